@@ -1,0 +1,321 @@
+#include "model/JsonCoding.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Kind = DecodingError::Kind;
+
+[[noreturn]] void throwMismatch(const char* expected, const Json& value)
+{
+    const QString found = value.is_null() ? QStringLiteral("null")
+                                          : QString::fromLatin1(value.type_name());
+    throw DecodingError(value.is_null() ? Kind::valueNotFound : Kind::typeMismatch, QString(),
+                        QStringLiteral("Expected to decode %1 but found %2 instead.")
+                            .arg(QLatin1String(expected), found));
+}
+
+[[noreturn]] void throwCorrupted(const QString& description)
+{
+    throw DecodingError(Kind::dataCorrupted, QString(), description);
+}
+
+bool isStrictUuidText(const QString& text)
+{
+    if (text.size() != 36)
+        return false;
+    for (int i = 0; i < 36; ++i) {
+        const QChar c = text.at(i);
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != u'-')
+                return false;
+        } else if (!isxdigit(c.unicode()) || c.unicode() > 127) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+Json parseJsonDocument(const QByteArray& bytes)
+{
+    Json parsed = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
+    if (parsed.is_discarded())
+        throwCorrupted(QStringLiteral("The given data was not valid JSON."));
+    return parsed;
+}
+
+QByteArray dumpJsonDocument(const Json& document, JsonOutputStyle style)
+{
+    const std::string text = style == JsonOutputStyle::pretty ? document.dump(2) : document.dump();
+    return QByteArray::fromStdString(text);
+}
+
+qint64 intFromJson(const Json& value)
+{
+    if (value.is_number_integer() && !value.is_number_unsigned())
+        return value.get<qint64>();
+    if (value.is_number_unsigned()) {
+        const auto unsignedValue = value.get<quint64>();
+        if (unsignedValue > quint64(std::numeric_limits<qint64>::max()))
+            throwCorrupted(QStringLiteral("Parsed JSON number <%1> does not fit in Int.")
+                               .arg(unsignedValue));
+        return qint64(unsignedValue);
+    }
+    if (value.is_number_float()) {
+        const double real = value.get<double>();
+        // 2^63 itself is out of range; -2^63 is not.
+        if (std::isfinite(real) && std::trunc(real) == real && real >= -9223372036854775808.0
+            && real < 9223372036854775808.0)
+            return qint64(real);
+        throwCorrupted(QStringLiteral("Parsed JSON number <%1> does not fit in Int.")
+                           .arg(QString::number(real, 'g', 17)));
+    }
+    throwMismatch("Int", value);
+}
+
+double doubleFromJson(const Json& value)
+{
+    if (!value.is_number())
+        throwMismatch("Double", value);
+    return value.get<double>();
+}
+
+bool boolFromJson(const Json& value)
+{
+    if (!value.is_boolean())
+        throwMismatch("Bool", value);
+    return value.get<bool>();
+}
+
+QString stringFromJson(const Json& value)
+{
+    if (!value.is_string())
+        throwMismatch("String", value);
+    return QString::fromStdString(value.get_ref<const std::string&>());
+}
+
+QUuid uuidFromJson(const Json& value)
+{
+    const QString text = stringFromJson(value);
+    if (!isStrictUuidText(text))
+        throwCorrupted(QStringLiteral("Attempted to decode UUID from invalid UUID string."));
+    return QUuid::fromString(text);
+}
+
+Date dateFromJson(const Json& value)
+{
+    return Date{doubleFromJson(value)};
+}
+
+Date iso8601DateFromJson(const Json& value)
+{
+    const QString text = stringFromJson(value);
+    const auto date = Date::fromIso8601(text);
+    if (!date)
+        throwCorrupted(QStringLiteral("Expected date string to be ISO8601-formatted."));
+    return *date;
+}
+
+QByteArray bytesFromJson(const Json& value)
+{
+    const QString text = stringFromJson(value);
+    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        throwCorrupted(QStringLiteral("Encountered Data is not valid Base64."));
+    return *decoded;
+}
+
+QUrl urlFromJson(const Json& value)
+{
+    const QString text = stringFromJson(value);
+    const QUrl url(text, QUrl::StrictMode);
+    if (text.isEmpty() || !url.isValid())
+        throwCorrupted(QStringLiteral("Invalid URL string."));
+    return url;
+}
+
+Json jsonFromDouble(double value)
+{
+    if (!std::isfinite(value))
+        throw EncodingError(QString(), QStringLiteral("Unable to encode %1 directly in JSON.")
+                                           .arg(QString::number(value)));
+    return Json(value);
+}
+
+QString uuidText(const QUuid& value)
+{
+    return value.toString(QUuid::WithoutBraces).toUpper();
+}
+
+Json jsonFromUuid(const QUuid& value)
+{
+    return Json(uuidText(value).toStdString());
+}
+
+Json jsonFromDate(Date value)
+{
+    return jsonFromDouble(value.secondsSinceReferenceDate);
+}
+
+Json jsonFromIso8601Date(Date value)
+{
+    return Json(value.iso8601().toStdString());
+}
+
+Json jsonFromBytes(const QByteArray& value)
+{
+    return Json(value.toBase64().toStdString());
+}
+
+Json jsonFromUrl(const QUrl& value)
+{
+    return Json(value.toString(QUrl::FullyEncoded).toStdString());
+}
+
+void to_json(Json& json, const QString& value)
+{
+    json = value.toStdString();
+}
+
+void to_json(Json& json, const QUuid& value)
+{
+    json = uuidText(value).toStdString();
+}
+
+void throwUnknownEnumText(const QString& typeName, const QString& text)
+{
+    throwCorrupted(QStringLiteral("Cannot initialize %1 from invalid String value %2")
+                       .arg(typeName, text));
+}
+
+void putOptional(Json& object, const char* key, const std::optional<double>& value)
+{
+    if (value)
+        object[key] = decodingAt(QString(), [&] { return jsonFromDouble(*value); });
+}
+
+// --- JsonReader ------------------------------------------------------------------------------
+
+JsonReader::JsonReader(const Json& object) : m_object(object)
+{
+    if (!object.is_object())
+        throwMismatch("Dictionary<String, Any>", object);
+}
+
+bool JsonReader::contains(const char* key) const
+{
+    return m_object.contains(key);
+}
+
+bool JsonReader::hasValue(const char* key) const
+{
+    const auto it = m_object.find(key);
+    return it != m_object.end() && !it->is_null();
+}
+
+const Json* JsonReader::find(const char* key) const
+{
+    const auto it = m_object.find(key);
+    return it == m_object.end() ? nullptr : &*it;
+}
+
+const Json& JsonReader::required(const char* key) const
+{
+    return decodingAt(QString::fromUtf8(key), [&]() -> const Json& { return lookup(key); });
+}
+
+const Json& JsonReader::lookup(const char* key) const
+{
+    const auto it = m_object.find(key);
+    if (it == m_object.end())
+        throw DecodingError(Kind::keyNotFound, QString(),
+                            QStringLiteral("No value associated with key \"%1\".")
+                                .arg(QString::fromUtf8(key)));
+    if (it->is_null())
+        throw DecodingError(Kind::valueNotFound, QString(),
+                            QStringLiteral("Expected a value but found null instead."));
+    return *it;
+}
+
+void JsonReader::requireArray(const Json& value)
+{
+    if (!value.is_array())
+        throwMismatch("Array<Any>", value);
+}
+
+template <class T, class F>
+std::optional<T> JsonReader::optionalValue(const char* key, F&& decode) const
+{
+    if (!hasValue(key))
+        return std::nullopt;
+    return decodingAt(QString::fromUtf8(key), [&] { return decode(lookup(key)); });
+}
+
+#define QM_READER_TYPE(Name, Type, decodeFn)                                                   \
+    Type JsonReader::required##Name(const char* key) const                                     \
+    {                                                                                          \
+        return decodingAt(QString::fromUtf8(key), [&] { return decodeFn(lookup(key)); });    \
+    }                                                                                          \
+    std::optional<Type> JsonReader::optional##Name(const char* key) const                      \
+    {                                                                                          \
+        return optionalValue<Type>(key, decodeFn);                                             \
+    }
+
+QM_READER_TYPE(Int, qint64, intFromJson)
+QM_READER_TYPE(Double, double, doubleFromJson)
+QM_READER_TYPE(Bool, bool, boolFromJson)
+QM_READER_TYPE(String, QString, stringFromJson)
+QM_READER_TYPE(Uuid, QUuid, uuidFromJson)
+QM_READER_TYPE(Date, Date, dateFromJson)
+QM_READER_TYPE(Iso8601Date, Date, iso8601DateFromJson)
+QM_READER_TYPE(Bytes, QByteArray, bytesFromJson)
+QM_READER_TYPE(Url, QUrl, urlFromJson)
+#undef QM_READER_TYPE
+
+qint64 JsonReader::intOr(const char* key, qint64 fallback) const
+{
+    return optionalInt(key).value_or(fallback);
+}
+
+double JsonReader::doubleOr(const char* key, double fallback) const
+{
+    return optionalDouble(key).value_or(fallback);
+}
+
+bool JsonReader::boolOr(const char* key, bool fallback) const
+{
+    return optionalBool(key).value_or(fallback);
+}
+
+QString JsonReader::stringOr(const char* key, const QString& fallback) const
+{
+    return optionalString(key).value_or(fallback);
+}
+
+QList<QString> JsonReader::requiredStringList(const char* key) const
+{
+    return requiredListOf<QString>(key, stringFromJson);
+}
+
+std::optional<QList<QString>> JsonReader::optionalStringList(const char* key) const
+{
+    if (!hasValue(key))
+        return std::nullopt;
+    return requiredStringList(key);
+}
+
+QList<QUuid> JsonReader::requiredUuidList(const char* key) const
+{
+    return requiredListOf<QUuid>(key, uuidFromJson);
+}
+
+std::optional<QList<QUuid>> JsonReader::optionalUuidList(const char* key) const
+{
+    if (!hasValue(key))
+        return std::nullopt;
+    return requiredUuidList(key);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// Readable GoogleTest output for Qt values.
+
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+
+#include <ostream>
+
+inline void PrintTo(const QString& value, std::ostream* out)
+{
+    *out << '"' << value.toStdString() << '"';
+}
+
+inline void PrintTo(const QByteArray& value, std::ostream* out)
+{
+    *out << '"' << value.toStdString() << '"';
+}
+
+inline void PrintTo(const QUuid& value, std::ostream* out)
+{
+    *out << value.toString(QUuid::WithoutBraces).toStdString();
+}
