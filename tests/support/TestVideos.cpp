@@ -1,0 +1,136 @@
+#include "support/TestVideos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString findProgram(const QString& name)
+{
+    const QString onPath = QStandardPaths::findExecutable(name);
+    if (!onPath.isEmpty())
+        return onPath;
+    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/opt/homebrew/bin"}) {
+        const QString candidate = QString::fromLatin1(folder) + u'/' + name;
+        if (QFileInfo(candidate).isExecutable())
+            return candidate;
+    }
+    return {};
+}
+
+QString cacheName(const TestVideoSpec& spec)
+{
+    return QStringLiteral("v2-%1x%2-%3fps-%4s-%5-r%6-g%7.mp4")
+        .arg(spec.width)
+        .arg(spec.height)
+        .arg(spec.fps)
+        .arg(spec.durationSeconds)
+        .arg(spec.withAudio ? "audio" : "mute")
+        .arg(spec.rotationDegrees)
+        .arg(spec.keyframeInterval);
+}
+
+QStringList ffmpegArguments(const TestVideoSpec& spec, const QString& output)
+{
+    const QString size = QStringLiteral("%1x%2").arg(spec.width).arg(spec.height);
+    const QString counter = QStringLiteral(
+        "geq=lum='if(lt(Y,H/6),if(mod(floor(N/pow(2,floor(X*16/W))),2),235,16),p(X,Y))'"
+        ":cb=128:cr=128");
+    const QString digits = QStringLiteral(
+        "drawtext=fontfile=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+        ":text='%{frame_num}':fontcolor=white:fontsize=h/4:x=(w-tw)/2:y=h/3");
+    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                     QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                     QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("color=c=0x405060:s=%1:r=%2:d=%3")
+                         .arg(size)
+                         .arg(spec.fps)
+                         .arg(spec.durationSeconds)};
+    if (spec.withAudio) {
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+             << QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1")
+                    .arg(spec.durationSeconds);
+    }
+    args << QStringLiteral("-vf")
+         << QStringLiteral("format=yuv420p,%1,%2").arg(counter, digits)
+         << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset")
+         << QStringLiteral("ultrafast") << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p")
+         << QStringLiteral("-g") << QString::number(spec.keyframeInterval);
+    if (spec.withAudio)
+        args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-shortest");
+    if (spec.rotationDegrees != 0)
+        args << QStringLiteral("-metadata:s:v:0")
+             << QStringLiteral("rotate=%1").arg(spec.rotationDegrees);
+    args << output;
+    return args;
+}
+
+} // namespace
+
+QString TestVideos::ffmpegProgram()
+{
+    return findProgram(QStringLiteral("ffmpeg"));
+}
+
+QString TestVideos::ffprobeProgram()
+{
+    return findProgram(QStringLiteral("ffprobe"));
+}
+
+QString TestVideos::path(const TestVideoSpec& spec)
+{
+    const QString folder = QStringLiteral(QM_TEST_CACHE_DIR) + QStringLiteral("/videos");
+    const QString target = folder + u'/' + cacheName(spec);
+    if (QFileInfo::exists(target))
+        return target;
+    QDir().mkpath(folder);
+    const QString program = ffmpegProgram();
+    if (program.isEmpty()) {
+        ADD_FAILURE() << "the ffmpeg program is not installed";
+        return {};
+    }
+    // Parallel test processes may make the same video: each writes its own file and the rename
+    // settles it.
+    const QString temporary = folder + QStringLiteral("/.making-")
+                              + QUuid::createUuid().toString(QUuid::WithoutBraces)
+                              + QStringLiteral(".mp4");
+    QProcess process;
+    process.start(program, ffmpegArguments(spec, temporary));
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        ADD_FAILURE() << "ffmpeg could not make a test video: "
+                      << process.readAllStandardError().toStdString();
+        QFile::remove(temporary);
+        return {};
+    }
+    if (!QFileInfo::exists(target) && !QFile::rename(temporary, target) && !QFileInfo::exists(target)) {
+        ADD_FAILURE() << "could not move the test video into place";
+        return {};
+    }
+    QFile::remove(temporary);
+    return target;
+}
+
+int TestVideos::frameNumberInImage(const QImage& image)
+{
+    if (image.isNull() || image.width() < 16 || image.height() < 12)
+        return -1;
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    const int y = grey.height() / 12;
+    int number = 0;
+    for (int bit = 0; bit < 16; ++bit) {
+        const int x = int((bit + 0.5) * grey.width() / 16.0);
+        const int value = qGray(grey.pixel(x, y));
+        if (value > 40 && value < 200)
+            return -1;  // neither block colour: no counter here
+        if (value >= 200)
+            number |= 1 << bit;
+    }
+    return number;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Short videos made with the ffmpeg program for tests, cached under the build folder so that
+// each is made once. The picture carries its frame number twice: as 16 black/white blocks across
+// the top sixth (bit i of the number in block i, least significant bit on the left) for
+// frameNumberInImage(), and as large digits for a person looking at it.
+struct TestVideoSpec {
+    int width = 320;
+    int height = 240;
+    double fps = 25.0;
+    double durationSeconds = 2.0;
+    bool withAudio = false;
+    int rotationDegrees = 0;  // stored as the stream's display rotation
+    int keyframeInterval = 12;
+};
+
+class TestVideos {
+public:
+    // Path of the video, made on first use. Fails the calling test (and returns an empty
+    // text) when the ffmpeg program cannot make it.
+    static QString path(const TestVideoSpec& spec = {});
+
+    // The frame number carried by a decoded frame in its stored (unrotated) orientation, or -1
+    // when the image shows no counter.
+    static int frameNumberInImage(const QImage& image);
+
+    static QString ffmpegProgram();
+    static QString ffprobeProgram();
+};
