@@ -14,10 +14,26 @@ target_compile_options(qm_pch PUBLIC ${QM_WARNINGS})
 # FFmpeg and mpv flags define _REENTRANT; every user of the header must match.
 target_compile_definitions(qm_pch PUBLIC _REENTRANT)
 
+# Ninja's moc step only watches the files it saw last time, so a header found later by the glob
+# would never be moc'd. When the list of files changes, the step's stamp is removed to force a
+# new scan.
+function(qm_rerun_moc_on_new_files target sources)
+    set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+    set(_old "")
+    if(EXISTS ${_list})
+        file(READ ${_list} _old)
+    endif()
+    if(NOT _old STREQUAL "${sources}")
+        file(WRITE ${_list} "${sources}")
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    endif()
+endfunction()
+
 function(qm_library name folder)
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
         ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
     add_library(${name} STATIC ${_sources})
+    qm_rerun_moc_on_new_files(${name} "${_sources}")
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC qm_pch ${ARGN})
     target_precompile_headers(${name} REUSE_FROM qm_pch)
@@ -30,6 +46,7 @@ function(qm_test_folder name folder)
         return()
     endif()
     add_executable(${name} ${_sources})
+    qm_rerun_moc_on_new_files(${name} "${_sources}")
     target_link_libraries(${name} PRIVATE qm_test_support ${ARGN})
     target_precompile_headers(${name} REUSE_FROM qm_pch)
     gtest_discover_tests(${name}

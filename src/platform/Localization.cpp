@@ -1,0 +1,165 @@
+#include "platform/Localization.h"
+
+#include "platform/NotificationCenter.h"
+
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+
+#include <memory>
+
+namespace {
+
+using Table = QHash<QString, QString>;
+
+// Tables are loaded once per language and kept; lookups may come from worker threads.
+const Table& tableFor(const QString& code)
+{
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const Table>> cache;
+    QMutexLocker lock(&mutex);
+    auto it = cache.find(code);
+    if (it == cache.end()) {
+        auto table = std::make_shared<Table>();
+        QFile file(QStringLiteral(":/i18n/%1.json").arg(code));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+            for (auto entry = object.begin(); entry != object.end(); ++entry)
+                table->insert(entry.key(), entry.value().toString());
+        }
+        it = cache.insert(code, table);
+    }
+    return **it;
+}
+
+QString lookup(const QString& code, const QString& key)
+{
+    const Table& table = tableFor(code);
+    const auto it = table.constFind(key);
+    return it == table.constEnd() ? key : *it;
+}
+
+} // namespace
+
+QList<QuillmereLanguagePreference> allLanguagePreferences()
+{
+    return {QuillmereLanguagePreference::spanish, QuillmereLanguagePreference::english};
+}
+
+QString rawValue(QuillmereLanguagePreference preference)
+{
+    return preference == QuillmereLanguagePreference::english ? QStringLiteral("english")
+                                                              : QStringLiteral("spanish");
+}
+
+QString languageCode(QuillmereLanguagePreference preference)
+{
+    return preference == QuillmereLanguagePreference::english ? QStringLiteral("en")
+                                                              : QStringLiteral("es");
+}
+
+std::optional<QuillmereLanguagePreference> languagePreferenceFromRawValue(const QString& text)
+{
+    if (text == QLatin1String("spanish"))
+        return QuillmereLanguagePreference::spanish;
+    if (text == QLatin1String("english"))
+        return QuillmereLanguagePreference::english;
+    return std::nullopt;
+}
+
+QuillmereLanguageSettings::QuillmereLanguageSettings(UserDefaults& defaults, QObject* parent)
+    : QObject(parent), m_defaults(defaults),
+      m_preference(loadStoredPreference(kLanguagePreferenceKey, defaults))
+{
+}
+
+QuillmereLanguageSettings& QuillmereLanguageSettings::shared()
+{
+    static QuillmereLanguageSettings* settings =
+        new QuillmereLanguageSettings(UserDefaults::standard());
+    return *settings;
+}
+
+void QuillmereLanguageSettings::setPreference(QuillmereLanguagePreference preference)
+{
+    emit preferenceWillChange(preference);
+    const QuillmereLanguagePreference previous = m_preference;
+    m_preference = preference;
+    preferenceDidChange(previous);
+}
+
+void QuillmereLanguageSettings::preferenceDidChange(QuillmereLanguagePreference previous)
+{
+    if (m_preference == previous)
+        return;
+    m_defaults.setString(kLanguagePreferenceKey, rawValue(m_preference));
+    NotificationCenter::defaultCenter().post(kLanguageDidChangeNotification);
+}
+
+QuillmereLanguagePreference QuillmereLanguageSettings::systemDefaultPreference(
+    const QLocale& system)
+{
+    QString code = QLocale::languageToCode(system.language());
+    if (system.language() == QLocale::C || code.isEmpty())
+        code = QStringLiteral("es");
+    return code.startsWith(QLatin1String("en")) ? QuillmereLanguagePreference::english
+                                                : QuillmereLanguagePreference::spanish;
+}
+
+QuillmereLanguagePreference QuillmereLanguageSettings::loadStoredPreference(
+    const QString& key, UserDefaults& defaults, const QLocale& system)
+{
+    const std::optional<QString> stored = defaults.string(key);
+    if (!stored)
+        return systemDefaultPreference(system);
+    if (*stored == QLatin1String("system")) {
+        const auto preference = systemDefaultPreference(system);
+        defaults.setString(key, rawValue(preference));
+        return preference;
+    }
+    return languagePreferenceFromRawValue(*stored).value_or(systemDefaultPreference(system));
+}
+
+QString currentLanguageCode(UserDefaults& defaults)
+{
+    return languageCode(
+        QuillmereLanguageSettings::loadStoredPreference(kLanguagePreferenceKey, defaults));
+}
+
+QString localizedAppString(const QString& key, const std::optional<QString>& localeCode)
+{
+    QString code = localeCode ? localeCode->left(2) : currentLanguageCode();
+    if (code != QLatin1String("en"))
+        code = QStringLiteral("es");
+    const QString text = lookup(code, key);
+    if (text != key)
+        return text;
+    // The system's own choice of language answers what the chosen table lacks.
+    return lookup(languageCode(QuillmereLanguageSettings::systemDefaultPreference()), key);
+}
+
+QString localizedText(const QString& key)
+{
+    return localizedAppString(key);
+}
+
+bool isLocalizationKey(const QString& text)
+{
+    if (text.isEmpty() || text.contains(u' ') || text.contains(u'\n'))
+        return false;
+    static const char* const prefixes[] = {"app.",     "production.",  "marking.", "diagram.",
+                                           "court.",   "editor.",      "preferences.",
+                                           "system.",  "projection.", "sparkle."};
+    for (const char* prefix : prefixes) {
+        if (text.startsWith(QLatin1String(prefix)))
+            return true;
+    }
+    return false;
+}
+
+QStringList localizationTableKeys(const QString& languageCode)
+{
+    return tableFor(languageCode).keys();
+}
