@@ -45,8 +45,9 @@ SlowMotionConfig SlowMotionConfig::fromJson(const Json& json)
     SlowMotionConfig config;
     config.slowStartMs = reader.requiredInt("slowStartMs");
     config.slowEndMs = reader.requiredInt("slowEndMs");
-    config.factor = decodingAt(QStringLiteral("factor"),
-                               [&] { return slowMotionFactorFromJson(reader.required("factor")); });
+    const Json& factor = reader.required("factor");
+    config.factor =
+        decodingAt(QStringLiteral("factor"), [&] { return slowMotionFactorFromJson(factor); });
     config.rampMs = reader.requiredInt("rampMs");
     config.repeatNormalBefore = reader.requiredBool("repeatNormalBefore");
     config.repeatNormalAfter = reader.requiredBool("repeatNormalAfter");
