@@ -1,0 +1,274 @@
+#include "platform/media/MediaPlayer.h"
+
+#include "platform/media/MpvRenderHost.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include <mpv/client.h>
+
+#include <algorithm>
+#include <cmath>
+
+MediaPlayer::MediaPlayer(const MpvCoreSettings& settings, QObject* parent)
+    : QObject(parent), m_observers([this] { return currentTimeSeconds(); })
+{
+    MpvCoreSettings coreSettings = settings;
+    if (coreSettings.rendersVideo && !MpvRenderHost::openGLAvailable()) {
+        qInfo("Video output unavailable (no OpenGL context); the player runs without a picture.");
+        coreSettings.rendersVideo = false;
+    }
+    m_mpv = createMpvCore(coreSettings);
+    if (!m_mpv) {
+        qWarning("mpv could not be started");
+        return;
+    }
+    if (coreSettings.rendersVideo)
+        m_renderHost = MpvRenderHost::create(m_mpv.get());
+    observeProperties();
+    m_reverseTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_reverseTimer, &QTimer::timeout, this, &MediaPlayer::handleReverseTick);
+    mpv_set_wakeup_callback(m_mpv.get(), &MediaPlayer::wakeupFromMpv, this);
+}
+
+MediaPlayer::~MediaPlayer()
+{
+    m_observers.removeAll();
+    if (m_mpv)
+        mpv_set_wakeup_callback(m_mpv.get(), nullptr, nullptr);
+    m_renderHost.reset();
+    m_mpv.reset();
+}
+
+void MediaPlayer::observeProperties()
+{
+    mpv_handle* core = m_mpv.get();
+    mpv_observe_property(core, 1, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(core, 2, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(core, 3, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(core, 4, "container-fps", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(core, 5, "dwidth", MPV_FORMAT_INT64);
+    mpv_observe_property(core, 6, "dheight", MPV_FORMAT_INT64);
+    mpv_observe_property(core, 7, "seekable", MPV_FORMAT_FLAG);
+}
+
+void MediaPlayer::loadFile(const QString& path)
+{
+    resetItemState();
+    // An absolute path: mpv never takes it for a URL, a protocol or an option.
+    m_filePath = path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    m_loadReplyId = m_nextReplyId++;
+    if (m_filePath.isEmpty() || !m_mpv) {
+        const QString reason =
+            m_mpv ? QStringLiteral("no file given") : QStringLiteral("mpv is not available");
+        const quint64 load = m_loadReplyId;
+        QMetaObject::invokeMethod(
+            this, [this, load, reason] { if (m_loadReplyId == load) fail(reason); },
+            Qt::QueuedConnection);
+        return;
+    }
+    setMpvFlag("pause", true);
+    sendCommand({QStringLiteral("loadfile"), m_filePath, QStringLiteral("replace")},
+                m_loadReplyId);
+}
+
+void MediaPlayer::clearItem()
+{
+    resetItemState();
+    m_filePath.clear();
+    if (m_mpv)
+        sendCommand({QStringLiteral("stop")}, 0);
+}
+
+void MediaPlayer::resetItemState()
+{
+    cancelSeeks();
+    stopReverse();
+    updateRate(0.0);
+    m_loadReplyId = 0;
+    m_entryId = -1;
+    m_fileLoaded = false;
+    m_errorText.clear();
+    m_timeSeconds = 0.0;
+    m_mpvTimeSeconds = 0.0;
+    m_atEnd = false;
+    m_frameRate = 0.0;
+    if (!std::isnan(m_durationSeconds)) {
+        m_durationSeconds = std::numeric_limits<double>::quiet_NaN();
+        emit durationChanged(m_durationSeconds);
+    }
+    setStatus(MediaPlayerStatus::unknown);
+}
+
+void MediaPlayer::becomeReady()
+{
+    m_timeSeconds = m_mpvTimeSeconds;
+    setStatus(MediaPlayerStatus::readyToPlay);
+    emit readyToPlay();
+    if (m_status != MediaPlayerStatus::readyToPlay)
+        return;  // a slot replaced or cleared the item
+    applyRate();
+    if (m_seekWaiting && !m_seekInFlight) {
+        SeekRequest waiting = std::move(*m_seekWaiting);
+        m_seekWaiting.reset();
+        sendSeek(std::move(waiting));
+    }
+}
+
+void MediaPlayer::fail(const QString& errorText)
+{
+    qInfo().noquote() << "Media player could not open" << m_filePath << ":" << errorText;
+    cancelSeeks();
+    stopReverse();
+    updateRate(0.0);
+    m_errorText = errorText;
+    setStatus(MediaPlayerStatus::failed);
+}
+
+void MediaPlayer::setStatus(MediaPlayerStatus status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    emit statusChanged(status);
+}
+
+double MediaPlayer::currentTimeSeconds() const
+{
+    if (m_status != MediaPlayerStatus::readyToPlay)
+        return std::numeric_limits<double>::quiet_NaN();
+    return m_timeSeconds;
+}
+
+bool MediaPlayer::canPlayReverse() const
+{
+    return m_status == MediaPlayerStatus::readyToPlay && m_seekable;
+}
+
+void MediaPlayer::setRate(double rate)
+{
+    if (!std::isfinite(rate))
+        return;
+    if (rate > 0.0 && m_atEnd)
+        return;  // nothing left to play forwards: the rate stays 0
+    updateRate(rate);
+    applyRate();
+}
+
+void MediaPlayer::updateRate(double rate)
+{
+    if (rate == m_rate)
+        return;
+    m_rate = rate;
+    emit rateChanged(rate);
+    if (m_status == MediaPlayerStatus::readyToPlay)
+        m_observers.setPlaying(rate != 0.0);
+}
+
+void MediaPlayer::applyRate()
+{
+    if (m_status != MediaPlayerStatus::readyToPlay)
+        return;
+    m_observers.setPlaying(m_rate != 0.0);
+    if (m_rate < 0.0) {
+        setMpvFlag("pause", true);
+        startReverse();
+        return;
+    }
+    stopReverse();
+    if (m_rate > 0.0)
+        setMpvDouble("speed", std::clamp(m_rate, 0.01, 100.0));
+    setMpvFlag("pause", m_rate == 0.0);
+}
+
+void MediaPlayer::playedToEnd()
+{
+    const double from = m_timeSeconds;
+    m_timeSeconds = std::isfinite(m_durationSeconds) ? m_durationSeconds : m_mpvTimeSeconds;
+    m_atEnd = true;
+    m_observers.timeAdvanced(from, m_timeSeconds);
+    updateRate(0.0);
+    setMpvFlag("pause", true);
+    emit didPlayToEnd();
+}
+
+void MediaPlayer::setMuted(bool muted)
+{
+    m_muted = muted;
+    setMpvFlag("mute", muted);
+}
+
+void MediaPlayer::setVolume(double volume)
+{
+    m_volume = std::clamp(std::isfinite(volume) ? volume : 1.0, 0.0, 1.0);
+    setMpvDouble("volume", m_volume * 100.0);
+}
+
+MediaTimeObserverToken MediaPlayer::addPeriodicTimeObserver(double intervalSeconds,
+                                                            TimeCallback callback)
+{
+    return m_observers.addPeriodic(intervalSeconds, std::move(callback));
+}
+
+MediaTimeObserverToken MediaPlayer::addBoundaryTimeObserver(const QList<double>& timesSeconds,
+                                                            TimeCallback callback)
+{
+    return m_observers.addBoundary(timesSeconds, std::move(callback));
+}
+
+void MediaPlayer::removeTimeObserver(MediaTimeObserverToken token)
+{
+    m_observers.remove(token);
+}
+
+QImage MediaPlayer::videoFrameImage() const
+{
+    if (!m_mpv || m_status != MediaPlayerStatus::readyToPlay)
+        return {};
+    const char* arguments[] = {"screenshot-raw", "video", nullptr};
+    mpv_node result;
+    if (mpv_command_ret(m_mpv.get(), arguments, &result) < 0)
+        return {};
+    const QVariantMap shot = mpvNodeToVariant(result).toMap();
+    mpv_free_node_contents(&result);
+    const int width = shot.value(QStringLiteral("w")).toInt();
+    const int height = shot.value(QStringLiteral("h")).toInt();
+    const int stride = shot.value(QStringLiteral("stride")).toInt();
+    const QByteArray data = shot.value(QStringLiteral("data")).toByteArray();
+    if (shot.value(QStringLiteral("format")).toString() != QLatin1String("bgr0") || width <= 0
+        || height <= 0 || stride < width * 4 || data.size() < qsizetype(stride) * height)
+        return {};
+    const QImage view(reinterpret_cast<const uchar*>(data.constData()), width, height, stride,
+                      QImage::Format_RGB32);
+    return view.copy();
+}
+
+void MediaPlayer::setMpvFlag(const char* name, bool value)
+{
+    if (!m_mpv)
+        return;
+    int flag = value ? 1 : 0;
+    mpv_set_property_async(m_mpv.get(), 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MediaPlayer::setMpvDouble(const char* name, double value)
+{
+    if (!m_mpv)
+        return;
+    mpv_set_property_async(m_mpv.get(), 0, name, MPV_FORMAT_DOUBLE, &value);
+}
+
+void MediaPlayer::sendCommand(const QStringList& arguments, quint64 replyId)
+{
+    if (!m_mpv)
+        return;
+    std::vector<QByteArray> texts;
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toUtf8());
+    std::vector<const char*> pointers;
+    for (const QByteArray& text : texts)
+        pointers.push_back(text.constData());
+    pointers.push_back(nullptr);
+    mpv_command_async(m_mpv.get(), replyId, pointers.data());
+}

@@ -1,0 +1,211 @@
+#pragma once
+
+// Interactive playback of one local media file at a time, on libmpv (one mpv core per player).
+// It behaves as the players of the application expect: a status that becomes ready or failed,
+// the current time (finite only when ready), forward and reverse rates, seeks with tolerances
+// and a completion, periodic and boundary time observers, frame steps, mute and volume, and a
+// signal at the end of the item. Two players may open the same file.
+//
+// Threading: create, call and destroy a player on the main thread only. mpv's wake-up callback
+// runs on an mpv thread and does nothing but post one queued call; every mpv event is handled on
+// the main thread in a flat series of handle... steps. Signals, seek completions and time
+// observer callbacks are always delivered on the main thread, never from inside the call that
+// caused them (a seek's completion comes later even when it fails at once). Calls do not wait
+// for mpv, except videoFrameImage() and one short read of the time when a seek lands. Callbacks
+// must not delete the player (use deleteLater).
+//
+// Times are player seconds as doubles. A seek with finite tolerances is exact: mpv decodes from
+// the keyframe before the target and shows the first frame at or after the target less 5 ms,
+// so a time written from a frame (also truncated to milliseconds) shows that frame again; the
+// current time is then the requested time. Seeks with unlimited tolerance go to a keyframe and
+// report where they landed. Seeks coalesce: while one is running, a newer one waits, older
+// waiting ones are dropped, and every seek that is overtaken completes with finished = false.
+//
+// Reverse rates are played by stepping backwards with exact seeks on a timer (mpv's own
+// backward mode is slow on long H.264 groups); the time moves at the asked rate, and frames are
+// skipped when decoding falls behind. Reverse play stops at 0 with the rate back at 0.
+//
+// Without a display (tests) a player made with rendersVideo = false and playsAudio = false runs
+// on vo=null and ao=null and keeps all of its timing behaviour.
+
+#include "platform/media/MediaPlayerTimeObservers.h"
+#include "platform/media/MpvHandle.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+
+class MpvRenderHost;
+struct mpv_event;
+
+enum class MediaPlayerStatus { unknown, readyToPlay, failed };
+
+class MediaPlayer : public QObject {
+    Q_OBJECT
+public:
+    using SeekCompletion = std::function<void(bool finished)>;
+    using TimeCallback = MediaPlayerTimeObservers::TimeCallback;
+
+    static constexpr double unlimitedTolerance = std::numeric_limits<double>::infinity();
+
+    // With rendersVideo, the player makes its own OpenGL render host (see MpvRenderHost.h);
+    // when no OpenGL context can be made it falls back to no video output.
+    explicit MediaPlayer(const MpvCoreSettings& settings = {}, QObject* parent = nullptr);
+    ~MediaPlayer() override;
+
+    // The item. loadFile replaces the current item (paused, at its start); a relative path is
+    // taken from the working folder and is never read as a URL or an option.
+    void loadFile(const QString& path);
+    void clearItem();
+    bool hasItem() const { return !m_filePath.isEmpty(); }
+    QString filePath() const { return m_filePath; }  // absolute and clean, or empty
+    MediaPlayerStatus status() const { return m_status; }
+    QString errorText() const { return m_errorText; }
+
+    double currentTimeSeconds() const;  // NaN unless ready
+    double durationSeconds() const { return m_durationSeconds; }  // NaN until known
+    double nominalFrameRate() const { return m_frameRate; }  // 0 until known
+    QSize presentationSize() const { return m_presentationSize; }
+
+    // Rate 0 is paused, negative rates play backwards. Set before the item is ready, a rate
+    // applies once it is. At the end of the item the rate falls back to 0.
+    void play() { setRate(1.0); }
+    void pause() { setRate(0.0); }
+    void setRate(double rate);
+    double rate() const { return m_rate; }
+    bool canPlayReverse() const;
+
+    // Tolerances in seconds; zero (or any finite value) asks for an exact seek,
+    // unlimitedTolerance for a fast keyframe seek.
+    void seek(double timeSeconds, double toleranceBeforeSeconds, double toleranceAfterSeconds,
+              SeekCompletion completion = {});
+    // Pauses and moves by whole frames (negative: backwards), clamped to the item.
+    void stepByFrames(int count);
+
+    // Periodic observers fire at their interval while the rate is not 0, and once whenever
+    // playback starts or stops and after each seek. Boundary observers fire once each time
+    // playback (forwards or backwards, not a seek) crosses or reaches one of their times.
+    MediaTimeObserverToken addPeriodicTimeObserver(double intervalSeconds, TimeCallback callback);
+    MediaTimeObserverToken addBoundaryTimeObserver(const QList<double>& timesSeconds,
+                                                   TimeCallback callback);
+    void removeTimeObserver(MediaTimeObserverToken token);
+
+    bool isMuted() const { return m_muted; }
+    void setMuted(bool muted);
+    double volume() const { return m_volume; }  // 0 to 1
+    void setVolume(double volume);
+
+    // The decoded picture now shown (stored orientation), or a null image. Blocks briefly.
+    QImage videoFrameImage() const;
+    // Null for a player without video output.
+    MpvRenderHost* renderHost() const { return m_renderHost.get(); }
+
+signals:
+    void statusChanged(MediaPlayerStatus status);
+    void readyToPlay();
+    void rateChanged(double rate);
+    void durationChanged(double durationSeconds);
+    void didPlayToEnd();
+
+private:
+    struct SeekRequest {
+        double targetSeconds = 0.0;
+        bool exact = true;
+        bool playbackStep = false;  // a step of reverse play: crosses boundaries like playback
+        SeekCompletion completion;
+    };
+
+    // MediaPlayerEvents.cpp: mpv's events, one short step each.
+    static void wakeupFromMpv(void* player);  // any thread
+    Q_INVOKABLE void handleWakeup();
+    void handleEvent(const mpv_event& event);
+    void handleCommandReply(const mpv_event& event);
+    void handleLoadReply(const mpv_event& event);
+    void handleStartFile(const mpv_event& event);
+    void handleFileLoaded();
+    void handlePlaybackRestart();
+    void handleEndFile(const mpv_event& event);
+    void handlePropertyChange(const mpv_event& event);
+    void handleTimePosition(double seconds);
+    void handleDuration(double seconds);
+    void handleEndReached(bool reached);
+    void handleFrameRate(double framesPerSecond);
+    void handleDisplaySize();
+    void handleSeekable(bool seekable);
+
+    // MediaPlayer.cpp: item and rate.
+    void observeProperties();
+    void becomeReady();
+    void fail(const QString& errorText);
+    void resetItemState();
+    void setStatus(MediaPlayerStatus status);
+    void applyRate();
+    void updateRate(double rate);
+    void playedToEnd();
+    void setMpvFlag(const char* name, bool value);
+    void setMpvDouble(const char* name, double value);
+    void sendCommand(const QStringList& arguments, quint64 replyId);
+
+    // MediaPlayerSeeking.cpp: the seek queue.
+    void submitSeek(SeekRequest request);
+    void sendSeek(SeekRequest request);
+    void handleSeekReply(int error);
+    void handleSeekRestart();
+    void finishSeek(bool landed);
+    void readLandedTime();
+    void cancelSeeks();
+    void postCompletion(SeekCompletion completion, bool finished);
+    double seekBaseSeconds() const;
+
+    // MediaPlayerReverse.cpp: reverse play by stepped seeks.
+    void startReverse();
+    void stopReverse();
+    void handleReverseTick();
+    void reanchorReverse();
+
+    MpvHandle m_mpv;
+    std::unique_ptr<MpvRenderHost> m_renderHost;  // after m_mpv: freed first
+    std::atomic_bool m_wakeupPending{false};
+    MediaPlayerTimeObservers m_observers;
+    quint64 m_nextReplyId = 1;
+
+    QString m_filePath;
+    MediaPlayerStatus m_status = MediaPlayerStatus::unknown;
+    QString m_errorText;
+    quint64 m_loadReplyId = 0;
+    qint64 m_entryId = -1;         // mpv's playlist entry of the current item
+    qint64 m_startedEntryId = -1;  // the entry mpv started last
+    bool m_fileLoaded = false;
+
+    double m_timeSeconds = 0.0;
+    double m_mpvTimeSeconds = 0.0;  // mpv's time-pos: the pts of the frame shown
+    double m_durationSeconds = std::numeric_limits<double>::quiet_NaN();
+    double m_frameRate = 0.0;
+    QSize m_presentationSize;
+    int m_displayWidth = 0;
+    int m_displayHeight = 0;
+    bool m_seekable = false;
+    bool m_atEnd = false;
+
+    double m_rate = 0.0;
+    bool m_muted = false;
+    double m_volume = 1.0;
+
+    std::optional<SeekRequest> m_seekInFlight;
+    bool m_seekAcknowledged = false;
+    quint64 m_seekReplyId = 0;
+    std::optional<SeekRequest> m_seekWaiting;
+
+    QTimer m_reverseTimer;
+    QElapsedTimer m_reverseClock;
+    double m_reverseAnchorSeconds = 0.0;
+};

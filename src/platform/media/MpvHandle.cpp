@@ -1,0 +1,88 @@
+#include "platform/media/MpvHandle.h"
+
+#include <QByteArray>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+void MpvHandleDeleter::operator()(mpv_handle* handle) const
+{
+    mpv_terminate_destroy(handle);
+}
+
+void MpvRenderContextDeleter::operator()(mpv_render_context* context) const
+{
+    mpv_render_context_free(context);
+}
+
+namespace {
+
+void setOption(mpv_handle* handle, const char* name, const char* value)
+{
+    mpv_set_option_string(handle, name, value);
+}
+
+} // namespace
+
+MpvHandle createMpvCore(const MpvCoreSettings& settings)
+{
+    MpvHandle handle(mpv_create());
+    if (!handle)
+        return {};
+    mpv_handle* core = handle.get();
+    setOption(core, "config", "no");
+    setOption(core, "terminal", "no");
+    setOption(core, "load-scripts", "no");
+    setOption(core, "ytdl", "no");
+    setOption(core, "input-default-bindings", "no");
+    setOption(core, "input-vo-keyboard", "no");
+    setOption(core, "osc", "no");
+    setOption(core, "sub-auto", "no");
+    setOption(core, "idle", "yes");
+    setOption(core, "keep-open", "yes");
+    setOption(core, "pause", "yes");
+    setOption(core, "vo", settings.rendersVideo ? "libmpv" : "null");
+    if (!settings.playsAudio)
+        setOption(core, "ao", "null");
+    if (mpv_initialize(core) < 0)
+        return {};
+    return handle;
+}
+
+QString mpvErrorText(int errorCode)
+{
+    return QString::fromUtf8(mpv_error_string(errorCode));
+}
+
+QVariant mpvNodeToVariant(const mpv_node& node)
+{
+    switch (node.format) {
+    case MPV_FORMAT_STRING:
+        return QString::fromUtf8(node.u.string);
+    case MPV_FORMAT_FLAG:
+        return bool(node.u.flag);
+    case MPV_FORMAT_INT64:
+        return qlonglong(node.u.int64);
+    case MPV_FORMAT_DOUBLE:
+        return node.u.double_;
+    case MPV_FORMAT_BYTE_ARRAY:
+        return QByteArray(static_cast<const char*>(node.u.ba->data), qsizetype(node.u.ba->size));
+    case MPV_FORMAT_NODE_ARRAY: {
+        QVariantList list;
+        for (int i = 0; i < node.u.list->num; ++i)
+            list.append(mpvNodeToVariant(node.u.list->values[i]));
+        return list;
+    }
+    case MPV_FORMAT_NODE_MAP: {
+        QVariantMap map;
+        for (int i = 0; i < node.u.list->num; ++i)
+            map.insert(QString::fromUtf8(node.u.list->keys[i]),
+                       mpvNodeToVariant(node.u.list->values[i]));
+        return map;
+    }
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// Owning handles for mpv objects and the few helpers every mpv user in this folder needs. The
+// render context must be freed before the core it belongs to, so an owner declares its
+// MpvRenderContextHandle after its MpvHandle.
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+struct mpv_handle;
+struct mpv_render_context;
+struct mpv_node;
+
+struct MpvHandleDeleter {
+    void operator()(mpv_handle* handle) const;  // mpv_terminate_destroy
+};
+struct MpvRenderContextDeleter {
+    void operator()(mpv_render_context* context) const;  // mpv_render_context_free
+};
+
+using MpvHandle = std::unique_ptr<mpv_handle, MpvHandleDeleter>;
+using MpvRenderContextHandle = std::unique_ptr<mpv_render_context, MpvRenderContextDeleter>;
+
+struct MpvCoreSettings {
+    bool rendersVideo = true;  // vo=libmpv (a render context must be made before any load)
+    bool playsAudio = true;    // otherwise ao=null; timing stays real time either way
+};
+
+// A started core with the options every player uses: paused at start, kept open at the end of a
+// file, no user configuration, scripts, key bindings or terminal output. Null when mpv fails.
+MpvHandle createMpvCore(const MpvCoreSettings& settings);
+
+// mpv's text for an error code ("loading failed").
+QString mpvErrorText(int errorCode);
+
+// Converts a node (as in a command's result) to QVariant: maps, lists, strings, numbers, flags
+// and byte arrays.
+QVariant mpvNodeToVariant(const mpv_node& node);

@@ -1,0 +1,180 @@
+#include "platform/media/MpvRenderHost.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+
+#include <mpv/client.h>
+#include <mpv/render_gl.h>
+
+#include <algorithm>
+
+namespace {
+
+void* procAddress(void*, const char* name)
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
+}
+
+// The video's aspect, as large as fits the largest view (a small frame while no view shows it).
+QSize fittedFrameSize(QSize video, QSize largestView)
+{
+    if (largestView.isEmpty())
+        largestView = QSize(64, 64);
+    if (video.isEmpty())
+        return largestView;
+    return video.scaled(largestView, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+} // namespace
+
+bool MpvRenderHost::openGLAvailable()
+{
+    static const bool available = [] {
+        QOpenGLContext context;
+        context.setShareContext(QOpenGLContext::globalShareContext());
+        if (!context.create())
+            return false;
+        QOffscreenSurface surface;
+        surface.setFormat(context.format());
+        surface.create();
+        const bool current = context.makeCurrent(&surface);
+        context.doneCurrent();
+        return current;
+    }();
+    return available;
+}
+
+MpvRenderHost::MpvRenderHost() = default;
+
+std::unique_ptr<MpvRenderHost> MpvRenderHost::create(mpv_handle* core)
+{
+    std::unique_ptr<MpvRenderHost> host(new MpvRenderHost);
+    host->m_context = std::make_unique<QOpenGLContext>();
+    host->m_context->setShareContext(QOpenGLContext::globalShareContext());
+    if (!host->m_context->create())
+        return {};
+    host->m_surface = std::make_unique<QOffscreenSurface>();
+    host->m_surface->setFormat(host->m_context->format());
+    host->m_surface->create();
+    if (!host->makeCurrent())
+        return {};
+    mpv_opengl_init_params glInit{procAddress, nullptr};
+    char apiType[] = MPV_RENDER_API_TYPE_OPENGL;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType},
+                                 {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    mpv_render_context* renderContext = nullptr;
+    const int result = mpv_render_context_create(&renderContext, core, params);
+    host->m_context->doneCurrent();
+    if (result < 0) {
+        qWarning("mpv render context failed: %s", mpv_error_string(result));
+        return {};
+    }
+    host->m_renderContext.reset(renderContext);
+    mpv_render_context_set_update_callback(renderContext, &MpvRenderHost::updateFromMpv,
+                                           host.get());
+    return host;
+}
+
+MpvRenderHost::~MpvRenderHost()
+{
+    if (!m_renderContext)
+        return;
+    mpv_render_context_set_update_callback(m_renderContext.get(), nullptr, nullptr);
+    makeCurrent();
+    m_renderContext.reset();
+    m_framebuffer.reset();
+    m_context->doneCurrent();
+}
+
+void MpvRenderHost::updateFromMpv(void* host)
+{
+    auto* self = static_cast<MpvRenderHost*>(host);
+    if (!self->m_updatePending.exchange(true))
+        QMetaObject::invokeMethod(self, "handleRenderUpdate", Qt::QueuedConnection);
+}
+
+void MpvRenderHost::handleRenderUpdate()
+{
+    m_updatePending = false;
+    if (!makeCurrent())
+        return;
+    const uint64_t flags = mpv_render_context_update(m_renderContext.get());
+    if (flags & MPV_RENDER_UPDATE_FRAME)
+        renderFrame();
+}
+
+bool MpvRenderHost::makeCurrent()
+{
+    return m_context && m_surface && m_context->makeCurrent(m_surface.get());
+}
+
+QSize MpvRenderHost::targetSize() const
+{
+    QSize largest;
+    for (const QSize& size : m_viewSizes)
+        largest = largest.expandedTo(size);
+    return fittedFrameSize(m_videoSize, largest);
+}
+
+void MpvRenderHost::renderFrame()
+{
+    if (!makeCurrent())
+        return;
+    const QSize size = targetSize();
+    if (!m_framebuffer || m_framebuffer->size() != size)
+        m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(size);
+    mpv_opengl_fbo target{int(m_framebuffer->handle()), size.width(), size.height(), 0};
+    int flipY = 1;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
+                                 {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    mpv_render_context_render(m_renderContext.get(), params);
+    // The surfaces read the texture from their own contexts right after this.
+    m_context->functions()->glFinish();
+    m_hasFrame = true;
+    m_frameImageCurrent = false;
+    emit frameReady();
+}
+
+unsigned MpvRenderHost::frameTexture() const
+{
+    return m_framebuffer ? m_framebuffer->texture() : 0;
+}
+
+QSize MpvRenderHost::frameSize() const
+{
+    return m_framebuffer ? m_framebuffer->size() : QSize();
+}
+
+QImage MpvRenderHost::frameImage()
+{
+    if (!m_hasFrame || !m_framebuffer)
+        return {};
+    if (!m_frameImageCurrent && makeCurrent()) {
+        m_frameImage = m_framebuffer->toImage();
+        m_frameImageCurrent = true;
+    }
+    return m_frameImage;
+}
+
+void MpvRenderHost::setViewSize(const QObject* view, QSize devicePixels)
+{
+    const QSize before = targetSize();
+    m_viewSizes.insert(view, devicePixels);
+    if (m_hasFrame && targetSize() != before)
+        renderFrame();  // a paused picture is redrawn at the new size at once
+}
+
+void MpvRenderHost::removeView(const QObject* view)
+{
+    m_viewSizes.remove(view);
+}
+
+void MpvRenderHost::setVideoSize(QSize displaySize)
+{
+    m_videoSize = displaySize;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// Draws one mpv core's video into an OpenGL texture that any number of PlayerSurface widgets
+// show at once (the same picture in two windows).
+//
+// mpv allows one render context per core, and a render context belongs to one OpenGL context.
+// So the host owns a private OpenGL context on an offscreen surface, makes the render context
+// there before the player loads anything (vo=libmpv needs it at video start), and renders each
+// new frame once into a framebuffer object. A surface whose context shares with the host's
+// (Qt::AA_ShareOpenGLContexts, set before the application object is made) draws the texture
+// directly; any other surface draws a copy read back into a QImage, made at most once a frame.
+// The framebuffer keeps the video's aspect and is as large as the largest surface needs, so
+// each surface fits it on black without a second scaling step in the common case. The host
+// renders even with no surface, because mpv holds playback until each frame is rendered.
+//
+// Threading: main thread only. mpv's update callback runs on an mpv thread and only posts a
+// queued call.
+
+#include "platform/media/MpvHandle.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+
+#include <atomic>
+#include <memory>
+
+class QOffscreenSurface;
+class QOpenGLContext;
+class QOpenGLFramebufferObject;
+
+class MpvRenderHost : public QObject {
+    Q_OBJECT
+public:
+    // Whether an OpenGL context can be made at all (false under a platform without OpenGL,
+    // such as Qt's offscreen platform without a display).
+    static bool openGLAvailable();
+    // Null when the OpenGL context or mpv's render context cannot be made.
+    static std::unique_ptr<MpvRenderHost> create(mpv_handle* core);
+    ~MpvRenderHost() override;
+
+    QOpenGLContext* context() const { return m_context.get(); }
+    bool hasFrame() const { return m_hasFrame; }
+    unsigned frameTexture() const;  // in context(); rows bottom-up, as OpenGL stores them
+    QSize frameSize() const;
+    QImage frameImage();  // upright copy of the latest frame, or a null image
+
+    // The surfaces showing the host, with their sizes in device pixels.
+    void setViewSize(const QObject* view, QSize devicePixels);
+    void removeView(const QObject* view);
+    // The video's display size, which sets the aspect of the frame.
+    void setVideoSize(QSize displaySize);
+
+signals:
+    void frameReady();
+
+private:
+    MpvRenderHost();
+    static void updateFromMpv(void* host);  // any thread
+    Q_INVOKABLE void handleRenderUpdate();
+    bool makeCurrent();
+    void renderFrame();
+    QSize targetSize() const;
+
+    std::unique_ptr<QOpenGLContext> m_context;
+    std::unique_ptr<QOffscreenSurface> m_surface;
+    std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
+    MpvRenderContextHandle m_renderContext;
+    std::atomic_bool m_updatePending{false};
+    QHash<const QObject*, QSize> m_viewSizes;
+    QSize m_videoSize;
+    QImage m_frameImage;
+    bool m_frameImageCurrent = false;
+    bool m_hasFrame = false;
+};

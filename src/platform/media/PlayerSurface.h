@@ -1,0 +1,49 @@
+#pragma once
+
+// Shows a MediaPlayer's picture, fitted on black, with no controls of its own. Several surfaces
+// may show one player at once: they all draw the frame its MpvRenderHost rendered once (see
+// MpvRenderHost.h). A player without video output, or none, shows black.
+//
+// Threading: main thread only. The surface follows the player with a QPointer, so deleting the
+// player first is safe.
+
+#include <QOpenGLWidget>
+#include <QPointer>
+
+#include <memory>
+
+class MediaPlayer;
+class MpvRenderHost;
+class QOpenGLTextureBlitter;
+
+class PlayerSurface : public QOpenGLWidget {
+    Q_OBJECT
+public:
+    explicit PlayerSurface(QWidget* parent = nullptr);
+    ~PlayerSurface() override;
+
+    // Showing the player already shown changes nothing; another player is shown at once.
+    void setPlayer(MediaPlayer* player);
+    MediaPlayer* player() const { return m_player; }
+
+signals:
+    void clicked();
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void attachHost();
+    void detachHost();
+    void reportSize();
+    void releaseGL();
+    QRectF fittedRect(QSizeF frame, QSizeF area) const;
+
+    QPointer<MediaPlayer> m_player;
+    QPointer<MpvRenderHost> m_host;
+    QMetaObject::Connection m_frameConnection;
+    std::unique_ptr<QOpenGLTextureBlitter> m_blitter;
+};

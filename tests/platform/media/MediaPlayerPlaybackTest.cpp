@@ -1,0 +1,207 @@
+#include "platform/media/MediaPlayer.h"
+
+#include "support/QtPrinting.h"
+#include "support/TestVideos.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class MediaPlayerPlaybackTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString path = TestVideos::path();
+        ASSERT_FALSE(path.isEmpty());
+        m_player.loadFile(path);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return m_player.status() == MediaPlayerStatus::readyToPlay; }, 10000));
+    }
+
+    void seekAndWait(double seconds)
+    {
+        bool done = false;
+        m_player.seek(seconds, 0, 0, [&](bool) { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    }
+
+    bool waitForTime(const std::function<bool(double)>& condition, int timeoutMs = 5000)
+    {
+        return QTest::qWaitFor([&] { return condition(m_player.currentTimeSeconds()); },
+                               timeoutMs);
+    }
+
+    MediaPlayer m_player{MpvCoreSettings{false, false}};
+};
+
+TEST_F(MediaPlayerPlaybackTest, BoundaryFiresOncePerCrossingOfPlaybackNotOfSeeks)
+{
+    std::vector<double> fired;
+    m_player.addBoundaryTimeObserver({0.5}, [&](double now) { fired.push_back(now); });
+
+    seekAndWait(0.8);  // a seek across the boundary is no crossing
+    seekAndWait(0.3);
+    EXPECT_TRUE(fired.empty());
+
+    m_player.play();
+    ASSERT_TRUE(waitForTime([](double t) { return t > 0.75; }));
+    m_player.pause();
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_GE(fired[0], 0.5);
+    EXPECT_LT(fired[0], 0.6);
+
+    m_player.setRate(-1.0);
+    ASSERT_TRUE(waitForTime([](double t) { return t < 0.3; }));
+    m_player.pause();
+    ASSERT_EQ(fired.size(), 2u);
+    EXPECT_LE(fired[1], 0.5);
+    EXPECT_GT(fired[1], 0.3);
+}
+
+TEST_F(MediaPlayerPlaybackTest, SeveralBoundariesFireInTheOrderPassed)
+{
+    std::vector<int> order;
+    m_player.addBoundaryTimeObserver({0.6, 0.2}, [&](double) { order.push_back(1); });
+    m_player.addBoundaryTimeObserver({0.4}, [&](double) { order.push_back(2); });
+    m_player.setRate(4.0);
+    ASSERT_TRUE(waitForTime([](double t) { return t > 0.8; }));
+    m_player.pause();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 1}));
+}
+
+TEST_F(MediaPlayerPlaybackTest, RatesMoveTheTimeTheRightWayAndSpeed)
+{
+    struct Case {
+        double rate;
+        double startSeconds;
+    };
+    const Case cases[] = {{1.0, 0.2}, {2.0, 0.2}, {0.5, 0.2}, {-1.0, 1.8}, {-4.0, 1.8}};
+    for (const Case& c : cases) {
+        seekAndWait(c.startSeconds);
+        QSignalSpy rateChanges(&m_player, &MediaPlayer::rateChanged);
+        QElapsedTimer clock;
+        clock.start();
+        m_player.setRate(c.rate);
+        EXPECT_EQ(m_player.rate(), c.rate);
+        ASSERT_EQ(rateChanges.count(), 1);
+        // Long enough to move the time, short enough to stay inside the 2 s video.
+        const double wantedMove = std::min(0.3, 0.35 * std::abs(c.rate));
+        ASSERT_TRUE(waitForTime(
+            [&](double t) { return std::abs(t - c.startSeconds) >= wantedMove; }))
+            << "rate " << c.rate;
+        const double moved = m_player.currentTimeSeconds() - c.startSeconds;
+        const double elapsed = clock.elapsed() / 1000.0;
+        m_player.pause();
+        EXPECT_EQ(moved > 0, c.rate > 0) << "rate " << c.rate;
+        // Loose bounds: the machine may be busy, but the speed must be of the asked order.
+        EXPECT_GT(std::abs(moved) / elapsed, std::abs(c.rate) * 0.35) << "rate " << c.rate;
+        EXPECT_LT(std::abs(moved) / elapsed, std::abs(c.rate) * 1.6) << "rate " << c.rate;
+    }
+}
+
+TEST_F(MediaPlayerPlaybackTest, ReversePlayStopsAtTheStart)
+{
+    seekAndWait(0.3);
+    std::vector<double> fired;
+    m_player.addBoundaryTimeObserver({0.0}, [&](double now) { fired.push_back(now); });
+    m_player.setRate(-2.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_player.rate() == 0.0; }, 5000));
+    EXPECT_DOUBLE_EQ(m_player.currentTimeSeconds(), 0.0);
+    EXPECT_EQ(TestVideos::frameNumberInImage(m_player.videoFrameImage()), 0);
+    EXPECT_EQ(fired, (std::vector<double>{0.0}));
+}
+
+TEST_F(MediaPlayerPlaybackTest, PlayingToTheEndSignalsAndStops)
+{
+    seekAndWait(1.7);
+    QSignalSpy ended(&m_player, &MediaPlayer::didPlayToEnd);
+    int endBoundary = 0;
+    m_player.addBoundaryTimeObserver({m_player.durationSeconds()}, [&](double) { ++endBoundary; });
+    m_player.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0; }, 5000));
+    EXPECT_EQ(m_player.rate(), 0.0);
+    EXPECT_DOUBLE_EQ(m_player.currentTimeSeconds(), m_player.durationSeconds());
+    EXPECT_EQ(endBoundary, 1);
+
+    m_player.play();  // nothing left to play
+    EXPECT_EQ(m_player.rate(), 0.0);
+
+    seekAndWait(1.8);  // a seek back plays again
+    m_player.play();
+    EXPECT_EQ(m_player.rate(), 1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 2; }, 5000));
+}
+
+TEST_F(MediaPlayerPlaybackTest, PeriodicObserverTicksWhilePlayingOnly)
+{
+    int ticks = 0;
+    const MediaTimeObserverToken token =
+        m_player.addPeriodicTimeObserver(0.05, [&](double) { ++ticks; });
+    QTest::qWait(150);
+    EXPECT_EQ(ticks, 0);  // paused: no ticks
+
+    QElapsedTimer clock;
+    clock.start();
+    m_player.play();
+    ASSERT_TRUE(waitForTime([](double t) { return t >= 0.6; }));
+    const double expected = clock.elapsed() / 50.0;
+    m_player.pause();
+    EXPECT_GE(ticks, expected * 0.5);
+    EXPECT_LE(ticks, expected * 1.5 + 3);
+
+    const int afterPause = ticks;
+    QTest::qWait(150);
+    EXPECT_EQ(ticks, afterPause);
+
+    seekAndWait(0.2);  // a jump fires once
+    EXPECT_EQ(ticks, afterPause + 1);
+
+    m_player.removeTimeObserver(token);
+    m_player.play();
+    QTest::qWait(150);
+    m_player.pause();
+    EXPECT_EQ(ticks, afterPause + 1);
+}
+
+TEST_F(MediaPlayerPlaybackTest, TokensOfAnotherPlayerRemoveNothing)
+{
+    MediaPlayer other(MpvCoreSettings{false, false});
+    int ticks = 0;
+    const MediaTimeObserverToken token =
+        m_player.addPeriodicTimeObserver(0.03, [&](double) { ++ticks; });
+    other.removeTimeObserver(token);
+    m_player.play();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 3000));
+    m_player.pause();
+}
+
+TEST_F(MediaPlayerPlaybackTest, ObserverMayRemoveItselfWhileFiring)
+{
+    int ticks = 0;
+    MediaTimeObserverToken token = 0;
+    token = m_player.addPeriodicTimeObserver(0.02, [&](double) {
+        ++ticks;
+        m_player.removeTimeObserver(token);
+    });
+    m_player.play();
+    QTest::qWait(150);
+    m_player.pause();
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(MediaPlayerPlaybackTest, RateSetBeforeReadyAppliesWhenReady)
+{
+    MediaPlayer player(MpvCoreSettings{false, false});
+    player.loadFile(TestVideos::path());
+    player.play();
+    EXPECT_EQ(player.rate(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.currentTimeSeconds() > 0.2; }, 5000));
+}
+
+} // namespace
