@@ -1,0 +1,233 @@
+#include "model/PlaybookDocument.h"
+
+#include "model/JsonCoding.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr EnumText<PlaybookCategory> kCategories[] = {
+    {PlaybookCategory::ownTeam, "own"},
+    {PlaybookCategory::opponent, "opponent"},
+    {PlaybookCategory::exercise, "exercise"},
+    {PlaybookCategory::other, "other"},
+};
+constexpr const char* kCategoryKeys[] = {"diagram.categoria.propio", "diagram.rival",
+                                         "diagram.categoria.ejercicio", "diagram.categoria.otro"};
+
+constexpr EnumText<PlayDiagramCourtStyle> kCourtStyles[] = {
+    {PlayDiagramCourtStyle::classic, "classic"},
+    {PlayDiagramCourtStyle::lineArt, "lineArt"},
+};
+
+constexpr EnumText<PlayDiagramBallStyle> kBallStyles[] = {
+    {PlayDiagramBallStyle::orange, "orange"},
+    {PlayDiagramBallStyle::printMonochrome, "printMonochrome"},
+};
+
+template <class E, size_t N> QList<E> casesOf(const EnumText<E> (&table)[N])
+{
+    QList<E> cases;
+    for (const auto& entry : table)
+        cases.append(entry.value);
+    return cases;
+}
+
+// nlohmann's std::map-backed json sorts keys by their bytes, at every depth.
+nlohmann::json sortedKeys(const Json& value)
+{
+    if (value.is_object()) {
+        nlohmann::json object = nlohmann::json::object();
+        for (const auto& [key, element] : value.items())
+            object[key] = sortedKeys(element);
+        return object;
+    }
+    if (value.is_array()) {
+        nlohmann::json array = nlohmann::json::array();
+        for (const auto& element : value)
+            array.push_back(sortedKeys(element));
+        return array;
+    }
+    switch (value.type()) {
+    case Json::value_t::string:
+        return value.get<std::string>();
+    case Json::value_t::boolean:
+        return value.get<bool>();
+    case Json::value_t::number_integer:
+        return value.get<std::int64_t>();
+    case Json::value_t::number_unsigned:
+        return value.get<std::uint64_t>();
+    case Json::value_t::number_float:
+        return value.get<double>();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+QList<PlaybookCategory> allPlaybookCategories()
+{
+    return casesOf(kCategories);
+}
+
+QString storedText(PlaybookCategory value)
+{
+    return QString::fromLatin1(enumText<PlaybookCategory>(value, kCategories));
+}
+
+QString titleKey(PlaybookCategory value)
+{
+    return QString::fromLatin1(kCategoryKeys[int(value)]);
+}
+
+std::optional<PlaybookCategory> playbookCategoryFromText(const QString& text)
+{
+    return enumFromText<PlaybookCategory>(text, kCategories);
+}
+
+QList<PlayDiagramCourtStyle> allPlayDiagramCourtStyles()
+{
+    return casesOf(kCourtStyles);
+}
+
+QString storedText(PlayDiagramCourtStyle value)
+{
+    return QString::fromLatin1(enumText<PlayDiagramCourtStyle>(value, kCourtStyles));
+}
+
+PlayDiagramCourtStyle playDiagramCourtStyleFromText(const QString& text)
+{
+    // Older files hold retired styles such as "quillmereWood": they draw as classic.
+    return text == QLatin1String("lineArt") ? PlayDiagramCourtStyle::lineArt
+                                            : PlayDiagramCourtStyle::classic;
+}
+
+QList<PlayDiagramBallStyle> allPlayDiagramBallStyles()
+{
+    return casesOf(kBallStyles);
+}
+
+QString storedText(PlayDiagramBallStyle value)
+{
+    return QString::fromLatin1(enumText<PlayDiagramBallStyle>(value, kBallStyles));
+}
+
+std::optional<PlayDiagramBallStyle> playDiagramBallStyleFromText(const QString& text)
+{
+    return enumFromText<PlayDiagramBallStyle>(text, kBallStyles);
+}
+
+PlayDiagramBallStyle playDiagramBallStyleFromJson(const Json& value)
+{
+    return enumFromJson<PlayDiagramBallStyle>(value, kBallStyles, "PlayDiagramBallStyle");
+}
+
+Json toJson(PlayDiagramBallStyle value)
+{
+    return Json(enumText<PlayDiagramBallStyle>(value, kBallStyles));
+}
+
+PlaybookDocument PlaybookDocument::create(const QString& name, Date now)
+{
+    PlaybookDocument document;
+    document.id = QUuid::createUuid();
+    document.name = name;
+    document.createdAt = now;
+    document.updatedAt = now;
+    return document;
+}
+
+PlaybookDocument PlaybookDocument::fromJson(const Json& json)
+{
+    JsonReader reader(json);
+    PlaybookDocument document;
+    document.id = reader.requiredUuid("id");
+    document.formatVersion = reader.requiredInt("formatVersion");
+    document.name = reader.requiredString("name");
+    document.createdAt = reader.requiredIso8601Date("createdAt");
+    document.updatedAt = reader.requiredIso8601Date("updatedAt");
+    document.category =
+        reader.optionalEnum<PlaybookCategory>("category", kCategories, "PlaybookCategory")
+            .value_or(PlaybookCategory::ownTeam);
+    document.tags = reader.optionalStringList("tags").value_or(QList<QString>());
+    document.notes = reader.optionalString("notes");
+    if (reader.hasValue("courtRegulation"))
+        document.courtRegulation = decodingAt(QStringLiteral("courtRegulation"), [&] {
+            return basketballCourtRegulationFromJson(*reader.find("courtRegulation"));
+        });
+    if (const auto style = reader.optionalString("courtStyle"))
+        document.courtStyle = playDiagramCourtStyleFromText(*style);
+    document.showAllPlayerCircles = reader.boolOr("showAllPlayerCircles", false);
+    document.defaultPlayerColorHex =
+        reader.stringOr("defaultPlayerColorHex", document.defaultPlayerColorHex);
+    document.defaultLineColorHex =
+        reader.stringOr("defaultLineColorHex", document.defaultLineColorHex);
+    document.playerFontSize = reader.doubleOr("playerFontSize", document.playerFontSize);
+    if (reader.hasValue("playerFontWeight"))
+        document.playerFontWeight = decodingAt(QStringLiteral("playerFontWeight"), [&] {
+            return playDiagramFontWeightFromJson(*reader.find("playerFontWeight"));
+        });
+    if (reader.hasValue("playerFontDesign"))
+        document.playerFontDesign = decodingAt(QStringLiteral("playerFontDesign"), [&] {
+            return playDiagramFontDesignFromJson(*reader.find("playerFontDesign"));
+        });
+    document.plays = reader.optionalList<Play>("plays").value_or(QList<Play>());
+    document.exportOutline = reader.optionalRecord<PlaybookExportOutline>("exportOutline")
+                                 .value_or(PlaybookExportOutline{});
+    return document;
+}
+
+Json PlaybookDocument::toJson() const
+{
+    Json json = Json::object();
+    json["id"] = jsonFromUuid(id);
+    json["formatVersion"] = formatVersion;
+    json["name"] = name;
+    json["createdAt"] = jsonFromIso8601Date(createdAt);
+    json["updatedAt"] = jsonFromIso8601Date(updatedAt);
+    json["category"] = enumText<PlaybookCategory>(category, kCategories);
+    json["tags"] = jsonArray(tags, [](const QString& tag) { return Json(tag.toStdString()); });
+    putOptional(json, "notes", notes);
+    json["courtRegulation"] = ::toJson(courtRegulation);
+    json["courtStyle"] = enumText<PlayDiagramCourtStyle>(courtStyle, kCourtStyles);
+    json["showAllPlayerCircles"] = showAllPlayerCircles;
+    json["defaultPlayerColorHex"] = defaultPlayerColorHex;
+    json["defaultLineColorHex"] = defaultLineColorHex;
+    json["playerFontSize"] = jsonFromDouble(playerFontSize);
+    json["playerFontWeight"] = ::toJson(playerFontWeight);
+    json["playerFontDesign"] = ::toJson(playerFontDesign);
+    json["plays"] = jsonArrayOfRecords(plays);
+    json["exportOutline"] = exportOutline.toJson();
+    return json;
+}
+
+QByteArray PlaybookDocument::encodeFile() const
+{
+    return QByteArray::fromStdString(sortedKeys(toJson()).dump(2));
+}
+
+PlaybookDocument PlaybookDocument::decodeFile(const QByteArray& bytes)
+{
+    return fromJson(parseJsonDocument(bytes));
+}
+
+QString PlaybookDocument::fileName() const
+{
+    return uuidText(id) + u'.' + kPlaybookFileExtension;
+}
+
+PlayDiagramTypographySettings PlaybookDocument::playerTypography() const
+{
+    return {playerFontSize, playerFontWeight, playerFontDesign};
+}
+
+PlaybookSummary PlaybookSummary::fromDocument(const PlaybookDocument& document, Date modifiedAt,
+                                              const QUrl& fileURL)
+{
+    const qint64 plays = document.plays.size();
+    const qint64 count = document.isLibrary()
+                             ? plays
+                             : std::max(plays, document.exportOutline.totalReferenceCount());
+    return {document.id, document.name, document.category, modifiedAt, count, fileURL};
+}
