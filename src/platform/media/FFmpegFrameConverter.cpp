@@ -1,0 +1,82 @@
+#include "platform/media/FFmpegFrameConverter.h"
+
+#include <QTransform>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int colorspaceOf(const AVFrame* frame)
+{
+    switch (frame->colorspace) {
+    case AVCOL_SPC_BT709:
+        return SWS_CS_ITU709;
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL:
+        return SWS_CS_BT2020;
+    case AVCOL_SPC_SMPTE240M:
+        return SWS_CS_SMPTE240M;
+    case AVCOL_SPC_FCC:
+        return SWS_CS_FCC;
+    case AVCOL_SPC_UNSPECIFIED:
+        // High-definition pictures without a tag are almost always BT.709.
+        return frame->height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+    default:
+        return SWS_CS_ITU601;
+    }
+}
+
+} // namespace
+
+QSize FFmpegFrameConverter::fittedSize(QSize uprightSize, QSize maxSize)
+{
+    if (!maxSize.isValid() || maxSize.isEmpty() || uprightSize.isEmpty())
+        return uprightSize;
+    if (uprightSize.width() <= maxSize.width() && uprightSize.height() <= maxSize.height())
+        return uprightSize;
+    const double scale = std::min(double(maxSize.width()) / uprightSize.width(),
+                                  double(maxSize.height()) / uprightSize.height());
+    return QSize(std::max(1, int(std::lround(uprightSize.width() * scale))),
+                 std::max(1, int(std::lround(uprightSize.height() * scale))));
+}
+
+QImage FFmpegFrameConverter::toImage(const AVFrame* frame, int rotationDegrees, double pixelAspect,
+                                     QSize maxSize, QImage::Format format, Quality quality)
+{
+    const bool turned = rotationDegrees % 180 != 0;
+    const QSize shown(std::max(1, int(std::lround(frame->width * pixelAspect))), frame->height);
+    const QSize upright = fittedSize(turned ? shown.transposed() : shown, maxSize);
+    const QSize scaled = turned ? upright.transposed() : upright;
+
+    const bool grey = format == QImage::Format_Grayscale8;
+    const AVPixelFormat target = grey ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_BGRA;
+    const int flags = quality == Quality::fast ? SWS_FAST_BILINEAR
+                      : scaled.width() < frame->width ? SWS_AREA
+                                                      : SWS_BICUBIC;
+    m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame->width, frame->height,
+                                        AVPixelFormat(frame->format), scaled.width(),
+                                        scaled.height(), target, flags, nullptr, nullptr, nullptr));
+    if (!m_scaler)
+        return {};
+    const bool fullRangeSource = frame->color_range == AVCOL_RANGE_JPEG;
+    const int* coefficients = sws_getCoefficients(colorspaceOf(frame));
+    sws_setColorspaceDetails(m_scaler.get(), coefficients, fullRangeSource ? 1 : 0, coefficients, 1,
+                             0, 1 << 16, 1 << 16);
+
+    QImage image(scaled, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
+    int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
+    sws_scale(m_scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
+    if (rotationDegrees == 0)
+        return image;
+    return image.transformed(QTransform().rotate(rotationDegrees));
+}

@@ -1,0 +1,171 @@
+#include "platform/media/FrameSampler.h"
+
+#include "platform/media/FFmpegInput.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <cmath>
+
+FrameSampler::FrameSampler(const QString& path)
+{
+    MediaError error;
+    m_input = FFmpegInput::open(path, &error);
+    if (!m_input)
+        m_error = error;
+}
+
+FrameSampler::~FrameSampler() = default;
+
+bool FrameSampler::isOpen() const
+{
+    return m_input != nullptr;
+}
+
+double FrameSampler::durationSeconds() const
+{
+    return m_input ? m_input->durationSeconds() : std::nan("");
+}
+
+void FrameSampler::fail(MediaErrorKind kind, const QString& message)
+{
+    m_error = MediaError{kind, message};
+}
+
+bool FrameSampler::checkCancelled()
+{
+    if (!m_cancelled)
+        return false;
+    fail(MediaErrorKind::cancelled, QStringLiteral("Sampling was cancelled"));
+    return true;
+}
+
+bool FrameSampler::prepareDecoder(bool keyFramesOnly)
+{
+    if (!m_input)
+        return false;
+    if (m_decoderKeyFramesOnly == keyFramesOnly)
+        return true;
+    VideoDecoderOptions options;
+    options.skipLoopFilter = true;
+    options.keyFramesOnly = keyFramesOnly;
+    // One key frame at a time gains nothing from frame threads and would wait for them.
+    options.oneFrameAtATime = keyFramesOnly;
+    MediaError error;
+    if (!m_input->openDecoder(options, &error)) {
+        m_error = error;
+        m_decoderKeyFramesOnly.reset();
+        return false;
+    }
+    m_decoderKeyFramesOnly = keyFramesOnly;
+    m_cachedKeyTimestamp.reset();
+    return true;
+}
+
+bool FrameSampler::decodeKeyFrameAt(double seconds, FrameSample* sample)
+{
+    m_input->seek(seconds);
+    PacketHandle packet = makePacket();
+    const int read = m_input->readVideoPacket(packet.get());
+    if (read < 0) {
+        fail(MediaErrorKind::decodeFailed,
+             QStringLiteral("No key frame at %1 s: %2").arg(seconds).arg(ffmpegErrorText(read)));
+        return false;
+    }
+    const int64_t timestamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    if (m_cachedKeyTimestamp == timestamp) {
+        *sample = m_cachedKeySample;
+        sample->requestedSeconds = seconds;
+        return true;
+    }
+    AVCodecContext* decoder = m_input->decoder();
+    avcodec_send_packet(decoder, packet.get());
+    avcodec_send_packet(decoder, nullptr);  // drain: the key frame comes out at once
+    FrameHandle frame = makeFrame();
+    const int received = avcodec_receive_frame(decoder, frame.get());
+    avcodec_flush_buffers(decoder);
+    if (received < 0) {
+        fail(MediaErrorKind::decodeFailed, QStringLiteral("The key frame at %1 s does not decode: %2")
+                                               .arg(seconds)
+                                               .arg(ffmpegErrorText(received)));
+        return false;
+    }
+    sample->requestedSeconds = seconds;
+    sample->frameSeconds = m_input->frameSeconds(frame.get());
+    sample->image = m_converter.toImage(frame.get(), m_input->rotationDegrees(),
+                                        m_input->pixelAspect(), m_maxSize,
+                                        QImage::Format_Grayscale8, FFmpegFrameConverter::Quality::fast);
+    m_cachedKeyTimestamp = timestamp;
+    m_cachedKeySample = *sample;
+    return true;
+}
+
+bool FrameSampler::sampleKeyFramesAt(const QList<double>& timesSeconds, const SampleHandler& handler)
+{
+    if (!prepareDecoder(true))
+        return false;
+    for (const double seconds : timesSeconds) {
+        if (checkCancelled())
+            return false;
+        FrameSample sample;
+        if (!decodeKeyFrameAt(std::max(seconds, 0.0), &sample))
+            return false;
+        if (!handler(sample))
+            return true;
+    }
+    return true;
+}
+
+bool FrameSampler::sampleKeyFrames(double stepSeconds, const SampleHandler& handler)
+{
+    if (!m_input)
+        return false;
+    const double duration = m_input->durationSeconds();
+    if (!(stepSeconds > 0) || !std::isfinite(duration)) {
+        fail(MediaErrorKind::invalidArgument,
+             QStringLiteral("Key frame sampling needs a positive step and a known duration"));
+        return false;
+    }
+    QList<double> times;
+    for (int index = 0; index * stepSeconds < duration; ++index)
+        times.append(index * stepSeconds);
+    return sampleKeyFramesAt(times, handler);
+}
+
+bool FrameSampler::sampleEveryNthFrame(int n, const SampleHandler& handler)
+{
+    if (n < 1) {
+        fail(MediaErrorKind::invalidArgument, QStringLiteral("Every Nth frame needs N of 1 or more"));
+        return false;
+    }
+    if (!prepareDecoder(false))
+        return false;
+    m_input->seek(0);
+    FrameHandle frame = makeFrame();
+    for (int64_t index = 0;; ++index) {
+        if (checkCancelled())
+            return false;
+        const int result = m_input->decodeNext(frame.get());
+        if (result == AVERROR_EOF)
+            return true;
+        if (result < 0) {
+            fail(MediaErrorKind::decodeFailed,
+                 QStringLiteral("Decoding failed: %1").arg(ffmpegErrorText(result)));
+            return false;
+        }
+        if (index % n == 0) {
+            FrameSample sample;
+            sample.frameSeconds = m_input->frameSeconds(frame.get());
+            sample.requestedSeconds = sample.frameSeconds;
+            sample.image = m_converter.toImage(frame.get(), m_input->rotationDegrees(),
+                                               m_input->pixelAspect(), m_maxSize,
+                                               QImage::Format_Grayscale8,
+                                               FFmpegFrameConverter::Quality::fast);
+            if (!handler(sample))
+                return true;
+        }
+        av_frame_unref(frame.get());
+    }
+}
