@@ -33,8 +33,8 @@ Json jsonFromStringMap(const QMap<QString, QString>& map)
 
 QMap<QString, QString> requiredStringMap(const JsonReader& reader, const char* key)
 {
-    return decodingAt(QString::fromUtf8(key),
-                      [&] { return stringMapFromJson(reader.required(key)); });
+    const Json& value = reader.required(key);
+    return decodingAt(QString::fromUtf8(key), [&] { return stringMapFromJson(value); });
 }
 
 std::optional<QMap<QString, QString>> optionalStringMap(const JsonReader& reader, const char* key)
