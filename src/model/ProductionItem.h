@@ -57,10 +57,25 @@ struct ProductionItem {
     static ProductionItem fromJson(const Json& json);
     Json toJson() const;
 
+    // A diagram slide in animation mode.
+    bool isAnimatedDiagram() const;
+    // Brings the slide fields into range and fills in the missing ones, by kind; clips are left
+    // as they are. A title card without a configuration gets one.
+    void normalizeStaticContent();
+    // A normalised copy under a new id, at the given position or the item's own.
+    ProductionItem duplicated(const QUuid& newId,
+                              std::optional<qint64> newPosition = std::nullopt) const;
+
     // Compares all fields; detailedEdit with its own equality, which ignores freeze-frame
     // content, so this is no test of whether an item changed.
     bool operator==(const ProductionItem&) const = default;
 };
+
+// The one item order of the application: by position, then by the id's upper-case UUID text.
+// Callers that number from 1 use the same order.
+bool precedesInItemOrder(qint64 positionA, const QUuid& idA, qint64 positionB, const QUuid& idB);
+// Stable sort in the item order.
+void sortProductionItemsByPosition(QList<ProductionItem>& items);
 
 struct ProductionList {
     QUuid id;
@@ -73,5 +88,11 @@ struct ProductionList {
     static ProductionList fromJson(const Json& json);
     Json toJson() const;
 
+    // Sorts the items in the item order and numbers them 0, 1, 2...
+    void normalizeItemPositions();
+
     bool operator==(const ProductionList&) const = default;
 };
+
+// The mark of every item that has one, lists in order and items in stored order; repeats kept.
+QList<QUuid> referencedMarkIds(const QList<ProductionList>& lists);

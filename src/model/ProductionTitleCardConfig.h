@@ -35,6 +35,9 @@ struct ProductionTitleCardElementFrame {
     static ProductionTitleCardElementFrame fromJson(const Json& json);
     Json toJson() const;
 
+    // The box resized to 0.06-0.96 by 0.04-0.96 and moved to lie wholly on the card.
+    ProductionTitleCardElementFrame clampedToCard() const;
+
     bool operator==(const ProductionTitleCardElementFrame&) const = default;
 };
 
@@ -108,6 +111,67 @@ struct ProductionTitleCardConfig {
 
     // Trimmed background colour, "#000000" when absent or blank.
     QString resolvedBackgroundColorHex() const;
+
+    // --- Layout: the fixed fields and the layers describe the same card -------------------
+
+    // True when the card is drawn from effectiveLayers() rather than the stacked fixed fields.
+    bool hasCustomLayout() const;
+    // Boxes of the fixed layout: the stored box, else computed from position and size factor.
+    ProductionTitleCardElementFrame legacyImageFrame() const;
+    ProductionTitleCardElementFrame legacyTitleFrame() const;
+    ProductionTitleCardElementFrame legacySubtitleFrame() const;
+    // The layers the fixed fields stand for, picture at the back; new random ids at every call.
+    QList<ProductionTitleCardLayer> legacyLayers() const;
+    // The stored layers with their boxes clamped, else legacyLayers(). Ids handed out for a card
+    // without stored layers never match later edits; editors use materializedLayers().
+    QList<ProductionTitleCardLayer> effectiveLayers() const;
+    bool hasVisibleText() const;
+
+    void materializeLayers();
+    void normalizeLayerFrames();
+    void syncLegacyFieldsFromLayers();
+    void syncLegacyPositionsFromFrames();
+    void fillLegacyFrames();
+
+    // An imported picture with a file but no bookmark yet. The model touches no file: the caller
+    // that imports the picture makes the bookmark and hands it to normalize().
+    bool importedImageNeedsBookmark() const;
+    // Brings a card from any source into its normal form: factors present and in range, blank
+    // colours absent, layers stored and clamped, fixed fields rewritten from them. A bookmark
+    // given for an imported picture that lacks one is stored with the file's name.
+    void normalize(const std::optional<QByteArray>& importedImageBookmark = std::nullopt);
+    static ProductionTitleCardConfig makeDefault(const QString& title,
+                                                 const std::optional<QString>& subtitle);
+
+    // --- Editing single layers, found by id (the first layer with it) -----------------------
+    // Every edit first stores the layers when the card has none. An unknown id changes nothing
+    // more. Edits that can change what the fixed fields say rewrite them afterwards.
+
+    // Stores the layers when the card has none, then hands them out (boxes clamped). Editors
+    // take layer ids from here, so that the first edit of a card finds its layer.
+    QList<ProductionTitleCardLayer> materializedLayers();
+
+    void setLayerFrame(const QUuid& layerId, const ProductionTitleCardElementFrame& frame);
+    void setLayerText(const QUuid& layerId, const QString& text);
+    void setLayerTextColorHex(const QUuid& layerId, const QString& colorHex);
+    void setLayerTextFontName(const QUuid& layerId, const std::optional<QString>& fontName);
+    void setLayerTextFontWeight(const QUuid& layerId,
+                                const std::optional<PlayDiagramFontWeight>& fontWeight);
+    void setLayerOpacity(const QUuid& layerId, double opacity);         // limited to 0-1
+    void setLayerTextFontScale(const QUuid& layerId, double fontScale); // limited to 0.35-1
+    // Imported-picture layers only.
+    void replaceLayerImage(const QUuid& layerId, const QUrl& url, const QByteArray& bookmarkData,
+                           const QString& filename);
+    void moveLayerForward(const QUuid& layerId);
+    void moveLayerBackward(const QUuid& layerId);
+
+    // New layers go in front of all others.
+    void addTextLayer(const QString& text);
+    // The caller makes the bookmark of the chosen file and passes its last path component.
+    void addImportedImageLayer(const QUrl& url, const QByteArray& bookmarkData,
+                               const QString& filename);
+    // Puts a crest layer at the back when the card asks for the crest and has none.
+    void ensureBrandLogoLayer();
 
     bool operator==(const ProductionTitleCardConfig&) const = default;
 };
