@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/PlayDiagramExportScope.h"
+#include "model/PlaybookDocument.h"
+
+#include <QList>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+// The store's search of every playbook file for a play (PersistenceManager::
+// findPlaybookContainingPlay); absent when no file holds it. May be empty: nothing is found.
+using PlaybookPlaySearch = std::function<std::optional<Play>(const QUuid& playId)>;
+
+struct PlaybookLibraryAddResult {
+    qint64 added = 0;
+    qint64 skipped = 0;
+    bool operator==(const PlaybookLibraryAddResult&) const = default;
+};
+
+// Appends a reference per found play to the given section, looking each play up in the
+// library, then in the store. Unknown chapter or section: (0, count) and no change.
+PlaybookLibraryAddResult
+addLibraryPlays(PlaybookDocument& document, const QList<QUuid>& playIds, const QUuid& chapterId,
+                const QUuid& sectionId, const PlaybookDocument& library, bool skipPlaysWithoutSteps,
+                const PlaybookPlaySearch& searchStore, Date now = playClockNow());
+
+// The plays of an export in order, each with its chapter and section. Plays are found in the
+// library, then the document, then the store; plays without steps are never exported.
+QList<PlaybookExportItem> resolvePlaybookExportItems(const PlaybookDocument& document,
+                                                     const std::optional<PlaybookDocument>& library,
+                                                     const PlayDiagramExportScope& scope,
+                                                     const PlaybookPlaySearch& searchStore);
+
+QList<Play> playsOfExportItems(const PlaybookDocument& document,
+                               const std::optional<PlaybookDocument>& library,
+                               const PlayDiagramExportScope& scope,
+                               const PlaybookPlaySearch& searchStore);
