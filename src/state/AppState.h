@@ -1,0 +1,483 @@
+#pragma once
+
+#include "state/AppStateModel.h"
+#include "state/AppStatePlayer.h"
+#include "state/AppStateTypes.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppStateStorage;
+class MediaMetadataLoader;
+class NotificationCenter;
+class UserDefaults;
+
+// A copy of an item under a new id (and position, when given).
+ProductionItem duplicatedProductionItem(const ProductionItem& item, const QUuid& id,
+                                       std::optional<qint64> position);
+
+using MediaList = QList<Media>;
+using MarkList = QList<Mark>;
+using CategoryList = QList<Category>;
+using DescriptorList = QList<Descriptor>;
+using ProductionListList = QList<ProductionList>;
+using UuidSet = QSet<QUuid>;
+using OptionalUuid = std::optional<QUuid>;
+using OptionalText = std::optional<QString>;
+using OptionalMedia = std::optional<Media>;
+using OptionalFailureAlert = std::optional<PersistenceFailureAlert>;
+
+// What the store is built on. Storage and defaults are required; without a player factory or a
+// metadata loader the store loads videos without a player or with fallback metadata.
+struct AppStateServices {
+    AppStateStorage* storage = nullptr;
+    UserDefaults* userDefaults = nullptr;
+    NotificationCenter* notifications = nullptr;  // the default centre when null
+    AppStatePlayerFactory* playerFactory = nullptr;
+    MediaMetadataLoader* metadataLoader = nullptr;
+    AppStateTimings timings;
+    // The clock of every date the store stamps; tests may fix it.
+    std::function<QDateTime()> now;
+};
+
+// The single main-thread store of the open analysis and production. Published fields notify on
+// every assignment, equal values included; topic files hold the operations.
+class AppState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(MediaList mediaItems READ mediaItems WRITE setMediaItems NOTIFY mediaItemsChanged)
+    Q_PROPERTY(UuidSet chalkvaneImportMediaIds READ chalkvaneImportMediaIds NOTIFY
+                   chalkvaneImportMediaIdsChanged)
+    Q_PROPERTY(CategoryList categories READ categories WRITE setCategories NOTIFY categoriesChanged)
+    Q_PROPERTY(DescriptorList descriptors READ descriptors WRITE setDescriptors NOTIFY
+                   descriptorsChanged)
+    Q_PROPERTY(MarkList marks READ marks WRITE setMarks NOTIFY marksChanged)
+    Q_PROPERTY(qint64 marksRevision READ marksRevision NOTIFY marksRevisionChanged)
+    Q_PROPERTY(OptionalMedia currentMedia READ currentMedia WRITE setCurrentMedia NOTIFY
+                   currentMediaChanged)
+    Q_PROPERTY(ProductionListList productionLists READ productionLists NOTIFY
+                   productionListsChanged)
+    Q_PROPERTY(OptionalUuid activeProductionListId READ activeProductionListId WRITE
+                   setActiveProductionListId NOTIFY activeProductionListIdChanged)
+    Q_PROPERTY(OptionalText selectedButtonLayoutName READ selectedButtonLayoutName WRITE
+                   setSelectedButtonLayoutName NOTIFY selectedButtonLayoutNameChanged)
+    Q_PROPERTY(QString activeButtonLayoutName READ activeButtonLayoutName WRITE
+                   setActiveButtonLayoutName NOTIFY activeButtonLayoutNameChanged)
+    Q_PROPERTY(OptionalUuid missingVideosRelinkNonce READ missingVideosRelinkNonce WRITE
+                   setMissingVideosRelinkNonce NOTIFY missingVideosRelinkNonceChanged)
+    Q_PROPERTY(OptionalFailureAlert persistenceFailureAlert READ persistenceFailureAlert WRITE
+                   setPersistenceFailureAlert NOTIFY persistenceFailureAlertChanged)
+    Q_PROPERTY(MediaIdTextMap productionMediaIdToFilename READ productionMediaIdToFilename WRITE
+                   setProductionMediaIdToFilename NOTIFY productionMediaIdToFilenameChanged)
+    Q_PROPERTY(MediaIdTextMap productionMediaResolvedPaths READ productionMediaResolvedPaths WRITE
+                   setProductionMediaResolvedPaths NOTIFY productionMediaResolvedPathsChanged)
+    Q_PROPERTY(int productionVideoResolutionRevision READ productionVideoResolutionRevision WRITE
+                   setProductionVideoResolutionRevision NOTIFY
+                       productionVideoResolutionRevisionChanged)
+    Q_PROPERTY(ExportPreferences exportPreferences READ exportPreferences WRITE
+                   setExportPreferences NOTIFY exportPreferencesChanged)
+    Q_PROPERTY(OverlayStyleSettings overlayStyleSettings READ overlayStyleSettings WRITE
+                   setOverlayStyleSettings NOTIFY overlayStyleSettingsChanged)
+    Q_PROPERTY(bool isQuillmerePreferencesPresented READ isQuillmerePreferencesPresented WRITE
+                   setIsQuillmerePreferencesPresented NOTIFY isQuillmerePreferencesPresentedChanged)
+    Q_PROPERTY(bool isProfileSetupPresented READ isProfileSetupPresented WRITE
+                   setIsProfileSetupPresented NOTIFY isProfileSetupPresentedChanged)
+    Q_PROPERTY(bool pendingNavigateToLanding READ pendingNavigateToLanding WRITE
+                   setPendingNavigateToLanding NOTIFY pendingNavigateToLandingChanged)
+    Q_PROPERTY(bool isIAROIEditingOnMainViewer READ isIAROIEditingOnMainViewer WRITE
+                   setIsIAROIEditingOnMainViewer NOTIFY isIAROIEditingOnMainViewerChanged)
+    Q_PROPERTY(OptionalUuid activeProductionMediaId READ activeProductionMediaId NOTIFY
+                   activeProductionMediaIdChanged)
+    Q_PROPERTY(OptionalText activeProductionCustomName READ activeProductionCustomName NOTIFY
+                   activeProductionCustomNameChanged)
+    Q_PROPERTY(ProductionProjectionSession productionProjectionSession READ
+                   productionProjectionSession WRITE setProductionProjectionSession NOTIFY
+                       productionProjectionSessionChanged)
+
+public:
+    static const QString marksExternallyMutatedNotification;     // "Quillmere.marksExternallyMutated"
+    static const QString goToProductionFromMarkingNotification;  // "Quillmere.goToProductionFromMarking"
+    static const QString itemsPasteboardType;                    // "com.quillmere.productionItems"
+    static const QString listPasteboardType;                     // "com.quillmere.productionList"
+
+    explicit AppState(const AppStateServices& services, QObject* parent = nullptr);
+    ~AppState() override;
+
+    // --- Published fields (AppState.cpp) --------------------------------------------------
+    const MediaList& mediaItems() const { return m_mediaItems; }
+    void setMediaItems(const MediaList& value);
+    const UuidSet& chalkvaneImportMediaIds() const { return m_chalkvaneImportMediaIds; }
+    const CategoryList& categories() const { return m_categories; }
+    void setCategories(const CategoryList& value);
+    const DescriptorList& descriptors() const { return m_descriptors; }
+    void setDescriptors(const DescriptorList& value);
+    const MarkList& marks() const { return m_marks; }
+    void setMarks(const MarkList& value);  // rebuilds the mark indexes
+    qint64 marksRevision() const { return m_marksRevision; }
+    const std::shared_ptr<AppStatePlayer>& player() const { return m_player; }
+    const OptionalMedia& currentMedia() const { return m_currentMedia; }
+    void setCurrentMedia(const OptionalMedia& value);
+    const ProductionListList& productionLists() const { return m_productionLists; }
+    const OptionalUuid& activeProductionListId() const { return m_activeProductionListId; }
+    void setActiveProductionListId(const OptionalUuid& value);
+    const OptionalText& selectedButtonLayoutName() const { return m_selectedButtonLayoutName; }
+    void setSelectedButtonLayoutName(const OptionalText& value);
+    const QString& activeButtonLayoutName() const { return m_activeButtonLayoutName; }
+    void setActiveButtonLayoutName(const QString& value);
+    bool useDefaultMarkingViewerPlacementOnNextWorkspaceOpen = false;
+    const OptionalUuid& missingVideosRelinkNonce() const { return m_missingVideosRelinkNonce; }
+    void setMissingVideosRelinkNonce(const OptionalUuid& value);
+    const OptionalFailureAlert& persistenceFailureAlert() const { return m_persistenceFailureAlert; }
+    void setPersistenceFailureAlert(const OptionalFailureAlert& value);
+    const MediaIdTextMap& productionMediaIdToFilename() const { return m_productionMediaIdToFilename; }
+    void setProductionMediaIdToFilename(const MediaIdTextMap& value);
+    const MediaIdTextMap& productionMediaResolvedPaths() const { return m_productionMediaResolvedPaths; }
+    void setProductionMediaResolvedPaths(const MediaIdTextMap& value);
+    int productionVideoResolutionRevision() const { return m_productionVideoResolutionRevision; }
+    void setProductionVideoResolutionRevision(int value);
+    int suppressProductionPersistDepth = 0;
+    const ExportPreferences& exportPreferences() const { return m_exportPreferences; }
+    void setExportPreferences(const ExportPreferences& value);
+    bool isQuillmerePreferencesPresented() const { return m_isQuillmerePreferencesPresented; }
+    void setIsQuillmerePreferencesPresented(bool value);
+    bool isProfileSetupPresented() const { return m_isProfileSetupPresented; }
+    void setIsProfileSetupPresented(bool value);
+    bool pendingNavigateToLanding() const { return m_pendingNavigateToLanding; }
+    void setPendingNavigateToLanding(bool value);
+    const OverlayStyleSettings& overlayStyleSettings() const { return m_overlayStyleSettings; }
+    void setOverlayStyleSettings(const OverlayStyleSettings& value);
+    bool isIAROIEditingOnMainViewer() const { return m_isIAROIEditingOnMainViewer; }
+    void setIsIAROIEditingOnMainViewer(bool value);
+    const OptionalUuid& activeProductionMediaId() const { return m_activeProductionMediaId; }
+    const OptionalText& activeProductionCustomName() const { return m_activeProductionCustomName; }
+    const std::optional<QUrl>& activeProductionFileURL() const { return m_activeProductionFileURL; }
+    bool lastLoadedProductionHadMarkChanges() const { return m_lastLoadedProductionHadMarkChanges; }
+    const ProductionProjectionSession& productionProjectionSession() const
+    {
+        return m_productionProjectionSession;
+    }
+    void setProductionProjectionSession(const ProductionProjectionSession& value);
+    const std::optional<MarkingViewState>& latestMarkingState() const { return m_latestMarkingState; }
+    void setLatestMarkingState(const std::optional<MarkingViewState>& value);
+    const ProductionListList& autoLists() const { return m_autoLists; }
+    const ProductionListList& manualLists() const { return m_manualLists; }
+    void setManualLists(const ProductionListList& value) { m_manualLists = value; }
+    const QMap<QString, QString>& autoListCustomNames() const { return m_autoListCustomNames; }
+    void setAutoListCustomNames(const QMap<QString, QString>& value) { m_autoListCustomNames = value; }
+    const QSet<QString>& deletedAutoListIds() const { return m_deletedAutoListIds; }
+    void setDeletedAutoListIds(const QSet<QString>& value) { m_deletedAutoListIds = value; }
+    const std::optional<QUrl>& retainedSecurityScopedVideoURL() const
+    {
+        return m_retainedSecurityScopedVideoURL;
+    }
+    qint64 analysisAutoResumeSeekGeneration() const { return m_analysisAutoResumeSeekGeneration; }
+    bool hasAnalysisAutoResumeSeekObservation() const { return m_resumeSeekObservation != nullptr; }
+    const MarkMutationSideEffects& pendingMarkMutationSideEffects() const
+    {
+        return m_pendingMarkMutationSideEffects;
+    }
+    bool hasMarkMutationSideEffectsTask() const;
+    // The one-step undo record of list edits is owned by the production-list operations; the
+    // production loaders only clear it.
+    bool hasLastUndoableAction() const { return m_hasLastUndoableAction; }
+    void setHasLastUndoableAction(bool value) { m_hasLastUndoableAction = value; }
+
+    // --- Start-up and lookups (AppState.cpp) ----------------------------------------------
+    std::optional<ProductionList> activeProductionList() const;
+    std::optional<AnalysisSnapshot> analysisSnapshotForMediaId(const QUuid& mediaId) const;
+    void seedDefaultTaxonomy();
+    const QHash<QUuid, AnalysisSnapshot>& analysisStore() const { return m_analysisStore; }
+    const QSet<QUuid>& hydratedAnalysisIds() const { return m_hydratedAnalysisIds; }
+
+    // --- Marks (AppStateMarks.cpp) --------------------------------------------------------
+    void rebuildMarkIndexes();
+    std::optional<Mark> markWithId(const QUuid& markId) const;
+    MarkList marksForMediaId(const QUuid& mediaId) const;
+    QSet<QUuid> descriptorIdsForMediaId(const QUuid& mediaId) const;
+    void replaceMarkAtIndex(qsizetype index, const Mark& mark);
+    void setMarkCourtPosition(const QUuid& markId, double x, double y);
+    void updateMarkTaxonomy(const QUuid& markId, const QUuid& categoryId,
+                            const QList<QUuid>& descriptorIds);
+    void updateMarkTimes(const QUuid& markId, qint64 inMs, qint64 outMs);
+    void scheduleMarkMutationSideEffects(MarkMutationSideEffects effects);
+    void runPendingMarkMutationSideEffects();
+    void deleteDescriptorFromAnalysis(const QUuid& descriptorId);
+    void finishMarkingSave();
+
+    // --- Marking events (AppStateEvents.cpp) -----------------------------------------------
+    void applyPersistenceEvent(const PersistenceEvent& event,
+                               const std::optional<MarkingViewState>& viewState);
+    std::optional<QUuid> markTargetMediaId() const;
+    std::optional<QString> layoutColorForCategory(const QString& name);
+    std::optional<QString> layoutColorForDescriptor(const QString& name);
+    enum class TaxonomyListTarget { categories, descriptors };
+    QUuid findOrCreateTaxonomyEntry(const QString& name, const std::optional<QString>& preferredColor,
+                                    TaxonomyListTarget target);
+    Descriptor findOrCreateDescriptor(const QString& name);
+    static QString randomTaxonomyColorHex();
+
+    // --- Button layouts (AppStateLayouts.cpp) ----------------------------------------------
+    QUrl buttonLayoutFileUrl(const QString& layoutName) const;
+    bool isValidButtonLayoutName(const QString& layoutName);
+    void selectButtonLayout(const QString& layoutName);
+    QString loadActiveButtonLayout();
+    bool descriptorRequestsCourtCoords(const QString& descriptorName);
+    std::optional<QString> preferredButtonLayoutName();
+    void setPreferredButtonLayoutName(const QString& layoutName);
+
+    // --- Analysis store (AppStateAnalysisStore.cpp) ----------------------------------------
+    void reloadAnalysisStore();
+    std::optional<AnalysisSnapshot> hydratedAnalysisSnapshot(const QUuid& mediaId);
+    QList<AnalysisSnapshot> hydratedAnalysisSnapshots() const;
+    void rebuildMediaItems();
+    void upsertAnalysisSnapshot(const AnalysisSnapshot& snapshot);
+
+    // --- Saving the analysis (AppStateAnalysisSave.cpp) ------------------------------------
+    void saveCurrentAnalysis(bool synchronously);
+    void ensureAnalysisInStore(const QUuid& mediaId);
+    void updateDynamicButtonPalette(const std::optional<DynamicButtonPalette>& palette);
+    void setCourtCoordinatesEnabled(bool enabled);
+    void setCourtEnvironment(const std::optional<CourtEnvironmentSessionV11>& environment);
+    CourtEnvironmentSessionV11 currentCourtEnvironment() const;
+    const std::optional<DynamicButtonPalette>& pendingDynamicButtonPalette() const
+    {
+        return m_pendingDynamicButtonPalette;
+    }
+
+    // --- Video and analysis loading (AppStateVideo.cpp, AppStateAnalysisLoad.cpp) -----------
+    void loadVideo(const QUrl& videoUrl, std::function<void(std::optional<Media>)> completion = {});
+    void updateCurrentMediaDurationFromPlayer();
+    void loadAnalysis(const QUuid& mediaId, bool keepPlayer);
+    void cancelAnalysisAutoResumeSeek();
+    void tearDownPlayer();
+    void releaseSecurityScopedVideoAccess();
+    void clearActiveProductionContext();
+    void scheduleAnalysisAutoResumeSeek(double seconds, const std::shared_ptr<AppStatePlayer>& player);
+    void presentProfileSetupIfNeeded();
+
+    // --- Automatic segment marks (AppStateSegments.cpp) ------------------------------------
+    struct SegmentRange {
+        qint64 startMs = 0;
+        qint64 endMs = 0;
+        bool operator==(const SegmentRange&) const = default;
+    };
+    static QList<SegmentRange> iaSegmentRanges(const QList<qint64>& boundariesMs, qint64 durationMs);
+    int applyIaSegmentMarks(const QList<qint64>& boundariesMs, qint64 durationMs);
+
+    // --- Automatic lists (AppStateAutoLists.cpp) -------------------------------------------
+    void rebuildAutoLists();
+    void refreshProductionLists();
+    void selectActiveProductionList(const QUuid& listId);
+    void syncCurrentAnalysisProductionLists();
+
+    // --- Production-list helpers (AppStateProductionLists.cpp) -----------------------------
+    std::optional<Media> mediaForId(const QUuid& mediaId) const;
+    std::optional<TaxonomyListKind> taxonomyListKind(const QString& listName) const;
+    QList<ProductionItem> productionItemsFromMarks(const MarkList& marks) const;
+    QList<ProductionList> normalizedManualLists(const QList<ProductionList>& lists);
+    static void renumberItemPositions(ProductionList& list);
+    void appendItemCopies(const QList<ProductionItem>& items, ProductionList& list) const;
+    struct MarkChanges {
+        int newCount = 0;
+        int removedCount = 0;
+    };
+    MarkChanges productionMarkChanges(const MarkList& marks, const QList<ProductionList>& lists) const;
+    std::optional<MediaIdTextMap> videoFilenamesByMediaId(const QSet<QUuid>& mediaIds);
+    void syncProductionListsToAnalysisSnapshot(const QUuid& mediaId);
+
+    // --- Seeding and synchronising lists (AppStateListSync.cpp) -----------------------------
+    void seedManualListsForAllCategoriesAndDescriptors();
+    bool assignMarksToCategoryLists();
+    void logProductionCoverage() const;
+    void seedProductionListsIfEmpty();
+    void syncProductionListsWithAnalysis();
+
+    // --- Production persistence (AppStateProductionSave.cpp) -------------------------------
+    void persistCurrentProductionSnapshot();
+    MediaIdTextMap resolvedVideoPathsForSave(const std::optional<ProductionSnapshot>& existing) const;
+    bool deleteProduction(const QUrl& fileUrl);
+    void closeActiveProduction();
+    void removeProductionListsFromAnalysis(const QUuid& mediaId);
+    bool productionNameMatchesActive(const std::optional<ProductionSnapshot>& snapshot) const;
+    // The production save sequence; true when the file was written.
+    bool writeProductionSnapshot(const ProductionSnapshot& snapshot, const QUrl& target);
+
+    // --- Opening and adopting production files (AppStateProductionOpen.cpp) ----------------
+    void openProductionFile(const QUrl& fileUrl);
+    void loadProductionFromOpenedPRFile(const ProductionSnapshot& snapshot,
+                                        const std::optional<QUrl>& fileUrl);
+    void adoptOpenedProductionWithAnalysis(const AnalysisSnapshot& analysis,
+                                           const ProductionSnapshot& production);
+    void adoptOpenedProductionFromEmbeddedAnalysis(const QUuid& mediaId,
+                                                   const ProductionSnapshot& production,
+                                                   const MarkList& marks,
+                                                   const CategoryList& categories,
+                                                   const DescriptorList& descriptors);
+    static QString productionNameFromFile(const QUrl& fileUrl);
+    static QString cleanedProductionName(const QString& name);
+
+    // --- Taxonomy (AppStateTaxonomy.cpp) ----------------------------------------------------
+    void rebuildTaxonomyFromMarks(const MarkList& marks);
+    void ensureTaxonomyCoversMarks(const MarkList& marks);
+    void mergeEmbeddedAnalysis(const MarkList& marks, const CategoryList& categories,
+                               const DescriptorList& descriptors);
+
+    // --- Loading productions (AppStateProductionLoad.cpp) -----------------------------------
+    void loadProduction(const std::optional<QUuid>& mediaId, bool preferInMemoryAnalysis);
+    void createProductionFromAnalysis(const QUuid& mediaId);
+
+    // --- Merged and standalone productions (AppStateProductionMerge.cpp, AppStateStandalone.cpp)
+    void createMergedProduction(const QString& name, const QList<QUrl>& files);
+    struct MarksAndTaxonomy {
+        MarkList marks;
+        CategoryList categories;
+        DescriptorList descriptors;
+    };
+    MarksAndTaxonomy productionMarksAndTaxonomy(const ProductionSnapshot& snapshot);
+    static ProductionList productionListCopy(const ProductionList& list, const QString& name);
+    void openStandaloneProduction(const QString& name);
+    void createStandaloneProduction(const QString& name);
+
+signals:
+    void mediaItemsChanged();
+    void chalkvaneImportMediaIdsChanged();
+    void categoriesChanged();
+    void descriptorsChanged();
+    void marksChanged();
+    void marksRevisionChanged();
+    void playerChanged();
+    void currentMediaChanged();
+    void productionListsChanged();
+    void activeProductionListIdChanged();
+    void selectedButtonLayoutNameChanged();
+    void activeButtonLayoutNameChanged();
+    void missingVideosRelinkNonceChanged();
+    void persistenceFailureAlertChanged();
+    void productionMediaIdToFilenameChanged();
+    void productionMediaResolvedPathsChanged();
+    void productionVideoResolutionRevisionChanged();
+    void exportPreferencesChanged();
+    void isQuillmerePreferencesPresentedChanged();
+    void isProfileSetupPresentedChanged();
+    void pendingNavigateToLandingChanged();
+    void overlayStyleSettingsChanged();
+    void isIAROIEditingOnMainViewerChanged();
+    void activeProductionMediaIdChanged();
+    void activeProductionCustomNameChanged();
+    void productionProjectionSessionChanged();
+
+private:
+    // Setters of published fields the store alone writes.
+    void setChalkvaneImportMediaIds(const UuidSet& value);
+    void setPlayer(const std::shared_ptr<AppStatePlayer>& value);
+    void setProductionLists(const ProductionListList& value);
+    void setActiveProductionMediaId(const OptionalUuid& value);
+    void setActiveProductionCustomName(const OptionalText& value);
+    void setMarksRevision(qint64 value);
+
+    void readSettingsFiles();
+    void installSubscriptions();
+    QDateTime nowDateTime() const;
+    Date nowDate() const;
+    void postNotification(const QString& name);
+
+    // Helpers of the topic files.
+    std::optional<ButtonLayoutSnapshot> readButtonLayout(const QString& layoutName, bool report);
+    std::optional<QString> layoutButtonColor(const QString& name, int buttonType);
+    bool isUnreadableAnalysis(const QUuid& mediaId) const;
+    void writeAnalysisNow(const AnalysisSnapshot& snapshot);
+    AnalysisSnapshot analysisSnapshotFromMarkingFields(const Media& media) const;
+    void applyMarkingSideEffects(MarkMutationSideEffects effects);
+    void performAnalysisAutoResumeSeek(qint64 generation, std::weak_ptr<AppStatePlayer> player,
+                                       double targetSeconds);
+    void publishLoadedVideoMedia(const Media& media, std::function<void(std::optional<Media>)> completion);
+    void assignProductionMediaMaps(const ProductionSnapshot& snapshot);
+    void adoptSnapshotLists(const ProductionSnapshot& snapshot);
+    void repairActiveList();
+    void collectStandaloneMarksFromAnalyses(const ProductionSnapshot& snapshot);
+    std::optional<ProductionSnapshot> readProductionFile(const QUrl& fileUrl) const;
+    void copyUnreadableProductionAside(const QUrl& target);
+    QUrl openedFileWriteTarget(const ProductionSnapshot& snapshot, const QUrl& openedFile) const;
+    QString analysisBoundVideoName(const QUuid& mediaId) const;
+    QUrl analysisBoundSaveTarget(const QUuid& mediaId, const QString& videoName) const;
+    void reportUnreadableAnalysisOnce(const QUuid& mediaId);
+
+    struct UsedMarks {
+        MarkList marks;
+        CategoryList categories;
+        DescriptorList descriptors;
+    };
+    UsedMarks usedMarksOfManualLists() const;
+
+    AppStateServices m_services;
+    AppStateStorage* m_storage = nullptr;
+    UserDefaults* m_defaults = nullptr;
+    NotificationCenter* m_notifications = nullptr;
+
+    // Published.
+    MediaList m_mediaItems;
+    UuidSet m_chalkvaneImportMediaIds;
+    CategoryList m_categories;
+    DescriptorList m_descriptors;
+    MarkList m_marks;
+    qint64 m_marksRevision = 0;
+    std::shared_ptr<AppStatePlayer> m_player;
+    OptionalMedia m_currentMedia;
+    ProductionListList m_productionLists;
+    OptionalUuid m_activeProductionListId;
+    OptionalText m_selectedButtonLayoutName;
+    QString m_activeButtonLayoutName = QStringLiteral("default");
+    OptionalUuid m_missingVideosRelinkNonce;
+    OptionalFailureAlert m_persistenceFailureAlert;
+    MediaIdTextMap m_productionMediaIdToFilename;
+    MediaIdTextMap m_productionMediaResolvedPaths;
+    int m_productionVideoResolutionRevision = 0;
+    ExportPreferences m_exportPreferences;
+    bool m_isQuillmerePreferencesPresented = false;
+    bool m_isProfileSetupPresented = false;
+    bool m_pendingNavigateToLanding = false;
+    OverlayStyleSettings m_overlayStyleSettings;
+    bool m_isIAROIEditingOnMainViewer = false;
+    OptionalUuid m_activeProductionMediaId;
+    OptionalText m_activeProductionCustomName;
+    ProductionProjectionSession m_productionProjectionSession;
+
+    // Plain.
+    QHash<QUuid, Mark> m_markById;
+    QHash<QUuid, MarkList> m_marksByMediaId;
+    QHash<QUuid, AnalysisSnapshot> m_analysisStore;
+    QSet<QUuid> m_hydratedAnalysisIds;
+    std::optional<DynamicButtonPalette> m_pendingDynamicButtonPalette;
+    std::optional<QUrl> m_activeProductionFileURL;
+    bool m_lastLoadedProductionHadMarkChanges = false;
+    std::optional<QUrl> m_retainedSecurityScopedVideoURL;
+    std::optional<MarkingViewState> m_latestMarkingState;
+    ProductionListList m_autoLists;
+    ProductionListList m_manualLists;
+    QMap<QString, QString> m_autoListCustomNames;
+    QSet<QString> m_deletedAutoListIds;
+    bool m_hasLastUndoableAction = false;
+    qint64 m_analysisAutoResumeSeekGeneration = 0;
+    std::unique_ptr<AppStatePlayer::Observation> m_resumeSeekObservation;
+    MarkMutationSideEffects m_pendingMarkMutationSideEffects;
+    QTimer m_markSideEffectsTimer;
+    QTimer m_overlayStyleSaveTimer;
+    QTimer m_exportPreferencesSaveTimer;
+    // Unreadable files are reported once per run.
+    QSet<QString> m_reportedUnreadableFiles;
+    // Decoded layouts by file path and modification time.
+    struct CachedLayout {
+        QDateTime modified;
+        qint64 size = -1;
+        std::optional<ButtonLayoutSnapshot> layout;
+    };
+    QHash<QString, CachedLayout> m_layoutCache;
+};

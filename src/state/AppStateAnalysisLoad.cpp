@@ -1,0 +1,126 @@
+#include "state/AppState.h"
+
+#include "platform/UserDefaults.h"
+#include "state/AppStateLog.h"
+#include "state/AppStateStorage.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The start of the latest mark; the first of equal starts wins.
+std::optional<qint64> resumePointMs(const MarkList& marks)
+{
+    std::optional<qint64> best;
+    for (const Mark& mark : marks) {
+        if (!best || mark.tInMs > *best)
+            best = mark.tInMs;
+    }
+    return best;
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+}  // namespace
+
+void AppState::presentProfileSetupIfNeeded()
+{
+    if (!m_defaults->boolValue(QStringLiteral("quillmere.profile.initialSetupCompleted")))
+        setIsProfileSetupPresented(true);
+}
+
+void AppState::loadAnalysis(const QUuid& mediaId, bool keepPlayer)
+{
+    if (std::optional<AnalysisSnapshot> found = m_storage->findAnalysisForVideo(mediaId)) {
+        m_analysisStore.insert(mediaId, *found);
+        m_hydratedAnalysisIds.insert(mediaId);
+    } else {
+        hydratedAnalysisSnapshot(mediaId);
+    }
+    const QString idText = mediaId.toString(QUuid::WithoutBraces).toUpper();
+    if (!m_analysisStore.contains(mediaId)) {
+        appStateLog(QStringLiteral("❌ No se encontró snapshot para mediaId: ") + idText);
+        return;
+    }
+    // A file that does not decode is never opened as an empty analysis (a later save would
+    // replace its marks); the user is told instead.
+    if (isUnreadableAnalysis(mediaId)) {
+        appStateLog(QStringLiteral("❌ No se pudo leer el análisis de mediaId: ") + idText);
+        reportUnreadableAnalysisOnce(mediaId);
+        return;
+    }
+    AnalysisSnapshot snapshot = m_analysisStore.value(mediaId);
+    appStateLog(QStringLiteral("📂 Cargando análisis para ") + snapshot.media.videoFilename + ":");
+    appStateLog(QStringLiteral("  • Marcas en snapshot: ") + QString::number(snapshot.marks.size()));
+    appStateLog(QStringLiteral("  • Listas manuales: ") +
+                QString::number(snapshot.manualLists.size()));
+    appStateLog(QStringLiteral("  • Preservar reproductor: ") + boolText(keepPlayer));
+
+    snapshot.media.lastOpenedAt = nowDate();
+    m_analysisStore.insert(mediaId, snapshot);
+    writeAnalysisNow(snapshot);
+
+    if (!snapshot.categories.isEmpty())
+        setCategories(snapshot.categories);
+    if (!snapshot.descriptors.isEmpty())
+        setDescriptors(snapshot.descriptors);
+    ensureTaxonomyCoversMarks(snapshot.marks);
+    setCurrentMedia(snapshot.media);
+    setMarks(snapshot.marks);
+    m_manualLists = normalizedManualLists(snapshot.manualLists);
+    rebuildAutoLists();
+    setActiveProductionListId(snapshot.activeProductionListId);
+    m_latestMarkingState = snapshot.markingState;
+    clearActiveProductionContext();
+
+    const std::optional<QString> layoutName = snapshot.buttonLayoutName;
+    if (!layoutName || layoutName->isEmpty()) {
+        setActiveButtonLayoutName(loadActiveButtonLayout());
+    } else if (isValidButtonLayoutName(*layoutName)) {
+        selectButtonLayout(*layoutName);
+    } else {
+        appStateLog(QStringLiteral("ℹ️ Botonera «") + *layoutName +
+                    QStringLiteral("» no encontrada; se usa la preferida"));
+        setActiveButtonLayoutName(loadActiveButtonLayout());
+    }
+    appStateLog(QStringLiteral("  • Marcas cargadas en AppState: ") + QString::number(m_marks.size()));
+    appStateLog(QStringLiteral("  • Categorías disponibles: ") +
+                QString::number(m_categories.size()));
+    appStateLog(QStringLiteral("  • Descriptores disponibles: ") +
+                QString::number(m_descriptors.size()));
+
+    const std::optional<QUrl> videoUrl =
+        snapshot.videoURL ? snapshot.videoURL : snapshot.media.videoPath;
+    if (!videoUrl) {
+        tearDownPlayer();
+        setMissingVideosRelinkNonce(QUuid::createUuid());
+        return;
+    }
+    releaseSecurityScopedVideoAccess();
+    m_retainedSecurityScopedVideoURL = videoUrl;
+    if (!QFileInfo::exists(videoUrl->toLocalFile())) {
+        tearDownPlayer();
+        setMissingVideosRelinkNonce(QUuid::createUuid());
+        return;
+    }
+    const auto makePlayer = [this, &videoUrl] {
+        std::shared_ptr<AppStatePlayer> player;
+        if (m_services.playerFactory)
+            player = m_services.playerFactory->makePlayer(*videoUrl);
+        setPlayer(player);
+        if (m_player)
+            m_player->setMuted(true);
+    };
+    if (keepPlayer) {
+        if (!m_player)
+            makePlayer();
+        return;
+    }
+    cancelAnalysisAutoResumeSeek();
+    makePlayer();
+    if (const std::optional<qint64> resumeMs = resumePointMs(snapshot.marks); resumeMs && m_player)
+        scheduleAnalysisAutoResumeSeek(double(*resumeMs) / 1000.0, m_player);
+}

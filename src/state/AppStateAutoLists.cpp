@@ -1,0 +1,114 @@
+#include "state/AppState.h"
+
+#include "model/JsonCoding.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+template <class Entry>
+QHash<QUuid, Entry> indexById(const QList<Entry>& entries)
+{
+    QHash<QUuid, Entry> index;
+    for (const Entry& entry : entries) {
+        if (!index.contains(entry.id))  // the first entry with an id wins
+            index.insert(entry.id, entry);
+    }
+    return index;
+}
+
+MarkList sortedByStart(MarkList marks)
+{
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const Mark& a, const Mark& b) { return a.tInMs < b.tInMs; });
+    return marks;
+}
+
+}  // namespace
+
+void AppState::rebuildAutoLists()
+{
+    const Date now = nowDate();
+    const auto makeList = [&](const QString& key, const QString& defaultName,
+                              const QString& colorHex, const MarkList& marks) {
+        ProductionList list;
+        list.id = QUuid::createUuid();
+        list.name = m_autoListCustomNames.value(key, defaultName);
+        list.items = productionItemsFromMarks(sortedByStart(marks));
+        list.createdAt = now;
+        list.tintColorHex = colorHex;
+        return list;
+    };
+
+    // Groups in the order of the taxonomy, so that the lists come out in a stable order.
+    QHash<QUuid, MarkList> byCategory;
+    QHash<QUuid, MarkList> byDescriptor;
+    for (const Mark& mark : m_marks) {
+        byCategory[mark.categoryId].append(mark);
+        for (const QUuid& descriptorId : mark.descriptorIds)
+            byDescriptor[descriptorId].append(mark);
+    }
+    ProductionListList lists;
+    QSet<QUuid> seen;
+    for (const Category& category : m_categories) {
+        if (seen.contains(category.id) || !byCategory.contains(category.id))
+            continue;
+        seen.insert(category.id);
+        const QString key = QStringLiteral("category:") + uuidText(category.id);
+        if (m_deletedAutoListIds.contains(key))
+            continue;
+        lists.append(makeList(key, QStringLiteral("C · ") + category.name, category.colorHex,
+                              byCategory.value(category.id)));
+    }
+    seen.clear();
+    for (const Descriptor& descriptor : m_descriptors) {
+        if (seen.contains(descriptor.id) || !byDescriptor.contains(descriptor.id))
+            continue;
+        seen.insert(descriptor.id);
+        const QString key = QStringLiteral("descriptor:") + uuidText(descriptor.id);
+        if (m_deletedAutoListIds.contains(key))
+            continue;
+        lists.append(makeList(key, QStringLiteral("D · ") + descriptor.name, descriptor.colorHex,
+                              byDescriptor.value(descriptor.id)));
+    }
+    m_autoLists = lists;
+    refreshProductionLists();
+}
+
+void AppState::refreshProductionLists()
+{
+    setProductionLists(m_manualLists);
+    if (!m_activeProductionListId)
+        return;
+    for (const ProductionList& list : m_manualLists) {
+        if (list.id == *m_activeProductionListId)
+            return;
+    }
+    setActiveProductionListId(m_manualLists.isEmpty() ? std::nullopt
+                                                      : OptionalUuid(m_manualLists.first().id));
+}
+
+void AppState::selectActiveProductionList(const QUuid& listId)
+{
+    if (m_activeProductionListId == listId)
+        return;
+    const bool published = std::any_of(m_productionLists.cbegin(), m_productionLists.cend(),
+                                       [&](const ProductionList& list) { return list.id == listId; });
+    if (!published)
+        return;
+    setActiveProductionListId(listId);
+    QMetaObject::invokeMethod(this, [this] { syncCurrentAnalysisProductionLists(); },
+                              Qt::QueuedConnection);
+}
+
+void AppState::syncCurrentAnalysisProductionLists()
+{
+    if (m_activeProductionMediaId || m_activeProductionCustomName) {
+        persistCurrentProductionSnapshot();
+        return;
+    }
+    if (m_currentMedia && m_analysisStore.contains(m_currentMedia->id))
+        syncProductionListsToAnalysisSnapshot(m_currentMedia->id);
+}

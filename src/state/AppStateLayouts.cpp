@@ -1,0 +1,131 @@
+#include "state/AppState.h"
+
+#include "model/JsonCoding.h"
+#include "platform/UserDefaults.h"
+#include "state/AppStateStorage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString preferredLayoutKey = QStringLiteral("quillmere.marking.preferredButtonLayoutName");
+const QString layoutFailureTitle = QStringLiteral("No se pudo cargar la botonera");
+
+}  // namespace
+
+QString AppState::cleanedProductionName(const QString& name)
+{
+    QString text = name;
+    const qsizetype lastSlash = text.lastIndexOf(QLatin1Char('/'));
+    const qsizetype lastDot = text.lastIndexOf(QLatin1Char('.'));
+    if (lastDot > lastSlash + 1)
+        text.truncate(lastDot);
+    for (const QChar c : QStringLiteral(":/\\?%*|\"<>"))
+        text.replace(c, QLatin1Char('_'));
+    text.replace(QChar(0x2013), QLatin1Char('_'));
+    text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    text = text.trimmed();
+    return text.isEmpty() ? QStringLiteral("untitled") : text;
+}
+
+QUrl AppState::buttonLayoutFileUrl(const QString& layoutName) const
+{
+    const QDir folder(QDir(m_storage->dataRootPath()).filePath(QStringLiteral("Botonera")));
+    return QUrl::fromLocalFile(folder.filePath(cleanedProductionName(layoutName) + ".bt"));
+}
+
+std::optional<ButtonLayoutSnapshot> AppState::readButtonLayout(const QString& layoutName,
+                                                               bool report)
+{
+    const QString path = buttonLayoutFileUrl(layoutName).toLocalFile();
+    const QFileInfo info(path);
+    // A layout that was never saved (the "default" panel at first start) is not an error.
+    if (!info.exists()) {
+        m_layoutCache.remove(path);
+        return std::nullopt;
+    }
+    auto cached = m_layoutCache.constFind(path);
+    if (cached != m_layoutCache.constEnd() && cached->modified == info.lastModified() &&
+        cached->size == info.size())
+        return cached->layout;
+
+    CachedLayout entry{info.lastModified(), info.size(), std::nullopt};
+    QString error;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+    } else {
+        try {
+            entry.layout = ButtonLayoutSnapshot::fromJson(parseJsonDocument(file.readAll()));
+        } catch (const std::exception& exception) {
+            error = QString::fromUtf8(exception.what());
+        }
+    }
+    m_layoutCache.insert(path, entry);
+    // An unreadable panel is reported once per file and run, not on every tap.
+    if (!entry.layout && report && !m_reportedUnreadableFiles.contains(path)) {
+        m_reportedUnreadableFiles.insert(path);
+        m_storage->reportFailure(layoutFailureTitle, layoutName, error);
+    }
+    return entry.layout;
+}
+
+bool AppState::isValidButtonLayoutName(const QString& layoutName)
+{
+    return readButtonLayout(layoutName, false).has_value();
+}
+
+std::optional<QString> AppState::preferredButtonLayoutName()
+{
+    const std::optional<QString> stored = m_defaults->string(preferredLayoutKey);
+    if (!stored)
+        return std::nullopt;
+    const QString trimmed = stored->trimmed();
+    if (trimmed.isEmpty() || !isValidButtonLayoutName(trimmed))
+        return std::nullopt;
+    return trimmed;
+}
+
+void AppState::setPreferredButtonLayoutName(const QString& layoutName)
+{
+    const QString trimmed = layoutName.trimmed();
+    if (trimmed.isEmpty() || !isValidButtonLayoutName(trimmed))
+        return;
+    m_defaults->setString(preferredLayoutKey, trimmed);
+}
+
+void AppState::selectButtonLayout(const QString& layoutName)
+{
+    const QString trimmed = layoutName.trimmed();
+    if (trimmed.isEmpty() || !isValidButtonLayoutName(trimmed))
+        return;
+    setActiveButtonLayoutName(trimmed);
+    setPreferredButtonLayoutName(trimmed);
+}
+
+QString AppState::loadActiveButtonLayout()
+{
+    if (m_selectedButtonLayoutName && !m_selectedButtonLayoutName->isEmpty() &&
+        isValidButtonLayoutName(*m_selectedButtonLayoutName))
+        return *m_selectedButtonLayoutName;
+    if (!m_activeButtonLayoutName.isEmpty() && isValidButtonLayoutName(m_activeButtonLayoutName))
+        return m_activeButtonLayoutName;
+    if (const auto preferred = preferredButtonLayoutName())
+        return *preferred;
+    return QStringLiteral("default");
+}
+
+bool AppState::descriptorRequestsCourtCoords(const QString& descriptorName)
+{
+    const std::optional<ButtonLayoutSnapshot> layout = readButtonLayout(loadActiveButtonLayout(), true);
+    if (!layout)
+        return false;
+    for (const ButtonDefinition& button : layout->buttons) {
+        if (button.type == ButtonType::descriptor && button.title == descriptorName &&
+            button.requestsCourtCoordinates)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,177 @@
+#include "state/AppState.h"
+
+#include "state/AppStateLog.h"
+
+namespace {
+
+qsizetype indexOfMark(const MarkList& marks, const QUuid& markId)
+{
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        if (marks[i].id == markId)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void AppState::rebuildMarkIndexes()
+{
+    QHash<QUuid, Mark> byId;
+    byId.reserve(m_marks.size());
+    QHash<QUuid, MarkList> byMedia;
+    for (const Mark& mark : m_marks) {
+        byId.insert(mark.id, mark);
+        byMedia[mark.mediaId].append(mark);
+    }
+    m_markById = std::move(byId);
+    m_marksByMediaId = std::move(byMedia);
+    setMarksRevision(m_marksRevision + 1);
+}
+
+std::optional<Mark> AppState::markWithId(const QUuid& markId) const
+{
+    const auto it = m_markById.constFind(markId);
+    if (it == m_markById.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+MarkList AppState::marksForMediaId(const QUuid& mediaId) const
+{
+    return m_marksByMediaId.value(mediaId);
+}
+
+QSet<QUuid> AppState::descriptorIdsForMediaId(const QUuid& mediaId) const
+{
+    QSet<QUuid> ids;
+    const auto entry = m_analysisStore.constFind(mediaId);
+    if (entry != m_analysisStore.constEnd()) {
+        for (const Descriptor& descriptor : entry->descriptors)
+            ids.insert(descriptor.id);
+    }
+    for (const Mark& mark : marksForMediaId(mediaId)) {
+        for (const QUuid& id : mark.descriptorIds)
+            ids.insert(id);
+    }
+    return ids;
+}
+
+void AppState::replaceMarkAtIndex(qsizetype index, const Mark& mark)
+{
+    if (index < 0 || index >= m_marks.size())
+        return;
+    MarkList marks = m_marks;
+    marks[index] = mark;
+    setMarks(marks);
+}
+
+void AppState::setMarkCourtPosition(const QUuid& markId, double x, double y)
+{
+    const qsizetype index = indexOfMark(m_marks, markId);
+    if (index < 0)
+        return;
+    Mark mark = m_marks[index];
+    mark.courtNormX = std::clamp(x, 0.0, 1.0);
+    mark.courtNormY = std::clamp(y, 0.0, 1.0);
+    replaceMarkAtIndex(index, mark);
+    scheduleMarkMutationSideEffects({0xB});
+}
+
+void AppState::updateMarkTaxonomy(const QUuid& markId, const QUuid& categoryId,
+                                  const QList<QUuid>& descriptorIds)
+{
+    const qsizetype index = indexOfMark(m_marks, markId);
+    if (index < 0)
+        return;
+    Mark mark = m_marks[index];
+    mark.categoryId = categoryId;
+    mark.descriptorIds = descriptorIds;
+    mark.iaSegmentationPassId.reset();
+    replaceMarkAtIndex(index, mark);
+    scheduleMarkMutationSideEffects({0x1B});
+}
+
+void AppState::updateMarkTimes(const QUuid& markId, qint64 inMs, qint64 outMs)
+{
+    const qsizetype index = indexOfMark(m_marks, markId);
+    if (index < 0)
+        return;
+    const std::optional<Media> media = mediaForId(m_marks[index].mediaId);
+    if (!media)
+        return;
+    // A duration of 0 means "not known yet": then only negative times are corrected, so that
+    // editing a mark before the video's metadata arrived is not silently dropped.
+    const qint64 durationMs = std::max<qint64>(media->durationMs, 0);
+    const auto clampTime = [durationMs](qint64 value) {
+        value = std::max<qint64>(value, 0);
+        return durationMs > 0 ? std::min(value, durationMs) : value;
+    };
+    const qint64 clampedIn = clampTime(inMs);
+    const qint64 clampedOut = clampTime(outMs);
+    if (!(clampedIn < clampedOut && clampedOut - clampedIn > 999))
+        return;
+    Mark mark = m_marks[index];
+    mark.tInMs = clampedIn;
+    mark.tOutMs = clampedOut;
+    mark.iaSegmentationPassId.reset();
+    replaceMarkAtIndex(index, mark);
+    scheduleMarkMutationSideEffects({0x1B});
+}
+
+void AppState::scheduleMarkMutationSideEffects(MarkMutationSideEffects effects)
+{
+    m_pendingMarkMutationSideEffects.insert(effects.rawValue);
+    m_markSideEffectsTimer.start();  // restarts the full delay
+}
+
+bool AppState::hasMarkMutationSideEffectsTask() const
+{
+    return m_markSideEffectsTimer.isActive();
+}
+
+void AppState::runPendingMarkMutationSideEffects()
+{
+    m_markSideEffectsTimer.stop();
+    const MarkMutationSideEffects taken = m_pendingMarkMutationSideEffects;
+    m_pendingMarkMutationSideEffects = {};
+    if (taken.isEmpty())
+        return;
+    applyMarkingSideEffects(taken);
+}
+
+void AppState::applyMarkingSideEffects(MarkMutationSideEffects effects)
+{
+    using F = MarkMutationSideEffects;
+    if (effects.contains(F::rebuildAutoLists))
+        rebuildAutoLists();
+    if (effects.contains(F::persistProduction))
+        persistCurrentProductionSnapshot();
+    if (effects.contains(F::saveAnalysis) && m_currentMedia)
+        saveCurrentAnalysis(false);
+    if (effects.contains(F::syncAnalysisLists))
+        syncCurrentAnalysisProductionLists();
+    if (effects.contains(F::notifyMarksMutated))
+        postNotification(marksExternallyMutatedNotification);
+}
+
+void AppState::deleteDescriptorFromAnalysis(const QUuid& descriptorId)
+{
+    DescriptorList descriptors;
+    for (const Descriptor& descriptor : m_descriptors) {
+        if (descriptor.id != descriptorId)
+            descriptors.append(descriptor);
+    }
+    setDescriptors(descriptors);
+    MarkList marks = m_marks;
+    for (Mark& mark : marks)
+        mark.descriptorIds.removeAll(descriptorId);
+    setMarks(marks);
+    scheduleMarkMutationSideEffects({0x1B});
+}
+
+void AppState::finishMarkingSave()
+{
+    runPendingMarkMutationSideEffects();
+    saveCurrentAnalysis(true);
+}

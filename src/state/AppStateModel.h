@@ -1,0 +1,22 @@
+#pragma once
+
+// The document records the store works with, gathered in one place.
+#include "model/AnalysisSnapshot.h"
+#include "model/ButtonLayoutSnapshot.h"
+#include "model/CourtEnvironmentSessionV11.h"
+#include "model/DynamicButtonPalette.h"
+#include "model/Mark.h"
+#include "model/ProductionItem.h"
+#include "model/ProductionSnapshot.h"
+#include "state/AppStateFailureAlert.h"
+#include "state/AppStateSettings.h"
+
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+using AnalysisFileTypeMarker = std::optional<HudlXMLFileType>;
+using MediaIdTextMap = QMap<QString, QString>;

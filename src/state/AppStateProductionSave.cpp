@@ -1,0 +1,314 @@
+#include "state/AppState.h"
+
+#include "model/JsonCoding.h"
+#include "state/AppStateLog.h"
+#include "state/AppStateStorage.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString saveFailureTitle = QStringLiteral("No se pudo guardar la producción");
+
+int itemCount(const QList<ProductionList>& lists)
+{
+    int count = 0;
+    for (const ProductionList& list : lists)
+        count += int(list.items.size());
+    return count;
+}
+
+bool hasLegacySuffix(const QUrl& url)
+{
+    const QString base = QFileInfo(url.toLocalFile()).completeBaseName();
+    return base.endsWith(QLatin1String("_actions")) || base.endsWith(QLatin1String("_players"));
+}
+
+bool isProductionFile(const QUrl& url)
+{
+    return QFileInfo(url.toLocalFile()).suffix().toLower() == QLatin1String("pr");
+}
+
+}  // namespace
+
+std::optional<ProductionSnapshot> AppState::readProductionFile(const QUrl& fileUrl) const
+{
+    QFile file(fileUrl.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    try {
+        return ProductionSnapshot::fromJson(parseJsonDocument(file.readAll()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void AppState::copyUnreadableProductionAside(const QUrl& target)
+{
+    const QString path = target.toLocalFile();
+    if (!QFileInfo::exists(path) || readProductionFile(target))
+        return;
+    const QFileInfo info(path);
+    const QString stamp = nowDateTime().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside = info.dir().filePath(info.completeBaseName() + ".unreadable-" + stamp +
+                                              "." + info.suffix());
+    if (!QFile::exists(aside))
+        QFile::copy(path, aside);
+    m_storage->reportFailure(saveFailureTitle, info.fileName(),
+                             QStringLiteral("el archivo existente no se podía leer; se guardó una "
+                                            "copia como ") +
+                                 QFileInfo(aside).fileName());
+}
+
+bool AppState::writeProductionSnapshot(const ProductionSnapshot& snapshot, const QUrl& target)
+{
+    const QString fileName = QFileInfo(target.toLocalFile()).fileName();
+    QByteArray bytes;
+    try {
+        bytes = dumpJsonDocument(snapshot.toJson());
+    } catch (const std::exception& exception) {
+        m_storage->reportFailure(saveFailureTitle, fileName, QString::fromUtf8(exception.what()));
+        return false;
+    }
+    appStateLog(QStringLiteral("   💾 Guardando producción: ") + QString::number(bytes.size()) +
+                QStringLiteral(" bytes, ") + QString::number(snapshot.manualLists.size()) +
+                QStringLiteral(" listas, ") + QString::number(itemCount(snapshot.manualLists)) +
+                QStringLiteral(" ítems"));
+    // A file that does not decode is never replaced unseen: a copy is kept beside it.
+    copyUnreadableProductionAside(target);
+    m_storage->backupProductionFile(target, snapshot);
+    QSaveFile file(target.toLocalFile());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        m_storage->reportFailure(saveFailureTitle, fileName, file.errorString());
+        return false;
+    }
+    appStateLog(QStringLiteral("✅ Producción guardada en: ") + target.toLocalFile());
+    m_storage->refreshRecentProductionSummary(target);
+    AppStateStorage* storage = m_storage;
+    QMetaObject::invokeMethod(
+        this, [storage, target] { storage->postProductionDidPersist(target); },
+        Qt::QueuedConnection);
+    return true;
+}
+
+AppState::UsedMarks AppState::usedMarksOfManualLists() const
+{
+    QSet<QUuid> referenced;
+    for (const ProductionList& list : m_manualLists) {
+        for (const ProductionItem& item : list.items) {
+            if (item.markId)
+                referenced.insert(*item.markId);
+        }
+    }
+    UsedMarks used;
+    QSet<QUuid> categoryIds;
+    QSet<QUuid> descriptorIds;
+    for (const Mark& mark : m_marks) {
+        if (!referenced.contains(mark.id))
+            continue;
+        used.marks.append(mark);
+        categoryIds.insert(mark.categoryId);
+        for (const QUuid& id : mark.descriptorIds)
+            descriptorIds.insert(id);
+    }
+    for (const Category& category : m_categories) {
+        if (categoryIds.contains(category.id))
+            used.categories.append(category);
+    }
+    for (const Descriptor& descriptor : m_descriptors) {
+        if (descriptorIds.contains(descriptor.id))
+            used.descriptors.append(descriptor);
+    }
+    return used;
+}
+
+QString AppState::analysisBoundVideoName(const QUuid& mediaId) const
+{
+    if (m_currentMedia && m_currentMedia->id == mediaId)
+        return m_currentMedia->videoFilename;
+    for (const Media& media : m_mediaItems) {
+        if (media.id == mediaId)
+            return media.videoFilename;
+    }
+    if (const auto entry = analysisSnapshotForMediaId(mediaId))
+        return entry->media.videoFilename;
+    // Productions of different unknown videos must not share one file.
+    return uuidText(mediaId);
+}
+
+QUrl AppState::analysisBoundSaveTarget(const QUuid& mediaId, const QString& videoName) const
+{
+    // The production's own file is kept: a production opened from elsewhere is saved where it
+    // came from, never over another production of the same video.
+    if (m_activeProductionFileURL && isProductionFile(*m_activeProductionFileURL) &&
+        !hasLegacySuffix(*m_activeProductionFileURL))
+        return *m_activeProductionFileURL;
+    return m_storage->productionSaveUrl(mediaId, videoName, std::nullopt, m_activeProductionFileURL);
+}
+
+MediaIdTextMap AppState::resolvedVideoPathsForSave(
+    const std::optional<ProductionSnapshot>& existing) const
+{
+    if (!m_productionMediaResolvedPaths.isEmpty())
+        return m_productionMediaResolvedPaths;
+    if (existing && existing->mediaIdToResolvedVideoPath &&
+        !existing->mediaIdToResolvedVideoPath->isEmpty())
+        return *existing->mediaIdToResolvedVideoPath;
+    return {};
+}
+
+void AppState::persistCurrentProductionSnapshot()
+{
+    if (suppressProductionPersistDepth != 0) {
+        appStateLog(QStringLiteral("💾 persistCurrentProductionSnapshot omitido (batch de carga)"));
+        return;
+    }
+    if (!m_activeProductionMediaId && !m_activeProductionCustomName)
+        return;
+    appStateLog(QStringLiteral("💾 persistCurrentProductionSnapshot llamado desde: unknown"));
+    ProductionSnapshot snapshot;
+    snapshot.mediaId = m_activeProductionMediaId;
+    snapshot.customName = m_activeProductionCustomName;
+    snapshot.manualLists = m_manualLists;
+    snapshot.activeListId = m_activeProductionListId;
+    snapshot.autoListCustomNames = m_autoListCustomNames;
+    snapshot.deletedAutoListIds = QList<QString>(m_deletedAutoListIds.cbegin(),
+                                                 m_deletedAutoListIds.cend());
+    snapshot.projectionSession = m_productionProjectionSession;
+    snapshot.lastOpenedAt = nowDate();
+    appStateLog(QStringLiteral("💾 Guardando producción: ") +
+                QString::number(m_manualLists.size()) + QStringLiteral(" listas manuales"));
+    const UsedMarks used = usedMarksOfManualLists();
+    QSet<QUuid> mediaIds;
+    for (const Mark& mark : used.marks)
+        mediaIds.insert(mark.mediaId);
+
+    if (!m_activeProductionMediaId) {
+        snapshot.marks = used.marks;
+        snapshot.categories = used.categories;
+        snapshot.descriptors = used.descriptors;
+        std::optional<ProductionSnapshot> existing;
+        if (!m_activeProductionFileURL) {
+            if (auto found = m_storage->findProductionFile(*m_activeProductionCustomName))
+                existing = found->snapshot;
+        } else if (isProductionFile(*m_activeProductionFileURL)) {
+            existing = readProductionFile(*m_activeProductionFileURL);
+            if (existing)
+                m_storage->saveProduction(*existing, m_activeProductionFileURL, true);
+        }
+        MediaIdTextMap names = videoFilenamesByMediaId(mediaIds).value_or(MediaIdTextMap{});
+        for (auto it = m_productionMediaIdToFilename.cbegin();
+             it != m_productionMediaIdToFilename.cend(); ++it) {
+            if (!names.contains(it.key()))
+                names.insert(it.key(), it.value());
+        }
+        if (existing && existing->mediaIdToVideoFilename) {
+            for (auto it = existing->mediaIdToVideoFilename->cbegin();
+                 it != existing->mediaIdToVideoFilename->cend(); ++it) {
+                if (!names.contains(it.key()))
+                    names.insert(it.key(), it.value());
+            }
+        }
+        if (!names.isEmpty())
+            snapshot.mediaIdToVideoFilename = names;
+        setProductionMediaIdToFilename(names);
+        const MediaIdTextMap paths = resolvedVideoPathsForSave(existing);
+        if (!paths.isEmpty())
+            snapshot.mediaIdToResolvedVideoPath = paths;
+        setProductionMediaResolvedPaths(paths);
+        appStateLog(QStringLiteral("💾 Guardando producción independiente: ") +
+                    *m_activeProductionCustomName);
+        appStateLog(QStringLiteral("   📊 Marcas guardadas: ") + QString::number(used.marks.size()));
+        appStateLog(QStringLiteral("   📊 Categorías guardadas: ") +
+                    QString::number(used.categories.size()));
+        appStateLog(QStringLiteral("   📊 Descriptores guardados: ") +
+                    QString::number(used.descriptors.size()));
+        const QUrl target = m_storage->productionSaveUrl(std::nullopt, std::nullopt,
+                                                         m_activeProductionCustomName,
+                                                         m_activeProductionFileURL);
+        if (writeProductionSnapshot(snapshot, target))
+            m_activeProductionFileURL = target;
+        return;
+    }
+
+    const QUuid mediaId = *m_activeProductionMediaId;
+    const QString videoName = analysisBoundVideoName(mediaId);
+    if (!used.marks.isEmpty()) {
+        snapshot.embeddedAnalysisSnapshot =
+            EmbeddedAnalysisSnapshot{used.marks, used.categories, used.descriptors};
+        appStateLog(QStringLiteral("💾 Embebido análisis: ") + QString::number(used.marks.size()) +
+                    QStringLiteral(" marcas (incl. importadas), ") +
+                    QString::number(used.categories.size()) + QStringLiteral(" categorías"));
+    }
+    mediaIds.insert(mediaId);
+    snapshot.mediaIdToVideoFilename = videoFilenamesByMediaId(mediaIds);
+    const MediaIdTextMap paths = resolvedVideoPathsForSave(std::nullopt);
+    if (!paths.isEmpty())
+        snapshot.mediaIdToResolvedVideoPath = paths;
+    setProductionMediaResolvedPaths(paths);
+    appStateLog(QStringLiteral("💾 Guardando producción para media ") + uuidText(mediaId) +
+                QStringLiteral(": ") + videoName);
+    const QUrl target = analysisBoundSaveTarget(mediaId, videoName);
+    if (writeProductionSnapshot(snapshot, target))
+        m_activeProductionFileURL = target;
+    syncProductionListsToAnalysisSnapshot(mediaId);
+}
+
+bool AppState::deleteProduction(const QUrl& fileUrl)
+{
+    const std::optional<ProductionSnapshot> deleted = m_storage->deleteProductionFile(fileUrl);
+    if (deleted && deleted->mediaId)
+        removeProductionListsFromAnalysis(*deleted->mediaId);
+    const bool wasOpenFile = m_activeProductionFileURL && *m_activeProductionFileURL == fileUrl;
+    const bool sameVideo = deleted && deleted->mediaId && m_activeProductionMediaId == deleted->mediaId;
+    const bool sameName = productionNameMatchesActive(deleted);
+    if (wasOpenFile || sameVideo || sameName) {
+        closeActiveProduction();
+        return true;
+    }
+    return false;
+}
+
+void AppState::removeProductionListsFromAnalysis(const QUuid& mediaId)
+{
+    std::optional<AnalysisSnapshot> analysis = hydratedAnalysisSnapshot(mediaId);
+    if (!analysis)
+        return;
+    if (analysis->manualLists.isEmpty() && !analysis->activeProductionListId)
+        return;
+    analysis->manualLists.clear();
+    analysis->activeProductionListId.reset();
+    m_analysisStore.insert(mediaId, *analysis);
+    writeAnalysisNow(*analysis);
+    appStateLog(QStringLiteral("🗑️ Listas de producción eliminadas del análisis ") +
+                uuidText(mediaId).left(8));
+}
+
+bool AppState::productionNameMatchesActive(const std::optional<ProductionSnapshot>& snapshot) const
+{
+    if (!snapshot || !snapshot->customName || !m_activeProductionCustomName)
+        return false;
+    const QString name = snapshot->customName->trimmed();
+    const QString active = m_activeProductionCustomName->trimmed();
+    if (name.isEmpty() || active.isEmpty())
+        return false;
+    return name.compare(active, Qt::CaseInsensitive) == 0;
+}
+
+void AppState::closeActiveProduction()
+{
+    setActiveProductionMediaId(std::nullopt);
+    setActiveProductionCustomName(std::nullopt);
+    m_activeProductionFileURL.reset();
+    m_manualLists.clear();
+    m_autoLists.clear();
+    setProductionLists({});
+    setActiveProductionListId(std::nullopt);
+    m_autoListCustomNames.clear();
+    m_deletedAutoListIds.clear();
+    setProductionProjectionSession(ProductionProjectionSession::defaultSession());
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "state/AppStateModel.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+// The on-disk store as the application state store uses it. Production code hands the store an
+// adapter over PersistenceManager and the analysis save queue; every call runs on the main
+// thread unless said otherwise and none of them throws: failures become failure alerts.
+class AppStateStorage {
+public:
+    struct FoundProduction {
+        ProductionSnapshot snapshot;
+        QUrl fileUrl;
+    };
+
+    virtual ~AppStateStorage() = default;
+
+    // Folders.
+    virtual QString internalStorageRootPath() const = 0;
+    virtual QString dataRootPath() const = 0;
+    virtual QUrl buttonLayoutFileUrl(const QString& layoutName) const = 0;
+
+    // Settings files of the "Layouts" folder.
+    virtual void saveOverlayStyle(const OverlayStyleSettings& settings) = 0;
+    virtual void saveExportPreferences(const ExportPreferences& preferences) = 0;
+
+    // Posts a failure alert with the title, the context and the error's description.
+    virtual void reportFailure(const QString& title, const QString& context,
+                               const QString& errorDescription) = 0;
+    // The alert carried by a "Quillmere.persistenceDidFail" notification, if any.
+    virtual std::optional<PersistenceFailureAlert> alertFromNotification(
+        const QVariantMap& userInfo) const = 0;
+
+    // Analyses.
+    virtual QList<AnalysisFileSummary> listAnalysisFiles() = 0;
+    virtual std::optional<AnalysisSnapshot> findAnalysisForVideo(const QUuid& mediaId) = 0;
+    // Whether an analysis file of the video lies on disk, readable or not.
+    virtual bool analysisFileExists(const QUuid& mediaId) = 0;
+    virtual QList<AnalysisSnapshot> loadAllAnalyses() = 0;
+    virtual void saveAnalysis(const AnalysisSnapshot& snapshot, AnalysisFileTypeMarker marker) = 0;
+
+    // The background save queue; didSaveOnMain runs on the main thread after each write.
+    virtual void enqueueAnalysisSave(const AnalysisSnapshot& snapshot,
+                                     AnalysisFileTypeMarker marker) = 0;
+    virtual void saveAnalysisSynchronously(const AnalysisSnapshot& snapshot,
+                                           AnalysisFileTypeMarker marker) = 0;
+    virtual void setDidSaveOnMain(std::function<void()> action) = 0;
+
+    // Production files.
+    virtual QUrl productionFileUrl(const QString& name) const = 0;
+    virtual QUrl existingProductionFileUrl(const QString& name,
+                                           const std::optional<QUrl>& currentUrl) const = 0;
+    virtual QUrl productionSaveUrl(const std::optional<QUuid>& mediaId,
+                                   const std::optional<QString>& videoName,
+                                   const std::optional<QString>& customName,
+                                   const std::optional<QUrl>& currentUrl) const = 0;
+    virtual std::optional<FoundProduction> findProductionFile(const QString& name) = 0;
+    virtual std::optional<FoundProduction> loadProductionForMedia(const QUuid& mediaId) = 0;
+    // Folds legacy sidecar data into the items; writes when something changed and persist is set.
+    virtual bool saveProduction(ProductionSnapshot& snapshot, const std::optional<QUrl>& fileUrl,
+                                bool persist) = 0;
+    virtual void backupProductionFile(const QUrl& target, const ProductionSnapshot& snapshot) = 0;
+    virtual void refreshRecentProductionSummary(const QUrl& fileUrl) = 0;
+    virtual void postProductionDidPersist(const QUrl& fileUrl) = 0;
+    virtual std::optional<ProductionSnapshot> deleteProductionFile(const QUrl& fileUrl) = 0;
+
+    // Lists with their legacy per-item sidecar data embedded and resolved.
+    virtual QList<ProductionList> embeddingLegacySidecars(const QList<ProductionList>& lists) = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// The side effects of mark edits, run together after a quiet period, in the order of the table:
+// rebuildAutoLists, persistProduction, saveAnalysis, syncAnalysisLists, notifyMarksMutated.
+struct MarkMutationSideEffects {
+    enum Flag : int {
+        rebuildAutoLists = 0x1,
+        saveAnalysis = 0x2,
+        syncAnalysisLists = 0x4,
+        persistProduction = 0x8,
+        notifyMarksMutated = 0x10,
+    };
+    int rawValue = 0;
+
+    bool isEmpty() const { return rawValue == 0; }
+    bool contains(int flags) const { return (rawValue & flags) == flags; }
+    void insert(int flags) { rawValue |= flags; }
+    void remove(int flags) { rawValue &= ~flags; }
+};
+
+// What a manual list stands for, read from its name.
+struct TaxonomyListKind {
+    enum class Type { category, descriptor };
+    Type type = Type::category;
+    QUuid id;
+
+    bool operator==(const TaxonomyListKind&) const = default;
+};
+
+// One action stored or dropped by the marking view model.
+struct PersistenceEvent {
+    enum class Operation { upsert, remove };
+
+    QUuid id;
+    std::optional<QString> categoryName;
+    QList<QString> descriptorNames;
+    std::optional<qint64> startMs;
+    std::optional<qint64> endMs;
+    std::optional<QString> note;
+    Operation operation = Operation::upsert;
+};
+
+// Delays of the store's deferred work. Tests pass zeros and drive the event loop.
+struct AppStateTimings {
+    int markSideEffectsDelayMs = 400;
+    int settingsSaveDebounceMs = 300;
+    int resumeSeekDelayMs = 300;
+};

@@ -1,0 +1,194 @@
+#include "state/AppState.h"
+
+#include "state/AppStateLog.h"
+#include "state/MediaMetadataLoader.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+qint64 millisecondsFromSeconds(double seconds)
+{
+    return std::isfinite(seconds) ? qint64(seconds * 1000.0) : 0;
+}
+
+}  // namespace
+
+void AppState::loadVideo(const QUrl& videoUrl, std::function<void(std::optional<Media>)> completion)
+{
+    std::shared_ptr<AppStatePlayer> player;
+    if (m_services.playerFactory)
+        player = m_services.playerFactory->makePlayer(videoUrl);
+    setPlayer(player);
+    if (m_player)
+        m_player->setMuted(true);
+    appStateLog(QStringLiteral("🚨 CLEARING manualLists en loadVideo (línea ~63)"));
+    setMarks({});
+    setCategories({});
+    setDescriptors({});
+    m_autoLists.clear();
+    m_manualLists.clear();
+    setProductionLists({});
+    setActiveProductionListId(std::nullopt);
+    setActiveProductionMediaId(std::nullopt);
+    setActiveProductionCustomName(std::nullopt);
+    m_activeProductionFileURL.reset();
+
+    auto buildMedia = [this, videoUrl](double fps, qint64 durationMs) {
+        Media media;
+        media.id = QUuid::createUuid();
+        media.videoFilename = QFileInfo(videoUrl.path()).fileName();
+        media.videoPath = videoUrl;
+        media.fps = fps;
+        media.durationMs = durationMs;
+        media.createdAt = nowDate();
+        return media;
+    };
+    QPointer<AppState> weakSelf(this);
+    auto finish = [weakSelf, buildMedia, completion](const MediaMetadataResult& result) {
+        if (!weakSelf)
+            return;
+        double fps = 30.0;
+        qint64 durationMs = 0;
+        if (result.metadata) {
+            if (result.metadata->durationSeconds)
+                durationMs = millisecondsFromSeconds(*result.metadata->durationSeconds);
+            if (result.metadata->hasVideoTrack && result.metadata->nominalFrameRate > 0.0f)
+                fps = double(result.metadata->nominalFrameRate);
+        } else {
+            appStateLog(QStringLiteral("⚠️ Error cargando metadata del video: ") +
+                        result.errorDescription);
+        }
+        weakSelf->publishLoadedVideoMedia(buildMedia(fps, durationMs), completion);
+    };
+    if (m_services.metadataLoader) {
+        m_services.metadataLoader->load(videoUrl, finish);
+    } else {
+        QMetaObject::invokeMethod(
+            this,
+            [finish] {
+                finish(MediaMetadataResult{std::nullopt, QStringLiteral("sin lector de metadatos")});
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void AppState::publishLoadedVideoMedia(const Media& media,
+                                       std::function<void(std::optional<Media>)> completion)
+{
+    setCurrentMedia(media);
+    m_latestMarkingState.reset();
+    setActiveButtonLayoutName(loadActiveButtonLayout());
+    rebuildAutoLists();
+    if (completion)
+        completion(media);
+}
+
+void AppState::updateCurrentMediaDurationFromPlayer()
+{
+    if (!m_currentMedia || m_currentMedia->durationMs != 0)
+        return;
+    if (!m_player || !m_player->hasCurrentItem())
+        return;
+    const std::optional<double> seconds = m_player->currentItemDurationSeconds();
+    if (!seconds || !std::isfinite(*seconds) || *seconds <= 0.0)
+        return;
+    Media media = *m_currentMedia;
+    media.durationMs = millisecondsFromSeconds(*seconds);
+    setCurrentMedia(media);
+}
+
+void AppState::cancelAnalysisAutoResumeSeek()
+{
+    ++m_analysisAutoResumeSeekGeneration;
+    m_resumeSeekObservation.reset();
+}
+
+void AppState::tearDownPlayer()
+{
+    cancelAnalysisAutoResumeSeek();
+    if (m_player) {
+        m_player->pause();
+        m_player->replaceCurrentItemWithNone();
+    }
+    setPlayer(nullptr);
+    releaseSecurityScopedVideoAccess();
+}
+
+void AppState::releaseSecurityScopedVideoAccess()
+{
+    // Access to a file the user chose needs no grant on this platform; only the record is kept.
+    m_retainedSecurityScopedVideoURL.reset();
+}
+
+void AppState::clearActiveProductionContext()
+{
+    setActiveProductionMediaId(std::nullopt);
+    setActiveProductionCustomName(std::nullopt);
+    m_activeProductionFileURL.reset();
+    setProductionMediaIdToFilename({});
+    setProductionMediaResolvedPaths({});
+}
+
+void AppState::scheduleAnalysisAutoResumeSeek(double seconds,
+                                              const std::shared_ptr<AppStatePlayer>& player)
+{
+    m_resumeSeekObservation.reset();
+    const qint64 generation = ++m_analysisAutoResumeSeekGeneration;
+    const double target = (std::isnan(seconds) || seconds < 0.0) ? 0.0 : seconds;
+    if (!player || !player->hasCurrentItem())
+        return;
+    const std::weak_ptr<AppStatePlayer> weakPlayer = player;
+    QPointer<AppState> weakSelf(this);
+    const int delayMs = m_services.timings.resumeSeekDelayMs;
+    auto performLater = [weakSelf, generation, weakPlayer, target, delayMs] {
+        QTimer::singleShot(delayMs, weakSelf, [weakSelf, generation, weakPlayer, target] {
+            if (weakSelf)
+                weakSelf->performAnalysisAutoResumeSeek(generation, weakPlayer, target);
+        });
+    };
+    if (player->currentItemStatus() == AppStatePlayer::ItemStatus::readyToPlay) {
+        performLater();
+        return;
+    }
+    m_resumeSeekObservation = player->observeCurrentItemStatus(
+        [weakSelf, generation, performLater](AppStatePlayer::ItemStatus status) {
+            if (status != AppStatePlayer::ItemStatus::readyToPlay)
+                return;
+            QMetaObject::invokeMethod(
+                weakSelf,
+                [weakSelf, generation, performLater] {
+                    if (!weakSelf || weakSelf->m_analysisAutoResumeSeekGeneration != generation)
+                        return;
+                    weakSelf->m_resumeSeekObservation.reset();
+                    performLater();
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void AppState::performAnalysisAutoResumeSeek(qint64 generation,
+                                             std::weak_ptr<AppStatePlayer> weakPlayer,
+                                             double targetSeconds)
+{
+    const std::shared_ptr<AppStatePlayer> player = weakPlayer.lock();
+    if (generation != m_analysisAutoResumeSeekGeneration || !player || m_player != player ||
+        player->currentItemStatus() != AppStatePlayer::ItemStatus::readyToPlay)
+        return;
+    QPointer<AppState> weakSelf(this);
+    player->seekFast(targetSeconds, [weakSelf, generation, weakPlayer](bool finished) {
+        QMetaObject::invokeMethod(
+            weakSelf,
+            [weakSelf, generation, weakPlayer, finished] {
+                if (!weakSelf || weakSelf->m_analysisAutoResumeSeekGeneration != generation ||
+                    !finished)
+                    return;
+                if (auto held = weakPlayer.lock())
+                    held->pause();
+            },
+            Qt::QueuedConnection);
+    });
+}

@@ -1,0 +1,331 @@
+#include "AppStateFixture.h"
+
+#include "platform/NotificationCenter.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+namespace {
+
+PersistenceEvent upsert(const QUuid& id, std::optional<QString> category, QList<QString> descriptors,
+                        std::optional<qint64> startMs, std::optional<qint64> endMs)
+{
+    PersistenceEvent event;
+    event.id = id;
+    event.categoryName = std::move(category);
+    event.descriptorNames = std::move(descriptors);
+    event.startMs = startMs;
+    event.endMs = endMs;
+    return event;
+}
+
+ButtonDefinition button(const QString& title, ButtonType type, const QString& color,
+                        bool courtRequest = false)
+{
+    ButtonDefinition definition;
+    definition.id = QUuid::createUuid();
+    definition.title = title;
+    definition.type = type;
+    definition.backgroundColor = color;
+    definition.requestsCourtCoordinates = courtRequest;
+    return definition;
+}
+
+}  // namespace
+
+TEST_F(AppStateTest, StartsWithDefaultsAndWritesNoSettingsFile)
+{
+    AppState& s = makeState();
+    ASSERT_EQ(s.categories().size(), 2);
+    EXPECT_EQ(s.categories()[0].name, QStringLiteral("Ataque"));
+    EXPECT_EQ(s.categories()[1].colorHex, QStringLiteral("#0A84FF"));
+    EXPECT_EQ(s.descriptors()[0].name, QStringLiteral("Transición"));
+    EXPECT_EQ(s.descriptors()[1].name, QStringLiteral("Contra"));
+    EXPECT_TRUE(s.marks().isEmpty());
+    EXPECT_EQ(s.activeButtonLayoutName(), QStringLiteral("default"));
+    drainEvents();
+    EXPECT_EQ(storage->overlaySaves, 0);
+    EXPECT_EQ(storage->exportSaves, 0);
+}
+
+TEST_F(AppStateTest, UndecodableSettingsFileKeepsDefaultsSilently)
+{
+    QFile file(storage->internalStorageRootPath() + "/Layouts/overlay-style.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{not json");
+    file.close();
+    AppState& s = makeState();
+    EXPECT_EQ(s.overlayStyleSettings(), OverlayStyleSettings::defaultSettings());
+    EXPECT_TRUE(storage->failures.isEmpty());
+}
+
+TEST_F(AppStateTest, BurstOfSettingChangesWritesOnceWithTheLastValue)
+{
+    AppState& s = makeState();
+    for (double size : {18.0, 19.0, 20.0}) {
+        OverlayStyleSettings style = s.overlayStyleSettings();
+        style.textSize = size;
+        s.setOverlayStyleSettings(style);
+    }
+    s.setExportPreferences(s.exportPreferences());  // an equal value still saves
+    drainEvents();
+    EXPECT_EQ(storage->overlaySaves, 1);
+    ASSERT_TRUE(storage->lastOverlay);
+    EXPECT_EQ(storage->lastOverlay->textSize, 20.0);
+    EXPECT_EQ(storage->exportSaves, 1);
+}
+
+TEST_F(AppStateTest, MasterThenCategoryTapMakesOneMarkAndOneCoalescedRun)
+{
+    const Media media = makeMedia("Partido.mp4");
+    AppState& s = makeState();
+    s.setCurrentMedia(media);
+    int mutatedNotifications = 0;
+    QObject receiver;
+    NotificationCenter::defaultCenter().observe(AppState::marksExternallyMutatedNotification,
+                                                &receiver, [&](const QVariantMap&) {
+                                                    ++mutatedNotifications;
+                                                });
+    const QUuid actionId = QUuid::createUuid();
+    // The master tap opens the action: no category yet, so nothing is stored.
+    s.applyPersistenceEvent(upsert(actionId, std::nullopt, {}, 4000, std::nullopt), std::nullopt);
+    EXPECT_TRUE(s.marks().isEmpty());
+    MarkingViewState viewState;
+    viewState.stageRawValue = QStringLiteral("Categoría asignada");
+    s.applyPersistenceEvent(upsert(actionId, QStringLiteral("  ataque "), {"contra", "Contra"},
+                                   4000, 3000),
+                            viewState);
+    ASSERT_EQ(s.marks().size(), 1);
+    const Mark mark = s.marks().first();
+    EXPECT_EQ(mark.id, actionId);
+    EXPECT_EQ(mark.mediaId, media.id);
+    EXPECT_EQ(mark.tOutMs, 4000);  // an out before the in becomes the in
+    EXPECT_EQ(mark.categoryId, s.categories()[0].id);
+    ASSERT_EQ(mark.descriptorIds.size(), 2);
+    EXPECT_EQ(mark.descriptorIds[0], mark.descriptorIds[1]);
+    EXPECT_EQ(s.categories().size(), 2);  // "ataque" matched "Ataque"
+    EXPECT_EQ(s.pendingMarkMutationSideEffects().rawValue, 0x7);
+    EXPECT_TRUE(storage->savedAnalyses.isEmpty());
+
+    drainEvents();
+    EXPECT_EQ(storage->queuedSaves, 1);
+    ASSERT_TRUE(storage->findAnalysisForVideo(media.id));
+    EXPECT_EQ(storage->findAnalysisForVideo(media.id)->marks.size(), 1);
+    EXPECT_EQ(mutatedNotifications, 0);  // marking events do not notify
+    ASSERT_EQ(s.autoLists().size(), 2);
+    EXPECT_EQ(s.autoLists()[0].name, QStringLiteral("C · Ataque"));
+    EXPECT_EQ(s.autoLists()[1].items.size(), 2);  // the descriptor named twice
+    EXPECT_TRUE(s.latestMarkingState().has_value());
+    EXPECT_EQ(s.mediaItems().size(), 1);  // the queue's completion rebuilt the media list
+}
+
+TEST_F(AppStateTest, EventTableOfStoredMarks)
+{
+    const Media media = makeMedia("Partido.mp4");
+    AppState& s = makeState();
+    const QUuid id = QUuid::createUuid();
+    // No media loaded and no production: the upsert removes instead.
+    s.applyPersistenceEvent(upsert(id, QStringLiteral("Ataque"), {}, 1000, 2000), std::nullopt);
+    EXPECT_TRUE(s.marks().isEmpty());
+    s.setCurrentMedia(media);
+    s.applyPersistenceEvent(upsert(id, QStringLiteral("Ataque"), {}, 1000, std::nullopt),
+                            std::nullopt);
+    ASSERT_EQ(s.marks().size(), 1);
+    EXPECT_EQ(s.marks()[0].tOutMs, 1000);
+    s.setMarkCourtPosition(id, -0.2, 1.7);
+    EXPECT_EQ(s.marks()[0].courtNormX, 0.0);
+    EXPECT_EQ(s.marks()[0].courtNormY, 1.0);
+    const Date created = s.marks()[0].createdAt;
+    s.applyPersistenceEvent(upsert(id, QStringLiteral("Nueva"), {}, 1500, 2500), std::nullopt);
+    EXPECT_EQ(s.marks()[0].createdAt, created);
+    EXPECT_EQ(s.marks()[0].courtNormY, 1.0);
+    EXPECT_EQ(s.categories().last().name, QStringLiteral("Nueva"));
+    const qint64 revision = s.marksRevision();
+    PersistenceEvent remove;
+    remove.id = QUuid::createUuid();
+    remove.operation = PersistenceEvent::Operation::remove;
+    s.applyPersistenceEvent(remove, std::nullopt);  // unknown id still reassigns
+    EXPECT_EQ(s.marksRevision(), revision + 1);
+    remove.id = id;
+    s.applyPersistenceEvent(remove, std::nullopt);
+    EXPECT_TRUE(s.marks().isEmpty());
+}
+
+TEST_F(AppStateTest, MarkTimesAreClampedAndUnknownDurationsOnlyBelow)
+{
+    struct Row {
+        qint64 durationMs;
+        qint64 inMs;
+        qint64 outMs;
+        bool changes;
+        qint64 expectedIn;
+        qint64 expectedOut;
+    };
+    const Row rows[] = {
+        {60000, 5000, 5999, false, 0, 0},
+        {60000, 5000, 6000, true, 5000, 6000},
+        {60000, 50000, 90000, true, 50000, 60000},
+        {60000, -300, 2000, true, 0, 2000},
+        {0, 5000, 90000, true, 5000, 90000},  // duration not known yet
+    };
+    for (const Row& row : rows) {
+        AppState& s = makeState();
+        const Media media = makeMedia("Video.mp4", row.durationMs);
+        s.setCurrentMedia(media);
+        Mark mark = makeMark(media.id, s.categories()[0].id, 100, 200);
+        mark.iaSegmentationPassId = QUuid::createUuid();
+        s.setMarks({mark});
+        s.updateMarkTimes(mark.id, row.inMs, row.outMs);
+        const Mark after = s.marks()[0];
+        if (row.changes) {
+            EXPECT_EQ(after.tInMs, row.expectedIn) << row.inMs;
+            EXPECT_EQ(after.tOutMs, row.expectedOut) << row.outMs;
+            EXPECT_FALSE(after.iaSegmentationPassId.has_value());
+            EXPECT_EQ(s.pendingMarkMutationSideEffects().rawValue, 0x1B);
+        } else {
+            EXPECT_EQ(after.tInMs, 100);
+            EXPECT_TRUE(s.pendingMarkMutationSideEffects().isEmpty());
+        }
+    }
+}
+
+TEST_F(AppStateTest, IndexesFollowEveryAssignment)
+{
+    AppState& s = makeState();
+    const QUuid mediaA = QUuid::createUuid();
+    Mark first = makeMark(mediaA, QUuid::createUuid(), 0, 1000);
+    Mark later = first;
+    later.tInMs = 500;
+    const Mark other = makeMark(QUuid::createUuid(), QUuid::createUuid(), 0, 1000);
+    const qint64 revision = s.marksRevision();
+    s.setMarks({first, other, later});
+    EXPECT_EQ(s.marksRevision(), revision + 1);
+    EXPECT_EQ(s.markWithId(first.id)->tInMs, 500);
+    EXPECT_EQ(s.marksForMediaId(mediaA).size(), 2);
+    EXPECT_TRUE(s.marksForMediaId(QUuid::createUuid()).isEmpty());
+    s.setMarks(s.marks());
+    EXPECT_EQ(s.marksRevision(), revision + 2);
+}
+
+TEST_F(AppStateTest, DirectRunTakesThePendingEffectsAndTheTimerDoesNothing)
+{
+    const Media media = makeMedia("Partido.mp4");
+    AppState& s = makeState();
+    s.setCurrentMedia(media);
+    s.scheduleMarkMutationSideEffects({0x7});
+    s.scheduleMarkMutationSideEffects({0xB});
+    s.scheduleMarkMutationSideEffects({0x10});
+    EXPECT_EQ(s.pendingMarkMutationSideEffects().rawValue, 0x1F);
+    s.finishMarkingSave();
+    EXPECT_FALSE(s.hasMarkMutationSideEffectsTask());
+    EXPECT_EQ(storage->queuedSaves, 1);
+    EXPECT_EQ(storage->synchronousSaves, 1);
+    drainEvents();
+    EXPECT_EQ(storage->queuedSaves, 1);
+}
+
+TEST_F(AppStateTest, LayoutColoursAndNeutralGrey)
+{
+    ButtonLayoutSnapshot layout;
+    layout.buttons = {button("TIRO", ButtonType::category, "  #112233 "),
+                      button("Bloqueo", ButtonType::descriptor, "ff0000", true),
+                      button("Contra", ButtonType::descriptor, "#00AA00")};
+    storage->writeLayout("Panel.bt", layout);
+    AppState& s = makeState();
+    s.selectButtonLayout(QStringLiteral("  Panel  "));
+    EXPECT_EQ(s.activeButtonLayoutName(), QStringLiteral("Panel"));
+    EXPECT_EQ(s.preferredButtonLayoutName(), QStringLiteral("Panel"));
+    DescriptorList descriptors = s.descriptors();
+    descriptors[1].colorHex = QStringLiteral(" 999999");  // neutral grey, written loosely
+    s.setDescriptors(descriptors);
+    s.setCurrentMedia(makeMedia("V.mp4"));
+    s.applyPersistenceEvent(upsert(QUuid::createUuid(), QStringLiteral("Tiro"), {"Bloqueo", "Contra"},
+                                   0, 1000),
+                            std::nullopt);
+    EXPECT_EQ(s.categories().last().colorHex, QStringLiteral("#112233"));
+    EXPECT_EQ(s.descriptors().last().colorHex, QStringLiteral("ff0000"));
+    EXPECT_EQ(s.descriptors()[1].colorHex, QStringLiteral("#00AA00"));
+    EXPECT_TRUE(s.descriptorRequestsCourtCoords(QStringLiteral("Bloqueo")));
+    EXPECT_FALSE(s.descriptorRequestsCourtCoords(QStringLiteral("bloqueo")));
+    EXPECT_FALSE(s.descriptorRequestsCourtCoords(QStringLiteral("Contra")));
+    EXPECT_TRUE(storage->failures.isEmpty());
+}
+
+TEST_F(AppStateTest, MissingPanelIsQuietAndUnreadablePanelIsReportedOnce)
+{
+    AppState& s = makeState();
+    s.setCurrentMedia(makeMedia("V.mp4"));
+    s.applyPersistenceEvent(upsert(QUuid::createUuid(), QStringLiteral("Otra"), {"X"}, 0, 1000),
+                            std::nullopt);
+    EXPECT_TRUE(storage->failures.isEmpty());  // "default" was never saved
+    QFile file(QDir(root).filePath("Botonera/default.bt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("garbage");
+    file.close();
+    for (int tap = 0; tap < 3; ++tap)
+        s.applyPersistenceEvent(upsert(QUuid::createUuid(), QStringLiteral("Otra"), {"X", "Y"}, 0,
+                                       1000),
+                                std::nullopt);
+    ASSERT_EQ(storage->failures.size(), 1);
+    EXPECT_EQ(storage->failures[0].title, QStringLiteral("No se pudo cargar la botonera"));
+    drainEvents();
+    ASSERT_TRUE(s.persistenceFailureAlert());
+    EXPECT_EQ(s.persistenceFailureAlert()->title, QStringLiteral("No se pudo cargar la botonera"));
+    EXPECT_EQ(s.marks().size(), 4);  // the events are applied all the same
+}
+
+TEST_F(AppStateTest, LayoutFallbackChain)
+{
+    storage->writeLayout("Activo.bt", ButtonLayoutSnapshot{});
+    AppState& s = makeState();
+    EXPECT_EQ(s.loadActiveButtonLayout(), QStringLiteral("default"));
+    s.setSelectedButtonLayoutName(QStringLiteral("Borrado"));
+    s.setActiveButtonLayoutName(QStringLiteral("Activo"));
+    EXPECT_EQ(s.loadActiveButtonLayout(), QStringLiteral("Activo"));
+    s.selectButtonLayout(QStringLiteral("Falta"));
+    EXPECT_EQ(s.activeButtonLayoutName(), QStringLiteral("Activo"));
+    EXPECT_FALSE(defaults->string("quillmere.marking.preferredButtonLayoutName"));
+}
+
+TEST_F(AppStateTest, FileNameCleaningTable)
+{
+    const std::pair<QString, QString> rows[] = {
+        {"Zona 2.1", "Zona 2"},
+        {"A/B: C?", "A_B_ C_"},
+        {QString::fromUtf8("Ataque – rápido"), QString::fromUtf8("Ataque _ rápido")},
+        {"Ataque   final", "Ataque  final"},
+        {"   ", "untitled"},
+        {"Cup.pr", "Cup"},
+    };
+    for (const auto& [name, expected] : rows)
+        EXPECT_EQ(AppState::cleanedProductionName(name), expected) << name.toStdString();
+    EXPECT_EQ(AppState::productionNameFromFile(QUrl::fromLocalFile("/x/Clip.mov.pr")),
+              QStringLiteral("Clip"));
+}
+
+TEST_F(AppStateTest, SegmentCuttingTable)
+{
+    using R = AppState::SegmentRange;
+    EXPECT_EQ(AppState::iaSegmentRanges({50000, 10000, 10500, 99000}, 100000),
+              (QList<R>{{0, 10000}, {10000, 30000}, {30000, 50000}, {50000, 74500}, {74500, 99000}}));
+    EXPECT_EQ(AppState::iaSegmentRanges({}, 60001),
+              (QList<R>{{0, 20001}, {20001, 40001}, {40001, 60001}}));
+    EXPECT_EQ(AppState::iaSegmentRanges({0, 700, 25000, 30000}, 25000), (QList<R>{{0, 25000}}));
+    EXPECT_TRUE(AppState::iaSegmentRanges({}, 1500).isEmpty());
+}
+
+TEST_F(AppStateTest, SecondSegmentPassArchivesTheFirst)
+{
+    AppState& s = makeState();
+    const Media media = makeMedia("Partido.mp4", 100000);
+    s.setCurrentMedia(media);
+    EXPECT_EQ(s.applyIaSegmentMarks({50000}, 100000), 4);
+    const QUuid firstPass = *s.marks()[0].iaSegmentationPassId;
+    EXPECT_EQ(s.applyIaSegmentMarks({}, 25000), 1);
+    EXPECT_EQ(s.marks().size(), 1);
+    const AnalysisSnapshot saved = *storage->findAnalysisForVideo(media.id);
+    ASSERT_EQ(saved.iaSupersededMarkPasses.size(), 1);
+    EXPECT_EQ(saved.iaSupersededMarkPasses[0].marks[0].iaSegmentationPassId, firstPass);
+    EXPECT_EQ(saved.activeIaSegmentationPassId, s.marks()[0].iaSegmentationPassId);
+    EXPECT_EQ(s.categories().last().colorHex, QStringLiteral("#6366F1"));
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "state/AppStateStorage.h"
+
+#include <QStringList>
+
+// A small on-disk store for the store's tests: analyses are "<media id>.ay" files holding the
+// snapshot's JSON in "Analisis", productions ".pr" files in "Produccion", layouts ".bt" files in
+// "Botonera". Queued saves are written at once and the completion is queued on the main loop.
+class FakeAppStateStorage : public AppStateStorage {
+public:
+    explicit FakeAppStateStorage(const QString& rootPath);
+
+    struct Failure {
+        QString title;
+        QString context;
+    };
+    QList<Failure> failures;
+    QList<AnalysisSnapshot> savedAnalyses;  // every analysis write, in order
+    int queuedSaves = 0;
+    int synchronousSaves = 0;
+    int overlaySaves = 0;
+    int exportSaves = 0;
+    std::optional<OverlayStyleSettings> lastOverlay;
+    QList<QUrl> persistedProductions;
+
+    QString analysisFilePath(const QUuid& mediaId) const;
+    void writeAnalysisFile(const AnalysisSnapshot& snapshot);
+    void writeRawAnalysisFile(const QUuid& mediaId, const QByteArray& bytes);
+    void writeProductionFile(const QString& fileName, const ProductionSnapshot& snapshot);
+    void writeLayout(const QString& fileName, const ButtonLayoutSnapshot& layout);
+    std::optional<ProductionSnapshot> readProduction(const QUrl& url) const;
+
+    QString internalStorageRootPath() const override;
+    QString dataRootPath() const override;
+    QUrl buttonLayoutFileUrl(const QString& layoutName) const override;
+    void saveOverlayStyle(const OverlayStyleSettings& settings) override;
+    void saveExportPreferences(const ExportPreferences& preferences) override;
+    void reportFailure(const QString& title, const QString& context,
+                       const QString& errorDescription) override;
+    std::optional<PersistenceFailureAlert> alertFromNotification(
+        const QVariantMap& userInfo) const override;
+    QList<AnalysisFileSummary> listAnalysisFiles() override;
+    std::optional<AnalysisSnapshot> findAnalysisForVideo(const QUuid& mediaId) override;
+    bool analysisFileExists(const QUuid& mediaId) override;
+    QList<AnalysisSnapshot> loadAllAnalyses() override;
+    void saveAnalysis(const AnalysisSnapshot& snapshot, AnalysisFileTypeMarker marker) override;
+    void enqueueAnalysisSave(const AnalysisSnapshot& snapshot, AnalysisFileTypeMarker marker) override;
+    void saveAnalysisSynchronously(const AnalysisSnapshot& snapshot,
+                                   AnalysisFileTypeMarker marker) override;
+    void setDidSaveOnMain(std::function<void()> action) override;
+    QUrl productionFileUrl(const QString& name) const override;
+    QUrl existingProductionFileUrl(const QString& name,
+                                   const std::optional<QUrl>& currentUrl) const override;
+    QUrl productionSaveUrl(const std::optional<QUuid>& mediaId, const std::optional<QString>& videoName,
+                           const std::optional<QString>& customName,
+                           const std::optional<QUrl>& currentUrl) const override;
+    std::optional<FoundProduction> findProductionFile(const QString& name) override;
+    std::optional<FoundProduction> loadProductionForMedia(const QUuid& mediaId) override;
+    bool saveProduction(ProductionSnapshot& snapshot, const std::optional<QUrl>& fileUrl,
+                        bool persist) override;
+    void backupProductionFile(const QUrl& target, const ProductionSnapshot& snapshot) override;
+    void refreshRecentProductionSummary(const QUrl& fileUrl) override;
+    void postProductionDidPersist(const QUrl& fileUrl) override;
+    std::optional<ProductionSnapshot> deleteProductionFile(const QUrl& fileUrl) override;
+    QList<ProductionList> embeddingLegacySidecars(const QList<ProductionList>& lists) override;
+
+private:
+    QString m_root;
+    std::function<void()> m_didSaveOnMain;
+};
