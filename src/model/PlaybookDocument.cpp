@@ -66,6 +66,17 @@ nlohmann::json sortedKeys(const Json& value)
 
 } // namespace
 
+QString playbookNameOutsideLibrary(const QString& requested, const QList<QString>& existingNames)
+{
+    if (requested != kLibraryPlaybookName)
+        return requested;
+    for (int suffix = 2;; ++suffix) {
+        const QString candidate = QStringLiteral("%1 (%2)").arg(kLibraryPlaybookName).arg(suffix);
+        if (!existingNames.contains(candidate))
+            return candidate;
+    }
+}
+
 QList<PlaybookCategory> allPlaybookCategories()
 {
     return casesOf(kCategories);

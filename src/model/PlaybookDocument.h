@@ -20,6 +20,10 @@
 inline const QString kLibraryPlaybookName = QStringLiteral("Biblioteca");
 inline const QString kPlaybookFileExtension = QStringLiteral("qmplaybook");
 
+// The name a user's playbook gets: the requested one, or for the library's name the first
+// "Biblioteca (2)", "Biblioteca (3)"... that no existing playbook has.
+QString playbookNameOutsideLibrary(const QString& requested, const QList<QString>& existingNames);
+
 // Kind of playbook; ownTeam is stored as "own". Labels: localizedAppString(titleKey(...)).
 enum class PlaybookCategory { ownTeam, opponent, exercise, other };
 

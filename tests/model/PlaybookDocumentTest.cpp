@@ -175,6 +175,15 @@ TEST(PlaybookDocument, SummariesCountPlaysOrReferences)
     EXPECT_EQ(PlaybookSummary::fromDocument(document, Date{7}, url).playCount, 1);
 }
 
+TEST(PlaybookDocument, LibraryNameIsReserved)
+{
+    EXPECT_EQ(playbookNameOutsideLibrary("Rival", {"Rival"}), "Rival");
+    EXPECT_EQ(playbookNameOutsideLibrary("biblioteca", {}), "biblioteca");
+    EXPECT_EQ(playbookNameOutsideLibrary("Biblioteca", {"Biblioteca"}), "Biblioteca (2)");
+    EXPECT_EQ(playbookNameOutsideLibrary("Biblioteca", {"Biblioteca", "Biblioteca (2)"}),
+              "Biblioteca (3)");
+}
+
 TEST(Play, MinimalPlayTakesDefaults)
 {
     const Play play =
