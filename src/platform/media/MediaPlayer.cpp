@@ -152,7 +152,10 @@ void MediaPlayer::setRate(double rate)
         return;
     if (rate > 0.0 && m_atEnd)
         return;  // nothing left to play forwards: the rate stays 0
+    const bool stopsForwardPlay = m_rate > 0.0 && rate == 0.0;
     updateRate(rate);
+    // mpv may show one more frame before it stops: its time is read once the pause is done.
+    m_pauseReplyId = stopsForwardPlay ? m_nextReplyId++ : 0;
     applyRate();
 }
 
@@ -177,9 +180,12 @@ void MediaPlayer::applyRate()
         return;
     }
     stopReverse();
-    if (m_rate > 0.0)
+    if (m_rate > 0.0) {
         setMpvDouble("speed", std::clamp(m_rate, 0.01, 100.0));
-    setMpvFlag("pause", m_rate == 0.0);
+        setMpvFlag("pause", false);
+        return;
+    }
+    setMpvFlag("pause", true, m_pauseReplyId);
 }
 
 void MediaPlayer::playedToEnd()
@@ -244,12 +250,12 @@ QImage MediaPlayer::videoFrameImage() const
     return view.copy();
 }
 
-void MediaPlayer::setMpvFlag(const char* name, bool value)
+void MediaPlayer::setMpvFlag(const char* name, bool value, quint64 replyId)
 {
     if (!m_mpv)
         return;
     int flag = value ? 1 : 0;
-    mpv_set_property_async(m_mpv.get(), 0, name, MPV_FORMAT_FLAG, &flag);
+    mpv_set_property_async(m_mpv.get(), replyId, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MediaPlayer::setMpvDouble(const char* name, double value)

@@ -11,7 +11,8 @@
 // the main thread in a flat series of handle... steps. Signals, seek completions and time
 // observer callbacks are always delivered on the main thread, never from inside the call that
 // caused them (a seek's completion comes later even when it fails at once). Calls do not wait
-// for mpv, except videoFrameImage() and one short read of the time when a seek lands. Callbacks
+// for mpv, except videoFrameImage() and one short read of the time when a seek or a pause
+// is done. Callbacks
 // must not delete the player (use deleteLater).
 //
 // Times are player seconds as doubles. A seek with finite tolerances is exact: mpv decodes from
@@ -141,6 +142,7 @@ private:
     void handleFrameRate(double framesPerSecond);
     void handleDisplaySize();
     void handleSeekable(bool seekable);
+    void handlePauseApplied();
 
     // MediaPlayer.cpp: item and rate.
     void observeProperties();
@@ -151,7 +153,7 @@ private:
     void applyRate();
     void updateRate(double rate);
     void playedToEnd();
-    void setMpvFlag(const char* name, bool value);
+    void setMpvFlag(const char* name, bool value, quint64 replyId = 0);
     void setMpvDouble(const char* name, double value);
     void sendCommand(const QStringList& arguments, quint64 replyId);
 
@@ -177,6 +179,7 @@ private:
     std::atomic_bool m_wakeupPending{false};
     MediaPlayerTimeObservers m_observers;
     quint64 m_nextReplyId = 1;
+    quint64 m_pauseReplyId = 0;
 
     QString m_filePath;
     MediaPlayerStatus m_status = MediaPlayerStatus::unknown;

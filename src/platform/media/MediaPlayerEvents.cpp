@@ -80,6 +80,10 @@ void MediaPlayer::handleEvent(const mpv_event& event)
     case MPV_EVENT_PROPERTY_CHANGE:
         handlePropertyChange(event);
         break;
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        if (event.reply_userdata != 0 && event.reply_userdata == m_pauseReplyId)
+            handlePauseApplied();
+        break;
     default:
         break;
     }
@@ -185,6 +189,22 @@ void MediaPlayer::handleTimePosition(double seconds)
     }
     if (seconds <= from)
         return;
+    m_timeSeconds = seconds;
+    m_observers.timeAdvanced(from, seconds);
+}
+
+void MediaPlayer::handlePauseApplied()
+{
+    m_pauseReplyId = 0;
+    if (m_status != MediaPlayerStatus::readyToPlay || m_rate != 0.0 || m_seekInFlight || m_atEnd)
+        return;
+    double seconds = 0.0;
+    if (mpv_get_property(m_mpv.get(), "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
+        return;
+    m_mpvTimeSeconds = seconds;
+    const double from = m_timeSeconds;
+    if (seconds <= from || seconds > from + 0.5)
+        return;  // nothing played on, or not a step of playback
     m_timeSeconds = seconds;
     m_observers.timeAdvanced(from, seconds);
 }

@@ -102,9 +102,10 @@ void MpvRenderHost::handleRenderUpdate()
     m_updatePending = false;
     if (!makeCurrent())
         return;
-    const uint64_t flags = mpv_render_context_update(m_renderContext.get());
-    if (flags & MPV_RENDER_UPDATE_FRAME)
-        renderFrame();
+    mpv_render_context_update(m_renderContext.get());
+    // Rendered even without the new-frame flag: when this call comes later than 0.2 s, mpv has
+    // already taken the new frame as current without it being drawn, and only a render shows it.
+    renderFrame();
 }
 
 bool MpvRenderHost::makeCurrent()

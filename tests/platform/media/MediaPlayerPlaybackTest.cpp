@@ -75,6 +75,21 @@ TEST_F(MediaPlayerPlaybackTest, SeveralBoundariesFireInTheOrderPassed)
     EXPECT_EQ(order, (std::vector<int>{1, 2, 1}));
 }
 
+TEST_F(MediaPlayerPlaybackTest, PausedTimeMatchesTheFrameShown)
+{
+    seekAndWait(0.2);
+    m_player.play();
+    ASSERT_TRUE(waitForTime([](double t) { return t > 0.6; }));
+    m_player.pause();
+    const auto consistent = [&] {
+        const int frame = TestVideos::frameNumberInImage(m_player.videoFrameImage());
+        return frame == std::lround(m_player.currentTimeSeconds() * 25.0);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(consistent, 2000));
+    QTest::qWait(100);
+    EXPECT_TRUE(consistent());
+}
+
 TEST_F(MediaPlayerPlaybackTest, RatesMoveTheTimeTheRightWayAndSpeed)
 {
     struct Case {

@@ -1,0 +1,130 @@
+#include "platform/media/PlayerSurface.h"
+
+#include "platform/media/MediaPlayer.h"
+#include "platform/media/MpvRenderHost.h"
+
+#include "support/QtPrinting.h"
+#include "support/TestVideos.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Needs OpenGL: runs under a display (for example xvfb-run), skipped on a platform without it.
+class PlayerSurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!MpvRenderHost::openGLAvailable())
+            GTEST_SKIP() << "no OpenGL context on this platform";
+        m_path = TestVideos::path();
+        ASSERT_FALSE(m_path.isEmpty());
+    }
+
+    std::unique_ptr<MediaPlayer> readyPlayer(double seconds)
+    {
+        auto player = std::make_unique<MediaPlayer>(MpvCoreSettings{true, false});
+        player->loadFile(m_path);
+        bool done = false;
+        player->seek(seconds, 0, 0, [&](bool) { done = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+        return player;
+    }
+
+    // Qt's offscreen platform may give OpenGL contexts (on a display) but no OpenGL widgets:
+    // showing one there crashes inside Qt.
+    static bool openGLWidgetsWork()
+    {
+        const QString platform = QGuiApplication::platformName();
+        return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+    }
+
+    static std::unique_ptr<PlayerSurface> shownSurface()
+    {
+        auto surface = std::make_unique<PlayerSurface>();
+        surface->resize(320, 240);
+        surface->show();
+        return surface;
+    }
+
+    static bool showsFrame(PlayerSurface& surface, int frame)
+    {
+        int shown = -1;
+        const bool ok = QTest::qWaitFor(
+            [&] {
+                shown = TestVideos::frameNumberInImage(surface.grabFramebuffer());
+                return shown == frame;
+            },
+            5000);
+        if (!ok) {
+            ADD_FAILURE() << "shows frame " << shown << " instead of " << frame;
+            surface.grabFramebuffer().save(QStringLiteral("/tmp/probe/grab.png"));
+        }
+        return ok;
+    }
+
+    QString m_path;
+};
+
+TEST_F(PlayerSurfaceTest, HostRendersTheFrameShown)
+{
+    const auto player = readyPlayer(0.52);
+    MpvRenderHost* host = player->renderHost();
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return TestVideos::frameNumberInImage(host->frameImage()) == 13; }, 5000));
+}
+
+TEST_F(PlayerSurfaceTest, TwoSurfacesShowOnePlayerAtOnce)
+{
+    if (!openGLWidgetsWork())
+        GTEST_SKIP() << "no OpenGL widgets on this platform";
+    const auto player = readyPlayer(0.8);
+    const auto first = shownSurface();
+    const auto second = shownSurface();
+    first->setPlayer(player.get());
+    second->setPlayer(player.get());
+    EXPECT_TRUE(showsFrame(*first, 20));
+    EXPECT_TRUE(showsFrame(*second, 20));
+
+    bool done = false;
+    player->seek(1.2, 0, 0, [&](bool) { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    EXPECT_TRUE(showsFrame(*first, 30));
+    EXPECT_TRUE(showsFrame(*second, 30));
+}
+
+TEST_F(PlayerSurfaceTest, AnotherPlayerIsShownAtOnceAndAGonePlayerLeavesBlack)
+{
+    if (!openGLWidgetsWork())
+        GTEST_SKIP() << "no OpenGL widgets on this platform";
+    auto playerA = readyPlayer(0.4);
+    const auto playerB = readyPlayer(1.6);
+    const auto surface = shownSurface();
+    surface->setPlayer(playerA.get());
+    EXPECT_TRUE(showsFrame(*surface, 10));
+    surface->setPlayer(playerB.get());
+    EXPECT_TRUE(showsFrame(*surface, 40));
+
+    surface->setPlayer(playerA.get());
+    playerA.reset();
+    EXPECT_EQ(surface->player(), nullptr);
+    const QImage black = surface->grabFramebuffer();
+    EXPECT_EQ(black.pixelColor(black.width() / 2, black.height() / 2), QColor(Qt::black));
+}
+
+TEST(PlayerSurface, LeftClickIsReported)
+{
+    PlayerSurface surface;
+    surface.resize(200, 100);
+    QSignalSpy clicked(&surface, &PlayerSurface::clicked);
+    QTest::mouseClick(&surface, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseClick(&surface, Qt::RightButton, {}, QPoint(50, 50));
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+} // namespace
