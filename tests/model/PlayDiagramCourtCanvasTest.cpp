@@ -327,6 +327,55 @@ TEST(PlayDiagramCourtCanvas, BadInputNeverBreaksTheDrawing)
     EXPECT_FALSE(canvas.render(QSize(1, 1)).isNull());
 }
 
+TEST(PlayDiagramCourtCanvas, LabelsGoThroughTheHostsLookup)
+{
+    PlayStep step;
+    step.players = {player("diagram.base", {0.3, 0.3}), player("7", {0.6, 0.6})};
+    PlayDiagramCourtCanvas canvas = canvasOf(step);
+    QStringList asked;
+    canvas.localizedLabel = [&asked](const QString& label) {
+        asked.append(label);
+        return label.startsWith("diagram.") ? QStringLiteral("B") : label;
+    };
+    canvas.render(QSize(200, 200));
+    EXPECT_EQ(asked, QStringList({"diagram.base", "7"}));
+}
+
+TEST(PlayDiagramCourtCanvas, PrintLookWithSelectionsAndPreviews)
+{
+    PlayStep step = sampleStep();
+    PlayHandoff handoff;
+    handoff.id = QUuid::createUuid();
+    handoff.normX = 0.5;
+    handoff.normY = 0.2;
+    handoff.fromPlayerId = step.players[3].id;
+    handoff.toPlayerId = step.players[4].id;
+    step.handoffs = {handoff};
+    PlayDiagramCourtCanvas canvas = canvasOf(step);
+    canvas.courtStyle = PlayDiagramCourtStyle::lineArt;
+    canvas.ballStyle = PlayDiagramBallStyle::printMonochrome;
+    canvas.selectedElements = {PlayDiagramSelection::player(step.players[2].id),
+                               PlayDiagramSelection::zone(step.zones[0].id),
+                               PlayDiagramSelection::text(step.texts[0].id)};
+    canvas.zonePreview =
+        zone(PlayZoneKind::circle, {{0.75, 0.7}, {0.95, 0.7}, {0.95, 0.9}, {0.75, 0.9}});
+    canvas.movementPreview = stroke<PlayMovement>(std::nullopt, {0.1, 0.6}, {0.3, 0.7});
+    const QImage image = canvas.render(QSize(440, 440));
+    ASSERT_TRUE(image.save(cacheFolder() + "/print-look.png"));
+    const PlayDiagramCourtSquare square{440, 0, 0};
+    // A black ring instead of the orange one.
+    EXPECT_GT(pixelsNear(image, square.canvasPoint(0.5, 0.78) + QPointF(0, 17.4), 2, Qt::black), 3);
+    EXPECT_EQ(pixelsNear(image, square.canvasPoint(0.5, 0.78) + QPointF(0, 17.4), 2,
+                         playDiagramStandardOrange()),
+              0);
+    // The hand-off symbol lies over the tokens' layer in the line colour.
+    EXPECT_GT(pixelsNear(image, square.canvasPoint(0.5, 0.2), 2, Qt::black), 3);
+    // The selected player's dashed accent frame (half side 0.52 x 30).
+    EXPECT_GT(pixelsNear(image, square.canvasPoint(0.85, 0.45) + QPointF(15.6, 0), 3,
+                         playDiagramAccentColor()),
+              0);
+}
+
 TEST(PlayDiagramCourtCanvas, ExportScaleWidensStrokesOnly)
 {
     PlayStep step;
