@@ -24,8 +24,12 @@ MediaPlayer::MediaPlayer(const MpvCoreSettings& settings, QObject* parent)
         qWarning("mpv could not be started");
         return;
     }
-    if (coreSettings.rendersVideo)
+    if (coreSettings.rendersVideo) {
         m_renderHost = MpvRenderHost::create(m_mpv.get());
+        // Without a render context vo=libmpv cannot start, and a file without sound would fail.
+        if (!m_renderHost)
+            mpv_set_property_string(m_mpv.get(), "vo", "null");
+    }
     observeProperties();
     m_reverseTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_reverseTimer, &QTimer::timeout, this, &MediaPlayer::handleReverseTick);
@@ -64,13 +68,16 @@ void MediaPlayer::loadFile(const QString& path)
             m_mpv ? QStringLiteral("no file given") : QStringLiteral("mpv is not available");
         const quint64 load = m_loadReplyId;
         QMetaObject::invokeMethod(
-            this, [this, load, reason] { if (m_loadReplyId == load) fail(reason); },
+            this,
+            [this, load, reason] {
+                if (m_loadReplyId == load)
+                    fail(reason);
+            },
             Qt::QueuedConnection);
         return;
     }
     setMpvFlag("pause", true);
-    sendCommand({QStringLiteral("loadfile"), m_filePath, QStringLiteral("replace")},
-                m_loadReplyId);
+    sendCommand({QStringLiteral("loadfile"), m_filePath, QStringLiteral("replace")}, m_loadReplyId);
 }
 
 void MediaPlayer::clearItem()
@@ -107,7 +114,7 @@ void MediaPlayer::becomeReady()
     setStatus(MediaPlayerStatus::readyToPlay);
     emit readyToPlay();
     if (m_status != MediaPlayerStatus::readyToPlay)
-        return;  // a slot replaced or cleared the item
+        return; // a slot replaced or cleared the item
     applyRate();
     if (m_seekWaiting && !m_seekInFlight) {
         SeekRequest waiting = std::move(*m_seekWaiting);
@@ -151,7 +158,7 @@ void MediaPlayer::setRate(double rate)
     if (!std::isfinite(rate))
         return;
     if (rate > 0.0 && m_atEnd)
-        return;  // nothing left to play forwards: the rate stays 0
+        return; // nothing left to play forwards: the rate stays 0
     const bool stopsForwardPlay = m_rate > 0.0 && rate == 0.0;
     updateRate(rate);
     // mpv may show one more frame before it stops: its time is read once the pause is done.
@@ -242,8 +249,8 @@ QImage MediaPlayer::videoFrameImage() const
     const int height = shot.value(QStringLiteral("h")).toInt();
     const int stride = shot.value(QStringLiteral("stride")).toInt();
     const QByteArray data = shot.value(QStringLiteral("data")).toByteArray();
-    if (shot.value(QStringLiteral("format")).toString() != QLatin1String("bgr0") || width <= 0
-        || height <= 0 || stride < width * 4 || data.size() < qsizetype(stride) * height)
+    if (shot.value(QStringLiteral("format")).toString() != QLatin1String("bgr0") || width <= 0 ||
+        height <= 0 || stride < width * 4 || data.size() < qsizetype(stride) * height)
         return {};
     const QImage view(reinterpret_cast<const uchar*>(data.constData()), width, height, stride,
                       QImage::Format_RGB32);

@@ -68,13 +68,13 @@ public:
     void loadFile(const QString& path);
     void clearItem();
     bool hasItem() const { return !m_filePath.isEmpty(); }
-    QString filePath() const { return m_filePath; }  // absolute and clean, or empty
+    QString filePath() const { return m_filePath; } // absolute and clean, or empty
     MediaPlayerStatus status() const { return m_status; }
     QString errorText() const { return m_errorText; }
 
-    double currentTimeSeconds() const;  // NaN unless ready
-    double durationSeconds() const { return m_durationSeconds; }  // NaN until known
-    double nominalFrameRate() const { return m_frameRate; }  // 0 until known
+    double currentTimeSeconds() const;                           // NaN unless ready
+    double durationSeconds() const { return m_durationSeconds; } // NaN until known
+    double nominalFrameRate() const { return m_frameRate; }      // 0 until known
     QSize presentationSize() const { return m_presentationSize; }
 
     // Rate 0 is paused, negative rates play backwards. Set before the item is ready, a rate
@@ -102,7 +102,7 @@ public:
 
     bool isMuted() const { return m_muted; }
     void setMuted(bool muted);
-    double volume() const { return m_volume; }  // 0 to 1
+    double volume() const { return m_volume; } // 0 to 1
     void setVolume(double volume);
 
     // The decoded picture now shown (stored orientation), or a null image. Blocks briefly.
@@ -121,12 +121,12 @@ private:
     struct SeekRequest {
         double targetSeconds = 0.0;
         bool exact = true;
-        bool playbackStep = false;  // a step of reverse play: crosses boundaries like playback
+        bool playbackStep = false; // a step of reverse play: crosses boundaries like playback
         SeekCompletion completion;
     };
 
     // MediaPlayerEvents.cpp: mpv's events, one short step each.
-    static void wakeupFromMpv(void* player);  // any thread
+    static void wakeupFromMpv(void* player); // any thread
     Q_INVOKABLE void handleWakeup();
     void handleEvent(const mpv_event& event);
     void handleCommandReply(const mpv_event& event);
@@ -175,7 +175,7 @@ private:
     void reanchorReverse();
 
     MpvHandle m_mpv;
-    std::unique_ptr<MpvRenderHost> m_renderHost;  // after m_mpv: freed first
+    std::unique_ptr<MpvRenderHost> m_renderHost; // after m_mpv: freed first
     std::atomic_bool m_wakeupPending{false};
     MediaPlayerTimeObservers m_observers;
     quint64 m_nextReplyId = 1;
@@ -185,12 +185,12 @@ private:
     MediaPlayerStatus m_status = MediaPlayerStatus::unknown;
     QString m_errorText;
     quint64 m_loadReplyId = 0;
-    qint64 m_entryId = -1;         // mpv's playlist entry of the current item
-    qint64 m_startedEntryId = -1;  // the entry mpv started last
+    qint64 m_entryId = -1;        // mpv's playlist entry of the current item
+    qint64 m_startedEntryId = -1; // the entry mpv started last
     bool m_fileLoaded = false;
 
     double m_timeSeconds = 0.0;
-    double m_mpvTimeSeconds = 0.0;  // mpv's time-pos: the pts of the frame shown
+    double m_mpvTimeSeconds = 0.0; // mpv's time-pos: the pts of the frame shown
     double m_durationSeconds = std::numeric_limits<double>::quiet_NaN();
     double m_frameRate = 0.0;
     QSize m_presentationSize;

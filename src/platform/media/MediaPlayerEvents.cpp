@@ -28,8 +28,8 @@ double doubleValue(const mpv_event_property& property, double fallback)
 
 bool flagValue(const mpv_event_property& property)
 {
-    return property.format == MPV_FORMAT_FLAG && property.data
-           && *static_cast<const int*>(property.data) != 0;
+    return property.format == MPV_FORMAT_FLAG && property.data &&
+           *static_cast<const int*>(property.data) != 0;
 }
 
 int intValue(const mpv_event_property& property)
@@ -120,14 +120,14 @@ void MediaPlayer::handleStartFile(const mpv_event& event)
 void MediaPlayer::handleFileLoaded()
 {
     if (m_entryId < 0 || m_startedEntryId != m_entryId)
-        return;  // an item that was replaced before it loaded
+        return; // an item that was replaced before it loaded
     m_fileLoaded = true;
 }
 
 void MediaPlayer::handlePlaybackRestart()
 {
     if (m_fileLoaded && m_status == MediaPlayerStatus::unknown) {
-        becomeReady();  // the first frame is decoded: the time is valid now
+        becomeReady(); // the first frame is decoded: the time is valid now
         return;
     }
     handleSeekRestart();
@@ -184,7 +184,7 @@ void MediaPlayer::handleTimePosition(double seconds)
         return;
     const double from = m_timeSeconds;
     if (seconds < from - 0.1) {
-        m_timeSeconds = seconds;  // a jump mpv made on its own: not a crossing
+        m_timeSeconds = seconds; // a jump mpv made on its own: not a crossing
         return;
     }
     if (seconds <= from)
@@ -204,7 +204,7 @@ void MediaPlayer::handlePauseApplied()
     m_mpvTimeSeconds = seconds;
     const double from = m_timeSeconds;
     if (seconds <= from || seconds > from + 0.5)
-        return;  // nothing played on, or not a step of playback
+        return; // nothing played on, or not a step of playback
     m_timeSeconds = seconds;
     m_observers.timeAdvanced(from, seconds);
 }
@@ -212,7 +212,7 @@ void MediaPlayer::handlePauseApplied()
 void MediaPlayer::handleDuration(double seconds)
 {
     if (!m_fileLoaded && !std::isnan(seconds))
-        return;  // left over from the item before
+        return; // left over from the item before
     if (seconds == m_durationSeconds || (std::isnan(seconds) && std::isnan(m_durationSeconds)))
         return;
     m_durationSeconds = seconds;

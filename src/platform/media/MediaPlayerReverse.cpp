@@ -33,7 +33,7 @@ void MediaPlayer::handleReverseTick()
         return;
     }
     if (m_seekInFlight || m_seekWaiting)
-        return;  // the last step (or a seek of the caller) is still decoding
+        return; // the last step (or a seek of the caller) is still decoding
     const double elapsedSeconds = m_reverseClock.elapsed() / 1000.0;
     const double target = m_reverseAnchorSeconds + m_rate * elapsedSeconds;
     SeekRequest step;

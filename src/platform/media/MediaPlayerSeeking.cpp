@@ -46,7 +46,7 @@ double MediaPlayer::seekBaseSeconds() const
         return m_seekWaiting->targetSeconds;
     if (m_seekInFlight)
         return m_seekInFlight->targetSeconds;
-    return m_mpvTimeSeconds;  // the frame shown, also after a seek between two frames
+    return m_mpvTimeSeconds; // the frame shown, also after a seek between two frames
 }
 
 void MediaPlayer::submitSeek(SeekRequest request)

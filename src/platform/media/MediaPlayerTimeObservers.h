@@ -16,7 +16,7 @@
 
 class QTimer;
 
-using MediaTimeObserverToken = quint64;  // 0 is never a valid token
+using MediaTimeObserverToken = quint64; // 0 is never a valid token
 
 class MediaPlayerTimeObservers : public QObject {
     Q_OBJECT

@@ -44,7 +44,7 @@ MpvHandle createMpvCore(const MpvCoreSettings& settings)
     setOption(core, "keep-open", "yes");
     setOption(core, "pause", "yes");
     setOption(core, "vo", settings.rendersVideo ? "libmpv" : "null");
-    setOption(core, "gpu-hwdec-interop", "no");  // software decoding: skip probing GPU drivers
+    setOption(core, "gpu-hwdec-interop", "no"); // software decoding: skip probing GPU drivers
     if (!settings.playsAudio)
         setOption(core, "ao", "null");
     if (mpv_initialize(core) < 0)

@@ -14,18 +14,18 @@ struct mpv_render_context;
 struct mpv_node;
 
 struct MpvHandleDeleter {
-    void operator()(mpv_handle* handle) const;  // mpv_terminate_destroy
+    void operator()(mpv_handle* handle) const; // mpv_terminate_destroy
 };
 struct MpvRenderContextDeleter {
-    void operator()(mpv_render_context* context) const;  // mpv_render_context_free
+    void operator()(mpv_render_context* context) const; // mpv_render_context_free
 };
 
 using MpvHandle = std::unique_ptr<mpv_handle, MpvHandleDeleter>;
 using MpvRenderContextHandle = std::unique_ptr<mpv_render_context, MpvRenderContextDeleter>;
 
 struct MpvCoreSettings {
-    bool rendersVideo = true;  // vo=libmpv (a render context must be made before any load)
-    bool playsAudio = true;    // otherwise ao=null; timing stays real time either way
+    bool rendersVideo = true; // vo=libmpv (a render context must be made before any load)
+    bool playsAudio = true;   // otherwise ao=null; timing stays real time either way
 };
 
 // A started core with the options every player uses: paused at start, kept open at the end of a

@@ -167,7 +167,7 @@ void MpvRenderHost::setViewSize(const QObject* view, QSize devicePixels)
     const QSize before = targetSize();
     m_viewSizes.insert(view, devicePixels);
     if (m_hasFrame && targetSize() != before)
-        renderFrame();  // a paused picture is redrawn at the new size at once
+        renderFrame(); // a paused picture is redrawn at the new size at once
 }
 
 void MpvRenderHost::removeView(const QObject* view)

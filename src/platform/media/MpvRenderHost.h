@@ -42,9 +42,9 @@ public:
 
     QOpenGLContext* context() const { return m_context.get(); }
     bool hasFrame() const { return m_hasFrame; }
-    unsigned frameTexture() const;  // in context(); rows bottom-up, as OpenGL stores them
+    unsigned frameTexture() const; // in context(); rows bottom-up, as OpenGL stores them
     QSize frameSize() const;
-    QImage frameImage();  // upright copy of the latest frame, or a null image
+    QImage frameImage(); // upright copy of the latest frame, or a null image
 
     // The surfaces showing the host, with their sizes in device pixels.
     void setViewSize(const QObject* view, QSize devicePixels);
@@ -57,7 +57,7 @@ signals:
 
 private:
     MpvRenderHost();
-    static void updateFromMpv(void* host);  // any thread
+    static void updateFromMpv(void* host); // any thread
     Q_INVOKABLE void handleRenderUpdate();
     bool makeCurrent();
     void renderFrame();

@@ -35,14 +35,18 @@ void PlayerSurface::attachHost()
     m_host = m_player ? m_player->renderHost() : nullptr;
     if (!m_host)
         return;
-    m_frameConnection = connect(m_host, &MpvRenderHost::frameReady, this,
-                                qOverload<>(&PlayerSurface::update));
+    m_frameConnection =
+        connect(m_host, &MpvRenderHost::frameReady, this, qOverload<>(&PlayerSurface::update));
+    // A player deleted while shown leaves black, not its last picture.
+    m_destroyedConnection =
+        connect(m_host, &QObject::destroyed, this, qOverload<>(&PlayerSurface::update));
     reportSize();
 }
 
 void PlayerSurface::detachHost()
 {
     disconnect(m_frameConnection);
+    disconnect(m_destroyedConnection);
     if (m_host)
         m_host->removeView(this);
     m_host = nullptr;
@@ -75,9 +79,9 @@ void PlayerSurface::releaseGL()
 QRectF PlayerSurface::fittedRect(QSizeF frame, QSizeF area) const
 {
     const QSizeF fitted = frame.scaled(area, Qt::KeepAspectRatio);
-    return QRectF(QPointF((area.width() - fitted.width()) / 2.0,
-                          (area.height() - fitted.height()) / 2.0),
-                  fitted);
+    return QRectF(
+        QPointF((area.width() - fitted.width()) / 2.0, (area.height() - fitted.height()) / 2.0),
+        fitted);
 }
 
 void PlayerSurface::paintGL()
@@ -99,7 +103,7 @@ void PlayerSurface::paintGL()
         m_blitter->release();
         return;
     }
-    const QImage frame = m_host->frameImage();  // makes the host's context current
+    const QImage frame = m_host->frameImage(); // makes the host's context current
     makeCurrent();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

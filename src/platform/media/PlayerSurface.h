@@ -45,5 +45,6 @@ private:
     QPointer<MediaPlayer> m_player;
     QPointer<MpvRenderHost> m_host;
     QMetaObject::Connection m_frameConnection;
+    QMetaObject::Connection m_destroyedConnection;
     std::unique_ptr<QOpenGLTextureBlitter> m_blitter;
 };

@@ -33,8 +33,7 @@ protected:
 
     bool waitForTime(const std::function<bool(double)>& condition, int timeoutMs = 5000)
     {
-        return QTest::qWaitFor([&] { return condition(m_player.currentTimeSeconds()); },
-                               timeoutMs);
+        return QTest::qWaitFor([&] { return condition(m_player.currentTimeSeconds()); }, timeoutMs);
     }
 
     MediaPlayer m_player{MpvCoreSettings{false, false}};
@@ -45,7 +44,7 @@ TEST_F(MediaPlayerPlaybackTest, BoundaryFiresOncePerCrossingOfPlaybackNotOfSeeks
     std::vector<double> fired;
     m_player.addBoundaryTimeObserver({0.5}, [&](double now) { fired.push_back(now); });
 
-    seekAndWait(0.8);  // a seek across the boundary is no crossing
+    seekAndWait(0.8); // a seek across the boundary is no crossing
     seekAndWait(0.3);
     EXPECT_TRUE(fired.empty());
 
@@ -107,9 +106,10 @@ TEST_F(MediaPlayerPlaybackTest, RatesMoveTheTimeTheRightWayAndSpeed)
         ASSERT_EQ(rateChanges.count(), 1);
         // Long enough to move the time, short enough to stay inside the 2 s video.
         const double wantedMove = std::min(0.3, 0.35 * std::abs(c.rate));
-        ASSERT_TRUE(waitForTime(
-            [&](double t) { return std::abs(t - c.startSeconds) >= wantedMove; }))
-            << "rate " << c.rate;
+        ASSERT_TRUE(waitForTime([&](double t) {
+            return std::abs(t - c.startSeconds) >= wantedMove;
+        })) << "rate "
+            << c.rate;
         const double moved = m_player.currentTimeSeconds() - c.startSeconds;
         const double elapsed = clock.elapsed() / 1000.0;
         m_player.pause();
@@ -144,10 +144,10 @@ TEST_F(MediaPlayerPlaybackTest, PlayingToTheEndSignalsAndStops)
     EXPECT_DOUBLE_EQ(m_player.currentTimeSeconds(), m_player.durationSeconds());
     EXPECT_EQ(endBoundary, 1);
 
-    m_player.play();  // nothing left to play
+    m_player.play(); // nothing left to play
     EXPECT_EQ(m_player.rate(), 0.0);
 
-    seekAndWait(1.8);  // a seek back plays again
+    seekAndWait(1.8); // a seek back plays again
     m_player.play();
     EXPECT_EQ(m_player.rate(), 1.0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 2; }, 5000));
@@ -159,7 +159,7 @@ TEST_F(MediaPlayerPlaybackTest, PeriodicObserverTicksWhilePlayingOnly)
     const MediaTimeObserverToken token =
         m_player.addPeriodicTimeObserver(0.05, [&](double) { ++ticks; });
     QTest::qWait(150);
-    EXPECT_EQ(ticks, 0);  // paused: no ticks
+    EXPECT_EQ(ticks, 0); // paused: no ticks
 
     QElapsedTimer clock;
     clock.start();
@@ -174,7 +174,7 @@ TEST_F(MediaPlayerPlaybackTest, PeriodicObserverTicksWhilePlayingOnly)
     QTest::qWait(150);
     EXPECT_EQ(ticks, afterPause);
 
-    seekAndWait(0.2);  // a jump fires once
+    seekAndWait(0.2); // a jump fires once
     EXPECT_EQ(ticks, afterPause + 1);
 
     m_player.removeTimeObserver(token);

@@ -33,9 +33,10 @@ protected:
     void loadReady(MediaPlayer& player, const QString& path)
     {
         player.loadFile(path);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return player.status() != MediaPlayerStatus::unknown; }, 10000));
-        ASSERT_EQ(player.status(), MediaPlayerStatus::readyToPlay) << player.errorText().toStdString();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return player.status() != MediaPlayerStatus::unknown; }, 10000));
+        ASSERT_EQ(player.status(), MediaPlayerStatus::readyToPlay)
+            << player.errorText().toStdString();
     }
 
     // Seeks exactly and waits for the completion; returns whether it finished.
@@ -48,7 +49,10 @@ protected:
         return *finished;
     }
 
-    int frameShown(MediaPlayer& player) { return TestVideos::frameNumberInImage(player.videoFrameImage()); }
+    int frameShown(MediaPlayer& player)
+    {
+        return TestVideos::frameNumberInImage(player.videoFrameImage());
+    }
 
     QString m_path;
     MediaPlayer m_player{headless()};
@@ -58,8 +62,8 @@ TEST_F(MediaPlayerTest, MissingFileFailsAndRefusesSeeks)
 {
     QSignalSpy ready(&m_player, &MediaPlayer::readyToPlay);
     m_player.loadFile(TestVideos::path().section(u'/', 0, -2) + QStringLiteral("/missing.mp4"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_player.status() == MediaPlayerStatus::failed; },
-                                10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_player.status() == MediaPlayerStatus::failed; }, 10000));
     EXPECT_FALSE(m_player.errorText().isEmpty());
     EXPECT_TRUE(std::isnan(m_player.currentTimeSeconds()));
     EXPECT_FALSE(m_player.canPlayReverse());
@@ -75,8 +79,8 @@ TEST_F(MediaPlayerTest, NotAVideoFails)
     file.write("this is no video");
     file.close();
     m_player.loadFile(path);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_player.status() == MediaPlayerStatus::failed; },
-                                10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_player.status() == MediaPlayerStatus::failed; }, 10000));
 }
 
 TEST_F(MediaPlayerTest, ReadyGivesTimeDurationAndFrameRate)
@@ -130,8 +134,9 @@ TEST_F(MediaPlayerTest, OvertakenSeeksReportUnfinishedInOrder)
     std::vector<std::pair<int, bool>> completions;
     const int seekCount = 12;
     for (int i = 0; i < seekCount; ++i) {
-        m_player.seek(0.1 * (i + 1), 0, 0,
-                      [&completions, i](bool finished) { completions.push_back({i, finished}); });
+        m_player.seek(0.1 * (i + 1), 0, 0, [&completions, i](bool finished) {
+            completions.push_back({i, finished});
+        });
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return int(completions.size()) == seekCount; }, 10000));
     for (int i = 0; i < seekCount; ++i) {
@@ -141,7 +146,7 @@ TEST_F(MediaPlayerTest, OvertakenSeeksReportUnfinishedInOrder)
     EXPECT_DOUBLE_EQ(m_player.currentTimeSeconds(), 1.2);
     EXPECT_EQ(frameShown(m_player), 30);
     QTest::qWait(50);
-    EXPECT_EQ(int(completions.size()), seekCount);  // each completion runs once
+    EXPECT_EQ(int(completions.size()), seekCount); // each completion runs once
 }
 
 TEST_F(MediaPlayerTest, SeekBeforeReadyWaitsForTheItem)
