@@ -132,6 +132,20 @@ TEST_F(MediaPlayerPlaybackTest, ReversePlayStopsAtTheStart)
     EXPECT_EQ(fired, (std::vector<double>{0.0}));
 }
 
+TEST_F(MediaPlayerPlaybackTest, SeekDuringReversePlayFinishesAndReverseGoesOnFromThere)
+{
+    seekAndWait(1.8);
+    m_player.setRate(-1.0);
+    ASSERT_TRUE(waitForTime([](double t) { return t < 1.7; }));
+    std::optional<bool> finished;
+    m_player.seek(0.9, 0, 0, [&](bool done) { finished = done; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.has_value(); }, 5000));
+    EXPECT_TRUE(*finished); // the steps of reverse play never overtake a seek of the caller
+    EXPECT_EQ(m_player.rate(), -1.0);
+    EXPECT_TRUE(waitForTime([](double t) { return t < 0.85; }));
+    m_player.pause();
+}
+
 TEST_F(MediaPlayerPlaybackTest, PlayingToTheEndSignalsAndStops)
 {
     seekAndWait(1.7);
