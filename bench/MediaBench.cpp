@@ -28,9 +28,9 @@ const char* const kPreset = "veryfast";
 
 struct Inputs {
     QTemporaryDir folder;
-    QString video;              // 1080p, 30 fps, 20 s, a key frame every 2 s
-    QString rawFrames;          // kDistinctFrames BGRA pictures of 1920 x 1080
-    QList<QImage> frames;       // the same pictures
+    QString video;        // 1080p, 30 fps, 20 s, a key frame every 2 s
+    QString rawFrames;    // kDistinctFrames BGRA pictures of 1920 x 1080
+    QList<QImage> frames; // the same pictures
     QList<double> grabTimes;
 };
 
@@ -41,8 +41,8 @@ bool runFfmpeg(const QStringList& arguments)
     ExternalProgram ffmpeg(QStringLiteral("ffmpeg"));
     const ExternalProgramResult result = ffmpeg.run(
         QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
-                    QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")}
-            + arguments);
+                    QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")} +
+        arguments);
     if (!result.succeeded())
         std::fprintf(stderr, "ffmpeg failed: %s\n", qPrintable(result.errorText));
     return result.succeeded();
@@ -82,9 +82,9 @@ void perFrame(benchmark::State& state, int framesPerIteration)
 {
     state.SetItemsProcessed(state.iterations() * framesPerIteration);
     // Printed with an SI prefix: 12.3m is 12.3 ms per frame.
-    state.counters["seconds_per_frame"] = benchmark::Counter(
-        framesPerIteration, benchmark::Counter::kIsIterationInvariantRate
-                                | benchmark::Counter::kInvert);
+    state.counters["seconds_per_frame"] =
+        benchmark::Counter(framesPerIteration, benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
 }
 
 void BM_ExactGrab_FrameGrabber(benchmark::State& state)
@@ -102,10 +102,10 @@ void BM_ExactGrab_FfmpegProgram(benchmark::State& state)
     const QString output = inputs->folder.filePath(QStringLiteral("grab.bgra"));
     for (auto _ : state) {
         for (const double seconds : inputs->grabTimes) {
-            runFfmpeg({QStringLiteral("-ss"), QString::number(seconds, 'f', 6), QStringLiteral("-i"),
-                       inputs->video, QStringLiteral("-frames:v"), QStringLiteral("1"),
-                       QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"),
-                       QStringLiteral("bgra"), output});
+            runFfmpeg({QStringLiteral("-ss"), QString::number(seconds, 'f', 6),
+                       QStringLiteral("-i"), inputs->video, QStringLiteral("-frames:v"),
+                       QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
+                       QStringLiteral("-pix_fmt"), QStringLiteral("bgra"), output});
         }
     }
     perFrame(state, kGrabCount);
@@ -134,13 +134,26 @@ void BM_Write1080p_FfmpegProgram(benchmark::State& state)
 {
     const QString output = inputs->folder.filePath(QStringLiteral("program.mp4"));
     for (auto _ : state) {
-        runFfmpeg({QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"),
-                   QStringLiteral("bgra"), QStringLiteral("-s"), QStringLiteral("1920x1080"),
-                   QStringLiteral("-r"), QString::number(kVideoRate), QStringLiteral("-stream_loop"),
-                   QString::number(kWrittenFrames / kDistinctFrames - 1), QStringLiteral("-i"),
-                   inputs->rawFrames, QStringLiteral("-c:v"), QStringLiteral("libx264"),
-                   QStringLiteral("-preset"), QString::fromLatin1(kPreset), QStringLiteral("-crf"),
-                   QStringLiteral("20"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+        runFfmpeg({QStringLiteral("-f"),
+                   QStringLiteral("rawvideo"),
+                   QStringLiteral("-pix_fmt"),
+                   QStringLiteral("bgra"),
+                   QStringLiteral("-s"),
+                   QStringLiteral("1920x1080"),
+                   QStringLiteral("-r"),
+                   QString::number(kVideoRate),
+                   QStringLiteral("-stream_loop"),
+                   QString::number(kWrittenFrames / kDistinctFrames - 1),
+                   QStringLiteral("-i"),
+                   inputs->rawFrames,
+                   QStringLiteral("-c:v"),
+                   QStringLiteral("libx264"),
+                   QStringLiteral("-preset"),
+                   QString::fromLatin1(kPreset),
+                   QStringLiteral("-crf"),
+                   QStringLiteral("20"),
+                   QStringLiteral("-pix_fmt"),
+                   QStringLiteral("yuv420p"),
                    output});
     }
     perFrame(state, kWrittenFrames);
@@ -165,14 +178,14 @@ void BM_SampleEveryFifthFrame_FrameSampler(benchmark::State& state)
         sampler.sampleEveryNthFrame(5, [](const FrameSample&) { return true; });
         decoded = int(kVideoSeconds * kVideoRate);
     }
-    perFrame(state, decoded);  // every frame is decoded; the rate counts them all
+    perFrame(state, decoded); // every frame is decoded; the rate counts them all
 }
 
 void BM_PlainDecode_FfmpegProgram(benchmark::State& state)
 {
     for (auto _ : state) {
-        runFfmpeg({QStringLiteral("-i"), inputs->video, QStringLiteral("-f"), QStringLiteral("null"),
-                   QStringLiteral("-")});
+        runFfmpeg({QStringLiteral("-i"), inputs->video, QStringLiteral("-f"),
+                   QStringLiteral("null"), QStringLiteral("-")});
     }
     perFrame(state, int(kVideoSeconds * kVideoRate));
 }
@@ -181,9 +194,10 @@ void BM_KeyFrameDecode_FfmpegProgram(benchmark::State& state)
 {
     for (auto _ : state) {
         runFfmpeg({QStringLiteral("-skip_frame"), QStringLiteral("nokey"), QStringLiteral("-i"),
-                   inputs->video, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+                   inputs->video, QStringLiteral("-f"), QStringLiteral("null"),
+                   QStringLiteral("-")});
     }
-    perFrame(state, int(kVideoSeconds / 2));  // one key frame every 2 s
+    perFrame(state, int(kVideoSeconds / 2)); // one key frame every 2 s
 }
 
 } // namespace
@@ -194,8 +208,14 @@ BENCHMARK(BM_Write1080p_VideoWriter)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_Write1080p_FfmpegProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SampleKeyFrames_FrameSampler)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SampleEveryFifthFrame_FrameSampler)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainDecode_FfmpegProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_KeyFrameDecode_FfmpegProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PlainDecode_FfmpegProgram)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_KeyFrameDecode_FfmpegProgram)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 int main(int argc, char** argv)
 {

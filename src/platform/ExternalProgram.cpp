@@ -128,7 +128,8 @@ ExternalProgramResult ExternalProgram::run(const QStringList& arguments, int tim
         result.errorText = QStringLiteral("%1 was cancelled").arg(m_name);
         return result;
     case Outcome::timedOut:
-        result.errorText = QStringLiteral("%1 did not finish within %2 ms").arg(m_name).arg(timeoutMs);
+        result.errorText =
+            QStringLiteral("%1 did not finish within %2 ms").arg(m_name).arg(timeoutMs);
         return result;
     default:
         break;
@@ -142,9 +143,10 @@ ExternalProgramResult ExternalProgram::run(const QStringList& arguments, int tim
     result.exitCode = process.exitCode();
     if (result.exitCode != 0) {
         const QString line = lastLine(result.standardError);
-        result.errorText = line.isEmpty()
-                               ? QStringLiteral("%1 exited with code %2").arg(m_name).arg(result.exitCode)
-                               : line;
+        result.errorText =
+            line.isEmpty()
+                ? QStringLiteral("%1 exited with code %2").arg(m_name).arg(result.exitCode)
+                : line;
     }
     return result;
 }

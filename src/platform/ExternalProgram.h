@@ -11,10 +11,10 @@ struct ExternalProgramResult {
     enum class Outcome { finished, notFound, failedToStart, crashed, timedOut, cancelled };
 
     Outcome outcome = Outcome::notFound;
-    int exitCode = -1;           // meaningful when finished
-    QByteArray standardOutput;   // all of it
-    QByteArray standardError;    // the last 64 KiB
-    QString errorText;           // why it failed: the program's last error line or our reason
+    int exitCode = -1;         // meaningful when finished
+    QByteArray standardOutput; // all of it
+    QByteArray standardError;  // the last 64 KiB
+    QString errorText;         // why it failed: the program's last error line or our reason
 
     bool succeeded() const { return outcome == Outcome::finished && exitCode == 0; }
 };

@@ -3,8 +3,8 @@
 #include "support/QtPrinting.h"
 #include "support/TestEnvironment.h"
 
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,8 @@ TEST(ExternalProgramTest, ArgumentsReachTheProgramLiterally)
 TEST(ExternalProgramTest, FailureReportsExitCodeAndLastErrorLine)
 {
     ExternalProgram ls(QStringLiteral("ls"));
-    const ExternalProgramResult result = ls.run({QStringLiteral("/quillmere-missing-folder")}, 10000);
+    const ExternalProgramResult result =
+        ls.run({QStringLiteral("/quillmere-missing-folder")}, 10000);
     EXPECT_EQ(result.outcome, Outcome::finished);
     EXPECT_NE(result.exitCode, 0);
     EXPECT_FALSE(result.succeeded());
@@ -67,10 +68,9 @@ TEST(ExternalProgramTest, LargeOutputOnBothPipesIsDrained)
     ExternalProgram dd(QStringLiteral("dd"));
     QByteArray streamed;
     dd.setStandardOutputHandler([&](const QByteArray& chunk) { streamed.append(chunk); });
-    const ExternalProgramResult result =
-        dd.run({QStringLiteral("if=/dev/zero"), QStringLiteral("bs=65536"),
-                QStringLiteral("count=80")},
-               20000);
+    const ExternalProgramResult result = dd.run(
+        {QStringLiteral("if=/dev/zero"), QStringLiteral("bs=65536"), QStringLiteral("count=80")},
+        20000);
     ASSERT_TRUE(result.succeeded()) << result.errorText.toStdString();
     EXPECT_EQ(result.standardOutput.size(), 80 * 65536);
     EXPECT_EQ(streamed.size(), 80 * 65536);
@@ -111,9 +111,8 @@ TEST(ExternalProgramTest, ProgramIgnoringTerminateIsKilledAfterTheGracePeriod)
     shell.setGracePeriodMs(300);
     QElapsedTimer clock;
     clock.start();
-    const ExternalProgramResult result =
-        shell.run({QStringLiteral("-c"), QStringLiteral("trap '' TERM; while :; do sleep 0.05; done")},
-                  200);
+    const ExternalProgramResult result = shell.run(
+        {QStringLiteral("-c"), QStringLiteral("trap '' TERM; while :; do sleep 0.05; done")}, 200);
     EXPECT_EQ(result.outcome, Outcome::timedOut);
     EXPECT_LT(clock.elapsed(), 3000);
 }

@@ -57,7 +57,7 @@ QImage FFmpegFrameConverter::toImage(const AVFrame* frame, int rotationDegrees, 
 
     const bool grey = format == QImage::Format_Grayscale8;
     const AVPixelFormat target = grey ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_BGRA;
-    const int flags = quality == Quality::fast ? SWS_FAST_BILINEAR
+    const int flags = quality == Quality::fast        ? SWS_FAST_BILINEAR
                       : scaled.width() < frame->width ? SWS_AREA
                                                       : SWS_BICUBIC;
     m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame->width, frame->height,

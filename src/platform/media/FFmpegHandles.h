@@ -17,10 +17,10 @@ struct SwrContext;
 struct AVAudioFifo;
 
 struct InputFormatDeleter {
-    void operator()(AVFormatContext* context) const;  // avformat_close_input
+    void operator()(AVFormatContext* context) const; // avformat_close_input
 };
 struct OutputFormatDeleter {
-    void operator()(AVFormatContext* context) const;  // closes the AVIO, then frees
+    void operator()(AVFormatContext* context) const; // closes the AVIO, then frees
 };
 struct CodecContextDeleter {
     void operator()(AVCodecContext* context) const;

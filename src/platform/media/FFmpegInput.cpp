@@ -18,8 +18,8 @@ namespace {
 bool isPictureOrTextFormat(const char* name)
 {
     const QByteArray format(name);
-    static const char* const pictureFormats[] = {"image2", "tty", "bin", "xbin", "adf",
-                                                 "idf",    "gif", "apng"};
+    static const char* const pictureFormats[] = {"image2", "tty", "bin", "xbin",
+                                                 "adf",    "idf", "gif", "apng"};
     for (const char* picture : pictureFormats) {
         if (format == picture)
             return true;
@@ -106,15 +106,16 @@ bool FFmpegInput::locateStreams(const QString& path, MediaError* error)
     }
     const int found = avformat_find_stream_info(format, nullptr);
     if (found < 0) {
-        *error = {MediaErrorKind::damaged, QStringLiteral("The video file %1 is damaged (%2)")
-                                               .arg(path, ffmpegErrorText(found))};
+        *error = {
+            MediaErrorKind::damaged,
+            QStringLiteral("The video file %1 is damaged (%2)").arg(path, ffmpegErrorText(found))};
         return false;
     }
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         AVStream* stream = format->streams[i];
         const AVMediaType type = stream->codecpar->codec_type;
-        if (type == AVMEDIA_TYPE_VIDEO && !m_video
-            && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+        if (type == AVMEDIA_TYPE_VIDEO && !m_video &&
+            !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
             m_video = stream;
         else if (type == AVMEDIA_TYPE_AUDIO && !m_audio)
             m_audio = stream;
@@ -142,9 +143,11 @@ void FFmpegInput::readRotation()
     const auto* matrix = reinterpret_cast<const int32_t*>(
         av_stream_get_side_data(m_video, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
     if (matrix) {
-        // The matrix rotates counter-clockwise; pictures are shown turned clockwise by its opposite.
+        // The matrix rotates counter-clockwise; pictures are shown turned clockwise by its
+        // opposite.
         degrees = -av_display_rotation_get(matrix);
-    } else if (const AVDictionaryEntry* tag = av_dict_get(m_video->metadata, "rotate", nullptr, 0)) {
+    } else if (const AVDictionaryEntry* tag =
+                   av_dict_get(m_video->metadata, "rotate", nullptr, 0)) {
         degrees = QByteArray(tag->value).toDouble();
     }
     if (!std::isfinite(degrees))
@@ -206,8 +209,8 @@ bool FFmpegInput::openDecoder(const VideoDecoderOptions& options, MediaError* er
     avcodec_parameters_to_context(m_decoder.get(), m_video->codecpar);
     m_decoder->pkt_timebase = m_video->time_base;
     m_decoder->thread_count = options.threadCount;
-    m_decoder->thread_type = options.oneFrameAtATime ? FF_THREAD_SLICE
-                                                     : FF_THREAD_FRAME | FF_THREAD_SLICE;
+    m_decoder->thread_type =
+        options.oneFrameAtATime ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE;
     if (options.skipLoopFilter) {
         m_decoder->skip_loop_filter = AVDISCARD_ALL;
         m_decoder->flags2 |= AV_CODEC_FLAG2_FAST;
@@ -240,8 +243,8 @@ int64_t FFmpegInput::toStreamTime(double seconds) const
 
 double FFmpegInput::frameSeconds(const AVFrame* frame) const
 {
-    const int64_t pts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp
-                                                                       : frame->pts;
+    const int64_t pts =
+        frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
     return pts == AV_NOPTS_VALUE ? 0.0 : pts * av_q2d(m_video->time_base) - startSeconds();
 }
 

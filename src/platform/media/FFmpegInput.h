@@ -13,10 +13,10 @@
 struct AVStream;
 
 struct VideoDecoderOptions {
-    int threadCount = 0;              // 0: one per core
-    bool oneFrameAtATime = false;     // slice threads only, so a frame comes out without delay
-    bool skipLoopFilter = false;      // faster, slightly blockier: for small analysis pictures
-    bool keyFramesOnly = false;       // the demuxer and the decoder skip all other frames
+    int threadCount = 0;          // 0: one per core
+    bool oneFrameAtATime = false; // slice threads only, so a frame comes out without delay
+    bool skipLoopFilter = false;  // faster, slightly blockier: for small analysis pictures
+    bool keyFramesOnly = false;   // the demuxer and the decoder skip all other frames
 };
 
 // One opened media file with its first video track, shared by the asset, the frame grabber and
@@ -29,15 +29,15 @@ public:
 
     AVFormatContext* format() const { return m_format.get(); }
     AVStream* videoStream() const { return m_video; }
-    AVStream* audioStream() const { return m_audio; }  // null without audio
+    AVStream* audioStream() const { return m_audio; } // null without audio
     AVCodecContext* decoder() const { return m_decoder.get(); }
 
-    double durationSeconds() const;  // NaN when the file does not say
-    double nominalFrameRate() const; // 0 when the file does not say
+    double durationSeconds() const;                           // NaN when the file does not say
+    double nominalFrameRate() const;                          // 0 when the file does not say
     int rotationDegrees() const { return m_rotationDegrees; } // clockwise: 0, 90, 180 or 270
-    QSize storedSize() const;        // pixels as coded
-    QSize uprightSize() const;       // as shown: pixel aspect and rotation applied
-    double pixelAspect() const;      // 1 when square or unknown
+    QSize storedSize() const;                                 // pixels as coded
+    QSize uprightSize() const;  // as shown: pixel aspect and rotation applied
+    double pixelAspect() const; // 1 when square or unknown
 
     bool openDecoder(const VideoDecoderOptions& options, MediaError* error);
 

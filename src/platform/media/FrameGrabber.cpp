@@ -57,7 +57,7 @@ bool FrameGrabber::needsSeek(int64_t target) const
     if (m_current && target < timestampOf(m_current.get()))
         return true;
     if (!m_current && target < decodedUpTo)
-        return false;  // before the first frame after the last seek: that frame is the answer
+        return false; // before the first frame after the last seek: that frame is the answer
     if (target <= decodedUpTo || m_atEnd)
         return false;
     // Decoding on is cheaper than seeking unless a key frame lies between here and the target.
@@ -96,8 +96,9 @@ bool FrameGrabber::decodeUpTo(int64_t target)
             return true;
         }
         if (result < 0) {
-            m_error = MediaError{MediaErrorKind::decodeFailed,
-                                 QStringLiteral("Decoding failed: %1").arg(ffmpegErrorText(result))};
+            m_error =
+                MediaError{MediaErrorKind::decodeFailed,
+                           QStringLiteral("Decoding failed: %1").arg(ffmpegErrorText(result))};
             forgetFrames();
             return false;
         }

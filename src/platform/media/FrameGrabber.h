@@ -32,8 +32,8 @@ public:
     // The error of opening, or of the last grab that failed.
     const std::optional<MediaError>& error() const { return m_error; }
 
-    double durationSeconds() const;  // NaN when unknown
-    QSize naturalSize() const;       // upright size of the frames at full resolution
+    double durationSeconds() const; // NaN when unknown
+    QSize naturalSize() const;      // upright size of the frames at full resolution
 
     // The frame at the time (seconds from the start), scaled to fit inside maxSize with its aspect
     // ratio kept (full resolution when maxSize is invalid), Format_RGB32. Times before the first
@@ -51,7 +51,7 @@ private:
     std::unique_ptr<FFmpegInput> m_input;
     std::optional<MediaError> m_error;
     FFmpegFrameConverter m_converter;
-    FrameHandle m_current;  // the last decoded frame at or before the last target
-    FrameHandle m_next;     // the frame decoded after it, kept for the next grab
+    FrameHandle m_current; // the last decoded frame at or before the last target
+    FrameHandle m_next;    // the frame decoded after it, kept for the next grab
     bool m_atEnd = false;
 };

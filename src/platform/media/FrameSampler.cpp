@@ -82,27 +82,29 @@ bool FrameSampler::decodeKeyFrameAt(double seconds, FrameSample* sample)
     }
     AVCodecContext* decoder = m_input->decoder();
     avcodec_send_packet(decoder, packet.get());
-    avcodec_send_packet(decoder, nullptr);  // drain: the key frame comes out at once
+    avcodec_send_packet(decoder, nullptr); // drain: the key frame comes out at once
     FrameHandle frame = makeFrame();
     const int received = avcodec_receive_frame(decoder, frame.get());
     avcodec_flush_buffers(decoder);
     if (received < 0) {
-        fail(MediaErrorKind::decodeFailed, QStringLiteral("The key frame at %1 s does not decode: %2")
-                                               .arg(seconds)
-                                               .arg(ffmpegErrorText(received)));
+        fail(MediaErrorKind::decodeFailed,
+             QStringLiteral("The key frame at %1 s does not decode: %2")
+                 .arg(seconds)
+                 .arg(ffmpegErrorText(received)));
         return false;
     }
     sample->requestedSeconds = seconds;
     sample->frameSeconds = m_input->frameSeconds(frame.get());
-    sample->image = m_converter.toImage(frame.get(), m_input->rotationDegrees(),
-                                        m_input->pixelAspect(), m_maxSize,
-                                        QImage::Format_Grayscale8, FFmpegFrameConverter::Quality::fast);
+    sample->image = m_converter.toImage(
+        frame.get(), m_input->rotationDegrees(), m_input->pixelAspect(), m_maxSize,
+        QImage::Format_Grayscale8, FFmpegFrameConverter::Quality::fast);
     m_cachedKeyTimestamp = timestamp;
     m_cachedKeySample = *sample;
     return true;
 }
 
-bool FrameSampler::sampleKeyFramesAt(const QList<double>& timesSeconds, const SampleHandler& handler)
+bool FrameSampler::sampleKeyFramesAt(const QList<double>& timesSeconds,
+                                     const SampleHandler& handler)
 {
     if (!prepareDecoder(true))
         return false;
@@ -137,7 +139,8 @@ bool FrameSampler::sampleKeyFrames(double stepSeconds, const SampleHandler& hand
 bool FrameSampler::sampleEveryNthFrame(int n, const SampleHandler& handler)
 {
     if (n < 1) {
-        fail(MediaErrorKind::invalidArgument, QStringLiteral("Every Nth frame needs N of 1 or more"));
+        fail(MediaErrorKind::invalidArgument,
+             QStringLiteral("Every Nth frame needs N of 1 or more"));
         return false;
     }
     if (!prepareDecoder(false))
@@ -159,10 +162,9 @@ bool FrameSampler::sampleEveryNthFrame(int n, const SampleHandler& handler)
             FrameSample sample;
             sample.frameSeconds = m_input->frameSeconds(frame.get());
             sample.requestedSeconds = sample.frameSeconds;
-            sample.image = m_converter.toImage(frame.get(), m_input->rotationDegrees(),
-                                               m_input->pixelAspect(), m_maxSize,
-                                               QImage::Format_Grayscale8,
-                                               FFmpegFrameConverter::Quality::fast);
+            sample.image = m_converter.toImage(
+                frame.get(), m_input->rotationDegrees(), m_input->pixelAspect(), m_maxSize,
+                QImage::Format_Grayscale8, FFmpegFrameConverter::Quality::fast);
             if (!handler(sample))
                 return true;
         }

@@ -17,9 +17,9 @@
 class FFmpegInput;
 
 struct FrameSample {
-    double requestedSeconds = 0;  // the time asked for (the frame's own time for every-Nth)
-    double frameSeconds = 0;      // presentation time of the frame decoded
-    QImage image;                 // Format_Grayscale8, upright, luma 0 (black) to 255 (white)
+    double requestedSeconds = 0; // the time asked for (the frame's own time for every-Nth)
+    double frameSeconds = 0;     // presentation time of the frame decoded
+    QImage image;                // Format_Grayscale8, upright, luma 0 (black) to 255 (white)
 };
 
 // Fast small grey frames for analysis. Two ways to walk a video:
@@ -44,7 +44,7 @@ public:
 
     bool isOpen() const;
     const std::optional<MediaError>& error() const { return m_error; }
-    double durationSeconds() const;  // NaN when unknown
+    double durationSeconds() const; // NaN when unknown
 
     void setMaxSize(QSize maxSize) { m_maxSize = maxSize; }
 

@@ -31,7 +31,8 @@ MediaAsset MediaAsset::load(const QString& path)
     asset.m_naturalSize = input->uprightSize();
     asset.m_storedSize = input->storedSize();
     asset.m_rotationDegrees = input->rotationDegrees();
-    asset.m_videoCodec = QString::fromUtf8(avcodec_get_name(input->videoStream()->codecpar->codec_id));
+    asset.m_videoCodec =
+        QString::fromUtf8(avcodec_get_name(input->videoStream()->codecpar->codec_id));
     if (input->audioStream()) {
         asset.m_audioCodec =
             QString::fromUtf8(avcodec_get_name(input->audioStream()->codecpar->codec_id));

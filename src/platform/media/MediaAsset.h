@@ -37,10 +37,10 @@ public:
     QSize naturalSize() const { return m_naturalSize; }
     // The coded picture, before rotation and pixel aspect.
     QSize storedSize() const { return m_storedSize; }
-    int rotationDegrees() const { return m_rotationDegrees; }  // clockwise: 0, 90, 180, 270
+    int rotationDegrees() const { return m_rotationDegrees; } // clockwise: 0, 90, 180, 270
     bool hasAudio() const { return !m_audioCodec.isEmpty(); }
-    QString videoCodec() const { return m_videoCodec; }  // FFmpeg's name: "h264", "hevc" ...
-    QString audioCodec() const { return m_audioCodec; }  // empty without audio
+    QString videoCodec() const { return m_videoCodec; } // FFmpeg's name: "h264", "hevc" ...
+    QString audioCodec() const { return m_audioCodec; } // empty without audio
 
 private:
     QString m_path;

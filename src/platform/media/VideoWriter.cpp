@@ -44,7 +44,7 @@ bool VideoWriter::stopIfCancelled()
 
 void VideoWriter::abandon()
 {
-    m_output.reset();  // closes the temporary file
+    m_output.reset(); // closes the temporary file
     m_videoEncoder.reset();
     m_audioEncoder.reset();
     if (!m_temporaryPath.isEmpty())
@@ -67,8 +67,8 @@ bool VideoWriter::open()
     if (stopIfCancelled())
         return false;
     quietFFmpegLog();
-    if (m_settings.size.width() < 2 || m_settings.size.height() < 2
-        || m_settings.frameRateNumerator <= 0 || m_settings.frameRateDenominator <= 0) {
+    if (m_settings.size.width() < 2 || m_settings.size.height() < 2 ||
+        m_settings.frameRateNumerator <= 0 || m_settings.frameRateDenominator <= 0) {
         return fail(MediaErrorKind::invalidArgument,
                     QStringLiteral("A video needs a picture size and a frame rate"));
     }
@@ -146,12 +146,12 @@ bool VideoWriter::openVideoEncoder()
 
 bool VideoWriter::openFile()
 {
-    const int opened = avio_open(&m_output->pb, QFile::encodeName(m_temporaryPath).constData(),
-                                 AVIO_FLAG_WRITE);
+    const int opened =
+        avio_open(&m_output->pb, QFile::encodeName(m_temporaryPath).constData(), AVIO_FLAG_WRITE);
     if (opened < 0) {
-        return fail(MediaErrorKind::writeFailed, QStringLiteral("Cannot write in %1 (%2)")
-                                                     .arg(QFileInfo(m_temporaryPath).absolutePath(),
-                                                          ffmpegErrorText(opened)));
+        return fail(MediaErrorKind::writeFailed,
+                    QStringLiteral("Cannot write in %1 (%2)")
+                        .arg(QFileInfo(m_temporaryPath).absolutePath(), ffmpegErrorText(opened)));
     }
     const int written = avformat_write_header(m_output.get(), nullptr);
     if (written < 0) {
@@ -172,9 +172,9 @@ bool VideoWriter::prepareFrame(const QImage& frame, AVFrame* target)
         canvas.fill(m_settings.background);
         if (!frame.isNull()) {
             const QSize fitted = frame.size().scaled(size, Qt::KeepAspectRatio);
-            const QRect area(QPoint((size.width() - fitted.width()) / 2,
-                                    (size.height() - fitted.height()) / 2),
-                             fitted);
+            const QRect area(
+                QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2),
+                fitted);
             QPainter painter(&canvas);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(area, frame);
@@ -183,16 +183,14 @@ bool VideoWriter::prepareFrame(const QImage& frame, AVFrame* target)
     } else if (picture.format() != QImage::Format_RGB32) {
         picture = picture.convertToFormat(QImage::Format_RGB32);
     }
-    m_scaler.reset(sws_getCachedContext(m_scaler.release(), size.width(), size.height(),
-                                        AV_PIX_FMT_BGRA, size.width(), size.height(),
-                                        AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
-                                        nullptr));
+    m_scaler.reset(sws_getCachedContext(
+        m_scaler.release(), size.width(), size.height(), AV_PIX_FMT_BGRA, size.width(),
+        size.height(), AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!m_scaler)
         return false;
     const int* coefficients =
         sws_getCoefficients(size.height() >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601);
-    sws_setColorspaceDetails(m_scaler.get(), coefficients, 1, coefficients, 0, 0, 1 << 16,
-                             1 << 16);
+    sws_setColorspaceDetails(m_scaler.get(), coefficients, 1, coefficients, 0, 0, 1 << 16, 1 << 16);
     const uint8_t* planes[4] = {picture.constBits(), nullptr, nullptr, nullptr};
     const int strides[4] = {int(picture.bytesPerLine()), 0, 0, 0};
     sws_scale(m_scaler.get(), planes, strides, 0, size.height(), target->data, target->linesize);
@@ -207,7 +205,8 @@ bool VideoWriter::appendFrame(const QImage& frame)
         return false;
     AVFrame* target = m_videoFrame.get();
     if (av_frame_make_writable(target) < 0 || !prepareFrame(frame, target))
-        return fail(MediaErrorKind::encodeFailed, QStringLiteral("The frame could not be converted"));
+        return fail(MediaErrorKind::encodeFailed,
+                    QStringLiteral("The frame could not be converted"));
     target->pts = m_framesWritten;
     if (!encodeVideo(target))
         return false;
@@ -241,8 +240,9 @@ bool VideoWriter::drainEncoder(AVCodecContext* encoder, AVStream* stream)
         packet->stream_index = stream->index;
         const int written = av_interleaved_write_frame(m_output.get(), packet);
         if (written < 0) {
-            return fail(MediaErrorKind::writeFailed,
-                        QStringLiteral("Writing the file failed (%1)").arg(ffmpegErrorText(written)));
+            return fail(
+                MediaErrorKind::writeFailed,
+                QStringLiteral("Writing the file failed (%1)").arg(ffmpegErrorText(written)));
         }
         if (stopIfCancelled())
             return false;
@@ -266,15 +266,15 @@ bool VideoWriter::finish()
     const int trailer = av_write_trailer(m_output.get());
     const int closed = avio_closep(&m_output->pb);
     if (trailer < 0 || closed < 0) {
-        return fail(MediaErrorKind::writeFailed, QStringLiteral("Finishing the file failed (%1)")
-                                                     .arg(ffmpegErrorText(trailer < 0 ? trailer : closed)));
+        return fail(MediaErrorKind::writeFailed,
+                    QStringLiteral("Finishing the file failed (%1)")
+                        .arg(ffmpegErrorText(trailer < 0 ? trailer : closed)));
     }
     if (stopIfCancelled())
         return false;
     // rename() replaces the destination in one step: readers see the old file or the new one.
     if (std::rename(QFile::encodeName(m_temporaryPath).constData(),
-                    QFile::encodeName(m_destinationPath).constData())
-        != 0) {
+                    QFile::encodeName(m_destinationPath).constData()) != 0) {
         return fail(MediaErrorKind::writeFailed,
                     QStringLiteral("The video could not be moved to %1").arg(m_destinationPath));
     }

@@ -16,17 +16,17 @@
 struct AVStream;
 
 struct VideoWriterSettings {
-    QSize size{1920, 1080};       // width and height are made even (4:2:0 pictures)
-    int frameRateNumerator = 30;  // frames per second as a fraction: 30000 / 1001 for 29.97
+    QSize size{1920, 1080};      // width and height are made even (4:2:0 pictures)
+    int frameRateNumerator = 30; // frames per second as a fraction: 30000 / 1001 for 29.97
     int frameRateDenominator = 1;
-    int64_t bitRate = 0;          // average bits per second; 0 uses constant quality (crf)
+    int64_t bitRate = 0; // average bits per second; 0 uses constant quality (crf)
     int crf = 20;
-    QString preset = QStringLiteral("medium");  // an x264 preset: ultrafast ... veryslow
-    int keyFrameInterval = 0;     // frames between key frames; 0 leaves the encoder's default
-    QColor background = Qt::black;  // fills around frames of another aspect ratio
-    int expectedFrameCount = 0;   // for progress(); 0 when unknown
+    QString preset = QStringLiteral("medium"); // an x264 preset: ultrafast ... veryslow
+    int keyFrameInterval = 0;      // frames between key frames; 0 leaves the encoder's default
+    QColor background = Qt::black; // fills around frames of another aspect ratio
+    int expectedFrameCount = 0;    // for progress(); 0 when unknown
 
-    bool withAudio = false;       // AAC from interleaved float samples (appendAudio)
+    bool withAudio = false; // AAC from interleaved float samples (appendAudio)
     int audioSampleRate = 48000;
     int audioChannels = 2;
     int64_t audioBitRate = 128000;
@@ -51,7 +51,7 @@ public:
     using ProgressHandler = std::function<void(double fraction)>;
 
     VideoWriter(const QString& destinationPath, const VideoWriterSettings& settings);
-    ~VideoWriter();  // an unfinished write is abandoned and its temporary file removed
+    ~VideoWriter(); // an unfinished write is abandoned and its temporary file removed
     VideoWriter(const VideoWriter&) = delete;
     VideoWriter& operator=(const VideoWriter&) = delete;
 
@@ -68,7 +68,7 @@ public:
     void cancel() { m_cancelRequested = true; }
 
     State state() const { return m_state; }
-    double progress() const { return m_progress; }  // 0 ... 1
+    double progress() const { return m_progress; } // 0 ... 1
     int64_t framesWritten() const { return m_framesWritten; }
     const std::optional<MediaError>& error() const { return m_error; }
     QString destinationPath() const { return m_destinationPath; }

@@ -17,7 +17,8 @@ bool VideoWriter::openAudioEncoder()
     if (!codec)
         return fail(MediaErrorKind::noCodec, QStringLiteral("FFmpeg has no AAC encoder"));
     if (m_settings.audioChannels < 1 || m_settings.audioSampleRate <= 0)
-        return fail(MediaErrorKind::invalidArgument, QStringLiteral("Audio needs channels and a rate"));
+        return fail(MediaErrorKind::invalidArgument,
+                    QStringLiteral("Audio needs channels and a rate"));
     m_audioEncoder.reset(avcodec_alloc_context3(codec));
     AVCodecContext* encoder = m_audioEncoder.get();
     encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
@@ -29,15 +30,16 @@ bool VideoWriter::openAudioEncoder()
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const int opened = avcodec_open2(encoder, codec, nullptr);
     if (opened < 0) {
-        return fail(MediaErrorKind::encodeFailed, QStringLiteral("The AAC encoder refused the settings (%1)")
-                                                      .arg(ffmpegErrorText(opened)));
+        return fail(MediaErrorKind::encodeFailed,
+                    QStringLiteral("The AAC encoder refused the settings (%1)")
+                        .arg(ffmpegErrorText(opened)));
     }
     m_audioStream = avformat_new_stream(m_output.get(), nullptr);
     avcodec_parameters_from_context(m_audioStream->codecpar, encoder);
     m_audioStream->time_base = encoder->time_base;
 
-    m_audioFifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, m_settings.audioChannels,
-                                          encoder->frame_size));
+    m_audioFifo.reset(
+        av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, m_settings.audioChannels, encoder->frame_size));
     m_audioFrame = makeFrame();
     m_audioFrame->format = encoder->sample_fmt;
     m_audioFrame->sample_rate = encoder->sample_rate;
@@ -72,8 +74,8 @@ bool VideoWriter::encodeAudioFromFifo(bool flushAll)
     AVCodecContext* encoder = m_audioEncoder.get();
     const int frameSize = encoder->frame_size;
     const bool smallLastFrame = encoder->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME;
-    while (av_audio_fifo_size(m_audioFifo.get()) >= frameSize
-           || (flushAll && av_audio_fifo_size(m_audioFifo.get()) > 0)) {
+    while (av_audio_fifo_size(m_audioFifo.get()) >= frameSize ||
+           (flushAll && av_audio_fifo_size(m_audioFifo.get()) > 0)) {
         AVFrame* frame = m_audioFrame.get();
         if (av_frame_make_writable(frame) < 0)
             return fail(MediaErrorKind::encodeFailed, QStringLiteral("Out of memory for audio"));
@@ -101,8 +103,9 @@ bool VideoWriter::encodeAudio(const AVFrame* frame)
 {
     const int sent = avcodec_send_frame(m_audioEncoder.get(), frame);
     if (sent < 0) {
-        return fail(MediaErrorKind::encodeFailed,
-                    QStringLiteral("The audio encoder refused samples (%1)").arg(ffmpegErrorText(sent)));
+        return fail(
+            MediaErrorKind::encodeFailed,
+            QStringLiteral("The audio encoder refused samples (%1)").arg(ffmpegErrorText(sent)));
     }
     return drainEncoder(m_audioEncoder.get(), m_audioStream);
 }

@@ -31,10 +31,10 @@ TEST(FrameGrabberTest, GrabsTheExactFrameInAnyOrder)
     ASSERT_TRUE(grabber.isOpen());
     // Frame times, times inside a frame, key frames and the frames right after them, visited
     // forwards, backwards and across key frames.
-    const GrabCase cases[] = {{0.0, 0},      {0.04, 1},     {0.479, 11},   {0.48, 12},
-                              {0.5, 12},     {0.52, 13},    {1.5, 37},     {1.519, 37},
-                              {1.52, 38},    {0.1, 2},      {1.96, 49},    {0.92, 23},
-                              {0.96, 24},    {0.0399, 0},   {1.0, 25},     {1.01, 25}};
+    const GrabCase cases[] = {{0.0, 0},   {0.04, 1},   {0.479, 11}, {0.48, 12},
+                              {0.5, 12},  {0.52, 13},  {1.5, 37},   {1.519, 37},
+                              {1.52, 38}, {0.1, 2},    {1.96, 49},  {0.92, 23},
+                              {0.96, 24}, {0.0399, 0}, {1.0, 25},   {1.01, 25}};
     for (const GrabCase& row : cases) {
         double frameSeconds = -1;
         EXPECT_EQ(frameNumberAt(grabber, row.seconds, &frameSeconds), row.frame)
@@ -68,7 +68,7 @@ TEST(FrameGrabberTest, ScalesToFitTheRequestedSize)
     EXPECT_EQ(grabber.grab(0.5).size(), QSize(320, 240));
     EXPECT_EQ(grabber.grab(0.5, QSize(160, 160)).size(), QSize(160, 120));
     EXPECT_EQ(grabber.grab(0.5, QSize(1000, 60)).size(), QSize(80, 60));
-    EXPECT_EQ(grabber.grab(0.5, QSize(640, 480)).size(), QSize(320, 240));  // never enlarged
+    EXPECT_EQ(grabber.grab(0.5, QSize(640, 480)).size(), QSize(320, 240)); // never enlarged
     EXPECT_EQ(grabber.grab(0.5).format(), QImage::Format_RGB32);
 }
 
@@ -93,7 +93,8 @@ TEST(FrameGrabberTest, MatchesTheFfmpegProgramsPicture)
     FrameGrabber grabber(video);
     // At a frame's own time: between frames the program takes the next frame, the grabber the one
     // on screen.
-    EXPECT_LT(MediaTestFiles::meanDifference(grabber.grab(1.32), MediaTestFiles::ffmpegFrame(video, 1.32)),
+    EXPECT_LT(MediaTestFiles::meanDifference(grabber.grab(1.32),
+                                             MediaTestFiles::ffmpegFrame(video, 1.32)),
               3.0);
 }
 

@@ -11,8 +11,9 @@ namespace {
 // 50 frames at 25 fps, a key frame every 12 frames (0, 12, 24, 36, 48).
 const TestVideoSpec kVideo{320, 240, 25.0, 2.0, false, 0, 12};
 
-QList<FrameSample> collect(const std::function<bool(FrameSampler&, const FrameSampler::SampleHandler&)>& run,
-                           const QString& path = TestVideos::path(kVideo))
+QList<FrameSample>
+collect(const std::function<bool(FrameSampler&, const FrameSampler::SampleHandler&)>& run,
+        const QString& path = TestVideos::path(kVideo))
 {
     FrameSampler sampler(path);
     EXPECT_TRUE(sampler.isOpen());
@@ -35,8 +36,9 @@ QList<int> frameNumbers(const QList<FrameSample>& samples)
 
 TEST(FrameSamplerTest, KeyFramesAtAStepAreSmallGreyUprightPictures)
 {
-    const QList<FrameSample> samples = collect(
-        [](FrameSampler& sampler, const auto& handler) { return sampler.sampleKeyFrames(0.5, handler); });
+    const QList<FrameSample> samples = collect([](FrameSampler& sampler, const auto& handler) {
+        return sampler.sampleKeyFrames(0.5, handler);
+    });
     ASSERT_EQ(samples.size(), 4);
     EXPECT_EQ(frameNumbers(samples), (QList<int>{0, 12, 24, 36}));
     for (const FrameSample& sample : samples) {
@@ -75,9 +77,10 @@ TEST(FrameSamplerTest, EveryNthFrame)
 TEST(FrameSamplerTest, RotatedVideoSamplesAreUpright)
 {
     const QString rotated = MediaTestFiles::rotatedCopy(TestVideos::path(kVideo), 90);
-    const QList<FrameSample> samples = collect(
-        [](FrameSampler& sampler, const auto& handler) { return sampler.sampleKeyFrames(1.0, handler); },
-        rotated);
+    const QList<FrameSample> samples =
+        collect([](FrameSampler& sampler,
+                   const auto& handler) { return sampler.sampleKeyFrames(1.0, handler); },
+                rotated);
     ASSERT_EQ(samples.size(), 2);
     EXPECT_EQ(samples[0].image.size(), QSize(68, 90));
 }

@@ -21,7 +21,7 @@ namespace {
 struct AssetCase {
     const char* name;
     TestVideoSpec spec;
-    int rotateTag;  // 0: none
+    int rotateTag; // 0: none
     QSize naturalSize;
     QSize storedSize;
 };
@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         AssetCase{"audio", {320, 240, 30.0, 1.5, true, 0, 12}, 0, {320, 240}, {320, 240}},
         AssetCase{"quarterTurn", {320, 240, 25.0, 1.0, false, 0, 12}, 90, {240, 320}, {320, 240}},
         AssetCase{"halfTurn", {320, 240, 25.0, 1.0, false, 0, 12}, 180, {320, 240}, {320, 240}},
-        AssetCase{"threeQuarters", {320, 240, 25.0, 1.0, false, 0, 12}, 270, {240, 320},
-                  {320, 240}},
+        AssetCase{
+            "threeQuarters", {320, 240, 25.0, 1.0, false, 0, 12}, 270, {240, 320}, {320, 240}},
         AssetCase{"ntscRate", {320, 240, 29.97, 1.0, false, 0, 12}, 0, {320, 240}, {320, 240}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -151,7 +151,7 @@ TEST(MediaAssetAsyncTest, LoadsOffTheMainThreadAndCompletesOnIt)
         loaded = asset;
         completionThread = QThread::currentThread();
     });
-    EXPECT_FALSE(loaded.has_value());  // never synchronously
+    EXPECT_FALSE(loaded.has_value()); // never synchronously
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.has_value(); }, 10000));
     EXPECT_TRUE(loaded->isValid());
     EXPECT_EQ(completionThread, QThread::currentThread());
@@ -162,9 +162,8 @@ TEST(MediaAssetAsyncTest, NoCompletionAfterTheContextIsGone)
     bool called = false;
     {
         auto context = std::make_unique<QObject>();
-        MediaAsset::loadAsync(TestVideos::path({}), context.get(), [&](const MediaAsset&) {
-            called = true;
-        });
+        MediaAsset::loadAsync(TestVideos::path({}), context.get(),
+                              [&](const MediaAsset&) { called = true; });
     }
     QTest::qWait(500);
     EXPECT_FALSE(called);

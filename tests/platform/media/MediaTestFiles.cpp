@@ -13,12 +13,11 @@
 ExternalProgramResult MediaTestFiles::ffmpeg(const QStringList& arguments)
 {
     ExternalProgram program(QStringLiteral("ffmpeg"));
-    const ExternalProgramResult result =
-        program.run(QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
-                                QStringLiteral("-loglevel"), QStringLiteral("error"),
-                                QStringLiteral("-y")}
-                        + arguments,
-                    120000);
+    const ExternalProgramResult result = program.run(
+        QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+                    QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")} +
+            arguments,
+        120000);
     EXPECT_TRUE(result.succeeded()) << result.errorText.toStdString();
     return result;
 }
@@ -26,14 +25,14 @@ ExternalProgramResult MediaTestFiles::ffmpeg(const QStringList& arguments)
 QString MediaTestFiles::rotatedCopy(const QString& source, int tagDegrees)
 {
     const QString folder = QStringLiteral(QM_TEST_CACHE_DIR) + QStringLiteral("/videos");
-    const QString target = folder + QStringLiteral("/rotated%1-").arg(tagDegrees)
-                           + QFileInfo(source).fileName();
+    const QString target =
+        folder + QStringLiteral("/rotated%1-").arg(tagDegrees) + QFileInfo(source).fileName();
     if (QFileInfo::exists(target))
         return target;
     QDir().mkpath(folder);
-    const QString temporary = folder + QStringLiteral("/.making-")
-                              + QUuid::createUuid().toString(QUuid::WithoutBraces)
-                              + QStringLiteral(".mp4");
+    const QString temporary = folder + QStringLiteral("/.making-") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                              QStringLiteral(".mp4");
     ffmpeg({QStringLiteral("-i"), source, QStringLiteral("-c"), QStringLiteral("copy"),
             QStringLiteral("-metadata:s:v:0"), QStringLiteral("rotate=%1").arg(tagDegrees),
             temporary});
@@ -44,8 +43,8 @@ QString MediaTestFiles::rotatedCopy(const QString& source, int tagDegrees)
 
 QImage MediaTestFiles::ffmpegFrame(const QString& video, double seconds)
 {
-    const QString png = TestEnvironment::makeTempFolder(QStringLiteral("frame"))
-                        + QStringLiteral("/frame.png");
+    const QString png =
+        TestEnvironment::makeTempFolder(QStringLiteral("frame")) + QStringLiteral("/frame.png");
     // -ss after -i decodes up to the exact time.
     ffmpeg({QStringLiteral("-i"), video, QStringLiteral("-ss"), QString::number(seconds, 'f', 6),
             QStringLiteral("-frames:v"), QStringLiteral("1"), png});

@@ -55,14 +55,16 @@ ProbedVideo probe(const QString& path)
     EXPECT_TRUE(result.succeeded()) << result.errorText.toStdString();
     const QJsonObject root = QJsonDocument::fromJson(result.standardOutput).object();
     ProbedVideo video;
-    video.durationSeconds = root[QStringLiteral("format")][QStringLiteral("duration")].toString().toDouble();
+    video.durationSeconds =
+        root[QStringLiteral("format")][QStringLiteral("duration")].toString().toDouble();
     for (const QJsonValue& stream : root[QStringLiteral("streams")].toArray()) {
         if (stream[QStringLiteral("codec_type")] == QStringLiteral("audio")) {
             video.hasAudio = true;
             continue;
         }
         video.frameCount = stream[QStringLiteral("nb_read_frames")].toString().toInt();
-        video.size = QSize(stream[QStringLiteral("width")].toInt(), stream[QStringLiteral("height")].toInt());
+        video.size = QSize(stream[QStringLiteral("width")].toInt(),
+                           stream[QStringLiteral("height")].toInt());
         video.codec = stream[QStringLiteral("codec_name")].toString();
     }
     return video;
@@ -163,8 +165,8 @@ TEST_F(VideoWriterTest, FramesOfAnotherShapeAreFittedOnTheBackground)
     ASSERT_TRUE(writer.appendFrame(square));
     ASSERT_TRUE(writer.finish());
     const QImage frame = FrameGrabber(destination).grab(0);
-    EXPECT_GT(qGray(frame.pixel(10, 120)), 240);  // bar left of the square
-    EXPECT_GT(qRed(frame.pixel(160, 120)), 170);  // the square, scaled to full height
+    EXPECT_GT(qGray(frame.pixel(10, 120)), 240); // bar left of the square
+    EXPECT_GT(qRed(frame.pixel(160, 120)), 170); // the square, scaled to full height
     EXPECT_LT(qGreen(frame.pixel(160, 120)), 70);
 }
 
@@ -213,7 +215,7 @@ TEST_F(VideoWriterTest, AbandonedWriterRemovesItsTemporaryFile)
         VideoWriter writer(destination, smallSettings());
         ASSERT_TRUE(writer.open());
         ASSERT_TRUE(writer.appendFrame(counterFrame(0, QSize(320, 240))));
-        EXPECT_EQ(folderEntries().size(), 1);  // the temporary file, hidden
+        EXPECT_EQ(folderEntries().size(), 1); // the temporary file, hidden
         EXPECT_FALSE(QFile::exists(destination));
     }
     EXPECT_TRUE(folderEntries().isEmpty());
