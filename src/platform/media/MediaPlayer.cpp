@@ -108,8 +108,34 @@ void MediaPlayer::resetItemState()
     setStatus(MediaPlayerStatus::unknown);
 }
 
+void MediaPlayer::readItemProperties()
+{
+    // Property changes may come after the first frame: ready means these are known.
+    mpv_handle* core = m_mpv.get();
+    double seconds = 0.0;
+    if (mpv_get_property(core, "time-pos", MPV_FORMAT_DOUBLE, &seconds) >= 0)
+        m_mpvTimeSeconds = seconds;
+    if (mpv_get_property(core, "duration", MPV_FORMAT_DOUBLE, &seconds) >= 0)
+        handleDuration(seconds);
+    double framesPerSecond = 0.0;
+    if (mpv_get_property(core, "container-fps", MPV_FORMAT_DOUBLE, &framesPerSecond) >= 0)
+        handleFrameRate(framesPerSecond);
+    int64_t width = 0;
+    int64_t height = 0;
+    if (mpv_get_property(core, "dwidth", MPV_FORMAT_INT64, &width) >= 0 &&
+        mpv_get_property(core, "dheight", MPV_FORMAT_INT64, &height) >= 0) {
+        m_displayWidth = int(width);
+        m_displayHeight = int(height);
+        handleDisplaySize();
+    }
+    int seekable = 0;
+    if (mpv_get_property(core, "seekable", MPV_FORMAT_FLAG, &seekable) >= 0)
+        handleSeekable(seekable != 0);
+}
+
 void MediaPlayer::becomeReady()
 {
+    readItemProperties();
     m_timeSeconds = m_mpvTimeSeconds;
     setStatus(MediaPlayerStatus::readyToPlay);
     emit readyToPlay();

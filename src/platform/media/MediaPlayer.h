@@ -11,9 +11,8 @@
 // the main thread in a flat series of handle... steps. Signals, seek completions and time
 // observer callbacks are always delivered on the main thread, never from inside the call that
 // caused them (a seek's completion comes later even when it fails at once). Calls do not wait
-// for mpv, except videoFrameImage() and one short read of the time when a seek or a pause
-// is done. Callbacks
-// must not delete the player (use deleteLater).
+// for mpv, except videoFrameImage() and short property reads when the item becomes ready and
+// when a seek or a pause is done. Callbacks must not delete the player (use deleteLater).
 //
 // Times are player seconds as doubles. A seek with finite tolerances is exact: mpv decodes from
 // the keyframe before the target and shows the first frame at or after the target less 5 ms,
@@ -147,6 +146,7 @@ private:
     // MediaPlayer.cpp: item and rate.
     void observeProperties();
     void becomeReady();
+    void readItemProperties();
     void fail(const QString& errorText);
     void resetItemState();
     void setStatus(MediaPlayerStatus status);
