@@ -1,0 +1,515 @@
+#include "storage/JsonTextReaders.h"
+
+#include "storage/UuidText.h"
+
+#include <array>
+
+namespace {
+
+using View = QByteArrayView;
+
+// Length in bytes of the white-space character at `pos` (Unicode White_Space), or 0.
+qsizetype whitespaceLength(View text, qsizetype pos)
+{
+    const auto byte = [&](qsizetype i) { return i < text.size() ? uchar(text[i]) : uchar(0); };
+    const uchar c = byte(pos);
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D))
+        return 1;
+    if (c == 0xC2 && (byte(pos + 1) == 0x85 || byte(pos + 1) == 0xA0))
+        return 2;
+    if (c == 0xE1 && byte(pos + 1) == 0x9A && byte(pos + 2) == 0x80)
+        return 3;
+    if (c == 0xE2 && byte(pos + 1) == 0x80) {
+        const uchar third = byte(pos + 2);
+        if ((third >= 0x80 && third <= 0x8A) || third == 0xA8 || third == 0xA9 || third == 0xAF)
+            return 3;
+    }
+    if (c == 0xE2 && byte(pos + 1) == 0x81 && byte(pos + 2) == 0x9F)
+        return 3;
+    if (c == 0xE3 && byte(pos + 1) == 0x80 && byte(pos + 2) == 0x80)
+        return 3;
+    return 0;
+}
+
+qsizetype skipWhitespace(View text, qsizetype pos)
+{
+    while (pos < text.size()) {
+        const qsizetype length = whitespaceLength(text, pos);
+        if (length == 0)
+            break;
+        pos += length;
+    }
+    return pos;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<char16_t> readHex4(View text, qsizetype pos)
+{
+    if (pos + 4 > text.size())
+        return std::nullopt;
+    int value = 0;
+    for (qsizetype i = 0; i < 4; ++i) {
+        const int digit = hexValue(text[pos + i]);
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 16 + digit;
+    }
+    return char16_t(value);
+}
+
+// The content of a JSON string (between its quotes) with every escape undone. An escape that
+// JSON does not define is kept as written.
+QString unescapeJsonString(View raw)
+{
+    QByteArray plain;
+    plain.reserve(raw.size());
+    QString result;
+    const auto flushPlain = [&] {
+        result += QString::fromUtf8(plain);
+        plain.clear();
+    };
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c != '\\' || i + 1 >= raw.size()) {
+            plain.append(c);
+            continue;
+        }
+        const char next = raw[i + 1];
+        switch (next) {
+        case '"': plain.append('"'); ++i; continue;
+        case '\\': plain.append('\\'); ++i; continue;
+        case '/': plain.append('/'); ++i; continue;
+        case 'b': plain.append('\b'); ++i; continue;
+        case 'f': plain.append('\f'); ++i; continue;
+        case 'n': plain.append('\n'); ++i; continue;
+        case 'r': plain.append('\r'); ++i; continue;
+        case 't': plain.append('\t'); ++i; continue;
+        default: break;
+        }
+        const auto unit = next == 'u' ? readHex4(raw, i + 2) : std::nullopt;
+        if (!unit) {
+            plain.append(c);
+            continue;
+        }
+        flushPlain();
+        i += 5;
+        const bool highSurrogate = *unit >= 0xD800 && *unit <= 0xDBFF;
+        if (highSurrogate && i + 6 < raw.size() && raw[i + 1] == '\\' && raw[i + 2] == 'u') {
+            const auto low = readHex4(raw, i + 3);
+            if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
+                result += QChar(*unit);
+                result += QChar(*low);
+                i += 6;
+                continue;
+            }
+        }
+        result += QChar(*unit);
+    }
+    flushPlain();
+    return result;
+}
+
+// From an opening quote at `quote`: the position of the closing quote, or -1.
+qsizetype closingQuote(View text, qsizetype quote)
+{
+    for (qsizetype i = quote + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i;
+    }
+    return -1;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// -?\d+(?:\.\d+)?(?:[eE][+-]?\d+)? at `pos`: its length, or 0.
+qsizetype numberLength(View text, qsizetype pos)
+{
+    qsizetype i = pos;
+    const auto digitsFrom = [&](qsizetype from) {
+        qsizetype end = from;
+        while (end < text.size() && isDigit(text[end]))
+            ++end;
+        return end;
+    };
+    if (i < text.size() && text[i] == '-')
+        ++i;
+    qsizetype end = digitsFrom(i);
+    if (end == i)
+        return 0;
+    i = end;
+    if (i + 1 < text.size() && text[i] == '.') {
+        end = digitsFrom(i + 1);
+        if (end > i + 1)
+            i = end;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        qsizetype exponent = i + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+            ++exponent;
+        end = digitsFrom(exponent);
+        if (end > exponent)
+            i = end;
+    }
+    return i - pos;
+}
+
+QByteArray quotedKey(View key)
+{
+    QByteArray needle;
+    needle.reserve(key.size() + 2);
+    needle.append('"').append(key).append('"');
+    return needle;
+}
+
+// For each place where "key" is followed by white space and a colon: the position after the
+// colon and its white space. The callback returns true to stop.
+template <class F>
+void forEachKeyValueStart(View key, View text, F&& visit)
+{
+    const QByteArray needle = quotedKey(key);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype found = text.indexOf(needle, from);
+        if (found < 0)
+            return;
+        from = found + 1;
+        qsizetype pos = skipWhitespace(text, found + needle.size());
+        if (pos >= text.size() || text[pos] != ':')
+            continue;
+        pos = skipWhitespace(text, pos + 1);
+        if (visit(found, pos))
+            return;
+    }
+}
+
+TopLevelJSONValue readValueAt(View text, qsizetype pos)
+{
+    TopLevelJSONValue result;
+    pos = skipWhitespace(text, pos);
+    if (pos >= text.size())
+        return result;
+    if (text.sliced(pos).startsWith("null")) {
+        result.kind = TopLevelJSONValue::Kind::null;
+        return result;
+    }
+    if (text[pos] == '"') {
+        const qsizetype end = closingQuote(text, pos);
+        if (end < 0)
+            return result;
+        result.kind = TopLevelJSONValue::Kind::string;
+        result.string = unescapeJsonString(text.sliced(pos + 1, end - pos - 1));
+        return result;
+    }
+    const qsizetype length = numberLength(text, pos);
+    if (length == 0)
+        return result;
+    bool ok = false;
+    const double value = text.sliced(pos, length).toByteArray().toDouble(&ok);
+    if (!ok)
+        return result;
+    result.kind = TopLevelJSONValue::Kind::number;
+    result.number = value;
+    return result;
+}
+
+bool isRealQuote(View text, qsizetype pos)
+{
+    qsizetype backslashes = 0;
+    for (qsizetype i = pos - 1; i >= 0 && text[i] == '\\'; --i)
+        ++backslashes;
+    return backslashes % 2 == 0;
+}
+
+const std::array<QByteArrayView, 4>& chalkvaneImportMarkers()
+{
+    static const std::array<QByteArrayView, 4> markers{
+        QByteArrayView("\"chalkvaneImport\":true"), QByteArrayView("\"chalkvaneImport\" : true"),
+        QByteArrayView("\"author\":\"Chalkvane\""), QByteArrayView("\"author\" : \"Chalkvane\"")};
+    return markers;
+}
+
+} // namespace
+
+std::optional<QString> extractJSONStringField(QByteArrayView key, QByteArrayView text)
+{
+    std::optional<QString> result;
+    forEachKeyValueStart(key, text, [&](qsizetype, qsizetype pos) {
+        if (pos >= text.size() || text[pos] != '"')
+            return false;
+        const qsizetype end = closingQuote(text, pos);
+        if (end < 0)
+            return false;
+        result = unescapeJsonString(text.sliced(pos + 1, end - pos - 1));
+        return true;
+    });
+    return result;
+}
+
+std::optional<double> extractJSONNumberField(QByteArrayView key, QByteArrayView text)
+{
+    std::optional<double> result;
+    forEachKeyValueStart(key, text, [&](qsizetype, qsizetype pos) {
+        const qsizetype length = numberLength(text, pos);
+        if (length == 0)
+            return false;
+        bool ok = false;
+        const double value = text.sliced(pos, length).toByteArray().toDouble(&ok);
+        if (ok)
+            result = value;
+        return true;
+    });
+    return result;
+}
+
+TopLevelJSONValue readTopLevelJSONValue(QByteArrayView key, QByteArrayView text)
+{
+    const QByteArray needle = quotedKey(key);
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    bool topLevel = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            if (topLevel && text.sliced(i).startsWith(needle)) {
+                const qsizetype colon = skipWhitespace(text, i + needle.size());
+                if (colon < text.size() && text[colon] == ':')
+                    return readValueAt(text, colon + 1);
+            }
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth < 1)
+                return {};
+        }
+        topLevel = depth == 1;
+    }
+    return {};
+}
+
+TopLevelJSONValue readTopLevelJSONValueFromEnd(QByteArrayView key, QByteArrayView tailText)
+{
+    const View text = tailText;
+    qsizetype i = text.size() - 1;
+    while (i >= 0 && (text[i] == ' ' || (text[i] >= 0x09 && text[i] <= 0x0D)))
+        --i;
+    if (i < 0 || text[i] != '}')
+        return {};
+    const QByteArray needle = quotedKey(key);
+    int depth = 1;
+    for (--i; i >= 0; --i) {
+        const char c = text[i];
+        if (c == '"' && isRealQuote(text, i)) {
+            qsizetype open = i - 1;
+            while (open >= 0 && !(text[open] == '"' && isRealQuote(text, open)))
+                --open;
+            if (open < 0)
+                return {};
+            if (depth == 1 && text.sliced(open, i - open + 1) == needle) {
+                const qsizetype colon = skipWhitespace(text, i + 1);
+                if (colon < text.size() && text[colon] == ':')
+                    return readValueAt(text, colon + 1);
+            }
+            i = open;
+        } else if (c == '}' || c == ']') {
+            ++depth;
+        } else if (c == '{' || c == '[') {
+            if (--depth == 0)
+                return {};
+        }
+    }
+    return {};
+}
+
+std::optional<QUuid> extractAnalysisMediaId(QByteArrayView text)
+{
+    // 1. The first "id" within 4000 characters of the media object.
+    std::optional<QUuid> found;
+    const QByteArray mediaNeedle("\"media\"");
+    qsizetype mediaStart = -1;
+    forEachKeyValueStart("media", text, [&](qsizetype keyStart, qsizetype pos) {
+        if (pos >= text.size() || text[pos] != '{')
+            return false;
+        mediaStart = keyStart;
+        return true;
+    });
+    if (mediaStart >= 0) {
+        qsizetype end = mediaStart;
+        for (int characters = 0; end < text.size() && characters < 4000; ++characters) {
+            ++end;
+            while (end < text.size() && (uchar(text[end]) & 0xC0) == 0x80)
+                ++end;
+        }
+        if (const auto id = extractJSONStringField("id", text.sliced(mediaStart, end - mediaStart)))
+            found = parseUuidString(*id);
+        if (found)
+            return found;
+    }
+    // 2. The analysis's own id written right before "media".
+    forEachKeyValueStart("id", text, [&](qsizetype, qsizetype pos) {
+        if (pos + 38 > text.size() || text[pos] != '"' || text[pos + 37] != '"')
+            return false;
+        const auto id = parseUuidString(QString::fromLatin1(text.sliced(pos + 1, 36)));
+        if (!id)
+            return false;
+        qsizetype after = skipWhitespace(text, pos + 38);
+        if (after >= text.size() || text[after] != ',')
+            return false;
+        after = skipWhitespace(text, after + 1);
+        if (!text.sliced(after).startsWith(mediaNeedle))
+            return false;
+        found = id;
+        return true;
+    });
+    if (found)
+        return found;
+    // 3. The first "id" anywhere.
+    if (const auto id = extractJSONStringField("id", text))
+        return parseUuidString(*id);
+    return std::nullopt;
+}
+
+QUrl urlFromStoredLocationText(const QString& text)
+{
+    if (!text.startsWith(u'/')) {
+        const QUrl url(text, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty())
+            return url;
+    }
+    return QUrl::fromLocalFile(text);
+}
+
+std::optional<Date> parseSummaryISODate(const QString& text)
+{
+    return Date::fromIso8601(text);
+}
+
+namespace {
+std::optional<Date> readMetadataDate(QByteArrayView key, QByteArrayView text)
+{
+    if (const auto stored = extractJSONStringField(key, text))
+        return parseSummaryISODate(*stored);
+    if (const auto seconds = extractJSONNumberField(key, text))
+        return Date{*seconds};
+    return std::nullopt;
+}
+} // namespace
+
+AnalysisFileMetadata readAnalysisFileMetadata(const QByteArray& data)
+{
+    AnalysisFileMetadata metadata;
+    if (!isValidUtf8(data))
+        return metadata;
+    metadata.mediaId = extractAnalysisMediaId(data);
+    metadata.videoFilename = extractJSONStringField("videoFilename", data);
+    if (const auto path = extractJSONStringField("videoPath", data))
+        metadata.videoPath = urlFromStoredLocationText(*path);
+    if (const auto url = extractJSONStringField("videoURL", data))
+        metadata.videoURL = urlFromStoredLocationText(*url);
+    metadata.createdAt = readMetadataDate("createdAt", data);
+    metadata.lastOpenedAt = readMetadataDate("lastOpenedAt", data);
+    return metadata;
+}
+
+bool containsChalkvaneImportMarker(QByteArrayView data)
+{
+    for (const QByteArrayView marker : chalkvaneImportMarkers()) {
+        if (data.indexOf(marker) >= 0)
+            return true;
+    }
+    return false;
+}
+
+bool containsChalkvaneAuthorMarker(QByteArrayView data)
+{
+    const auto& markers = chalkvaneImportMarkers();
+    return data.indexOf(markers[2]) >= 0 || data.indexOf(markers[3]) >= 0;
+}
+
+bool isValidUtf8(QByteArrayView data)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(data.data());
+    const qsizetype size = data.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const uchar lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        uint codePoint = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            codePoint = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            codePoint = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            codePoint = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > size)
+            return false;
+        for (int k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            codePoint = (codePoint << 6) | (bytes[i + k] & 0x3F);
+        }
+        const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
+        if (overlong || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+QByteArrayView trimCutUtf8Sequences(QByteArrayView window, bool cutAtStart, bool cutAtEnd)
+{
+    qsizetype start = 0;
+    qsizetype end = window.size();
+    if (cutAtStart) {
+        while (start < end && start < 3 && (uchar(window[start]) & 0xC0) == 0x80)
+            ++start;
+    }
+    if (cutAtEnd) {
+        // Find the lead byte of the last character; drop it when its sequence is incomplete.
+        for (qsizetype back = 1; back <= 4 && end - back >= start; ++back) {
+            const uchar byte = uchar(window[end - back]);
+            if ((byte & 0xC0) == 0x80)
+                continue;
+            const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            if (length > back)
+                end -= back;
+            break;
+        }
+    }
+    return window.sliced(start, end - start);
+}

@@ -1,0 +1,206 @@
+#include "storage/PersistenceManager.h"
+
+#include "model/JsonCoding.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "storage/StorageFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+const QString kAnalysisFolder = QStringLiteral("Analisis");
+const QString kProductionFolder = QStringLiteral("Produccion");
+const QString kButtonLayoutFolder = QStringLiteral("Botonera");
+const QString kLayoutsFolder = QStringLiteral("Layouts");
+
+QString rootUnder(QStandardPaths::StandardLocation location)
+{
+    QString parent = QStandardPaths::writableLocation(location);
+    if (parent.isEmpty())
+        parent = QDir::tempPath();
+    return QDir(parent).filePath(QStringLiteral("Quillmere"));
+}
+} // namespace
+
+PersistenceManager::PersistenceManager(const QString& dataRootPath,
+                                       const QString& internalRootPath, UserDefaults& defaults,
+                                       NotificationCenter& notifications)
+    : m_mainThreadContext(std::make_unique<QObject>()),
+      m_dataRootPath(QDir::cleanPath(dataRootPath)),
+      m_internalRootPath(QDir::cleanPath(internalRootPath)),
+      m_defaults(defaults),
+      m_notifications(notifications)
+{
+    qRegisterMetaType<PersistenceFailureAlert>();
+    if (QCoreApplication::instance())
+        m_mainThreadContext->moveToThread(QCoreApplication::instance()->thread());
+    for (const QString& folder : {kAnalysisFolder, kProductionFolder, kButtonLayoutFolder})
+        ensureDirectoryExists(QDir(m_dataRootPath).filePath(folder));
+    migrateInternalFoldersToAppSupport();
+    embedSidecarsIntoProductions();
+}
+
+PersistenceManager& PersistenceManager::shared()
+{
+    static PersistenceManager store(defaultDataRootPath(), defaultInternalRootPath(),
+                                    UserDefaults::standard(), NotificationCenter::defaultCenter());
+    return store;
+}
+
+QString PersistenceManager::defaultDataRootPath()
+{
+    return rootUnder(QStandardPaths::MoviesLocation);
+}
+
+QString PersistenceManager::defaultInternalRootPath()
+{
+    return rootUnder(QStandardPaths::GenericDataLocation);
+}
+
+QString PersistenceManager::analysisFolder() const
+{
+    return QDir(m_dataRootPath).filePath(kAnalysisFolder);
+}
+
+QString PersistenceManager::productionFolder() const
+{
+    return QDir(m_dataRootPath).filePath(kProductionFolder);
+}
+
+QString PersistenceManager::buttonLayoutFolder() const
+{
+    return QDir(m_dataRootPath).filePath(kButtonLayoutFolder);
+}
+
+QString PersistenceManager::internalFolder(const QString& name) const
+{
+    return QDir(m_internalRootPath).filePath(name);
+}
+
+void PersistenceManager::ensureDirectoryExists(const QString& path) const
+{
+    if (!fileExists(path))
+        ensureFolder(path);
+}
+
+void PersistenceManager::reportFailure(const QString& title, const QString& context,
+                                       const QString& errorDescription) const
+{
+    const PersistenceFailureAlert alert{QUuid::createUuid(), title,
+                                        context + QStringLiteral(": ") + errorDescription};
+    m_notifications.post(PersistenceNotification::didFail,
+                         {{PersistenceFailureAlert::objectKey(), QVariant::fromValue(alert)}});
+}
+
+void PersistenceManager::reportUnreadableOnce(const QString& title, const QString& path,
+                                              const QString& errorDescription) const
+{
+    {
+        std::lock_guard lock(m_reportedMutex);
+        const QString key = title + u'\n' + path;
+        if (m_reportedUnreadable.contains(key))
+            return;
+        m_reportedUnreadable.insert(key);
+    }
+    reportFailure(title, lastPathComponent(path), errorDescription);
+}
+
+void PersistenceManager::setAsideUnreadableFile(const QString& path,
+                                                const QString& errorDescription) const
+{
+    bool alreadyCopied = false;
+    const QString copy =
+        copyUnreadableFileAside(path, QDateTime::currentDateTime(), &alreadyCopied);
+    if (alreadyCopied)
+        return;
+    if (copy.isEmpty()) {
+        reportFailure(QStringLiteral("No se pudo apartar un archivo ilegible"),
+                      lastPathComponent(path), errorDescription);
+        return;
+    }
+    reportFailure(QStringLiteral("Se apartó una copia de un archivo ilegible"),
+                  lastPathComponent(path),
+                  errorDescription + QStringLiteral(" (copia: ") + lastPathComponent(copy)
+                      + QStringLiteral(")"));
+}
+
+QString PersistenceManager::sanitizedFileName(const QString& name)
+{
+    static const QString forbidden = QStringLiteral(":/\\?%*|\"<>");
+    QString result = name;
+    for (QChar& c : result) {
+        if (forbidden.contains(c) || c == QChar(0x2013))
+            c = u'_';
+    }
+    result.replace(QStringLiteral("  "), QStringLiteral(" "));
+    result = result.trimmed();
+    if (result.isEmpty())
+        return QStringLiteral("untitled");
+    return result;
+}
+
+void PersistenceManager::writeSettingsFile(const QString& fileName, const QByteArray& bytes,
+                                           const QString& title, const QString& context)
+{
+    const QString folder = internalFolder(kLayoutsFolder);
+    ensureDirectoryExists(folder);
+    StorageError error;
+    if (!writeFileAtomically(QDir(folder).filePath(fileName), bytes, &error))
+        reportFailure(title, context, error.description);
+}
+
+namespace {
+// A settings file that exists but does not decode is set aside before it is replaced.
+template <class Record>
+bool existingSettingsFileIsUnreadable(const QString& path, QString* errorText)
+{
+    if (!fileExists(path))
+        return false;
+    StorageError error;
+    const auto bytes = readWholeFile(path, &error);
+    if (!bytes) {
+        *errorText = error.description;
+        return true;
+    }
+    try {
+        Record::fromJson(parseJsonDocument(*bytes));
+        return false;
+    } catch (const DecodingError& decodingError) {
+        *errorText = QString::fromUtf8(decodingError.what());
+        return true;
+    }
+}
+} // namespace
+
+void PersistenceManager::saveOverlayStyle(const OverlayStyleSettings& settings)
+{
+    const QString title = QStringLiteral("No se pudo guardar el estilo de overlay");
+    QByteArray bytes;
+    try {
+        bytes = dumpJsonDocument(settings.toJson());
+    } catch (const EncodingError& error) {
+        reportFailure(title, QStringLiteral("overlay"), QString::fromUtf8(error.what()));
+        return;
+    }
+    const QString path = QDir(internalFolder(kLayoutsFolder)).filePath("overlay-style.json");
+    QString unreadable;
+    if (existingSettingsFileIsUnreadable<OverlayStyleSettings>(path, &unreadable))
+        setAsideUnreadableFile(path, unreadable);
+    writeSettingsFile(QStringLiteral("overlay-style.json"), bytes, title,
+                      QStringLiteral("overlay"));
+}
+
+void PersistenceManager::saveExportPreferences(const ExportPreferences& preferences)
+{
+    const QString path =
+        QDir(internalFolder(kLayoutsFolder)).filePath("export-preferences.json");
+    QString unreadable;
+    if (existingSettingsFileIsUnreadable<ExportPreferences>(path, &unreadable))
+        setAsideUnreadableFile(path, unreadable);
+    writeSettingsFile(QStringLiteral("export-preferences.json"),
+                      dumpJsonDocument(preferences.toJson()),
+                      QStringLiteral("No se pudieron guardar las preferencias de exportación"),
+                      QStringLiteral("export-preferences"));
+}

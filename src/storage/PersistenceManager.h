@@ -1,0 +1,260 @@
+#pragma once
+
+#include "model/AnalysisSnapshot.h"
+#include "model/ButtonLayoutSnapshot.h"
+#include "model/EditorProjectSnapshot.h"
+#include "model/HudlXMLFileType.h"
+#include "model/ProductionSnapshot.h"
+#include "storage/AnalysisIndexCache.h"
+#include "storage/AnalysisPayload.h"
+#include "storage/PersistenceFailureAlert.h"
+#include "storage/PlaybookRuntimeCache.h"
+#include "storage/StoreSettingsRecords.h"
+#include "storage/VideoBookmarkResolver.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+
+class NotificationCenter;
+class UserDefaults;
+
+// A file the store could not write, thrown only where the caller asked for the error.
+class StorageWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The recent-productions list, guarded by its own lock.
+struct RecentProductionsCache {
+    std::mutex lock;
+    std::optional<QList<ProductionFileSummary>> summariesStorage;
+};
+
+// The application's one on-disk store. Files are named by absolute paths. Every operation runs
+// synchronously on its caller's thread (the main thread, or the analysis disk queue for queued
+// saves); failures become PersistenceFailureAlert notifications. The implementation is split by
+// topic over the PersistenceManager*.cpp files.
+class PersistenceManager {
+public:
+    // Makes the data folders and runs the one-time folder and sidecar migrations.
+    PersistenceManager(const QString& dataRootPath, const QString& internalRootPath,
+                       UserDefaults& defaults, NotificationCenter& notifications);
+    PersistenceManager(const PersistenceManager&) = delete;
+    PersistenceManager& operator=(const PersistenceManager&) = delete;
+
+    // The store of the application, over the user's Movies and data folders.
+    static PersistenceManager& shared();
+    static QString defaultDataRootPath();
+    static QString defaultInternalRootPath();
+
+    // --- Frame and folders ---------------------------------------------------------------
+    const QString& baseURL() const { return m_dataRootPath; }
+    QString internalStorageRootURL() const { return m_internalRootPath; }
+    QString analysisFolder() const;
+    QString productionFolder() const;
+    QString buttonLayoutFolder() const;
+    QString internalFolder(const QString& name) const;
+    UserDefaults& userDefaults() const { return m_defaults; }
+
+    void ensureDirectoryExists(const QString& path) const;
+    void reportFailure(const QString& title, const QString& context,
+                       const QString& errorDescription) const;
+    // Decision-12 rule: one report per unreadable file and run.
+    void reportUnreadableOnce(const QString& title, const QString& path,
+                              const QString& errorDescription) const;
+    // Before a write replaces a file that exists but does not read as its document.
+    void setAsideUnreadableFile(const QString& path, const QString& errorDescription) const;
+
+    static QString sanitizedFileName(const QString& name);
+
+    void saveOverlayStyle(const OverlayStyleSettings& settings);
+    void saveExportPreferences(const ExportPreferences& preferences);
+
+    AnalysisIndexCache& analysisIndexCache() { return m_analysisIndexCache; }
+    RecentProductionsCache& recentProductionsCache() { return m_recentProductionsCache; }
+    PlaybookRuntimeCache& playbookRuntimeCache() { return m_playbookRuntimeCache; }
+
+    // --- Migration of internal folders ----------------------------------------------------
+    void migrateInternalFoldersToAppSupport();
+    void migrateLegacyFolder(const QString& legacyPath, const QString& targetPath);
+
+    // --- Analysis files ------------------------------------------------------------------
+    void saveAnalysis(const AnalysisSnapshot& snapshot, std::optional<HudlXMLFileType> xmlFileType);
+    // Writes the analysis under the file of its (new) video name, then removes the other files
+    // of the same media id; nothing is removed when the write fails.
+    void renameAnalysisFile(const AnalysisSnapshot& snapshot,
+                            std::optional<HudlXMLFileType> xmlFileType);
+    AnalysisPayload makeAnalysisPayload(const AnalysisSnapshot& snapshot) const;
+    // Throws DecodingError when the bytes are neither a payload nor a bare snapshot.
+    VideoBookmarkResolver::Result decodeAnalysisPayload(const QByteArray& bytes,
+                                                        const QString& name) const;
+    void backupAnalysisFile(const QString& path, const AnalysisSnapshot& newSnapshot);
+    static QStringList sanitizedAnalysisFileName(const QString& videoFilename);
+    std::optional<QString> existingAnalysisFileURL(const QString& videoFilename) const;
+
+    QList<AnalysisSnapshot> loadAllAnalyses();
+    std::optional<AnalysisSnapshot> loadAnalysisFile(const QString& videoFilePath);
+    std::optional<AnalysisFileSummary> readAnalysisFileSummary(const QString& path);
+    QList<AnalysisFileSummary> listAnalysisFiles();
+    void deleteAnalysis(const QUuid& mediaId);
+    std::optional<QString> cachedAnalysisURL(const QUuid& mediaId) const;
+
+    std::optional<AnalysisSnapshot> findAnalysisForVideo(const QUuid& mediaId);
+    std::optional<AnalysisFileSummary> findAnalysisFileSummary(const QUuid& mediaId);
+    bool hasAnalysisFile(const QUuid& mediaId);
+    bool isChalkvaneImportAnalysis(const QUuid& mediaId);
+    static bool isIPadLoggerPayloadData(const QByteArray& data);
+
+    // --- Production package for the iPad ------------------------------------------------
+    static std::optional<QByteArray> buildIPadProductionPackage(const ProductionSnapshot& production);
+
+    // --- Production naming ---------------------------------------------------------------
+    QString productionFileURL(const QString& name) const;
+    std::optional<QString> lookupProductionFileURL(const QString& name) const;
+    std::optional<QString> productionFileURLForMedia(const QUuid& mediaId);
+    QString existingProductionFileURL(const QString& name,
+                                      const std::optional<QString>& current) const;
+    QString productionSaveURL(const std::optional<QUuid>& mediaId,
+                              const std::optional<QString>& baseName,
+                              const std::optional<QString>& customName,
+                              const std::optional<QString>& current);
+    QSet<QString> productionFileStems() const;
+    static bool productionNameMatchesMedia(const Media& media, const QSet<QString>& stems);
+    static QString defaultProductionName(const QDateTime& now);
+
+    // --- Production loading, saving and deletion --------------------------------------------
+    struct LoadedProduction {
+        ProductionSnapshot snapshot;
+        QString url;
+    };
+    std::optional<LoadedProduction> loadProductionForMedia(const QUuid& mediaId,
+                                                           bool persist = true);
+    std::optional<LoadedProduction> findProductionFile(const QString& name, bool persist = true);
+    std::optional<ProductionSnapshot> deleteProductionFile(const QString& path);
+    void removeRecentProductionSummary(const QString& path);
+    // `keptFilePath`: the file just written under the new name of a renamed production; it is
+    // never deleted, also when the old name addresses the same file.
+    void deleteProduction(const QString& name, const QString& keptFilePath = {});
+
+    std::optional<QString> writeProduction(const ProductionSnapshot& snapshot,
+                                           const std::optional<QString>& baseName = {},
+                                           const std::optional<QString>& customName = {},
+                                           const std::optional<QString>& current = {});
+    bool saveProduction(ProductionSnapshot& snapshot, const QString& path, bool persist = true);
+    void backupProductionFile(const QString& targetPath, const ProductionSnapshot& snapshot);
+    void refreshRecentProductionSummary(const QString& path);
+    void postProductionDidPersist(const QString& path) const;
+    static QList<ProductionItem> resolveProductionItems(QList<ProductionItem> items);
+
+    // --- Legacy clip sidecars -------------------------------------------------------------
+    std::optional<DetailedEditConfig> loadLegacyDetailedEdit(const QUuid& itemId) const;
+    QSet<QUuid> legacyDetailedEditIds() const;
+    QList<ProductionItem> embedLegacyDetailedEdits(QList<ProductionItem> items) const;
+    QList<FreezeFrameEvent> loadLegacyFreezeFrames(const QUuid& markId) const;
+    std::optional<DetailedEditConfig> mergeLegacyFreezeFrames(const ProductionItem& item,
+                                                              qint64 inMs, qint64 outMs) const;
+    // `marks`: the marks clips stand on, which give a clip without overrides its range.
+    QList<ProductionItem> embedLegacyFreezeFrames(QList<ProductionItem> items,
+                                                  const QList<Mark>& marks = {}) const;
+    static void sortFreezeFramesByOutputTime(QList<DetailedFreezeFrame>& frames);
+    void removeLegacySidecars(const ProductionSnapshot& snapshot);
+    void removeLegacyFreezeFrames(const QUuid& markId) const;
+    void removeLegacyDetailedEdit(const QUuid& itemId) const;
+    void removeEmptySidecarFolders() const;
+    void embedSidecarsIntoProductions();
+
+    // --- Production summaries and the recent list --------------------------------------------
+    std::optional<ProductionFileSummary> readProductionSummary(const QString& path,
+                                                               bool includeCounts);
+    QList<ProductionFileSummary> listProductionSummaries(bool includeCounts);
+    QStringList allProductionNames();
+    bool isChalkvaneImportProduction(const std::optional<QUuid>& mediaId, QByteArrayView text);
+
+    QList<ProductionFileSummary> recentProductionSummaries(int limit);
+    QList<ProductionFileSummary> loadRecentProductionsCache();
+    QList<ProductionFileSummary> reloadRecentProductionSummaries();
+    // Call with the cache's lock held.
+    void upsertRecentProductionSummary(std::optional<QList<ProductionFileSummary>>& list,
+                                       const ProductionFileSummary& summary);
+    static QList<ProductionFileSummary> collapseRecentProductions(
+        const QList<ProductionFileSummary>& sorted);
+    static bool isSameRecentProduction(const ProductionFileSummary& entry,
+                                       const ProductionFileSummary& summary);
+    static void sortByRecentProductionsOrder(QList<ProductionFileSummary>& summaries);
+
+    // --- Button panels ---------------------------------------------------------------------
+    QString buttonLayoutFileURL(const QString& name) const;
+    QStringList listButtonLayouts();
+    // `keptFilePath`: the file just written under the new name of a renamed panel; never deleted.
+    void deleteButtonLayout(const QString& name, const QString& keptFilePath = {});
+    // `localizedTitle` turns the title keys of the master and picker buttons into text.
+    void installDefaultButtonLayoutTemplate(
+        const std::function<QString(const QString& key)>& localizedTitle);
+    static QString defaultButtonLayoutTemplateName();
+
+    // --- Editor projects -------------------------------------------------------------------
+    void saveEditorProject(const EditorProjectSnapshot& project);
+    QList<EditorProjectSnapshot> loadEditorProjects();
+    // The file that holds the project: its name's file, or the numbered file it was given when
+    // another project held that name.
+    QString editorProjectFileURL(const EditorProjectSnapshot& project) const;
+
+    // --- Playbooks and the play library (main thread) ------------------------------------------
+    QString playbookFolder() const;
+    QList<PlaybookSummary> loadAllPlaybooks();
+    QList<PlaybookSummary> userPlaybookSummaries();
+    std::optional<PlaybookDocument> loadPlaybookDocument(const QUuid& playbookId);
+    std::optional<std::pair<PlaybookDocument, Play>> findPlaybookContainingPlay(const QUuid& playId);
+    std::optional<std::pair<PlaybookDocument, Play>> loadPlay(const QUuid& playbookId,
+                                                            const QUuid& playId);
+    // A playbook other than the library that is saved under the library's name is renamed
+    // "Biblioteca (2)", "Biblioteca (3)"...
+    void savePlaybook(const PlaybookDocument& document);
+    void deletePlaybook(const QUuid& playbookId);
+    // Never absent: made and saved when no readable library exists.
+    PlaybookDocument defaultPlaybookLibrary();
+    // The first readable file named "Biblioteca"; an unreadable one is reported and passed over.
+    std::optional<PlaybookDocument> loadLibraryPlaybookFile();
+    QList<PlayLibraryEntry> playLibraryEntries();
+    // Throws EncodingError or StorageWriteError.
+    void writePlaybookDocument(const PlaybookDocument& document, const QString& path);
+
+    bool migrateOrphanPlaysToLibraryIfNeeded();
+    bool migrateOrphanPlaysToLibrary();
+
+private:
+    bool writePlaybookFile(const PlaybookDocument& document);
+    QString uniqueAnalysisFilePath(const QString& stem, const AnalysisSnapshot& snapshot) const;
+    std::optional<QString> findAnalysisFileForSave(const AnalysisSnapshot& snapshot) const;
+    std::optional<QString> writeAnalysisFile(const AnalysisSnapshot& snapshot,
+                                             std::optional<HudlXMLFileType> xmlFileType,
+                                             const QString& path);
+    void writeSettingsFile(const QString& fileName, const QByteArray& bytes,
+                           const QString& title, const QString& context);
+
+    // Context of queued calls to the main thread; they are dropped when the store goes.
+    std::unique_ptr<QObject> m_mainThreadContext;
+    QString m_dataRootPath;
+    QString m_internalRootPath;
+    UserDefaults& m_defaults;
+    NotificationCenter& m_notifications;
+    PlaybookRuntimeCache m_playbookRuntimeCache;
+    AnalysisIndexCache m_analysisIndexCache;
+    RecentProductionsCache m_recentProductionsCache;
+    mutable std::mutex m_reportedMutex;
+    mutable QSet<QString> m_reportedUnreadable;
+    // Mark ids whose freeze-frame sidecars the running migration removes at its end.
+    std::optional<QSet<QUuid>> m_deferredFreezeFrameRemovals;
+};

@@ -1,0 +1,225 @@
+#include "storage/PersistenceManager.h"
+
+#include "model/JsonCoding.h"
+#include "platform/VideoBookmark.h"
+#include "storage/JsonTextReaders.h"
+#include "storage/StorageDebugLog.h"
+#include "storage/StorageFiles.h"
+
+#include <QDir>
+
+namespace {
+const QString kSaveFailedTitle = QStringLiteral("No se pudo guardar el análisis");
+const QString kBackupFailedTitle = QStringLiteral("No se pudo crear copia de seguridad");
+
+QString analysisStem(const QString& videoFilename)
+{
+    QString stem = PersistenceManager::sanitizedFileName(deletingPathExtension(videoFilename));
+    for (const QString& suffix : {QStringLiteral("_actions"), QStringLiteral("_players")}) {
+        if (stem.endsWith(suffix)) {
+            stem.chop(suffix.size());
+            break;
+        }
+    }
+    return stem;
+}
+
+std::optional<QUuid> mediaIdOfAnalysisFile(const QString& path)
+{
+    const auto bytes = readWholeFile(path);
+    if (!bytes)
+        return std::nullopt;
+    return extractAnalysisMediaId(*bytes);
+}
+
+// The file belongs to this analysis: its text names the media or the analysis itself.
+bool fileHoldsAnalysis(const QString& path, const AnalysisSnapshot& snapshot)
+{
+    const auto mediaId = mediaIdOfAnalysisFile(path);
+    return mediaId && (*mediaId == snapshot.media.id || *mediaId == snapshot.id);
+}
+
+bool shouldBackUpAnalysis(qsizetype oldCount, qsizetype newCount)
+{
+    if (oldCount <= 2)
+        return false;
+    if (oldCount < 10)
+        return newCount == 0;
+    return newCount <= oldCount / 2;
+}
+} // namespace
+
+QStringList PersistenceManager::sanitizedAnalysisFileName(const QString& videoFilename)
+{
+    const QString stem = analysisStem(videoFilename);
+    if (stem.isEmpty())
+        return {};
+    return {stem, stem + QStringLiteral("_actions"), stem + QStringLiteral("_players")};
+}
+
+std::optional<QString> PersistenceManager::existingAnalysisFileURL(
+    const QString& videoFilename) const
+{
+    for (const QString& candidate : sanitizedAnalysisFileName(videoFilename)) {
+        const QString path = QDir(analysisFolder()).filePath(candidate + QStringLiteral(".ay"));
+        if (fileExists(path))
+            return path;
+    }
+    return std::nullopt;
+}
+
+QString PersistenceManager::uniqueAnalysisFilePath(const QString& stem,
+                                                   const AnalysisSnapshot& snapshot) const
+{
+    const QString base = stem.isEmpty() ? QStringLiteral("untitled") : stem;
+    return firstFreeNumberedPath(analysisFolder(), base, QStringLiteral("ay"),
+                                 [&](const QString& path) {
+                                     return !fileExists(path) || fileHoldsAnalysis(path, snapshot);
+                                 });
+}
+
+std::optional<QString> PersistenceManager::findAnalysisFileForSave(
+    const AnalysisSnapshot& snapshot) const
+{
+    auto indexed = m_analysisIndexCache.url(snapshot.media.id);
+    if (!indexed)
+        indexed = m_analysisIndexCache.url(snapshot.id);
+    if (indexed && fileExists(*indexed))
+        return indexed;
+    // A file of the same video name may belong to another video: only one that names this
+    // analysis is taken.
+    for (const QString& candidate : sanitizedAnalysisFileName(snapshot.media.videoFilename)) {
+        const QString path = QDir(analysisFolder()).filePath(candidate + QStringLiteral(".ay"));
+        if (fileExists(path) && fileHoldsAnalysis(path, snapshot))
+            return path;
+    }
+    return std::nullopt;
+}
+
+void PersistenceManager::saveAnalysis(const AnalysisSnapshot& snapshot,
+                                      std::optional<HudlXMLFileType> xmlFileType)
+{
+    auto path = findAnalysisFileForSave(snapshot);
+    if (!path)
+        path = uniqueAnalysisFilePath(analysisStem(snapshot.media.videoFilename), snapshot);
+    writeAnalysisFile(snapshot, xmlFileType, *path);
+}
+
+std::optional<QString> PersistenceManager::writeAnalysisFile(
+    const AnalysisSnapshot& snapshot, std::optional<HudlXMLFileType> xmlFileType,
+    const QString& path)
+{
+    const QString fileName = lastPathComponent(path);
+    storageDebugLog(QStringLiteral("💾 Guardando análisis en disco:"));
+    storageDebugLog(QStringLiteral("   📁 Archivo: ") + fileName);
+    storageDebugLog(QStringLiteral("   📊 Marcas a guardar: %1").arg(snapshot.marks.size()));
+    storageDebugLog(QStringLiteral("   📊 Categorías a guardar: %1").arg(snapshot.categories.size()));
+    storageDebugLog(
+        QStringLiteral("   📊 Descriptores a guardar: %1").arg(snapshot.descriptors.size()));
+    AnalysisSnapshot copy = snapshot;
+    if (!copy.xmlFileType && xmlFileType)
+        copy.xmlFileType = xmlFileType;
+    QByteArray bytes;
+    try {
+        bytes = dumpJsonDocument(makeAnalysisPayload(copy).toJson());
+    } catch (const EncodingError& error) {
+        reportFailure(kSaveFailedTitle, fileName, QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+    backupAnalysisFile(path, copy);
+    StorageError error;
+    if (!writeFileAtomically(path, bytes, &error)) {
+        reportFailure(kSaveFailedTitle, fileName, error.description);
+        return std::nullopt;
+    }
+    m_analysisIndexCache.setUrl(copy.media.id, path);
+    m_analysisIndexCache.setUrl(copy.id, path);
+    const bool chalkvane = copy.chalkvaneImport.value_or(false)
+                           || containsChalkvaneImportMarker(bytes);
+    m_analysisIndexCache.setChalkvaneImport(copy.media.id, chalkvane);
+    storageDebugLog(QStringLiteral("   ✅ Análisis guardado correctamente en disco"));
+    return path;
+}
+
+void PersistenceManager::renameAnalysisFile(const AnalysisSnapshot& snapshot,
+                                            std::optional<HudlXMLFileType> xmlFileType)
+{
+    const QString target =
+        uniqueAnalysisFilePath(analysisStem(snapshot.media.videoFilename), snapshot);
+    const auto written = writeAnalysisFile(snapshot, xmlFileType, target);
+    if (!written)
+        return;
+    for (const QString& path : listFolderWithExtension(analysisFolder(), "ay", true)) {
+        if (isSameFile(path, *written))
+            continue;
+        const auto mediaId = mediaIdOfAnalysisFile(path);
+        if (mediaId && *mediaId == snapshot.media.id) {
+            removeFile(path);
+            storageDebugLog(QStringLiteral("🗑️ Archivo eliminado: ") + lastPathComponent(path));
+        }
+    }
+}
+
+AnalysisPayload PersistenceManager::makeAnalysisPayload(const AnalysisSnapshot& snapshot) const
+{
+    AnalysisPayload payload{snapshot, std::nullopt, std::nullopt};
+    std::optional<QUrl> location = snapshot.media.videoPath;
+    if (!location)
+        location = snapshot.videoURL;
+    if (location && location->isLocalFile())
+        payload.bookmarkData = VideoBookmark::create(location->toLocalFile());
+    return payload;
+}
+
+VideoBookmarkResolver::Result PersistenceManager::decodeAnalysisPayload(const QByteArray& bytes,
+                                                                        const QString& name) const
+{
+    const Json json = parseJsonDocument(bytes);
+    try {
+        AnalysisPayload payload = AnalysisPayload::fromJson(json);
+        return VideoBookmarkResolver::resolveVideoBookmark(std::move(payload.snapshot),
+                                                           payload.bookmarkData);
+    } catch (const DecodingError& payloadError) {
+        AnalysisSnapshot bare;
+        try {
+            bare = AnalysisSnapshot::fromJson(json);
+        } catch (const DecodingError&) {
+            throw payloadError;
+        }
+        storageDebugLog(QStringLiteral("♻️ ") + name
+                        + QStringLiteral(": recuperado como AnalysisSnapshot en raíz (sin "
+                                         "envoltorio o payload incompatible)."));
+        const auto checked = VideoBookmarkResolver::resolveVideoBookmark(bare, std::nullopt);
+        return {std::move(bare), checked.needsRelink, false};
+    }
+}
+
+void PersistenceManager::backupAnalysisFile(const QString& path, const AnalysisSnapshot& newSnapshot)
+{
+    if (!fileExists(path))
+        return;
+    const auto bytes = readWholeFile(path);
+    if (!bytes)
+        return;
+    qsizetype oldCount = 0;
+    try {
+        oldCount = decodeAnalysisPayload(*bytes, lastPathComponent(path)).snapshot.marks.size();
+    } catch (const DecodingError& error) {
+        // About to be replaced: keep what was there.
+        setAsideUnreadableFile(path, QString::fromUtf8(error.what()));
+        return;
+    }
+    const qsizetype newCount = newSnapshot.marks.size();
+    if (!shouldBackUpAnalysis(oldCount, newCount))
+        return;
+    const QString backupPath = path + QStringLiteral(".bak");
+    StorageError error;
+    if (!copyFileReplacing(path, backupPath, &error)) {
+        reportFailure(kBackupFailedTitle, lastPathComponent(path), error.description);
+        return;
+    }
+    storageDebugLog(QStringLiteral("🛟 Copia de seguridad de análisis: %1 (%2 → %3 marcas)")
+                        .arg(lastPathComponent(backupPath))
+                        .arg(oldCount)
+                        .arg(newCount));
+}

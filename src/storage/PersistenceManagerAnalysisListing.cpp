@@ -1,0 +1,261 @@
+#include "storage/PersistenceManager.h"
+
+#include "model/JsonCoding.h"
+#include "storage/JsonTextReaders.h"
+#include "storage/StorageDebugLog.h"
+#include "storage/StorageFiles.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+const QString kLoadFailedTitle = QStringLiteral("No se pudo cargar el análisis");
+
+std::optional<Date> toDate(const std::optional<QDateTime>& dateTime)
+{
+    if (!dateTime)
+        return std::nullopt;
+    return Date::fromDateTime(*dateTime);
+}
+
+QString cleanedLocalPath(const std::optional<QUrl>& url)
+{
+    if (!url || !url->isLocalFile())
+        return {};
+    return QDir::cleanPath(url->toLocalFile());
+}
+} // namespace
+
+QList<AnalysisSnapshot> PersistenceManager::loadAllAnalyses()
+{
+    const QStringList files = listFolderWithExtension(analysisFolder(), "ay", true);
+    storageDebugLog(QStringLiteral("📂 Cargando análisis desde disco: %1 archivos .ay")
+                        .arg(files.size()));
+    QList<AnalysisSnapshot> snapshots;
+    for (const QString& path : files) {
+        StorageError error;
+        const auto bytes = readWholeFile(path, &error);
+        if (!bytes) {
+            reportUnreadableOnce(kLoadFailedTitle, path, error.description);
+            continue;
+        }
+        try {
+            auto result = decodeAnalysisPayload(*bytes, lastPathComponent(path));
+            storageDebugLog(QStringLiteral("   📄 %1: %2 marcas, %3 categorías")
+                                .arg(lastPathComponent(path))
+                                .arg(result.snapshot.marks.size())
+                                .arg(result.snapshot.categories.size()));
+            snapshots.append(std::move(result.snapshot));
+        } catch (const DecodingError& decodingError) {
+            reportUnreadableOnce(kLoadFailedTitle, path, QString::fromUtf8(decodingError.what()));
+        }
+    }
+    return snapshots;
+}
+
+std::optional<AnalysisSnapshot> PersistenceManager::loadAnalysisFile(const QString& videoFilePath)
+{
+    const QStringList names = sanitizedAnalysisFileName(lastPathComponent(videoFilePath));
+    if (names.isEmpty())
+        return std::nullopt;
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(QDir(analysisFolder()).filePath(name + QStringLiteral(".ay")));
+    // Analyses of other videos with the same name were given numbered files.
+    for (int number = 2;; ++number) {
+        const QString path =
+            QDir(analysisFolder()).filePath(names.first() + QStringLiteral(" (%1).ay").arg(number));
+        if (!fileExists(path))
+            break;
+        paths.append(path);
+    }
+    const QString wanted = QDir::cleanPath(videoFilePath);
+    std::optional<AnalysisSnapshot> undetermined;
+    for (const QString& path : paths) {
+        if (!fileExists(path))
+            continue;
+        const auto bytes = readWholeFile(path);
+        if (!bytes)
+            continue;
+        try {
+            auto snapshot = decodeAnalysisPayload(*bytes, lastPathComponent(path)).snapshot;
+            const QString stored = cleanedLocalPath(snapshot.media.videoPath);
+            if (stored == wanted)
+                return snapshot;
+            // An analysis whose video is still elsewhere belongs to another video.
+            if (!stored.isEmpty() && fileExists(stored))
+                continue;
+            if (!undetermined)
+                undetermined = std::move(snapshot);
+        } catch (const DecodingError&) {
+        }
+    }
+    return undetermined;
+}
+
+std::optional<AnalysisFileSummary> PersistenceManager::readAnalysisFileSummary(const QString& path)
+{
+    if (pathExtension(path) != QStringLiteral("ay"))
+        return std::nullopt;
+    const auto modified = toDate(fileModificationDate(path));
+    const auto created = toDate(fileCreationDate(path));
+    const QString fallbackName = stemOfPath(path);
+    const Date fallbackCreated =
+        created ? *created : modified ? *modified : Date::fromDateTime(QDateTime::currentDateTimeUtc());
+    const auto bytes = readWholeFile(path);
+    if (!bytes)
+        return std::nullopt;
+    AnalysisFileSummary summary;
+    summary.url = QUrl::fromLocalFile(path);
+    const AnalysisFileMetadata metadata = readAnalysisFileMetadata(*bytes);
+    if (metadata.mediaId) {
+        summary.mediaId = *metadata.mediaId;
+        summary.videoFilename = metadata.videoFilename.value_or(fallbackName);
+        summary.videoPath = metadata.videoPath;
+        summary.videoURL = metadata.videoURL;
+        summary.createdAt = metadata.createdAt.value_or(fallbackCreated);
+        summary.lastOpenedAt = metadata.lastOpenedAt;
+    } else {
+        try {
+            const auto snapshot = decodeAnalysisPayload(*bytes, lastPathComponent(path)).snapshot;
+            summary.mediaId = snapshot.media.id;
+            summary.videoFilename = snapshot.media.videoFilename;
+            summary.videoPath = snapshot.media.videoPath;
+            summary.videoURL = snapshot.videoURL;
+            summary.createdAt = snapshot.media.createdAt;
+            summary.lastOpenedAt = snapshot.media.lastOpenedAt;
+        } catch (const DecodingError&) {
+            return std::nullopt;
+        }
+    }
+    summary.contentModificationDate = modified;
+    summary.isChalkvaneImport = containsChalkvaneImportMarker(*bytes);
+    return summary;
+}
+
+QList<AnalysisFileSummary> PersistenceManager::listAnalysisFiles()
+{
+    QHash<QUuid, QString> urls;
+    QHash<QUuid, bool> chalkvane;
+    QList<AnalysisFileSummary> summaries;
+    for (const QString& path : listFolderWithExtension(analysisFolder(), "ay", false)) {
+        auto summary = readAnalysisFileSummary(path);
+        if (!summary)
+            continue;
+        urls.insert(summary->mediaId, path);
+        chalkvane.insert(summary->mediaId, summary->isChalkvaneImport);
+        summaries.append(std::move(*summary));
+    }
+    const auto sortKey = [](const AnalysisFileSummary& summary) {
+        return summary.lastOpenedAt.value_or(summary.createdAt);
+    };
+    std::stable_sort(summaries.begin(), summaries.end(),
+                     [&](const auto& a, const auto& b) { return sortKey(a) > sortKey(b); });
+    m_analysisIndexCache.replaceAll(std::move(urls), std::move(chalkvane));
+    return summaries;
+}
+
+void PersistenceManager::deleteAnalysis(const QUuid& mediaId)
+{
+    for (const QString& path : listFolderWithExtension(analysisFolder(), "ay", true)) {
+        const auto summary = readAnalysisFileSummary(path);
+        if (!summary || summary->mediaId != mediaId)
+            continue;
+        removeFile(path);
+        storageDebugLog(QStringLiteral("🗑️ Archivo eliminado: ") + lastPathComponent(path));
+    }
+    m_analysisIndexCache.remove(mediaId);
+}
+
+std::optional<QString> PersistenceManager::cachedAnalysisURL(const QUuid& mediaId) const
+{
+    return m_analysisIndexCache.url(mediaId);
+}
+
+std::optional<AnalysisSnapshot> PersistenceManager::findAnalysisForVideo(const QUuid& mediaId)
+{
+    if (const auto indexed = m_analysisIndexCache.url(mediaId)) {
+        if (const auto bytes = readWholeFile(*indexed)) {
+            try {
+                auto snapshot = decodeAnalysisPayload(*bytes, lastPathComponent(*indexed)).snapshot;
+                if (snapshot.media.id == mediaId || snapshot.id == mediaId)
+                    return snapshot;
+            } catch (const DecodingError&) {
+            }
+        }
+    }
+    for (const QString& path : listFolderWithExtension(analysisFolder(), "ay", false)) {
+        const auto bytes = readWholeFile(path);
+        if (!bytes || !isValidUtf8(*bytes) || extractAnalysisMediaId(*bytes) != mediaId)
+            continue;
+        // A matching file that does not decode is passed over for the next one.
+        try {
+            auto snapshot = decodeAnalysisPayload(*bytes, lastPathComponent(path)).snapshot;
+            m_analysisIndexCache.setUrl(mediaId, path);
+            return snapshot;
+        } catch (const DecodingError&) {
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<AnalysisFileSummary> PersistenceManager::findAnalysisFileSummary(
+    const QUuid& mediaId)
+{
+    if (const auto indexed = m_analysisIndexCache.url(mediaId))
+        return readAnalysisFileSummary(*indexed);
+    for (const QString& path : listFolderWithExtension(analysisFolder(), "ay", true)) {
+        auto summary = readAnalysisFileSummary(path);
+        if (summary && summary->mediaId == mediaId) {
+            m_analysisIndexCache.setUrl(mediaId, path);
+            return summary;
+        }
+    }
+    return std::nullopt;
+}
+
+bool PersistenceManager::hasAnalysisFile(const QUuid& mediaId)
+{
+    if (m_analysisIndexCache.url(mediaId))
+        return true;
+    return findAnalysisFileSummary(mediaId).has_value();
+}
+
+bool PersistenceManager::isChalkvaneImportAnalysis(const QUuid& mediaId)
+{
+    if (const auto known = m_analysisIndexCache.chalkvaneImport(mediaId))
+        return *known;
+    const auto indexed = m_analysisIndexCache.url(mediaId);
+    if (!indexed)
+        return false;
+    const auto summary = readAnalysisFileSummary(*indexed);
+    if (!summary)
+        return false;
+    m_analysisIndexCache.setChalkvaneImport(mediaId, summary->isChalkvaneImport);
+    return summary->isChalkvaneImport;
+}
+
+bool PersistenceManager::isIPadLoggerPayloadData(const QByteArray& data)
+{
+    const Json json = Json::parse(data.cbegin(), data.cend(), nullptr, false);
+    if (!json.is_object())
+        return false;
+    const auto version = json.find("version");
+    const auto marks = json.find("marks");
+    if (version == json.end() || !version->is_string() || marks == json.end()
+        || !marks->is_array())
+        return false;
+    const auto hasWrongType = [&](const char* key, bool (Json::*isType)() const noexcept) {
+        const auto found = json.find(key);
+        return found != json.end() && !found->is_null() && !((*found).*isType)();
+    };
+    if (hasWrongType("videoFilename", &Json::is_string) || hasWrongType("categories", &Json::is_array)
+        || hasWrongType("descriptors", &Json::is_array))
+        return false;
+    for (const Json& mark : *marks) {
+        if (!mark.is_object())
+            return false;
+    }
+    return version->get<std::string>() == "1.0" && !marks->empty();
+}

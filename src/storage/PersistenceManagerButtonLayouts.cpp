@@ -1,0 +1,123 @@
+#include "storage/PersistenceManager.h"
+
+#include "model/JsonCoding.h"
+#include "storage/StorageDebugLog.h"
+#include "storage/StorageFiles.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+const QString kTemplateName = QStringLiteral("ANÁLISIS DE RENDIMIENTO");
+
+ButtonDefinition makeButton(const QString& title, ButtonType type, const CGRectCodable& frame,
+                            const QString& background)
+{
+    ButtonDefinition button;
+    button.id = QUuid::createUuid();
+    button.title = title;
+    button.type = type;
+    button.frame = frame;
+    button.backgroundColor = background;
+    button.foregroundColor = QStringLiteral("#FFFFFF");
+    button.shape = ButtonShape::roundedRect;
+    button.fontSize = 16;
+    return button;
+}
+
+// The eight buttons of the built-in panel: the master, the two pickers and five descriptor
+// buttons that ask for a court position.
+QList<ButtonDefinition> templateButtons(const std::function<QString(const QString&)>& title)
+{
+    QList<ButtonDefinition> buttons;
+    ButtonDefinition master = makeButton(title(QStringLiteral("marking.magico")), ButtonType::master,
+                                         {480, 52, 160, 50}, QStringLiteral("#34C759"));
+    master.shortcut = QStringLiteral("I");
+    buttons.append(master);
+    ButtonDefinition system =
+        makeButton(title(QStringLiteral("marking.sistema")), ButtonType::systemPicker,
+                   {40, 52, 160, 50}, QStringLiteral("#FF9500"));
+    system.markPreSeconds = 2;
+    system.markPostSeconds = 2;
+    buttons.append(system);
+    buttons.append(makeButton(title(QStringLiteral("marking.jugadores")), ButtonType::playerPicker,
+                              {210, 52, 160, 50}, QStringLiteral("#5856D6")));
+    const QStringList titles{"+2", "-2", "+3", "-3", "Falta"};
+    const QStringList colors{"#34C759", "#FF3B30", "#248A3C", "#D70015", "#AF52DE"};
+    for (int i = 0; i < 5; ++i) {
+        const int column = i < 3 ? i : i - 3;
+        const int row = i < 3 ? 0 : 1;
+        ButtonDefinition button =
+            makeButton(titles[i], ButtonType::descriptor,
+                       {40.0 + 148 * column, 128.0 + 58 * row, 136, 50}, colors[i]);
+        button.fontSize = 15;
+        button.requestsCourtCoordinates = true;
+        buttons.append(button);
+    }
+    return buttons;
+}
+} // namespace
+
+QString PersistenceManager::defaultButtonLayoutTemplateName()
+{
+    return kTemplateName;
+}
+
+QString PersistenceManager::buttonLayoutFileURL(const QString& name) const
+{
+    return QDir(buttonLayoutFolder())
+        .filePath(sanitizedFileName(deletingPathExtension(name)) + QStringLiteral(".bt"));
+}
+
+QStringList PersistenceManager::listButtonLayouts()
+{
+    deleteButtonLayout(QStringLiteral("layout"));
+    QStringList names;
+    for (const QString& path : listFolderWithExtension(buttonLayoutFolder(), "bt", true)) {
+        const QString name = stemOfPath(path);
+        if (name.toLower() != QStringLiteral("layout"))
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void PersistenceManager::deleteButtonLayout(const QString& name, const QString& keptFilePath)
+{
+    const QString path = buttonLayoutFileURL(name);
+    // A rename whose old and new names address one file must not delete what it just wrote.
+    if (!keptFilePath.isEmpty() && isSameFile(path, keptFilePath))
+        return;
+    QFile::remove(path);
+}
+
+void PersistenceManager::installDefaultButtonLayoutTemplate(
+    const std::function<QString(const QString& key)>& localizedTitle)
+{
+    const QString path = buttonLayoutFileURL(kTemplateName);
+    // A missing template is the normal first start: installed without an alert.
+    if (fileExists(path)) {
+        StorageError error;
+        const auto bytes = readWholeFile(path, &error);
+        QString problem = error.description;
+        if (bytes) {
+            try {
+                ButtonLayoutSnapshot::fromJson(parseJsonDocument(*bytes));
+                return;
+            } catch (const DecodingError& decodingError) {
+                problem = QString::fromUtf8(decodingError.what());
+            }
+        }
+        reportFailure(QStringLiteral("No se pudo cargar la botonera"), kTemplateName, problem);
+        setAsideUnreadableFile(path, problem);
+    }
+    ButtonLayoutSnapshot panel;
+    panel.buttons = templateButtons(localizedTitle);
+    panel.createdAt = Date::fromDateTime(QDateTime::currentDateTimeUtc());
+    StorageError error;
+    if (!writeFileAtomically(path, dumpJsonDocument(panel.toJson()), &error))
+        reportFailure(QStringLiteral("No se pudo guardar la botonera"), kTemplateName,
+                      error.description);
+    storageDebugLog(QStringLiteral("📋 Instalada plantilla de botonera «%1»").arg(kTemplateName));
+}

@@ -1,0 +1,86 @@
+#include "storage/PersistenceManager.h"
+
+#include "model/JsonCoding.h"
+#include "storage/StorageFiles.h"
+#include "storage/UuidText.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+const QString kEditorFolder = QStringLiteral("Editor");
+
+// Pretty-printed with the keys of every object sorted.
+QByteArray sortedPrettyJson(const Json& document)
+{
+    const nlohmann::json sorted = nlohmann::json::parse(document.dump());
+    return QByteArray::fromStdString(sorted.dump(2));
+}
+
+// The id written in a project file, when the file can be read at all.
+std::optional<QUuid> projectIdOfFile(const QString& path)
+{
+    const auto bytes = readWholeFile(path);
+    if (!bytes)
+        return std::nullopt;
+    const Json json = Json::parse(bytes->cbegin(), bytes->cend(), nullptr, false);
+    if (!json.is_object())
+        return std::nullopt;
+    const auto id = json.find("id");
+    if (id == json.end() || !id->is_string())
+        return std::nullopt;
+    return parseUuidString(QString::fromStdString(id->get<std::string>()));
+}
+} // namespace
+
+QString PersistenceManager::editorProjectFileURL(const EditorProjectSnapshot& project) const
+{
+    const QString stem = sanitizedFileName(deletingPathExtension(project.name));
+    // A file of another project, or one that cannot be read, is never written over.
+    return firstFreeNumberedPath(internalFolder(kEditorFolder), stem, QStringLiteral("qmedit"),
+                                 [&](const QString& path) {
+                                     return !fileExists(path) || projectIdOfFile(path) == project.id;
+                                 });
+}
+
+void PersistenceManager::saveEditorProject(const EditorProjectSnapshot& project)
+{
+    ensureDirectoryExists(internalFolder(kEditorFolder));
+    const QString path = editorProjectFileURL(project);
+    QByteArray bytes;
+    try {
+        bytes = sortedPrettyJson(project.toJson());
+    } catch (const EncodingError& error) {
+        reportFailure(QStringLiteral("No se pudo guardar el proyecto de editor"),
+                      lastPathComponent(path), QString::fromUtf8(error.what()));
+        return;
+    }
+    StorageError error;
+    if (!writeFileAtomically(path, bytes, &error))
+        reportFailure(QStringLiteral("No se pudo guardar el proyecto de editor"),
+                      lastPathComponent(path), error.description);
+}
+
+QList<EditorProjectSnapshot> PersistenceManager::loadEditorProjects()
+{
+    QList<EditorProjectSnapshot> projects;
+    for (const QString& path : listFolderWithExtension(internalFolder(kEditorFolder), "qmedit", true)) {
+        StorageError error;
+        const auto bytes = readWholeFile(path, &error);
+        if (!bytes) {
+            reportUnreadableOnce(QStringLiteral("No se pudo cargar el proyecto de editor"), path,
+                                 error.description);
+            continue;
+        }
+        try {
+            projects.append(EditorProjectSnapshot::fromJson(parseJsonDocument(*bytes)));
+        } catch (const DecodingError& decodingError) {
+            reportUnreadableOnce(QStringLiteral("No se pudo cargar el proyecto de editor"), path,
+                                 QString::fromUtf8(decodingError.what()));
+        }
+    }
+    std::stable_sort(projects.begin(), projects.end(),
+                     [](const auto& a, const auto& b) { return a.updatedAt > b.updatedAt; });
+    return projects;
+}

@@ -1,0 +1,261 @@
+#include "storage/PersistenceManager.h"
+
+#include "storage/JsonTextReaders.h"
+#include "storage/ProductionFileNames.h"
+#include "storage/StorageFiles.h"
+#include "storage/UuidText.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+constexpr qint64 kHeadWindowBytes = 8192;
+constexpr qint64 kTailWindowBytes = 32768;
+
+struct SummaryWindows {
+    QByteArray head;
+    QByteArray tail;
+    qint64 fileSize = 0;
+};
+
+struct QuickFields {
+    std::optional<QString> customName;
+    std::optional<QUuid> mediaId;
+    std::optional<Date> lastOpenedAt;
+};
+
+std::optional<SummaryWindows> readSummaryWindows(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    SummaryWindows windows;
+    windows.fileSize = file.size();
+    if (windows.fileSize <= 0)
+        return std::nullopt;
+    windows.head = file.read(std::min(windows.fileSize, kHeadWindowBytes));
+    if (windows.head.isEmpty())
+        return std::nullopt;
+    if (windows.fileSize <= kHeadWindowBytes) {
+        windows.tail = windows.head;
+        return windows;
+    }
+    const qint64 tailLength = std::min(windows.fileSize, kTailWindowBytes);
+    file.seek(windows.fileSize - tailLength);
+    windows.tail = file.read(tailLength);
+    return windows;
+}
+
+SummaryWindows windowsOfData(const QByteArray& data)
+{
+    const qint64 size = data.size();
+    return {data.left(std::min(size, kHeadWindowBytes)),
+            data.right(std::min(size, kTailWindowBytes)), size};
+}
+
+// Window texts without a character cut by the window's edges; invalid UTF-8 reads as empty.
+QByteArrayView windowText(const QByteArray& window, bool cutAtStart, bool cutAtEnd)
+{
+    const QByteArrayView text = trimCutUtf8Sequences(window, cutAtStart, cutAtEnd);
+    return isValidUtf8(text) ? text : QByteArrayView();
+}
+
+std::optional<Date> dateOfValue(const TopLevelJSONValue& value, bool* decided)
+{
+    *decided = false;
+    if (value.isNumber()) {
+        *decided = true;
+        return Date{value.number};
+    }
+    if (value.isString()) {
+        if (const auto date = parseSummaryISODate(value.string)) {
+            *decided = true;
+            return date;
+        }
+    }
+    return std::nullopt;
+}
+
+// The last valid "mediaId" string anywhere in the text, nesting ignored.
+std::optional<QUuid> scanLastMediaId(QByteArrayView text)
+{
+    std::optional<QUuid> result;
+    const QByteArrayView needle("\"mediaId\"");
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype found = text.indexOf(needle, from);
+        if (found < 0)
+            return result;
+        from = found + 1;
+        qsizetype pos = found + needle.size();
+        while (pos < text.size() && QChar::isSpace(uchar(text[pos])))
+            ++pos;
+        if (pos >= text.size() || text[pos] != ':')
+            continue;
+        ++pos;
+        while (pos < text.size() && QChar::isSpace(uchar(text[pos])))
+            ++pos;
+        if (pos >= text.size() || text[pos] != '"')
+            continue;
+        const qsizetype close = text.indexOf('"', pos + 1);
+        if (close < 0)
+            return result;
+        if (const auto id = parseUuidString(QString::fromUtf8(text.sliced(pos + 1, close - pos - 1))))
+            result = id;
+        from = close + 1;
+    }
+}
+
+// Members of the outermost object from the head window (read forward) and the tail window (read
+// back from the end of the file, so that a tail starting inside nested data still finds them).
+QuickFields readQuickFields(const SummaryWindows& windows)
+{
+    const bool tailIsWholeFile = windows.tail.size() >= windows.fileSize;
+    const QByteArrayView head = windowText(windows.head, false, windows.head.size() < windows.fileSize);
+    const QByteArrayView tail = windowText(windows.tail, !tailIsWholeFile, false);
+    const auto inHead = [&](QByteArrayView key) { return readTopLevelJSONValue(key, head); };
+    const auto inTail = [&](QByteArrayView key) {
+        return tailIsWholeFile ? readTopLevelJSONValue(key, tail)
+                               : readTopLevelJSONValueFromEnd(key, tail);
+    };
+    QuickFields fields;
+    for (const auto& value : {inHead("customName"), inTail("customName")}) {
+        if (value.isString()) {
+            fields.customName = value.string;
+            break;
+        }
+    }
+    const TopLevelJSONValue headMediaId = inHead("mediaId");
+    for (const auto& value : {headMediaId, inTail("mediaId")}) {
+        if (value.isString() && (fields.mediaId = parseUuidString(value.string)))
+            break;
+    }
+    // A file without a top-level media id is an independent production: the media ids of its
+    // marks are not its own. Only a damaged top-level value falls back on the marks.
+    const bool headShowsDamagedMediaId = headMediaId.isString() || headMediaId.isNumber();
+    if (!fields.mediaId && headShowsDamagedMediaId)
+        fields.mediaId = scanLastMediaId(tail);
+    for (const auto& value : {inHead("lastOpenedAt"), inTail("lastOpenedAt")}) {
+        bool decided = false;
+        const auto date = dateOfValue(value, &decided);
+        if (decided) {
+            fields.lastOpenedAt = date;
+            break;
+        }
+    }
+    return fields;
+}
+
+QString summaryDisplayName(const std::optional<QString>& customName, const QString& baseName)
+{
+    if (customName && !customName->trimmed().isEmpty())
+        return customName->trimmed();
+    return baseName;
+}
+
+std::optional<Date> toDate(const std::optional<QDateTime>& dateTime)
+{
+    if (!dateTime)
+        return std::nullopt;
+    return Date::fromDateTime(*dateTime);
+}
+} // namespace
+
+bool PersistenceManager::isChalkvaneImportProduction(const std::optional<QUuid>& mediaId,
+                                                     QByteArrayView text)
+{
+    if (mediaId) {
+        if (m_analysisIndexCache.chalkvaneImport(*mediaId).value_or(false))
+            return true;
+        if (isChalkvaneImportAnalysis(*mediaId))
+            return true;
+    }
+    return !text.isEmpty() && containsChalkvaneAuthorMarker(text);
+}
+
+std::optional<ProductionFileSummary> PersistenceManager::readProductionSummary(
+    const QString& path, bool includeCounts)
+{
+    if (pathExtension(path) != QStringLiteral("pr"))
+        return std::nullopt;
+    ProductionFileSummary summary;
+    summary.url = QUrl::fromLocalFile(path);
+    const QString baseName = removingLegacySuffix(stemOfPath(path));
+    summary.displayName = baseName;
+    summary.contentModificationDate = toDate(fileModificationDate(path));
+    summary.creationDate = toDate(fileCreationDate(path));
+    const auto applyQuickFields = [&](const SummaryWindows& windows) {
+        const QuickFields fields = readQuickFields(windows);
+        summary.mediaId = fields.mediaId;
+        summary.lastOpenedAt = fields.lastOpenedAt;
+        summary.displayName = summaryDisplayName(fields.customName, baseName);
+    };
+    if (!includeCounts) {
+        const auto windows = readSummaryWindows(path);
+        if (!windows)
+            return summary;
+        applyQuickFields(*windows);
+        const bool tailIsWholeFile = windows->tail.size() >= windows->fileSize;
+        QByteArray text = windowText(windows->head, false, false).toByteArray();
+        if (!tailIsWholeFile)
+            text += windowText(windows->tail, true, false).toByteArray();
+        summary.isChalkvaneImport = isChalkvaneImportProduction(summary.mediaId, text);
+        return summary;
+    }
+    const auto data = readWholeFile(path);
+    if (!data)
+        return summary;
+    const Json json = Json::parse(data->cbegin(), data->cend(), nullptr, false);
+    const QByteArrayView wholeText = isValidUtf8(*data) ? QByteArrayView(*data) : QByteArrayView();
+    if (!json.is_object()) {
+        applyQuickFields(windowsOfData(*data));
+        summary.isChalkvaneImport = isChalkvaneImportProduction(summary.mediaId, wholeText);
+        return summary;
+    }
+    std::optional<QString> customName;
+    if (const auto it = json.find("customName"); it != json.end() && it->is_string())
+        customName = QString::fromStdString(it->get<std::string>());
+    summary.displayName = summaryDisplayName(customName, baseName);
+    if (const auto it = json.find("mediaId"); it != json.end() && it->is_string())
+        summary.mediaId = parseUuidString(QString::fromStdString(it->get<std::string>()));
+    if (const auto it = json.find("lastOpenedAt"); it != json.end()) {
+        if (it->is_string())
+            summary.lastOpenedAt = parseSummaryISODate(QString::fromStdString(it->get<std::string>()));
+        else if (it->is_number())
+            summary.lastOpenedAt = Date{it->get<double>()};
+    }
+    if (const auto lists = json.find("manualLists"); lists != json.end() && lists->is_array()
+        && std::all_of(lists->begin(), lists->end(), [](const Json& list) { return list.is_object(); })) {
+        summary.listCount = qint64(lists->size());
+        for (const Json& list : *lists) {
+            if (const auto items = list.find("items"); items != list.end() && items->is_array())
+                summary.itemCount += qint64(items->size());
+        }
+    }
+    summary.isChalkvaneImport = isChalkvaneImportProduction(summary.mediaId, wholeText);
+    return summary;
+}
+
+QList<ProductionFileSummary> PersistenceManager::listProductionSummaries(bool includeCounts)
+{
+    QList<ProductionFileSummary> summaries;
+    for (const QString& path : listFolderWithExtension(productionFolder(), "pr", false)) {
+        if (auto summary = readProductionSummary(path, includeCounts))
+            summaries.append(std::move(*summary));
+    }
+    const Date distantPast{-63113904000.0};
+    std::stable_sort(summaries.begin(), summaries.end(), [&](const auto& a, const auto& b) {
+        return a.contentModificationDate.value_or(distantPast)
+               > b.contentModificationDate.value_or(distantPast);
+    });
+    return summaries;
+}
+
+QStringList PersistenceManager::allProductionNames()
+{
+    QStringList names;
+    for (const auto& summary : listProductionSummaries(false))
+        names.append(summary.displayName);
+    return names;
+}
