@@ -173,6 +173,11 @@ void AppState::setDescriptors(const DescriptorList& value)
 void AppState::setMarks(const MarkList& value)
 {
     m_marks = value;
+    marksDidChange();
+}
+
+void AppState::marksDidChange()
+{
     rebuildMarkIndexes();
     emit marksChanged();
 }

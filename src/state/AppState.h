@@ -21,6 +21,9 @@ class MediaMetadataLoader;
 class NotificationCenter;
 class UserDefaults;
 
+// A random (version 4) id for the many items the store makes.
+QUuid newItemUuid();
+
 // A copy of an item under a new id (and position, when given).
 ProductionItem duplicatedProductionItem(const ProductionItem& item, const QUuid& id,
                                        std::optional<qint64> position);
@@ -382,6 +385,7 @@ private:
     void setActiveProductionMediaId(const OptionalUuid& value);
     void setActiveProductionCustomName(const OptionalText& value);
     void setMarksRevision(qint64 value);
+    void marksDidChange();
 
     void readSettingsFiles();
     void installSubscriptions();
@@ -451,8 +455,9 @@ private:
     ProductionProjectionSession m_productionProjectionSession;
 
     // Plain.
-    QHash<QUuid, Mark> m_markById;
-    QHash<QUuid, MarkList> m_marksByMediaId;
+    // Positions in m_marks: the indexes hold no copies, so a rebuild stays cheap.
+    QHash<QUuid, qsizetype> m_markById;
+    QHash<QUuid, QList<qsizetype>> m_marksByMediaId;
     QHash<QUuid, AnalysisSnapshot> m_analysisStore;
     QSet<QUuid> m_hydratedAnalysisIds;
     std::optional<DynamicButtonPalette> m_pendingDynamicButtonPalette;

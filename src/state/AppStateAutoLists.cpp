@@ -8,17 +8,6 @@
 
 namespace {
 
-template <class Entry>
-QHash<QUuid, Entry> indexById(const QList<Entry>& entries)
-{
-    QHash<QUuid, Entry> index;
-    for (const Entry& entry : entries) {
-        if (!index.contains(entry.id))  // the first entry with an id wins
-            index.insert(entry.id, entry);
-    }
-    return index;
-}
-
 MarkList sortedByStart(MarkList marks)
 {
     std::stable_sort(marks.begin(), marks.end(),
@@ -34,7 +23,7 @@ void AppState::rebuildAutoLists()
     const auto makeList = [&](const QString& key, const QString& defaultName,
                               const QString& colorHex, const MarkList& marks) {
         ProductionList list;
-        list.id = QUuid::createUuid();
+        list.id = newItemUuid();
         list.name = m_autoListCustomNames.value(key, defaultName);
         list.items = productionItemsFromMarks(sortedByStart(marks));
         list.createdAt = now;

@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace {
 
 bool namesMatch(const QString& a, const QString& b)
@@ -147,22 +149,17 @@ void AppState::applyPersistenceEvent(const PersistenceEvent& event,
             mark.linkedPlayId = stored->linkedPlayId;
             mark.linkedPlaybookId = stored->linkedPlaybookId;
         }
-        MarkList marks = m_marks;
-        bool replaced = false;
-        for (Mark& existing : marks) {
-            if (existing.id == event.id) {
-                existing = mark;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced)
-            marks.append(mark);
-        setMarks(marks);
+        // The list is changed in place: a tap must not copy every mark of the analysis.
+        const auto existing = std::find_if(m_marks.cbegin(), m_marks.cend(),
+                                           [&](const Mark& m) { return m.id == event.id; });
+        if (existing != m_marks.cend())
+            m_marks[existing - m_marks.cbegin()] = mark;
+        else
+            m_marks.append(mark);
+        marksDidChange();
     } else {
-        MarkList marks = m_marks;
-        marks.removeIf([&](const Mark& mark) { return mark.id == event.id; });
-        setMarks(marks);
+        m_marks.removeIf([&](const Mark& mark) { return mark.id == event.id; });
+        marksDidChange();
     }
     scheduleMarkMutationSideEffects({0x7});
 }

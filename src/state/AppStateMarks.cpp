@@ -17,12 +17,13 @@ qsizetype indexOfMark(const MarkList& marks, const QUuid& markId)
 
 void AppState::rebuildMarkIndexes()
 {
-    QHash<QUuid, Mark> byId;
+    QHash<QUuid, qsizetype> byId;
     byId.reserve(m_marks.size());
-    QHash<QUuid, MarkList> byMedia;
-    for (const Mark& mark : m_marks) {
-        byId.insert(mark.id, mark);
-        byMedia[mark.mediaId].append(mark);
+    QHash<QUuid, QList<qsizetype>> byMedia;
+    for (qsizetype i = 0; i < m_marks.size(); ++i) {
+        const Mark& mark = m_marks[i];
+        byId.insert(mark.id, i);  // the last mark with an id wins
+        byMedia[mark.mediaId].append(i);
     }
     m_markById = std::move(byId);
     m_marksByMediaId = std::move(byMedia);
@@ -34,12 +35,19 @@ std::optional<Mark> AppState::markWithId(const QUuid& markId) const
     const auto it = m_markById.constFind(markId);
     if (it == m_markById.constEnd())
         return std::nullopt;
-    return *it;
+    return m_marks[*it];
 }
 
 MarkList AppState::marksForMediaId(const QUuid& mediaId) const
 {
-    return m_marksByMediaId.value(mediaId);
+    MarkList marks;
+    const auto it = m_marksByMediaId.constFind(mediaId);
+    if (it == m_marksByMediaId.constEnd())
+        return marks;
+    marks.reserve(it->size());
+    for (const qsizetype index : *it)
+        marks.append(m_marks[index]);
+    return marks;
 }
 
 QSet<QUuid> AppState::descriptorIdsForMediaId(const QUuid& mediaId) const
@@ -61,9 +69,8 @@ void AppState::replaceMarkAtIndex(qsizetype index, const Mark& mark)
 {
     if (index < 0 || index >= m_marks.size())
         return;
-    MarkList marks = m_marks;
-    marks[index] = mark;
-    setMarks(marks);
+    m_marks[index] = mark;
+    marksDidChange();
 }
 
 void AppState::setMarkCourtPosition(const QUuid& markId, double x, double y)

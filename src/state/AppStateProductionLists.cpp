@@ -4,7 +4,21 @@
 #include "state/AppStateLog.h"
 #include "state/AppStateStorage.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
+
+QUuid newItemUuid()
+{
+    // Version-4 ids from the process's seeded generator: automatic lists make thousands of
+    // them per rebuild, and asking the system for each one costs a system call.
+    quint32 words[4];
+    QRandomGenerator::global()->fillRange(words);
+    QByteArray bytes(reinterpret_cast<const char*>(words), 16);
+    bytes[6] = char((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = char((bytes[8] & 0x3F) | 0x80);
+    return QUuid::fromRfc4122(bytes);
+}
 
 std::optional<Media> AppState::mediaForId(const QUuid& mediaId) const
 {
@@ -58,7 +72,7 @@ QList<ProductionItem> AppState::productionItemsFromMarks(const MarkList& marks) 
     qint64 position = 1;
     for (const Mark& mark : marks) {
         ProductionItem item;
-        item.id = QUuid::createUuid();
+        item.id = newItemUuid();
         item.markId = mark.id;
         item.position = position++;
         item.showTitle = true;

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 const QString saveFailureTitle = QStringLiteral("No se pudo guardar la producción");
@@ -128,16 +130,20 @@ AppState::UsedMarks AppState::usedMarksOfManualLists() const
 
 QString AppState::analysisBoundVideoName(const QUuid& mediaId) const
 {
-    if (m_currentMedia && m_currentMedia->id == mediaId)
-        return m_currentMedia->videoFilename;
-    for (const Media& media : m_mediaItems) {
-        if (media.id == mediaId)
-            return media.videoFilename;
+    std::optional<QString> name;
+    if (m_currentMedia && m_currentMedia->id == mediaId) {
+        name = m_currentMedia->videoFilename;
+    } else if (const auto media = std::find_if(m_mediaItems.cbegin(), m_mediaItems.cend(),
+                                               [&](const Media& m) { return m.id == mediaId; });
+               media != m_mediaItems.cend()) {
+        name = media->videoFilename;
+    } else if (const auto entry = analysisSnapshotForMediaId(mediaId)) {
+        name = entry->media.videoFilename;
     }
-    if (const auto entry = analysisSnapshotForMediaId(mediaId))
-        return entry->media.videoFilename;
-    // Productions of different unknown videos must not share one file.
-    return uuidText(mediaId);
+    // Productions of videos whose name is unknown (or blank) must not share one file.
+    if (!name || name->trimmed().isEmpty())
+        return uuidText(mediaId);
+    return *name;
 }
 
 QUrl AppState::analysisBoundSaveTarget(const QUuid& mediaId, const QString& videoName) const
