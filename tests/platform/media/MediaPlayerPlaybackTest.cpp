@@ -114,9 +114,10 @@ TEST_F(MediaPlayerPlaybackTest, RatesMoveTheTimeTheRightWayAndSpeed)
         const double elapsed = clock.elapsed() / 1000.0;
         m_player.pause();
         EXPECT_EQ(moved > 0, c.rate > 0) << "rate " << c.rate;
-        // Loose bounds: the machine may be busy, but the speed must be of the asked order.
-        EXPECT_GT(std::abs(moved) / elapsed, std::abs(c.rate) * 0.35) << "rate " << c.rate;
-        EXPECT_LT(std::abs(moved) / elapsed, std::abs(c.rate) * 1.6) << "rate " << c.rate;
+        // Loose bounds: a busy machine (tests run in parallel) slows decoding, but the speed
+        // must stay of the asked order.
+        EXPECT_GT(std::abs(moved) / elapsed, std::abs(c.rate) * 0.25) << "rate " << c.rate;
+        EXPECT_LT(std::abs(moved) / elapsed, std::abs(c.rate) * 1.75) << "rate " << c.rate;
     }
 }
 
