@@ -146,14 +146,33 @@ Json jsonFromDouble(double value)
     return Json(value);
 }
 
+namespace {
+// Upper-case canonical text straight from the bytes: documents write thousands of identifiers.
+std::string uuidUpperText(const QUuid& value)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const QByteArray bytes = value.toRfc4122();
+    std::string text;
+    text.reserve(36);
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text.push_back('-');
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        text.push_back(digits[byte >> 4]);
+        text.push_back(digits[byte & 0x0F]);
+    }
+    return text;
+}
+} // namespace
+
 QString uuidText(const QUuid& value)
 {
-    return value.toString(QUuid::WithoutBraces).toUpper();
+    return QString::fromLatin1(uuidUpperText(value));
 }
 
 Json jsonFromUuid(const QUuid& value)
 {
-    return Json(uuidText(value).toStdString());
+    return Json(uuidUpperText(value));
 }
 
 Json jsonFromDate(Date value)
@@ -183,7 +202,7 @@ void to_json(Json& json, const QString& value)
 
 void to_json(Json& json, const QUuid& value)
 {
-    json = uuidText(value).toStdString();
+    json = uuidUpperText(value);
 }
 
 void throwUnknownEnumText(const QString& typeName, const QString& text)
@@ -225,7 +244,7 @@ const Json* JsonReader::find(const char* key) const
 
 const Json& JsonReader::required(const char* key) const
 {
-    return decodingAt(QString::fromUtf8(key), [&]() -> const Json& { return lookup(key); });
+    return decodingAt(key, [&]() -> const Json& { return lookup(key); });
 }
 
 const Json& JsonReader::lookup(const char* key) const
@@ -252,13 +271,13 @@ std::optional<T> JsonReader::optionalValue(const char* key, F&& decode) const
 {
     if (!hasValue(key))
         return std::nullopt;
-    return decodingAt(QString::fromUtf8(key), [&] { return decode(lookup(key)); });
+    return decodingAt(key, [&] { return decode(lookup(key)); });
 }
 
 #define QM_READER_TYPE(Name, Type, decodeFn)                                                   \
     Type JsonReader::required##Name(const char* key) const                                     \
     {                                                                                          \
-        return decodingAt(QString::fromUtf8(key), [&] { return decodeFn(lookup(key)); });    \
+        return decodingAt(key, [&] { return decodeFn(lookup(key)); });    \
     }                                                                                          \
     std::optional<Type> JsonReader::optional##Name(const char* key) const                      \
     {                                                                                          \

@@ -67,6 +67,30 @@ auto decodingAt(const QString& component, F&& decode) -> decltype(decode())
     }
 }
 
+// The same for a key or a list index; the path text is only built when decoding fails, since
+// reads of large documents go through here for every value.
+template <class F>
+auto decodingAt(const char* key, F&& decode) -> decltype(decode())
+{
+    try {
+        return decode();
+    } catch (DecodingError& error) {
+        error.prependPath(QString::fromUtf8(key));
+        throw;
+    }
+}
+
+template <class F>
+auto decodingAtIndex(qsizetype index, F&& decode) -> decltype(decode())
+{
+    try {
+        return decode();
+    } catch (DecodingError& error) {
+        error.prependPath(QStringLiteral("[%1]").arg(index));
+        throw;
+    }
+}
+
 // --- Enumerations stored as their case names -----------------------------------------------
 
 template <class E>
@@ -161,7 +185,7 @@ public:
     template <class E>
     E requiredEnum(const char* key, std::span<const EnumText<E>> table, const char* typeName) const
     {
-        return decodingAt(QString::fromUtf8(key),
+        return decodingAt(key,
                           [&] { return enumFromJson(lookup(key), table, typeName); });
     }
     template <class E>
@@ -177,7 +201,7 @@ public:
     template <class T>
     T requiredRecord(const char* key) const
     {
-        return decodingAt(QString::fromUtf8(key), [&] { return T::fromJson(lookup(key)); });
+        return decodingAt(key, [&] { return T::fromJson(lookup(key)); });
     }
     template <class T>
     std::optional<T> optionalRecord(const char* key) const
@@ -190,7 +214,7 @@ public:
     template <class T, class F>
     QList<T> requiredListOf(const char* key, F&& decodeElement) const
     {
-        return decodingAt(QString::fromUtf8(key), [&] {
+        return decodingAt(key, [&] {
             return listFromJson<T>(lookup(key), decodeElement);
         });
     }
@@ -216,8 +240,7 @@ public:
         result.reserve(qsizetype(array.size()));
         qsizetype index = 0;
         for (const auto& element : array) {
-            result.append(decodingAt(QStringLiteral("[%1]").arg(index),
-                                     [&] { return decodeElement(element); }));
+            result.append(decodingAtIndex(index, [&] { return decodeElement(element); }));
             ++index;
         }
         return result;
