@@ -41,9 +41,7 @@ AppState::AppState(const AppStateServices& services, QObject* parent)
       m_defaults(services.userDefaults),
       m_notifications(services.notifications ? services.notifications
                                              : &NotificationCenter::defaultCenter()),
-      m_exportPreferences(ExportPreferences::defaultPreferences()),
-      m_overlayStyleSettings(OverlayStyleSettings::defaultSettings()),
-      m_productionProjectionSession(ProductionProjectionSession::defaultSession())
+            m_productionProjectionSession(ProductionProjectionSession::defaultSession())
 {
     Q_ASSERT(m_storage && m_defaults);
     m_markSideEffectsTimer.setSingleShot(true);

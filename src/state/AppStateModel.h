@@ -8,8 +8,8 @@
 #include "model/Mark.h"
 #include "model/ProductionItem.h"
 #include "model/ProductionSnapshot.h"
-#include "state/AppStateFailureAlert.h"
-#include "state/AppStateSettings.h"
+#include "storage/PersistenceFailureAlert.h"
+#include "storage/StoreSettingsRecords.h"
 
 #include <QMap>
 #include <QSet>

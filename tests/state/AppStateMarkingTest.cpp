@@ -55,7 +55,7 @@ TEST_F(AppStateTest, UndecodableSettingsFileKeepsDefaultsSilently)
     file.write("{not json");
     file.close();
     AppState& s = makeState();
-    EXPECT_EQ(s.overlayStyleSettings(), OverlayStyleSettings::defaultSettings());
+    EXPECT_EQ(s.overlayStyleSettings(), OverlayStyleSettings{});
     EXPECT_TRUE(storage->failures.isEmpty());
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "state/AppStateStorage.h"
+
+class AnalysisDiskSaveQueue;
+class PersistenceManager;
+
+// The store's storage in the application: PersistenceManager and the analysis save queue.
+class PersistenceAppStateStorage : public AppStateStorage {
+public:
+    PersistenceAppStateStorage(PersistenceManager& store, AnalysisDiskSaveQueue& queue);
+
+    QString internalStorageRootPath() const override;
+    QString dataRootPath() const override;
+    QUrl buttonLayoutFileUrl(const QString& layoutName) const override;
+    void saveOverlayStyle(const OverlayStyleSettings& settings) override;
+    void saveExportPreferences(const ExportPreferences& preferences) override;
+    void reportFailure(const QString& title, const QString& context,
+                       const QString& errorDescription) override;
+    std::optional<PersistenceFailureAlert> alertFromNotification(
+        const QVariantMap& userInfo) const override;
+    QList<AnalysisFileSummary> listAnalysisFiles() override;
+    std::optional<AnalysisSnapshot> findAnalysisForVideo(const QUuid& mediaId) override;
+    bool analysisFileExists(const QUuid& mediaId) override;
+    QList<AnalysisSnapshot> loadAllAnalyses() override;
+    void saveAnalysis(const AnalysisSnapshot& snapshot, AnalysisFileTypeMarker marker) override;
+    void enqueueAnalysisSave(const AnalysisSnapshot& snapshot, AnalysisFileTypeMarker marker) override;
+    void saveAnalysisSynchronously(const AnalysisSnapshot& snapshot,
+                                   AnalysisFileTypeMarker marker) override;
+    void setDidSaveOnMain(std::function<void()> action) override;
+    QUrl productionFileUrl(const QString& name) const override;
+    QUrl existingProductionFileUrl(const QString& name,
+                                   const std::optional<QUrl>& currentUrl) const override;
+    QUrl productionSaveUrl(const std::optional<QUuid>& mediaId, const std::optional<QString>& videoName,
+                           const std::optional<QString>& customName,
+                           const std::optional<QUrl>& currentUrl) const override;
+    std::optional<FoundProduction> findProductionFile(const QString& name) override;
+    std::optional<FoundProduction> loadProductionForMedia(const QUuid& mediaId) override;
+    bool saveProduction(ProductionSnapshot& snapshot, const std::optional<QUrl>& fileUrl,
+                        bool persist) override;
+    void backupProductionFile(const QUrl& target, const ProductionSnapshot& snapshot) override;
+    void refreshRecentProductionSummary(const QUrl& fileUrl) override;
+    void postProductionDidPersist(const QUrl& fileUrl) override;
+    std::optional<ProductionSnapshot> deleteProductionFile(const QUrl& fileUrl) override;
+    QList<ProductionList> embeddingLegacySidecars(const QList<ProductionList>& lists) override;
+
+private:
+    PersistenceManager& m_store;
+    AnalysisDiskSaveQueue& m_queue;
+};
