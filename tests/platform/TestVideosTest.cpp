@@ -28,3 +28,19 @@ TEST(TestVideos, FrameCounterReadsBack)
     blank.fill(Qt::gray);
     EXPECT_EQ(TestVideos::frameNumberInImage(blank), -1);
 }
+
+TEST(TestVideos, RotationIsTagged)
+{
+    TestVideoSpec spec;
+    spec.durationSeconds = 0.5;
+    spec.rotationDegrees = 90;
+    const QString path = TestVideos::path(spec);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    QProcess ffprobe;
+    ffprobe.start(TestVideos::ffprobeProgram(),
+                  {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                   "stream_side_data=rotation:stream_tags=rotate", "-of", "csv=p=0", path});
+    ASSERT_TRUE(ffprobe.waitForFinished(30000));
+    const QString output = QString::fromUtf8(ffprobe.readAllStandardOutput());
+    EXPECT_TRUE(output.contains("90")) << output.toStdString();
+}

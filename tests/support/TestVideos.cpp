@@ -26,7 +26,7 @@ QString findProgram(const QString& name)
 
 QString cacheName(const TestVideoSpec& spec)
 {
-    return QStringLiteral("v2-%1x%2-%3fps-%4s-%5-r%6-g%7.mp4")
+    return QStringLiteral("v3-%1x%2-%3fps-%4s-%5-r%6-g%7.mp4")
         .arg(spec.width)
         .arg(spec.height)
         .arg(spec.fps)
@@ -64,11 +64,35 @@ QStringList ffmpegArguments(const TestVideoSpec& spec, const QString& output)
          << QStringLiteral("-g") << QString::number(spec.keyframeInterval);
     if (spec.withAudio)
         args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-shortest");
-    if (spec.rotationDegrees != 0)
-        args << QStringLiteral("-metadata:s:v:0")
-             << QStringLiteral("rotate=%1").arg(spec.rotationDegrees);
     args << output;
     return args;
+}
+
+// The encoder drops a rotate tag, so rotation is a second pass that copies the stream.
+bool runFfmpeg(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0)
+        return true;
+    ADD_FAILURE() << "ffmpeg could not make a test video: "
+                  << process.readAllStandardError().toStdString();
+    return false;
+}
+
+bool tagRotation(const QString& program, const QString& path, int degrees)
+{
+    const QString untagged = path + QStringLiteral(".untagged.mp4");
+    if (!QFile::rename(path, untagged))
+        return false;
+    const bool ok = runFfmpeg(program, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                                        QStringLiteral("error"), QStringLiteral("-y"),
+                                        QStringLiteral("-i"), untagged, QStringLiteral("-c"),
+                                        QStringLiteral("copy"), QStringLiteral("-metadata:s:v:0"),
+                                        QStringLiteral("rotate=%1").arg(degrees), path});
+    QFile::remove(untagged);
+    return ok;
 }
 
 } // namespace
@@ -100,12 +124,8 @@ QString TestVideos::path(const TestVideoSpec& spec)
     const QString temporary = folder + QStringLiteral("/.making-")
                               + QUuid::createUuid().toString(QUuid::WithoutBraces)
                               + QStringLiteral(".mp4");
-    QProcess process;
-    process.start(program, ffmpegArguments(spec, temporary));
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        ADD_FAILURE() << "ffmpeg could not make a test video: "
-                      << process.readAllStandardError().toStdString();
+    if (!runFfmpeg(program, ffmpegArguments(spec, temporary))
+        || (spec.rotationDegrees != 0 && !tagRotation(program, temporary, spec.rotationDegrees))) {
         QFile::remove(temporary);
         return {};
     }

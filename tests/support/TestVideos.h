@@ -13,7 +13,7 @@ struct TestVideoSpec {
     double fps = 25.0;
     double durationSeconds = 2.0;
     bool withAudio = false;
-    int rotationDegrees = 0;  // stored as the stream's display rotation
+    int rotationDegrees = 0;  // the stream's rotate tag (ffmpeg shows 90 as a quarter turn left)
     int keyframeInterval = 12;
 };
 
