@@ -92,9 +92,6 @@ QList<AnalysisSnapshot> AppState::hydratedAnalysisSnapshots() const
 
 void AppState::rebuildMediaItems()
 {
-    struct Kept {
-        const AnalysisSnapshot* entry;
-    };
     const auto isHydrated = [this](const AnalysisSnapshot& entry) {
         return m_hydratedAnalysisIds.contains(entry.id) ||
                m_hydratedAnalysisIds.contains(entry.media.id);
