@@ -1,0 +1,164 @@
+// Listing and saving costs of the persistence store, on temporary folders.
+
+#include "model/JsonCoding.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "storage/AnalysisDiskSaveQueue.h"
+#include "storage/PersistenceManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct BenchStore {
+    QTemporaryDir folder;
+    std::unique_ptr<UserDefaults> defaults;
+    NotificationCenter center;
+    std::unique_ptr<PersistenceManager> store;
+
+    BenchStore()
+    {
+        defaults = std::make_unique<UserDefaults>(folder.path() + "/defaults.ini");
+        store = std::make_unique<PersistenceManager>(folder.path() + "/Movies/Quillmere",
+                                                     folder.path() + "/Support/Quillmere",
+                                                     *defaults, center);
+    }
+};
+
+Mark benchMark(const QUuid& mediaId, int index)
+{
+    Mark mark;
+    mark.id = QUuid::createUuid();
+    mark.mediaId = mediaId;
+    mark.tInMs = 1000 * index;
+    mark.tOutMs = 1000 * index + 4000;
+    mark.categoryId = QUuid::createUuid();
+    mark.note = QStringLiteral("Bloqueo directo y continuación");
+    mark.descriptorIds = {QUuid::createUuid(), QUuid::createUuid()};
+    return mark;
+}
+
+AnalysisSnapshot benchAnalysis(int index, int markCount)
+{
+    AnalysisSnapshot snapshot;
+    snapshot.id = QUuid::createUuid();
+    snapshot.media.id = QUuid::createUuid();
+    snapshot.media.videoFilename = QStringLiteral("Partido %1.mp4").arg(index);
+    snapshot.media.createdAt = Date{700000000.0 + index};
+    for (int i = 0; i < markCount; ++i)
+        snapshot.marks.append(benchMark(snapshot.media.id, i));
+    return snapshot;
+}
+
+ProductionSnapshot benchProduction(int markCount)
+{
+    ProductionSnapshot production;
+    production.mediaId = QUuid::createUuid();
+    production.lastOpenedAt = Date{800000000.0};
+    ProductionList list;
+    list.id = QUuid::createUuid();
+    list.name = QStringLiteral("Ataque");
+    for (int i = 0; i < markCount; ++i) {
+        production.marks.append(benchMark(*production.mediaId, i));
+        ProductionItem item;
+        item.id = QUuid::createUuid();
+        item.markId = production.marks.last().id;
+        item.position = i;
+        list.items.append(item);
+    }
+    production.manualLists.append(list);
+    return production;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+void BM_ListAnalyses500(benchmark::State& state)
+{
+    BenchStore bench;
+    for (int i = 0; i < 500; ++i)
+        bench.store->saveAnalysis(benchAnalysis(i, 60), std::nullopt);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.store->listAnalysisFiles());
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_ListAnalyses500)->Unit(benchmark::kMillisecond);
+
+void BM_ListProductions200(benchmark::State& state)
+{
+    BenchStore bench;
+    const QString folder = bench.store->productionFolder();
+    for (int i = 0; i < 200; ++i)
+        writeBytes(folder + QStringLiteral("/Produccion %1.pr").arg(i),
+                   dumpJsonDocument(benchProduction(80 + i).toJson()));
+    bench.store->listAnalysisFiles();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.store->reloadRecentProductionSummaries());
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_ListProductions200)->Unit(benchmark::kMillisecond);
+
+void BM_QuickSummaryOf20MBProduction(benchmark::State& state)
+{
+    BenchStore bench;
+    const QString path = bench.store->productionFolder() + "/Grande.pr";
+    ProductionSnapshot production = benchProduction(1);
+    // Repeat marks until the file passes 20 MB.
+    const qsizetype markBytes = dumpJsonDocument(production.marks[0].toJson()).size() + 1;
+    const int marks = int(20 * 1024 * 1024 / markBytes) + 1;
+    for (int i = 1; i < marks; ++i)
+        production.marks.append(benchMark(*production.mediaId, i));
+    writeBytes(path, dumpJsonDocument(production.toJson()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.store->readProductionSummary(path, false));
+    state.counters["fileMB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+BENCHMARK(BM_QuickSummaryOf20MBProduction)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveAnalysis5000MarksThroughQueue(benchmark::State& state)
+{
+    BenchStore bench;
+    AnalysisDiskSaveQueue queue(*bench.store);
+    AnalysisSnapshot snapshot = benchAnalysis(0, 5000);
+    for (auto _ : state) {
+        snapshot.marks[0].tInMs += 1;
+        queue.saveSynchronously(snapshot, std::nullopt);
+    }
+}
+BENCHMARK(BM_SaveAnalysis5000MarksThroughQueue)->Unit(benchmark::kMillisecond);
+
+void BM_EnqueueAnalysis5000Marks(benchmark::State& state)
+{
+    BenchStore bench;
+    AnalysisDiskSaveQueue queue(*bench.store);
+    AnalysisSnapshot snapshot = benchAnalysis(0, 5000);
+    for (auto _ : state)
+        queue.enqueue(snapshot, std::nullopt);
+}
+BENCHMARK(BM_EnqueueAnalysis5000Marks)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
