@@ -1,0 +1,144 @@
+#include "AppStateFixture.h"
+
+#include <QFile>
+
+namespace {
+
+class FakePlayer : public AppStatePlayer {
+public:
+    class Token : public Observation {
+    public:
+        explicit Token(FakePlayer* player) : m_player(player) {}
+        ~Token() override { m_player->observer = nullptr; }
+
+    private:
+        FakePlayer* m_player;
+    };
+
+    void setMuted(bool value) override { muted = value; }
+    bool isMuted() const override { return muted; }
+    void pause() override { ++pauses; }
+    void replaceCurrentItemWithNone() override { hasItem = false; }
+    bool hasCurrentItem() const override { return hasItem; }
+    ItemStatus currentItemStatus() const override { return status; }
+    std::optional<double> currentItemDurationSeconds() const override { return duration; }
+    std::unique_ptr<Observation> observeCurrentItemStatus(std::function<void(ItemStatus)> onChange) override
+    {
+        observer = std::move(onChange);
+        return std::make_unique<Token>(this);
+    }
+    void seekFast(double seconds, std::function<void(bool)> completion) override
+    {
+        seeks.append(seconds);
+        completion(true);
+    }
+    void becomeReady()
+    {
+        status = ItemStatus::readyToPlay;
+        if (observer)
+            observer(status);
+    }
+
+    bool muted = false;
+    bool hasItem = true;
+    ItemStatus status = ItemStatus::unknown;
+    std::optional<double> duration;
+    int pauses = 0;
+    QList<double> seeks;
+    std::function<void(ItemStatus)> observer;
+};
+
+class FakePlayerFactory : public AppStatePlayerFactory {
+public:
+    std::shared_ptr<AppStatePlayer> makePlayer(const QUrl&) override
+    {
+        last = std::make_shared<FakePlayer>();
+        return last;
+    }
+    std::shared_ptr<FakePlayer> last;
+};
+
+}  // namespace
+
+class AppStateResumeSeekTest : public AppStateTest {
+protected:
+    AppState& makeStateWithPlayers()
+    {
+        AppStateServices services;
+        services.storage = storage.get();
+        services.userDefaults = defaults.get();
+        services.playerFactory = &factory;
+        services.timings = {0, 0, 0};
+        state = std::make_unique<AppState>(services);
+        return *state;
+    }
+
+    QUuid writeAnalysisWithVideo()
+    {
+        const QString video = QDir(root).filePath("Partido.mp4");
+        QFile file(video);
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+        Media media = makeMedia("Partido.mp4");
+        media.videoPath = QUrl::fromLocalFile(video);
+        const QUuid category = QUuid::createUuid();
+        storage->writeAnalysisFile(makeAnalysis(media,
+                                                {makeMark(media.id, category, 5000, 6000),
+                                                 makeMark(media.id, category, 125000, 126000),
+                                                 makeMark(media.id, category, 125000, 127000)},
+                                                {}));
+        return media.id;
+    }
+
+    FakePlayerFactory factory;
+};
+
+TEST_F(AppStateResumeSeekTest, SeeksToTheLatestMarkOnceTheItemIsReady)
+{
+    const QUuid mediaId = writeAnalysisWithVideo();
+    AppState& s = makeStateWithPlayers();
+    s.loadAnalysis(mediaId, false);
+    const auto player = factory.last;
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->muted);
+    EXPECT_TRUE(s.hasAnalysisAutoResumeSeekObservation());
+    player->becomeReady();
+    drainEvents();
+    ASSERT_EQ(player->seeks.size(), 1);
+    EXPECT_EQ(player->seeks[0], 125.0);
+    EXPECT_EQ(player->pauses, 1);
+}
+
+TEST_F(AppStateResumeSeekTest, UserActionCancelsTheResumeSeek)
+{
+    const QUuid mediaId = writeAnalysisWithVideo();
+    AppState& s = makeStateWithPlayers();
+    s.loadAnalysis(mediaId, false);
+    const auto player = factory.last;
+    s.cancelAnalysisAutoResumeSeek();
+    player->becomeReady();
+    drainEvents();
+    EXPECT_TRUE(player->seeks.isEmpty());
+    // keep-player leaves the existing player untouched.
+    s.loadAnalysis(mediaId, true);
+    EXPECT_EQ(factory.last, player);
+}
+
+TEST_F(AppStateResumeSeekTest, DurationComesFromThePlayerOnlyWhileUnknown)
+{
+    AppState& s = makeStateWithPlayers();
+    const QUuid mediaId = writeAnalysisWithVideo();
+    s.loadAnalysis(mediaId, false);
+    Media media = *s.currentMedia();
+    media.durationMs = 0;
+    s.setCurrentMedia(media);
+    factory.last->duration = std::nullopt;
+    s.updateCurrentMediaDurationFromPlayer();
+    EXPECT_EQ(s.currentMedia()->durationMs, 0);
+    factory.last->duration = 61.5;
+    s.updateCurrentMediaDurationFromPlayer();
+    EXPECT_EQ(s.currentMedia()->durationMs, 61500);
+    factory.last->duration = 10.0;
+    s.updateCurrentMediaDurationFromPlayer();
+    EXPECT_EQ(s.currentMedia()->durationMs, 61500);
+}
