@@ -1,0 +1,57 @@
+#include "AppStateFixture.h"
+
+#include "state/MediaMetadataLoader.h"
+
+#include <QTimer>
+
+namespace {
+
+class FakeMetadataLoader : public MediaMetadataLoader {
+public:
+    void load(const QUrl&, std::function<void(MediaMetadataResult)> completion) override
+    {
+        const MediaMetadataResult answer = result;
+        QTimer::singleShot(0, [completion, answer] { completion(answer); });
+    }
+    MediaMetadataResult result;
+};
+
+}  // namespace
+
+TEST_F(AppStateTest, LoadVideoFallsBackOnMissingMetadata)
+{
+    struct Row {
+        MediaMetadataResult result;
+        double fps;
+        qint64 durationMs;
+    };
+    const Row rows[] = {
+        {{MediaMetadata{12.3456, true, 29.97f}, {}}, double(29.97f), 12345},
+        {{MediaMetadata{20.0, false, 0.0f}, {}}, 30.0, 20000},
+        {{MediaMetadata{std::nullopt, true, 0.0f}, {}}, 30.0, 0},
+        {{std::nullopt, QStringLiteral("no se puede leer")}, 30.0, 0},
+    };
+    for (const Row& row : rows) {
+        FakeMetadataLoader loader;
+        loader.result = row.result;
+        AppStateServices services;
+        services.storage = storage.get();
+        services.userDefaults = defaults.get();
+        services.metadataLoader = &loader;
+        services.timings = {0, 0, 0};
+        AppState s(services);
+        s.setMarks({makeMark(QUuid::createUuid(), QUuid::createUuid(), 0, 1000)});
+        std::optional<Media> received;
+        s.loadVideo(QUrl::fromLocalFile("/videos/Clip.mp4"),
+                    [&](std::optional<Media> media) { received = media; });
+        EXPECT_TRUE(s.marks().isEmpty());
+        EXPECT_TRUE(s.categories().isEmpty());
+        EXPECT_FALSE(s.currentMedia());
+        drainEvents();
+        ASSERT_TRUE(received);
+        EXPECT_EQ(received->fps, row.fps);
+        EXPECT_EQ(received->durationMs, row.durationMs);
+        EXPECT_EQ(received->videoFilename, QStringLiteral("Clip.mp4"));
+        EXPECT_EQ(s.currentMedia()->id, received->id);
+    }
+}
