@@ -52,16 +52,16 @@ std::optional<VideoBookmark::Resolution> VideoBookmark::resolve(const QByteArray
     const auto pathIt = record.find("path");
     const auto deviceIt = record.find("device");
     const auto inodeIt = record.find("inode");
-    if (pathIt == record.end() || !pathIt->is_string() || deviceIt == record.end()
-        || !deviceIt->is_number_unsigned() || inodeIt == record.end()
-        || !inodeIt->is_number_unsigned())
+    if (pathIt == record.end() || !pathIt->is_string() || deviceIt == record.end() ||
+        !deviceIt->is_number_unsigned() || inodeIt == record.end() ||
+        !inodeIt->is_number_unsigned())
         return std::nullopt;
     const QString path = QString::fromStdString(pathIt->get<std::string>());
     if (!QDir::isAbsolutePath(path))
         return std::nullopt;
     struct stat info {};
     const auto identity = identityOf(path, &info);
-    const bool sameFile = identity && identity->device == deviceIt->get<quint64>()
-                          && identity->inode == inodeIt->get<quint64>();
+    const bool sameFile = identity && identity->device == deviceIt->get<quint64>() &&
+                          identity->inode == inodeIt->get<quint64>();
     return Resolution{path, !sameFile};
 }

@@ -12,8 +12,8 @@
 class VideoBookmark {
 public:
     struct Resolution {
-        QString path;   // the absolute path recorded in the bookmark
-        bool isStale;   // the file there is gone or is another file: make a new bookmark
+        QString path; // the absolute path recorded in the bookmark
+        bool isStale; // the file there is gone or is another file: make a new bookmark
     };
 
     // Fails when no regular file exists at the path.

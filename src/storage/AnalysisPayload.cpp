@@ -7,9 +7,9 @@ AnalysisPayload AnalysisPayload::fromJson(const Json& json)
     const JsonReader reader(json);
     AnalysisPayload payload{reader.requiredRecord<AnalysisSnapshot>("snapshot"), {}, {}};
     if (const Json* bookmark = reader.find("bookmarkData"); bookmark && bookmark->is_string()) {
-        const auto decoded = QByteArray::fromBase64Encoding(
-            QByteArray::fromStdString(bookmark->get<std::string>()),
-            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(QByteArray::fromStdString(bookmark->get<std::string>()),
+                                           QByteArray::AbortOnBase64DecodingErrors);
         if (decoded)
             payload.bookmarkData = *decoded;
     }

@@ -86,15 +86,40 @@ QString unescapeJsonString(View raw)
         }
         const char next = raw[i + 1];
         switch (next) {
-        case '"': plain.append('"'); ++i; continue;
-        case '\\': plain.append('\\'); ++i; continue;
-        case '/': plain.append('/'); ++i; continue;
-        case 'b': plain.append('\b'); ++i; continue;
-        case 'f': plain.append('\f'); ++i; continue;
-        case 'n': plain.append('\n'); ++i; continue;
-        case 'r': plain.append('\r'); ++i; continue;
-        case 't': plain.append('\t'); ++i; continue;
-        default: break;
+        case '"':
+            plain.append('"');
+            ++i;
+            continue;
+        case '\\':
+            plain.append('\\');
+            ++i;
+            continue;
+        case '/':
+            plain.append('/');
+            ++i;
+            continue;
+        case 'b':
+            plain.append('\b');
+            ++i;
+            continue;
+        case 'f':
+            plain.append('\f');
+            ++i;
+            continue;
+        case 'n':
+            plain.append('\n');
+            ++i;
+            continue;
+        case 'r':
+            plain.append('\r');
+            ++i;
+            continue;
+        case 't':
+            plain.append('\t');
+            ++i;
+            continue;
+        default:
+            break;
         }
         const auto unit = next == 'u' ? readHex4(raw, i + 2) : std::nullopt;
         if (!unit) {
@@ -178,8 +203,7 @@ QByteArray quotedKey(View key)
 
 // For each place where "key" is followed by white space and a colon: the position after the
 // colon and its white space. The callback returns true to stop.
-template <class F>
-void forEachKeyValueStart(View key, View text, F&& visit)
+template <class F> void forEachKeyValueStart(View key, View text, F&& visit)
 {
     const QByteArray needle = quotedKey(key);
     qsizetype from = 0;
@@ -483,7 +507,8 @@ bool isValidUtf8(QByteArrayView data)
                 return false;
             codePoint = (codePoint << 6) | (bytes[i + k] & 0x3F);
         }
-        const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
+        const bool overlong =
+            (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
         if (overlong || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
             return false;
         i += length;

@@ -1,7 +1,7 @@
 #include "storage/PersistenceFailureAlert.h"
 
-std::optional<PersistenceFailureAlert> PersistenceFailureAlert::fromUserInfo(
-    const QVariantMap& userInfo)
+std::optional<PersistenceFailureAlert>
+PersistenceFailureAlert::fromUserInfo(const QVariantMap& userInfo)
 {
     const QVariant object = userInfo.value(objectKey());
     if (!object.canConvert<PersistenceFailureAlert>())

@@ -24,13 +24,11 @@ QString rootUnder(QStandardPaths::StandardLocation location)
 }
 } // namespace
 
-PersistenceManager::PersistenceManager(const QString& dataRootPath,
-                                       const QString& internalRootPath, UserDefaults& defaults,
-                                       NotificationCenter& notifications)
+PersistenceManager::PersistenceManager(const QString& dataRootPath, const QString& internalRootPath,
+                                       UserDefaults& defaults, NotificationCenter& notifications)
     : m_mainThreadContext(std::make_unique<QObject>()),
       m_dataRootPath(QDir::cleanPath(dataRootPath)),
-      m_internalRootPath(QDir::cleanPath(internalRootPath)),
-      m_defaults(defaults),
+      m_internalRootPath(QDir::cleanPath(internalRootPath)), m_defaults(defaults),
       m_notifications(notifications)
 {
     qRegisterMetaType<PersistenceFailureAlert>();
@@ -122,8 +120,8 @@ void PersistenceManager::setAsideUnreadableFile(const QString& path,
     }
     reportFailure(QStringLiteral("Se apartó una copia de un archivo ilegible"),
                   lastPathComponent(path),
-                  errorDescription + QStringLiteral(" (copia: ") + lastPathComponent(copy)
-                      + QStringLiteral(")"));
+                  errorDescription + QStringLiteral(" (copia: ") + lastPathComponent(copy) +
+                      QStringLiteral(")"));
 }
 
 QString PersistenceManager::sanitizedFileName(const QString& name)
@@ -194,8 +192,7 @@ void PersistenceManager::saveOverlayStyle(const OverlayStyleSettings& settings)
 
 void PersistenceManager::saveExportPreferences(const ExportPreferences& preferences)
 {
-    const QString path =
-        QDir(internalFolder(kLayoutsFolder)).filePath("export-preferences.json");
+    const QString path = QDir(internalFolder(kLayoutsFolder)).filePath("export-preferences.json");
     QString unreadable;
     if (existingSettingsFileIsUnreadable<ExportPreferences>(path, &unreadable))
         setAsideUnreadableFile(path, unreadable);

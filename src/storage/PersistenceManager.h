@@ -118,7 +118,8 @@ public:
     static bool isIPadLoggerPayloadData(const QByteArray& data);
 
     // --- Production package for the iPad ------------------------------------------------
-    static std::optional<QByteArray> buildIPadProductionPackage(const ProductionSnapshot& production);
+    static std::optional<QByteArray>
+    buildIPadProductionPackage(const ProductionSnapshot& production);
 
     // --- Production naming ---------------------------------------------------------------
     QString productionFileURL(const QString& name) const;
@@ -188,8 +189,8 @@ public:
     // Call with the cache's lock held.
     void upsertRecentProductionSummary(std::optional<QList<ProductionFileSummary>>& list,
                                        const ProductionFileSummary& summary);
-    static QList<ProductionFileSummary> collapseRecentProductions(
-        const QList<ProductionFileSummary>& sorted);
+    static QList<ProductionFileSummary>
+    collapseRecentProductions(const QList<ProductionFileSummary>& sorted);
     static bool isSameRecentProduction(const ProductionFileSummary& entry,
                                        const ProductionFileSummary& summary);
     static void sortByRecentProductionsOrder(QList<ProductionFileSummary>& summaries);
@@ -216,9 +217,10 @@ public:
     QList<PlaybookSummary> loadAllPlaybooks();
     QList<PlaybookSummary> userPlaybookSummaries();
     std::optional<PlaybookDocument> loadPlaybookDocument(const QUuid& playbookId);
-    std::optional<std::pair<PlaybookDocument, Play>> findPlaybookContainingPlay(const QUuid& playId);
+    std::optional<std::pair<PlaybookDocument, Play>>
+    findPlaybookContainingPlay(const QUuid& playId);
     std::optional<std::pair<PlaybookDocument, Play>> loadPlay(const QUuid& playbookId,
-                                                            const QUuid& playId);
+                                                              const QUuid& playId);
     // A playbook other than the library that is saved under the library's name is renamed
     // "Biblioteca (2)", "Biblioteca (3)"...
     void savePlaybook(const PlaybookDocument& document);
@@ -241,8 +243,8 @@ private:
     std::optional<QString> writeAnalysisFile(const AnalysisSnapshot& snapshot,
                                              std::optional<HudlXMLFileType> xmlFileType,
                                              const QString& path);
-    void writeSettingsFile(const QString& fileName, const QByteArray& bytes,
-                           const QString& title, const QString& context);
+    void writeSettingsFile(const QString& fileName, const QByteArray& bytes, const QString& title,
+                           const QString& context);
 
     // Context of queued calls to the main thread; they are dropped when the store goes.
     std::unique_ptr<QObject> m_mainThreadContext;

@@ -57,8 +57,8 @@ QStringList PersistenceManager::sanitizedAnalysisFileName(const QString& videoFi
     return {stem, stem + QStringLiteral("_actions"), stem + QStringLiteral("_players")};
 }
 
-std::optional<QString> PersistenceManager::existingAnalysisFileURL(
-    const QString& videoFilename) const
+std::optional<QString>
+PersistenceManager::existingAnalysisFileURL(const QString& videoFilename) const
 {
     for (const QString& candidate : sanitizedAnalysisFileName(videoFilename)) {
         const QString path = QDir(analysisFolder()).filePath(candidate + QStringLiteral(".ay"));
@@ -78,8 +78,8 @@ QString PersistenceManager::uniqueAnalysisFilePath(const QString& stem,
                                  });
 }
 
-std::optional<QString> PersistenceManager::findAnalysisFileForSave(
-    const AnalysisSnapshot& snapshot) const
+std::optional<QString>
+PersistenceManager::findAnalysisFileForSave(const AnalysisSnapshot& snapshot) const
 {
     auto indexed = m_analysisIndexCache.url(snapshot.media.id);
     if (!indexed)
@@ -105,15 +105,17 @@ void PersistenceManager::saveAnalysis(const AnalysisSnapshot& snapshot,
     writeAnalysisFile(snapshot, xmlFileType, *path);
 }
 
-std::optional<QString> PersistenceManager::writeAnalysisFile(
-    const AnalysisSnapshot& snapshot, std::optional<HudlXMLFileType> xmlFileType,
-    const QString& path)
+std::optional<QString>
+PersistenceManager::writeAnalysisFile(const AnalysisSnapshot& snapshot,
+                                      std::optional<HudlXMLFileType> xmlFileType,
+                                      const QString& path)
 {
     const QString fileName = lastPathComponent(path);
     storageDebugLog(QStringLiteral("💾 Guardando análisis en disco:"));
     storageDebugLog(QStringLiteral("   📁 Archivo: ") + fileName);
     storageDebugLog(QStringLiteral("   📊 Marcas a guardar: %1").arg(snapshot.marks.size()));
-    storageDebugLog(QStringLiteral("   📊 Categorías a guardar: %1").arg(snapshot.categories.size()));
+    storageDebugLog(
+        QStringLiteral("   📊 Categorías a guardar: %1").arg(snapshot.categories.size()));
     storageDebugLog(
         QStringLiteral("   📊 Descriptores a guardar: %1").arg(snapshot.descriptors.size()));
     AnalysisSnapshot copy = snapshot;
@@ -134,8 +136,8 @@ std::optional<QString> PersistenceManager::writeAnalysisFile(
     }
     m_analysisIndexCache.setUrl(copy.media.id, path);
     m_analysisIndexCache.setUrl(copy.id, path);
-    const bool chalkvane = copy.chalkvaneImport.value_or(false)
-                           || containsChalkvaneImportMarker(bytes);
+    const bool chalkvane =
+        copy.chalkvaneImport.value_or(false) || containsChalkvaneImportMarker(bytes);
     m_analysisIndexCache.setChalkvaneImport(copy.media.id, chalkvane);
     storageDebugLog(QStringLiteral("   ✅ Análisis guardado correctamente en disco"));
     return path;
@@ -155,7 +157,8 @@ void PersistenceManager::renameAnalysisFile(const AnalysisSnapshot& snapshot,
         const auto mediaId = mediaIdOfAnalysisFile(path);
         if (mediaId && *mediaId == snapshot.media.id) {
             removeFile(path);
-            storageDebugLog(QStringLiteral("🗑️ Archivo eliminado: ") + lastPathComponent(path));
+            storageDebugLog(QStringLiteral("🗑️ Archivo eliminado: ") +
+                            lastPathComponent(path));
         }
     }
 }
@@ -186,15 +189,16 @@ VideoBookmarkResolver::Result PersistenceManager::decodeAnalysisPayload(const QB
         } catch (const DecodingError&) {
             throw payloadError;
         }
-        storageDebugLog(QStringLiteral("♻️ ") + name
-                        + QStringLiteral(": recuperado como AnalysisSnapshot en raíz (sin "
-                                         "envoltorio o payload incompatible)."));
+        storageDebugLog(QStringLiteral("♻️ ") + name +
+                        QStringLiteral(": recuperado como AnalysisSnapshot en raíz (sin "
+                                       "envoltorio o payload incompatible)."));
         const auto checked = VideoBookmarkResolver::resolveVideoBookmark(bare, std::nullopt);
         return {std::move(bare), checked.needsRelink, false};
     }
 }
 
-void PersistenceManager::backupAnalysisFile(const QString& path, const AnalysisSnapshot& newSnapshot)
+void PersistenceManager::backupAnalysisFile(const QString& path,
+                                            const AnalysisSnapshot& newSnapshot)
 {
     if (!fileExists(path))
         return;

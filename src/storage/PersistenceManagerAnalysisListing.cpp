@@ -30,8 +30,8 @@ QString cleanedLocalPath(const std::optional<QUrl>& url)
 QList<AnalysisSnapshot> PersistenceManager::loadAllAnalyses()
 {
     const QStringList files = listFolderWithExtension(analysisFolder(), "ay", true);
-    storageDebugLog(QStringLiteral("📂 Cargando análisis desde disco: %1 archivos .ay")
-                        .arg(files.size()));
+    storageDebugLog(
+        QStringLiteral("📂 Cargando análisis desde disco: %1 archivos .ay").arg(files.size()));
     QList<AnalysisSnapshot> snapshots;
     for (const QString& path : files) {
         StorageError error;
@@ -101,8 +101,9 @@ std::optional<AnalysisFileSummary> PersistenceManager::readAnalysisFileSummary(c
     const auto modified = toDate(fileModificationDate(path));
     const auto created = toDate(fileCreationDate(path));
     const QString fallbackName = stemOfPath(path);
-    const Date fallbackCreated =
-        created ? *created : modified ? *modified : Date::fromDateTime(QDateTime::currentDateTimeUtc());
+    const Date fallbackCreated = created    ? *created
+                                 : modified ? *modified
+                                            : Date::fromDateTime(QDateTime::currentDateTimeUtc());
     const auto bytes = readWholeFile(path);
     if (!bytes)
         return std::nullopt;
@@ -200,8 +201,7 @@ std::optional<AnalysisSnapshot> PersistenceManager::findAnalysisForVideo(const Q
     return std::nullopt;
 }
 
-std::optional<AnalysisFileSummary> PersistenceManager::findAnalysisFileSummary(
-    const QUuid& mediaId)
+std::optional<AnalysisFileSummary> PersistenceManager::findAnalysisFileSummary(const QUuid& mediaId)
 {
     if (const auto indexed = m_analysisIndexCache.url(mediaId))
         return readAnalysisFileSummary(*indexed);
@@ -243,15 +243,14 @@ bool PersistenceManager::isIPadLoggerPayloadData(const QByteArray& data)
         return false;
     const auto version = json.find("version");
     const auto marks = json.find("marks");
-    if (version == json.end() || !version->is_string() || marks == json.end()
-        || !marks->is_array())
+    if (version == json.end() || !version->is_string() || marks == json.end() || !marks->is_array())
         return false;
     const auto hasWrongType = [&](const char* key, bool (Json::*isType)() const noexcept) {
         const auto found = json.find(key);
         return found != json.end() && !found->is_null() && !((*found).*isType)();
     };
-    if (hasWrongType("videoFilename", &Json::is_string) || hasWrongType("categories", &Json::is_array)
-        || hasWrongType("descriptors", &Json::is_array))
+    if (hasWrongType("videoFilename", &Json::is_string) ||
+        hasWrongType("categories", &Json::is_array) || hasWrongType("descriptors", &Json::is_array))
         return false;
     for (const Json& mark : *marks) {
         if (!mark.is_object())

@@ -31,8 +31,9 @@ ButtonDefinition makeButton(const QString& title, ButtonType type, const CGRectC
 QList<ButtonDefinition> templateButtons(const std::function<QString(const QString&)>& title)
 {
     QList<ButtonDefinition> buttons;
-    ButtonDefinition master = makeButton(title(QStringLiteral("marking.magico")), ButtonType::master,
-                                         {480, 52, 160, 50}, QStringLiteral("#34C759"));
+    ButtonDefinition master =
+        makeButton(title(QStringLiteral("marking.magico")), ButtonType::master, {480, 52, 160, 50},
+                   QStringLiteral("#34C759"));
     master.shortcut = QStringLiteral("I");
     buttons.append(master);
     ButtonDefinition system =

@@ -38,10 +38,10 @@ QString PersistenceManager::editorProjectFileURL(const EditorProjectSnapshot& pr
 {
     const QString stem = sanitizedFileName(deletingPathExtension(project.name));
     // A file of another project, or one that cannot be read, is never written over.
-    return firstFreeNumberedPath(internalFolder(kEditorFolder), stem, QStringLiteral("qmedit"),
-                                 [&](const QString& path) {
-                                     return !fileExists(path) || projectIdOfFile(path) == project.id;
-                                 });
+    return firstFreeNumberedPath(
+        internalFolder(kEditorFolder), stem, QStringLiteral("qmedit"), [&](const QString& path) {
+            return !fileExists(path) || projectIdOfFile(path) == project.id;
+        });
 }
 
 void PersistenceManager::saveEditorProject(const EditorProjectSnapshot& project)
@@ -65,7 +65,8 @@ void PersistenceManager::saveEditorProject(const EditorProjectSnapshot& project)
 QList<EditorProjectSnapshot> PersistenceManager::loadEditorProjects()
 {
     QList<EditorProjectSnapshot> projects;
-    for (const QString& path : listFolderWithExtension(internalFolder(kEditorFolder), "qmedit", true)) {
+    for (const QString& path :
+         listFolderWithExtension(internalFolder(kEditorFolder), "qmedit", true)) {
         StorageError error;
         const auto bytes = readWholeFile(path, &error);
         if (!bytes) {

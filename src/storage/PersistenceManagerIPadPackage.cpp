@@ -19,8 +19,7 @@ Json markObject(const Mark& mark)
     return object;
 }
 
-template <class Tag>
-Json tagObjects(const QList<Tag>& tags)
+template <class Tag> Json tagObjects(const QList<Tag>& tags)
 {
     return jsonArray(tags, [](const Tag& tag) {
         Json object = Json::object();
@@ -77,8 +76,8 @@ std::optional<Json> listObject(const ProductionList& list, const QSet<QUuid>& ma
 }
 } // namespace
 
-std::optional<QByteArray> PersistenceManager::buildIPadProductionPackage(
-    const ProductionSnapshot& production)
+std::optional<QByteArray>
+PersistenceManager::buildIPadProductionPackage(const ProductionSnapshot& production)
 {
     const QList<Mark>* marks = nullptr;
     const QList<Category>* categories = nullptr;

@@ -45,7 +45,8 @@ QList<PlaybookSummary> PersistenceManager::loadAllPlaybooks()
     if (cache.summaries)
         return *cache.summaries;
     QList<PlaybookSummary> summaries;
-    for (const QString& path : listFolderWithExtension(playbookFolder(), kPlaybookFileExtension, true)) {
+    for (const QString& path :
+         listFolderWithExtension(playbookFolder(), kPlaybookFileExtension, true)) {
         StorageError error;
         const auto bytes = readWholeFile(path, &error);
         if (!bytes) {
@@ -72,9 +73,8 @@ QList<PlaybookSummary> PersistenceManager::loadAllPlaybooks()
 QList<PlaybookSummary> PersistenceManager::userPlaybookSummaries()
 {
     QList<PlaybookSummary> summaries = loadAllPlaybooks();
-    summaries.removeIf([](const PlaybookSummary& summary) {
-        return summary.name == kLibraryPlaybookName;
-    });
+    summaries.removeIf(
+        [](const PlaybookSummary& summary) { return summary.name == kLibraryPlaybookName; });
     return summaries;
 }
 
@@ -102,10 +102,11 @@ std::optional<PlaybookDocument> PersistenceManager::loadPlaybookDocument(const Q
     }
 }
 
-std::optional<std::pair<PlaybookDocument, Play>> PersistenceManager::findPlaybookContainingPlay(
-    const QUuid& playId)
+std::optional<std::pair<PlaybookDocument, Play>>
+PersistenceManager::findPlaybookContainingPlay(const QUuid& playId)
 {
-    for (const QString& path : listFolderWithExtension(playbookFolder(), kPlaybookFileExtension, true)) {
+    for (const QString& path :
+         listFolderWithExtension(playbookFolder(), kPlaybookFileExtension, true)) {
         StorageError error;
         const auto bytes = readWholeFile(path, &error);
         if (!bytes) {
@@ -124,8 +125,8 @@ std::optional<std::pair<PlaybookDocument, Play>> PersistenceManager::findPlayboo
     return std::nullopt;
 }
 
-std::optional<std::pair<PlaybookDocument, Play>> PersistenceManager::loadPlay(
-    const QUuid& playbookId, const QUuid& playId)
+std::optional<std::pair<PlaybookDocument, Play>>
+PersistenceManager::loadPlay(const QUuid& playbookId, const QUuid& playId)
 {
     if (const auto document = loadPlaybookDocument(playbookId)) {
         if (const Play* play = document->play(playId))
@@ -199,7 +200,8 @@ void PersistenceManager::deletePlaybook(const QUuid& playbookId)
 
 std::optional<PlaybookDocument> PersistenceManager::loadLibraryPlaybookFile()
 {
-    for (const QString& path : listFolderWithExtension(playbookFolder(), kPlaybookFileExtension, true)) {
+    for (const QString& path :
+         listFolderWithExtension(playbookFolder(), kPlaybookFileExtension, true)) {
         const auto bytes = readWholeFile(path);
         if (!bytes || topLevelName(*bytes) != kLibraryPlaybookName)
             continue;
@@ -262,7 +264,8 @@ bool PersistenceManager::migrateOrphanPlaysToLibrary()
 {
     PlaybookDocument library = defaultPlaybookLibrary();
     QList<PlaybookDocument> emptiedSources;
-    for (const QString& path : listFolderWithExtension(playbookFolder(), kPlaybookFileExtension, true)) {
+    for (const QString& path :
+         listFolderWithExtension(playbookFolder(), kPlaybookFileExtension, true)) {
         StorageError error;
         const auto bytes = readWholeFile(path, &error);
         if (!bytes) {

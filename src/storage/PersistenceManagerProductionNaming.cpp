@@ -131,8 +131,8 @@ QString PersistenceManager::productionSaveURL(const std::optional<QUuid>& mediaI
         if (const auto chosen = productionFileURLForMedia(*mediaId)) {
             if (!isLegacyNamedPath(*chosen))
                 return *chosen;
-            return folder.filePath(removingLegacySuffix(stemOfPath(*chosen))
-                                   + QStringLiteral(".pr"));
+            return folder.filePath(removingLegacySuffix(stemOfPath(*chosen)) +
+                                   QStringLiteral(".pr"));
         }
         if (currentIsProduction)
             return productionFileURL(stemOfPath(*current));
@@ -140,8 +140,8 @@ QString PersistenceManager::productionSaveURL(const std::optional<QUuid>& mediaI
         return *current;
     }
     const auto customFile = [&] {
-        return folder.filePath(sanitizedFileName(deletingPathExtension(*customName))
-                               + QStringLiteral(".pr"));
+        return folder.filePath(sanitizedFileName(deletingPathExtension(*customName)) +
+                               QStringLiteral(".pr"));
     };
     if (baseName) {
         if (const auto found = lookupProductionFileURL(*baseName))
@@ -173,6 +173,6 @@ bool PersistenceManager::productionNameMatchesMedia(const Media& media, const QS
     QSet<QString> normalized;
     for (const QString& stem : stems)
         normalized.insert(stem.normalized(QString::NormalizationForm_C));
-    return normalized.contains(key) || normalized.contains(key + kActions)
-           || normalized.contains(key + kPlayers);
+    return normalized.contains(key) || normalized.contains(key + kActions) ||
+           normalized.contains(key + kPlayers);
 }

@@ -101,7 +101,8 @@ std::optional<QUuid> scanLastMediaId(QByteArrayView text)
         const qsizetype close = text.indexOf('"', pos + 1);
         if (close < 0)
             return result;
-        if (const auto id = parseUuidString(QString::fromUtf8(text.sliced(pos + 1, close - pos - 1))))
+        if (const auto id =
+                parseUuidString(QString::fromUtf8(text.sliced(pos + 1, close - pos - 1))))
             result = id;
         from = close + 1;
     }
@@ -112,7 +113,8 @@ std::optional<QUuid> scanLastMediaId(QByteArrayView text)
 QuickFields readQuickFields(const SummaryWindows& windows)
 {
     const bool tailIsWholeFile = windows.tail.size() >= windows.fileSize;
-    const QByteArrayView head = windowText(windows.head, false, windows.head.size() < windows.fileSize);
+    const QByteArrayView head =
+        windowText(windows.head, false, windows.head.size() < windows.fileSize);
     const QByteArrayView tail = windowText(windows.tail, !tailIsWholeFile, false);
     const auto inHead = [&](QByteArrayView key) { return readTopLevelJSONValue(key, head); };
     const auto inTail = [&](QByteArrayView key) {
@@ -174,8 +176,8 @@ bool PersistenceManager::isChalkvaneImportProduction(const std::optional<QUuid>&
     return !text.isEmpty() && containsChalkvaneAuthorMarker(text);
 }
 
-std::optional<ProductionFileSummary> PersistenceManager::readProductionSummary(
-    const QString& path, bool includeCounts)
+std::optional<ProductionFileSummary> PersistenceManager::readProductionSummary(const QString& path,
+                                                                               bool includeCounts)
 {
     if (pathExtension(path) != QStringLiteral("pr"))
         return std::nullopt;
@@ -221,12 +223,15 @@ std::optional<ProductionFileSummary> PersistenceManager::readProductionSummary(
         summary.mediaId = parseUuidString(QString::fromStdString(it->get<std::string>()));
     if (const auto it = json.find("lastOpenedAt"); it != json.end()) {
         if (it->is_string())
-            summary.lastOpenedAt = parseSummaryISODate(QString::fromStdString(it->get<std::string>()));
+            summary.lastOpenedAt =
+                parseSummaryISODate(QString::fromStdString(it->get<std::string>()));
         else if (it->is_number())
             summary.lastOpenedAt = Date{it->get<double>()};
     }
-    if (const auto lists = json.find("manualLists"); lists != json.end() && lists->is_array()
-        && std::all_of(lists->begin(), lists->end(), [](const Json& list) { return list.is_object(); })) {
+    if (const auto lists = json.find("manualLists");
+        lists != json.end() && lists->is_array() &&
+        std::all_of(lists->begin(), lists->end(),
+                    [](const Json& list) { return list.is_object(); })) {
         summary.listCount = qint64(lists->size());
         for (const Json& list : *lists) {
             if (const auto items = list.find("items"); items != list.end() && items->is_array())
@@ -246,8 +251,8 @@ QList<ProductionFileSummary> PersistenceManager::listProductionSummaries(bool in
     }
     const Date distantPast{-63113904000.0};
     std::stable_sort(summaries.begin(), summaries.end(), [&](const auto& a, const auto& b) {
-        return a.contentModificationDate.value_or(distantPast)
-               > b.contentModificationDate.value_or(distantPast);
+        return a.contentModificationDate.value_or(distantPast) >
+               b.contentModificationDate.value_or(distantPast);
     });
     return summaries;
 }

@@ -50,10 +50,9 @@ std::optional<QString> PersistenceManager::writeProduction(const ProductionSnaps
             return summary && summary->mediaId && *summary->mediaId != *snapshot.mediaId;
         };
         if (holdsOther(target))
-            target = firstFreeNumberedPath(QFileInfo(target).absolutePath(), stemOfPath(target),
-                                           QStringLiteral("pr"), [&](const QString& path) {
-                                               return !fileExists(path) || !holdsOther(path);
-                                           });
+            target = firstFreeNumberedPath(
+                QFileInfo(target).absolutePath(), stemOfPath(target), QStringLiteral("pr"),
+                [&](const QString& path) { return !fileExists(path) || !holdsOther(path); });
     }
     QByteArray bytes;
     try {
@@ -116,8 +115,9 @@ void PersistenceManager::backupProductionFile(const QString& targetPath,
         return;
     }
     storageDebugLog(
-        QStringLiteral("🛟 Copia de seguridad creada: %1 (antes de guardar %2 listas / %3 clips → "
-                       "%4 / %5)")
+        QStringLiteral(
+            "🛟 Copia de seguridad creada: %1 (antes de guardar %2 listas / %3 clips → "
+            "%4 / %5)")
             .arg(lastPathComponent(backupPath))
             .arg(old.lists)
             .arg(old.items)
@@ -151,8 +151,8 @@ bool PersistenceManager::saveProduction(ProductionSnapshot& snapshot, const QStr
     return true;
 }
 
-std::optional<PersistenceManager::LoadedProduction> PersistenceManager::loadProductionForMedia(
-    const QUuid& mediaId, bool persist)
+std::optional<PersistenceManager::LoadedProduction>
+PersistenceManager::loadProductionForMedia(const QUuid& mediaId, bool persist)
 {
     const auto path = productionFileURLForMedia(mediaId);
     if (!path)
@@ -172,8 +172,8 @@ std::optional<PersistenceManager::LoadedProduction> PersistenceManager::loadProd
     return LoadedProduction{std::move(snapshot), *path};
 }
 
-std::optional<PersistenceManager::LoadedProduction> PersistenceManager::findProductionFile(
-    const QString& name, bool persist)
+std::optional<PersistenceManager::LoadedProduction>
+PersistenceManager::findProductionFile(const QString& name, bool persist)
 {
     const QString stem = sanitizedFileName(deletingPathExtension(name));
     for (const QString& fileName : productionCandidateFileNames(stem)) {
@@ -191,11 +191,13 @@ std::optional<PersistenceManager::LoadedProduction> PersistenceManager::findProd
             reportUnreadableOnce(kLoadFailedTitle, path, QString::fromUtf8(error.what()));
         }
     }
-    storageDebugLog(QStringLiteral("⚠️ Archivo de producción no encontrado para nombre: ") + name);
+    storageDebugLog(QStringLiteral("⚠️ Archivo de producción no encontrado para nombre: ") +
+                    name);
     QStringList names;
     for (const QString& path : listFolderWithExtension(productionFolder(), "pr", true))
         names.append(lastPathComponent(path));
-    storageDebugLog(QStringLiteral("   Archivos .pr encontrados: ") + names.join(QStringLiteral(", ")));
+    storageDebugLog(QStringLiteral("   Archivos .pr encontrados: ") +
+                    names.join(QStringLiteral(", ")));
     return std::nullopt;
 }
 

@@ -35,8 +35,8 @@ void PersistenceManager::sortByRecentProductionsOrder(QList<ProductionFileSummar
     std::stable_sort(summaries.begin(), summaries.end(), comesFirstInRecentOrder);
 }
 
-QList<ProductionFileSummary> PersistenceManager::collapseRecentProductions(
-    const QList<ProductionFileSummary>& sorted)
+QList<ProductionFileSummary>
+PersistenceManager::collapseRecentProductions(const QList<ProductionFileSummary>& sorted)
 {
     QSet<QUuid> mediaIds;
     QSet<QString> nameKeys;

@@ -27,11 +27,12 @@ double plainClipOutputMs(qint64 sourceMs, qint64 inMs, qint64 outMs)
 }
 } // namespace
 
-std::optional<DetailedEditConfig> PersistenceManager::loadLegacyDetailedEdit(
-    const QUuid& itemId) const
+std::optional<DetailedEditConfig>
+PersistenceManager::loadLegacyDetailedEdit(const QUuid& itemId) const
 {
-    const QString path = QDir(internalFolder(kDetailedEditsFolder))
-                             .filePath(kDetailedPrefix + uuidText(itemId) + QStringLiteral(".json"));
+    const QString path =
+        QDir(internalFolder(kDetailedEditsFolder))
+            .filePath(kDetailedPrefix + uuidText(itemId) + QStringLiteral(".json"));
     if (!fileExists(path))
         return std::nullopt;
     const auto bytes = readWholeFile(path);
@@ -62,7 +63,8 @@ QSet<QUuid> PersistenceManager::legacyDetailedEditIds() const
     return ids;
 }
 
-QList<ProductionItem> PersistenceManager::embedLegacyDetailedEdits(QList<ProductionItem> items) const
+QList<ProductionItem>
+PersistenceManager::embedLegacyDetailedEdits(QList<ProductionItem> items) const
 {
     const QSet<QUuid> ids = legacyDetailedEditIds();
     if (ids.isEmpty())
@@ -79,9 +81,9 @@ QList<ProductionItem> PersistenceManager::embedLegacyDetailedEdits(QList<Product
 
 QList<FreezeFrameEvent> PersistenceManager::loadLegacyFreezeFrames(const QUuid& markId) const
 {
-    const QString path = QDir(internalFolder(kFreezeFramesFolder))
-                             .filePath(QStringLiteral("freezeframes_") + uuidText(markId)
-                                       + QStringLiteral(".json"));
+    const QString path =
+        QDir(internalFolder(kFreezeFramesFolder))
+            .filePath(QStringLiteral("freezeframes_") + uuidText(markId) + QStringLiteral(".json"));
     if (!fileExists(path))
         return {};
     const auto bytes = readWholeFile(path);
@@ -89,16 +91,18 @@ QList<FreezeFrameEvent> PersistenceManager::loadLegacyFreezeFrames(const QUuid& 
         return {};
     try {
         return JsonReader::listFromJson<FreezeFrameEvent>(
-            parseJsonDocument(*bytes), [](const Json& json) { return FreezeFrameEvent::fromJson(json); });
+            parseJsonDocument(*bytes),
+            [](const Json& json) { return FreezeFrameEvent::fromJson(json); });
     } catch (const DecodingError& error) {
-        storageDebugLog(QStringLiteral("⚠️ Error cargando freeze frames: ")
-                        + QString::fromUtf8(error.what()));
+        storageDebugLog(QStringLiteral("⚠️ Error cargando freeze frames: ") +
+                        QString::fromUtf8(error.what()));
         return {};
     }
 }
 
-std::optional<DetailedEditConfig> PersistenceManager::mergeLegacyFreezeFrames(
-    const ProductionItem& item, qint64 inMs, qint64 outMs) const
+std::optional<DetailedEditConfig>
+PersistenceManager::mergeLegacyFreezeFrames(const ProductionItem& item, qint64 inMs,
+                                            qint64 outMs) const
 {
     if (!item.markId)
         return std::nullopt;
@@ -108,7 +112,8 @@ std::optional<DetailedEditConfig> PersistenceManager::mergeLegacyFreezeFrames(
     DetailedEditConfig config;
     for (const auto& event : events) {
         const double output = plainClipOutputMs(event.timestampMs, inMs, outMs);
-        const qint64 outputMs = std::isfinite(output) ? qint64(std::llround(output)) : event.timestampMs;
+        const qint64 outputMs =
+            std::isfinite(output) ? qint64(std::llround(output)) : event.timestampMs;
         config.freezeFrames.append(DetailedFreezeFrame{event.id, outputMs, event.durationMs,
                                                        event.capturedImageData, event.objects,
                                                        event.canvasSize, event.drawingData});
@@ -121,8 +126,8 @@ QList<ProductionItem> PersistenceManager::embedLegacyFreezeFrames(QList<Producti
                                                                   const QList<Mark>& marks) const
 {
     for (auto& item : items) {
-        if (item.kind != ProductionItemKind::clip
-            || (item.detailedEdit && !item.detailedEdit->isEmpty()))
+        if (item.kind != ProductionItemKind::clip ||
+            (item.detailedEdit && !item.detailedEdit->isEmpty()))
             continue;
         // A clip without overrides spans its mark; without the mark its range is unknown and
         // the sidecar stays for a later pass rather than every frame landing at the start.
@@ -148,9 +153,8 @@ QList<ProductionItem> PersistenceManager::embedLegacyFreezeFrames(QList<Producti
 
 void PersistenceManager::sortFreezeFramesByOutputTime(QList<DetailedFreezeFrame>& frames)
 {
-    std::stable_sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) {
-        return a.outputTimeMs < b.outputTimeMs;
-    });
+    std::stable_sort(frames.begin(), frames.end(),
+                     [](const auto& a, const auto& b) { return a.outputTimeMs < b.outputTimeMs; });
 }
 
 void PersistenceManager::removeLegacyDetailedEdit(const QUuid& itemId) const
@@ -162,8 +166,8 @@ void PersistenceManager::removeLegacyDetailedEdit(const QUuid& itemId) const
 void PersistenceManager::removeLegacyFreezeFrames(const QUuid& markId) const
 {
     QFile::remove(QDir(internalFolder(kFreezeFramesFolder))
-                      .filePath(QStringLiteral("freezeframes_") + uuidText(markId)
-                                + QStringLiteral(".json")));
+                      .filePath(QStringLiteral("freezeframes_") + uuidText(markId) +
+                                QStringLiteral(".json")));
 }
 
 void PersistenceManager::removeLegacySidecars(const ProductionSnapshot& snapshot)
@@ -188,9 +192,10 @@ void PersistenceManager::removeEmptySidecarFolders() const
     for (const QString& name : {kDetailedEditsFolder, kFreezeFramesFolder}) {
         const QString folder = internalFolder(name);
         bool ok = false;
-        if (isDirectory(folder) && listFolder(folder, true, &ok).isEmpty() && ok
-            && QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
-                   .isEmpty())
+        if (isDirectory(folder) && listFolder(folder, true, &ok).isEmpty() && ok &&
+            QDir(folder)
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                .isEmpty())
             QDir().rmdir(folder);
     }
 }

@@ -207,8 +207,8 @@ QString copyUnreadableFileAside(const QString& path, const QDateTime& now, bool*
     const QString extension = pathExtension(info.fileName());
     // An identical earlier copy means the file was already set aside.
     const QDir folder = info.absoluteDir();
-    const QStringList earlier = folder.entryList(
-        {stem + kUnreadableMarker + QStringLiteral("*")}, QDir::Files | QDir::Hidden);
+    const QStringList earlier = folder.entryList({stem + kUnreadableMarker + QStringLiteral("*")},
+                                                 QDir::Files | QDir::Hidden);
     for (const QString& name : earlier) {
         const auto copy = readWholeFile(folder.absoluteFilePath(name));
         if (copy && *copy == *bytes) {
@@ -222,9 +222,9 @@ QString copyUnreadableFileAside(const QString& path, const QDateTime& now, bool*
         name += u'.' + extension;
     QString target = folder.absoluteFilePath(name);
     for (int number = 2; QFileInfo::exists(target); ++number)
-        target = folder.absoluteFilePath(deletingPathExtension(name)
-                                         + QStringLiteral("-%1").arg(number)
-                                         + (extension.isEmpty() ? QString() : u'.' + extension));
+        target = folder.absoluteFilePath(deletingPathExtension(name) +
+                                         QStringLiteral("-%1").arg(number) +
+                                         (extension.isEmpty() ? QString() : u'.' + extension));
     if (!writeFileAtomically(target, *bytes))
         return {};
     return target;

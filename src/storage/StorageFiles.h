@@ -32,7 +32,7 @@ bool removeFile(const QString& path, StorageError* error = nullptr);
 // mkdir -p; true when the folder exists afterwards.
 bool ensureFolder(const QString& path);
 
-bool fileExists(const QString& path);      // file or folder
+bool fileExists(const QString& path); // file or folder
 bool isDirectory(const QString& path);
 
 // The entries of a folder in the file system's order, as absolute paths. Copies of unreadable
@@ -48,15 +48,15 @@ QStringList listFolderWithExtension(const QString& folderPath, const QString& ex
 QString lastPathComponent(const QString& path);
 QString pathExtension(const QString& path);
 QString deletingPathExtension(const QString& name);
-QString stemOfPath(const QString& path);  // last component without its extension
+QString stemOfPath(const QString& path); // last component without its extension
 
 // True when both paths name one existing file (same device and inode), also when their texts
 // differ (another spelling, letter case on a case-insensitive volume).
 bool isSameFile(const QString& a, const QString& b);
 
 std::optional<QDateTime> fileModificationDate(const QString& path);
-std::optional<QDateTime> fileCreationDate(const QString& path);  // birth time when known
-qint64 fileSize(const QString& path);                             // 0 when unknown
+std::optional<QDateTime> fileCreationDate(const QString& path); // birth time when known
+qint64 fileSize(const QString& path);                           // 0 when unknown
 
 // Copies a file that exists but cannot be read as its document beside itself, once, as
 // "<name>.unreadable-<yyyyMMdd-HHmmss>.<ext>". Returns the copy's path, or an empty text when an

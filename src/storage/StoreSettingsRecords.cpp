@@ -29,12 +29,14 @@ QString storedText(ExportMode value)
 
 QString storedText(ExportResolution value)
 {
-    return QString::fromLatin1(enumText(value, std::span<const EnumText<ExportResolution>>(kResolutions)));
+    return QString::fromLatin1(
+        enumText(value, std::span<const EnumText<ExportResolution>>(kResolutions)));
 }
 
 QString storedText(ExportBitrate value)
 {
-    return QString::fromLatin1(enumText(value, std::span<const EnumText<ExportBitrate>>(kBitrates)));
+    return QString::fromLatin1(
+        enumText(value, std::span<const EnumText<ExportBitrate>>(kBitrates)));
 }
 
 OverlayStyleSettings OverlayStyleSettings::fromJson(const Json& json)
@@ -74,11 +76,13 @@ ExportPreferences ExportPreferences::fromJson(const Json& json)
 {
     const JsonReader reader(json);
     ExportPreferences preferences;
-    preferences.defaultMode = reader.requiredEnum("defaultMode", std::span<const EnumText<ExportMode>>(kModes), "ExportMode");
-    preferences.defaultResolution =
-        reader.requiredEnum("defaultResolution", std::span<const EnumText<ExportResolution>>(kResolutions), "ExportResolution");
-    preferences.defaultBitrate =
-        reader.requiredEnum("defaultBitrate", std::span<const EnumText<ExportBitrate>>(kBitrates), "ExportBitrate");
+    preferences.defaultMode = reader.requiredEnum(
+        "defaultMode", std::span<const EnumText<ExportMode>>(kModes), "ExportMode");
+    preferences.defaultResolution = reader.requiredEnum(
+        "defaultResolution", std::span<const EnumText<ExportResolution>>(kResolutions),
+        "ExportResolution");
+    preferences.defaultBitrate = reader.requiredEnum(
+        "defaultBitrate", std::span<const EnumText<ExportBitrate>>(kBitrates), "ExportBitrate");
     preferences.defaultMute = reader.requiredBool("defaultMute");
     preferences.defaultIncludeCategory = reader.requiredBool("defaultIncludeCategory");
     preferences.defaultIncludeDescriptors = reader.requiredBool("defaultIncludeDescriptors");

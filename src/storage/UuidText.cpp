@@ -10,8 +10,8 @@ std::optional<QUuid> parseUuidString(QStringView text)
         if (hyphenPlace) {
             if (c != u'-')
                 return std::nullopt;
-        } else if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')
-                     || (c >= u'A' && c <= u'F'))) {
+        } else if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') ||
+                     (c >= u'A' && c <= u'F'))) {
             return std::nullopt;
         }
     }

@@ -40,8 +40,9 @@ QList<QUrl> VideoBookmarkResolver::candidateURLs(const QList<std::optional<QUrl>
     return candidates;
 }
 
-VideoBookmarkResolver::Result VideoBookmarkResolver::resolveVideoBookmark(
-    AnalysisSnapshot snapshot, const std::optional<QByteArray>& bookmark)
+VideoBookmarkResolver::Result
+VideoBookmarkResolver::resolveVideoBookmark(AnalysisSnapshot snapshot,
+                                            const std::optional<QByteArray>& bookmark)
 {
     const QList<QUrl> candidates = candidateURLs({snapshot.videoURL, snapshot.media.videoPath});
     bool stale = false;

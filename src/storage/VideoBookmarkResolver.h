@@ -13,8 +13,8 @@
 class VideoBookmarkResolver {
 public:
     struct Result {
-        AnalysisSnapshot snapshot;  // videoURL and media.videoPath as the check left them
-        bool needsRelink = false;   // no usable video file was found
+        AnalysisSnapshot snapshot; // videoURL and media.videoPath as the check left them
+        bool needsRelink = false;  // no usable video file was found
         bool bookmarkWasStale = false;
     };
 

@@ -12,7 +12,10 @@ namespace {
 
 class VideoBookmarkTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_folder = TestEnvironment::makeTempFolder(QStringLiteral("bookmark")); }
+    void SetUp() override
+    {
+        m_folder = TestEnvironment::makeTempFolder(QStringLiteral("bookmark"));
+    }
 
     QString makeFile(const QString& name, const QByteArray& bytes = "video")
     {

@@ -10,7 +10,8 @@ class DiskSaveQueue : public StoreFixture {
 protected:
     int marksOnDisk(const QString& name)
     {
-        return int(store().decodeAnalysisPayload(readFile(analysisPath(name)), name)
+        return int(store()
+                       .decodeAnalysisPayload(readFile(analysisPath(name)), name)
                        .snapshot.marks.size());
     }
 };

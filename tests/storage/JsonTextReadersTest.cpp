@@ -58,15 +58,14 @@ TEST_P(ExtractNumberField, ReadsTheFirstNumberMatch)
         << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ExtractNumberField,
-    ::testing::Values(NumberFieldCase{R"({"n":12})", 12.0},
-                      NumberFieldCase{R"({"n": -1.5e+3})", -1500.0},
-                      NumberFieldCase{R"({"n":"7","x":{"n":3}})", 3.0},
-                      NumberFieldCase{R"({"n":+4,"m":{"n":5}})", 5.0},
-                      NumberFieldCase{R"({"n":.5})", std::nullopt},
-                      NumberFieldCase{R"({"n":2.,"z":1})", 2.0},
-                      NumberFieldCase{"", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Table, ExtractNumberField,
+                         ::testing::Values(NumberFieldCase{R"({"n":12})", 12.0},
+                                           NumberFieldCase{R"({"n": -1.5e+3})", -1500.0},
+                                           NumberFieldCase{R"({"n":"7","x":{"n":3}})", 3.0},
+                                           NumberFieldCase{R"({"n":+4,"m":{"n":5}})", 5.0},
+                                           NumberFieldCase{R"({"n":.5})", std::nullopt},
+                                           NumberFieldCase{R"({"n":2.,"z":1})", 2.0},
+                                           NumberFieldCase{"", std::nullopt}));
 
 TEST(ReadTopLevelJSONValue, ReadsOnlyMembersOfTheOutermostObject)
 {
@@ -106,8 +105,7 @@ TEST(ReadTopLevelJSONValueFromEnd, FindsMembersAfterNestedDataInATailWindow)
     EXPECT_EQ(opened.number, 86400.0);
     EXPECT_EQ(readTopLevelJSONValueFromEnd("customName", text).string, "Final \"A\"");
     EXPECT_EQ(readTopLevelJSONValueFromEnd("items", text).kind, TopLevelJSONValue::Kind::absent);
-    EXPECT_EQ(readTopLevelJSONValueFromEnd("x", "not json").kind,
-              TopLevelJSONValue::Kind::absent);
+    EXPECT_EQ(readTopLevelJSONValueFromEnd("x", "not json").kind, TopLevelJSONValue::Kind::absent);
 }
 
 TEST(ExtractAnalysisMediaId, ThreeWaysInOrder)

@@ -48,8 +48,8 @@ TEST_F(FolderStore, SettingsFilesAreWrittenWholeAndBadOnesKept)
     ExportPreferences preferences;
     preferences.defaultDestinationPath = "/tmp/x";
     store().saveExportPreferences(preferences);
-    EXPECT_EQ(ExportPreferences::fromJson(parseJsonDocument(
-                  readFile(internalRoot + "/Layouts/export-preferences.json"))),
+    EXPECT_EQ(ExportPreferences::fromJson(
+                  parseJsonDocument(readFile(internalRoot + "/Layouts/export-preferences.json"))),
               preferences);
     style.textSize = std::nan("");
     store().saveOverlayStyle(style);
@@ -184,7 +184,8 @@ TEST_F(SidecarStore, TheMigrationEmbedsWritesAndRemovesSidecarsOnce)
     writeFile(productionPath("P.PR"), encodedProduction(production));
     writeFile(internalRoot + "/DetailedEdits/detailed_orphan.json", "{}");
     store();
-    const auto stored = ProductionSnapshot::fromJson(parseJsonDocument(readFile(productionPath("P.PR"))));
+    const auto stored =
+        ProductionSnapshot::fromJson(parseJsonDocument(readFile(productionPath("P.PR"))));
     ASSERT_TRUE(stored.manualLists[0].items[0].detailedEdit);
     EXPECT_EQ(stored.manualLists[0].items[0].detailedEdit->freezeFrames[0].outputTimeMs, 1000);
     EXPECT_FALSE(QFileInfo::exists(internalRoot + "/FreezeFrames"));

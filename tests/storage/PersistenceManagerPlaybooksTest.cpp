@@ -121,8 +121,9 @@ TEST_F(PlaybookStore, WritingToAGivenFileThrowsItsErrors)
     store().writePlaybookDocument(playbook, internalRoot + "/copy.qmplaybook");
     EXPECT_EQ(PlaybookDocument::decodeFile(readFile(internalRoot + "/copy.qmplaybook")).id,
               playbook.id);
-    EXPECT_THROW(store().writePlaybookDocument(playbook, internalRoot + "/missing/dir/x.qmplaybook"),
-                 StorageWriteError);
+    EXPECT_THROW(
+        store().writePlaybookDocument(playbook, internalRoot + "/missing/dir/x.qmplaybook"),
+        StorageWriteError);
 }
 
 } // namespace

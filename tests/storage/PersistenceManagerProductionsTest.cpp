@@ -56,10 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Sanitizer, Table)
 {
-    const QList<std::pair<QString, QString>> rows{
-        {"???", "___"},           {"a – b", "a _ b"},     {"a   b", "a  b"},
-        {"a    b", "a  b"},       {"  x  ", "x"},         {"   ", "untitled"},
-        {"a:b/c\\d%e*f|g\"h<i>j", "a_b_c_d_e_f_g_h_i_j"}};
+    const QList<std::pair<QString, QString>> rows{{"???", "___"},
+                                                  {"a – b", "a _ b"},
+                                                  {"a   b", "a  b"},
+                                                  {"a    b", "a  b"},
+                                                  {"  x  ", "x"},
+                                                  {"   ", "untitled"},
+                                                  {"a:b/c\\d%e*f|g\"h<i>j", "a_b_c_d_e_f_g_h_i_j"}};
     for (const auto& [name, expected] : rows)
         EXPECT_EQ(PersistenceManager::sanitizedFileName(name), expected) << name.toStdString();
 }
@@ -81,16 +84,16 @@ TEST_F(ProductionStore, LookupAndExistingFileRules)
 
 TEST_F(ProductionStore, DefaultNamesNeverCollide)
 {
-    const QString first = store().productionSaveURL(std::nullopt, std::nullopt, std::nullopt,
-                                                    std::nullopt);
+    const QString first =
+        store().productionSaveURL(std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_TRUE(lastPathComponent(first).startsWith("Produccion_20"));
     writeFile(first, encodedProduction(makeProduction(std::nullopt)));
-    const QString second = store().productionSaveURL(std::nullopt, std::nullopt, std::nullopt,
-                                                     std::nullopt);
+    const QString second =
+        store().productionSaveURL(std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_NE(first, second);
-    EXPECT_EQ(PersistenceManager::defaultProductionName(
-                  QDateTime(QDate(2025, 3, 7), QTime(18, 45, 2))),
-              "Produccion_2025-03-07_184502");
+    EXPECT_EQ(
+        PersistenceManager::defaultProductionName(QDateTime(QDate(2025, 3, 7), QTime(18, 45, 2))),
+        "Produccion_2025-03-07_184502");
 }
 
 TEST_F(ProductionStore, TheProductionOfAMediaIsChosenByKindSizeAndDates)
@@ -180,8 +183,8 @@ class ProductionGuardCopy : public ProductionStore,
 TEST_P(ProductionGuardCopy, OnlyASaveThatEmptiesTheProductionKeepsACopy)
 {
     const auto row = GetParam();
-    const QString path = writeProductionFile("P.pr", makeProduction(std::nullopt, row.oldLists,
-                                                                    row.oldItems));
+    const QString path =
+        writeProductionFile("P.pr", makeProduction(std::nullopt, row.oldLists, row.oldItems));
     const auto written = store().writeProduction(
         makeProduction(std::nullopt, row.newLists, row.newItems), std::nullopt, std::nullopt, path);
     EXPECT_EQ(written, path);
@@ -189,8 +192,10 @@ TEST_P(ProductionGuardCopy, OnlyASaveThatEmptiesTheProductionKeepsACopy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProductionGuardCopy,
-                         ::testing::Values(GuardCase{2, 8, 0, 0, true}, GuardCase{1, 4, 1, 0, false},
-                                           GuardCase{1, 5, 1, 0, true}, GuardCase{0, 0, 0, 0, false},
+                         ::testing::Values(GuardCase{2, 8, 0, 0, true},
+                                           GuardCase{1, 4, 1, 0, false},
+                                           GuardCase{1, 5, 1, 0, true},
+                                           GuardCase{0, 0, 0, 0, false},
                                            GuardCase{1, 5, 1, 1, false}));
 
 TEST_F(ProductionStore, AnUnreadableProductionIsSetAsideNotOverwritten)
@@ -210,7 +215,8 @@ TEST_F(ProductionStore, AnotherVideosProductionKeepsItsFile)
     const QUuid first = QUuid::createUuid();
     const QUuid second = QUuid::createUuid();
     store().writeProduction(makeProduction(first), QStringLiteral("Partido.mp4"));
-    const auto written = store().writeProduction(makeProduction(second), QStringLiteral("Partido.mp4"));
+    const auto written =
+        store().writeProduction(makeProduction(second), QStringLiteral("Partido.mp4"));
     EXPECT_EQ(written, productionPath("Partido (2).pr"));
     EXPECT_EQ(decodeFile(productionPath("Partido.pr")).mediaId, first);
 }

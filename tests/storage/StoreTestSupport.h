@@ -41,8 +41,8 @@ protected:
     PersistenceManager& store()
     {
         if (!m_store)
-            m_store = std::make_unique<PersistenceManager>(dataRoot, internalRoot, *defaults,
-                                                           *center);
+            m_store =
+                std::make_unique<PersistenceManager>(dataRoot, internalRoot, *defaults, *center);
         return *m_store;
     }
 
