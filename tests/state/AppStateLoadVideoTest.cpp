@@ -1,6 +1,10 @@
 #include "AppStateFixture.h"
 
+#include "state/AssetMediaMetadataLoader.h"
 #include "state/MediaMetadataLoader.h"
+#include "support/TestVideos.h"
+
+#include <QElapsedTimer>
 
 #include <QTimer>
 
@@ -54,4 +58,29 @@ TEST_F(AppStateTest, LoadVideoFallsBackOnMissingMetadata)
         EXPECT_EQ(received->videoFilename, QStringLiteral("Clip.mp4"));
         EXPECT_EQ(s.currentMedia()->id, received->id);
     }
+}
+
+TEST_F(AppStateTest, LoadVideoReadsARealFile)
+{
+    TestVideoSpec spec;
+    spec.fps = 25.0;
+    spec.durationSeconds = 2.0;
+    const QString path = TestVideos::path(spec);
+    ASSERT_FALSE(path.isEmpty());
+    QObject context;
+    AssetMediaMetadataLoader loader(&context);
+    AppStateServices services;
+    services.storage = storage.get();
+    services.userDefaults = defaults.get();
+    services.metadataLoader = &loader;
+    AppState s(services);
+    std::optional<Media> received;
+    s.loadVideo(QUrl::fromLocalFile(path), [&](std::optional<Media> media) { received = media; });
+    QElapsedTimer clock;
+    clock.start();
+    while (!received && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->fps, 25.0);
+    EXPECT_NEAR(double(received->durationMs), 2000.0, 100.0);
 }
