@@ -133,6 +133,23 @@ TEST_F(ProductionStore, QuickSummariesOfLargeFilesReadTheirWindows)
     EXPECT_EQ(full->lastOpenedAt, Date{86400});
 }
 
+TEST_F(ProductionStore, AWindowCutInsideACharacterStillGivesItsFields)
+{
+    const QUuid media = QUuid::createUuid();
+    QByteArray text =
+        R"({"mediaId":")" + uuidText(media).toUtf8() + R"(","customName":"Clásico","pad":")";
+    text.append(QByteArray(8191 - text.size(), 'a'));
+    while (text.size() < 40000)
+        text.append("ñ"); // the head window ends after the first byte of one
+    text.append(R"(","lastOpenedAt":86400})");
+    writeFile(productionPath("Cortado.pr"), text);
+    const auto summary = store().readProductionSummary(productionPath("Cortado.pr"), false);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->mediaId, media);
+    EXPECT_EQ(summary->displayName, QString::fromUtf8("Clásico"));
+    EXPECT_EQ(summary->lastOpenedAt, Date{86400});
+}
+
 TEST_F(ProductionStore, SummariesOfBadFilesKeepTheirName)
 {
     writeFile(productionPath("Vacio.pr"), "");
