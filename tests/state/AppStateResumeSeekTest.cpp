@@ -1,6 +1,14 @@
 #include "AppStateFixture.h"
 
+#include "platform/media/MediaPlayer.h"
+#include "state/MediaAppStatePlayer.h"
+#include "support/TestVideos.h"
+
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -141,4 +149,36 @@ TEST_F(AppStateResumeSeekTest, DurationComesFromThePlayerOnlyWhileUnknown)
     factory.last->duration = 10.0;
     s.updateCurrentMediaDurationFromPlayer();
     EXPECT_EQ(s.currentMedia()->durationMs, 61500);
+}
+
+TEST_F(AppStateResumeSeekTest, RealPlayerResumesNearTheLatestMark)
+{
+    TestVideoSpec spec;
+    spec.durationSeconds = 4.0;
+    const QString path = TestVideos::path(spec);
+    ASSERT_FALSE(path.isEmpty());
+    Media media = makeMedia("Resume.mp4", 4000);
+    media.videoPath = QUrl::fromLocalFile(path);
+    const QUuid category = QUuid::createUuid();
+    storage->writeAnalysisFile(makeAnalysis(media, {makeMark(media.id, category, 2500, 3000)}, {}));
+    MediaAppStatePlayerFactory players;
+    AppStateServices services;
+    services.storage = storage.get();
+    services.userDefaults = defaults.get();
+    services.playerFactory = &players;
+    AppState s(services);
+    s.loadAnalysis(media.id, false);
+    auto* player = dynamic_cast<MediaAppStatePlayer*>(s.player().get());
+    ASSERT_TRUE(player);
+    QElapsedTimer clock;
+    clock.start();
+    double now = std::numeric_limits<double>::quiet_NaN();
+    while (clock.elapsed() < 15000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        now = player->mediaPlayer().currentTimeSeconds();
+        if (std::isfinite(now) && now > 1.0)
+            break;
+    }
+    EXPECT_NEAR(now, 2.5, 1.0);  // a fast seek may land on a nearby key frame
+    EXPECT_TRUE(player->isMuted());
 }
