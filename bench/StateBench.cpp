@@ -37,7 +37,7 @@ public:
     void saveAnalysis(const AnalysisSnapshot&, AnalysisFileTypeMarker) override {}
     void enqueueAnalysisSave(const AnalysisSnapshot& snapshot, AnalysisFileTypeMarker) override
     {
-        lastQueued = snapshot;  // the hand-over copy the real queue takes
+        lastQueued = snapshot; // the hand-over copy the real queue takes
     }
     void saveAnalysisSynchronously(const AnalysisSnapshot&, AnalysisFileTypeMarker) override {}
     void setDidSaveOnMain(std::function<void()>) override {}
@@ -143,7 +143,7 @@ void BM_CoalescedSideEffects(benchmark::State& bench)
 }
 BENCHMARK(BM_CoalescedSideEffects)->Iterations(50)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -19,8 +19,7 @@ namespace {
 
 const QString persistenceDidFailNotification = QStringLiteral("Quillmere.persistenceDidFail");
 
-template <class T>
-std::optional<T> readSettingsFile(const QString& path)
+template <class T> std::optional<T> readSettingsFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -32,16 +31,14 @@ std::optional<T> readSettingsFile(const QString& path)
     }
 }
 
-}  // namespace
+} // namespace
 
 AppState::AppState(const AppStateServices& services, QObject* parent)
-    : QObject(parent),
-      m_services(services),
-      m_storage(services.storage),
+    : QObject(parent), m_services(services), m_storage(services.storage),
       m_defaults(services.userDefaults),
       m_notifications(services.notifications ? services.notifications
                                              : &NotificationCenter::defaultCenter()),
-            m_productionProjectionSession(ProductionProjectionSession::defaultSession())
+      m_productionProjectionSession(ProductionProjectionSession::defaultSession())
 {
     Q_ASSERT(m_storage && m_defaults);
     m_markSideEffectsTimer.setSingleShot(true);

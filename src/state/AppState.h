@@ -26,7 +26,7 @@ QUuid newItemUuid();
 
 // A copy of an item under a new id (and position, when given).
 ProductionItem duplicatedProductionItem(const ProductionItem& item, const QUuid& id,
-                                       std::optional<qint64> position);
+                                        std::optional<qint64> position);
 
 using MediaList = QList<Media>;
 using MarkList = QList<Mark>;
@@ -44,7 +44,7 @@ using OptionalFailureAlert = std::optional<PersistenceFailureAlert>;
 struct AppStateServices {
     AppStateStorage* storage = nullptr;
     UserDefaults* userDefaults = nullptr;
-    NotificationCenter* notifications = nullptr;  // the default centre when null
+    NotificationCenter* notifications = nullptr; // the default centre when null
     AppStatePlayerFactory* playerFactory = nullptr;
     MediaMetadataLoader* metadataLoader = nullptr;
     AppStateTimings timings;
@@ -60,14 +60,14 @@ class AppState : public QObject {
     Q_PROPERTY(UuidSet chalkvaneImportMediaIds READ chalkvaneImportMediaIds NOTIFY
                    chalkvaneImportMediaIdsChanged)
     Q_PROPERTY(CategoryList categories READ categories WRITE setCategories NOTIFY categoriesChanged)
-    Q_PROPERTY(DescriptorList descriptors READ descriptors WRITE setDescriptors NOTIFY
-                   descriptorsChanged)
+    Q_PROPERTY(
+        DescriptorList descriptors READ descriptors WRITE setDescriptors NOTIFY descriptorsChanged)
     Q_PROPERTY(MarkList marks READ marks WRITE setMarks NOTIFY marksChanged)
     Q_PROPERTY(qint64 marksRevision READ marksRevision NOTIFY marksRevisionChanged)
     Q_PROPERTY(OptionalMedia currentMedia READ currentMedia WRITE setCurrentMedia NOTIFY
                    currentMediaChanged)
-    Q_PROPERTY(ProductionListList productionLists READ productionLists NOTIFY
-                   productionListsChanged)
+    Q_PROPERTY(
+        ProductionListList productionLists READ productionLists NOTIFY productionListsChanged)
     Q_PROPERTY(OptionalUuid activeProductionListId READ activeProductionListId WRITE
                    setActiveProductionListId NOTIFY activeProductionListIdChanged)
     Q_PROPERTY(OptionalText selectedButtonLayoutName READ selectedButtonLayoutName WRITE
@@ -82,11 +82,11 @@ class AppState : public QObject {
                    setProductionMediaIdToFilename NOTIFY productionMediaIdToFilenameChanged)
     Q_PROPERTY(MediaIdTextMap productionMediaResolvedPaths READ productionMediaResolvedPaths WRITE
                    setProductionMediaResolvedPaths NOTIFY productionMediaResolvedPathsChanged)
-    Q_PROPERTY(int productionVideoResolutionRevision READ productionVideoResolutionRevision WRITE
-                   setProductionVideoResolutionRevision NOTIFY
-                       productionVideoResolutionRevisionChanged)
-    Q_PROPERTY(ExportPreferences exportPreferences READ exportPreferences WRITE
-                   setExportPreferences NOTIFY exportPreferencesChanged)
+    Q_PROPERTY(
+        int productionVideoResolutionRevision READ productionVideoResolutionRevision WRITE
+            setProductionVideoResolutionRevision NOTIFY productionVideoResolutionRevisionChanged)
+    Q_PROPERTY(ExportPreferences exportPreferences READ exportPreferences WRITE setExportPreferences
+                   NOTIFY exportPreferencesChanged)
     Q_PROPERTY(OverlayStyleSettings overlayStyleSettings READ overlayStyleSettings WRITE
                    setOverlayStyleSettings NOTIFY overlayStyleSettingsChanged)
     Q_PROPERTY(bool isQuillmerePreferencesPresented READ isQuillmerePreferencesPresented WRITE
@@ -101,15 +101,16 @@ class AppState : public QObject {
                    activeProductionMediaIdChanged)
     Q_PROPERTY(OptionalText activeProductionCustomName READ activeProductionCustomName NOTIFY
                    activeProductionCustomNameChanged)
-    Q_PROPERTY(ProductionProjectionSession productionProjectionSession READ
-                   productionProjectionSession WRITE setProductionProjectionSession NOTIFY
-                       productionProjectionSessionChanged)
+    Q_PROPERTY(
+        ProductionProjectionSession productionProjectionSession READ productionProjectionSession
+            WRITE setProductionProjectionSession NOTIFY productionProjectionSessionChanged)
 
 public:
-    static const QString marksExternallyMutatedNotification;     // "Quillmere.marksExternallyMutated"
-    static const QString goToProductionFromMarkingNotification;  // "Quillmere.goToProductionFromMarking"
-    static const QString itemsPasteboardType;                    // "com.quillmere.productionItems"
-    static const QString listPasteboardType;                     // "com.quillmere.productionList"
+    static const QString marksExternallyMutatedNotification; // "Quillmere.marksExternallyMutated"
+    static const QString
+        goToProductionFromMarkingNotification; // "Quillmere.goToProductionFromMarking"
+    static const QString itemsPasteboardType;  // "com.quillmere.productionItems"
+    static const QString listPasteboardType;   // "com.quillmere.productionList"
 
     explicit AppState(const AppStateServices& services, QObject* parent = nullptr);
     ~AppState() override;
@@ -123,7 +124,7 @@ public:
     const DescriptorList& descriptors() const { return m_descriptors; }
     void setDescriptors(const DescriptorList& value);
     const MarkList& marks() const { return m_marks; }
-    void setMarks(const MarkList& value);  // rebuilds the mark indexes
+    void setMarks(const MarkList& value); // rebuilds the mark indexes
     qint64 marksRevision() const { return m_marksRevision; }
     const std::shared_ptr<AppStatePlayer>& player() const { return m_player; }
     const OptionalMedia& currentMedia() const { return m_currentMedia; }
@@ -138,11 +139,20 @@ public:
     bool useDefaultMarkingViewerPlacementOnNextWorkspaceOpen = false;
     const OptionalUuid& missingVideosRelinkNonce() const { return m_missingVideosRelinkNonce; }
     void setMissingVideosRelinkNonce(const OptionalUuid& value);
-    const OptionalFailureAlert& persistenceFailureAlert() const { return m_persistenceFailureAlert; }
+    const OptionalFailureAlert& persistenceFailureAlert() const
+    {
+        return m_persistenceFailureAlert;
+    }
     void setPersistenceFailureAlert(const OptionalFailureAlert& value);
-    const MediaIdTextMap& productionMediaIdToFilename() const { return m_productionMediaIdToFilename; }
+    const MediaIdTextMap& productionMediaIdToFilename() const
+    {
+        return m_productionMediaIdToFilename;
+    }
     void setProductionMediaIdToFilename(const MediaIdTextMap& value);
-    const MediaIdTextMap& productionMediaResolvedPaths() const { return m_productionMediaResolvedPaths; }
+    const MediaIdTextMap& productionMediaResolvedPaths() const
+    {
+        return m_productionMediaResolvedPaths;
+    }
     void setProductionMediaResolvedPaths(const MediaIdTextMap& value);
     int productionVideoResolutionRevision() const { return m_productionVideoResolutionRevision; }
     void setProductionVideoResolutionRevision(int value);
@@ -168,13 +178,19 @@ public:
         return m_productionProjectionSession;
     }
     void setProductionProjectionSession(const ProductionProjectionSession& value);
-    const std::optional<MarkingViewState>& latestMarkingState() const { return m_latestMarkingState; }
+    const std::optional<MarkingViewState>& latestMarkingState() const
+    {
+        return m_latestMarkingState;
+    }
     void setLatestMarkingState(const std::optional<MarkingViewState>& value);
     const ProductionListList& autoLists() const { return m_autoLists; }
     const ProductionListList& manualLists() const { return m_manualLists; }
     void setManualLists(const ProductionListList& value) { m_manualLists = value; }
     const QMap<QString, QString>& autoListCustomNames() const { return m_autoListCustomNames; }
-    void setAutoListCustomNames(const QMap<QString, QString>& value) { m_autoListCustomNames = value; }
+    void setAutoListCustomNames(const QMap<QString, QString>& value)
+    {
+        m_autoListCustomNames = value;
+    }
     const QSet<QString>& deletedAutoListIds() const { return m_deletedAutoListIds; }
     void setDeletedAutoListIds(const QSet<QString>& value) { m_deletedAutoListIds = value; }
     const std::optional<QUrl>& retainedSecurityScopedVideoURL() const
@@ -222,7 +238,8 @@ public:
     std::optional<QString> layoutColorForCategory(const QString& name);
     std::optional<QString> layoutColorForDescriptor(const QString& name);
     enum class TaxonomyListTarget { categories, descriptors };
-    QUuid findOrCreateTaxonomyEntry(const QString& name, const std::optional<QString>& preferredColor,
+    QUuid findOrCreateTaxonomyEntry(const QString& name,
+                                    const std::optional<QString>& preferredColor,
                                     TaxonomyListTarget target);
     Descriptor findOrCreateDescriptor(const QString& name);
     static QString randomTaxonomyColorHex();
@@ -263,7 +280,8 @@ public:
     void tearDownPlayer();
     void releaseSecurityScopedVideoAccess();
     void clearActiveProductionContext();
-    void scheduleAnalysisAutoResumeSeek(double seconds, const std::shared_ptr<AppStatePlayer>& player);
+    void scheduleAnalysisAutoResumeSeek(double seconds,
+                                        const std::shared_ptr<AppStatePlayer>& player);
     void presentProfileSetupIfNeeded();
 
     // --- Automatic segment marks (AppStateSegments.cpp) ------------------------------------
@@ -272,7 +290,8 @@ public:
         qint64 endMs = 0;
         bool operator==(const SegmentRange&) const = default;
     };
-    static QList<SegmentRange> iaSegmentRanges(const QList<qint64>& boundariesMs, qint64 durationMs);
+    static QList<SegmentRange> iaSegmentRanges(const QList<qint64>& boundariesMs,
+                                               qint64 durationMs);
     int applyIaSegmentMarks(const QList<qint64>& boundariesMs, qint64 durationMs);
 
     // --- Automatic lists (AppStateAutoLists.cpp) -------------------------------------------
@@ -292,7 +311,8 @@ public:
         int newCount = 0;
         int removedCount = 0;
     };
-    MarkChanges productionMarkChanges(const MarkList& marks, const QList<ProductionList>& lists) const;
+    MarkChanges productionMarkChanges(const MarkList& marks,
+                                      const QList<ProductionList>& lists) const;
     std::optional<MediaIdTextMap> videoFilenamesByMediaId(const QSet<QUuid>& mediaIds);
     void syncProductionListsToAnalysisSnapshot(const QUuid& mediaId);
 
@@ -305,7 +325,8 @@ public:
 
     // --- Production persistence (AppStateProductionSave.cpp) -------------------------------
     void persistCurrentProductionSnapshot();
-    MediaIdTextMap resolvedVideoPathsForSave(const std::optional<ProductionSnapshot>& existing) const;
+    MediaIdTextMap
+    resolvedVideoPathsForSave(const std::optional<ProductionSnapshot>& existing) const;
     bool deleteProduction(const QUrl& fileUrl);
     void closeActiveProduction();
     void removeProductionListsFromAnalysis(const QUuid& mediaId);
@@ -402,7 +423,8 @@ private:
     void applyMarkingSideEffects(MarkMutationSideEffects effects);
     void performAnalysisAutoResumeSeek(qint64 generation, std::weak_ptr<AppStatePlayer> player,
                                        double targetSeconds);
-    void publishLoadedVideoMedia(const Media& media, std::function<void(std::optional<Media>)> completion);
+    void publishLoadedVideoMedia(const Media& media,
+                                 std::function<void(std::optional<Media>)> completion);
     void assignProductionMediaMaps(const ProductionSnapshot& snapshot);
     void adoptSnapshotLists(const ProductionSnapshot& snapshot);
     void repairActiveList();

@@ -24,7 +24,7 @@ QString boolText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-}  // namespace
+} // namespace
 
 void AppState::presentProfileSetupIfNeeded()
 {
@@ -54,7 +54,8 @@ void AppState::loadAnalysis(const QUuid& mediaId, bool keepPlayer)
     }
     AnalysisSnapshot snapshot = m_analysisStore.value(mediaId);
     appStateLog(QStringLiteral("📂 Cargando análisis para ") + snapshot.media.videoFilename + ":");
-    appStateLog(QStringLiteral("  • Marcas en snapshot: ") + QString::number(snapshot.marks.size()));
+    appStateLog(QStringLiteral("  • Marcas en snapshot: ") +
+                QString::number(snapshot.marks.size()));
     appStateLog(QStringLiteral("  • Listas manuales: ") +
                 QString::number(snapshot.manualLists.size()));
     appStateLog(QStringLiteral("  • Preservar reproductor: ") + boolText(keepPlayer));
@@ -86,7 +87,8 @@ void AppState::loadAnalysis(const QUuid& mediaId, bool keepPlayer)
                     QStringLiteral("» no encontrada; se usa la preferida"));
         setActiveButtonLayoutName(loadActiveButtonLayout());
     }
-    appStateLog(QStringLiteral("  • Marcas cargadas en AppState: ") + QString::number(m_marks.size()));
+    appStateLog(QStringLiteral("  • Marcas cargadas en AppState: ") +
+                QString::number(m_marks.size()));
     appStateLog(QStringLiteral("  • Categorías disponibles: ") +
                 QString::number(m_categories.size()));
     appStateLog(QStringLiteral("  • Descriptores disponibles: ") +

@@ -23,7 +23,7 @@ AnalysisSnapshot summaryEntry(const AnalysisFileSummary& summary)
     return entry;
 }
 
-}  // namespace
+} // namespace
 
 void AppState::reloadAnalysisStore()
 {
@@ -126,9 +126,8 @@ void AppState::rebuildMediaItems()
     const auto dateOf = [](const AnalysisSnapshot* entry) {
         return entry->media.lastOpenedAt.value_or(entry->media.createdAt);
     };
-    std::stable_sort(kept.begin(), kept.end(), [&](const auto* a, const auto* b) {
-        return dateOf(a) > dateOf(b);
-    });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [&](const auto* a, const auto* b) { return dateOf(a) > dateOf(b); });
     MediaList items;
     items.reserve(kept.size());
     for (const AnalysisSnapshot* entry : kept)

@@ -15,7 +15,7 @@ MarkList sortedByStart(MarkList marks)
     return marks;
 }
 
-}  // namespace
+} // namespace
 
 void AppState::rebuildAutoLists()
 {
@@ -83,13 +83,14 @@ void AppState::selectActiveProductionList(const QUuid& listId)
 {
     if (m_activeProductionListId == listId)
         return;
-    const bool published = std::any_of(m_productionLists.cbegin(), m_productionLists.cend(),
-                                       [&](const ProductionList& list) { return list.id == listId; });
+    const bool published =
+        std::any_of(m_productionLists.cbegin(), m_productionLists.cend(),
+                    [&](const ProductionList& list) { return list.id == listId; });
     if (!published)
         return;
     setActiveProductionListId(listId);
-    QMetaObject::invokeMethod(this, [this] { syncCurrentAnalysisProductionLists(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { syncCurrentAnalysisProductionLists(); }, Qt::QueuedConnection);
 }
 
 void AppState::syncCurrentAnalysisProductionLists()

@@ -21,10 +21,9 @@ QUuid findOrCreateIn(QList<Entry>& entries, const QString& name,
                      const std::optional<QString>& preferredColor, bool& changed)
 {
     const QString trimmedName = name.trimmed();
-    const std::optional<QString> color =
-        preferredColor && !preferredColor->trimmed().isEmpty()
-            ? std::optional<QString>(preferredColor->trimmed())
-            : std::nullopt;
+    const std::optional<QString> color = preferredColor && !preferredColor->trimmed().isEmpty()
+                                             ? std::optional<QString>(preferredColor->trimmed())
+                                             : std::nullopt;
     for (Entry& entry : entries) {
         if (!namesMatch(entry.name, trimmedName))
             continue;
@@ -41,7 +40,7 @@ QUuid findOrCreateIn(QList<Entry>& entries, const QString& name,
     return created.id;
 }
 
-}  // namespace
+} // namespace
 
 QString AppState::randomTaxonomyColorHex()
 {
@@ -77,8 +76,8 @@ QUuid AppState::findOrCreateTaxonomyEntry(const QString& name,
 
 Descriptor AppState::findOrCreateDescriptor(const QString& name)
 {
-    const QUuid id = findOrCreateTaxonomyEntry(name.trimmed(), std::nullopt,
-                                               TaxonomyListTarget::descriptors);
+    const QUuid id =
+        findOrCreateTaxonomyEntry(name.trimmed(), std::nullopt, TaxonomyListTarget::descriptors);
     for (const Descriptor& descriptor : m_descriptors) {
         if (descriptor.id == id)
             return descriptor;
@@ -100,7 +99,8 @@ std::optional<QString> AppState::layoutButtonColor(const QString& name, int butt
 {
     if (name.isEmpty())
         return std::nullopt;
-    const std::optional<ButtonLayoutSnapshot> layout = readButtonLayout(m_activeButtonLayoutName, true);
+    const std::optional<ButtonLayoutSnapshot> layout =
+        readButtonLayout(m_activeButtonLayoutName, true);
     if (!layout)
         return std::nullopt;
     for (const ButtonDefinition& button : layout->buttons) {

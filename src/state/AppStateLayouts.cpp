@@ -13,7 +13,7 @@ namespace {
 const QString preferredLayoutKey = QStringLiteral("quillmere.marking.preferredButtonLayoutName");
 const QString layoutFailureTitle = QStringLiteral("No se pudo cargar la botonera");
 
-}  // namespace
+} // namespace
 
 QString AppState::cleanedProductionName(const QString& name)
 {
@@ -119,7 +119,8 @@ QString AppState::loadActiveButtonLayout()
 
 bool AppState::descriptorRequestsCourtCoords(const QString& descriptorName)
 {
-    const std::optional<ButtonLayoutSnapshot> layout = readButtonLayout(loadActiveButtonLayout(), true);
+    const std::optional<ButtonLayoutSnapshot> layout =
+        readButtonLayout(loadActiveButtonLayout(), true);
     if (!layout)
         return false;
     for (const ButtonDefinition& button : layout->buttons) {

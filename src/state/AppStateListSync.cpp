@@ -16,8 +16,7 @@ MarkList sortedByStart(MarkList marks)
     return marks;
 }
 
-template <class Entry>
-QList<Entry> sortedByName(QList<Entry> entries)
+template <class Entry> QList<Entry> sortedByName(QList<Entry> entries)
 {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -33,7 +32,7 @@ bool carries(const Mark& mark, const TaxonomyListKind& kind)
                                                          : mark.descriptorIds.contains(kind.id);
 }
 
-}  // namespace
+} // namespace
 
 void AppState::seedManualListsForAllCategoriesAndDescriptors()
 {
@@ -54,7 +53,8 @@ void AppState::seedManualListsForAllCategoriesAndDescriptors()
     };
     for (const Category& category : sortedByName(m_categories)) {
         const QString shortName = QStringLiteral("C · ") + category.name;
-        if (names.contains(shortName) || names.contains(QStringLiteral("Categoría · ") + category.name) ||
+        if (names.contains(shortName) ||
+            names.contains(QStringLiteral("Categoría · ") + category.name) ||
             names.contains(category.name))
             continue;
         MarkList marks;
@@ -79,8 +79,8 @@ void AppState::seedManualListsForAllCategoriesAndDescriptors()
         names.insert(shortName);
     }
     if (batch.isEmpty()) {
-        appStateLog(QStringLiteral(
-            "ℹ️ seedManualListsForAllCategoriesAndDescriptors: no hay listas nuevas que crear"));
+        appStateLog(QStringLiteral("ℹ️ seedManualListsForAllCategoriesAndDescriptors: no hay "
+                                   "listas nuevas que crear"));
         return;
     }
     m_manualLists.append(batch);
@@ -115,8 +115,9 @@ bool AppState::assignMarksToCategoryLists()
     unlisted = sortedByStart(unlisted);
     bool placed = false;
     for (const Mark& mark : unlisted) {
-        const auto category = std::find_if(m_categories.cbegin(), m_categories.cend(),
-                                           [&](const Category& c) { return c.id == mark.categoryId; });
+        const auto category =
+            std::find_if(m_categories.cbegin(), m_categories.cend(),
+                         [&](const Category& c) { return c.id == mark.categoryId; });
         if (category == m_categories.cend()) {
             appStateLog(QStringLiteral("⚠️ Marca ") + uuidText(mark.id).left(8) +
                         QStringLiteral(" sin categoría conocida; no se añadió a producción"));
@@ -124,13 +125,15 @@ bool AppState::assignMarksToCategoryLists()
         }
         const QString n = category->name;
         ProductionItem item = productionItemsFromMarks({mark}).first();
-        auto list = std::find_if(m_manualLists.begin(), m_manualLists.end(), [&](const ProductionList& l) {
-            return l.name == n || l.name == QStringLiteral("C · ") + n ||
-                   l.name == QStringLiteral("Categoría · ") + n;
-        });
+        auto list =
+            std::find_if(m_manualLists.begin(), m_manualLists.end(), [&](const ProductionList& l) {
+                return l.name == n || l.name == QStringLiteral("C · ") + n ||
+                       l.name == QStringLiteral("Categoría · ") + n;
+            });
         if (list != m_manualLists.end()) {
-            const bool holds = std::any_of(list->items.cbegin(), list->items.cend(),
-                                           [&](const ProductionItem& i) { return i.markId == mark.id; });
+            const bool holds =
+                std::any_of(list->items.cbegin(), list->items.cend(),
+                            [&](const ProductionItem& i) { return i.markId == mark.id; });
             if (holds)
                 continue;
             qint64 highest = 0;

@@ -13,7 +13,7 @@ qsizetype indexOfMark(const MarkList& marks, const QUuid& markId)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 void AppState::rebuildMarkIndexes()
 {
@@ -22,7 +22,7 @@ void AppState::rebuildMarkIndexes()
     QHash<QUuid, QList<qsizetype>> byMedia;
     for (qsizetype i = 0; i < m_marks.size(); ++i) {
         const Mark& mark = m_marks[i];
-        byId.insert(mark.id, i);  // the last mark with an id wins
+        byId.insert(mark.id, i); // the last mark with an id wins
         byMedia[mark.mediaId].append(i);
     }
     m_markById = std::move(byId);
@@ -129,7 +129,7 @@ void AppState::updateMarkTimes(const QUuid& markId, qint64 inMs, qint64 outMs)
 void AppState::scheduleMarkMutationSideEffects(MarkMutationSideEffects effects)
 {
     m_pendingMarkMutationSideEffects.insert(effects.rawValue);
-    m_markSideEffectsTimer.start();  // restarts the full delay
+    m_markSideEffectsTimer.start(); // restarts the full delay
 }
 
 bool AppState::hasMarkMutationSideEffectsTask() const

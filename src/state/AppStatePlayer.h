@@ -32,8 +32,8 @@ public:
     virtual std::optional<double> currentItemDurationSeconds() const = 0;
 
     // Reports new status values of the current item only (not the value at the time of the call).
-    virtual std::unique_ptr<Observation> observeCurrentItemStatus(
-        std::function<void(ItemStatus)> onChange) = 0;
+    virtual std::unique_ptr<Observation>
+    observeCurrentItemStatus(std::function<void(ItemStatus)> onChange) = 0;
 
     // Seeks with unlimited tolerance (the nearest key frame is fine). The completion reports
     // whether the seek finished (true) or was interrupted by another one (false).

@@ -111,7 +111,7 @@ void AppState::renumberItemPositions(ProductionList& list)
 }
 
 ProductionItem duplicatedProductionItem(const ProductionItem& item, const QUuid& id,
-                                       std::optional<qint64> position)
+                                        std::optional<qint64> position)
 {
     ProductionItem copy = item;
     copy.id = id;

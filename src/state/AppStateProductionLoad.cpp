@@ -38,7 +38,7 @@ void logListDump(const QList<ProductionList>& lists)
     }
 }
 
-}  // namespace
+} // namespace
 
 void AppState::loadProduction(const std::optional<QUuid>& mediaIdArgument,
                               bool preferInMemoryAnalysis)
@@ -107,9 +107,10 @@ void AppState::loadProduction(const std::optional<QUuid>& mediaIdArgument,
         m_storage->loadProductionForMedia(mediaId);
     if (!found) {
         m_activeProductionFileURL = m_storage->productionFileUrl(analysis.media.videoFilename);
-        appStateLog(QStringLiteral(
-                        "📦 No se encontró ProductionSnapshot, usando listas del AnalysisSnapshot: ") +
-                    QString::number(analysis.manualLists.size()));
+        appStateLog(
+            QStringLiteral(
+                "📦 No se encontró ProductionSnapshot, usando listas del AnalysisSnapshot: ") +
+            QString::number(analysis.manualLists.size()));
         // A production without a file starts with its own settings, not the previous ones.
         m_autoListCustomNames.clear();
         m_deletedAutoListIds.clear();
@@ -158,9 +159,10 @@ void AppState::loadProduction(const std::optional<QUuid>& mediaIdArgument,
         setActiveProductionListId(m_productionLists.first().id);
     m_latestMarkingState = analysis.markingState;
     if (m_lastLoadedProductionHadMarkChanges)
-        appStateLog(QStringLiteral("⚠️ Detectados cambios en marcas desde la última producción: +") +
-                    QString::number(changes.newCount) + QStringLiteral(" / ") + QChar(0x2212) +
-                    QString::number(changes.removedCount));
+        appStateLog(
+            QStringLiteral("⚠️ Detectados cambios en marcas desde la última producción: +") +
+            QString::number(changes.newCount) + QStringLiteral(" / ") + QChar(0x2212) +
+            QString::number(changes.removedCount));
 }
 
 void AppState::createProductionFromAnalysis(const QUuid& mediaId)
@@ -183,7 +185,8 @@ void AppState::createProductionFromAnalysis(const QUuid& mediaId)
     setCategories(analysis.categories);
     setDescriptors(analysis.descriptors);
     setMarks(analysis.marks);
-    appStateLog(QStringLiteral("🚨 CLEARING manualLists en createProductionFromAnalysis (línea ~343)"));
+    appStateLog(
+        QStringLiteral("🚨 CLEARING manualLists en createProductionFromAnalysis (línea ~343)"));
     m_manualLists.clear();
     m_autoLists.clear();
     setProductionLists({});

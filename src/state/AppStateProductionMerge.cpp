@@ -28,7 +28,7 @@ void addMissingKeys(MediaIdTextMap& merged, const std::optional<MediaIdTextMap>&
     }
 }
 
-}  // namespace
+} // namespace
 
 ProductionList AppState::productionListCopy(const ProductionList& list, const QString& name)
 {
@@ -72,18 +72,19 @@ void AppState::createMergedProduction(const QString& name, const QList<QUrl>& fi
         distinct.append(file);
     }
     if (distinct.size() < 2) {
-        appStateLog(QStringLiteral("❌ createMergedProduction: se necesitan al menos 2 archivos .pr"));
+        appStateLog(
+            QStringLiteral("❌ createMergedProduction: se necesitan al menos 2 archivos .pr"));
         return;
     }
     if (m_storage->findProductionFile(name)) {
-        appStateLog(QStringLiteral(
-            "   ✅ Ya existe una producción con este nombre. CARGANDO en lugar de fusionar de nuevo."));
+        appStateLog(QStringLiteral("   ✅ Ya existe una producción con este nombre. CARGANDO en "
+                                   "lugar de fusionar de nuevo."));
         openStandaloneProduction(name);
         return;
     }
     if (m_activeProductionCustomName) {
-        appStateLog(
-            QStringLiteral("   ⚠️ Ya hay una producción independiente activa. Abortando fusión."));
+        appStateLog(QStringLiteral(
+            "   ⚠️ Ya hay una producción independiente activa. Abortando fusión."));
         return;
     }
     reloadAnalysisStore();
@@ -131,8 +132,8 @@ void AppState::createMergedProduction(const QString& name, const QList<QUrl>& fi
     for (const QString& listName : nameOrder)
         merged.append(listsByName.value(listName));
     if (merged.isEmpty()) {
-        appStateLog(QStringLiteral(
-            "❌ createMergedProduction: ninguna lista manual encontrada en los archivos seleccionados"));
+        appStateLog(QStringLiteral("❌ createMergedProduction: ninguna lista manual encontrada en "
+                                   "los archivos seleccionados"));
         return;
     }
     setActiveProductionMediaId(std::nullopt);

@@ -34,7 +34,7 @@ QUrl firstFreeFileUrl(const QUrl& url)
     }
 }
 
-}  // namespace
+} // namespace
 
 QString AppState::productionNameFromFile(const QUrl& fileUrl)
 {
@@ -42,7 +42,8 @@ QString AppState::productionNameFromFile(const QUrl& fileUrl)
     return cleanedProductionName(QFileInfo(fileUrl.toLocalFile()).completeBaseName());
 }
 
-QUrl AppState::openedFileWriteTarget(const ProductionSnapshot& snapshot, const QUrl& openedFile) const
+QUrl AppState::openedFileWriteTarget(const ProductionSnapshot& snapshot,
+                                     const QUrl& openedFile) const
 {
     // Opening only stamps the file that was opened; it never writes into another document.
     if (isProductionFile(openedFile))
@@ -69,14 +70,12 @@ void AppState::adoptSnapshotLists(const ProductionSnapshot& snapshot)
 void AppState::repairActiveList()
 {
     if (m_activeProductionListId) {
-        const bool present = std::any_of(m_manualLists.cbegin(), m_manualLists.cend(),
-                                         [&](const ProductionList& list) {
-                                             return list.id == *m_activeProductionListId;
-                                         });
+        const bool present = std::any_of(
+            m_manualLists.cbegin(), m_manualLists.cend(),
+            [&](const ProductionList& list) { return list.id == *m_activeProductionListId; });
         if (!present)
-            setActiveProductionListId(m_manualLists.isEmpty()
-                                          ? std::nullopt
-                                          : OptionalUuid(m_manualLists.first().id));
+            setActiveProductionListId(
+                m_manualLists.isEmpty() ? std::nullopt : OptionalUuid(m_manualLists.first().id));
     }
     if (!m_activeProductionListId)
         setActiveProductionListId(m_productionLists.isEmpty()
@@ -147,7 +146,8 @@ void AppState::loadProductionFromOpenedPRFile(const ProductionSnapshot& snapshot
     }
     if (snapshot.embeddedAnalysisSnapshot) {
         appStateLog(QStringLiteral("loadProductionFromOpenedPRFile: sin .ay en disco para ") +
-                    uuidText(mediaId) + QStringLiteral("; usando embeddedAnalysisSnapshot del .pr"));
+                    uuidText(mediaId) +
+                    QStringLiteral("; usando embeddedAnalysisSnapshot del .pr"));
         m_activeProductionFileURL = fileUrl;
         const EmbeddedAnalysisSnapshot& embedded = *snapshot.embeddedAnalysisSnapshot;
         adoptOpenedProductionFromEmbeddedAnalysis(mediaId, snapshot, embedded.marks,
@@ -189,9 +189,9 @@ void AppState::adoptOpenedProductionWithAnalysis(const AnalysisSnapshot& analysi
         hasLegacySuffix(*m_activeProductionFileURL)) {
         const QUrl existing = m_storage->existingProductionFileUrl(analysis.media.videoFilename,
                                                                    m_activeProductionFileURL);
-        const bool sameFile = m_activeProductionFileURL &&
-                              QFileInfo(existing.toLocalFile()) ==
-                                  QFileInfo(m_activeProductionFileURL->toLocalFile());
+        const bool sameFile =
+            m_activeProductionFileURL && QFileInfo(existing.toLocalFile()) ==
+                                             QFileInfo(m_activeProductionFileURL->toLocalFile());
         m_activeProductionFileURL = sameFile ? existing : firstFreeFileUrl(existing);
     }
     rebuildAutoLists();

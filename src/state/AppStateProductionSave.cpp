@@ -35,7 +35,7 @@ bool isProductionFile(const QUrl& url)
     return QFileInfo(url.toLocalFile()).suffix().toLower() == QLatin1String("pr");
 }
 
-}  // namespace
+} // namespace
 
 std::optional<ProductionSnapshot> AppState::readProductionFile(const QUrl& fileUrl) const
 {
@@ -56,8 +56,8 @@ void AppState::copyUnreadableProductionAside(const QUrl& target)
         return;
     const QFileInfo info(path);
     const QString stamp = nowDateTime().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString aside = info.dir().filePath(info.completeBaseName() + ".unreadable-" + stamp +
-                                              "." + info.suffix());
+    const QString aside =
+        info.dir().filePath(info.completeBaseName() + ".unreadable-" + stamp + "." + info.suffix());
     if (!QFile::exists(aside))
         QFile::copy(path, aside);
     m_storage->reportFailure(saveFailureTitle, info.fileName(),
@@ -153,11 +153,12 @@ QUrl AppState::analysisBoundSaveTarget(const QUuid& mediaId, const QString& vide
     if (m_activeProductionFileURL && isProductionFile(*m_activeProductionFileURL) &&
         !hasLegacySuffix(*m_activeProductionFileURL))
         return *m_activeProductionFileURL;
-    return m_storage->productionSaveUrl(mediaId, videoName, std::nullopt, m_activeProductionFileURL);
+    return m_storage->productionSaveUrl(mediaId, videoName, std::nullopt,
+                                        m_activeProductionFileURL);
 }
 
-MediaIdTextMap AppState::resolvedVideoPathsForSave(
-    const std::optional<ProductionSnapshot>& existing) const
+MediaIdTextMap
+AppState::resolvedVideoPathsForSave(const std::optional<ProductionSnapshot>& existing) const
 {
     if (!m_productionMediaResolvedPaths.isEmpty())
         return m_productionMediaResolvedPaths;
@@ -182,12 +183,12 @@ void AppState::persistCurrentProductionSnapshot()
     snapshot.manualLists = m_manualLists;
     snapshot.activeListId = m_activeProductionListId;
     snapshot.autoListCustomNames = m_autoListCustomNames;
-    snapshot.deletedAutoListIds = QList<QString>(m_deletedAutoListIds.cbegin(),
-                                                 m_deletedAutoListIds.cend());
+    snapshot.deletedAutoListIds =
+        QList<QString>(m_deletedAutoListIds.cbegin(), m_deletedAutoListIds.cend());
     snapshot.projectionSession = m_productionProjectionSession;
     snapshot.lastOpenedAt = nowDate();
-    appStateLog(QStringLiteral("💾 Guardando producción: ") +
-                QString::number(m_manualLists.size()) + QStringLiteral(" listas manuales"));
+    appStateLog(QStringLiteral("💾 Guardando producción: ") + QString::number(m_manualLists.size()) +
+                QStringLiteral(" listas manuales"));
     const UsedMarks used = usedMarksOfManualLists();
     QSet<QUuid> mediaIds;
     for (const Mark& mark : used.marks)
@@ -233,9 +234,8 @@ void AppState::persistCurrentProductionSnapshot()
                     QString::number(used.categories.size()));
         appStateLog(QStringLiteral("   📊 Descriptores guardados: ") +
                     QString::number(used.descriptors.size()));
-        const QUrl target = m_storage->productionSaveUrl(std::nullopt, std::nullopt,
-                                                         m_activeProductionCustomName,
-                                                         m_activeProductionFileURL);
+        const QUrl target = m_storage->productionSaveUrl(
+            std::nullopt, std::nullopt, m_activeProductionCustomName, m_activeProductionFileURL);
         if (writeProductionSnapshot(snapshot, target))
             m_activeProductionFileURL = target;
         return;
@@ -270,7 +270,8 @@ bool AppState::deleteProduction(const QUrl& fileUrl)
     if (deleted && deleted->mediaId)
         removeProductionListsFromAnalysis(*deleted->mediaId);
     const bool wasOpenFile = m_activeProductionFileURL && *m_activeProductionFileURL == fileUrl;
-    const bool sameVideo = deleted && deleted->mediaId && m_activeProductionMediaId == deleted->mediaId;
+    const bool sameVideo =
+        deleted && deleted->mediaId && m_activeProductionMediaId == deleted->mediaId;
     const bool sameName = productionNameMatchesActive(deleted);
     if (wasOpenFile || sameVideo || sameName) {
         closeActiveProduction();

@@ -10,7 +10,7 @@ constexpr qint64 minimumBoundaryGapMs = 800;
 constexpr qint64 minimumSegmentMs = 2000;
 constexpr qint64 maximumSegmentMs = 30000;
 
-}  // namespace
+} // namespace
 
 QList<AppState::SegmentRange> AppState::iaSegmentRanges(const QList<qint64>& boundariesMs,
                                                         qint64 durationMs)
@@ -51,8 +51,8 @@ int AppState::applyIaSegmentMarks(const QList<qint64>& boundariesMs, qint64 dura
     const Media media = *m_currentMedia;
     const QUuid categoryId = findOrCreateTaxonomyEntry(
         QStringLiteral("IA · segmento"), QStringLiteral("#6366F1"), TaxonomyListTarget::categories);
-    const QList<SegmentRange> segments = durationMs > 0 ? iaSegmentRanges(boundariesMs, durationMs)
-                                                        : QList<SegmentRange>{};
+    const QList<SegmentRange> segments =
+        durationMs > 0 ? iaSegmentRanges(boundariesMs, durationMs) : QList<SegmentRange>{};
     if (segments.isEmpty())
         return 0;
     const QUuid passId = QUuid::createUuid();

@@ -31,13 +31,16 @@ void logDetailedLists(const QList<ProductionList>& lists, bool withMarkIds)
         for (qsizetype k = 0; k < std::min<qsizetype>(3, list.items.size()); ++k) {
             const ProductionItem& item = list.items[k];
             appStateLog(QStringLiteral("          Item ") + QString::number(k + 1) +
-                        QStringLiteral(" (id: ") + uuidText(item.id) + QStringLiteral(", position: ") +
-                        QString::number(item.position) + QStringLiteral("):"));
+                        QStringLiteral(" (id: ") + uuidText(item.id) +
+                        QStringLiteral(", position: ") + QString::number(item.position) +
+                        QStringLiteral("):"));
             appStateLog(QStringLiteral("            - overrideInMs: ") + nilOr(item.overrideInMs));
-            appStateLog(QStringLiteral("            - overrideOutMs: ") + nilOr(item.overrideOutMs));
+            appStateLog(QStringLiteral("            - overrideOutMs: ") +
+                        nilOr(item.overrideOutMs));
             appStateLog(QStringLiteral("            - displayCategoryName: ") +
                         nilOr(item.displayCategoryName));
-            appStateLog(QStringLiteral("            - clipDescription: ") + nilOr(item.clipDescription));
+            appStateLog(QStringLiteral("            - clipDescription: ") +
+                        nilOr(item.clipDescription));
             if (withMarkIds)
                 appStateLog(QStringLiteral("            - markId: ") + nilOr(item.markId));
         }
@@ -61,7 +64,7 @@ void logShortLists(const QList<ProductionList>& lists)
     }
 }
 
-}  // namespace
+} // namespace
 
 void AppState::collectStandaloneMarksFromAnalyses(const ProductionSnapshot& snapshot)
 {
@@ -116,7 +119,8 @@ void AppState::collectStandaloneMarksFromAnalyses(const ProductionSnapshot& snap
     setMarks(marks);
     setCategories(categories);
     setDescriptors(descriptors);
-    appStateLog(QStringLiteral("   ✅ Categorías cargadas: ") + QString::number(m_categories.size()));
+    appStateLog(QStringLiteral("   ✅ Categorías cargadas: ") +
+                QString::number(m_categories.size()));
     appStateLog(QStringLiteral("   ✅ Descriptores cargados: ") +
                 QString::number(m_descriptors.size()));
     appStateLog(QStringLiteral("   ✅ Marcas cargadas: ") + QString::number(m_marks.size()));
@@ -125,7 +129,8 @@ void AppState::collectStandaloneMarksFromAnalyses(const ProductionSnapshot& snap
 void AppState::openStandaloneProduction(const QString& name)
 {
     m_hasLastUndoableAction = false;
-    const std::optional<AppStateStorage::FoundProduction> found = m_storage->findProductionFile(name);
+    const std::optional<AppStateStorage::FoundProduction> found =
+        m_storage->findProductionFile(name);
     if (!found) {
         appStateLog(QStringLiteral("❌ No se encontró producción con nombre: ") + name);
         return;
@@ -202,7 +207,8 @@ void AppState::createStandaloneProduction(const QString& name)
     appStateLog(QStringLiteral("🚨 createStandaloneProduction llamado"));
     appStateLog(QStringLiteral("   - Nombre: ") + name);
     appStateLog(QStringLiteral("   - Estado ANTES:"));
-    appStateLog(QStringLiteral("     - manualLists.count: ") + QString::number(m_manualLists.size()));
+    appStateLog(QStringLiteral("     - manualLists.count: ") +
+                QString::number(m_manualLists.size()));
     appStateLog(QStringLiteral("     - activeProductionCustomName: ") +
                 nilOr(m_activeProductionCustomName));
     if (m_storage->findProductionFile(name)) {
@@ -212,11 +218,13 @@ void AppState::createStandaloneProduction(const QString& name)
         return;
     }
     if (m_activeProductionCustomName) {
-        appStateLog(QStringLiteral("   ⚠️ Ya hay una producción independiente activa. NO se puede "
-                                   "crear una nueva sin limpiar primero."));
+        appStateLog(
+            QStringLiteral("   ⚠️ Ya hay una producción independiente activa. NO se puede "
+                           "crear una nueva sin limpiar primero."));
         appStateLog(QStringLiteral("   📋 Estado actual:"));
         appStateLog(QStringLiteral("     - Producción activa: ") + *m_activeProductionCustomName);
-        appStateLog(QStringLiteral("     - Listas manuales: ") + QString::number(m_manualLists.size()));
+        appStateLog(QStringLiteral("     - Listas manuales: ") +
+                    QString::number(m_manualLists.size()));
         return;
     }
     setActiveProductionMediaId(std::nullopt);
@@ -236,7 +244,8 @@ void AppState::createStandaloneProduction(const QString& name)
     // A new production does not inherit the projection settings of the one open before.
     setProductionProjectionSession(ProductionProjectionSession::defaultSession());
     appStateLog(QStringLiteral("   - Estado DESPUÉS:"));
-    appStateLog(QStringLiteral("     - manualLists.count: ") + QString::number(m_manualLists.size()));
+    appStateLog(QStringLiteral("     - manualLists.count: ") +
+                QString::number(m_manualLists.size()));
     persistCurrentProductionSnapshot();
     appStateLog(QStringLiteral("✅ Producción independiente creada: ") + name);
 }

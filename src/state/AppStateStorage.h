@@ -35,8 +35,8 @@ public:
     virtual void reportFailure(const QString& title, const QString& context,
                                const QString& errorDescription) = 0;
     // The alert carried by a "Quillmere.persistenceDidFail" notification, if any.
-    virtual std::optional<PersistenceFailureAlert> alertFromNotification(
-        const QVariantMap& userInfo) const = 0;
+    virtual std::optional<PersistenceFailureAlert>
+    alertFromNotification(const QVariantMap& userInfo) const = 0;
 
     // Analyses.
     virtual QList<AnalysisFileSummary> listAnalysisFiles() = 0;

@@ -29,8 +29,8 @@ QList<Entry> rebuiltEntries(const QList<Entry>& known, const QList<QUuid>& usedI
             const Entry& entry = knownById[id];
             recorded.insert(id, {entry.name, entry.colorHex});
         } else {
-            recorded.insert(id, {placeholderPrefix + uuidText(id).left(6),
-                                 QStringLiteral("#999999")});
+            recorded.insert(id,
+                            {placeholderPrefix + uuidText(id).left(6), QStringLiteral("#999999")});
         }
     }
     QList<Entry> result;
@@ -50,8 +50,7 @@ QList<Entry> rebuiltEntries(const QList<Entry>& known, const QList<QUuid>& usedI
     return result;
 }
 
-template <class Entry>
-int appendNewById(QList<Entry>& target, const QList<Entry>& incoming)
+template <class Entry> int appendNewById(QList<Entry>& target, const QList<Entry>& incoming)
 {
     QSet<QUuid> ids;
     for (const Entry& entry : target)
@@ -67,7 +66,7 @@ int appendNewById(QList<Entry>& target, const QList<Entry>& incoming)
     return appended;
 }
 
-}  // namespace
+} // namespace
 
 void AppState::rebuildTaxonomyFromMarks(const MarkList& marks)
 {

@@ -15,7 +15,7 @@ qint64 millisecondsFromSeconds(double seconds)
     return std::isfinite(seconds) ? qint64(seconds * 1000.0) : 0;
 }
 
-}  // namespace
+} // namespace
 
 void AppState::loadVideo(const QUrl& videoUrl, std::function<void(std::optional<Media>)> completion)
 {
@@ -70,7 +70,8 @@ void AppState::loadVideo(const QUrl& videoUrl, std::function<void(std::optional<
         QMetaObject::invokeMethod(
             this,
             [finish] {
-                finish(MediaMetadataResult{std::nullopt, QStringLiteral("sin lector de metadatos")});
+                finish(
+                    MediaMetadataResult{std::nullopt, QStringLiteral("sin lector de metadatos")});
             },
             Qt::QueuedConnection);
     }

@@ -28,7 +28,7 @@ private:
     QMetaObject::Connection m_connection;
 };
 
-}  // namespace
+} // namespace
 
 MediaAppStatePlayer::MediaAppStatePlayer(const QUrl& videoUrl)
     : m_player(std::make_unique<MediaPlayer>())
@@ -74,12 +74,12 @@ std::optional<double> MediaAppStatePlayer::currentItemDurationSeconds() const
     return std::isfinite(seconds) ? std::optional<double>(seconds) : std::nullopt;
 }
 
-std::unique_ptr<AppStatePlayer::Observation> MediaAppStatePlayer::observeCurrentItemStatus(
-    std::function<void(ItemStatus)> onChange)
+std::unique_ptr<AppStatePlayer::Observation>
+MediaAppStatePlayer::observeCurrentItemStatus(std::function<void(ItemStatus)> onChange)
 {
-    return std::make_unique<ConnectionObservation>(QObject::connect(
-        m_player.get(), &MediaPlayer::statusChanged,
-        [onChange](MediaPlayerStatus status) { onChange(itemStatus(status)); }));
+    return std::make_unique<ConnectionObservation>(
+        QObject::connect(m_player.get(), &MediaPlayer::statusChanged,
+                         [onChange](MediaPlayerStatus status) { onChange(itemStatus(status)); }));
 }
 
 void MediaAppStatePlayer::seekFast(double seconds, std::function<void(bool finished)> completion)

@@ -22,8 +22,8 @@ public:
     bool hasCurrentItem() const override;
     ItemStatus currentItemStatus() const override;
     std::optional<double> currentItemDurationSeconds() const override;
-    std::unique_ptr<Observation> observeCurrentItemStatus(
-        std::function<void(ItemStatus)> onChange) override;
+    std::unique_ptr<Observation>
+    observeCurrentItemStatus(std::function<void(ItemStatus)> onChange) override;
     void seekFast(double seconds, std::function<void(bool finished)> completion) override;
 
 private:

@@ -16,7 +16,7 @@ struct MediaMetadata {
 };
 
 struct MediaMetadataResult {
-    std::optional<MediaMetadata> metadata;  // absent when loading failed
+    std::optional<MediaMetadata> metadata; // absent when loading failed
     QString errorDescription;
 };
 
@@ -24,5 +24,6 @@ class MediaMetadataLoader {
 public:
     virtual ~MediaMetadataLoader() = default;
     // The completion runs once, on the main thread, later than the call.
-    virtual void load(const QUrl& videoUrl, std::function<void(MediaMetadataResult)> completion) = 0;
+    virtual void load(const QUrl& videoUrl,
+                      std::function<void(MediaMetadataResult)> completion) = 0;
 };

@@ -15,7 +15,7 @@ std::optional<QString> pathOf(const std::optional<QUrl>& url)
     return url->toLocalFile();
 }
 
-}  // namespace
+} // namespace
 
 PersistenceAppStateStorage::PersistenceAppStateStorage(PersistenceManager& store,
                                                        AnalysisDiskSaveQueue& queue)
@@ -55,8 +55,8 @@ void PersistenceAppStateStorage::reportFailure(const QString& title, const QStri
     m_store.reportFailure(title, context, errorDescription);
 }
 
-std::optional<PersistenceFailureAlert> PersistenceAppStateStorage::alertFromNotification(
-    const QVariantMap& userInfo) const
+std::optional<PersistenceFailureAlert>
+PersistenceAppStateStorage::alertFromNotification(const QVariantMap& userInfo) const
 {
     return PersistenceFailureAlert::fromUserInfo(userInfo);
 }
@@ -66,7 +66,8 @@ QList<AnalysisFileSummary> PersistenceAppStateStorage::listAnalysisFiles()
     return m_store.listAnalysisFiles();
 }
 
-std::optional<AnalysisSnapshot> PersistenceAppStateStorage::findAnalysisForVideo(const QUuid& mediaId)
+std::optional<AnalysisSnapshot>
+PersistenceAppStateStorage::findAnalysisForVideo(const QUuid& mediaId)
 {
     return m_store.findAnalysisForVideo(mediaId);
 }
@@ -109,8 +110,8 @@ QUrl PersistenceAppStateStorage::productionFileUrl(const QString& name) const
     return QUrl::fromLocalFile(m_store.productionFileURL(name));
 }
 
-QUrl PersistenceAppStateStorage::existingProductionFileUrl(const QString& name,
-                                                           const std::optional<QUrl>& currentUrl) const
+QUrl PersistenceAppStateStorage::existingProductionFileUrl(
+    const QString& name, const std::optional<QUrl>& currentUrl) const
 {
     return QUrl::fromLocalFile(m_store.existingProductionFileURL(name, pathOf(currentUrl)));
 }
@@ -124,8 +125,8 @@ QUrl PersistenceAppStateStorage::productionSaveUrl(const std::optional<QUuid>& m
         m_store.productionSaveURL(mediaId, videoName, customName, pathOf(currentUrl)));
 }
 
-std::optional<AppStateStorage::FoundProduction> PersistenceAppStateStorage::findProductionFile(
-    const QString& name)
+std::optional<AppStateStorage::FoundProduction>
+PersistenceAppStateStorage::findProductionFile(const QString& name)
 {
     auto found = m_store.findProductionFile(name);
     if (!found)
@@ -133,8 +134,8 @@ std::optional<AppStateStorage::FoundProduction> PersistenceAppStateStorage::find
     return FoundProduction{found->snapshot, QUrl::fromLocalFile(found->url)};
 }
 
-std::optional<AppStateStorage::FoundProduction> PersistenceAppStateStorage::loadProductionForMedia(
-    const QUuid& mediaId)
+std::optional<AppStateStorage::FoundProduction>
+PersistenceAppStateStorage::loadProductionForMedia(const QUuid& mediaId)
 {
     auto found = m_store.loadProductionForMedia(mediaId);
     if (!found)
@@ -164,13 +165,14 @@ void PersistenceAppStateStorage::postProductionDidPersist(const QUrl& fileUrl)
     m_store.postProductionDidPersist(fileUrl.toLocalFile());
 }
 
-std::optional<ProductionSnapshot> PersistenceAppStateStorage::deleteProductionFile(const QUrl& fileUrl)
+std::optional<ProductionSnapshot>
+PersistenceAppStateStorage::deleteProductionFile(const QUrl& fileUrl)
 {
     return m_store.deleteProductionFile(fileUrl.toLocalFile());
 }
 
-QList<ProductionList> PersistenceAppStateStorage::embeddingLegacySidecars(
-    const QList<ProductionList>& lists)
+QList<ProductionList>
+PersistenceAppStateStorage::embeddingLegacySidecars(const QList<ProductionList>& lists)
 {
     QList<ProductionList> result = lists;
     for (ProductionList& list : result) {

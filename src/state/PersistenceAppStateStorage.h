@@ -17,21 +17,23 @@ public:
     void saveExportPreferences(const ExportPreferences& preferences) override;
     void reportFailure(const QString& title, const QString& context,
                        const QString& errorDescription) override;
-    std::optional<PersistenceFailureAlert> alertFromNotification(
-        const QVariantMap& userInfo) const override;
+    std::optional<PersistenceFailureAlert>
+    alertFromNotification(const QVariantMap& userInfo) const override;
     QList<AnalysisFileSummary> listAnalysisFiles() override;
     std::optional<AnalysisSnapshot> findAnalysisForVideo(const QUuid& mediaId) override;
     bool analysisFileExists(const QUuid& mediaId) override;
     QList<AnalysisSnapshot> loadAllAnalyses() override;
     void saveAnalysis(const AnalysisSnapshot& snapshot, AnalysisFileTypeMarker marker) override;
-    void enqueueAnalysisSave(const AnalysisSnapshot& snapshot, AnalysisFileTypeMarker marker) override;
+    void enqueueAnalysisSave(const AnalysisSnapshot& snapshot,
+                             AnalysisFileTypeMarker marker) override;
     void saveAnalysisSynchronously(const AnalysisSnapshot& snapshot,
                                    AnalysisFileTypeMarker marker) override;
     void setDidSaveOnMain(std::function<void()> action) override;
     QUrl productionFileUrl(const QString& name) const override;
     QUrl existingProductionFileUrl(const QString& name,
                                    const std::optional<QUrl>& currentUrl) const override;
-    QUrl productionSaveUrl(const std::optional<QUuid>& mediaId, const std::optional<QString>& videoName,
+    QUrl productionSaveUrl(const std::optional<QUuid>& mediaId,
+                           const std::optional<QString>& videoName,
                            const std::optional<QString>& customName,
                            const std::optional<QUrl>& currentUrl) const override;
     std::optional<FoundProduction> findProductionFile(const QString& name) override;

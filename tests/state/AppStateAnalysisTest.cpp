@@ -29,9 +29,10 @@ TEST_F(AppStateTest, MediaItemsDedupeByNameAndSortNewestFirst)
 TEST_F(AppStateTest, HydratedAnalysisSurvivesReloadWhileItsFileExists)
 {
     const Media media = makeMedia("Partido.mp4");
-    storage->writeAnalysisFile(makeAnalysis(media, {makeMark(media.id, QUuid::createUuid(), 0, 1000)}, {}));
+    storage->writeAnalysisFile(
+        makeAnalysis(media, {makeMark(media.id, QUuid::createUuid(), 0, 1000)}, {}));
     AppState& s = makeState();
-    EXPECT_TRUE(s.analysisSnapshotForMediaId(media.id)->marks.isEmpty());  // a summary entry
+    EXPECT_TRUE(s.analysisSnapshotForMediaId(media.id)->marks.isEmpty()); // a summary entry
     EXPECT_EQ(s.analysisSnapshotForMediaId(media.id)->media.fps, 25.0);
     EXPECT_EQ(s.hydratedAnalysisSnapshot(media.id)->marks.size(), 1);
     s.reloadAnalysisStore();
@@ -59,7 +60,7 @@ TEST_F(AppStateTest, UndecodableAnalysisIsNeverOpenedEmptyOrSavedOver)
     QFile file(storage->analysisFilePath(mediaId));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged);
-    ASSERT_EQ(storage->failures.size(), 1);  // told once, not per lookup
+    ASSERT_EQ(storage->failures.size(), 1); // told once, not per lookup
     EXPECT_EQ(storage->failures[0].title, QStringLiteral("No se pudo cargar el análisis"));
 }
 
@@ -68,9 +69,8 @@ TEST_F(AppStateTest, LoadAnalysisAdoptsItAndStampsTheFile)
     const Media media = makeMedia("Partido.mp4");
     const Category category{QUuid::createUuid(), "Ataque", "#FF0000"};
     const Mark unknownCategory = makeMark(media.id, QUuid::createUuid(), 5000, 6000);
-    AnalysisSnapshot analysis =
-        makeAnalysis(media, {makeMark(media.id, category.id, 125000, 126000), unknownCategory},
-                     {category});
+    AnalysisSnapshot analysis = makeAnalysis(
+        media, {makeMark(media.id, category.id, 125000, 126000), unknownCategory}, {category});
     analysis.buttonLayoutName = QStringLiteral("Ataque");
     storage->writeAnalysisFile(analysis);
     AppState& s = makeState();
@@ -79,10 +79,11 @@ TEST_F(AppStateTest, LoadAnalysisAdoptsItAndStampsTheFile)
     ASSERT_TRUE(s.currentMedia());
     EXPECT_TRUE(s.currentMedia()->lastOpenedAt.has_value());
     EXPECT_EQ(s.marks().size(), 2);
-    EXPECT_EQ(s.categories().size(), 2);  // a placeholder for the unknown id
+    EXPECT_EQ(s.categories().size(), 2); // a placeholder for the unknown id
     EXPECT_TRUE(s.categories().last().name.startsWith(QStringLiteral("Categoría ")));
     EXPECT_EQ(s.categories().last().colorHex, QStringLiteral("#999999"));
-    EXPECT_TRUE(log.contains(QString::fromUtf8("ℹ️ Botonera «Ataque» no encontrada; se usa la preferida")));
+    EXPECT_TRUE(log.contains(
+        QString::fromUtf8("ℹ️ Botonera «Ataque» no encontrada; se usa la preferida")));
     EXPECT_TRUE(storage->findAnalysisForVideo(media.id)->media.lastOpenedAt.has_value());
     // No video path: no player and the missing-video signal.
     EXPECT_FALSE(s.player());
@@ -99,7 +100,7 @@ TEST_F(AppStateTest, SaveCurrentAnalysisCarriesOverStoredFields)
     analysis.activeIaSegmentationPassId = QUuid::createUuid();
     storage->writeAnalysisFile(analysis);
     AppState& s = makeState();
-    s.saveCurrentAnalysis(false);  // no current media: nothing
+    s.saveCurrentAnalysis(false); // no current media: nothing
     EXPECT_EQ(storage->queuedSaves, 0);
     s.loadAnalysis(media.id, false);
     s.saveCurrentAnalysis(true);

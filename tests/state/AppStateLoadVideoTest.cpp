@@ -20,7 +20,7 @@ public:
     MediaMetadataResult result;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(AppStateTest, LoadVideoFallsBackOnMissingMetadata)
 {

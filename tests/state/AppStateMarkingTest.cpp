@@ -7,8 +7,9 @@
 
 namespace {
 
-PersistenceEvent upsert(const QUuid& id, std::optional<QString> category, QList<QString> descriptors,
-                        std::optional<qint64> startMs, std::optional<qint64> endMs)
+PersistenceEvent upsert(const QUuid& id, std::optional<QString> category,
+                        QList<QString> descriptors, std::optional<qint64> startMs,
+                        std::optional<qint64> endMs)
 {
     PersistenceEvent event;
     event.id = id;
@@ -31,7 +32,7 @@ ButtonDefinition button(const QString& title, ButtonType type, const QString& co
     return definition;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(AppStateTest, StartsWithDefaultsAndWritesNoSettingsFile)
 {
@@ -67,7 +68,7 @@ TEST_F(AppStateTest, BurstOfSettingChangesWritesOnceWithTheLastValue)
         style.textSize = size;
         s.setOverlayStyleSettings(style);
     }
-    s.setExportPreferences(s.exportPreferences());  // an equal value still saves
+    s.setExportPreferences(s.exportPreferences()); // an equal value still saves
     drainEvents();
     EXPECT_EQ(storage->overlaySaves, 1);
     ASSERT_TRUE(storage->lastOverlay);
@@ -82,28 +83,26 @@ TEST_F(AppStateTest, MasterThenCategoryTapMakesOneMarkAndOneCoalescedRun)
     s.setCurrentMedia(media);
     int mutatedNotifications = 0;
     QObject receiver;
-    NotificationCenter::defaultCenter().observe(AppState::marksExternallyMutatedNotification,
-                                                &receiver, [&](const QVariantMap&) {
-                                                    ++mutatedNotifications;
-                                                });
+    NotificationCenter::defaultCenter().observe(
+        AppState::marksExternallyMutatedNotification, &receiver,
+        [&](const QVariantMap&) { ++mutatedNotifications; });
     const QUuid actionId = QUuid::createUuid();
     // The master tap opens the action: no category yet, so nothing is stored.
     s.applyPersistenceEvent(upsert(actionId, std::nullopt, {}, 4000, std::nullopt), std::nullopt);
     EXPECT_TRUE(s.marks().isEmpty());
     MarkingViewState viewState;
     viewState.stageRawValue = QStringLiteral("Categoría asignada");
-    s.applyPersistenceEvent(upsert(actionId, QStringLiteral("  ataque "), {"contra", "Contra"},
-                                   4000, 3000),
-                            viewState);
+    s.applyPersistenceEvent(
+        upsert(actionId, QStringLiteral("  ataque "), {"contra", "Contra"}, 4000, 3000), viewState);
     ASSERT_EQ(s.marks().size(), 1);
     const Mark mark = s.marks().first();
     EXPECT_EQ(mark.id, actionId);
     EXPECT_EQ(mark.mediaId, media.id);
-    EXPECT_EQ(mark.tOutMs, 4000);  // an out before the in becomes the in
+    EXPECT_EQ(mark.tOutMs, 4000); // an out before the in becomes the in
     EXPECT_EQ(mark.categoryId, s.categories()[0].id);
     ASSERT_EQ(mark.descriptorIds.size(), 2);
     EXPECT_EQ(mark.descriptorIds[0], mark.descriptorIds[1]);
-    EXPECT_EQ(s.categories().size(), 2);  // "ataque" matched "Ataque"
+    EXPECT_EQ(s.categories().size(), 2); // "ataque" matched "Ataque"
     EXPECT_EQ(s.pendingMarkMutationSideEffects().rawValue, 0x7);
     EXPECT_TRUE(storage->savedAnalyses.isEmpty());
 
@@ -111,12 +110,12 @@ TEST_F(AppStateTest, MasterThenCategoryTapMakesOneMarkAndOneCoalescedRun)
     EXPECT_EQ(storage->queuedSaves, 1);
     ASSERT_TRUE(storage->findAnalysisForVideo(media.id));
     EXPECT_EQ(storage->findAnalysisForVideo(media.id)->marks.size(), 1);
-    EXPECT_EQ(mutatedNotifications, 0);  // marking events do not notify
+    EXPECT_EQ(mutatedNotifications, 0); // marking events do not notify
     ASSERT_EQ(s.autoLists().size(), 2);
     EXPECT_EQ(s.autoLists()[0].name, QStringLiteral("C · Ataque"));
-    EXPECT_EQ(s.autoLists()[1].items.size(), 2);  // the descriptor named twice
+    EXPECT_EQ(s.autoLists()[1].items.size(), 2); // the descriptor named twice
     EXPECT_TRUE(s.latestMarkingState().has_value());
-    EXPECT_EQ(s.mediaItems().size(), 1);  // the queue's completion rebuilt the media list
+    EXPECT_EQ(s.mediaItems().size(), 1); // the queue's completion rebuilt the media list
 }
 
 TEST_F(AppStateTest, EventTableOfStoredMarks)
@@ -144,7 +143,7 @@ TEST_F(AppStateTest, EventTableOfStoredMarks)
     PersistenceEvent remove;
     remove.id = QUuid::createUuid();
     remove.operation = PersistenceEvent::Operation::remove;
-    s.applyPersistenceEvent(remove, std::nullopt);  // unknown id still reassigns
+    s.applyPersistenceEvent(remove, std::nullopt); // unknown id still reassigns
     EXPECT_EQ(s.marksRevision(), revision + 1);
     remove.id = id;
     s.applyPersistenceEvent(remove, std::nullopt);
@@ -162,11 +161,9 @@ TEST_F(AppStateTest, MarkTimesAreClampedAndUnknownDurationsOnlyBelow)
         qint64 expectedOut;
     };
     const Row rows[] = {
-        {60000, 5000, 5999, false, 0, 0},
-        {60000, 5000, 6000, true, 5000, 6000},
-        {60000, 50000, 90000, true, 50000, 60000},
-        {60000, -300, 2000, true, 0, 2000},
-        {0, 5000, 90000, true, 5000, 90000},  // duration not known yet
+        {60000, 5000, 5999, false, 0, 0},          {60000, 5000, 6000, true, 5000, 6000},
+        {60000, 50000, 90000, true, 50000, 60000}, {60000, -300, 2000, true, 0, 2000},
+        {0, 5000, 90000, true, 5000, 90000}, // duration not known yet
     };
     for (const Row& row : rows) {
         AppState& s = makeState();
@@ -236,12 +233,12 @@ TEST_F(AppStateTest, LayoutColoursAndNeutralGrey)
     EXPECT_EQ(s.activeButtonLayoutName(), QStringLiteral("Panel"));
     EXPECT_EQ(s.preferredButtonLayoutName(), QStringLiteral("Panel"));
     DescriptorList descriptors = s.descriptors();
-    descriptors[1].colorHex = QStringLiteral(" 999999");  // neutral grey, written loosely
+    descriptors[1].colorHex = QStringLiteral(" 999999"); // neutral grey, written loosely
     s.setDescriptors(descriptors);
     s.setCurrentMedia(makeMedia("V.mp4"));
-    s.applyPersistenceEvent(upsert(QUuid::createUuid(), QStringLiteral("Tiro"), {"Bloqueo", "Contra"},
-                                   0, 1000),
-                            std::nullopt);
+    s.applyPersistenceEvent(
+        upsert(QUuid::createUuid(), QStringLiteral("Tiro"), {"Bloqueo", "Contra"}, 0, 1000),
+        std::nullopt);
     EXPECT_EQ(s.categories().last().colorHex, QStringLiteral("#112233"));
     EXPECT_EQ(s.descriptors().last().colorHex, QStringLiteral("ff0000"));
     EXPECT_EQ(s.descriptors()[1].colorHex, QStringLiteral("#00AA00"));
@@ -257,21 +254,20 @@ TEST_F(AppStateTest, MissingPanelIsQuietAndUnreadablePanelIsReportedOnce)
     s.setCurrentMedia(makeMedia("V.mp4"));
     s.applyPersistenceEvent(upsert(QUuid::createUuid(), QStringLiteral("Otra"), {"X"}, 0, 1000),
                             std::nullopt);
-    EXPECT_TRUE(storage->failures.isEmpty());  // "default" was never saved
+    EXPECT_TRUE(storage->failures.isEmpty()); // "default" was never saved
     QFile file(QDir(root).filePath("Botonera/default.bt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("garbage");
     file.close();
     for (int tap = 0; tap < 3; ++tap)
-        s.applyPersistenceEvent(upsert(QUuid::createUuid(), QStringLiteral("Otra"), {"X", "Y"}, 0,
-                                       1000),
-                                std::nullopt);
+        s.applyPersistenceEvent(
+            upsert(QUuid::createUuid(), QStringLiteral("Otra"), {"X", "Y"}, 0, 1000), std::nullopt);
     ASSERT_EQ(storage->failures.size(), 1);
     EXPECT_EQ(storage->failures[0].title, QStringLiteral("No se pudo cargar la botonera"));
     drainEvents();
     ASSERT_TRUE(s.persistenceFailureAlert());
     EXPECT_EQ(s.persistenceFailureAlert()->title, QStringLiteral("No se pudo cargar la botonera"));
-    EXPECT_EQ(s.marks().size(), 4);  // the events are applied all the same
+    EXPECT_EQ(s.marks().size(), 4); // the events are applied all the same
 }
 
 TEST_F(AppStateTest, LayoutFallbackChain)
@@ -306,8 +302,9 @@ TEST_F(AppStateTest, FileNameCleaningTable)
 TEST_F(AppStateTest, SegmentCuttingTable)
 {
     using R = AppState::SegmentRange;
-    EXPECT_EQ(AppState::iaSegmentRanges({50000, 10000, 10500, 99000}, 100000),
-              (QList<R>{{0, 10000}, {10000, 30000}, {30000, 50000}, {50000, 74500}, {74500, 99000}}));
+    EXPECT_EQ(
+        AppState::iaSegmentRanges({50000, 10000, 10500, 99000}, 100000),
+        (QList<R>{{0, 10000}, {10000, 30000}, {30000, 50000}, {50000, 74500}, {74500, 99000}}));
     EXPECT_EQ(AppState::iaSegmentRanges({}, 60001),
               (QList<R>{{0, 20001}, {20001, 40001}, {40001, 60001}}));
     EXPECT_EQ(AppState::iaSegmentRanges({0, 700, 25000, 30000}, 25000), (QList<R>{{0, 25000}}));

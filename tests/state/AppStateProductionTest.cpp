@@ -13,14 +13,14 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(AppStateTest, StandaloneProductionIsCreatedAndSavedUnderItsCleanedName)
 {
     AppState& s = makeState();
     ProductionProjectionSession session = ProductionProjectionSession::defaultSession();
     session.showFilters = false;
-    s.setProductionProjectionSession(session);  // left over from another production
+    s.setProductionProjectionSession(session); // left over from another production
     s.createStandaloneProduction(QStringLiteral("Liga: J1"));
     EXPECT_EQ(s.activeProductionCustomName(), QStringLiteral("Liga: J1"));
     ASSERT_TRUE(s.activeProductionFileURL());
@@ -42,7 +42,8 @@ TEST_F(AppStateTest, SuppressedPersistWritesNothing)
     s.suppressProductionPersistDepth = 1;
     AppStateLogCapture log;
     s.createStandaloneProduction(QStringLiteral("Copa"));
-    EXPECT_TRUE(log.contains(QString::fromUtf8("💾 persistCurrentProductionSnapshot omitido (batch de carga)")));
+    EXPECT_TRUE(log.contains(
+        QString::fromUtf8("💾 persistCurrentProductionSnapshot omitido (batch de carga)")));
     EXPECT_TRUE(filesIn(QDir(root).filePath("Produccion")).isEmpty());
 }
 
@@ -70,7 +71,8 @@ TEST_F(AppStateTest, UndecodableProductionIsCopiedAsideBeforeBeingReplaced)
 {
     const Media media = makeMedia("Partido.mp4");
     const Category category{QUuid::createUuid(), "Ataque", "#FF0000"};
-    storage->writeAnalysisFile(makeAnalysis(media, {makeMark(media.id, category.id, 0, 3000)}, {category}));
+    storage->writeAnalysisFile(
+        makeAnalysis(media, {makeMark(media.id, category.id, 0, 3000)}, {category}));
     QFile damaged(productionPath("Partido.pr"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("{\"manualLists\": [");
@@ -117,7 +119,8 @@ TEST_F(AppStateTest, OpeningAProductionFromElsewhereKeepsTheVideosOwnProduction)
     EXPECT_EQ(s.activeProductionMediaId(), media.id);
     EXPECT_EQ(s.activeProductionFileURL(), QUrl::fromLocalFile(elsewhere));
     EXPECT_EQ(s.productionProjectionSession().sortOrderRaw, QStringLiteral("Tiempo"));
-    const auto ownAfter = storage->readProduction(QUrl::fromLocalFile(productionPath("Partido.pr")));
+    const auto ownAfter =
+        storage->readProduction(QUrl::fromLocalFile(productionPath("Partido.pr")));
     ASSERT_TRUE(ownAfter);
     EXPECT_EQ(ownAfter->manualLists[0].name, QStringLiteral("Mía"));
     const auto opened = storage->readProduction(QUrl::fromLocalFile(elsewhere));
@@ -158,7 +161,8 @@ TEST_F(AppStateTest, MergeJoinsSameNamedListsInSelectionOrder)
         marks.append(makeMark(mediaId, category.id, i * 1000, i * 1000 + 900));
     ProductionSnapshot first;
     first.customName = QStringLiteral("A");
-    first.manualLists = {listOf("Ataque", {clipOf(marks[0], 1), clipOf(marks[1], 2), clipOf(marks[2], 3)})};
+    first.manualLists = {
+        listOf("Ataque", {clipOf(marks[0], 1), clipOf(marks[1], 2), clipOf(marks[2], 3)})};
     first.marks = {marks[0], marks[1], marks[2]};
     first.categories = {category};
     ProductionSnapshot second;
@@ -176,7 +180,8 @@ TEST_F(AppStateTest, MergeJoinsSameNamedListsInSelectionOrder)
     AppState& s = makeState();
     AppStateLogCapture log;
     s.createMergedProduction(QStringLiteral("Fusión"), {a, a});
-    EXPECT_TRUE(log.contains(QString::fromUtf8("❌ createMergedProduction: se necesitan al menos 2 archivos .pr")));
+    EXPECT_TRUE(log.contains(
+        QString::fromUtf8("❌ createMergedProduction: se necesitan al menos 2 archivos .pr")));
     s.createMergedProduction(QStringLiteral("Liga: Final"), {a, b, a});
     ASSERT_EQ(s.manualLists().size(), 2);
     const ProductionList merged = s.manualLists()[0];
@@ -187,7 +192,7 @@ TEST_F(AppStateTest, MergeJoinsSameNamedListsInSelectionOrder)
     }
     EXPECT_NE(merged.id, first.manualLists[0].id);
     EXPECT_EQ(s.marks().size(), 5);
-    EXPECT_EQ(s.markWithId(marks[0].id)->tInMs, 0);  // the first file's copy wins
+    EXPECT_EQ(s.markWithId(marks[0].id)->tInMs, 0); // the first file's copy wins
     EXPECT_EQ(s.activeProductionCustomName(), QStringLiteral("Liga: Final"));
     EXPECT_TRUE(QFileInfo::exists(productionPath("Liga_ Final.pr")));
 }
@@ -220,7 +225,7 @@ TEST_F(AppStateTest, SyncMovesClipsOfRecategorisedMarksAndDropsDeletedOnes)
     EXPECT_TRUE(s.lastLoadedProductionHadMarkChanges());
     s.syncProductionListsWithAnalysis();
     const ProductionListList lists = s.manualLists();
-    ASSERT_EQ(lists.size(), 4);  // the missing descriptor list is seeded
+    ASSERT_EQ(lists.size(), 4); // the missing descriptor list is seeded
     EXPECT_EQ(lists[3].name, QStringLiteral("D · Bloqueo"));
     ASSERT_EQ(lists[0].items.size(), 2);
     EXPECT_EQ(lists[0].items[0].markId, kept.id);
@@ -236,7 +241,8 @@ TEST_F(AppStateTest, SyncMovesClipsOfRecategorisedMarksAndDropsDeletedOnes)
 
     AppStateLogCapture log;
     s.syncProductionListsWithAnalysis();
-    EXPECT_FALSE(log.contains(QString::fromUtf8("✅ Listas de producción sincronizadas con el análisis")));
+    EXPECT_FALSE(
+        log.contains(QString::fromUtf8("✅ Listas de producción sincronizadas con el análisis")));
 }
 
 TEST_F(AppStateTest, ProductionFromAnalysisIsSeededPerCategoryAndDescriptor)
@@ -244,10 +250,11 @@ TEST_F(AppStateTest, ProductionFromAnalysisIsSeededPerCategoryAndDescriptor)
     const Media media = makeMedia("Partido.mp4");
     const Category attack{QUuid::createUuid(), "Ataque", "#FF0000"};
     const Descriptor counter{QUuid::createUuid(), "Contra", "#00FF00"};
-    storage->writeAnalysisFile(makeAnalysis(
-        media,
-        {makeMark(media.id, attack.id, 5000, 6000, {counter.id}), makeMark(media.id, attack.id, 1000, 2000)},
-        {attack}, {counter}));
+    storage->writeAnalysisFile(
+        makeAnalysis(media,
+                     {makeMark(media.id, attack.id, 5000, 6000, {counter.id}),
+                      makeMark(media.id, attack.id, 1000, 2000)},
+                     {attack}, {counter}));
     AppState& s = makeState();
     s.hydratedAnalysisSnapshot(media.id);
     s.createProductionFromAnalysis(media.id);

@@ -30,7 +30,8 @@ public:
     bool hasCurrentItem() const override { return hasItem; }
     ItemStatus currentItemStatus() const override { return status; }
     std::optional<double> currentItemDurationSeconds() const override { return duration; }
-    std::unique_ptr<Observation> observeCurrentItemStatus(std::function<void(ItemStatus)> onChange) override
+    std::unique_ptr<Observation>
+    observeCurrentItemStatus(std::function<void(ItemStatus)> onChange) override
     {
         observer = std::move(onChange);
         return std::make_unique<Token>(this);
@@ -66,7 +67,7 @@ public:
     std::shared_ptr<FakePlayer> last;
 };
 
-}  // namespace
+} // namespace
 
 class AppStateResumeSeekTest : public AppStateTest {
 protected:
@@ -179,6 +180,6 @@ TEST_F(AppStateResumeSeekTest, RealPlayerResumesNearTheLatestMark)
         if (std::isfinite(now) && now > 1.0)
             break;
     }
-    EXPECT_NEAR(now, 2.5, 1.0);  // a fast seek may land on a nearby key frame
+    EXPECT_NEAR(now, 2.5, 1.0); // a fast seek may land on a nearby key frame
     EXPECT_TRUE(player->isMuted());
 }

@@ -29,7 +29,7 @@ std::optional<QByteArray> readBytes(const QString& path)
     return file.readAll();
 }
 
-}  // namespace
+} // namespace
 
 FakeAppStateStorage::FakeAppStateStorage(const QString& rootPath) : m_root(rootPath)
 {
@@ -55,7 +55,8 @@ void FakeAppStateStorage::writeRawAnalysisFile(const QUuid& mediaId, const QByte
 void FakeAppStateStorage::writeProductionFile(const QString& fileName,
                                               const ProductionSnapshot& snapshot)
 {
-    writeBytes(QDir(m_root).filePath("Produccion/" + fileName), dumpJsonDocument(snapshot.toJson()));
+    writeBytes(QDir(m_root).filePath("Produccion/" + fileName),
+               dumpJsonDocument(snapshot.toJson()));
 }
 
 void FakeAppStateStorage::writeLayout(const QString& fileName, const ButtonLayoutSnapshot& layout)
@@ -87,8 +88,8 @@ QString FakeAppStateStorage::dataRootPath() const
 
 QUrl FakeAppStateStorage::buttonLayoutFileUrl(const QString& layoutName) const
 {
-    return QUrl::fromLocalFile(QDir(m_root).filePath(
-        "Botonera/" + AppState::cleanedProductionName(layoutName) + ".bt"));
+    return QUrl::fromLocalFile(
+        QDir(m_root).filePath("Botonera/" + AppState::cleanedProductionName(layoutName) + ".bt"));
 }
 
 void FakeAppStateStorage::saveOverlayStyle(const OverlayStyleSettings& settings)
@@ -110,17 +111,19 @@ void FakeAppStateStorage::reportFailure(const QString& title, const QString& con
                                         const QString& errorDescription)
 {
     failures.append({title, context});
-    NotificationCenter::defaultCenter().post(
-        QStringLiteral("Quillmere.persistenceDidFail"),
-        {{"id", QUuid::createUuid()}, {"title", title}, {"message", context + ": " + errorDescription}});
+    NotificationCenter::defaultCenter().post(QStringLiteral("Quillmere.persistenceDidFail"),
+                                             {{"id", QUuid::createUuid()},
+                                              {"title", title},
+                                              {"message", context + ": " + errorDescription}});
 }
 
-std::optional<PersistenceFailureAlert> FakeAppStateStorage::alertFromNotification(
-    const QVariantMap& userInfo) const
+std::optional<PersistenceFailureAlert>
+FakeAppStateStorage::alertFromNotification(const QVariantMap& userInfo) const
 {
     if (!userInfo.contains("title"))
         return std::nullopt;
-    return PersistenceFailureAlert{userInfo.value("id").toUuid(), userInfo.value("title").toString(),
+    return PersistenceFailureAlert{userInfo.value("id").toUuid(),
+                                   userInfo.value("title").toString(),
                                    userInfo.value("message").toString()};
 }
 
@@ -175,7 +178,8 @@ QList<AnalysisSnapshot> FakeAppStateStorage::loadAllAnalyses()
     return analyses;
 }
 
-void FakeAppStateStorage::saveAnalysis(const AnalysisSnapshot& snapshot, AnalysisFileTypeMarker marker)
+void FakeAppStateStorage::saveAnalysis(const AnalysisSnapshot& snapshot,
+                                       AnalysisFileTypeMarker marker)
 {
     AnalysisSnapshot written = snapshot;
     if (!written.xmlFileType)
@@ -248,8 +252,8 @@ QUrl FakeAppStateStorage::productionSaveUrl(const std::optional<QUuid>& mediaId,
     return QUrl::fromLocalFile(QDir(m_root).filePath("Produccion/Produccion_unnamed.pr"));
 }
 
-std::optional<AppStateStorage::FoundProduction> FakeAppStateStorage::findProductionFile(
-    const QString& name)
+std::optional<AppStateStorage::FoundProduction>
+FakeAppStateStorage::findProductionFile(const QString& name)
 {
     const QString cleaned = AppState::cleanedProductionName(name);
     for (const char* suffix : {".pr", "_actions.pr", "_players.pr"}) {
@@ -261,8 +265,8 @@ std::optional<AppStateStorage::FoundProduction> FakeAppStateStorage::findProduct
     return std::nullopt;
 }
 
-std::optional<AppStateStorage::FoundProduction> FakeAppStateStorage::loadProductionForMedia(
-    const QUuid& mediaId)
+std::optional<AppStateStorage::FoundProduction>
+FakeAppStateStorage::loadProductionForMedia(const QUuid& mediaId)
 {
     const QDir folder(QDir(m_root).filePath("Produccion"));
     for (const QFileInfo& info : folder.entryInfoList({"*.pr"}, QDir::Files, QDir::Name)) {
@@ -275,10 +279,11 @@ std::optional<AppStateStorage::FoundProduction> FakeAppStateStorage::loadProduct
 
 bool FakeAppStateStorage::saveProduction(ProductionSnapshot&, const std::optional<QUrl>&, bool)
 {
-    return false;  // no legacy sidecars in these tests
+    return false; // no legacy sidecars in these tests
 }
 
-void FakeAppStateStorage::backupProductionFile(const QUrl& target, const ProductionSnapshot& snapshot)
+void FakeAppStateStorage::backupProductionFile(const QUrl& target,
+                                               const ProductionSnapshot& snapshot)
 {
     const auto old = readProduction(target);
     if (!old)
@@ -310,7 +315,8 @@ std::optional<ProductionSnapshot> FakeAppStateStorage::deleteProductionFile(cons
     return snapshot;
 }
 
-QList<ProductionList> FakeAppStateStorage::embeddingLegacySidecars(const QList<ProductionList>& lists)
+QList<ProductionList>
+FakeAppStateStorage::embeddingLegacySidecars(const QList<ProductionList>& lists)
 {
     return lists;
 }
