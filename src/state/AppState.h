@@ -24,9 +24,6 @@ class UserDefaults;
 // A random (version 4) id for the many items the store makes.
 QUuid newItemUuid();
 
-// A copy of an item under a new id (and position, when given).
-ProductionItem duplicatedProductionItem(const ProductionItem& item, const QUuid& id,
-                                        std::optional<qint64> position);
 
 using MediaList = QList<Media>;
 using MarkList = QList<Mark>;

@@ -110,21 +110,11 @@ void AppState::renumberItemPositions(ProductionList& list)
         item.position = position++;
 }
 
-ProductionItem duplicatedProductionItem(const ProductionItem& item, const QUuid& id,
-                                        std::optional<qint64> position)
-{
-    ProductionItem copy = item;
-    copy.id = id;
-    if (position)
-        copy.position = *position;
-    return copy;
-}
-
 void AppState::appendItemCopies(const QList<ProductionItem>& items, ProductionList& list) const
 {
     const qint64 count = list.items.size();
     for (qsizetype i = 0; i < items.size(); ++i)
-        list.items.append(duplicatedProductionItem(items[i], QUuid::createUuid(), count + 1 + i));
+        list.items.append(items[i].duplicated(QUuid::createUuid(), count + 1 + i));
 }
 
 AppState::MarkChanges AppState::productionMarkChanges(const MarkList& marks,

@@ -39,7 +39,7 @@ ProductionList AppState::productionListCopy(const ProductionList& list, const QS
     copy.tintColorHex = list.tintColorHex;
     copy.curationRowColorHex = list.curationRowColorHex;
     for (qsizetype i = 0; i < list.items.size(); ++i)
-        copy.items.append(duplicatedProductionItem(list.items[i], QUuid::createUuid(), i + 1));
+        copy.items.append(list.items[i].duplicated(QUuid::createUuid(), i + 1));
     return copy;
 }
 
