@@ -416,6 +416,8 @@ private:
     std::optional<QString> layoutButtonColor(const QString& name, int buttonType);
     bool isUnreadableAnalysis(const QUuid& mediaId) const;
     void writeAnalysisNow(const AnalysisSnapshot& snapshot);
+    // Applies a change to the current video's analysis and writes it at once.
+    void updateCurrentAnalysisNow(const std::function<void(AnalysisSnapshot&)>& change);
     AnalysisSnapshot analysisSnapshotFromMarkingFields(const Media& media) const;
     void applyMarkingSideEffects(MarkMutationSideEffects effects);
     void performAnalysisAutoResumeSeek(qint64 generation, std::weak_ptr<AppStatePlayer> player,

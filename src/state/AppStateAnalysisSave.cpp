@@ -87,44 +87,31 @@ void AppState::updateDynamicButtonPalette(const std::optional<DynamicButtonPalet
 
 void AppState::setCourtCoordinatesEnabled(bool enabled)
 {
-    if (!m_currentMedia)
-        return;
-    const QUuid mediaId = m_currentMedia->id;
-    hydratedAnalysisSnapshot(mediaId);
-    if (isUnreadableAnalysis(mediaId)) {
-        reportUnreadableAnalysisOnce(mediaId);
-        return;
-    }
-    AnalysisSnapshot snapshot;
-    if (auto stored = analysisSnapshotForMediaId(mediaId)) {
-        snapshot = *stored;
-    } else {
-        snapshot = analysisSnapshotFromMarkingFields(*m_currentMedia);
-    }
-    snapshot.courtCoordinatesEnabled = enabled;
-    m_analysisStore.insert(mediaId, snapshot);
-    m_hydratedAnalysisIds.insert(mediaId);
-    writeAnalysisNow(snapshot);
-    rebuildMediaItems();
+    updateCurrentAnalysisNow(
+        [enabled](AnalysisSnapshot& snapshot) { snapshot.courtCoordinatesEnabled = enabled; });
 }
 
 void AppState::setCourtEnvironment(const std::optional<CourtEnvironmentSessionV11>& environment)
+{
+    updateCurrentAnalysisNow(
+        [&environment](AnalysisSnapshot& snapshot) { snapshot.courtEnvironmentV11 = environment; });
+}
+
+void AppState::updateCurrentAnalysisNow(const std::function<void(AnalysisSnapshot&)>& change)
 {
     if (!m_currentMedia)
         return;
     const QUuid mediaId = m_currentMedia->id;
     hydratedAnalysisSnapshot(mediaId);
+    // An unreadable file is never replaced by a snapshot built from the session alone.
     if (isUnreadableAnalysis(mediaId)) {
         reportUnreadableAnalysisOnce(mediaId);
         return;
     }
-    AnalysisSnapshot snapshot;
-    if (auto stored = analysisSnapshotForMediaId(mediaId)) {
-        snapshot = *stored;
-    } else {
-        snapshot = analysisSnapshotFromMarkingFields(*m_currentMedia);
-    }
-    snapshot.courtEnvironmentV11 = environment;
+    auto stored = analysisSnapshotForMediaId(mediaId);
+    AnalysisSnapshot snapshot =
+        stored ? std::move(*stored) : analysisSnapshotFromMarkingFields(*m_currentMedia);
+    change(snapshot);
     m_analysisStore.insert(mediaId, snapshot);
     m_hydratedAnalysisIds.insert(mediaId);
     writeAnalysisNow(snapshot);

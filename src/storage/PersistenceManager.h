@@ -71,7 +71,7 @@ public:
     void ensureDirectoryExists(const QString& path) const;
     void reportFailure(const QString& title, const QString& context,
                        const QString& errorDescription) const;
-    // Decision-12 rule: one report per unreadable file and run.
+    // One report per unreadable file and run, not one per lookup.
     void reportUnreadableOnce(const QString& title, const QString& path,
                               const QString& errorDescription) const;
     // Before a write replaces a file that exists but does not read as its document.
@@ -237,6 +237,9 @@ public:
     bool migrateOrphanPlaysToLibrary();
 
 private:
+    // Reads and decodes one playbook file; a failure is reported once and gives nothing.
+    std::optional<PlaybookDocument> readPlaybookFile(const QString& path);
+
     bool writePlaybookFile(const PlaybookDocument& document);
     QString uniqueAnalysisFilePath(const QString& stem, const AnalysisSnapshot& snapshot) const;
     std::optional<QString> findAnalysisFileForSave(const AnalysisSnapshot& snapshot) const;

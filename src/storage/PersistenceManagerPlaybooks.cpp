@@ -39,6 +39,22 @@ QString PersistenceManager::playbookFolder() const
     return internalFolder(QStringLiteral("Playbooks"));
 }
 
+std::optional<PlaybookDocument> PersistenceManager::readPlaybookFile(const QString& path)
+{
+    StorageError error;
+    const auto bytes = readWholeFile(path, &error);
+    if (!bytes) {
+        reportUnreadableOnce(kLoadFailedTitle, path, error.description);
+        return std::nullopt;
+    }
+    try {
+        return PlaybookDocument::decodeFile(*bytes);
+    } catch (const DecodingError& decodingError) {
+        reportUnreadableOnce(kLoadFailedTitle, path, QString::fromUtf8(decodingError.what()));
+        return std::nullopt;
+    }
+}
+
 QList<PlaybookSummary> PersistenceManager::loadAllPlaybooks()
 {
     auto& cache = m_playbookRuntimeCache;
@@ -47,22 +63,14 @@ QList<PlaybookSummary> PersistenceManager::loadAllPlaybooks()
     QList<PlaybookSummary> summaries;
     for (const QString& path :
          listFolderWithExtension(playbookFolder(), kPlaybookFileExtension, true)) {
-        StorageError error;
-        const auto bytes = readWholeFile(path, &error);
-        if (!bytes) {
-            reportUnreadableOnce(kLoadFailedTitle, path, error.description);
+        const auto document = readPlaybookFile(path);
+        if (!document)
             continue;
-        }
-        try {
-            const PlaybookDocument document = PlaybookDocument::decodeFile(*bytes);
-            cache.documentsById.insert(document.id, document);
-            const auto modified = fileModificationDate(path);
-            const Date modifiedAt = modified ? Date::fromDateTime(*modified) : document.updatedAt;
-            summaries.append(
-                PlaybookSummary::fromDocument(document, modifiedAt, QUrl::fromLocalFile(path)));
-        } catch (const DecodingError& decodingError) {
-            reportUnreadableOnce(kLoadFailedTitle, path, QString::fromUtf8(decodingError.what()));
-        }
+        cache.documentsById.insert(document->id, *document);
+        const auto modified = fileModificationDate(path);
+        const Date modifiedAt = modified ? Date::fromDateTime(*modified) : document->updatedAt;
+        summaries.append(
+            PlaybookSummary::fromDocument(*document, modifiedAt, QUrl::fromLocalFile(path)));
     }
     std::stable_sort(summaries.begin(), summaries.end(),
                      [](const auto& a, const auto& b) { return a.updatedAt > b.updatedAt; });
@@ -85,21 +93,12 @@ std::optional<PlaybookDocument> PersistenceManager::loadPlaybookDocument(const Q
         return *cached;
     const QString path =
         QDir(playbookFolder()).filePath(uuidText(playbookId) + u'.' + kPlaybookFileExtension);
-    StorageError error;
-    const auto bytes = readWholeFile(path, &error);
-    if (!bytes) {
-        reportUnreadableOnce(kLoadFailedTitle, path, error.description);
-        return std::nullopt;
+    const auto document = readPlaybookFile(path);
+    if (document) {
+        documents.insert(document->id, *document);
+        documents.insert(playbookId, *document);
     }
-    try {
-        PlaybookDocument document = PlaybookDocument::decodeFile(*bytes);
-        documents.insert(document.id, document);
-        documents.insert(playbookId, document);
-        return document;
-    } catch (const DecodingError& decodingError) {
-        reportUnreadableOnce(kLoadFailedTitle, path, QString::fromUtf8(decodingError.what()));
-        return std::nullopt;
-    }
+    return document;
 }
 
 std::optional<std::pair<PlaybookDocument, Play>>
@@ -107,20 +106,12 @@ PersistenceManager::findPlaybookContainingPlay(const QUuid& playId)
 {
     for (const QString& path :
          listFolderWithExtension(playbookFolder(), kPlaybookFileExtension, true)) {
-        StorageError error;
-        const auto bytes = readWholeFile(path, &error);
-        if (!bytes) {
-            reportUnreadableOnce(kLoadFailedTitle, path, error.description);
+        const auto document = readPlaybookFile(path);
+        if (!document)
             continue;
-        }
-        try {
-            PlaybookDocument document = PlaybookDocument::decodeFile(*bytes);
-            m_playbookRuntimeCache.documentsById.insert(document.id, document);
-            if (const Play* play = document.play(playId))
-                return std::make_pair(document, *play);
-        } catch (const DecodingError& decodingError) {
-            reportUnreadableOnce(kLoadFailedTitle, path, QString::fromUtf8(decodingError.what()));
-        }
+        m_playbookRuntimeCache.documentsById.insert(document->id, *document);
+        if (const Play* play = document->play(playId))
+            return std::make_pair(*document, *play);
     }
     return std::nullopt;
 }
