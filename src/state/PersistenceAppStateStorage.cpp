@@ -177,6 +177,9 @@ PersistenceAppStateStorage::embeddingLegacySidecars(const QList<ProductionList>&
     QList<ProductionList> result = lists;
     for (ProductionList& list : result) {
         list.items = m_store.embedLegacyDetailedEdits(list.items);
+        // Without the marks at hand a clip with no range of its own keeps its frames on disk
+        // rather than moving them to time 0.
+        list.items = m_store.embedLegacyFreezeFrames(list.items);
         list.items = PersistenceManager::resolveProductionItems(list.items);
     }
     return result;

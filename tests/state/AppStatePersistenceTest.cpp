@@ -1,3 +1,4 @@
+#include "model/JsonCoding.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
@@ -63,4 +64,43 @@ TEST(AppStatePersistence, TapReachesTheAnalysisFileThroughTheQueue)
     EXPECT_EQ(QFileInfo(state.activeProductionFileURL()->toLocalFile()).fileName(),
               QStringLiteral("Partido.pr"));
     EXPECT_FALSE(state.manualLists().isEmpty());
+}
+
+// Lists read through the real store get the frames older versions kept beside them.
+TEST(AppStatePersistence, ListsGetLegacyFreezeFrames)
+{
+    const QString root = TestEnvironment::makeTempFolder(QStringLiteral("state-legacy"));
+    UserDefaults defaults(QDir(root).filePath("defaults.ini"));
+    NotificationCenter notifications;
+    const QString internalRoot = QDir(root).filePath("internal");
+    PersistenceManager store(QDir(root).filePath("data"), internalRoot, defaults, notifications);
+    AnalysisDiskSaveQueue queue(store);
+    PersistenceAppStateStorage storage(store, queue);
+
+    const QUuid markId = QUuid::createUuid();
+    FreezeFrameEvent event;
+    event.id = QUuid::createUuid();
+    event.markId = markId;
+    event.timestampMs = 2000;
+    event.durationMs = 1500;
+    QDir().mkpath(internalRoot + "/FreezeFrames");
+    QFile file(internalRoot + "/FreezeFrames/freezeframes_" + uuidText(markId) + ".json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(dumpJsonDocument(Json::array({event.toJson()})));
+    file.close();
+
+    ProductionItem clip;
+    clip.id = QUuid::createUuid();
+    clip.markId = markId;
+    clip.overrideInMs = 1000;
+    clip.overrideOutMs = 4000;
+    ProductionList list;
+    list.id = QUuid::createUuid();
+    list.items = {clip};
+
+    const auto lists = storage.embeddingLegacySidecars({list});
+    ASSERT_EQ(lists.size(), 1);
+    ASSERT_TRUE(lists[0].items[0].detailedEdit.has_value());
+    ASSERT_EQ(lists[0].items[0].detailedEdit->freezeFrames.size(), 1);
+    EXPECT_EQ(lists[0].items[0].detailedEdit->freezeFrames[0].outputTimeMs, 1000);
 }
