@@ -21,22 +21,6 @@ using Kind = DecodingError::Kind;
     throw DecodingError(Kind::dataCorrupted, QString(), description);
 }
 
-bool isStrictUuidText(const QString& text)
-{
-    if (text.size() != 36)
-        return false;
-    for (int i = 0; i < 36; ++i) {
-        const QChar c = text.at(i);
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c != u'-')
-                return false;
-        } else if (!isxdigit(c.unicode()) || c.unicode() > 127) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 Json parseJsonDocument(const QByteArray& bytes)
@@ -99,10 +83,10 @@ QString stringFromJson(const Json& value)
 
 QUuid uuidFromJson(const Json& value)
 {
-    const QString text = stringFromJson(value);
-    if (!isStrictUuidText(text))
+    const auto uuid = parseUuidString(stringFromJson(value));
+    if (!uuid)
         throwCorrupted(QStringLiteral("Attempted to decode UUID from invalid UUID string."));
-    return QUuid::fromString(text);
+    return *uuid;
 }
 
 Date dateFromJson(const Json& value)
@@ -164,6 +148,23 @@ std::string uuidUpperText(const QUuid& value)
     return text;
 }
 } // namespace
+
+std::optional<QUuid> parseUuidString(QStringView text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    for (qsizetype i = 0; i < 36; ++i) {
+        const char16_t c = text[i].unicode();
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != u'-')
+                return std::nullopt;
+        } else if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')
+                     || (c >= u'A' && c <= u'F'))) {
+            return std::nullopt;
+        }
+    }
+    return QUuid::fromString(text);
+}
 
 QString uuidText(const QUuid& value)
 {

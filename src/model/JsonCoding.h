@@ -48,6 +48,8 @@ Json jsonFromBytes(const QByteArray& value);
 Json jsonFromUrl(const QUrl& value);
 
 QString uuidText(const QUuid& value);         // upper case, no braces
+// The 36-character hyphenated form in either case; braces or other lengths are no UUID.
+std::optional<QUuid> parseUuidString(QStringView text);
 
 // Strings and UUIDs can be assigned to Json directly.
 void to_json(Json& json, const QString& value);

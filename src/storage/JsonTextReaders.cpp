@@ -1,6 +1,6 @@
 #include "storage/JsonTextReaders.h"
 
-#include "storage/UuidText.h"
+#include "model/JsonCoding.h"
 
 #include <array>
 

@@ -2,7 +2,6 @@
 
 #include "model/JsonCoding.h"
 #include "storage/StorageFiles.h"
-#include "storage/UuidText.h"
 
 #include <QDir>
 

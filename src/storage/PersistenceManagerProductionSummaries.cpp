@@ -3,7 +3,7 @@
 #include "storage/JsonTextReaders.h"
 #include "storage/ProductionFileNames.h"
 #include "storage/StorageFiles.h"
-#include "storage/UuidText.h"
+#include "model/JsonCoding.h"
 
 #include <QFile>
 

@@ -5,7 +5,6 @@
 #include "storage/ProductionFileNames.h"
 #include "storage/StorageDebugLog.h"
 #include "storage/StorageFiles.h"
-#include "storage/UuidText.h"
 
 #include <QDir>
 

@@ -1,28 +1,16 @@
 #include "support/TestVideos.h"
 
+#include "platform/ExternalProgram.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString findProgram(const QString& name)
-{
-    const QString onPath = QStandardPaths::findExecutable(name);
-    if (!onPath.isEmpty())
-        return onPath;
-    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/opt/homebrew/bin"}) {
-        const QString candidate = QString::fromLatin1(folder) + u'/' + name;
-        if (QFileInfo(candidate).isExecutable())
-            return candidate;
-    }
-    return {};
-}
 
 QString cacheName(const TestVideoSpec& spec)
 {
@@ -99,12 +87,12 @@ bool tagRotation(const QString& program, const QString& path, int degrees)
 
 QString TestVideos::ffmpegProgram()
 {
-    return findProgram(QStringLiteral("ffmpeg"));
+    return ExternalProgram::locate(QStringLiteral("ffmpeg"));
 }
 
 QString TestVideos::ffprobeProgram()
 {
-    return findProgram(QStringLiteral("ffprobe"));
+    return ExternalProgram::locate(QStringLiteral("ffprobe"));
 }
 
 QString TestVideos::path(const TestVideoSpec& spec)

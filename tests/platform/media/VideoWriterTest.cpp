@@ -124,8 +124,9 @@ TEST_P(VideoWriterFramesTest, WritesTheFramesAskedFor)
         tone[i] = 0.2f * float(std::sin(double(i / 2) * 0.05));
     for (int frame = 0; frame < row.frames; ++frame) {
         ASSERT_TRUE(writer.appendFrame(counterFrame(frame, settings.size)));
-        if (row.withAudio)
+        if (row.withAudio) {
             ASSERT_TRUE(writer.appendAudio(tone.data(), samplesPerFrame));
+        }
     }
     ASSERT_TRUE(writer.finish()) << writer.error()->message.toStdString();
     EXPECT_EQ(writer.state(), VideoWriter::State::finished);
@@ -141,8 +142,9 @@ TEST_P(VideoWriterFramesTest, WritesTheFramesAskedFor)
 
     FrameGrabber grabber(destination);
     for (const int frame : {0, 1, row.frames / 2, row.frames - 1}) {
-        if (frame < row.frames)
+        if (frame < row.frames) {
             EXPECT_EQ(TestVideos::frameNumberInImage(grabber.grab(frame / rate)), frame);
+        }
     }
     EXPECT_NEAR(MediaAsset::load(destination).nominalFrameRate(), rate, 0.01);
 }
