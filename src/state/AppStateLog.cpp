@@ -1,5 +1,7 @@
 #include "state/AppStateLog.h"
 
+#include "platform/DiagnosticLog.h"
+
 namespace {
 AppStateLogCapture* g_capture = nullptr;
 }
@@ -8,6 +10,7 @@ void appStateLog(const QString& line)
 {
     if (g_capture)
         g_capture->m_lines.append(line);
+    diagnosticLog(line);
 }
 
 AppStateLogCapture::AppStateLogCapture() : m_previous(g_capture)

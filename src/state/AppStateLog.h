@@ -3,8 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The store's diagnostic lines. They are composed as the store's developer wrote them and then
-// discarded; a test or a debugging session can capture them.
+// The store's diagnostic lines, printed to standard output; a test can capture them.
 void appStateLog(const QString& line);
 
 // While a capture is active every line is appended to it (main thread only).

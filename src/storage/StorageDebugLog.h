@@ -2,5 +2,5 @@
 
 #include <QString>
 
-// Diagnostic lines of the store. Silent unless QUILLMERE_STORAGE_DEBUG is set.
+// Diagnostic lines of the store, printed to standard output.
 void storageDebugLog(const QString& line);
