@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -220,6 +221,7 @@ BENCHMARK(BM_KeyFrameDecode_FfmpegProgram)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // the application object took the user's locale
     benchmark::Initialize(&argc, argv);
     if (!makeInputs()) {
         std::fprintf(stderr, "could not make the 1080p inputs with the ffmpeg program\n");

@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <clocale>
+
 namespace {
 
 // Storage that keeps nothing: the bench measures the store's own work before any write.
@@ -148,6 +150,7 @@ BENCHMARK(BM_CoalescedSideEffects)->Iterations(50)->Unit(benchmark::kMicrosecond
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // the application object took the user's locale
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -182,6 +182,7 @@ private:
     void reanchorReverse();
 
     MpvHandle m_mpv;
+    QString m_unavailableReason; // why m_mpv is null
     std::unique_ptr<MpvRenderHost> m_renderHost; // after m_mpv: freed first
     std::atomic_bool m_wakeupPending{false};
     MediaPlayerTimeObservers m_observers;
