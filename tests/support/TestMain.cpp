@@ -6,6 +6,10 @@
 
 #include <clocale>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char* argv[])
 {
     // The home folder and settings must be private to this run before Qt reads them.
@@ -21,6 +25,11 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // Leaks are looked for while the OpenGL driver is still loaded: the application object unloads
+    // it on exit, and its own leaks could then not be told apart by scripts/sanitize-lsan.supp.
+    __lsan_do_leak_check();
+#endif
     TestEnvironment::cleanUp();
     return result;
 }
