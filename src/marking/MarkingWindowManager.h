@@ -74,8 +74,8 @@ public:
     virtual void closeButtonPanelEditWindow() = 0;
 
     // --- Tool windows ----------------------------------------------------------------------------
-    virtual void showTrimEditorWindow(MarkingWorkspaceSession& session,
-                                      MarkingViewModel& viewModel, AppState& store) = 0;
+    virtual void showTrimEditorWindow(MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
+                                      AppState& store) = 0;
     virtual void closeTrimEditorWindow() = 0;
     virtual void showPlayDiagramConsultWindow(MarkingWorkspaceSession& session,
                                               MarkingViewModel& viewModel, AppState& store,

@@ -28,11 +28,8 @@ bool storedBoolean(const UserDefaults& defaults, const QString& key)
 } // namespace
 
 MarkingWorkspaceSession::MarkingWorkspaceSession(UserDefaults& defaults,
-                                                 NotificationCenter& notifications,
-                                                 QObject* parent)
-    : QObject(parent),
-      m_defaults(defaults),
-      m_notifications(notifications),
+                                                 NotificationCenter& notifications, QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_notifications(notifications),
       m_buttonPanelUsesViewerOverlay(storedBoolean(defaults, viewerOverlayKey)),
       m_pickerSessionMemory(new ButtonPanelPickerSessionMemory(this)),
       m_lastTimelineScrubSeekDate(QDateTime::fromMSecsSinceEpoch(0))
@@ -253,7 +250,8 @@ void MarkingWorkspaceSession::toggleButtonPanelEditing()
     if (beginButtonPanelEditing())
         return;
     // Bringing the window up makes the layout model; it may arrive on the next turn.
-    QMetaObject::invokeMethod(this, [this] { beginButtonPanelEditing(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { beginButtonPanelEditing(); }, Qt::QueuedConnection);
 }
 
 bool MarkingWorkspaceSession::beginButtonPanelEditing()

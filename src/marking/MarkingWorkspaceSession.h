@@ -57,7 +57,7 @@ struct PendingSystemDiagramOpen {
 class MarkingWorkspaceSession final : public QObject {
     Q_OBJECT
 public:
-    static const QString viewerOverlayKey; // "quillmere.marking.buttonPanelViewerOverlay"
+    static const QString viewerOverlayKey;  // "quillmere.marking.buttonPanelViewerOverlay"
     static const QString panelFailureTitle; // "No se pudo cargar la botonera"
 
     // Seek tolerances in seconds. Clicks and drag ends are exact (the player makes every finite
@@ -117,7 +117,10 @@ public:
     }
     void setPlayerPickerContext(const std::optional<ButtonPanelPlayerPickerContext>& value);
     ButtonPanelPickerSessionMemory& pickerSessionMemory() { return *m_pickerSessionMemory; }
-    const std::optional<QUuid>& playDiagramTargetMarkId() const { return m_playDiagramTargetMarkId; }
+    const std::optional<QUuid>& playDiagramTargetMarkId() const
+    {
+        return m_playDiagramTargetMarkId;
+    }
     void setPlayDiagramTargetMarkId(const std::optional<QUuid>& value);
     const std::optional<PlayDiagramConsultContext>& playDiagramConsultContext() const
     {

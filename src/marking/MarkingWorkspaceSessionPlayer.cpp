@@ -105,9 +105,9 @@ void MarkingWorkspaceSession::resolvePendingMarkTimeCapture(AppState& store)
     if (!seconds)
         return;
     if (capture.markLead) {
-        capture.viewModel->setPendingMarkLead(
-            MarkingViewModel::MarkLead{std::isnan(capture.markLead->pre) ? 0.0 : std::max(capture.markLead->pre, 0.0),
-                                       std::isnan(capture.markLead->post) ? 0.0 : std::max(capture.markLead->post, 0.0)});
+        capture.viewModel->setPendingMarkLead(MarkingViewModel::MarkLead{
+            std::isnan(capture.markLead->pre) ? 0.0 : std::max(capture.markLead->pre, 0.0),
+            std::isnan(capture.markLead->post) ? 0.0 : std::max(capture.markLead->post, 0.0)});
     }
     capture.viewModel->applyCapturedTime(*seconds, capture.refreshSummaryAfterTime);
     resolvePendingSystemDiagramLink(store);
@@ -146,10 +146,11 @@ void MarkingWorkspaceSession::attachPlayerObservers(AppState& store)
                 Qt::QueuedConnection);
         });
     }
-    m_progressObserver = player->addPeriodicTimeObserver(tickIntervalSeconds, [this, weakStore](double) {
-        if (weakStore)
-            handlePeriodicTimeTick(*weakStore);
-    });
+    m_progressObserver =
+        player->addPeriodicTimeObserver(tickIntervalSeconds, [this, weakStore](double) {
+            if (weakStore)
+                handlePeriodicTimeTick(*weakStore);
+        });
     // A video that fails to open says so, and nothing keeps waiting for it.
     m_playerFailureObservation = player->observeCurrentItemStatus([this](ItemStatus status) {
         if (status != ItemStatus::failed)
@@ -231,18 +232,19 @@ void MarkingWorkspaceSession::observeItemReady(AppState& store,
         return;
     }
     QPointer<AppState> weakStore(&store);
-    m_playerItemReadyObservation = player->observeCurrentItemStatus([this, weakStore](ItemStatus status) {
-        if (status != ItemStatus::readyToPlay)
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, weakStore] {
-                m_playerItemReadyObservation.reset();
-                if (weakStore)
-                    handlePlayerItemReady(*weakStore);
-            },
-            Qt::QueuedConnection);
-    });
+    m_playerItemReadyObservation =
+        player->observeCurrentItemStatus([this, weakStore](ItemStatus status) {
+            if (status != ItemStatus::readyToPlay)
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [this, weakStore] {
+                    m_playerItemReadyObservation.reset();
+                    if (weakStore)
+                        handlePlayerItemReady(*weakStore);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void MarkingWorkspaceSession::handlePlayerItemReady(AppState& store)
@@ -366,7 +368,8 @@ void MarkingWorkspaceSession::resumePendingTimelineScrub(AppState& store)
     endTimelineScrub(fraction, store);
 }
 
-// --- The tick --------------------------------------------------------------------------------------
+// --- The tick
+// --------------------------------------------------------------------------------------
 
 void MarkingWorkspaceSession::handlePeriodicTimeTick(AppState& store)
 {
@@ -382,8 +385,8 @@ void MarkingWorkspaceSession::handlePeriodicTimeTick(AppState& store)
     }
 }
 
-void MarkingWorkspaceSession::updateTimelineFromPlayer(AppState& store,
-                                                       const std::shared_ptr<AppStatePlayer>& player)
+void MarkingWorkspaceSession::updateTimelineFromPlayer(
+    AppState& store, const std::shared_ptr<AppStatePlayer>& player)
 {
     if (m_isScrubbingTimeline || m_pendingTimelineSeek || m_pendingTimelineScrubNormalized)
         return;
