@@ -250,6 +250,28 @@ TEST_F(MarkingSessionKeys, AnUnreadablePanelIsReportedOncePerFileAndRun)
     EXPECT_EQ(alerts, 1);
 }
 
+// A panel written by a newer version (a button type this one does not know) is unreadable too:
+// reported once, and its keys pass.
+TEST_F(MarkingSessionKeys, ANewerPanelIsReportedOnceAndItsKeysPass)
+{
+    int alerts = 0;
+    QObject receiver;
+    notifications.observe(PersistenceNotification::didFail, &receiver,
+                          [&](const QVariantMap&) { ++alerts; });
+    Json newer = Json::parse(R"({"buttons": [{"id": "5B1D2A5E-6C53-4C1E-9C8C-7A3B2D1E0F11",
+        "title": "Rueda", "type": "wheel", "frame": {"originX": 0, "originY": 0, "width": 80,
+        "height": 40}, "backgroundColor": "#000000", "foregroundColor": "#FFFFFF",
+        "shape": "capsule", "shortcut": "a", "fontSize": 16}], "createdAt": 1})");
+    QFile file(store->buttonLayoutFileUrl("default").toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::fromStdString(newer.dump()));
+    file.close();
+    EXPECT_FALSE(key(press(K::a, "a")));
+    EXPECT_FALSE(key(press(K::a, "a")));
+    EXPECT_EQ(alerts, 1);
+    EXPECT_TRUE(model.actions().isEmpty());
+}
+
 TEST_F(MarkingSessionKeys, CourtPanelKeys)
 {
     readyPlayer(0.0, 600.0);

@@ -125,6 +125,26 @@ TEST_F(MarkingSessionPickers, ContinuingWithoutDiagramLinksButOpensNothing)
     EXPECT_TRUE(filing.calls.isEmpty());                               // no playbook chosen
 }
 
+TEST_F(MarkingSessionPickers, ALinkedPlayReachesTheAnalysisFile)
+{
+    readyPlayer(10.0);
+    tag(10.0, 12.0);
+    const QUuid playbook = QUuid::createUuid();
+    const QUuid play = QUuid::createUuid();
+    const qint64 revision = store->marksRevision();
+    store->linkPlayToMark(QUuid::createUuid(), playbook, play); // no such mark: nothing
+    EXPECT_EQ(store->marksRevision(), revision);
+    store->linkPlayToMark(store->marks()[0].id, playbook, play);
+    EXPECT_EQ(store->markWithId(store->marks()[0].id)->linkedPlayId, play);
+    store->finishMarkingSave();
+    const std::optional<AnalysisSnapshot> saved =
+        persistence->findAnalysisForVideo(store->currentMedia()->id);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->marks.size(), 1);
+    EXPECT_EQ(saved->marks[0].linkedPlaybookId, playbook);
+    EXPECT_EQ(saved->marks[0].linkedPlayId, play);
+}
+
 TEST_F(MarkingSessionPickers, PickerPauseAndResume)
 {
     readyPlayer();

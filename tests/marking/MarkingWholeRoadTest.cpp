@@ -80,6 +80,12 @@ TEST_F(MarkingWholeRoad, KeysAndTapsReachTheAnalysisFile)
     ASSERT_TRUE(waitUntil([&] { return player().currentTimeSeconds() > 6.0; }));
     QTest::keyClick(&screen, Qt::Key_K);
     EXPECT_EQ(player().rate(), 0.0);
+    const double before = player().currentTimeSeconds();
+    QTest::keyClick(&screen, Qt::Key_J);
+    EXPECT_EQ(player().rate(), -2.0);
+    ASSERT_TRUE(waitUntil([&] { return player().currentTimeSeconds() < before - 0.3; }));
+    QTest::keyClick(&screen, Qt::Key_K);
+    EXPECT_EQ(player().rate(), 0.0);
     QTest::keyClick(&screen, Qt::Key_Left);
     QTest::keyClick(&screen, Qt::Key_I);
     const double masterSeconds = player().currentTimeSeconds();
