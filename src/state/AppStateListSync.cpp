@@ -125,11 +125,10 @@ bool AppState::assignMarksToCategoryLists()
         }
         const QString n = category->name;
         ProductionItem item = productionItemsFromMarks({mark}).first();
+        const QStringList candidates = categoryListNameCandidates(*category);
         auto list =
-            std::find_if(m_manualLists.begin(), m_manualLists.end(), [&](const ProductionList& l) {
-                return l.name == n || l.name == QStringLiteral("C · ") + n ||
-                       l.name == QStringLiteral("Categoría · ") + n;
-            });
+            std::find_if(m_manualLists.begin(), m_manualLists.end(),
+                         [&](const ProductionList& l) { return candidates.contains(l.name); });
         if (list != m_manualLists.end()) {
             const bool holds =
                 std::any_of(list->items.cbegin(), list->items.cend(),

@@ -1,8 +1,11 @@
 #include "state/PersistenceAppStateStorage.h"
 
+#include "model/JsonCoding.h"
 #include "state/AppState.h"
 #include "storage/AnalysisDiskSaveQueue.h"
 #include "storage/PersistenceManager.h"
+#include "storage/ProductionFileNames.h"
+#include "storage/StorageFiles.h"
 
 #include <QDir>
 
@@ -183,4 +186,49 @@ PersistenceAppStateStorage::embeddingLegacySidecars(const QList<ProductionList>&
         list.items = PersistenceManager::resolveProductionItems(list.items);
     }
     return result;
+}
+
+void PersistenceAppStateStorage::renameAnalysisFile(const AnalysisSnapshot& snapshot,
+                                                    AnalysisFileTypeMarker marker)
+{
+    m_store.renameAnalysisFile(snapshot, marker);
+}
+
+void PersistenceAppStateStorage::deleteAnalysis(const QUuid& mediaId)
+{
+    m_store.deleteAnalysis(mediaId);
+}
+
+std::optional<QUrl> PersistenceAppStateStorage::writeProduction(const ProductionSnapshot& snapshot,
+                                                                const QUrl& target)
+{
+    const auto written =
+        m_store.writeProduction(snapshot, std::nullopt, std::nullopt, target.toLocalFile());
+    if (!written)
+        return std::nullopt;
+    return QUrl::fromLocalFile(*written);
+}
+
+void PersistenceAppStateStorage::deleteProduction(
+    const QString& name, const QUrl& keptFile,
+    const std::function<bool(const ProductionSnapshot&)>& isSameProduction)
+{
+    const QString kept = keptFile.toLocalFile();
+    const QString stem = PersistenceManager::sanitizedFileName(deletingPathExtension(name));
+    for (const QString& fileName : productionCandidateFileNames(stem)) {
+        const QString path = QDir(m_store.productionFolder()).filePath(fileName);
+        if (!kept.isEmpty() && isSameFile(path, kept))
+            continue;
+        const auto bytes = readWholeFile(path);
+        if (!bytes)
+            continue;
+        std::optional<ProductionSnapshot> snapshot;
+        try {
+            snapshot = ProductionSnapshot::fromJson(parseJsonDocument(*bytes));
+        } catch (const std::exception&) {
+            continue; // another document, or a damaged one: never removed unread
+        }
+        if (isSameProduction(*snapshot))
+            m_store.deleteProductionFile(path);
+    }
 }
