@@ -181,7 +181,9 @@ public:
         return m_latestMarkingState;
     }
     void setLatestMarkingState(const std::optional<MarkingViewState>& value);
-    const ProductionListList& autoLists() const { return m_autoLists; }
+    // Built on first use after a rebuild was asked for: only the store's list operations look
+    // at them, so a burst of taps never pays for them.
+    const ProductionListList& autoLists() const;
     const ProductionListList& manualLists() const { return m_manualLists; }
     void setManualLists(const ProductionListList& value) { m_manualLists = value; }
     const QMap<QString, QString>& autoListCustomNames() const { return m_autoListCustomNames; }
@@ -327,8 +329,14 @@ public:
     void closeActiveProduction();
     void removeProductionListsFromAnalysis(const QUuid& mediaId);
     bool productionNameMatchesActive(const std::optional<ProductionSnapshot>& snapshot) const;
-    // The production save sequence; true when the file was written.
-    bool writeProductionSnapshot(const ProductionSnapshot& snapshot, const QUrl& target);
+    // The production save sequence, handed to the production save queue. Returns the file that
+    // will hold the snapshot: `target`, or a numbered name beside it when another document
+    // holds `target`.
+    QUrl writeProductionSnapshot(const ProductionSnapshot& snapshot, const QUrl& target);
+
+    // Runs the pending mark side effects and the debounced settings saves now and returns when
+    // every queued analysis and production write is on disk: for the window's close and quit.
+    void drainPendingSaves();
 
     // --- Opening and adopting production files (AppStateProductionOpen.cpp) ----------------
     void openProductionFile(const QUrl& fileUrl);
@@ -444,6 +452,8 @@ private:
     void marksDidChange();
 
     void readSettingsFiles();
+    void clearAutoLists();
+    void buildAutoLists() const;
     void installSubscriptions();
     QDateTime nowDateTime() const;
     Date nowDate() const;
@@ -467,7 +477,6 @@ private:
     void repairActiveList();
     void collectStandaloneMarksFromAnalyses(const ProductionSnapshot& snapshot);
     std::optional<ProductionSnapshot> readProductionFile(const QUrl& fileUrl) const;
-    void copyUnreadableProductionAside(const QUrl& target);
     QUrl openedFileWriteTarget(const ProductionSnapshot& snapshot, const QUrl& openedFile) const;
     QString analysisBoundVideoName(const QUuid& mediaId) const;
     QUrl analysisBoundSaveTarget(const QUuid& mediaId, const QString& videoName) const;
@@ -527,7 +536,12 @@ private:
     bool m_lastLoadedProductionHadMarkChanges = false;
     std::optional<QUrl> m_retainedSecurityScopedVideoURL;
     std::optional<MarkingViewState> m_latestMarkingState;
-    ProductionListList m_autoLists;
+    // Derived on demand from the marks (see autoLists()); stale while m_autoListsStale.
+    mutable ProductionListList m_autoLists;
+    mutable bool m_autoListsStale = false;
+    Date m_autoListsRebuiltAt;
+    // The standalone production file whose video maps the maps above already hold.
+    std::optional<QUrl> m_mergedProductionFileURL;
     ProductionListList m_manualLists;
     QMap<QString, QString> m_autoListCustomNames;
     QSet<QString> m_deletedAutoListIds;

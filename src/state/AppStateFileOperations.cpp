@@ -167,7 +167,7 @@ void AppState::clearActiveSession()
     setMarks({});
     setCategories({});
     setDescriptors({});
-    m_autoLists.clear();
+    clearAutoLists();
     m_manualLists.clear();
     setProductionLists({});
     setActiveProductionListId(std::nullopt);

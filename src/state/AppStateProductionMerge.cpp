@@ -143,7 +143,7 @@ void AppState::createMergedProduction(const QString& name, const QList<QUrl>& fi
     setCategories(categories);
     setDescriptors(descriptors);
     m_manualLists = normalizeLoadedProductionLists(merged);
-    m_autoLists.clear();
+    clearAutoLists();
     m_autoListCustomNames = customNames;
     m_deletedAutoListIds = deletedIds;
     setProductionMediaIdToFilename(filenames);

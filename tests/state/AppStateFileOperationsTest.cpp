@@ -30,7 +30,7 @@ QString tooLongName()
 
 TEST_F(RealAppStateTest, RenameAnalysisWritesTheNewFileThenRemovesTheOld)
 {
-    const AnalysisSnapshot analysis = saveAnalysisOf("Partido.mp4");
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
     AppState& state = makeState();
     AppStateLogCapture log;
     state.renameAnalysis(analysis.media.id, "Final.mp4");
@@ -48,7 +48,7 @@ TEST_F(RealAppStateTest, RenameAnalysisWritesTheNewFileThenRemovesTheOld)
 
 TEST_F(RealAppStateTest, FailedAnalysisRenameKeepsTheOldFile)
 {
-    const AnalysisSnapshot analysis = saveAnalysisOf("Partido.mp4");
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
     const QByteArray before = bytesOf(analysisPath("Partido.ay"));
     AppState& state = makeState();
     state.renameAnalysis(analysis.media.id, tooLongName());
@@ -71,7 +71,7 @@ TEST_F(RealAppStateTest, FailedAnalysisRenameKeepsTheOldFile)
 
 TEST_F(RealAppStateTest, RenamingAnUnreadableAnalysisChangesNothing)
 {
-    const AnalysisSnapshot analysis = saveAnalysisOf("Partido.mp4");
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
     // Cut at the end: the listing still finds the media id in the file's first bytes.
     QByteArray bytes = bytesOf(analysisPath("Partido.ay"));
     bytes.chop(20);
@@ -100,7 +100,7 @@ TEST_F(RealAppStateTest, RenamingAnAnalysisThatIsNowhereAlerts)
 
 TEST_F(RealAppStateTest, RenamingTheOpenAnalysisSurvivesTheNextMarkingSave)
 {
-    const AnalysisSnapshot analysis = saveAnalysisOf("Partido.mp4");
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
     AppState& state = makeState();
     state.loadAnalysis(analysis.media.id, false);
     ASSERT_TRUE(state.currentMedia());
@@ -113,7 +113,7 @@ TEST_F(RealAppStateTest, RenamingTheOpenAnalysisSurvivesTheNextMarkingSave)
 
 TEST_F(RealAppStateTest, DeletingTheOpenAnalysisEndsItsSession)
 {
-    const AnalysisSnapshot analysis = saveAnalysisOf("Partido.mp4");
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
     AppState& state = makeState();
     state.loadAnalysis(analysis.media.id, false);
     ASSERT_EQ(state.marks().size(), 1);
@@ -124,7 +124,7 @@ TEST_F(RealAppStateTest, DeletingTheOpenAnalysisEndsItsSession)
     EXPECT_TRUE(state.mediaItems().isEmpty());
     // "Continue analysis" runs the marking save: the deleted analysis must stay deleted.
     state.finishMarkingSave();
-    drainEvents();
+    settle();
     EXPECT_TRUE(namesIn(analysisFolder()).isEmpty());
     EXPECT_FALSE(store->findAnalysisForVideo(analysis.media.id));
     EXPECT_TRUE(
@@ -133,8 +133,8 @@ TEST_F(RealAppStateTest, DeletingTheOpenAnalysisEndsItsSession)
 
 TEST_F(RealAppStateTest, DeletingAnotherAnalysisKeepsTheOpenOne)
 {
-    const AnalysisSnapshot open = saveAnalysisOf("Partido.mp4");
-    const AnalysisSnapshot other = saveAnalysisOf("Otro.mp4");
+    const AnalysisSnapshot open = saveAnalysisNamed("Partido.mp4");
+    const AnalysisSnapshot other = saveAnalysisNamed("Otro.mp4");
     AppState& state = makeState();
     state.loadAnalysis(open.media.id, false);
     state.deleteAnalysis(other.media.id);
@@ -147,7 +147,7 @@ TEST_F(RealAppStateTest, DeletingAnotherAnalysisKeepsTheOpenOne)
 
 TEST_F(RealAppStateTest, RenamingAProductionSparesAnotherProductionOfTheOldName)
 {
-    const AnalysisSnapshot analysis = saveAnalysisOf("Partido.mp4");
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
     writeProductionFile("Partido.pr", productionOf(analysis.media.id, "B", analysis.marks));
     // An independent production called "B" lives in "B.pr".
     writeProductionFile("B.pr", productionOf(std::nullopt, "B"));
@@ -163,7 +163,7 @@ TEST_F(RealAppStateTest, RenamingAProductionSparesAnotherProductionOfTheOldName)
 
 TEST_F(RealAppStateTest, RenamingAProductionRemovesItsOwnCopyOfTheOldName)
 {
-    const AnalysisSnapshot analysis = saveAnalysisOf("Partido.mp4");
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
     writeProductionFile("Partido.pr", productionOf(analysis.media.id, "B", analysis.marks));
     writeProductionFile("B.pr", productionOf(analysis.media.id, "B", analysis.marks));
     AppState& state = makeState();
@@ -174,8 +174,8 @@ TEST_F(RealAppStateTest, RenamingAProductionRemovesItsOwnCopyOfTheOldName)
 TEST_F(RealAppStateTest, RenamingAProductionNeverWritesOverAnotherVideosProduction)
 {
     // Two videos of one name: the second one's production was given "Partido (2).pr".
-    const AnalysisSnapshot first = saveAnalysisOf("Partido.mp4");
-    const AnalysisSnapshot second = saveAnalysisOf("Partido.mp4");
+    const AnalysisSnapshot first = saveAnalysisNamed("Partido.mp4");
+    const AnalysisSnapshot second = saveAnalysisNamed("Partido.mp4");
     writeProductionFile("Partido.pr", productionOf(first.media.id, "Primera", first.marks));
     writeProductionFile("Partido (2).pr", productionOf(second.media.id, "B", second.marks));
     const QByteArray firstBytes = bytesOf(productionPath("Partido.pr"));
@@ -193,7 +193,7 @@ TEST_F(RealAppStateTest, RenamingAProductionReadsItsAnalysisWhenTheStoreLacksIt)
 {
     AppState& state = makeState();
     // Saved after the store listed its analyses.
-    const AnalysisSnapshot analysis = saveAnalysisOf("Partido.mp4");
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
     writeProductionFile("Partido.pr", productionOf(analysis.media.id, "B", analysis.marks));
     ASSERT_FALSE(state.analysisStore().contains(analysis.media.id));
     state.renameProduction(analysis.media.id, "C");
@@ -221,7 +221,7 @@ TEST_F(RealAppStateTest, RenamingAProductionThatCannotBeDoneAlerts)
 
 TEST_F(RealAppStateTest, RenamingAnUnnamedProductionOrToItsOwnNameRemovesNothing)
 {
-    const AnalysisSnapshot analysis = saveAnalysisOf("Partido.mp4");
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
     writeProductionFile("Partido.pr",
                         productionOf(analysis.media.id, std::nullopt, analysis.marks));
     AppState& state = makeState();
@@ -242,7 +242,7 @@ TEST_F(RealAppStateTest, RenamingAnUnnamedProductionOrToItsOwnNameRemovesNothing
 
 TEST_F(RealAppStateTest, FailedProductionRenameKeepsTheFileOfTheOldName)
 {
-    const AnalysisSnapshot analysis = saveAnalysisOf("Partido.mp4");
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
     writeProductionFile("Partido.pr", productionOf(analysis.media.id, "B", analysis.marks));
     writeProductionFile("B.pr", productionOf(analysis.media.id, "B", analysis.marks));
     AppState& state = makeState();
@@ -259,7 +259,7 @@ TEST_F(RealAppStateTest, FailedProductionRenameKeepsTheFileOfTheOldName)
 
 TEST_F(RealAppStateTest, RenamingTheOpenProductionKeepsSavingUnderTheNewName)
 {
-    const AnalysisSnapshot analysis = saveAnalysisOf("Partido.mp4");
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
     writeProductionFile("Partido.pr", productionOf(analysis.media.id, "B", analysis.marks));
     AppState& state = makeState();
     state.loadProduction(analysis.media.id, false);
@@ -267,6 +267,7 @@ TEST_F(RealAppStateTest, RenamingTheOpenProductionKeepsSavingUnderTheNewName)
     state.renameProduction(analysis.media.id, "C");
     EXPECT_EQ(state.activeProductionCustomName(), "C");
     state.persistCurrentProductionSnapshot();
+    settle();
     EXPECT_EQ(productionAt(productionPath("Partido.pr"))->customName, "C");
 }
 
@@ -352,5 +353,6 @@ TEST_F(RealAppStateTest, RenamingTheOpenIndependentProductionKeepsSavingUnderThe
     state.renameStandaloneProduction(QStringLiteral("A"), "B");
     EXPECT_EQ(state.activeProductionCustomName(), "B");
     state.persistCurrentProductionSnapshot();
+    settle();
     EXPECT_EQ(namesIn(productionFolder()), QStringList{"B.pr"});
 }

@@ -1,19 +1,11 @@
 #pragma once
 
+#include "RealStoreFixture.h"
 #include "model/JsonCoding.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
-#include "state/AppState.h"
 #include "state/AppStateLog.h"
-#include "state/PersistenceAppStateStorage.h"
-#include "storage/AnalysisDiskSaveQueue.h"
-#include "storage/PersistenceManager.h"
-#include "support/QtPrinting.h"
-#include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,58 +13,22 @@
 
 #include <memory>
 
-// The store over the real on-disk store and save queue in a temporary folder, recording the
-// failure alerts posted.
-class RealAppStateTest : public ::testing::Test {
+// The store over the real on-disk store and save queues in a temporary folder, with helpers
+// for the document operations.
+class RealAppStateTest : public RealStoreTest {
 protected:
-    void SetUp() override
-    {
-        root = TestEnvironment::makeTempFolder(QStringLiteral("state-real"));
-        defaults = std::make_unique<UserDefaults>(QDir(root).filePath("defaults.ini"));
-        notifications = std::make_unique<NotificationCenter>();
-        receiver = std::make_unique<QObject>();
-        notifications->observe(PersistenceNotification::didFail, receiver.get(),
-                               [this](const QVariantMap& info) {
-                                   if (auto alert = PersistenceFailureAlert::fromUserInfo(info))
-                                       alerts.append(*alert);
-                               });
-        store = std::make_unique<PersistenceManager>(QDir(root).filePath("data"),
-                                                     QDir(root).filePath("internal"), *defaults,
-                                                     *notifications);
-        queue = std::make_unique<AnalysisDiskSaveQueue>(*store);
-        storage = std::make_unique<PersistenceAppStateStorage>(*store, *queue);
-    }
-
     void TearDown() override
     {
-        state.reset();
-        // Files made read-only by a test must not stop the folder's removal.
+        // Folders made read-only by a test must not stop their removal.
         for (const QString& folder : {analysisFolder(), productionFolder()})
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner);
-    }
-
-    AppState& makeState()
-    {
-        AppStateServices services;
-        services.storage = storage.get();
-        services.userDefaults = defaults.get();
-        services.notifications = notifications.get();
-        services.timings = {0, 0, 0};
-        state = std::make_unique<AppState>(services);
-        return *state;
-    }
-
-    static void drainEvents()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        RealStoreTest::TearDown();
     }
 
     QString analysisFolder() const { return store->analysisFolder(); }
     QString productionFolder() const { return store->productionFolder(); }
     QString analysisPath(const QString& name) const { return analysisFolder() + "/" + name; }
-    QString productionPath(const QString& name) const { return productionFolder() + "/" + name; }
 
     static QStringList namesIn(const QString& folder)
     {
@@ -104,36 +60,11 @@ protected:
         }
     }
 
-    static Media makeMedia(const QString& fileName)
+    // A saved analysis of one mark, of a video in a folder of its own.
+    AnalysisSnapshot saveAnalysisNamed(const QString& videoName)
     {
-        Media media;
-        media.id = QUuid::createUuid();
-        media.videoFilename = fileName;
-        media.fps = 25.0;
-        media.durationMs = 60000;
-        media.createdAt = Date{1000.0};
-        return media;
-    }
-
-    // A saved analysis of one mark in one category.
-    AnalysisSnapshot saveAnalysisOf(const QString& videoName)
-    {
-        AnalysisSnapshot analysis;
-        analysis.media = makeMedia(videoName);
-        analysis.id = analysis.media.id;
-        const Category category{QUuid::createUuid(), QStringLiteral("Ataque"),
-                                QStringLiteral("#FF0000")};
-        Mark mark;
-        mark.id = QUuid::createUuid();
-        mark.mediaId = analysis.media.id;
-        mark.tInMs = 1000;
-        mark.tOutMs = 4000;
-        mark.categoryId = category.id;
-        mark.author = QStringLiteral("Quillmere");
-        analysis.marks = {mark};
-        analysis.categories = {category};
-        store->saveAnalysis(analysis, std::nullopt);
-        return analysis;
+        const QString folder = QDir(root).filePath("videos/" + QUuid::createUuid().toString());
+        return saveAnalysisOf(makeMedia(videoName, folder), 1);
     }
 
     // A production of one list holding a clip of each mark.
@@ -166,14 +97,4 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(dumpJsonDocument(production.toJson()));
     }
-
-    QString root;
-    std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<NotificationCenter> notifications;
-    std::unique_ptr<QObject> receiver;
-    std::unique_ptr<PersistenceManager> store;
-    std::unique_ptr<AnalysisDiskSaveQueue> queue;
-    std::unique_ptr<PersistenceAppStateStorage> storage;
-    std::unique_ptr<AppState> state;
-    QList<PersistenceFailureAlert> alerts;
 };
