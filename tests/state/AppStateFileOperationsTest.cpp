@@ -356,3 +356,44 @@ TEST_F(RealAppStateTest, RenamingTheOpenIndependentProductionKeepsSavingUnderThe
     settle();
     EXPECT_EQ(namesIn(productionFolder()), QStringList{"B.pr"});
 }
+
+// --- The production sent to the tablet, over the real store --------------------------------
+
+TEST_F(RealAppStateTest, ProductionSentToTheTabletOverTheRealStore)
+{
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
+    const Mark& mark = analysis.marks[0];
+    ProductionSnapshot production = productionOf(std::nullopt, "Prod", analysis.marks);
+    production.marks = analysis.marks;
+    production.categories = analysis.categories;
+    ProductionItem titleCard;
+    titleCard.id = QUuid::createUuid();
+    titleCard.kind = ProductionItemKind::titleCard;
+    production.manualLists[0].items.prepend(titleCard);
+    writeProductionFile("Prod.pr", production);
+    AppState& state = makeState();
+    state.openStandaloneProduction("Prod");
+    ASSERT_EQ(state.activeProductionCustomName(), "Prod");
+
+    const QUuid listId = production.manualLists[0].id;
+    EXPECT_EQ(state.wiFiSendableProductionLists(),
+              (QList<WiFiSendableProductionList>{{listId, "Lista", 1}}));
+    EXPECT_FALSE(state.productionSnapshotForWiFiSend(QList<QUuid>{}));
+    EXPECT_FALSE(state.productionSnapshotForWiFiSend(QList<QUuid>{QUuid::createUuid()}));
+
+    // An edit the file does not hold yet travels as the store holds it.
+    Mark edited = mark;
+    edited.note = QStringLiteral("editada");
+    state.setMarks({edited});
+    const auto sent = state.productionSnapshotForWiFiSend(std::nullopt);
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(sent->manualLists.size(), 1);
+    EXPECT_EQ(sent->manualLists[0].items.size(), 1);
+    ASSERT_EQ(sent->marks.size(), 1);
+    EXPECT_EQ(sent->marks[0].note, "editada");
+    EXPECT_EQ(sent->mediaIdToVideoFilename,
+              (MediaIdTextMap{{uuidText(analysis.media.id), "Partido.mp4"}}));
+    // Nothing is written for it.
+    settle();
+    EXPECT_EQ(productionAt(productionPath("Prod.pr"))->marks[0].note, mark.note);
+}
