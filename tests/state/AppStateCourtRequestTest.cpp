@@ -1,4 +1,5 @@
 #include "AppStateFixture.h"
+#include "RealAppStateFixture.h"
 
 #include <QFile>
 
@@ -108,4 +109,25 @@ TEST_F(AppStateTest, PreferredPanelNeedsAReadablePanel)
     defaults->setString(key, "    ");
     EXPECT_FALSE(state.preferredButtonLayoutName());
     EXPECT_TRUE(storage->failures.isEmpty());
+}
+
+TEST_F(RealAppStateTest, CourtRequestOfPanelsSavedByTheRealStore)
+{
+    QDir().mkpath(store->buttonLayoutFolder());
+    const auto writePanel = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(store->buttonLayoutFileURL(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    writePanel("Zona 2.1",
+               dumpJsonDocument(panelOf({button(ButtonType::descriptor, true)}).toJson()));
+    writePanel("Rota", "{\"buttons\": [");
+    AppState& state = makeState();
+    EXPECT_TRUE(state.buttonLayoutRequestsCourtCoordinates("Zona 2.1"));
+    for (int question = 0; question < 3; ++question)
+        EXPECT_FALSE(state.buttonLayoutRequestsCourtCoordinates("Rota"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].title, "No se pudo cargar la botonera");
+    EXPECT_TRUE(alerts[0].message.startsWith("Rota: "));
 }

@@ -397,3 +397,39 @@ TEST_F(RealAppStateTest, ProductionSentToTheTabletOverTheRealStore)
     settle();
     EXPECT_EQ(productionAt(productionPath("Prod.pr"))->marks[0].note, mark.note);
 }
+
+TEST_F(RealAppStateTest, AnalysisNamesOfEveryShapeLeaveOneFile)
+{
+    struct Case {
+        QString name;
+        QString file;
+    };
+    const QList<Case> cases = {
+        {"A:B/C\\D.mp4", "A_B_C_D.ay"},
+        {QString::fromUtf8("Ataque – rápido.mp4"), QString::fromUtf8("Ataque _ rápido.ay")},
+        {"Dos  espacios.mp4", "Dos espacios.ay"},
+        {"Final.pr", "Final.ay"},
+        {"   ", "untitled.ay"},
+    };
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
+    AppState& state = makeState();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name.toStdString());
+        state.renameAnalysis(analysis.media.id, row.name);
+        EXPECT_EQ(namesIn(analysisFolder()), QStringList{row.file});
+        EXPECT_EQ(store->findAnalysisForVideo(analysis.media.id)->media.videoFilename, row.name);
+    }
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(RealAppStateTest, RenamingAnAnalysisWhoseFileWentAwayWritesNothing)
+{
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
+    AppState& state = makeState();
+    QFile::remove(analysisPath("Partido.ay"));
+    state.renameAnalysis(analysis.media.id, "Final.mp4");
+    EXPECT_TRUE(namesIn(analysisFolder()).isEmpty());
+    EXPECT_EQ(titlesOf(alerts), QStringList{renameAnalysisFailed});
+    state.deleteAnalysis(analysis.media.id); // nothing left to remove: no harm
+    EXPECT_TRUE(state.mediaItems().isEmpty());
+}
