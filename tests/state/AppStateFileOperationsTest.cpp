@@ -242,19 +242,32 @@ TEST_F(RealAppStateTest, RenamingAnUnnamedProductionOrToItsOwnNameRemovesNothing
 
 TEST_F(RealAppStateTest, FailedProductionRenameKeepsTheFileOfTheOldName)
 {
-    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
+    // The video's name is too long for a file name: the production's file cannot be written.
+    AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
+    analysis.media.videoFilename = tooLongName();
     writeProductionFile("Partido.pr", productionOf(analysis.media.id, "B", analysis.marks));
     writeProductionFile("B.pr", productionOf(analysis.media.id, "B", analysis.marks));
+    const QByteArray before = bytesOf(productionPath("Partido.pr"));
     AppState& state = makeState();
+    state.upsertAnalysisSnapshot(analysis);
+    state.renameProduction(analysis.media.id, "C");
+    EXPECT_EQ(namesIn(productionFolder()), (QStringList{"B.pr", "Partido.pr"}));
+    EXPECT_EQ(bytesOf(productionPath("Partido.pr")), before);
+    EXPECT_EQ(titlesOf(alerts), QStringList{saveProductionFailed});
+
+    // A folder that cannot be written to (root writes anyway, so only checked for a user).
+    alerts.clear();
+    analysis.media.videoFilename = QStringLiteral("Partido.mp4");
+    state.upsertAnalysisSnapshot(analysis);
     QFile::setPermissions(productionFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     state.renameProduction(analysis.media.id, "C");
     QFile::setPermissions(productionFolder(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    EXPECT_EQ(namesIn(productionFolder()), (QStringList{"B.pr", "Partido.pr"}));
-    EXPECT_EQ(productionAt(productionPath("Partido.pr"))->customName, "B");
-    EXPECT_EQ(titlesOf(alerts), QStringList{saveProductionFailed});
+    if (::geteuid() != 0) {
+        EXPECT_EQ(namesIn(productionFolder()), (QStringList{"B.pr", "Partido.pr"}));
+        EXPECT_EQ(bytesOf(productionPath("Partido.pr")), before);
+        EXPECT_EQ(titlesOf(alerts), QStringList{saveProductionFailed});
+    }
 }
 
 TEST_F(RealAppStateTest, RenamingTheOpenProductionKeepsSavingUnderTheNewName)
