@@ -53,9 +53,9 @@ void AppState::seedManualListsForAllCategoriesAndDescriptors()
     };
     for (const Category& category : sortedByName(m_categories)) {
         const QString shortName = QStringLiteral("C · ") + category.name;
-        if (names.contains(shortName) ||
-            names.contains(QStringLiteral("Categoría · ") + category.name) ||
-            names.contains(category.name))
+        const QStringList candidates = categoryListNameCandidates(category);
+        if (std::any_of(candidates.cbegin(), candidates.cend(),
+                        [&](const QString& name) { return names.contains(name); }))
             continue;
         MarkList marks;
         for (const Mark& mark : m_marks) {
