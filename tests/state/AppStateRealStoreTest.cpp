@@ -16,6 +16,11 @@ struct ProductionFlow {
     std::function<void(AppState&, const QUuid&)> open;
 };
 
+void PrintTo(const ProductionFlow& flow, std::ostream* out)
+{
+    *out << flow.name;
+}
+
 class SecondVideoOfOneName : public RealStoreTest,
                              public ::testing::WithParamInterface<ProductionFlow> {};
 
