@@ -491,6 +491,11 @@ private:
 
     // The production file at activeProductionFileURL, brought up to date, when it is one.
     std::optional<ProductionSnapshot> productionAtActiveFile();
+    // After a rename wrote the production to another file: removes the file it was read from
+    // when that still holds this production.
+    void removeReplacedProductionFile(
+        const QUrl& readFrom, const QUrl& written,
+        const std::function<bool(const ProductionSnapshot&)>& isThisProduction);
 
     AppStateServices m_services;
     AppStateStorage* m_storage = nullptr;

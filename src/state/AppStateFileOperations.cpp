@@ -28,6 +28,19 @@ bool isTakenByOther(const QUrl& target, const QUrl& ownFile)
 
 } // namespace
 
+void AppState::removeReplacedProductionFile(
+    const QUrl& readFrom, const QUrl& written,
+    const std::function<bool(const ProductionSnapshot&)>& isThisProduction)
+{
+    const QFileInfo source(readFrom.toLocalFile());
+    if (!source.exists() ||
+        source.canonicalFilePath() == QFileInfo(written.toLocalFile()).canonicalFilePath())
+        return;
+    const std::optional<ProductionSnapshot> held = m_storage->readProductionFile(readFrom);
+    if (held && isThisProduction(*held))
+        m_storage->deleteProductionFile(readFrom);
+}
+
 void AppState::deleteAnalysis(const QUuid& mediaId)
 {
     // The analysis open in memory would be written back by the next marking save.
@@ -100,12 +113,16 @@ void AppState::renameProduction(const QUuid& mediaId, const QString& newName)
     const QUrl target = m_storage->productionSaveUrl(mediaId, analysis->media.videoFilename,
                                                      std::nullopt, std::nullopt);
     const std::optional<QUrl> written = m_storage->writeProduction(snapshot, target);
-    if (written && oldName && *oldName != newName) {
+    const auto isThisProduction = [mediaId](const ProductionSnapshot& file) {
+        return file.mediaId == mediaId;
+    };
+    if (written) {
+        // The file it was read from, when the new one is another file.
+        removeReplacedProductionFile(found->fileUrl, *written, isThisProduction);
         // A file of the old name is often another production (another video's, or an
         // independent one of that name): only a copy of this one goes.
-        m_storage->deleteProduction(*oldName, *written, [mediaId](const ProductionSnapshot& file) {
-            return file.mediaId == mediaId;
-        });
+        if (oldName && *oldName != newName)
+            m_storage->deleteProduction(*oldName, *written, isThisProduction);
     }
     // The open production keeps saving under its new name and file.
     if (written && m_activeProductionMediaId == mediaId) {
@@ -141,12 +158,15 @@ void AppState::renameStandaloneProduction(const std::optional<QString>& currentN
     const std::optional<QString> foundName = snapshot.customName;
     snapshot.customName = name;
     const std::optional<QUrl> written = m_storage->writeProduction(snapshot, target);
-    if (written && *currentName != newName) {
-        const QString oldName = *currentName;
-        m_storage->deleteProduction(oldName, *written, [&](const ProductionSnapshot& file) {
-            return !file.mediaId &&
-                   (!file.customName || file.customName == oldName || file.customName == foundName);
-        });
+    const QString oldName = *currentName;
+    const auto isThisProduction = [&](const ProductionSnapshot& file) {
+        return !file.mediaId &&
+               (!file.customName || file.customName == oldName || file.customName == foundName);
+    };
+    if (written) {
+        removeReplacedProductionFile(found->fileUrl, *written, isThisProduction);
+        if (oldName != newName)
+            m_storage->deleteProduction(oldName, *written, isThisProduction);
     }
     if (written && !m_activeProductionMediaId && m_activeProductionCustomName == currentName) {
         setActiveProductionCustomName(name);

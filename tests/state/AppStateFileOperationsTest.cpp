@@ -171,6 +171,17 @@ TEST_F(RealAppStateTest, RenamingAProductionRemovesItsOwnCopyOfTheOldName)
     EXPECT_EQ(namesIn(productionFolder()), QStringList{"Partido.pr"});
 }
 
+TEST_F(RealAppStateTest, RenamingAProductionMovesItToTheFileOfItsVideo)
+{
+    // Kept under a file of its own (opened from elsewhere): the rename leaves one file.
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
+    writeProductionFile("MiProd.pr", productionOf(analysis.media.id, "B", analysis.marks));
+    AppState& state = makeState();
+    state.renameProduction(analysis.media.id, "C");
+    EXPECT_EQ(namesIn(productionFolder()), QStringList{"Partido.pr"});
+    EXPECT_EQ(productionAt(productionPath("Partido.pr"))->customName, "C");
+}
+
 TEST_F(RealAppStateTest, RenamingAProductionNeverWritesOverAnotherVideosProduction)
 {
     // Two videos of one name: the second one's production was given "Partido (2).pr".
