@@ -105,7 +105,10 @@ public:
     // Throws DecodingError when the bytes are neither a payload nor a bare snapshot.
     VideoBookmarkResolver::Result decodeAnalysisPayload(const QByteArray& bytes,
                                                         const QString& name) const;
-    void backupAnalysisFile(const QString& path, const AnalysisSnapshot& newSnapshot);
+    // Before `path` is replaced: sets an undecodable file aside or backs up one that is about to
+    // lose many marks. False (reported) when the file may not be replaced: it cannot be read, or
+    // an undecodable one could not be copied aside.
+    bool backupAnalysisFile(const QString& path, const AnalysisSnapshot& newSnapshot);
     static QStringList sanitizedAnalysisFileName(const QString& videoFilename);
     std::optional<QString> existingAnalysisFileURL(const QString& videoFilename) const;
 
@@ -177,7 +180,8 @@ public:
     // nullopt when the file cannot be opened.
     std::optional<std::optional<QUuid>> readProductionFileMediaId(const QString& path) const;
     bool saveProduction(ProductionSnapshot& snapshot, const QString& path, bool persist = true);
-    void backupProductionFile(const QString& targetPath, const ProductionSnapshot& snapshot);
+    // Before `targetPath` is replaced; false (reported) when it may not be, as for analyses.
+    bool backupProductionFile(const QString& targetPath, const ProductionSnapshot& snapshot);
     void refreshRecentProductionSummary(const QString& path);
     void postProductionDidPersist(const QString& path) const;
     static QList<ProductionItem> resolveProductionItems(QList<ProductionItem> items);

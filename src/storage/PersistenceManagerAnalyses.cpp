@@ -141,8 +141,8 @@ PersistenceManager::writeAnalysisFile(const AnalysisSnapshot& snapshot,
         // A new file is created only where nothing lies yet, so a name another writer took a
         // moment ago is never written over.
         const bool isNew = !entryExists(path);
-        if (!isNew)
-            backupAnalysisFile(path, copy);
+        if (!isNew && !backupAnalysisFile(path, copy))
+            return std::nullopt;
         StorageError error;
         if (!writeFileAtomically(path, bytes, &error,
                                  isNew ? WriteMode::createNew : WriteMode::replace)) {
@@ -220,33 +220,37 @@ VideoBookmarkResolver::Result PersistenceManager::decodeAnalysisPayload(const QB
     }
 }
 
-void PersistenceManager::backupAnalysisFile(const QString& path,
+bool PersistenceManager::backupAnalysisFile(const QString& path,
                                             const AnalysisSnapshot& newSnapshot)
 {
     if (!isRegularFile(path))
-        return;
-    const auto bytes = readWholeFile(path);
-    if (!bytes)
-        return;
+        return true;
+    StorageError readError;
+    const auto bytes = readWholeFile(path, &readError);
+    if (!bytes) {
+        // What cannot be read cannot be kept: it is not replaced either.
+        reportFailure(kSaveFailedTitle, lastPathComponent(path), readError.description);
+        return false;
+    }
     qsizetype oldCount = 0;
     try {
         oldCount = decodeAnalysisPayload(*bytes, lastPathComponent(path)).snapshot.marks.size();
     } catch (const DecodingError& error) {
         // About to be replaced: keep what was there.
-        setAsideUnreadableFile(path, QString::fromUtf8(error.what()));
-        return;
+        return setAsideUnreadableFile(path, QString::fromUtf8(error.what()));
     }
     const qsizetype newCount = newSnapshot.marks.size();
     if (!shouldBackUpAnalysis(oldCount, newCount))
-        return;
+        return true;
     const QString backupPath = path + QStringLiteral(".bak");
     StorageError error;
     if (!copyFileReplacing(path, backupPath, &error)) {
         reportFailure(kBackupFailedTitle, lastPathComponent(path), error.description);
-        return;
+        return true;
     }
     storageDebugLog(QStringLiteral("🛟 Copia de seguridad de análisis: %1 (%2 → %3 marcas)")
                         .arg(lastPathComponent(backupPath))
                         .arg(oldCount)
                         .arg(newCount));
+    return true;
 }

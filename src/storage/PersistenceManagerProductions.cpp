@@ -137,8 +137,8 @@ std::optional<QString> PersistenceManager::writeProductionFile(const ProductionS
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString target = productionWriteTarget(snapshot.mediaId, requestedPath);
         const bool isNew = !entryExists(target);
-        if (!isNew)
-            backupProductionFile(target, snapshot);
+        if (!isNew && !backupProductionFile(target, snapshot))
+            return std::nullopt;
         StorageError error;
         if (!writeFileAtomically(target, bytes, &error,
                                  isNew ? WriteMode::createNew : WriteMode::replace)) {
@@ -166,33 +166,36 @@ void PersistenceManager::postProductionDidPersist(const QString& path) const
                          {{PersistenceFailureAlert::objectKey(), QUrl::fromLocalFile(path)}});
 }
 
-void PersistenceManager::backupProductionFile(const QString& targetPath,
+bool PersistenceManager::backupProductionFile(const QString& targetPath,
                                               const ProductionSnapshot& snapshot)
 {
     if (!isRegularFile(targetPath))
-        return;
-    const auto bytes = readWholeFile(targetPath);
-    if (!bytes)
-        return;
+        return true;
+    StorageError readError;
+    const auto bytes = readWholeFile(targetPath, &readError);
+    if (!bytes) {
+        // What cannot be read cannot be kept: it is not replaced either.
+        reportFailure(kSaveFailedTitle, lastPathComponent(targetPath), readError.description);
+        return false;
+    }
     ProductionCounts old;
     try {
         old = countsOf(decodeProduction(*bytes));
     } catch (const DecodingError& error) {
         // About to be replaced: keep what was there.
-        setAsideUnreadableFile(targetPath, QString::fromUtf8(error.what()));
-        return;
+        return setAsideUnreadableFile(targetPath, QString::fromUtf8(error.what()));
     }
     const ProductionCounts fresh = countsOf(snapshot);
     const bool emptied =
         (old.lists >= 1 && fresh.lists == 0) || (old.items >= 5 && fresh.items == 0);
     if (!emptied)
-        return;
+        return true;
     const QString backupPath = targetPath + QStringLiteral(".bak");
     StorageError error;
     if (!copyFileReplacing(targetPath, backupPath, &error)) {
         reportFailure(QStringLiteral("No se pudo crear copia de seguridad"),
                       lastPathComponent(targetPath), error.description);
-        return;
+        return true;
     }
     storageDebugLog(
         QStringLiteral(
@@ -203,6 +206,7 @@ void PersistenceManager::backupProductionFile(const QString& targetPath,
             .arg(old.items)
             .arg(fresh.lists)
             .arg(fresh.items));
+    return true;
 }
 
 bool PersistenceManager::saveProduction(ProductionSnapshot& snapshot, const QString& path,

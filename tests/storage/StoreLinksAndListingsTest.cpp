@@ -166,6 +166,23 @@ TEST_F(StoreLinks, AnEntryThatCannotBeOpenedIsReportedOnce)
     EXPECT_EQ(alerts.size(), 2);
 }
 
+TEST_F(StoreLinks, ADocumentThatCannotBeReadIsNeverReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not stop the super-user from reading";
+    const QUuid media = QUuid::createUuid();
+    const auto written = store().writeProduction(makeProduction(media), QStringLiteral("P.mp4"));
+    ASSERT_TRUE(written);
+    const QByteArray old = readFile(*written);
+    ::chmod(QFile::encodeName(*written).constData(), 0);
+    EXPECT_FALSE(store().writeProduction(makeProduction(media, 2, 2), QStringLiteral("P.mp4")));
+    ::chmod(QFile::encodeName(*written).constData(), 0644);
+    EXPECT_EQ(readFile(*written), old);
+    processEvents();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].title, QString::fromUtf8("No se pudo guardar la producción"));
+}
+
 TEST_F(StoreLinks, AnUndecodableLayoutPanelIsCopiedAsideBeforeItIsRemoved)
 {
     writeFile(dataRoot + "/Botonera/layout.bt", "{\"buttons\": [");
