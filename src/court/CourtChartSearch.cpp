@@ -1,6 +1,7 @@
 #include "court/CourtChartSearch.h"
 
 #include "court/SearchTokens.h"
+#include "ui/NameOrdering.h"
 
 namespace {
 
@@ -13,21 +14,10 @@ bool isAscii(const QString& text)
     return true;
 }
 
-// Case and diacritics removed: decomposed, combining marks dropped, case folded.
+// The shared folded key; plain ASCII, most names and notes, only needs lower case.
 QString folded(const QString& text)
 {
-    if (isAscii(text))
-        return text.toLower();
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString result;
-    result.reserve(decomposed.size());
-    for (QChar c : decomposed) {
-        const auto category = c.category();
-        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_Enclosing &&
-            category != QChar::Mark_SpacingCombining)
-            result.append(c);
-    }
-    return result.toCaseFolded();
+    return isAscii(text) ? text.toLower() : foldedSearchKey(text);
 }
 
 template <typename Table>
