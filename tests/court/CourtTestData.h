@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Mark.h"
+#include "support/QtPrinting.h"
 
 #include <QList>
 #include <QString>
