@@ -88,9 +88,12 @@ CourtPistaFilterMenuLabel::CourtPistaFilterMenuLabel(const QString& titleKey,
     setFont(font);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const QColor border = uiColorWithOpacity(uiColor(UiColor::primary, palette()), 0.12);
-    setStyleSheet(QStringLiteral("QToolButton { padding: 5px 10px; border: 1px solid %1;"
+    // The menu's chevron sits after the title, inside the field.
+    setStyleSheet(QStringLiteral("QToolButton { padding: 5px 22px 5px 10px; border: 1px solid %1;"
                                  " border-radius: 6px; background: %2; }"
-                                 "QToolButton:disabled { color: %3; }")
+                                 "QToolButton:disabled { color: %3; }"
+                                 "QToolButton::menu-indicator { subcontrol-origin: padding;"
+                                 " subcontrol-position: center right; right: 8px; }")
                       .arg(rgba(border), rgba(uiColor(UiColor::controlBackground, palette())),
                            rgba(uiColor(UiColor::tertiary, palette()))));
     setActiveCount(0);

@@ -307,8 +307,12 @@ void CourtShotChartFilterBar::fillPills()
 {
     while (m_pillLayout->count() > 1) {
         QLayoutItem* item = m_pillLayout->takeAt(0);
-        if (QWidget* widget = item->widget())
+        // Out of the row at once; deleted later, since its button may be the one being pressed.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
+        }
         delete item;
     }
     int at = 0;
@@ -351,6 +355,11 @@ void CourtShotChartFilterBar::fillPills()
                     m_state->setDescriptorAndFilter(set);
                 });
     }
+    // New pills are shown only on the next turn of the event loop, so measure them directly.
+    int pillHeight = 0;
+    for (auto* pill : m_pills->findChildren<CourtPistaActiveFilterPill*>(Qt::FindDirectChildrenOnly))
+        pillHeight = std::max(pillHeight, pill->sizeHint().height());
+    const QMargins margins = m_pillLayout->contentsMargins();
+    m_activeRow->setFixedHeight(pillHeight + margins.top() + margins.bottom());
     m_activeRow->setVisible(hasActiveFilters());
-    m_activeRow->setFixedHeight(m_pills->sizeHint().height());
 }
