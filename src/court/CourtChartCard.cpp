@@ -21,35 +21,51 @@ constexpr double kShadowOpacity = 0.07;
 constexpr double kShadowRadius = 10.0;
 constexpr double kShadowOffsetY = 4.0;
 
-// The card's shadow, blurred once per pixel ratio.
-QImage cardShadow(double pixelRatio)
+constexpr double kShadowMargin = 3 * kShadowRadius;
+
+// Everything of the card that never changes: the blurred shadow, the card and the court picture
+// cut to its rounded corners, drawn once per pixel ratio and then only copied.
+QImage cardBackground(double pixelRatio)
 {
     static QMutex mutex;
-    static QHash<int, QImage> shadows;
+    static QHash<int, QImage> backgrounds;
     const int key = int(std::lround(pixelRatio * 100));
     QMutexLocker lock(&mutex);
-    auto it = shadows.find(key);
-    if (it != shadows.end())
+    auto it = backgrounds.find(key);
+    if (it != backgrounds.end())
         return it.value();
-    const double margin = 3 * kShadowRadius;
-    const double side = CourtChartCard::cardSide + 2 * margin;
+    const double side = CourtChartCard::cardSide + 2 * kShadowMargin;
     const int pixels = int(std::ceil(side * pixelRatio));
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    const QRectF card(kShadowMargin, kShadowMargin, CourtChartCard::cardSide,
+                      CourtChartCard::cardSide);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(pixelRatio, pixelRatio);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgbF(0, 0, 0, float(kShadowOpacity)));
-        painter.drawRoundedRect(QRectF(margin, margin, CourtChartCard::cardSide,
-                                       CourtChartCard::cardSide),
-                                kCardRadius, kCardRadius);
+        painter.drawRoundedRect(card.translated(0, kShadowOffsetY), kCardRadius, kCardRadius);
     }
     // The platform's shadow radius is about two standard deviations of its blur.
     blurImageInPlace(image, kShadowRadius / 2 * pixelRatio);
     image.setDevicePixelRatio(pixelRatio);
-    return shadows.insert(key, image).value();
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(CourtChartColors::courtCardFill());
+        painter.drawRoundedRect(card, kCardRadius, kCardRadius);
+        const QRectF court = CourtChartCard::courtRect(card.topLeft());
+        QPainterPath clip;
+        clip.addRoundedRect(court, kCourtRadius, kCourtRadius);
+        painter.setClipPath(clip);
+        static const BasketballCourtPictureSpec picture =
+            *BasketballCourtPicture::specForImageName(QStringLiteral("BasketballHalfCourt"));
+        BasketballCourtPicture::draw(painter, court, picture);
+    }
+    return backgrounds.insert(key, image).value();
 }
 
 void paintMarkers(QPainter& painter, const QRectF& court,
@@ -89,33 +105,26 @@ void CourtChartCard::paint(QPainter& painter, const QPointF& cardOrigin, const C
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card(cardOrigin, QSizeF(cardSide, cardSide));
-    const QImage shadow = cardShadow(content.pixelRatio);
-    const double margin = 3 * kShadowRadius;
-    painter.drawImage(QPointF(card.left() - margin, card.top() - margin + kShadowOffsetY), shadow);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(CourtChartColors::courtCardFill());
-    painter.drawRoundedRect(card, kCardRadius, kCardRadius);
+    painter.drawImage(cardOrigin - QPointF(kShadowMargin, kShadowMargin),
+                      cardBackground(content.pixelRatio));
 
     const QRectF court = courtRect(cardOrigin);
-    QPainterPath clip;
-    clip.addRoundedRect(court, kCourtRadius, kCourtRadius);
-    painter.setClipPath(clip, Qt::IntersectClip);
-    static const BasketballCourtPictureSpec picture =
-        *BasketballCourtPicture::specForImageName(QStringLiteral("BasketballHalfCourt"));
-    BasketballCourtPicture::draw(painter, court, picture);
-
     static const QList<CourtChartSnapshot::ShotSample> none;
     const auto& samples = content.samples ? *content.samples : none;
     if (content.mode == CourtShotChartDisplayMode::heatmap) {
+        // The layer comes cut to the court's corners, so it needs no clip.
         QImage layer;
         if (content.heatmapCache)
-            layer = content.heatmapCache->layer(samples, courtSide, content.pixelRatio);
+            layer = content.heatmapCache->layer(samples, courtSide, content.pixelRatio,
+                                                kCourtRadius);
         else
-            layer = renderHeatmapLayer(samples, courtSide, content.pixelRatio);
+            layer = renderHeatmapLayer(samples, courtSide, content.pixelRatio, kCourtRadius);
         if (!layer.isNull())
             painter.drawImage(court.topLeft(), layer);
     } else {
+        QPainterPath clip;
+        clip.addRoundedRect(court, kCourtRadius, kCourtRadius);
+        painter.setClipPath(clip, Qt::IntersectClip);
         paintMarkers(painter, court, samples, content.highlightedId);
     }
     painter.restore();

@@ -34,11 +34,14 @@ const QString& foldedEntry(QHash<QUuid, QString>& cache, const Table& names, con
 QString courtClockText(qint64 ms)
 {
     const qint64 t = std::max<qint64>(ms, 0);
-    const qint64 minutes = t / 60000;
     const qint64 seconds = (t / 1000) % 60;
-    return QStringLiteral("%1:%2")
-        .arg(minutes, 2, 10, QLatin1Char('0'))
-        .arg(seconds, 2, 10, QLatin1Char('0'));
+    QString text = QString::number(t / 60000);
+    if (text.size() < 2)
+        text.prepend(u'0');
+    text.append(u':');
+    text.append(QChar(u'0' + char16_t(seconds / 10)));
+    text.append(QChar(u'0' + char16_t(seconds % 10)));
+    return text;
 }
 
 CourtMarkSearch::CourtMarkSearch(const QString& searchText, const QList<Category>& categories,
@@ -100,14 +103,14 @@ bool CourtMarkSearch::matches(const Mark& mark) const
         first = false;
     }
     text.append(u'\n');
-    text.append(folded(mark.note));
+    text.append(foldedText(mark.note));
     text.append(u'\n');
-    text.append(folded(mark.author));
+    text.append(foldedText(mark.author));
     text.append(u'\n');
     text.append(foldedEntry(m_foldedMedia, m_mediaNames, mark.mediaId));
     for (const QString& name : m_productionNames.value(mark.id)) {
         text.append(u'\n');
-        text.append(folded(name));
+        text.append(foldedText(name));
     }
     text.append(u'\n');
     text.append(courtClockText(mark.tInMs));
@@ -122,6 +125,17 @@ bool CourtMarkSearch::matches(const Mark& mark) const
             return false;
     }
     return true;
+}
+
+// Notes, authors and list names repeat across marks; plain ASCII needs no table.
+QString CourtMarkSearch::foldedText(const QString& text) const
+{
+    if (isAscii(text))
+        return text.toLower();
+    auto it = m_foldedTexts.constFind(text);
+    if (it == m_foldedTexts.constEnd())
+        it = m_foldedTexts.insert(text, foldedSearchKey(text));
+    return it.value();
 }
 
 CourtDescriptorOutcomes::CourtDescriptorOutcomes(const QList<Descriptor>& descriptors)

@@ -28,6 +28,8 @@ public:
     QString searchTextOf(const Mark& mark) const;
 
 private:
+    QString foldedText(const QString& text) const;
+
     QStringList m_tokens; // folded
     QHash<QUuid, QString> m_categoryNames;
     QHash<QUuid, QString> m_descriptorNames;
@@ -37,6 +39,7 @@ private:
     mutable QHash<QUuid, QString> m_foldedCategory;
     mutable QHash<QUuid, QString> m_foldedDescriptor;
     mutable QHash<QUuid, QString> m_foldedMedia;
+    mutable QHash<QString, QString> m_foldedTexts;
 };
 
 // "%02d:%02d" of whole minutes (not wrapped at 60) and seconds, from the time clamped at 0.

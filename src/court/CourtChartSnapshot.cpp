@@ -71,15 +71,22 @@ QList<Mark> CourtChartSnapshot::filterMarks(const QList<Mark>& marks,
                                             const CourtIdSet& descriptorOrFilter,
                                             const CourtIdSet& descriptorAndFilter)
 {
-    QList<Mark> filtered;
-    filtered.reserve(marks.size());
-    for (const Mark& mark : marks) {
+    // Sorting positions and copying once is cheaper than moving whole marks around.
+    std::vector<qsizetype> kept;
+    kept.reserve(size_t(marks.size()));
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        const Mark& mark = marks[i];
         if (passesCategory(mark, categoryFilter) &&
             passesDescriptors(mark, descriptorOrFilter, descriptorAndFilter))
-            filtered.append(mark);
+            kept.push_back(i);
     }
-    std::stable_sort(filtered.begin(), filtered.end(),
-                     [](const Mark& a, const Mark& b) { return a.tInMs < b.tInMs; });
+    std::stable_sort(kept.begin(), kept.end(), [&marks](qsizetype a, qsizetype b) {
+        return marks[a].tInMs < marks[b].tInMs;
+    });
+    QList<Mark> filtered;
+    filtered.reserve(qsizetype(kept.size()));
+    for (qsizetype i : kept)
+        filtered.append(marks[i]);
     return filtered;
 }
 

@@ -1,6 +1,7 @@
 #include "court/CourtHeatmap.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <array>
@@ -63,36 +64,70 @@ std::array<int, 3> boxWidthsForGauss(double sigma)
     return widths;
 }
 
-// One box pass over `count` pixels `stride` apart; outside counts as zero.
-void boxPass(quint32* pixels, int count, qsizetype stride, int radius, std::vector<quint32>& line)
+// Box passes over premultiplied ARGB pixels, from `src` to `dst`; outside counts as zero. The
+// division by the box width is a multiplication by its reciprocal in 16-bit fixed point.
+struct BoxDivider {
+    explicit BoxDivider(int width) : reciprocal((65536 + width / 2) / width) {}
+    quint32 operator()(int sum) const { return quint32((sum * reciprocal + 32768) >> 16); }
+    int reciprocal;
+};
+
+inline quint32 pack(const BoxDivider& divide, const int* sum)
 {
-    if (radius <= 0)
-        return;
-    line.resize(size_t(count));
-    for (int i = 0; i < count; ++i)
-        line[size_t(i)] = pixels[qsizetype(i) * stride];
-    const int width = 2 * radius + 1;
-    std::array<int, 4> sum{};
-    auto add = [&](quint32 p, int sign) {
-        sum[0] += sign * int(p >> 24);
-        sum[1] += sign * int((p >> 16) & 0xFF);
-        sum[2] += sign * int((p >> 8) & 0xFF);
-        sum[3] += sign * int(p & 0xFF);
+    return (std::min<quint32>(divide(sum[0]), 255) << 24) |
+           (std::min<quint32>(divide(sum[1]), 255) << 16) |
+           (std::min<quint32>(divide(sum[2]), 255) << 8) | std::min<quint32>(divide(sum[3]), 255);
+}
+
+inline void accumulate(int* sum, quint32 p, int sign)
+{
+    sum[0] += sign * int(p >> 24);
+    sum[1] += sign * int((p >> 16) & 0xFF);
+    sum[2] += sign * int((p >> 8) & 0xFF);
+    sum[3] += sign * int(p & 0xFF);
+}
+
+void horizontalBoxPass(const quint32* src, quint32* dst, int width, int height, qsizetype stride,
+                       int radius)
+{
+    const BoxDivider divide(2 * radius + 1);
+    for (int y = 0; y < height; ++y) {
+        const quint32* in = src + y * stride;
+        quint32* out = dst + y * stride;
+        int sum[4] = {0, 0, 0, 0};
+        for (int x = 0; x <= std::min(radius, width - 1); ++x)
+            accumulate(sum, in[x], 1);
+        for (int x = 0; x < width; ++x) {
+            out[x] = pack(divide, sum);
+            if (x + radius + 1 < width)
+                accumulate(sum, in[x + radius + 1], 1);
+            if (x - radius >= 0)
+                accumulate(sum, in[x - radius], -1);
+        }
+    }
+}
+
+// Row by row with one running sum per column, so memory is read in order.
+void verticalBoxPass(const quint32* src, quint32* dst, int width, int height, qsizetype stride,
+                     int radius, std::vector<int>& sums)
+{
+    const BoxDivider divide(2 * radius + 1);
+    sums.assign(size_t(width) * 4, 0);
+    auto addRow = [&](int y, int sign) {
+        const quint32* row = src + y * stride;
+        for (int x = 0; x < width; ++x)
+            accumulate(&sums[size_t(x) * 4], row[x], sign);
     };
-    for (int i = 0; i <= std::min(radius, count - 1); ++i)
-        add(line[size_t(i)], 1);
-    for (int i = 0; i < count; ++i) {
-        const quint32 a = quint32((sum[0] + width / 2) / width);
-        const quint32 r = quint32((sum[1] + width / 2) / width);
-        const quint32 g = quint32((sum[2] + width / 2) / width);
-        const quint32 b = quint32((sum[3] + width / 2) / width);
-        pixels[qsizetype(i) * stride] = (a << 24) | (r << 16) | (g << 8) | b;
-        const int entering = i + radius + 1;
-        const int leaving = i - radius;
-        if (entering < count)
-            add(line[size_t(entering)], 1);
-        if (leaving >= 0)
-            add(line[size_t(leaving)], -1);
+    for (int y = 0; y <= std::min(radius, height - 1); ++y)
+        addRow(y, 1);
+    for (int y = 0; y < height; ++y) {
+        quint32* out = dst + y * stride;
+        for (int x = 0; x < width; ++x)
+            out[x] = pack(divide, &sums[size_t(x) * 4]);
+        if (y + radius + 1 < height)
+            addRow(y + radius + 1, 1);
+        if (y - radius >= 0)
+            addRow(y - radius, -1);
     }
 }
 
@@ -143,7 +178,7 @@ QColor heatmapCellColor(float relativeDensity)
 }
 
 QImage renderHeatmapLayer(const QList<CourtChartSnapshot::ShotSample>& samples, double side,
-                          double pixelRatio)
+                          double pixelRatio, double cornerRadius)
 {
     const double frame = std::max(side, C::minimumDrawingSize);
     if (samples.isEmpty() || frame <= C::minimumDrawingSize || !(pixelRatio > 0.0))
@@ -154,7 +189,11 @@ QImage renderHeatmapLayer(const QList<CourtChartSnapshot::ShotSample>& samples, 
     if (maximum <= 0.000001f)
         return {};
 
-    const int pixels = std::max(1, int(std::lround(frame * pixelRatio)));
+    // The circles are drawn and blurred at one pixel per point at most, then scaled up: after a
+    // blur of 2.8 points finer pixels show nothing more, and a quarter of the pixels costs a
+    // quarter of the time.
+    const double workRatio = std::min(pixelRatio, 1.0);
+    const int pixels = std::max(1, int(std::lround(frame * workRatio)));
     QImage layer(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     const double cell = double(pixels) / n;
@@ -173,8 +212,20 @@ QImage renderHeatmapLayer(const QList<CourtChartSnapshot::ShotSample>& samples, 
             }
         }
     }
-    blurImageInPlace(layer, C::blurRadius * pixelRatio);
+    blurImageInPlace(layer, C::blurRadius * workRatio);
+    const int finalPixels = std::max(1, int(std::lround(frame * pixelRatio)));
+    if (finalPixels != pixels)
+        layer = layer.scaled(finalPixels, finalPixels, Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
     layer.setDevicePixelRatio(pixelRatio);
+    if (cornerRadius > 0.0) {
+        QPainter mask(&layer);
+        mask.setRenderHint(QPainter::Antialiasing);
+        mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        QPainterPath kept;
+        kept.addRoundedRect(QRectF(0, 0, frame, frame), cornerRadius, cornerRadius);
+        mask.fillPath(kept, Qt::black);
+    }
     return layer;
 }
 
@@ -188,21 +239,24 @@ void blurImageInPlace(QImage& image, double sigmaPixels)
     const int height = image.height();
     const qsizetype stride = image.bytesPerLine() / 4;
     quint32* bits = reinterpret_cast<quint32*>(image.bits());
-    std::vector<quint32> line;
+    std::vector<quint32> scratch(size_t(stride) * size_t(height));
+    std::vector<int> sums;
     for (int boxWidth : boxWidthsForGauss(sigmaPixels)) {
         const int radius = (boxWidth - 1) / 2;
-        for (int y = 0; y < height; ++y)
-            boxPass(bits + y * stride, width, 1, radius, line);
-        for (int x = 0; x < width; ++x)
-            boxPass(bits + x, height, stride, radius, line);
+        if (radius <= 0)
+            continue;
+        horizontalBoxPass(bits, scratch.data(), width, height, stride, radius);
+        verticalBoxPass(scratch.data(), bits, width, height, stride, radius, sums);
     }
 }
 
 const QImage& CourtHeatmapLayerCache::layer(const QList<CourtChartSnapshot::ShotSample>& samples,
-                                            double side, double pixelRatio)
+                                            double side, double pixelRatio, double cornerRadius)
 {
-    if (!m_valid || side != m_side || pixelRatio != m_pixelRatio || samples != m_samples) {
-        m_layer = renderHeatmapLayer(samples, side, pixelRatio);
+    if (!m_valid || side != m_side || pixelRatio != m_pixelRatio ||
+        cornerRadius != m_cornerRadius || samples != m_samples) {
+        m_layer = renderHeatmapLayer(samples, side, pixelRatio, cornerRadius);
+        m_cornerRadius = cornerRadius;
         m_samples = samples;
         m_side = side;
         m_pixelRatio = pixelRatio;

@@ -32,22 +32,24 @@ std::vector<float> kernelDensityGrid(const QList<CourtChartSnapshot::ShotSample>
 QColor heatmapCellColor(float relativeDensity);
 
 // The transparent layer of the heat map for a court of `side` points, drawn at `pixelRatio`:
-// one circle per cell above the threshold, then blurred. Null when nothing is to be drawn.
+// one circle per cell above the threshold, then blurred; with a corner radius, cut to the court's
+// rounded corners so that it can be drawn without a clip. Null when nothing is to be drawn.
 QImage renderHeatmapLayer(const QList<CourtChartSnapshot::ShotSample>& samples, double side,
-                          double pixelRatio);
+                          double pixelRatio, double cornerRadius = 0.0);
 
 // Keeps the last layer: the grid is computed and the circles drawn only for new samples, a new
 // side or a new pixel ratio, so a repaint (hover, highlight) only draws an image.
 class CourtHeatmapLayerCache {
 public:
     const QImage& layer(const QList<CourtChartSnapshot::ShotSample>& samples, double side,
-                        double pixelRatio);
+                        double pixelRatio, double cornerRadius = 0.0);
     void clear();
 
 private:
     QList<CourtChartSnapshot::ShotSample> m_samples;
     double m_side = -1.0;
     double m_pixelRatio = -1.0;
+    double m_cornerRadius = 0.0;
     bool m_valid = false;
     QImage m_layer;
 };

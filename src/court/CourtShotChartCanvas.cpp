@@ -27,8 +27,11 @@ CourtShotChartCanvas::CourtShotChartCanvas(CourtShotChartInteraction* interactio
     setObjectName(QStringLiteral("courtShotChartCanvas"));
     setMouseTracking(true);
     updateSize();
-    connect(m_interaction, &CourtShotChartInteraction::highlightChanged, this,
-            qOverload<>(&QWidget::update));
+    // Only markers show the highlight; the heat map looks the same whichever shot is pointed at.
+    connect(m_interaction, &CourtShotChartInteraction::highlightChanged, this, [this] {
+        if (m_mode == CourtShotChartDisplayMode::scatter)
+            update();
+    });
 }
 
 void CourtShotChartCanvas::setSnapshot(const CourtChartSnapshot& snapshot)

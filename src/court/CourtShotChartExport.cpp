@@ -177,7 +177,7 @@ QImage CourtShotChartExportComposite::render() const
 {
     const QSizeF panel = size();
     QImage image(int(std::lround(panel.width() * renderScale)),
-                 int(std::lround(panel.height() * renderScale)), QImage::Format_ARGB32_Premultiplied);
+                 int(std::lround(panel.height() * renderScale)), QImage::Format_RGB32);
     if (image.isNull())
         return {};
     image.setDevicePixelRatio(renderScale);

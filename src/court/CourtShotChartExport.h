@@ -42,7 +42,7 @@ struct CourtShotChartExportComposite {
 
     // Paints the panel in points from (0, 0); the heat map is drawn at `pixelRatio`.
     void paint(QPainter& painter, double pixelRatio) const;
-    // The panel at twice its size in points; null when the image cannot be made.
+    // The panel at twice its size in points, opaque; null when the image cannot be made.
     QImage render() const;
 };
 

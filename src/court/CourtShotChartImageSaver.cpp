@@ -73,7 +73,9 @@ CourtShotChartImageSaver::save(const CourtShotChartExportComposite& composite, Q
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG") || png.isEmpty()) {
+    // A light compression: a quarter of the default's time for a file a quarter larger.
+    constexpr int kPngQuality = 80;
+    if (!image.save(&buffer, "PNG", kPngQuality) || png.isEmpty()) {
         alert(parent, localizedAppFormat(QStringLiteral("court.no.se.pudo.guardar.la.imagen.fmt"),
                                          {*path, localizedAppString(QStringLiteral(
                                                      "court.no.se.pudo.codificar.el.png"))}));

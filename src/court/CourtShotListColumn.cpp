@@ -121,7 +121,10 @@ CourtShotListRow CourtShotListRow::make(const Mark& mark,
 class CourtShotListView : public QAbstractScrollArea {
 public:
     CourtShotListView(CourtShotChartInteraction* interaction, QWidget* parent)
-        : QAbstractScrollArea(parent), m_interaction(interaction)
+        : QAbstractScrollArea(parent), m_interaction(interaction), m_letterFont(letterFont()),
+          m_timeFont(timeFont()), m_categoryFont(categoryFont()),
+          m_descriptorFont(descriptorFont()), m_letterMetrics(m_letterFont),
+          m_categoryMetrics(m_categoryFont), m_descriptorMetrics(m_descriptorFont)
     {
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -248,20 +251,19 @@ private:
         return int(index);
     }
 
-    RowGeometry geometry(const CourtShotListRow& row, const QRectF& rect) const
+    // Where the parts of a row go, relative to the row's top-left corner.
+    RowGeometry geometry(const CourtShotListRow& row, double width) const
     {
         RowGeometry g;
-        const QFontMetricsF letterMetrics(letterFont());
-        const double letterWidth = std::ceil(letterMetrics.horizontalAdvance(row.letter));
-        const double left = rect.left() + kInsetX;
-        const double top = rect.top() + kInsetY;
-        g.letter = QRectF(left, top, letterWidth, letterMetrics.height());
-        g.time = QRectF(g.letter.right() + kGap, top, kTimeWidth, QFontMetricsF(timeFont()).height());
+        const double letterWidth = std::ceil(m_letterMetrics.horizontalAdvance(row.letter));
+        g.letter = QRectF(kInsetX, kInsetY, letterWidth, m_letterMetrics.height());
+        g.time = QRectF(g.letter.right() + kGap, kInsetY, kTimeWidth,
+                        QFontMetricsF(m_timeFont).height());
         const double textLeft = g.time.right() + kGap;
-        const double textWidth = std::max(1.0, rect.right() - kInsetX - textLeft);
-        const double categoryHeight = QFontMetricsF(categoryFont()).height();
-        g.category = QRectF(textLeft, top, textWidth, categoryHeight);
-        g.descriptors = QRectF(textLeft, top + categoryHeight + kLineGap, textWidth,
+        const double textWidth = std::max(1.0, width - kInsetX - textLeft);
+        const double categoryHeight = m_categoryMetrics.height();
+        g.category = QRectF(textLeft, kInsetY, textWidth, categoryHeight);
+        g.descriptors = QRectF(textLeft, kInsetY + categoryHeight + kLineGap, textWidth,
                                descriptorHeight(row.descriptorText, textWidth));
         return g;
     }
@@ -272,10 +274,10 @@ private:
         auto it = m_descriptorHeights.constFind(key);
         if (it != m_descriptorHeights.constEnd())
             return it.value();
-        const QFontMetricsF metrics(descriptorFont());
-        const double full = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap,
-                                                 text).height();
-        const double height = std::min(full, kDescriptorLines * metrics.lineSpacing());
+        const double full = m_descriptorMetrics
+                                .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text)
+                                .height();
+        const double height = std::min(full, kDescriptorLines * m_descriptorMetrics.lineSpacing());
         m_descriptorHeights.insert(key, height);
         return height;
     }
@@ -283,16 +285,22 @@ private:
     void layoutRows()
     {
         const int width = viewport()->width();
-        m_tops.assign(size_t(m_rows.size()), 0);
-        m_heights.assign(size_t(m_rows.size()), 0);
+        const size_t count = size_t(m_rows.size());
+        m_tops.assign(count, 0);
+        m_heights.assign(count, 0);
+        m_geometries.assign(count, RowGeometry{});
+        m_elidedCategories.resize(qsizetype(count));
         int y = 0;
-        for (qsizetype i = 0; i < m_rows.size(); ++i) {
-            const RowGeometry g = geometry(m_rows[i], QRectF(0, 0, width, 0));
+        for (size_t i = 0; i < count; ++i) {
+            const RowGeometry g = geometry(m_rows[qsizetype(i)], width);
             const double content = std::max({g.letter.bottom(), g.time.bottom(),
                                               g.descriptors.bottom()});
             const int height = int(std::ceil(content)) + kInsetY;
-            m_tops[size_t(i)] = y;
-            m_heights[size_t(i)] = height;
+            m_geometries[i] = g;
+            m_elidedCategories[qsizetype(i)] = m_categoryMetrics.elidedText(
+                m_rows[qsizetype(i)].categoryText, Qt::ElideRight, g.category.width());
+            m_tops[i] = y;
+            m_heights[i] = height;
             y += height + kRowSpacing;
         }
         const int contentHeight = m_rows.isEmpty() ? 0 : y - kRowSpacing;
@@ -312,24 +320,24 @@ private:
             painter.setBrush(uiColorWithOpacity(accent, 0.12));
             painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
         }
-        const RowGeometry g = geometry(row, rect);
-        painter.setFont(letterFont());
+        const RowGeometry& g = m_geometries[size_t(index)];
+        const QPointF origin = rect.topLeft();
+        painter.setFont(m_letterFont);
         painter.setPen(letterColor(row.outcome));
-        painter.drawText(g.letter, Qt::AlignLeft | Qt::AlignTop, row.letter);
-        painter.setFont(timeFont());
+        painter.drawText(g.letter.translated(origin), Qt::AlignLeft | Qt::AlignTop, row.letter);
+        painter.setFont(m_timeFont);
         painter.setPen(CourtChartColors::chartTextGrey());
-        painter.drawText(g.time, Qt::AlignLeft | Qt::AlignTop, row.timeText);
-        painter.setFont(categoryFont());
+        painter.drawText(g.time.translated(origin), Qt::AlignLeft | Qt::AlignTop, row.timeText);
+        painter.setFont(m_categoryFont);
         painter.setPen(uiColor(UiColor::primary, palette()));
-        const QString category = QFontMetricsF(categoryFont())
-                                     .elidedText(row.categoryText, Qt::ElideRight,
-                                                 g.category.width());
-        painter.drawText(g.category, Qt::AlignLeft | Qt::AlignTop, category);
-        painter.setFont(descriptorFont());
+        painter.drawText(g.category.translated(origin), Qt::AlignLeft | Qt::AlignTop,
+                         m_elidedCategories[index]);
+        painter.setFont(m_descriptorFont);
         painter.setPen(uiColor(UiColor::secondary, palette()));
+        const QRectF descriptors = g.descriptors.translated(origin);
         painter.save();
-        painter.setClipRect(g.descriptors.adjusted(0, 0, 0, 1));
-        painter.drawText(QRectF(g.descriptors.topLeft(), QSizeF(g.descriptors.width(), 1e6)),
+        painter.setClipRect(descriptors.adjusted(0, 0, 0, 1));
+        painter.drawText(QRectF(descriptors.topLeft(), QSizeF(descriptors.width(), 1e6)),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row.descriptorText);
         painter.restore();
     }
@@ -337,8 +345,17 @@ private:
     CourtShotChartInteraction* m_interaction;
     QList<CourtShotListRow> m_rows;
     QList<QUuid> m_playlist;
+    QFont m_letterFont;
+    QFont m_timeFont;
+    QFont m_categoryFont;
+    QFont m_descriptorFont;
+    QFontMetricsF m_letterMetrics;
+    QFontMetricsF m_categoryMetrics;
+    QFontMetricsF m_descriptorMetrics;
     std::vector<int> m_tops;
     std::vector<int> m_heights;
+    std::vector<RowGeometry> m_geometries;
+    QStringList m_elidedCategories;
     mutable QHash<QString, double> m_descriptorHeights;
     int m_hovered = -1;
     int m_pressed = -1;
