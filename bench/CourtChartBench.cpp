@@ -8,8 +8,8 @@
 #include "court/CourtChartSnapshot.h"
 #include "court/CourtHeatmap.h"
 #include "court/CourtShotChartCanvas.h"
-#include "court/CourtShotListColumn.h"
 #include "court/CourtShotChartImageSaver.h"
+#include "court/CourtShotListColumn.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -37,11 +37,12 @@ const Match& busyMatch()
         Match m;
         QRandomGenerator random(42);
         for (int i = 0; i < 20; ++i)
-            m.categories.append({QUuid::createUuid(), QStringLiteral("Sistema %1").arg(i), "#3366CC"});
+            m.categories.append(
+                {QUuid::createUuid(), QStringLiteral("Sistema %1").arg(i), "#3366CC"});
         const QStringList outcomes{"metido", "fallado", "+2", "-1", "Tiro libre"};
         for (int i = 0; i < 150; ++i) {
-            const QString name = i < 5 ? outcomes[i]
-                                       : QStringLiteral("Jugador %1 Garc\u00EDa").arg(i);
+            const QString name =
+                i < 5 ? outcomes[i] : QStringLiteral("Jugador %1 Garc\u00EDa").arg(i);
             m.descriptors.append({QUuid::createUuid(), name, "#CC6633"});
         }
         const QUuid media = QUuid::createUuid();
@@ -165,8 +166,8 @@ void pngExportToDisk(benchmark::State& state)
     composite.samples = snapshotOf({}).samples;
     composite.categories = m.categories;
     composite.descriptors = m.descriptors;
-    composite.mode = state.range(0) ? CourtShotChartDisplayMode::heatmap
-                                    : CourtShotChartDisplayMode::scatter;
+    composite.mode =
+        state.range(0) ? CourtShotChartDisplayMode::heatmap : CourtShotChartDisplayMode::scatter;
     CourtShotChartImageSaver saver;
     saver.setFileChooser([&](const CourtShotChartImageSaver::SaveRequest&) {
         return std::optional<QString>(folder.filePath(QStringLiteral("pista.png")));

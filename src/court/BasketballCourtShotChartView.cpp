@@ -78,8 +78,8 @@ QWidget* BasketballCourtShotChartView::makeHeader()
     const QColor primary = uiColor(UiColor::primary, palette());
     if (uiHasSymbol(QStringLiteral("basketball"))) {
         auto* icon = new QLabel(header);
-        icon->setPixmap(uiSymbolPixmap(QStringLiteral("basketball"), 14, primary,
-                                       devicePixelRatioF()));
+        icon->setPixmap(
+            uiSymbolPixmap(QStringLiteral("basketball"), 14, primary, devicePixelRatioF()));
         titleRow->addWidget(icon);
     }
     auto* title = label(localizedAppString(QStringLiteral("court.vista.de.pista")),
@@ -107,8 +107,8 @@ QWidget* BasketballCourtShotChartView::makeHeader()
     auto* picker = new QWidget(header);
     picker->setObjectName(QStringLiteral("courtChartModePicker"));
     picker->setMaximumWidth(340);
-    picker->setToolTip(
-        localizedAppString(QStringLiteral("court.tiros.individuales.o.x.o.mapa.de.calor.sobre.la.")));
+    picker->setToolTip(localizedAppString(
+        QStringLiteral("court.tiros.individuales.o.x.o.mapa.de.calor.sobre.la.")));
     picker->setAccessibleName(localizedAppString(QStringLiteral("court.vista.de.pista")));
     auto* segments = new QHBoxLayout(picker);
     segments->setContentsMargins(0, 0, 0, 0);
@@ -138,8 +138,8 @@ QWidget* BasketballCourtShotChartView::makeHeader()
     m_exportButton->setIcon(uiSymbolIcon(QStringLiteral("square.and.arrow.down")));
     m_exportButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_exportButton->setPopupMode(QToolButton::InstantPopup);
-    m_exportButton->setToolTip(
-        localizedAppString(QStringLiteral("court.guardar.la.pista.como.png.respeta.filtros.actual")));
+    m_exportButton->setToolTip(localizedAppString(
+        QStringLiteral("court.guardar.la.pista.como.png.respeta.filtros.actual")));
     auto* menu = new QMenu(m_exportButton);
     QAction* scatter =
         menu->addAction(localizedAppString(QStringLiteral("court.imagen.o.x.metidos.y.fallados")));

@@ -115,8 +115,8 @@ void CourtChartCard::paint(QPainter& painter, const QPointF& cardOrigin, const C
         // The layer comes cut to the court's corners, so it needs no clip.
         QImage layer;
         if (content.heatmapCache)
-            layer = content.heatmapCache->layer(samples, courtSide, content.pixelRatio,
-                                                kCourtRadius);
+            layer =
+                content.heatmapCache->layer(samples, courtSide, content.pixelRatio, kCourtRadius);
         else
             layer = renderHeatmapLayer(samples, courtSide, content.pixelRatio, kCourtRadius);
         if (!layer.isNull())

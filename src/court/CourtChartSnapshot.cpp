@@ -147,12 +147,13 @@ CourtCountTable CourtChartSnapshot::computeDescriptorCounts(const QList<Mark>& m
     return counts;
 }
 
-CourtChartSnapshot CourtChartSnapshot::build(
-    const QList<Mark>& marks, const CourtIdSet& categoryFilter,
-    const CourtIdSet& descriptorOrFilter, const CourtIdSet& descriptorAndFilter,
-    const QList<Descriptor>& descriptors, const QList<Category>& categories,
-    const QString& searchText, const QHash<QUuid, QString>& mediaNameById,
-    const QHash<QUuid, QStringList>& productionDisplayNamesByMarkId)
+CourtChartSnapshot
+CourtChartSnapshot::build(const QList<Mark>& marks, const CourtIdSet& categoryFilter,
+                          const CourtIdSet& descriptorOrFilter,
+                          const CourtIdSet& descriptorAndFilter,
+                          const QList<Descriptor>& descriptors, const QList<Category>& categories,
+                          const QString& searchText, const QHash<QUuid, QString>& mediaNameById,
+                          const QHash<QUuid, QStringList>& productionDisplayNamesByMarkId)
 {
     CourtChartSnapshot snapshot;
     QList<Mark> filtered =
@@ -179,12 +180,10 @@ CourtChartSnapshot CourtChartSnapshot::build(
     }
 
     snapshot.categoryCounts = computeCategoryCounts(marks, descriptorOrFilter, descriptorAndFilter);
-    snapshot.descriptorOrCounts = computeDescriptorCounts(marks, categoryFilter,
-                                                          descriptorOrFilter, descriptorAndFilter,
-                                                          false);
-    snapshot.descriptorAndCounts = computeDescriptorCounts(marks, categoryFilter,
-                                                           descriptorOrFilter, descriptorAndFilter,
-                                                           true);
+    snapshot.descriptorOrCounts = computeDescriptorCounts(marks, categoryFilter, descriptorOrFilter,
+                                                          descriptorAndFilter, false);
+    snapshot.descriptorAndCounts = computeDescriptorCounts(
+        marks, categoryFilter, descriptorOrFilter, descriptorAndFilter, true);
     snapshot.markById.reserve(snapshot.filteredMarks.size());
     for (const Mark& mark : snapshot.filteredMarks)
         snapshot.markById.insert(mark.id, mark);

@@ -43,13 +43,12 @@ struct CourtChartSnapshot {
     QList<ShotSample> knownOutcomeSamples() const;
 
     // The facet counts come from all `marks`, never from the search result. Never fails.
-    static CourtChartSnapshot build(const QList<Mark>& marks, const CourtIdSet& categoryFilter,
-                                    const CourtIdSet& descriptorOrFilter,
-                                    const CourtIdSet& descriptorAndFilter,
-                                    const QList<Descriptor>& descriptors,
-                                    const QList<Category>& categories, const QString& searchText,
-                                    const QHash<QUuid, QString>& mediaNameById,
-                                    const QHash<QUuid, QStringList>& productionDisplayNamesByMarkId);
+    static CourtChartSnapshot
+    build(const QList<Mark>& marks, const CourtIdSet& categoryFilter,
+          const CourtIdSet& descriptorOrFilter, const CourtIdSet& descriptorAndFilter,
+          const QList<Descriptor>& descriptors, const QList<Category>& categories,
+          const QString& searchText, const QHash<QUuid, QString>& mediaNameById,
+          const QHash<QUuid, QStringList>& productionDisplayNamesByMarkId);
 
     // The marks that pass the three sets, by ascending tInMs, ties in input order.
     static QList<Mark> filterMarks(const QList<Mark>& marks, const CourtIdSet& categoryFilter,

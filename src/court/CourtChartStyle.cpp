@@ -168,8 +168,8 @@ void CourtDensityLegend::paint(QPainter& painter, const QPointF& origin)
     QPainterPath shape;
     shape.addRoundedRect(bar, 3, 3);
     painter.fillPath(shape, gradient);
-    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.12f), 0.5, Qt::SolidLine, Qt::FlatCap,
-                        Qt::MiterJoin));
+    painter.setPen(
+        QPen(QColor::fromRgbF(0, 0, 0, 0.12f), 0.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(bar.adjusted(0.25, 0.25, -0.25, -0.25), 2.75, 2.75);
     x += barWidth + spacing;

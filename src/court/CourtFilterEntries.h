@@ -15,10 +15,8 @@ QList<Descriptor> courtFacetEntries(const QList<Descriptor>& descriptors,
 struct CourtFilterEdits {
     static CourtIdSet toggled(CourtIdSet set, const QUuid& id);
     // Returns the new any-of and must-include sets.
-    static std::pair<CourtIdSet, CourtIdSet> toggleAnyOf(const CourtIdSet& anyOf,
-                                                         const CourtIdSet& mustInclude,
-                                                         const QUuid& id);
-    static std::pair<CourtIdSet, CourtIdSet> toggleMustInclude(const CourtIdSet& anyOf,
-                                                               const CourtIdSet& mustInclude,
-                                                               const QUuid& id);
+    static std::pair<CourtIdSet, CourtIdSet>
+    toggleAnyOf(const CourtIdSet& anyOf, const CourtIdSet& mustInclude, const QUuid& id);
+    static std::pair<CourtIdSet, CourtIdSet>
+    toggleMustInclude(const CourtIdSet& anyOf, const CourtIdSet& mustInclude, const QUuid& id);
 };

@@ -54,9 +54,9 @@ std::array<int, 3> boxWidthsForGauss(double sigma)
     if (lower % 2 == 0)
         --lower;
     const int upper = lower + 2;
-    const double m = (12.0 * sigma * sigma - passes * lower * lower - 4.0 * passes * lower -
-                      3.0 * passes) /
-                     (-4.0 * lower - 4.0);
+    const double m =
+        (12.0 * sigma * sigma - passes * lower * lower - 4.0 * passes * lower - 3.0 * passes) /
+        (-4.0 * lower - 4.0);
     const int lowerCount = int(std::lround(m));
     std::array<int, 3> widths{};
     for (int i = 0; i < passes; ++i)
@@ -173,8 +173,8 @@ std::vector<float> kernelDensityGrid(const QList<CourtChartSnapshot::ShotSample>
 QColor heatmapCellColor(float relativeDensity)
 {
     const double t = std::pow(std::min(double(relativeDensity), 1.0), C::densityExponent);
-    return QColor::fromHsvF(float((1.0 - t) * 0.67), float(0.55 + 0.35 * t),
-                            float(0.92 + 0.08 * t), float(0.35 + 0.5 * t));
+    return QColor::fromHsvF(float((1.0 - t) * 0.67), float(0.55 + 0.35 * t), float(0.92 + 0.08 * t),
+                            float(0.35 + 0.5 * t));
 }
 
 QImage renderHeatmapLayer(const QList<CourtChartSnapshot::ShotSample>& samples, double side,
@@ -215,8 +215,8 @@ QImage renderHeatmapLayer(const QList<CourtChartSnapshot::ShotSample>& samples, 
     blurImageInPlace(layer, C::blurRadius * workRatio);
     const int finalPixels = std::max(1, int(std::lround(frame * pixelRatio)));
     if (finalPixels != pixels)
-        layer = layer.scaled(finalPixels, finalPixels, Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
+        layer =
+            layer.scaled(finalPixels, finalPixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     layer.setDevicePixelRatio(pixelRatio);
     if (cornerRadius > 0.0) {
         QPainter mask(&layer);

@@ -106,9 +106,8 @@ void CourtPistaFilterMenuLabel::setActiveCount(int activeCount)
     setAccessibleName(text());
 }
 
-CourtPistaActiveFilterPill::CourtPistaActiveFilterPill(const QString& name,
-                                                       const QString& colorHex, int count,
-                                                       std::function<void()> onRemove,
+CourtPistaActiveFilterPill::CourtPistaActiveFilterPill(const QString& name, const QString& colorHex,
+                                                       int count, std::function<void()> onRemove,
                                                        QWidget* parent)
     : QWidget(parent), m_name(name), m_colorHex(colorHex), m_count(count)
 {
@@ -129,9 +128,8 @@ CourtPistaActiveFilterPill::CourtPistaActiveFilterPill(const QString& name,
     m_remove = new QToolButton(this);
     m_remove->setObjectName(QStringLiteral("courtPillRemove"));
     m_remove->setAutoRaise(true);
-    m_remove->setIcon(QIcon(uiSymbolPixmap(QStringLiteral("xmark"), 8,
-                                           uiColor(UiColor::secondary, palette()),
-                                           devicePixelRatioF())));
+    m_remove->setIcon(QIcon(uiSymbolPixmap(
+        QStringLiteral("xmark"), 8, uiColor(UiColor::secondary, palette()), devicePixelRatioF())));
     m_remove->setIconSize(QSize(8, 8));
     m_remove->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 1px; }"));
     const QString tip = courtPlatformText(QStringLiteral("court.quitar.filtro"));

@@ -100,8 +100,8 @@ CourtPistaAppendMarksConfirmSheet::CourtPistaAppendMarksConfirmSheet(
     const QColor secondary = uiColor(UiColor::secondary, palette());
     stack->addWidget(makeStyledLabel(localizedAppString(key("court.anadir.marcas.a.la.lista")),
                                      uiFont(UiTextStyle::headline), primary, false, this));
-    stack->addWidget(makeStyledLabel(texts.destination, uiFont(UiTextStyle::subheadline),
-                                     secondary, true, this));
+    stack->addWidget(makeStyledLabel(texts.destination, uiFont(UiTextStyle::subheadline), secondary,
+                                     true, this));
 
     auto* counts = new QVBoxLayout;
     counts->setSpacing(8);
@@ -148,8 +148,7 @@ void CourtPistaAppendMarksConfirmSheet::cancelFromKeyboard()
         m_onCancel();
 }
 
-CourtPistaNewListValidation CourtPistaNewListValidation::of(const QString& listName,
-                                                            int markCount,
+CourtPistaNewListValidation CourtPistaNewListValidation::of(const QString& listName, int markCount,
                                                             const QStringList& existingListNames)
 {
     CourtPistaNewListValidation result;
@@ -160,22 +159,19 @@ CourtPistaNewListValidation CourtPistaNewListValidation::of(const QString& listN
     return result;
 }
 
-CourtPistaNewListSheet::CourtPistaNewListSheet(const QString& listName, int markCount,
-                                               const QStringList& existingListNames,
-                                               const QString& detailText,
-                                               std::function<void(const QString&)> onListNameChanged,
-                                               std::function<void()> onCancel,
-                                               std::function<void()> onCreate, QWidget* parent)
+CourtPistaNewListSheet::CourtPistaNewListSheet(
+    const QString& listName, int markCount, const QStringList& existingListNames,
+    const QString& detailText, std::function<void(const QString&)> onListNameChanged,
+    std::function<void()> onCancel, std::function<void()> onCreate, QWidget* parent)
     : ModalSheet(parent), m_markCount(markCount), m_existingListNames(existingListNames),
       m_onListNameChanged(std::move(onListNameChanged)), m_onCancel(std::move(onCancel)),
       m_onCreate(std::move(onCreate))
 {
     setObjectName(QStringLiteral("courtNewListSheet"));
     QVBoxLayout* stack = addBody(this, 360);
-    stack->addWidget(
-        makeStyledLabel(localizedAppString(key("court.nueva.lista.desde.el.filtro.de.pista")),
-                        uiFont(UiTextStyle::headline), uiColor(UiColor::primary, palette()),
-                        false, this));
+    stack->addWidget(makeStyledLabel(
+        localizedAppString(key("court.nueva.lista.desde.el.filtro.de.pista")),
+        uiFont(UiTextStyle::headline), uiColor(UiColor::primary, palette()), false, this));
     m_field = new QLineEdit(listName, this);
     m_field->setObjectName(QStringLiteral("courtNewListName"));
     m_field->setPlaceholderText(localizedAppString(key("court.nombre")));

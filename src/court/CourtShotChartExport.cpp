@@ -20,8 +20,7 @@ constexpr double kMargin = 16.0;
 constexpr double kStackSpacing = 12.0;
 constexpr double kHeaderSpacing = 4.0;
 
-template <typename Item>
-QStringList sortedNames(const CourtIdSet& ids, const QList<Item>& items)
+template <typename Item> QStringList sortedNames(const CourtIdSet& ids, const QList<Item>& items)
 {
     QStringList names;
     for (const Item& item : items) {
@@ -37,8 +36,8 @@ double drawWrapped(QPainter& painter, const QString& text, const QFont& font, co
                    double left, double top, double width)
 {
     const QFontMetricsF metrics(font);
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 10000),
-                                               Qt::TextWordWrap | Qt::AlignLeft, text);
+    const QRectF bounds =
+        metrics.boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap | Qt::AlignLeft, text);
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(QRectF(left, top, width, bounds.height()), Qt::TextWordWrap | Qt::AlignLeft,
@@ -70,12 +69,12 @@ QString CourtShotChartExportComposite::descriptorFilterSummary() const
     QStringList parts;
     const QStringList anyOf = sortedNames(descriptorOrFilter, descriptors);
     if (!anyOf.isEmpty())
-        parts.append(localizedAppFormat(QStringLiteral("court.cualquiera.de.fmt"),
-                                        {anyOf.join(", ")}));
+        parts.append(
+            localizedAppFormat(QStringLiteral("court.cualquiera.de.fmt"), {anyOf.join(", ")}));
     const QStringList mustInclude = sortedNames(descriptorAndFilter, descriptors);
     if (!mustInclude.isEmpty())
-        parts.append(localizedAppFormat(QStringLiteral("court.debe.incluir.fmt"),
-                                        {mustInclude.join(", ")}));
+        parts.append(
+            localizedAppFormat(QStringLiteral("court.debe.incluir.fmt"), {mustInclude.join(", ")}));
     if (parts.isEmpty())
         return localizedAppString(QStringLiteral("court.descriptores.filtro.activo"));
     return localizedAppFormat(QStringLiteral("court.descriptores.fmt"),
@@ -156,7 +155,8 @@ void CourtShotChartExportComposite::paint(QPainter& painter, double pixelRatio) 
     const QFont digits = uiFont(UiTextStyle::caption, true);
     const double baseline = y + QFontMetricsF(caption).ascent();
     double x = left;
-    const QString label = courtPlatformText(QStringLiteral("% acierto (metidos / intentos con se\u00F1al)"));
+    const QString label =
+        courtPlatformText(QStringLiteral("% acierto (metidos / intentos con se\u00F1al)"));
     painter.setFont(caption);
     painter.setPen(grey);
     painter.drawText(QPointF(x, baseline), label);
@@ -190,8 +190,9 @@ QImage CourtShotChartExportComposite::render() const
 
 QString shotChartImageFileName(CourtShotChartDisplayMode mode, const QDateTime& now)
 {
-    const QString kind = mode == CourtShotChartDisplayMode::heatmap ? QStringLiteral("calor")
-                                                                    : QStringLiteral("OX");
-    const QString stamp = QLocale(QStringLiteral("es_ES")).toString(now, QStringLiteral("yyyy-MM-dd_HHmm"));
+    const QString kind =
+        mode == CourtShotChartDisplayMode::heatmap ? QStringLiteral("calor") : QStringLiteral("OX");
+    const QString stamp =
+        QLocale(QStringLiteral("es_ES")).toString(now, QStringLiteral("yyyy-MM-dd_HHmm"));
     return QStringLiteral("Quillmere_pista_") + kind + u'_' + stamp + QStringLiteral(".png");
 }

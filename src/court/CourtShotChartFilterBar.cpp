@@ -110,9 +110,9 @@ QWidget* CourtShotChartFilterBar::makeSearchRow()
     m_clearSearch = new QToolButton(row);
     m_clearSearch->setObjectName(QStringLiteral("courtClearSearch"));
     m_clearSearch->setAutoRaise(true);
-    m_clearSearch->setIcon(QIcon(uiSymbolPixmap(QStringLiteral("xmark.circle.fill"), 14,
-                                                uiColor(UiColor::secondary, palette()),
-                                                devicePixelRatioF())));
+    m_clearSearch->setIcon(
+        QIcon(uiSymbolPixmap(QStringLiteral("xmark.circle.fill"), 14,
+                             uiColor(UiColor::secondary, palette()), devicePixelRatioF())));
     const QString tip = courtPlatformText(key("court.limpiar.busqueda"));
     m_clearSearch->setToolTip(tip);
     m_clearSearch->setAccessibleName(tip);
@@ -267,8 +267,8 @@ void CourtShotChartFilterBar::fillMenu(CourtPistaFilterMenuLabel* button)
 {
     const double ratio = devicePixelRatioF();
     auto fill = [ratio, button](const auto& entries, const CourtIdSet& chosen,
-                                const CourtCountTable& counts, const QString& clearKey,
-                                auto toggle, auto clear) {
+                                const CourtCountTable& counts, const QString& clearKey, auto toggle,
+                                auto clear) {
         QMenu* menu = button->menu();
         menu->clear();
         for (const auto& entry : entries) {
@@ -287,19 +287,22 @@ void CourtShotChartFilterBar::fillMenu(CourtPistaFilterMenuLabel* button)
         }
     };
     if (button == m_categoryButton) {
-        fill(categoryEntries(), m_state->categoryFilter(), m_snapshot.categoryCounts,
-             key("court.quitar.categorias"), [this](const QUuid& id) { toggleCategory(id); },
-             [this] { m_state->setCategoryFilter({}); });
+        fill(
+            categoryEntries(), m_state->categoryFilter(), m_snapshot.categoryCounts,
+            key("court.quitar.categorias"), [this](const QUuid& id) { toggleCategory(id); },
+            [this] { m_state->setCategoryFilter({}); });
     } else if (button == m_anyOfButton) {
-        fill(anyOfEntries(), m_state->descriptorOrFilter(), m_snapshot.descriptorOrCounts,
-             key("court.quitar.cualquiera.de"),
-             [this](const QUuid& id) { toggleAnyOfDescriptor(id); },
-             [this] { m_state->setDescriptorOrFilter({}); });
+        fill(
+            anyOfEntries(), m_state->descriptorOrFilter(), m_snapshot.descriptorOrCounts,
+            key("court.quitar.cualquiera.de"),
+            [this](const QUuid& id) { toggleAnyOfDescriptor(id); },
+            [this] { m_state->setDescriptorOrFilter({}); });
     } else {
-        fill(mustIncludeEntries(), m_state->descriptorAndFilter(), m_snapshot.descriptorAndCounts,
-             key("court.quitar.debe.incluir"),
-             [this](const QUuid& id) { toggleMustIncludeDescriptor(id); },
-             [this] { m_state->setDescriptorAndFilter({}); });
+        fill(
+            mustIncludeEntries(), m_state->descriptorAndFilter(), m_snapshot.descriptorAndCounts,
+            key("court.quitar.debe.incluir"),
+            [this](const QUuid& id) { toggleMustIncludeDescriptor(id); },
+            [this] { m_state->setDescriptorAndFilter({}); });
     }
 }
 
@@ -318,8 +321,8 @@ void CourtShotChartFilterBar::fillPills()
     int at = 0;
     auto addPill = [&](const QString& name, const QString& colorHex, int count,
                        std::function<void()> onRemove) {
-        auto* pill = new CourtPistaActiveFilterPill(name, colorHex, count, std::move(onRemove),
-                                                    m_pills);
+        auto* pill =
+            new CourtPistaActiveFilterPill(name, colorHex, count, std::move(onRemove), m_pills);
         m_pillLayout->insertWidget(at++, pill);
     };
     for (const Category& category : m_categories) {
@@ -357,7 +360,8 @@ void CourtShotChartFilterBar::fillPills()
     }
     // New pills are shown only on the next turn of the event loop, so measure them directly.
     int pillHeight = 0;
-    for (auto* pill : m_pills->findChildren<CourtPistaActiveFilterPill*>(Qt::FindDirectChildrenOnly))
+    for (auto* pill :
+         m_pills->findChildren<CourtPistaActiveFilterPill*>(Qt::FindDirectChildrenOnly))
         pillHeight = std::max(pillHeight, pill->sizeHint().height());
     const QMargins margins = m_pillLayout->contentsMargins();
     m_activeRow->setFixedHeight(pillHeight + margins.top() + margins.bottom());

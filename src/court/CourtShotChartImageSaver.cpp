@@ -61,8 +61,8 @@ CourtShotChartImageSaver::save(const CourtShotChartExportComposite& composite, Q
     }
     const bool heatmap = composite.mode == CourtShotChartDisplayMode::heatmap;
     SaveRequest request;
-    request.title = heatmap ? QStringLiteral("Guardar mapa de calor")
-                            : QStringLiteral("Guardar pista O / X");
+    request.title =
+        heatmap ? QStringLiteral("Guardar mapa de calor") : QStringLiteral("Guardar pista O / X");
     request.proposedName = shotChartImageFileName(composite.mode, now);
     request.message = QStringLiteral("Se exportan las marcas visibles con los filtros actuales.");
     request.parent = parent;

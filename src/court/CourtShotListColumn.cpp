@@ -132,8 +132,8 @@ public:
         viewport()->setAutoFillBackground(false);
         viewport()->setMouseTracking(true);
         setAutoFillBackground(false);
-        QObject::connect(interaction, &CourtShotChartInteraction::highlightChanged,
-                         viewport(), qOverload<>(&QWidget::update));
+        QObject::connect(interaction, &CourtShotChartInteraction::highlightChanged, viewport(),
+                         qOverload<>(&QWidget::update));
     }
 
     void setContent(const CourtChartSnapshot& snapshot, const QList<Category>& categories,
@@ -196,8 +196,8 @@ protected:
             const int top = m_tops[size_t(index)];
             if (top > visible.bottom())
                 break;
-            paintRow(painter, index, QRect(0, top - offset, viewport()->width(),
-                                           m_heights[size_t(index)]));
+            paintRow(painter, index,
+                     QRect(0, top - offset, viewport()->width(), m_heights[size_t(index)]));
         }
     }
 
@@ -274,9 +274,9 @@ private:
         auto it = m_descriptorHeights.constFind(key);
         if (it != m_descriptorHeights.constEnd())
             return it.value();
-        const double full = m_descriptorMetrics
-                                .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text)
-                                .height();
+        const double full =
+            m_descriptorMetrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text)
+                .height();
         const double height = std::min(full, kDescriptorLines * m_descriptorMetrics.lineSpacing());
         m_descriptorHeights.insert(key, height);
         return height;
@@ -293,8 +293,8 @@ private:
         int y = 0;
         for (size_t i = 0; i < count; ++i) {
             const RowGeometry g = geometry(m_rows[qsizetype(i)], width);
-            const double content = std::max({g.letter.bottom(), g.time.bottom(),
-                                              g.descriptors.bottom()});
+            const double content =
+                std::max({g.letter.bottom(), g.time.bottom(), g.descriptors.bottom()});
             const int height = int(std::ceil(content)) + kInsetY;
             m_geometries[i] = g;
             m_elidedCategories[qsizetype(i)] = m_categoryMetrics.elidedText(

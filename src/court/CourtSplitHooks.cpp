@@ -48,8 +48,8 @@ CourtVideoHorizontalSplitHoldingPriorityHook::CourtVideoHorizontalSplitHoldingPr
     scheduleApply();
 }
 
-QSplitter* CourtVideoHorizontalSplitHoldingPriorityHook::enclosingHorizontalSplitView(
-    const QWidget* widget)
+QSplitter*
+CourtVideoHorizontalSplitHoldingPriorityHook::enclosingHorizontalSplitView(const QWidget* widget)
 {
     return enclosingSplitter(widget, Qt::Vertical);
 }

@@ -61,8 +61,8 @@ protected:
 
     void show(const QString& search)
     {
-        const auto snapshot = CourtChartSnapshot::build(marks, {}, {}, {}, {metido, fallado, triple},
-                                                        {ataque}, search, {}, {});
+        const auto snapshot = CourtChartSnapshot::build(
+            marks, {}, {}, {}, {metido, fallado, triple}, {ataque}, search, {}, {});
         view.setMarks(marks);
         view.setTaxonomy({ataque}, {metido, fallado, triple});
         view.setChartSnapshot(snapshot);
@@ -211,7 +211,10 @@ TEST(CourtShotListTimes, WholeSecondsWithUnfoldedMinutes)
     const struct {
         qint64 ms;
         const char* text;
-    } rows[] = {{-1500, "0:00"}, {0, "0:00"}, {59999, "0:59"}, {60000, "1:00"},
+    } rows[] = {{-1500, "0:00"},
+                {0, "0:00"},
+                {59999, "0:59"},
+                {60000, "1:00"},
                 {62 * 60000 + 5000, "62:05"}};
     for (const auto& row : rows)
         EXPECT_EQ(courtShotListTimeText(row.ms), row.text) << row.ms;

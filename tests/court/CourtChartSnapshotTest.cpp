@@ -1,5 +1,5 @@
-#include "court/CourtChartSearch.h"
 #include "court/CourtChartSnapshot.h"
+#include "court/CourtChartSearch.h"
 #include "court/SearchTokens.h"
 
 #include "CourtTestData.h"
@@ -77,7 +77,8 @@ TEST_F(CourtChartSnapshotTest, SamplesCarryTheRawPointAndTheOutcomeOfTheDescript
     const CourtChartSnapshot snapshot = build();
     ASSERT_EQ(snapshot.samples.size(), 5);
     using O = CourtShotOutcome;
-    EXPECT_EQ(snapshot.samples[0], (CourtChartSnapshot::ShotSample{uuid(2), {0.5, 0.5}, O::missed}));
+    EXPECT_EQ(snapshot.samples[0],
+              (CourtChartSnapshot::ShotSample{uuid(2), {0.5, 0.5}, O::missed}));
     EXPECT_EQ(snapshot.samples[1].outcome, O::unknown); // category alone says nothing
     EXPECT_EQ(snapshot.samples[2].outcome, O::missed);  // made and missed: missed
     EXPECT_EQ(snapshot.samples[3], (CourtChartSnapshot::ShotSample{uuid(1), {0.25, 0.5}, O::made}));
@@ -95,10 +96,16 @@ TEST_F(CourtChartSnapshotTest, FilterRules)
         QList<QUuid> expected;
     } rows[] = {
         {"category", {defensa.id}, {}, {}, {uuid(4), uuid(3)}},
-        {"any-of fails marks without descriptors", {}, {fallado.id, rivas.id}, {},
+        {"any-of fails marks without descriptors",
+         {},
+         {fallado.id, rivas.id},
+         {},
          {uuid(6), uuid(2), uuid(3)}},
         {"must-include needs all", {}, {}, {triple.id, metido.id}, {uuid(3), uuid(1)}},
-        {"empty must-include passes marks without descriptors", {defensa.id}, {}, {},
+        {"empty must-include passes marks without descriptors",
+         {defensa.id},
+         {},
+         {},
          {uuid(4), uuid(3)}},
         {"unknown must-include id keeps nothing", {}, {}, {uuid(77)}, {}},
         {"sets combine by AND", {ataque.id}, {triple.id}, {metido.id}, {uuid(1)}},
@@ -177,8 +184,8 @@ TEST_F(CourtChartSnapshotTest, DescriptorFacetsMatchTheRuleOnRandomMarks)
                         if (m.categoryId != ataque.id)
                             continue;
                         carried = carried || m.descriptorIds.contains(d.id);
-                        expected += CourtChartSnapshot::filterMarks({m}, {}, trialAny, trialMust)
-                                        .size();
+                        expected +=
+                            CourtChartSnapshot::filterMarks({m}, {}, trialAny, trialMust).size();
                     }
                     if (carried)
                         EXPECT_EQ(counts.value(d.id, -1), expected);
@@ -197,7 +204,8 @@ TEST_F(CourtChartSnapshotTest, SearchWordsMustAllBeFoundIgnoringCaseAndAccents)
     marks[2].note = QString::fromUtf16(u"Bloqueo de Garc\u00EDa");
     marks[1].author = "Rivas";
     const QHash<QUuid, QString> media{{uuid(9000), "Final Copa"}};
-    const QHash<QUuid, QStringList> lists{{uuid(4), {"Defensas", QString::fromUtf16(u"Ma\u00F1ana")}}};
+    const QHash<QUuid, QStringList> lists{
+        {uuid(4), {"Defensas", QString::fromUtf16(u"Ma\u00F1ana")}}};
     const struct {
         QString search;
         QList<QUuid> expected;

@@ -75,9 +75,9 @@ TEST(KernelDensityGrid, PositionsOffTheCourtAreClippedOrSkipped)
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<float> zeros(72 * 72, 0.0f);
-    for (const QPointF& p : {QPointF(nan, 0.5), QPointF(0.5, nan), QPointF(inf, 0.5),
-                             QPointF(-inf, 0.5), QPointF(0.5, 1e300), QPointF(-1e19, 1e19),
-                             QPointF(2.0, 0.5), QPointF(0.5, -0.2)}) {
+    for (const QPointF& p :
+         {QPointF(nan, 0.5), QPointF(0.5, nan), QPointF(inf, 0.5), QPointF(-inf, 0.5),
+          QPointF(0.5, 1e300), QPointF(-1e19, 1e19), QPointF(2.0, 0.5), QPointF(0.5, -0.2)}) {
         EXPECT_EQ(kernelDensityGrid({at(p.x(), p.y())}, 72, 1.2), zeros) << p.x() << "," << p.y();
     }
     const std::vector<float> edge = kernelDensityGrid({at(1.03, 0.5)}, 72, 1.2);

@@ -1,10 +1,10 @@
+#include "court/CourtPistaChartColumn.h"
 #include "court/BasketballCourtShotChartView.h"
 #include "court/CourtChartFilterState.h"
-#include "court/CourtPistaChartColumn.h"
-#include "court/CourtShotChartCanvas.h"
-#include "court/CourtShotListColumn.h"
 #include "court/CourtPistaFilterViews.h"
+#include "court/CourtShotChartCanvas.h"
 #include "court/CourtShotChartFilterBar.h"
+#include "court/CourtShotListColumn.h"
 #include "court/CourtSplitHooks.h"
 
 #include "CourtTestData.h"

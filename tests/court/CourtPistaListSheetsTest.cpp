@@ -46,20 +46,28 @@ TEST(CourtPistaAppendSheet, LinesAndConfirmFollowTheCounts)
         QString confirm;
         bool enabled;
     } rows[] = {
-        {"all already in the list", summary(3, 3, 0),
+        {"all already in the list",
+         summary(3, 3, 0),
          {fmt("court.n.marcas.filtro.actual.fmt", {3}), fmt("court.n.con.coordenada.fmt", {3}),
           fmt("court.n.nuevas.ya.en.lista.fmt", {0, 3}), allPresent},
-         text("court.anadir.marcas"), false},
-        {"none in the list", summary(4, 2, 4),
+         text("court.anadir.marcas"),
+         false},
+        {"none in the list",
+         summary(4, 2, 4),
          {fmt("court.n.marcas.filtro.actual.fmt", {4}), fmt("court.n.con.coordenada.fmt", {2}),
           fmt("court.n.sin.coordenada.fmt", {2})},
-         fmt("court.anadir.n.marcas.fmt", {4}), true},
-        {"some new", summary(5, 0, 2),
+         fmt("court.anadir.n.marcas.fmt", {4}),
+         true},
+        {"some new",
+         summary(5, 0, 2),
          {fmt("court.n.marcas.filtro.actual.fmt", {5}), fmt("court.n.sin.coordenada.fmt", {5}),
           fmt("court.n.nuevas.ya.en.lista.fmt", {2, 3})},
-         fmt("court.anadir.n.marcas.nuevas.fmt", {2}), true},
-        {"nothing filtered", summary(0, 0, 0),
-         {fmt("court.n.marcas.filtro.actual.fmt", {0}), allPresent}, text("court.anadir.marcas"),
+         fmt("court.anadir.n.marcas.nuevas.fmt", {2}),
+         true},
+        {"nothing filtered",
+         summary(0, 0, 0),
+         {fmt("court.n.marcas.filtro.actual.fmt", {0}), allPresent},
+         text("court.anadir.marcas"),
          false},
     };
     for (const auto& row : rows) {
@@ -92,9 +100,8 @@ TEST(CourtPistaNewListSheet, NameRules)
         bool duplicate;
         bool create;
     } rows[] = {
-        {"   ", 3, false, false},        {"Ataques", 3, true, false},
-        {"  Ataques \n", 3, true, false}, {"ataques", 3, false, true},
-        {"Defensa", 3, false, true},     {"Nueva", 0, false, false},
+        {"   ", 3, false, false},    {"Ataques", 3, true, false}, {"  Ataques \n", 3, true, false},
+        {"ataques", 3, false, true}, {"Defensa", 3, false, true}, {"Nueva", 0, false, false},
         {"Nueva", 1, false, true},
     };
     for (const auto& row : rows) {
@@ -113,8 +120,7 @@ TEST(CourtPistaNewListSheet, TypingWritesThroughAndReturnDoesNotCreate)
     int cancelled = 0;
     CourtPistaNewListSheet sheet(
         panelName, 4, {"Ataques"}, courtNewListDetailText(4),
-        [&](const QString& name) { panelName = name; }, [&] { ++cancelled; },
-        [&] { ++created; });
+        [&](const QString& name) { panelName = name; }, [&] { ++cancelled; }, [&] { ++created; });
     sheet.show();
     QPushButton* create = sheet.footer()->primaryButton();
     EXPECT_TRUE(create->isEnabled());

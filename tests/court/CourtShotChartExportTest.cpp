@@ -1,5 +1,5 @@
-#include "court/CourtChartCard.h"
 #include "court/CourtShotChartExport.h"
+#include "court/CourtChartCard.h"
 #include "court/CourtShotChartImageSaver.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
@@ -255,8 +255,8 @@ TEST_F(CourtImageSaverTest, FailedWriteAlertsAndKeepsTheEarlierFile)
     if (QFileInfo(sub).isWritable())
         GTEST_SKIP() << "running with rights that ignore folder permissions";
     EXPECT_EQ(saver.save(c), CourtShotChartImageSaver::Result::failed);
-    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                   QFileDevice::ExeOwner);
+    QFile::setPermissions(sub,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts[0].startsWith(text("court.no.se.pudo.guardar.la.imagen.de.pista")));
     EXPECT_TRUE(alerts[0].contains(*chosen));

@@ -1,7 +1,7 @@
+#include "court/CourtShotChartFilterBar.h"
 #include "court/CourtChartFilterState.h"
 #include "court/CourtFilterEntries.h"
 #include "court/CourtPistaFilterViews.h"
-#include "court/CourtShotChartFilterBar.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 
@@ -209,8 +209,8 @@ TEST(CourtFilterEntries, EqualCountsSortByNameWithoutRegardToCase)
     const QList<Descriptor> descriptors{descriptor(1, "zeta"), descriptor(2, "Alfa"),
                                         descriptor(3, "beta"), descriptor(4, "Nada"),
                                         descriptor(5, "Gamma")};
-    const CourtCountTable counts{{uuid(2001), 2}, {uuid(2002), 2}, {uuid(2003), 2},
-                                 {uuid(2004), 0}, {uuid(2005), 5}};
+    const CourtCountTable counts{
+        {uuid(2001), 2}, {uuid(2002), 2}, {uuid(2003), 2}, {uuid(2004), 0}, {uuid(2005), 5}};
     QStringList names;
     for (const Descriptor& d : courtFacetEntries(descriptors, counts))
         names.append(d.name);
