@@ -201,6 +201,21 @@ void BasketballCourtShotChartView::setChartSnapshot(const CourtChartSnapshot& sn
     refresh();
 }
 
+void BasketballCourtShotChartView::showSnapshot(const QList<Mark>& marks,
+                                                const QList<Category>& categories,
+                                                const QList<Descriptor>& descriptors,
+                                                const CourtIdSet& categoryFilter,
+                                                const CourtIdSet& descriptorOrFilter,
+                                                const CourtIdSet& descriptorAndFilter,
+                                                const CourtChartSnapshot& snapshot)
+{
+    m_marks = marks;
+    m_categories = categories;
+    m_descriptors = descriptors;
+    setFilters(categoryFilter, descriptorOrFilter, descriptorAndFilter);
+    setChartSnapshot(snapshot);
+}
+
 void BasketballCourtShotChartView::setOnMarkPlay(
     std::function<void(const Mark&, const QList<QUuid>&)> callback)
 {
@@ -218,6 +233,12 @@ void BasketballCourtShotChartView::setChartDisplayMode(CourtShotChartDisplayMode
     if (QAbstractButton* button = m_modeGroup->button(int(mode)))
         button->setChecked(true);
     m_canvas->setDisplayMode(mode);
+    // The legend is painted into the court; it is described as one element.
+    m_canvas->setAccessibleDescription(
+        mode == CourtShotChartDisplayMode::heatmap
+            ? courtPlatformText(
+                  QStringLiteral("court.escala.de.densidad.del.mapa.de.calor.de.baja.a.a"))
+            : QString());
     m_list->setHeight(mode == CourtShotChartDisplayMode::heatmap ? kHeatmapListHeight
                                                                  : kScatterListHeight);
 }

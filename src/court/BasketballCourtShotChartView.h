@@ -34,6 +34,11 @@ public:
     void setFilters(const CourtIdSet& categoryFilter, const CourtIdSet& descriptorOrFilter,
                     const CourtIdSet& descriptorAndFilter);
     void setChartSnapshot(const CourtChartSnapshot& snapshot);
+    // Everything at once, drawn once: what the chart column hands over with each new snapshot.
+    void showSnapshot(const QList<Mark>& marks, const QList<Category>& categories,
+                      const QList<Descriptor>& descriptors, const CourtIdSet& categoryFilter,
+                      const CourtIdSet& descriptorOrFilter, const CourtIdSet& descriptorAndFilter,
+                      const CourtChartSnapshot& snapshot);
     const CourtChartSnapshot& chartSnapshot() const { return m_snapshot; }
 
     // Asked to play a mark, with the ids of every listed shot as the playlist.

@@ -94,11 +94,9 @@ BasketballCourtShotChartView* CourtPistaChartColumn::showShotChart()
 {
     auto* chart = new BasketballCourtShotChartView;
     setChart(chart, [this, chart](const CourtChartSnapshot& snapshot) {
-        chart->setMarks(m_marks);
-        chart->setFilters(m_filters->categoryFilter(), m_filters->descriptorOrFilter(),
-                          m_filters->descriptorAndFilter());
-        chart->setTaxonomy(m_categories, m_descriptors);
-        chart->setChartSnapshot(snapshot);
+        chart->showSnapshot(m_marks, m_categories, m_descriptors, m_filters->categoryFilter(),
+                            m_filters->descriptorOrFilter(), m_filters->descriptorAndFilter(),
+                            snapshot);
     });
     return chart;
 }
