@@ -1,9 +1,10 @@
 // What a marking tap costs the window, over the real store: PersistenceManager, both save queues
 // and files in a temporary folder. The analysis holds 5,000 marks; with the second argument set,
-// the video's production (about 3 MB) is open as well. Measured on the main thread:
+// the video's production (about 3.5 MB) is open as well. Measured on the main thread:
 //  - the tap itself (the marking event applied, its side effects scheduled);
 //  - the deferred side effects of one tap: the coalesced run, plus the main-thread calls the
-//    queued writes send back (media list, "productionDidPersist").
+//    queued writes send back (media list, "productionDidPersist"), alone and while the
+//    previous tap's files are still being written.
 // For comparison, in the same run: what writing the analysis and the production on the main
 // thread costs (how the side effects wrote before the save queues), and building the automatic
 // lists (now done when they are first looked at).
@@ -180,26 +181,61 @@ void BM_TapSideEffects(benchmark::State& bench)
 {
     RealStore real(int(bench.range(0)), bench.range(1) != 0);
     qint64 startMs = 0;
+    double runSeconds = 0;
+    double callbackSeconds = 0;
     for (auto _ : bench) {
         real.tap(startMs += 700);
         QElapsedTimer clock;
         clock.start();
         real.state->runPendingMarkMutationSideEffects();
-        double seconds = secondsSince(clock);
+        const double run = secondsSince(clock);
         real.storage.waitForPendingWrites();
         clock.restart();
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
-        seconds += secondsSince(clock);
-        bench.SetIterationTime(seconds);
+        const double callbacks = secondsSince(clock);
+        runSeconds += run;
+        callbackSeconds += callbacks;
+        bench.SetIterationTime(run + callbacks);
     }
     addCounters(bench, real);
+    bench.counters["runMs"] = 1000 * runSeconds / double(bench.iterations());
+    bench.counters["callbacksMs"] = 1000 * callbackSeconds / double(bench.iterations());
 }
 BENCHMARK(BM_TapSideEffects)
     ->Args({5000, 0})
     ->Args({5000, 1})
     ->UseManualTime()
     ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+
+// Taps in a row, 400 ms apart as the coalescing delay lets them run: each run's main-thread work
+// while the previous tap's files are still being written.
+void BM_TapSideEffectsWhileWriting(benchmark::State& bench)
+{
+    RealStore real(int(bench.range(0)), bench.range(1) != 0);
+    qint64 startMs = 0;
+    QElapsedTimer sincePrevious;
+    sincePrevious.start();
+    for (auto _ : bench) {
+        real.tap(startMs += 700);
+        while (sincePrevious.elapsed() < 400)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QElapsedTimer clock;
+        clock.start();
+        real.state->runPendingMarkMutationSideEffects();
+        QCoreApplication::processEvents();
+        bench.SetIterationTime(secondsSince(clock));
+        sincePrevious.restart();
+    }
+    real.settle();
+    addCounters(bench, real);
+}
+BENCHMARK(BM_TapSideEffectsWhileWriting)
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->UseManualTime()
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 // How long the queues take to put one tap's files on disk (off the main thread).

@@ -45,9 +45,10 @@ struct RecentProductionsCache {
 
 // The application's one on-disk store. Files are named by absolute paths. Every operation runs
 // synchronously on its caller's thread (the main thread, or the analysis and production disk
-// queues for queued saves); failures become PersistenceFailureAlert notifications. Choosing the
-// file of a document and writing it happen under one lock shared by every writer, so two
-// documents never land in one file. No write, rename or deletion goes through a symbolic link:
+// queues for queued saves); failures become PersistenceFailureAlert notifications. A document's
+// new file is created only where nothing lies yet (exclusive create), and a production's chosen
+// file is reserved until its write is done, so two documents never land in one file, whichever
+// threads write them. No write, rename or deletion goes through a symbolic link:
 // a link where a document is expected is a taken name and is never listed. The implementation is
 // split by topic over the PersistenceManager*.cpp files.
 class PersistenceManager {
@@ -275,8 +276,8 @@ private:
     bool writePlaybookFile(const PlaybookDocument& document);
     QString uniqueAnalysisFilePath(const QString& stem, const AnalysisSnapshot& snapshot) const;
     std::optional<QString> findAnalysisFileForSave(const AnalysisSnapshot& snapshot) const;
-    // Call with the document lock held. `chooseTarget` picks the file; it is asked again when
-    // another writer created the chosen name meanwhile.
+    // `chooseTarget` picks the file; it is asked again when another writer created the chosen
+    // name meanwhile.
     std::optional<QString> writeAnalysisFile(const AnalysisSnapshot& snapshot,
                                              std::optional<HudlXMLFileType> xmlFileType,
                                              const std::function<QString()>& chooseTarget);
@@ -293,8 +294,8 @@ private:
     PlaybookRuntimeCache m_playbookRuntimeCache;
     AnalysisIndexCache m_analysisIndexCache;
     RecentProductionsCache m_recentProductionsCache;
-    // Held while a document's file is chosen and written (recursive: writes nest).
-    mutable std::recursive_mutex m_documentMutex;
+    // Held while a production's file is chosen and reserved; never during a write.
+    mutable std::recursive_mutex m_namingMutex;
     struct ProductionReservation {
         std::optional<QUuid> mediaId;
         int count = 0;

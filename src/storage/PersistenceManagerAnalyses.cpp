@@ -115,7 +115,6 @@ PersistenceManager::writeAnalysisFile(const AnalysisSnapshot& snapshot,
     AnalysisSnapshot copy = snapshot;
     if (!copy.xmlFileType && xmlFileType)
         copy.xmlFileType = xmlFileType;
-    // Encoded before the lock: a large analysis must not hold up the other writers.
     QByteArray bytes;
     QString encodingError;
     try {
@@ -123,7 +122,6 @@ PersistenceManager::writeAnalysisFile(const AnalysisSnapshot& snapshot,
     } catch (const EncodingError& error) {
         encodingError = QString::fromUtf8(error.what());
     }
-    std::lock_guard lock(m_documentMutex);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString path = chooseTarget();
         const QString fileName = lastPathComponent(path);
@@ -138,8 +136,8 @@ PersistenceManager::writeAnalysisFile(const AnalysisSnapshot& snapshot,
             QStringLiteral("   📊 Categorías a guardar: %1").arg(copy.categories.size()));
         storageDebugLog(
             QStringLiteral("   📊 Descriptores a guardar: %1").arg(copy.descriptors.size()));
-        // A new file is created only where nothing lies yet, so a name another writer took a
-        // moment ago is never written over.
+        // A new file is created only where nothing lies yet: a name another writer took a
+        // moment ago is never written over, it is chosen again.
         const bool isNew = !entryExists(path);
         if (!isNew && !backupAnalysisFile(path, copy))
             return std::nullopt;
@@ -167,7 +165,6 @@ PersistenceManager::writeAnalysisFile(const AnalysisSnapshot& snapshot,
 void PersistenceManager::renameAnalysisFile(const AnalysisSnapshot& snapshot,
                                             std::optional<HudlXMLFileType> xmlFileType)
 {
-    std::lock_guard lock(m_documentMutex);
     const auto written = writeAnalysisFile(snapshot, xmlFileType, [&] {
         return uniqueAnalysisFilePath(analysisStem(snapshot.media.videoFilename), snapshot);
     });

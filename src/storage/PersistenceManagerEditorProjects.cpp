@@ -56,8 +56,7 @@ void PersistenceManager::saveEditorProject(const EditorProjectSnapshot& project)
                       QString::fromUtf8(error.what()));
         return;
     }
-    // Choosing the file and creating it is one step for every writer of the store.
-    std::lock_guard lock(m_documentMutex);
+    // A new file is created only where nothing lies yet; a name taken meanwhile is chosen again.
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString path = editorProjectFileURL(project);
         const bool isNew = !entryExists(path);

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 const QString kSaveFailedTitle = QStringLiteral("No se pudo guardar la producción");
@@ -56,7 +57,7 @@ bool PersistenceManager::productionFileHeldByOther(const QString& path,
         return true; // a link, a folder: never written through or over
     const auto owner = readProductionFileMediaId(path);
     if (!owner)
-        return false; // unreadable: set aside before it is replaced
+        return false; // empty or unreadable: the write sets it aside first, or leaves it
     if (*owner)
         return **owner != mediaId;
     if (!mediaId)
@@ -77,7 +78,7 @@ bool PersistenceManager::productionFileHeldByOther(const QString& path,
 QString PersistenceManager::productionWriteTarget(const std::optional<QUuid>& mediaId,
                                                   const QString& requestedPath) const
 {
-    std::lock_guard lock(m_documentMutex);
+    std::lock_guard lock(m_namingMutex);
     const auto takenByOther = [&](const QString& path) {
         const auto reserved = m_productionReservations.constFind(path);
         if (reserved != m_productionReservations.constEnd())
@@ -100,7 +101,7 @@ QString PersistenceManager::productionWriteTarget(const std::optional<QUuid>& me
 QString PersistenceManager::reserveProductionWriteTarget(const std::optional<QUuid>& mediaId,
                                                          const QString& requestedPath)
 {
-    std::lock_guard lock(m_documentMutex);
+    std::lock_guard lock(m_namingMutex);
     const QString target = productionWriteTarget(mediaId, requestedPath);
     ProductionReservation& reservation = m_productionReservations[target];
     reservation.mediaId = mediaId;
@@ -110,7 +111,7 @@ QString PersistenceManager::reserveProductionWriteTarget(const std::optional<QUu
 
 void PersistenceManager::releaseProductionWriteTarget(const QString& path)
 {
-    std::lock_guard lock(m_documentMutex);
+    std::lock_guard lock(m_namingMutex);
     const auto reservation = m_productionReservations.find(path);
     if (reservation != m_productionReservations.end() && --reservation->count <= 0)
         m_productionReservations.erase(reservation);
@@ -119,7 +120,7 @@ void PersistenceManager::releaseProductionWriteTarget(const QString& path)
 std::optional<QString> PersistenceManager::writeProductionFile(const ProductionSnapshot& snapshot,
                                                                const QString& requestedPath)
 {
-    // Encoded before the lock: a large production must not hold up the other writers.
+    // Encoded first: no name is reserved while a large production is being encoded.
     QByteArray bytes;
     try {
         bytes = dumpJsonDocument(snapshot.toJson());
@@ -133,16 +134,17 @@ std::optional<QString> PersistenceManager::writeProductionFile(const ProductionS
                         .arg(bytes.size())
                         .arg(counts.lists)
                         .arg(counts.items));
-    std::lock_guard lock(m_documentMutex);
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString target = productionWriteTarget(snapshot.mediaId, requestedPath);
+        // Reserved while it is written, so no other writer chooses the same file meanwhile.
+        const QString target = reserveProductionWriteTarget(snapshot.mediaId, requestedPath);
+        const auto release = qScopeGuard([&] { releaseProductionWriteTarget(target); });
         const bool isNew = !entryExists(target);
         if (!isNew && !backupProductionFile(target, snapshot))
             return std::nullopt;
         StorageError error;
         if (!writeFileAtomically(target, bytes, &error,
                                  isNew ? WriteMode::createNew : WriteMode::replace)) {
-            // Another writer created the name a moment ago: choose again.
+            // Another program created the name a moment ago: choose again.
             if (error.targetExists)
                 continue;
             reportFailure(kSaveFailedTitle, lastPathComponent(target), error.description);
