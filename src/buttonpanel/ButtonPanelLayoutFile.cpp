@@ -1,5 +1,6 @@
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 
+#include "buttonpanel/ButtonPanelFileWriter.h"
 #include "model/JsonCoding.h"
 #include "platform/Localization.h"
 #include "storage/PersistenceManager.h"
@@ -158,40 +159,40 @@ void ButtonPanelLayoutModel::saveCurrentLayout()
     snapshot.buttons = m_buttons;
     snapshot.createdAt = Date::fromDateTime(QDateTime::currentDateTimeUtc());
     const QString path = m_store.buttonLayoutFileURL(m_currentLayoutName);
+    const QString name = m_currentLayoutName;
+    QByteArray bytes;
     try {
-        const QByteArray bytes = dumpJsonDocument(snapshot.toJson());
-        writeLayoutFile(path, bytes);
+        bytes = dumpJsonDocument(snapshot.toJson());
     } catch (const std::exception& error) {
-        if (!m_failedSaves.contains(path)) {
-            m_failedSaves.insert(path);
-            m_store.reportFailure(kSaveFailureTitle, m_currentLayoutName,
-                                  QString::fromUtf8(error.what()));
-        }
+        finishSave(path, name, {false, QString::fromUtf8(error.what())});
+        return;
     }
-    if (onLayoutSaved)
-        onLayoutSaved();
+    if (!protectUnreadableFile(path)) {
+        finishSave(
+            path, name,
+            {false, localizedAppString(QStringLiteral("marking.botonera.ilegible.sin.copia"))});
+        return;
+    }
+    // The bytes are fixed now; the disk write and its sync run off the main thread.
+    ButtonPanelFileWriter::shared().submit(
+        path, bytes, this, [this, path, name](const ButtonPanelFileWriter::Outcome& outcome) {
+            finishSave(path, name, outcome);
+        });
 }
 
-bool ButtonPanelLayoutModel::writeLayoutFile(const QString& path, const QByteArray& bytes)
+void ButtonPanelLayoutModel::finishSave(const QString& path, const QString& name,
+                                        const ButtonPanelFileWriter::Outcome& outcome)
 {
-    StorageError error;
-    bool written = false;
-    if (!protectUnreadableFile(path))
-        error.description =
-            localizedAppString(QStringLiteral("marking.botonera.ilegible.sin.copia"));
-    else
-        written = writeFileAtomically(path, bytes, &error);
-    if (!written) {
+    if (outcome.written) {
+        m_failedSaves.remove(path);
+        m_knownPanelFiles.insert(path);
+    } else if (!m_failedSaves.contains(path)) {
         // Once per panel until a save succeeds: a read-only folder must not alert on every nudge.
-        if (!m_failedSaves.contains(path)) {
-            m_failedSaves.insert(path);
-            m_store.reportFailure(kSaveFailureTitle, m_currentLayoutName, error.description);
-        }
-        return false;
+        m_failedSaves.insert(path);
+        m_store.reportFailure(kSaveFailureTitle, name, outcome.error);
     }
-    m_failedSaves.remove(path);
-    m_knownPanelFiles.insert(path);
-    return true;
+    if (onLayoutSaved && !m_destroying)
+        onLayoutSaved();
 }
 
 // A file that exists but does not read as a panel is copied aside before it is replaced. False
@@ -244,6 +245,8 @@ void ButtonPanelLayoutModel::loadLayout(const QString& name)
 
 void ButtonPanelLayoutModel::readLayoutFile(const QString& name)
 {
+    // Our own writes of the panel reach the disk before it is read.
+    ButtonPanelFileWriter::shared().flush();
     const QString path = m_store.buttonLayoutFileURL(name);
     if (!fileExists(path)) {
         // A panel that was never saved (the "default" panel at first start) is made quietly.

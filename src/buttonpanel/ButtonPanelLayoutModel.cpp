@@ -14,6 +14,12 @@ ButtonPanelLayoutModel::ButtonPanelLayoutModel(PersistenceManager& store, bool e
 {
 }
 
+ButtonPanelLayoutModel::~ButtonPanelLayoutModel()
+{
+    m_destroying = true;
+    ButtonPanelFileWriter::shared().flush();
+}
+
 void ButtonPanelLayoutModel::setButtons(const QList<ButtonDefinition>& buttons)
 {
     m_buttons = buttons;
@@ -36,6 +42,8 @@ void ButtonPanelLayoutModel::setEditingMode(bool editingMode)
 {
     m_editingMode = editingMode;
     emit editingModeChanged();
+    if (!editingMode)
+        ButtonPanelFileWriter::shared().flush(); // editing ended: the file is on disk
 }
 
 void ButtonPanelLayoutModel::setCurrentLayoutName(const QString& name)

@@ -2,6 +2,7 @@
 
 #include "buttonpanel/AlignmentGuideItem.h"
 #include "buttonpanel/BulkButtonTextInterpretation.h"
+#include "buttonpanel/ButtonPanelFileWriter.h"
 #include "model/ButtonLayoutSnapshot.h"
 
 #include <QHash>
@@ -62,6 +63,8 @@ public:
                            EditingModeCallback onEditingModeChanged = {},
                            LayoutChangedCallback onLayoutChanged = {},
                            LayoutSavedCallback onLayoutSaved = {}, QObject* parent = nullptr);
+    // Waits for the panel's pending writes; failures are still reported.
+    ~ButtonPanelLayoutModel() override;
 
     PersistenceManager& store() const { return m_store; }
 
@@ -131,6 +134,9 @@ public:
     LayoutSavedCallback onLayoutSaved;
 
     // --- The file and the standard buttons (ButtonPanelLayoutFile.cpp) -----------------------
+    // Completes the standard buttons and fixes the file's bytes at once; the write and its sync
+    // to disk run on ButtonPanelFileWriter, and onLayoutSaved follows each write on the main
+    // thread. Loading, leaving edit mode and quitting wait for pending writes.
     void saveCurrentLayout();
     void reloadCurrentLayout();
     void loadLayout(const QString& name);
@@ -246,7 +252,8 @@ private:
     // Appends the master and picker buttons a panel lacks; true when the list changed.
     bool completeStandardButtons();
     void readLayoutFile(const QString& name);
-    bool writeLayoutFile(const QString& path, const QByteArray& bytes);
+    void finishSave(const QString& path, const QString& name,
+                    const ButtonPanelFileWriter::Outcome& outcome);
     bool protectUnreadableFile(const QString& path);
     qsizetype indexOfButton(const QUuid& id) const;
     QList<qsizetype> selectedIndices() const;
@@ -277,6 +284,7 @@ private:
     bool m_viewerOverlayScalesWithHostSize = false;
     bool m_allowsLayoutEditing = true;
     int m_focusCanvasToken = 0;
+    bool m_destroying = false;
 
     // Files this model read as panels or wrote itself: no need to look at them before a save.
     QSet<QString> m_knownPanelFiles;

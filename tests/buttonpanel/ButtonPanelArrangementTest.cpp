@@ -119,6 +119,7 @@ TEST_F(ButtonPanelArrangement, SelectionSizeGates)
     // Two ids of which one button is gone: the gate counts ids, the command moves the one.
     model->setSelectedButtonIds({lone.id, QUuid::createUuid()});
     model->alignSelectionLeft();
+    flushSaves();
     EXPECT_EQ(saves, 3);
 }
 

@@ -87,6 +87,7 @@ TEST_F(ButtonPanelEditing, AddPickerOnlyWhenMissing)
     model->addButton(ButtonType::systemPicker);
     EXPECT_EQ(saves, 0);
     model->deleteButton(model->buttons()[2].id); // the player picker; the save puts one back
+    flushSaves();
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(savedButtons().size(), 3);
     EXPECT_EQ(savedButtons()[2].type, ButtonType::playerPicker);

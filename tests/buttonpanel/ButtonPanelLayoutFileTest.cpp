@@ -30,6 +30,7 @@ TEST_F(ButtonPanelFile, FileNameRule)
     for (const auto& [name, file] : rows) {
         auto model = makeModel(QString::fromUtf8(name));
         model->saveCurrentLayout();
+        flushSaves();
         EXPECT_TRUE(QFile::exists(panelFolder() + "/" + QString::fromUtf8(file))) << name;
         EXPECT_EQ(QFileInfo(panelPath(QString::fromUtf8(name))).fileName(),
                   QString::fromUtf8(file));
@@ -118,6 +119,7 @@ TEST_F(ButtonPanelFile, LoadingRepairsAndRewritesOnlyWhenNeeded)
         const QByteArray before = readWholeFile(panelPath(row.name)).value();
         auto model = makeModel(row.name);
         model->reloadCurrentLayout();
+        flushSaves();
         EXPECT_EQ(typesOf(model->buttons()), row.types) << row.name;
         const QByteArray after = readWholeFile(panelPath(row.name)).value();
         EXPECT_EQ(after != before, row.rewritten) << row.name;
@@ -231,6 +233,7 @@ TEST_F(ButtonPanelFile, SaveFailuresAreReportedOncePerPanelUntilASaveSucceeds)
     for (int i = 0; i < 5; ++i)
         model->nudgeSelection(1, 0);
     model->addButton(ButtonType::descriptor);
+    flushSaves();
     EXPECT_EQ(saves, 6);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].title, "No se pudo guardar la botonera");
@@ -247,6 +250,7 @@ TEST_F(ButtonPanelFile, SaveFailuresAreReportedOncePerPanelUntilASaveSucceeds)
     QDir(folder).removeRecursively();
     writeBytes(folder, "not a folder");
     model->nudgeSelection(1, 0);
+    flushSaves();
     EXPECT_EQ(alerts.size(), 2);
 }
 
@@ -260,6 +264,7 @@ TEST_F(ButtonPanelFile, ReadOnlyFolderKeepsTheOldFile)
     makePanelFolderReadOnly();
     model->addButton(ButtonType::category);
     model->addButton(ButtonType::category);
+    flushSaves();
     EXPECT_EQ(alerts.size(), 1);
     EXPECT_EQ(readWholeFile(panelPath("Panel")).value(), before);
     EXPECT_EQ(model->buttons().size(), 6);
@@ -279,4 +284,35 @@ TEST_F(ButtonPanelFile, DeleteConfirmationMessage)
     EXPECT_EQ(model->deleteConfirmationMessage(), generic);
     model->setPendingContextDeleteButtonId(QUuid::createUuid());
     EXPECT_EQ(model->deleteConfirmationMessage(), generic);
+}
+
+// Writes run off the main thread; ending edit mode, loading and dropping the model wait for them.
+TEST_F(ButtonPanelFile, PendingWritesLandWhenEditingEndsAndWhenTheModelGoes)
+{
+    auto rawButtons = [this](const QString& name) {
+        return ButtonLayoutSnapshot::fromJson(
+                   parseJsonDocument(readWholeFile(panelPath(name)).value()))
+            .buttons;
+    };
+    writePanel("Panel", standardPanel({makeButton("Ataque")}));
+    auto model = loadedModel();
+    int saves = 0;
+    model->onLayoutSaved = [&] { ++saves; };
+    model->selectButton(model->buttons()[3].id, false);
+    for (int i = 0; i < 30; ++i)
+        model->nudgeSelection(1, 0);
+    model->setEditingMode(false);
+    EXPECT_EQ(rawButtons("Panel")[3].frame.originX, 70);
+    EXPECT_EQ(saves, 30); // one callback per save, also for writes a newer one replaced
+
+    model->setEditingMode(true);
+    model->nudgeSelection(0, 5);
+    model->loadLayout("Otro"); // waits for the write of "Panel" before reading
+    EXPECT_EQ(rawButtons("Panel")[3].frame.originY, 125);
+
+    auto other = makeModel("Tercero");
+    other->setButtons(standardPanel({makeButton("Defensa")}));
+    other->saveCurrentLayout();
+    other.reset();
+    EXPECT_EQ(rawButtons("Tercero").size(), 4);
 }

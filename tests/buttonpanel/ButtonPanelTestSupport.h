@@ -1,5 +1,6 @@
 #pragma once
 
+#include "buttonpanel/ButtonPanelFileWriter.h"
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "model/ButtonLayoutSnapshot.h"
 #include "model/JsonCoding.h"
@@ -61,11 +62,16 @@ protected:
     {
         auto model = makeModel(name);
         model->reloadCurrentLayout();
+        flushSaves();
         return model;
     }
 
+    // Panel writes run off the main thread; this waits for them and runs their completions.
+    static void flushSaves() { ButtonPanelFileWriter::shared().flush(); }
+
     std::optional<ButtonLayoutSnapshot> readPanel(const QString& name = "Panel")
     {
+        flushSaves();
         const auto bytes = readWholeFile(panelPath(name));
         if (!bytes)
             return std::nullopt;
