@@ -1,7 +1,7 @@
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 
-#include "buttonpanel/ButtonPanelTexts.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 
 ButtonPanelLayoutModel::ButtonPanelLayoutModel(PersistenceManager& store, bool editingMode,
                                                const QString& currentLayoutName,
@@ -122,9 +122,8 @@ QString ButtonPanelLayoutModel::deleteConfirmationMessage() const
         if (index >= 0) {
             const QString title = m_buttons[index].title.trimmed();
             if (!title.isEmpty())
-                return fillTextFormat(
-                    localizedAppString(QStringLiteral("marking.eliminar.boton.confirm.nombre.fmt")),
-                    {title});
+                return localizedAppFormat(
+                    QStringLiteral("marking.eliminar.boton.confirm.nombre.fmt"), {title});
         }
     }
     return localizedAppString(QStringLiteral("marking.eliminar.boton.confirm.generico"));

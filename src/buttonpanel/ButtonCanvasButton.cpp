@@ -1,0 +1,240 @@
+#include "buttonpanel/ButtonCanvasButton.h"
+
+#include "buttonpanel/ButtonOutlineShape.h"
+#include "buttonpanel/DraggableResizableView.h"
+#include "buttonpanel/LeadSecondsText.h"
+#include "model/HexColor.h"
+#include "ui/UiStyle.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxTitleLines = 3;
+constexpr double kMinimumScale = 0.55;
+constexpr double kKnobVisual = 9;
+constexpr int kCacheLimit = 4000;
+
+struct WrappedLines {
+    QStringList lines;
+    QList<double> widths;
+    double lineHeight = 0;
+    bool complete = true; // every character found a place in the lines
+};
+
+// Wraps at word boundaries (anywhere inside a word that is too long), stopping after one line
+// more than fits, so that a very long title costs no more than a short one.
+WrappedLines wrapTitle(const QString& title, const QFont& font, double maxWidth, int maxLines)
+{
+    QString text = title;
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(false);
+    WrappedLines wrapped;
+    wrapped.lineHeight = QFontMetricsF(font).height();
+    layout.beginLayout();
+    int end = 0;
+    while (wrapped.lines.size() <= maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(maxWidth);
+        wrapped.lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        wrapped.widths.append(line.naturalTextWidth());
+        end = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    wrapped.complete = end >= text.size();
+    return wrapped;
+}
+
+QStaticText staticText(const QString& text, const QFont& font)
+{
+    QStaticText result(text);
+    result.setTextFormat(Qt::PlainText);
+    result.setPerformanceHint(QStaticText::AggressiveCaching);
+    result.prepare(QTransform(), font);
+    return result;
+}
+
+} // namespace
+
+QColor ButtonFacePainter::systemBlue()
+{
+    return QColor(0x00, 0x7a, 0xff);
+}
+
+double ButtonFacePainter::paintMargin()
+{
+    return 16; // glow (12) and the knobs' hit half (10) around the face, with a little room
+}
+
+void ButtonFacePainter::setColors(const QColor& primaryText, const QColor& controlBackground)
+{
+    m_primaryText = primaryText;
+    m_controlBackground = controlBackground;
+}
+
+const ButtonFacePainter::TitleLayout& ButtonFacePainter::titleLayout(const QString& title,
+                                                                     double fontSize,
+                                                                     const QSizeF& face)
+{
+    const double size = std::clamp(std::isfinite(fontSize) ? fontSize : 16.0, 8.0, 96.0);
+    const double maxWidth = std::max(24.0, face.width() - 24);
+    const double maxHeight = std::max(face.height() - 20, 0.0);
+    const QString key = QString::number(size) + u'|' + QString::number(maxWidth) + u'|' +
+                        QString::number(maxHeight) + u'|' + title;
+    const auto cached = m_titles.constFind(key);
+    if (cached != m_titles.constEnd())
+        return *cached;
+    if (m_titles.size() > kCacheLimit)
+        m_titles.clear();
+
+    QFont font;
+    WrappedLines wrapped;
+    for (double scale = 1.0;; scale -= 0.05) {
+        const double factor = std::max(scale, kMinimumScale);
+        font = uiSystemFont(size * factor, UiFontWeight::semibold);
+        wrapped = wrapTitle(title, font, maxWidth, kMaxTitleLines);
+        const bool fits = wrapped.complete && wrapped.lines.size() <= kMaxTitleLines &&
+                          wrapped.lineHeight * wrapped.lines.size() <= maxHeight + 0.5;
+        if (fits || factor <= kMinimumScale)
+            break;
+    }
+    if (wrapped.lines.size() > kMaxTitleLines || !wrapped.complete) {
+        // Cut to three lines; the last one ends with an ellipsis.
+        const QFontMetricsF metrics(font);
+        while (wrapped.lines.size() > kMaxTitleLines) {
+            wrapped.lines.removeLast();
+            wrapped.widths.removeLast();
+        }
+        const QString last = wrapped.lines.last() + QChar(0x2026);
+        wrapped.lines.last() = metrics.elidedText(last, Qt::ElideRight, maxWidth);
+        wrapped.widths.last() = metrics.horizontalAdvance(wrapped.lines.last());
+    }
+    TitleLayout layout;
+    layout.font = font;
+    const double blockHeight = wrapped.lineHeight * wrapped.lines.size();
+    for (qsizetype i = 0; i < wrapped.lines.size(); ++i) {
+        layout.lines.append(staticText(wrapped.lines[i], font));
+        layout.offsets.append(
+            {-wrapped.widths[i] / 2, -blockHeight / 2 + wrapped.lineHeight * double(i)});
+    }
+    return *m_titles.insert(key, layout);
+}
+
+const ButtonFacePainter::Badge& ButtonFacePainter::badge(const QString& text, bool shortcut)
+{
+    const QString key = (shortcut ? QStringLiteral("s|") : QStringLiteral("l|")) + text;
+    const auto cached = m_badges.constFind(key);
+    if (cached != m_badges.constEnd())
+        return *cached;
+    if (m_badges.size() > kCacheLimit)
+        m_badges.clear();
+    const QFont font = shortcut ? uiSystemFont(uiTextStylePixelSize(UiTextStyle::caption2),
+                                               UiFontWeight::bold)
+                                : uiSystemFont(9, UiFontWeight::semibold);
+    const QFontMetricsF metrics(font);
+    const QSizeF textSize(metrics.horizontalAdvance(text), metrics.height());
+    const QSizeF padding = shortcut ? QSizeF(8, 8) : QSizeF(10, 4);
+    return *m_badges.insert(key, {staticText(text, font), textSize + padding});
+}
+
+void ButtonFacePainter::paintButton(QPainter& painter, const ButtonCanvasButton& button)
+{
+    const ButtonDefinition& definition = button.definition;
+    const QRectF face = button.frame;
+    const QPainterPath outline = buttonOutlineShape(definition.shape).path(face);
+
+    if (!button.editingMode && button.isSelected) {
+        // The glow: the shadow of the other platform, as widening soft strokes.
+        const QColor glow = uiColorWithOpacity(m_primaryText, 0.42 / 4);
+        for (const double width : {24.0, 16.0, 10.0, 5.0}) {
+            painter.setPen(QPen(glow, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(outline);
+        }
+    }
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colorFromHex(definition.backgroundColor));
+    painter.drawPath(outline);
+
+    const bool descriptor = definition.type == ButtonType::descriptor;
+    const QPen border(descriptor ? QColor(255, 255, 255, int(0.85 * 255)) : QColor(Qt::black),
+                      descriptor ? 1.5 : 3.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    painter.setPen(border);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(outline);
+
+    if (button.editingMode && button.isSelected) {
+        painter.setPen(QPen(systemBlue(), 2.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.drawPath(outline);
+    }
+
+    const TitleLayout& title = titleLayout(definition.title, button.fontSize, face.size());
+    painter.setPen(colorFromHex(definition.foregroundColor));
+    painter.setFont(title.font);
+    const QPointF center = face.center();
+    for (qsizetype i = 0; i < title.lines.size(); ++i)
+        painter.drawStaticText(center + title.offsets[i], title.lines[i]);
+
+    paintBadges(painter, button);
+}
+
+void ButtonFacePainter::paintBadges(QPainter& painter, const ButtonCanvasButton& button)
+{
+    const ButtonDefinition& definition = button.definition;
+    const QRectF face = button.frame;
+    if (definition.type == ButtonType::category &&
+        (definition.markPreSeconds > 0 || definition.markPostSeconds > 0)) {
+        const Badge& lead =
+            badge(leadSecondsBadgeText(definition.markPreSeconds, definition.markPostSeconds),
+                  false);
+        const QRectF capsule(face.left() + 4, face.top() + 4, lead.size.width(),
+                             lead.size.height());
+        const double radius = capsule.height() / 2;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, int(0.45 * 255)));
+        painter.drawRoundedRect(capsule, radius, radius);
+        painter.setPen(Qt::white);
+        painter.setFont(uiSystemFont(9, UiFontWeight::semibold));
+        painter.drawStaticText(capsule.topLeft() + QPointF(5, 2), lead.text);
+    }
+    if (definition.shortcut && !definition.shortcut->isEmpty()) {
+        const Badge& key = badge(definition.shortcut->toUpper(), true);
+        const QRectF capsule(face.right() - 4 - key.size.width(), face.top() + 4,
+                             key.size.width(), key.size.height());
+        const double radius = std::min(capsule.width(), capsule.height()) / 2;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, int(0.30 * 255)));
+        painter.drawRoundedRect(capsule, radius, radius);
+        painter.setPen(Qt::white);
+        painter.setFont(
+            uiSystemFont(uiTextStylePixelSize(UiTextStyle::caption2), UiFontWeight::bold));
+        painter.drawStaticText(capsule.topLeft() + QPointF(4, 4), key.text);
+    }
+}
+
+void ButtonFacePainter::paintKnobs(QPainter& painter, const QRectF& box) const
+{
+    painter.setPen(QPen(systemBlue(), 1.25));
+    painter.setBrush(m_controlBackground);
+    const double r = kKnobVisual / 2;
+    ButtonResizeInteractionOverlay geometry;
+    geometry.minW = 0;
+    geometry.minH = 0;
+    for (const CanvasResizeAnchor anchor : allCanvasResizeAnchors()) {
+        const QPointF c = geometry.knobCenter(box, anchor);
+        painter.drawEllipse(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+    }
+}
