@@ -84,9 +84,8 @@ void ButtonFacePainter::setColors(const QColor& primaryText, const QColor& contr
     m_controlBackground = controlBackground;
 }
 
-const ButtonFacePainter::TitleLayout& ButtonFacePainter::titleLayout(const QString& title,
-                                                                     double fontSize,
-                                                                     const QSizeF& face)
+const ButtonFacePainter::TitleLayout&
+ButtonFacePainter::titleLayout(const QString& title, double fontSize, const QSizeF& face)
 {
     const double size = std::clamp(std::isfinite(fontSize) ? fontSize : 16.0, 8.0, 96.0);
     const double maxWidth = std::max(24.0, face.width() - 24);
@@ -140,9 +139,9 @@ const ButtonFacePainter::Badge& ButtonFacePainter::badge(const QString& text, bo
         return *cached;
     if (m_badges.size() > kCacheLimit)
         m_badges.clear();
-    const QFont font = shortcut ? uiSystemFont(uiTextStylePixelSize(UiTextStyle::caption2),
-                                               UiFontWeight::bold)
-                                : uiSystemFont(9, UiFontWeight::semibold);
+    const QFont font =
+        shortcut ? uiSystemFont(uiTextStylePixelSize(UiTextStyle::caption2), UiFontWeight::bold)
+                 : uiSystemFont(9, UiFontWeight::semibold);
     const QFontMetricsF metrics(font);
     const QSizeF textSize(metrics.horizontalAdvance(text), metrics.height());
     const QSizeF padding = shortcut ? QSizeF(8, 8) : QSizeF(10, 4);
@@ -197,9 +196,8 @@ void ButtonFacePainter::paintBadges(QPainter& painter, const ButtonCanvasButton&
     const QRectF face = button.frame;
     if (definition.type == ButtonType::category &&
         (definition.markPreSeconds > 0 || definition.markPostSeconds > 0)) {
-        const Badge& lead =
-            badge(leadSecondsBadgeText(definition.markPreSeconds, definition.markPostSeconds),
-                  false);
+        const Badge& lead = badge(
+            leadSecondsBadgeText(definition.markPreSeconds, definition.markPostSeconds), false);
         const QRectF capsule(face.left() + 4, face.top() + 4, lead.size.width(),
                              lead.size.height());
         const double radius = capsule.height() / 2;
@@ -212,8 +210,8 @@ void ButtonFacePainter::paintBadges(QPainter& painter, const ButtonCanvasButton&
     }
     if (definition.shortcut && !definition.shortcut->isEmpty()) {
         const Badge& key = badge(definition.shortcut->toUpper(), true);
-        const QRectF capsule(face.right() - 4 - key.size.width(), face.top() + 4,
-                             key.size.width(), key.size.height());
+        const QRectF capsule(face.right() - 4 - key.size.width(), face.top() + 4, key.size.width(),
+                             key.size.height());
         const double radius = std::min(capsule.width(), capsule.height()) / 2;
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, int(0.30 * 255)));

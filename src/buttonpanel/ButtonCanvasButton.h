@@ -15,8 +15,8 @@ class QPainter;
 // What the canvas gives one button on every redraw (display points).
 struct ButtonCanvasButton {
     ButtonDefinition definition;
-    QRectF frame;            // where the face is drawn: the wrapper's frame
-    double fontSize = 16;    // the display font size, before the 8...96 clamp
+    QRectF frame;         // where the face is drawn: the wrapper's frame
+    double fontSize = 16; // the display font size, before the 8...96 clamp
     bool isSelected = false;
     bool showsResizeHandles = false;
     bool editingMode = false;

@@ -30,8 +30,7 @@ AnyShape AnyShape::roundedRectangle(double cornerRadius)
 {
     return {[cornerRadius](const QRectF& rect) {
         // Corners never overlap: a radius above half a side is cut to it, as the platform does.
-        const double radius =
-            std::min({cornerRadius, rect.width() / 2, rect.height() / 2});
+        const double radius = std::min({cornerRadius, rect.width() / 2, rect.height() / 2});
         QPainterPath path;
         path.addRoundedRect(rect, std::max(radius, 0.0), std::max(radius, 0.0));
         return path;

@@ -9,8 +9,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +28,7 @@ bool sameLook(const ButtonDefinition& a, const ButtonDefinition& b)
 } // namespace
 
 ButtonPanelCanvas::ButtonPanelCanvas(ButtonPanelLayoutModel& model, QWidget* parent)
-    : QWidget(parent)
-    , m_model(model)
+    : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("buttonPanelCanvas"));
     setFocusPolicy(Qt::NoFocus); // focus comes from the model's token and from edit-mode clicks
@@ -44,9 +43,9 @@ ButtonPanelCanvas::ButtonPanelCanvas(ButtonPanelLayoutModel& model, QWidget* par
     connect(&m_model, &ButtonPanelLayoutModel::buttonsChanged, this, requestSync);
     connect(&m_model, &ButtonPanelLayoutModel::canvasManipulatingButtonIdChanged, this,
             requestSync);
-    for (auto signal : {&ButtonPanelLayoutModel::selectionChanged,
-                        &ButtonPanelLayoutModel::editingModeChanged,
-                        &ButtonPanelLayoutModel::canvasSizeChanged}) {
+    for (auto signal :
+         {&ButtonPanelLayoutModel::selectionChanged, &ButtonPanelLayoutModel::editingModeChanged,
+          &ButtonPanelLayoutModel::canvasSizeChanged}) {
         connect(&m_model, signal, this, [this, requestSync] {
             requestSync();
             update();

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-class QMenu;
+#include <QMenu>
 
 // The painted canvas of a button panel: one widget whose renderer draws every button, knob,
 // guide and the marquee, hit-tested in stacking order. Its size is the canvas content size; the

@@ -43,8 +43,7 @@ const QList<QList<ArrangeItem>>& arrangeGroups()
 
 ButtonPanelEditingToolbarRow::ButtonPanelEditingToolbarRow(ButtonPanelLayoutModel& model,
                                                            QWidget* parent)
-    : QFrame(parent)
-    , m_model(model)
+    : QFrame(parent), m_model(model)
 {
     setObjectName(QStringLiteral("buttonPanelEditingToolbarRow"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -53,14 +52,14 @@ ButtonPanelEditingToolbarRow::ButtonPanelEditingToolbarRow(ButtonPanelLayoutMode
     row->setSpacing(8);
 
     QToolButton* bulk = addControl("marking.multiple", "plus", "bulkButtonsButton");
-    const QString bulkTip =
-        localizedAppString(QStringLiteral("marking.crear.muchos.botones.desde.texto.una.linea.por.bot"));
+    const QString bulkTip = localizedAppString(
+        QStringLiteral("marking.crear.muchos.botones.desde.texto.una.linea.por.bot"));
     bulk->setToolTip(bulkTip);
     connect(bulk, &QToolButton::clicked, this, [this] { openBulkSheet(m_model); });
     connect(addControl("marking.categoria", "plus", "addCategoryButton"), &QToolButton::clicked,
             this, [this] { m_model.addButton(ButtonType::category); });
-    connect(addControl("marking.descriptor", "plus", "addDescriptorButton"),
-            &QToolButton::clicked, this, [this] { m_model.addButton(ButtonType::descriptor); });
+    connect(addControl("marking.descriptor", "plus", "addDescriptorButton"), &QToolButton::clicked,
+            this, [this] { m_model.addButton(ButtonType::descriptor); });
     connect(addControl("marking.abrir", "folder", "openLayoutButton"), &QToolButton::clicked, this,
             [this] { m_model.setShowingLayoutPicker(true); });
 
@@ -73,7 +72,8 @@ ButtonPanelEditingToolbarRow::ButtonPanelEditingToolbarRow(ButtonPanelLayoutMode
             m_arrangeMenu->addSeparator();
         first = false;
         for (const ArrangeItem& item : group) {
-            QAction* action = m_arrangeMenu->addAction(localizedAppString(QString::fromLatin1(item.key)));
+            QAction* action =
+                m_arrangeMenu->addAction(localizedAppString(QString::fromLatin1(item.key)));
             action->setObjectName(QString::fromLatin1(item.key));
             action->setProperty("minimumSelection", item.minimumSelection);
             const auto command = item.command;

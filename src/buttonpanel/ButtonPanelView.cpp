@@ -44,8 +44,7 @@ constexpr double kMaximumContentSide = 100000;
 // outline, with the corners outside it painted in the colour around the panel.
 class PanelFrameLine : public QWidget {
 public:
-    explicit PanelFrameLine(QWidget* parent)
-        : QWidget(parent)
+    explicit PanelFrameLine(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_TranslucentBackground);
@@ -75,11 +74,8 @@ protected:
 ButtonPanelView::ButtonPanelView(ButtonPanelLayoutModel& model, ButtonPanelMarkingHooks* viewModel,
                                  ButtonPanelViewCallbacks callbacks, ButtonPanelViewOptions options,
                                  QWidget* parent)
-    : QWidget(parent)
-    , m_model(model)
-    , m_viewModel(viewModel)
-    , m_callbacks(std::move(callbacks))
-    , m_options(std::move(options))
+    : QWidget(parent), m_model(model), m_viewModel(viewModel), m_callbacks(std::move(callbacks)),
+      m_options(std::move(options))
 {
     setObjectName(QStringLiteral("buttonPanelView"));
     if (m_options.embedsAsViewerOverlay)
@@ -401,10 +397,10 @@ void ButtonPanelView::setCanvasKeyboardFocus(bool focus)
 void ButtonPanelView::logClick(const ButtonDefinition& button)
 {
     const QString event = QStringLiteral("botón pulsado");
-    const QString detail = QStringLiteral("tipo=") + storedText(button.type) +
-                           QStringLiteral(" título=«") + button.title +
-                           QStringLiteral("» edición=") +
-                           (m_model.editingMode() ? QStringLiteral("true") : QStringLiteral("false"));
+    const QString detail =
+        QStringLiteral("tipo=") + storedText(button.type) + QStringLiteral(" título=«") +
+        button.title + QStringLiteral("» edición=") +
+        (m_model.editingMode() ? QStringLiteral("true") : QStringLiteral("false"));
     if (m_viewModel)
         m_viewModel->debugLog(event, detail);
     else
@@ -463,8 +459,8 @@ void ButtonPanelView::updateDeleteConfirmation()
     box->setWindowTitle(localizedAppString(QStringLiteral("marking.eliminar.boton")));
     box->setText(localizedAppString(QStringLiteral("marking.eliminar.boton")));
     box->setInformativeText(m_model.deleteConfirmationMessage());
-    QPushButton* cancel =
-        box->addButton(localizedAppString(QStringLiteral("marking.cancelar")), QMessageBox::RejectRole);
+    QPushButton* cancel = box->addButton(localizedAppString(QStringLiteral("marking.cancelar")),
+                                         QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelDeleteButton"));
     QPushButton* remove = box->addButton(localizedAppString(QStringLiteral("marking.eliminar")),
                                          QMessageBox::DestructiveRole);

@@ -15,7 +15,7 @@ class ButtonPanelInspectorSidebarColumn;
 class ButtonPanelLayoutModel;
 class ButtonPanelMarkingHooks;
 class QFrame;
-class QMessageBox;
+#include <QMessageBox>
 class QScrollArea;
 class QToolButton;
 

@@ -5,8 +5,8 @@
 QList<CanvasResizeAnchor> allCanvasResizeAnchors()
 {
     using A = CanvasResizeAnchor;
-    return {A::topLeft, A::top, A::topRight, A::right, A::bottomRight, A::bottom, A::bottomLeft,
-            A::left};
+    return {A::topLeft,     A::top,    A::topRight,   A::right,
+            A::bottomRight, A::bottom, A::bottomLeft, A::left};
 }
 
 QRectF ButtonResizeInteractionOverlay::box(const QRectF& rect) const
@@ -141,8 +141,8 @@ void ButtonResizeInteractionOverlay::knobDragChanged(QRectF& rect, CanvasResizeA
     const bool movesLeft = anchor == A::topLeft || anchor == A::bottomLeft || anchor == A::left;
     const bool movesRight = anchor == A::topRight || anchor == A::bottomRight || anchor == A::right;
     const bool movesTop = anchor == A::topLeft || anchor == A::top || anchor == A::topRight;
-    const bool movesBottom = anchor == A::bottomLeft || anchor == A::bottom ||
-                             anchor == A::bottomRight;
+    const bool movesBottom =
+        anchor == A::bottomLeft || anchor == A::bottom || anchor == A::bottomRight;
     if (movesLeft) {
         x = x0 + dx;
         w = w0 - dx;
@@ -239,8 +239,7 @@ void DraggableResizableView::bodyDragEnded(const QPointF& translation, bool comm
     m_overlay.bodyDragEnded(m_rect, translation, commandHeld);
 }
 
-void DraggableResizableView::knobDragChanged(CanvasResizeAnchor anchor,
-                                             const QPointF& translation)
+void DraggableResizableView::knobDragChanged(CanvasResizeAnchor anchor, const QPointF& translation)
 {
     m_overlay.knobDragChanged(m_rect, anchor, translation);
 }

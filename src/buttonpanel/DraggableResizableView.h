@@ -9,7 +9,16 @@
 #include <optional>
 
 // The eight resize knobs, in drawing order (a later knob lies over an earlier one).
-enum class CanvasResizeAnchor { topLeft, top, topRight, right, bottomRight, bottom, bottomLeft, left };
+enum class CanvasResizeAnchor {
+    topLeft,
+    top,
+    topRight,
+    right,
+    bottomRight,
+    bottom,
+    bottomLeft,
+    left
+};
 
 QList<CanvasResizeAnchor> allCanvasResizeAnchors();
 

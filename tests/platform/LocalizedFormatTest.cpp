@@ -80,6 +80,9 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"app.file.modified", {kText, kText}},
         {"app.no.files.match", {kText}},
         {"diagram.cuadro.n.fmt", {kInteger}},
+        {"marking.eliminar.boton.confirm.nombre.fmt", {kText}},
+        {"marking.seleccion.n.fmt", {kInteger}},
+        {"marking.usar.botonera.frase.fmt", {kText}},
         {"production.copia.de.nombre.fmt", {kText}},
         {"production.se.borrara.permanentemente.fmt", {kText}},
     };
