@@ -441,9 +441,9 @@ void ButtonPanelView::updateDeleteConfirmation()
 {
     const bool pending = m_model.pendingContextDeleteButtonId().has_value();
     if (!pending) {
-        if (m_deleteConfirmation) {
-            m_deleteConfirmation->disconnect(this);
-            m_deleteConfirmation->close();
+        if (QMessageBox* box = m_deleteConfirmation) {
+            m_deleteConfirmation = nullptr;
+            box->close();
         }
         return;
     }
@@ -474,7 +474,9 @@ void ButtonPanelView::updateDeleteConfirmation()
         }
     });
     // Dismissed in any way: the request ends.
-    connect(box, &QMessageBox::finished, this, [this] {
+    connect(box, &QMessageBox::finished, this, [this, box] {
+        if (m_deleteConfirmation == box)
+            m_deleteConfirmation = nullptr;
         if (m_model.pendingContextDeleteButtonId())
             m_model.setPendingContextDeleteButtonId(std::nullopt);
     });
