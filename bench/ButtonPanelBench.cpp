@@ -3,12 +3,15 @@
 // file on the main thread (target <= 5 ms) and one live-move step of a dragged group (target
 // <= 1 ms). The store writes to a real temporary folder.
 
+#include "buttonpanel/ButtonPanelCanvas.h"
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "storage/PersistenceManager.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -109,6 +112,58 @@ void BM_CommitSnappedMoveOfTwenty(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CommitSnappedMoveOfTwenty)->Unit(benchmark::kMicrosecond);
+
+// A whole pass of the canvas at 1280 x 800, pixel ratio 1, edit mode with 20 buttons selected.
+void BM_PaintTwoHundredButtons(benchmark::State& state)
+{
+    BenchPanel bench;
+    bench.selectTwenty();
+    ButtonPanelCanvas canvas(*bench.model);
+    canvas.resize(1280, 800);
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        canvas.renderer().paint(painter, canvas.scene());
+    }
+}
+BENCHMARK(BM_PaintTwoHundredButtons)->Unit(benchmark::kMillisecond);
+
+// The same pass with nothing laid out or kept before (the first paint after a load).
+void BM_PaintTwoHundredButtonsFirstTime(benchmark::State& state)
+{
+    BenchPanel bench;
+    bench.selectTwenty();
+    ButtonPanelCanvas canvas(*bench.model);
+    canvas.resize(1280, 800);
+    const ButtonPanelCanvasScene scene = canvas.scene();
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        ButtonPanelCanvasRenderer renderer;
+        QPainter painter(&image);
+        renderer.paint(painter, scene);
+    }
+}
+BENCHMARK(BM_PaintTwoHundredButtonsFirstTime)->Unit(benchmark::kMillisecond);
+
+// One step of a drag repaints the area the moved button left and entered.
+void BM_PaintDragStep(benchmark::State& state)
+{
+    BenchPanel bench;
+    ButtonPanelCanvas canvas(*bench.model);
+    canvas.resize(1280, 800);
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    const CGRectCodable frame = bench.model->buttons()[50].frame;
+    const QRectF exposed =
+        QRectF(frame.originX - 16, frame.originY - 16, frame.width + 40, frame.height + 34);
+    const ButtonPanelCanvasScene scene = canvas.scene();
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.setClipRect(exposed);
+        canvas.renderer().paint(painter, scene, exposed);
+    }
+}
+BENCHMARK(BM_PaintDragStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -57,15 +57,6 @@ WrappedLines wrapTitle(const QString& title, const QFont& font, double maxWidth,
     return wrapped;
 }
 
-QStaticText staticText(const QString& text, const QFont& font)
-{
-    QStaticText result(text);
-    result.setTextFormat(Qt::PlainText);
-    result.setPerformanceHint(QStaticText::AggressiveCaching);
-    result.prepare(QTransform(), font);
-    return result;
-}
-
 } // namespace
 
 QColor ButtonFacePainter::systemBlue()
@@ -100,7 +91,18 @@ ButtonFacePainter::titleLayout(const QString& title, double fontSize, const QSiz
 
     QFont font;
     WrappedLines wrapped;
-    for (double scale = 1.0;; scale -= 0.05) {
+    // Most titles are one short line: no text layout needed.
+    const QFont full = uiSystemFont(size, UiFontWeight::semibold);
+    const QFontMetricsF fullMetrics(full);
+    const double advance = fullMetrics.horizontalAdvance(title);
+    const bool oneLine = !title.contains(u'\n') && !title.contains(QChar::LineSeparator);
+    if (oneLine && advance <= maxWidth && fullMetrics.height() <= maxHeight + 0.5) {
+        font = full;
+        wrapped.lines = {title};
+        wrapped.widths = {advance};
+        wrapped.lineHeight = fullMetrics.height();
+    }
+    for (double scale = 1.0; wrapped.lines.isEmpty(); scale -= 0.05) {
         const double factor = std::max(scale, kMinimumScale);
         font = uiSystemFont(size * factor, UiFontWeight::semibold);
         wrapped = wrapTitle(title, font, maxWidth, kMaxTitleLines);
@@ -123,10 +125,11 @@ ButtonFacePainter::titleLayout(const QString& title, double fontSize, const QSiz
     TitleLayout layout;
     layout.font = font;
     const double blockHeight = wrapped.lineHeight * wrapped.lines.size();
+    const double ascent = QFontMetricsF(font).ascent();
     for (qsizetype i = 0; i < wrapped.lines.size(); ++i) {
-        layout.lines.append(staticText(wrapped.lines[i], font));
+        layout.lines.append(wrapped.lines[i]);
         layout.offsets.append(
-            {-wrapped.widths[i] / 2, -blockHeight / 2 + wrapped.lineHeight * double(i)});
+            {-wrapped.widths[i] / 2, -blockHeight / 2 + wrapped.lineHeight * double(i) + ascent});
     }
     return *m_titles.insert(key, layout);
 }
@@ -145,13 +148,78 @@ const ButtonFacePainter::Badge& ButtonFacePainter::badge(const QString& text, bo
     const QFontMetricsF metrics(font);
     const QSizeF textSize(metrics.horizontalAdvance(text), metrics.height());
     const QSizeF padding = shortcut ? QSizeF(8, 8) : QSizeF(10, 4);
-    return *m_badges.insert(key, {staticText(text, font), textSize + padding});
+    return *m_badges.insert(key, {text, metrics.ascent(), textSize + padding});
 }
+
+namespace {
+
+constexpr int kPictureLimit = 1200;
+constexpr double kGlowReach = 12;
+
+QString pictureKey(const ButtonCanvasButton& button, double pixelRatio)
+{
+    const ButtonDefinition& d = button.definition;
+    QString key;
+    key.reserve(d.title.size() + 96);
+    key += QString::number(button.frame.width()) + u'x' + QString::number(button.frame.height());
+    key += u'|' + QString::number(pixelRatio) + u'|' + QString::number(button.fontSize);
+    key += u'|' + QString::number(int(d.type)) + QString::number(int(d.shape));
+    key += (button.editingMode ? u'E' : u'M');
+    key += (button.isSelected ? u'S' : u'-');
+    key += u'|' + d.backgroundColor + u'|' + d.foregroundColor + u'|';
+    key += QString::number(d.markPreSeconds) + u'|' + QString::number(d.markPostSeconds) + u'|';
+    key += d.shortcut ? u'k' + *d.shortcut : QStringLiteral("-");
+    key += u'|' + d.title;
+    return key;
+}
+
+} // namespace
 
 void ButtonFacePainter::paintButton(QPainter& painter, const ButtonCanvasButton& button)
 {
-    const ButtonDefinition& definition = button.definition;
     const QRectF face = button.frame;
+    const double pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // A button being dragged or resized changes size at every step: drawn directly.
+    const bool huge = face.width() * face.height() > 600.0 * 400.0;
+    if (button.isManipulated || huge || !painter.transform().isIdentity() || !(face.width() > 0) ||
+        !(face.height() > 0)) {
+        paintFace(painter, button, face);
+        return;
+    }
+    const QString key = pictureKey(button, pixelRatio);
+    auto cached = m_pictures.constFind(key);
+    if (cached == m_pictures.constEnd()) {
+        // A picture is kept from the second time a look is drawn: a first pass after loading a
+        // panel costs no more than drawing it directly.
+        if (!m_seenOnce.contains(key)) {
+            if (m_seenOnce.size() > kPictureLimit)
+                m_seenOnce.clear();
+            m_seenOnce.insert(key);
+            paintFace(painter, button, face);
+            return;
+        }
+        m_seenOnce.remove(key);
+        if (m_pictures.size() > kPictureLimit)
+            m_pictures.clear();
+        const double margin = kGlowReach;
+        const QSize pixels(int(std::ceil((face.width() + 2 * margin) * pixelRatio)),
+                           int(std::ceil((face.height() + 2 * margin) * pixelRatio)));
+        QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(pixelRatio);
+        picture.fill(Qt::transparent);
+        QPainter picturePainter(&picture);
+        picturePainter.setRenderHints(painter.renderHints());
+        paintFace(picturePainter, button, QRectF(QPointF(margin, margin), face.size()));
+        picturePainter.end();
+        cached = m_pictures.insert(key, picture);
+    }
+    painter.drawImage(QPointF(face.x() - kGlowReach, face.y() - kGlowReach), *cached);
+}
+
+void ButtonFacePainter::paintFace(QPainter& painter, const ButtonCanvasButton& button,
+                                  const QRectF& face)
+{
+    const ButtonDefinition& definition = button.definition;
     const QPainterPath outline = buttonOutlineShape(definition.shape).path(face);
 
     if (!button.editingMode && button.isSelected) {
@@ -185,15 +253,15 @@ void ButtonFacePainter::paintButton(QPainter& painter, const ButtonCanvasButton&
     painter.setFont(title.font);
     const QPointF center = face.center();
     for (qsizetype i = 0; i < title.lines.size(); ++i)
-        painter.drawStaticText(center + title.offsets[i], title.lines[i]);
+        painter.drawText(center + title.offsets[i], title.lines[i]);
 
-    paintBadges(painter, button);
+    paintBadges(painter, button, face);
 }
 
-void ButtonFacePainter::paintBadges(QPainter& painter, const ButtonCanvasButton& button)
+void ButtonFacePainter::paintBadges(QPainter& painter, const ButtonCanvasButton& button,
+                                    const QRectF& face)
 {
     const ButtonDefinition& definition = button.definition;
-    const QRectF face = button.frame;
     if (definition.type == ButtonType::category &&
         (definition.markPreSeconds > 0 || definition.markPostSeconds > 0)) {
         const Badge& lead = badge(
@@ -206,7 +274,7 @@ void ButtonFacePainter::paintBadges(QPainter& painter, const ButtonCanvasButton&
         painter.drawRoundedRect(capsule, radius, radius);
         painter.setPen(Qt::white);
         painter.setFont(uiSystemFont(9, UiFontWeight::semibold));
-        painter.drawStaticText(capsule.topLeft() + QPointF(5, 2), lead.text);
+        painter.drawText(capsule.topLeft() + QPointF(5, 2 + lead.ascent), lead.text);
     }
     if (definition.shortcut && !definition.shortcut->isEmpty()) {
         const Badge& key = badge(definition.shortcut->toUpper(), true);
@@ -219,7 +287,7 @@ void ButtonFacePainter::paintBadges(QPainter& painter, const ButtonCanvasButton&
         painter.setPen(Qt::white);
         painter.setFont(
             uiSystemFont(uiTextStylePixelSize(UiTextStyle::caption2), UiFontWeight::bold));
-        painter.drawStaticText(capsule.topLeft() + QPointF(4, 4), key.text);
+        painter.drawText(capsule.topLeft() + QPointF(4, 4 + key.ascent), key.text);
     }
 }
 

@@ -5,10 +5,12 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QRectF>
-#include <QStaticText>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -23,10 +25,13 @@ struct ButtonCanvasButton {
     bool showsEditContextMenu = false;
     bool contextDeleteDisabled = false;
     int stackingOrder = 1;
+    // Being dragged or resized: drawn directly, not kept in the picture cache.
+    bool isManipulated = false;
 };
 
 // Paints canvas buttons: glow, fill, outline, selection ring, title and badges, and the resize
-// knobs. Title layouts are cached by text, size and room, so a redraw does no text layout.
+// knobs. A button's picture is kept, keyed by everything it shows, so a redraw of an unchanged
+// button is one image copy; title layouts are kept too.
 class ButtonFacePainter {
 public:
     // `primaryText`: the label colour of the palette (glow); `controlBackground`: knob fill.
@@ -45,21 +50,27 @@ public:
     // 55 % of the size when it does not fit.
     struct TitleLayout {
         QFont font;
-        QList<QStaticText> lines;
-        QList<QPointF> offsets; // of each line from the face's centre
+        QStringList lines;
+        QList<QPointF> offsets; // of each line's baseline start from the face's centre
     };
     const TitleLayout& titleLayout(const QString& title, double fontSize, const QSizeF& face);
 
+    // Paints the face without the picture cache.
+    void paintFace(QPainter& painter, const ButtonCanvasButton& button, const QRectF& face);
+
 private:
     struct Badge {
-        QStaticText text;
+        QString text;
+        double ascent = 0;
         QSizeF size;
     };
     const Badge& badge(const QString& text, bool shortcut);
-    void paintBadges(QPainter& painter, const ButtonCanvasButton& button);
+    void paintBadges(QPainter& painter, const ButtonCanvasButton& button, const QRectF& face);
 
     QColor m_primaryText = Qt::black;
     QColor m_controlBackground = Qt::white;
     QHash<QString, TitleLayout> m_titles;
     QHash<QString, Badge> m_badges;
+    QHash<QString, QImage> m_pictures;
+    QSet<QString> m_seenOnce;
 };

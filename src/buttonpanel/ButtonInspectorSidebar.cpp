@@ -82,6 +82,9 @@ ButtonInspectorSidebar::ButtonInspectorSidebar(QWidget* parent) : QWidget(parent
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(buildControls());
+    // The column paints the background; the scroll area shows it through.
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->widget()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     m_delete = inspectorDeleteButton(QStringLiteral("marking.eliminar.boton"), this);

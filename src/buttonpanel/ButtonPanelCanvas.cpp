@@ -220,6 +220,7 @@ ButtonPanelCanvasScene ButtonPanelCanvas::scene() const
     scene.marquee = m_model.marqueeRect();
     scene.guides = m_model.activeAlignmentGuides();
     const std::optional<QUuid> primary = m_model.effectivePrimarySelectedButtonId();
+    const std::optional<QUuid> manipulated = m_model.canvasManipulatingButtonId();
     std::optional<QUuid> soleMaster;
     int masters = 0;
     for (const ButtonDefinition& button : m_model.buttons()) {
@@ -244,6 +245,7 @@ ButtonPanelCanvasScene ButtonPanelCanvas::scene() const
         button.showsEditContextMenu = scene.editingMode && m_allowsLayoutEditing;
         button.contextDeleteDisabled = soleMaster == definition->id;
         button.stackingOrder = m_model.canvasStackingOrder(definition->id);
+        button.isManipulated = manipulated == definition->id;
         scene.buttons.append(button);
     }
     return scene;

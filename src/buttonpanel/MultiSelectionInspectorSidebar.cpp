@@ -93,6 +93,9 @@ MultiSelectionInspectorSidebar::MultiSelectionInspectorSidebar(QWidget* parent) 
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(buildControls());
+    // The column paints the background; the scroll area shows it through.
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->widget()->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
     m_delete = inspectorDeleteButton(QStringLiteral("marking.eliminar.seleccion"), this);
