@@ -126,6 +126,8 @@ QWidget* rowWidget(const QuillmereShortcutRow& row, QWidget* parent)
         makeStyledLabel(row.keys, uiFont(UiTextStyle::caption, true), uiColor(UiColor::primary));
     keys->setObjectName(QStringLiteral("shortcutKeys"));
     keys->setFixedWidth(92);
+    // Room above the line for accents that rise above the monospaced face ("Ñ").
+    keys->setContentsMargins(0, 2, 0, 0);
     layout->addWidget(keys, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -13,6 +13,13 @@
 
 namespace {
 constexpr int kSpokes = 12;
+// A centred label that stays on one line while it fits a card of reasonable width.
+void keepOnOneLineWhileItFits(QLabel* label)
+{
+    constexpr int kWidest = 420;
+    label->setMinimumWidth(
+        std::min(kWidest, label->fontMetrics().horizontalAdvance(label->text()) + 2));
+}
 } // namespace
 
 BusySpinner::BusySpinner(double side, QWidget* parent) : QWidget(parent), m_side(side)
@@ -77,11 +84,13 @@ ModalLoadingCard::ModalLoadingCard(const QString& title, const std::optional<QSt
     auto* titleLabel = makeStyledLabel(localizedIfKey(title), uiFont(UiTextStyle::headline),
                                        uiColor(UiColor::primary), true);
     titleLabel->setAlignment(Qt::AlignHCenter);
+    keepOnOneLineWhileItFits(titleLabel);
     column->addWidget(titleLabel);
     if (subtitle) {
         m_subtitle = makeStyledLabel(localizedIfKey(*subtitle), uiFont(UiTextStyle::caption),
                                      uiColor(UiColor::secondary), true);
         m_subtitle->setAlignment(Qt::AlignHCenter);
+        keepOnOneLineWhileItFits(m_subtitle);
         column->addWidget(m_subtitle);
     }
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);

@@ -94,8 +94,6 @@ QLabel* makeStyledLabel(const QString& text, const QFont& font, const QColor& co
     label->setFont(font);
     uiApplyTextColor(label, color);
     label->setWordWrap(wrap);
-    if (wrap)
-        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
     return label;
 }
 
@@ -103,25 +101,31 @@ void applyButtonLook(QPushButton* button, UiButtonLook look)
 {
     button->setAutoDefault(false);
     button->setDefault(false);
-    QPalette palette = button->palette();
-    const QPalette base = QPalette();
+    button->setStyleSheet(QString());
+    button->setPalette(QPalette());
     switch (look) {
     case UiButtonLook::bordered:
-        palette = base;
         break;
     case UiButtonLook::prominent:
     case UiButtonLook::prominentDestructive: {
+        // Filled with the accent colour (red for a destructive action), white text.
         const QColor fill =
-            look == UiButtonLook::prominent ? uiColor(UiColor::accent, base) : uiSystemRed();
-        palette.setColor(QPalette::Active, QPalette::Button, fill);
-        palette.setColor(QPalette::Inactive, QPalette::Button, fill);
-        palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::white);
-        palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::white);
+            look == UiButtonLook::prominent ? uiColor(UiColor::accent, QPalette()) : uiSystemRed();
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: %1; color: white; border: 1px solid "
+                           "%2; border-radius: 5px; padding: 4px 16px; }"
+                           "QPushButton:pressed { background-color: %2; }"
+                           "QPushButton:disabled { background-color: %3; border-color: %3; "
+                           "color: rgba(255, 255, 255, 180); }")
+                .arg(fill.name(), fill.darker(120).name(),
+                     uiColorWithOpacity(fill, 0.35).name(QColor::HexArgb)));
         break;
     }
-    case UiButtonLook::borderedDestructive:
+    case UiButtonLook::borderedDestructive: {
+        QPalette palette = button->palette();
         palette.setColor(QPalette::ButtonText, uiSystemRed());
+        button->setPalette(palette);
         break;
     }
-    button->setPalette(palette);
+    }
 }

@@ -177,14 +177,14 @@ TEST_F(SheetTest, ConfirmSheetClosesBeforeConfirmingAndCallsBackBeforeCancelling
     EXPECT_LE(sheet->width(), 400);
     EXPECT_TRUE(sheet->messageLabel()->wordWrap());
     EXPECT_EQ(sheet->footer()->primaryButton()->text(), QStringLiteral("Delete"));
-    EXPECT_EQ(sheet->footer()->primaryButton()->palette().color(QPalette::Button), uiSystemRed());
+    EXPECT_TRUE(sheet->footer()->primaryButton()->styleSheet().contains(uiSystemRed().name()));
     QTest::mouseClick(sheet->footer()->primaryButton(), Qt::LeftButton);
     EXPECT_EQ(entries, (QStringList{"finished", "confirm"}));
 
     entries.clear();
     auto plain = make(std::nullopt);
     plain->present();
-    EXPECT_NE(plain->footer()->primaryButton()->palette().color(QPalette::Button), uiSystemRed());
+    EXPECT_FALSE(plain->footer()->primaryButton()->styleSheet().contains(uiSystemRed().name()));
     QTest::keyClick(plain.get(), Qt::Key_Escape);
     EXPECT_EQ(entries, (QStringList{"cancel", "finished"}));
 }

@@ -94,9 +94,13 @@ TEST(KeyboardShortcuts, PanelShowsKeysVerbatimInBothLanguages)
         EXPECT_EQ(panel.findChildren<QLabel*>("shortcutNote").size(), 1);
         EXPECT_EQ(panel.findChild<QLabel*>("shortcutsTitle")->text(),
                   QString::fromUtf8(*language == 's' ? "Atajos del visor" : "Viewer shortcuts"));
-        // The list is longer than the popover: it scrolls.
+        // The panel is as tall as its list up to 520; a longer list scrolls inside it.
         panel.show();
-        EXPECT_LE(panel.height(), 520);
+        const int content = panel.widget()->sizeHint().height();
+        EXPECT_EQ(panel.height(), std::min(content, 520)) << content;
+        panel.setMaximumHeight(200);
+        panel.resize(340, 200);
+        QApplication::processEvents();
         EXPECT_GT(panel.verticalScrollBar()->maximum(), 0);
     }
     UserDefaults::standard().remove(kLanguagePreferenceKey);
