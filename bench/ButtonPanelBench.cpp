@@ -101,6 +101,24 @@ void BM_LiveMoveStepOfTwenty(benchmark::State& state)
 }
 BENCHMARK(BM_LiveMoveStepOfTwenty)->Unit(benchmark::kMicrosecond);
 
+// The same step as the canvas sees it: the model moves the group and the canvas brings its drawn
+// frames in step and marks what to repaint.
+void BM_LiveMoveStepOfTwentyWithCanvas(benchmark::State& state)
+{
+    BenchPanel bench;
+    bench.selectTwenty();
+    ButtonPanelCanvas canvas(*bench.model);
+    canvas.resize(1280, 800);
+    const QUuid dragged = bench.model->buttons()[10].id;
+    bench.model->beginCanvasManipulation(dragged);
+    double x = 0;
+    for (auto _ : state) {
+        x += 1;
+        bench.model->liveMoveSelection(dragged, 12 + std::fmod(x, 50), 120);
+    }
+}
+BENCHMARK(BM_LiveMoveStepOfTwentyWithCanvas)->Unit(benchmark::kMicrosecond);
+
 void BM_CommitSnappedMoveOfTwenty(benchmark::State& state)
 {
     BenchPanel bench;

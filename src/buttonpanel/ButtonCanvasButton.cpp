@@ -102,13 +102,16 @@ ButtonFacePainter::titleLayout(const QString& title, double fontSize, const QSiz
         wrapped.widths = {advance};
         wrapped.lineHeight = fullMetrics.height();
     }
-    for (double scale = 1.0; wrapped.lines.isEmpty(); scale -= 0.05) {
-        const double factor = std::max(scale, kMinimumScale);
+    // Otherwise the largest of a few sizes down to 55 % at which the title fits.
+    const bool laidOut = !wrapped.lines.isEmpty();
+    for (const double factor : {1.0, 0.9, 0.8, 0.7, 0.62, kMinimumScale}) {
+        if (laidOut)
+            break;
         font = uiSystemFont(size * factor, UiFontWeight::semibold);
         wrapped = wrapTitle(title, font, maxWidth, kMaxTitleLines);
         const bool fits = wrapped.complete && wrapped.lines.size() <= kMaxTitleLines &&
                           wrapped.lineHeight * wrapped.lines.size() <= maxHeight + 0.5;
-        if (fits || factor <= kMinimumScale)
+        if (fits)
             break;
     }
     if (wrapped.lines.size() > kMaxTitleLines || !wrapped.complete) {

@@ -305,7 +305,10 @@ void ButtonPanelCanvas::mousePressEvent(QMouseEvent* event)
     m_gesture = {};
     m_gesture.pressPosition = position;
     if (m_model.editingMode()) {
-        setFocus(Qt::MouseFocusReason); // a click in the canvas in edit mode takes the keys
+        // A click in the scrolling canvas takes the keys in edit mode; over the viewer only the
+        // selection's focus request does.
+        if (!m_passesEmptyClicks)
+            setFocus(Qt::MouseFocusReason);
         if (const auto hit = editHit(position)) {
             m_gesture.id = hit->id;
             DraggableResizableView& wrapper = wrapperFor(hit->id);

@@ -1,8 +1,10 @@
+#include "buttonpanel/ButtonCanvasButton.h"
 #include "buttonpanel/ButtonInspectorRules.h"
 #include "buttonpanel/ButtonOutlineShape.h"
 #include "buttonpanel/DraggableResizableView.h"
 #include "support/QtPrinting.h"
 
+#include <QFontInfo>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -179,4 +181,29 @@ TEST(ButtonInspectorRules, WholeNumbersAndShortcuts)
     EXPECT_EQ(shortcutFromText("ab"), "A");
     EXPECT_EQ(shortcutFromText(" \t "), std::nullopt);
     EXPECT_EQ(inspectorHexString(255, 255, 0, 10), "#FFFF000A");
+}
+
+TEST(ButtonFacePainter, TitlesShrinkToFitAndStopAtThreeLines)
+{
+    ButtonFacePainter faces;
+    const auto& one = faces.titleLayout("Ataque", 16, {160, 50});
+    EXPECT_EQ(one.lines, QStringList{"Ataque"});
+    // Font sizes 120 and 4 are drawn at 96 and 8.
+    EXPECT_EQ(QFontInfo(faces.titleLayout("A", 120, {1200, 800}).font).pixelSize(),
+              QFontInfo(faces.titleLayout("B", 96, {1200, 800}).font).pixelSize());
+    EXPECT_EQ(QFontInfo(faces.titleLayout("A", 4, {160, 50}).font).pixelSize(),
+              QFontInfo(faces.titleLayout("B", 8, {160, 50}).font).pixelSize());
+
+    // Two lines do not fit 30 points of room at 16: the title shrinks.
+    const auto& shrunk = faces.titleLayout("Ataque posicional", 16, {160, 50});
+    const QFont full = faces.titleLayout("Ataque", 16, {160, 50}).font;
+    EXPECT_LT(QFontInfo(shrunk.font).pixelSize(), QFontInfo(full).pixelSize());
+
+    // No room at all: three lines at most, the last one cut with an ellipsis.
+    const auto& longest = faces.titleLayout(QString(10000, u'x'), 16, {160, 30});
+    EXPECT_EQ(longest.lines.size(), 3);
+    EXPECT_TRUE(longest.lines.last().endsWith(QChar(0x2026)));
+    // A button 40 points wide still gives its title 24 points.
+    const auto& narrow = faces.titleLayout("Largo", 16, {40, 50});
+    EXPECT_FALSE(narrow.lines.isEmpty());
 }
