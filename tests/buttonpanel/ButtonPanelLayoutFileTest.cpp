@@ -2,8 +2,6 @@
 
 #include "platform/Localization.h"
 
-#include <unistd.h>
-
 namespace {
 
 ButtonDefinition withShortcut(ButtonDefinition button, const std::optional<QString>& shortcut)
@@ -256,18 +254,25 @@ TEST_F(ButtonPanelFile, SaveFailuresAreReportedOncePerPanelUntilASaveSucceeds)
 
 TEST_F(ButtonPanelFile, ReadOnlyFolderKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
     writePanel("Panel", standardPanel({makeButton("Ataque")}));
     const QByteArray before = readWholeFile(panelPath("Panel")).value();
     auto model = loadedModel();
-    makePanelFolderReadOnly();
+    if (!makePanelFolderReadOnly())
+        GTEST_SKIP() << "the folder cannot be made read-only here";
     model->addButton(ButtonType::category);
     model->addButton(ButtonType::category);
     flushSaves();
     EXPECT_EQ(alerts.size(), 1);
     EXPECT_EQ(readWholeFile(panelPath("Panel")).value(), before);
     EXPECT_EQ(model->buttons().size(), 6);
+    // A panel that was never saved opens with the standard buttons; its creation fails once.
+    auto fresh = makeModel("Nuevo");
+    fresh->reloadCurrentLayout();
+    fresh->addButton(ButtonType::category);
+    flushSaves();
+    EXPECT_EQ(fresh->buttons().size(), 4);
+    EXPECT_EQ(alerts.size(), 2);
+    EXPECT_EQ(panelFolderEntries(), QStringList{"Panel.bt"});
 }
 
 TEST_F(ButtonPanelFile, DeleteConfirmationMessage)

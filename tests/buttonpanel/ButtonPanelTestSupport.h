@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,8 @@ protected:
     void TearDown() override
     {
         // A test that made the folder read-only gives it back, so the cleanup can remove it.
+        if (m_immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), panelFolder()});
         QFile::setPermissions(panelFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ExeOwner);
     }
@@ -110,9 +115,16 @@ protected:
         return names;
     }
 
-    void makePanelFolderReadOnly()
+    // False when the folder cannot be made read-only here (the super-user ignores permissions;
+    // then the immutable attribute is tried).
+    bool makePanelFolderReadOnly()
     {
-        QFile::setPermissions(panelFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (geteuid() != 0)
+            return QFile::setPermissions(panelFolder(),
+                                         QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        m_immutable =
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), panelFolder()}) == 0;
+        return m_immutable;
     }
 
     std::unique_ptr<UserDefaults> defaults;
@@ -122,6 +134,7 @@ protected:
 
 private:
     QString m_root;
+    bool m_immutable = false;
     std::unique_ptr<QObject> m_receiver;
     std::unique_ptr<PersistenceManager> m_store;
 };
