@@ -42,7 +42,7 @@ struct BenchPanel {
             button.id = QUuid::createUuid();
             button.title = titles[i % titles.size()] + QStringLiteral(" %1").arg(i);
             button.type = i % 3 == 0 ? ButtonType::descriptor : ButtonType::category;
-            button.frame = {12.0 + 126 * (i % 10), 120.0 + 34 * (i / 10), 118, 30};
+            button.frame = {12.0 + 126 * (i % 10), 8.0 + 40 * (i / 10), 118, 36};
             button.backgroundColor = i % 2 ? QStringLiteral("#D2691E") : QStringLiteral("#0A84FF");
             button.foregroundColor = QStringLiteral("#FFFFFF");
             button.shape = i % 3 == 0 ? ButtonShape::capsule : ButtonShape::roundedRect;
@@ -96,7 +96,7 @@ void BM_LiveMoveStepOfTwenty(benchmark::State& state)
     double x = 0;
     for (auto _ : state) {
         x += 1;
-        bench.model->liveMoveSelection(dragged, 12 + std::fmod(x, 50), 120);
+        bench.model->liveMoveSelection(dragged, 12 + std::fmod(x, 50), 8);
     }
 }
 BENCHMARK(BM_LiveMoveStepOfTwenty)->Unit(benchmark::kMicrosecond);
@@ -114,7 +114,7 @@ void BM_LiveMoveStepOfTwentyWithCanvas(benchmark::State& state)
     double x = 0;
     for (auto _ : state) {
         x += 1;
-        bench.model->liveMoveSelection(dragged, 12 + std::fmod(x, 50), 120);
+        bench.model->liveMoveSelection(dragged, 12 + std::fmod(x, 50), 8);
     }
 }
 BENCHMARK(BM_LiveMoveStepOfTwentyWithCanvas)->Unit(benchmark::kMicrosecond);
@@ -126,7 +126,7 @@ void BM_CommitSnappedMoveOfTwenty(benchmark::State& state)
     const QUuid dragged = bench.model->buttons()[10].id;
     for (auto _ : state) {
         bench.model->beginCanvasManipulation(dragged);
-        bench.model->commitCanvasFrame(dragged, {33, 121, 118, 30});
+        bench.model->commitCanvasFrame(dragged, {33, 11, 118, 36});
     }
 }
 BENCHMARK(BM_CommitSnappedMoveOfTwenty)->Unit(benchmark::kMicrosecond);

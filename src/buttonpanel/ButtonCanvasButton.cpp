@@ -91,12 +91,15 @@ ButtonFacePainter::titleLayout(const QString& title, double fontSize, const QSiz
 
     QFont font;
     WrappedLines wrapped;
-    // Most titles are one short line: no text layout needed.
     const QFont full = uiSystemFont(size, UiFontWeight::semibold);
     const QFontMetricsF fullMetrics(full);
     const double advance = fullMetrics.horizontalAdvance(title);
+    const double fullLine = fullMetrics.height();
+    // A title always gets at least one line, also on a face too low for one at the smallest size.
+    const double room = std::max(maxHeight, fullLine * kMinimumScale) + 0.5;
+    // Most titles are one short line: no text layout needed.
     const bool oneLine = !title.contains(u'\n') && !title.contains(QChar::LineSeparator);
-    if (oneLine && advance <= maxWidth && fullMetrics.height() <= maxHeight + 0.5) {
+    if (oneLine && advance <= maxWidth && fullLine <= room) {
         font = full;
         wrapped.lines = {title};
         wrapped.widths = {advance};
@@ -107,10 +110,16 @@ ButtonFacePainter::titleLayout(const QString& title, double fontSize, const QSiz
     for (const double factor : {1.0, 0.9, 0.8, 0.7, 0.62, kMinimumScale}) {
         if (laidOut)
             break;
+        // Sizes that cannot fit are passed over without a layout: no line fits the height, or
+        // only one does and the title is wider than the room at that size.
+        const int linesByHeight = int(room / (fullLine * factor));
+        const bool last = factor == kMinimumScale;
+        if (!last && (linesByHeight < 1 || (linesByHeight == 1 && advance * factor > maxWidth)))
+            continue;
         font = uiSystemFont(size * factor, UiFontWeight::semibold);
         wrapped = wrapTitle(title, font, maxWidth, kMaxTitleLines);
         const bool fits = wrapped.complete && wrapped.lines.size() <= kMaxTitleLines &&
-                          wrapped.lineHeight * wrapped.lines.size() <= maxHeight + 0.5;
+                          wrapped.lineHeight * wrapped.lines.size() <= room;
         if (fits)
             break;
     }
@@ -235,14 +244,24 @@ void ButtonFacePainter::paintFace(QPainter& painter, const ButtonCanvasButton& b
         }
     }
 
+    const QColor fill = colorFromHex(definition.backgroundColor);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colorFromHex(definition.backgroundColor));
+    painter.setBrush(fill);
     painter.drawPath(outline);
 
     const bool descriptor = definition.type == ButtonType::descriptor;
-    const QPen border(descriptor ? QColor(255, 255, 255, int(0.85 * 255)) : QColor(Qt::black),
-                      descriptor ? 1.5 : 3.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    painter.setPen(border);
+    QColor border = Qt::black;
+    if (descriptor) {
+        // White at 85 % over the face. A translucent pen takes the raster engine's slow stroke
+        // path (five times the cost), so over an opaque face the blended colour is drawn
+        // opaque; the half of the line outside the face differs invisibly.
+        border = QColor(255, 255, 255, int(0.85 * 255));
+        if (fill.alpha() == 255)
+            border =
+                QColor(int(255 * 0.85 + fill.red() * 0.15), int(255 * 0.85 + fill.green() * 0.15),
+                       int(255 * 0.85 + fill.blue() * 0.15));
+    }
+    painter.setPen(QPen(border, descriptor ? 1.5 : 3.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
 
