@@ -98,6 +98,21 @@ TEST_F(ButtonPanelMarkingUser, EditToggleEntersAndLeavesEditMode)
     EXPECT_EQ(reported, QList<bool>({true, false, true, false}));
 }
 
+TEST_F(ButtonPanelMarkingUser, HooksKeepTheModelInStepWithTheView)
+{
+    show(false);
+    EXPECT_FALSE(model->viewerOverlayScalesWithHostSize());
+    view->setViewerOverlayScalesWithHostSize(true);
+    EXPECT_TRUE(model->viewerOverlayScalesWithHostSize());
+    EXPECT_TRUE(canvas()->scalesWithHost());
+    view->setAllowsLayoutEditing(false);
+    EXPECT_FALSE(model->allowsLayoutEditing());
+    // Every change of the focus token gives the canvas the keys, in any mode.
+    EXPECT_FALSE(view->canvasKeyboardFocus());
+    model->requestCanvasFocus();
+    EXPECT_TRUE(view->canvasKeyboardFocus());
+}
+
 TEST_F(ButtonPanelMarkingUser, TwoViewsShareOneModel)
 {
     show(true);
