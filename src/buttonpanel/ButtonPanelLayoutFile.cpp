@@ -180,6 +180,11 @@ void ButtonPanelLayoutModel::saveCurrentLayout()
         });
 }
 
+void ButtonPanelLayoutModel::flushPendingSaves()
+{
+    ButtonPanelFileWriter::shared().flush();
+}
+
 void ButtonPanelLayoutModel::finishSave(const QString& path, const QString& name,
                                         const ButtonPanelFileWriter::Outcome& outcome)
 {

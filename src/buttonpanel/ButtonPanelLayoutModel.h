@@ -138,6 +138,9 @@ public:
     // to disk run on ButtonPanelFileWriter, and onLayoutSaved follows each write on the main
     // thread. Loading, leaving edit mode and quitting wait for pending writes.
     void saveCurrentLayout();
+    // For callers that read the file themselves right after a save: waits until every pending
+    // write is on disk and its onLayoutSaved has run.
+    void flushPendingSaves();
     void reloadCurrentLayout();
     void loadLayout(const QString& name);
     bool ensureMasterButton(const std::optional<CGRectCodable>& storedMasterFrame);

@@ -318,6 +318,11 @@ TEST_F(ButtonPanelFile, PendingWritesLandWhenEditingEndsAndWhenTheModelGoes)
     auto other = makeModel("Tercero");
     other->setButtons(standardPanel({makeButton("Defensa")}));
     other->saveCurrentLayout();
-    other.reset();
+    other->flushPendingSaves();
     EXPECT_EQ(rawButtons("Tercero").size(), 4);
+    other->nudgeSelection(1, 1); // nothing selected: no save
+    other->setButtons(standardPanel());
+    other->saveCurrentLayout();
+    other.reset();
+    EXPECT_EQ(rawButtons("Tercero").size(), 3);
 }
