@@ -90,7 +90,7 @@ QStringList ffmpegArguments(const TestVideoSpec& spec, const QString& output)
 // ThreadSanitizer follows into the parent (it then ignores the parent's locks and reports races
 // that are none), and the sanitized state tests make videos too. ffmpeg's messages go to a file
 // that is shown when it fails.
-bool runFfmpeg(const QString& program, const QStringList& args)
+bool spawnFfmpeg(const QString& program, const QStringList& args)
 {
     QTemporaryFile messages;
     if (!messages.open()) {
@@ -128,12 +128,12 @@ bool runFfmpeg(const QString& program, const QStringList& args)
     if (ended == 0) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
-        ADD_FAILURE() << "ffmpeg did not finish a test video in two minutes";
+        ADD_FAILURE() << "ffmpeg did not finish in two minutes";
         return false;
     }
     if (ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return true;
-    ADD_FAILURE() << "ffmpeg could not make a test video: " << messages.readAll().toStdString();
+    ADD_FAILURE() << "ffmpeg failed: " << messages.readAll().toStdString();
     return false;
 }
 
@@ -143,11 +143,11 @@ bool tagRotation(const QString& program, const QString& path, int degrees)
     const QString untagged = path + QStringLiteral(".untagged.mp4");
     if (!QFile::rename(path, untagged))
         return false;
-    const bool ok = runFfmpeg(program, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                                        QStringLiteral("error"), QStringLiteral("-y"),
-                                        QStringLiteral("-i"), untagged, QStringLiteral("-c"),
-                                        QStringLiteral("copy"), QStringLiteral("-metadata:s:v:0"),
-                                        QStringLiteral("rotate=%1").arg(degrees), path});
+    const bool ok = spawnFfmpeg(
+        program, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                  QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), untagged,
+                  QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-metadata:s:v:0"),
+                  QStringLiteral("rotate=%1").arg(degrees), path});
     QFile::remove(untagged);
     return ok;
 }
@@ -157,6 +157,16 @@ bool tagRotation(const QString& program, const QString& path, int degrees)
 QString TestVideos::ffmpegProgram()
 {
     return ExternalProgram::locate(QStringLiteral("ffmpeg"));
+}
+
+bool TestVideos::runFfmpeg(const QStringList& arguments)
+{
+    const QString program = ffmpegProgram();
+    if (program.isEmpty()) {
+        ADD_FAILURE() << "the ffmpeg program is not installed";
+        return false;
+    }
+    return spawnFfmpeg(program, arguments);
 }
 
 QString TestVideos::ffprobeProgram()
@@ -181,7 +191,7 @@ QString TestVideos::path(const TestVideoSpec& spec)
     const QString temporary = folder + QStringLiteral("/.making-") +
                               QUuid::createUuid().toString(QUuid::WithoutBraces) +
                               QStringLiteral(".mp4");
-    if (!runFfmpeg(program, ffmpegArguments(spec, temporary)) ||
+    if (!spawnFfmpeg(program, ffmpegArguments(spec, temporary)) ||
         (spec.rotationDegrees != 0 && !tagRotation(program, temporary, spec.rotationDegrees))) {
         QFile::remove(temporary);
         return {};

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 // Short videos made with the ffmpeg program for tests, cached under the build folder so that
 // each is made once. The picture carries its frame number twice: as 16 black/white blocks across
@@ -31,4 +32,9 @@ public:
 
     static QString ffmpegProgram();
     static QString ffprobeProgram();
+
+    // Runs the ffmpeg program with the arguments and waits up to two minutes; fails the calling
+    // test with ffmpeg's messages when it fails. Started with posix_spawn, not QProcess, so tests
+    // that use it also run under ThreadSanitizer (scripts/sanitize).
+    static bool runFfmpeg(const QStringList& arguments);
 };
