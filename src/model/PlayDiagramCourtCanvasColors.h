@@ -5,10 +5,8 @@
 
 // Colours of the court canvas.
 
-// A colour from a hex text: characters other than letters and digits are trimmed from both
-// ends, three characters are doubled, the leading hex digits read as one number N (0 when none);
-// red, green and blue are bits 16-23, 8-15 and 0-7, the opacity bits 24-31 of an eight-character
-// text (else opaque). Never fails.
+// A colour from a hex text, read by the documents' one reader (colorFromHex): an unreadable text
+// gives black. Never fails.
 QColor playDiagramColorFromHex(const QString& hex);
 
 // The same colour with its own opacity multiplied by `opacity` (clamped to 0...1).

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QSize>
+#include <QString>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-// What the store asks of a video player: the player of the loaded video and the resume seek.
-// All calls and callbacks happen on the main thread.
+class MediaPlayer;
+
+// The one interface of the store's video player: what the store, the marking workspace and the
+// court and trim panels ask of it. All calls and callbacks happen on the main thread, and no
+// callback runs from inside the call that caused it.
 class AppStatePlayer {
 public:
     enum class ItemStatus { unknown, readyToPlay, failed };
@@ -38,6 +43,42 @@ public:
     // Seeks with unlimited tolerance (the nearest key frame is fine). The completion reports
     // whether the seek finished (true) or was interrupted by another one (false).
     virtual void seekFast(double seconds, std::function<void(bool finished)> completion) = 0;
+
+    // Tolerances in seconds: finite values ask for the exact frame at the time, infinity for
+    // the nearest key frame. A seek overtaken by a newer one completes with false.
+    virtual void seek(double seconds, double toleranceBeforeSeconds, double toleranceAfterSeconds,
+                      std::function<void(bool finished)> completion) = 0;
+    // Pauses and moves by whole frames (negative: backwards).
+    virtual void stepByFrames(int count) = 0;
+
+    // Seconds; NaN unless the current item is ready.
+    virtual double currentTimeSeconds() const = 0;
+    // 0 is paused, negative rates play backwards.
+    virtual double rate() const = 0;
+    virtual void setRate(double rate) = 0;
+    void play() { setRate(1.0); }
+    virtual bool canPlayReverse() const = 0;
+    // Frames per second of the video track, 0 until known.
+    virtual double nominalFrameRate() const = 0;
+    // The picture's display size (rotation applied), empty until known.
+    virtual QSize presentationSize() const = 0;
+    // Why the current item failed, empty otherwise.
+    virtual QString errorText() const = 0;
+    // The file of the current item; empty without one (and for players without a file).
+    virtual QUrl currentItemUrl() const { return {}; }
+
+    // Fires at the interval while playing, and once when playback starts or stops and after
+    // each seek, with the current time.
+    virtual std::unique_ptr<Observation>
+    addPeriodicTimeObserver(double intervalSeconds, std::function<void(double seconds)> onTick) = 0;
+    // Fires when playback reaches the end of the current item.
+    virtual std::unique_ptr<Observation> observePlayToEnd(std::function<void()> onEnd) = 0;
+    // Fires with every new rate.
+    virtual std::unique_ptr<Observation> observeRate(std::function<void(double rate)> onChange) = 0;
+
+    // The libmpv player behind this one, for the views that draw it; null for players without
+    // a picture (fakes in tests).
+    virtual MediaPlayer* mediaPlayer() const { return nullptr; }
 };
 
 // Makes the players of the store; a missing factory means the store has no player.

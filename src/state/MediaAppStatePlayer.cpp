@@ -2,6 +2,8 @@
 
 #include "platform/media/MediaPlayer.h"
 
+#include <QPointer>
+
 #include <cmath>
 
 namespace {
@@ -26,6 +28,24 @@ public:
 
 private:
     QMetaObject::Connection m_connection;
+};
+
+// Time observers die with their player, so the token only removes one from a live player.
+class TimeObserverObservation : public AppStatePlayer::Observation {
+public:
+    TimeObserverObservation(MediaPlayer* player, MediaTimeObserverToken token)
+        : m_player(player), m_token(token)
+    {
+    }
+    ~TimeObserverObservation() override
+    {
+        if (m_player)
+            m_player->removeTimeObserver(m_token);
+    }
+
+private:
+    QPointer<MediaPlayer> m_player;
+    MediaTimeObserverToken m_token;
 };
 
 } // namespace
@@ -86,6 +106,83 @@ void MediaAppStatePlayer::seekFast(double seconds, std::function<void(bool finis
 {
     m_player->seek(seconds, MediaPlayer::unlimitedTolerance, MediaPlayer::unlimitedTolerance,
                    std::move(completion));
+}
+
+void MediaAppStatePlayer::seek(double seconds, double toleranceBeforeSeconds,
+                               double toleranceAfterSeconds,
+                               std::function<void(bool finished)> completion)
+{
+    m_player->seek(seconds, toleranceBeforeSeconds, toleranceAfterSeconds, std::move(completion));
+}
+
+void MediaAppStatePlayer::stepByFrames(int count)
+{
+    m_player->stepByFrames(count);
+}
+
+double MediaAppStatePlayer::currentTimeSeconds() const
+{
+    return m_player->currentTimeSeconds();
+}
+
+double MediaAppStatePlayer::rate() const
+{
+    return m_player->rate();
+}
+
+void MediaAppStatePlayer::setRate(double rate)
+{
+    m_player->setRate(rate);
+}
+
+bool MediaAppStatePlayer::canPlayReverse() const
+{
+    return m_player->canPlayReverse();
+}
+
+double MediaAppStatePlayer::nominalFrameRate() const
+{
+    return m_player->nominalFrameRate();
+}
+
+QSize MediaAppStatePlayer::presentationSize() const
+{
+    return m_player->presentationSize();
+}
+
+QString MediaAppStatePlayer::errorText() const
+{
+    return m_player->errorText();
+}
+
+QUrl MediaAppStatePlayer::currentItemUrl() const
+{
+    if (!m_player->hasItem())
+        return {};
+    return QUrl::fromLocalFile(m_player->filePath());
+}
+
+std::unique_ptr<AppStatePlayer::Observation>
+MediaAppStatePlayer::addPeriodicTimeObserver(double intervalSeconds,
+                                             std::function<void(double seconds)> onTick)
+{
+    const MediaTimeObserverToken token =
+        m_player->addPeriodicTimeObserver(intervalSeconds, std::move(onTick));
+    return std::make_unique<TimeObserverObservation>(m_player.get(), token);
+}
+
+std::unique_ptr<AppStatePlayer::Observation>
+MediaAppStatePlayer::observePlayToEnd(std::function<void()> onEnd)
+{
+    return std::make_unique<ConnectionObservation>(
+        QObject::connect(m_player.get(), &MediaPlayer::didPlayToEnd, std::move(onEnd)));
+}
+
+std::unique_ptr<AppStatePlayer::Observation>
+MediaAppStatePlayer::observeRate(std::function<void(double rate)> onChange)
+{
+    return std::make_unique<ConnectionObservation>(
+        QObject::connect(m_player.get(), &MediaPlayer::rateChanged, std::move(onChange)));
 }
 
 std::shared_ptr<AppStatePlayer> MediaAppStatePlayerFactory::makePlayer(const QUrl& videoUrl)

@@ -13,7 +13,7 @@ public:
     explicit MediaAppStatePlayer(const QUrl& videoUrl);
     ~MediaAppStatePlayer() override;
 
-    MediaPlayer& mediaPlayer() const { return *m_player; }
+    MediaPlayer* mediaPlayer() const override { return m_player.get(); }
 
     void setMuted(bool muted) override;
     bool isMuted() const override;
@@ -25,6 +25,22 @@ public:
     std::unique_ptr<Observation>
     observeCurrentItemStatus(std::function<void(ItemStatus)> onChange) override;
     void seekFast(double seconds, std::function<void(bool finished)> completion) override;
+    void seek(double seconds, double toleranceBeforeSeconds, double toleranceAfterSeconds,
+              std::function<void(bool finished)> completion) override;
+    void stepByFrames(int count) override;
+    double currentTimeSeconds() const override;
+    double rate() const override;
+    void setRate(double rate) override;
+    bool canPlayReverse() const override;
+    double nominalFrameRate() const override;
+    QSize presentationSize() const override;
+    QString errorText() const override;
+    QUrl currentItemUrl() const override;
+    std::unique_ptr<Observation>
+    addPeriodicTimeObserver(double intervalSeconds,
+                            std::function<void(double seconds)> onTick) override;
+    std::unique_ptr<Observation> observePlayToEnd(std::function<void()> onEnd) override;
+    std::unique_ptr<Observation> observeRate(std::function<void(double rate)> onChange) override;
 
 private:
     std::unique_ptr<MediaPlayer> m_player;

@@ -2,6 +2,7 @@
 
 #include "platform/media/MediaPlayer.h"
 #include "state/MediaAppStatePlayer.h"
+#include "support/FakeAppStatePlayer.h"
 #include "support/TestVideos.h"
 
 #include <QElapsedTimer>
@@ -12,49 +13,10 @@
 
 namespace {
 
-class FakePlayer : public AppStatePlayer {
+// Seeks complete at once, as the resume seek's tests expect.
+class FakePlayer : public FakeAppStatePlayer {
 public:
-    class Token : public Observation {
-    public:
-        explicit Token(FakePlayer* player) : m_player(player) {}
-        ~Token() override { m_player->observer = nullptr; }
-
-    private:
-        FakePlayer* m_player;
-    };
-
-    void setMuted(bool value) override { muted = value; }
-    bool isMuted() const override { return muted; }
-    void pause() override { ++pauses; }
-    void replaceCurrentItemWithNone() override { hasItem = false; }
-    bool hasCurrentItem() const override { return hasItem; }
-    ItemStatus currentItemStatus() const override { return status; }
-    std::optional<double> currentItemDurationSeconds() const override { return duration; }
-    std::unique_ptr<Observation>
-    observeCurrentItemStatus(std::function<void(ItemStatus)> onChange) override
-    {
-        observer = std::move(onChange);
-        return std::make_unique<Token>(this);
-    }
-    void seekFast(double seconds, std::function<void(bool)> completion) override
-    {
-        seeks.append(seconds);
-        completion(true);
-    }
-    void becomeReady()
-    {
-        status = ItemStatus::readyToPlay;
-        if (observer)
-            observer(status);
-    }
-
-    bool muted = false;
-    bool hasItem = true;
-    ItemStatus status = ItemStatus::unknown;
-    std::optional<double> duration;
-    int pauses = 0;
-    QList<double> seeks;
-    std::function<void(ItemStatus)> observer;
+    FakePlayer() { completeSeeksAtOnce = true; }
 };
 
 class FakePlayerFactory : public AppStatePlayerFactory {
@@ -114,7 +76,8 @@ TEST_F(AppStateResumeSeekTest, SeeksToTheLatestMarkOnceTheItemIsReady)
     player->becomeReady();
     drainEvents();
     ASSERT_EQ(player->seeks.size(), 1);
-    EXPECT_EQ(player->seeks[0], 125.0);
+    EXPECT_EQ(player->seeks[0].seconds, 125.0);
+    EXPECT_TRUE(player->seeks[0].fast);
     EXPECT_EQ(player->pauses, 1);
 }
 
@@ -176,7 +139,7 @@ TEST_F(AppStateResumeSeekTest, RealPlayerResumesNearTheLatestMark)
     double now = std::numeric_limits<double>::quiet_NaN();
     while (clock.elapsed() < 15000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        now = player->mediaPlayer().currentTimeSeconds();
+        now = player->currentTimeSeconds();
         if (std::isfinite(now) && now > 1.0)
             break;
     }

@@ -1,0 +1,217 @@
+#include "ui/BrandingViews.h"
+
+#include "ui/UiStyle.h"
+#include "ui/UiSymbols.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+const QString kProductName = QStringLiteral("Quillmere");
+} // namespace
+
+QuillmereCrestImages& quillmereCrestImages()
+{
+    static QuillmereCrestImages images{
+        [] { return std::optional<QImage>(quillmereDrawnLogo()); },
+        [] { return std::optional<QImage>(); },
+    };
+    return images;
+}
+
+QImage quillmereDrawnLogo(int side)
+{
+    static QImage cached;
+    if (!cached.isNull() && cached.width() == side)
+        return cached;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = side;
+    // A night-blue tile, an orange ball with its seams, and a quill across it.
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(0, 0, s, s), s * 0.22, s * 0.22);
+    QLinearGradient night(0, 0, 0, s);
+    night.setColorAt(0, QColor(0x24, 0x32, 0x5a));
+    night.setColorAt(1, QColor(0x12, 0x1a, 0x33));
+    p.fillPath(tile, night);
+    const QPointF centre(s * 0.5, s * 0.53);
+    const double radius = s * 0.3;
+    QRadialGradient ball(centre - QPointF(radius * 0.35, radius * 0.35), radius * 1.4);
+    ball.setColorAt(0, QColor(0xff, 0xa0, 0x45));
+    ball.setColorAt(1, QColor(0xe8, 0x5d, 0x0c));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ball);
+    p.drawEllipse(centre, radius, radius);
+    p.setPen(QPen(QColor(0x3a, 0x1a, 0x05), s * 0.018));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(centre.x() - radius, centre.y()), QPointF(centre.x() + radius, centre.y()));
+    p.drawLine(QPointF(centre.x(), centre.y() - radius), QPointF(centre.x(), centre.y() + radius));
+    p.drawArc(QRectF(centre.x() - radius * 1.55, centre.y() - radius, radius * 1.1, radius * 2),
+              -70 * 16, 140 * 16);
+    p.drawArc(QRectF(centre.x() + radius * 0.45, centre.y() - radius, radius * 1.1, radius * 2),
+              110 * 16, 140 * 16);
+    QPainterPath quill;
+    quill.moveTo(s * 0.78, s * 0.14);
+    quill.cubicTo(s * 0.62, s * 0.2, s * 0.46, s * 0.42, s * 0.36, s * 0.74);
+    quill.cubicTo(s * 0.5, s * 0.5, s * 0.66, s * 0.34, s * 0.78, s * 0.14);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xf6, 0xf4, 0xee));
+    p.drawPath(quill);
+    p.setPen(QPen(QColor(0xf6, 0xf4, 0xee), s * 0.014, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(s * 0.36, s * 0.74), QPointF(s * 0.3, s * 0.86));
+    p.end();
+    cached = image;
+    return image;
+}
+
+void paintQuillmereLogoImageFrame(QPainter& painter, const QRectF& square,
+                                  const std::optional<QImage>& image)
+{
+    const double side = std::min(square.width(), square.height());
+    if (side <= 0)
+        return;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int pixels = std::max(1, int(std::ceil(side * ratio)));
+    QImage content(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    content.fill(Qt::transparent);
+    {
+        QPainter p(&content);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (image && !image->isNull()) {
+            const QSize fitted = image->size().scaled(pixels, pixels, Qt::KeepAspectRatio);
+            const QRect target((pixels - fitted.width()) / 2, (pixels - fitted.height()) / 2,
+                               fitted.width(), fitted.height());
+            p.drawImage(target,
+                        image->scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        } else {
+            const double symbol = pixels * 0.48;
+            const QRectF box((pixels - symbol) / 2, (pixels - symbol) / 2, symbol, symbol);
+            p.setPen(Qt::NoPen);
+            p.setBrush(uiColorWithOpacity(QColor(Qt::gray), 0.32));
+            p.drawRoundedRect(
+                box.adjusted(-symbol * 0.08, -symbol * 0.08, symbol * 0.08, symbol * 0.08),
+                symbol * 0.12, symbol * 0.12);
+            uiPaintSymbol(p, box, QStringLiteral("sportscourt.fill"), uiSystemOrange());
+        }
+    }
+    content.setDevicePixelRatio(ratio);
+    // A soft shadow: black at 12 %, about 3 points wide, 1 point down.
+    QImage shadow = content;
+    {
+        QPainter p(&shadow);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(shadow.rect(), QColor(0, 0, 0, 255));
+    }
+    const QPointF origin(square.center().x() - side / 2, square.center().y() - side / 2);
+    painter.save();
+    painter.setClipRect(QRectF(origin, QSizeF(side, side)));
+    painter.setOpacity(0.12 / 3);
+    for (const QPointF offset : {QPointF(0, 1), QPointF(-1, 2), QPointF(1, 2)})
+        painter.drawImage(origin + offset, shadow);
+    painter.setOpacity(1);
+    painter.drawImage(origin, content);
+    painter.restore();
+}
+
+QuillmereLogoView::QuillmereLogoView(double side, QWidget* parent) : QWidget(parent), m_side(side)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedSize(sizeHint());
+    // Decoration only: the mark around it carries the name.
+    setAccessibleName(QString());
+}
+
+QSize QuillmereLogoView::sizeHint() const
+{
+    const int side = int(std::ceil(m_side));
+    return QSize(side, side);
+}
+
+std::optional<QImage> QuillmereLogoView::image() const
+{
+    const auto& source = quillmereCrestImages().defaultCrest;
+    return source ? source() : std::nullopt;
+}
+
+std::optional<QImage> QuillmereTeamLogoView::image() const
+{
+    const auto& stored = quillmereCrestImages().storedCrest;
+    if (stored) {
+        if (auto crest = stored(); crest && !crest->isNull())
+            return crest;
+    }
+    return QuillmereLogoView::image();
+}
+
+void QuillmereLogoView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintQuillmereLogoImageFrame(painter, QRectF(rect()), image());
+}
+
+QuillmereBrandMark::QuillmereBrandMark(double logoSide, double titleSize, double spacing,
+                                       const QColor& titleColor, QWidget* parent)
+    : QWidget(parent), m_logoSide(logoSide), m_titleSize(titleSize), m_spacing(spacing),
+      m_titleColor(titleColor)
+{
+    setObjectName(QStringLiteral("quillmereBrandMark"));
+    setAccessibleName(kProductName);
+    m_logo = new QuillmereLogoView(logoSide, this);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QFont QuillmereBrandMark::titleFont(double size) const
+{
+    return uiSystemFont(size, UiFontWeight::bold);
+}
+
+double QuillmereBrandMark::titleWidth(double size) const
+{
+    return QFontMetricsF(titleFont(size)).horizontalAdvance(kProductName);
+}
+
+QSize QuillmereBrandMark::sizeHint() const
+{
+    const double height = std::max(m_logoSide, QFontMetricsF(titleFont(m_titleSize)).height());
+    return QSize(int(std::ceil(m_logoSide + m_spacing + titleWidth(m_titleSize))),
+                 int(std::ceil(height)));
+}
+
+QSize QuillmereBrandMark::minimumSizeHint() const
+{
+    return QSize(int(std::ceil(m_logoSide + m_spacing + titleWidth(m_titleSize * 0.55))),
+                 sizeHint().height());
+}
+
+double QuillmereBrandMark::shownTitleSize() const
+{
+    const double room = width() - m_logoSide - m_spacing;
+    const double full = titleWidth(m_titleSize);
+    if (room >= full || full <= 0)
+        return m_titleSize;
+    return std::max(m_titleSize * 0.55, m_titleSize * room / full);
+}
+
+void QuillmereBrandMark::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_logo->move(0, int((height() - m_logoSide) / 2));
+}
+
+void QuillmereBrandMark::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const double size = shownTitleSize();
+    painter.setFont(titleFont(size));
+    painter.setPen(m_titleColor);
+    const QRectF room(m_logoSide + m_spacing, 0, std::max(0.0, width() - m_logoSide - m_spacing),
+                      height());
+    painter.drawText(
+        room, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(painter.font()).elidedText(kProductName, Qt::ElideRight, int(room.width())));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+class ModalSheetLayout;
+
+// A sheet: a window-modal dialog over its parent window, opened with present() and never run in
+// a nested event loop. Its outcomes are the subclass's callbacks; each ends with dismiss(), which
+// closes it and emits `finished`, so the presenter can drop its record on that one signal.
+// Escape and closing the window count as the sheet's cancel.
+class ModalSheet : public QDialog {
+    Q_OBJECT
+public:
+    explicit ModalSheet(QWidget* parent = nullptr);
+
+    void setSheetLayout(ModalSheetLayout* layout);
+    ModalSheetLayout* sheetLayout() const { return m_layout; }
+
+    // Shows the sheet window-modally over its parent.
+    void present();
+    // Closes the sheet and emits `finished`, running no callback.
+    void dismiss();
+
+    void reject() override;
+
+protected:
+    // What Escape and the window's close button do; closes without a callback unless overridden.
+    virtual void cancelFromKeyboard() { dismiss(); }
+    // Gives `field` the keyboard focus shortly after the sheet comes on screen.
+    void focusAfterShowing(QWidget* field) { m_focusTarget = field; }
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ModalSheetLayout* m_layout = nullptr;
+    QPointer<QWidget> m_focusTarget;
+    QTimer m_focusTimer;
+};

@@ -1,0 +1,143 @@
+#include "ui/UiStyle.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QWidget>
+
+#include <algorithm>
+
+double uiTextStylePixelSize(UiTextStyle style)
+{
+    switch (style) {
+    case UiTextStyle::largeTitle:
+        return 26;
+    case UiTextStyle::title:
+        return 22;
+    case UiTextStyle::title2:
+        return 17;
+    case UiTextStyle::title3:
+        return 15;
+    case UiTextStyle::headline:
+    case UiTextStyle::body:
+        return 13;
+    case UiTextStyle::callout:
+        return 12;
+    case UiTextStyle::subheadline:
+        return 11;
+    case UiTextStyle::footnote:
+    case UiTextStyle::caption:
+    case UiTextStyle::caption2:
+        return 10;
+    }
+    return 13;
+}
+
+QFont uiSystemFont(double pixelSize, UiFontWeight weight, bool monospaced)
+{
+    QFont font =
+        monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
+    font.setPixelSize(std::max(1, int(pixelSize + 0.5)));
+    switch (weight) {
+    case UiFontWeight::regular:
+        font.setWeight(QFont::Normal);
+        break;
+    case UiFontWeight::medium:
+        font.setWeight(QFont::Medium);
+        break;
+    case UiFontWeight::semibold:
+        font.setWeight(QFont::DemiBold);
+        break;
+    case UiFontWeight::bold:
+        font.setWeight(QFont::Bold);
+        break;
+    }
+    return font;
+}
+
+QFont uiFont(UiTextStyle style, bool monospaced)
+{
+    const UiFontWeight weight =
+        style == UiTextStyle::headline ? UiFontWeight::semibold : UiFontWeight::regular;
+    return uiSystemFont(uiTextStylePixelSize(style), weight, monospaced);
+}
+
+QColor uiColorWithOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(float(std::clamp(color.alphaF() * opacity, 0.0, 1.0)));
+    return color;
+}
+
+QColor uiColor(UiColor color, const QPalette& palette)
+{
+    const QColor text = palette.color(QPalette::WindowText);
+    switch (color) {
+    case UiColor::accent:
+        return palette.color(QPalette::Highlight);
+    case UiColor::primary:
+        return text;
+    case UiColor::secondary:
+        return uiColorWithOpacity(text, 0.55);
+    case UiColor::tertiary:
+        return uiColorWithOpacity(text, 0.3);
+    case UiColor::controlBackground:
+        return palette.color(QPalette::Base);
+    case UiColor::windowBackground:
+        return palette.color(QPalette::Window);
+    case UiColor::selectedContentBackground:
+        return palette.color(QPalette::Highlight);
+    case UiColor::separator:
+        return uiColorWithOpacity(text, 0.12);
+    }
+    return text;
+}
+
+QColor uiColor(UiColor color)
+{
+    return uiColor(color, QApplication::palette());
+}
+
+QColor uiSystemOrange()
+{
+    return QColor(0xff, 0x95, 0x00);
+}
+
+QColor uiSystemRed()
+{
+    return QColor(0xff, 0x3b, 0x30);
+}
+
+QColor uiSystemCyan()
+{
+    return QColor(0x32, 0xad, 0xe6);
+}
+
+QColor uiMaterialFill(UiMaterial material, const QPalette& palette)
+{
+    const QColor window = palette.color(QPalette::Window);
+    switch (material) {
+    case UiMaterial::regular:
+        return uiColorWithOpacity(window, 0.92);
+    case UiMaterial::thin:
+        return uiColorWithOpacity(window, 0.78);
+    case UiMaterial::ultraThin:
+        return uiColorWithOpacity(window, 0.6);
+    }
+    return window;
+}
+
+void uiApplyTextStyle(QWidget* widget, UiTextStyle style, bool bold)
+{
+    QFont font = uiFont(style);
+    if (bold)
+        font.setWeight(QFont::Bold);
+    widget->setFont(font);
+}
+
+void uiApplyTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
+}

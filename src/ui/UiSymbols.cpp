@@ -1,0 +1,293 @@
+#include "ui/UiSymbols.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace {
+
+const QHash<QString, QString>& symbolTable()
+{
+    static const QHash<QString, QString> table = {
+        {"magnifyingglass", "edit-find"},
+        {"xmark.circle.fill", "edit-clear"},
+        {"xmark", "window-close"},
+        {"checkmark", "dialog-ok-apply"},
+        {"checkmark.circle.fill", "checkbox"},
+        {"circle", "draw-circle"},
+        {"chevron.right", "go-next"},
+        {"chevron.left", "go-previous"},
+        {"ellipsis.circle", "overflow-menu"},
+        {"pencil", "document-edit"},
+        {"character.cursor.ibeam", "edit-rename"},
+        {"plus.square.on.square", "edit-copy"},
+        {"trash", "edit-delete"},
+        {"exclamationmark.triangle", "dialog-warning"},
+        {"film.stack", "video-x-generic"},
+        {"film", "video-x-generic"},
+        {"list.bullet.rectangle", "view-list-details"},
+        {"video.badge.plus", "kdenlive-add-clip"},
+        {"folder", "folder"},
+        {"link.circle", "insert-link"},
+        {"folder.badge.plus", "folder-new"},
+        {"square.stack.3d.up", "merge"},
+        {"doc.text", "text-x-generic"},
+        {"square.and.arrow.down", "document-import"},
+        {"square.and.arrow.up", "document-export"},
+        {"doc.richtext", "text-enriched"},
+        {"questionmark.circle", "help-contextual"},
+        {"sportscourt", "games-config-board"},
+        {"sportscourt.fill", "games-config-board"},
+        {"gearshape", "configure"},
+        {"scissors", "edit-cut"},
+        {"play.fill", "media-playback-start"},
+        {"pause.fill", "media-playback-pause"},
+        {"keyboard", "configure-shortcuts"},
+        {"house", "go-home"},
+        {"plus", "list-add"},
+        {"minus", "list-remove"},
+        {"arrow.uturn.backward", "edit-undo"},
+        {"photo", "image-x-generic"},
+    };
+    return table;
+}
+
+// Shapes drawn here, in a unit square, so they take the caller's colour whole.
+using ShapePainter = void (*)(QPainter&, const QRectF&, const QColor&);
+
+void paintCircleOutline(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const double line = std::max(1.0, r.width() * 0.08);
+    p.setPen(QPen(color, line));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(r.adjusted(line / 2 + 1, line / 2 + 1, -line / 2 - 1, -line / 2 - 1));
+}
+
+// A filled disc with a mark cut out of it.
+void paintDiscWithMark(QPainter& p, const QRectF& r, const QColor& color, const QPainterPath& mark,
+                       double markWidth)
+{
+    const QRectF disc = r.adjusted(1, 1, -1, -1);
+    QPainterPath shape;
+    shape.addEllipse(disc);
+    QPainterPathStroker stroker;
+    stroker.setWidth(markWidth);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    shape = shape.subtracted(stroker.createStroke(mark));
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(shape);
+}
+
+void paintCheckmarkDisc(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const double s = r.width();
+    QPainterPath mark;
+    mark.moveTo(r.left() + s * 0.28, r.top() + s * 0.52);
+    mark.lineTo(r.left() + s * 0.44, r.top() + s * 0.67);
+    mark.lineTo(r.left() + s * 0.72, r.top() + s * 0.36);
+    paintDiscWithMark(p, r, color, mark, s * 0.1);
+}
+
+void paintXmarkDisc(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const double s = r.width();
+    QPainterPath mark;
+    mark.moveTo(r.left() + s * 0.34, r.top() + s * 0.34);
+    mark.lineTo(r.left() + s * 0.66, r.top() + s * 0.66);
+    mark.moveTo(r.left() + s * 0.66, r.top() + s * 0.34);
+    mark.lineTo(r.left() + s * 0.34, r.top() + s * 0.66);
+    paintDiscWithMark(p, r, color, mark, s * 0.1);
+}
+
+void paintEllipsisCircle(QPainter& p, const QRectF& r, const QColor& color)
+{
+    paintCircleOutline(p, r, color);
+    const double s = r.width();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    for (double dx : {-0.2, 0.0, 0.2})
+        p.drawEllipse(QPointF(r.center().x() + s * dx, r.center().y()), s * 0.055, s * 0.055);
+}
+
+void paintQuestionCircle(QPainter& p, const QRectF& r, const QColor& color)
+{
+    paintCircleOutline(p, r, color);
+    const double s = r.width();
+    QFont font = p.font();
+    font.setPixelSize(std::max(1, int(s * 0.62)));
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
+}
+
+void paintWarningTriangle(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const double s = r.width();
+    QPainterPath triangle;
+    triangle.moveTo(r.center().x(), r.top() + s * 0.08);
+    triangle.lineTo(r.right() - s * 0.04, r.bottom() - s * 0.1);
+    triangle.lineTo(r.left() + s * 0.04, r.bottom() - s * 0.1);
+    triangle.closeSubpath();
+    QPainterPath mark;
+    mark.moveTo(r.center().x(), r.top() + s * 0.38);
+    mark.lineTo(r.center().x(), r.top() + s * 0.6);
+    QPainterPathStroker stroker;
+    stroker.setWidth(s * 0.1);
+    stroker.setCapStyle(Qt::RoundCap);
+    QPainterPath shape = triangle.subtracted(stroker.createStroke(mark));
+    QPainterPath dot;
+    dot.addEllipse(QPointF(r.center().x(), r.top() + s * 0.75), s * 0.055, s * 0.055);
+    shape = shape.subtracted(dot);
+    p.setPen(QPen(color, s * 0.06, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(color);
+    p.drawPath(shape);
+}
+
+void paintMagnifyingGlass(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const double s = r.width();
+    p.setPen(QPen(color, s * 0.1, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    const QPointF centre(r.left() + s * 0.42, r.top() + s * 0.42);
+    p.drawEllipse(centre, s * 0.26, s * 0.26);
+    p.drawLine(QPointF(r.left() + s * 0.62, r.top() + s * 0.62),
+               QPointF(r.left() + s * 0.86, r.top() + s * 0.86));
+}
+
+void paintChevronRight(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const double s = r.width();
+    p.setPen(QPen(color, s * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const QPointF points[] = {{r.left() + s * 0.38, r.top() + s * 0.2},
+                              {r.left() + s * 0.66, r.top() + s * 0.5},
+                              {r.left() + s * 0.38, r.top() + s * 0.8}};
+    p.drawPolyline(points, 3);
+}
+
+ShapePainter drawnShape(const QString& symbol)
+{
+    static const QHash<QString, ShapePainter> shapes = {
+        {"circle", paintCircleOutline},
+        {"checkmark.circle.fill", paintCheckmarkDisc},
+        {"xmark.circle.fill", paintXmarkDisc},
+        {"ellipsis.circle", paintEllipsisCircle},
+        {"questionmark.circle", paintQuestionCircle},
+        {"exclamationmark.triangle", paintWarningTriangle},
+        {"magnifyingglass", paintMagnifyingGlass},
+        {"chevron.right", paintChevronRight},
+    };
+    return shapes.value(symbol, nullptr);
+}
+
+QIcon themeIcon(const QString& symbol)
+{
+    installQuillmereIconTheme();
+    const QString name = uiSymbolIconName(symbol);
+    return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
+}
+
+QRectF squareIn(const QRectF& rect)
+{
+    const double side = std::min(rect.width(), rect.height());
+    return QRectF(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+}
+
+} // namespace
+
+QString uiSymbolIconName(const QString& symbol)
+{
+    return symbolTable().value(symbol);
+}
+
+void installQuillmereIconTheme()
+{
+    static const bool installed = [] {
+        // Some platform plugins (offscreen, minimal) name no icon folders of their own.
+        QStringList paths = QIcon::themeSearchPaths();
+        QStringList dataFolders =
+            QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+        dataFolders << QStringLiteral("/usr/local/share") << QStringLiteral("/usr/share");
+        for (const QString& folder : dataFolders) {
+            const QString icons = folder + QStringLiteral("/icons");
+            if (!paths.contains(icons) && QFileInfo(icons).isDir())
+                paths.append(icons);
+        }
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(QStringLiteral("breeze"));
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+bool uiHasSymbol(const QString& symbol)
+{
+    return drawnShape(symbol) != nullptr || !themeIcon(symbol).isNull();
+}
+
+bool uiPaintSymbol(QPainter& painter, const QRectF& rect, const QString& symbol,
+                   const QColor& color)
+{
+    const QRectF square = squareIn(rect);
+    if (square.width() <= 0)
+        return false;
+    if (const ShapePainter shape = drawnShape(symbol)) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        shape(painter, square, color);
+        painter.restore();
+        return true;
+    }
+    const QIcon icon = themeIcon(symbol);
+    if (icon.isNull())
+        return false;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int side = int(std::ceil(square.width()));
+    painter.drawPixmap(square.topLeft(), uiSymbolPixmap(symbol, side, color, ratio));
+    return true;
+}
+
+QPixmap uiSymbolPixmap(const QString& symbol, int side, const QColor& color,
+                       double devicePixelRatio)
+{
+    const int pixels = std::max(1, int(std::ceil(side * devicePixelRatio)));
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (const ShapePainter shape = drawnShape(symbol)) {
+            shape(painter, QRectF(0, 0, pixels, pixels), color);
+        } else {
+            const QIcon icon = themeIcon(symbol);
+            if (!icon.isNull()) {
+                painter.drawPixmap(
+                    0, 0,
+                    icon.pixmap(QSize(pixels, pixels))
+                        .scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                painter.fillRect(QRect(0, 0, pixels, pixels), color);
+            }
+        }
+    }
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QIcon uiSymbolIcon(const QString& symbol)
+{
+    if (drawnShape(symbol)) {
+        QIcon icon;
+        for (int side : {16, 22, 32, 48})
+            icon.addPixmap(uiSymbolPixmap(symbol, side, QColor(0x40, 0x40, 0x40)));
+        return icon;
+    }
+    return themeIcon(symbol);
+}

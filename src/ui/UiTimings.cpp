@@ -1,0 +1,7 @@
+#include "ui/UiTimings.h"
+
+UiTimings& uiTimings()
+{
+    static UiTimings timings;
+    return timings;
+}

@@ -1,0 +1,131 @@
+#include "ui/UiWidgets.h"
+
+#include "ui/UiStyle.h"
+#include "ui/UiSymbols.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+UiSymbolView::UiSymbolView(const QString& symbol, const QColor& color, double symbolSize,
+                           double frameWidth, QWidget* parent)
+    : QWidget(parent), m_symbol(symbol), m_color(color), m_symbolSize(symbolSize),
+      m_frameWidth(frameWidth)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void UiSymbolView::setSymbol(const QString& symbol)
+{
+    m_symbol = symbol;
+    update();
+}
+
+void UiSymbolView::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+QSize UiSymbolView::sizeHint() const
+{
+    const int side = int(std::ceil(m_symbolSize));
+    return QSize(m_frameWidth > 0 ? int(std::ceil(m_frameWidth)) : side, side);
+}
+
+void UiSymbolView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRectF box(QPointF(0, 0), size());
+    const QRectF square(box.center().x() - m_symbolSize / 2, box.center().y() - m_symbolSize / 2,
+                        m_symbolSize, m_symbolSize);
+    uiPaintSymbol(painter, square, m_symbol, m_color);
+}
+
+ElidedLabel::ElidedLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent)
+    : QWidget(parent), m_text(text), m_mode(mode)
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setAccessibleName(text);
+}
+
+void ElidedLabel::setText(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QString ElidedLabel::shownText() const
+{
+    return fontMetrics().elidedText(m_text, m_mode, width());
+}
+
+void ElidedLabel::setTextColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    return QSize(fontMetrics().horizontalAdvance(m_text), fontMetrics().height());
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    return QSize(0, fontMetrics().height());
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(m_color.value_or(palette().color(QPalette::WindowText)));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+}
+
+QLabel* makeStyledLabel(const QString& text, const QFont& font, const QColor& color, bool wrap,
+                        QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    uiApplyTextColor(label, color);
+    label->setWordWrap(wrap);
+    return label;
+}
+
+void applyButtonLook(QPushButton* button, UiButtonLook look)
+{
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setStyleSheet(QString());
+    button->setPalette(QPalette());
+    switch (look) {
+    case UiButtonLook::bordered:
+        break;
+    case UiButtonLook::prominent:
+    case UiButtonLook::prominentDestructive: {
+        // Filled with the accent colour (red for a destructive action), white text.
+        const QColor fill =
+            look == UiButtonLook::prominent ? uiColor(UiColor::accent, QPalette()) : uiSystemRed();
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: %1; color: white; border: 1px solid "
+                           "%2; border-radius: 5px; padding: 4px 16px; }"
+                           "QPushButton:pressed { background-color: %2; }"
+                           "QPushButton:disabled { background-color: %3; border-color: %3; "
+                           "color: rgba(255, 255, 255, 180); }")
+                .arg(fill.name(), fill.darker(120).name(),
+                     uiColorWithOpacity(fill, 0.35).name(QColor::HexArgb)));
+        break;
+    }
+    case UiButtonLook::borderedDestructive: {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, uiSystemRed());
+        button->setPalette(palette);
+        break;
+    }
+    }
+}

@@ -1,0 +1,114 @@
+#include "platform/LocalizedFormat.h"
+#include "platform/Localization.h"
+#include "support/QtPrinting.h"
+
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+namespace {
+using Kinds = QList<FormatArgumentKind>;
+constexpr FormatArgumentKind kText = FormatArgumentKind::text;
+constexpr FormatArgumentKind kInteger = FormatArgumentKind::integer;
+constexpr FormatArgumentKind kReal = FormatArgumentKind::real;
+} // namespace
+
+TEST(LocalizedFormat, FillsPlaceholdersByPosition)
+{
+    struct Row {
+        const char* format;
+        QList<FormatArgument> arguments;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"%@ of %@", {"AY", "1/2/24"}, "AY of 1/2/24"},
+        {"%d of %d", {3, 12}, "3 of 12"},
+        {"%lld clips", {(long long)9000000000LL}, "9000000000 clips"},
+        {"%ld", {-7}, "-7"},
+        {"%02d:%02d", {5, 7}, "05:07"},
+        {"%02d", {-3}, "-3"},
+        {"%.1f s", {2.26}, "2.3 s"},
+        {"%.2f", {1}, "1.00"},
+        {"%f", {0.5}, "0.500000"},
+        {"%2$@ %1$@", {"a", "b"}, "b a"},
+        {"100%% %@", {"x"}, "100% x"},
+        {"%s", {"plain"}, "plain"},
+        {"%5d|%-4@|", {42, "ab"}, "   42|ab  |"},
+        {"%x %X", {255, 255}, "ff FF"},
+        // Arguments of the wrong kind are converted, missing ones leave nothing.
+        {"%d", {"12"}, "12"},
+        {"%@", {12}, "12"},
+        {"%@ and %@", {"one"}, "one and "},
+        // A percent sign that starts no placeholder stays as written.
+        {"50% off", {}, "50% off"},
+        {"ends with %", {}, "ends with %"},
+        {"%q", {}, "%q"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(formatLocalized(QString::fromUtf8(row.format), row.arguments),
+                  QString::fromUtf8(row.expected))
+            << row.format;
+}
+
+// User text is only ever an argument: its own percent signs are never read.
+TEST(LocalizedFormat, ArgumentsAreNeverReadAsFormats)
+{
+    EXPECT_EQ(formatLocalized("No files match “%@”", {"%@%d%n%s%%"}),
+              QStringLiteral("No files match “%@%d%n%s%%”"));
+    EXPECT_EQ(formatLocalized("%@", {QString(10000, u'%')}).size(), 10000);
+}
+
+TEST(LocalizedFormat, ReportsArgumentKinds)
+{
+    bool conflict = false;
+    EXPECT_EQ(formatArgumentKinds("%@ · %@", &conflict), (Kinds{kText, kText}));
+    EXPECT_FALSE(conflict);
+    EXPECT_EQ(formatArgumentKinds("%2$d %1$@"), (Kinds{kText, kInteger}));
+    EXPECT_EQ(formatArgumentKinds("%.1f%%"), (Kinds{kReal}));
+    EXPECT_EQ(formatArgumentKinds("no placeholders, 100%"), Kinds{});
+    formatArgumentKinds("%1$@ %1$d", &conflict);
+    EXPECT_TRUE(conflict);
+}
+
+// Every entry of both tables takes the arguments its callers pass: a format key gets the same
+// kinds in English and Spanish and the kinds listed here, and a key that takes arguments must be
+// listed, so a translation can never ask for an argument of another kind.
+TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
+{
+    const QHash<QString, Kinds> formats = {
+        {"app.count.of.total", {kInteger, kInteger}},
+        {"app.file.modified", {kText, kText}},
+        {"app.no.files.match", {kText}},
+        {"court.anadir.n.marcas.fmt", {kInteger}},
+        {"court.anadir.n.marcas.nuevas.fmt", {kInteger}},
+        {"court.categorias.fmt", {kText}},
+        {"court.cualquiera.de.fmt", {kText}},
+        {"court.debe.incluir.fmt", {kText}},
+        {"court.descriptores.fmt", {kText}},
+        {"court.destino.fmt", {kText}},
+        {"court.n.con.coordenada.fmt", {kInteger}},
+        {"court.n.marcas.filtro.actual.fmt", {kInteger}},
+        {"court.n.nuevas.ya.en.lista.fmt", {kInteger, kInteger}},
+        {"court.n.sin.coordenada.fmt", {kInteger}},
+        {"court.n.tiros.fmt", {kInteger}},
+        {"court.no.se.pudo.guardar.la.imagen.fmt", {kText, kText}},
+        {"diagram.cuadro.n.fmt", {kInteger}},
+        {"Marcas con coordenada: %lld", {kInteger}},
+        {"production.copia.de.nombre.fmt", {kText}},
+        {"production.se.borrara.permanentemente.fmt", {kText}},
+    };
+    for (const QString& code : QStringList{"en", "es"}) {
+        for (const QString& key : localizationTableKeys(code)) {
+            const QString text = localizedAppString(key, code);
+            bool conflict = false;
+            const Kinds kinds = formatArgumentKinds(text, &conflict);
+            EXPECT_FALSE(conflict) << code.toStdString() << " " << key.toStdString();
+            EXPECT_EQ(kinds, formats.value(key))
+                << code.toStdString() << " " << key.toStdString() << ": " << text.toStdString();
+        }
+    }
+    for (auto it = formats.constBegin(); it != formats.constEnd(); ++it) {
+        EXPECT_NE(localizedAppString(it.key(), "en"), it.key()) << it.key().toStdString();
+        EXPECT_NE(localizedAppString(it.key(), "es"), it.key()) << it.key().toStdString();
+    }
+}

@@ -1,0 +1,181 @@
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "support/QtPrinting.h"
+#include "ui/KeyEventInfo.h"
+#include "ui/NameOrdering.h"
+#include "ui/UiStyle.h"
+#include "ui/UiSymbols.h"
+#include "ui/UiText.h"
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+TEST(KeyEventInfo, GivesTheOriginalKeyCodeOfTheSamePhysicalKey)
+{
+    struct Row {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        std::optional<int> code;
+        const char* characters;
+    };
+    const Row rows[] = {
+        {Qt::Key_A, Qt::NoModifier, "a", 0x00, "a"},
+        {Qt::Key_A, Qt::ShiftModifier, "A", 0x00, "A"},
+        {Qt::Key_C, Qt::ControlModifier, "\x03", 0x08, "c"},
+        {Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier, "\x16", 0x09, "V"},
+        {Qt::Key_G, Qt::NoModifier, "g", 0x05, "g"},
+        {Qt::Key_H, Qt::NoModifier, "h", 0x04, "h"},
+        {Qt::Key_1, Qt::NoModifier, "1", 0x12, "1"},
+        {Qt::Key_Exclam, Qt::ShiftModifier, "!", 0x12, "!"},
+        {Qt::Key_Question, Qt::ShiftModifier, "?", 0x2C, "?"},
+        {Qt::Key_Space, Qt::NoModifier, " ", 0x31, " "},
+        {Qt::Key_Return, Qt::NoModifier, "\r", 0x24, "\r"},
+        {Qt::Key_Enter, Qt::KeypadModifier, "\r", 0x4C, "\x03"},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b", 0x35, "\x1b"},
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", 0x33, "\x7f"},
+        {Qt::Key_Delete, Qt::NoModifier, "", 0x75, "\xef\x9c\xa8"},
+        {Qt::Key_Left, Qt::NoModifier, "", 0x7B, "\xef\x9c\x82"},
+        {Qt::Key_Right, Qt::NoModifier, "", 0x7C, "\xef\x9c\x83"},
+        {Qt::Key_Down, Qt::NoModifier, "", 0x7D, "\xef\x9c\x81"},
+        {Qt::Key_Up, Qt::NoModifier, "", 0x7E, "\xef\x9c\x80"},
+        {Qt::Key_1, Qt::KeypadModifier, "1", 0x53, "1"},
+        {Qt::Key_Ntilde, Qt::NoModifier, "ñ", 0x29, "ñ"},
+        {Qt::Key_Ntilde, Qt::ShiftModifier, "Ñ", 0x29, "Ñ"},
+        // A layout that reports no key value for the letter is known by its text.
+        {Qt::Key_unknown, Qt::NoModifier, "ñ", 0x29, "ñ"},
+        {Qt::Key_F1, Qt::NoModifier, "", 0x7A, "\xef\x9c\x84"},
+        {Qt::Key_Shift, Qt::ShiftModifier, "", std::nullopt, ""},
+    };
+    for (const Row& row : rows) {
+        const QKeyEvent event(QEvent::KeyPress, row.key, row.modifiers,
+                              QString::fromUtf8(row.text));
+        const KeyEventInfo info = keyEventInfo(event);
+        EXPECT_EQ(info.keyCode, row.code) << std::hex << row.key;
+        EXPECT_EQ(info.charactersIgnoringModifiers, QString::fromUtf8(row.characters))
+            << std::hex << row.key;
+        EXPECT_FALSE(info.isARepeat);
+    }
+    const QKeyEvent repeated(QEvent::KeyPress, Qt::Key_J, Qt::AltModifier | Qt::MetaModifier, "j",
+                             true);
+    const KeyEventInfo info = keyEventInfo(repeated);
+    EXPECT_TRUE(info.isARepeat);
+    EXPECT_TRUE(info.option);
+    EXPECT_TRUE(info.control);
+    EXPECT_FALSE(info.command);
+    EXPECT_TRUE(isKey(info, PlatformKeyCode::j));
+}
+
+TEST(KeyEventInfo, KnowsWhenATextFieldHasTheFocus)
+{
+    QWidget window;
+    auto* line = new QLineEdit(&window);
+    auto* text = new QTextEdit(&window);
+    auto* spin = new QSpinBox(&window);
+    auto* button = new QPushButton(&window);
+    EXPECT_TRUE(isTextInputFocused(line));
+    EXPECT_TRUE(isTextInputFocused(text));
+    EXPECT_TRUE(isTextInputFocused(spin));
+    EXPECT_FALSE(isTextInputFocused(button));
+    EXPECT_FALSE(isTextInputFocused(nullptr));
+}
+
+TEST(NameOrdering, OrdersNamesAsPeopleReadThem)
+{
+    UserDefaults::standard().setString(kLanguagePreferenceKey, "spanish");
+    QStringList names = {"partido 10", "Partido 2", "ataque", "Árbitro", "Zona", "partido 1"};
+    std::sort(names.begin(), names.end(), localizedStandardLessThan);
+    EXPECT_EQ(names,
+              (QStringList{"Árbitro", "ataque", "partido 1", "Partido 2", "partido 10", "Zona"}));
+    EXPECT_EQ(localizedStandardCompare("Foo", "foo"), 0);
+    UserDefaults::standard().remove(kLanguagePreferenceKey);
+}
+
+TEST(NameOrdering, FoldedSearchIgnoresCaseAndAccents)
+{
+    const std::tuple<const char*, const char*, bool> rows[] = {
+        {"Jugadas", "ju", true},      {"Ajuste", "JU", true},         {"Canción", "cancion", true},
+        {"CANCION", "canción", true}, {"Pick & roll", "k & r", true}, {"Defensa", "ataque", false},
+        {"anything", "", true},
+    };
+    for (const auto& [text, query, expected] : rows)
+        EXPECT_EQ(foldedContains(QString::fromUtf8(text), QString::fromUtf8(query)), expected)
+            << text << " / " << query;
+}
+
+TEST(UiStyle, TextStylesGrowFromCaptionToLargeTitle)
+{
+    const UiTextStyle order[] = {
+        UiTextStyle::caption, UiTextStyle::subheadline, UiTextStyle::body,      UiTextStyle::title3,
+        UiTextStyle::title2,  UiTextStyle::title,       UiTextStyle::largeTitle};
+    for (size_t i = 1; i < std::size(order); ++i)
+        EXPECT_LT(uiTextStylePixelSize(order[i - 1]), uiTextStylePixelSize(order[i]));
+    EXPECT_EQ(uiFont(UiTextStyle::headline).weight(), QFont::DemiBold);
+    EXPECT_EQ(uiFont(UiTextStyle::body).pixelSize(), 13);
+    EXPECT_EQ(uiColor(UiColor::secondary).alphaF() < 1.0, true);
+    EXPECT_EQ(uiColorWithOpacity(QColor(255, 0, 0, 128), 0.5).alpha(), 64);
+}
+
+// Every symbol the table names has an icon in the theme, and the drawn ones paint.
+TEST(UiSymbols, EverySymbolOfTheTableShows)
+{
+    const char* symbols[] = {"magnifyingglass",
+                             "xmark.circle.fill",
+                             "checkmark.circle.fill",
+                             "circle",
+                             "chevron.right",
+                             "ellipsis.circle",
+                             "pencil",
+                             "character.cursor.ibeam",
+                             "plus.square.on.square",
+                             "trash",
+                             "exclamationmark.triangle",
+                             "film.stack",
+                             "list.bullet.rectangle",
+                             "video.badge.plus",
+                             "folder",
+                             "link.circle",
+                             "folder.badge.plus",
+                             "square.stack.3d.up",
+                             "doc.text",
+                             "square.and.arrow.down",
+                             "doc.richtext",
+                             "questionmark.circle",
+                             "sportscourt.fill"};
+    for (const char* symbol : symbols) {
+        EXPECT_FALSE(uiSymbolIconName(symbol).isEmpty()) << symbol;
+        EXPECT_TRUE(uiHasSymbol(symbol)) << symbol;
+        const QPixmap pixmap = uiSymbolPixmap(symbol, 20, Qt::red);
+        const QImage image = pixmap.toImage();
+        bool painted = false;
+        for (int y = 0; y < image.height() && !painted; ++y)
+            for (int x = 0; x < image.width() && !painted; ++x)
+                painted = qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_TRUE(painted) << symbol;
+    }
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("breeze"));
+    EXPECT_FALSE(uiHasSymbol("no.such.symbol"));
+    QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    EXPECT_FALSE(uiPaintSymbol(painter, QRectF(0, 0, 10, 10), "no.such.symbol", Qt::red));
+}
+
+TEST(UiText, KeysAreLookedUpAndOtherTextsShownAsGiven)
+{
+    UserDefaults::standard().setString(kLanguagePreferenceKey, "english");
+    EXPECT_EQ(localizedIfKey("app.cancelar"), QStringLiteral("Cancel"));
+    EXPECT_EQ(localizedIfKey("app.cancelar now"), QStringLiteral("app.cancelar now"));
+    EXPECT_EQ(localizedIfKey("Partido 1.ay"), QStringLiteral("Partido 1.ay"));
+    EXPECT_EQ(localizedIfKey("app.no.such.key"), QStringLiteral("app.no.such.key"));
+    UserDefaults::standard().remove(kLanguagePreferenceKey);
+}
