@@ -143,7 +143,7 @@ QByteArray productionBytes()
     return dumpJsonDocument(production.toJson());
 }
 
-// One object of 128,000 keys (1.4 MB), as a damaged or hostile file may hold.
+// One object of 128,000 keys (1.9 MB), as a damaged or hostile file may hold.
 QByteArray manyKeysBytes()
 {
     QByteArray text = "{";

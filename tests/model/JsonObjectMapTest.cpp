@@ -10,7 +10,7 @@
 
 namespace {
 
-// {"k0":0,"k1":1,...}: 128,000 keys make 1.4 MB of text.
+// {"k0":0,"k1":1,...}: 128,000 keys make 1.9 MB of text.
 std::string manyKeysObject(int count, const std::string& prefix = "k", bool textValues = false)
 {
     std::string text = "{";

@@ -260,7 +260,7 @@ TEST_F(DamagedDocuments, EditorPlaybookSettingsAndSidecarReadersSurvive)
 
 namespace {
 
-// The document with `count` more keys at its top level: 128,000 make 1.4 MB.
+// The document with `count` more keys at its top level: 128,000 make 1.9 MB.
 QByteArray withManyKeys(const QByteArray& bytes, int count)
 {
     QByteArray junk;
