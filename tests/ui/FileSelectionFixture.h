@@ -38,7 +38,7 @@ protected:
         services.notifications = &notifications;
         services.timings = {0, 0, 0};
         state = std::make_unique<AppState>(services);
-        documents = std::make_unique<AppStateFileSelectionDocuments>(*state, *store);
+        documents = std::make_unique<AppStateFileSelectionDocuments>(*state);
         notifications.observe(PersistenceNotification::didFail, &receiver,
                               [this](const QVariantMap& info) {
                                   if (auto alert = PersistenceFailureAlert::fromUserInfo(info))
