@@ -3,12 +3,14 @@
 #include "state/AppStateModel.h"
 #include "state/AppStatePlayer.h"
 #include "state/AppStateTypes.h"
+#include "state/WiFiSendableProductionList.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -226,7 +228,6 @@ public:
     void updateMarkTimes(const QUuid& markId, qint64 inMs, qint64 outMs);
     void scheduleMarkMutationSideEffects(MarkMutationSideEffects effects);
     void runPendingMarkMutationSideEffects();
-    void deleteDescriptorFromAnalysis(const QUuid& descriptorId);
     void finishMarkingSave();
     // Records a play of a playbook on a mark (a system tagged from the picker); nothing when no
     // mark has the id (AppStatePlayLinks.cpp).
@@ -242,7 +243,6 @@ public:
     QUuid findOrCreateTaxonomyEntry(const QString& name,
                                     const std::optional<QString>& preferredColor,
                                     TaxonomyListTarget target);
-    Descriptor findOrCreateDescriptor(const QString& name);
     static QString randomTaxonomyColorHex();
 
     // --- Button layouts (AppStateLayouts.cpp) ----------------------------------------------
@@ -305,16 +305,16 @@ public:
     std::optional<Media> mediaForId(const QUuid& mediaId) const;
     std::optional<TaxonomyListKind> taxonomyListKind(const QString& listName) const;
     QList<ProductionItem> productionItemsFromMarks(const MarkList& marks) const;
-    QList<ProductionList> normalizedManualLists(const QList<ProductionList>& lists);
+    QList<ProductionList> normalizeLoadedProductionLists(const QList<ProductionList>& lists);
     static void renumberItemPositions(ProductionList& list);
-    void appendItemCopies(const QList<ProductionItem>& items, ProductionList& list) const;
+    void appendDuplicatedItems(const QList<ProductionItem>& items, ProductionList& list) const;
     struct MarkChanges {
         int newCount = 0;
         int removedCount = 0;
     };
-    MarkChanges productionMarkChanges(const MarkList& marks,
-                                      const QList<ProductionList>& lists) const;
-    std::optional<MediaIdTextMap> videoFilenamesByMediaId(const QSet<QUuid>& mediaIds);
+    MarkChanges detectProductionMarkChanges(const MarkList& marks,
+                                            const QList<ProductionList>& lists) const;
+    std::optional<MediaIdTextMap> videoFilenamesForMediaIds(const QSet<QUuid>& mediaIds);
     void syncProductionListsToAnalysisSnapshot(const QUuid& mediaId);
 
     // --- Seeding and synchronising lists (AppStateListSync.cpp) -----------------------------
@@ -376,6 +376,45 @@ public:
     static ProductionList productionListCopy(const ProductionList& list, const QString& name);
     void openStandaloneProduction(const QString& name);
     void createStandaloneProduction(const QString& name);
+
+    // --- Analysis and production documents (AppStateFileOperations.cpp) ---------------------
+    void deleteAnalysis(const QUuid& mediaId);
+    void renameAnalysis(const QUuid& mediaId, const QString& newVideoName);
+    void renameProduction(const QUuid& mediaId, const QString& newName);
+    void renameStandaloneProduction(const std::optional<QString>& currentName,
+                                    const QString& newName);
+    void clearActiveSession();
+    static bool analysisOpenedMoreRecently(const AnalysisSnapshot& first,
+                                           const AnalysisSnapshot& second);
+    bool analysisHasVideoReference(const QUuid& mediaId) const;
+
+    // --- Descriptor edits of the player picker (AppStateDescriptorEdits.cpp) -----------------
+    std::optional<Descriptor> findOrCreateDescriptor(const QString& name,
+                                                     const std::optional<QString>& colorHex = {});
+    std::optional<Descriptor> renameDescriptor(const QUuid& descriptorId, const QString& newName);
+    int markCountForDescriptor(const QUuid& descriptorId) const;
+    bool deleteDescriptorFromAnalysis(const QUuid& descriptorId);
+
+    // --- Court request of a panel (AppStateCourtRequest.cpp) ---------------------------------
+    bool buttonLayoutRequestsCourtCoordinates(const QString& layoutName);
+
+    // --- Production list and item helpers (AppStateProductionHelpers.cpp) --------------------
+    static ProductionItem makeClipItem(qsizetype index, const Mark& mark);
+    static QHash<QUuid, MarkList> groupMarksByCategoryId(const MarkList& marks);
+    static QStringList categoryListNameCandidates(const Category& category);
+    bool itemSharesCategoryWithMark(const ProductionItem& item, const Mark& mark) const;
+    void setDisplayCategoryNameForItems(const QUuid& listId, const QList<QUuid>& itemIds,
+                                        const std::optional<QString>& name);
+    void replaceProductionList(const ProductionList& list);
+
+    // --- Production snapshot building blocks (AppStateSnapshots.cpp) -------------------------
+    MarkList marksForMarkIds(const QSet<QUuid>& markIds);
+    QList<ProductionList> wiFiSendableManualLists() const;
+
+    // --- Production sent to the tablet (AppStateWiFiSnapshot.cpp) ----------------------------
+    QList<WiFiSendableProductionList> wiFiSendableProductionLists() const;
+    std::optional<ProductionSnapshot>
+    productionSnapshotForWiFiSend(const std::optional<QList<QUuid>>& listIds);
 
 signals:
     void mediaItemsChanged();
@@ -452,6 +491,14 @@ private:
         DescriptorList descriptors;
     };
     UsedMarks usedMarksOfManualLists() const;
+
+    // The production file at activeProductionFileURL, brought up to date, when it is one.
+    std::optional<ProductionSnapshot> productionAtActiveFile();
+    // After a rename wrote the production to another file: removes the file it was read from
+    // when that still holds this production.
+    void removeReplacedProductionFile(
+        const QUrl& readFrom, const QUrl& written,
+        const std::function<bool(const ProductionSnapshot&)>& isThisProduction);
 
     AppStateServices m_services;
     AppStateStorage* m_storage = nullptr;

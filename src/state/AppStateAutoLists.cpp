@@ -55,10 +55,9 @@ void AppState::buildAutoLists() const
     };
 
     // Groups in the order of the taxonomy, so that the lists come out in a stable order.
-    QHash<QUuid, MarkList> byCategory;
+    const QHash<QUuid, MarkList> byCategory = groupMarksByCategoryId(m_marks);
     QHash<QUuid, MarkList> byDescriptor;
     for (const Mark& mark : m_marks) {
-        byCategory[mark.categoryId].append(mark);
         for (const QUuid& descriptorId : mark.descriptorIds)
             byDescriptor[descriptorId].append(mark);
     }

@@ -146,10 +146,10 @@ void AppState::loadProduction(const std::optional<QUuid>& mediaIdArgument,
         logListDump(lists);
     }
 
-    const MarkChanges changes = productionMarkChanges(marks, lists);
+    const MarkChanges changes = detectProductionMarkChanges(marks, lists);
     m_lastLoadedProductionHadMarkChanges = changes.newCount > 0 || changes.removedCount > 0;
     setMarks(marks);
-    m_manualLists = normalizedManualLists(lists);
+    m_manualLists = normalizeLoadedProductionLists(lists);
     setActiveProductionListId(activeListId);
     if (embedded)
         mergeEmbeddedAnalysis(embedded->marks, embedded->categories, embedded->descriptors);

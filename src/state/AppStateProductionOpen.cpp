@@ -60,7 +60,7 @@ void AppState::assignProductionMediaMaps(const ProductionSnapshot& snapshot)
 
 void AppState::adoptSnapshotLists(const ProductionSnapshot& snapshot)
 {
-    m_manualLists = normalizedManualLists(snapshot.manualLists);
+    m_manualLists = normalizeLoadedProductionLists(snapshot.manualLists);
     setActiveProductionListId(snapshot.activeListId);
     m_autoListCustomNames = snapshot.autoListCustomNames;
     m_deletedAutoListIds =

@@ -161,7 +161,7 @@ void AppState::persistCurrentProductionSnapshot()
             if (existing)
                 m_storage->saveProduction(*existing, m_activeProductionFileURL, true);
         }
-        MediaIdTextMap names = videoFilenamesByMediaId(mediaIds).value_or(MediaIdTextMap{});
+        MediaIdTextMap names = videoFilenamesForMediaIds(mediaIds).value_or(MediaIdTextMap{});
         for (auto it = m_productionMediaIdToFilename.cbegin();
              it != m_productionMediaIdToFilename.cend(); ++it) {
             if (!names.contains(it.key()))
@@ -205,7 +205,7 @@ void AppState::persistCurrentProductionSnapshot()
                     QString::number(used.categories.size()) + QStringLiteral(" categorías"));
     }
     mediaIds.insert(mediaId);
-    snapshot.mediaIdToVideoFilename = videoFilenamesByMediaId(mediaIds);
+    snapshot.mediaIdToVideoFilename = videoFilenamesForMediaIds(mediaIds);
     const MediaIdTextMap paths = resolvedVideoPathsForSave(std::nullopt);
     if (!paths.isEmpty())
         snapshot.mediaIdToResolvedVideoPath = paths;

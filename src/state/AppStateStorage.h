@@ -88,4 +88,24 @@ public:
 
     // Lists with their legacy per-item sidecar data embedded and resolved.
     virtual QList<ProductionList> embeddingLegacySidecars(const QList<ProductionList>& lists) = 0;
+
+    // Renames and deletions of whole documents. Writes finish before anything is removed, and
+    // the analyses still waiting in the save queue reach the disk first.
+    //
+    // Writes the analysis under the file of its (new) video name, then removes the media's other
+    // analysis files; a failed write removes nothing and becomes a failure alert.
+    virtual void renameAnalysisFile(const AnalysisSnapshot& snapshot,
+                                    AnalysisFileTypeMarker marker) = 0;
+    // Removes every analysis file of the media.
+    virtual void deleteAnalysis(const QUuid& mediaId) = 0;
+    // The one write path of production files: the snapshot goes to `target`, or to the first
+    // free numbered name beside it when another document holds that one. The file written, or
+    // nothing after a failure (reported as a failure alert).
+    virtual std::optional<QUrl> writeProduction(const ProductionSnapshot& snapshot,
+                                                const QUrl& target) = 0;
+    // Removes the production files kept under the name ("<name>.pr" and its "_actions" and
+    // "_players" forms) that decode and that `isSameProduction` accepts; never `keptFile`.
+    virtual void
+    deleteProduction(const QString& name, const QUrl& keptFile,
+                     const std::function<bool(const ProductionSnapshot&)>& isSameProduction) = 0;
 };

@@ -4,7 +4,10 @@
 #include "storage/AnalysisDiskSaveQueue.h"
 #include "storage/PersistenceManager.h"
 #include "storage/ProductionDiskSaveQueue.h"
+#include "storage/ProductionFileNames.h"
 #include "storage/StorageFiles.h"
+
+#include <QDir>
 
 namespace {
 
@@ -219,4 +222,49 @@ PersistenceAppStateStorage::embeddingLegacySidecars(const QList<ProductionList>&
         list.items = PersistenceManager::resolveProductionItems(list.items);
     }
     return result;
+}
+
+void PersistenceAppStateStorage::renameAnalysisFile(const AnalysisSnapshot& snapshot,
+                                                    AnalysisFileTypeMarker marker)
+{
+    // A queued save of the old name must land before the old files go, not after.
+    m_analysisQueue.waitUntilIdle();
+    m_store.renameAnalysisFile(snapshot, marker);
+}
+
+void PersistenceAppStateStorage::deleteAnalysis(const QUuid& mediaId)
+{
+    m_analysisQueue.waitUntilIdle();
+    m_store.deleteAnalysis(mediaId);
+}
+
+std::optional<QUrl> PersistenceAppStateStorage::writeProduction(const ProductionSnapshot& snapshot,
+                                                                const QUrl& target)
+{
+    // Written now, after the queued writes, so that none of them lands over it later and the
+    // caller learns whether it reached the disk before it removes anything.
+    m_productionQueue.waitUntilIdle();
+    const auto written = m_store.writeProductionFile(snapshot, target.toLocalFile());
+    if (!written)
+        return std::nullopt;
+    return QUrl::fromLocalFile(*written);
+}
+
+void PersistenceAppStateStorage::deleteProduction(
+    const QString& name, const QUrl& keptFile,
+    const std::function<bool(const ProductionSnapshot&)>& isSameProduction)
+{
+    m_productionQueue.waitUntilIdle();
+    const QString kept = keptFile.toLocalFile();
+    const QString stem = PersistenceManager::sanitizedFileName(deletingPathExtension(name));
+    for (const QString& fileName : productionCandidateFileNames(stem)) {
+        const QString path = QDir(m_store.productionFolder()).filePath(fileName);
+        if (!kept.isEmpty() && isSameFile(path, kept))
+            continue;
+        // Another document, or a damaged one, is never removed unread.
+        const std::optional<ProductionSnapshot> snapshot =
+            readProductionFile(QUrl::fromLocalFile(path));
+        if (snapshot && isSameProduction(*snapshot))
+            m_store.deleteProductionFile(path);
+    }
 }

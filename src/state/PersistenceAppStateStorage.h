@@ -55,6 +55,14 @@ public:
                         bool persist) override;
     std::optional<ProductionSnapshot> deleteProductionFile(const QUrl& fileUrl) override;
     QList<ProductionList> embeddingLegacySidecars(const QList<ProductionList>& lists) override;
+    void renameAnalysisFile(const AnalysisSnapshot& snapshot,
+                            AnalysisFileTypeMarker marker) override;
+    void deleteAnalysis(const QUuid& mediaId) override;
+    std::optional<QUrl> writeProduction(const ProductionSnapshot& snapshot,
+                                        const QUrl& target) override;
+    void deleteProduction(
+        const QString& name, const QUrl& keptFile,
+        const std::function<bool(const ProductionSnapshot&)>& isSameProduction) override;
 
 private:
     PersistenceManager& m_store;

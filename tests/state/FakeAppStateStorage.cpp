@@ -363,3 +363,39 @@ FakeAppStateStorage::embeddingLegacySidecars(const QList<ProductionList>& lists)
 {
     return lists;
 }
+
+void FakeAppStateStorage::renameAnalysisFile(const AnalysisSnapshot& snapshot,
+                                             AnalysisFileTypeMarker marker)
+{
+    // Files are named by media id here, so a rename rewrites the one file.
+    saveAnalysis(snapshot, marker);
+}
+
+void FakeAppStateStorage::deleteAnalysis(const QUuid& mediaId)
+{
+    deletedAnalyses.append(mediaId);
+    QFile::remove(analysisFilePath(mediaId));
+}
+
+std::optional<QUrl> FakeAppStateStorage::writeProduction(const ProductionSnapshot& snapshot,
+                                                         const QUrl& target)
+{
+    const QUrl written = enqueueProductionWrite(snapshot, target);
+    writtenProductions.append(written);
+    return written;
+}
+
+void FakeAppStateStorage::deleteProduction(
+    const QString& name, const QUrl& keptFile,
+    const std::function<bool(const ProductionSnapshot&)>& isSameProduction)
+{
+    const QString cleaned = AppState::cleanedProductionName(name);
+    for (const char* suffix : {".pr", "_actions.pr", "_players.pr"}) {
+        const QString path = QDir(m_root).filePath("Produccion/" + cleaned + suffix);
+        if (QFileInfo(path) == QFileInfo(keptFile.toLocalFile()))
+            continue;
+        if (const auto snapshot = readProduction(QUrl::fromLocalFile(path));
+            snapshot && isSameProduction(*snapshot))
+            QFile::remove(path);
+    }
+}
