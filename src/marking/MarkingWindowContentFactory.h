@@ -25,7 +25,8 @@ enum class MarkingWindowContentKind {
     systemPicker,
     playerPicker,
     buttonPanelEdit,
-    // The button panel over the main viewer.
+    // The button panel over the main viewer. It covers the video: mouse presses on its empty
+    // parts must be ignored (QEvent::ignore) so that they reach the video under it.
     viewerButtonPanel,
 };
 
