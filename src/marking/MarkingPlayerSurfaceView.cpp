@@ -76,8 +76,12 @@ MarkingPlayerSurfaceView::MarkingPlayerSurfaceView(const Inputs& inputs, QWidget
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("markingPlayerSurfaceView"));
+    // Not laid out yet: nothing is shown until the host gives it a size.
+    resize(0, 0);
     m_playerView = new LayoutAwarePlayerView(this);
+    m_playerView->resize(0, 0);
     m_tapCatcher = new MarkingVideoTapCatcherView(this);
+    m_tapCatcher->resize(0, 0);
     m_tapCatcher->raise();
     applyInputs(inputs);
     m_lastSurfaceLayoutGeneration = inputs.surfaceLayoutGeneration;
