@@ -95,7 +95,7 @@ void MarkingMultiWindowManager::showAuxiliaryWindow(Kind kind, MarkingWorkspaceS
     auto* window = new MarkingWorkspaceWindow(MarkingWorkspaceWindow::Level::normal);
     window->setObjectName(QStringLiteral("markingAuxiliaryWindow.") + rawValue(kind));
     window->setWindowTitle(windowTitle(kind));
-    window->setMinimumSize(minimumSize(kind).toSize());
+    window->setFrameMinimumSize(minimumSize(kind));
 
     MarkingWindowContentContext context = contentContext(session, viewModel, store);
     if (kind == Kind::buttonPanel)
@@ -158,14 +158,14 @@ void MarkingMultiWindowManager::fitButtonPanelWindowToContent(MarkingWorkspaceWi
     const QRectF visible = visibleFrameOf(window).value_or(QRectF(0, 0, 1440, 900));
     QSizeF needed;
     const std::optional<QRectF> grown = G::fittedButtonPanelFrame(
-        window->frame(), fitting, QSizeF(window->minimumSize()), visible, &needed);
+        window->frame(), fitting, window->frameMinimumSize(), visible, &needed);
     if (grown) {
         window->setFrame(*grown);
         saveAuxiliaryFrame(Kind::buttonPanel, *grown);
     }
-    const QSize minimum(std::max(window->minimumWidth(), int(std::ceil(needed.width()))),
-                        std::max(window->minimumHeight(), int(std::ceil(needed.height()))));
-    window->setMinimumSize(minimum);
+    window->setFrameMinimumSize(
+        QSizeF(std::max(window->frameMinimumSize().width(), needed.width()),
+               std::max(window->frameMinimumSize().height(), needed.height())));
 }
 
 void MarkingMultiWindowManager::presentAuxiliaryWindow(Kind kind)
@@ -218,7 +218,7 @@ void MarkingMultiWindowManager::toggleAuxiliaryWindow(Kind kind)
         return;
     // Shown again where it can be seen.
     const QRectF visible = visibleFrameOf(window).value_or(QRectF(0, 0, 1440, 900));
-    const QRectF fitted = G::fitToScreen(window->frame(), QSizeF(window->minimumSize()), visible);
+    const QRectF fitted = G::fitToScreen(window->frame(), window->frameMinimumSize(), visible);
     if (fitted != window->frame()) {
         window->setFrame(fitted);
         saveAuxiliaryFrame(kind, fitted);

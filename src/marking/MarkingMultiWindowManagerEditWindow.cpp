@@ -84,8 +84,8 @@ void MarkingMultiWindowManager::showButtonPanelEditWindow()
     };
     MarkingWorkspaceWindow* window = makeToolWindow(titled(QStringLiteral("marking.editar.botonera")),
                                                     QStringLiteral("markingButtonPanelEditWindow"));
-    window->setMinimumSize(G::editWindowMinimumSize.toSize());
-    window->setMaximumSize(G::editWindowMaximumSize.toSize());
+    window->setFrameMinimumSize(G::editWindowMinimumSize);
+    window->setFrameMaximumSize(G::editWindowMaximumSize);
     window->setContent(makeContent(MarkingWindowContentKind::buttonPanelEdit, context, window));
 
     MarkingWorkspaceWindow* panel = m_windows.value(MarkingAuxiliaryWindowKind::buttonPanel);

@@ -173,7 +173,12 @@ void MarkingMultiWindowManager::raiseWorkspaceGroup(QWidget* window)
         if (member != window && member->isVisible())
             member->raise();
     }
-    makeWindowKeyAndFront(window);
+    // The window is key already: asking again would queue another activation behind the ones
+    // still pending, and windows would take turns for ever.
+    if (window->isActiveWindow())
+        window->raise();
+    else
+        makeWindowKeyAndFront(window);
     keepButtonPanelEditWindowInFront();
     m_isRaisingWorkspaceGroup = false;
     returnKeyFocusToButtonPanel(window);

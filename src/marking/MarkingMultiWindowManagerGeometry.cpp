@@ -161,7 +161,7 @@ void MarkingMultiWindowManager::applyLayoutPreset(MarkingWorkspaceLayoutPreset p
         MarkingWorkspaceWindow* window = m_windows.value(kind);
         if (!window)
             continue;
-        const QRectF fitted = G::fitToScreen(computed, QSizeF(window->minimumSize()), *visible);
+        const QRectF fitted = G::fitToScreen(computed, window->frameMinimumSize(), *visible);
         window->setFrame(fitted);
         saveAuxiliaryFrame(kind, fitted);
     }

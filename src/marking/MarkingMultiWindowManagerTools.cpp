@@ -131,7 +131,7 @@ void MarkingMultiWindowManager::showTrimEditorWindow(MarkingWorkspaceSession& se
     MarkingWorkspaceWindow* window = makeToolWindow(titled(QStringLiteral("marking.ajustar.in.out")),
                                                     QStringLiteral("markingTrimEditorWindow"));
     window->setBlackBackground();
-    window->setMinimumSize(1100, 680);
+    window->setFrameMinimumSize(QSizeF(1100, 680));
     window->setContent(makeContent(MarkingWindowContentKind::trimEditor, context, window));
     const QRectF visible = mainVisibleFrame().value_or(StoredWindowFrame::fallbackVisibleFrame());
     window->setFrame(centredFrame({1260, 840}, visible));
@@ -249,7 +249,7 @@ void MarkingMultiWindowManager::presentPlayDiagramWindow(
     const QSizeF size = main ? QSizeF(std::max(0.92 * main->width(), 1180.0),
                                       std::max(0.88 * main->height(), 720.0))
                              : QSizeF(1400, 900);
-    window->setMinimumSize(size.toSize());
+    window->setFrameMinimumSize(size);
     window->setContent(makeContent(MarkingWindowContentKind::playDiagram, context, window));
     window->setFrame(centredFrame(size, main.value_or(StoredWindowFrame::fallbackVisibleFrame())));
 

@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <utility>
+
 namespace {
 
 Qt::WindowFlags flagsFor(MarkingWorkspaceWindow::Level level)
@@ -54,7 +57,42 @@ QRectF MarkingWorkspaceWindow::frame() const
 
 void MarkingWorkspaceWindow::setFrame(const QRectF& frame)
 {
+    applySizeLimits();
     StoredWindowFrame::setFrame(this, frame);
+    if (!isVisible())
+        m_frameBeforeDecorations = frame;
+}
+
+void MarkingWorkspaceWindow::setFrameMinimumSize(const QSizeF& size)
+{
+    m_frameMinimum = size;
+    applySizeLimits();
+}
+
+void MarkingWorkspaceWindow::setFrameMaximumSize(const QSizeF& size)
+{
+    m_frameMaximum = size;
+    applySizeLimits();
+}
+
+void MarkingWorkspaceWindow::applySizeLimits()
+{
+    const QSize decorations = frameGeometry().size() - geometry().size();
+    if (!m_frameMinimum.isEmpty())
+        setMinimumSize(std::max(0, int(std::ceil(m_frameMinimum.width())) - decorations.width()),
+                       std::max(0, int(std::ceil(m_frameMinimum.height())) - decorations.height()));
+    if (!m_frameMaximum.isEmpty())
+        setMaximumSize(std::max(1, int(m_frameMaximum.width()) - decorations.width()),
+                       std::max(1, int(m_frameMaximum.height()) - decorations.height()));
+}
+
+void MarkingWorkspaceWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    applySizeLimits();
+    if (const std::optional<QRectF> frame = std::exchange(m_frameBeforeDecorations, std::nullopt);
+        frame && frame->toRect() != this->frame().toRect())
+        StoredWindowFrame::setFrame(this, *frame);
 }
 
 void MarkingWorkspaceWindow::makeKeyAndOrderFront()

@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <optional>
+
 class QVBoxLayout;
 
 // What a window of the marking workspace tells its owner. A delegate is cleared before a window
@@ -39,6 +41,11 @@ public:
     // The frame in bottom-left coordinates, title bar included.
     QRectF frame() const;
     void setFrame(const QRectF& frame);
+    // The smallest and largest frames, title bar included; the client limits follow the
+    // decorations once the window manager has drawn them.
+    QSizeF frameMinimumSize() const { return m_frameMinimum; }
+    void setFrameMinimumSize(const QSizeF& size);
+    void setFrameMaximumSize(const QSizeF& size);
     // Shows, raises and activates.
     void makeKeyAndOrderFront();
     // Shows and raises without taking the keyboard.
@@ -53,12 +60,19 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void applySizeLimits();
+
     Level m_level;
     MarkingWorkspaceWindowDelegate* m_delegate = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QPointer<QWidget> m_content;
+    // A frame set before the decorations were known, applied again once they are.
+    std::optional<QRectF> m_frameBeforeDecorations;
+    QSizeF m_frameMinimum;
+    QSizeF m_frameMaximum;
 };
 
 // Makes a window key and brings it forward, whatever its class.

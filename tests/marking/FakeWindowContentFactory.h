@@ -1,0 +1,124 @@
+#pragma once
+
+#include "marking/MarkingButtonPanelLayout.h"
+#include "marking/MarkingOverlayTextPainter.h"
+#include "marking/MarkingWindowContentFactory.h"
+#include "marking/MarkingWorkspaceSession.h"
+
+#include <QList>
+#include <QPainter>
+#include <QWidget>
+
+#include <memory>
+
+// A button panel layout model that only keeps its flags.
+class ContentFactoryLayoutModel : public MarkingButtonPanelLayout {
+public:
+    QString currentLayoutName() const override { return name; }
+    QList<ButtonDefinition> buttons() const override { return {}; }
+    bool editingMode() const override { return editing; }
+    void setEditingMode(bool value) override { editing = value; }
+    void notifyEditingModeChanged(bool value) override
+    {
+        if (onEditingModeChanged)
+            onEditingModeChanged(value);
+    }
+    void setShowingLayoutPicker(bool value) override { showingLayoutPicker = value; }
+    void setShowingBulkEditSheet(bool value) override { showingBulkEditSheet = value; }
+    void saveCurrentLayout() override { ++saves; }
+
+    QString name = QStringLiteral("default");
+    bool editing = false;
+    bool showingLayoutPicker = false;
+    bool showingBulkEditSheet = false;
+    int saves = 0;
+    std::function<void(bool)> onEditingModeChanged;
+};
+
+// Makes a plain widget named after each kind (with a fitting size of its own) and remembers
+// the contexts it was handed; the layout model it makes ends editing on the session as the real
+// one's callback does.
+class FakeWindowContentFactory : public MarkingWindowContentFactory {
+public:
+    struct Made {
+        MarkingWindowContentKind kind;
+        std::function<void()> dismiss;
+        std::function<bool()> isPresented;
+        std::function<void(bool)> setPresented;
+        std::optional<PlayDiagramEditorContext> diagram;
+    };
+
+    QWidget* makeContent(MarkingWindowContentKind kind, const MarkingWindowContentContext& context,
+                         QWidget* parent) override
+    {
+        made.append({kind, context.dismiss, context.isPresented, context.setPresented,
+                     context.playDiagramContext});
+        auto* widget = new SizedWidget(parent);
+        widget->setObjectName(QStringLiteral("content.%1").arg(int(kind)));
+        widget->hint = kind == MarkingWindowContentKind::buttonPanel ? buttonPanelFitting
+                                                                      : QSize(200, 100);
+        return widget;
+    }
+
+    void ensureButtonPanelLayoutModel(MarkingWorkspaceSession& session, AppState&) override
+    {
+        if (session.buttonPanelLayoutModel)
+            return;
+        auto model = std::make_shared<ContentFactoryLayoutModel>();
+        MarkingWorkspaceSession* raw = &session;
+        model->onEditingModeChanged = [raw](bool editing) {
+            raw->setIsButtonPanelEditingMode(editing);
+            if (editing && raw->windowManager())
+                raw->windowManager()->showButtonPanelEditWindow();
+        };
+        session.buttonPanelLayoutModel = model;
+        ++modelsMade;
+    }
+
+    MarkingOverlayTextPainter* overlayTextPainter() override { return painter; }
+
+    int count(MarkingWindowContentKind kind) const
+    {
+        int n = 0;
+        for (const Made& entry : made)
+            n += entry.kind == kind;
+        return n;
+    }
+    const Made* last(MarkingWindowContentKind kind) const
+    {
+        for (qsizetype i = made.size() - 1; i >= 0; --i) {
+            if (made[i].kind == kind)
+                return &made[i];
+        }
+        return nullptr;
+    }
+
+    QList<Made> made;
+    QSize buttonPanelFitting{300, 200};
+    int modelsMade = 0;
+    MarkingOverlayTextPainter* painter = nullptr;
+
+private:
+    class SizedWidget : public QWidget {
+    public:
+        using QWidget::QWidget;
+        QSize sizeHint() const override { return hint; }
+        QSize hint;
+    };
+};
+
+// Records where the viewer asks for the burnt-in texts.
+class RecordingOverlayTextPainter : public MarkingOverlayTextPainter {
+public:
+    void paint(QPainter& painter, const QPointF& origin,
+               const MarkingOverlayTextBlock& block) override
+    {
+        ++paints;
+        lastOrigin = origin;
+        lastBlock = block;
+        painter.fillRect(QRectF(origin, QSizeF(40, 12)), Qt::yellow);
+    }
+    int paints = 0;
+    QPointF lastOrigin;
+    MarkingOverlayTextBlock lastBlock;
+};
