@@ -1,6 +1,6 @@
 #include "marking/MarkingMultiWindowManager.h"
 
-#include "marking/MarkingButtonPanelLayout.h"
+#include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "marking/MarkingWindowContentFactory.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "marking/MarkingWorkspaceWindow.h"

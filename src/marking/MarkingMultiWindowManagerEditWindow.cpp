@@ -1,7 +1,7 @@
 #include "marking/MarkingMultiWindowManager.h"
 
 #include "buttonpanel/ButtonPanelEditFrame.h"
-#include "marking/MarkingButtonPanelLayout.h"
+#include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "marking/MarkingWindowContentFactory.h"
 #include "marking/MarkingWorkspaceGeometry.h"
 #include "marking/MarkingWorkspaceSession.h"
@@ -19,7 +19,7 @@ namespace {
 class ButtonPanelEditWindowDelegate final : public MarkingWorkspaceWindowDelegate {
 public:
     ButtonPanelEditWindowDelegate(MarkingWorkspaceSession& session,
-                                  std::weak_ptr<MarkingButtonPanelLayout> layoutModel,
+                                  std::weak_ptr<ButtonPanelLayoutModel> layoutModel,
                                   std::function<void(QWidget*)> onClose)
         : m_session(&session), m_layoutModel(std::move(layoutModel)), m_onClose(std::move(onClose))
     {
@@ -27,7 +27,7 @@ public:
     void windowWillClose(QWidget* window) override
     {
         const QPointer<MarkingWorkspaceSession> session = m_session;
-        const std::shared_ptr<MarkingButtonPanelLayout> model = m_layoutModel.lock();
+        const std::shared_ptr<ButtonPanelLayoutModel> model = m_layoutModel.lock();
         const auto onClose = m_onClose; // the handling drops this delegate
         onClose(window);
         if (session)
@@ -38,7 +38,7 @@ public:
 
 private:
     QPointer<MarkingWorkspaceSession> m_session;
-    std::weak_ptr<MarkingButtonPanelLayout> m_layoutModel;
+    std::weak_ptr<ButtonPanelLayoutModel> m_layoutModel;
     std::function<void(QWidget*)> m_onClose;
 };
 

@@ -1,7 +1,7 @@
 #include "marking/MarkingWorkspaceSession.h"
 
 #include "marking/MarkingButtonPanelFiles.h"
-#include "marking/MarkingButtonPanelLayout.h"
+#include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "marking/MarkingKeyMonitor.h"
 #include "platform/NotificationCenter.h"
 #include "state/AppState.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marking/MarkingButtonPanelLayout.h"
+#include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "marking/MarkingOverlayTextPainter.h"
 #include "marking/MarkingWindowContentFactory.h"
 #include "marking/MarkingWorkspaceSession.h"
@@ -11,33 +11,9 @@
 
 #include <memory>
 
-// A button panel layout model that only keeps its flags.
-class ContentFactoryLayoutModel : public MarkingButtonPanelLayout {
-public:
-    QString currentLayoutName() const override { return name; }
-    QList<ButtonDefinition> buttons() const override { return {}; }
-    bool editingMode() const override { return editing; }
-    void setEditingMode(bool value) override { editing = value; }
-    void notifyEditingModeChanged(bool value) override
-    {
-        if (onEditingModeChanged)
-            onEditingModeChanged(value);
-    }
-    void setShowingLayoutPicker(bool value) override { showingLayoutPicker = value; }
-    void setShowingBulkEditSheet(bool value) override { showingBulkEditSheet = value; }
-    void saveCurrentLayout() override { ++saves; }
-
-    QString name = QStringLiteral("default");
-    bool editing = false;
-    bool showingLayoutPicker = false;
-    bool showingBulkEditSheet = false;
-    int saves = 0;
-    std::function<void(bool)> onEditingModeChanged;
-};
-
 // Makes a plain widget named after each kind (with a fitting size of its own) and remembers
-// the contexts it was handed; the layout model it makes ends editing on the session as the real
-// one's callback does.
+// the contexts it was handed. The layout model it makes is the real one over the test's store;
+// its editing callback starts and ends editing on the session as the button panel's does.
 class FakeWindowContentFactory : public MarkingWindowContentFactory {
 public:
     struct Made {
@@ -60,11 +36,16 @@ public:
         return widget;
     }
 
+    explicit FakeWindowContentFactory(PersistenceManager& persistence) : m_persistence(persistence)
+    {
+    }
+
     void ensureButtonPanelLayoutModel(MarkingWorkspaceSession& session, AppState&) override
     {
         if (session.buttonPanelLayoutModel)
             return;
-        auto model = std::make_shared<ContentFactoryLayoutModel>();
+        auto model = std::make_shared<ButtonPanelLayoutModel>(m_persistence, false,
+                                                              QStringLiteral("default"));
         MarkingWorkspaceSession* raw = &session;
         model->onEditingModeChanged = [raw](bool editing) {
             raw->setIsButtonPanelEditingMode(editing);
@@ -99,6 +80,7 @@ public:
     MarkingOverlayTextPainter* painter = nullptr;
 
 private:
+    PersistenceManager& m_persistence;
     class SizedWidget : public QWidget {
     public:
         using QWidget::QWidget;

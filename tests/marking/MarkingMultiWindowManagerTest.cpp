@@ -37,9 +37,10 @@ protected:
     void SetUp() override
     {
         MarkingStoreFixture::SetUp();
+        factory = std::make_unique<FakeWindowContentFactory>(*persistence);
         manager = std::make_unique<MarkingMultiWindowManager>(*defaults, notifications);
         manager->setScreens(std::make_unique<StudioScreen>());
-        manager->setContentFactory(&factory);
+        manager->setContentFactory(factory.get());
         session->setWindowManager(manager.get());
         mainWindow = std::make_unique<QWidget>();
         mainWindow->setWindowTitle("Main");
@@ -49,6 +50,7 @@ protected:
     void TearDown() override
     {
         manager.reset();
+        session->buttonPanelLayoutModel.reset();
         mainWindow.reset();
         MarkingStoreFixture::TearDown();
     }
@@ -68,7 +70,7 @@ protected:
         ASSERT_TRUE(model.beginEditingAction(model.metadata()[0].id));
     }
 
-    FakeWindowContentFactory factory;
+    std::unique_ptr<FakeWindowContentFactory> factory;
     std::unique_ptr<MarkingMultiWindowManager> manager;
     std::unique_ptr<QWidget> mainWindow;
 };
@@ -91,8 +93,8 @@ TEST_F(MarkingWindows, ActivationOpensThePanelActionsAndTimeline)
         EXPECT_EQ(window(kind)->frameMinimumSize(), minimumSize(kind));
     }
     EXPECT_FALSE(window(Kind::courtShotChart));
-    EXPECT_EQ(factory.modelsMade, 1);
-    EXPECT_EQ(factory.count(ContentKind::buttonPanel), 1);
+    EXPECT_EQ(factory->modelsMade, 1);
+    EXPECT_EQ(factory->count(ContentKind::buttonPanel), 1);
     EXPECT_EQ(mainWindow->windowTitle(), "Quillmere");
     EXPECT_TRUE(manager->hasKeyWindowObserver());
     EXPECT_TRUE(manager->hasFirstMouseMonitor());
@@ -185,7 +187,7 @@ TEST_F(MarkingWindows, TheRoughCutAssistantDefersTheOtherWindows)
     EXPECT_FALSE(window(Kind::graphicTimeline)->isVisible());
 
     // The assistant dismisses its own window: everything comes back.
-    factory.last(ContentKind::iaEnvironment)->dismiss();
+    factory->last(ContentKind::iaEnvironment)->dismiss();
     EXPECT_FALSE(window(Kind::iaEnvironmentV11));
     for (Kind kind :
          {Kind::buttonPanel, Kind::actionFeed, Kind::graphicTimeline, Kind::courtShotChart})
@@ -307,8 +309,8 @@ TEST_F(MarkingWindows, TheTrimEditorFollowsItsField)
               QSizeF(1100, 680));
     EXPECT_EQ(trim->windowType(), Qt::Tool);
     manager->showTrimEditorWindow(*session, model, *store);
-    EXPECT_EQ(factory.count(ContentKind::trimEditor), 1);
-    EXPECT_TRUE(factory.last(ContentKind::trimEditor)->isPresented());
+    EXPECT_EQ(factory->count(ContentKind::trimEditor), 1);
+    EXPECT_TRUE(factory->last(ContentKind::trimEditor)->isPresented());
     trim->close();
     EXPECT_FALSE(session->showingTrimEditor());
     EXPECT_FALSE(manager->trimEditorWindow());
@@ -325,20 +327,20 @@ TEST_F(MarkingWindows, ThePlayDiagramWindowShowsOneContextAtATime)
     EXPECT_EQ(manager->activePlayDiagramContext(), PlayDiagramEditorContext::mark(mark));
     // The same mark again reuses the window.
     manager->showMarkPlayDiagramWindow(*session, model, *store, mark);
-    EXPECT_EQ(factory.count(ContentKind::playDiagram), 1);
+    EXPECT_EQ(factory->count(ContentKind::playDiagram), 1);
 
     // A consulted play replaces it; the old window's close clears both fields first.
     session->setPlayDiagramConsultContext(PlayDiagramConsultContext{QUuid::createUuid(),
                                                                     QUuid::createUuid()});
     const PlayDiagramConsultContext consult = *session->playDiagramConsultContext();
     manager->showConsultedPlayDiagramWindow(*session, model, *store);
-    EXPECT_EQ(factory.count(ContentKind::playDiagram), 2);
+    EXPECT_EQ(factory->count(ContentKind::playDiagram), 2);
     EXPECT_FALSE(session->playDiagramTargetMarkId());
     EXPECT_EQ(manager->playDiagramWindow()->windowTitle(), "Quillmere — Editar diagrama");
-    EXPECT_EQ(factory.last(ContentKind::playDiagram)->diagram,
+    EXPECT_EQ(factory->last(ContentKind::playDiagram)->diagram,
               PlayDiagramEditorContext::playbookPlay(consult.playbookId, consult.playId));
     // The content's dismiss clears the field; the screen then closes the window.
-    factory.last(ContentKind::playDiagram)->dismiss();
+    factory->last(ContentKind::playDiagram)->dismiss();
     EXPECT_FALSE(session->playDiagramConsultContext());
     manager->showConsultedPlayDiagramWindow(*session, model, *store);
     EXPECT_FALSE(manager->playDiagramWindow());
@@ -397,13 +399,13 @@ TEST_F(MarkingWindows, TheEditWindowOpensBesideThePanelAndRemembersItsFrame)
                 QRectF(50, 60, 400, 700));
 
     // Switching the panel over the viewer while editing rebuilds the content 0.12 s later.
-    const int before = factory.count(ContentKind::buttonPanelEdit);
+    const int before = factory->count(ContentKind::buttonPanelEdit);
     session->setButtonPanelUsesViewerOverlay(true, model, *store);
     EXPECT_FALSE(window(Kind::buttonPanel));
-    ASSERT_TRUE(waitUntil([&] { return factory.count(ContentKind::buttonPanelEdit) > before; },
+    ASSERT_TRUE(waitUntil([&] { return factory->count(ContentKind::buttonPanelEdit) > before; },
                           1000));
     // The content's close action is the session's end of editing.
-    factory.last(ContentKind::buttonPanelEdit)->dismiss();
+    factory->last(ContentKind::buttonPanelEdit)->dismiss();
     EXPECT_FALSE(manager->buttonPanelEditWindow());
     EXPECT_FALSE(session->isButtonPanelEditingMode());
 }
