@@ -20,7 +20,8 @@ MarkingMultiWindowManager::MarkingMultiWindowManager(UserDefaults& defaults,
 {
     m_refitTimer.setSingleShot(true);
     m_refitTimer.setInterval(refitDebounceMs);
-    connect(&m_refitTimer, &QTimer::timeout, this, &MarkingMultiWindowManager::refitAuxiliaryWindows);
+    connect(&m_refitTimer, &QTimer::timeout, this,
+            &MarkingMultiWindowManager::refitAuxiliaryWindows);
     m_editRefreshTimer.setSingleShot(true);
     m_editRefreshTimer.setInterval(editWindowRefreshDelayMs);
     connect(&m_editRefreshTimer, &QTimer::timeout, this, [this] {
@@ -40,8 +41,8 @@ MarkingMultiWindowManager::~MarkingMultiWindowManager()
 MarkingMultiWindowManager& MarkingMultiWindowManager::shared()
 {
     // Never released: windows of the workspace may still refer to it while the process ends.
-    static auto* manager =
-        new MarkingMultiWindowManager(UserDefaults::standard(), NotificationCenter::defaultCenter());
+    static auto* manager = new MarkingMultiWindowManager(UserDefaults::standard(),
+                                                         NotificationCenter::defaultCenter());
     return *manager;
 }
 
@@ -147,7 +148,8 @@ void MarkingMultiWindowManager::dropWindow(MarkingWorkspaceWindow* window)
 MarkingWorkspaceWindow* MarkingMultiWindowManager::makeToolWindow(const QString& title,
                                                                   const QString& objectName)
 {
-    auto* window = new MarkingWorkspaceWindow(MarkingWorkspaceWindow::Level::floating, m_mainViewer);
+    auto* window =
+        new MarkingWorkspaceWindow(MarkingWorkspaceWindow::Level::floating, m_mainViewer);
     window->setObjectName(objectName);
     window->setWindowTitle(title);
     return window;

@@ -122,9 +122,8 @@ public:
                                    AppState& store, const QUuid& markId);
     void showConsultedPlayDiagramWindow(MarkingWorkspaceSession& session,
                                         MarkingViewModel& viewModel, AppState& store);
-    void showPlayDiagramConsultWindow(MarkingWorkspaceSession& session,
-                                      MarkingViewModel& viewModel, AppState& store,
-                                      const QUuid& markId) override
+    void showPlayDiagramConsultWindow(MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
+                                      AppState& store, const QUuid& markId) override
     {
         showMarkPlayDiagramWindow(session, viewModel, store, markId);
     }
@@ -190,8 +189,7 @@ private:
     std::optional<QRectF> mainVisibleFrame() const;
     std::optional<QRectF> visibleFrameOf(const QWidget* window) const;
     MarkingWindowContentContext contentContext(MarkingWorkspaceSession& session,
-                                               MarkingViewModel& viewModel,
-                                               AppState& store) const;
+                                               MarkingViewModel& viewModel, AppState& store) const;
     QWidget* makeContent(MarkingWindowContentKind kind, const MarkingWindowContentContext& context,
                          QWidget* parent) const;
     void ensureButtonPanelLayoutModel(MarkingWorkspaceSession& session, AppState& store);

@@ -49,8 +49,9 @@ QWidget* MarkingMultiWindowManager::buttonPanelEditWindow() const
     return m_buttonPanelEditWindow;
 }
 
-QRectF MarkingMultiWindowManager::loadButtonPanelEditFrame(const QRectF& visible,
-                                                           const std::optional<QRectF>& anchor) const
+QRectF
+MarkingMultiWindowManager::loadButtonPanelEditFrame(const QRectF& visible,
+                                                    const std::optional<QRectF>& anchor) const
 {
     if (const std::optional<QRectF> stored = storedButtonPanelEditFrame(m_defaults))
         return G::clampButtonPanelEditFrame(*stored, visible);
@@ -82,8 +83,9 @@ void MarkingMultiWindowManager::showButtonPanelEditWindow()
         if (weak)
             weak->exitButtonPanelEditing();
     };
-    MarkingWorkspaceWindow* window = makeToolWindow(titled(QStringLiteral("marking.editar.botonera")),
-                                                    QStringLiteral("markingButtonPanelEditWindow"));
+    MarkingWorkspaceWindow* window =
+        makeToolWindow(titled(QStringLiteral("marking.editar.botonera")),
+                       QStringLiteral("markingButtonPanelEditWindow"));
     window->setFrameMinimumSize(G::editWindowMinimumSize);
     window->setFrameMaximumSize(G::editWindowMaximumSize);
     window->setContent(makeContent(MarkingWindowContentKind::buttonPanelEdit, context, window));
@@ -95,9 +97,8 @@ void MarkingMultiWindowManager::showButtonPanelEditWindow()
     else if (m_mainViewer)
         anchor = StoredWindowFrame::frameOf(m_mainViewer);
     const QWidget* screenWindow = panel ? static_cast<QWidget*>(panel) : m_mainViewer.data();
-    const QRectF visible =
-        (screenWindow ? visibleFrameOf(screenWindow) : mainVisibleFrame())
-            .value_or(StoredWindowFrame::fallbackVisibleFrame());
+    const QRectF visible = (screenWindow ? visibleFrameOf(screenWindow) : mainVisibleFrame())
+                               .value_or(StoredWindowFrame::fallbackVisibleFrame());
     window->setFrame(loadButtonPanelEditFrame(visible, anchor));
     ensureMinimumEditWindowSize(window);
 
@@ -151,8 +152,8 @@ void MarkingMultiWindowManager::ensureMinimumEditWindowSize(QWidget* window)
 
 void MarkingMultiWindowManager::keepButtonPanelEditWindowInFront()
 {
-    if (m_activeSession && m_activeSession->isButtonPanelEditingMode() &&
-        m_buttonPanelEditWindow && m_buttonPanelEditWindow->isVisible())
+    if (m_activeSession && m_activeSession->isButtonPanelEditingMode() && m_buttonPanelEditWindow &&
+        m_buttonPanelEditWindow->isVisible())
         m_buttonPanelEditWindow->orderFront();
 }
 
@@ -187,8 +188,8 @@ void MarkingMultiWindowManager::refreshButtonPanelEditWindow(AppState& store,
         if (weak)
             weak->exitButtonPanelEditing();
     };
-    m_buttonPanelEditWindow->setContent(makeContent(MarkingWindowContentKind::buttonPanelEdit,
-                                                    context, m_buttonPanelEditWindow));
+    m_buttonPanelEditWindow->setContent(
+        makeContent(MarkingWindowContentKind::buttonPanelEdit, context, m_buttonPanelEditWindow));
     m_buttonPanelEditWindow->setWindowTitle(titled(QStringLiteral("marking.editar.botonera")));
     ensureMinimumEditWindowSize(m_buttonPanelEditWindow);
     keepButtonPanelEditWindowInFront();

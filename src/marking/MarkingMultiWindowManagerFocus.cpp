@@ -105,11 +105,11 @@ void MarkingMultiWindowManager::installKeyWindowObserver()
 {
     if (m_keyWindowObserver)
         return;
-    m_keyWindowObserver = connect(qApp, &QGuiApplication::focusWindowChanged, this,
-                                  [this](QWindow* focus) {
-                                      if (QWidget* window = widgetForWindow(focus))
-                                          handleWindowBecameKey(window);
-                                  });
+    m_keyWindowObserver =
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+            if (QWidget* window = widgetForWindow(focus))
+                handleWindowBecameKey(window);
+        });
 }
 
 void MarkingMultiWindowManager::removeKeyWindowObserver()
@@ -162,8 +162,8 @@ void MarkingMultiWindowManager::raiseWorkspaceGroup(QWidget* window)
     if (MarkingWorkspaceWindow* ia = m_windows.value(Kind::iaEnvironmentV11)) {
         group.append(ia);
     } else {
-        for (Kind kind : {Kind::buttonPanel, Kind::actionFeed, Kind::graphicTimeline,
-                          Kind::courtShotChart}) {
+        for (Kind kind :
+             {Kind::buttonPanel, Kind::actionFeed, Kind::graphicTimeline, Kind::courtShotChart}) {
             if (MarkingWorkspaceWindow* member = m_windows.value(kind))
                 group.append(member);
         }

@@ -154,7 +154,8 @@ void MarkingMultiWindowManager::applyLayoutPreset(MarkingWorkspaceLayoutPreset p
     const std::optional<QRectF> visible = visibleFrameOf(viewer);
     if (!visible)
         return;
-    setMainViewerFrame(G::clampIntoVisibleFrame(G::presetMainViewerFrame(preset, *visible), *visible));
+    setMainViewerFrame(
+        G::clampIntoVisibleFrame(G::presetMainViewerFrame(preset, *visible), *visible));
     const QRectF actual = StoredWindowFrame::frameOf(viewer);
     saveMainViewerFrame(actual);
     for (const auto& [kind, computed] : G::presetAuxiliaryFrames(preset, *visible, actual)) {

@@ -117,9 +117,7 @@ void MarkingMultiWindowManager::showTrimEditorWindow(MarkingWorkspaceSession& se
         return;
     QPointer<MarkingWorkspaceSession> weakSession(&session);
     MarkingWindowContentContext context = contentContext(session, viewModel, store);
-    context.isPresented = [weakSession] {
-        return weakSession && weakSession->showingTrimEditor();
-    };
+    context.isPresented = [weakSession] { return weakSession && weakSession->showingTrimEditor(); };
     context.setPresented = [weakSession](bool presented) {
         if (weakSession)
             weakSession->setShowingTrimEditor(presented);
@@ -128,8 +126,9 @@ void MarkingMultiWindowManager::showTrimEditorWindow(MarkingWorkspaceSession& se
         if (weakSession)
             weakSession->setShowingTrimEditor(false);
     };
-    MarkingWorkspaceWindow* window = makeToolWindow(titled(QStringLiteral("marking.ajustar.in.out")),
-                                                    QStringLiteral("markingTrimEditorWindow"));
+    MarkingWorkspaceWindow* window =
+        makeToolWindow(titled(QStringLiteral("marking.ajustar.in.out")),
+                       QStringLiteral("markingTrimEditorWindow"));
     window->setBlackBackground();
     window->setFrameMinimumSize(QSizeF(1100, 680));
     window->setContent(makeContent(MarkingWindowContentKind::trimEditor, context, window));
@@ -137,12 +136,13 @@ void MarkingMultiWindowManager::showTrimEditorWindow(MarkingWorkspaceSession& se
     window->setFrame(centredFrame({1260, 840}, visible));
 
     QPointer<MarkingMultiWindowManager> self(this);
-    m_trimEditorWindowDelegate = std::make_unique<ToolWindowDelegate>([self, weakSession](QWidget*) {
-        if (weakSession)
-            weakSession->setShowingTrimEditor(false);
-        if (self)
-            self->clearTrimEditorWindow();
-    });
+    m_trimEditorWindowDelegate =
+        std::make_unique<ToolWindowDelegate>([self, weakSession](QWidget*) {
+            if (weakSession)
+                weakSession->setShowingTrimEditor(false);
+            if (self)
+                self->clearTrimEditorWindow();
+        });
     window->setDelegate(m_trimEditorWindowDelegate.get());
     m_trimEditorWindow = window;
     window->makeKeyAndOrderFront();
@@ -244,7 +244,8 @@ void MarkingMultiWindowManager::presentPlayDiagramWindow(
     context.setPresented = presented.set;
     context.dismiss = std::move(dismiss);
 
-    MarkingWorkspaceWindow* window = makeToolWindow(title, QStringLiteral("markingPlayDiagramWindow"));
+    MarkingWorkspaceWindow* window =
+        makeToolWindow(title, QStringLiteral("markingPlayDiagramWindow"));
     const std::optional<QRectF> main = mainVisibleFrame();
     const QSizeF size = main ? QSizeF(std::max(0.92 * main->width(), 1180.0),
                                       std::max(0.88 * main->height(), 720.0))
@@ -290,8 +291,7 @@ void MarkingMultiWindowManager::closePlayDiagramWindow()
 // --- Pickers -----------------------------------------------------------------------------------
 
 void MarkingMultiWindowManager::showSystemPickerWindow(MarkingWorkspaceSession& session,
-                                                       MarkingViewModel& viewModel,
-                                                       AppState& store)
+                                                       MarkingViewModel& viewModel, AppState& store)
 {
     if (&session != m_activeSession)
         return;
@@ -341,8 +341,7 @@ void MarkingMultiWindowManager::closeSystemPickerWindow()
 }
 
 void MarkingMultiWindowManager::showPlayerPickerWindow(MarkingWorkspaceSession& session,
-                                                       MarkingViewModel& viewModel,
-                                                       AppState& store)
+                                                       MarkingViewModel& viewModel, AppState& store)
 {
     if (&session != m_activeSession)
         return;

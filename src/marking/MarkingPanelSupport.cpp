@@ -118,7 +118,7 @@ QString MarkingPanelSupport::forwardSpeedLabel(const MarkingWorkspaceSession& se
 }
 
 QSet<qsizetype> MarkingPanelSupport::exportableActionIndices(const QSet<qsizetype>& indices,
-                                                            MarkingViewModel& viewModel)
+                                                             MarkingViewModel& viewModel)
 {
     QSet<qsizetype> kept;
     const qsizetype count = viewModel.actions().size();

@@ -101,18 +101,15 @@ MarkingViewerPanel::MarkingViewerPanel(MarkingWorkspaceSession& session,
                         &MarkingWorkspaceSession::isScrubbingTimelineChanged,
                         &MarkingWorkspaceSession::playerFailureTextChanged})
         connect(&m_session, signal, this, refreshLater);
-    for (auto signal : {&MarkingViewModel::stageChanged, &MarkingViewModel::actionsChanged,
-                        &MarkingViewModel::currentCategoryChanged,
-                        &MarkingViewModel::currentDescriptorsChanged,
-                        &MarkingViewModel::selectedActionIndexChanged,
-                        &MarkingViewModel::isEditingActionChanged,
-                        &MarkingViewModel::awaitingCourtCoordinateTapChanged})
+    for (auto signal :
+         {&MarkingViewModel::stageChanged, &MarkingViewModel::actionsChanged,
+          &MarkingViewModel::currentCategoryChanged, &MarkingViewModel::currentDescriptorsChanged,
+          &MarkingViewModel::selectedActionIndexChanged, &MarkingViewModel::isEditingActionChanged,
+          &MarkingViewModel::awaitingCourtCoordinateTapChanged})
         connect(&m_viewModel, signal, this, refreshLater);
-    connect(&m_viewModel, &MarkingViewModel::markingFlowBannerChanged, this,
-            [this] {
-                m_banner->setBanner(m_store.player() ? m_viewModel.markingFlowBanner()
-                                                     : std::nullopt);
-            });
+    connect(&m_viewModel, &MarkingViewModel::markingFlowBannerChanged, this, [this] {
+        m_banner->setBanner(m_store.player() ? m_viewModel.markingFlowBanner() : std::nullopt);
+    });
     refresh();
 }
 

@@ -124,8 +124,8 @@ void MarkingViewerPanel::refreshOverlays()
     if (overlay && !m_panelHost->content()) {
         if (MarkingWindowContentFactory* factory = contentFactory()) {
             factory->ensureButtonPanelLayoutModel(m_session, m_store);
-            MarkingWindowContentContext context{m_session, m_viewModel, m_store, {}, {}, {},
-                                                std::nullopt};
+            MarkingWindowContentContext context{m_session, m_viewModel, m_store,     {},
+                                                {},        {},          std::nullopt};
             m_panelHost->setContent(factory->makeContent(
                 MarkingWindowContentKind::viewerButtonPanel, context, m_panelHost));
         }
@@ -186,8 +186,7 @@ void MarkingViewerPanel::refreshBottom()
 void MarkingViewerPanel::refreshCourtSheet()
 {
     const bool wanted = m_shown && m_viewModel.awaitingCourtCoordinateTap() &&
-                        !m_session.showingTrimEditor() &&
-                        m_session.buttonPanelUsesViewerOverlay();
+                        !m_session.showingTrimEditor() && m_session.buttonPanelUsesViewerOverlay();
     if (!wanted) {
         if (m_courtPicker)
             m_courtPicker->dismiss();
@@ -220,8 +219,8 @@ void MarkingViewerPanel::layoutVideoRegion()
     const QRect region = m_region->rect();
     m_loading->setGeometry(region);
     m_block->setGeometry(region);
-    const QRectF picture =
-        MarkingViewerLayout::fittedPicture(QSizeF(region.size()), m_session.videoDisplayAspectRatio());
+    const QRectF picture = MarkingViewerLayout::fittedPicture(QSizeF(region.size()),
+                                                              m_session.videoDisplayAspectRatio());
     m_surfaceView->setGeometry(picture.toAlignedRect().intersected(region));
     m_preview->setGeometry(m_block->rect());
     m_notice->setGeometry(m_block->rect());

@@ -116,8 +116,8 @@ MarkingViewerTransportPanel::MarkingViewerTransportPanel(Actions actions, QWidge
                             defaultSymbolSize, a.frameBack);
     m_reverse = addButton("markingReverseSpeed", "backward.fill", 9, translucentWhite,
                           defaultSymbolSize, a.reverseSpeed);
-    m_playPause = addButton("markingPlayPause", "play.fill", 12, playRed, defaultSymbolSize,
-                            a.playPause);
+    m_playPause =
+        addButton("markingPlayPause", "play.fill", 12, playRed, defaultSymbolSize, a.playPause);
     m_forward = addButton("markingForwardSpeed", "forward.fill", 9, translucentWhite,
                           defaultSymbolSize, a.forwardSpeed);
     m_frameForward = addButton("markingFrameForward", "chevron.right", 9, translucentWhite,
@@ -146,8 +146,8 @@ MarkingViewerTransportPanel::MarkingViewerTransportPanel(Actions actions, QWidge
 }
 
 MarkingTransportButton* MarkingViewerTransportPanel::addButton(const QString& name,
-                                                               const QString& symbol,
-                                                               double margin, const QColor& fill,
+                                                               const QString& symbol, double margin,
+                                                               const QColor& fill,
                                                                double symbolSize,
                                                                const std::function<void()>& action)
 {

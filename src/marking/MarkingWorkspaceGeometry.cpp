@@ -214,9 +214,11 @@ QRectF MarkingWorkspaceGeometry::viewerSizeOptionFrame(MarkingViewerSizeOption o
     return v;
 }
 
-std::optional<QRectF> MarkingWorkspaceGeometry::fittedButtonPanelFrame(
-    const QRectF& current, const QSizeF& fittingSize, const QSizeF& windowMinimum,
-    const QRectF& visible, QSizeF* neededSize)
+std::optional<QRectF> MarkingWorkspaceGeometry::fittedButtonPanelFrame(const QRectF& current,
+                                                                       const QSizeF& fittingSize,
+                                                                       const QSizeF& windowMinimum,
+                                                                       const QRectF& visible,
+                                                                       QSizeF* neededSize)
 {
     const QSizeF needed(std::max(windowMinimum.width(), std::ceil(fittingSize.width()) + 48),
                         std::max(windowMinimum.height(), std::ceil(fittingSize.height()) + 36));
@@ -258,8 +260,9 @@ QRectF MarkingWorkspaceGeometry::clampButtonPanelEditFrame(const QRectF& r, cons
     return clampIntoVisibleFrame(QRectF(r.x(), r.y(), width, height), v);
 }
 
-std::optional<QRectF> MarkingWorkspaceGeometry::minimumEditWindowFrame(
-    const QRectF& current, const std::optional<QRectF>& visible)
+std::optional<QRectF>
+MarkingWorkspaceGeometry::minimumEditWindowFrame(const QRectF& current,
+                                                 const std::optional<QRectF>& visible)
 {
     const bool narrow = current.width() < editWindowMinimumSize.width();
     const bool low = current.height() < editWindowMinimumSize.height();

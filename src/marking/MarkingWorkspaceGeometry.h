@@ -43,8 +43,7 @@ public:
                                          const QRectF& mainVisible);
 
     // The main viewer of a preset, before clamping.
-    static QRectF presetMainViewerFrame(MarkingWorkspaceLayoutPreset preset,
-                                        const QRectF& visible);
+    static QRectF presetMainViewerFrame(MarkingWorkspaceLayoutPreset preset, const QRectF& visible);
     // The auxiliary windows of a preset, around the main viewer's actual frame, in kind order,
     // before fitting.
     static QList<std::pair<MarkingAuxiliaryWindowKind, QRectF>>

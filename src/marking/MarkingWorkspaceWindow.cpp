@@ -13,7 +13,8 @@ namespace {
 
 Qt::WindowFlags flagsFor(MarkingWorkspaceWindow::Level level)
 {
-    Qt::WindowFlags flags = level == MarkingWorkspaceWindow::Level::floating ? Qt::Tool : Qt::Window;
+    Qt::WindowFlags flags =
+        level == MarkingWorkspaceWindow::Level::floating ? Qt::Tool : Qt::Window;
     return flags | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
 }
 

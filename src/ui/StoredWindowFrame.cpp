@@ -14,8 +14,8 @@
 QRectF StoredWindowFrame::toTopLeft(const QRectF& bottomLeft, const QRectF& primaryTopLeft)
 {
     const double base = primaryTopLeft.y() + primaryTopLeft.height();
-    return QRectF(bottomLeft.x(), base - (bottomLeft.y() + bottomLeft.height()),
-                  bottomLeft.width(), bottomLeft.height());
+    return QRectF(bottomLeft.x(), base - (bottomLeft.y() + bottomLeft.height()), bottomLeft.width(),
+                  bottomLeft.height());
 }
 
 QRectF StoredWindowFrame::toBottomLeft(const QRectF& topLeft, const QRectF& primaryTopLeft)

@@ -231,9 +231,9 @@ void paintBasketball(QPainter& p, const QRectF& r, const QColor& color)
     p.drawLine(QPointF(ball.center().x(), ball.top()), QPointF(ball.center().x(), ball.bottom()));
     p.drawLine(QPointF(ball.left(), ball.center().y()), QPointF(ball.right(), ball.center().y()));
     const double bow = ball.width() * 0.32;
-    p.drawArc(QRectF(ball.left() - bow, ball.top() + ball.height() * 0.12, bow * 2,
-                     ball.height() * 0.76),
-              -60 * 16, 120 * 16);
+    p.drawArc(
+        QRectF(ball.left() - bow, ball.top() + ball.height() * 0.12, bow * 2, ball.height() * 0.76),
+        -60 * 16, 120 * 16);
     p.drawArc(QRectF(ball.right() - bow, ball.top() + ball.height() * 0.12, bow * 2,
                      ball.height() * 0.76),
               120 * 16, 120 * 16);

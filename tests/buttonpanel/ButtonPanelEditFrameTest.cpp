@@ -66,7 +66,7 @@ TEST(ButtonPanelEditFrame, ClampWindowFrameLetsTheScreenWinOverTheMinimum)
 {
     EXPECT_EQ(clampWindowFrame(QRectF(50, 50, 100, 100), QSizeF(336, 520), QRectF(0, 0, 300, 400)),
               QRectF(0, 0, 300, 400));
-    EXPECT_EQ(clampWindowFrame(QRectF(-50, 900, 400, 600), QSizeF(336, 520),
-                               QRectF(0, 0, 1440, 875)),
-              QRectF(0, 275, 400, 600));
+    EXPECT_EQ(
+        clampWindowFrame(QRectF(-50, 900, 400, 600), QSizeF(336, 520), QRectF(0, 0, 1440, 875)),
+        QRectF(0, 275, 400, 600));
 }

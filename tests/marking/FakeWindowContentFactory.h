@@ -31,8 +31,8 @@ public:
                      context.playDiagramContext});
         auto* widget = new SizedWidget(parent);
         widget->setObjectName(QStringLiteral("content.%1").arg(int(kind)));
-        widget->hint = kind == MarkingWindowContentKind::buttonPanel ? buttonPanelFitting
-                                                                      : QSize(200, 100);
+        widget->hint =
+            kind == MarkingWindowContentKind::buttonPanel ? buttonPanelFitting : QSize(200, 100);
         return widget;
     }
 

@@ -1,5 +1,5 @@
-#include "MarkingTestSupport.h"
 #include "marking/GraphicTimelineMarkIndex.h"
+#include "MarkingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +36,9 @@ QStringList laneNames(const QList<GraphicTimelineTrackRow>& rows)
 
 TEST(GraphicTimelineMarkIndex, FiltersAndGroupsInTimeOrder)
 {
-    const QList<Mark> marks{makeTestMark(catA, 30000, 31000, {d1}),
-                            makeTestMark(catA, 10000, 11000, {d1, d2}),
-                            makeTestMark(catB, 20000, 21000, {d2}),
-                            makeTestMark(catA, 20000, 22000)};
+    const QList<Mark> marks{
+        makeTestMark(catA, 30000, 31000, {d1}), makeTestMark(catA, 10000, 11000, {d1, d2}),
+        makeTestMark(catB, 20000, 21000, {d2}), makeTestMark(catA, 20000, 22000)};
     const GraphicTimelineMarkIndex all = GraphicTimelineMarkIndex::build(marks, {}, {});
     EXPECT_EQ(times(all.marksUnderFilter), (QList<qint64>{30000, 10000, 20000, 20000}));
     EXPECT_EQ(times(all.marksByCategoryId[catA]), (QList<qint64>{10000, 20000, 30000}));
@@ -77,7 +76,9 @@ TEST(GraphicTimelineMarkIndex, LanesInNameOrderByMode)
     const QUuid upper = QUuid::createUuid();
     const QUuid b = QUuid::createUuid();
     const QUuid gone = QUuid::createUuid();
-    const QList<Category> categories{{b, "b", "#111"}, {upper, "A", "#222"}, {lower, "a", "#333"},
+    const QList<Category> categories{{b, "b", "#111"},
+                                     {upper, "A", "#222"},
+                                     {lower, "a", "#333"},
                                      {QUuid::createUuid(), "Unused", "#444"}};
     const QList<Descriptor> descriptors{{d2, "b", "#555"}, {d1, "A", "#666"}};
     const QList<Mark> marks{makeTestMark(b, 1, 2, {d2}), makeTestMark(upper, 1, 2, {d1}),
@@ -92,8 +93,8 @@ TEST(GraphicTimelineMarkIndex, LanesInNameOrderByMode)
     EXPECT_EQ(laneNames(graphicTimelineTrackRows(index, categories, descriptors,
                                                  GraphicTimelinePistaMode::categorias)),
               (QStringList{"c:A", "c:a", "c:b"}));
-    EXPECT_TRUE(graphicTimelineTrackRows(GraphicTimelineMarkIndex::empty(), categories,
-                                         descriptors, GraphicTimelinePistaMode::todos)
+    EXPECT_TRUE(graphicTimelineTrackRows(GraphicTimelineMarkIndex::empty(), categories, descriptors,
+                                         GraphicTimelinePistaMode::todos)
                     .isEmpty());
 
     // Upper case before lower case for categories ("Zona" before "ataque"); descriptors ignore

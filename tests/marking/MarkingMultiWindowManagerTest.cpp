@@ -1,7 +1,7 @@
+#include "marking/MarkingMultiWindowManager.h"
 #include "FakeWindowContentFactory.h"
 #include "MarkingStoreFixture.h"
 #include "buttonpanel/ButtonPanelEditFrame.h"
-#include "marking/MarkingMultiWindowManager.h"
 #include "marking/MarkingWorkspaceWindow.h"
 #include "platform/Localization.h"
 #include "ui/StoredWindowFrame.h"
@@ -88,8 +88,7 @@ TEST_F(MarkingWindows, ActivationOpensThePanelActionsAndTimeline)
     for (Kind kind : {Kind::buttonPanel, Kind::actionFeed, Kind::graphicTimeline}) {
         ASSERT_TRUE(window(kind)) << qPrintable(rawValue(kind));
         EXPECT_TRUE(window(kind)->isVisible());
-        EXPECT_EQ(window(kind)->windowTitle(),
-                  "Quillmere — " + localizedAppString(titleKey(kind)));
+        EXPECT_EQ(window(kind)->windowTitle(), "Quillmere — " + localizedAppString(titleKey(kind)));
         EXPECT_EQ(window(kind)->frameMinimumSize(), minimumSize(kind));
     }
     EXPECT_FALSE(window(Kind::courtShotChart));
@@ -195,7 +194,8 @@ TEST_F(MarkingWindows, TheRoughCutAssistantDefersTheOtherWindows)
     EXPECT_TRUE(manager->auxiliaryKindsHiddenForIAPanel().isEmpty());
 }
 
-// --- Close handling --------------------------------------------------------------------------------
+// --- Close handling
+// --------------------------------------------------------------------------------
 
 TEST_F(MarkingWindows, ClosingTheCourtWindowByHandEndsItsPlaylist)
 {
@@ -218,7 +218,8 @@ TEST_F(MarkingWindows, ClosingTheCourtWindowByHandEndsItsPlaylist)
     EXPECT_EQ(session->courtShotPlaylistMarkIds().size(), 1);
 }
 
-// --- Frames ------------------------------------------------------------------------------------------
+// --- Frames
+// ------------------------------------------------------------------------------------------
 
 TEST_F(MarkingWindows, TheStudioPresetOnTheWorkedExample)
 {
@@ -330,8 +331,8 @@ TEST_F(MarkingWindows, ThePlayDiagramWindowShowsOneContextAtATime)
     EXPECT_EQ(factory->count(ContentKind::playDiagram), 1);
 
     // A consulted play replaces it; the old window's close clears both fields first.
-    session->setPlayDiagramConsultContext(PlayDiagramConsultContext{QUuid::createUuid(),
-                                                                    QUuid::createUuid()});
+    session->setPlayDiagramConsultContext(
+        PlayDiagramConsultContext{QUuid::createUuid(), QUuid::createUuid()});
     const PlayDiagramConsultContext consult = *session->playDiagramConsultContext();
     manager->showConsultedPlayDiagramWindow(*session, model, *store);
     EXPECT_EQ(factory->count(ContentKind::playDiagram), 2);
@@ -375,7 +376,8 @@ TEST_F(MarkingWindows, PickersFollowTheirContexts)
     EXPECT_FALSE(manager->systemPickerWindow());
 }
 
-// --- The button-panel edit window -----------------------------------------------------------------
+// --- The button-panel edit window
+// -----------------------------------------------------------------
 
 TEST_F(MarkingWindows, TheEditWindowOpensBesideThePanelAndRemembersItsFrame)
 {
@@ -402,8 +404,8 @@ TEST_F(MarkingWindows, TheEditWindowOpensBesideThePanelAndRemembersItsFrame)
     const int before = factory->count(ContentKind::buttonPanelEdit);
     session->setButtonPanelUsesViewerOverlay(true, model, *store);
     EXPECT_FALSE(window(Kind::buttonPanel));
-    ASSERT_TRUE(waitUntil([&] { return factory->count(ContentKind::buttonPanelEdit) > before; },
-                          1000));
+    ASSERT_TRUE(
+        waitUntil([&] { return factory->count(ContentKind::buttonPanelEdit) > before; }, 1000));
     // The content's close action is the session's end of editing.
     factory->last(ContentKind::buttonPanelEdit)->dismiss();
     EXPECT_FALSE(manager->buttonPanelEditWindow());

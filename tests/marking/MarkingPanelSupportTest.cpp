@@ -1,5 +1,5 @@
-#include "MarkingStoreFixture.h"
 #include "marking/MarkingPanelSupport.h"
+#include "MarkingStoreFixture.h"
 
 // The shared reads of the viewer and the marking panels over the real store and session.
 
@@ -9,8 +9,8 @@ TEST(MarkingPanelSupport, ClockTexts)
         double seconds;
         const char* text;
     };
-    const Row rows[] = {{59.5, "01:00"}, {59.49, "00:59"}, {-0.4, "00:00"}, {-3, "00:00"},
-                        {4000, "66:40"}, {3725, "62:05"}, {qQNaN(), "00:00"}, {30.5, "00:31"}};
+    const Row rows[] = {{59.5, "01:00"}, {59.49, "00:59"}, {-0.4, "00:00"},    {-3, "00:00"},
+                        {4000, "66:40"}, {3725, "62:05"},  {qQNaN(), "00:00"}, {30.5, "00:31"}};
     for (const Row& row : rows)
         EXPECT_EQ(MarkingPanelSupport::clockText(row.seconds), QString(row.text)) << row.seconds;
 }
@@ -79,8 +79,8 @@ TEST_F(MarkingPanelSupportTest, SelectedActionTextsAndExportableIndices)
 {
     MarkingEventRecorder recorder;
     recorder.install(model);
-    model.setActions({"00:01 → 00:02 – A > b, c", "00:03 – Marcación iniciada",
-                      "00:05 → 00:06 –   "});
+    model.setActions(
+        {"00:01 → 00:02 – A > b, c", "00:03 – Marcación iniciada", "00:05 → 00:06 –   "});
     EXPECT_EQ(MarkingPanelSupport::actionCategoryDisplayText(model), "—");
     EXPECT_EQ(MarkingPanelSupport::actionDescriptorsDisplayText(model).descriptors, "—");
     model.selectAction(0);

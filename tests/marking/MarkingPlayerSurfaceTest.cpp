@@ -51,8 +51,8 @@ TEST_F(MarkingPlayerSurface, TheFourPointRule)
         int reports;
     };
     const Step steps[] = {
-        {4, 300, false, 0}, // at 4 points: nothing
-        {5, 300, true, 1},  // above: shown and reported once
+        {4, 300, false, 0},  // at 4 points: nothing
+        {5, 300, true, 1},   // above: shown and reported once
         {300, 200, true, 1}, // more layouts at usable sizes report nothing
         {300, 0, false, 1},  // collapsed: the player goes
         {300, 5, true, 2},   // grown again: a second report

@@ -1,9 +1,9 @@
+#include "marking/MarkingViewerPanel.h"
 #include "FakeWindowContentFactory.h"
 #include "MarkingStoreFixture.h"
 #include "marking/MarkingPlayerSurfaceView.h"
 #include "marking/MarkingViewerLayout.h"
 #include "marking/MarkingViewerOverlays.h"
-#include "marking/MarkingViewerPanel.h"
 #include "marking/MarkingViewerTransport.h"
 #include "platform/Localization.h"
 
@@ -295,9 +295,7 @@ TEST(MarkingViewerLayout, ThePreviewRectangleScaleAndOrigin)
     EXPECT_EQ(empty.picture, QRectF(0, 0, 1, 1));
     EXPECT_EQ(empty.scale, 0.25);
     // A tall block: the picture is centred across; a huge one is held at scale 6.
-    EXPECT_EQ(MarkingViewerLayout::fittedPicture(QSizeF(400, 1000), 1.0),
-              QRectF(0, 300, 400, 400));
-    EXPECT_EQ(MarkingViewerLayout::fittedPicture(QSizeF(1000, 400), 1.0),
-              QRectF(300, 0, 400, 400));
+    EXPECT_EQ(MarkingViewerLayout::fittedPicture(QSizeF(400, 1000), 1.0), QRectF(0, 300, 400, 400));
+    EXPECT_EQ(MarkingViewerLayout::fittedPicture(QSizeF(1000, 400), 1.0), QRectF(300, 0, 400, 400));
     EXPECT_EQ(MarkingViewerLayout::overlayPreview(QSizeF(20000, 5000), 4.0, 0, 0).scale, 6.0);
 }

@@ -1,5 +1,5 @@
-#include "MarkingTestSupport.h"
 #include "marking/MarkingWorkspaceFrames.h"
+#include "MarkingTestSupport.h"
 #include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
 
@@ -69,7 +69,9 @@ TEST_F(MarkingWorkspaceFramesTest, BadStoredDataReadsAsNothing)
     const Row rows[] = {
         {"not JSON", "{{", 0},
         {"a list", "[]", 0},
-        {"a malformed entry spoils the whole", R"({"actionFeed":{"originX":1},"buttonPanel":{"originX":1,"originY":2,"width":720,"height":420}})", 0},
+        {"a malformed entry spoils the whole",
+         R"({"actionFeed":{"originX":1},"buttonPanel":{"originX":1,"originY":2,"width":720,"height":420}})",
+         0},
         {"unknown kinds are skipped",
          R"({"mystery":{"originX":1,"originY":2,"width":720,"height":420},"buttonPanel":{"originX":1,"originY":2,"width":720,"height":420}})",
          1},

@@ -62,7 +62,8 @@ TEST(MarkingWorkspaceGeometry, StudioOnTheWorkedExample)
 
 TEST(MarkingWorkspaceGeometry, OtherPresetsStayOnScreenOnceFitted)
 {
-    for (const QRectF& screen : {studioScreen, QRectF(0, 0, 1024, 700), QRectF(1440, 40, 2560, 1400)}) {
+    for (const QRectF& screen :
+         {studioScreen, QRectF(0, 0, 1024, 700), QRectF(1440, 40, 2560, 1400)}) {
         for (Preset preset : {Preset::viewerFocused, Preset::timelineFocused}) {
             const QRectF viewer =
                 G::clampIntoVisibleFrame(G::presetMainViewerFrame(preset, screen), screen);
@@ -76,9 +77,10 @@ TEST(MarkingWorkspaceGeometry, OtherPresetsStayOnScreenOnceFitted)
     }
     // A narrow screen gives the timeline less than its minimum; fitting raises it to 260.
     const QRectF narrow(0, 0, 500, 700);
-    const QRectF viewer = G::clampIntoVisibleFrame(
-        G::presetMainViewerFrame(Preset::timelineFocused, narrow), narrow);
-    const QRectF timeline = presetFrame(Preset::timelineFocused, Kind::graphicTimeline, narrow, viewer);
+    const QRectF viewer =
+        G::clampIntoVisibleFrame(G::presetMainViewerFrame(Preset::timelineFocused, narrow), narrow);
+    const QRectF timeline =
+        presetFrame(Preset::timelineFocused, Kind::graphicTimeline, narrow, viewer);
     EXPECT_LT(timeline.width(), 260);
     EXPECT_EQ(G::fitToScreen(timeline, minimumSize(Kind::graphicTimeline), narrow).width(), 260);
 }
@@ -93,8 +95,8 @@ TEST(MarkingWorkspaceGeometry, DefaultFramesOfAFirstOpening)
                QRectF(1440 - 14 - w, 14, w, 875 / 2.0 - 28), "action feed");
     expectRect(G::defaultAuxiliaryFrame(Kind::graphicTimeline, v), QRectF(14, 14, w, 280),
                "timeline");
-    expectRect(G::defaultAuxiliaryFrame(Kind::courtShotChart, v),
-               QRectF(14, 97.5, 1412, 680), "court chart");
+    expectRect(G::defaultAuxiliaryFrame(Kind::courtShotChart, v), QRectF(14, 97.5, 1412, 680),
+               "court chart");
     expectRect(G::iaPanelFrame(v), QRectF(10, 10, 1420, 855), "rough cut");
     // Small screens keep the lower bounds.
     expectRect(G::defaultAuxiliaryFrame(Kind::graphicTimeline, QRectF(0, 0, 500, 400)),
@@ -111,8 +113,9 @@ TEST(MarkingWorkspaceGeometry, SavedFramesComeBackOntoAScreen)
     expectRect(G::restoredAuxiliaryFrame(QRectF(-300, 700, 600, 400), {studioScreen}, studioScreen),
                QRectF(0, 475, 600, 400), "over the edge");
     // On a monitor that was unplugged: onto the main screen, shrunk to it.
-    expectRect(G::restoredAuxiliaryFrame(QRectF(3500, 200, 2000, 900), {studioScreen}, studioScreen),
-               QRectF(0, 0, 1440, 875), "unplugged");
+    expectRect(
+        G::restoredAuxiliaryFrame(QRectF(3500, 200, 2000, 900), {studioScreen}, studioScreen),
+        QRectF(0, 0, 1440, 875), "unplugged");
 }
 
 TEST(MarkingWorkspaceGeometry, RefitMovesWindowsOffTheViewer)
@@ -160,8 +163,8 @@ TEST(MarkingWorkspaceGeometry, MainViewerSizes)
                QRectF(360, 218.75, 720, 437.5), "half");
     expectRect(G::viewerSizeOptionFrame(MarkingViewerSizeOption::threeQuarters, studioScreen),
                QRectF(180, 109.375, 1080, 656.25), "three quarters");
-    expectRect(G::viewerSizeOptionFrame(MarkingViewerSizeOption::full, studioScreen),
-               studioScreen, "full");
+    expectRect(G::viewerSizeOptionFrame(MarkingViewerSizeOption::full, studioScreen), studioScreen,
+               "full");
     EXPECT_FALSE(G::isMainViewerFrameSizeAllowed(QRectF(0, 0, 300, 800)));
     EXPECT_FALSE(G::isMainViewerFrameSizeAllowed(QRectF(0, 0, 800, 239)));
     EXPECT_TRUE(G::isMainViewerFrameSizeAllowed(QRectF(0, 0, 320, 240)));

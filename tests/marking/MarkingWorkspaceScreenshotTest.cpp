@@ -61,9 +61,9 @@ TEST_F(MarkingWorkspaceScreenshot, TheStudioPreset)
     processEventsFor(800);
 
     // The windows of the preset are on screen, none over the viewer.
-    for (auto kind : {MarkingAuxiliaryWindowKind::buttonPanel,
-                      MarkingAuxiliaryWindowKind::actionFeed,
-                      MarkingAuxiliaryWindowKind::graphicTimeline}) {
+    for (auto kind :
+         {MarkingAuxiliaryWindowKind::buttonPanel, MarkingAuxiliaryWindowKind::actionFeed,
+          MarkingAuxiliaryWindowKind::graphicTimeline}) {
         ASSERT_TRUE(manager.windows().value(kind));
         EXPECT_TRUE(manager.windows().value(kind)->isVisible());
     }

@@ -1,5 +1,5 @@
-#include "support/QtPrinting.h"
 #include "ui/StoredWindowFrame.h"
+#include "support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@ TEST(StoredWindowFrame, ConvertsBetweenBottomLeftAndTopLeft)
     EXPECT_EQ(StoredWindowFrame::toBottomLeft(QRectF(0, -1080, 1920, 1080), primary),
               QRectF(0, 900, 1920, 1080));
     for (const QRectF& frame : {QRectF(12, 12, 446.72, 245), QRectF(-300, 2000, 10, 20)})
-        EXPECT_EQ(StoredWindowFrame::toBottomLeft(StoredWindowFrame::toTopLeft(frame, primary),
-                                                  primary),
-                  frame);
+        EXPECT_EQ(
+            StoredWindowFrame::toBottomLeft(StoredWindowFrame::toTopLeft(frame, primary), primary),
+            frame);
 }
 
 TEST(StoredWindowFrame, DecodesOnlyUsableFrames)
