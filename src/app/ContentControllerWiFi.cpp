@@ -1,0 +1,38 @@
+#include "app/ContentController.h"
+
+#include "app/ShellImporters.h"
+#include "storage/PersistenceManager.h"
+
+void ContentController::answerInvitation(bool accept)
+{
+    wifiTransfer().respondToInvitation(accept);
+}
+
+void ContentController::answerConflict(bool importAsCopy)
+{
+    wifiTransfer().respondToConflict(importAsCopy);
+}
+
+void ContentController::acceptReceivedAnalysis(const ShellWiFiTransfer::ReceivedAnalysis& prompt)
+{
+    wifiTransfer().clearReceivedAnalysis();
+    std::optional<QString> suggestion = prompt.suggestedVideoFilename;
+    if (!suggestion)
+        suggestion = m_services.importers->chalkvaneVideoFilename(prompt.analysisData);
+    const std::optional<QString> video = chooseVideoForAnalysis(suggestion);
+    if (!video)
+        return;
+    const QByteArray data = prompt.analysisData;
+    // A name sent by the peer becomes a video name only as one clean file name.
+    std::optional<QString> renamed;
+    if (prompt.renamedDisplayName)
+        renamed = PersistenceManager::sanitizedFileName(*prompt.renamedDisplayName);
+    loadChosenVideo(*video, [this, data, renamed](const std::optional<Media>& media) {
+        importSiblingData(media, data, renamed, true, true, QStringLiteral("Wi\u2011Fi"));
+    });
+}
+
+void ContentController::dismissReceivedAnalysis()
+{
+    wifiTransfer().clearReceivedAnalysis();
+}
