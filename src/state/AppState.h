@@ -227,6 +227,9 @@ public:
     void runPendingMarkMutationSideEffects();
     void deleteDescriptorFromAnalysis(const QUuid& descriptorId);
     void finishMarkingSave();
+    // Records a play of a playbook on a mark (a system tagged from the picker); nothing when no
+    // mark has the id (AppStatePlayLinks.cpp).
+    void linkPlayToMark(const QUuid& markId, const QUuid& playbookId, const QUuid& playId);
 
     // --- Marking events (AppStateEvents.cpp) -----------------------------------------------
     void applyPersistenceEvent(const PersistenceEvent& event,

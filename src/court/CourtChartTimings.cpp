@@ -1,0 +1,7 @@
+#include "court/CourtChartTimings.h"
+
+CourtChartTimings& courtChartTimings()
+{
+    static CourtChartTimings timings;
+    return timings;
+}
