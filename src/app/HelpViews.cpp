@@ -8,6 +8,7 @@
 #include "ui/ModalCards.h"
 #include "ui/ModalSheetFrame.h"
 #include "ui/UiStyle.h"
+#include "app/ShellSymbols.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
 
@@ -36,7 +37,10 @@ QWidget* makeSection(const QString& title, const QString& symbol, const QStringL
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     const double size = uiTextStylePixelSize(UiTextStyle::subheadline);
-    header->addWidget(new UiSymbolView(symbol, uiColor(UiColor::secondary), size, 0, section));
+    auto* icon = new QLabel(section);
+    icon->setPixmap(shellSymbolPixmap(symbol, int(size), uiColor(UiColor::secondary),
+                                      section->devicePixelRatioF()));
+    header->addWidget(icon);
     QFont titleFont = uiFont(UiTextStyle::subheadline);
     titleFont.setWeight(QFont::DemiBold);
     header->addWidget(makeStyledLabel(localizedAppString(title), titleFont,
@@ -209,7 +213,7 @@ void QuillmereHelpButton::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, int(0.14 * 255)));
         painter.drawEllipse(area.adjusted(0.5, 0.5, -0.5, -0.5));
-        uiPaintSymbol(painter, area.adjusted(6, 6, -6, -6), kSymbol, Qt::white);
+        paintShellSymbol(painter, area.adjusted(6, 6, -6, -6), kSymbol, Qt::white);
         break;
     }
     case Look::bordered: {
@@ -224,7 +228,7 @@ void QuillmereHelpButton::paintEvent(QPaintEvent*)
     case Look::plain: {
         const double side = std::min(area.width(), area.height());
         const QRectF icon(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
-        uiPaintSymbol(painter, icon, kSymbol,
+        paintShellSymbol(painter, icon, kSymbol,
                       isDown() ? uiColor(UiColor::primary) : uiColor(UiColor::secondary));
         break;
     }

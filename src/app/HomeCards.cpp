@@ -2,6 +2,7 @@
 
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
+#include "app/ShellSymbols.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiText.h"
 #include "ui/UiWidgets.h"
@@ -24,6 +25,14 @@ QPushButton* makeButton(const QString& key, UiButtonLook look, QWidget* parent)
     applyButtonLook(button, look);
     return button;
 }
+
+// A name cut short only when the card is narrower than the name: the width it asks for leaves
+// room for the fractional advance that eliding measures.
+class NameLabel : public ElidedLabel {
+public:
+    using ElidedLabel::ElidedLabel;
+    QSize sizeHint() const override { return ElidedLabel::sizeHint() + QSize(4, 0); }
+};
 
 } // namespace
 
@@ -56,7 +65,7 @@ void ChalkvaneOriginBadge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!uiPaintSymbol(painter, rect(), QStringLiteral("ipad.and.arrow.forward"), uiSystemRed())) {
+    if (!paintShellSymbol(painter, rect(), QStringLiteral("ipad.and.arrow.forward"), uiSystemRed())) {
         painter.setPen(uiSystemRed());
         painter.setFont(uiFont(UiTextStyle::caption));
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("↗"));
@@ -207,14 +216,16 @@ HomeItemCard::HomeItemCard(const Item& item, Look look, std::function<void()> on
 
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(6);
-    auto* name = new ElidedLabel(item.name, Qt::ElideMiddle, this);
+    auto* name = new NameLabel(item.name, Qt::ElideMiddle, this);
     name->setObjectName(QStringLiteral("homeItemName"));
     name->setFont(uiFont(UiTextStyle::subheadline));
-    nameRow->addWidget(name, 1);
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    nameRow->addWidget(name, 0);
     if (item.isChalkvaneImport) {
         m_badge = new ChalkvaneOriginBadge(this);
         nameRow->addWidget(m_badge);
     }
+    nameRow->addStretch(1);
     auto* date = makeStyledLabel(homeDateText(item.date),
                                  uiFont(isCard ? UiTextStyle::footnote : UiTextStyle::caption),
                                  uiColor(UiColor::secondary));

@@ -7,7 +7,7 @@
 #include "app/Prompter.h"
 #include "app/ShellImporters.h"
 #include "app/ShellWiFiTransfer.h"
-#include "app/StandInMarking.h"
+#include "app/AppMarkingWorkspace.h"
 #include "app/StandInScreens.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -67,7 +67,9 @@ QuillmereApp::QuillmereApp()
     m_services.importers = m_importers.get();
     m_services.screens = m_screens.get();
     m_services.documents = m_documents.get();
-    m_services.makeMarking = [] { return std::make_unique<StandInMarking>(); };
+    m_services.makeMarking = [this, &defaults, &notifications]() -> std::unique_ptr<ShellMarking> {
+        return std::make_unique<AppMarkingWorkspace>(*m_appState, defaults, notifications);
+    };
     m_services.supportEmail = QStringLiteral(QUILLMERE_SUPPORT_EMAIL);
 
     helpSupport().email = m_services.supportEmail;

@@ -125,8 +125,10 @@ QList<HomeItemCard*> RecentProductionsView::cards() const
 void RecentProductionsView::rebuild()
 {
     while (QLayoutItem* item = m_layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     m_cards.clear();
