@@ -191,6 +191,7 @@ public:
     void answerConflict(bool importAsCopy);
     void acceptReceivedAnalysis(const ShellWiFiTransfer::ReceivedAnalysis& prompt);
     void dismissReceivedAnalysis();
+    static QString receivedVideoName(const QString& name);
 
     // --- Editor projects and loaders (ContentControllerEditor.cpp) -----------------------------
     void openEditorProject(const QString& path);

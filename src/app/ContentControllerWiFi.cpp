@@ -3,6 +3,18 @@
 #include "app/ShellImporters.h"
 #include "storage/PersistenceManager.h"
 
+#include <QRegularExpression>
+
+QString ContentController::receivedVideoName(const QString& name)
+{
+    // A name sent by the peer becomes a video name only as one clean, visible file name: no
+    // folders, no leading dots.
+    QString last = name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1).trimmed();
+    while (last.startsWith(u'.'))
+        last.remove(0, 1);
+    return PersistenceManager::sanitizedFileName(last);
+}
+
 void ContentController::answerInvitation(bool accept)
 {
     wifiTransfer().respondToInvitation(accept);
@@ -23,10 +35,9 @@ void ContentController::acceptReceivedAnalysis(const ShellWiFiTransfer::Received
     if (!video)
         return;
     const QByteArray data = prompt.analysisData;
-    // A name sent by the peer becomes a video name only as one clean file name.
     std::optional<QString> renamed;
     if (prompt.renamedDisplayName)
-        renamed = PersistenceManager::sanitizedFileName(*prompt.renamedDisplayName);
+        renamed = receivedVideoName(*prompt.renamedDisplayName);
     loadChosenVideo(*video, [this, data, renamed](const std::optional<Media>& media) {
         importSiblingData(media, data, renamed, true, true, QStringLiteral("Wi\u2011Fi"));
     });

@@ -6,9 +6,12 @@
 #include "app/ShellMarking.h"
 #include "app/ShellWiFiTransfer.h"
 #include "platform/UrlOpener.h"
+#include "state/MediaMetadataLoader.h"
 
 #include <QFileInfo>
 #include <QList>
+#include <QSet>
+#include <QTimer>
 #include <QMap>
 #include <QWidget>
 
@@ -226,4 +229,19 @@ public:
     std::optional<ProductionSnapshot> presentation;
     QList<std::pair<QString, QString>> presentationCalls;
     QStringList indexedFolders;
+};
+
+// Answers every file as a 25 fps video of a minute, except the paths listed as unplayable.
+class FakeMetadataLoader : public MediaMetadataLoader {
+public:
+    void load(const QUrl& videoUrl, std::function<void(MediaMetadataResult)> completion) override
+    {
+        MediaMetadataResult result;
+        if (!unplayable.contains(videoUrl.toLocalFile()))
+            result.metadata = MediaMetadata{60.0, true, 25.0f};
+        else
+            result.errorDescription = QStringLiteral("no es un video");
+        QTimer::singleShot(0, [completion, result] { completion(result); });
+    }
+    QSet<QString> unplayable;
 };

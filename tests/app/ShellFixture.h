@@ -39,6 +39,15 @@ protected:
     void setUpShell(bool realMedia)
     {
         tearDownShell();
+        prompter = ScriptedPrompter{};
+        chooser = ScriptedChooser{};
+        importers = FakeImporters{};
+        urlOpener.opened.clear();
+        wifi.invitation.reset();
+        wifi.conflict.reset();
+        wifi.received.reset();
+        wifi.invitationAnswers.clear();
+        wifi.conflictAnswers.clear();
         UserDefaults::standard().setString(kLanguagePreferenceKey, "english");
         root = TestEnvironment::makeTempFolder(QStringLiteral("shell"));
         defaults = std::make_unique<UserDefaults>(root + "/defaults.ini");
@@ -50,13 +59,16 @@ protected:
         if (realMedia) {
             playerFactory = std::make_unique<MediaAppStatePlayerFactory>();
             metadataLoader = std::make_unique<AssetMediaMetadataLoader>(&context);
+        } else {
+            fakeMetadata.unplayable.clear();
         }
         AppStateServices storeServices;
         storeServices.storage = storage.get();
         storeServices.userDefaults = defaults.get();
         storeServices.notifications = &notifications;
         storeServices.playerFactory = playerFactory.get();
-        storeServices.metadataLoader = metadataLoader.get();
+        storeServices.metadataLoader =
+            realMedia ? static_cast<MediaMetadataLoader*>(metadataLoader.get()) : &fakeMetadata;
         storeServices.timings = {0, 0, 0};
         store = std::make_unique<AppState>(storeServices);
         documents = std::make_unique<AppStateFileSelectionDocuments>(*store, *persistence);
@@ -208,6 +220,7 @@ protected:
     std::unique_ptr<AppState> store;
     std::unique_ptr<AppStateFileSelectionDocuments> documents;
 
+    FakeMetadataLoader fakeMetadata;
     ScriptedPrompter prompter;
     ScriptedChooser chooser;
     RecordingUrlOpener urlOpener;
