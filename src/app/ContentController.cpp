@@ -1,7 +1,6 @@
 #include "app/ContentController.h"
 
 #include "app/ShellMarking.h"
-#include "app/StoreOperations.h"
 #include "platform/NotificationCenter.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
@@ -218,7 +217,7 @@ void ContentController::goToProductionFromMarking()
 void ContentController::returnToStartFromMarking()
 {
     saveMarkingBeforeLeaving();
-    StoreOperations::clearActiveSession(store());
+    store().clearActiveSession();
     m_marking->resetViewModel();
     m_marking->resetPickerMemory();
     store().reloadAnalysisStore();
@@ -245,5 +244,5 @@ void ContentController::openProductionFileFromHome(const QString& path)
 
 bool ContentController::canResumeAnalysis(const QUuid& mediaId) const
 {
-    return StoreOperations::analysisHasVideoReference(store(), mediaId);
+    return store().analysisHasVideoReference(mediaId);
 }

@@ -3,7 +3,6 @@
 #include "app/FileChooser.h"
 #include "app/Prompter.h"
 #include "app/ShellMarking.h"
-#include "app/StoreOperations.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
@@ -29,8 +28,8 @@ void ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
     state.loadAnalysis(mediaId, keepPlayer);
     if (const std::optional<AnalysisSnapshot> snapshot = state.analysisSnapshotForMediaId(mediaId)) {
         // The panel is asked every time, so an unreadable panel file is reported on each opening.
-        const bool panelAsks = StoreOperations::buttonLayoutRequestsCourtCoordinates(
-            state, state.loadActiveButtonLayout());
+        const bool panelAsks =
+            state.buttonLayoutRequestsCourtCoordinates(state.loadActiveButtonLayout());
         const bool courtPositions = snapshot->courtCoordinatesEnabled.value_or(false) || panelAsks;
         m_marking->setCourtCoordinatesEnabled(courtPositions);
         if (courtPositions)
@@ -93,7 +92,7 @@ bool ContentController::confirmLeavingActiveAnalysis()
         return false;
     store().setLatestMarkingState(m_marking->makeViewState());
     saveMarkingBeforeLeaving();
-    StoreOperations::clearActiveSession(store());
+    store().clearActiveSession();
     m_marking->resetViewModel();
     m_marking->resetPickerMemory();
     return true;

@@ -1,7 +1,6 @@
 #include "app/ContentController.h"
 
 #include "app/ShellMarking.h"
-#include "app/StoreOperations.h"
 #include "platform/Localization.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
@@ -126,7 +125,7 @@ void ContentController::saveForBackground()
         store().persistCurrentProductionSnapshot();
     else if (m_currentScreen == ContentScreen::marking)
         saveMarkingBeforeLeaving();
-    StoreOperations::drainPendingSaves(store());
+    store().drainPendingSaves();
 }
 
 void ContentController::handleMarksExternallyMutated()

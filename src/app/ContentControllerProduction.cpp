@@ -1,6 +1,5 @@
 #include "app/ContentController.h"
 
-#include "app/StoreOperations.h"
 #include "platform/DiagnosticLog.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
@@ -33,7 +32,7 @@ void ContentController::leaveProductionScreen()
         enterMarking(*mediaId, true, false);
         return;
     }
-    StoreOperations::clearActiveSession(store());
+    store().clearActiveSession();
     store().reloadAnalysisStore();
     setCurrentScreen(ContentScreen::start);
 }

@@ -3,11 +3,10 @@
 #include "platform/Localization.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
-#include "ui/FileSelectionDocumentStore.h"
 
 void ContentController::confirmDeleteAnalysis(const QUuid& mediaId)
 {
-    m_services.documents->deleteAnalysis(mediaId);
+    store().deleteAnalysis(mediaId);
     setAnalysisToDelete(std::nullopt);
 }
 
@@ -19,7 +18,7 @@ void ContentController::confirmDeleteProduction(const IdentifiedProductionDelete
 
 void ContentController::deleteProductionAndLeave(const IdentifiedProductionDelete& record)
 {
-    const bool wasOpen = m_services.documents->deleteProductionAtURL(record.url);
+    const bool wasOpen = store().deleteProduction(QUrl::fromLocalFile(record.url));
     if (m_currentScreen == ContentScreen::production && wasOpen)
         setCurrentScreen(ContentScreen::start);
     toggleProductionsReloadToken();
@@ -27,7 +26,7 @@ void ContentController::deleteProductionAndLeave(const IdentifiedProductionDelet
 
 void ContentController::confirmRenameAnalysis(const QUuid& mediaId, const QString& newName)
 {
-    m_services.documents->renameAnalysis(mediaId, newName);
+    store().renameAnalysis(mediaId, newName);
     setAnalysisToEdit(std::nullopt);
 }
 
@@ -35,9 +34,9 @@ void ContentController::confirmRenameProduction(const ProductionEditContext& con
                                                 const QString& newName)
 {
     if (context.mediaId)
-        m_services.documents->renameProduction(*context.mediaId, newName);
+        store().renameProduction(*context.mediaId, newName);
     else
-        m_services.documents->renameStandaloneProduction(context.name, newName);
+        store().renameStandaloneProduction(context.name, newName);
     setProductionToEdit(std::nullopt);
     toggleProductionsReloadToken();
 }

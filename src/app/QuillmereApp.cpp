@@ -18,6 +18,7 @@
 #include "state/MediaAppStatePlayer.h"
 #include "state/PersistenceAppStateStorage.h"
 #include "storage/AnalysisDiskSaveQueue.h"
+#include "storage/ProductionDiskSaveQueue.h"
 #include "storage/PersistenceManager.h"
 #include "ui/AppStateFileSelectionDocuments.h"
 
@@ -35,8 +36,8 @@ QuillmereApp::QuillmereApp()
     UserDefaults& defaults = UserDefaults::standard();
     QuillmereLanguageSettings::shared();
 
-    m_storage =
-        std::make_unique<PersistenceAppStateStorage>(persistence, AnalysisDiskSaveQueue::shared());
+    m_storage = std::make_unique<PersistenceAppStateStorage>(
+        persistence, AnalysisDiskSaveQueue::shared(), ProductionDiskSaveQueue::shared());
     m_playerFactory = std::make_unique<MediaAppStatePlayerFactory>();
     m_metadataLoader = std::make_unique<AssetMediaMetadataLoader>(this);
     AppStateServices storeServices;

@@ -153,6 +153,7 @@ TEST_F(FilePanels, TheNameSheetsAnswerCreatesOrMergesAndCancellingForgetsTheSour
     controller().confirmMergeSelection({first, second});
     controller().confirmProductionName(QStringLiteral("Juntas"));
     EXPECT_EQ(store->activeProductionCustomName(), QStringLiteral("Juntas"));
+    store->drainPendingSaves();
     EXPECT_TRUE(QFile::exists(persistence->productionFolder() + "/Juntas.pr"));
     EXPECT_FALSE(controller().mergeSourceProductionURLs());
     EXPECT_TRUE(controller().existingProductionNames().contains(QStringLiteral("Juntas")));

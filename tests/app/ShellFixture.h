@@ -15,6 +15,7 @@
 #include "state/MediaAppStatePlayer.h"
 #include "state/PersistenceAppStateStorage.h"
 #include "storage/AnalysisDiskSaveQueue.h"
+#include "storage/ProductionDiskSaveQueue.h"
 #include "storage/PersistenceManager.h"
 #include "support/QtPrinting.h"
 #include "support/TestEnvironment.h"
@@ -55,7 +56,9 @@ protected:
         persistence = std::make_unique<PersistenceManager>(root + "/data", root + "/internal",
                                                            *defaults, notifications);
         queue = std::make_unique<AnalysisDiskSaveQueue>(*persistence);
-        storage = std::make_unique<PersistenceAppStateStorage>(*persistence, *queue);
+        productionQueue = std::make_unique<ProductionDiskSaveQueue>(*persistence);
+        storage =
+            std::make_unique<PersistenceAppStateStorage>(*persistence, *queue, *productionQueue);
         if (realMedia) {
             playerFactory = std::make_unique<MediaAppStatePlayerFactory>();
             metadataLoader = std::make_unique<AssetMediaMetadataLoader>(&context);
@@ -107,6 +110,7 @@ protected:
         documents.reset();
         store.reset();
         storage.reset();
+        productionQueue.reset();
         queue.reset();
         persistence.reset();
         metadataLoader.reset();
@@ -214,6 +218,7 @@ protected:
     std::unique_ptr<UserDefaults> defaults;
     std::unique_ptr<PersistenceManager> persistence;
     std::unique_ptr<AnalysisDiskSaveQueue> queue;
+    std::unique_ptr<ProductionDiskSaveQueue> productionQueue;
     std::unique_ptr<PersistenceAppStateStorage> storage;
     std::unique_ptr<MediaAppStatePlayerFactory> playerFactory;
     std::unique_ptr<AssetMediaMetadataLoader> metadataLoader;
