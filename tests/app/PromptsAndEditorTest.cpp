@@ -182,10 +182,11 @@ TEST_F(Prompts, TheEditorsSourcesSkipFilesThatAreNoProductions)
 TEST_F(Prompts, ThePanelChosenInTheLibraryIsOfferedAndUsedOrSkipped)
 {
     showView();
+    const QString panel = PersistenceManager::defaultButtonLayoutTemplateName();
     controller().setShowingButtonLayoutModal(true);
     ASSERT_NE(view->presentedDialog(ContentView::Piece::buttonLayoutLibrary), nullptr);
     const QString before = store->activeButtonLayoutName();
-    controller().buttonLayoutSelected(QStringLiteral("Defensa"));
+    controller().buttonLayoutSelected(panel);
     EXPECT_FALSE(controller().buttonLayoutUsePrompt());
     settle();
     ASSERT_TRUE(controller().buttonLayoutUsePrompt());
@@ -193,12 +194,12 @@ TEST_F(Prompts, ThePanelChosenInTheLibraryIsOfferedAndUsedOrSkipped)
     controller().skipButtonLayout();
     EXPECT_EQ(store->activeButtonLayoutName(), before);
     const QString preferredKey = QStringLiteral("quillmere.marking.preferredButtonLayoutName");
-    EXPECT_NE(defaults->string(preferredKey), QStringLiteral("Defensa"));
+    EXPECT_NE(defaults->string(preferredKey), panel);
 
-    controller().presentButtonLayoutUsePrompt(QStringLiteral("Defensa"));
-    controller().useButtonLayout(QStringLiteral("Defensa"));
-    EXPECT_EQ(store->activeButtonLayoutName(), QStringLiteral("Defensa"));
-    EXPECT_EQ(store->selectedButtonLayoutName(), QStringLiteral("Defensa"));
-    EXPECT_EQ(defaults->string(preferredKey), QStringLiteral("Defensa"));
+    controller().presentButtonLayoutUsePrompt(panel);
+    controller().useButtonLayout(panel);
+    EXPECT_EQ(store->activeButtonLayoutName(), panel);
+    EXPECT_EQ(store->selectedButtonLayoutName(), panel);
+    EXPECT_EQ(defaults->string(preferredKey), panel);
     EXPECT_EQ(view->presentedDialog(ContentView::Piece::buttonLayoutUsePrompt), nullptr);
 }
