@@ -27,6 +27,16 @@ PersistenceAppStateStorage::PersistenceAppStateStorage(PersistenceManager& store
 {
 }
 
+PersistenceAppStateStorage::PersistenceAppStateStorage(PersistenceManager& store,
+                                                       AnalysisDiskSaveQueue& analysisQueue)
+    : m_store(store), m_analysisQueue(analysisQueue),
+      m_ownProductionQueue(std::make_unique<ProductionDiskSaveQueue>(store)),
+      m_productionQueue(*m_ownProductionQueue)
+{
+}
+
+PersistenceAppStateStorage::~PersistenceAppStateStorage() = default;
+
 QString PersistenceAppStateStorage::internalStorageRootPath() const
 {
     return m_store.internalStorageRootURL();

@@ -2,6 +2,8 @@
 
 #include "state/AppStateStorage.h"
 
+#include <memory>
+
 class AnalysisDiskSaveQueue;
 class PersistenceManager;
 class ProductionDiskSaveQueue;
@@ -12,6 +14,9 @@ class PersistenceAppStateStorage : public AppStateStorage {
 public:
     PersistenceAppStateStorage(PersistenceManager& store, AnalysisDiskSaveQueue& analysisQueue,
                                ProductionDiskSaveQueue& productionQueue);
+    // Writes productions on a queue of its own, which it drains when it goes.
+    PersistenceAppStateStorage(PersistenceManager& store, AnalysisDiskSaveQueue& analysisQueue);
+    ~PersistenceAppStateStorage() override;
 
     QString internalStorageRootPath() const override;
     QString dataRootPath() const override;
@@ -62,5 +67,6 @@ public:
 private:
     PersistenceManager& m_store;
     AnalysisDiskSaveQueue& m_analysisQueue;
+    std::unique_ptr<ProductionDiskSaveQueue> m_ownProductionQueue;
     ProductionDiskSaveQueue& m_productionQueue;
 };

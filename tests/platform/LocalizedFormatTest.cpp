@@ -103,6 +103,9 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"court.no.se.pudo.guardar.la.imagen.fmt", {kText, kText}},
         {"diagram.cuadro.n.fmt", {kInteger}},
         {"Marcas con coordenada: %lld", {kInteger}},
+        {"marking.eliminar.boton.confirm.nombre.fmt", {kText}},
+        {"marking.seleccion.n.fmt", {kInteger}},
+        {"marking.usar.botonera.frase.fmt", {kText}},
         {"production.copia.de.nombre.fmt", {kText}},
         {"production.se.borrara.permanentemente.fmt", {kText}},
     };
