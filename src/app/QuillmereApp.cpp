@@ -47,7 +47,7 @@ QuillmereApp::QuillmereApp()
     storeServices.playerFactory = m_playerFactory.get();
     storeServices.metadataLoader = m_metadataLoader.get();
     m_appState = std::make_unique<AppState>(storeServices);
-    m_documents = std::make_unique<AppStateFileSelectionDocuments>(*m_appState, persistence);
+    m_documents = std::make_unique<AppStateFileSelectionDocuments>(*m_appState);
 
     const auto window = [this]() -> QWidget* { return m_window.get(); };
     m_prompter = std::make_unique<MessageBoxPrompter>(window);

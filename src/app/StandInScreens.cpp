@@ -1,5 +1,6 @@
 #include "app/StandInScreens.h"
 
+#include "buttonpanel/ButtonLayoutModals.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
@@ -133,17 +134,19 @@ ModalSheet* StandInScreenFactory::makeEditorSelectionModal(std::function<void(co
 }
 
 ModalSheet* StandInScreenFactory::makeButtonLayoutSelectionModal(
-    AppState&, PersistenceManager&, std::function<void(const QString&)>, QWidget* parent)
+    AppState&, PersistenceManager& persistence, std::function<void(const QString&)> onSelect,
+    QWidget* parent)
 {
-    return new StandInSheet(text("app.botonera"), {}, parent);
+    // The saved panels to choose from, until the library with its design window comes.
+    return new ButtonLayoutPickerModal(persistence, std::move(onSelect), parent);
 }
 
 ModalSheet* StandInScreenFactory::makeButtonLayoutUsePromptModal(const QString& layoutName,
-                                                                 std::function<void()>,
+                                                                 std::function<void()> onUse,
                                                                  std::function<void()> onSkip,
                                                                  QWidget* parent)
 {
-    return new StandInSheet(layoutName, std::move(onSkip), parent);
+    return new ButtonLayoutUsePromptModal(layoutName, std::move(onUse), std::move(onSkip), parent);
 }
 
 ModalSheet* StandInScreenFactory::makePreferencesSheet(AppState&, QWidget* parent)

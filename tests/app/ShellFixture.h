@@ -74,7 +74,7 @@ protected:
             realMedia ? static_cast<MediaMetadataLoader*>(metadataLoader.get()) : &fakeMetadata;
         storeServices.timings = {0, 0, 0};
         store = std::make_unique<AppState>(storeServices);
-        documents = std::make_unique<AppStateFileSelectionDocuments>(*store, *persistence);
+        documents = std::make_unique<AppStateFileSelectionDocuments>(*store);
 
         services.store = store.get();
         services.persistence = persistence.get();
