@@ -69,7 +69,8 @@ void fillFolder(PersistenceManager& store, int analyses, int marks, int producti
         snapshot.media.id = QUuid::createUuid();
         snapshot.id = snapshot.media.id;
         snapshot.media.videoFilename = QStringLiteral("Partido %1.mp4").arg(a);
-        snapshot.media.videoPath = QUrl::fromLocalFile(QStringLiteral("/videos/Partido %1.mp4").arg(a));
+        snapshot.media.videoPath =
+            QUrl::fromLocalFile(QStringLiteral("/videos/Partido %1.mp4").arg(a));
         snapshot.media.createdAt = Date{700000000.0 + a};
         snapshot.categories = {category};
         for (int m = 0; m < marks; ++m) {

@@ -17,8 +17,7 @@ class UserDefaults;
 // made with the content and dropped with it, and the MarkingView they drive.
 class AppMarkingWorkspace : public ShellMarking {
 public:
-    AppMarkingWorkspace(AppState& store, UserDefaults& defaults,
-                        NotificationCenter& notifications);
+    AppMarkingWorkspace(AppState& store, UserDefaults& defaults, NotificationCenter& notifications);
     ~AppMarkingWorkspace() override;
 
     MarkingViewModel& viewModel() const { return *m_viewModel; }

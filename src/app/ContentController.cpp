@@ -29,18 +29,16 @@ void ContentController::installObservers()
             runMissingVideosCheck(std::nullopt);
     });
     ShellWiFiTransfer* wifi = m_services.wifiTransfer;
-    for (auto signal : {&ShellWiFiTransfer::pendingInvitationChanged,
-                        &ShellWiFiTransfer::pendingConflictChanged,
-                        &ShellWiFiTransfer::receivedAnalysisChanged})
+    for (auto signal :
+         {&ShellWiFiTransfer::pendingInvitationChanged, &ShellWiFiTransfer::pendingConflictChanged,
+          &ShellWiFiTransfer::receivedAnalysisChanged})
         connect(wifi, signal, this, &ContentController::presentationChanged);
-    m_services.notifications->observe(AppState::marksExternallyMutatedNotification, this,
-                                       [this](const QVariantMap&) {
-                                           handleMarksExternallyMutated();
-                                       });
-    m_services.notifications->observe(AppState::goToProductionFromMarkingNotification, this,
-                                      [this](const QVariantMap&) {
-                                          handleGoToProductionRequest();
-                                      });
+    m_services.notifications->observe(
+        AppState::marksExternallyMutatedNotification, this,
+        [this](const QVariantMap&) { handleMarksExternallyMutated(); });
+    m_services.notifications->observe(
+        AppState::goToProductionFromMarkingNotification, this,
+        [this](const QVariantMap&) { handleGoToProductionRequest(); });
 }
 
 // --- Fields ------------------------------------------------------------------------------------

@@ -217,8 +217,7 @@ public:
                            bool useDefaultPlacement, const QString& displayName);
     void importAnalysisData(const QByteArray& data, const QString& fileName, bool openAfterwards,
                             bool useDefaultPlacement);
-    void importIPadLoggerData(const QByteArray& data, const QString& fileName,
-                              bool openAfterwards);
+    void importIPadLoggerData(const QByteArray& data, const QString& fileName, bool openAfterwards);
 
 signals:
     // Any field that the view presents changed.

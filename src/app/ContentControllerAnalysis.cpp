@@ -26,7 +26,8 @@ void ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
     if (useDefaultPlacement)
         state.useDefaultMarkingViewerPlacementOnNextWorkspaceOpen = true;
     state.loadAnalysis(mediaId, keepPlayer);
-    if (const std::optional<AnalysisSnapshot> snapshot = state.analysisSnapshotForMediaId(mediaId)) {
+    if (const std::optional<AnalysisSnapshot> snapshot =
+            state.analysisSnapshotForMediaId(mediaId)) {
         // The panel is asked every time, so an unreadable panel file is reported on each opening.
         const bool panelAsks =
             state.buttonLayoutRequestsCourtCoordinates(state.loadActiveButtonLayout());
@@ -51,7 +52,8 @@ void ContentController::startNewAnalysis(const QString& videoPath)
 {
     if (!confirmLeavingActiveAnalysis())
         return;
-    if (const std::optional<AnalysisSnapshot> existing = persistence().loadAnalysisFile(videoPath)) {
+    if (const std::optional<AnalysisSnapshot> existing =
+            persistence().loadAnalysisFile(videoPath)) {
         PromptRequest request;
         request.style = PromptRequest::Style::warning;
         request.messageText = text("app.ya.hay.un.analisis.de.este.video");
@@ -64,8 +66,9 @@ void ContentController::startNewAnalysis(const QString& videoPath)
             requestAnalysisOpen(existing->media.id, false);
         return;
     }
-    loadChosenVideo(videoPath,
-                    [this](const std::optional<Media>& media) { finishNewAnalysisVideoLoad(media); });
+    loadChosenVideo(videoPath, [this](const std::optional<Media>& media) {
+        finishNewAnalysisVideoLoad(media);
+    });
 }
 
 void ContentController::finishNewAnalysisVideoLoad(const std::optional<Media>& media)
@@ -103,10 +106,10 @@ ContentController::chooseVideoForAnalysis(const std::optional<QString>& suggeste
 {
     OpenPanelRequest request;
     request.nameFilters = PanelFilters::movies();
-    request.message = suggestedName
-                          ? localizedAppFormat(QStringLiteral("app.selecciona.el.video.fmt"),
-                                               {*suggestedName})
-                          : text("app.selecciona.video.para.asociar.analisis");
+    request.message =
+        suggestedName
+            ? localizedAppFormat(QStringLiteral("app.selecciona.el.video.fmt"), {*suggestedName})
+            : text("app.selecciona.video.para.asociar.analisis");
     return m_services.chooser->chooseToOpen(request);
 }
 

@@ -31,7 +31,8 @@ void ContentController::openEditorProject(const QString& path)
 void ContentController::createEditorProject()
 {
     SavePanelRequest request;
-    request.startFolder = QDir(persistence().internalStorageRootURL()).filePath(QStringLiteral("Editor"));
+    request.startFolder =
+        QDir(persistence().internalStorageRootURL()).filePath(QStringLiteral("Editor"));
     request.extension = QStringLiteral("qmedit");
     request.proposedName = QStringLiteral("Nuevo Proyecto");
     request.prompt = QStringLiteral("Crear");
@@ -83,7 +84,8 @@ void ContentController::loadEditorSources()
         if (!file.open(QIODevice::ReadOnly))
             continue;
         try {
-            lists.append(ProductionSnapshot::fromJson(parseJsonDocument(file.readAll())).manualLists);
+            lists.append(
+                ProductionSnapshot::fromJson(parseJsonDocument(file.readAll())).manualLists);
         } catch (const std::exception&) {
             // Not a production: left out of the editor's library without a message.
         }

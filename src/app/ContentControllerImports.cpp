@@ -14,8 +14,7 @@ const QString kAnalysisTitle = QStringLiteral("app.no.se.pudo.abrir.el.analisis"
 
 } // namespace
 
-void ContentController::completeXMLImport(const std::optional<Media>& media,
-                                          const QString& xmlPath)
+void ContentController::completeXMLImport(const std::optional<Media>& media, const QString& xmlPath)
 {
     // Whatever the outcome, the chosen XML file is forgotten last.
     const auto finish = qScopeGuard([this] { m_selectedXMLFile.reset(); });
@@ -69,8 +68,7 @@ void ContentController::importSelectedCVFile()
     });
 }
 
-void ContentController::importSiblingData(const std::optional<Media>& media,
-                                          const QByteArray& data,
+void ContentController::importSiblingData(const std::optional<Media>& media, const QByteArray& data,
                                           const std::optional<QString>& newVideoFilename,
                                           bool openAfterwards, bool useDefaultPlacement,
                                           const QString& displayName)
@@ -161,7 +159,8 @@ void ContentController::continueIPadLoggerImport(const ShellImporters::IPadLogge
         [this](const std::optional<QString>& suggestion) {
             return chooseVideoForAnalysis(suggestion);
         },
-        this, [this, alive, openAfterwards](std::optional<AnalysisSnapshot> snapshot) {
+        this,
+        [this, alive, openAfterwards](std::optional<AnalysisSnapshot> snapshot) {
             if (alive.expired() || !*alive.lock())
                 return;
             if (!snapshot) {

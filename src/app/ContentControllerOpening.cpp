@@ -45,7 +45,8 @@ namespace {
 void ContentController::postFailure(const QString& titleKey, const QString& context,
                                     const QString& error)
 {
-    PersistenceFailureAlert alert{QUuid::createUuid(), titleKey, context + QStringLiteral(": ") + error};
+    PersistenceFailureAlert alert{QUuid::createUuid(), titleKey,
+                                  context + QStringLiteral(": ") + error};
     m_services.notifications->post(
         PersistenceNotification::didFail,
         {{PersistenceFailureAlert::objectKey(), QVariant::fromValue(alert)}});

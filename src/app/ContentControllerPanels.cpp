@@ -5,9 +5,9 @@
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -71,8 +71,8 @@ void ContentController::pickerImportCV()
     setFileSelectionType(std::nullopt);
     OpenPanelRequest request;
     request.message = text("app.selecciona.analisis.exportado.desde.ipad");
-    request.nameFilters = PanelFilters::byExtensions(
-        text("app.filtro.analisis"), {QStringLiteral("ay"), QStringLiteral("cv")});
+    request.nameFilters = PanelFilters::byExtensions(text("app.filtro.analisis"),
+                                                     {QStringLiteral("ay"), QStringLiteral("cv")});
     if (const std::optional<QString> file = m_services.chooser->chooseToOpen(request)) {
         m_selectedCVFile = *file;
         importSelectedCVFile();

@@ -71,7 +71,8 @@ void ContentController::runPresentationImportResult(std::optional<ProductionSnap
         finishPresentationImportFailure(error);
         return;
     }
-    if (folder && snapshot->mediaIdToVideoFilename && !snapshot->mediaIdToVideoFilename->isEmpty()) {
+    if (folder && snapshot->mediaIdToVideoFilename &&
+        !snapshot->mediaIdToVideoFilename->isEmpty()) {
         const QMap<QString, QString> found =
             m_services.importers->indexVideoFiles(*snapshot->mediaIdToVideoFilename, *folder);
         if (found.isEmpty())

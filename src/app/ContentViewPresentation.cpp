@@ -61,9 +61,8 @@ protected:
     {
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             const QSize wanted = child->sizeHint().boundedTo(size() - QSize(80, 80));
-            child->setGeometry(QRect(QPoint((width() - wanted.width()) / 2,
-                                            (height() - wanted.height()) / 2),
-                                     wanted));
+            child->setGeometry(QRect(
+                QPoint((width() - wanted.width()) / 2, (height() - wanted.height()) / 2), wanted));
         }
     }
 };
@@ -129,79 +128,89 @@ void ContentView::syncDialogs()
     ShellScreenFactory& screens = *m_services.screens;
     ShellWiFiTransfer& wifi = c.wifiTransfer();
 
-    syncDialog(Piece::preferences, store.isQuillmerePreferencesPresented(), {},
-               [&] { return screens.makePreferencesSheet(store, this); },
-               [&store] { store.setIsQuillmerePreferencesPresented(false); });
-    syncDialog(Piece::profileSetup, store.isProfileSetupPresented(), {},
-               [&] { return screens.makeProfileSetupSheet(store, this); },
-               [&store] { store.setIsProfileSetupPresented(false); });
-    syncDialog(Piece::buttonLayoutLibrary, c.showingButtonLayoutModal(), {},
-               [&] {
-                   return screens.makeButtonLayoutSelectionModal(
-                       store, *m_services.persistence,
-                       [&c](const QString& name) { c.buttonLayoutSelected(name); }, this);
-               },
-               [&c] { c.setShowingButtonLayoutModal(false); });
+    syncDialog(
+        Piece::preferences, store.isQuillmerePreferencesPresented(), {},
+        [&] { return screens.makePreferencesSheet(store, this); },
+        [&store] { store.setIsQuillmerePreferencesPresented(false); });
+    syncDialog(
+        Piece::profileSetup, store.isProfileSetupPresented(), {},
+        [&] { return screens.makeProfileSetupSheet(store, this); },
+        [&store] { store.setIsProfileSetupPresented(false); });
+    syncDialog(
+        Piece::buttonLayoutLibrary, c.showingButtonLayoutModal(), {},
+        [&] {
+            return screens.makeButtonLayoutSelectionModal(
+                store, *m_services.persistence,
+                [&c](const QString& name) { c.buttonLayoutSelected(name); }, this);
+        },
+        [&c] { c.setShowingButtonLayoutModal(false); });
     const auto& usePrompt = c.buttonLayoutUsePrompt();
-    syncDialog(Piece::buttonLayoutUsePrompt, usePrompt.has_value(),
-               usePrompt ? uuidText(usePrompt->id) : QString(),
-               [&] {
-                   const QString name = usePrompt->layoutName;
-                   return screens.makeButtonLayoutUsePromptModal(
-                       name, [&c, name] { c.useButtonLayout(name); },
-                       [&c] { c.skipButtonLayout(); }, this);
-               },
-               [&c] { c.setButtonLayoutUsePrompt(std::nullopt); });
-    syncDialog(Piece::filePicker, c.fileSelectionType().has_value(),
-               c.fileSelectionType() ? fileSelectionTypeId(*c.fileSelectionType()) : QString(),
-               [this] { return makeFilePicker(); },
-               [&c] { c.setFileSelectionType(std::nullopt); });
-    syncDialog(Piece::nacImportAlert, c.showNacImportAlert(), {},
-               [this] { return makeNacImportAlert(); },
-               [&c] { c.setShowNacImportAlert(false); });
-    syncDialog(Piece::mergeProductions, c.showingMergeProductionsModal(), {},
-               [&] {
-                   return screens.makeMergeProductionsModal(
-                       *m_services.persistence,
-                       [&c](const QStringList& paths) { c.confirmMergeSelection(paths); },
-                       [&c] { c.cancelMergeSelection(); }, this);
-               },
-               [&c] { c.setShowingMergeProductionsModal(false); });
-    syncDialog(Piece::productionName, c.showingProductionNameModal(), {},
-               [&] {
-                   return screens.makeProductionNameModal(
-                       c.existingProductionNames(),
-                       [&c](const QString& name) { c.confirmProductionName(name); },
-                       [&c] { c.cancelProductionName(); }, this);
-               },
-               [&c] { c.setShowingProductionNameModal(false); });
-    syncDialog(Piece::editorSelection, c.showingEditorSelectionModal(), {},
-               [&] {
-                   return screens.makeEditorSelectionModal(
-                       [&c](const QString& path) { c.editorPickerOpen(path); },
-                       [&c] { c.editorPickerNew(); }, [&c] { c.editorPickerCancel(); }, this);
-               },
-               [&c] { c.setShowingEditorSelectionModal(false); });
+    syncDialog(
+        Piece::buttonLayoutUsePrompt, usePrompt.has_value(),
+        usePrompt ? uuidText(usePrompt->id) : QString(),
+        [&] {
+            const QString name = usePrompt->layoutName;
+            return screens.makeButtonLayoutUsePromptModal(
+                name, [&c, name] { c.useButtonLayout(name); }, [&c] { c.skipButtonLayout(); },
+                this);
+        },
+        [&c] { c.setButtonLayoutUsePrompt(std::nullopt); });
+    syncDialog(
+        Piece::filePicker, c.fileSelectionType().has_value(),
+        c.fileSelectionType() ? fileSelectionTypeId(*c.fileSelectionType()) : QString(),
+        [this] { return makeFilePicker(); }, [&c] { c.setFileSelectionType(std::nullopt); });
+    syncDialog(
+        Piece::nacImportAlert, c.showNacImportAlert(), {}, [this] { return makeNacImportAlert(); },
+        [&c] { c.setShowNacImportAlert(false); });
+    syncDialog(
+        Piece::mergeProductions, c.showingMergeProductionsModal(), {},
+        [&] {
+            return screens.makeMergeProductionsModal(
+                *m_services.persistence,
+                [&c](const QStringList& paths) { c.confirmMergeSelection(paths); },
+                [&c] { c.cancelMergeSelection(); }, this);
+        },
+        [&c] { c.setShowingMergeProductionsModal(false); });
+    syncDialog(
+        Piece::productionName, c.showingProductionNameModal(), {},
+        [&] {
+            return screens.makeProductionNameModal(
+                c.existingProductionNames(),
+                [&c](const QString& name) { c.confirmProductionName(name); },
+                [&c] { c.cancelProductionName(); }, this);
+        },
+        [&c] { c.setShowingProductionNameModal(false); });
+    syncDialog(
+        Piece::editorSelection, c.showingEditorSelectionModal(), {},
+        [&] {
+            return screens.makeEditorSelectionModal(
+                [&c](const QString& path) { c.editorPickerOpen(path); },
+                [&c] { c.editorPickerNew(); }, [&c] { c.editorPickerCancel(); }, this);
+        },
+        [&c] { c.setShowingEditorSelectionModal(false); });
     const auto& failure = store.persistenceFailureAlert();
-    syncDialog(Piece::failureAlert, failure.has_value(),
-               failure ? uuidText(failure->id) : QString(),
-               [this] { return makeFailureAlert(); }, [&c] { c.dismissPersistenceFailureAlert(); });
-    syncDialog(Piece::deleteAnalysis, c.analysisToDelete().has_value(),
-               c.analysisToDelete() ? uuidText(c.analysisToDelete()->id) : QString(),
-               [this] { return makeDeleteAnalysisSheet(); },
-               [&c] { c.setAnalysisToDelete(std::nullopt); });
-    syncDialog(Piece::deleteProduction, c.productionToDelete().has_value(),
-               c.productionToDelete() ? uuidText(c.productionToDelete()->id) : QString(),
-               [this] { return makeDeleteProductionSheet(); },
-               [&c] { c.setProductionToDelete(std::nullopt); });
-    syncDialog(Piece::renameAnalysis, c.analysisToEdit().has_value(),
-               c.analysisToEdit() ? uuidText(c.analysisToEdit()->id) : QString(),
-               [this] { return makeRenameAnalysisSheet(); },
-               [&c] { c.setAnalysisToEdit(std::nullopt); });
-    syncDialog(Piece::renameProduction, c.productionToEdit().has_value(),
-               c.productionToEdit() ? c.productionToEdit()->name : QString(),
-               [this] { return makeRenameProductionSheet(); },
-               [&c] { c.setProductionToEdit(std::nullopt); });
+    syncDialog(
+        Piece::failureAlert, failure.has_value(), failure ? uuidText(failure->id) : QString(),
+        [this] { return makeFailureAlert(); }, [&c] { c.dismissPersistenceFailureAlert(); });
+    syncDialog(
+        Piece::deleteAnalysis, c.analysisToDelete().has_value(),
+        c.analysisToDelete() ? uuidText(c.analysisToDelete()->id) : QString(),
+        [this] { return makeDeleteAnalysisSheet(); },
+        [&c] { c.setAnalysisToDelete(std::nullopt); });
+    syncDialog(
+        Piece::deleteProduction, c.productionToDelete().has_value(),
+        c.productionToDelete() ? uuidText(c.productionToDelete()->id) : QString(),
+        [this] { return makeDeleteProductionSheet(); },
+        [&c] { c.setProductionToDelete(std::nullopt); });
+    syncDialog(
+        Piece::renameAnalysis, c.analysisToEdit().has_value(),
+        c.analysisToEdit() ? uuidText(c.analysisToEdit()->id) : QString(),
+        [this] { return makeRenameAnalysisSheet(); }, [&c] { c.setAnalysisToEdit(std::nullopt); });
+    syncDialog(
+        Piece::renameProduction, c.productionToEdit().has_value(),
+        c.productionToEdit() ? c.productionToEdit()->name : QString(),
+        [this] { return makeRenameProductionSheet(); },
+        [&c] { c.setProductionToEdit(std::nullopt); });
     const auto invitation = wifi.pendingInvitation();
     syncDialog(Piece::wifiInvitation, invitation.has_value(),
                invitation ? uuidText(invitation->id) : QString(),
@@ -232,15 +241,15 @@ QDialog* ContentView::makeFilePicker()
         callbacks.onMergeProductions = [&c] { c.pickerMergeProductions(); };
         callbacks.onImportNAC = [&c] { c.pickerImportNAC(); };
     }
-    return new FileSelectionModal(type, callbacks, *m_services.persistence,
-                                  *m_services.documents, this);
+    return new FileSelectionModal(type, callbacks, *m_services.persistence, *m_services.documents,
+                                  this);
 }
 
 QDialog* ContentView::makeFailureAlert()
 {
     const PersistenceFailureAlert failure = *m_services.store->persistenceFailureAlert();
-    const QString title = failure.title.isEmpty() ? text("app.error.al.guardar")
-                                                  : localizedIfKey(failure.title);
+    const QString title =
+        failure.title.isEmpty() ? text("app.error.al.guardar") : localizedIfKey(failure.title);
     QMessageBox* box = makeAlert(title, failure.message, this);
     box->setObjectName(QStringLiteral("failureAlert"));
     box->setIcon(QMessageBox::Warning);
@@ -263,18 +272,17 @@ QDialog* ContentView::makeInvitationAlert()
 {
     ContentController* c = m_controller.get();
     const auto invitation = c->wifiTransfer().pendingInvitation();
-    QMessageBox* box = makeAlert(
-        text("app.conexion.desde.ipad"),
-        localizedAppFormat(QStringLiteral("app.aceptar.analisis.de"), {invitation->peerDisplayName}),
-        this);
+    QMessageBox* box = makeAlert(text("app.conexion.desde.ipad"),
+                                 localizedAppFormat(QStringLiteral("app.aceptar.analisis.de"),
+                                                    {invitation->peerDisplayName}),
+                                 this);
     box->setObjectName(QStringLiteral("wifiInvitationAlert"));
     QPushButton* accept = box->addButton(text("app.aceptar"), QMessageBox::AcceptRole);
     QPushButton* refuse = box->addButton(text("app.rechazar"), QMessageBox::RejectRole);
     box->setEscapeButton(refuse);
     // Every way of closing answers once: only the accept button accepts.
-    connect(box, &QDialog::finished, c, [c, box, accept] {
-        c->answerInvitation(box->clickedButton() == accept);
-    });
+    connect(box, &QDialog::finished, c,
+            [c, box, accept] { c->answerInvitation(box->clickedButton() == accept); });
     return box;
 }
 
@@ -291,9 +299,8 @@ QDialog* ContentView::makeConflictAlert()
     QPushButton* copy = box->addButton(text("app.importar.como.copia"), QMessageBox::AcceptRole);
     QPushButton* cancel = box->addButton(text("app.cancelar"), QMessageBox::RejectRole);
     box->setEscapeButton(cancel);
-    connect(box, &QDialog::finished, c, [c, box, copy] {
-        c->answerConflict(box->clickedButton() == copy);
-    });
+    connect(box, &QDialog::finished, c,
+            [c, box, copy] { c->answerConflict(box->clickedButton() == copy); });
     return box;
 }
 
@@ -383,7 +390,8 @@ void ContentView::syncOverlays()
         const ShellWiFiTransfer::ReceivedAnalysis prompt = *received;
         ContentController* controller = m_controller.get();
         m_banner = m_services.screens->makeReceivedAnalysisBanner(
-            prompt.peerDisplayName, [controller, prompt] { controller->acceptReceivedAnalysis(prompt); },
+            prompt.peerDisplayName,
+            [controller, prompt] { controller->acceptReceivedAnalysis(prompt); },
             [controller] { controller->dismissReceivedAnalysis(); }, this);
         m_bannerIdentity = prompt.id;
         if (m_banner)

@@ -1,5 +1,6 @@
 #include "app/HelpViews.h"
 
+#include "app/ShellSymbols.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "platform/UrlOpener.h"
@@ -8,7 +9,6 @@
 #include "ui/ModalCards.h"
 #include "ui/ModalSheetFrame.h"
 #include "ui/UiStyle.h"
-#include "app/ShellSymbols.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
 
@@ -90,10 +90,11 @@ QuillmereHelpSheet::QuillmereHelpSheet(QWidget* parent) : ModalSheet(parent)
     setObjectName(QStringLiteral("helpSheet"));
     setWindowTitle(localizedAppString(QStringLiteral("app.ayuda")));
     auto* body = new ModalSheetLayout(560, std::nullopt);
-    body->addContent(new ModalHeader(QStringLiteral("app.ayuda"),
-                                     QStringLiteral("app.guia.rapida.para.empezar.con.quillmere.pro"),
-                                     body));
-    body->addContent(makeSection(QStringLiteral("app.primeros.pasos"), QStringLiteral("list.bullet"),
+    body->addContent(
+        new ModalHeader(QStringLiteral("app.ayuda"),
+                        QStringLiteral("app.guia.rapida.para.empezar.con.quillmere.pro"), body));
+    body->addContent(makeSection(QStringLiteral("app.primeros.pasos"),
+                                 QStringLiteral("list.bullet"),
                                  {QStringLiteral("app.help.firstSteps.newAnalysis"),
                                   QStringLiteral("app.help.firstSteps.production"),
                                   QStringLiteral("app.help.firstSteps.playbook"),
@@ -101,25 +102,26 @@ QuillmereHelpSheet::QuillmereHelpSheet(QWidget* parent) : ModalSheet(parent)
                                  nullptr, body));
     QString folder = helpSupport().analysisFolder;
     if (folder.isEmpty())
-        folder = QDir(PersistenceManager::defaultDataRootPath()).filePath(QStringLiteral("Analisis"));
+        folder =
+            QDir(PersistenceManager::defaultDataRootPath()).filePath(QStringLiteral("Analisis"));
     const QString root = dataRootDisplayPath(folder, QDir::homePath());
-    body->addContent(makeSection(QStringLiteral("app.donde.se.guardan.tus.archivos"),
-                                 QStringLiteral("folder"),
-                                 {root + QStringLiteral("/Analisis"),
-                                  root + QStringLiteral("/Produccion"),
-                                  root + QStringLiteral("/Botonera")},
-                                 nullptr, body));
+    body->addContent(
+        makeSection(QStringLiteral("app.donde.se.guardan.tus.archivos"), QStringLiteral("folder"),
+                    {root + QStringLiteral("/Analisis"), root + QStringLiteral("/Produccion"),
+                     root + QStringLiteral("/Botonera")},
+                    nullptr, body));
     const QString email = helpSupport().email;
     auto* mail = new QPushButton(localizedAppString(QStringLiteral("app.enviar.email")));
     mail->setObjectName(QStringLiteral("helpMailButton"));
     applyButtonLook(mail, UiButtonLook::bordered);
     connect(mail, &QPushButton::clicked, this, [] { sendSupportMail(); });
-    body->addContent(makeSection(
-        QStringLiteral("app.atajos.y.soporte"), QStringLiteral("questionmark.circle"),
-        {QStringLiteral("app.help.support.shortcuts"), QStringLiteral("app.help.support.preferences"),
-         localizedAppFormat(QStringLiteral("app.help.support.contact"),
-                            {email.isEmpty() ? QStringLiteral("—") : email})},
-        mail, body));
+    body->addContent(
+        makeSection(QStringLiteral("app.atajos.y.soporte"), QStringLiteral("questionmark.circle"),
+                    {QStringLiteral("app.help.support.shortcuts"),
+                     QStringLiteral("app.help.support.preferences"),
+                     localizedAppFormat(QStringLiteral("app.help.support.contact"),
+                                        {email.isEmpty() ? QStringLiteral("—") : email})},
+                    mail, body));
     ModalFooterConfig footer;
     footer.cancelTitle = QStringLiteral("app.cerrar");
     footer.onCancel = [this] { dismiss(); };
@@ -168,8 +170,9 @@ void QuillmereHelpSheet::sendSupportMail()
 
 QuillmereHelpButton::QuillmereHelpButton(bool usesBorderedStyle, bool overlayOnVideo,
                                          const QFont& iconFont, QWidget* parent)
-    : QAbstractButton(parent),
-      m_look(overlayOnVideo ? Look::overlay : usesBorderedStyle ? Look::bordered : Look::plain),
+    : QAbstractButton(parent), m_look(overlayOnVideo      ? Look::overlay
+                                      : usesBorderedStyle ? Look::bordered
+                                                          : Look::plain),
       m_iconFont(iconFont)
 {
     setObjectName(QStringLiteral("helpButton"));
@@ -229,7 +232,7 @@ void QuillmereHelpButton::paintEvent(QPaintEvent*)
         const double side = std::min(area.width(), area.height());
         const QRectF icon(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
         paintShellSymbol(painter, icon, kSymbol,
-                      isDown() ? uiColor(UiColor::primary) : uiColor(UiColor::secondary));
+                         isDown() ? uiColor(UiColor::primary) : uiColor(UiColor::secondary));
         break;
     }
     }

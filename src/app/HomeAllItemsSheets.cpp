@@ -50,7 +50,8 @@ QScrollArea* makeRowScroller(const QList<QWidget*>& rows, QWidget* parent)
         auto* divider = new QFrame(column);
         divider->setFrameShape(QFrame::HLine);
         divider->setFrameShadow(QFrame::Plain);
-        divider->setStyleSheet(QStringLiteral("color: %1").arg(uiColor(UiColor::separator).name(QColor::HexArgb)));
+        divider->setStyleSheet(
+            QStringLiteral("color: %1").arg(uiColor(UiColor::separator).name(QColor::HexArgb)));
         layout->addWidget(divider);
     }
     layout->addStretch(1);
@@ -62,7 +63,8 @@ QScrollArea* makeRowScroller(const QList<QWidget*>& rows, QWidget* parent)
 
 } // namespace
 
-// --- Productions ----------------------------------------------------------------------------------
+// --- Productions
+// ----------------------------------------------------------------------------------
 
 HomeAllProductionsSheet::HomeAllProductionsSheet(PersistenceManager& store,
                                                  HomeProductionActions actions,
@@ -114,9 +116,9 @@ void HomeAllProductionsSheet::rebuild()
                                body);
     body->addContent(m_header);
     if (m_isLoading) {
-        body->addContent(new ModalLoadingState(QStringLiteral("app.cargando.producciones"),
-                                               QStringLiteral("app.preparando.la.lista.de.archivos"),
-                                               512, 160, body));
+        body->addContent(new ModalLoadingState(
+            QStringLiteral("app.cargando.producciones"),
+            QStringLiteral("app.preparando.la.lista.de.archivos"), 512, 160, body));
     } else if (m_items.isEmpty()) {
         auto* empty = makeStyledLabel(
             localizedAppString(QStringLiteral("app.no.hay.producciones.guardadas.todavia")),
@@ -167,20 +169,18 @@ HomeAllAnalysesSheet::HomeAllAnalysesSheet(Inputs inputs, QWidget* parent)
     QList<QWidget*> rows;
     for (const Media& media : m_inputs.mediaItems) {
         const QUuid id = media.id;
-        HomeItemCard::Item item{media.videoFilename, media.createdAt,
-                                m_inputs.chalkvaneImportMediaIds.contains(id),
-                                m_inputs.canResumeAnalysis && m_inputs.canResumeAnalysis(id),
-                                false};
+        HomeItemCard::Item item{
+            media.videoFilename, media.createdAt, m_inputs.chalkvaneImportMediaIds.contains(id),
+            m_inputs.canResumeAnalysis && m_inputs.canResumeAnalysis(id), false};
         const auto run = [](const std::function<void(const QUuid&)>& action, const QUuid& id) {
             return [action, id] {
                 if (action)
                     action(id);
             };
         };
-        auto* row = new HomeItemCard(item, HomeItemCard::Look::row,
-                                     run(m_inputs.onOpenAnalysis, id),
-                                     run(m_inputs.onEditAnalysis, id),
-                                     run(m_inputs.onDeleteAnalysis, id), body);
+        auto* row = new HomeItemCard(
+            item, HomeItemCard::Look::row, run(m_inputs.onOpenAnalysis, id),
+            run(m_inputs.onEditAnalysis, id), run(m_inputs.onDeleteAnalysis, id), body);
         m_rows.append(row);
         rows.append(row);
     }

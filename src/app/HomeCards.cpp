@@ -1,8 +1,8 @@
 #include "app/HomeCards.h"
 
+#include "app/ShellSymbols.h"
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
-#include "app/ShellSymbols.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiText.h"
 #include "ui/UiWidgets.h"
@@ -42,7 +42,7 @@ QString homeDateText(const Date& date)
     const QLocale locale(code);
     const QDate day = date.toDateTime().toLocalTime().date();
     return locale.toString(day, code == QLatin1String("en") ? QStringLiteral("MMM d, yyyy")
-                                                             : QStringLiteral("d MMM yyyy"));
+                                                            : QStringLiteral("d MMM yyyy"));
 }
 
 // --- Badge ---------------------------------------------------------------------------------------
@@ -65,7 +65,8 @@ void ChalkvaneOriginBadge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!paintShellSymbol(painter, rect(), QStringLiteral("ipad.and.arrow.forward"), uiSystemRed())) {
+    if (!paintShellSymbol(painter, rect(), QStringLiteral("ipad.and.arrow.forward"),
+                          uiSystemRed())) {
         painter.setPen(uiSystemRed());
         painter.setFont(uiFont(UiTextStyle::caption));
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("↗"));
@@ -134,8 +135,9 @@ void StatCard::paintEvent(QPaintEvent*)
     painter.setFont(title);
     painter.setPen(Qt::white);
     const QRect titleRect(kInset, top, width() - 2 * kInset, titleHeight);
-    painter.drawText(titleRect, Qt::AlignCenter,
-                     QFontMetrics(title).elidedText(titleText(), Qt::ElideRight, titleRect.width()));
+    painter.drawText(
+        titleRect, Qt::AlignCenter,
+        QFontMetrics(title).elidedText(titleText(), Qt::ElideRight, titleRect.width()));
     painter.setFont(valueFont);
     painter.setPen(uiSystemRed());
     painter.drawText(QRect(kInset, top + titleHeight + 4, width() - 2 * kInset, valueHeight),
@@ -177,8 +179,8 @@ void StatsGrid::setCounts(int analyses, int buttonLayouts, int productions, int 
 
 // --- Active analysis ---------------------------------------------------------------------------
 
-ActiveAnalysisCard::ActiveAnalysisCard(const QString& videoFilename,
-                                       std::function<void()> onResume, QWidget* parent)
+ActiveAnalysisCard::ActiveAnalysisCard(const QString& videoFilename, std::function<void()> onResume,
+                                       QWidget* parent)
     : ModalCardFrame(12, parent)
 {
     setObjectName(QStringLiteral("activeAnalysisCard"));
@@ -202,7 +204,8 @@ ActiveAnalysisCard::ActiveAnalysisCard(const QString& videoFilename,
     layout->addWidget(m_resume, 0, Qt::AlignLeft);
 }
 
-// --- Items ----------------------------------------------------------------------------------------
+// --- Items
+// ----------------------------------------------------------------------------------------
 
 HomeItemCard::HomeItemCard(const Item& item, Look look, std::function<void()> onOpen,
                            std::function<void()> onEdit, std::function<void()> onDelete,
@@ -233,8 +236,9 @@ HomeItemCard::HomeItemCard(const Item& item, Look look, std::function<void()> on
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    m_open = makeButton(QStringLiteral("app.abrir"),
-                        item.prominentOpen ? UiButtonLook::prominent : UiButtonLook::bordered, this);
+    m_open =
+        makeButton(QStringLiteral("app.abrir"),
+                   item.prominentOpen ? UiButtonLook::prominent : UiButtonLook::bordered, this);
     m_edit = makeButton(QStringLiteral("app.editar"), UiButtonLook::bordered, this);
     m_delete = makeButton(QStringLiteral("app.eliminar"), UiButtonLook::borderedDestructive, this);
     m_open->setObjectName(QStringLiteral("homeItemOpen"));

@@ -50,13 +50,12 @@ void HomePreferencesButton::paintEvent(QPaintEvent*)
 
 const HomeHeader::Variant HomeHeader::kVariants[3] = {{64, 42}, {54, 34}, {46, 28}};
 
-HomeHeader::HomeHeader(std::function<void()> onOpenPreferences, QWidget* parent)
-    : QWidget(parent)
+HomeHeader::HomeHeader(std::function<void()> onOpenPreferences, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("homeHeader"));
     for (int i = 0; i < 3; ++i) {
-        m_marks[i] = new QuillmereBrandMark(kVariants[i].logoSide, kVariants[i].titleSize,
-                                            kSpacing, uiColor(UiColor::primary), this);
+        m_marks[i] = new QuillmereBrandMark(kVariants[i].logoSide, kVariants[i].titleSize, kSpacing,
+                                            uiColor(UiColor::primary), this);
         m_marks[i]->setObjectName(QStringLiteral("homeBrandMark%1").arg(i + 1));
     }
     m_help = new QuillmereHelpButton(false, false, uiFont(UiTextStyle::title3), this);

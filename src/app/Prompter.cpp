@@ -20,8 +20,8 @@ int MessageBoxPrompter::ask(const PromptRequest& request)
     QList<QPushButton*> buttons;
     for (int i = 0; i < request.buttons.size(); ++i) {
         const bool isCancel = request.cancelButton == i;
-        QPushButton* button = box.addButton(
-            request.buttons[i], isCancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        QPushButton* button = box.addButton(request.buttons[i], isCancel ? QMessageBox::RejectRole
+                                                                         : QMessageBox::AcceptRole);
         buttons.append(button);
         if (isCancel)
             box.setEscapeButton(button);

@@ -1,5 +1,6 @@
 #include "app/QuillmereApp.h"
 
+#include "app/AppMarkingWorkspace.h"
 #include "app/ContentView.h"
 #include "app/FileChooser.h"
 #include "app/HelpViews.h"
@@ -7,7 +8,6 @@
 #include "app/Prompter.h"
 #include "app/ShellImporters.h"
 #include "app/ShellWiFiTransfer.h"
-#include "app/AppMarkingWorkspace.h"
 #include "app/StandInScreens.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -18,8 +18,8 @@
 #include "state/MediaAppStatePlayer.h"
 #include "state/PersistenceAppStateStorage.h"
 #include "storage/AnalysisDiskSaveQueue.h"
-#include "storage/ProductionDiskSaveQueue.h"
 #include "storage/PersistenceManager.h"
+#include "storage/ProductionDiskSaveQueue.h"
 #include "ui/AppStateFileSelectionDocuments.h"
 
 #include <QApplication>

@@ -89,18 +89,17 @@ void RecentProductionsView::reload()
     // thread and keep the answer only if no newer load has shown one meanwhile.
     QPointer<RecentProductionsView> self(this);
     PersistenceManager* store = &m_store;
-    QThreadPool::globalInstance()->start(
-        [self, store, generation] {
-            const QList<HomeProductionItem> items =
-                HomeProductionItem::from(store->recentProductionSummaries(kSummaryLimit));
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, generation, items] {
-                    if (self)
-                        self->applyResult(generation, items);
-                },
-                Qt::QueuedConnection);
-        });
+    QThreadPool::globalInstance()->start([self, store, generation] {
+        const QList<HomeProductionItem> items =
+            HomeProductionItem::from(store->recentProductionSummaries(kSummaryLimit));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, items] {
+                if (self)
+                    self->applyResult(generation, items);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void RecentProductionsView::applyResult(int generation, const QList<HomeProductionItem>& items)
@@ -149,8 +148,8 @@ void RecentProductionsView::rebuild()
         return;
     }
     for (const HomeProductionItem& production : m_productions.mid(0, m_displayLimit)) {
-        HomeItemCard::Item item{production.name, production.createdAt,
-                                production.isChalkvaneImport, true, true};
+        HomeItemCard::Item item{production.name, production.createdAt, production.isChalkvaneImport,
+                                true, true};
         auto* card = new HomeItemCard(
             item, HomeItemCard::Look::card,
             [this, url = production.url] {

@@ -63,11 +63,11 @@ public:
     virtual std::optional<IPadLoggerPayload> decodeIPadLoggerPayload(const QByteArray& data) = 0;
     // Converts the payload for a video, asking the chooser once more when no video was given;
     // the completion runs later on the main thread with the analysis, or none.
-    virtual void convertIPadLoggerPayload(const IPadLoggerPayload& payload,
-                                          const std::optional<QString>& videoPath,
-                                          VideoChooser chooser, QObject* context,
-                                          std::function<void(std::optional<AnalysisSnapshot>)>
-                                              completion) = 0;
+    virtual void
+    convertIPadLoggerPayload(const IPadLoggerPayload& payload,
+                             const std::optional<QString>& videoPath, VideoChooser chooser,
+                             QObject* context,
+                             std::function<void(std::optional<AnalysisSnapshot>)> completion) = 0;
 
     // Reads a ".pre" presentation database; runs on a worker thread. Throws ShellImportError.
     virtual ProductionSnapshot importPresentation(const QString& prePath, const QString& name) = 0;
@@ -88,11 +88,10 @@ public:
     AnalysisSnapshot rebaseSnapshotOnNewMedia(const AnalysisSnapshot& snapshot,
                                               const QString& videoFilename) override;
     std::optional<IPadLoggerPayload> decodeIPadLoggerPayload(const QByteArray& data) override;
-    void convertIPadLoggerPayload(const IPadLoggerPayload& payload,
-                                  const std::optional<QString>& videoPath, VideoChooser chooser,
-                                  QObject* context,
-                                  std::function<void(std::optional<AnalysisSnapshot>)> completion)
-        override;
+    void convertIPadLoggerPayload(
+        const IPadLoggerPayload& payload, const std::optional<QString>& videoPath,
+        VideoChooser chooser, QObject* context,
+        std::function<void(std::optional<AnalysisSnapshot>)> completion) override;
     ProductionSnapshot importPresentation(const QString& prePath, const QString& name) override;
     QMap<QString, QString> indexVideoFiles(const QMap<QString, QString>& filenames,
                                            const QString& folder) override;

@@ -56,8 +56,7 @@ public:
 
     // --- The screen ------------------------------------------------------------------------
     virtual QWidget* makeMarkingScreen(std::function<void()> onGoToProduction,
-                                       std::function<void()> onReturnToStart,
-                                       QWidget* parent) = 0;
+                                       std::function<void()> onReturnToStart, QWidget* parent) = 0;
     // Ends the work of the marking screen: its key monitor, player observers, pending captures
     // and auxiliary windows. Called before the content it belongs to is dropped.
     virtual void tearDown() = 0;

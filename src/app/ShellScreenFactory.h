@@ -77,18 +77,20 @@ public:
                                                  std::function<void()> onNew,
                                                  std::function<void()> onCancel,
                                                  QWidget* parent) = 0;
-    virtual ModalSheet* makeButtonLayoutSelectionModal(
-        AppState& store, PersistenceManager& persistence,
-        std::function<void(const QString& layoutName)> onSelect, QWidget* parent) = 0;
+    virtual ModalSheet*
+    makeButtonLayoutSelectionModal(AppState& store, PersistenceManager& persistence,
+                                   std::function<void(const QString& layoutName)> onSelect,
+                                   QWidget* parent) = 0;
     virtual ModalSheet* makeButtonLayoutUsePromptModal(const QString& layoutName,
                                                        std::function<void()> onUse,
                                                        std::function<void()> onSkip,
                                                        QWidget* parent) = 0;
     virtual ModalSheet* makePreferencesSheet(AppState& store, QWidget* parent) = 0;
     virtual ModalSheet* makeProfileSetupSheet(AppState& store, QWidget* parent) = 0;
-    virtual ModalSheet* makeMergeProductionsModal(
-        PersistenceManager& persistence, std::function<void(const QStringList& paths)> onConfirm,
-        std::function<void()> onCancel, QWidget* parent) = 0;
+    virtual ModalSheet*
+    makeMergeProductionsModal(PersistenceManager& persistence,
+                              std::function<void(const QStringList& paths)> onConfirm,
+                              std::function<void()> onCancel, QWidget* parent) = 0;
     virtual ModalSheet* makeProductionNameModal(const QStringList& existingNames,
                                                 std::function<void(const QString& name)> onConfirm,
                                                 std::function<void()> onCancel,

@@ -44,8 +44,8 @@ bool paintShellSymbol(QPainter& painter, const QRectF& rect, const QString& symb
     if (name.isEmpty())
         return false;
     const int side = int(std::min(rect.width(), rect.height()));
-    const QPixmap pixmap =
-        tintedThemeIcon(name, side, color, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+    const QPixmap pixmap = tintedThemeIcon(
+        name, side, color, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
     if (pixmap.isNull())
         return false;
     const QRectF target(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0, side, side);

@@ -24,8 +24,8 @@ QString text(const char* key)
 }
 
 // A screen that names itself and offers the way back.
-QWidget* makeStandInScreen(const QString& objectName, const QString& title,
-                           const QString& detail, std::function<void()> onBack, QWidget* parent)
+QWidget* makeStandInScreen(const QString& objectName, const QString& title, const QString& detail,
+                           std::function<void()> onBack, QWidget* parent)
 {
     auto* screen = new QWidget(parent);
     screen->setObjectName(objectName);
@@ -63,8 +63,8 @@ public:
         setObjectName(QStringLiteral("standInSheet"));
         setWindowTitle(title);
         auto* body = new ModalSheetLayout(420, std::nullopt, this);
-        body->addContent(new ModalHeader(title, text("app.disponible.en.una.version.posterior"),
-                                         body));
+        body->addContent(
+            new ModalHeader(title, text("app.disponible.en.una.version.posterior"), body));
         ModalFooterConfig footer;
         footer.cancelTitle = QStringLiteral("app.cerrar");
         footer.onCancel = [this] { cancelFromKeyboard(); };
@@ -95,9 +95,8 @@ QWidget* StandInScreenFactory::makeProductionScreen(const ProductionScreenContex
     QString name = store.activeProductionCustomName().value_or(QString());
     if (name.isEmpty() && store.currentMedia())
         name = store.currentMedia()->videoFilename;
-    const QString detail =
-        localizedAppFormat(QStringLiteral("app.produccion.con.listas.fmt"),
-                           {name, qint64(store.productionLists().size())});
+    const QString detail = localizedAppFormat(QStringLiteral("app.produccion.con.listas.fmt"),
+                                              {name, qint64(store.productionLists().size())});
     return makeStandInScreen(QStringLiteral("productionScreen"), text("app.produccion"), detail,
                              context.onBack, parent);
 }
@@ -133,9 +132,10 @@ ModalSheet* StandInScreenFactory::makeEditorSelectionModal(std::function<void(co
     return new StandInSheet(text("app.editor"), std::move(onCancel), parent);
 }
 
-ModalSheet* StandInScreenFactory::makeButtonLayoutSelectionModal(
-    AppState&, PersistenceManager& persistence, std::function<void(const QString&)> onSelect,
-    QWidget* parent)
+ModalSheet*
+StandInScreenFactory::makeButtonLayoutSelectionModal(AppState&, PersistenceManager& persistence,
+                                                     std::function<void(const QString&)> onSelect,
+                                                     QWidget* parent)
 {
     // The saved panels to choose from, until the library with its design window comes.
     return new ButtonLayoutPickerModal(persistence, std::move(onSelect), parent);
@@ -167,9 +167,10 @@ ModalSheet* StandInScreenFactory::makeMergeProductionsModal(PersistenceManager&,
     return new StandInSheet(text("app.combinar.producciones"), std::move(onCancel), parent);
 }
 
-ModalSheet* StandInScreenFactory::makeProductionNameModal(
-    const QStringList& existingNames, std::function<void(const QString&)> onConfirm,
-    std::function<void()> onCancel, QWidget* parent)
+ModalSheet*
+StandInScreenFactory::makeProductionNameModal(const QStringList& existingNames,
+                                              std::function<void(const QString&)> onConfirm,
+                                              std::function<void()> onCancel, QWidget* parent)
 {
     return new ModalNameEntrySheet(QStringLiteral("app.nueva.produccion"), std::nullopt,
                                    QStringLiteral("app.nombre"), QStringLiteral("app.crear"),
@@ -188,8 +189,8 @@ QWidget* StandInScreenFactory::makeMissingProductionVideosModal(
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(12);
-    layout->addWidget(new ModalHeader(QStringLiteral("app.videos.no.encontrados"), std::nullopt,
-                                      card));
+    layout->addWidget(
+        new ModalHeader(QStringLiteral("app.videos.no.encontrados"), std::nullopt, card));
     for (const MissingVideoPair& pair : missing)
         layout->addWidget(makeStyledLabel(pair.second, uiFont(UiTextStyle::body),
                                           uiColor(UiColor::secondary), true, card));

@@ -39,15 +39,23 @@ StartScreen::StartScreen(PersistenceManager& store, NotificationCenter& notifica
     m_layout->setContentsMargins(32, 32, 32, 32);
     m_layout->setSpacing(24);
     m_layout->addSpacing(36);
-    m_header = new HomeHeader([this] {
-        if (m_inputs.onOpenPreferences)
-            m_inputs.onOpenPreferences();
-    }, this);
+    m_header = new HomeHeader(
+        [this] {
+            if (m_inputs.onOpenPreferences)
+                m_inputs.onOpenPreferences();
+        },
+        this);
     m_layout->addWidget(m_header);
 
     StatsGrid::Actions actions;
-    actions.onNewAnalysis = [this] { if (m_inputs.onNewAnalysis) m_inputs.onNewAnalysis(); };
-    actions.onOpenProduction = [this] { if (m_inputs.onOpenProduction) m_inputs.onOpenProduction(); };
+    actions.onNewAnalysis = [this] {
+        if (m_inputs.onNewAnalysis)
+            m_inputs.onNewAnalysis();
+    };
+    actions.onOpenProduction = [this] {
+        if (m_inputs.onOpenProduction)
+            m_inputs.onOpenProduction();
+    };
     actions.onOpenButtonLayout = [this] {
         if (m_inputs.onOpenButtonLayout)
             m_inputs.onOpenButtonLayout();
@@ -70,8 +78,9 @@ StartScreen::StartScreen(PersistenceManager& store, NotificationCenter& notifica
     productionsColumn->setContentsMargins(0, 0, 0, 0);
     productionsColumn->setSpacing(12);
     productionsColumn->addWidget(makeHeading(QStringLiteral("app.producciones.recientes"), right));
-    m_recent = new RecentProductionsView(store, notifications, productionActions(), 3,
-                                         [this] { setShowingAllProductions(true); }, right);
+    m_recent = new RecentProductionsView(
+        store, notifications, productionActions(), 3, [this] { setShowingAllProductions(true); },
+        right);
     m_recent->setReloadToken(m_inputs.productionsReloadToken);
     productionsColumn->addWidget(m_recent);
     productionsColumn->addStretch(1);
@@ -83,8 +92,8 @@ StartScreen::StartScreen(PersistenceManager& store, NotificationCenter& notifica
 
     rebuildActiveCard();
     rebuildAnalyses();
-    m_stats->setCounts(m_inputs.analysisCount, m_inputs.buttonLayoutCount,
-                       m_inputs.productionCount, m_inputs.playbookCount);
+    m_stats->setCounts(m_inputs.analysisCount, m_inputs.buttonLayoutCount, m_inputs.productionCount,
+                       m_inputs.playbookCount);
 }
 
 HomeProductionActions StartScreen::productionActions()
@@ -108,28 +117,27 @@ HomeProductionActions StartScreen::productionActions()
 
 void StartScreen::setInputs(const StartScreenInputs& inputs)
 {
-    const bool mediaChanged = inputs.mediaItems.size() != m_inputs.mediaItems.size() ||
-                              !std::equal(inputs.mediaItems.begin(), inputs.mediaItems.end(),
-                                          m_inputs.mediaItems.begin(),
-                                          [](const Media& a, const Media& b) {
-                                              return a.id == b.id &&
-                                                     a.videoFilename == b.videoFilename &&
-                                                     a.createdAt == b.createdAt;
-                                          }) ||
-                              inputs.chalkvaneImportMediaIds != m_inputs.chalkvaneImportMediaIds;
+    const bool mediaChanged =
+        inputs.mediaItems.size() != m_inputs.mediaItems.size() ||
+        !std::equal(inputs.mediaItems.begin(), inputs.mediaItems.end(), m_inputs.mediaItems.begin(),
+                    [](const Media& a, const Media& b) {
+                        return a.id == b.id && a.videoFilename == b.videoFilename &&
+                               a.createdAt == b.createdAt;
+                    }) ||
+        inputs.chalkvaneImportMediaIds != m_inputs.chalkvaneImportMediaIds;
     const bool currentChanged =
         inputs.currentMedia.has_value() != m_inputs.currentMedia.has_value() ||
-        (inputs.currentMedia && (inputs.currentMedia->id != m_inputs.currentMedia->id ||
-                                 inputs.currentMedia->videoFilename !=
-                                     m_inputs.currentMedia->videoFilename));
+        (inputs.currentMedia &&
+         (inputs.currentMedia->id != m_inputs.currentMedia->id ||
+          inputs.currentMedia->videoFilename != m_inputs.currentMedia->videoFilename));
     m_inputs = inputs;
     if (currentChanged)
         rebuildActiveCard();
     // Whether an analysis can be opened is asked again each time the cards are built.
     rebuildAnalyses();
     Q_UNUSED(mediaChanged);
-    m_stats->setCounts(m_inputs.analysisCount, m_inputs.buttonLayoutCount,
-                       m_inputs.productionCount, m_inputs.playbookCount);
+    m_stats->setCounts(m_inputs.analysisCount, m_inputs.buttonLayoutCount, m_inputs.productionCount,
+                       m_inputs.playbookCount);
     m_recent->setReloadToken(m_inputs.productionsReloadToken);
 }
 
@@ -140,10 +148,13 @@ void StartScreen::rebuildActiveCard()
     m_activeCard = nullptr;
     if (!m_inputs.currentMedia)
         return;
-    m_activeCard = new ActiveAnalysisCard(m_inputs.currentMedia->videoFilename, [this] {
-        if (m_inputs.onResumeAnalysis)
-            m_inputs.onResumeAnalysis();
-    }, this);
+    m_activeCard = new ActiveAnalysisCard(
+        m_inputs.currentMedia->videoFilename,
+        [this] {
+            if (m_inputs.onResumeAnalysis)
+                m_inputs.onResumeAnalysis();
+        },
+        this);
     // Between the header and the statistics.
     m_layout->insertWidget(m_layout->indexOf(m_header) + 1, m_activeCard);
 }
@@ -187,9 +198,19 @@ void StartScreen::rebuildAnalyses()
                                 m_inputs.chalkvaneImportMediaIds.contains(id), canOpen, false};
         auto* card = new HomeItemCard(
             item, HomeItemCard::Look::card,
-            [this, id] { if (m_inputs.onOpenAnalysis) m_inputs.onOpenAnalysis(id); },
-            [this, id] { if (m_inputs.onEditAnalysis) m_inputs.onEditAnalysis(id); },
-            [this, id] { if (m_inputs.onDeleteAnalysis) m_inputs.onDeleteAnalysis(id); }, column);
+            [this, id] {
+                if (m_inputs.onOpenAnalysis)
+                    m_inputs.onOpenAnalysis(id);
+            },
+            [this, id] {
+                if (m_inputs.onEditAnalysis)
+                    m_inputs.onEditAnalysis(id);
+            },
+            [this, id] {
+                if (m_inputs.onDeleteAnalysis)
+                    m_inputs.onDeleteAnalysis(id);
+            },
+            column);
         card->setOnCardClick([this, id] {
             if (m_inputs.canResumeAnalysis && m_inputs.canResumeAnalysis(id) &&
                 m_inputs.onOpenAnalysis)
@@ -252,7 +273,8 @@ void StartScreen::setShowingAllProductions(bool showing)
         if (m_inputs.onOpenProductionFile)
             m_inputs.onOpenProductionFile(path);
     };
-    m_allProductions = new HomeAllProductionsSheet(m_store, actions, [] {}, window());
+    m_allProductions = new HomeAllProductionsSheet(
+        m_store, actions, [] {}, window());
     m_allProductions->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_allProductions, &QDialog::finished, this, [this] { m_allProductions = nullptr; });
     m_allProductions->present();

@@ -17,7 +17,8 @@ TEST_F(FilePanels, EachPickerOffersOnlyTheOptionsOfItsKind)
     };
     // Analyses: new, XML, iPad or Chalkvane, elsewhere. Productions: elsewhere, from an
     // analysis, empty, merge, ".pre".
-    for (const Row row : {Row{FileSelectionType::analysis, 4}, Row{FileSelectionType::production, 5}}) {
+    for (const Row row :
+         {Row{FileSelectionType::analysis, 4}, Row{FileSelectionType::production, 5}}) {
         controller().setFileSelectionType(row.type);
         auto* picker = qobject_cast<FileSelectionModal*>(
             view->presentedDialog(ContentView::Piece::filePicker));
@@ -43,18 +44,34 @@ TEST_F(FilePanels, ThePanelsCarryTheirTextsFoldersAndTypes)
     const QString home = QDir::homePath();
     const QList<Row> rows = {
         {[](ContentController& c) { c.pickerNewAnalysis(); }, {}, {}, {}, {}, "*.mp4"},
-        {[](ContentController& c) { c.pickerImportXML(); }, {},
-         "Choose the XML export of the analysis tool.", {}, {}, "*.xml"},
-        {[](ContentController& c) { c.pickerImportCV(); }, {},
-         "Choose an analysis exported from the iPad or from Chalkvane (.ay, .cv).", {}, {}, "*.cv"},
+        {[](ContentController& c) { c.pickerImportXML(); },
+         {},
+         "Choose the XML export of the analysis tool.",
+         {},
+         {},
+         "*.xml"},
+        {[](ContentController& c) { c.pickerImportCV(); },
+         {},
+         "Choose an analysis exported from the iPad or from Chalkvane (.ay, .cv).",
+         {},
+         {},
+         "*.cv"},
         {[](ContentController& c) { c.pickerBrowseElsewhere(FileSelectionType::analysis); },
          "Open Analysis", "Choose an analysis file (.ay).", "Open", home, "*.json"},
         {[](ContentController& c) { c.pickerBrowseElsewhere(FileSelectionType::production); },
          "Open Production", "Choose a production file (.pr).", "Open", home, "*.pr"},
-        {[](ContentController& c) { c.pickerNewFromAnalysis(); }, "Select Analysis", {}, "Select",
-         QString(), "*.ay"},
-        {[](ContentController& c) { c.pickerImportNAC(); }, "Import .pre Production", {}, "Import",
-         {}, "*.pre"},
+        {[](ContentController& c) { c.pickerNewFromAnalysis(); },
+         "Select Analysis",
+         {},
+         "Select",
+         QString(),
+         "*.ay"},
+        {[](ContentController& c) { c.pickerImportNAC(); },
+         "Import .pre Production",
+         {},
+         "Import",
+         {},
+         "*.pre"},
     };
     for (const Row& row : rows) {
         chooser.opened.clear();
@@ -68,7 +85,8 @@ TEST_F(FilePanels, ThePanelsCarryTheirTextsFoldersAndTypes)
         EXPECT_EQ(panel.prompt, row.prompt);
         if (!row.startFolder.isEmpty())
             EXPECT_EQ(panel.startFolder, row.startFolder);
-        EXPECT_TRUE(panel.nameFilters.join(' ').contains(row.filterPart)) << row.title.toStdString();
+        EXPECT_TRUE(panel.nameFilters.join(' ').contains(row.filterPart))
+            << row.title.toStdString();
         EXPECT_EQ(panel.accepts, OpenPanelRequest::Accepts::files);
     }
     chooser.opened.clear();

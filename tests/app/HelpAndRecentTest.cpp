@@ -44,8 +44,8 @@ TEST_F(Recent, TheHomeListShowsThreeCardsAndTheWayToAllOfThem)
         bool showAll;
         int total;
     };
-    for (const Row row : {Row{0, 0, false, 0}, Row{3, 3, false, 3}, Row{4, 3, true, 4},
-                          Row{150, 3, true, 100}}) {
+    for (const Row row :
+         {Row{0, 0, false, 0}, Row{3, 3, false, 3}, Row{4, 3, true, 4}, Row{150, 3, true, 100}}) {
         SetUp();
         writeProductions(row.files);
         auto list = makeList();
@@ -169,9 +169,9 @@ TEST(Help, TheButtonHasThreeLooksAndTheOverlayWins)
 
 TEST(Help, TheDataRootIsShownFromTheHomeFolder)
 {
-    EXPECT_EQ(QuillmereHelpSheet::dataRootDisplayPath("/home/ana/Videos/Quillmere/Analisis",
-                                                      "/home/ana"),
-              QStringLiteral("~/Videos/Quillmere"));
+    EXPECT_EQ(
+        QuillmereHelpSheet::dataRootDisplayPath("/home/ana/Videos/Quillmere/Analisis", "/home/ana"),
+        QStringLiteral("~/Videos/Quillmere"));
     EXPECT_EQ(QuillmereHelpSheet::dataRootDisplayPath("/srv/datos/Quillmere/Analisis", "/home/ana"),
               QStringLiteral("/srv/datos/Quillmere"));
 }

@@ -8,8 +8,8 @@
 #include "ui/ModalSheetFrame.h"
 
 #include <QLabel>
-#include <QTimeZone>
 #include <QPushButton>
+#include <QTimeZone>
 
 namespace {
 
@@ -42,8 +42,8 @@ TEST_F(HomeScreen, RecentAnalysesShowAtMostThreeCardsAndSeeAllFromFour)
         bool seeAll;
         bool emptyText;
     };
-    for (const Row row : {Row{0, 0, false, true}, Row{3, 3, false, false},
-                          Row{4, 3, true, false}}) {
+    for (const Row row :
+         {Row{0, 0, false, true}, Row{3, 3, false, false}, Row{4, 3, true, false}}) {
         SetUp();
         saveAnalyses(row.analyses);
         showView();
@@ -67,7 +67,9 @@ TEST_F(HomeScreen, SeeAllListsEveryAnalysisAndOpeningClosesTheSheetFirst)
 
     bool sheetOpenWhenOpened = true;
     StartScreenInputs inputs = home().inputs();
-    inputs.onOpenAnalysis = [&](const QUuid&) { sheetOpenWhenOpened = home().showingAllAnalyses(); };
+    inputs.onOpenAnalysis = [&](const QUuid&) {
+        sheetOpenWhenOpened = home().showingAllAnalyses();
+    };
     home().setInputs(inputs);
     QTest::mouseClick(sheet->rows()[4]->openButton(), Qt::LeftButton);
     EXPECT_FALSE(sheetOpenWhenOpened);
@@ -192,7 +194,8 @@ TEST_F(HomeScreen, TheHeaderShrinksStepByStepAndKeepsTheSmallestWhenNothingFits)
 
 TEST_F(HomeScreen, DatesFollowTheInterfaceLanguage)
 {
-    const Date date = Date::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(12, 0), QTimeZone::utc()));
+    const Date date =
+        Date::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(12, 0), QTimeZone::utc()));
     UserDefaults::standard().setString(kLanguagePreferenceKey, "english");
     EXPECT_EQ(homeDateText(date), QStringLiteral("Mar 5, 2024"));
     UserDefaults::standard().setString(kLanguagePreferenceKey, "spanish");

@@ -192,8 +192,9 @@ TEST_F(ImportFlows, TheXmlImportCompletesOnTheLoadedVideo)
         ASSERT_EQ(files.size(), row.written ? 1 : 0);
         if (row.written) {
             const QString file = persistence->analysisFolder() + "/" + files[0];
-            EXPECT_EQ(persistence->decodeAnalysisPayload(readFile(file), files[0]).snapshot.xmlFileType,
-                      row.written);
+            EXPECT_EQ(
+                persistence->decodeAnalysisPayload(readFile(file), files[0]).snapshot.xmlFileType,
+                row.written);
         }
         EXPECT_EQ(controller().currentScreen(),
                   row.written ? ContentScreen::marking : ContentScreen::start);
@@ -241,7 +242,8 @@ TEST_F(ImportFlows, TheInvitationAlertNamesThePeerAndAnswersOnce)
 TEST_F(ImportFlows, TheConflictAlertOffersACopyUnderTheProposedName)
 {
     showView();
-    wifi.setConflict(ShellWiFiTransfer::Conflict{QUuid::createUuid(), "iPad", "Final", "Final (2)"});
+    wifi.setConflict(
+        ShellWiFiTransfer::Conflict{QUuid::createUuid(), "iPad", "Final", "Final (2)"});
     auto* box = qobject_cast<QMessageBox*>(view->presentedDialog(ContentView::Piece::wifiConflict));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->informativeText(),

@@ -39,8 +39,7 @@ TEST_F(OpeningFlows, TheSwitchPromptComesOnlyWhenMarkingAnotherAnalysisWithMarks
     EXPECT_EQ(prompter.asked[0].informativeText,
               QStringLiteral("The open analysis has 3 marks. It will be saved before the other "
                              "one opens."));
-    EXPECT_EQ(prompter.asked[0].buttons,
-              (QStringList{"Save and Continue", "Cancel"}));
+    EXPECT_EQ(prompter.asked[0].buttons, (QStringList{"Save and Continue", "Cancel"}));
     EXPECT_EQ(store->currentMedia()->id, first.media.id);
     EXPECT_EQ(store->marks().size(), 3);
     EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
@@ -111,12 +110,12 @@ TEST_F(OpeningFlows, APaletteSavedWithTheAnalysisAlwaysComesBack)
     for (const Row row : {Row{true, true, true, false}, Row{true, false, true, false},
                           Row{false, true, false, true}, Row{false, false, false, false}}) {
         SetUp();
-        const AnalysisSnapshot snapshot = saveWithPalette(QStringLiteral("Paleta.mp4"), 2,
-                                                          row.withPalette);
+        const AnalysisSnapshot snapshot =
+            saveWithPalette(QStringLiteral("Paleta.mp4"), 2, row.withPalette);
         controller().enterMarking(snapshot.media.id, false, row.defaultPlacement);
         EXPECT_EQ(markingLog->pickerResets, row.expectReset ? 1 : 0);
-        const bool restoredPalette = !markingLog->pickerRestores.isEmpty() &&
-                                     markingLog->pickerRestores.last().has_value();
+        const bool restoredPalette =
+            !markingLog->pickerRestores.isEmpty() && markingLog->pickerRestores.last().has_value();
         EXPECT_EQ(restoredPalette, row.expectRestoredPalette);
         EXPECT_EQ(store->useDefaultMarkingViewerPlacementOnNextWorkspaceOpen, row.defaultPlacement);
 
@@ -158,7 +157,8 @@ TEST_F(OpeningFlows, ChosenProductionFilesOpenByTheirKind)
 {
     const AnalysisSnapshot analysis = saveAnalysis(QStringLiteral("Final.mp4"), 2);
     store->reloadAnalysisStore();
-    const QString tied = writeProduction(QStringLiteral("Final.pr"), std::nullopt, analysis.media.id);
+    const QString tied =
+        writeProduction(QStringLiteral("Final.pr"), std::nullopt, analysis.media.id);
     const QString standalone =
         writeProduction(QStringLiteral("Resumen.pr"), QStringLiteral("Resumen"));
 
@@ -202,7 +202,8 @@ TEST_F(OpeningFlows, FilesThatAreNotWhatTheyClaimEndInTheFailureAlert)
         controller().openChosenFile(path, row.type);
         ASSERT_TRUE(failure()) << row.fileName.toStdString();
         EXPECT_EQ(failure()->title, row.title);
-        EXPECT_TRUE(failure()->message.startsWith(row.fileName + ": ")) << failure()->message.toStdString();
+        EXPECT_TRUE(failure()->message.startsWith(row.fileName + ": "))
+            << failure()->message.toStdString();
         EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
         EXPECT_EQ(filesIn(persistence->productionFolder()), before);
         EXPECT_TRUE(chooser.opened.isEmpty());
@@ -217,8 +218,8 @@ TEST_F(OpeningFlows, FilesThatAreNotWhatTheyClaimEndInTheFailureAlert)
 
 TEST_F(OpeningFlows, AProductionFromAnAnalysisFileRunsTheRelinkCheck)
 {
-    AnalysisSnapshot analysis = saveAnalysis(QStringLiteral("Movido.mp4"), 2,
-                                             root + "/gone/Movido.mp4");
+    AnalysisSnapshot analysis =
+        saveAnalysis(QStringLiteral("Movido.mp4"), 2, root + "/gone/Movido.mp4");
     const QString file = root + "/elsewhere/Movido.ay";
     writeFile(file, readFile(persistence->analysisFolder() + "/Movido.ay"));
     int checks = 0;

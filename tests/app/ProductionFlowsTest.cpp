@@ -81,7 +81,8 @@ TEST_F(ProductionFlows, AFailingImporterShowsItsReasonAndWritesNothing)
     runImport(QStringLiteral("Roto.pre"), std::nullopt);
     EXPECT_TRUE(controller().showNacImportAlert());
     EXPECT_EQ(controller().nacImportAlertText(), QStringLiteral("mdb-json no encontrado"));
-    auto* box = qobject_cast<QMessageBox*>(view->presentedDialog(ContentView::Piece::nacImportAlert));
+    auto* box =
+        qobject_cast<QMessageBox*>(view->presentedDialog(ContentView::Piece::nacImportAlert));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("Import .pre Production"));
     EXPECT_EQ(box->informativeText(), QStringLiteral("mdb-json no encontrado"));

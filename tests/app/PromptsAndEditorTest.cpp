@@ -51,8 +51,8 @@ TEST_F(Prompts, DeletingAnAnalysisAsksFirstAndCancellingKeepsIt)
     const AnalysisSnapshot snapshot = saveAnalysis(QStringLiteral("Borrar.mp4"));
     store->reloadAnalysisStore();
     controller().setAnalysisToDelete(IdentifiedMediaId{snapshot.media.id});
-    auto* sheet = qobject_cast<ModalConfirmSheet*>(
-        view->presentedDialog(ContentView::Piece::deleteAnalysis));
+    auto* sheet =
+        qobject_cast<ModalConfirmSheet*>(view->presentedDialog(ContentView::Piece::deleteAnalysis));
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Delete analysis"));
     sheet->cancel();
@@ -97,7 +97,8 @@ TEST_F(Prompts, RenameSheetsWriteTheNewNamesAndReloadTheLists)
     writeProduction(QStringLiteral("Suelta.pr"), QStringLiteral("Suelta"));
     QSignalSpy reloads(&controller(), &ContentController::productionsReloadTokenChanged);
     controller().setProductionToEdit(ProductionEditContext{"Suelta", std::nullopt});
-    rename = qobject_cast<RenameModal*>(view->presentedDialog(ContentView::Piece::renameProduction));
+    rename =
+        qobject_cast<RenameModal*>(view->presentedDialog(ContentView::Piece::renameProduction));
     ASSERT_NE(rename, nullptr);
     rename->findChild<QLineEdit*>()->setText(QStringLiteral("Renombrada"));
     rename->save();

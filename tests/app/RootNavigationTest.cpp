@@ -250,12 +250,14 @@ TEST_F(RootNavigation, TheFailureAlertShowsKeysInTheLanguageAndClearsWhenClosed)
         QString title;
         QString shown;
     };
-    for (const Row& row : {Row{"app.no.se.pudo.abrir.la.produccion", "Couldn't open the production"},
-                           Row{"No se pudo guardar el proyecto de editor",
-                               "No se pudo guardar el proyecto de editor"}}) {
+    for (const Row& row :
+         {Row{"app.no.se.pudo.abrir.la.produccion", "Couldn't open the production"},
+          Row{"No se pudo guardar el proyecto de editor",
+              "No se pudo guardar el proyecto de editor"}}) {
         store->setPersistenceFailureAlert(
             PersistenceFailureAlert{QUuid::createUuid(), row.title, "Partido.pr: roto"});
-        auto* box = qobject_cast<QMessageBox*>(view->presentedDialog(ContentView::Piece::failureAlert));
+        auto* box =
+            qobject_cast<QMessageBox*>(view->presentedDialog(ContentView::Piece::failureAlert));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), row.shown);
         EXPECT_EQ(box->informativeText(), QStringLiteral("Partido.pr: roto"));
@@ -281,7 +283,8 @@ TEST_F(RootNavigation, AnImportRunningShowsItsCardOverAProductionOpening)
     QStringList texts;
     for (QLabel* label : labels)
         texts << label->text();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Importing production"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Importing production")))
+        << texts.join('|').toStdString();
     QTRY_VERIFY(!controller().nacImportInProgress());
 }
 

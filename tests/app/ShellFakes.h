@@ -10,9 +10,9 @@
 
 #include <QFileInfo>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QTimer>
-#include <QMap>
 #include <QWidget>
 
 #include <deque>
@@ -183,10 +183,9 @@ public:
             return std::nullopt;
         return IPadLoggerPayload{data, QStringLiteral("1.0"), iPadVideoName};
     }
-    void convertIPadLoggerPayload(const IPadLoggerPayload&, const std::optional<QString>& videoPath,
-                                  VideoChooser chooser, QObject* context,
-                                  std::function<void(std::optional<AnalysisSnapshot>)> completion)
-        override
+    void convertIPadLoggerPayload(
+        const IPadLoggerPayload&, const std::optional<QString>& videoPath, VideoChooser chooser,
+        QObject* context, std::function<void(std::optional<AnalysisSnapshot>)> completion) override
     {
         std::optional<QString> video = videoPath;
         if (!video)

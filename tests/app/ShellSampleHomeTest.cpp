@@ -25,8 +25,8 @@ TEST(ShellSampleHome, WritesAHomeWithFourAnalysesAndThreeProductions)
     defaults.setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"), true);
     defaults.sync();
     NotificationCenter notifications;
-    PersistenceManager store(home + "/Videos/Quillmere", home + "/.local/share/Quillmere",
-                             defaults, notifications);
+    PersistenceManager store(home + "/Videos/Quillmere", home + "/.local/share/Quillmere", defaults,
+                             notifications);
     TestVideoSpec spec;
     spec.width = 640;
     spec.height = 360;
@@ -35,8 +35,8 @@ TEST(ShellSampleHome, WritesAHomeWithFourAnalysesAndThreeProductions)
     ASSERT_FALSE(source.isEmpty());
     QDir().mkpath(home + "/Partidos");
 
-    const QStringList names = {"Final de liga.mp4", "Semifinal – Ida.mp4",
-                               "Entreno martes.mp4", "Scouting rival.mp4"};
+    const QStringList names = {"Final de liga.mp4", "Semifinal – Ida.mp4", "Entreno martes.mp4",
+                               "Scouting rival.mp4"};
     QList<AnalysisSnapshot> analyses;
     for (int index = 0; index < names.size(); ++index) {
         const QString video = home + "/Partidos/" + names[index];
@@ -82,5 +82,6 @@ TEST(ShellSampleHome, WritesAHomeWithFourAnalysesAndThreeProductions)
     };
     writeProduction("Final de liga.pr", analyses[0].media.id, std::nullopt);
     writeProduction("Semifinal _ Ida.pr", analyses[1].media.id, std::nullopt);
-    writeProduction("Resumen de temporada.pr", std::nullopt, QStringLiteral("Resumen de temporada"));
+    writeProduction("Resumen de temporada.pr", std::nullopt,
+                    QStringLiteral("Resumen de temporada"));
 }

@@ -94,8 +94,9 @@ TEST_F(WholeRoad, ANewAnalysisIsTaggedByShortcutAndLandsOnDiskAndAtHome)
     const QStringList files = filesIn(persistence->analysisFolder());
     ASSERT_EQ(files.size(), 1);
     const AnalysisSnapshot saved =
-        persistence->decodeAnalysisPayload(readFile(persistence->analysisFolder() + "/" + files[0]),
-                                           files[0])
+        persistence
+            ->decodeAnalysisPayload(readFile(persistence->analysisFolder() + "/" + files[0]),
+                                    files[0])
             .snapshot;
     EXPECT_EQ(saved.marks.size(), 1);
     ASSERT_TRUE(saved.markingState);
