@@ -2,8 +2,11 @@
 
 #include "app/ShellMarking.h"
 #include "platform/NotificationCenter.h"
+#include "model/JsonCoding.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
+
+#include <QFileInfo>
 
 ContentController::ContentController(const ShellServices& services, QObject* parent)
     : QObject(parent), m_services(services), m_marking(services.makeMarking())
@@ -234,6 +237,22 @@ void ContentController::resumeAnalysis()
 
 void ContentController::openProductionFileFromHome(const QString& path)
 {
+    // A file that does not read as a production is reported and the window stays: an empty
+    // production screen would pass the failure off as an empty production.
+    QString error;
+    const std::optional<QByteArray> bytes = readDocumentFile(path, &error);
+    if (bytes) {
+        try {
+            ProductionSnapshot::fromJson(parseJsonDocument(*bytes));
+        } catch (const std::exception& failure) {
+            error = QString::fromUtf8(failure.what());
+        }
+    }
+    if (!error.isEmpty()) {
+        postFailure(QStringLiteral("app.no.se.pudo.abrir.la.produccion"), QFileInfo(path).fileName(),
+                    error);
+        return;
+    }
     m_productionReturnDestination = ProductionReturnDestination::home();
     store().openProductionFile(QUrl::fromLocalFile(path));
     toggleProductionsReloadToken();

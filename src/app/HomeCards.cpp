@@ -213,8 +213,8 @@ HomeItemCard::HomeItemCard(const Item& item, Look look, std::function<void()> on
     : ModalCardFrame(12, parent), m_name(item.name)
 {
     setObjectName(QStringLiteral("homeItemCard"));
-    if (look == Look::card)
-        setBackground(uiColorWithOpacity(uiColor(UiColor::secondary), 0.10));
+    setBackground(look == Look::card ? uiColorWithOpacity(uiColor(UiColor::secondary), 0.10)
+                                     : QColor(Qt::transparent));
     const bool isCard = look == Look::card;
 
     auto* nameRow = new QHBoxLayout;

@@ -263,3 +263,15 @@ TEST_F(OpeningFlows, TheCourtRulesQuestionAnswersTheChosenRules)
     }
     EXPECT_EQ(prompter.asked[0].buttons, (QStringList{"FIBA", "NBA", "Cancel"}));
 }
+
+TEST_F(OpeningFlows, AnUnreadableProductionOnTheHomeListIsReportedAndTheWindowStays)
+{
+    const QString broken = root + "/data/Produccion/Roto.pr";
+    writeFile(broken, "{\"manualLists\": [");
+    controller().openProductionFileFromHome(broken);
+    ASSERT_TRUE(failure());
+    EXPECT_EQ(failure()->title, QStringLiteral("app.no.se.pudo.abrir.la.produccion"));
+    EXPECT_TRUE(failure()->message.startsWith(QStringLiteral("Roto.pr: ")));
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+    EXPECT_EQ(readFile(broken), QByteArray("{\"manualLists\": ["));
+}
