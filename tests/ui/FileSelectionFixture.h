@@ -153,9 +153,11 @@ protected:
         return *modal;
     }
 
+    // The list is in and the store's queued writes are on disk.
     void waitForList()
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !modal->isLoading(); }, 5000));
+        storage->waitForPendingWrites();
     }
 
     // Clicks a row of the list as a user does.
