@@ -1,8 +1,8 @@
 #include "app/ContentController.h"
 
 #include "app/ShellMarking.h"
-#include "platform/NotificationCenter.h"
 #include "model/JsonCoding.h"
+#include "platform/NotificationCenter.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
 
@@ -249,8 +249,8 @@ void ContentController::openProductionFileFromHome(const QString& path)
         }
     }
     if (!error.isEmpty()) {
-        postFailure(QStringLiteral("app.no.se.pudo.abrir.la.produccion"), QFileInfo(path).fileName(),
-                    error);
+        postFailure(QStringLiteral("app.no.se.pudo.abrir.la.produccion"),
+                    QFileInfo(path).fileName(), error);
         return;
     }
     m_productionReturnDestination = ProductionReturnDestination::home();

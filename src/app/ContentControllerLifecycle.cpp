@@ -2,6 +2,7 @@
 
 #include "app/ShellMarking.h"
 #include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
 
@@ -157,4 +158,8 @@ void ContentController::tearDown()
     else if (m_currentScreen == ContentScreen::production)
         store().persistCurrentProductionSnapshot();
     m_marking->tearDown();
+    // A content on its way out answers nothing more, though it is deleted a moment later.
+    m_services.notifications->removeObserver(this);
+    disconnect(m_services.store, nullptr, this, nullptr);
+    disconnect(m_services.wifiTransfer, nullptr, this, nullptr);
 }

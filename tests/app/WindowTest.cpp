@@ -74,6 +74,13 @@ TEST_F(Window, ALanguageRebuildEndsTheMarkingWorkspaceFirst)
     EXPECT_EQ(store->marks().size(), 2);
     QApplication::processEvents();
     EXPECT_EQ(markingLog->wirings, 2);
+    // The old content no longer answers the store's notifications.
+    const int restores = markingLog->markRestores;
+    window.content()->controller().enterMarking(store->mediaItems()[0].id, false, false);
+    const int afterEnter = markingLog->markRestores;
+    notifications.post(AppState::marksExternallyMutatedNotification);
+    EXPECT_EQ(markingLog->markRestores, afterEnter + 1);
+    Q_UNUSED(restores);
 }
 
 TEST_F(Window, ClosingTheWindowAndMinimisingItSaveTheMarking)
