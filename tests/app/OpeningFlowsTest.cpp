@@ -275,3 +275,18 @@ TEST_F(OpeningFlows, AnUnreadableProductionOnTheHomeListIsReportedAndTheWindowSt
     EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
     EXPECT_EQ(readFile(broken), QByteArray("{\"manualLists\": ["));
 }
+
+TEST_F(OpeningFlows, AHugeFileIsRefusedBeforeItIsRead)
+{
+    const QString huge = root + "/elsewhere/Enorme.ay";
+    writeFile(huge, "{");
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(300LL * 1024 * 1024)); // sparse: nothing is written
+    file.close();
+    controller().openChosenFile(huge, FileSelectionType::analysis);
+    ASSERT_TRUE(failure());
+    EXPECT_EQ(failure()->message,
+              QStringLiteral("Enorme.ay: The file is too large to be a Quillmere document."));
+    EXPECT_TRUE(chooser.opened.isEmpty());
+}
