@@ -105,6 +105,7 @@ TEST_F(RootNavigation, GoingToProductionTwiceStartsOneOpeningBehindTheLoadingCar
 {
     showView();
     const AnalysisSnapshot snapshot = openOnMarking();
+    marking->viewState.currentCategory = QStringLiteral("Transicion");
     controller().goToProductionFromMarking();
     controller().goToProductionFromMarking();
     EXPECT_TRUE(controller().productionTransitionInProgress());
@@ -115,6 +116,8 @@ TEST_F(RootNavigation, GoingToProductionTwiceStartsOneOpeningBehindTheLoadingCar
     EXPECT_EQ(controller().currentScreen(), ContentScreen::production);
     EXPECT_EQ(controller().productionReturnDestination(),
               ProductionReturnDestination::marking(snapshot.media.id));
+    // The marking save ran first: the analysis holds the view state of the moment it was left.
+    EXPECT_EQ(readAnalysis().markingState->currentCategory, QStringLiteral("Transicion"));
     // Written once, after loading: one production file of that video.
     EXPECT_EQ(filesIn(persistence->productionFolder()), QStringList{"Partido.pr"});
 
