@@ -23,6 +23,7 @@
 #include "ui/AppStateFileSelectionDocuments.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QTimer>
 
 #ifndef QUILLMERE_SUPPORT_EMAIL
@@ -95,6 +96,8 @@ QuillmereApp::QuillmereApp()
 
 QuillmereApp::~QuillmereApp()
 {
+    // An import still reading on a worker uses the importers kept here.
+    QThreadPool::globalInstance()->waitForDone();
     if (m_window && m_window->content())
         m_window->content()->tearDown();
     m_window.reset();

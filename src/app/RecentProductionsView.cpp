@@ -9,11 +9,10 @@
 #include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
-#include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 
 HomeProductionItem HomeProductionItem::from(const ProductionFileSummary& summary, const Date& now)
@@ -85,20 +84,12 @@ void RecentProductionsView::reload()
         m_isLoading = true;
         rebuild();
     }
-    // The first answer may have come before the store's list was filled; ask again off the main
-    // thread and keep the answer only if no newer load has shown one meanwhile.
-    QPointer<RecentProductionsView> self(this);
-    PersistenceManager* store = &m_store;
-    QThreadPool::globalInstance()->start([self, store, generation] {
-        const QList<HomeProductionItem> items =
-            HomeProductionItem::from(store->recentProductionSummaries(kSummaryLimit));
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, items] {
-                if (self)
-                    self->applyResult(generation, items);
-            },
-            Qt::QueuedConnection);
+    // The first answer may have come before the store's list was filled: ask again in a later
+    // turn and keep the answer only if no newer load has shown one meanwhile. It stays on the
+    // main thread, where the view and the store it reads are sure to be alive.
+    QTimer::singleShot(0, this, [this, generation] {
+        applyResult(generation,
+                    HomeProductionItem::from(m_store.recentProductionSummaries(kSummaryLimit)));
     });
 }
 

@@ -42,7 +42,7 @@ struct HomeProductionActions {
 
 // The most recent production files of the home screen. It reloads when shown, when the home
 // screen toggles its reload token and whenever a production file is written; a load that the
-// store answers empty is retried off the main thread, and only the newest load's answer is
+// store answers empty is retried in a later turn, and only the newest load's answer is
 // applied.
 class RecentProductionsView : public QWidget {
     Q_OBJECT
