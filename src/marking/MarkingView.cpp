@@ -1,6 +1,7 @@
 #include "marking/MarkingView.h"
 
 #include "marking/MarkingAnalysisHeader.h"
+#include "marking/MarkingMultiWindowManager.h"
 #include "marking/MarkingViewerOverlays.h"
 #include "marking/MarkingViewerPanel.h"
 #include "marking/MarkingWorkspaceSession.h"
@@ -52,6 +53,10 @@ MarkingView::MarkingView(MarkingViewModel& viewModel, AppState& store,
       m_onReturnToStart(std::move(onReturnToStart)), m_zoneEditors(zoneEditors)
 {
     setObjectName(QStringLiteral("markingView"));
+    // The screen spreads over the application's workspace windows unless a caller handed the
+    // session another manager.
+    if (!m_session.windowManager())
+        m_session.setWindowManager(&MarkingMultiWindowManager::shared());
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
