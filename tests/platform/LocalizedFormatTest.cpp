@@ -94,6 +94,8 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"court.no.se.pudo.guardar.la.imagen.fmt", {kText, kText}},
         {"diagram.cuadro.n.fmt", {kInteger}},
         {"Marcas con coordenada: %lld", {kInteger}},
+        {"marking.etiquetar.cortes.instruccion.fmt", {kInteger}},
+        {"marking.n.seleccionadas.n.exportables.fmt", {kInteger, kInteger}},
         {"production.copia.de.nombre.fmt", {kText}},
         {"production.se.borrara.permanentemente.fmt", {kText}},
     };

@@ -1,0 +1,16 @@
+#include "marking/MarkingNameOrder.h"
+
+#include "platform/Localization.h"
+
+QCollator markingCaseInsensitiveCollator()
+{
+    QCollator collator{QLocale(currentLanguageCode())};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    return collator;
+}
+
+bool markingPlainLess(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
