@@ -15,9 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
 #include "state/MediaAppStatePlayer.h"
-#include "state/PersistenceAppStateStorage.h"
-#include "storage/AnalysisDiskSaveQueue.h"
-#include "storage/PersistenceManager.h"
+#include "state/StoreOnDisk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -83,10 +81,8 @@ struct Workspace {
     QTemporaryDir folder;
     NotificationCenter notifications;
     UserDefaults defaults{folder.filePath("defaults.ini")};
-    PersistenceManager persistence{folder.filePath("data"), folder.filePath("internal"), defaults,
-                                   notifications};
-    AnalysisDiskSaveQueue queue{persistence};
-    PersistenceAppStateStorage storage{persistence, queue};
+    StoreOnDisk disk{folder.filePath("data"), folder.filePath("internal"), defaults,
+                     notifications};
     RealPlayers players;
     std::unique_ptr<AppState> store;
     MarkingViewModel model;
@@ -96,7 +92,7 @@ struct Workspace {
     explicit Workspace(const QString& video)
     {
         AppStateServices services;
-        services.storage = &storage;
+        services.storage = &disk.storage;
         services.userDefaults = &defaults;
         services.notifications = &notifications;
         services.playerFactory = &players;

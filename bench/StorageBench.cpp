@@ -1,13 +1,17 @@
-// Listing and saving costs of the persistence store, on temporary folders.
+// Listing and saving costs of the persistence store, on temporary folders: what the main thread
+// pays to hand a large analysis or production to its save queue, against writing it itself.
 
 #include "model/JsonCoding.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "storage/AnalysisDiskSaveQueue.h"
 #include "storage/PersistenceManager.h"
+#include "storage/ProductionDiskSaveQueue.h"
+#include "storage/StorageFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -16,6 +20,8 @@
 #include <memory>
 
 namespace {
+
+constexpr auto kMicro = benchmark::kMicrosecond;
 
 struct BenchStore {
     QTemporaryDir folder;
@@ -147,6 +153,65 @@ void BM_EnqueueAnalysis5000Marks(benchmark::State& state)
         queue.enqueue(snapshot, std::nullopt);
 }
 BENCHMARK(BM_EnqueueAnalysis5000Marks)->Unit(benchmark::kMicrosecond);
+
+// A production of about 5 MB: 5,000 marks embedded and listed in four lists.
+ProductionSnapshot largeProduction()
+{
+    ProductionSnapshot production = benchProduction(5000);
+    for (int copy = 0; copy < 3; ++copy) {
+        ProductionList list = production.manualLists[0];
+        list.id = QUuid::createUuid();
+        list.name = QStringLiteral("Lista %1").arg(copy);
+        for (ProductionItem& item : list.items) {
+            item.id = QUuid::createUuid();
+            item.clipDescription = QStringLiteral("Lectura de la ayuda y rotación");
+        }
+        production.manualLists.append(list);
+    }
+    production.embeddedAnalysisSnapshot = EmbeddedAnalysisSnapshot{production.marks, {}, {}};
+    production.marks.clear();
+    return production;
+}
+
+// The main thread's part of a queued production save: the file is chosen (its owner read from
+// the file's ends) and the snapshot handed over. The write itself is not counted.
+void BM_EnqueueLargeProduction(benchmark::State& state)
+{
+    BenchStore bench;
+    ProductionDiskSaveQueue queue(*bench.store);
+    ProductionSnapshot production = largeProduction();
+    const QString path = *bench.store->writeProduction(production, QStringLiteral("P.mp4"));
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        queue.enqueue(production, path);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        queue.waitUntilIdle();
+    }
+    state.counters["fileMB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+BENCHMARK(BM_EnqueueLargeProduction)->UseManualTime()->Iterations(20)->Unit(kMicro);
+
+// The same production written where it is asked for, as the main thread used to.
+void BM_WriteLargeProductionSynchronously(benchmark::State& state)
+{
+    BenchStore bench;
+    ProductionSnapshot production = largeProduction();
+    for (auto _ : state)
+        bench.store->writeProduction(production, QStringLiteral("P.mp4"));
+}
+BENCHMARK(BM_WriteLargeProductionSynchronously)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// One small document written atomically: temporary file, checked writes, sync, rename.
+void BM_AtomicWriteOf2KB(benchmark::State& state)
+{
+    BenchStore bench;
+    const QString path = bench.store->productionFolder() + "/small.json";
+    const QByteArray bytes(2048, 'x');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(writeFileAtomically(path, bytes));
+}
+BENCHMARK(BM_AtomicWriteOf2KB)->Iterations(100)->Unit(kMicro);
 
 } // namespace
 

@@ -5,9 +5,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
-#include "state/PersistenceAppStateStorage.h"
-#include "storage/AnalysisDiskSaveQueue.h"
-#include "storage/PersistenceManager.h"
+#include "state/StoreOnDisk.h"
 #include "ui/AppStateFileSelectionDocuments.h"
 #include "ui/FileSelectionModal.h"
 #include "ui/UnifiedTimelineBar.h"
@@ -31,9 +29,8 @@ struct PickerFixture {
     QTemporaryDir folder;
     NotificationCenter notifications;
     std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<PersistenceManager> store;
-    std::unique_ptr<AnalysisDiskSaveQueue> queue;
-    std::unique_ptr<PersistenceAppStateStorage> storage;
+    std::unique_ptr<StoreOnDisk> disk;
+    PersistenceManager* store = nullptr;
     std::unique_ptr<AppState> state;
     std::unique_ptr<AppStateFileSelectionDocuments> documents;
     QWidget window;
@@ -41,16 +38,15 @@ struct PickerFixture {
     PickerFixture(int analyses, int productions)
     {
         defaults = std::make_unique<UserDefaults>(folder.filePath("defaults.ini"));
-        store = std::make_unique<PersistenceManager>(
-            folder.filePath("data"), folder.filePath("internal"), *defaults, notifications);
-        queue = std::make_unique<AnalysisDiskSaveQueue>(*store);
-        storage = std::make_unique<PersistenceAppStateStorage>(*store, *queue);
+        disk = std::make_unique<StoreOnDisk>(folder.filePath("data"), folder.filePath("internal"),
+                                             *defaults, notifications);
+        store = &disk->persistence;
         AppStateServices services;
-        services.storage = storage.get();
+        services.storage = &disk->storage;
         services.userDefaults = defaults.get();
         services.notifications = &notifications;
         state = std::make_unique<AppState>(services);
-        documents = std::make_unique<AppStateFileSelectionDocuments>(*state, *store);
+        documents = std::make_unique<AppStateFileSelectionDocuments>(*state);
         for (int i = 0; i < analyses; ++i)
             writeAnalysis(i);
         for (int i = 0; i < productions; ++i)

@@ -59,6 +59,20 @@ AppState::~AppState()
     m_storage->setDidSaveOnMain({});
 }
 
+void AppState::drainPendingSaves()
+{
+    runPendingMarkMutationSideEffects();
+    if (m_overlayStyleSaveTimer.isActive()) {
+        m_overlayStyleSaveTimer.stop();
+        m_storage->saveOverlayStyle(m_overlayStyleSettings);
+    }
+    if (m_exportPreferencesSaveTimer.isActive()) {
+        m_exportPreferencesSaveTimer.stop();
+        m_storage->saveExportPreferences(m_exportPreferences);
+    }
+    m_storage->waitForPendingWrites();
+}
+
 void AppState::readSettingsFiles()
 {
     const QString layouts = QDir(m_storage->internalStorageRootPath()).filePath("Layouts");
@@ -290,12 +304,14 @@ void AppState::setIsIAROIEditingOnMainViewer(bool value)
 void AppState::setActiveProductionMediaId(const OptionalUuid& value)
 {
     m_activeProductionMediaId = value;
+    m_mergedProductionFileURL.reset();
     emit activeProductionMediaIdChanged();
 }
 
 void AppState::setActiveProductionCustomName(const OptionalText& value)
 {
     m_activeProductionCustomName = value;
+    m_mergedProductionFileURL.reset();
     emit activeProductionCustomNameChanged();
 }
 

@@ -3,12 +3,14 @@
 #include "state/AppStateModel.h"
 #include "state/AppStatePlayer.h"
 #include "state/AppStateTypes.h"
+#include "state/WiFiSendableProductionList.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -23,7 +25,6 @@ class UserDefaults;
 
 // A random (version 4) id for the many items the store makes.
 QUuid newItemUuid();
-
 
 using MediaList = QList<Media>;
 using MarkList = QList<Mark>;
@@ -180,7 +181,9 @@ public:
         return m_latestMarkingState;
     }
     void setLatestMarkingState(const std::optional<MarkingViewState>& value);
-    const ProductionListList& autoLists() const { return m_autoLists; }
+    // Built on first use after a rebuild was asked for: only the store's list operations look
+    // at them, so a burst of taps never pays for them.
+    const ProductionListList& autoLists() const;
     const ProductionListList& manualLists() const { return m_manualLists; }
     void setManualLists(const ProductionListList& value) { m_manualLists = value; }
     const QMap<QString, QString>& autoListCustomNames() const { return m_autoListCustomNames; }
@@ -225,7 +228,6 @@ public:
     void updateMarkTimes(const QUuid& markId, qint64 inMs, qint64 outMs);
     void scheduleMarkMutationSideEffects(MarkMutationSideEffects effects);
     void runPendingMarkMutationSideEffects();
-    void deleteDescriptorFromAnalysis(const QUuid& descriptorId);
     void finishMarkingSave();
     // Records a play of a playbook on a mark (a system tagged from the picker); nothing when no
     // mark has the id (AppStatePlayLinks.cpp).
@@ -250,7 +252,6 @@ public:
     QUuid findOrCreateTaxonomyEntry(const QString& name,
                                     const std::optional<QString>& preferredColor,
                                     TaxonomyListTarget target);
-    Descriptor findOrCreateDescriptor(const QString& name);
     static QString randomTaxonomyColorHex();
 
     // --- Button layouts (AppStateLayouts.cpp) ----------------------------------------------
@@ -316,16 +317,16 @@ public:
     std::optional<Media> mediaForId(const QUuid& mediaId) const;
     std::optional<TaxonomyListKind> taxonomyListKind(const QString& listName) const;
     QList<ProductionItem> productionItemsFromMarks(const MarkList& marks) const;
-    QList<ProductionList> normalizedManualLists(const QList<ProductionList>& lists);
+    QList<ProductionList> normalizeLoadedProductionLists(const QList<ProductionList>& lists);
     static void renumberItemPositions(ProductionList& list);
-    void appendItemCopies(const QList<ProductionItem>& items, ProductionList& list) const;
+    void appendDuplicatedItems(const QList<ProductionItem>& items, ProductionList& list) const;
     struct MarkChanges {
         int newCount = 0;
         int removedCount = 0;
     };
-    MarkChanges productionMarkChanges(const MarkList& marks,
-                                      const QList<ProductionList>& lists) const;
-    std::optional<MediaIdTextMap> videoFilenamesByMediaId(const QSet<QUuid>& mediaIds);
+    MarkChanges detectProductionMarkChanges(const MarkList& marks,
+                                            const QList<ProductionList>& lists) const;
+    std::optional<MediaIdTextMap> videoFilenamesForMediaIds(const QSet<QUuid>& mediaIds);
     void syncProductionListsToAnalysisSnapshot(const QUuid& mediaId);
 
     // --- Seeding and synchronising lists (AppStateListSync.cpp) -----------------------------
@@ -343,8 +344,14 @@ public:
     void closeActiveProduction();
     void removeProductionListsFromAnalysis(const QUuid& mediaId);
     bool productionNameMatchesActive(const std::optional<ProductionSnapshot>& snapshot) const;
-    // The production save sequence; true when the file was written.
-    bool writeProductionSnapshot(const ProductionSnapshot& snapshot, const QUrl& target);
+    // The production save sequence, handed to the production save queue. Returns the file that
+    // will hold the snapshot: `target`, or a numbered name beside it when another document
+    // holds `target`.
+    QUrl writeProductionSnapshot(const ProductionSnapshot& snapshot, const QUrl& target);
+
+    // Runs the pending mark side effects and the debounced settings saves now and returns when
+    // every queued analysis and production write is on disk: for the window's close and quit.
+    void drainPendingSaves();
 
     // --- Opening and adopting production files (AppStateProductionOpen.cpp) ----------------
     void openProductionFile(const QUrl& fileUrl);
@@ -381,6 +388,45 @@ public:
     static ProductionList productionListCopy(const ProductionList& list, const QString& name);
     void openStandaloneProduction(const QString& name);
     void createStandaloneProduction(const QString& name);
+
+    // --- Analysis and production documents (AppStateFileOperations.cpp) ---------------------
+    void deleteAnalysis(const QUuid& mediaId);
+    void renameAnalysis(const QUuid& mediaId, const QString& newVideoName);
+    void renameProduction(const QUuid& mediaId, const QString& newName);
+    void renameStandaloneProduction(const std::optional<QString>& currentName,
+                                    const QString& newName);
+    void clearActiveSession();
+    static bool analysisOpenedMoreRecently(const AnalysisSnapshot& first,
+                                           const AnalysisSnapshot& second);
+    bool analysisHasVideoReference(const QUuid& mediaId) const;
+
+    // --- Descriptor edits of the player picker (AppStateDescriptorEdits.cpp) -----------------
+    std::optional<Descriptor> findOrCreateDescriptor(const QString& name,
+                                                     const std::optional<QString>& colorHex = {});
+    std::optional<Descriptor> renameDescriptor(const QUuid& descriptorId, const QString& newName);
+    int markCountForDescriptor(const QUuid& descriptorId) const;
+    bool deleteDescriptorFromAnalysis(const QUuid& descriptorId);
+
+    // --- Court request of a panel (AppStateCourtRequest.cpp) ---------------------------------
+    bool buttonLayoutRequestsCourtCoordinates(const QString& layoutName);
+
+    // --- Production list and item helpers (AppStateProductionHelpers.cpp) --------------------
+    static ProductionItem makeClipItem(qsizetype index, const Mark& mark);
+    static QHash<QUuid, MarkList> groupMarksByCategoryId(const MarkList& marks);
+    static QStringList categoryListNameCandidates(const Category& category);
+    bool itemSharesCategoryWithMark(const ProductionItem& item, const Mark& mark) const;
+    void setDisplayCategoryNameForItems(const QUuid& listId, const QList<QUuid>& itemIds,
+                                        const std::optional<QString>& name);
+    void replaceProductionList(const ProductionList& list);
+
+    // --- Production snapshot building blocks (AppStateSnapshots.cpp) -------------------------
+    MarkList marksForMarkIds(const QSet<QUuid>& markIds);
+    QList<ProductionList> wiFiSendableManualLists() const;
+
+    // --- Production sent to the tablet (AppStateWiFiSnapshot.cpp) ----------------------------
+    QList<WiFiSendableProductionList> wiFiSendableProductionLists() const;
+    std::optional<ProductionSnapshot>
+    productionSnapshotForWiFiSend(const std::optional<QList<QUuid>>& listIds);
 
 signals:
     void mediaItemsChanged();
@@ -421,6 +467,8 @@ private:
     void marksDidChange();
 
     void readSettingsFiles();
+    void clearAutoLists();
+    void buildAutoLists() const;
     void installSubscriptions();
     QDateTime nowDateTime() const;
     Date nowDate() const;
@@ -443,7 +491,6 @@ private:
     void repairActiveList();
     void collectStandaloneMarksFromAnalyses(const ProductionSnapshot& snapshot);
     std::optional<ProductionSnapshot> readProductionFile(const QUrl& fileUrl) const;
-    void copyUnreadableProductionAside(const QUrl& target);
     QUrl openedFileWriteTarget(const ProductionSnapshot& snapshot, const QUrl& openedFile) const;
     QString analysisBoundVideoName(const QUuid& mediaId) const;
     QUrl analysisBoundSaveTarget(const QUuid& mediaId, const QString& videoName) const;
@@ -455,6 +502,14 @@ private:
         DescriptorList descriptors;
     };
     UsedMarks usedMarksOfManualLists() const;
+
+    // The production file at activeProductionFileURL, brought up to date, when it is one.
+    std::optional<ProductionSnapshot> productionAtActiveFile();
+    // After a rename wrote the production to another file: removes the file it was read from
+    // when that still holds this production.
+    void removeReplacedProductionFile(
+        const QUrl& readFrom, const QUrl& written,
+        const std::function<bool(const ProductionSnapshot&)>& isThisProduction);
 
     AppStateServices m_services;
     AppStateStorage* m_storage = nullptr;
@@ -500,7 +555,12 @@ private:
     bool m_lastLoadedProductionHadMarkChanges = false;
     std::optional<QUrl> m_retainedSecurityScopedVideoURL;
     std::optional<MarkingViewState> m_latestMarkingState;
-    ProductionListList m_autoLists;
+    // Derived on demand from the marks (see autoLists()); stale while m_autoListsStale.
+    mutable ProductionListList m_autoLists;
+    mutable bool m_autoListsStale = false;
+    Date m_autoListsRebuiltAt;
+    // The standalone production file whose video maps the maps above already hold.
+    std::optional<QUrl> m_mergedProductionFileURL;
     ProductionListList m_manualLists;
     QMap<QString, QString> m_autoListCustomNames;
     QSet<QString> m_deletedAutoListIds;

@@ -71,7 +71,7 @@ void AppState::loadAnalysis(const QUuid& mediaId, bool keepPlayer)
     ensureTaxonomyCoversMarks(snapshot.marks);
     setCurrentMedia(snapshot.media);
     setMarks(snapshot.marks);
-    m_manualLists = normalizedManualLists(snapshot.manualLists);
+    m_manualLists = normalizeLoadedProductionLists(snapshot.manualLists);
     rebuildAutoLists();
     setActiveProductionListId(snapshot.activeProductionListId);
     m_latestMarkingState = snapshot.markingState;

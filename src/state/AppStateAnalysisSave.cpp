@@ -20,7 +20,9 @@ AnalysisSnapshot AppState::analysisSnapshotFromMarkingFields(const Media& media)
 
 void AppState::writeAnalysisNow(const AnalysisSnapshot& snapshot)
 {
-    m_storage->saveAnalysis(snapshot, snapshot.xmlFileType);
+    // Through the save queue, in order with every other write of the analysis; encoding and
+    // writing a large analysis never stall the window. Reads wait for it.
+    m_storage->enqueueAnalysisSave(snapshot, snapshot.xmlFileType);
 }
 
 void AppState::saveCurrentAnalysis(bool synchronously)

@@ -123,11 +123,9 @@ void AppState::rebuildMediaItems()
         if (candidateWins)
             kept[*found] = &candidate;
     }
-    const auto dateOf = [](const AnalysisSnapshot* entry) {
-        return entry->media.lastOpenedAt.value_or(entry->media.createdAt);
-    };
-    std::stable_sort(kept.begin(), kept.end(),
-                     [&](const auto* a, const auto* b) { return dateOf(a) > dateOf(b); });
+    std::stable_sort(kept.begin(), kept.end(), [](const auto* a, const auto* b) {
+        return analysisOpenedMoreRecently(*a, *b);
+    });
     MediaList items;
     items.reserve(kept.size());
     for (const AnalysisSnapshot* entry : kept)
@@ -139,5 +137,10 @@ void AppState::upsertAnalysisSnapshot(const AnalysisSnapshot& snapshot)
 {
     m_analysisStore.insert(snapshot.media.id, snapshot);
     m_hydratedAnalysisIds.insert(snapshot.media.id);
+    if (snapshot.chalkvaneImport.value_or(false)) {
+        UuidSet chalkvane = m_chalkvaneImportMediaIds;
+        chalkvane.insert(snapshot.media.id);
+        setChalkvaneImportMediaIds(chalkvane);
+    }
     rebuildMediaItems();
 }

@@ -19,7 +19,30 @@ MarkList sortedByStart(MarkList marks)
 
 void AppState::rebuildAutoLists()
 {
-    const Date now = nowDate();
+    // The lists are derived when they are first looked at: deriving thousands of items after
+    // every burst of taps would cost the window milliseconds each time, and only the store's
+    // list operations look at them.
+    m_autoListsStale = true;
+    m_autoListsRebuiltAt = nowDate();
+    refreshProductionLists();
+}
+
+const ProductionListList& AppState::autoLists() const
+{
+    if (m_autoListsStale)
+        buildAutoLists();
+    return m_autoLists;
+}
+
+void AppState::clearAutoLists()
+{
+    m_autoLists.clear();
+    m_autoListsStale = false;
+}
+
+void AppState::buildAutoLists() const
+{
+    const Date now = m_autoListsRebuiltAt;
     const auto makeList = [&](const QString& key, const QString& defaultName,
                               const QString& colorHex, const MarkList& marks) {
         ProductionList list;
@@ -32,10 +55,9 @@ void AppState::rebuildAutoLists()
     };
 
     // Groups in the order of the taxonomy, so that the lists come out in a stable order.
-    QHash<QUuid, MarkList> byCategory;
+    const QHash<QUuid, MarkList> byCategory = groupMarksByCategoryId(m_marks);
     QHash<QUuid, MarkList> byDescriptor;
     for (const Mark& mark : m_marks) {
-        byCategory[mark.categoryId].append(mark);
         for (const QUuid& descriptorId : mark.descriptorIds)
             byDescriptor[descriptorId].append(mark);
     }
@@ -63,7 +85,7 @@ void AppState::rebuildAutoLists()
                               byDescriptor.value(descriptor.id)));
     }
     m_autoLists = lists;
-    refreshProductionLists();
+    m_autoListsStale = false;
 }
 
 void AppState::refreshProductionLists()

@@ -1,7 +1,5 @@
 #include "state/AppState.h"
 
-#include <QRandomGenerator>
-
 #include <algorithm>
 
 namespace {
@@ -42,12 +40,6 @@ QUuid findOrCreateIn(QList<Entry>& entries, const QString& name,
 
 } // namespace
 
-QString AppState::randomTaxonomyColorHex()
-{
-    auto channel = [] { return QRandomGenerator::global()->bounded(40, 231); };
-    return QString::asprintf("#%02X%02X%02X", channel(), channel(), channel());
-}
-
 std::optional<QUuid> AppState::markTargetMediaId() const
 {
     if (m_currentMedia)
@@ -72,17 +64,6 @@ QUuid AppState::findOrCreateTaxonomyEntry(const QString& name,
     if (changed)
         setDescriptors(descriptors);
     return id;
-}
-
-Descriptor AppState::findOrCreateDescriptor(const QString& name)
-{
-    const QUuid id =
-        findOrCreateTaxonomyEntry(name.trimmed(), std::nullopt, TaxonomyListTarget::descriptors);
-    for (const Descriptor& descriptor : m_descriptors) {
-        if (descriptor.id == id)
-            return descriptor;
-    }
-    return {};
 }
 
 std::optional<QString> AppState::layoutColorForCategory(const QString& name)

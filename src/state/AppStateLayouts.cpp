@@ -32,8 +32,7 @@ QString AppState::cleanedProductionName(const QString& name)
 
 QUrl AppState::buttonLayoutFileUrl(const QString& layoutName) const
 {
-    const QDir folder(QDir(m_storage->dataRootPath()).filePath(QStringLiteral("Botonera")));
-    return QUrl::fromLocalFile(folder.filePath(cleanedProductionName(layoutName) + ".bt"));
+    return m_storage->buttonLayoutFileUrl(layoutName);
 }
 
 std::optional<ButtonLayoutSnapshot> AppState::readButtonLayout(const QString& layoutName,

@@ -53,9 +53,9 @@ void AppState::seedManualListsForAllCategoriesAndDescriptors()
     };
     for (const Category& category : sortedByName(m_categories)) {
         const QString shortName = QStringLiteral("C · ") + category.name;
-        if (names.contains(shortName) ||
-            names.contains(QStringLiteral("Categoría · ") + category.name) ||
-            names.contains(category.name))
+        const QStringList candidates = categoryListNameCandidates(category);
+        if (std::any_of(candidates.cbegin(), candidates.cend(),
+                        [&](const QString& name) { return names.contains(name); }))
             continue;
         MarkList marks;
         for (const Mark& mark : m_marks) {
@@ -125,11 +125,10 @@ bool AppState::assignMarksToCategoryLists()
         }
         const QString n = category->name;
         ProductionItem item = productionItemsFromMarks({mark}).first();
+        const QStringList candidates = categoryListNameCandidates(*category);
         auto list =
-            std::find_if(m_manualLists.begin(), m_manualLists.end(), [&](const ProductionList& l) {
-                return l.name == n || l.name == QStringLiteral("C · ") + n ||
-                       l.name == QStringLiteral("Categoría · ") + n;
-            });
+            std::find_if(m_manualLists.begin(), m_manualLists.end(),
+                         [&](const ProductionList& l) { return candidates.contains(l.name); });
         if (list != m_manualLists.end()) {
             const bool holds =
                 std::any_of(list->items.cbegin(), list->items.cend(),

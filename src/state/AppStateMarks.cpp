@@ -162,23 +162,12 @@ void AppState::applyMarkingSideEffects(MarkMutationSideEffects effects)
         postNotification(marksExternallyMutatedNotification);
 }
 
-void AppState::deleteDescriptorFromAnalysis(const QUuid& descriptorId)
-{
-    DescriptorList descriptors;
-    for (const Descriptor& descriptor : m_descriptors) {
-        if (descriptor.id != descriptorId)
-            descriptors.append(descriptor);
-    }
-    setDescriptors(descriptors);
-    MarkList marks = m_marks;
-    for (Mark& mark : marks)
-        mark.descriptorIds.removeAll(descriptorId);
-    setMarks(marks);
-    scheduleMarkMutationSideEffects({0x1B});
-}
-
 void AppState::finishMarkingSave()
 {
     runPendingMarkMutationSideEffects();
+    if (!m_currentMedia)
+        return;
     saveCurrentAnalysis(true);
+    appStateLog(QStringLiteral("💾 Análisis guardado (sin finalizar) para ") +
+                (m_currentMedia ? m_currentMedia->videoFilename : QStringLiteral("—")));
 }

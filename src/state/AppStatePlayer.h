@@ -64,6 +64,8 @@ public:
     virtual QSize presentationSize() const = 0;
     // Why the current item failed, empty otherwise.
     virtual QString errorText() const = 0;
+    // The file of the current item; empty without one (and for players without a file).
+    virtual QUrl currentItemUrl() const { return {}; }
 
     // Fires at the interval while playing, and once when playback starts or stops and after
     // each seek, with the current time.

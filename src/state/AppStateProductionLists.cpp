@@ -69,22 +69,12 @@ QList<ProductionItem> AppState::productionItemsFromMarks(const MarkList& marks) 
 {
     QList<ProductionItem> items;
     items.reserve(marks.size());
-    qint64 position = 1;
-    for (const Mark& mark : marks) {
-        ProductionItem item;
-        item.id = newItemUuid();
-        item.markId = mark.id;
-        item.position = position++;
-        item.showTitle = true;
-        if (!mark.note.isEmpty())
-            item.clipDescription = mark.note;
-        item.kind = ProductionItemKind::clip;
-        items.append(item);
-    }
+    for (qsizetype index = 0; index < marks.size(); ++index)
+        items.append(makeClipItem(index, marks[index]));
     return items;
 }
 
-QList<ProductionList> AppState::normalizedManualLists(const QList<ProductionList>& lists)
+QList<ProductionList> AppState::normalizeLoadedProductionLists(const QList<ProductionList>& lists)
 {
     QList<ProductionList> result = m_storage->embeddingLegacySidecars(lists);
     for (ProductionList& list : result) {
@@ -110,15 +100,16 @@ void AppState::renumberItemPositions(ProductionList& list)
         item.position = position++;
 }
 
-void AppState::appendItemCopies(const QList<ProductionItem>& items, ProductionList& list) const
+void AppState::appendDuplicatedItems(const QList<ProductionItem>& items, ProductionList& list) const
 {
     const qint64 count = list.items.size();
     for (qsizetype i = 0; i < items.size(); ++i)
         list.items.append(items[i].duplicated(QUuid::createUuid(), count + 1 + i));
 }
 
-AppState::MarkChanges AppState::productionMarkChanges(const MarkList& marks,
-                                                      const QList<ProductionList>& lists) const
+AppState::MarkChanges
+AppState::detectProductionMarkChanges(const MarkList& marks,
+                                      const QList<ProductionList>& lists) const
 {
     QSet<QUuid> referenced;
     for (const ProductionList& list : lists) {
@@ -145,7 +136,7 @@ AppState::MarkChanges AppState::productionMarkChanges(const MarkList& marks,
     return changes;
 }
 
-std::optional<MediaIdTextMap> AppState::videoFilenamesByMediaId(const QSet<QUuid>& mediaIds)
+std::optional<MediaIdTextMap> AppState::videoFilenamesForMediaIds(const QSet<QUuid>& mediaIds)
 {
     if (mediaIds.isEmpty())
         return std::nullopt;

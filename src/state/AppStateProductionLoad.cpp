@@ -51,7 +51,7 @@ void AppState::loadProduction(const std::optional<QUuid>& mediaIdArgument,
         appStateLog(QStringLiteral("🚨 CLEARING manualLists en resetToStartScreen (línea ~216)"));
         setMarks({});
         m_manualLists.clear();
-        m_autoLists.clear();
+        clearAutoLists();
         setProductionLists({});
         setActiveProductionListId(std::nullopt);
         setCategories({});
@@ -105,8 +105,11 @@ void AppState::loadProduction(const std::optional<QUuid>& mediaIdArgument,
     std::optional<EmbeddedAnalysisSnapshot> embedded;
     const std::optional<AppStateStorage::FoundProduction> found =
         m_storage->loadProductionForMedia(mediaId);
+    // The file the production will be written to: a name another document holds is passed
+    // over, so the production never writes into another video's file.
     if (!found) {
-        m_activeProductionFileURL = m_storage->productionFileUrl(analysis.media.videoFilename);
+        m_activeProductionFileURL = m_storage->productionWriteTarget(
+            mediaId, m_storage->productionFileUrl(analysis.media.videoFilename));
         appStateLog(
             QStringLiteral(
                 "📦 No se encontró ProductionSnapshot, usando listas del AnalysisSnapshot: ") +
@@ -117,8 +120,9 @@ void AppState::loadProduction(const std::optional<QUuid>& mediaIdArgument,
         setProductionProjectionSession(ProductionProjectionSession::defaultSession());
     } else {
         const ProductionSnapshot& production = found->snapshot;
-        m_activeProductionFileURL =
-            m_storage->existingProductionFileUrl(analysis.media.videoFilename, found->fileUrl);
+        m_activeProductionFileURL = m_storage->productionWriteTarget(
+            mediaId,
+            m_storage->existingProductionFileUrl(analysis.media.videoFilename, found->fileUrl));
         const bool analysisHoldsClips = itemTotal(analysis.manualLists) > 0;
         const bool fileHoldsClips = itemTotal(production.manualLists) > 0;
         if (!(analysisHoldsClips && !fileHoldsClips)) {
@@ -142,10 +146,10 @@ void AppState::loadProduction(const std::optional<QUuid>& mediaIdArgument,
         logListDump(lists);
     }
 
-    const MarkChanges changes = productionMarkChanges(marks, lists);
+    const MarkChanges changes = detectProductionMarkChanges(marks, lists);
     m_lastLoadedProductionHadMarkChanges = changes.newCount > 0 || changes.removedCount > 0;
     setMarks(marks);
-    m_manualLists = normalizedManualLists(lists);
+    m_manualLists = normalizeLoadedProductionLists(lists);
     setActiveProductionListId(activeListId);
     if (embedded)
         mergeEmbeddedAnalysis(embedded->marks, embedded->categories, embedded->descriptors);
@@ -188,7 +192,7 @@ void AppState::createProductionFromAnalysis(const QUuid& mediaId)
     appStateLog(
         QStringLiteral("🚨 CLEARING manualLists en createProductionFromAnalysis (línea ~343)"));
     m_manualLists.clear();
-    m_autoLists.clear();
+    clearAutoLists();
     setProductionLists({});
     setActiveProductionListId(std::nullopt);
     m_autoListCustomNames.clear();

@@ -115,7 +115,7 @@ void AppState::createMergedProduction(const QString& name, const QList<QUrl>& fi
                 listsByName.insert(list.name, productionListCopy(list, list.name));
                 nameOrder.append(list.name);
             } else {
-                appendItemCopies(list.items, listsByName[list.name]);
+                appendDuplicatedItems(list.items, listsByName[list.name]);
             }
         }
         for (auto it = snapshot->autoListCustomNames.cbegin();
@@ -142,8 +142,8 @@ void AppState::createMergedProduction(const QString& name, const QList<QUrl>& fi
     setMarks(marks);
     setCategories(categories);
     setDescriptors(descriptors);
-    m_manualLists = normalizedManualLists(merged);
-    m_autoLists.clear();
+    m_manualLists = normalizeLoadedProductionLists(merged);
+    clearAutoLists();
     m_autoListCustomNames = customNames;
     m_deletedAutoListIds = deletedIds;
     setProductionMediaIdToFilename(filenames);

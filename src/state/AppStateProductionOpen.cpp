@@ -60,7 +60,7 @@ void AppState::assignProductionMediaMaps(const ProductionSnapshot& snapshot)
 
 void AppState::adoptSnapshotLists(const ProductionSnapshot& snapshot)
 {
-    m_manualLists = normalizedManualLists(snapshot.manualLists);
+    m_manualLists = normalizeLoadedProductionLists(snapshot.manualLists);
     setActiveProductionListId(snapshot.activeListId);
     m_autoListCustomNames = snapshot.autoListCustomNames;
     m_deletedAutoListIds =
@@ -99,12 +99,14 @@ void AppState::openProductionFile(const QUrl& fileUrl)
     if (!snapshot.mediaId && !snapshot.customName)
         snapshot.customName = productionNameFromFile(fileUrl);
     snapshot.lastOpenedAt = nowDate();
-    writeProductionSnapshot(snapshot, openedFileWriteTarget(snapshot, fileUrl));
+    // The opened file itself, unless it is no document of its own (a link).
+    const QUrl written =
+        writeProductionSnapshot(snapshot, openedFileWriteTarget(snapshot, fileUrl));
     if (snapshot.mediaId) {
-        loadProductionFromOpenedPRFile(snapshot, fileUrl);
+        loadProductionFromOpenedPRFile(snapshot, written);
         return;
     }
-    m_activeProductionFileURL = fileUrl;
+    m_activeProductionFileURL = written;
     setActiveProductionMediaId(std::nullopt);
     setActiveProductionCustomName(snapshot.customName);
     assignProductionMediaMaps(snapshot);

@@ -4,17 +4,11 @@
 #include "state/AppStateLog.h"
 #include "state/AppStateStorage.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
 namespace {
-
-const QString saveFailureTitle = QStringLiteral("No se pudo guardar la producción");
 
 int itemCount(const QList<ProductionList>& lists)
 {
@@ -39,62 +33,19 @@ bool isProductionFile(const QUrl& url)
 
 std::optional<ProductionSnapshot> AppState::readProductionFile(const QUrl& fileUrl) const
 {
-    QFile file(fileUrl.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    try {
-        return ProductionSnapshot::fromJson(parseJsonDocument(file.readAll()));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return m_storage->readProductionFile(fileUrl);
 }
 
-void AppState::copyUnreadableProductionAside(const QUrl& target)
+QUrl AppState::writeProductionSnapshot(const ProductionSnapshot& snapshot, const QUrl& target)
 {
-    const QString path = target.toLocalFile();
-    if (!QFileInfo::exists(path) || readProductionFile(target))
-        return;
-    const QFileInfo info(path);
-    const QString stamp = nowDateTime().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString aside =
-        info.dir().filePath(info.completeBaseName() + ".unreadable-" + stamp + "." + info.suffix());
-    if (!QFile::exists(aside))
-        QFile::copy(path, aside);
-    m_storage->reportFailure(saveFailureTitle, info.fileName(),
-                             QStringLiteral("el archivo existente no se podía leer; se guardó una "
-                                            "copia como ") +
-                                 QFileInfo(aside).fileName());
-}
-
-bool AppState::writeProductionSnapshot(const ProductionSnapshot& snapshot, const QUrl& target)
-{
-    const QString fileName = QFileInfo(target.toLocalFile()).fileName();
-    QByteArray bytes;
-    try {
-        bytes = dumpJsonDocument(snapshot.toJson());
-    } catch (const std::exception& exception) {
-        m_storage->reportFailure(saveFailureTitle, fileName, QString::fromUtf8(exception.what()));
-        return false;
-    }
-    appStateLog(QStringLiteral("   💾 Guardando producción: ") + QString::number(bytes.size()) +
-                QStringLiteral(" bytes, ") + QString::number(snapshot.manualLists.size()) +
-                QStringLiteral(" listas, ") + QString::number(itemCount(snapshot.manualLists)) +
-                QStringLiteral(" ítems"));
-    // A file that does not decode is never replaced unseen: a copy is kept beside it.
-    copyUnreadableProductionAside(target);
-    m_storage->backupProductionFile(target, snapshot);
-    QSaveFile file(target.toLocalFile());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_storage->reportFailure(saveFailureTitle, fileName, file.errorString());
-        return false;
-    }
-    appStateLog(QStringLiteral("✅ Producción guardada en: ") + target.toLocalFile());
-    m_storage->refreshRecentProductionSummary(target);
-    AppStateStorage* storage = m_storage;
-    QMetaObject::invokeMethod(
-        this, [storage, target] { storage->postProductionDidPersist(target); },
-        Qt::QueuedConnection);
-    return true;
+    // The file is chosen now, so the store knows at once where its production lives; encoding,
+    // the backup, the write and the recent list run on the production save queue and failures
+    // come back as alerts. An unreadable file at the target is set aside there before it is
+    // replaced.
+    appStateLog(QStringLiteral("   💾 Guardando producción: ") +
+                QString::number(snapshot.manualLists.size()) + QStringLiteral(" listas, ") +
+                QString::number(itemCount(snapshot.manualLists)) + QStringLiteral(" ítems"));
+    return m_storage->enqueueProductionWrite(snapshot, target);
 }
 
 AppState::UsedMarks AppState::usedMarksOfManualLists() const
@@ -202,12 +153,15 @@ void AppState::persistCurrentProductionSnapshot()
         if (!m_activeProductionFileURL) {
             if (auto found = m_storage->findProductionFile(*m_activeProductionCustomName))
                 existing = found->snapshot;
-        } else if (isProductionFile(*m_activeProductionFileURL)) {
+        } else if (isProductionFile(*m_activeProductionFileURL) &&
+                   m_mergedProductionFileURL != m_activeProductionFileURL) {
+            // Read once per file: what it adds is kept in the maps below from then on, and
+            // reading a large production on every save would stall the window.
             existing = readProductionFile(*m_activeProductionFileURL);
             if (existing)
                 m_storage->saveProduction(*existing, m_activeProductionFileURL, true);
         }
-        MediaIdTextMap names = videoFilenamesByMediaId(mediaIds).value_or(MediaIdTextMap{});
+        MediaIdTextMap names = videoFilenamesForMediaIds(mediaIds).value_or(MediaIdTextMap{});
         for (auto it = m_productionMediaIdToFilename.cbegin();
              it != m_productionMediaIdToFilename.cend(); ++it) {
             if (!names.contains(it.key()))
@@ -236,8 +190,8 @@ void AppState::persistCurrentProductionSnapshot()
                     QString::number(used.descriptors.size()));
         const QUrl target = m_storage->productionSaveUrl(
             std::nullopt, std::nullopt, m_activeProductionCustomName, m_activeProductionFileURL);
-        if (writeProductionSnapshot(snapshot, target))
-            m_activeProductionFileURL = target;
+        m_activeProductionFileURL = writeProductionSnapshot(snapshot, target);
+        m_mergedProductionFileURL = m_activeProductionFileURL;
         return;
     }
 
@@ -251,16 +205,15 @@ void AppState::persistCurrentProductionSnapshot()
                     QString::number(used.categories.size()) + QStringLiteral(" categorías"));
     }
     mediaIds.insert(mediaId);
-    snapshot.mediaIdToVideoFilename = videoFilenamesByMediaId(mediaIds);
+    snapshot.mediaIdToVideoFilename = videoFilenamesForMediaIds(mediaIds);
     const MediaIdTextMap paths = resolvedVideoPathsForSave(std::nullopt);
     if (!paths.isEmpty())
         snapshot.mediaIdToResolvedVideoPath = paths;
     setProductionMediaResolvedPaths(paths);
     appStateLog(QStringLiteral("💾 Guardando producción para media ") + uuidText(mediaId) +
                 QStringLiteral(": ") + videoName);
-    const QUrl target = analysisBoundSaveTarget(mediaId, videoName);
-    if (writeProductionSnapshot(snapshot, target))
-        m_activeProductionFileURL = target;
+    m_activeProductionFileURL =
+        writeProductionSnapshot(snapshot, analysisBoundSaveTarget(mediaId, videoName));
     syncProductionListsToAnalysisSnapshot(mediaId);
 }
 
@@ -312,7 +265,7 @@ void AppState::closeActiveProduction()
     setActiveProductionCustomName(std::nullopt);
     m_activeProductionFileURL.reset();
     m_manualLists.clear();
-    m_autoLists.clear();
+    clearAutoLists();
     setProductionLists({});
     setActiveProductionListId(std::nullopt);
     m_autoListCustomNames.clear();

@@ -136,12 +136,12 @@ void AppState::openStandaloneProduction(const QString& name)
         return;
     }
     ProductionSnapshot snapshot = found->snapshot;
-    const QUrl fileUrl = found->fileUrl;
-    m_activeProductionFileURL = fileUrl;
     if (!snapshot.mediaId && !snapshot.customName)
         snapshot.customName = cleanedProductionName(name);
     snapshot.lastOpenedAt = nowDate();
-    writeProductionSnapshot(snapshot, openedFileWriteTarget(snapshot, fileUrl));
+    const QUrl fileUrl =
+        writeProductionSnapshot(snapshot, openedFileWriteTarget(snapshot, found->fileUrl));
+    m_activeProductionFileURL = fileUrl;
     setActiveProductionMediaId(snapshot.mediaId);
     setActiveProductionCustomName(snapshot.customName);
     assignProductionMediaMaps(snapshot);
@@ -232,7 +232,7 @@ void AppState::createStandaloneProduction(const QString& name)
     m_activeProductionFileURL.reset();
     setMarks({});
     m_manualLists.clear();
-    m_autoLists.clear();
+    clearAutoLists();
     setProductionLists({});
     setActiveProductionListId(std::nullopt);
     setCategories({});

@@ -29,7 +29,7 @@ void AppState::loadVideo(const QUrl& videoUrl, std::function<void(std::optional<
     setMarks({});
     setCategories({});
     setDescriptors({});
-    m_autoLists.clear();
+    clearAutoLists();
     m_manualLists.clear();
     setProductionLists({});
     setActiveProductionListId(std::nullopt);

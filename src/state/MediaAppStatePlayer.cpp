@@ -155,6 +155,13 @@ QString MediaAppStatePlayer::errorText() const
     return m_player->errorText();
 }
 
+QUrl MediaAppStatePlayer::currentItemUrl() const
+{
+    if (!m_player->hasItem())
+        return {};
+    return QUrl::fromLocalFile(m_player->filePath());
+}
+
 std::unique_ptr<AppStatePlayer::Observation>
 MediaAppStatePlayer::addPeriodicTimeObserver(double intervalSeconds,
                                              std::function<void(double seconds)> onTick)

@@ -35,6 +35,7 @@ public:
     double nominalFrameRate() const override;
     QSize presentationSize() const override;
     QString errorText() const override;
+    QUrl currentItemUrl() const override;
     std::unique_ptr<Observation>
     addPeriodicTimeObserver(double intervalSeconds,
                             std::function<void(double seconds)> onTick) override;

@@ -1,8 +1,11 @@
 #include "state/PersistenceAppStateStorage.h"
 
-#include "state/AppState.h"
+#include "model/JsonCoding.h"
 #include "storage/AnalysisDiskSaveQueue.h"
 #include "storage/PersistenceManager.h"
+#include "storage/ProductionDiskSaveQueue.h"
+#include "storage/ProductionFileNames.h"
+#include "storage/StorageFiles.h"
 
 #include <QDir>
 
@@ -18,10 +21,21 @@ std::optional<QString> pathOf(const std::optional<QUrl>& url)
 } // namespace
 
 PersistenceAppStateStorage::PersistenceAppStateStorage(PersistenceManager& store,
-                                                       AnalysisDiskSaveQueue& queue)
-    : m_store(store), m_queue(queue)
+                                                       AnalysisDiskSaveQueue& analysisQueue,
+                                                       ProductionDiskSaveQueue& productionQueue)
+    : m_store(store), m_analysisQueue(analysisQueue), m_productionQueue(productionQueue)
 {
 }
+
+PersistenceAppStateStorage::PersistenceAppStateStorage(PersistenceManager& store,
+                                                       AnalysisDiskSaveQueue& analysisQueue)
+    : m_store(store), m_analysisQueue(analysisQueue),
+      m_ownProductionQueue(std::make_unique<ProductionDiskSaveQueue>(store)),
+      m_productionQueue(*m_ownProductionQueue)
+{
+}
+
+PersistenceAppStateStorage::~PersistenceAppStateStorage() = default;
 
 QString PersistenceAppStateStorage::internalStorageRootPath() const
 {
@@ -35,8 +49,7 @@ QString PersistenceAppStateStorage::dataRootPath() const
 
 QUrl PersistenceAppStateStorage::buttonLayoutFileUrl(const QString& layoutName) const
 {
-    return QUrl::fromLocalFile(QDir(m_store.buttonLayoutFolder())
-                                   .filePath(AppState::cleanedProductionName(layoutName) + ".bt"));
+    return QUrl::fromLocalFile(m_store.buttonLayoutFileURL(layoutName));
 }
 
 void PersistenceAppStateStorage::saveOverlayStyle(const OverlayStyleSettings& settings)
@@ -63,46 +76,57 @@ PersistenceAppStateStorage::alertFromNotification(const QVariantMap& userInfo) c
 
 QList<AnalysisFileSummary> PersistenceAppStateStorage::listAnalysisFiles()
 {
+    m_analysisQueue.waitUntilIdle();
     return m_store.listAnalysisFiles();
 }
 
 std::optional<AnalysisSnapshot>
 PersistenceAppStateStorage::findAnalysisForVideo(const QUuid& mediaId)
 {
+    m_analysisQueue.waitUntilIdle();
     return m_store.findAnalysisForVideo(mediaId);
 }
 
 bool PersistenceAppStateStorage::analysisFileExists(const QUuid& mediaId)
 {
+    m_analysisQueue.waitUntilIdle();
     return m_store.hasAnalysisFile(mediaId);
 }
 
 QList<AnalysisSnapshot> PersistenceAppStateStorage::loadAllAnalyses()
 {
+    m_analysisQueue.waitUntilIdle();
     return m_store.loadAllAnalyses();
 }
 
 void PersistenceAppStateStorage::saveAnalysis(const AnalysisSnapshot& snapshot,
                                               AnalysisFileTypeMarker marker)
 {
-    m_store.saveAnalysis(snapshot, marker);
+    // Through the queue, so that it never overtakes or is overtaken by a queued snapshot.
+    m_analysisQueue.saveSynchronously(snapshot, marker);
 }
 
 void PersistenceAppStateStorage::enqueueAnalysisSave(const AnalysisSnapshot& snapshot,
                                                      AnalysisFileTypeMarker marker)
 {
-    m_queue.enqueue(snapshot, marker);
+    m_analysisQueue.enqueue(snapshot, marker);
 }
 
 void PersistenceAppStateStorage::saveAnalysisSynchronously(const AnalysisSnapshot& snapshot,
                                                            AnalysisFileTypeMarker marker)
 {
-    m_queue.saveSynchronously(snapshot, marker);
+    m_analysisQueue.saveSynchronously(snapshot, marker);
 }
 
 void PersistenceAppStateStorage::setDidSaveOnMain(std::function<void()> action)
 {
-    m_queue.didSaveOnMain = std::move(action);
+    m_analysisQueue.setDidSaveOnMain(std::move(action));
+}
+
+void PersistenceAppStateStorage::waitForPendingWrites()
+{
+    m_analysisQueue.waitUntilIdle();
+    m_productionQueue.waitUntilIdle();
 }
 
 QUrl PersistenceAppStateStorage::productionFileUrl(const QString& name) const
@@ -125,9 +149,36 @@ QUrl PersistenceAppStateStorage::productionSaveUrl(const std::optional<QUuid>& m
         m_store.productionSaveURL(mediaId, videoName, customName, pathOf(currentUrl)));
 }
 
+QUrl PersistenceAppStateStorage::productionWriteTarget(const std::optional<QUuid>& mediaId,
+                                                       const QUrl& target) const
+{
+    return QUrl::fromLocalFile(m_store.productionWriteTarget(mediaId, target.toLocalFile()));
+}
+
+QUrl PersistenceAppStateStorage::enqueueProductionWrite(const ProductionSnapshot& snapshot,
+                                                        const QUrl& target)
+{
+    return QUrl::fromLocalFile(m_productionQueue.enqueue(snapshot, target.toLocalFile()));
+}
+
+std::optional<ProductionSnapshot>
+PersistenceAppStateStorage::readProductionFile(const QUrl& fileUrl)
+{
+    m_productionQueue.waitUntilIdle();
+    const auto bytes = readWholeFile(fileUrl.toLocalFile());
+    if (!bytes)
+        return std::nullopt;
+    try {
+        return ProductionSnapshot::fromJson(parseJsonDocument(*bytes));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<AppStateStorage::FoundProduction>
 PersistenceAppStateStorage::findProductionFile(const QString& name)
 {
+    m_productionQueue.waitUntilIdle();
     auto found = m_store.findProductionFile(name);
     if (!found)
         return std::nullopt;
@@ -137,6 +188,7 @@ PersistenceAppStateStorage::findProductionFile(const QString& name)
 std::optional<AppStateStorage::FoundProduction>
 PersistenceAppStateStorage::loadProductionForMedia(const QUuid& mediaId)
 {
+    m_productionQueue.waitUntilIdle();
     auto found = m_store.loadProductionForMedia(mediaId);
     if (!found)
         return std::nullopt;
@@ -146,28 +198,15 @@ PersistenceAppStateStorage::loadProductionForMedia(const QUuid& mediaId)
 bool PersistenceAppStateStorage::saveProduction(ProductionSnapshot& snapshot,
                                                 const std::optional<QUrl>& fileUrl, bool persist)
 {
+    m_productionQueue.waitUntilIdle();
     return m_store.saveProduction(snapshot, fileUrl ? fileUrl->toLocalFile() : QString(), persist);
-}
-
-void PersistenceAppStateStorage::backupProductionFile(const QUrl& target,
-                                                      const ProductionSnapshot& snapshot)
-{
-    m_store.backupProductionFile(target.toLocalFile(), snapshot);
-}
-
-void PersistenceAppStateStorage::refreshRecentProductionSummary(const QUrl& fileUrl)
-{
-    m_store.refreshRecentProductionSummary(fileUrl.toLocalFile());
-}
-
-void PersistenceAppStateStorage::postProductionDidPersist(const QUrl& fileUrl)
-{
-    m_store.postProductionDidPersist(fileUrl.toLocalFile());
 }
 
 std::optional<ProductionSnapshot>
 PersistenceAppStateStorage::deleteProductionFile(const QUrl& fileUrl)
 {
+    // A write still waiting must not bring the file back after its deletion.
+    m_productionQueue.waitUntilIdle();
     return m_store.deleteProductionFile(fileUrl.toLocalFile());
 }
 
@@ -183,4 +222,49 @@ PersistenceAppStateStorage::embeddingLegacySidecars(const QList<ProductionList>&
         list.items = PersistenceManager::resolveProductionItems(list.items);
     }
     return result;
+}
+
+void PersistenceAppStateStorage::renameAnalysisFile(const AnalysisSnapshot& snapshot,
+                                                    AnalysisFileTypeMarker marker)
+{
+    // A queued save of the old name must land before the old files go, not after.
+    m_analysisQueue.waitUntilIdle();
+    m_store.renameAnalysisFile(snapshot, marker);
+}
+
+void PersistenceAppStateStorage::deleteAnalysis(const QUuid& mediaId)
+{
+    m_analysisQueue.waitUntilIdle();
+    m_store.deleteAnalysis(mediaId);
+}
+
+std::optional<QUrl> PersistenceAppStateStorage::writeProduction(const ProductionSnapshot& snapshot,
+                                                                const QUrl& target)
+{
+    // Written now, after the queued writes, so that none of them lands over it later and the
+    // caller learns whether it reached the disk before it removes anything.
+    m_productionQueue.waitUntilIdle();
+    const auto written = m_store.writeProductionFile(snapshot, target.toLocalFile());
+    if (!written)
+        return std::nullopt;
+    return QUrl::fromLocalFile(*written);
+}
+
+void PersistenceAppStateStorage::deleteProduction(
+    const QString& name, const QUrl& keptFile,
+    const std::function<bool(const ProductionSnapshot&)>& isSameProduction)
+{
+    m_productionQueue.waitUntilIdle();
+    const QString kept = keptFile.toLocalFile();
+    const QString stem = PersistenceManager::sanitizedFileName(deletingPathExtension(name));
+    for (const QString& fileName : productionCandidateFileNames(stem)) {
+        const QString path = QDir(m_store.productionFolder()).filePath(fileName);
+        if (!kept.isEmpty() && isSameFile(path, kept))
+            continue;
+        // Another document, or a damaged one, is never removed unread.
+        const std::optional<ProductionSnapshot> snapshot =
+            readProductionFile(QUrl::fromLocalFile(path));
+        if (snapshot && isSameProduction(*snapshot))
+            m_store.deleteProductionFile(path);
+    }
 }

@@ -2,13 +2,21 @@
 
 #include "state/AppStateStorage.h"
 
+#include <memory>
+
 class AnalysisDiskSaveQueue;
 class PersistenceManager;
+class ProductionDiskSaveQueue;
 
-// The store's storage in the application: PersistenceManager and the analysis save queue.
+// The store's storage in the application: PersistenceManager and the analysis and production
+// save queues. Reads of analyses and productions wait for the writes queued before them.
 class PersistenceAppStateStorage : public AppStateStorage {
 public:
-    PersistenceAppStateStorage(PersistenceManager& store, AnalysisDiskSaveQueue& queue);
+    PersistenceAppStateStorage(PersistenceManager& store, AnalysisDiskSaveQueue& analysisQueue,
+                               ProductionDiskSaveQueue& productionQueue);
+    // Writes productions on a queue of its own, which it drains when it goes.
+    PersistenceAppStateStorage(PersistenceManager& store, AnalysisDiskSaveQueue& analysisQueue);
+    ~PersistenceAppStateStorage() override;
 
     QString internalStorageRootPath() const override;
     QString dataRootPath() const override;
@@ -29,6 +37,7 @@ public:
     void saveAnalysisSynchronously(const AnalysisSnapshot& snapshot,
                                    AnalysisFileTypeMarker marker) override;
     void setDidSaveOnMain(std::function<void()> action) override;
+    void waitForPendingWrites() override;
     QUrl productionFileUrl(const QString& name) const override;
     QUrl existingProductionFileUrl(const QString& name,
                                    const std::optional<QUrl>& currentUrl) const override;
@@ -36,17 +45,28 @@ public:
                            const std::optional<QString>& videoName,
                            const std::optional<QString>& customName,
                            const std::optional<QUrl>& currentUrl) const override;
+    QUrl productionWriteTarget(const std::optional<QUuid>& mediaId,
+                               const QUrl& target) const override;
+    QUrl enqueueProductionWrite(const ProductionSnapshot& snapshot, const QUrl& target) override;
+    std::optional<ProductionSnapshot> readProductionFile(const QUrl& fileUrl) override;
     std::optional<FoundProduction> findProductionFile(const QString& name) override;
     std::optional<FoundProduction> loadProductionForMedia(const QUuid& mediaId) override;
     bool saveProduction(ProductionSnapshot& snapshot, const std::optional<QUrl>& fileUrl,
                         bool persist) override;
-    void backupProductionFile(const QUrl& target, const ProductionSnapshot& snapshot) override;
-    void refreshRecentProductionSummary(const QUrl& fileUrl) override;
-    void postProductionDidPersist(const QUrl& fileUrl) override;
     std::optional<ProductionSnapshot> deleteProductionFile(const QUrl& fileUrl) override;
     QList<ProductionList> embeddingLegacySidecars(const QList<ProductionList>& lists) override;
+    void renameAnalysisFile(const AnalysisSnapshot& snapshot,
+                            AnalysisFileTypeMarker marker) override;
+    void deleteAnalysis(const QUuid& mediaId) override;
+    std::optional<QUrl> writeProduction(const ProductionSnapshot& snapshot,
+                                        const QUrl& target) override;
+    void deleteProduction(
+        const QString& name, const QUrl& keptFile,
+        const std::function<bool(const ProductionSnapshot&)>& isSameProduction) override;
 
 private:
     PersistenceManager& m_store;
-    AnalysisDiskSaveQueue& m_queue;
+    AnalysisDiskSaveQueue& m_analysisQueue;
+    std::unique_ptr<ProductionDiskSaveQueue> m_ownProductionQueue;
+    ProductionDiskSaveQueue& m_productionQueue;
 };

@@ -1,24 +1,12 @@
 #include "storage/AnalysisDiskSaveQueue.h"
 
+#include "model/JsonCoding.h"
 #include "storage/PersistenceManager.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
-AnalysisDiskSaveQueue::AnalysisDiskSaveQueue(PersistenceManager& store)
-    : m_store(store), m_worker([this] { drain(); })
-{
-}
-
-AnalysisDiskSaveQueue::~AnalysisDiskSaveQueue()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_changed.notify_all();
-    m_worker.join();
-}
+AnalysisDiskSaveQueue::AnalysisDiskSaveQueue(PersistenceManager& store) : m_store(store) {}
 
 AnalysisDiskSaveQueue& AnalysisDiskSaveQueue::shared()
 {
@@ -26,53 +14,51 @@ AnalysisDiskSaveQueue& AnalysisDiskSaveQueue::shared()
     return queue;
 }
 
-quint64 AnalysisDiskSaveQueue::setPending(const AnalysisSnapshot& snapshot,
-                                          std::optional<HudlXMLFileType> xmlFileType)
+void AnalysisDiskSaveQueue::setDidSaveOnMain(std::function<void()> action)
 {
-    quint64 sequence = 0;
+    std::lock_guard lock(m_callbackMutex);
+    m_didSaveOnMain = std::move(action);
+}
+
+quint64 AnalysisDiskSaveQueue::submit(const AnalysisSnapshot& snapshot,
+                                      std::optional<HudlXMLFileType> xmlFileType)
+{
+    // One analysis, one file: an older snapshot of the same media may be skipped.
+    return m_queue.submit(uuidText(snapshot.media.id),
+                          [this, snapshot, xmlFileType] { write(snapshot, xmlFileType); });
+}
+
+void AnalysisDiskSaveQueue::write(const AnalysisSnapshot& snapshot,
+                                  std::optional<HudlXMLFileType> xmlFileType)
+{
+    m_store.saveAnalysis(snapshot, xmlFileType);
+    std::function<void()> callback;
     {
-        std::lock_guard lock(m_mutex);
-        sequence = ++m_submitted;
-        m_pending = Job{snapshot, xmlFileType, sequence};
+        std::lock_guard lock(m_callbackMutex);
+        callback = m_didSaveOnMain;
     }
-    m_changed.notify_all();
-    return sequence;
+    if (callback && QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(callback),
+                                  Qt::QueuedConnection);
 }
 
 void AnalysisDiskSaveQueue::enqueue(const AnalysisSnapshot& snapshot,
                                     std::optional<HudlXMLFileType> xmlFileType)
 {
-    setPending(snapshot, xmlFileType);
+    submit(snapshot, xmlFileType);
 }
 
 void AnalysisDiskSaveQueue::saveSynchronously(const AnalysisSnapshot& snapshot,
                                               std::optional<HudlXMLFileType> xmlFileType)
 {
-    if (std::this_thread::get_id() == m_worker.get_id()) {
-        m_store.saveAnalysis(snapshot, xmlFileType);
+    if (m_queue.isWorkerThread()) {
+        write(snapshot, xmlFileType);
         return;
     }
-    const quint64 sequence = setPending(snapshot, xmlFileType);
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_written >= sequence; });
+    m_queue.waitFor(submit(snapshot, xmlFileType));
 }
 
-void AnalysisDiskSaveQueue::drain()
+void AnalysisDiskSaveQueue::waitUntilIdle()
 {
-    std::unique_lock lock(m_mutex);
-    while (true) {
-        m_changed.wait(lock, [&] { return m_pending.has_value() || m_stopping; });
-        if (!m_pending)
-            return;
-        Job job = std::move(*m_pending);
-        m_pending.reset();
-        lock.unlock();
-        m_store.saveAnalysis(job.snapshot, job.xmlFileType);
-        if (didSaveOnMain && QCoreApplication::instance())
-            QMetaObject::invokeMethod(QCoreApplication::instance(), didSaveOnMain,
-                                      Qt::QueuedConnection);
-        lock.lock();
-        m_written = job.sequence;
-        m_changed.notify_all();
-    }
+    m_queue.waitUntilIdle();
 }

@@ -2,26 +2,24 @@
 
 #include "model/AnalysisSnapshot.h"
 #include "model/HudlXMLFileType.h"
+#include "storage/SerialSaveQueue.h"
 
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 class PersistenceManager;
 
-// Writes the analysis being marked on one serial worker thread. Only the latest snapshot waiting
-// to be written is kept: a burst of saves writes the snapshots in the order they were given, may
-// skip ones that were replaced before their turn, and always ends with the last one on disk.
-// Failures are reported by PersistenceManager::saveAnalysis as failure alerts, which reach the
-// main thread through the notification centre. enqueue and saveSynchronously may be called from
-// any thread.
+// Writes analyses on one serial worker thread through PersistenceManager::saveAnalysis. Every
+// submitted snapshot is written, in submission order; a snapshot still waiting when a newer one
+// of the same analysis arrives is skipped, never one of another analysis. Failures are reported
+// by saveAnalysis as failure alerts, which reach the main thread through the notification
+// centre. All functions may be called from any thread.
 class AnalysisDiskSaveQueue {
 public:
     explicit AnalysisDiskSaveQueue(PersistenceManager& store);
     // Writes what is still waiting, then stops the worker.
-    ~AnalysisDiskSaveQueue();
+    ~AnalysisDiskSaveQueue() = default;
     AnalysisDiskSaveQueue(const AnalysisDiskSaveQueue&) = delete;
     AnalysisDiskSaveQueue& operator=(const AnalysisDiskSaveQueue&) = delete;
 
@@ -29,31 +27,24 @@ public:
 
     // Returns at once; the job holds its own copy of the snapshot.
     void enqueue(const AnalysisSnapshot& snapshot, std::optional<HudlXMLFileType> xmlFileType);
-    // Returns when this snapshot (and everything submitted before it) has been written or has
+    // Returns when this snapshot and everything submitted before it have been written or have
     // failed and been reported. Called on the worker itself it writes directly.
     void saveSynchronously(const AnalysisSnapshot& snapshot,
                            std::optional<HudlXMLFileType> xmlFileType);
+    // Returns when every submitted snapshot is on disk (or its failure reported).
+    void waitUntilIdle();
 
-    // Run on the main thread after each write; set before the first save.
-    std::function<void()> didSaveOnMain;
+    // Run on the main thread after each write. Set and cleared under the queue's lock, so the
+    // worker never sees half an assignment.
+    void setDidSaveOnMain(std::function<void()> action);
 
 private:
-    struct Job {
-        AnalysisSnapshot snapshot;
-        std::optional<HudlXMLFileType> xmlFileType;
-        quint64 sequence = 0;
-    };
-
-    quint64 setPending(const AnalysisSnapshot& snapshot,
-                       std::optional<HudlXMLFileType> xmlFileType);
-    void drain();
+    quint64 submit(const AnalysisSnapshot& snapshot, std::optional<HudlXMLFileType> xmlFileType);
+    void write(const AnalysisSnapshot& snapshot, std::optional<HudlXMLFileType> xmlFileType);
 
     PersistenceManager& m_store;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::optional<Job> m_pending;
-    quint64 m_submitted = 0;
-    quint64 m_written = 0; // every job up to this sequence is written or was replaced
-    bool m_stopping = false;
-    std::thread m_worker;
+    std::mutex m_callbackMutex;
+    std::function<void()> m_didSaveOnMain;
+    // Last member: its worker stops (after writing what waits) before the members above go.
+    SerialSaveQueue m_queue;
 };

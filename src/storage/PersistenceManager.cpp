@@ -105,23 +105,24 @@ void PersistenceManager::reportUnreadableOnce(const QString& title, const QStrin
     reportFailure(title, lastPathComponent(path), errorDescription);
 }
 
-void PersistenceManager::setAsideUnreadableFile(const QString& path,
+bool PersistenceManager::setAsideUnreadableFile(const QString& path,
                                                 const QString& errorDescription) const
 {
     bool alreadyCopied = false;
     const QString copy =
         copyUnreadableFileAside(path, QDateTime::currentDateTime(), &alreadyCopied);
     if (alreadyCopied)
-        return;
+        return true;
     if (copy.isEmpty()) {
         reportFailure(QStringLiteral("No se pudo apartar un archivo ilegible"),
                       lastPathComponent(path), errorDescription);
-        return;
+        return false;
     }
     reportFailure(QStringLiteral("Se apartó una copia de un archivo ilegible"),
                   lastPathComponent(path),
                   errorDescription + QStringLiteral(" (copia: ") + lastPathComponent(copy) +
                       QStringLiteral(")"));
+    return true;
 }
 
 QString PersistenceManager::sanitizedFileName(const QString& name)

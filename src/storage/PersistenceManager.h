@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -43,9 +44,13 @@ struct RecentProductionsCache {
 };
 
 // The application's one on-disk store. Files are named by absolute paths. Every operation runs
-// synchronously on its caller's thread (the main thread, or the analysis disk queue for queued
-// saves); failures become PersistenceFailureAlert notifications. The implementation is split by
-// topic over the PersistenceManager*.cpp files.
+// synchronously on its caller's thread (the main thread, or the analysis and production disk
+// queues for queued saves); failures become PersistenceFailureAlert notifications. A document's
+// new file is created only where nothing lies yet (exclusive create), and a production's chosen
+// file is reserved until its write is done, so two documents never land in one file, whichever
+// threads write them. No write, rename or deletion goes through a symbolic link:
+// a link where a document is expected is a taken name and is never listed. The implementation is
+// split by topic over the PersistenceManager*.cpp files.
 class PersistenceManager {
 public:
     // Makes the data folders and runs the one-time folder and sidecar migrations.
@@ -74,8 +79,9 @@ public:
     // One report per unreadable file and run, not one per lookup.
     void reportUnreadableOnce(const QString& title, const QString& path,
                               const QString& errorDescription) const;
-    // Before a write replaces a file that exists but does not read as its document.
-    void setAsideUnreadableFile(const QString& path, const QString& errorDescription) const;
+    // Before a write replaces a file that exists but does not read as its document. True when a
+    // copy lies beside it now (made now or earlier).
+    bool setAsideUnreadableFile(const QString& path, const QString& errorDescription) const;
 
     static QString sanitizedFileName(const QString& name);
 
@@ -100,7 +106,10 @@ public:
     // Throws DecodingError when the bytes are neither a payload nor a bare snapshot.
     VideoBookmarkResolver::Result decodeAnalysisPayload(const QByteArray& bytes,
                                                         const QString& name) const;
-    void backupAnalysisFile(const QString& path, const AnalysisSnapshot& newSnapshot);
+    // Before `path` is replaced: sets an undecodable file aside or backs up one that is about to
+    // lose many marks. False (reported) when the file may not be replaced: it cannot be read, or
+    // an undecodable one could not be copied aside.
+    bool backupAnalysisFile(const QString& path, const AnalysisSnapshot& newSnapshot);
     static QStringList sanitizedAnalysisFileName(const QString& videoFilename);
     std::optional<QString> existingAnalysisFileURL(const QString& videoFilename) const;
 
@@ -153,8 +162,27 @@ public:
                                            const std::optional<QString>& baseName = {},
                                            const std::optional<QString>& customName = {},
                                            const std::optional<QString>& current = {});
+    // The one write path of production files: the snapshot goes to `requestedPath`, or, when
+    // another document holds that name (another video's production, a standalone production, a
+    // link or a folder), to the first numbered name beside it that is free or already holds
+    // this production. Sets aside an unreadable file and backs up one about to be emptied
+    // before replacing it. Returns the written file.
+    std::optional<QString> writeProductionFile(const ProductionSnapshot& snapshot,
+                                               const QString& requestedPath);
+    // The file writeProductionFile would choose now.
+    QString productionWriteTarget(const std::optional<QUuid>& mediaId,
+                                  const QString& requestedPath) const;
+    // Chooses the file as writeProductionFile does and keeps the name for this production until
+    // released, so that a queued write keeps its file.
+    QString reserveProductionWriteTarget(const std::optional<QUuid>& mediaId,
+                                         const QString& requestedPath);
+    void releaseProductionWriteTarget(const QString& path);
+    // The top-level media id of a production file, read from its first and last bytes only;
+    // nullopt when the file cannot be opened.
+    std::optional<std::optional<QUuid>> readProductionFileMediaId(const QString& path) const;
     bool saveProduction(ProductionSnapshot& snapshot, const QString& path, bool persist = true);
-    void backupProductionFile(const QString& targetPath, const ProductionSnapshot& snapshot);
+    // Before `targetPath` is replaced; false (reported) when it may not be, as for analyses.
+    bool backupProductionFile(const QString& targetPath, const ProductionSnapshot& snapshot);
     void refreshRecentProductionSummary(const QString& path);
     void postProductionDidPersist(const QString& path) const;
     static QList<ProductionItem> resolveProductionItems(QList<ProductionItem> items);
@@ -196,6 +224,9 @@ public:
     static void sortByRecentProductionsOrder(QList<ProductionFileSummary>& summaries);
 
     // --- Button panels ---------------------------------------------------------------------
+    // The one file rule of panels, used by the store and the panel model: the name's path
+    // extension removed, sanitised, ".bt" appended ("Zona." and "Zona" give "Zona.bt").
+    static QString buttonLayoutFileName(const QString& name);
     QString buttonLayoutFileURL(const QString& name) const;
     QStringList listButtonLayouts();
     // `keptFilePath`: the file just written under the new name of a renamed panel; never deleted.
@@ -237,15 +268,20 @@ public:
     bool migrateOrphanPlaysToLibrary();
 
 private:
+    // The names of the panel files, sorted, "layout" left out.
+    QStringList listedButtonLayoutNames() const;
     // Reads and decodes one playbook file; a failure is reported once and gives nothing.
     std::optional<PlaybookDocument> readPlaybookFile(const QString& path);
 
     bool writePlaybookFile(const PlaybookDocument& document);
     QString uniqueAnalysisFilePath(const QString& stem, const AnalysisSnapshot& snapshot) const;
     std::optional<QString> findAnalysisFileForSave(const AnalysisSnapshot& snapshot) const;
+    // `chooseTarget` picks the file; it is asked again when another writer created the chosen
+    // name meanwhile.
     std::optional<QString> writeAnalysisFile(const AnalysisSnapshot& snapshot,
                                              std::optional<HudlXMLFileType> xmlFileType,
-                                             const QString& path);
+                                             const std::function<QString()>& chooseTarget);
+    bool productionFileHeldByOther(const QString& path, const std::optional<QUuid>& mediaId) const;
     void writeSettingsFile(const QString& fileName, const QByteArray& bytes, const QString& title,
                            const QString& context);
 
@@ -258,6 +294,13 @@ private:
     PlaybookRuntimeCache m_playbookRuntimeCache;
     AnalysisIndexCache m_analysisIndexCache;
     RecentProductionsCache m_recentProductionsCache;
+    // Held while a production's file is chosen and reserved; never during a write.
+    mutable std::recursive_mutex m_namingMutex;
+    struct ProductionReservation {
+        std::optional<QUuid> mediaId;
+        int count = 0;
+    };
+    QHash<QString, ProductionReservation> m_productionReservations;
     mutable std::mutex m_reportedMutex;
     mutable QSet<QString> m_reportedUnreadable;
     // Mark ids whose freeze-frame sidecars the running migration removes at its end.

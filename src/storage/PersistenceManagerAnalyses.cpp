@@ -62,7 +62,7 @@ PersistenceManager::existingAnalysisFileURL(const QString& videoFilename) const
 {
     for (const QString& candidate : sanitizedAnalysisFileName(videoFilename)) {
         const QString path = QDir(analysisFolder()).filePath(candidate + QStringLiteral(".ay"));
-        if (fileExists(path))
+        if (isRegularFile(path))
             return path;
     }
     return std::nullopt;
@@ -72,10 +72,11 @@ QString PersistenceManager::uniqueAnalysisFilePath(const QString& stem,
                                                    const AnalysisSnapshot& snapshot) const
 {
     const QString base = stem.isEmpty() ? QStringLiteral("untitled") : stem;
-    return firstFreeNumberedPath(analysisFolder(), base, QStringLiteral("ay"),
-                                 [&](const QString& path) {
-                                     return !fileExists(path) || fileHoldsAnalysis(path, snapshot);
-                                 });
+    // A link or a folder under the name is a taken name, like another video's analysis.
+    return firstFreeNumberedPath(
+        analysisFolder(), base, QStringLiteral("ay"), [&](const QString& path) {
+            return !entryExists(path) || (isRegularFile(path) && fileHoldsAnalysis(path, snapshot));
+        });
 }
 
 std::optional<QString>
@@ -84,13 +85,13 @@ PersistenceManager::findAnalysisFileForSave(const AnalysisSnapshot& snapshot) co
     auto indexed = m_analysisIndexCache.url(snapshot.media.id);
     if (!indexed)
         indexed = m_analysisIndexCache.url(snapshot.id);
-    if (indexed && fileExists(*indexed))
+    if (indexed && isRegularFile(*indexed))
         return indexed;
     // A file of the same video name may belong to another video: only one that names this
     // analysis is taken.
     for (const QString& candidate : sanitizedAnalysisFileName(snapshot.media.videoFilename)) {
         const QString path = QDir(analysisFolder()).filePath(candidate + QStringLiteral(".ay"));
-        if (fileExists(path) && fileHoldsAnalysis(path, snapshot))
+        if (isRegularFile(path) && fileHoldsAnalysis(path, snapshot))
             return path;
     }
     return std::nullopt;
@@ -99,56 +100,75 @@ PersistenceManager::findAnalysisFileForSave(const AnalysisSnapshot& snapshot) co
 void PersistenceManager::saveAnalysis(const AnalysisSnapshot& snapshot,
                                       std::optional<HudlXMLFileType> xmlFileType)
 {
-    auto path = findAnalysisFileForSave(snapshot);
-    if (!path)
-        path = uniqueAnalysisFilePath(analysisStem(snapshot.media.videoFilename), snapshot);
-    writeAnalysisFile(snapshot, xmlFileType, *path);
+    writeAnalysisFile(snapshot, xmlFileType, [&] {
+        const auto found = findAnalysisFileForSave(snapshot);
+        return found ? *found
+                     : uniqueAnalysisFilePath(analysisStem(snapshot.media.videoFilename), snapshot);
+    });
 }
 
 std::optional<QString>
 PersistenceManager::writeAnalysisFile(const AnalysisSnapshot& snapshot,
                                       std::optional<HudlXMLFileType> xmlFileType,
-                                      const QString& path)
+                                      const std::function<QString()>& chooseTarget)
 {
-    const QString fileName = lastPathComponent(path);
-    storageDebugLog(QStringLiteral("💾 Guardando análisis en disco:"));
-    storageDebugLog(QStringLiteral("   📁 Archivo: ") + fileName);
-    storageDebugLog(QStringLiteral("   📊 Marcas a guardar: %1").arg(snapshot.marks.size()));
-    storageDebugLog(
-        QStringLiteral("   📊 Categorías a guardar: %1").arg(snapshot.categories.size()));
-    storageDebugLog(
-        QStringLiteral("   📊 Descriptores a guardar: %1").arg(snapshot.descriptors.size()));
     AnalysisSnapshot copy = snapshot;
     if (!copy.xmlFileType && xmlFileType)
         copy.xmlFileType = xmlFileType;
     QByteArray bytes;
+    QString encodingError;
     try {
         bytes = dumpJsonDocument(makeAnalysisPayload(copy).toJson());
     } catch (const EncodingError& error) {
-        reportFailure(kSaveFailedTitle, fileName, QString::fromUtf8(error.what()));
-        return std::nullopt;
+        encodingError = QString::fromUtf8(error.what());
     }
-    backupAnalysisFile(path, copy);
-    StorageError error;
-    if (!writeFileAtomically(path, bytes, &error)) {
-        reportFailure(kSaveFailedTitle, fileName, error.description);
-        return std::nullopt;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString path = chooseTarget();
+        const QString fileName = lastPathComponent(path);
+        if (!encodingError.isEmpty()) {
+            reportFailure(kSaveFailedTitle, fileName, encodingError);
+            return std::nullopt;
+        }
+        storageDebugLog(QStringLiteral("💾 Guardando análisis en disco:"));
+        storageDebugLog(QStringLiteral("   📁 Archivo: ") + fileName);
+        storageDebugLog(QStringLiteral("   📊 Marcas a guardar: %1").arg(copy.marks.size()));
+        storageDebugLog(
+            QStringLiteral("   📊 Categorías a guardar: %1").arg(copy.categories.size()));
+        storageDebugLog(
+            QStringLiteral("   📊 Descriptores a guardar: %1").arg(copy.descriptors.size()));
+        // A new file is created only where nothing lies yet: a name another writer took a
+        // moment ago is never written over, it is chosen again.
+        const bool isNew = !entryExists(path);
+        if (!isNew && !backupAnalysisFile(path, copy))
+            return std::nullopt;
+        StorageError error;
+        if (!writeFileAtomically(path, bytes, &error,
+                                 isNew ? WriteMode::createNew : WriteMode::replace)) {
+            if (error.targetExists)
+                continue;
+            reportFailure(kSaveFailedTitle, fileName, error.description);
+            return std::nullopt;
+        }
+        m_analysisIndexCache.setUrl(copy.media.id, path);
+        m_analysisIndexCache.setUrl(copy.id, path);
+        const bool chalkvane =
+            copy.chalkvaneImport.value_or(false) || containsChalkvaneImportMarker(bytes);
+        m_analysisIndexCache.setChalkvaneImport(copy.media.id, chalkvane);
+        storageDebugLog(QStringLiteral("   ✅ Análisis guardado correctamente en disco"));
+        return path;
     }
-    m_analysisIndexCache.setUrl(copy.media.id, path);
-    m_analysisIndexCache.setUrl(copy.id, path);
-    const bool chalkvane =
-        copy.chalkvaneImport.value_or(false) || containsChalkvaneImportMarker(bytes);
-    m_analysisIndexCache.setChalkvaneImport(copy.media.id, chalkvane);
-    storageDebugLog(QStringLiteral("   ✅ Análisis guardado correctamente en disco"));
-    return path;
+    reportFailure(kSaveFailedTitle, analysisStem(copy.media.videoFilename),
+                  QStringLiteral("no free file name"));
+    return std::nullopt;
 }
 
 void PersistenceManager::renameAnalysisFile(const AnalysisSnapshot& snapshot,
                                             std::optional<HudlXMLFileType> xmlFileType)
 {
-    const QString target =
-        uniqueAnalysisFilePath(analysisStem(snapshot.media.videoFilename), snapshot);
-    const auto written = writeAnalysisFile(snapshot, xmlFileType, target);
+    const auto written = writeAnalysisFile(snapshot, xmlFileType, [&] {
+        return uniqueAnalysisFilePath(analysisStem(snapshot.media.videoFilename), snapshot);
+    });
+    // Nothing is removed unless the new file is on disk.
     if (!written)
         return;
     for (const QString& path : listFolderWithExtension(analysisFolder(), "ay", true)) {
@@ -197,33 +217,37 @@ VideoBookmarkResolver::Result PersistenceManager::decodeAnalysisPayload(const QB
     }
 }
 
-void PersistenceManager::backupAnalysisFile(const QString& path,
+bool PersistenceManager::backupAnalysisFile(const QString& path,
                                             const AnalysisSnapshot& newSnapshot)
 {
-    if (!fileExists(path))
-        return;
-    const auto bytes = readWholeFile(path);
-    if (!bytes)
-        return;
+    if (!isRegularFile(path))
+        return true;
+    StorageError readError;
+    const auto bytes = readWholeFile(path, &readError);
+    if (!bytes) {
+        // What cannot be read cannot be kept: it is not replaced either.
+        reportFailure(kSaveFailedTitle, lastPathComponent(path), readError.description);
+        return false;
+    }
     qsizetype oldCount = 0;
     try {
         oldCount = decodeAnalysisPayload(*bytes, lastPathComponent(path)).snapshot.marks.size();
     } catch (const DecodingError& error) {
         // About to be replaced: keep what was there.
-        setAsideUnreadableFile(path, QString::fromUtf8(error.what()));
-        return;
+        return setAsideUnreadableFile(path, QString::fromUtf8(error.what()));
     }
     const qsizetype newCount = newSnapshot.marks.size();
     if (!shouldBackUpAnalysis(oldCount, newCount))
-        return;
+        return true;
     const QString backupPath = path + QStringLiteral(".bak");
     StorageError error;
     if (!copyFileReplacing(path, backupPath, &error)) {
         reportFailure(kBackupFailedTitle, lastPathComponent(path), error.description);
-        return;
+        return true;
     }
     storageDebugLog(QStringLiteral("🛟 Copia de seguridad de análisis: %1 (%2 → %3 marcas)")
                         .arg(lastPathComponent(backupPath))
                         .arg(oldCount)
                         .arg(newCount));
+    return true;
 }

@@ -66,14 +66,14 @@ std::optional<AnalysisSnapshot> PersistenceManager::loadAnalysisFile(const QStri
     for (int number = 2;; ++number) {
         const QString path =
             QDir(analysisFolder()).filePath(names.first() + QStringLiteral(" (%1).ay").arg(number));
-        if (!fileExists(path))
+        if (!entryExists(path))
             break;
         paths.append(path);
     }
     const QString wanted = QDir::cleanPath(videoFilePath);
     std::optional<AnalysisSnapshot> undetermined;
     for (const QString& path : paths) {
-        if (!fileExists(path))
+        if (!isRegularFile(path))
             continue;
         const auto bytes = readWholeFile(path);
         if (!bytes)
@@ -96,7 +96,7 @@ std::optional<AnalysisSnapshot> PersistenceManager::loadAnalysisFile(const QStri
 
 std::optional<AnalysisFileSummary> PersistenceManager::readAnalysisFileSummary(const QString& path)
 {
-    if (pathExtension(path) != QStringLiteral("ay"))
+    if (pathExtension(path) != QStringLiteral("ay") || !isRegularFile(path))
         return std::nullopt;
     const auto modified = toDate(fileModificationDate(path));
     const auto created = toDate(fileCreationDate(path));
@@ -104,9 +104,13 @@ std::optional<AnalysisFileSummary> PersistenceManager::readAnalysisFileSummary(c
     const Date fallbackCreated = created    ? *created
                                  : modified ? *modified
                                             : Date::fromDateTime(QDateTime::currentDateTimeUtc());
-    const auto bytes = readWholeFile(path);
-    if (!bytes)
+    StorageError error;
+    const auto bytes = readWholeFile(path, &error);
+    if (!bytes) {
+        // Listed but not readable: said once, not on every listing.
+        reportUnreadableOnce(kLoadFailedTitle, path, error.description);
         return std::nullopt;
+    }
     AnalysisFileSummary summary;
     summary.url = QUrl::fromLocalFile(path);
     const AnalysisFileMetadata metadata = readAnalysisFileMetadata(*bytes);

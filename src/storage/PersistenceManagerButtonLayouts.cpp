@@ -65,15 +65,41 @@ QString PersistenceManager::defaultButtonLayoutTemplateName()
     return kTemplateName;
 }
 
+QString PersistenceManager::buttonLayoutFileName(const QString& name)
+{
+    return sanitizedFileName(deletingPathExtension(name)) + QStringLiteral(".bt");
+}
+
 QString PersistenceManager::buttonLayoutFileURL(const QString& name) const
 {
-    return QDir(buttonLayoutFolder())
-        .filePath(sanitizedFileName(deletingPathExtension(name)) + QStringLiteral(".bt"));
+    return QDir(buttonLayoutFolder()).filePath(buttonLayoutFileName(name));
 }
 
 QStringList PersistenceManager::listButtonLayouts()
 {
+    // The panel of the name "layout" never survives a listing; one that does not decode is
+    // copied aside first, so that nothing unreadable is deleted without a copy.
+    const QString layoutPath = buttonLayoutFileURL(QStringLiteral("layout"));
+    if (isRegularFile(layoutPath)) {
+        StorageError error;
+        const auto bytes = readWholeFile(layoutPath, &error);
+        QString problem = error.description;
+        if (bytes) {
+            try {
+                ButtonLayoutSnapshot::fromJson(parseJsonDocument(*bytes));
+            } catch (const DecodingError& decodingError) {
+                problem = QString::fromUtf8(decodingError.what());
+            }
+        }
+        if (!problem.isEmpty() && !setAsideUnreadableFile(layoutPath, problem))
+            return listedButtonLayoutNames();
+    }
     deleteButtonLayout(QStringLiteral("layout"));
+    return listedButtonLayoutNames();
+}
+
+QStringList PersistenceManager::listedButtonLayoutNames() const
+{
     QStringList names;
     for (const QString& path : listFolderWithExtension(buttonLayoutFolder(), "bt", true)) {
         const QString name = stemOfPath(path);
@@ -90,7 +116,8 @@ void PersistenceManager::deleteButtonLayout(const QString& name, const QString& 
     // A rename whose old and new names address one file must not delete what it just wrote.
     if (!keptFilePath.isEmpty() && isSameFile(path, keptFilePath))
         return;
-    QFile::remove(path);
+    // The entry itself goes: a link is removed, never what it points to.
+    removeFile(path);
 }
 
 void PersistenceManager::installDefaultButtonLayoutTemplate(

@@ -39,26 +39,36 @@ QString PersistenceManager::editorProjectFileURL(const EditorProjectSnapshot& pr
     // A file of another project, or one that cannot be read, is never written over.
     return firstFreeNumberedPath(
         internalFolder(kEditorFolder), stem, QStringLiteral("qmedit"), [&](const QString& path) {
-            return !fileExists(path) || projectIdOfFile(path) == project.id;
+            return !entryExists(path) ||
+                   (isRegularFile(path) && projectIdOfFile(path) == project.id);
         });
 }
 
 void PersistenceManager::saveEditorProject(const EditorProjectSnapshot& project)
 {
     ensureDirectoryExists(internalFolder(kEditorFolder));
-    const QString path = editorProjectFileURL(project);
+    const QString title = QStringLiteral("No se pudo guardar el proyecto de editor");
     QByteArray bytes;
     try {
         bytes = sortedPrettyJson(project.toJson());
     } catch (const EncodingError& error) {
-        reportFailure(QStringLiteral("No se pudo guardar el proyecto de editor"),
-                      lastPathComponent(path), QString::fromUtf8(error.what()));
+        reportFailure(title, lastPathComponent(editorProjectFileURL(project)),
+                      QString::fromUtf8(error.what()));
         return;
     }
-    StorageError error;
-    if (!writeFileAtomically(path, bytes, &error))
-        reportFailure(QStringLiteral("No se pudo guardar el proyecto de editor"),
-                      lastPathComponent(path), error.description);
+    // A new file is created only where nothing lies yet; a name taken meanwhile is chosen again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString path = editorProjectFileURL(project);
+        const bool isNew = !entryExists(path);
+        StorageError error;
+        if (writeFileAtomically(path, bytes, &error,
+                                isNew ? WriteMode::createNew : WriteMode::replace))
+            return;
+        if (!error.targetExists) {
+            reportFailure(title, lastPathComponent(path), error.description);
+            return;
+        }
+    }
 }
 
 QList<EditorProjectSnapshot> PersistenceManager::loadEditorProjects()

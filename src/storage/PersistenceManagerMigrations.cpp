@@ -11,10 +11,17 @@
 namespace {
 const QString kMigratedKey = QStringLiteral("quillmere.storage.migratedInternalToAppSupport.v1");
 
-// Recursive copy of a file or folder; false at the first failure.
+// Recursive copy of a file or folder; false at the first failure. A symbolic link is copied as
+// a link, never followed, so no folder outside the store is copied or later removed.
 bool copyItem(const QString& source, const QString& target, QString* errorText)
 {
     const QFileInfo info(source);
+    if (info.isSymLink()) {
+        if (QFile::link(info.symLinkTarget(), target))
+            return true;
+        *errorText = QStringLiteral("The link could not be copied.");
+        return false;
+    }
     if (!info.isDir()) {
         QFile file(source);
         if (file.copy(target))
@@ -38,10 +45,7 @@ bool copyItem(const QString& source, const QString& target, QString* errorText)
 
 void removeItem(const QString& path)
 {
-    if (QFileInfo(path).isDir())
-        QDir(path).removeRecursively();
-    else
-        QFile::remove(path);
+    removeTreeWithoutFollowingLinks(path);
 }
 
 // Every entry, hidden ones included; nullopt when the folder cannot be read.
@@ -74,6 +78,13 @@ void PersistenceManager::migrateLegacyFolder(const QString& legacyPath, const QS
 {
     if (!QFileInfo(legacyPath).isDir())
         return;
+    // A linked legacy folder is moved as the link itself; its files stay where they are.
+    if (isSymbolicLink(legacyPath)) {
+        if (!entryExists(targetPath) && QDir().rename(legacyPath, targetPath))
+            storageDebugLog(QStringLiteral("📦 Migrado %1 → Application Support")
+                                .arg(lastPathComponent(legacyPath)));
+        return;
+    }
     const auto entries = listAllEntries(legacyPath);
     if (!entries)
         return;
@@ -93,7 +104,7 @@ void PersistenceManager::migrateLegacyFolder(const QString& legacyPath, const QS
     ensureDirectoryExists(targetPath);
     for (const QString& entry : *entries) {
         const QString destination = QDir(targetPath).filePath(lastPathComponent(entry));
-        if (fileExists(destination))
+        if (entryExists(destination))
             continue;
         QString errorText;
         if (!copyItem(entry, destination, &errorText)) {
@@ -104,7 +115,7 @@ void PersistenceManager::migrateLegacyFolder(const QString& legacyPath, const QS
         }
     }
     for (const QString& entry : *entries) {
-        if (fileExists(QDir(targetPath).filePath(lastPathComponent(entry))))
+        if (entryExists(QDir(targetPath).filePath(lastPathComponent(entry))))
             removeItem(entry);
     }
     const auto remaining = listAllEntries(legacyPath);

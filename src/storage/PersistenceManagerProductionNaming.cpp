@@ -60,7 +60,7 @@ std::optional<QString> PersistenceManager::lookupProductionFileURL(const QString
         return std::nullopt;
     for (const QString& fileName : productionCandidateFileNames(base)) {
         const QString path = QDir(productionFolder()).filePath(fileName);
-        if (fileExists(path))
+        if (isRegularFile(path))
             return path;
     }
     return std::nullopt;
@@ -70,7 +70,7 @@ QString PersistenceManager::existingProductionFileURL(const QString& name,
                                                       const std::optional<QString>& current) const
 {
     const QString canonical = productionFileURL(name);
-    if (fileExists(canonical))
+    if (isRegularFile(canonical))
         return canonical;
     if (!current || !isProductionPath(*current) || isLegacyNamedPath(*current))
         return canonical;
@@ -155,7 +155,7 @@ QString PersistenceManager::productionSaveURL(const std::optional<QUuid>& mediaI
     // Two unnamed productions made in the same second must not share a file.
     const QString stem = defaultProductionName(QDateTime::currentDateTime());
     return firstFreeNumberedPath(productionFolder(), stem, QStringLiteral("pr"),
-                                 [](const QString& path) { return !fileExists(path); });
+                                 [](const QString& path) { return !entryExists(path); });
 }
 
 QSet<QString> PersistenceManager::productionFileStems() const

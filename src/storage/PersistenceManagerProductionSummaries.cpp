@@ -1,9 +1,9 @@
 #include "storage/PersistenceManager.h"
 
+#include "model/JsonCoding.h"
 #include "storage/JsonTextReaders.h"
 #include "storage/ProductionFileNames.h"
 #include "storage/StorageFiles.h"
-#include "model/JsonCoding.h"
 
 #include <QFile>
 
@@ -25,11 +25,14 @@ struct QuickFields {
     std::optional<Date> lastOpenedAt;
 };
 
-std::optional<SummaryWindows> readSummaryWindows(const QString& path)
+std::optional<SummaryWindows> readSummaryWindows(const QString& path, QString* openError = nullptr)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (openError)
+            *openError = file.errorString();
         return std::nullopt;
+    }
     SummaryWindows windows;
     windows.fileSize = file.size();
     if (windows.fileSize <= 0)
@@ -179,7 +182,7 @@ bool PersistenceManager::isChalkvaneImportProduction(const std::optional<QUuid>&
 std::optional<ProductionFileSummary> PersistenceManager::readProductionSummary(const QString& path,
                                                                                bool includeCounts)
 {
-    if (pathExtension(path) != QStringLiteral("pr"))
+    if (pathExtension(path) != QStringLiteral("pr") || !isRegularFile(path))
         return std::nullopt;
     ProductionFileSummary summary;
     summary.url = QUrl::fromLocalFile(path);
@@ -194,7 +197,14 @@ std::optional<ProductionFileSummary> PersistenceManager::readProductionSummary(c
         summary.displayName = summaryDisplayName(fields.customName, baseName);
     };
     if (!includeCounts) {
-        const auto windows = readSummaryWindows(path);
+        QString openError;
+        const auto windows = readSummaryWindows(path, &openError);
+        if (!windows && !openError.isEmpty()) {
+            // Listed but not readable: said once, not on every listing.
+            reportUnreadableOnce(QStringLiteral("No se pudo cargar la producción"), path,
+                                 openError);
+            return std::nullopt;
+        }
         if (!windows)
             return summary;
         applyQuickFields(*windows);
@@ -205,9 +215,13 @@ std::optional<ProductionFileSummary> PersistenceManager::readProductionSummary(c
         summary.isChalkvaneImport = isChalkvaneImportProduction(summary.mediaId, text);
         return summary;
     }
-    const auto data = readWholeFile(path);
-    if (!data)
-        return summary;
+    StorageError readError;
+    const auto data = readWholeFile(path, &readError);
+    if (!data) {
+        reportUnreadableOnce(QStringLiteral("No se pudo cargar la producción"), path,
+                             readError.description);
+        return std::nullopt;
+    }
     const Json json = Json::parse(data->cbegin(), data->cend(), nullptr, false);
     const QByteArrayView wholeText = isValidUtf8(*data) ? QByteArrayView(*data) : QByteArrayView();
     if (!json.is_object()) {
@@ -263,4 +277,13 @@ QStringList PersistenceManager::allProductionNames()
     for (const auto& summary : listProductionSummaries(false))
         names.append(summary.displayName);
     return names;
+}
+
+std::optional<std::optional<QUuid>>
+PersistenceManager::readProductionFileMediaId(const QString& path) const
+{
+    const auto windows = readSummaryWindows(path);
+    if (!windows)
+        return std::nullopt;
+    return readQuickFields(*windows).mediaId;
 }

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 const QString kSaveFailedTitle = QStringLiteral("No se pudo guardar la producción");
@@ -42,23 +44,89 @@ std::optional<QString> PersistenceManager::writeProduction(const ProductionSnaps
                                                            const std::optional<QString>& customName,
                                                            const std::optional<QString>& current)
 {
-    QString target = productionSaveURL(snapshot.mediaId, baseName, customName, current);
-    // Another video's production under the same name keeps its file.
-    if (snapshot.mediaId && fileExists(target)) {
-        const auto holdsOther = [&](const QString& path) {
-            const auto summary = readProductionSummary(path, false);
-            return summary && summary->mediaId && *summary->mediaId != *snapshot.mediaId;
-        };
-        if (holdsOther(target))
-            target = firstFreeNumberedPath(
-                QFileInfo(target).absolutePath(), stemOfPath(target), QStringLiteral("pr"),
-                [&](const QString& path) { return !fileExists(path) || !holdsOther(path); });
+    return writeProductionFile(snapshot,
+                               productionSaveURL(snapshot.mediaId, baseName, customName, current));
+}
+
+bool PersistenceManager::productionFileHeldByOther(const QString& path,
+                                                   const std::optional<QUuid>& mediaId) const
+{
+    if (!entryExists(path))
+        return false;
+    if (!isRegularFile(path))
+        return true; // a link, a folder: never written through or over
+    const auto owner = readProductionFileMediaId(path);
+    if (!owner)
+        return false; // empty or unreadable: the write sets it aside first, or leaves it
+    if (*owner)
+        return **owner != mediaId;
+    if (!mediaId)
+        return false; // two standalone productions: the name is their identity
+    // Without a media id the file is a standalone production when it decodes as one; a damaged
+    // file is set aside and replaced instead.
+    const auto bytes = readWholeFile(path);
+    if (!bytes)
+        return false;
+    try {
+        decodeProduction(*bytes);
+        return true;
+    } catch (const DecodingError&) {
+        return false;
     }
+}
+
+QString PersistenceManager::productionWriteTarget(const std::optional<QUuid>& mediaId,
+                                                  const QString& requestedPath) const
+{
+    std::lock_guard lock(m_namingMutex);
+    const auto takenByOther = [&](const QString& path) {
+        const auto reserved = m_productionReservations.constFind(path);
+        if (reserved != m_productionReservations.constEnd())
+            return reserved->mediaId != mediaId;
+        return productionFileHeldByOther(path, mediaId);
+    };
+    if (!takenByOther(requestedPath))
+        return requestedPath;
+    // The numbered name this production was given before, or the first free one; numbers count
+    // from the name without a number of its own ("Partido (2)" goes on as "Partido (3)").
+    static const QRegularExpression numbered(QStringLiteral(" \\(\\d+\\)$"));
+    QString stem = stemOfPath(requestedPath);
+    if (const QString base = QString(stem).remove(numbered); !base.isEmpty())
+        stem = base;
+    return firstFreeNumberedPath(QFileInfo(requestedPath).absolutePath(), stem,
+                                 pathExtension(requestedPath),
+                                 [&](const QString& path) { return !takenByOther(path); });
+}
+
+QString PersistenceManager::reserveProductionWriteTarget(const std::optional<QUuid>& mediaId,
+                                                         const QString& requestedPath)
+{
+    std::lock_guard lock(m_namingMutex);
+    const QString target = productionWriteTarget(mediaId, requestedPath);
+    ProductionReservation& reservation = m_productionReservations[target];
+    reservation.mediaId = mediaId;
+    ++reservation.count;
+    return target;
+}
+
+void PersistenceManager::releaseProductionWriteTarget(const QString& path)
+{
+    std::lock_guard lock(m_namingMutex);
+    const auto reservation = m_productionReservations.find(path);
+    if (reservation != m_productionReservations.end() && --reservation->count <= 0)
+        m_productionReservations.erase(reservation);
+}
+
+std::optional<QString> PersistenceManager::writeProductionFile(const ProductionSnapshot& snapshot,
+                                                               const QString& requestedPath)
+{
+    // Encoded first: no name is reserved while a large production is being encoded.
     QByteArray bytes;
     try {
         bytes = dumpJsonDocument(snapshot.toJson());
     } catch (const EncodingError& error) {
-        reportFailure(kSaveFailedTitle, lastPathComponent(target), QString::fromUtf8(error.what()));
+        reportFailure(kSaveFailedTitle, lastPathComponent(requestedPath),
+                      QString::fromUtf8(error.what()));
         return std::nullopt;
     }
     const ProductionCounts counts = countsOf(snapshot);
@@ -66,18 +134,32 @@ std::optional<QString> PersistenceManager::writeProduction(const ProductionSnaps
                         .arg(bytes.size())
                         .arg(counts.lists)
                         .arg(counts.items));
-    backupProductionFile(target, snapshot);
-    StorageError error;
-    if (!writeFileAtomically(target, bytes, &error)) {
-        reportFailure(kSaveFailedTitle, lastPathComponent(target), error.description);
-        return std::nullopt;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        // Reserved while it is written, so no other writer chooses the same file meanwhile.
+        const QString target = reserveProductionWriteTarget(snapshot.mediaId, requestedPath);
+        const auto release = qScopeGuard([&] { releaseProductionWriteTarget(target); });
+        const bool isNew = !entryExists(target);
+        if (!isNew && !backupProductionFile(target, snapshot))
+            return std::nullopt;
+        StorageError error;
+        if (!writeFileAtomically(target, bytes, &error,
+                                 isNew ? WriteMode::createNew : WriteMode::replace)) {
+            // Another program created the name a moment ago: choose again.
+            if (error.targetExists)
+                continue;
+            reportFailure(kSaveFailedTitle, lastPathComponent(target), error.description);
+            return std::nullopt;
+        }
+        storageDebugLog(QStringLiteral("✅ Producción guardada en: ") + target);
+        refreshRecentProductionSummary(target);
+        QMetaObject::invokeMethod(
+            m_mainThreadContext.get(), [this, target] { postProductionDidPersist(target); },
+            Qt::QueuedConnection);
+        return target;
     }
-    storageDebugLog(QStringLiteral("✅ Producción guardada en: ") + target);
-    refreshRecentProductionSummary(target);
-    QMetaObject::invokeMethod(
-        m_mainThreadContext.get(), [this, target] { postProductionDidPersist(target); },
-        Qt::QueuedConnection);
-    return target;
+    reportFailure(kSaveFailedTitle, lastPathComponent(requestedPath),
+                  QStringLiteral("no free file name"));
+    return std::nullopt;
 }
 
 void PersistenceManager::postProductionDidPersist(const QString& path) const
@@ -86,33 +168,36 @@ void PersistenceManager::postProductionDidPersist(const QString& path) const
                          {{PersistenceFailureAlert::objectKey(), QUrl::fromLocalFile(path)}});
 }
 
-void PersistenceManager::backupProductionFile(const QString& targetPath,
+bool PersistenceManager::backupProductionFile(const QString& targetPath,
                                               const ProductionSnapshot& snapshot)
 {
-    if (!fileExists(targetPath))
-        return;
-    const auto bytes = readWholeFile(targetPath);
-    if (!bytes)
-        return;
+    if (!isRegularFile(targetPath))
+        return true;
+    StorageError readError;
+    const auto bytes = readWholeFile(targetPath, &readError);
+    if (!bytes) {
+        // What cannot be read cannot be kept: it is not replaced either.
+        reportFailure(kSaveFailedTitle, lastPathComponent(targetPath), readError.description);
+        return false;
+    }
     ProductionCounts old;
     try {
         old = countsOf(decodeProduction(*bytes));
     } catch (const DecodingError& error) {
         // About to be replaced: keep what was there.
-        setAsideUnreadableFile(targetPath, QString::fromUtf8(error.what()));
-        return;
+        return setAsideUnreadableFile(targetPath, QString::fromUtf8(error.what()));
     }
     const ProductionCounts fresh = countsOf(snapshot);
     const bool emptied =
         (old.lists >= 1 && fresh.lists == 0) || (old.items >= 5 && fresh.items == 0);
     if (!emptied)
-        return;
+        return true;
     const QString backupPath = targetPath + QStringLiteral(".bak");
     StorageError error;
     if (!copyFileReplacing(targetPath, backupPath, &error)) {
         reportFailure(QStringLiteral("No se pudo crear copia de seguridad"),
                       lastPathComponent(targetPath), error.description);
-        return;
+        return true;
     }
     storageDebugLog(
         QStringLiteral(
@@ -123,6 +208,7 @@ void PersistenceManager::backupProductionFile(const QString& targetPath,
             .arg(old.items)
             .arg(fresh.lists)
             .arg(fresh.items));
+    return true;
 }
 
 bool PersistenceManager::saveProduction(ProductionSnapshot& snapshot, const QString& path,
@@ -178,7 +264,7 @@ PersistenceManager::findProductionFile(const QString& name, bool persist)
     const QString stem = sanitizedFileName(deletingPathExtension(name));
     for (const QString& fileName : productionCandidateFileNames(stem)) {
         const QString path = QDir(productionFolder()).filePath(fileName);
-        if (!fileExists(path))
+        if (!isRegularFile(path))
             continue;
         const auto bytes = readWholeFile(path);
         if (!bytes)
@@ -203,7 +289,8 @@ PersistenceManager::findProductionFile(const QString& name, bool persist)
 
 std::optional<ProductionSnapshot> PersistenceManager::deleteProductionFile(const QString& path)
 {
-    if (!isProductionPath(path) || !fileExists(path))
+    // Only a production file itself: a link or a folder named like one is no document.
+    if (!isProductionPath(path) || !isRegularFile(path))
         return std::nullopt;
     std::optional<ProductionSnapshot> snapshot;
     if (const auto bytes = readWholeFile(path)) {
@@ -228,7 +315,7 @@ void PersistenceManager::deleteProduction(const QString& name, const QString& ke
     const QString stem = sanitizedFileName(deletingPathExtension(name));
     for (const QString& fileName : productionCandidateFileNames(stem)) {
         const QString path = QDir(productionFolder()).filePath(fileName);
-        if (!fileExists(path))
+        if (!isRegularFile(path))
             continue;
         if (!keptFilePath.isEmpty() && isSameFile(path, keptFilePath))
             continue;

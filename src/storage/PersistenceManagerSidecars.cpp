@@ -205,7 +205,7 @@ void PersistenceManager::embedSidecarsIntoProductions()
         return;
     m_deferredFreezeFrameRemovals = QSet<QUuid>();
     for (const QString& path : listFolder(productionFolder(), true)) {
-        if (!isProductionPath(path))
+        if (!isProductionPath(path) || !isRegularFile(path))
             continue;
         const auto bytes = readWholeFile(path);
         if (!bytes)

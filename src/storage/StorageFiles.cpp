@@ -3,9 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString kUnreadableMarker = QStringLiteral(".unreadable-");
@@ -14,6 +19,117 @@ void setError(StorageError* error, const QString& text)
 {
     if (error)
         error->description = text;
+}
+
+void setErrno(StorageError* error, int code)
+{
+    setError(error, qt_error_string(code));
+}
+
+bool lstatPath(const QString& path, struct stat* info)
+{
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), info) == 0;
+}
+
+// An open descriptor closed on every path out of a function.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    // Closes now, so that a failing close is seen.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const QByteArray& bytes, int* errorCode)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            *errorCode = errno;
+            return false;
+        }
+        if (written == 0) {
+            *errorCode = EIO;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// A new hidden file beside the target, made with the user's usual permissions (umask applied).
+int createTemporaryFile(const QByteArray& folder, const QByteArray& name, QByteArray* tempPath)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, ".tmp-%d-%u", int(::getpid()), counter++);
+        *tempPath = folder + "/." + name + suffix;
+        const int fd = ::open(tempPath->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void syncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Puts the finished temporary file at the target's name only when nothing lies there.
+bool linkIntoFreeName(const QByteArray& temp, const QByteArray& target, StorageError* error)
+{
+    if (::link(temp.constData(), target.constData()) == 0) {
+        ::unlink(temp.constData());
+        return true;
+    }
+    int code = errno;
+    if (code == EPERM || code == EOPNOTSUPP || code == ENOSYS || code == EXDEV) {
+        // A file system without hard links: an exclusive rename does the same.
+        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(),
+                        RENAME_NOREPLACE) == 0)
+            return true;
+        code = errno;
+        if (code == EINVAL || code == ENOSYS) {
+            struct stat info {};
+            if (::lstat(target.constData(), &info) != 0 &&
+                ::rename(temp.constData(), target.constData()) == 0)
+                return true;
+            code = errno == 0 ? EEXIST : errno;
+        }
+    }
+    ::unlink(temp.constData());
+    if (error) {
+        error->targetExists = code == EEXIST;
+        error->description = qt_error_string(code);
+    }
+    return false;
 }
 } // namespace
 
@@ -32,22 +148,61 @@ std::optional<QByteArray> readWholeFile(const QString& path, StorageError* error
     return bytes;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, StorageError* error)
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, StorageError* error,
+                         WriteMode mode)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    struct stat existing {};
+    const bool exists = ::lstat(target.constData(), &existing) == 0;
+    if (exists && mode == WriteMode::createNew) {
+        if (error)
+            error->targetExists = true;
+        setErrno(error, EEXIST);
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        setError(error, file.errorString());
-        file.cancelWriting();
+    if (exists && S_ISLNK(existing.st_mode)) {
+        setError(error, QStringLiteral("%1 is a symbolic link; the store does not write through "
+                                       "links")
+                            .arg(info.fileName()));
         return false;
     }
-    if (!file.commit()) {
-        setError(error, file.errorString());
+    if (exists && !S_ISREG(existing.st_mode)) {
+        setError(error, QStringLiteral("%1 is not a regular file").arg(info.fileName()));
         return false;
     }
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    QByteArray temp;
+    FileDescriptor fd(createTemporaryFile(folder, QFile::encodeName(info.fileName()), &temp));
+    if (fd.get() < 0) {
+        setErrno(error, errno);
+        return false;
+    }
+    int code = 0;
+    const auto step = [&code](bool succeeded) {
+        if (!succeeded && code == 0)
+            code = errno;
+        return succeeded;
+    };
+    // A replaced document keeps its permissions; the bytes are on the disk before the rename.
+    const bool written = writeAll(fd.get(), bytes, &code) &&
+                         step(!exists || ::fchmod(fd.get(), existing.st_mode & 07777) == 0) &&
+                         step(::fsync(fd.get()) == 0) && step(fd.close());
+    if (!written) {
+        ::unlink(temp.constData());
+        setErrno(error, code);
+        return false;
+    }
+    if (mode == WriteMode::createNew) {
+        if (!linkIntoFreeName(temp, target, error))
+            return false;
+    } else if (::rename(temp.constData(), target.constData()) != 0) {
+        code = errno;
+        ::unlink(temp.constData());
+        setErrno(error, code);
+        return false;
+    }
+    syncFolder(folder);
     return true;
 }
 
@@ -61,12 +216,27 @@ bool copyFileReplacing(const QString& sourcePath, const QString& targetPath, Sto
 
 bool removeFile(const QString& path, StorageError* error)
 {
-    QFile file(path);
-    if (!file.remove()) {
-        setError(error, file.errorString());
+    if (::unlink(QFile::encodeName(path).constData()) != 0) {
+        setErrno(error, errno);
         return false;
     }
     return true;
+}
+
+bool removeTreeWithoutFollowingLinks(const QString& path)
+{
+    struct stat info {};
+    if (!lstatPath(path, &info))
+        return errno == ENOENT;
+    if (!S_ISDIR(info.st_mode))
+        return removeFile(path);
+    const QDir folder(path);
+    bool removed = true;
+    const QStringList names =
+        folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        removed = removeTreeWithoutFollowingLinks(folder.filePath(name)) && removed;
+    return ::rmdir(QFile::encodeName(path).constData()) == 0 && removed;
 }
 
 bool ensureFolder(const QString& path)
@@ -86,6 +256,24 @@ bool fileExists(const QString& path)
 bool isDirectory(const QString& path)
 {
     return QFileInfo(path).isDir();
+}
+
+bool entryExists(const QString& path)
+{
+    struct stat info {};
+    return lstatPath(path, &info);
+}
+
+bool isRegularFile(const QString& path)
+{
+    struct stat info {};
+    return lstatPath(path, &info) && S_ISREG(info.st_mode);
+}
+
+bool isSymbolicLink(const QString& path)
+{
+    struct stat info {};
+    return lstatPath(path, &info) && S_ISLNK(info.st_mode);
 }
 
 QStringList listFolder(const QString& folderPath, bool includeHidden, bool* ok)
@@ -114,7 +302,7 @@ QStringList listFolderWithExtension(const QString& folderPath, const QString& ex
 {
     QStringList result;
     for (const QString& path : listFolder(folderPath, includeHidden)) {
-        if (pathExtension(path) == extension)
+        if (pathExtension(path) == extension && isRegularFile(path))
             result.append(path);
     }
     return result;
@@ -141,12 +329,14 @@ QString pathExtension(const QString& path)
 QString deletingPathExtension(const QString& name)
 {
     QString trimmed = name;
+    while (trimmed.contains(QStringLiteral("//")))
+        trimmed.replace(QStringLiteral("//"), QStringLiteral("/"));
     while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
         trimmed.chop(1);
     const qsizetype slash = trimmed.lastIndexOf(u'/');
     const qsizetype dot = trimmed.lastIndexOf(u'.');
-    // A dot that starts the last component, or ends it, is not an extension separator.
-    if (dot <= slash + 1 || dot == trimmed.size() - 1)
+    // A dot that starts the last component is not an extension separator, nor is ".." one.
+    if (dot <= slash + 1 || trimmed.mid(slash + 1) == QStringLiteral(".."))
         return trimmed;
     return trimmed.left(dot);
 }
@@ -220,14 +410,19 @@ QString copyUnreadableFileAside(const QString& path, const QDateTime& now, bool*
     QString name = stem + kUnreadableMarker + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (!extension.isEmpty())
         name += u'.' + extension;
-    QString target = folder.absoluteFilePath(name);
-    for (int number = 2; QFileInfo::exists(target); ++number)
-        target = folder.absoluteFilePath(deletingPathExtension(name) +
-                                         QStringLiteral("-%1").arg(number) +
-                                         (extension.isEmpty() ? QString() : u'.' + extension));
-    if (!writeFileAtomically(target, *bytes))
-        return {};
-    return target;
+    for (int number = 1; number < 1000; ++number) {
+        const QString target =
+            number == 1 ? folder.absoluteFilePath(name)
+                        : folder.absoluteFilePath(
+                              deletingPathExtension(name) + QStringLiteral("-%1").arg(number) +
+                              (extension.isEmpty() ? QString() : u'.' + extension));
+        StorageError error;
+        if (writeFileAtomically(target, *bytes, &error, WriteMode::createNew))
+            return target;
+        if (!error.targetExists)
+            return {};
+    }
+    return {};
 }
 
 QString firstFreeNumberedPath(const QString& folder, const QString& stem, const QString& extension,

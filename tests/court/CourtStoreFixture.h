@@ -3,9 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
-#include "state/PersistenceAppStateStorage.h"
-#include "storage/AnalysisDiskSaveQueue.h"
-#include "storage/PersistenceManager.h"
+#include "state/StoreOnDisk.h"
 #include "support/FakeAppStatePlayer.h"
 #include "support/TestEnvironment.h"
 
@@ -26,13 +24,11 @@ public:
     {
         m_root = TestEnvironment::makeTempFolder(QStringLiteral("court-store"));
         m_defaults = std::make_unique<UserDefaults>(QDir(m_root).filePath("defaults.ini"));
-        m_persistence = std::make_unique<PersistenceManager>(QDir(m_root).filePath("data"),
-                                                             QDir(m_root).filePath("internal"),
-                                                             *m_defaults, m_notifications);
-        m_queue = std::make_unique<AnalysisDiskSaveQueue>(*m_persistence);
-        m_storage = std::make_unique<PersistenceAppStateStorage>(*m_persistence, *m_queue);
+        m_disk = std::make_unique<StoreOnDisk>(QDir(m_root).filePath("data"),
+                                               QDir(m_root).filePath("internal"), *m_defaults,
+                                               m_notifications);
         AppStateServices services;
-        services.storage = m_storage.get();
+        services.storage = &m_disk->storage;
         services.userDefaults = m_defaults.get();
         services.notifications = &m_notifications;
         services.playerFactory = m_factory.maker ? &m_factory : nullptr;
@@ -82,8 +78,6 @@ private:
     QString m_root;
     NotificationCenter m_notifications;
     std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<PersistenceManager> m_persistence;
-    std::unique_ptr<AnalysisDiskSaveQueue> m_queue;
-    std::unique_ptr<PersistenceAppStateStorage> m_storage;
+    std::unique_ptr<StoreOnDisk> m_disk;
     std::unique_ptr<AppState> m_state;
 };

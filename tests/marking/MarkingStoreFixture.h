@@ -7,9 +7,7 @@
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
 #include "state/MediaAppStatePlayer.h"
-#include "state/PersistenceAppStateStorage.h"
-#include "storage/AnalysisDiskSaveQueue.h"
-#include "storage/PersistenceManager.h"
+#include "state/StoreOnDisk.h"
 #include "support/FakeAppStatePlayer.h"
 #include "support/TestEnvironment.h"
 
@@ -42,12 +40,13 @@ protected:
     {
         root = TestEnvironment::makeTempFolder(QStringLiteral("marking"));
         defaults = std::make_unique<UserDefaults>(QDir(root).filePath("defaults.ini"));
-        persistence = std::make_unique<PersistenceManager>(
-            QDir(root).filePath("data"), QDir(root).filePath("internal"), *defaults, notifications);
-        queue = std::make_unique<AnalysisDiskSaveQueue>(*persistence);
-        storage = std::make_unique<PersistenceAppStateStorage>(*persistence, *queue);
+        disk = std::make_unique<StoreOnDisk>(QDir(root).filePath("data"),
+                                             QDir(root).filePath("internal"), *defaults,
+                                             notifications);
+        persistence = &disk->persistence;
+        storage = &disk->storage;
         AppStateServices services;
-        services.storage = storage.get();
+        services.storage = storage;
         services.userDefaults = defaults.get();
         services.notifications = &notifications;
         services.playerFactory = &players;
@@ -61,7 +60,7 @@ protected:
     {
         session.reset();
         store.reset();
-        queue.reset();
+        disk.reset();
     }
 
     // The window's onPersist handler and court callbacks.
@@ -137,9 +136,9 @@ protected:
     QString root;
     NotificationCenter notifications;
     std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<PersistenceManager> persistence;
-    std::unique_ptr<AnalysisDiskSaveQueue> queue;
-    std::unique_ptr<PersistenceAppStateStorage> storage;
+    std::unique_ptr<StoreOnDisk> disk;
+    PersistenceManager* persistence = nullptr;
+    PersistenceAppStateStorage* storage = nullptr;
     MarkingTestPlayerFactory players;
     std::unique_ptr<AppState> store;
     MarkingViewModel model;

@@ -94,8 +94,11 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"court.no.se.pudo.guardar.la.imagen.fmt", {kText, kText}},
         {"diagram.cuadro.n.fmt", {kInteger}},
         {"Marcas con coordenada: %lld", {kInteger}},
+        {"marking.eliminar.boton.confirm.nombre.fmt", {kText}},
         {"marking.etiquetar.cortes.instruccion.fmt", {kInteger}},
         {"marking.n.seleccionadas.n.exportables.fmt", {kInteger, kInteger}},
+        {"marking.seleccion.n.fmt", {kInteger}},
+        {"marking.usar.botonera.frase.fmt", {kText}},
         {"production.copia.de.nombre.fmt", {kText}},
         {"production.se.borrara.permanentemente.fmt", {kText}},
     };

@@ -107,7 +107,8 @@ TEST_F(AppStateTest, MasterThenCategoryTapMakesOneMarkAndOneCoalescedRun)
     EXPECT_TRUE(storage->savedAnalyses.isEmpty());
 
     drainEvents();
-    EXPECT_EQ(storage->queuedSaves, 1);
+    // One coalesced run: the analysis save and the write-through of its lists, both queued.
+    EXPECT_EQ(storage->queuedSaves, 2);
     ASSERT_TRUE(storage->findAnalysisForVideo(media.id));
     EXPECT_EQ(storage->findAnalysisForVideo(media.id)->marks.size(), 1);
     EXPECT_EQ(mutatedNotifications, 0); // marking events do not notify
@@ -215,10 +216,10 @@ TEST_F(AppStateTest, DirectRunTakesThePendingEffectsAndTheTimerDoesNothing)
     EXPECT_EQ(s.pendingMarkMutationSideEffects().rawValue, 0x1F);
     s.finishMarkingSave();
     EXPECT_FALSE(s.hasMarkMutationSideEffectsTask());
-    EXPECT_EQ(storage->queuedSaves, 1);
+    EXPECT_EQ(storage->queuedSaves, 2); // the analysis save and the list write-through
     EXPECT_EQ(storage->synchronousSaves, 1);
     drainEvents();
-    EXPECT_EQ(storage->queuedSaves, 1);
+    EXPECT_EQ(storage->queuedSaves, 2);
 }
 
 TEST_F(AppStateTest, LayoutColoursAndNeutralGrey)

@@ -1,37 +1,15 @@
-#include "model/JsonCoding.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
-#include "state/AppState.h"
-#include "state/PersistenceAppStateStorage.h"
-#include "storage/AnalysisDiskSaveQueue.h"
-#include "storage/PersistenceManager.h"
-#include "support/QtPrinting.h"
-#include "support/TestEnvironment.h"
+#include "RealStoreFixture.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "model/JsonCoding.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 
-#include <gtest/gtest.h>
-
 // The store over the real on-disk store: a tap reaches the analysis file through the queue and a
 // production of the video is written beside it.
-TEST(AppStatePersistence, TapReachesTheAnalysisFileThroughTheQueue)
+TEST_F(RealStoreTest, TapReachesTheAnalysisFileThroughTheQueue)
 {
-    const QString root = TestEnvironment::makeTempFolder(QStringLiteral("state-real"));
-    UserDefaults defaults(QDir(root).filePath("defaults.ini"));
-    NotificationCenter notifications;
-    PersistenceManager store(QDir(root).filePath("data"), QDir(root).filePath("internal"), defaults,
-                             notifications);
-    AnalysisDiskSaveQueue queue(store);
-    PersistenceAppStateStorage storage(store, queue);
-    AppStateServices services;
-    services.storage = &storage;
-    services.userDefaults = &defaults;
-    services.notifications = &notifications;
-    services.timings = {0, 0, 0};
-    AppState state(services);
+    AppState& state = makeState();
 
     Media media;
     media.id = QUuid::createUuid();
@@ -49,7 +27,7 @@ TEST(AppStatePersistence, TapReachesTheAnalysisFileThroughTheQueue)
     std::optional<AnalysisSnapshot> saved;
     while (clock.elapsed() < 5000 && (!saved || saved->marks.isEmpty())) {
         QCoreApplication::processEvents();
-        saved = store.findAnalysisForVideo(media.id);
+        saved = store->findAnalysisForVideo(media.id);
     }
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->marks.size(), 1);
@@ -59,6 +37,7 @@ TEST(AppStatePersistence, TapReachesTheAnalysisFileThroughTheQueue)
     state.loadProduction(media.id, true);
     state.seedProductionListsIfEmpty();
     state.persistCurrentProductionSnapshot();
+    settle();
     ASSERT_TRUE(state.activeProductionFileURL());
     EXPECT_TRUE(QFileInfo::exists(state.activeProductionFileURL()->toLocalFile()));
     EXPECT_EQ(QFileInfo(state.activeProductionFileURL()->toLocalFile()).fileName(),
@@ -67,15 +46,9 @@ TEST(AppStatePersistence, TapReachesTheAnalysisFileThroughTheQueue)
 }
 
 // Lists read through the real store get the frames older versions kept beside them.
-TEST(AppStatePersistence, ListsGetLegacyFreezeFrames)
+TEST_F(RealStoreTest, ListsGetLegacyFreezeFrames)
 {
-    const QString root = TestEnvironment::makeTempFolder(QStringLiteral("state-legacy"));
-    UserDefaults defaults(QDir(root).filePath("defaults.ini"));
-    NotificationCenter notifications;
     const QString internalRoot = QDir(root).filePath("internal");
-    PersistenceManager store(QDir(root).filePath("data"), internalRoot, defaults, notifications);
-    AnalysisDiskSaveQueue queue(store);
-    PersistenceAppStateStorage storage(store, queue);
 
     const QUuid markId = QUuid::createUuid();
     FreezeFrameEvent event;
@@ -98,7 +71,7 @@ TEST(AppStatePersistence, ListsGetLegacyFreezeFrames)
     list.id = QUuid::createUuid();
     list.items = {clip};
 
-    const auto lists = storage.embeddingLegacySidecars({list});
+    const auto lists = storage->embeddingLegacySidecars({list});
     ASSERT_EQ(lists.size(), 1);
     ASSERT_TRUE(lists[0].items[0].detailedEdit.has_value());
     ASSERT_EQ(lists[0].items[0].detailedEdit->freezeFrames.size(), 1);

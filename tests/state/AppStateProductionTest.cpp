@@ -87,8 +87,10 @@ TEST_F(AppStateTest, UndecodableProductionIsCopiedAsideBeforeBeingReplaced)
     });
     EXPECT_TRUE(copied) << files.join(", ").toStdString();
     EXPECT_TRUE(storage->readProduction(QUrl::fromLocalFile(productionPath("Partido.pr"))));
-    ASSERT_FALSE(storage->failures.isEmpty());
-    EXPECT_EQ(storage->failures[0].title, QStringLiteral("No se pudo guardar la producción"));
+    // The copy is announced as a copy, not as a failed save.
+    ASSERT_EQ(storage->failures.size(), 1);
+    EXPECT_EQ(storage->failures[0].title,
+              QString::fromUtf8("Se apartó una copia de un archivo ilegible"));
 }
 
 TEST_F(AppStateTest, OpeningAProductionFromElsewhereKeepsTheVideosOwnProduction)

@@ -3,6 +3,7 @@
 #include "model/JsonCoding.h"
 #include "platform/NotificationCenter.h"
 #include "state/AppState.h"
+#include "storage/PersistenceManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +90,7 @@ QString FakeAppStateStorage::dataRootPath() const
 QUrl FakeAppStateStorage::buttonLayoutFileUrl(const QString& layoutName) const
 {
     return QUrl::fromLocalFile(
-        QDir(m_root).filePath("Botonera/" + AppState::cleanedProductionName(layoutName) + ".bt"));
+        QDir(m_root).filePath("Botonera/" + PersistenceManager::buttonLayoutFileName(layoutName)));
 }
 
 void FakeAppStateStorage::saveOverlayStyle(const OverlayStyleSettings& settings)
@@ -211,6 +212,8 @@ void FakeAppStateStorage::setDidSaveOnMain(std::function<void()> action)
     m_didSaveOnMain = std::move(action);
 }
 
+void FakeAppStateStorage::waitForPendingWrites() {}
+
 QUrl FakeAppStateStorage::productionFileUrl(const QString& name) const
 {
     QString cleaned = AppState::cleanedProductionName(name);
@@ -298,11 +301,51 @@ void FakeAppStateStorage::backupProductionFile(const QUrl& target,
     }
 }
 
-void FakeAppStateStorage::refreshRecentProductionSummary(const QUrl&) {}
-
-void FakeAppStateStorage::postProductionDidPersist(const QUrl& fileUrl)
+QUrl FakeAppStateStorage::productionWriteTarget(const std::optional<QUuid>& mediaId,
+                                                const QUrl& target) const
 {
-    persistedProductions.append(fileUrl);
+    const auto heldByOther = [&](const QString& path) {
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            return false;
+        if (info.isSymLink() || !info.isFile())
+            return true;
+        const auto held = readProduction(QUrl::fromLocalFile(path));
+        return held && held->mediaId != mediaId;
+    };
+    const QFileInfo info(target.toLocalFile());
+    if (!heldByOther(info.absoluteFilePath()))
+        return target;
+    for (int n = 2;; ++n) {
+        const QString candidate = info.dir().filePath(
+            info.completeBaseName() + QStringLiteral(" (%1).").arg(n) + info.suffix());
+        if (!heldByOther(candidate))
+            return QUrl::fromLocalFile(candidate);
+    }
+}
+
+QUrl FakeAppStateStorage::enqueueProductionWrite(const ProductionSnapshot& snapshot,
+                                                 const QUrl& target)
+{
+    const QUrl file = productionWriteTarget(snapshot.mediaId, target);
+    const QString path = file.toLocalFile();
+    if (QFileInfo::exists(path) && !readProduction(file)) {
+        const QFileInfo info(path);
+        const QString aside = info.dir().filePath(info.completeBaseName() +
+                                                  ".unreadable-20240101-000000." + info.suffix());
+        QFile::copy(path, aside);
+        reportFailure(QString::fromUtf8("Se apartó una copia de un archivo ilegible"),
+                      info.fileName(), "copy: " + QFileInfo(aside).fileName());
+    }
+    backupProductionFile(file, snapshot);
+    writeBytes(path, dumpJsonDocument(snapshot.toJson()));
+    QTimer::singleShot(0, &m_context, [this, file] { persistedProductions.append(file); });
+    return file;
+}
+
+std::optional<ProductionSnapshot> FakeAppStateStorage::readProductionFile(const QUrl& fileUrl)
+{
+    return readProduction(fileUrl);
 }
 
 std::optional<ProductionSnapshot> FakeAppStateStorage::deleteProductionFile(const QUrl& fileUrl)
@@ -319,4 +362,40 @@ QList<ProductionList>
 FakeAppStateStorage::embeddingLegacySidecars(const QList<ProductionList>& lists)
 {
     return lists;
+}
+
+void FakeAppStateStorage::renameAnalysisFile(const AnalysisSnapshot& snapshot,
+                                             AnalysisFileTypeMarker marker)
+{
+    // Files are named by media id here, so a rename rewrites the one file.
+    saveAnalysis(snapshot, marker);
+}
+
+void FakeAppStateStorage::deleteAnalysis(const QUuid& mediaId)
+{
+    deletedAnalyses.append(mediaId);
+    QFile::remove(analysisFilePath(mediaId));
+}
+
+std::optional<QUrl> FakeAppStateStorage::writeProduction(const ProductionSnapshot& snapshot,
+                                                         const QUrl& target)
+{
+    const QUrl written = enqueueProductionWrite(snapshot, target);
+    writtenProductions.append(written);
+    return written;
+}
+
+void FakeAppStateStorage::deleteProduction(
+    const QString& name, const QUrl& keptFile,
+    const std::function<bool(const ProductionSnapshot&)>& isSameProduction)
+{
+    const QString cleaned = AppState::cleanedProductionName(name);
+    for (const char* suffix : {".pr", "_actions.pr", "_players.pr"}) {
+        const QString path = QDir(m_root).filePath("Produccion/" + cleaned + suffix);
+        if (QFileInfo(path) == QFileInfo(keptFile.toLocalFile()))
+            continue;
+        if (const auto snapshot = readProduction(QUrl::fromLocalFile(path));
+            snapshot && isSameProduction(*snapshot))
+            QFile::remove(path);
+    }
 }

@@ -2,11 +2,15 @@
 
 #include "state/AppStateStorage.h"
 
+#include <QObject>
 #include <QStringList>
 
 // A small on-disk store for the store's tests: analyses are "<media id>.ay" files holding the
 // snapshot's JSON in "Analisis", productions ".pr" files in "Produccion", layouts ".bt" files in
-// "Botonera". Queued saves are written at once and the completion is queued on the main loop.
+// "Botonera" (named by the real panel file rule). Queued saves are written at once and the
+// completion is queued on the main loop. Production writes follow the real store's rules that
+// the store relies on: a file another production holds is passed over for a numbered name, an
+// unreadable file is set aside, a file about to be emptied is backed up.
 class FakeAppStateStorage : public AppStateStorage {
 public:
     explicit FakeAppStateStorage(const QString& rootPath);
@@ -50,6 +54,7 @@ public:
     void saveAnalysisSynchronously(const AnalysisSnapshot& snapshot,
                                    AnalysisFileTypeMarker marker) override;
     void setDidSaveOnMain(std::function<void()> action) override;
+    void waitForPendingWrites() override;
     QUrl productionFileUrl(const QString& name) const override;
     QUrl existingProductionFileUrl(const QString& name,
                                    const std::optional<QUrl>& currentUrl) const override;
@@ -57,17 +62,31 @@ public:
                            const std::optional<QString>& videoName,
                            const std::optional<QString>& customName,
                            const std::optional<QUrl>& currentUrl) const override;
+    QUrl productionWriteTarget(const std::optional<QUuid>& mediaId,
+                               const QUrl& target) const override;
+    QUrl enqueueProductionWrite(const ProductionSnapshot& snapshot, const QUrl& target) override;
+    std::optional<ProductionSnapshot> readProductionFile(const QUrl& fileUrl) override;
     std::optional<FoundProduction> findProductionFile(const QString& name) override;
     std::optional<FoundProduction> loadProductionForMedia(const QUuid& mediaId) override;
     bool saveProduction(ProductionSnapshot& snapshot, const std::optional<QUrl>& fileUrl,
                         bool persist) override;
-    void backupProductionFile(const QUrl& target, const ProductionSnapshot& snapshot) override;
-    void refreshRecentProductionSummary(const QUrl& fileUrl) override;
-    void postProductionDidPersist(const QUrl& fileUrl) override;
     std::optional<ProductionSnapshot> deleteProductionFile(const QUrl& fileUrl) override;
     QList<ProductionList> embeddingLegacySidecars(const QList<ProductionList>& lists) override;
+    void renameAnalysisFile(const AnalysisSnapshot& snapshot,
+                            AnalysisFileTypeMarker marker) override;
+    void deleteAnalysis(const QUuid& mediaId) override;
+    std::optional<QUrl> writeProduction(const ProductionSnapshot& snapshot,
+                                        const QUrl& target) override;
+    void deleteProduction(
+        const QString& name, const QUrl& keptFile,
+        const std::function<bool(const ProductionSnapshot&)>& isSameProduction) override;
+    QList<QUuid> deletedAnalyses;
+    QList<QUrl> writtenProductions;
 
 private:
+    void backupProductionFile(const QUrl& target, const ProductionSnapshot& snapshot);
+
     QString m_root;
     std::function<void()> m_didSaveOnMain;
+    QObject m_context; // queued completions die with the fake
 };

@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+#include <atomic>
+
 namespace {
 
 class DiskSaveQueue : public StoreFixture {
@@ -36,9 +38,55 @@ TEST_F(DiskSaveQueue, SynchronousSaveReturnsAfterEarlierJobs)
     const auto b = makeAnalysis("B.mp4", 2);
     queue.enqueue(a, std::nullopt);
     queue.saveSynchronously(b, std::nullopt);
-    EXPECT_TRUE(QFile::exists(analysisPath("B.ay")));
-    // A was either written before B or replaced by it before its turn; B is on disk either way.
+    // Another analysis is never skipped: both are on disk when the call returns.
+    EXPECT_EQ(marksOnDisk("A.ay"), 3);
     EXPECT_EQ(marksOnDisk("B.ay"), 2);
+}
+
+// A large analysis keeps the worker busy while B waits; C, saved synchronously, must not push
+// B out of the queue.
+TEST_F(DiskSaveQueue, ASnapshotOfAnotherAnalysisIsNeverDropped)
+{
+    AnalysisDiskSaveQueue queue(store());
+    queue.enqueue(makeAnalysis("Grande.mp4", 20000), std::nullopt);
+    queue.enqueue(makeAnalysis("B.mp4", 2), std::nullopt);
+    queue.saveSynchronously(makeAnalysis("C.mp4", 1), std::nullopt);
+    EXPECT_EQ(marksOnDisk("Grande.ay"), 20000);
+    EXPECT_EQ(marksOnDisk("B.ay"), 2);
+    EXPECT_EQ(marksOnDisk("C.ay"), 1);
+}
+
+TEST_F(DiskSaveQueue, OnlyOlderSnapshotsOfTheSameAnalysisAreSkipped)
+{
+    AnalysisDiskSaveQueue queue(store());
+    auto a = makeAnalysis("A.mp4", 5000);
+    queue.enqueue(makeAnalysis("Ocupado.mp4", 20000), std::nullopt);
+    for (int extra = 1; extra <= 3; ++extra) {
+        a.marks.append(makeMark(a.media.id));
+        queue.enqueue(a, std::nullopt);
+        queue.enqueue(makeAnalysis(QStringLiteral("Otro %1.mp4").arg(extra), extra), std::nullopt);
+    }
+    queue.waitUntilIdle();
+    EXPECT_EQ(marksOnDisk("A.ay"), 5003);
+    for (int extra = 1; extra <= 3; ++extra)
+        EXPECT_EQ(marksOnDisk(QStringLiteral("Otro %1.ay").arg(extra)), extra);
+}
+
+// The callback is installed and cleared while the worker writes (run it under ThreadSanitizer:
+// an assignment outside the queue's lock is a data race).
+TEST_F(DiskSaveQueue, TheCallbackMayBeReplacedWhileTheWorkerWrites)
+{
+    AnalysisDiskSaveQueue queue(store());
+    std::atomic<int> calls{0};
+    auto snapshot = makeAnalysis("Partido.mp4", 10);
+    for (int round = 0; round < 200; ++round) {
+        queue.setDidSaveOnMain([&calls] { ++calls; });
+        queue.enqueue(snapshot, std::nullopt);
+        queue.setDidSaveOnMain({});
+    }
+    queue.waitUntilIdle();
+    processEvents();
+    EXPECT_LE(calls.load(), 200);
 }
 
 TEST_F(DiskSaveQueue, DestructionWritesWhatIsWaiting)
@@ -55,7 +103,7 @@ TEST_F(DiskSaveQueue, AFailedWriteIsReportedOnTheMainThreadAndLaterJobsGoOn)
 {
     AnalysisDiskSaveQueue queue(store());
     int savedCallbacks = 0;
-    queue.didSaveOnMain = [&] { ++savedCallbacks; };
+    queue.setDidSaveOnMain([&] { ++savedCallbacks; });
     auto broken = makeAnalysis("Broken.mp4", 1);
     broken.marks[0].courtNormX = std::nan("");
     queue.saveSynchronously(broken, std::nullopt);

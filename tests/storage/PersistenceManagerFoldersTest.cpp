@@ -61,7 +61,7 @@ TEST_F(FolderStore, SettingsFilesAreWrittenWholeAndBadOnesKept)
 TEST_F(FolderStore, ButtonPanelListingAndDeletion)
 {
     for (const char* name : {"Zona.bt", "ataque.bt", "layout.bt", "Notas.txt", "Defensa.BT"})
-        writeFile(dataRoot + "/Botonera/" + name, "{}");
+        writeFile(dataRoot + "/Botonera/" + name, R"({"buttons":[],"createdAt":0})");
     EXPECT_EQ(store().listButtonLayouts(), (QStringList{"Zona", "ataque"}));
     EXPECT_FALSE(QFile::exists(dataRoot + "/Botonera/layout.bt"));
     writeFile(dataRoot + "/Botonera/Ataque 2.bt", "{}");

@@ -5,9 +5,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
-#include "state/PersistenceAppStateStorage.h"
-#include "storage/AnalysisDiskSaveQueue.h"
-#include "storage/PersistenceManager.h"
+#include "state/StoreOnDisk.h"
 #include "support/QtPrinting.h"
 #include "support/TestEnvironment.h"
 #include "ui/AppStateFileSelectionDocuments.h"
@@ -30,17 +28,17 @@ protected:
         UserDefaults::standard().setString(kLanguagePreferenceKey, "english");
         root = TestEnvironment::makeTempFolder(QStringLiteral("picker"));
         defaults = std::make_unique<UserDefaults>(root + "/defaults.ini");
-        store = std::make_unique<PersistenceManager>(root + "/data", root + "/internal", *defaults,
-                                                     notifications);
-        queue = std::make_unique<AnalysisDiskSaveQueue>(*store);
-        storage = std::make_unique<PersistenceAppStateStorage>(*store, *queue);
+        disk = std::make_unique<StoreOnDisk>(root + "/data", root + "/internal", *defaults,
+                                             notifications);
+        store = &disk->persistence;
+        storage = &disk->storage;
         AppStateServices services;
-        services.storage = storage.get();
+        services.storage = storage;
         services.userDefaults = defaults.get();
         services.notifications = &notifications;
         services.timings = {0, 0, 0};
         state = std::make_unique<AppState>(services);
-        documents = std::make_unique<AppStateFileSelectionDocuments>(*state, *store);
+        documents = std::make_unique<AppStateFileSelectionDocuments>(*state);
         notifications.observe(PersistenceNotification::didFail, &receiver,
                               [this](const QVariantMap& info) {
                                   if (auto alert = PersistenceFailureAlert::fromUserInfo(info))
@@ -155,9 +153,11 @@ protected:
         return *modal;
     }
 
+    // The list is in and the store's queued writes are on disk.
     void waitForList()
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !modal->isLoading(); }, 5000));
+        storage->waitForPendingWrites();
     }
 
     // Clicks a row of the list as a user does.
@@ -175,9 +175,9 @@ protected:
     NotificationCenter notifications;
     QObject receiver;
     std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<PersistenceManager> store;
-    std::unique_ptr<AnalysisDiskSaveQueue> queue;
-    std::unique_ptr<PersistenceAppStateStorage> storage;
+    std::unique_ptr<StoreOnDisk> disk;
+    PersistenceManager* store = nullptr;
+    PersistenceAppStateStorage* storage = nullptr;
     std::unique_ptr<AppState> state;
     std::unique_ptr<AppStateFileSelectionDocuments> documents;
     QWidget window;

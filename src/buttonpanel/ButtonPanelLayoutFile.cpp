@@ -1,0 +1,300 @@
+#include "buttonpanel/ButtonPanelLayoutModel.h"
+
+#include "buttonpanel/ButtonPanelFileWriter.h"
+#include "model/JsonCoding.h"
+#include "platform/Localization.h"
+#include "storage/PersistenceManager.h"
+#include "storage/StorageFiles.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace {
+
+const QString kLoadFailureTitle = QStringLiteral("No se pudo cargar la botonera");
+const QString kSaveFailureTitle = QStringLiteral("No se pudo guardar la botonera");
+
+constexpr CGRectCodable kMasterFrame{300, 72, 160, 50};
+constexpr CGRectCodable kSystemPickerFrame{40, 52, 160, 50};
+constexpr CGRectCodable kPlayerPickerFrame{210, 52, 160, 50};
+
+ButtonDefinition makeStandardButton(const char* titleKey, ButtonType type,
+                                    const CGRectCodable& frame, const char* background)
+{
+    ButtonDefinition button;
+    button.id = QUuid::createUuid();
+    button.title = localizedAppString(QString::fromLatin1(titleKey));
+    button.type = type;
+    button.frame = frame;
+    button.backgroundColor = QString::fromLatin1(background);
+    button.foregroundColor = QStringLiteral("#FFFFFF");
+    button.shape = ButtonShape::roundedRect;
+    button.fontSize = 16;
+    return button;
+}
+
+bool hasButtonOfType(const QList<ButtonDefinition>& buttons, ButtonType type)
+{
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [type](const ButtonDefinition& button) { return button.type == type; });
+}
+
+bool shortcutIIsTaken(const QList<ButtonDefinition>& buttons)
+{
+    return std::any_of(buttons.begin(), buttons.end(), [](const ButtonDefinition& button) {
+        return button.shortcut && button.shortcut->toUpper() == QStringLiteral("I");
+    });
+}
+
+// Blank but for line breaks: white space other than line breaks only.
+bool isBlankShortcut(const std::optional<QString>& shortcut)
+{
+    if (!shortcut)
+        return true;
+    for (const QChar c : *shortcut) {
+        const bool lineBreak = c == u'\n' || c == u'\r' || c == QChar(0x0B) || c == QChar(0x0C) ||
+                               c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029);
+        if (!c.isSpace() || lineBreak)
+            return false;
+    }
+    return true;
+}
+
+// Later buttons that repeat an earlier id get their own, so that a click selects one button.
+void giveRepeatedIdsTheirOwn(QList<ButtonDefinition>& buttons)
+{
+    QSet<QUuid> seen;
+    for (ButtonDefinition& button : buttons) {
+        if (seen.contains(button.id))
+            button.id = QUuid::createUuid();
+        seen.insert(button.id);
+    }
+}
+
+} // namespace
+
+ButtonDefinition ButtonPanelLayoutModel::makeMasterButton(const CGRectCodable& frame,
+                                                          const std::optional<QString>& shortcut)
+{
+    ButtonDefinition button =
+        makeStandardButton("marking.magico", ButtonType::master, frame, "#34C759");
+    button.shortcut = shortcut;
+    return button;
+}
+
+ButtonDefinition ButtonPanelLayoutModel::makeSystemPickerButton(const CGRectCodable& frame)
+{
+    ButtonDefinition button =
+        makeStandardButton("marking.sistema", ButtonType::systemPicker, frame, "#FF9500");
+    button.markPreSeconds = 2;
+    button.markPostSeconds = 2;
+    return button;
+}
+
+ButtonDefinition ButtonPanelLayoutModel::makePlayerPickerButton(const CGRectCodable& frame)
+{
+    return makeStandardButton("marking.jugadores", ButtonType::playerPicker, frame, "#5856D6");
+}
+
+bool ButtonPanelLayoutModel::ensureMasterButton(
+    const std::optional<CGRectCodable>& storedMasterFrame)
+{
+    if (hasButtonOfType(m_buttons, ButtonType::master))
+        return false;
+    const std::optional<QString> shortcut =
+        shortcutIIsTaken(m_buttons) ? std::nullopt : std::optional(QStringLiteral("I"));
+    m_buttons.append(makeMasterButton(storedMasterFrame.value_or(kMasterFrame), shortcut));
+    emit buttonsChanged();
+    return true;
+}
+
+bool ButtonPanelLayoutModel::ensureMasterButtonShortcut()
+{
+    bool changed = false;
+    const qsizetype count = m_buttons.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        ButtonDefinition& button = m_buttons[i];
+        if (button.type != ButtonType::master || !isBlankShortcut(button.shortcut) ||
+            shortcutIIsTaken(m_buttons))
+            continue;
+        button.shortcut = QStringLiteral("I");
+        changed = true;
+    }
+    if (changed)
+        emit buttonsChanged();
+    return changed;
+}
+
+bool ButtonPanelLayoutModel::ensureSystemPickerButton()
+{
+    if (hasButtonOfType(m_buttons, ButtonType::systemPicker))
+        return false;
+    m_buttons.append(makeSystemPickerButton(kSystemPickerFrame));
+    emit buttonsChanged();
+    return true;
+}
+
+bool ButtonPanelLayoutModel::ensurePlayerPickerButton()
+{
+    if (hasButtonOfType(m_buttons, ButtonType::playerPicker))
+        return false;
+    m_buttons.append(makePlayerPickerButton(kPlayerPickerFrame));
+    emit buttonsChanged();
+    return true;
+}
+
+bool ButtonPanelLayoutModel::completeStandardButtons()
+{
+    // A stored master frame plays no part here: a save puts a new master at its default place.
+    const bool master = ensureMasterButton(std::nullopt);
+    const bool system = ensureSystemPickerButton();
+    const bool player = ensurePlayerPickerButton();
+    return master || system || player;
+}
+
+void ButtonPanelLayoutModel::saveCurrentLayout()
+{
+    completeStandardButtons();
+    ButtonLayoutSnapshot snapshot;
+    snapshot.buttons = m_buttons;
+    snapshot.createdAt = Date::fromDateTime(QDateTime::currentDateTimeUtc());
+    const QString path = m_store.buttonLayoutFileURL(m_currentLayoutName);
+    const QString name = m_currentLayoutName;
+    QByteArray bytes;
+    try {
+        bytes = dumpJsonDocument(snapshot.toJson());
+    } catch (const std::exception& error) {
+        finishSave(path, name, {false, QString::fromUtf8(error.what())});
+        return;
+    }
+    if (!protectUnreadableFile(path)) {
+        finishSave(
+            path, name,
+            {false, localizedAppString(QStringLiteral("marking.botonera.ilegible.sin.copia"))});
+        return;
+    }
+    // The bytes are fixed now; the disk write and its sync run off the main thread.
+    ButtonPanelFileWriter::shared().submit(
+        path, bytes, this, [this, path, name](const ButtonPanelFileWriter::Outcome& outcome) {
+            finishSave(path, name, outcome);
+        });
+}
+
+void ButtonPanelLayoutModel::flushPendingSaves()
+{
+    ButtonPanelFileWriter::shared().flush();
+}
+
+void ButtonPanelLayoutModel::finishSave(const QString& path, const QString& name,
+                                        const ButtonPanelFileWriter::Outcome& outcome)
+{
+    if (outcome.written) {
+        m_failedSaves.remove(path);
+        m_knownPanelFiles.insert(path);
+    } else if (!m_failedSaves.contains(path)) {
+        // Once per panel until a save succeeds: a read-only folder must not alert on every nudge.
+        m_failedSaves.insert(path);
+        m_store.reportFailure(kSaveFailureTitle, name, outcome.error);
+    }
+    if (onLayoutSaved && !m_destroying)
+        onLayoutSaved();
+}
+
+// A file that exists but does not read as a panel is copied aside before it is replaced. False
+// when it must not be replaced because no copy could be made.
+bool ButtonPanelLayoutModel::protectUnreadableFile(const QString& path)
+{
+    if (!m_knownPanelFiles.contains(path) && !m_unreadableFiles.contains(path)) {
+        if (!fileExists(path)) {
+            m_knownPanelFiles.insert(path);
+            return true;
+        }
+        StorageError readError;
+        const auto bytes = readWholeFile(path, &readError);
+        QString problem = readError.description;
+        if (bytes) {
+            try {
+                ButtonLayoutSnapshot::fromJson(parseJsonDocument(*bytes));
+                m_knownPanelFiles.insert(path);
+                return true;
+            } catch (const std::exception& error) {
+                problem = QString::fromUtf8(error.what());
+            }
+        }
+        m_unreadableFiles.insert(path, problem);
+    }
+    const auto unreadable = m_unreadableFiles.constFind(path);
+    if (unreadable == m_unreadableFiles.constEnd())
+        return true;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isReadable())
+        return false; // no copy can be made of what cannot be read
+    if (info.exists())
+        m_store.setAsideUnreadableFile(path, *unreadable);
+    m_unreadableFiles.remove(path);
+    return true;
+}
+
+void ButtonPanelLayoutModel::reloadCurrentLayout()
+{
+    readLayoutFile(m_currentLayoutName);
+}
+
+void ButtonPanelLayoutModel::loadLayout(const QString& name)
+{
+    setCurrentLayoutName(name);
+    readLayoutFile(name);
+    if (onLayoutChanged)
+        onLayoutChanged(name);
+}
+
+void ButtonPanelLayoutModel::readLayoutFile(const QString& name)
+{
+    // Our own writes of the panel reach the disk before it is read.
+    ButtonPanelFileWriter::shared().flush();
+    const QString path = m_store.buttonLayoutFileURL(name);
+    if (!fileExists(path)) {
+        // A panel that was never saved (the "default" panel at first start) is made quietly.
+        setButtons({});
+        saveCurrentLayout();
+        m_buttonsLoadedForLayoutName = m_currentLayoutName;
+        return;
+    }
+    std::optional<ButtonLayoutSnapshot> snapshot;
+    StorageError readError;
+    QString problem;
+    if (const auto bytes = readWholeFile(path, &readError)) {
+        try {
+            snapshot = ButtonLayoutSnapshot::fromJson(parseJsonDocument(*bytes));
+        } catch (const std::exception& error) {
+            problem = QString::fromUtf8(error.what());
+        }
+    } else {
+        problem = readError.description;
+    }
+    if (!snapshot) {
+        // Reported once per file and run; the file is copied aside before the first save.
+        m_store.reportUnreadableOnce(kLoadFailureTitle, path, problem);
+        m_knownPanelFiles.remove(path);
+        m_unreadableFiles.insert(path, problem);
+        m_buttons.clear();
+        completeStandardButtons();
+        emit buttonsChanged();
+        m_buttonsLoadedForLayoutName = m_currentLayoutName;
+        return;
+    }
+    m_knownPanelFiles.insert(path);
+    m_unreadableFiles.remove(path);
+    QList<ButtonDefinition> buttons = snapshot->buttons;
+    giveRepeatedIdsTheirOwn(buttons);
+    const bool loadedEmpty = buttons.isEmpty();
+    setButtons(buttons);
+    bool repaired = ensureMasterButton(snapshot->masterButtonFrame);
+    if (!loadedEmpty)
+        repaired = ensureMasterButtonShortcut() || repaired;
+    repaired = ensureSystemPickerButton() || repaired;
+    repaired = ensurePlayerPickerButton() || repaired;
+    if (repaired || snapshot->masterButtonFrame)
+        saveCurrentLayout();
+    m_buttonsLoadedForLayoutName = m_currentLayoutName;
+}

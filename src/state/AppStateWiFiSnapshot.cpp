@@ -1,0 +1,122 @@
+#include "state/AppState.h"
+
+#include "state/AppStateStorage.h"
+
+#include <algorithm>
+
+namespace {
+
+// Entries of `extra` whose key the map does not hold yet; what was found first stays.
+void addMissing(MediaIdTextMap& map, const MediaIdTextMap& extra)
+{
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it) {
+        if (!map.contains(it.key()))
+            map.insert(it.key(), it.value());
+    }
+}
+
+std::optional<MediaIdTextMap> nonEmpty(const MediaIdTextMap& map)
+{
+    return map.isEmpty() ? std::nullopt : std::optional<MediaIdTextMap>(map);
+}
+
+} // namespace
+
+QList<WiFiSendableProductionList> AppState::wiFiSendableProductionLists() const
+{
+    QList<WiFiSendableProductionList> rows;
+    for (const ProductionList& list : wiFiSendableManualLists())
+        rows.append({list.id, list.name, int(list.items.size())});
+    return rows;
+}
+
+std::optional<ProductionSnapshot>
+AppState::productionSnapshotForWiFiSend(const std::optional<QList<QUuid>>& listIds)
+{
+    const QList<ProductionList> sendable = wiFiSendableManualLists();
+    QList<ProductionList> chosen;
+    if (!listIds) {
+        chosen = sendable;
+    } else {
+        for (const QUuid& listId : *listIds) {
+            const auto list = std::find_if(
+                sendable.cbegin(), sendable.cend(),
+                [&](const ProductionList& candidate) { return candidate.id == listId; });
+            if (list != sendable.cend())
+                chosen.append(*list);
+        }
+    }
+    if (!m_activeProductionMediaId && !m_activeProductionCustomName)
+        return std::nullopt;
+    if (chosen.isEmpty())
+        return std::nullopt;
+
+    QSet<QUuid> markIds;
+    for (const ProductionList& list : chosen) {
+        for (const ProductionItem& item : list.items)
+            markIds.insert(*item.markId);
+    }
+    const MarkList marks = marksForMarkIds(markIds);
+    if (marks.isEmpty())
+        return std::nullopt;
+
+    ProductionSnapshot snapshot;
+    snapshot.mediaId = m_activeProductionMediaId;
+    snapshot.customName = m_activeProductionCustomName;
+    snapshot.manualLists = chosen;
+    const auto active =
+        std::find_if(chosen.cbegin(), chosen.cend(), [&](const ProductionList& list) {
+            return m_activeProductionListId && list.id == *m_activeProductionListId;
+        });
+    snapshot.activeListId = active != chosen.cend() ? active->id : chosen.first().id;
+    snapshot.autoListCustomNames = m_autoListCustomNames;
+    snapshot.deletedAutoListIds =
+        QList<QString>(m_deletedAutoListIds.cbegin(), m_deletedAutoListIds.cend());
+    snapshot.lastOpenedAt = nowDate();
+    snapshot.projectionSession = m_productionProjectionSession;
+
+    QSet<QUuid> categoryIds;
+    QSet<QUuid> descriptorIds;
+    QSet<QUuid> mediaIds;
+    for (const Mark& mark : marks) {
+        categoryIds.insert(mark.categoryId);
+        for (const QUuid& descriptorId : mark.descriptorIds)
+            descriptorIds.insert(descriptorId);
+        mediaIds.insert(mark.mediaId);
+    }
+    CategoryList categories;
+    for (const Category& category : m_categories) {
+        if (categoryIds.contains(category.id))
+            categories.append(category);
+    }
+    DescriptorList descriptors;
+    for (const Descriptor& descriptor : m_descriptors) {
+        if (descriptorIds.contains(descriptor.id))
+            descriptors.append(descriptor);
+    }
+
+    if (m_activeProductionMediaId) {
+        snapshot.embeddedAnalysisSnapshot =
+            EmbeddedAnalysisSnapshot{marks, categories, descriptors};
+        mediaIds.insert(*m_activeProductionMediaId);
+        snapshot.mediaIdToVideoFilename = videoFilenamesForMediaIds(mediaIds);
+        snapshot.mediaIdToResolvedVideoPath = nonEmpty(resolvedVideoPathsForSave(std::nullopt));
+        return snapshot;
+    }
+
+    snapshot.marks = marks;
+    snapshot.categories = categories;
+    snapshot.descriptors = descriptors;
+    std::optional<ProductionSnapshot> source = productionAtActiveFile();
+    if (!source) {
+        if (auto found = m_storage->findProductionFile(*m_activeProductionCustomName))
+            source = std::move(found->snapshot);
+    }
+    MediaIdTextMap names = videoFilenamesForMediaIds(mediaIds).value_or(MediaIdTextMap{});
+    addMissing(names, m_productionMediaIdToFilename);
+    if (source && source->mediaIdToVideoFilename)
+        addMissing(names, *source->mediaIdToVideoFilename);
+    snapshot.mediaIdToVideoFilename = nonEmpty(names);
+    snapshot.mediaIdToResolvedVideoPath = nonEmpty(resolvedVideoPathsForSave(source));
+    return snapshot;
+}

@@ -1,0 +1,328 @@
+#include "ButtonPanelTestSupport.h"
+
+#include "platform/Localization.h"
+
+namespace {
+
+ButtonDefinition withShortcut(ButtonDefinition button, const std::optional<QString>& shortcut)
+{
+    button.shortcut = shortcut;
+    return button;
+}
+
+} // namespace
+
+using ButtonPanelFile = ButtonPanelFixture;
+
+TEST_F(ButtonPanelFile, FileNameRule)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Equipo:  A/B \u2013 2.bt", "Equipo_ A_B _ 2.bt"},
+        {"   ", "untitled.bt"},
+        {"Ataque", "Ataque.bt"},
+        {"Zona.bt", "Zona.bt"},
+        {"Partido.final", "Partido.bt"},
+        {"a?b%c*d|e\"f<g>h\\i", "a_b_c_d_e_f_g_h_i.bt"},
+        {"Tres   espacios", "Tres  espacios.bt"},
+    };
+    for (const auto& [name, file] : rows) {
+        auto model = makeModel(QString::fromUtf8(name));
+        model->saveCurrentLayout();
+        flushSaves();
+        EXPECT_TRUE(QFile::exists(panelFolder() + "/" + QString::fromUtf8(file))) << name;
+        EXPECT_EQ(QFileInfo(panelPath(QString::fromUtf8(name))).fileName(),
+                  QString::fromUtf8(file));
+    }
+}
+
+TEST_F(ButtonPanelFile, SavingAnEmptyPanelWritesTheStandardButtons)
+{
+    int saves = 0;
+    auto model = makeModel();
+    model->onLayoutSaved = [&] { ++saves; };
+    model->saveCurrentLayout();
+    const QList<ButtonDefinition> saved = savedButtons();
+    ASSERT_EQ(typesOf(saved), QList<ButtonType>({ButtonType::master, ButtonType::systemPicker,
+                                                 ButtonType::playerPicker}));
+    EXPECT_EQ(saved[0].frame, QRectF(300, 72, 160, 50));
+    EXPECT_EQ(saved[0].shortcut, "I");
+    EXPECT_EQ(saved[0].title, localizedAppString("marking.magico"));
+    EXPECT_EQ(saved[0].backgroundColor, "#34C759");
+    EXPECT_EQ(saved[1].frame, QRectF(40, 52, 160, 50));
+    EXPECT_EQ(saved[1].markPreSeconds, 2);
+    EXPECT_EQ(saved[1].markPostSeconds, 2);
+    EXPECT_EQ(saved[1].backgroundColor, "#FF9500");
+    EXPECT_EQ(saved[2].frame, QRectF(210, 52, 160, 50));
+    EXPECT_EQ(saved[2].backgroundColor, "#5856D6");
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(readPanel()->masterButtonFrame.has_value());
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(ButtonPanelFile, MasterShortcutRule)
+{
+    const ButtonDefinition taken =
+        withShortcut(makeButton("tiro", ButtonType::descriptor), QString("i"));
+    writePanel("Panel", {taken});
+    auto model = loadedModel();
+    const QList<ButtonDefinition> saved = savedButtons();
+    ASSERT_EQ(saved.size(), 4);
+    EXPECT_EQ(saved[1].type, ButtonType::master);
+    EXPECT_EQ(saved[1].shortcut, std::nullopt);
+
+    // Two masters without shortcut: only the first gets "I".
+    ButtonDefinition first = makeButton("M1", ButtonType::master);
+    ButtonDefinition second = withShortcut(makeButton("M2", ButtonType::master), QString(" \t"));
+    writePanel("Dos", standardPanel().mid(1) + QList<ButtonDefinition>{first, second});
+    auto two = makeModel("Dos");
+    two->reloadCurrentLayout();
+    const QList<ButtonDefinition> twoSaved = savedButtons("Dos");
+    EXPECT_EQ(findTitled(twoSaved, "M1")->shortcut, "I");
+    EXPECT_EQ(findTitled(twoSaved, "M2")->shortcut, " \t");
+}
+
+TEST_F(ButtonPanelFile, LoadingRepairsAndRewritesOnlyWhenNeeded)
+{
+    const struct {
+        const char* name;
+        QList<ButtonDefinition> buttons;
+        std::optional<CGRectCodable> masterFrame;
+        bool rewritten;
+        QList<ButtonType> types;
+    } rows[] = {
+        {"Completo",
+         standardPanel({makeButton("Ataque")}),
+         std::nullopt,
+         false,
+         {ButtonType::master, ButtonType::systemPicker, ButtonType::playerPicker,
+          ButtonType::category}},
+        {"SinJugadores",
+         standardPanel().mid(0, 2),
+         std::nullopt,
+         true,
+         {ButtonType::master, ButtonType::systemPicker, ButtonType::playerPicker}},
+        {"MarcoAparte",
+         {},
+         CGRectCodable{500, 10, 120, 40},
+         true,
+         {ButtonType::master, ButtonType::systemPicker, ButtonType::playerPicker}},
+        {"MarcoSobrante",
+         standardPanel(),
+         CGRectCodable{500, 10, 120, 40},
+         true,
+         {ButtonType::master, ButtonType::systemPicker, ButtonType::playerPicker}},
+    };
+    for (const auto& row : rows) {
+        writePanel(row.name, row.buttons, row.masterFrame);
+        const QByteArray before = readWholeFile(panelPath(row.name)).value();
+        auto model = makeModel(row.name);
+        model->reloadCurrentLayout();
+        flushSaves();
+        EXPECT_EQ(typesOf(model->buttons()), row.types) << row.name;
+        const QByteArray after = readWholeFile(panelPath(row.name)).value();
+        EXPECT_EQ(after != before, row.rewritten) << row.name;
+        EXPECT_FALSE(readPanel(row.name)->masterButtonFrame.has_value()) << row.name;
+        EXPECT_EQ(typesOf(savedButtons(row.name)), row.types) << row.name;
+        EXPECT_EQ(model->buttonsLoadedForLayoutName(), QString(row.name));
+    }
+    // The separate master frame places the master of a file that had none.
+    EXPECT_EQ(savedButtons("MarcoAparte")[0].frame, QRectF(500, 10, 120, 40));
+    EXPECT_EQ(savedButtons("SinJugadores")[2].frame, QRectF(210, 52, 160, 50));
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(ButtonPanelFile, LoadingKeepsTheSelectionAndCallsBack)
+{
+    writePanel("Otro", standardPanel({makeButton("Ataque")}));
+    QStringList changed;
+    auto model = makeModel("Panel");
+    model->onLayoutChanged = [&](const QString& name) { changed << name; };
+    const QUuid ghost = QUuid::createUuid();
+    model->setSelectedButtonIds({ghost});
+    model->loadLayout("Otro");
+    EXPECT_EQ(model->currentLayoutName(), "Otro");
+    EXPECT_EQ(model->selectedButtonIds(), QSet<QUuid>{ghost});
+    EXPECT_EQ(changed, QStringList{"Otro"});
+    EXPECT_NE(findTitled(model->buttons(), "Ataque"), nullptr);
+}
+
+TEST_F(ButtonPanelFile, MissingPanelIsCreatedQuietly)
+{
+    auto model = makeModel("default", false);
+    model->reloadCurrentLayout();
+    EXPECT_EQ(model->buttons().size(), 3);
+    EXPECT_EQ(savedButtons("default").size(), 3);
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+// Damaged or foreign files: the panel opens with the standard buttons, the user is told once, and
+// the file is copied aside before the first edit replaces it.
+TEST_F(ButtonPanelFile, UnreadableFilesAreReportedOnceAndCopiedAsideBeforeTheFirstWrite)
+{
+    const std::pair<const char*, QByteArray> rows[] = {
+        {"Vacio", ""},
+        {"NoJson", "esto no es json"},
+        {"Truncado", R"({"buttons":[{"id":"6D4F)"},
+        {"SinFecha", R"({"buttons":[]})"},
+        {"TipoDesconocido",
+         R"({"buttons":[{"id":"6D4F2C4E-4D7B-4B8E-9A0F-0F4C8C2E1A11","title":"X","type":"laser",)"
+         R"("frame":{"originX":0,"originY":0,"width":80,"height":36},"backgroundColor":"#FFF",)"
+         R"("foregroundColor":"#000","shape":"roundedRect","fontSize":16}],"createdAt":1})"},
+        {"Lista", "[1,2,3]"},
+    };
+    for (const auto& [name, bytes] : rows) {
+        alerts.clear();
+        writeBytes(panelPath(name), bytes);
+        auto model = makeModel(name);
+        model->reloadCurrentLayout();
+        EXPECT_EQ(model->buttons().size(), 3) << name;
+        EXPECT_EQ(alerts.size(), 1) << name;
+        EXPECT_EQ(alerts.value(0).title, "No se pudo cargar la botonera") << name;
+        EXPECT_EQ(readWholeFile(panelPath(name)).value(), bytes) << "opening wrote " << name;
+        // Opening again in the same run does not alert again.
+        auto again = makeModel(name);
+        again->reloadCurrentLayout();
+        EXPECT_EQ(alerts.size(), 1) << name;
+
+        model->addButton(ButtonType::category);
+        model->nudgeSelection(1, 0);
+        const QStringList copies =
+            QDir(panelFolder()).entryList({QString(name) + ".unreadable-*"}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1) << name;
+        EXPECT_EQ(readWholeFile(panelFolder() + "/" + copies[0]).value(), bytes) << name;
+        EXPECT_EQ(savedButtons(name).size(), 4) << name;
+    }
+}
+
+TEST_F(ButtonPanelFile, OddButOpenablePanels)
+{
+    ButtonDefinition huge =
+        makeButton(QString(10000, u'x'), ButtonType::category, {-5000, -300, 1e12, 1e9});
+    ButtonDefinition twin = makeButton("Gemelo");
+    ButtonDefinition twinAgain = makeButton("Gemelo 2");
+    twinAgain.id = twin.id;
+    writePanel("Raro", standardPanel({huge, twin, twinAgain}));
+    auto model = makeModel("Raro");
+    model->reloadCurrentLayout();
+    ASSERT_EQ(model->buttons().size(), 6);
+    EXPECT_NE(model->buttons()[4].id, model->buttons()[5].id);
+    model->selectButton(model->buttons()[4].id, false);
+    model->nudgeSelection(0, 8);
+    const QList<ButtonDefinition> saved = savedButtons("Raro");
+    EXPECT_EQ(findTitled(saved, "Gemelo")->frame.originY, 128);
+    EXPECT_EQ(findTitled(saved, "Gemelo 2")->frame.originY, 120);
+    EXPECT_EQ(findButton(saved, huge.id)->title.size(), 10000);
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+// The folder stops taking writes (read-only, full): one alert per panel until a save succeeds;
+// memory keeps the edits and onLayoutSaved still runs.
+TEST_F(ButtonPanelFile, SaveFailuresAreReportedOncePerPanelUntilASaveSucceeds)
+{
+    writePanel("Panel", standardPanel({makeButton("Ataque")}));
+    auto model = loadedModel();
+    int saves = 0;
+    model->onLayoutSaved = [&] { ++saves; };
+    const QString folder = panelFolder();
+    ASSERT_TRUE(QDir().rename(folder, folder + ".aparte"));
+    writeBytes(folder, "not a folder");
+
+    model->selectButton(findTitled(model->buttons(), "Ataque")->id, false);
+    for (int i = 0; i < 5; ++i)
+        model->nudgeSelection(1, 0);
+    model->addButton(ButtonType::descriptor);
+    flushSaves();
+    EXPECT_EQ(saves, 6);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].title, "No se pudo guardar la botonera");
+    EXPECT_TRUE(alerts[0].message.startsWith("Panel: "));
+    EXPECT_EQ(findTitled(model->buttons(), "Ataque")->frame.originX, 45);
+
+    QFile::remove(folder);
+    ASSERT_TRUE(QDir().rename(folder + ".aparte", folder));
+    model->nudgeSelection(1, 0);
+    EXPECT_EQ(findTitled(savedButtons(), "Ataque")->frame.originX, 46);
+    EXPECT_EQ(savedButtons().size(), 5);
+    EXPECT_EQ(alerts.size(), 1);
+    // After a success a new failure is reported again.
+    QDir(folder).removeRecursively();
+    writeBytes(folder, "not a folder");
+    model->nudgeSelection(1, 0);
+    flushSaves();
+    EXPECT_EQ(alerts.size(), 2);
+}
+
+TEST_F(ButtonPanelFile, ReadOnlyFolderKeepsTheOldFile)
+{
+    writePanel("Panel", standardPanel({makeButton("Ataque")}));
+    const QByteArray before = readWholeFile(panelPath("Panel")).value();
+    auto model = loadedModel();
+    if (!makePanelFolderReadOnly())
+        GTEST_SKIP() << "the folder cannot be made read-only here";
+    model->addButton(ButtonType::category);
+    model->addButton(ButtonType::category);
+    flushSaves();
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_EQ(readWholeFile(panelPath("Panel")).value(), before);
+    EXPECT_EQ(model->buttons().size(), 6);
+    // A panel that was never saved opens with the standard buttons; its creation fails once.
+    auto fresh = makeModel("Nuevo");
+    fresh->reloadCurrentLayout();
+    fresh->addButton(ButtonType::category);
+    flushSaves();
+    EXPECT_EQ(fresh->buttons().size(), 4);
+    EXPECT_EQ(alerts.size(), 2);
+    EXPECT_EQ(panelFolderEntries(), QStringList{"Panel.bt"});
+}
+
+TEST_F(ButtonPanelFile, DeleteConfirmationMessage)
+{
+    writePanel("Panel", standardPanel({makeButton("  Ataque "), makeButton("   ")}));
+    auto model = loadedModel();
+    const QString generic = localizedAppString("marking.eliminar.boton.confirm.generico");
+    EXPECT_EQ(model->deleteConfirmationMessage(), generic);
+    model->setPendingContextDeleteButtonId(model->buttons()[3].id);
+    EXPECT_TRUE(model->deleteConfirmationMessage().contains(QString::fromUtf8("Ataque")));
+    EXPECT_FALSE(model->deleteConfirmationMessage().contains("%@"));
+    EXPECT_FALSE(model->deleteConfirmationMessage().contains("  Ataque"));
+    model->setPendingContextDeleteButtonId(model->buttons()[4].id);
+    EXPECT_EQ(model->deleteConfirmationMessage(), generic);
+    model->setPendingContextDeleteButtonId(QUuid::createUuid());
+    EXPECT_EQ(model->deleteConfirmationMessage(), generic);
+}
+
+// Writes run off the main thread; ending edit mode, loading and dropping the model wait for them.
+TEST_F(ButtonPanelFile, PendingWritesLandWhenEditingEndsAndWhenTheModelGoes)
+{
+    auto rawButtons = [this](const QString& name) {
+        return ButtonLayoutSnapshot::fromJson(
+                   parseJsonDocument(readWholeFile(panelPath(name)).value()))
+            .buttons;
+    };
+    writePanel("Panel", standardPanel({makeButton("Ataque")}));
+    auto model = loadedModel();
+    int saves = 0;
+    model->onLayoutSaved = [&] { ++saves; };
+    model->selectButton(model->buttons()[3].id, false);
+    for (int i = 0; i < 30; ++i)
+        model->nudgeSelection(1, 0);
+    model->setEditingMode(false);
+    EXPECT_EQ(rawButtons("Panel")[3].frame.originX, 70);
+    EXPECT_EQ(saves, 30); // one callback per save, also for writes a newer one replaced
+
+    model->setEditingMode(true);
+    model->nudgeSelection(0, 5);
+    model->loadLayout("Otro"); // waits for the write of "Panel" before reading
+    EXPECT_EQ(rawButtons("Panel")[3].frame.originY, 125);
+
+    auto other = makeModel("Tercero");
+    other->setButtons(standardPanel({makeButton("Defensa")}));
+    other->saveCurrentLayout();
+    other->flushPendingSaves();
+    EXPECT_EQ(rawButtons("Tercero").size(), 4);
+    other->nudgeSelection(1, 1); // nothing selected: no save
+    other->setButtons(standardPanel());
+    other->saveCurrentLayout();
+    other.reset();
+    EXPECT_EQ(rawButtons("Tercero").size(), 3);
+}

@@ -1,0 +1,158 @@
+// Flows of the store over the real on-disk store and its save queues: which file a production
+// goes to, what the user is told, and that queued writes keep their order and reach the disk.
+
+#include "RealStoreFixture.h"
+
+#include "model/JsonCoding.h"
+
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+
+struct ProductionFlow {
+    const char* name;
+    std::function<void(AppState&, const QUuid&)> open;
+};
+
+void PrintTo(const ProductionFlow& flow, std::ostream* out)
+{
+    *out << flow.name;
+}
+
+class SecondVideoOfOneName : public RealStoreTest,
+                             public ::testing::WithParamInterface<ProductionFlow> {};
+
+// Two videos named "Partido.mp4" in two folders: the second one's production gets a numbered
+// file of its own and keeps it; the first one's file is never written by it.
+TEST_P(SecondVideoOfOneName, GetsANumberedProductionFileAndKeepsIt)
+{
+    const Media first = makeMedia("Partido.mp4", root + "/a");
+    const Media second = makeMedia("Partido.mp4", root + "/b");
+    saveAnalysisOf(first, 3);
+    saveAnalysisOf(second, 2);
+    AppState& s = makeState();
+    s.createProductionFromAnalysis(first.id);
+    settle();
+    ASSERT_TRUE(productionIn("Partido.pr"));
+    const QByteArray firstFile = *readWholeFile(productionPath("Partido.pr"));
+
+    GetParam().open(s, second.id);
+    settle();
+    EXPECT_EQ(s.activeProductionFileURL(), QUrl::fromLocalFile(productionPath("Partido (2).pr")));
+    s.persistCurrentProductionSnapshot();
+    settle();
+    EXPECT_EQ(s.activeProductionFileURL(), QUrl::fromLocalFile(productionPath("Partido (2).pr")));
+    EXPECT_EQ(*readWholeFile(productionPath("Partido.pr")), firstFile);
+    const auto secondProduction = productionIn("Partido (2).pr");
+    ASSERT_TRUE(secondProduction);
+    EXPECT_EQ(secondProduction->mediaId, second.id);
+    EXPECT_FALSE(QFileInfo::exists(productionPath("Partido (3).pr")));
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, SecondVideoOfOneName,
+                         ::testing::Values(ProductionFlow{"createProductionFromAnalysis",
+                                                          [](AppState& s, const QUuid& id) {
+                                                              s.createProductionFromAnalysis(id);
+                                                          }},
+                                           ProductionFlow{"loadProduction",
+                                                          [](AppState& s, const QUuid& id) {
+                                                              s.loadProduction(id, false);
+                                                              s.persistCurrentProductionSnapshot();
+                                                          }},
+                                           ProductionFlow{"reopenedProduction",
+                                                          [](AppState& s, const QUuid& id) {
+                                                              s.createProductionFromAnalysis(id);
+                                                              s.closeActiveProduction();
+                                                              s.loadProduction(id, false);
+                                                          }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RealStoreTest, AnUnreadableProductionIsSetAsideWithTheStoragesAlert)
+{
+    const Media media = makeMedia("Partido.mp4", root + "/a");
+    saveAnalysisOf(media, 2);
+    QDir().mkpath(store->productionFolder());
+    QFile damaged(productionPath("Partido.pr"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{\"manualLists\": [");
+    damaged.close();
+    AppState& s = makeState();
+    s.loadProduction(media.id, false);
+    s.persistCurrentProductionSnapshot();
+    settle();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].title, QString::fromUtf8("Se apartó una copia de un archivo ilegible"));
+    const QStringList names = QDir(store->productionFolder()).entryList(QDir::Files);
+    EXPECT_EQ(names.size(), 2);
+    EXPECT_EQ(productionIn("Partido.pr")->mediaId, media.id);
+}
+
+TEST_F(RealStoreTest, TheStoreAndStorageShareOnePanelFileRule)
+{
+    AppState& s = makeState();
+    for (const QString& name : {QStringLiteral("Zona."), QStringLiteral("Panel/"),
+                                QString::fromUtf8("Equipo:  A/B – 2.bt")}) {
+        EXPECT_EQ(s.buttonLayoutFileUrl(name),
+                  QUrl::fromLocalFile(store->buttonLayoutFileURL(name)))
+            << name.toStdString();
+    }
+    EXPECT_TRUE(s.buttonLayoutFileUrl("Zona.").toLocalFile().endsWith("/Botonera/Zona.bt"));
+    EXPECT_TRUE(s.buttonLayoutFileUrl("Panel/").toLocalFile().endsWith("/Botonera/Panel.bt"));
+    QFile panel(store->buttonLayoutFileURL("Zona"));
+    ASSERT_TRUE(panel.open(QIODevice::WriteOnly));
+    panel.write(R"({"buttons":[],"createdAt":0})");
+    panel.close();
+    EXPECT_TRUE(s.isValidButtonLayoutName("Zona."));
+}
+
+// A production write still waiting must not bring a deleted file back, and a read made right
+// after a save sees that save.
+TEST_F(RealStoreTest, ReadsAndDeletionsWaitForQueuedWrites)
+{
+    const Media media = makeMedia("Partido.mp4", root + "/a");
+    saveAnalysisOf(media, 4);
+    AppState& s = makeState();
+    s.loadProduction(media.id, false);
+    s.seedProductionListsIfEmpty();
+    s.persistCurrentProductionSnapshot();
+    const auto found = storage->loadProductionForMedia(media.id);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->snapshot.manualLists.size(), s.manualLists().size());
+
+    s.persistCurrentProductionSnapshot();
+    EXPECT_TRUE(s.deleteProduction(*s.activeProductionFileURL()));
+    settle();
+    EXPECT_TRUE(QDir(store->productionFolder()).entryList(QDir::Files).isEmpty());
+}
+
+// The window's close and quit run the side effects still waiting for their timer and wait for
+// the queues, so the last taps reach the disk.
+TEST_F(RealStoreTest, DrainingWritesWhatTheLastTapsLeftPending)
+{
+    AppStateServices services;
+    services.storage = storage.get();
+    services.userDefaults = defaults.get();
+    services.notifications = &notifications;
+    state = std::make_unique<AppState>(services); // the real 400 ms delay
+    const Media media = makeMedia("Partido.mp4", root + "/a");
+    state->setCurrentMedia(media);
+    for (int tap = 0; tap < 3; ++tap) {
+        PersistenceEvent event;
+        event.id = QUuid::createUuid();
+        event.categoryName = QStringLiteral("Ataque");
+        event.startMs = 1000 * tap;
+        event.endMs = 1000 * tap + 4000;
+        state->applyPersistenceEvent(event, std::nullopt);
+    }
+    EXPECT_TRUE(state->hasMarkMutationSideEffectsTask());
+    state->drainPendingSaves();
+    EXPECT_FALSE(state->hasMarkMutationSideEffectsTask());
+    const auto saved = store->findAnalysisForVideo(media.id);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->marks.size(), 3);
+}
+
+} // namespace
