@@ -31,7 +31,7 @@ TEST_F(MarkingMarkCuration, CurateMarkRetagsAndDetachesFromTheSegmentationPass)
     store->replaceMarkAtIndex(0, withPass);
     const QUuid defensa = store->findOrCreateTaxonomyEntry(
         "Defensa", std::nullopt, AppState::TaxonomyListTarget::categories);
-    const QUuid rebote = store->findOrCreateDescriptor("Rebote").id;
+    const QUuid rebote = store->findOrCreateDescriptor("Rebote")->id;
 
     const qint64 revision = store->marksRevision();
     store->curateMark(QUuid::createUuid(), defensa, {}); // no such mark: nothing
