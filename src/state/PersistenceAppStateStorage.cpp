@@ -27,14 +27,6 @@ PersistenceAppStateStorage::PersistenceAppStateStorage(PersistenceManager& store
 {
 }
 
-PersistenceAppStateStorage::PersistenceAppStateStorage(PersistenceManager& store,
-                                                       AnalysisDiskSaveQueue& analysisQueue)
-    : m_store(store), m_analysisQueue(analysisQueue),
-      m_ownProductionQueue(std::make_unique<ProductionDiskSaveQueue>(store)),
-      m_productionQueue(*m_ownProductionQueue)
-{
-}
-
 PersistenceAppStateStorage::~PersistenceAppStateStorage() = default;
 
 QString PersistenceAppStateStorage::internalStorageRootPath() const

@@ -9,13 +9,12 @@ class PersistenceManager;
 class ProductionDiskSaveQueue;
 
 // The store's storage in the application: PersistenceManager and the analysis and production
-// save queues. Reads of analyses and productions wait for the writes queued before them.
+// save queues. Reads of analyses and productions wait for the writes queued before them. One
+// production queue serves the whole store, so that two writers never choose one file.
 class PersistenceAppStateStorage : public AppStateStorage {
 public:
     PersistenceAppStateStorage(PersistenceManager& store, AnalysisDiskSaveQueue& analysisQueue,
                                ProductionDiskSaveQueue& productionQueue);
-    // Writes productions on a queue of its own, which it drains when it goes.
-    PersistenceAppStateStorage(PersistenceManager& store, AnalysisDiskSaveQueue& analysisQueue);
     ~PersistenceAppStateStorage() override;
 
     QString internalStorageRootPath() const override;
@@ -67,6 +66,5 @@ public:
 private:
     PersistenceManager& m_store;
     AnalysisDiskSaveQueue& m_analysisQueue;
-    std::unique_ptr<ProductionDiskSaveQueue> m_ownProductionQueue;
     ProductionDiskSaveQueue& m_productionQueue;
 };

@@ -76,9 +76,18 @@ TEST(LocalizedFormat, ReportsArgumentKinds)
 TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
 {
     const QHash<QString, Kinds> formats = {
+        {"app.aceptar.analisis.de", {kText}},
+        {"app.analisis.recibido.de.fmt", {kText}},
         {"app.count.of.total", {kInteger, kInteger}},
+        {"app.en.total", {kInteger}},
         {"app.file.modified", {kText, kText}},
+        {"app.hay.un.analisis.activo.con.marcas", {kInteger}},
+        {"app.help.support.contact", {kText}},
         {"app.no.files.match", {kText}},
+        {"app.produccion.con.listas.fmt", {kText, kInteger}},
+        {"app.selecciona.el.video.fmt", {kText}},
+        {"app.solo.puede.haber.un.analisis.por.video", {kText, kInteger}},
+        {"app.ya.tienes.se.importara.como", {kText, kText}},
         {"court.anadir.n.marcas.fmt", {kInteger}},
         {"court.anadir.n.marcas.nuevas.fmt", {kInteger}},
         {"court.categorias.fmt", {kText}},
