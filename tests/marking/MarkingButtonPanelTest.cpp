@@ -4,7 +4,6 @@
 #include "buttonpanel/ButtonPanelCanvas.h"
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "buttonpanel/ButtonPanelView.h"
-#include "marking/MarkingButtonPanelLayoutAdapter.h"
 #include "marking/MarkingCourtPickerPresenter.h"
 
 namespace {
@@ -49,10 +48,9 @@ protected:
     MarkingButtonPanel& makePanel(MarkingButtonPanelPlacement placement,
                                   MarkingButtonPanel::CurationTarget target = {})
     {
-        auto adapter = std::make_shared<MarkingButtonPanelLayoutAdapter>(
-            std::make_unique<ButtonPanelLayoutModel>(*persistence, false, "default"));
-        layout = &adapter->model();
-        session->buttonPanelLayoutModel = adapter;
+        session->buttonPanelLayoutModel =
+            std::make_shared<ButtonPanelLayoutModel>(*persistence, false, "default");
+        layout = session->buttonPanelLayoutModel.get();
         MarkingButtonPanel::Inputs inputs;
         inputs.placement = placement;
         inputs.curationTargetMarkId = std::move(target);
