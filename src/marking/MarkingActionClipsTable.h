@@ -1,5 +1,7 @@
 #pragma once
 
+#include "marking/MarkingPanelSupport.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -9,9 +11,6 @@
 #include <functional>
 
 class MarkingViewModel;
-
-// Which host shows the table of marked actions.
-enum class MarkingActionClipsTableKind { trimEditorModal, actionPanel };
 
 // The marked actions of the view model as table rows: one row per shown action index, in the
 // host's order. Row numbers come from a map built once per change of the rows, never from a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "buttonpanel/ButtonPanelMarkingHooks.h"
+#include "marking/MarkingPanelSupport.h"
 #include "model/ButtonLayoutSnapshot.h"
 
 #include <QUuid>
@@ -18,8 +19,6 @@ class MarkingCourtPickerPresenter;
 class MarkingViewModel;
 class MarkingWorkspaceSession;
 
-// Where a MarkingButtonPanel is shown.
-enum class MarkingButtonPanelPlacement { auxiliaryWindow, viewerOverlay, curationSidebar };
 // "auxiliaryWindow", "viewerOverlay", "curationSidebar": what the log lines print.
 QString placementName(MarkingButtonPanelPlacement placement);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "marking/MarkingPanelSupport.h"
 #include "marking/MarkingSystemPlayResolver.h"
 #include "model/ButtonLayoutSnapshot.h"
 #include "state/AppStatePlayer.h"
@@ -35,7 +36,7 @@ class TimelineRangeEditor;
 class MarkingTrimEditorModal : public QWidget {
     Q_OBJECT
 public:
-    enum class ZoomMode { clip, full };
+    using ZoomMode = MarkingTrimTimelineZoomMode;
     static constexpr double minimumGapMs = 500.0;
     static constexpr double clipMarginMs = 30000.0;
 

@@ -1,5 +1,6 @@
 #include "marking/MarkingTrimEditorStyleVideoBlock.h"
 
+#include "marking/MarkingPlayerSurfaceView.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "platform/Localization.h"
 #include "state/AppState.h"
@@ -87,18 +88,26 @@ void MarkingTrimEditorStyleVideoBlock::showPlayer()
     m_showsPlayer = player != nullptr;
     m_loading->setVisible(!m_showsPlayer);
     m_videoArea->setVisible(m_showsPlayer);
-    if (player != m_surfacePlayer.lock()) {
-        delete m_surface.data();
+    if (player != m_surfacePlayer.lock() || !player) {
         m_surfacePlayer = player;
-        if (player) {
-            auto* surface = new QWidget(m_videoArea);
-            surface->setObjectName(QStringLiteral("trimStyleVideoSurface"));
-            surface->setAutoFillBackground(true);
-            QPalette black = surface->palette();
-            black.setColor(QPalette::Window, Qt::black);
-            surface->setPalette(black);
-            surface->show();
-            m_surface = surface;
+        if (!player) {
+            delete m_surface.data();
+        } else {
+            // Generation 0: a surface reports ready once, after its first usable layout.
+            MarkingPlayerSurfaceView::Inputs inputs;
+            inputs.player = player;
+            inputs.surfaceLayoutGeneration = 0;
+            inputs.onSurfaceReady = [this] { handleSurfaceReady(); };
+            inputs.onVideoTap = [this] { handleVideoTap(); };
+            inputs.tapToPlayEnabled = true;
+            if (auto* surface = qobject_cast<MarkingPlayerSurfaceView*>(m_surface.data())) {
+                surface->updateInputs(inputs);
+            } else {
+                auto* created = new MarkingPlayerSurfaceView(inputs, m_videoArea);
+                created->setObjectName(QStringLiteral("trimStyleVideoSurface"));
+                created->show();
+                m_surface = created;
+            }
         }
     }
     placeSurface();
