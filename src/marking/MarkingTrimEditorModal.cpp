@@ -286,6 +286,7 @@ QWidget* MarkingTrimEditorModal::makeSideColumn()
     m_table = new MarkingActionClipsTable(m_viewModel, MarkingActionClipsTableKind::trimEditorModal,
                                           {}, m_marksBody);
     m_table->setMinimumHeight(220);
+    m_table->setPalette(palette()); // dark like the editor, under the box's style sheet
     m_marksBody->addWidget(none);
     m_marksBody->addWidget(m_table);
     marksLayout->addWidget(m_marksBody, 1);
