@@ -100,6 +100,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"court.n.nuevas.ya.en.lista.fmt", {kInteger, kInteger}},
         {"court.n.sin.coordenada.fmt", {kInteger}},
         {"court.n.tiros.fmt", {kInteger}},
+        {"court.n.tiros.paren.fmt", {kInteger}},
         {"court.no.se.pudo.guardar.la.imagen.fmt", {kText, kText}},
         {"diagram.cuadro.n.fmt", {kInteger}},
         {"Marcas con coordenada: %lld", {kInteger}},
