@@ -159,7 +159,6 @@ void MarkingGraphicTimelinePanel::refreshFilterBar()
     m_filterBar->setVisible(!m_state->currentMediaMarks().isEmpty());
     if (m_filterBar->isHidden())
         return;
-    m_fillingPickers = true;
     m_modePicker->setCurrentIndex(
         int(allGraphicTimelinePistaModes().indexOf(m_state->pistaFilterMode())));
 
@@ -176,7 +175,6 @@ void MarkingGraphicTimelinePanel::refreshFilterBar()
         m_descriptorPicker->addItem(descriptor.name, idData(descriptor.id));
     const int descriptor = m_descriptorPicker->findData(idData(m_state->filterDescriptorId()));
     m_descriptorPicker->setCurrentIndex(std::max(descriptor, 0));
-    m_fillingPickers = false;
 }
 
 void MarkingGraphicTimelinePanel::refreshNavigationBar()

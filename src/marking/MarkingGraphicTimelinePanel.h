@@ -92,7 +92,6 @@ private:
     QTimer m_refreshTimer;
     QTimer m_playheadTimer;
     std::optional<QUuid> m_seenMediaId;
-    bool m_fillingPickers = false;
 
     QWidget* m_navigationBar = nullptr;
     QLabel* m_navigatorName = nullptr;
