@@ -3,7 +3,6 @@
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "marking/MarkingActionPanel.h"
 #include "marking/MarkingButtonPanel.h"
-#include "marking/MarkingButtonPanelLayoutAdapter.h"
 #include "marking/MarkingCourtShotChartPanel.h"
 #include "marking/MarkingGraphicTimelinePanel.h"
 #include "marking/MarkingTrimEditorModal.h"
@@ -17,14 +16,15 @@ MarkingPanelContentFactory::MarkingPanelContentFactory(Services services)
 void MarkingPanelContentFactory::ensureButtonPanelLayoutModel(MarkingWorkspaceSession& session,
                                                               AppState& store)
 {
-    if (MarkingButtonPanelLayoutAdapter::modelOf(session) || !m_services.persistence) {
+    if (session.buttonPanelLayoutModel)
+        return;
+    if (!m_services.persistence) {
         if (m_services.others)
             m_services.others->ensureButtonPanelLayoutModel(session, store);
         return;
     }
-    session.buttonPanelLayoutModel =
-        std::make_shared<MarkingButtonPanelLayoutAdapter>(std::make_unique<ButtonPanelLayoutModel>(
-            *m_services.persistence, false, QStringLiteral("default")));
+    session.buttonPanelLayoutModel = std::make_shared<ButtonPanelLayoutModel>(
+        *m_services.persistence, false, QStringLiteral("default"));
 }
 
 MarkingOverlayTextPainter* MarkingPanelContentFactory::overlayTextPainter()
@@ -39,7 +39,7 @@ QWidget* MarkingPanelContentFactory::makeContent(MarkingWindowContentKind kind,
     MarkingWorkspaceSession& session = context.session;
     const auto buttonPanel = [&](MarkingButtonPanelPlacement placement) -> QWidget* {
         ensureButtonPanelLayoutModel(session, context.store);
-        ButtonPanelLayoutModel* model = MarkingButtonPanelLayoutAdapter::modelOf(session);
+        ButtonPanelLayoutModel* model = session.buttonPanelLayoutModel.get();
         if (!model)
             return nullptr;
         MarkingButtonPanel::Inputs inputs;

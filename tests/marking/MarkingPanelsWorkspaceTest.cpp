@@ -1,7 +1,6 @@
 #include "MarkingPanelsFixture.h"
 #include "marking/MarkingActionPanel.h"
 #include "marking/MarkingButtonPanel.h"
-#include "marking/MarkingButtonPanelLayoutAdapter.h"
 #include "marking/MarkingCourtShotChartPanel.h"
 #include "marking/MarkingGraphicTimelinePanel.h"
 #include "marking/MarkingGraphicTimelineState.h"
@@ -91,10 +90,10 @@ TEST_F(MarkingPanelsWorkspace, TheFactoryMakesEveryPanel)
     QWidget parent;
     EXPECT_FALSE(session->buttonPanelLayoutModel);
     factory->ensureButtonPanelLayoutModel(*session, *store);
-    ButtonPanelLayoutModel* model = MarkingButtonPanelLayoutAdapter::modelOf(*session);
+    ButtonPanelLayoutModel* model = session->buttonPanelLayoutModel.get();
     ASSERT_TRUE(model);
     factory->ensureButtonPanelLayoutModel(*session, *store);
-    EXPECT_EQ(MarkingButtonPanelLayoutAdapter::modelOf(*session), model); // made once
+    EXPECT_EQ(session->buttonPanelLayoutModel.get(), model); // made once
 
     auto* window = qobject_cast<MarkingButtonPanel*>(
         factory->makeContent(ContentKind::buttonPanel, context(), &parent));
