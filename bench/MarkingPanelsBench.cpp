@@ -1,7 +1,8 @@
 // What the analyst waits for in the marking panels, over the real store and on-disk store in a
 // temporary folder, with 5,000 marks of one video:
 // - painting one lane of the graphic timeline (5,000 marks on each of three lanes) after its
-//   marks changed, and a playhead tick of the three lanes;
+//   marks changed, against drawing its dots one ellipse each, and a playhead tick of the three
+//   lanes;
 // - resetting the actions table to 2,000 actions;
 // - the court panel while the video plays (derived lists kept) against a filter change;
 // - one keystroke in the trim editor's note with the actions window, the timeline and the court
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -125,6 +127,32 @@ void BM_TimelineLanePaint_5000Marks(benchmark::State& state)
     }
     state.counters["lanes"] = double(panel.tracks().size());
     state.counters["dots_per_lane"] = double(marks.size());
+}
+
+// The other side: the same lane's dots drawn one ellipse each, as a plain paint would.
+void BM_TimelineLanePaintPlainDots_5000Marks(benchmark::State& state)
+{
+    Workspace workspace(kMarks);
+    MarkingGraphicTimelinePanel panel(*workspace.session, *workspace.store);
+    panel.resize(1400, 600);
+    panel.show();
+    settle();
+    MarkingGraphicTimelineTrackView* track = panel.tracks().first();
+    const QList<Mark> marks = track->marks();
+    QImage target(track->size(), QImage::Format_ARGB32_Premultiplied);
+    const QColor color(0xCC, 0x33, 0x00);
+    for (auto _ : state) {
+        target.fill(Qt::transparent);
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        for (const Mark& mark : marks) {
+            const double x =
+                MarkingGraphicTimelineTrackView::dotX(mark.tInMs, kVideoMs, track->width());
+            painter.drawEllipse(QPointF(x, track->height() / 2.0), 4.5, 4.5);
+        }
+    }
 }
 
 void BM_TimelinePlayheadTick_3Lanes(benchmark::State& state)
@@ -250,6 +278,7 @@ void BM_NoteKeystrokeWithQueuedWork_5000Marks(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_TimelineLanePaint_5000Marks)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_TimelineLanePaintPlainDots_5000Marks)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_TimelinePlayheadTick_3Lanes)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_ClipsTableReset_2000Actions)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_CourtPanelPlaybackTick)->Unit(benchmark::kMillisecond)->Iterations(200);
