@@ -155,7 +155,9 @@ void MarkingGraphicTimelineTrackView::paintEvent(QPaintEvent* event)
 void MarkingGraphicTimelineTrackView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // Dots move with the width: place them again before the next paint or hit test.
     m_dotLayerValid = false;
+    m_dotXs.clear();
 }
 
 void MarkingGraphicTimelineTrackView::updatePlayhead()

@@ -24,7 +24,9 @@ protected:
         panel = std::make_unique<MarkingGraphicTimelinePanel>(*session, *store);
         panel->resize(1000, 500);
         panel->show();
-        processEventsFor(5);
+        // The lanes are made on a later turn and laid out on the one after.
+        processEventsFor(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return *panel;
     }
 
@@ -324,8 +326,9 @@ TEST_F(MarkingGraphicTimelineTest, HoveringOverlappingDotsKeepsTheLatestTip)
     ASSERT_TRUE(state().hoveredMarkTip());
     // Both dots sit under the pointer: the one drawn later owns the tip.
     EXPECT_EQ(state().hoveredMarkTip()->key, state().tipFor(marks[1], track->lane()).key);
-    processEventsFor(5);
+    // The tip shows at once, over the grid's top trailing corner.
     EXPECT_TRUE(panel->hoverTip()->isVisible());
+    EXPECT_EQ(panel->hoverTip()->text(), state().hoveredMarkTip()->text);
     QTest::mouseMove(track, QPoint(qRound(x0) + 200, 17));
     EXPECT_FALSE(state().hoveredMarkTip());
 
