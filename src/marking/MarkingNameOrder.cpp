@@ -9,8 +9,3 @@ QCollator markingCaseInsensitiveCollator()
     collator.setNumericMode(false);
     return collator;
 }
-
-bool markingPlainLess(const QString& a, const QString& b)
-{
-    return QString::compare(a, b, Qt::CaseSensitive) < 0;
-}
