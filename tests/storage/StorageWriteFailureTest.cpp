@@ -206,4 +206,35 @@ TEST_F(FailingWrites, AFullDiskKeepsTheOldFile)
     EXPECT_EQ(status, 0);
 }
 
+// The temporary file beside a document must not make a name that the file system accepts too
+// long: a name of 255 bytes is written; one byte more fails, is reported and leaves nothing.
+TEST_F(FailingWrites, NamesUpToTheFileSystemsLimitAreWritten)
+{
+    const QString folder = TestEnvironment::makeTempFolder(QStringLiteral("names"));
+    for (const int bytes : {200, 240, 250, 255}) {
+        // "ñ" takes two bytes: the limit counts bytes, not characters.
+        const QString name = QString((bytes - 3) / 2, QChar(0x00F1)) +
+                             QString((bytes - 3) % 2, u'x') + QStringLiteral(".pr");
+        ASSERT_EQ(QFile::encodeName(name).size(), bytes);
+        StorageError error;
+        EXPECT_TRUE(writeFileAtomically(folder + "/" + name, "{}", &error))
+            << bytes << " bytes: " << error.description.toStdString();
+        EXPECT_TRUE(writeFileAtomically(folder + "/" + name, "{\"a\":1}", &error))
+            << bytes << " bytes, replaced: " << error.description.toStdString();
+        EXPECT_EQ(readFile(folder + "/" + name), "{\"a\":1}");
+    }
+    const QString tooLong = QString(253, u'x') + QStringLiteral(".pr");
+    StorageError error;
+    EXPECT_FALSE(writeFileAtomically(folder + "/" + tooLong, "{}", &error));
+    EXPECT_FALSE(error.description.isEmpty());
+    EXPECT_EQ(entriesIn(folder).size(), 4);
+
+    const QString longVideo = QString(250, u'x') + QStringLiteral(".mp4");
+    const auto written = store().writeProduction(makeProduction(QUuid::createUuid()), longVideo);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(QFile::encodeName(lastPathComponent(*written)).size(), 253);
+    processEvents();
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
 } // namespace
