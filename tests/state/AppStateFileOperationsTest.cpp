@@ -368,6 +368,24 @@ TEST_F(RealAppStateTest, IndependentProductionRenamesThatCannotBeDone)
     EXPECT_EQ(titlesOf(alerts), QStringList{saveProductionFailed});
 }
 
+// The file of the name holds a video's production, the independent one lives in a numbered
+// file: the video's production is never copied under the new name as if it were the one.
+TEST_F(RealAppStateTest, AnIndependentRenameNeverTakesAVideosProductionOfThatName)
+{
+    const AnalysisSnapshot video = saveAnalysisNamed("Partido.mp4");
+    writeProductionFile("Partido.pr", productionOf(video.media.id, "Partido"));
+    writeProductionFile("Partido (2).pr", productionOf(std::nullopt, "Partido"));
+    const QByteArray media = bytesOf(productionPath("Partido.pr"));
+    AppState& state = makeState();
+    state.renameStandaloneProduction(QStringLiteral("Partido"), "Nuevo");
+    EXPECT_EQ(bytesOf(productionPath("Partido.pr")), media);
+    for (const QString& name : namesIn(productionFolder())) {
+        if (name != "Partido.pr")
+            EXPECT_FALSE(productionAt(productionPath(name))->mediaId) << name.toStdString();
+    }
+    EXPECT_EQ(titlesOf(alerts), QStringList{renameProductionFailed});
+}
+
 TEST_F(RealAppStateTest, RenamingTheOpenIndependentProductionKeepsSavingUnderTheNewName)
 {
     writeProductionFile("A.pr", productionOf(std::nullopt, "A"));
