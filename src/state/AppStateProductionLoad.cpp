@@ -135,6 +135,7 @@ void AppState::loadProduction(const std::optional<QUuid>& mediaIdArgument,
         setProductionProjectionSession(
             production.projectionSession.value_or(ProductionProjectionSession::defaultSession()));
         assignProductionMediaMaps(production);
+        m_loadedProductionCustomName = production.customName;
         embedded = production.embeddedAnalysisSnapshot;
         appStateLog(QStringLiteral("📦 Cargadas ") + QString::number(lists.size()) +
                     QStringLiteral(" listas manuales desde ") +

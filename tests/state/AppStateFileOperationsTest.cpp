@@ -295,6 +295,33 @@ TEST_F(RealAppStateTest, RenamingTheOpenProductionKeepsSavingUnderTheNewName)
     EXPECT_EQ(productionAt(productionPath("Partido.pr"))->customName, "C");
 }
 
+// The name given to the production of a video stays its name when the production is opened
+// and saved again, whichever way it is opened.
+TEST_F(RealAppStateTest, ARenamedProductionKeepsItsNameWhenItIsOpenedAgain)
+{
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
+    writeProductionFile("Partido.pr", productionOf(analysis.media.id, "B", analysis.marks));
+    const QList<std::function<void(AppState&)>> openings = {
+        [&](AppState& state) { state.loadProduction(analysis.media.id, false); },
+        [&](AppState& state) { state.createProductionFromAnalysis(analysis.media.id); },
+        [&](AppState& state) {
+            state.openProductionFile(QUrl::fromLocalFile(productionPath("Partido.pr")));
+        },
+    };
+    AppState& state = makeState();
+    for (qsizetype way = 0; way < openings.size(); ++way) {
+        SCOPED_TRACE(way);
+        const QString name = QStringLiteral("Nombre %1").arg(way);
+        state.renameProduction(analysis.media.id, name);
+        state.closeActiveProduction();
+        openings[way](state);
+        state.persistCurrentProductionSnapshot();
+        settle();
+        EXPECT_EQ(productionAt(productionPath("Partido.pr"))->customName, name);
+        state.closeActiveProduction();
+    }
+}
+
 // --- Independent productions --------------------------------------------------------------
 
 TEST_F(RealAppStateTest, RenamingAnIndependentProductionMovesItsFile)
