@@ -232,6 +232,25 @@ TEST_F(AnalysisStore, RenameWritesTheNewFileBeforeRemovingTheOld)
     }
 }
 
+// An old file of the renamed analysis that no longer decodes is never deleted unread: a copy of
+// it is set aside first and the user is told.
+TEST_F(AnalysisStore, RenameSetsAsideAnOldFileThatDoesNotDecode)
+{
+    auto snapshot = makeAnalysis("Viejo.mp4", 2);
+    store().saveAnalysis(snapshot, std::nullopt);
+    const QByteArray full = readFile(analysisPath("Viejo.ay"));
+    const QByteArray damaged = full.left(full.size() / 2);
+    writeFile(analysisPath("Viejo.ay"), damaged);
+    snapshot.media.videoFilename = "Nuevo.mp4";
+    store().renameAnalysisFile(snapshot, std::nullopt);
+    const QStringList names = namesIn(dataRoot + "/Analisis");
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names[0], "Nuevo.ay");
+    EXPECT_TRUE(names[1].startsWith("Viejo.unreadable-")) << names[1].toStdString();
+    EXPECT_EQ(readFile(analysisPath(names[1])), damaged);
+    EXPECT_EQ(alerts.size(), 1);
+}
+
 TEST_F(AnalysisStore, LookupByMediaUsesTheIndexThenScans)
 {
     const auto first = makeAnalysis("A.mp4", 1);
