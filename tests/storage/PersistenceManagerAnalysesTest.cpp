@@ -57,6 +57,24 @@ TEST_F(AnalysisStore, TwoVideosWithOneFileNameKeepTwoFiles)
     EXPECT_EQ(store().loadAnalysisFile(second)->media.id, two.media.id);
 }
 
+// The analysis of a video in a numbered file is found even after a lower number was freed by
+// deleting another video's analysis.
+TEST_F(AnalysisStore, AnAnalysisInANumberedFileIsFoundPastAFreedNumber)
+{
+    QList<AnalysisSnapshot> analyses;
+    QStringList videos;
+    for (const char* folder : {"a", "b", "c"}) {
+        videos.append(makeVideo(QString::fromLatin1(folder) + "/Partido.mp4"));
+        analyses.append(makeAnalysis("Partido.mp4", 1, videos.last()));
+        store().saveAnalysis(analyses.last(), std::nullopt);
+    }
+    ASSERT_EQ(decodeFile(analysisPath("Partido (3).ay")).media.id, analyses[2].media.id);
+    store().deleteAnalysis(analyses[1].media.id);
+    const auto found = store().loadAnalysisFile(videos[2]);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->media.id, analyses[2].media.id);
+}
+
 TEST_F(AnalysisStore, LegacySuffixFilesAreFoundAndNewFilesGetNoSuffix)
 {
     auto snapshot = makeAnalysis("Partido_actions.mp4", 1);
