@@ -561,6 +561,9 @@ private:
     Date m_autoListsRebuiltAt;
     // The standalone production file whose video maps the maps above already hold.
     std::optional<QUrl> m_mergedProductionFileURL;
+    // The name a video's production carries in its file (given by a rename), written back with
+    // it while the store holds no name of its own for it.
+    OptionalText m_loadedProductionCustomName;
     ProductionListList m_manualLists;
     QMap<QString, QString> m_autoListCustomNames;
     QSet<QString> m_deletedAutoListIds;

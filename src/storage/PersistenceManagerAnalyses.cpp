@@ -187,12 +187,20 @@ void PersistenceManager::renameAnalysisFile(const AnalysisSnapshot& snapshot,
     for (const QString& path : listFolderWithExtension(analysisFolder(), "ay", true)) {
         if (isSameFile(path, *written))
             continue;
-        const auto mediaId = mediaIdOfAnalysisFile(path);
-        if (mediaId && *mediaId == snapshot.media.id) {
-            removeFile(path);
-            storageDebugLog(QStringLiteral("🗑️ Archivo eliminado: ") +
-                            lastPathComponent(path));
+        const auto bytes = readWholeFile(path);
+        if (!bytes || extractAnalysisMediaId(*bytes) != snapshot.media.id)
+            continue;
+        // An old file that does not decode goes only once a copy of it lies beside it.
+        QString problem;
+        try {
+            decodeAnalysisPayload(*bytes, lastPathComponent(path));
+        } catch (const DecodingError& error) {
+            problem = QString::fromUtf8(error.what());
         }
+        if (!problem.isEmpty() && !setAsideUnreadableFile(path, problem))
+            continue;
+        removeFile(path);
+        storageDebugLog(QStringLiteral("🗑️ Archivo eliminado: ") + lastPathComponent(path));
     }
 }
 
