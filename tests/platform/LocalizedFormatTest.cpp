@@ -76,8 +76,11 @@ TEST(LocalizedFormat, ReportsArgumentKinds)
 TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
 {
     const QHash<QString, Kinds> formats = {
+        {"%lld usados en este partido — abrir lista", {kInteger}},
+        {"Abrir %@", {kText}},
         {"app.count.of.total", {kInteger, kInteger}},
         {"app.file.modified", {kText, kText}},
+        {"app.no.buttonPanels.match", {kText}},
         {"app.no.files.match", {kText}},
         {"court.anadir.n.marcas.fmt", {kInteger}},
         {"court.anadir.n.marcas.nuevas.fmt", {kInteger}},
@@ -94,8 +97,25 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"court.no.se.pudo.guardar.la.imagen.fmt", {kText, kText}},
         {"diagram.cuadro.n.fmt", {kInteger}},
         {"Marcas con coordenada: %lld", {kInteger}},
+        {"marking.buttons.many", {kInteger}},
+        {"marking.confirmar.eliminar.nombre.fmt", {kText}},
+        {"marking.copia.de.nombre.fmt", {kText}},
         {"marking.eliminar.boton.confirm.nombre.fmt", {kText}},
+        {"marking.jugador.se.elimina.de.marcas.fmt", {kText}},
+        {"marking.jugadores.equipo.fmt", {kText}},
+        {"marking.n.botones.seleccionados.fmt", {kInteger}},
+        {"marking.n.marcas.fmt", {kInteger}},
+        {"marking.n.sistemas.fmt", {kInteger}},
+        {"marking.ningun.jugador.coincide.fmt", {kText}},
+        {"marking.ningun.sistema.coincide.fmt", {kText}},
+        {"marking.no.hay.jugadores.para.equipo.fmt", {kText}},
+        {"marking.no.hay.sistemas.para.equipo.fmt", {kText}},
+        {"marking.nuevo.nombre.para.fmt", {kText}},
+        {"marking.playbook.elige.equipo.fmt", {kText}},
+        {"marking.se.borrara.botonera.fmt", {kText}},
         {"marking.seleccion.n.fmt", {kInteger}},
+        {"marking.sistemas.de.equipo.fmt", {kText, kText}},
+        {"marking.sistemas.equipo.fmt", {kText}},
         {"marking.usar.botonera.frase.fmt", {kText}},
         {"production.copia.de.nombre.fmt", {kText}},
         {"production.se.borrara.permanentemente.fmt", {kText}},
@@ -110,8 +130,13 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
                 << code.toStdString() << " " << key.toStdString() << ": " << text.toStdString();
         }
     }
+    // A key that is itself the Spanish sentence may be its own Spanish text.
+    const QStringList spanishKeys = localizationTableKeys("es");
     for (auto it = formats.constBegin(); it != formats.constEnd(); ++it) {
         EXPECT_NE(localizedAppString(it.key(), "en"), it.key()) << it.key().toStdString();
-        EXPECT_NE(localizedAppString(it.key(), "es"), it.key()) << it.key().toStdString();
+        if (isLocalizationKey(it.key()))
+            EXPECT_NE(localizedAppString(it.key(), "es"), it.key()) << it.key().toStdString();
+        else
+            EXPECT_TRUE(spanishKeys.contains(it.key())) << it.key().toStdString();
     }
 }
