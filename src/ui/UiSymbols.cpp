@@ -52,6 +52,15 @@ const QHash<QString, QString>& symbolTable()
         {"minus", "list-remove"},
         {"arrow.uturn.backward", "edit-undo"},
         {"photo", "image-x-generic"},
+        {"square.grid.3x3", "view-grid"},
+        {"square.grid.3x3.fill", "view-grid"},
+        {"square.grid.2x2", "view-grid"},
+        {"tag.fill", "tag"},
+        {"textformat", "draw-text"},
+        {"person.2.fill", "group"},
+        {"text.badge.plus", "insert-text"},
+        {"arrow.up.and.down.and.arrow.left.and.right", "transform-move"},
+        {"chevron.down", "go-down"},
     };
     return table;
 }
