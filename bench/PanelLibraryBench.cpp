@@ -131,8 +131,7 @@ struct PlaybookFolder {
         }
         store->savePlaybook(library);
         for (int i = 0; i < 49; ++i) {
-            const auto playbook =
-                createOpponentPlaybook(*store, QStringLiteral("Rival %1").arg(i));
+            const auto playbook = createOpponentPlaybook(*store, QStringLiteral("Rival %1").arg(i));
             if (i == 0)
                 rival = playbook->id;
         }

@@ -14,8 +14,8 @@ ButtonLayoutFileSummaries& ButtonLayoutFileSummaries::shared()
     return summaries;
 }
 
-std::optional<ButtonLayoutFileSummaries::Stamp> ButtonLayoutFileSummaries::stampOf(
-    const QString& path)
+std::optional<ButtonLayoutFileSummaries::Stamp>
+ButtonLayoutFileSummaries::stampOf(const QString& path)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)

@@ -4,8 +4,8 @@
 #include "buttonpanel/ButtonPanelFileWriter.h"
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "model/JsonCoding.h"
-#include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
 #include "storage/StorageFiles.h"
@@ -15,8 +15,10 @@
 
 #include <cstdio>
 
-const QString ButtonLayoutLibrary::loadFailureTitle = QStringLiteral("No se pudo cargar la botonera");
-const QString ButtonLayoutLibrary::saveFailureTitle = QStringLiteral("No se pudo guardar la botonera");
+const QString ButtonLayoutLibrary::loadFailureTitle =
+    QStringLiteral("No se pudo cargar la botonera");
+const QString ButtonLayoutLibrary::saveFailureTitle =
+    QStringLiteral("No se pudo guardar la botonera");
 const QString ButtonLayoutLibrary::openFailureTitle =
     QStringLiteral("marking.no.se.pudo.abrir.la.botonera");
 const QString ButtonLayoutLibrary::takenNameKey =
@@ -71,8 +73,9 @@ QString ButtonLayoutLibrary::listedLayoutFilePath(const QString& listedName) con
     return QDir(m_store.buttonLayoutFolder()).filePath(listedName + QStringLiteral(".bt"));
 }
 
-std::optional<QString> ButtonLayoutLibrary::refusalForName(const QString& typedName,
-                                                           const std::optional<QString>& source) const
+std::optional<QString>
+ButtonLayoutLibrary::refusalForName(const QString& typedName,
+                                    const std::optional<QString>& source) const
 {
     if (typedName.trimmed().isEmpty())
         return QStringLiteral("app.el.nombre.no.puede.estar.vacio");
@@ -152,8 +155,8 @@ void ButtonLayoutLibrary::reloadLayouts()
     if (preferred && m_layouts.contains(*preferred))
         m_selectedLayout = preferred;
     else if (!(m_selectedLayout && m_layouts.contains(*m_selectedLayout)))
-        m_selectedLayout = m_layouts.isEmpty() ? std::nullopt
-                                               : std::optional<QString>(m_layouts.first());
+        m_selectedLayout =
+            m_layouts.isEmpty() ? std::nullopt : std::optional<QString>(m_layouts.first());
     emit changed();
 }
 
@@ -287,8 +290,7 @@ void ButtonLayoutLibrary::importLayoutFile(const QString& path)
     const QString fileName = lastPathComponent(path);
     // Anything this large is no panel: it is not read at all.
     if (fileSize(path) > maximumImportBytes) {
-        reportFailure(openFailureTitle, fileName,
-                      QStringLiteral("the file is larger than 16 MB"));
+        reportFailure(openFailureTitle, fileName, QStringLiteral("the file is larger than 16 MB"));
         return;
     }
     StorageError error;

@@ -1,9 +1,9 @@
 #include "buttonpanel/ButtonLayoutSelectionModal.h"
 
 #include "buttonpanel/LayoutNameEntrySheet.h"
+#include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
-#include "platform/Localization.h"
 #include "ui/ModalCards.h"
 #include "ui/ModalConfirmSheet.h"
 #include "ui/ModalManageableRow.h"
@@ -12,6 +12,7 @@
 #include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -21,7 +22,6 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QApplication>
 
 std::optional<QString> DialogButtonLayoutFileChooser::chooseLayoutFile(QWidget* parent)
 {
@@ -29,7 +29,8 @@ std::optional<QString> DialogButtonLayoutFileChooser::chooseLayoutFile(QWidget* 
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // Name filters match letter case as written: every spelling of the extension is listed.
-    dialog.setNameFilter(QStringLiteral("Elige un archivo de botonera (.bt). (*.bt *.BT *.Bt *.bT)"));
+    dialog.setNameFilter(
+        QStringLiteral("Elige un archivo de botonera (.bt). (*.bt *.BT *.Bt *.bT)"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -48,8 +49,7 @@ ButtonLayoutSelectionModal::ButtonLayoutSelectionModal(AppState& appState,
                                                        QWidget* parent)
     : ModalSheet(parent), m_appState(appState), m_store(store), m_onSelect(std::move(onSelect)),
       m_library(std::make_unique<ButtonLayoutLibrary>(store, &appState)),
-      m_chooser(std::make_shared<DialogButtonLayoutFileChooser>()),
-      m_openHomeEditor()
+      m_chooser(std::make_shared<DialogButtonLayoutFileChooser>()), m_openHomeEditor()
 {
     setObjectName(QStringLiteral("buttonLayoutSelectionModal"));
     setWindowTitle(localizedAppString(QStringLiteral("marking.botoneras")));
@@ -226,9 +226,8 @@ void ButtonLayoutSelectionModal::refreshVisibility()
     const QStringList filtered = filteredLayouts();
     m_emptyState->setVisible(layouts.isEmpty());
     m_savedSection->setVisible(!layouts.isEmpty());
-    m_countLabel->setText(
-        localizedAppFormat(QStringLiteral("app.count.of.total"),
-                           {qint64(filtered.size()), qint64(layouts.size())}));
+    m_countLabel->setText(localizedAppFormat(QStringLiteral("app.count.of.total"),
+                                             {qint64(filtered.size()), qint64(layouts.size())}));
     m_searchRow->setVisible(layouts.size() >= 6);
     m_noMatch->setText(
         localizedAppFormat(QStringLiteral("app.no.buttonPanels.match"), {m_searchText}));
@@ -323,8 +322,7 @@ void ButtonLayoutSelectionModal::presentRenameSheet(const QString& source)
         localizedAppFormat(QStringLiteral("marking.nuevo.nombre.para.fmt"), {source}),
         QStringLiteral("marking.nombre"), QStringLiteral("app.renombrar"), others, source,
         [this, source](const QString& name) { return m_library->refusalForName(name, source); },
-        [this, source](const QString& name) { m_library->renameLayout(source, name); }, {},
-        this));
+        [this, source](const QString& name) { m_library->renameLayout(source, name); }, {}, this));
 }
 
 void ButtonLayoutSelectionModal::presentDuplicateSheet(const QString& source)
@@ -350,8 +348,8 @@ void ButtonLayoutSelectionModal::presentImportNameSheet()
     showNameSheet(new LayoutNameEntrySheet(
         QStringLiteral("marking.importar.botonera"),
         QStringLiteral("marking.elige.un.nombre.para.guardarla.en.quillmere"),
-        QStringLiteral("marking.mi.botonera"), QStringLiteral("app.importar"),
-        m_library->layouts(), record.suggestedName,
+        QStringLiteral("marking.mi.botonera"), QStringLiteral("app.importar"), m_library->layouts(),
+        record.suggestedName,
         [this](const QString& name) { return m_library->refusalForName(name); },
         [this, record](const QString& name) {
             m_library->saveImportedLayout(record.snapshot, name);

@@ -36,9 +36,9 @@ public:
 };
 
 // Opens the home layout editor on a name; the completion gets the saved name, or nothing.
-using ButtonLayoutHomeEditorOpener = std::function<void(
-    const QString& layoutName, AppState& appState,
-    std::function<void(const std::optional<QString>& savedName)> completion)>;
+using ButtonLayoutHomeEditorOpener =
+    std::function<void(const QString& layoutName, AppState& appState,
+                       std::function<void(const std::optional<QString>& savedName)> completion)>;
 
 // The layout library sheet of the home screen: two option cards (new layout, bring in a file),
 // the saved layouts with their button counts (a search from six on), a menu per row to edit,

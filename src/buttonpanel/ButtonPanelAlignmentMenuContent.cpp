@@ -66,10 +66,9 @@ void populateButtonPanelAlignmentMenu(QMenu& menu, ButtonPanelLayoutModel& model
         }
     }
     QPointer<QMenu> weakMenu(&menu);
-    QObject::connect(&model, &ButtonPanelLayoutModel::selectionChanged, &menu,
-                     [weakMenu, &model] {
-                         if (weakMenu)
-                             updateItems(*weakMenu, model);
-                     });
+    QObject::connect(&model, &ButtonPanelLayoutModel::selectionChanged, &menu, [weakMenu, &model] {
+        if (weakMenu)
+            updateItems(*weakMenu, model);
+    });
     updateItems(menu, model);
 }

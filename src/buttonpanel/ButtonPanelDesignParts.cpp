@@ -26,8 +26,7 @@ void fillRounded(QWidget* widget, const QColor& fill, double radius,
     painter.fillPath(shape, fill);
     if (outline) {
         QPainterPath edge;
-        edge.addRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius,
-                            radius);
+        edge.addRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         painter.setPen(QPen(*outline, 1));
         painter.drawPath(edge);
     }
@@ -40,6 +39,18 @@ bool isActivationKey(const QKeyEvent* event)
 }
 
 } // namespace
+
+QWidget* makeSeparatorLine(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("separatorLine"));
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, uiColor(UiColor::separator));
+    line->setPalette(palette);
+    return line;
+}
 
 ButtonPanelDesignGroupCard::ButtonPanelDesignGroupCard(const QString& title,
                                                        const std::optional<QString>& subtitle,
@@ -57,7 +68,8 @@ ButtonPanelDesignGroupCard::ButtonPanelDesignGroupCard(const QString& title,
     m_title = makeStyledLabel(localizedIfKey(title), titleFont, uiColor(UiColor::primary), true);
     m_title->setObjectName(QStringLiteral("designCardTitle"));
     texts->addWidget(m_title);
-    m_subtitle = makeStyledLabel({}, uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), true);
+    m_subtitle =
+        makeStyledLabel({}, uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), true);
     m_subtitle->setObjectName(QStringLiteral("designCardSubtitle"));
     texts->addWidget(m_subtitle);
     column->addLayout(texts);
@@ -88,8 +100,8 @@ ButtonPanelDesignActionRow::ButtonPanelDesignActionRow(const QString& title,
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 9, 10, 9);
     row->setSpacing(10);
-    row->addWidget(new UiSymbolView(systemImage, main, uiTextStylePixelSize(UiTextStyle::body), 22,
-                                    this));
+    row->addWidget(
+        new UiSymbolView(systemImage, main, uiTextStylePixelSize(UiTextStyle::body), 22, this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     QFont titleFont = uiFont(UiTextStyle::subheadline);

@@ -14,7 +14,11 @@ class QToolButton;
 class QVBoxLayout;
 class UiSymbolView;
 
-// The building blocks of the design inspector's pages. Titles may be localisation keys.
+// The building blocks of the design inspector's pages and the pickers. Titles may be
+// localisation keys.
+
+// A one-point line in the separator colour, between sections.
+QWidget* makeSeparatorLine(QWidget* parent);
 
 // A titled card on the control background: the title, an optional wrapping subtitle and the
 // content below.

@@ -4,8 +4,8 @@
 #include "buttonpanel/ButtonPanelDesignParts.h"
 #include "buttonpanel/ButtonPanelEditingToolbarRow.h"
 #include "buttonpanel/ButtonPanelInspectorSidebarColumn.h"
-#include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
@@ -69,9 +69,9 @@ ButtonPanelEditingActionsSection::ButtonPanelEditingActionsSection(
     auto* column = pageColumn(this);
 
     if (m_showsToggle && m_binding) {
-        m_presentationCard = new ButtonPanelDesignGroupCard(
-            QStringLiteral("marking.donde.se.muestra"), presentationSubtitle(buttonPanelOnViewer),
-            this);
+        m_presentationCard =
+            new ButtonPanelDesignGroupCard(QStringLiteral("marking.donde.se.muestra"),
+                                           presentationSubtitle(buttonPanelOnViewer), this);
         m_presentationCard->setObjectName(QStringLiteral("presentationCard"));
         m_presentationPicker = new ButtonPanelSegmentedControl(
             {QStringLiteral("marking.ventana.aparte"), QStringLiteral("marking.sobre.el.visor")},
@@ -116,9 +116,9 @@ ButtonPanelEditingActionsSection::ButtonPanelEditingActionsSection(
         QStringLiteral("marking.plantilla"),
         QStringLiteral("marking.carga.un.diseno.que.ya.tengas.guardado"), this);
     templateCard->setObjectName(QStringLiteral("templateCard"));
-    auto* open = new ButtonPanelDesignActionRow(QStringLiteral("marking.abrir.diseno.guardado.2"),
-                                                std::nullopt, QStringLiteral("folder"), true,
-                                                [this] { openSavedDesign(); }, templateCard);
+    auto* open = new ButtonPanelDesignActionRow(
+        QStringLiteral("marking.abrir.diseno.guardado.2"), std::nullopt, QStringLiteral("folder"),
+        true, [this] { openSavedDesign(); }, templateCard);
     open->setObjectName(QStringLiteral("openSavedDesignRow"));
     templateCard->contentLayout()->addWidget(open);
     column->addWidget(templateCard);
@@ -129,7 +129,8 @@ ButtonPanelEditingActionsSection::ButtonPanelEditingActionsSection(
             QStringLiteral("marking.al.marcar.en.analisis.amplia.el.clip.respecto.al"), this);
         m_leadTimeCard->setObjectName(QStringLiteral("leadTimeCard"));
         m_leadTimeCard->contentLayout()->addWidget(makeStyledLabel(
-            localizedAppString(QStringLiteral("marking.selecciona.un.boton.de.tipo.categoria.en.el.lienzo")),
+            localizedAppString(
+                QStringLiteral("marking.selecciona.un.boton.de.tipo.categoria.en.el.lienzo")),
             uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), true, m_leadTimeCard));
         column->addWidget(m_leadTimeCard);
     }
@@ -188,9 +189,8 @@ ButtonPanelEditingPropertiesSection::ButtonPanelEditingPropertiesSection(
     m_arrangeButton->setObjectName(QStringLiteral("arrangeMenuButton"));
     m_arrangeButton->setText(localizedAppString(QStringLiteral("marking.alinear.y.rejilla")));
     m_arrangeButton->setIcon(uiSymbolIcon(QStringLiteral("square.grid.3x3")));
-    m_arrangeButton->setToolButtonStyle(m_arrangeButton->icon().isNull()
-                                            ? Qt::ToolButtonTextOnly
-                                            : Qt::ToolButtonTextBesideIcon);
+    m_arrangeButton->setToolButtonStyle(
+        m_arrangeButton->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
     m_arrangeButton->setPopupMode(QToolButton::InstantPopup);
     m_arrangeButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* menu = new QMenu(m_arrangeButton);
@@ -204,19 +204,29 @@ ButtonPanelEditingPropertiesSection::ButtonPanelEditingPropertiesSection(
     m_inspector = new ButtonPanelInspectorSidebarColumn(m_model, false, 276, true, this);
     column->addWidget(m_inspector);
 
-    m_instructions = new ButtonPanelDesignGroupCard(QStringLiteral("marking.ningun.boton.seleccionado"),
-                                                    std::nullopt, this);
+    m_instructions = new ButtonPanelDesignGroupCard(
+        QStringLiteral("marking.ningun.boton.seleccionado"), std::nullopt, this);
     m_instructions->setObjectName(QStringLiteral("instructionsCard"));
     const char* symbols[] = {"1.circle", "2.circle", "3.circle"};
+    int number = 0;
     for (const char* symbol : symbols) {
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
-        line->addWidget(new UiSymbolView(QString::fromLatin1(symbol), uiColor(UiColor::secondary),
-                                         uiTextStylePixelSize(UiTextStyle::caption), 0,
-                                         m_instructions),
-                        0, Qt::AlignTop);
-        auto* label = makeStyledLabel({}, uiFont(UiTextStyle::caption),
-                                      uiColor(UiColor::secondary), true, m_instructions);
+        const QString name = QString::fromLatin1(symbol);
+        ++number;
+        // Without a numbered symbol the step number is written.
+        if (uiHasSymbol(name))
+            line->addWidget(new UiSymbolView(name, uiColor(UiColor::secondary),
+                                             uiTextStylePixelSize(UiTextStyle::caption), 0,
+                                             m_instructions),
+                            0, Qt::AlignTop);
+        else
+            line->addWidget(makeStyledLabel(QStringLiteral("%1.").arg(number),
+                                            uiFont(UiTextStyle::caption),
+                                            uiColor(UiColor::secondary), false, m_instructions),
+                            0, Qt::AlignTop);
+        auto* label = makeStyledLabel({}, uiFont(UiTextStyle::caption), uiColor(UiColor::secondary),
+                                      true, m_instructions);
         line->addWidget(label, 1);
         m_instructionLabels.append(label);
         m_instructions->contentLayout()->addLayout(line);
@@ -278,12 +288,13 @@ void ButtonPanelEditingPropertiesSection::refresh()
 void ButtonPanelEditingPropertiesSection::refreshInstructions()
 {
     const QStringList keys =
-        m_onViewer ? QStringList{QStringLiteral("marking.clic.en.un.boton.del.visor"),
-                                 QStringLiteral("marking.marco.en.zona.libre.para.varios.a.la.vez"),
-                                 QStringLiteral("marking.clic.para.anadir.o.quitar.de.la.seleccion")}
-                   : QStringList{QStringLiteral("marking.clic.en.un.boton.del.lienzo"),
-                                 QStringLiteral("marking.marco.para.varios.a.la.vez"),
-                                 QStringLiteral("marking.clic.para.anadir.o.quitar")};
+        m_onViewer
+            ? QStringList{QStringLiteral("marking.clic.en.un.boton.del.visor"),
+                          QStringLiteral("marking.marco.en.zona.libre.para.varios.a.la.vez"),
+                          QStringLiteral("marking.clic.para.anadir.o.quitar.de.la.seleccion")}
+            : QStringList{QStringLiteral("marking.clic.en.un.boton.del.lienzo"),
+                          QStringLiteral("marking.marco.para.varios.a.la.vez"),
+                          QStringLiteral("marking.clic.para.anadir.o.quitar")};
     for (qsizetype i = 0; i < m_instructionLabels.size(); ++i)
         m_instructionLabels[i]->setText(localizedAppString(keys[i]));
 }

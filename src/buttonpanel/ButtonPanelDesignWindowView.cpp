@@ -86,9 +86,8 @@ ButtonPanelDesignWindowView::ButtonPanelDesignWindowView(ButtonPanelLayoutModel&
         titles << segmentTitleKey(tab);
     m_tabs = new ButtonPanelSegmentedControl(titles, 0, this);
     m_tabs->setObjectName(QStringLiteral("designTabPicker"));
-    connect(m_tabs, &ButtonPanelSegmentedControl::selectionChanged, this, [this](int index) {
-        setSelectedTab(allButtonPanelDesignPanelTabs().value(index));
-    });
+    connect(m_tabs, &ButtonPanelSegmentedControl::selectionChanged, this,
+            [this](int index) { setSelectedTab(allButtonPanelDesignPanelTabs().value(index)); });
     auto* tabsRow = new QHBoxLayout;
     tabsRow->setContentsMargins(14, 0, 14, 12);
     tabsRow->addWidget(m_tabs);
@@ -105,9 +104,7 @@ ButtonPanelDesignWindowView::ButtonPanelDesignWindowView(ButtonPanelLayoutModel&
     stack->addWidget(m_pages, 1);
 
     if (m_config.showsViewerPresentationToggle) {
-        auto* divider = new QFrame(this);
-        divider->setFrameShape(QFrame::HLine);
-        divider->setFrameShadow(QFrame::Plain);
+        QWidget* divider = makeSeparatorLine(this);
         stack->addWidget(divider);
         auto* bar = new QWidget(this);
         bar->setObjectName(QStringLiteral("designCloseBar"));

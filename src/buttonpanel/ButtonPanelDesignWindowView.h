@@ -19,7 +19,7 @@ class QStackedWidget;
 enum class ButtonPanelDesignPanelTab { actions, properties };
 
 QList<ButtonPanelDesignPanelTab> allButtonPanelDesignPanelTabs();
-QString rawValue(ButtonPanelDesignPanelTab tab);     // "actions", "properties"
+QString rawValue(ButtonPanelDesignPanelTab tab);        // "actions", "properties"
 QString segmentTitleKey(ButtonPanelDesignPanelTab tab); // "marking.acciones", ...
 
 // How a host shows the design inspector.

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QToolButton>
 
-
 ButtonPanelEditingToolbarRow::ButtonPanelEditingToolbarRow(ButtonPanelLayoutModel& model,
                                                            QWidget* parent)
     : QFrame(parent), m_model(model)

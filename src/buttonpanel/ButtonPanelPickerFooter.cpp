@@ -1,9 +1,10 @@
 #include "buttonpanel/ButtonPanelPickerFooter.h"
+#include "buttonpanel/ButtonPanelDesignParts.h"
 
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
 #include "model/HexColor.h"
-#include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "ui/UiStyle.h"
 #include "ui/UiText.h"
 #include "ui/UiWidgets.h"
@@ -115,9 +116,7 @@ ButtonPanelPickerFooter::ButtonPanelPickerFooter(ButtonPanelPickerSessionMemory&
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
+    QWidget* divider = makeSeparatorLine(this);
     column->addWidget(divider);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(12, 8, 12, 8);
@@ -138,8 +137,8 @@ ButtonPanelPickerFooter::ButtonPanelPickerFooter(ButtonPanelPickerSessionMemory&
     row->addWidget(m_players);
     row->addSpacing(8);
     row->addStretch();
-    m_summary = makeStyledLabel({}, uiFont(UiTextStyle::caption), uiColor(UiColor::secondary),
-                                true, this);
+    m_summary =
+        makeStyledLabel({}, uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), true, this);
     m_summary->setObjectName(QStringLiteral("footerSummary"));
     m_summary->setMaximumWidth(220);
     m_summary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

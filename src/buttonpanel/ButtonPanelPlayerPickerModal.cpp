@@ -1,4 +1,5 @@
 #include "buttonpanel/ButtonPanelPlayerPickerModal.h"
+#include "buttonpanel/ButtonPanelDesignParts.h"
 
 #include "buttonpanel/BulkTextSheets.h"
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
@@ -8,8 +9,8 @@
 #include "buttonpanel/PickerSheets.h"
 #include "buttonpanel/PlayLibraryMetadataViews.h"
 #include "buttonpanel/PlayerPaletteEntries.h"
-#include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "ui/HexColorWell.h"
 #include "ui/ModalSheetFrame.h"
@@ -48,9 +49,9 @@ QPushButton* button(const QString& key, UiButtonLook look, const QString& name, 
 } // namespace
 
 ButtonPanelPlayerPickerModal::ButtonPanelPlayerPickerModal(
-    ButtonPanelPickerSessionMemory& memory, AppState& appState,
-    PlayLibraryMetadataCatalog& catalog, TeamPlayerRosterCatalog& roster,
-    PersistenceManager& store, PlayerPickerModel::Callbacks callbacks, QWidget* parent)
+    ButtonPanelPickerSessionMemory& memory, AppState& appState, PlayLibraryMetadataCatalog& catalog,
+    TeamPlayerRosterCatalog& roster, PersistenceManager& store,
+    PlayerPickerModel::Callbacks callbacks, QWidget* parent)
     : QWidget(parent), m_model(std::make_unique<PlayerPickerModel>(
                            memory, appState, catalog, roster, store, std::move(callbacks)))
 {
@@ -61,7 +62,8 @@ ButtonPanelPlayerPickerModal::ButtonPanelPlayerPickerModal(
     chrome->setContent(buildContent());
     layout->addWidget(chrome);
     setFixedSize(chrome->size());
-    connect(m_model.get(), &PlayerPickerModel::changed, this, &ButtonPanelPlayerPickerModal::refresh);
+    connect(m_model.get(), &PlayerPickerModel::changed, this,
+            &ButtonPanelPlayerPickerModal::refresh);
     m_model->prepareRoster();
     refresh();
 }
@@ -140,7 +142,8 @@ QWidget* ButtonPanelPlayerPickerModal::buildContent()
     m_colorWell = new HexColorWellView(m_model->newEntryColorHex(), content);
     m_colorWell->setObjectName(QStringLiteral("newPlayerColorWell"));
     m_colorWell->setFixedSize(28, 28);
-    m_colorWell->setToolTip(localizedAppString(QStringLiteral("marking.color.en.la.rejilla.dinamica")));
+    m_colorWell->setToolTip(
+        localizedAppString(QStringLiteral("marking.color.en.la.rejilla.dinamica")));
     m_colorWell->setAccessibleName(m_colorWell->toolTip());
     connect(m_colorWell, &HexColorWellView::colorHexChanged, this,
             [this](const QString& hex) { m_model->setNewEntryColorHex(hex); });
@@ -209,9 +212,9 @@ void ButtonPanelPlayerPickerModal::rebuildList()
     column->setSpacing(16);
     const QList<DynamicPaletteEntry> used = m_model->filteredUsedPlayers();
     if (!used.isEmpty()) {
-        column->addWidget(makeStyledLabel(localizedAppString(QStringLiteral("marking.en.este.partido")),
-                                          semibold(UiTextStyle::subheadline),
-                                          uiColor(UiColor::secondary), false, host));
+        column->addWidget(makeStyledLabel(
+            localizedAppString(QStringLiteral("marking.en.este.partido")),
+            semibold(UiTextStyle::subheadline), uiColor(UiColor::secondary), false, host));
         auto* flowHost = new QWidget(host);
         flowHost->setObjectName(QStringLiteral("usedPlayersFlow"));
         auto* flow = new FlowLayout(10, flowHost);
@@ -225,15 +228,13 @@ void ButtonPanelPlayerPickerModal::rebuildList()
     const QList<TeamRosterPlayer> available = m_model->availableRosterPlayers();
     if (!available.isEmpty()) {
         if (!used.isEmpty()) {
-            auto* divider = new QFrame(host);
+            QWidget* divider = makeSeparatorLine(host);
             divider->setObjectName(QStringLiteral("playersDivider"));
-            divider->setFrameShape(QFrame::HLine);
-            divider->setFrameShadow(QFrame::Plain);
             column->addWidget(divider);
         }
-        m_rosterTitle = makeStyledLabel(m_model->rosterSectionTitle(),
-                                        semibold(UiTextStyle::subheadline),
-                                        uiColor(UiColor::secondary), false, host);
+        m_rosterTitle =
+            makeStyledLabel(m_model->rosterSectionTitle(), semibold(UiTextStyle::subheadline),
+                            uiColor(UiColor::secondary), false, host);
         m_rosterTitle->setObjectName(QStringLiteral("rosterSectionTitle"));
         column->addWidget(m_rosterTitle);
         auto* flowHost = new QWidget(host);
@@ -268,11 +269,13 @@ PickerPaletteButton* ButtonPanelPlayerPickerModal::makeUsedTile(const DynamicPal
         config.contextMenu = [this, entry, resolved](QMenu& menu) {
             menu.addAction(localizedAppString(QStringLiteral("marking.editar")), this,
                            [this, entry, resolved] {
-                               presentEditSheet(m_model->beginEditing(resolved, entry, std::nullopt));
+                               presentEditSheet(
+                                   m_model->beginEditing(resolved, entry, std::nullopt));
                            });
             menu.addAction(localizedAppString(QStringLiteral("marking.eliminar")), this,
                            [this, entry, resolved] {
-                               presentDeleteAlert(m_model->deletePromptForUsedPlayer(entry, resolved));
+                               presentDeleteAlert(
+                                   m_model->deletePromptForUsedPlayer(entry, resolved));
                            });
         };
     } else if (entry.descriptorId) {
@@ -305,10 +308,9 @@ PickerPaletteButton* ButtonPanelPlayerPickerModal::makeRosterTile(const TeamRost
                                if (const auto context = m_model->beginEditingRosterPlayer(player))
                                    presentEditSheet(*context);
                            });
-        menu.addAction(localizedAppString(QStringLiteral("marking.eliminar")), this,
-                       [this, player] {
-                           presentDeleteAlert(m_model->deletePromptForRosterPlayer(player));
-                       });
+        menu.addAction(
+            localizedAppString(QStringLiteral("marking.eliminar")), this,
+            [this, player] { presentDeleteAlert(m_model->deletePromptForRosterPlayer(player)); });
     };
     auto* tile = new PickerPaletteButton(std::move(config), parent);
     tile->setObjectName(QStringLiteral("rosterPlayerTile"));
@@ -398,7 +400,8 @@ void ButtonPanelPlayerPickerModal::presentDeleteAlert(const PlayerDeletePrompt& 
                                            QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("confirmDeletePlayer"));
     alert->addButton(QMessageBox::Cancel);
-    connect(remove, &QPushButton::clicked, this, [this, prompt] { m_model->performDelete(prompt); });
+    connect(remove, &QPushButton::clicked, this,
+            [this, prompt] { m_model->performDelete(prompt); });
     m_deleteAlert = alert;
     alert->open();
 }

@@ -1,4 +1,5 @@
 #include "buttonpanel/ButtonPanelSystemPickerModal.h"
+#include "buttonpanel/ButtonPanelDesignParts.h"
 
 #include "buttonpanel/BulkTextSheets.h"
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
@@ -7,8 +8,8 @@
 #include "buttonpanel/PickerPaletteButton.h"
 #include "buttonpanel/PickerSheets.h"
 #include "buttonpanel/PlayLibraryMetadataViews.h"
-#include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "ui/HexColorWell.h"
 #include "ui/ModalSheetFrame.h"
 #include "ui/UiStyle.h"
@@ -72,7 +73,8 @@ ButtonPanelSystemPickerModal::ButtonPanelSystemPickerModal(
     layout->addWidget(chrome);
     setFixedSize(chrome->size());
 
-    connect(m_model.get(), &SystemPickerModel::changed, this, &ButtonPanelSystemPickerModal::refresh);
+    connect(m_model.get(), &SystemPickerModel::changed, this,
+            &ButtonPanelSystemPickerModal::refresh);
     m_model->reloadPlaybookData();
     m_model->syncTeamFromPlaybook();
     refresh();
@@ -91,9 +93,9 @@ QWidget* ButtonPanelSystemPickerModal::buildContent()
     auto* playbookRow = new QHBoxLayout;
     playbookRow->setSpacing(12);
     playbookRow->addWidget(rowLabel(QStringLiteral("marking.playbook"), content));
-    m_noPlaybook = makeStyledLabel(localizedAppString(QStringLiteral("marking.ninguno")),
-                                   uiFont(UiTextStyle::body), uiColor(UiColor::secondary), false,
-                                   content);
+    m_noPlaybook =
+        makeStyledLabel(localizedAppString(QStringLiteral("marking.ninguno")),
+                        uiFont(UiTextStyle::body), uiColor(UiColor::secondary), false, content);
     playbookRow->addWidget(m_noPlaybook);
     m_playbookPicker = new QComboBox(content);
     m_playbookPicker->setObjectName(QStringLiteral("playbookPicker"));
@@ -111,8 +113,8 @@ QWidget* ButtonPanelSystemPickerModal::buildContent()
             &ButtonPanelSystemPickerModal::presentCreatePlaybookSheet);
     playbookRow->addWidget(m_createPlaybook);
     playbookRow->addStretch();
-    m_status = makeStyledLabel({}, uiFont(UiTextStyle::caption), uiColor(UiColor::secondary),
-                               false, content);
+    m_status = makeStyledLabel({}, uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), false,
+                               content);
     m_status->setObjectName(QStringLiteral("systemPickerStatus"));
     playbookRow->addWidget(m_status);
     column->addLayout(playbookRow);
@@ -181,7 +183,8 @@ QWidget* ButtonPanelSystemPickerModal::buildContent()
     m_colorWell = new HexColorWellView(m_model->newEntryColorHex(), content);
     m_colorWell->setObjectName(QStringLiteral("newSystemColorWell"));
     m_colorWell->setFixedSize(28, 28);
-    m_colorWell->setToolTip(localizedAppString(QStringLiteral("marking.color.en.la.rejilla.dinamica")));
+    m_colorWell->setToolTip(
+        localizedAppString(QStringLiteral("marking.color.en.la.rejilla.dinamica")));
     m_colorWell->setAccessibleName(m_colorWell->toolTip());
     connect(m_colorWell, &HexColorWellView::colorHexChanged, this,
             [this](const QString& hex) { m_model->setNewEntryColorHex(hex); });
@@ -289,9 +292,9 @@ void ButtonPanelSystemPickerModal::rebuildArea()
     column->setSpacing(16);
     const QList<DynamicPaletteEntry> used = m_model->filteredUsedSystems();
     if (!used.isEmpty()) {
-        column->addWidget(makeStyledLabel(localizedAppString(QStringLiteral("marking.en.este.partido")),
-                                          semibold(UiTextStyle::subheadline),
-                                          uiColor(UiColor::secondary), false, host));
+        column->addWidget(makeStyledLabel(
+            localizedAppString(QStringLiteral("marking.en.este.partido")),
+            semibold(UiTextStyle::subheadline), uiColor(UiColor::secondary), false, host));
         auto* flowHost = new QWidget(host);
         flowHost->setObjectName(QStringLiteral("usedSystemsFlow"));
         auto* flow = new FlowLayout(10, flowHost);
@@ -305,10 +308,7 @@ void ButtonPanelSystemPickerModal::rebuildArea()
     const QList<Play> team = m_model->visibleTeamSystems();
     if (!team.isEmpty()) {
         if (!used.isEmpty()) {
-            auto* divider = new QFrame(host);
-            divider->setFrameShape(QFrame::HLine);
-            divider->setFrameShadow(QFrame::Plain);
-            divider->setContentsMargins(0, 4, 0, 4);
+            QWidget* divider = makeSeparatorLine(host);
             column->addWidget(divider);
         }
         column->addWidget(makeStyledLabel(m_model->teamSystemsTitle(),
@@ -366,11 +366,10 @@ PickerPaletteButton* ButtonPanelSystemPickerModal::makeUsedTile(const DynamicPal
     config.height = kTileHeight;
     config.action = [this, entry] { m_model->useUsedSystem(entry); };
     config.contextMenu = [this, entry, match, playbookId, hasDiagram](QMenu& menu) {
-        menu.addAction(localizedAppString(hasDiagram ? QStringLiteral("marking.editar.diagrama")
-                                                     : QStringLiteral("marking.crear.diagrama")),
-                       this, [this, playbookId, entry] {
-                           m_model->previewDiagram(playbookId, entry.playId);
-                       });
+        menu.addAction(
+            localizedAppString(hasDiagram ? QStringLiteral("marking.editar.diagrama")
+                                          : QStringLiteral("marking.crear.diagrama")),
+            this, [this, playbookId, entry] { m_model->previewDiagram(playbookId, entry.playId); });
         if (!match)
             return;
         const Play play = *match;
@@ -396,11 +395,10 @@ PickerPaletteButton* ButtonPanelSystemPickerModal::makeTeamTile(const Play& play
     config.height = kTileHeight;
     config.action = [this, play] { m_model->useTeamSystem(play); };
     config.contextMenu = [this, play, hasDiagram](QMenu& menu) {
-        menu.addAction(localizedAppString(hasDiagram ? QStringLiteral("marking.editar.diagrama")
-                                                     : QStringLiteral("marking.crear.diagrama")),
-                       this, [this, play] {
-                           m_model->previewDiagram(m_model->libraryPlaybookId(), play.id);
-                       });
+        menu.addAction(
+            localizedAppString(hasDiagram ? QStringLiteral("marking.editar.diagrama")
+                                          : QStringLiteral("marking.crear.diagrama")),
+            this, [this, play] { m_model->previewDiagram(m_model->libraryPlaybookId(), play.id); });
         menu.addAction(localizedAppString(QStringLiteral("marking.editar.nombre")), this,
                        [this, play] { presentRenameSheet(play); });
         menu.addAction(localizedAppString(QStringLiteral("marking.eliminar")), this,
@@ -498,8 +496,8 @@ void ButtonPanelSystemPickerModal::presentDeleteAlert(const Play& play)
     alert->setWindowModality(Qt::WindowModal);
     alert->setText(
         localizedAppFormat(QStringLiteral("marking.confirmar.eliminar.nombre.fmt"), {play.name}));
-    alert->setInformativeText(
-        localizedAppString(QStringLiteral("marking.se.borrara.de.biblioteca.las.marcas.ya.guardadas")));
+    alert->setInformativeText(localizedAppString(
+        QStringLiteral("marking.se.borrara.de.biblioteca.las.marcas.ya.guardadas")));
     QPushButton* remove = alert->addButton(localizedAppString(QStringLiteral("marking.eliminar")),
                                            QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("confirmDeleteSystem"));

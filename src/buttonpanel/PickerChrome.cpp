@@ -40,9 +40,9 @@ ButtonPanelExpandableNameSearch::ButtonPanelExpandableNameSearch(QWidget* parent
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* caption = makeStyledLabel(localizedAppString(QStringLiteral("marking.buscar")),
-                                    uiFont(UiTextStyle::caption), uiColor(UiColor::secondary),
-                                    false, this);
+    auto* caption =
+        makeStyledLabel(localizedAppString(QStringLiteral("marking.buscar")),
+                        uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), false, this);
     column->addWidget(caption, 0, Qt::AlignRight);
 
     m_searchButton = new QToolButton(this);
@@ -111,8 +111,8 @@ void ButtonPanelExpandableNameSearch::setExpanded(bool expanded)
 
 void ButtonPanelExpandableNameSearch::refresh()
 {
-    const QColor color = magnifierIsAccented() ? uiColor(UiColor::accent)
-                                               : uiColor(UiColor::secondary);
+    const QColor color =
+        magnifierIsAccented() ? uiColor(UiColor::accent) : uiColor(UiColor::secondary);
     m_searchButton->setIcon(QIcon(uiSymbolPixmap(QStringLiteral("magnifyingglass"), 16, color)));
     m_searchButton->setVisible(!m_expanded);
     m_expandedRow->setVisible(m_expanded);

@@ -89,8 +89,8 @@ PickerTileTitleFit fitPickerTileTitle(const QString& text, double width, double 
 }
 
 PickerPaletteButton::PickerPaletteButton(Config config, QWidget* parent)
-    : QWidget(parent), m_config(std::move(config)),
-      m_title(localizedIfKey(m_config.title)), m_background(colorFromHex(m_config.colorHex)),
+    : QWidget(parent), m_config(std::move(config)), m_title(localizedIfKey(m_config.title)),
+      m_background(colorFromHex(m_config.colorHex)),
       m_foreground(colorFromHex(m_config.foregroundHex))
 {
     setFocusPolicy(Qt::StrongFocus);

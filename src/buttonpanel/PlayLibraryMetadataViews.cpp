@@ -96,7 +96,8 @@ private:
                 m_config.onCreateNew();
         });
         if (m_config.onManage) {
-            QAction* manage = m_menu->addAction(localizedAppString(QStringLiteral("app.gestionar")));
+            QAction* manage =
+                m_menu->addAction(localizedAppString(QStringLiteral("app.gestionar")));
             connect(manage, &QAction::triggered, this, [this] { m_config.onManage(); });
         }
     }
@@ -199,8 +200,9 @@ ModalSheet* PlayLibraryMetadataViewFactory::makeCreateMetadataSheet(
     return sheet;
 }
 
-ModalSheet* PlayLibraryMetadataViewFactory::makeNewPlayLibrarySheet(NewPlayLibrarySheetConfig config,
-                                                                    QWidget* parent)
+ModalSheet*
+PlayLibraryMetadataViewFactory::makeNewPlayLibrarySheet(NewPlayLibrarySheetConfig config,
+                                                        QWidget* parent)
 {
     using Kind = PlayLibraryMetadataCatalog::Kind;
     auto options = [&](Kind kind) {
@@ -240,7 +242,8 @@ PlayLibraryMetadataViewFactory& PlayLibraryMetadataViewFactory::shared()
     return *sharedFactory();
 }
 
-void PlayLibraryMetadataViewFactory::setShared(std::shared_ptr<PlayLibraryMetadataViewFactory> factory)
+void PlayLibraryMetadataViewFactory::setShared(
+    std::shared_ptr<PlayLibraryMetadataViewFactory> factory)
 {
     if (factory)
         sharedFactory() = std::move(factory);

@@ -56,8 +56,8 @@ class PlayLibraryMetadataViewFactory {
 public:
     virtual ~PlayLibraryMetadataViewFactory() = default;
 
-    virtual PlayLibraryMetadataMenuPicker* makeMenuPicker(PlayLibraryMetadataMenuPicker::Config config,
-                                                          QWidget* parent);
+    virtual PlayLibraryMetadataMenuPicker*
+    makeMenuPicker(PlayLibraryMetadataMenuPicker::Config config, QWidget* parent);
     // Hands the typed value to onCreate and closes; cancel calls onCancel and closes.
     virtual ModalSheet* makeCreateMetadataSheet(PlayLibraryMetadataCatalog::Kind kind,
                                                 std::function<void()> onCancel,

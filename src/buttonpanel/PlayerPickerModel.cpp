@@ -5,8 +5,8 @@
 #include "buttonpanel/PlayerPaletteEntries.h"
 #include "buttonpanel/SystemPlayLibrary.h"
 #include "buttonpanel/TeamPlayerRosterCatalog.h"
-#include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "ui/NameOrdering.h"
@@ -21,8 +21,8 @@ PlayerPickerModel::PlayerPickerModel(ButtonPanelPickerSessionMemory& memory, App
                                      PlayLibraryMetadataCatalog& catalog,
                                      TeamPlayerRosterCatalog& roster, PersistenceManager& store,
                                      Callbacks callbacks, QObject* parent)
-    : QObject(parent), m_memory(memory), m_appState(appState), m_catalog(catalog),
-      m_roster(roster), m_store(store), m_callbacks(std::move(callbacks))
+    : QObject(parent), m_memory(memory), m_appState(appState), m_catalog(catalog), m_roster(roster),
+      m_store(store), m_callbacks(std::move(callbacks))
 {
     connect(&m_memory, &ButtonPanelPickerSessionMemory::teamFilterChanged, this, [this] {
         bumpRosterRevision();
@@ -261,8 +261,8 @@ bool PlayerPickerModel::applyBulkText(const QString& text)
     {
         TeamPlayerRosterCatalog::SaveBatch batch(m_roster);
         for (const auto& line : BulkPickerTextInterpretation::playerLines(text)) {
-            const auto player = m_roster.upsertPlayer(team, line.name, line.number,
-                                                      line.position, m_newEntryColorHex);
+            const auto player = m_roster.upsertPlayer(team, line.name, line.number, line.position,
+                                                      m_newEntryColorHex);
             if (player)
                 m_appState.findOrCreateDescriptor(playerDisplayLabel(*player), player->colorHex);
         }
@@ -271,9 +271,10 @@ bool PlayerPickerModel::applyBulkText(const QString& text)
     return true;
 }
 
-PlayerEditContext PlayerPickerModel::beginEditing(const Descriptor& descriptor,
-                                                  const std::optional<DynamicPaletteEntry>& entry,
-                                                  const std::optional<TeamRosterPlayer>& player) const
+PlayerEditContext
+PlayerPickerModel::beginEditing(const Descriptor& descriptor,
+                                const std::optional<DynamicPaletteEntry>& entry,
+                                const std::optional<TeamRosterPlayer>& player) const
 {
     std::optional<TeamRosterPlayer> rosterPlayer = player;
     if (!rosterPlayer && entry && entry->rosterPlayerId)
@@ -292,8 +293,8 @@ PlayerEditContext PlayerPickerModel::beginEditing(const Descriptor& descriptor,
     } else {
         context.name = entry && entry->playerName ? *entry->playerName : descriptor.name;
         context.number = entry ? entry->playerNumber.value_or(QString()) : QString();
-        context.position = entry && entry->playerPosition ? *entry->playerPosition
-                                                          : kDefaultPosition;
+        context.position =
+            entry && entry->playerPosition ? *entry->playerPosition : kDefaultPosition;
     }
     return context;
 }
@@ -346,10 +347,9 @@ PlayerDeletePrompt
 PlayerPickerModel::deletePromptForRosterPlayer(const TeamRosterPlayer& player) const
 {
     const std::optional<Descriptor> descriptor = descriptorForRosterPlayer(player);
-    return PlayerDeletePrompt{player.id, descriptor ? descriptor->id : player.id,
-                              playerDisplayLabel(player),
-                              descriptor ? m_appState.markCountForDescriptor(descriptor->id) : 0,
-                              player.id};
+    return PlayerDeletePrompt{
+        player.id, descriptor ? descriptor->id : player.id, playerDisplayLabel(player),
+        descriptor ? m_appState.markCountForDescriptor(descriptor->id) : 0, player.id};
 }
 
 QString PlayerPickerModel::deleteMessage(const PlayerDeletePrompt& prompt) const
@@ -379,8 +379,9 @@ void PlayerPickerModel::performDelete(const PlayerDeletePrompt& prompt)
     }
     const QList<Descriptor>& descriptors = m_appState.descriptors();
     const bool hasDescriptor =
-        std::any_of(descriptors.cbegin(), descriptors.cend(),
-                    [&](const Descriptor& descriptor) { return descriptor.id == prompt.descriptorId; });
+        std::any_of(descriptors.cbegin(), descriptors.cend(), [&](const Descriptor& descriptor) {
+            return descriptor.id == prompt.descriptorId;
+        });
     if (hasDescriptor) {
         m_memory.forgetPlayer(prompt.descriptorId);
         m_appState.deleteDescriptorFromAnalysis(prompt.descriptorId);

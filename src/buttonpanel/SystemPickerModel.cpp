@@ -3,18 +3,17 @@
 #include "buttonpanel/BulkPickerTextInterpretation.h"
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
 #include "buttonpanel/SystemPlayLibrary.h"
-#include "platform/LocalizedFormat.h"
-#include "platform/Localization.h"
-#include "storage/PersistenceManager.h"
 #include "model/JsonCoding.h"
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
+#include "storage/PersistenceManager.h"
 #include "ui/NameOrdering.h"
 
 #include <QSet>
 
 SystemPickerModel::SystemPickerModel(ButtonPanelPickerSessionMemory& memory,
-                                     PlayLibraryMetadataCatalog& catalog,
-                                     PersistenceManager& store, Callbacks callbacks,
-                                     QObject* parent)
+                                     PlayLibraryMetadataCatalog& catalog, PersistenceManager& store,
+                                     Callbacks callbacks, QObject* parent)
     : QObject(parent), m_memory(memory), m_catalog(catalog), m_store(store),
       m_callbacks(std::move(callbacks))
 {
@@ -201,8 +200,8 @@ void SystemPickerModel::use(const QString& name, const QUuid& playbookId, const 
     if (!hasDiagram) {
         // Remembering, filing and tagging wait for the analyst's answer, given to the host.
         if (m_callbacks.onNeedsDiagramDecision)
-            m_callbacks.onNeedsDiagramDecision(
-                SystemDiagramDecisionPrompt{QUuid::createUuid(), name, playbookId, playId, colorHex});
+            m_callbacks.onNeedsDiagramDecision(SystemDiagramDecisionPrompt{
+                QUuid::createUuid(), name, playbookId, playId, colorHex});
         return;
     }
     DynamicPaletteEntry entry;
@@ -270,9 +269,8 @@ void SystemPickerModel::createSystem(const QString& name, const QString& season,
     m_memory.adoptFilters(play->season, play->team, play->group);
     const auto onNeedsDecision = m_callbacks.onNeedsDiagramDecision;
     if (onNeedsDecision)
-        onNeedsDecision(SystemDiagramDecisionPrompt{QUuid::createUuid(), play->name,
-                                                    libraryPlaybookId(), play->id,
-                                                    m_newEntryColorHex});
+        onNeedsDecision(SystemDiagramDecisionPrompt{
+            QUuid::createUuid(), play->name, libraryPlaybookId(), play->id, m_newEntryColorHex});
 }
 
 QString SystemPickerModel::bulkSystemDraftText() const

@@ -152,8 +152,9 @@ QString uniquePlayName(const QString& name, const QString& season, const QString
             taken.append(play.name);
     }
     auto isTaken = [&](const QString& candidate) {
-        return std::any_of(taken.cbegin(), taken.cend(),
-                           [&](const QString& other) { return equalIgnoringCase(other, candidate); });
+        return std::any_of(taken.cbegin(), taken.cend(), [&](const QString& other) {
+            return equalIgnoringCase(other, candidate);
+        });
     };
     if (!isTaken(base))
         return base;

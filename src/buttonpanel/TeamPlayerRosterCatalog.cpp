@@ -12,8 +12,7 @@
 
 #include <algorithm>
 
-const QString TeamPlayerRosterCatalog::rosterFileName =
-    QStringLiteral("team-player-rosters.json");
+const QString TeamPlayerRosterCatalog::rosterFileName = QStringLiteral("team-player-rosters.json");
 const QString TeamPlayerRosterCatalog::saveFailureTitle =
     QStringLiteral("app.no.se.pudo.guardar.la.plantilla.de.jugadores");
 
@@ -293,8 +292,7 @@ void TeamPlayerRosterCatalog::writeRosters()
     emit playersChanged();
 }
 
-TeamPlayerRosterCatalog::SaveBatch::SaveBatch(TeamPlayerRosterCatalog& catalog)
-    : m_catalog(catalog)
+TeamPlayerRosterCatalog::SaveBatch::SaveBatch(TeamPlayerRosterCatalog& catalog) : m_catalog(catalog)
 {
     ++m_catalog.m_batchDepth;
 }

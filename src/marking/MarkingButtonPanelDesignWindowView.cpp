@@ -34,6 +34,7 @@ MarkingButtonPanelDesignWindowView::MarkingButtonPanelDesignWindowView(
     connect(&session, &MarkingWorkspaceSession::buttonPanelUsesViewerOverlayChanged, this,
             [this, weakSession] {
                 if (weakSession)
-                    m_inspector->setButtonPanelOnViewer(weakSession->buttonPanelUsesViewerOverlay());
+                    m_inspector->setButtonPanelOnViewer(
+                        weakSession->buttonPanelUsesViewerOverlay());
             });
 }

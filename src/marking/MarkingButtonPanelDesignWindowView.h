@@ -17,7 +17,8 @@ class MarkingWorkspaceSession;
 class MarkingButtonPanelDesignWindowView : public QWidget {
     Q_OBJECT
 public:
-    static const QString canvasPlacementHint; // "marking.arrastra.esta.ventana.para.ver.la.botonera"
+    static const QString
+        canvasPlacementHint; // "marking.arrastra.esta.ventana.para.ver.la.botonera"
 
     MarkingButtonPanelDesignWindowView(ButtonPanelLayoutModel& layoutModel,
                                        MarkingWorkspaceSession& session, AppState& appState,

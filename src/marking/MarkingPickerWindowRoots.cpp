@@ -36,8 +36,7 @@ void connectDefaultTeam(MarkingWorkspaceSession& session, PlayLibraryMetadataCat
 }
 
 // Replaces the shown picker; the old one goes after the event that ended it.
-template <class Picker>
-void dropPicker(QPointer<Picker>& picker)
+template <class Picker> void dropPicker(QPointer<Picker>& picker)
 {
     if (!picker)
         return;
@@ -120,7 +119,8 @@ void MarkingSystemPickerWindowRoot::usePlay(const QString& name, const QUuid& pl
         if (followUp == SystemPickerUseFollowUp::done) {
             m_session.setPendingSystemDiagramOpen(std::nullopt);
         } else if (!m_appState.markWithId(*action)) {
-            m_session.setPendingSystemDiagramOpen(PendingSystemDiagramOpen{*action, playbookId, playId});
+            m_session.setPendingSystemDiagramOpen(
+                PendingSystemDiagramOpen{*action, playbookId, playId});
         } else {
             m_session.setPlayDiagramConsultContext(std::nullopt);
             m_session.setPlayDiagramTargetMarkId(*action);
@@ -169,11 +169,12 @@ void MarkingSystemPickerWindowRoot::syncDecisionDialog()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setIcon(QMessageBox::Question);
-    const QString title = QStringLiteral("«") + prompt->name + QStringLiteral("» no tiene diagrama");
+    const QString title =
+        QStringLiteral("«") + prompt->name + QStringLiteral("» no tiene diagrama");
     dialog->setWindowTitle(title);
     dialog->setText(title);
-    dialog->setInformativeText(
-        localizedAppString(QStringLiteral("marking.puedes.continuar.sin.diagrama.o.crearlo.ahora")));
+    dialog->setInformativeText(localizedAppString(
+        QStringLiteral("marking.puedes.continuar.sin.diagrama.o.crearlo.ahora")));
     QPushButton* create = dialog->addButton(
         localizedAppString(QStringLiteral("marking.crear.diagrama")), QMessageBox::AcceptRole);
     create->setObjectName(QStringLiteral("decisionCreateDiagram"));

@@ -224,8 +224,9 @@ QStringList PlayLibraryMetadataCatalog::optionsForPlays(Kind kind, const QList<P
     return options(kind, used);
 }
 
-QStringList PlayLibraryMetadataCatalog::optionsForEntries(Kind kind,
-                                                         const QList<PlayLibraryEntry>& entries) const
+QStringList
+PlayLibraryMetadataCatalog::optionsForEntries(Kind kind,
+                                              const QList<PlayLibraryEntry>& entries) const
 {
     QStringList used;
     used.reserve(entries.size());
@@ -321,8 +322,7 @@ void PlayLibraryMetadataCatalog::removeValue(const QString& value, Kind kind)
     save(list, kind);
 }
 
-void PlayLibraryMetadataCatalog::syncProfileTeamName(const QString& oldName,
-                                                     const QString& newName)
+void PlayLibraryMetadataCatalog::syncProfileTeamName(const QString& oldName, const QString& newName)
 {
     const QString oldTrimmed = oldName.trimmed();
     const QString newTrimmed = newName.trimmed();
@@ -332,10 +332,9 @@ void PlayLibraryMetadataCatalog::syncProfileTeamName(const QString& oldName,
         registerValue(newTrimmed, Kind::team);
         return;
     }
-    const bool stored = std::any_of(m_storedTeams.cbegin(), m_storedTeams.cend(),
-                                    [&](const QString& team) {
-                                        return equalIgnoringCase(team, oldTrimmed);
-                                    });
+    const bool stored =
+        std::any_of(m_storedTeams.cbegin(), m_storedTeams.cend(),
+                    [&](const QString& team) { return equalIgnoringCase(team, oldTrimmed); });
     if (stored)
         renameValue(oldTrimmed, newTrimmed, Kind::team);
     else

@@ -110,8 +110,7 @@ TEST_F(LayoutLibraryTest, ListsNamesWithButtonCountsAndSelectsByTheRule)
     writeFile(fileOf("Roto.bt"), "not a panel");
     auto library = makeLibrary();
     EXPECT_EQ(library->layouts(), (QStringList{"Cero", "Roto", "Siete", "Uno"}));
-    EXPECT_EQ(library->layoutSubtitles().value("Cero"),
-              localizedAppString("marking.buttons.none"));
+    EXPECT_EQ(library->layoutSubtitles().value("Cero"), localizedAppString("marking.buttons.none"));
     EXPECT_EQ(library->layoutSubtitles().value("Uno"), localizedAppString("marking.buttons.one"));
     EXPECT_EQ(library->layoutSubtitles().value("Siete"),
               localizedAppFormat("marking.buttons.many", {7}));
@@ -338,8 +337,8 @@ TEST_F(LayoutLibraryTest, AFailedWriteIsReportedAndLosesNothing)
     if (QFileInfo(folder()).isWritable())
         GTEST_SKIP() << "permissions are not enforced for this user";
     EXPECT_FALSE(library->renameLayout("Ataque", "Nueva"));
-    QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner);
+    QFile::setPermissions(folder(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_FALSE(alerts.isEmpty());
     EXPECT_EQ(alerts.last().title, ButtonLayoutLibrary::saveFailureTitle);
     EXPECT_EQ(readWholeFile(fileOf("Ataque.bt")), original);

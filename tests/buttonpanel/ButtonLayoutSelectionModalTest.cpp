@@ -46,16 +46,14 @@ protected:
     ButtonLayoutSelectionModal& openLibrary()
     {
         modal = new ButtonLayoutSelectionModal(
-            *appState, store(), [this](const QString& name) { selected.append(name); },
-            host.get());
+            *appState, store(), [this](const QString& name) { selected.append(name); }, host.get());
         modal->setAttribute(Qt::WA_DeleteOnClose);
         chooser = std::make_shared<ScriptedChooser>();
         modal->setFileChooser(chooser);
-        modal->setHomeEditorOpener(
-            [this](const QString& name, AppState&, auto completion) {
-                editorOpenings.append(name);
-                editorCompletion = std::move(completion);
-            });
+        modal->setHomeEditorOpener([this](const QString& name, AppState&, auto completion) {
+            editorOpenings.append(name);
+            editorCompletion = std::move(completion);
+        });
         modal->present();
         QApplication::processEvents();
         return *modal;

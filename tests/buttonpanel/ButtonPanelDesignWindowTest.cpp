@@ -32,7 +32,8 @@ protected:
     {
         ButtonPanelDesignWindowConfig config = homeConfig();
         config.showsViewerPresentationToggle = true;
-        config.canvasPlacementHint = QStringLiteral("marking.arrastra.esta.ventana.para.ver.la.botonera");
+        config.canvasPlacementHint =
+            QStringLiteral("marking.arrastra.esta.ventana.para.ver.la.botonera");
         config.buttonPanelOnViewerBinding = ButtonPanelPlacementBinding{
             [this] { return onViewer; }, [this](bool value) { writes << value; }};
         return config;

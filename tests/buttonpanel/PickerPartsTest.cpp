@@ -4,8 +4,8 @@
 #include "buttonpanel/PickerChrome.h"
 #include "buttonpanel/PickerPaletteButton.h"
 #include "buttonpanel/PickerSheets.h"
-#include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "support/QtPrinting.h"
 #include "ui/ModalSheetFrame.h"
 
@@ -39,16 +39,36 @@ TEST(FlowLayoutRule, WrapsLikeWordsInAParagraph)
     };
     const Row rows[] = {
         {"no children", {}, 300, {}, 300, 0},
-        {"no width known", {{150, 50}, {150, 50}, {150, 50}}, 0,
-         {{0, 0, 150, 50}, {160, 0, 150, 50}, {0, 60, 150, 50}}, 400, 110},
-        {"exactly fitting stays", {{100, 50}, {90, 50}}, 200, {{0, 0, 100, 50}, {110, 0, 90, 50}},
-         200, 50},
-        {"one point over wraps", {{100, 50}, {91, 50}}, 200, {{0, 0, 100, 50}, {0, 60, 91, 50}},
-         200, 110},
-        {"wider than the line sits alone", {{500, 40}, {50, 40}}, 200,
-         {{0, 0, 500, 40}, {0, 50, 50, 40}}, 200, 90},
-        {"rows as tall as their tallest", {{50, 20}, {50, 60}, {300, 10}}, 200,
-         {{0, 0, 50, 20}, {60, 0, 50, 60}, {0, 70, 300, 10}}, 200, 80},
+        {"no width known",
+         {{150, 50}, {150, 50}, {150, 50}},
+         0,
+         {{0, 0, 150, 50}, {160, 0, 150, 50}, {0, 60, 150, 50}},
+         400,
+         110},
+        {"exactly fitting stays",
+         {{100, 50}, {90, 50}},
+         200,
+         {{0, 0, 100, 50}, {110, 0, 90, 50}},
+         200,
+         50},
+        {"one point over wraps",
+         {{100, 50}, {91, 50}},
+         200,
+         {{0, 0, 100, 50}, {0, 60, 91, 50}},
+         200,
+         110},
+        {"wider than the line sits alone",
+         {{500, 40}, {50, 40}},
+         200,
+         {{0, 0, 500, 40}, {0, 50, 50, 40}},
+         200,
+         90},
+        {"rows as tall as their tallest",
+         {{50, 20}, {50, 60}, {300, 10}},
+         200,
+         {{0, 0, 50, 20}, {60, 0, 50, 60}, {0, 70, 300, 10}},
+         200,
+         80},
     };
     for (const Row& row : rows) {
         const auto arrangement = FlowLayout::arrange(row.sizes, row.lineWidth, 10);
@@ -112,8 +132,8 @@ TEST(PickerPaletteButtonTile, LongTitlesWrapThenShrinkThenElide)
     EXPECT_LE(shrunk.lines.size(), 2);
     EXPECT_GE(shrunk.scale, 0.65);
 
-    const auto cut = fitPickerTileTitle(QString("Sistema con un nombre larguísimo ").repeated(6), 148,
-                                        50);
+    const auto cut =
+        fitPickerTileTitle(QString("Sistema con un nombre larguísimo ").repeated(6), 148, 50);
     EXPECT_TRUE(cut.elided);
     EXPECT_DOUBLE_EQ(cut.scale, 0.65);
     ASSERT_FALSE(cut.lines.isEmpty());
@@ -190,10 +210,11 @@ TEST(PickerSheets, ThePlayerFormWaitsForThreeTextsAndHandsThemTrimmed)
 {
     QStringList confirmed;
     int cancels = 0;
-    PlayerFormSheet sheet("marking.nuevo.jugador", "app.crear", "", " ", "PG", [&] { ++cancels; },
-                          [&](const QString& n, const QString& number, const QString& p) {
-                              confirmed << n << number << p;
-                          });
+    PlayerFormSheet sheet(
+        "marking.nuevo.jugador", "app.crear", "", " ", "PG", [&] { ++cancels; },
+        [&](const QString& n, const QString& number, const QString& p) {
+            confirmed << n << number << p;
+        });
     EXPECT_FALSE(sheet.footer()->primaryButton()->isEnabled());
     sheet.nameField()->setText("  Ana Ruiz ");
     EXPECT_FALSE(sheet.footer()->primaryButton()->isEnabled());
@@ -220,8 +241,9 @@ TEST(PickerSheets, TheRenameSheetRefusesBlanksAndTrims)
 {
     QStringList confirmed;
     int cancels = 0;
-    RenameTextSheet sheet("marking.editar.nombre.del.sistema", "   ", "Guardar", [&] { ++cancels; },
-                          [&](const QString& name) { confirmed << name; });
+    RenameTextSheet sheet(
+        "marking.editar.nombre.del.sistema", "   ", "Guardar", [&] { ++cancels; },
+        [&](const QString& name) { confirmed << name; });
     EXPECT_FALSE(sheet.footer()->primaryButton()->isEnabled());
     EXPECT_EQ(sheet.footer()->primaryButton()->text(), "Guardar");
     sheet.confirm();
@@ -272,7 +294,8 @@ TEST(PickerFooter, CountsTooltipsAndCallbacksFollowTheMemory)
     ButtonPanelPickerSessionMemory memory;
     int systems = 0;
     int players = 0;
-    ButtonPanelPickerFooter footer(memory, [&] { ++systems; }, [&] { ++players; });
+    ButtonPanelPickerFooter footer(
+        memory, [&] { ++systems; }, [&] { ++players; });
     footer.show();
     EXPECT_EQ(footer.systemsCount(), 0);
     EXPECT_EQ(footer.systemsButton()->toolTip(),
@@ -286,8 +309,9 @@ TEST(PickerFooter, CountsTooltipsAndCallbacksFollowTheMemory)
     memory.setUsedPlayers(entries({"#4 Eva"}));
     EXPECT_EQ(footer.systemsCount(), 2);
     EXPECT_EQ(footer.playersCount(), 1);
-    EXPECT_EQ(footer.systemsButton()->toolTip(),
-              formatLocalized(localizedAppString("%lld usados en este partido — abrir lista"), {2}));
+    EXPECT_EQ(
+        footer.systemsButton()->toolTip(),
+        formatLocalized(localizedAppString("%lld usados en este partido — abrir lista"), {2}));
     EXPECT_EQ(footer.summaryLabel()->text(), "Cuernos · Zona · #4 Eva");
     QTest::mouseClick(footer.systemsButton(), Qt::LeftButton);
     QTest::mouseClick(footer.playersButton(), Qt::LeftButton);

@@ -26,7 +26,10 @@ protected:
     }
 
     // Descriptors added since the start (the store begins with its own).
-    qsizetype addedDescriptors() const { return appState->descriptors().size() - initialDescriptors; }
+    qsizetype addedDescriptors() const
+    {
+        return appState->descriptors().size() - initialDescriptors;
+    }
 
     PlayerPickerModel::Callbacks callbacks()
     {

@@ -47,10 +47,7 @@ protected:
         return *store().loadPlaybookDocument(library.id);
     }
 
-    QUuid saveRival(const QString& name)
-    {
-        return createOpponentPlaybook(store(), name)->id;
-    }
+    QUuid saveRival(const QString& name) { return createOpponentPlaybook(store(), name)->id; }
 
     std::unique_ptr<SystemPickerModel> makeModel()
     {

@@ -132,8 +132,8 @@ TEST_F(SystemPlayLibraryTest, RivalOutlineHoldsEachPlayOnceUnderItsGroupsBlock)
     EXPECT_TRUE(addPlayToRivalPlaybook(store(), rival.id, a, "  "));
     EXPECT_FALSE(addPlayToRivalPlaybook(store(), rival.id, a, "Ataque"));
     EXPECT_TRUE(addPlayToRivalPlaybook(store(), rival.id, b, "general"));
-    EXPECT_EQ(outline(rival.id),
-              (QStringList{"General/Sección 1/" + uuidText(a), "General/Sección 1/" + uuidText(b)}));
+    EXPECT_EQ(outline(rival.id), (QStringList{"General/Sección 1/" + uuidText(a),
+                                              "General/Sección 1/" + uuidText(b)}));
 
     // Never the library, nor a playbook that does not exist, nor no playbook.
     EXPECT_FALSE(addPlayToRivalPlaybook(store(), library.id, a, "General"));

@@ -168,13 +168,13 @@ TEST_F(RosterCatalogTest, ImportTakesCompletePlayerEntriesOnceWithOneSave)
     DynamicPaletteEntry linked = entry("Eva", "5", "sf");
     linked.rosterPlayerId = QUuid::createUuid();
     const QList<DynamicPaletteEntry> entries{
-        entry("ANA", "7", "PG"),             // already in the roster
-        entry("Bea", "8", "c"),              // new, position upper-cased
-        entry("Bea", "8", "C"),              // a repeat within the list
-        entry("Cris", "", "G"),              // no number
-        entry("Dani", "4", std::nullopt),    // no position
-        entry("Flor", "6", "F", false),      // no descriptor
-        linked,                              // keeps its roster id
+        entry("ANA", "7", "PG"),          // already in the roster
+        entry("Bea", "8", "c"),           // new, position upper-cased
+        entry("Bea", "8", "C"),           // a repeat within the list
+        entry("Cris", "", "G"),           // no number
+        entry("Dani", "4", std::nullopt), // no position
+        entry("Flor", "6", "F", false),   // no descriptor
+        linked,                           // keeps its roster id
     };
     catalog->importPaletteEntries(entries, " Rival ");
     EXPECT_EQ(catalog->saveCount(), savesBefore + 1);
@@ -223,8 +223,9 @@ TEST_F(RosterCatalogTest, AnUnreadableRosterIsCopiedAsideOnceAndNeverLost)
         auto catalog = makeCatalog();
         EXPECT_TRUE(catalog->players().isEmpty()) << row.what;
         ASSERT_EQ(alerts.size(), 1) << row.what;
-        const QStringList copies = QDir(store().playbookFolder())
-                                       .entryList({"team-player-rosters.unreadable-*"}, QDir::Files);
+        const QStringList copies =
+            QDir(store().playbookFolder())
+                .entryList({"team-player-rosters.unreadable-*"}, QDir::Files);
         ASSERT_EQ(copies.size(), 1) << row.what;
         EXPECT_EQ(readWholeFile(store().playbookFolder() + "/" + copies.first()), row.bytes);
 

@@ -267,8 +267,7 @@ TEST_F(PickerWindowRootsTest, ARosterTapTogglesItsDescriptorOnTheAction)
 
     // The same player again takes it off.
     openPlayerPicker();
-    QTest::mouseClick(tileTitled(playerRoot->picker()->usedTiles(), "#7 Ana (PG)"),
-                      Qt::LeftButton);
+    QTest::mouseClick(tileTitled(playerRoot->picker()->usedTiles(), "#7 Ana (PG)"), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_TRUE(store->marks()[0].descriptorIds.isEmpty());
 }

@@ -114,7 +114,8 @@ TEST_F(MetadataCatalogTest, OptionsMergeStoredValuesFirstWithThoseOfThePlays)
                             play("C", "", "Junior", "")};
     EXPECT_EQ(catalog->optionsForPlays(Kind::team, plays), (QStringList{"Junior", "senior"}));
     EXPECT_EQ(catalog->optionsForPlays(Kind::season, plays), QStringList{});
-    const QList<PlayLibraryEntry> entries{PlayLibraryEntry::fromPlay(QUuid::createUuid(), plays[2])};
+    const QList<PlayLibraryEntry> entries{
+        PlayLibraryEntry::fromPlay(QUuid::createUuid(), plays[2])};
     EXPECT_EQ(catalog->optionsForEntries(Kind::team, entries), (QStringList{"Junior", "senior"}));
 }
 
@@ -148,8 +149,7 @@ TEST_F(MetadataCatalogTest, RenameOfAValueOnlyPlaysUseAddsIt)
 TEST_F(MetadataCatalogTest, RemoveClearsPlaysAndKeepsTheOrderOfTheRest)
 {
     saveLibrary({play("1", "B", "", ""), play("2", "c", "", "")});
-    defaults->setStringList(PlayLibraryMetadataCatalog::settingsKey(Kind::season),
-                            {"A", "B", "c"});
+    defaults->setStringList(PlayLibraryMetadataCatalog::settingsKey(Kind::season), {"A", "B", "c"});
     auto catalog = makeCatalog();
     catalog->removeValue("b", Kind::season);
     EXPECT_EQ(catalog->storedSeasons(), (QStringList{"A", "c"}));
