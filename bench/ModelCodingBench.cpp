@@ -1,11 +1,13 @@
-// Reading and writing whole documents against a plain parse and dump of the same bytes.
-// Target: reading a document costs at most twice a plain parse of its bytes.
+// Reading and writing whole documents against a plain nlohmann::json parse and dump of the same
+// bytes, both in one run. Target: reading a document costs at most twice a plain parse of its
+// bytes, and an object of very many keys reads in time that grows with its size, not its square.
 
 #include "model/AnalysisSnapshot.h"
 #include "model/JsonCoding.h"
 #include "model/ProductionSnapshot.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -141,6 +143,15 @@ QByteArray productionBytes()
     return dumpJsonDocument(production.toJson());
 }
 
+// One object of 128,000 keys (1.9 MB), as a damaged or hostile file may hold.
+QByteArray manyKeysBytes()
+{
+    QByteArray text = "{";
+    for (int i = 0; i < 128000; ++i)
+        text += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":" + QByteArray::number(i);
+    return text + '}';
+}
+
 const QByteArray& analysisDocument()
 {
     static const QByteArray bytes = analysisBytes();
@@ -153,17 +164,35 @@ const QByteArray& productionDocument()
     return bytes;
 }
 
+const QByteArray& manyKeysDocument()
+{
+    static const QByteArray bytes = manyKeysBytes();
+    return bytes;
+}
+
 void setBytes(benchmark::State& state, const QByteArray& bytes)
 {
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
     state.counters["documentBytes"] = double(bytes.size());
 }
 
+// The reference: nlohmann's plain json (keys in a std::map).
 template <const QByteArray& (*Document)()> void BM_PlainParse(benchmark::State& state)
 {
     const QByteArray& bytes = Document();
     for (auto _ : state) {
-        Json parsed = Json::parse(bytes.cbegin(), bytes.cend());
+        nlohmann::json parsed = nlohmann::json::parse(bytes.cbegin(), bytes.cend());
+        benchmark::DoNotOptimize(parsed);
+    }
+    setBytes(state, bytes);
+}
+
+// The documents' own parse, which keeps the keys in their order.
+template <const QByteArray& (*Document)()> void BM_DocumentParse(benchmark::State& state)
+{
+    const QByteArray& bytes = Document();
+    for (auto _ : state) {
+        Json parsed = parseJsonDocument(bytes);
         benchmark::DoNotOptimize(parsed);
     }
     setBytes(state, bytes);
@@ -172,7 +201,7 @@ template <const QByteArray& (*Document)()> void BM_PlainParse(benchmark::State& 
 template <const QByteArray& (*Document)()> void BM_PlainDump(benchmark::State& state)
 {
     const QByteArray& bytes = Document();
-    const Json parsed = Json::parse(bytes.cbegin(), bytes.cend());
+    const nlohmann::json parsed = nlohmann::json::parse(bytes.cbegin(), bytes.cend());
     for (auto _ : state) {
         std::string text = parsed.dump();
         benchmark::DoNotOptimize(text);
@@ -206,6 +235,9 @@ template <class T, const QByteArray& (*Document)()> void BM_Write(benchmark::Sta
 BENCHMARK(BM_PlainParse<analysisDocument>)
     ->Name("Analysis/PlainParse")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentParse<analysisDocument>)
+    ->Name("Analysis/DocumentParse")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read<AnalysisSnapshot, analysisDocument>)
     ->Name("Analysis/Read")
     ->Unit(benchmark::kMillisecond);
@@ -218,6 +250,9 @@ BENCHMARK(BM_Write<AnalysisSnapshot, analysisDocument>)
 BENCHMARK(BM_PlainParse<productionDocument>)
     ->Name("Production/PlainParse")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentParse<productionDocument>)
+    ->Name("Production/DocumentParse")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read<ProductionSnapshot, productionDocument>)
     ->Name("Production/Read")
     ->Unit(benchmark::kMillisecond);
@@ -226,6 +261,12 @@ BENCHMARK(BM_PlainDump<productionDocument>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write<ProductionSnapshot, productionDocument>)
     ->Name("Production/Write")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainParse<manyKeysDocument>)
+    ->Name("ManyKeys/PlainParse")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentParse<manyKeysDocument>)
+    ->Name("ManyKeys/DocumentParse")
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -46,7 +46,7 @@ struct PickerFixture {
         services.userDefaults = defaults.get();
         services.notifications = &notifications;
         state = std::make_unique<AppState>(services);
-        documents = std::make_unique<AppStateFileSelectionDocuments>(*state, *store);
+        documents = std::make_unique<AppStateFileSelectionDocuments>(*state);
         for (int i = 0; i < analyses; ++i)
             writeAnalysis(i);
         for (int i = 0; i < productions; ++i)

@@ -1,16 +1,20 @@
+#include "app/DisplayServer.h"
+#include "app/QuillmereApp.h"
+#include "ui/UiSymbols.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QStyleFactory>
 
 int main(int argc, char* argv[])
 {
+    chooseDisplayServerPlatform();
     // Player surfaces share one GL context so that two windows can show one player directly.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
-
-    QMainWindow window;
-    window.resize(1280, 800);
-    window.show();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    installQuillmereIconTheme();
+    QuillmereApp app;
     return application.exec();
 }

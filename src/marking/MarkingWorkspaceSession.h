@@ -20,7 +20,7 @@
 #include <optional>
 
 class AppState;
-class MarkingButtonPanelLayout;
+class ButtonPanelLayoutModel;
 class MarkingKeyMonitor;
 class MarkingPlaybookFiling;
 class NotificationCenter;
@@ -81,7 +81,8 @@ public:
     void setWindowManager(MarkingWindowManager* manager) { m_windowManager = manager; }
     MarkingWindowManager* windowManager() const { return m_windowManager; }
     void setPlaybookFiling(MarkingPlaybookFiling* filing) { m_playbookFiling = filing; }
-    std::shared_ptr<MarkingButtonPanelLayout> buttonPanelLayoutModel;
+    // The button panel shown or edited; made by whoever first shows the panel.
+    std::shared_ptr<ButtonPanelLayoutModel> buttonPanelLayoutModel;
 
     // --- Observable fields -----------------------------------------------------------------
     bool buttonPanelUsesViewerOverlay() const { return m_buttonPanelUsesViewerOverlay; }

@@ -3,20 +3,27 @@
 #include "model/FreezeFrameNormalization.h"
 #include "model/JsonCoding.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 SlowMotionFactor slowMotionFactorFromJson(const Json& value)
 {
-    // The factor is a single-precision number; only its three exact values are known.
-    const auto factor = float(doubleFromJson(value));
-    for (SlowMotionFactor candidate : allSlowMotionFactors()) {
-        if (slowMotionFactorValue(candidate) == factor)
-            return candidate;
+    // The factor is a single-precision number; only its three exact values are known. A value
+    // beyond float's range matches none (and converting it would be undefined).
+    const double real = doubleFromJson(value);
+    if (std::abs(real) <= double(std::numeric_limits<float>::max())) {
+        const auto factor = float(real);
+        for (SlowMotionFactor candidate : allSlowMotionFactors()) {
+            if (slowMotionFactorValue(candidate) == factor)
+                return candidate;
+        }
     }
     throw DecodingError(DecodingError::Kind::dataCorrupted, QString(),
                         QStringLiteral("Cannot initialize SlowMotionFactor from invalid Float "
                                        "value %1")
-                            .arg(double(factor)));
+                            .arg(real));
 }
 
 } // namespace

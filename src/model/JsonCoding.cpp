@@ -23,6 +23,15 @@ using Kind = DecodingError::Kind;
 
 } // namespace
 
+DecodingError decodingErrorFromJsonLibrary(const Json::exception& error)
+{
+    // Ids of nlohmann's errors: 3xx wrong type, 4xx out of range (a missing key or index).
+    const Kind kind = error.id >= 300 && error.id < 400   ? Kind::typeMismatch
+                      : error.id >= 400 && error.id < 500 ? Kind::keyNotFound
+                                                          : Kind::dataCorrupted;
+    return DecodingError(kind, QString(), QString::fromUtf8(error.what()));
+}
+
 Json parseJsonDocument(const QByteArray& bytes)
 {
     Json parsed = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);

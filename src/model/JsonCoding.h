@@ -57,6 +57,10 @@ void to_json(Json& json, const QUuid& value);
 
 // --- Paths -----------------------------------------------------------------------------------
 
+// An error of the JSON library met while reading a document (a value read with the wrong type)
+// as the DecodingError that callers catch, so that no damaged file can end the application.
+DecodingError decodingErrorFromJsonLibrary(const Json::exception& error);
+
 // Runs decode() and prefixes the path of any DecodingError it throws with `component`.
 template <class F>
 auto decodingAt(const QString& component, F&& decode) -> decltype(decode())
@@ -66,6 +70,10 @@ auto decodingAt(const QString& component, F&& decode) -> decltype(decode())
     } catch (DecodingError& error) {
         error.prependPath(component);
         throw;
+    } catch (const Json::exception& error) {
+        DecodingError decodingError = decodingErrorFromJsonLibrary(error);
+        decodingError.prependPath(component);
+        throw decodingError;
     }
 }
 
@@ -79,6 +87,10 @@ auto decodingAt(const char* key, F&& decode) -> decltype(decode())
     } catch (DecodingError& error) {
         error.prependPath(QString::fromUtf8(key));
         throw;
+    } catch (const Json::exception& error) {
+        DecodingError decodingError = decodingErrorFromJsonLibrary(error);
+        decodingError.prependPath(QString::fromUtf8(key));
+        throw decodingError;
     }
 }
 
@@ -90,6 +102,10 @@ auto decodingAtIndex(qsizetype index, F&& decode) -> decltype(decode())
     } catch (DecodingError& error) {
         error.prependPath(QStringLiteral("[%1]").arg(index));
         throw;
+    } catch (const Json::exception& error) {
+        DecodingError decodingError = decodingErrorFromJsonLibrary(error);
+        decodingError.prependPath(QStringLiteral("[%1]").arg(index));
+        throw decodingError;
     }
 }
 

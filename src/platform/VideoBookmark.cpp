@@ -46,8 +46,14 @@ std::optional<QByteArray> VideoBookmark::create(const QString& filePath)
 
 std::optional<VideoBookmark::Resolution> VideoBookmark::resolve(const QByteArray& bookmark)
 {
+    // The bytes come from a document on disk: every field's type is checked before it is read,
+    // so a damaged record only fails to resolve.
     const auto record = nlohmann::json::parse(bookmark.cbegin(), bookmark.cend(), nullptr, false);
-    if (!record.is_object() || record.value(kFormatKey, 0) != kFormatVersion)
+    if (!record.is_object())
+        return std::nullopt;
+    const auto formatIt = record.find(kFormatKey);
+    if (formatIt == record.end() || !formatIt->is_number_integer() ||
+        formatIt->get<qint64>() != kFormatVersion)
         return std::nullopt;
     const auto pathIt = record.find("path");
     const auto deviceIt = record.find("device");

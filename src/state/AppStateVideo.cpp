@@ -51,27 +51,35 @@ void AppState::loadVideo(const QUrl& videoUrl, std::function<void(std::optional<
     auto finish = [weakSelf, buildMedia, completion](const MediaMetadataResult& result) {
         if (!weakSelf)
             return;
+        // A file the loader could not read, or one without a video track (audio only, not a
+        // video at all), gives no media: an analysis of it would take no tap's time.
+        if (!result.metadata || !result.metadata->hasVideoTrack) {
+            appStateLog(result.metadata
+                            ? QStringLiteral("⚠️ El archivo no tiene pista de video")
+                            : QStringLiteral("⚠️ Error cargando metadata del video: ") +
+                                  result.errorDescription);
+            weakSelf->tearDownPlayer();
+            if (completion)
+                completion(std::nullopt);
+            return;
+        }
         double fps = 30.0;
         qint64 durationMs = 0;
-        if (result.metadata) {
-            if (result.metadata->durationSeconds)
-                durationMs = millisecondsFromSeconds(*result.metadata->durationSeconds);
-            if (result.metadata->hasVideoTrack && result.metadata->nominalFrameRate > 0.0f)
-                fps = double(result.metadata->nominalFrameRate);
-        } else {
-            appStateLog(QStringLiteral("⚠️ Error cargando metadata del video: ") +
-                        result.errorDescription);
-        }
+        if (result.metadata->durationSeconds)
+            durationMs = millisecondsFromSeconds(*result.metadata->durationSeconds);
+        if (result.metadata->nominalFrameRate > 0.0f)
+            fps = double(result.metadata->nominalFrameRate);
         weakSelf->publishLoadedVideoMedia(buildMedia(fps, durationMs), completion);
     };
     if (m_services.metadataLoader) {
         m_services.metadataLoader->load(videoUrl, finish);
     } else {
+        // Without a loader nothing is known of the file: it is taken with fallback values.
         QMetaObject::invokeMethod(
             this,
-            [finish] {
-                finish(
-                    MediaMetadataResult{std::nullopt, QStringLiteral("sin lector de metadatos")});
+            [weakSelf, buildMedia, completion] {
+                if (weakSelf)
+                    weakSelf->publishLoadedVideoMedia(buildMedia(30.0, 0), completion);
             },
             Qt::QueuedConnection);
     }

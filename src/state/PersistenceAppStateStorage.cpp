@@ -27,6 +27,8 @@ PersistenceAppStateStorage::PersistenceAppStateStorage(PersistenceManager& store
 {
 }
 
+PersistenceAppStateStorage::~PersistenceAppStateStorage() = default;
+
 QString PersistenceAppStateStorage::internalStorageRootPath() const
 {
     return m_store.internalStorageRootURL();

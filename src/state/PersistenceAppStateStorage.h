@@ -2,16 +2,20 @@
 
 #include "state/AppStateStorage.h"
 
+#include <memory>
+
 class AnalysisDiskSaveQueue;
 class PersistenceManager;
 class ProductionDiskSaveQueue;
 
 // The store's storage in the application: PersistenceManager and the analysis and production
-// save queues. Reads of analyses and productions wait for the writes queued before them.
+// save queues. Reads of analyses and productions wait for the writes queued before them. One
+// production queue serves the whole store, so that two writers never choose one file.
 class PersistenceAppStateStorage : public AppStateStorage {
 public:
     PersistenceAppStateStorage(PersistenceManager& store, AnalysisDiskSaveQueue& analysisQueue,
                                ProductionDiskSaveQueue& productionQueue);
+    ~PersistenceAppStateStorage() override;
 
     QString internalStorageRootPath() const override;
     QString dataRootPath() const override;

@@ -61,9 +61,15 @@ TEST(SlowMotionConfig, FactorIsOneOfThreeValues)
         Kind kind;
     };
     const Row rows[] = {
-        {"0.25", SlowMotionFactor::quarter, {}},    {"0.5", SlowMotionFactor::half, {}},
-        {"0.75", SlowMotionFactor::threeQ, {}},     {"1", std::nullopt, Kind::dataCorrupted},
-        {"0.3", std::nullopt, Kind::dataCorrupted}, {"\"0.5\"", std::nullopt, Kind::typeMismatch},
+        {"0.25", SlowMotionFactor::quarter, {}},
+        {"0.5", SlowMotionFactor::half, {}},
+        {"0.75", SlowMotionFactor::threeQ, {}},
+        {"1", std::nullopt, Kind::dataCorrupted},
+        {"0.3", std::nullopt, Kind::dataCorrupted},
+        {"\"0.5\"", std::nullopt, Kind::typeMismatch},
+        // Beyond the range of float: no factor, and no undefined conversion on the way.
+        {"1e300", std::nullopt, Kind::dataCorrupted},
+        {"-1e39", std::nullopt, Kind::dataCorrupted},
     };
     for (const Row& row : rows) {
         Json value = json(slowJson(false, false));

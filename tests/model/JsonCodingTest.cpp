@@ -185,3 +185,39 @@ TEST(JsonCoding, EnumTextsMatchExactly)
     EXPECT_THROW(enumFromJson<Side>(Json("RightHoop"), table, "Side"), DecodingError);
     EXPECT_STREQ(enumText<Side>(Side::left, table), "leftHoop");
 }
+
+// A reader that reads a value of the wrong type straight from the library still fails with a
+// DecodingError that names where, never with the library's own exception.
+TEST(JsonCoding, ErrorsOfTheJsonLibraryBecomeDecodingErrors)
+{
+    struct Careless {
+        static Careless fromJson(const Json& json)
+        {
+            JsonReader reader(json);
+            decodingAt("count", [&] { return reader.json().at("count").get<int>(); });
+            decodingAt("name", [&] { return reader.json().at("name").get<std::string>(); });
+            return {};
+        }
+    };
+    struct Row {
+        const char* json;
+        Kind kind;
+        QString path;
+    };
+    const Row rows[] = {
+        {R"({"list":[{"count":"3","name":""}]})", Kind::typeMismatch, "list[0].count"},
+        {R"({"list":[{"count":3,"name":""},{"count":3}]})", Kind::keyNotFound, "list[1].name"},
+        {R"({"list":[{"count":3,"name":null}]})", Kind::typeMismatch, "list[0].name"},
+    };
+    for (const Row& row : rows) {
+        try {
+            JsonReader(parseJsonDocument(row.json)).requiredList<Careless>("list");
+            ADD_FAILURE() << "decoded: " << row.json;
+        } catch (const DecodingError& error) {
+            EXPECT_EQ(error.kind(), row.kind) << row.json;
+            EXPECT_EQ(error.codingPath(), row.path) << row.json;
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << row.json << " threw " << error.what();
+        }
+    }
+}

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -65,6 +66,39 @@ TEST_F(VideoBookmarkTest, MissingFilesAndForeignBytesGiveNothing)
                                     QByteArray(R"({"quillmereVideoBookmark":1,"path":"rel.mp4",
                                                   "device":1,"inode":2})")})
         EXPECT_FALSE(VideoBookmark::resolve(bytes)) << bytes.constData();
+}
+
+// Damaged or foreign records never throw: they do not resolve, and the analysis falls back to
+// its stored video locations.
+TEST_F(VideoBookmarkTest, DamagedRecordsDoNotResolve)
+{
+    const QString path = makeFile("Partido.mp4");
+    const auto bookmark = VideoBookmark::create(path);
+    ASSERT_TRUE(bookmark);
+    const nlohmann::json valid = nlohmann::json::parse(bookmark->toStdString());
+    ASSERT_TRUE(VideoBookmark::resolve(*bookmark));
+
+    const char* const wrongValues[] = {
+        "null", "\"1\"", "[1]", "{\"v\":1}",           "1e300", "-1e300", "1.0", "1.5", "true",
+        "2",    "0",     "-1",  "18446744073709551615"};
+    for (const char* key : {"quillmereVideoBookmark", "path", "device", "inode"}) {
+        for (const char* wrong : wrongValues) {
+            nlohmann::json damaged = valid;
+            damaged[key] = nlohmann::json::parse(wrong);
+            const QByteArray bytes = QByteArray::fromStdString(damaged.dump());
+            std::optional<VideoBookmark::Resolution> resolution;
+            EXPECT_NO_THROW(resolution = VideoBookmark::resolve(bytes)) << bytes.constData();
+            if (QLatin1String(key) != QLatin1String("device") &&
+                QLatin1String(key) != QLatin1String("inode"))
+                EXPECT_FALSE(resolution) << bytes.constData();
+            else if (resolution)
+                EXPECT_TRUE(resolution->isStale) << bytes.constData();
+        }
+    }
+    for (const QByteArray& bytes :
+         {QByteArray("[]"), QByteArray("\"quillmereVideoBookmark\""), QByteArray("null"),
+          QByteArray("{\"quillmereVideoBookmark\":1"), QByteArray("\xff\xfe{}")})
+        EXPECT_NO_THROW(EXPECT_FALSE(VideoBookmark::resolve(bytes))) << bytes.constData();
 }
 
 } // namespace

@@ -22,18 +22,20 @@ public:
 
 } // namespace
 
-TEST_F(AppStateTest, LoadVideoFallsBackOnMissingMetadata)
+TEST_F(AppStateTest, LoadVideoFallsBackOnMissingMetadataAndRefusesFilesWithoutVideo)
 {
     struct Row {
         MediaMetadataResult result;
+        bool loads;
         double fps;
         qint64 durationMs;
     };
     const Row rows[] = {
-        {{MediaMetadata{12.3456, true, 29.97f}, {}}, double(29.97f), 12345},
-        {{MediaMetadata{20.0, false, 0.0f}, {}}, 30.0, 20000},
-        {{MediaMetadata{std::nullopt, true, 0.0f}, {}}, 30.0, 0},
-        {{std::nullopt, QStringLiteral("no se puede leer")}, 30.0, 0},
+        {{MediaMetadata{12.3456, true, 29.97f}, {}}, true, double(29.97f), 12345},
+        {{MediaMetadata{std::nullopt, true, 0.0f}, {}}, true, 30.0, 0},
+        // Audio only, or a file the loader can't read: no media, no analysis of it.
+        {{MediaMetadata{20.0, false, 0.0f}, {}}, false, 0, 0},
+        {{std::nullopt, QStringLiteral("no se puede leer")}, false, 0, 0},
     };
     for (const Row& row : rows) {
         FakeMetadataLoader loader;
@@ -45,14 +47,23 @@ TEST_F(AppStateTest, LoadVideoFallsBackOnMissingMetadata)
         services.timings = {0, 0, 0};
         AppState s(services);
         s.setMarks({makeMark(QUuid::createUuid(), QUuid::createUuid(), 0, 1000)});
+        bool completed = false;
         std::optional<Media> received;
-        s.loadVideo(QUrl::fromLocalFile("/videos/Clip.mp4"),
-                    [&](std::optional<Media> media) { received = media; });
+        s.loadVideo(QUrl::fromLocalFile("/videos/Clip.mp4"), [&](std::optional<Media> media) {
+            completed = true;
+            received = media;
+        });
         EXPECT_TRUE(s.marks().isEmpty());
         EXPECT_TRUE(s.categories().isEmpty());
         EXPECT_FALSE(s.currentMedia());
         drainEvents();
-        ASSERT_TRUE(received);
+        ASSERT_TRUE(completed);
+        ASSERT_EQ(received.has_value(), row.loads);
+        if (!row.loads) {
+            EXPECT_FALSE(s.currentMedia());
+            EXPECT_FALSE(s.player());
+            continue;
+        }
         EXPECT_EQ(received->fps, row.fps);
         EXPECT_EQ(received->durationMs, row.durationMs);
         EXPECT_EQ(received->videoFilename, QStringLiteral("Clip.mp4"));

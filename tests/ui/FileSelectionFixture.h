@@ -38,7 +38,7 @@ protected:
         services.notifications = &notifications;
         services.timings = {0, 0, 0};
         state = std::make_unique<AppState>(services);
-        documents = std::make_unique<AppStateFileSelectionDocuments>(*state, *store);
+        documents = std::make_unique<AppStateFileSelectionDocuments>(*state);
         notifications.observe(PersistenceNotification::didFail, &receiver,
                               [this](const QVariantMap& info) {
                                   if (auto alert = PersistenceFailureAlert::fromUserInfo(info))
@@ -153,9 +153,11 @@ protected:
         return *modal;
     }
 
+    // The list is in and the store's queued writes are on disk.
     void waitForList()
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !modal->isLoading(); }, 5000));
+        storage->waitForPendingWrites();
     }
 
     // Clicks a row of the list as a user does.

@@ -105,8 +105,9 @@ TEST_F(ProductionPickerTest, RenamingNeverWritesOverAnotherProduction)
     modal->performRename(path("Scouting.pr"), "Partido");
     waitForList();
     EXPECT_EQ(readWholeFile(path("Partido.pr")), media);
+    // An independent production is known by its name: it takes the free name in full.
     ASSERT_TRUE(production("Partido (2).pr"));
-    EXPECT_EQ(production("Partido (2).pr")->customName, QStringLiteral("Partido"));
+    EXPECT_EQ(production("Partido (2).pr")->customName, QStringLiteral("Partido (2)"));
     EXPECT_FALSE(QFileInfo::exists(path("Scouting.pr")));
 }
 

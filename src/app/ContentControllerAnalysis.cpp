@@ -1,0 +1,167 @@
+#include "app/ContentController.h"
+
+#include "app/FileChooser.h"
+#include "app/Prompter.h"
+#include "app/ShellMarking.h"
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
+#include "state/AppState.h"
+#include "storage/PersistenceManager.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString text(const char* key)
+{
+    return localizedAppString(QString::fromLatin1(key));
+}
+
+} // namespace
+
+void ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
+                                     bool useDefaultPlacement)
+{
+    AppState& state = store();
+    if (useDefaultPlacement)
+        state.useDefaultMarkingViewerPlacementOnNextWorkspaceOpen = true;
+    state.loadAnalysis(mediaId, keepPlayer);
+    if (const std::optional<AnalysisSnapshot> snapshot =
+            state.analysisSnapshotForMediaId(mediaId)) {
+        // The panel is asked every time, so an unreadable panel file is reported on each opening.
+        const bool panelAsks =
+            state.buttonLayoutRequestsCourtCoordinates(state.loadActiveButtonLayout());
+        const bool courtPositions = snapshot->courtCoordinatesEnabled.value_or(false) || panelAsks;
+        m_marking->setCourtCoordinatesEnabled(courtPositions);
+        if (courtPositions)
+            state.setCourtCoordinatesEnabled(true);
+        // A saved palette always comes back: resetting it for the default placement would let the
+        // next marking save write an empty palette over the analysis's systems and players.
+        if (snapshot->dynamicButtonPalette)
+            m_marking->restorePickerMemory(snapshot->dynamicButtonPalette);
+        else if (useDefaultPlacement)
+            m_marking->resetPickerMemory();
+        else
+            m_marking->restorePickerMemory(std::nullopt);
+    }
+    syncMarkingViewModel();
+    setCurrentScreen(ContentScreen::marking);
+}
+
+void ContentController::startNewAnalysis(const QString& videoPath)
+{
+    if (!confirmLeavingActiveAnalysis())
+        return;
+    if (const std::optional<AnalysisSnapshot> existing =
+            persistence().loadAnalysisFile(videoPath)) {
+        PromptRequest request;
+        request.style = PromptRequest::Style::warning;
+        request.messageText = text("app.ya.hay.un.analisis.de.este.video");
+        request.informativeText =
+            localizedAppFormat(QStringLiteral("app.solo.puede.haber.un.analisis.por.video"),
+                               {QFileInfo(videoPath).fileName(), qint64(existing->marks.size())});
+        request.buttons = {text("app.abrir.existente"), text("app.cancelar")};
+        request.cancelButton = 1;
+        if (m_services.prompter->ask(request) == 0)
+            requestAnalysisOpen(existing->media.id, false);
+        return;
+    }
+    loadChosenVideo(videoPath, [this](const std::optional<Media>& media) {
+        finishNewAnalysisVideoLoad(media);
+    });
+}
+
+void ContentController::finishNewAnalysisVideoLoad(const std::optional<Media>& media)
+{
+    if (!media)
+        return;
+    m_marking->resetViewModel();
+    m_marking->resetPickerMemory();
+    store().useDefaultMarkingViewerPlacementOnNextWorkspaceOpen = true;
+    setCurrentScreen(ContentScreen::marking);
+}
+
+bool ContentController::confirmLeavingActiveAnalysis()
+{
+    if (!store().currentMedia() || store().marks().isEmpty())
+        return true;
+    PromptRequest request;
+    request.messageText = text("app.cambiar.de.analisis");
+    request.informativeText = localizedAppFormat(
+        QStringLiteral("app.hay.un.analisis.activo.con.marcas"), {qint64(store().marks().size())});
+    request.buttons = {text("app.guardar.y.continuar"), text("app.cancelar")};
+    request.cancelButton = 1;
+    if (m_services.prompter->ask(request) != 0)
+        return false;
+    store().setLatestMarkingState(m_marking->makeViewState());
+    saveMarkingBeforeLeaving();
+    store().clearActiveSession();
+    m_marking->resetViewModel();
+    m_marking->resetPickerMemory();
+    return true;
+}
+
+std::optional<QString>
+ContentController::chooseVideoForAnalysis(const std::optional<QString>& suggestedName)
+{
+    OpenPanelRequest request;
+    request.nameFilters = PanelFilters::movies();
+    request.message =
+        suggestedName
+            ? localizedAppFormat(QStringLiteral("app.selecciona.el.video.fmt"), {*suggestedName})
+            : text("app.selecciona.video.para.asociar.analisis");
+    return m_services.chooser->chooseToOpen(request);
+}
+
+std::optional<BasketballCourtRegulation> ContentController::askCourtRegulation()
+{
+    PromptRequest request;
+    request.messageText = text("app.normativa.de.pista.del.xml");
+    request.informativeText = text("app.normativa.de.pista.del.xml.detalle");
+    request.buttons = {QStringLiteral("FIBA"), QStringLiteral("NBA"), text("app.cancelar")};
+    request.cancelButton = 2;
+    switch (m_services.prompter->ask(request)) {
+    case 0:
+        return BasketballCourtRegulation::fiba;
+    case 1:
+        return BasketballCourtRegulation::nba;
+    default:
+        return std::nullopt;
+    }
+}
+
+void ContentController::startXMLImport()
+{
+    if (!m_selectedXMLFile)
+        return;
+    const QString xmlPath = *m_selectedXMLFile;
+    const QString suggestion = QFileInfo(xmlPath).completeBaseName() + QStringLiteral(".mp4");
+    const std::optional<QString> video = chooseVideoForAnalysis(suggestion);
+    if (!video) {
+        m_selectedXMLFile.reset();
+        return;
+    }
+    loadChosenVideo(*video, [this, xmlPath](const std::optional<Media>& media) {
+        completeXMLImport(media, xmlPath);
+    });
+}
+
+void ContentController::loadChosenVideo(const QString& videoPath,
+                                        std::function<void(std::optional<Media>)> completion)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    store().loadVideo(QUrl::fromLocalFile(videoPath),
+                      [this, alive, videoPath, completion](std::optional<Media> media) {
+                          if (alive.expired() || !*alive.lock())
+                              return;
+                          if (!media)
+                              reportUnplayableVideo(videoPath);
+                          completion(media);
+                      });
+}
+
+void ContentController::reportUnplayableVideo(const QString& videoPath)
+{
+    postFailure(QStringLiteral("app.no.se.pudo.abrir.el.video"), QFileInfo(videoPath).fileName(),
+                text("app.el.archivo.no.es.un.video.reproducible"));
+}

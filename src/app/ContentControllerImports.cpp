@@ -1,0 +1,176 @@
+#include "app/ContentController.h"
+
+#include "app/ShellImporters.h"
+#include "platform/DiagnosticLog.h"
+#include "state/AppState.h"
+#include "storage/PersistenceManager.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace {
+
+const QString kAnalysisTitle = QStringLiteral("app.no.se.pudo.abrir.el.analisis");
+
+} // namespace
+
+void ContentController::completeXMLImport(const std::optional<Media>& media, const QString& xmlPath)
+{
+    // Whatever the outcome, the chosen XML file is forgotten last.
+    const auto finish = qScopeGuard([this] { m_selectedXMLFile.reset(); });
+    if (!media) {
+        diagnosticLog(QStringLiteral("⚠️ No se pudo cargar el video"));
+        return;
+    }
+    const std::optional<BasketballCourtRegulation> regulation = askCourtRegulation();
+    if (!regulation)
+        return;
+    ShellImporters::XmlImport imported;
+    try {
+        imported = m_services.importers->importHudlXml(xmlPath, *media, *regulation);
+    } catch (const std::exception& failure) {
+        diagnosticLog(QStringLiteral("⚠️ Error importando desde XML: ") +
+                      QString::fromUtf8(failure.what()));
+        return;
+    }
+    AnalysisSnapshot& snapshot = imported.snapshot;
+    snapshot.xmlFileType = imported.detectedFileType.value_or(HudlXMLFileType::actions);
+    store().upsertAnalysisSnapshot(snapshot);
+    persistence().saveAnalysis(snapshot, snapshot.xmlFileType);
+    requestAnalysisOpen(snapshot.media.id, true);
+    diagnosticLog(QStringLiteral("✅ Análisis importado desde XML: %1 marcas, %2 categorías, %3 "
+                                 "descriptores")
+                      .arg(snapshot.marks.size())
+                      .arg(snapshot.categories.size())
+                      .arg(snapshot.descriptors.size()));
+}
+
+void ContentController::importSelectedCVFile()
+{
+    if (!m_selectedCVFile)
+        return;
+    const QString path = *m_selectedCVFile;
+    const auto finish = qScopeGuard([this] { m_selectedCVFile.reset(); });
+    QString error;
+    const std::optional<QByteArray> data = readDocumentFile(path, &error);
+    if (!data) {
+        diagnosticLog(QStringLiteral("⚠️ Error leyendo Chalkvane: ") + error);
+        return;
+    }
+    const std::optional<QString> video =
+        chooseVideoForAnalysis(m_services.importers->chalkvaneVideoFilename(*data));
+    if (!video)
+        return;
+    const QString displayName = QFileInfo(path).fileName();
+    const QByteArray bytes = *data;
+    loadChosenVideo(*video, [this, bytes, displayName](const std::optional<Media>& media) {
+        importSiblingData(media, bytes, std::nullopt, true, true, displayName);
+    });
+}
+
+void ContentController::importSiblingData(const std::optional<Media>& media, const QByteArray& data,
+                                          const std::optional<QString>& newVideoFilename,
+                                          bool openAfterwards, bool useDefaultPlacement,
+                                          const QString& displayName)
+{
+    if (!media) {
+        diagnosticLog(QStringLiteral("⚠️ No se pudo cargar el video"));
+        return;
+    }
+    AnalysisSnapshot snapshot;
+    try {
+        snapshot = m_services.importers->importChalkvaneAnalysis(data, *media);
+    } catch (const std::exception& failure) {
+        postFailure(kAnalysisTitle, displayName, QString::fromUtf8(failure.what()));
+        return;
+    }
+    if (newVideoFilename)
+        snapshot = m_services.importers->rebaseSnapshotOnNewMedia(snapshot, *newVideoFilename);
+    store().upsertAnalysisSnapshot(snapshot);
+    persistence().saveAnalysis(snapshot, std::nullopt);
+    if (openAfterwards)
+        requestAnalysisOpen(snapshot.media.id, useDefaultPlacement);
+    diagnosticLog(QStringLiteral("✅ Análisis Chalkvane importado: %1 marcas, %2 categorías")
+                      .arg(snapshot.marks.size())
+                      .arg(snapshot.categories.size()));
+}
+
+void ContentController::importAnalysisData(const QByteArray& data, const QString& fileName,
+                                           bool openAfterwards, bool useDefaultPlacement)
+{
+    if (PersistenceManager::isIPadLoggerPayloadData(data)) {
+        importIPadLoggerData(data, fileName, openAfterwards);
+        return;
+    }
+    VideoBookmarkResolver::Result result;
+    try {
+        result = persistence().decodeAnalysisPayload(data, fileName);
+    } catch (const std::exception& decodingFailure) {
+        switch (m_services.importers->chalkvanePayloadKind(data)) {
+        case ShellImporters::ChalkvanePayloadKind::ownAnalysisDocument:
+            postFailure(kAnalysisTitle, fileName, QString::fromUtf8(decodingFailure.what()));
+            return;
+        case ShellImporters::ChalkvanePayloadKind::legacyMarkFile:
+        case ShellImporters::ChalkvanePayloadKind::partialSnapshot:
+            break;
+        }
+        const std::optional<QString> video =
+            chooseVideoForAnalysis(m_services.importers->chalkvaneVideoFilename(data));
+        if (!video)
+            return;
+        loadChosenVideo(*video, [this, data, fileName, openAfterwards,
+                                 useDefaultPlacement](const std::optional<Media>& media) {
+            importSiblingData(media, data, std::nullopt, openAfterwards, useDefaultPlacement,
+                              fileName);
+        });
+        return;
+    }
+    const AnalysisSnapshot& snapshot = result.snapshot;
+    store().upsertAnalysisSnapshot(snapshot);
+    if (result.needsRelink)
+        store().setMissingVideosRelinkNonce(QUuid::createUuid());
+    if (openAfterwards) {
+        const bool untouched = snapshot.marks.isEmpty() && !snapshot.markingState;
+        requestAnalysisOpen(snapshot.media.id, useDefaultPlacement || untouched);
+    }
+}
+
+void ContentController::importIPadLoggerData(const QByteArray& data, const QString& fileName,
+                                             bool openAfterwards)
+{
+    diagnosticLog(QStringLiteral("📱 Detectado formato iPad Logger"));
+    const std::optional<ShellImporters::IPadLoggerPayload> payload =
+        m_services.importers->decodeIPadLoggerPayload(data);
+    if (!payload) {
+        postFailure(kAnalysisTitle, fileName, QStringLiteral("formato iPad no válido."));
+        return;
+    }
+    continueIPadLoggerImport(*payload, chooseVideoForAnalysis(payload->videoFilename),
+                             openAfterwards);
+}
+
+void ContentController::continueIPadLoggerImport(const ShellImporters::IPadLoggerPayload& payload,
+                                                 const std::optional<QString>& videoPath,
+                                                 bool openAfterwards)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    m_services.importers->convertIPadLoggerPayload(
+        payload, videoPath,
+        [this](const std::optional<QString>& suggestion) {
+            return chooseVideoForAnalysis(suggestion);
+        },
+        this,
+        [this, alive, openAfterwards](std::optional<AnalysisSnapshot> snapshot) {
+            if (alive.expired() || !*alive.lock())
+                return;
+            if (!snapshot) {
+                diagnosticLog(QStringLiteral("⚠️ No se pudo convertir el análisis del iPad"));
+                return;
+            }
+            store().upsertAnalysisSnapshot(*snapshot);
+            // Written like the other imports: an import left unedited must not be lost at quit.
+            persistence().saveAnalysis(*snapshot, std::nullopt);
+            if (openAfterwards)
+                requestAnalysisOpen(snapshot->media.id, true);
+        });
+}

@@ -1,0 +1,170 @@
+#include "app/ContentController.h"
+
+#include "model/JsonCoding.h"
+#include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "state/AppState.h"
+#include "storage/PersistenceManager.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kAnalysisTitle = QStringLiteral("app.no.se.pudo.abrir.el.analisis");
+const QString kProductionTitle = QStringLiteral("app.no.se.pudo.abrir.la.produccion");
+
+} // namespace
+
+// The whole file, or the reason it can't be read. Documents are far smaller than the limit; a
+// video or a disk image chosen by mistake is refused before it is read.
+std::optional<QByteArray> readDocumentFile(const QString& path, QString* error)
+{
+    constexpr qint64 kLimitBytes = 256LL * 1024 * 1024;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    if (file.size() > kLimitBytes) {
+        *error = localizedAppString(QStringLiteral("app.archivo.demasiado.grande"));
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+namespace {
+
+} // namespace
+
+void ContentController::postFailure(const QString& titleKey, const QString& context,
+                                    const QString& error)
+{
+    PersistenceFailureAlert alert{QUuid::createUuid(), titleKey,
+                                  context + QStringLiteral(": ") + error};
+    m_services.notifications->post(
+        PersistenceNotification::didFail,
+        {{PersistenceFailureAlert::objectKey(), QVariant::fromValue(alert)}});
+}
+
+void ContentController::requestAnalysisOpen(const QUuid& mediaId, bool useDefaultPlacement)
+{
+    const std::optional<Media> current = store().currentMedia();
+    if (m_currentScreen == ContentScreen::marking && current && current->id != mediaId &&
+        !confirmLeavingActiveAnalysis())
+        return;
+    enterMarking(mediaId, false, useDefaultPlacement);
+}
+
+void ContentController::openChosenFile(const QString& path, FileSelectionType type)
+{
+    if (type == FileSelectionType::analysis) {
+        openAnalysisFile(path);
+        return;
+    }
+    const QString fileName = QFileInfo(path).fileName();
+    QString error;
+    const std::optional<QByteArray> bytes = readDocumentFile(path, &error);
+    if (!bytes) {
+        postFailure(kProductionTitle, fileName, error);
+        return;
+    }
+    ProductionSnapshot snapshot;
+    try {
+        snapshot = ProductionSnapshot::fromJson(parseJsonDocument(*bytes));
+    } catch (const std::exception& failure) {
+        postFailure(kProductionTitle, fileName, QString::fromUtf8(failure.what()));
+        return;
+    }
+    m_productionReturnDestination = ProductionReturnDestination::home();
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (!snapshot.mediaId)
+        store().openProductionFile(url);
+    else
+        store().loadProductionFromOpenedPRFile(snapshot, url);
+    toggleProductionsReloadToken();
+    setCurrentScreen(ContentScreen::production);
+}
+
+void ContentController::openAnalysisFile(const QString& path)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    QString error;
+    const std::optional<QByteArray> bytes = readDocumentFile(path, &error);
+    if (!bytes) {
+        postFailure(kAnalysisTitle, fileName, error);
+        return;
+    }
+    importAnalysisData(*bytes, fileName, true, false);
+}
+
+void ContentController::createProductionFromAnalysisFile(const QString& path)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    QString error;
+    const std::optional<QByteArray> bytes = readDocumentFile(path, &error);
+    if (!bytes) {
+        postFailure(kAnalysisTitle, fileName, error);
+        return;
+    }
+    VideoBookmarkResolver::Result result;
+    try {
+        result = persistence().decodeAnalysisPayload(*bytes, fileName);
+    } catch (const std::exception& failure) {
+        postFailure(kAnalysisTitle, fileName, QString::fromUtf8(failure.what()));
+        return;
+    }
+    store().upsertAnalysisSnapshot(result.snapshot);
+    if (result.needsRelink)
+        store().setMissingVideosRelinkNonce(QUuid::createUuid());
+    store().createProductionFromAnalysis(result.snapshot.media.id);
+    m_productionReturnDestination = ProductionReturnDestination::home();
+    toggleProductionsReloadToken();
+    setCurrentScreen(ContentScreen::production);
+}
+
+// --- The merge and name sheets ---------------------------------------------------------------
+
+void ContentController::confirmMergeSelection(const QStringList& paths)
+{
+    m_mergeSourceProductionURLs = paths;
+    setShowingMergeProductionsModal(false);
+    setShowingProductionNameModal(true);
+}
+
+void ContentController::cancelMergeSelection()
+{
+    setShowingMergeProductionsModal(false);
+}
+
+void ContentController::confirmProductionName(const QString& name)
+{
+    if (!m_mergeSourceProductionURLs) {
+        store().createStandaloneProduction(name);
+    } else {
+        QList<QUrl> files;
+        for (const QString& path : *m_mergeSourceProductionURLs)
+            files.append(QUrl::fromLocalFile(path));
+        store().createMergedProduction(name, files);
+        m_mergeSourceProductionURLs.reset();
+    }
+    setCurrentScreen(ContentScreen::production);
+    setShowingProductionNameModal(false);
+    toggleProductionsReloadToken();
+}
+
+void ContentController::cancelProductionName()
+{
+    m_mergeSourceProductionURLs.reset();
+    setShowingProductionNameModal(false);
+}
+
+QStringList ContentController::existingProductionNames() const
+{
+    return persistence().allProductionNames();
+}

@@ -1,0 +1,183 @@
+#include "app/ContentController.h"
+
+#include "app/FileChooser.h"
+#include "platform/Localization.h"
+#include "state/AppState.h"
+#include "storage/PersistenceManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace {
+
+QString text(const char* key)
+{
+    return localizedAppString(QString::fromLatin1(key));
+}
+
+QString withoutExtension(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
+QStringList analysisFileFilters()
+{
+    return PanelFilters::byExtensions(text("app.filtro.analisis"),
+                                      {QStringLiteral("ay"), QStringLiteral("json")});
+}
+
+} // namespace
+
+// --- The picker's callbacks --------------------------------------------------------------------
+
+void ContentController::pickerOpen(FileSelectionType type, const QString& path)
+{
+    openChosenFile(path, type);
+    setFileSelectionType(std::nullopt);
+}
+
+void ContentController::pickerCancel()
+{
+    setFileSelectionType(std::nullopt);
+}
+
+void ContentController::pickerNewAnalysis()
+{
+    setFileSelectionType(std::nullopt);
+    OpenPanelRequest request;
+    request.nameFilters = PanelFilters::movies();
+    if (const std::optional<QString> video = m_services.chooser->chooseToOpen(request))
+        startNewAnalysis(*video);
+}
+
+void ContentController::pickerImportXML()
+{
+    setFileSelectionType(std::nullopt);
+    OpenPanelRequest request;
+    request.message = text("app.selecciona.archivo.xml.de.pista");
+    request.nameFilters = PanelFilters::xml();
+    if (const std::optional<QString> xml = m_services.chooser->chooseToOpen(request)) {
+        m_selectedXMLFile = *xml;
+        startXMLImport();
+    }
+}
+
+void ContentController::pickerImportCV()
+{
+    setFileSelectionType(std::nullopt);
+    OpenPanelRequest request;
+    request.message = text("app.selecciona.analisis.exportado.desde.ipad");
+    request.nameFilters = PanelFilters::byExtensions(text("app.filtro.analisis"),
+                                                     {QStringLiteral("ay"), QStringLiteral("cv")});
+    if (const std::optional<QString> file = m_services.chooser->chooseToOpen(request)) {
+        m_selectedCVFile = *file;
+        importSelectedCVFile();
+    }
+}
+
+void ContentController::pickerBrowseElsewhere(FileSelectionType type)
+{
+    setFileSelectionType(std::nullopt);
+    OpenPanelRequest request;
+    request.prompt = text("app.abrir");
+    request.startFolder = QDir::homePath();
+    if (type == FileSelectionType::analysis) {
+        request.title = text("app.abrir.analisis");
+        request.message = text("app.elige.archivo.analisis.ay");
+        request.nameFilters = analysisFileFilters();
+        if (const std::optional<QString> file = m_services.chooser->chooseToOpen(request))
+            openAnalysisFile(*file);
+    } else {
+        request.title = text("app.abrir.produccion");
+        request.message = text("app.elige.archivo.produccion.pr");
+        request.nameFilters =
+            PanelFilters::byExtensions(text("app.filtro.produccion"), {QStringLiteral("pr")});
+        if (const std::optional<QString> file = m_services.chooser->chooseToOpen(request))
+            openChosenFile(*file, FileSelectionType::production);
+    }
+}
+
+void ContentController::pickerNewFromAnalysis()
+{
+    setFileSelectionType(std::nullopt);
+    OpenPanelRequest request;
+    request.title = text("app.seleccionar.analisis");
+    request.prompt = text("app.seleccionar");
+    request.startFolder = QDir(persistence().baseURL()).filePath(QStringLiteral("Analisis"));
+    request.nameFilters = analysisFileFilters();
+    if (const std::optional<QString> file = m_services.chooser->chooseToOpen(request))
+        createProductionFromAnalysisFile(*file);
+}
+
+void ContentController::pickerNewStandalone()
+{
+    setFileSelectionType(std::nullopt);
+    m_mergeSourceProductionURLs.reset();
+    setShowingProductionNameModal(true);
+}
+
+void ContentController::pickerMergeProductions()
+{
+    setFileSelectionType(std::nullopt);
+    setShowingMergeProductionsModal(true);
+}
+
+void ContentController::pickerImportNAC()
+{
+    setFileSelectionType(std::nullopt);
+    OpenPanelRequest presentation;
+    presentation.title = text("app.importar.produccion.pre");
+    presentation.prompt = text("app.importar");
+    presentation.nameFilters =
+        PanelFilters::byExtensions(text("app.filtro.presentacion"), {QStringLiteral("pre")});
+    const std::optional<QString> prePath = m_services.chooser->chooseToOpen(presentation);
+    if (!prePath)
+        return;
+    OpenPanelRequest folder;
+    folder.title = text("app.carpeta.de.videos");
+    folder.message = text("app.elige.carpeta.videos.nac");
+    folder.prompt = text("app.elegir.carpeta");
+    folder.accepts = OpenPanelRequest::Accepts::folders;
+    // Without a folder the import still runs; the videos are then looked for where the
+    // presentation says they were.
+    startPresentationImport(*prePath, m_services.chooser->chooseToOpen(folder));
+}
+
+// --- The ".pre" import start ---------------------------------------------------------------
+
+QString ContentController::presentationProductionName(const QString& prePath)
+{
+    const QString fileName = QFileInfo(prePath).fileName();
+    return PersistenceManager::sanitizedFileName(withoutExtension(withoutExtension(fileName)));
+}
+
+void ContentController::startPresentationImport(const QString& prePath,
+                                                const std::optional<QString>& folder)
+{
+    const QString name = presentationProductionName(prePath);
+    setNacImportInProgress(true);
+    ShellImporters* importers = m_services.importers;
+    QPointer<ContentController> self(this);
+    QThreadPool::globalInstance()->start([self, importers, prePath, name, folder] {
+        std::optional<ProductionSnapshot> snapshot;
+        QString error;
+        try {
+            snapshot = importers->importPresentation(prePath, name);
+        } catch (const ShellImportError& failure) {
+            error = failure.description();
+        } catch (const std::exception& failure) {
+            error = QString::fromUtf8(failure.what());
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, snapshot, error, name, folder] {
+                if (self)
+                    self->runPresentationImportResult(snapshot, error, name, folder);
+            },
+            Qt::QueuedConnection);
+    });
+}

@@ -1,0 +1,49 @@
+#include "app/ContentController.h"
+
+#include "app/ShellImporters.h"
+#include "storage/PersistenceManager.h"
+
+#include <QRegularExpression>
+
+QString ContentController::receivedVideoName(const QString& name)
+{
+    // A name sent by the peer becomes a video name only as one clean, visible file name: no
+    // folders, no leading dots.
+    QString last = name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1).trimmed();
+    while (last.startsWith(u'.'))
+        last.remove(0, 1);
+    return PersistenceManager::sanitizedFileName(last);
+}
+
+void ContentController::answerInvitation(bool accept)
+{
+    wifiTransfer().respondToInvitation(accept);
+}
+
+void ContentController::answerConflict(bool importAsCopy)
+{
+    wifiTransfer().respondToConflict(importAsCopy);
+}
+
+void ContentController::acceptReceivedAnalysis(const ShellWiFiTransfer::ReceivedAnalysis& prompt)
+{
+    wifiTransfer().clearReceivedAnalysis();
+    std::optional<QString> suggestion = prompt.suggestedVideoFilename;
+    if (!suggestion)
+        suggestion = m_services.importers->chalkvaneVideoFilename(prompt.analysisData);
+    const std::optional<QString> video = chooseVideoForAnalysis(suggestion);
+    if (!video)
+        return;
+    const QByteArray data = prompt.analysisData;
+    std::optional<QString> renamed;
+    if (prompt.renamedDisplayName)
+        renamed = receivedVideoName(*prompt.renamedDisplayName);
+    loadChosenVideo(*video, [this, data, renamed](const std::optional<Media>& media) {
+        importSiblingData(media, data, renamed, true, true, QStringLiteral("Wi\u2011Fi"));
+    });
+}
+
+void ContentController::dismissReceivedAnalysis()
+{
+    wifiTransfer().clearReceivedAnalysis();
+}

@@ -1,0 +1,112 @@
+#include "app/FileChooser.h"
+
+#include "platform/Localization.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+
+#include <tuple>
+
+namespace {
+
+// Puts the message in a wrapping line above everything else of Qt's dialog.
+void addMessageLine(QFileDialog& dialog, const QString& message)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid || message.isEmpty())
+        return;
+    QList<std::tuple<QLayoutItem*, int, int, int, int>> items;
+    while (grid->count() > 0) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(0, &row, &column, &rowSpan, &columnSpan);
+        items.append({grid->takeAt(0), row, column, rowSpan, columnSpan});
+    }
+    auto* label = new QLabel(message, &dialog);
+    label->setObjectName(QStringLiteral("panelMessage"));
+    label->setWordWrap(true);
+    grid->addWidget(label, 0, 0, 1, -1);
+    for (const auto& [item, row, column, rowSpan, columnSpan] : items)
+        grid->addItem(item, row + 1, column, rowSpan, columnSpan);
+}
+
+} // namespace
+
+DialogFileChooser::DialogFileChooser(std::function<QWidget*()> parentWindow)
+    : m_parentWindow(std::move(parentWindow))
+{
+}
+
+std::optional<QString> DialogFileChooser::chooseToOpen(const OpenPanelRequest& request)
+{
+    QFileDialog dialog(m_parentWindow ? m_parentWindow() : nullptr);
+    dialog.setObjectName(QStringLiteral("openPanel"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (request.accepts == OpenPanelRequest::Accepts::folders) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (!request.nameFilters.isEmpty())
+            dialog.setNameFilters(request.nameFilters);
+    }
+    if (!request.title.isEmpty())
+        dialog.setWindowTitle(request.title);
+    if (!request.prompt.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, request.prompt);
+    if (!request.startFolder.isEmpty())
+        dialog.setDirectory(request.startFolder);
+    addMessageLine(dialog, request.message);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> DialogFileChooser::chooseToSave(const SavePanelRequest& request)
+{
+    QFileDialog dialog(m_parentWindow ? m_parentWindow() : nullptr);
+    dialog.setObjectName(QStringLiteral("savePanel"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.extension.isEmpty()) {
+        dialog.setNameFilter(QStringLiteral("*.%1").arg(request.extension));
+        dialog.setDefaultSuffix(request.extension);
+    }
+    if (!request.title.isEmpty())
+        dialog.setWindowTitle(request.title);
+    if (!request.prompt.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, request.prompt);
+    if (!request.startFolder.isEmpty())
+        dialog.setDirectory(request.startFolder);
+    if (!request.proposedName.isEmpty())
+        dialog.selectFile(request.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+namespace PanelFilters {
+
+QStringList movies()
+{
+    return {localizedAppString(QStringLiteral("app.filtro.videos")) +
+            QStringLiteral(" (*.mp4 *.m4v *.mov *.qt *.mkv *.webm *.avi *.mpg *.mpeg *.mts *.m2ts "
+                           "*.ts *.wmv *.flv *.3gp *.MP4 *.M4V *.MOV *.MKV *.AVI *.MTS)")};
+}
+
+QStringList xml()
+{
+    return {QStringLiteral("XML (*.xml *.XML)")};
+}
+
+QStringList byExtensions(const QString& name, const QStringList& extensions)
+{
+    QStringList patterns;
+    for (const QString& extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    return {name + QStringLiteral(" (") + patterns.join(u' ') + u')'};
+}
+
+} // namespace PanelFilters

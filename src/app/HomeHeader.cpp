@@ -1,0 +1,122 @@
+#include "app/HomeHeader.h"
+
+#include "app/HelpViews.h"
+#include "platform/Localization.h"
+#include "ui/BrandingViews.h"
+#include "ui/UiStyle.h"
+#include "ui/UiSymbols.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int kSpacing = 16;
+constexpr int kButtonSpacing = 12;
+constexpr int kMinimumSpacer = 8;
+} // namespace
+
+// --- Preferences button --------------------------------------------------------------------------
+
+HomePreferencesButton::HomePreferencesButton(std::function<void()> action, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("preferencesButton"));
+    const QString tip = localizedAppString(QStringLiteral("preferences.open.help"));
+    setToolTip(tip);
+    setAccessibleName(tip);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [action] {
+        if (action)
+            action();
+    });
+}
+
+QSize HomePreferencesButton::sizeHint() const
+{
+    const int side = QFontMetrics(uiFont(UiTextStyle::title3)).height();
+    return {side, side};
+}
+
+void HomePreferencesButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double side = std::min(width(), height());
+    const QRectF icon(rect().center().x() - side / 2, rect().center().y() - side / 2, side, side);
+    uiPaintSymbol(painter, icon, QStringLiteral("gearshape"),
+                  isDown() ? uiColor(UiColor::primary) : uiColor(UiColor::secondary));
+}
+
+// --- Header --------------------------------------------------------------------------------------
+
+const HomeHeader::Variant HomeHeader::kVariants[3] = {{64, 42}, {54, 34}, {46, 28}};
+
+HomeHeader::HomeHeader(std::function<void()> onOpenPreferences, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("homeHeader"));
+    for (int i = 0; i < 3; ++i) {
+        m_marks[i] = new QuillmereBrandMark(kVariants[i].logoSide, kVariants[i].titleSize, kSpacing,
+                                            uiColor(UiColor::primary), this);
+        m_marks[i]->setObjectName(QStringLiteral("homeBrandMark%1").arg(i + 1));
+    }
+    m_help = new QuillmereHelpButton(false, false, uiFont(UiTextStyle::title3), this);
+    m_preferences = new HomePreferencesButton(std::move(onOpenPreferences), this);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    chooseVariant(width());
+}
+
+int HomeHeader::buttonsWidth() const
+{
+    return m_help->sizeHint().width() + kButtonSpacing + m_preferences->sizeHint().width();
+}
+
+QSize HomeHeader::sizeHint() const
+{
+    const QSize mark = m_marks[0]->sizeHint();
+    return {mark.width() + kSpacing + kMinimumSpacer + kSpacing + buttonsWidth(), mark.height()};
+}
+
+QSize HomeHeader::minimumSizeHint() const
+{
+    const QSize mark = m_marks[2]->minimumSizeHint();
+    return {mark.width() + kSpacing + kMinimumSpacer + kSpacing + buttonsWidth(),
+            m_marks[2]->sizeHint().height()};
+}
+
+void HomeHeader::chooseVariant(int width)
+{
+    const int fixed = kSpacing + kMinimumSpacer + kSpacing + buttonsWidth();
+    int chosen = 2;
+    for (int i = 0; i < 3; ++i) {
+        if (m_marks[i]->sizeHint().width() + fixed <= width) {
+            chosen = i;
+            break;
+        }
+    }
+    m_variant = chosen;
+    for (int i = 0; i < 3; ++i)
+        m_marks[i]->setVisible(i == chosen);
+    setFixedHeight(m_marks[chosen]->sizeHint().height());
+    place();
+}
+
+void HomeHeader::place()
+{
+    QuillmereBrandMark* mark = m_marks[m_variant];
+    const int buttons = buttonsWidth();
+    const int markWidth =
+        std::min(mark->sizeHint().width(), width() - buttons - 2 * kSpacing - kMinimumSpacer);
+    mark->setGeometry(0, 0, std::max(0, markWidth), height());
+    const QSize help = m_help->sizeHint();
+    const QSize preferences = m_preferences->sizeHint();
+    const int right = width();
+    m_preferences->setGeometry(right - preferences.width(), (height() - preferences.height()) / 2,
+                               preferences.width(), preferences.height());
+    m_help->setGeometry(right - buttons, (height() - help.height()) / 2, help.width(),
+                        help.height());
+}
+
+void HomeHeader::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    chooseVariant(width());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+
+class QuillmereBrandMark;
+class QuillmereHelpButton;
+
+// The gear that opens the preferences.
+class HomePreferencesButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    HomePreferencesButton(std::function<void()> action, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The product mark with the help and preferences buttons. Of its three sizes the largest that
+// fits the width shows; the smallest when none fits.
+class HomeHeader : public QWidget {
+    Q_OBJECT
+public:
+    struct Variant {
+        double logoSide;
+        double titleSize;
+    };
+    static const Variant kVariants[3];
+
+    HomeHeader(std::function<void()> onOpenPreferences, QWidget* parent = nullptr);
+
+    int shownVariant() const { return m_variant; }
+    QuillmereHelpButton* helpButton() const { return m_help; }
+    HomePreferencesButton* preferencesButton() const { return m_preferences; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int buttonsWidth() const;
+    void chooseVariant(int width);
+    void place();
+
+    QuillmereBrandMark* m_marks[3];
+    QuillmereHelpButton* m_help;
+    HomePreferencesButton* m_preferences;
+    int m_variant = 0;
+};

@@ -1,0 +1,103 @@
+#include "app/MainWindow.h"
+
+#include "app/ContentView.h"
+#include "platform/Localization.h"
+#include "platform/Updater.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+
+MainWindow::MainWindow(const ShellServices& services, QWidget* parent)
+    : QMainWindow(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Quillmere"));
+    setCentralWidget(new ContentView(m_services, this));
+    buildMenus();
+    resize(1280, 800);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this] { updateScenePhaseFromState(); });
+}
+
+ContentView* MainWindow::content() const
+{
+    return qobject_cast<ContentView*>(centralWidget());
+}
+
+void MainWindow::buildMenus()
+{
+    menuBar()->clear();
+    QMenu* application = menuBar()->addMenu(QStringLiteral("Quillmere"));
+    QAction* about =
+        application->addAction(localizedAppString(QStringLiteral("app.acerca.de.quillmere")));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, [this] {
+        QMessageBox::about(this, QStringLiteral("Quillmere"),
+                           QStringLiteral("Quillmere ") + QApplication::applicationVersion());
+    });
+    // Right after the application's information, as the update command always stands; the
+    // updater's answer is read now, not observed.
+    m_checkForUpdates =
+        application->addAction(localizedAppString(QStringLiteral("sparkle.check.for.updates")));
+    m_checkForUpdates->setObjectName(QStringLiteral("checkForUpdatesAction"));
+    m_checkForUpdates->setEnabled(Updater::shared().canCheckForUpdates());
+    connect(m_checkForUpdates, &QAction::triggered, this,
+            [] { Updater::shared().checkForUpdates(); });
+    application->addSeparator();
+    QAction* quit = application->addAction(localizedAppString(QStringLiteral("app.salir")));
+    quit->setMenuRole(QAction::QuitRole);
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+}
+
+void MainWindow::rebuildContent()
+{
+    if (ContentView* old = content())
+        old->tearDown();
+    // The old content is deleted later by the window; the new one starts from its initial state.
+    setCentralWidget(new ContentView(m_services, this));
+    buildMenus();
+}
+
+void MainWindow::saveBeforeLeaving()
+{
+    if (ContentView* view = content())
+        view->controller().saveForBackground();
+}
+
+void MainWindow::setScenePhase(ScenePhase phase)
+{
+    if (phase == m_phase)
+        return;
+    m_phase = phase;
+    if (ContentView* view = content())
+        view->controller().handleScenePhaseChange(phase);
+}
+
+void MainWindow::updateScenePhaseFromState()
+{
+    if (isMinimized() || !isVisible() ||
+        QGuiApplication::applicationState() == Qt::ApplicationHidden ||
+        QGuiApplication::applicationState() == Qt::ApplicationSuspended)
+        setScenePhase(ScenePhase::background);
+    else if (isActiveWindow())
+        setScenePhase(ScenePhase::active);
+    else
+        setScenePhase(ScenePhase::inactive);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::ActivationChange)
+        updateScenePhaseFromState();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    saveBeforeLeaving();
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/ContentTypes.h"
+#include "app/ShellServices.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class ContentView;
+class QAction;
+
+// The application's one window: its content is a ContentView, built anew when the interface
+// language changes while the store keeps its data. The window maps its own states to the
+// phases the content saves on: minimised or hidden is the background; closing it saves like
+// the background does.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(const ShellServices& services, QWidget* parent = nullptr);
+
+    ContentView* content() const;
+    // Tears the shown content down and builds a fresh one from its initial state.
+    void rebuildContent();
+    // The background step's save, for the window closing and the application quitting.
+    void saveBeforeLeaving();
+    void setScenePhase(ScenePhase phase);
+    ScenePhase scenePhase() const { return m_phase; }
+    QAction* checkForUpdatesAction() const { return m_checkForUpdates; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void updateScenePhaseFromState();
+
+    ShellServices m_services;
+    ScenePhase m_phase = ScenePhase::active;
+    QAction* m_checkForUpdates = nullptr;
+};

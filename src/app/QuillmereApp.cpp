@@ -1,0 +1,104 @@
+#include "app/QuillmereApp.h"
+
+#include "app/AppMarkingWorkspace.h"
+#include "app/ContentView.h"
+#include "app/FileChooser.h"
+#include "app/HelpViews.h"
+#include "app/MainWindow.h"
+#include "app/Prompter.h"
+#include "app/ShellImporters.h"
+#include "app/ShellWiFiTransfer.h"
+#include "app/StandInScreens.h"
+#include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UrlOpener.h"
+#include "platform/UserDefaults.h"
+#include "state/AppState.h"
+#include "state/AssetMediaMetadataLoader.h"
+#include "state/MediaAppStatePlayer.h"
+#include "state/PersistenceAppStateStorage.h"
+#include "storage/AnalysisDiskSaveQueue.h"
+#include "storage/PersistenceManager.h"
+#include "storage/ProductionDiskSaveQueue.h"
+#include "ui/AppStateFileSelectionDocuments.h"
+
+#include <QApplication>
+#include <QThreadPool>
+#include <QTimer>
+
+#ifndef QUILLMERE_SUPPORT_EMAIL
+#define QUILLMERE_SUPPORT_EMAIL ""
+#endif
+
+QuillmereApp::QuillmereApp()
+{
+    PersistenceManager& persistence = PersistenceManager::shared();
+    NotificationCenter& notifications = NotificationCenter::defaultCenter();
+    UserDefaults& defaults = UserDefaults::standard();
+    QuillmereLanguageSettings::shared();
+
+    m_storage = std::make_unique<PersistenceAppStateStorage>(
+        persistence, AnalysisDiskSaveQueue::shared(), ProductionDiskSaveQueue::shared());
+    m_playerFactory = std::make_unique<MediaAppStatePlayerFactory>();
+    m_metadataLoader = std::make_unique<AssetMediaMetadataLoader>(this);
+    AppStateServices storeServices;
+    storeServices.storage = m_storage.get();
+    storeServices.userDefaults = &defaults;
+    storeServices.notifications = &notifications;
+    storeServices.playerFactory = m_playerFactory.get();
+    storeServices.metadataLoader = m_metadataLoader.get();
+    m_appState = std::make_unique<AppState>(storeServices);
+    m_documents = std::make_unique<AppStateFileSelectionDocuments>(*m_appState);
+
+    const auto window = [this]() -> QWidget* { return m_window.get(); };
+    m_prompter = std::make_unique<MessageBoxPrompter>(window);
+    m_chooser = std::make_unique<DialogFileChooser>(window);
+    m_urlOpener = std::make_unique<DesktopUrlOpener>();
+    m_wifi = std::make_unique<IdleWiFiTransfer>();
+    m_importers = std::make_unique<UnavailableImporters>();
+    m_screens = std::make_unique<StandInScreenFactory>();
+
+    m_services.store = m_appState.get();
+    m_services.persistence = &persistence;
+    m_services.defaults = &defaults;
+    m_services.notifications = &notifications;
+    m_services.prompter = m_prompter.get();
+    m_services.chooser = m_chooser.get();
+    m_services.urlOpener = m_urlOpener.get();
+    m_services.wifiTransfer = m_wifi.get();
+    m_services.importers = m_importers.get();
+    m_services.screens = m_screens.get();
+    m_services.documents = m_documents.get();
+    m_services.makeMarking = [this, &defaults, &notifications]() -> std::unique_ptr<ShellMarking> {
+        return std::make_unique<AppMarkingWorkspace>(*m_appState, defaults, notifications);
+    };
+    m_services.supportEmail = QStringLiteral(QUILLMERE_SUPPORT_EMAIL);
+
+    helpSupport().email = m_services.supportEmail;
+    helpSupport().urlOpener = m_urlOpener.get();
+    helpSupport().analysisFolder = persistence.analysisFolder();
+
+    m_window = std::make_unique<MainWindow>(m_services);
+    // The content is rebuilt once the change has been announced everywhere, outside the sheet
+    // whose control changed the language.
+    notifications.observe(kLanguageDidChangeNotification, this, [this](const QVariantMap&) {
+        if (m_rebuildPending)
+            return;
+        m_rebuildPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_rebuildPending = false;
+            m_window->rebuildContent();
+        });
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_window->saveBeforeLeaving(); });
+    m_window->show();
+}
+
+QuillmereApp::~QuillmereApp()
+{
+    // An import still reading on a worker uses the importers kept here.
+    QThreadPool::globalInstance()->waitForDone();
+    if (m_window && m_window->content())
+        m_window->content()->tearDown();
+    m_window.reset();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/ShellServices.h"
+
+#include <QObject>
+
+#include <memory>
+
+class AppStateFileSelectionDocuments;
+class AppStatePlayerFactory;
+class AppStateStorage;
+class AssetMediaMetadataLoader;
+class MainWindow;
+
+// The application: the one store of the process wired to the on-disk store, the players and the
+// metadata loader, the window showing it, and the language observation that rebuilds the
+// window's content. What must be saved is saved when the window goes to the background, when it
+// closes and when the application quits.
+class QuillmereApp : public QObject {
+    Q_OBJECT
+public:
+    QuillmereApp();
+    ~QuillmereApp() override;
+
+    AppState& appState() const { return *m_appState; }
+    MainWindow& window() const { return *m_window; }
+    const ShellServices& services() const { return m_services; }
+
+private:
+    std::unique_ptr<AppStateStorage> m_storage;
+    std::unique_ptr<AppStatePlayerFactory> m_playerFactory;
+    std::unique_ptr<AssetMediaMetadataLoader> m_metadataLoader;
+    std::unique_ptr<AppState> m_appState;
+    std::unique_ptr<AppStateFileSelectionDocuments> m_documents;
+    std::unique_ptr<Prompter> m_prompter;
+    std::unique_ptr<FileChooser> m_chooser;
+    std::unique_ptr<UrlOpener> m_urlOpener;
+    std::unique_ptr<ShellWiFiTransfer> m_wifi;
+    std::unique_ptr<ShellImporters> m_importers;
+    std::unique_ptr<ShellScreenFactory> m_screens;
+    ShellServices m_services;
+    std::unique_ptr<MainWindow> m_window;
+    bool m_rebuildPending = false;
+};

@@ -1,0 +1,203 @@
+#include "ShellFixture.h"
+
+#include "app/HomeAllItemsSheets.h"
+#include "app/HomeCards.h"
+#include "app/HomeHeader.h"
+#include "app/StartScreen.h"
+
+#include "ui/ModalSheetFrame.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeZone>
+
+namespace {
+
+class HomeScreen : public ShellFixture {
+protected:
+    StartScreen& home()
+    {
+        StartScreen* screen = view->startScreen();
+        EXPECT_NE(screen, nullptr);
+        return *screen;
+    }
+
+    QList<AnalysisSnapshot> saveAnalyses(int count)
+    {
+        QList<AnalysisSnapshot> saved;
+        for (int i = 0; i < count; ++i)
+            saved.append(saveAnalysis(QStringLiteral("Partido %1.mp4").arg(i + 1)));
+        store->reloadAnalysisStore();
+        return saved;
+    }
+};
+
+} // namespace
+
+TEST_F(HomeScreen, RecentAnalysesShowAtMostThreeCardsAndSeeAllFromFour)
+{
+    struct Row {
+        int analyses;
+        int cards;
+        bool seeAll;
+        bool emptyText;
+    };
+    for (const Row row :
+         {Row{0, 0, false, true}, Row{3, 3, false, false}, Row{4, 3, true, false}}) {
+        SetUp();
+        saveAnalyses(row.analyses);
+        showView();
+        EXPECT_EQ(home().analysisCards().size(), row.cards) << row.analyses;
+        EXPECT_EQ(home().allAnalysesButton() != nullptr, row.seeAll) << row.analyses;
+        EXPECT_EQ(home().noAnalysesLabel() != nullptr, row.emptyText) << row.analyses;
+        EXPECT_EQ(home().inputs().analysisCount, row.analyses);
+        view.reset();
+    }
+}
+
+TEST_F(HomeScreen, SeeAllListsEveryAnalysisAndOpeningClosesTheSheetFirst)
+{
+    const QList<AnalysisSnapshot> saved = saveAnalyses(5);
+    showView();
+    QTest::mouseClick(home().allAnalysesButton(), Qt::LeftButton);
+    HomeAllAnalysesSheet* sheet = home().allAnalysesSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows().size(), 5);
+    EXPECT_EQ(sheet->header()->subtitleLabel()->text(), QStringLiteral("5 in total"));
+
+    bool sheetOpenWhenOpened = true;
+    StartScreenInputs inputs = home().inputs();
+    inputs.onOpenAnalysis = [&](const QUuid&) {
+        sheetOpenWhenOpened = home().showingAllAnalyses();
+    };
+    home().setInputs(inputs);
+    QTest::mouseClick(sheet->rows()[4]->openButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheetOpenWhenOpened);
+}
+
+TEST_F(HomeScreen, AnAnalysisWithoutVideoCannotBeOpenedButCanBeEditedAndDeleted)
+{
+    AnalysisSnapshot snapshot = saveAnalysis(QStringLiteral("Sin video.mp4"));
+    snapshot.media.videoPath.reset();
+    snapshot.videoURL.reset();
+    persistence->saveAnalysis(snapshot, std::nullopt);
+    store->reloadAnalysisStore();
+    showView();
+    ASSERT_EQ(home().analysisCards().size(), 1);
+    HomeItemCard* card = home().analysisCards().constFirst();
+    EXPECT_FALSE(card->openButton()->isEnabled());
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 4, 4));
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+
+    QTest::mouseClick(card->editButton(), Qt::LeftButton);
+    ASSERT_TRUE(controller().analysisToEdit());
+    EXPECT_EQ(controller().analysisToEdit()->id, snapshot.media.id);
+    QTest::mouseClick(home().analysisCards().constFirst()->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(controller().analysisToDelete());
+    EXPECT_EQ(controller().analysisToDelete()->id, snapshot.media.id);
+}
+
+TEST_F(HomeScreen, ClickingAnOpenableCardOpensItsAnalysis)
+{
+    const AnalysisSnapshot snapshot = saveAnalysis(QStringLiteral("Final.mp4"), 3);
+    store->reloadAnalysisStore();
+    showView();
+    HomeItemCard* card = home().analysisCards().constFirst();
+    EXPECT_TRUE(card->openButton()->isEnabled());
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 4, 4));
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+    ASSERT_TRUE(store->currentMedia());
+    EXPECT_EQ(store->currentMedia()->id, snapshot.media.id);
+    EXPECT_EQ(store->marks().size(), 3);
+}
+
+TEST_F(HomeScreen, OnlyChalkvaneImportsCarryTheBadge)
+{
+    AnalysisSnapshot imported = saveAnalysis(QStringLiteral("Importado.mp4"));
+    imported.chalkvaneImport = true;
+    persistence->saveAnalysis(imported, std::nullopt);
+    saveAnalysis(QStringLiteral("Propio.mp4"));
+    store->reloadAnalysisStore();
+    showView();
+    QMap<QString, bool> badges;
+    for (HomeItemCard* card : home().analysisCards())
+        badges.insert(card->nameText(), card->hasBadge());
+    EXPECT_EQ(badges.value(QStringLiteral("Importado.mp4")), true);
+    EXPECT_EQ(badges.value(QStringLiteral("Propio.mp4")), false);
+}
+
+TEST_F(HomeScreen, TheActiveAnalysisCardFollowsTheOpenAnalysis)
+{
+    const AnalysisSnapshot snapshot = saveAnalysis(QStringLiteral("Abierto.mp4"));
+    store->reloadAnalysisStore();
+    showView();
+    EXPECT_EQ(home().activeAnalysisCard(), nullptr);
+    store->loadAnalysis(snapshot.media.id, false);
+    ASSERT_NE(home().activeAnalysisCard(), nullptr);
+    QTest::mouseClick(home().activeAnalysisCard()->resumeButton(), Qt::LeftButton);
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+    EXPECT_EQ(store->currentMedia()->id, snapshot.media.id);
+}
+
+TEST_F(HomeScreen, CountersArriveAfterTheScreenWithoutHoldingItUp)
+{
+    const QList<AnalysisSnapshot> saved = saveAnalyses(3);
+    writeProduction(QStringLiteral("Partido 1.pr"), std::nullopt, saved[0].media.id);
+    writeProduction(QStringLiteral("Independiente.pr"), QStringLiteral("Independiente"));
+    showView();
+    // The counts are computed in later turns of the event loop.
+    EXPECT_EQ(home().statsGrid()->productionsCard()->value(), 0);
+    settle();
+    EXPECT_EQ(home().statsGrid()->analysesCard()->value(), 3);
+    // Only productions of listed videos count; the default panel was installed at launch.
+    EXPECT_EQ(home().statsGrid()->productionsCard()->value(), 1);
+    EXPECT_EQ(home().statsGrid()->buttonLayoutsCard()->value(), 1);
+    EXPECT_EQ(home().statsGrid()->playbooksCard()->value(),
+              int(persistence->loadAllPlaybooks().size()));
+
+    // Deleting the only counted production brings the count back to 0 through the token.
+    controller().confirmDeleteProduction(IdentifiedProductionDelete{
+        QUuid::createUuid(), persistence->productionFolder() + "/Partido 1.pr", saved[0].media.id,
+        QStringLiteral("Partido 1")});
+    settle();
+    EXPECT_EQ(home().statsGrid()->productionsCard()->value(), 0);
+}
+
+TEST_F(HomeScreen, TheStatisticCardsAreTheWaysIn)
+{
+    showView();
+    QTest::mouseClick(home().statsGrid()->analysesCard(), Qt::LeftButton);
+    EXPECT_EQ(controller().fileSelectionType(), FileSelectionType::analysis);
+    controller().pickerCancel();
+    QTest::mouseClick(home().statsGrid()->productionsCard(), Qt::LeftButton);
+    EXPECT_EQ(controller().fileSelectionType(), FileSelectionType::production);
+    controller().pickerCancel();
+    QTest::mouseClick(home().statsGrid()->buttonLayoutsCard(), Qt::LeftButton);
+    EXPECT_TRUE(controller().showingButtonLayoutModal());
+    controller().setShowingButtonLayoutModal(false);
+    QTest::mouseClick(home().statsGrid()->playbooksCard(), Qt::LeftButton);
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::diagram);
+}
+
+TEST_F(HomeScreen, TheHeaderShrinksStepByStepAndKeepsTheSmallestWhenNothingFits)
+{
+    HomeHeader header([] {});
+    header.show();
+    const int fixed = header.sizeHint().width();
+    header.resize(fixed + 200, 80);
+    EXPECT_EQ(header.shownVariant(), 0);
+    header.resize(header.minimumSizeHint().width() + 10, 80);
+    EXPECT_GE(header.shownVariant(), 1);
+    header.resize(120, 80);
+    EXPECT_EQ(header.shownVariant(), 2);
+}
+
+TEST_F(HomeScreen, DatesFollowTheInterfaceLanguage)
+{
+    const Date date =
+        Date::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(12, 0), QTimeZone::utc()));
+    UserDefaults::standard().setString(kLanguagePreferenceKey, "english");
+    EXPECT_EQ(homeDateText(date), QStringLiteral("Mar 5, 2024"));
+    UserDefaults::standard().setString(kLanguagePreferenceKey, "spanish");
+    EXPECT_EQ(homeDateText(date), QStringLiteral("5 mar 2024"));
+}

@@ -1,0 +1,279 @@
+#include "ShellFixture.h"
+
+#include <QMessageBox>
+
+namespace {
+
+class ImportFlows : public ShellFixture {
+protected:
+    QString video(const QString& name)
+    {
+        const QString path = root + "/videos/" + name;
+        writeFile(path, "not read by the fake loader");
+        return path;
+    }
+
+    // An own analysis document written elsewhere, as a user would pick it.
+    QString exportedAnalysis(const QString& videoName, int marks, bool movedVideo = false)
+    {
+        const AnalysisSnapshot snapshot =
+            saveAnalysis(videoName, marks,
+                         movedVideo ? std::optional<QString>(root + "/gone/" + videoName)
+                                    : std::optional<QString>(video(videoName)));
+        const QString stem = QFileInfo(videoName).completeBaseName();
+        const QString path = root + "/elsewhere/" + stem + ".ay";
+        writeFile(path, readFile(persistence->analysisFolder() + "/" + stem + ".ay"));
+        QFile::remove(persistence->analysisFolder() + "/" + stem + ".ay");
+        return path;
+    }
+
+    QByteArray iPadPayload() const
+    {
+        return R"({"version":"1.0","videoFilename":"Tablet.mp4","marks":[{"id":"x"}]})";
+    }
+};
+
+} // namespace
+
+TEST_F(ImportFlows, AnOwnAnalysisDocumentIsStoredAndOpened)
+{
+    struct Row {
+        int marks;
+        bool defaultPlacement;
+    };
+    // No marks and no marking state: opened with the default placement though not asked.
+    for (const Row row : {Row{3, false}, Row{0, true}}) {
+        SetUp();
+        const QString file = exportedAnalysis(QStringLiteral("Propio.mp4"), row.marks);
+        controller().openAnalysisFile(file);
+        EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+        EXPECT_EQ(store->marks().size(), row.marks);
+        EXPECT_EQ(store->useDefaultMarkingViewerPlacementOnNextWorkspaceOpen, row.defaultPlacement);
+        EXPECT_TRUE(chooser.opened.isEmpty());
+        EXPECT_FALSE(failure());
+    }
+}
+
+TEST_F(ImportFlows, AnAnalysisWhoseVideoMovedAsksForTheCheck)
+{
+    const QString file = exportedAnalysis(QStringLiteral("Movido.mp4"), 2, true);
+    controller().openAnalysisFile(file);
+    EXPECT_TRUE(store->missingVideosRelinkNonce());
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+}
+
+TEST_F(ImportFlows, DataOfNoKnownKindShowsTheDecodingErrorWithoutAskingForAVideo)
+{
+    const QString file = root + "/elsewhere/Raro.json";
+    writeFile(file, R"({"version":"2.0","cosas":[1,2,3]})");
+    controller().openAnalysisFile(file);
+    ASSERT_TRUE(failure());
+    EXPECT_EQ(failure()->title, QStringLiteral("app.no.se.pudo.abrir.el.analisis"));
+    EXPECT_TRUE(failure()->message.startsWith(QStringLiteral("Raro.json: ")));
+    EXPECT_TRUE(chooser.opened.isEmpty());
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+}
+
+TEST_F(ImportFlows, ChalkvaneDataAsksForItsVideoAndImportsForIt)
+{
+    importers.payloadKind = ShellImporters::ChalkvanePayloadKind::partialSnapshot;
+    importers.chalkvaneVideoName = QStringLiteral("Chalk.mp4");
+    importers.chalkvaneMarks = 2;
+    const QString file = root + "/elsewhere/Chalk.cv";
+    writeFile(file, R"({"chalk":true})");
+    chooser.openAnswers = {video(QStringLiteral("Chalk.mp4"))};
+    controller().openAnalysisFile(file);
+    ASSERT_EQ(chooser.opened.size(), 1);
+    EXPECT_EQ(chooser.opened[0].message, QStringLiteral("Choose the video Chalk.mp4"));
+    settle();
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+    EXPECT_EQ(store->marks().size(), 2);
+    EXPECT_TRUE(QFile::exists(persistence->analysisFolder() + "/Chalk.ay"));
+}
+
+TEST_F(ImportFlows, AChalkvaneFileWhoseVideoIsNotChosenImportsNothing)
+{
+    importers.chalkvaneVideoName.reset();
+    chooser.openAnswers = {root + "/elsewhere/Sin.cv", std::nullopt};
+    writeFile(root + "/elsewhere/Sin.cv", "{}");
+    controller().pickerImportCV();
+    ASSERT_EQ(chooser.opened.size(), 2);
+    EXPECT_EQ(chooser.opened[1].message,
+              QStringLiteral("Choose the video to link to the analysis."));
+    EXPECT_FALSE(controller().selectedCVFile());
+    EXPECT_TRUE(filesIn(persistence->analysisFolder()).isEmpty());
+}
+
+TEST_F(ImportFlows, AChalkvaneImportThatFailsAfterTheVideoLoadedNamesTheFile)
+{
+    importers.chalkvaneMarks.reset();
+    writeFile(root + "/elsewhere/Malo.cv", "{}");
+    chooser.openAnswers = {root + "/elsewhere/Malo.cv", video(QStringLiteral("Malo.mp4"))};
+    controller().pickerImportCV();
+    settle();
+    ASSERT_TRUE(failure());
+    EXPECT_EQ(failure()->title, QStringLiteral("app.no.se.pudo.abrir.el.analisis"));
+    EXPECT_EQ(failure()->message, QStringLiteral("Malo.cv: formato de Chalkvane no válido"));
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+    EXPECT_TRUE(filesIn(persistence->analysisFolder()).isEmpty());
+}
+
+TEST_F(ImportFlows, AnIPadLoggerImportIsWrittenLikeTheOtherImports)
+{
+    AnalysisSnapshot converted;
+    converted.media.id = QUuid::createUuid();
+    converted.id = converted.media.id;
+    converted.media.videoFilename = QStringLiteral("Tablet.mp4");
+    Mark mark;
+    mark.id = QUuid::createUuid();
+    mark.mediaId = converted.media.id;
+    converted.marks.append(mark);
+    importers.iPadSnapshot = converted;
+    importers.iPadVideoName = QStringLiteral("Tablet.mp4");
+    const QString file = root + "/elsewhere/Tablet.json";
+    writeFile(file, iPadPayload());
+    chooser.openAnswers = {video(QStringLiteral("Tablet.mp4"))};
+    controller().openAnalysisFile(file);
+    settle();
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+    // On disk without any edit: quitting now loses nothing.
+    EXPECT_TRUE(QFile::exists(persistence->analysisFolder() + "/Tablet.ay"));
+    EXPECT_TRUE(store->useDefaultMarkingViewerPlacementOnNextWorkspaceOpen);
+}
+
+TEST_F(ImportFlows, AnIPadLoggerPayloadThatDoesNotDecodeOrHasNoVideoEndsQuietly)
+{
+    importers.iPadDecodes = false;
+    const QString file = root + "/elsewhere/Tablet.json";
+    writeFile(file, iPadPayload());
+    controller().openAnalysisFile(file);
+    ASSERT_TRUE(failure());
+    EXPECT_EQ(failure()->message, QStringLiteral("Tablet.json: formato iPad no válido."));
+
+    // Both video choices cancelled: nothing stored, no alert.
+    store->setPersistenceFailureAlert(std::nullopt);
+    importers.iPadDecodes = true;
+    chooser.openAnswers = {std::nullopt, std::nullopt};
+    controller().openAnalysisFile(file);
+    settle();
+    EXPECT_EQ(chooser.opened.size(), 2);
+    EXPECT_FALSE(failure());
+    EXPECT_TRUE(filesIn(persistence->analysisFolder()).isEmpty());
+}
+
+TEST_F(ImportFlows, TheXmlImportCompletesOnTheLoadedVideo)
+{
+    struct Row {
+        std::optional<HudlXMLFileType> detected;
+        int courtAnswer;
+        bool importerFails;
+        std::optional<HudlXMLFileType> written; // none: nothing written
+    };
+    const QList<Row> rows = {
+        {std::nullopt, 0, false, HudlXMLFileType::actions},
+        {HudlXMLFileType::players, 1, false, HudlXMLFileType::players},
+        {std::nullopt, 2, false, std::nullopt},
+        {std::nullopt, 0, true, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SetUp();
+        AnalysisSnapshot imported;
+        Mark mark;
+        mark.id = QUuid::createUuid();
+        imported.marks.append(mark);
+        if (!row.importerFails)
+            importers.xmlResult = ShellImporters::XmlImport{imported, row.detected};
+        chooser.openAnswers = {root + "/Liga.xml", video(QStringLiteral("Liga.mp4"))};
+        prompter.answers = {row.courtAnswer};
+        controller().pickerImportXML();
+        settle();
+        EXPECT_FALSE(controller().selectedXMLFile());
+        const QStringList files = filesIn(persistence->analysisFolder());
+        ASSERT_EQ(files.size(), row.written ? 1 : 0);
+        if (row.written) {
+            const QString file = persistence->analysisFolder() + "/" + files[0];
+            EXPECT_EQ(
+                persistence->decodeAnalysisPayload(readFile(file), files[0]).snapshot.xmlFileType,
+                row.written);
+        }
+        EXPECT_EQ(controller().currentScreen(),
+                  row.written ? ContentScreen::marking : ContentScreen::start);
+        EXPECT_FALSE(failure());
+    }
+}
+
+TEST_F(ImportFlows, AVideoThatCannotBePlayedIsNamedAndNothingOpens)
+{
+    const QString path = video(QStringLiteral("Audio.m4a"));
+    fakeMetadata.unplayable.insert(path);
+    controller().startNewAnalysis(path);
+    settle();
+    ASSERT_TRUE(failure());
+    EXPECT_EQ(failure()->title, QStringLiteral("app.no.se.pudo.abrir.el.video"));
+    EXPECT_TRUE(failure()->message.startsWith(QStringLiteral("Audio.m4a: ")));
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+    EXPECT_FALSE(store->currentMedia());
+    EXPECT_TRUE(filesIn(persistence->analysisFolder()).isEmpty());
+}
+
+// --- Wi-Fi ---------------------------------------------------------------------------------------
+
+TEST_F(ImportFlows, TheInvitationAlertNamesThePeerAndAnswersOnce)
+{
+    showView();
+    for (const bool accept : {true, false}) {
+        wifi.setInvitation(ShellWiFiTransfer::Invitation{QUuid::createUuid(), "iPad de Ana"});
+        auto* box =
+            qobject_cast<QMessageBox*>(view->presentedDialog(ContentView::Piece::wifiInvitation));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("Connection from iPad"));
+        EXPECT_TRUE(box->informativeText().contains(QStringLiteral("iPad de Ana")));
+        box->buttons()[accept ? 0 : 1]->click();
+        EXPECT_EQ(view->presentedDialog(ContentView::Piece::wifiInvitation), nullptr);
+    }
+    EXPECT_EQ(wifi.invitationAnswers, (QList<bool>{true, false}));
+    // Escape declines.
+    wifi.setInvitation(ShellWiFiTransfer::Invitation{QUuid::createUuid(), "iPad"});
+    QTest::keyClick(view->presentedDialog(ContentView::Piece::wifiInvitation), Qt::Key_Escape);
+    EXPECT_EQ(wifi.invitationAnswers.last(), false);
+    EXPECT_EQ(wifi.invitationAnswers.size(), 3);
+}
+
+TEST_F(ImportFlows, TheConflictAlertOffersACopyUnderTheProposedName)
+{
+    showView();
+    wifi.setConflict(
+        ShellWiFiTransfer::Conflict{QUuid::createUuid(), "iPad", "Final", "Final (2)"});
+    auto* box = qobject_cast<QMessageBox*>(view->presentedDialog(ContentView::Piece::wifiConflict));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->informativeText(),
+              QStringLiteral("You already have “Final”. It will be imported as “Final (2)”."));
+    box->buttons()[1]->click();
+    EXPECT_EQ(wifi.conflictAnswers, QList<bool>{false});
+}
+
+TEST_F(ImportFlows, AReceivedAnalysisOpensOnItsVideoUnderACleanName)
+{
+    showView();
+    importers.chalkvaneMarks = 3;
+    importers.chalkvaneVideoName = QStringLiteral("Dentro.mp4");
+    ShellWiFiTransfer::ReceivedAnalysis received{QUuid::createUuid(), "iPad", "{}", std::nullopt,
+                                                 QStringLiteral("../../etc/Partido")};
+    wifi.setReceived(received);
+    ASSERT_NE(view->receivedAnalysisBanner(), nullptr);
+    chooser.openAnswers = {video(QStringLiteral("Dentro.mp4"))};
+    controller().acceptReceivedAnalysis(received);
+    EXPECT_EQ(view->receivedAnalysisBanner(), nullptr);
+    EXPECT_EQ(chooser.opened[0].message, QStringLiteral("Choose the video Dentro.mp4"));
+    settle();
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+    EXPECT_EQ(store->currentMedia()->videoFilename, QStringLiteral("Partido"));
+    EXPECT_EQ(QDir(persistence->analysisFolder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Partido.ay"});
+
+    // A cancelled video drops the analysis without a trace.
+    wifi.setReceived(received);
+    controller().acceptReceivedAnalysis(received);
+    EXPECT_FALSE(wifi.received);
+    EXPECT_EQ(filesIn(persistence->analysisFolder()).size(), 1);
+}

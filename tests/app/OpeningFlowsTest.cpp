@@ -1,0 +1,292 @@
+#include "ShellFixture.h"
+
+namespace {
+
+class OpeningFlows : public ShellFixture {
+protected:
+    AnalysisSnapshot saveWithPalette(const QString& name, int marks, bool withPalette)
+    {
+        AnalysisSnapshot snapshot = saveAnalysis(name, marks);
+        if (withPalette) {
+            DynamicButtonPalette palette;
+            palette.lastTeamFilter = QStringLiteral("Juvenil");
+            snapshot.dynamicButtonPalette = palette;
+            persistence->saveAnalysis(snapshot, std::nullopt);
+        }
+        store->reloadAnalysisStore();
+        return snapshot;
+    }
+};
+
+} // namespace
+
+TEST_F(OpeningFlows, TheSwitchPromptComesOnlyWhenMarkingAnotherAnalysisWithMarks)
+{
+    const AnalysisSnapshot first = saveAnalysis(QStringLiteral("Uno.mp4"), 3);
+    const AnalysisSnapshot second = saveAnalysis(QStringLiteral("Dos.mp4"), 1);
+    store->reloadAnalysisStore();
+
+    // From home and for the analysis already shown, nobody is asked.
+    controller().requestAnalysisOpen(first.media.id, false);
+    controller().requestAnalysisOpen(first.media.id, false);
+    EXPECT_TRUE(prompter.asked.isEmpty());
+    EXPECT_EQ(store->currentMedia()->id, first.media.id);
+
+    // Cancelled: the analysis on screen stays as it was.
+    prompter.answers = {1};
+    controller().requestAnalysisOpen(second.media.id, false);
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked[0].informativeText,
+              QStringLiteral("The open analysis has 3 marks. It will be saved before the other "
+                             "one opens."));
+    EXPECT_EQ(prompter.asked[0].buttons, (QStringList{"Save and Continue", "Cancel"}));
+    EXPECT_EQ(store->currentMedia()->id, first.media.id);
+    EXPECT_EQ(store->marks().size(), 3);
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+
+    // Accepted: saved, emptied, and the other analysis opens.
+    const int resets = markingLog->viewModelResets;
+    prompter.answers = {0};
+    controller().requestAnalysisOpen(second.media.id, false);
+    EXPECT_EQ(store->currentMedia()->id, second.media.id);
+    EXPECT_GT(markingLog->viewModelResets, resets);
+    EXPECT_EQ(prompter.asked.size(), 2);
+
+    // An analysis without marks is left without asking.
+    Mark onlyMark = store->marks()[0];
+    store->setMarks({});
+    controller().requestAnalysisOpen(first.media.id, false);
+    EXPECT_EQ(prompter.asked.size(), 2);
+    EXPECT_EQ(store->currentMedia()->id, first.media.id);
+    Q_UNUSED(onlyMark);
+}
+
+TEST_F(OpeningFlows, AVideoWithAnAnalysisOffersToOpenIt)
+{
+    const AnalysisSnapshot existing = saveAnalysis(QStringLiteral("Liga.mp4"), 4);
+    store->reloadAnalysisStore();
+    prompter.answers = {1};
+    controller().startNewAnalysis(root + "/videos/Liga.mp4");
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked[0].style, PromptRequest::Style::warning);
+    EXPECT_EQ(prompter.asked[0].messageText,
+              QStringLiteral("There is already an analysis of this video"));
+    EXPECT_EQ(prompter.asked[0].informativeText,
+              QStringLiteral("“Liga.mp4” already has an analysis with 4 marks. There can be only "
+                             "one analysis per video."));
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+    EXPECT_FALSE(store->currentMedia());
+
+    prompter.answers = {0};
+    controller().startNewAnalysis(root + "/videos/Liga.mp4");
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+    EXPECT_EQ(store->currentMedia()->id, existing.media.id);
+}
+
+TEST_F(OpeningFlows, EnteringMarkingTurnsCourtPositionsOnWhenTheAnalysisSaysSo)
+{
+    AnalysisSnapshot snapshot = saveAnalysis(QStringLiteral("Pista.mp4"));
+    snapshot.courtCoordinatesEnabled = true;
+    persistence->saveAnalysis(snapshot, std::nullopt);
+    const AnalysisSnapshot plain = saveAnalysis(QStringLiteral("Llano.mp4"));
+    store->reloadAnalysisStore();
+    controller().enterMarking(snapshot.media.id, false, false);
+    EXPECT_TRUE(marking->courtCoordinates);
+    EXPECT_EQ(store->analysisSnapshotForMediaId(snapshot.media.id)->courtCoordinatesEnabled, true);
+    controller().enterMarking(plain.media.id, false, false);
+    EXPECT_FALSE(marking->courtCoordinates);
+}
+
+// An analysis opened with the default viewer placement keeps the systems and players of its
+// palette: the marking save that follows writes the palette it had, not an empty one.
+TEST_F(OpeningFlows, APaletteSavedWithTheAnalysisAlwaysComesBack)
+{
+    struct Row {
+        bool withPalette;
+        bool defaultPlacement;
+        bool expectRestoredPalette;
+        bool expectReset;
+    };
+    for (const Row row : {Row{true, true, true, false}, Row{true, false, true, false},
+                          Row{false, true, false, true}, Row{false, false, false, false}}) {
+        SetUp();
+        const AnalysisSnapshot snapshot =
+            saveWithPalette(QStringLiteral("Paleta.mp4"), 2, row.withPalette);
+        controller().enterMarking(snapshot.media.id, false, row.defaultPlacement);
+        EXPECT_EQ(markingLog->pickerResets, row.expectReset ? 1 : 0);
+        const bool restoredPalette =
+            !markingLog->pickerRestores.isEmpty() && markingLog->pickerRestores.last().has_value();
+        EXPECT_EQ(restoredPalette, row.expectRestoredPalette);
+        EXPECT_EQ(store->useDefaultMarkingViewerPlacementOnNextWorkspaceOpen, row.defaultPlacement);
+
+        controller().returnToStartFromMarking();
+        const AnalysisSnapshot written = *persistence->findAnalysisForVideo(snapshot.media.id);
+        EXPECT_EQ(written.dynamicButtonPalette.has_value() &&
+                      written.dynamicButtonPalette->lastTeamFilter == QStringLiteral("Juvenil"),
+                  row.withPalette);
+        markingLog = std::make_shared<RecordingMarking::Log>();
+    }
+}
+
+TEST_F(OpeningFlows, TheMarkingViewModelFollowsTheSavedStateOrTheMarks)
+{
+    struct Row {
+        int marks;
+        bool savedState;
+        int stateRestores;
+        int markRestores;
+        int resets;
+    };
+    for (const Row row : {Row{0, false, 0, 0, 1}, Row{3, false, 0, 1, 0}, Row{3, true, 1, 0, 0}}) {
+        SetUp();
+        AnalysisSnapshot snapshot = saveAnalysis(QStringLiteral("Estado.mp4"), row.marks);
+        if (row.savedState) {
+            snapshot.markingState = MarkingViewState{};
+            persistence->saveAnalysis(snapshot, std::nullopt);
+        }
+        store->reloadAnalysisStore();
+        controller().enterMarking(snapshot.media.id, false, false);
+        EXPECT_EQ(markingLog->stateRestores, row.stateRestores) << row.marks << row.savedState;
+        EXPECT_EQ(markingLog->markRestores, row.markRestores) << row.marks << row.savedState;
+        EXPECT_EQ(markingLog->viewModelResets, row.resets) << row.marks << row.savedState;
+        markingLog = std::make_shared<RecordingMarking::Log>();
+    }
+}
+
+TEST_F(OpeningFlows, ChosenProductionFilesOpenByTheirKind)
+{
+    const AnalysisSnapshot analysis = saveAnalysis(QStringLiteral("Final.mp4"), 2);
+    store->reloadAnalysisStore();
+    const QString tied =
+        writeProduction(QStringLiteral("Final.pr"), std::nullopt, analysis.media.id);
+    const QString standalone =
+        writeProduction(QStringLiteral("Resumen.pr"), QStringLiteral("Resumen"));
+
+    controller().openChosenFile(standalone, FileSelectionType::production);
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::production);
+    EXPECT_EQ(store->activeProductionCustomName(), QStringLiteral("Resumen"));
+    controller().leaveProductionScreen();
+
+    controller().openChosenFile(tied, FileSelectionType::production);
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::production);
+    EXPECT_EQ(store->activeProductionMediaId(), analysis.media.id);
+    EXPECT_TRUE(controller().productionReturnDestination().isHome());
+}
+
+TEST_F(OpeningFlows, FilesThatAreNotWhatTheyClaimEndInTheFailureAlert)
+{
+    struct Row {
+        QString fileName;
+        QByteArray bytes;
+        FileSelectionType type;
+        QString title;
+    };
+    const AnalysisSnapshot analysis = saveAnalysis(QStringLiteral("Real.mp4"));
+    const QByteArray productionBytes = readFile(writeProduction("P.pr", QStringLiteral("P")));
+    const QList<Row> rows = {
+        {"Roto.pr", "{\"manualLists\": [", FileSelectionType::production,
+         "app.no.se.pudo.abrir.la.produccion"},
+        {"Analisis.pr", readFile(persistence->analysisFolder() + "/Real.ay"),
+         FileSelectionType::production, "app.no.se.pudo.abrir.la.produccion"},
+        {"Produccion.ay", productionBytes, FileSelectionType::analysis,
+         "app.no.se.pudo.abrir.el.analisis"},
+        {"Nada.ay", "{\"hola\": 1}", FileSelectionType::analysis,
+         "app.no.se.pudo.abrir.el.analisis"},
+        {"Vacio.ay", "", FileSelectionType::analysis, "app.no.se.pudo.abrir.el.analisis"},
+    };
+    for (const Row& row : rows) {
+        const QString path = root + "/elsewhere/" + row.fileName;
+        writeFile(path, row.bytes);
+        store->setPersistenceFailureAlert(std::nullopt);
+        const QStringList before = filesIn(persistence->productionFolder());
+        controller().openChosenFile(path, row.type);
+        ASSERT_TRUE(failure()) << row.fileName.toStdString();
+        EXPECT_EQ(failure()->title, row.title);
+        EXPECT_TRUE(failure()->message.startsWith(row.fileName + ": "))
+            << failure()->message.toStdString();
+        EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+        EXPECT_EQ(filesIn(persistence->productionFolder()), before);
+        EXPECT_TRUE(chooser.opened.isEmpty());
+    }
+    Q_UNUSED(analysis);
+    // A file that can't be read at all is reported the same way.
+    store->setPersistenceFailureAlert(std::nullopt);
+    controller().openChosenFile(root + "/missing.pr", FileSelectionType::production);
+    ASSERT_TRUE(failure());
+    EXPECT_TRUE(failure()->message.startsWith(QStringLiteral("missing.pr: ")));
+}
+
+TEST_F(OpeningFlows, AProductionFromAnAnalysisFileRunsTheRelinkCheck)
+{
+    AnalysisSnapshot analysis =
+        saveAnalysis(QStringLiteral("Movido.mp4"), 2, root + "/gone/Movido.mp4");
+    const QString file = root + "/elsewhere/Movido.ay";
+    writeFile(file, readFile(persistence->analysisFolder() + "/Movido.ay"));
+    int checks = 0;
+    services.refreshProductionVideoResolution = [&](const std::optional<MissingVideoPair>&) {
+        ++checks;
+        return QList<MissingVideoPair>{};
+    };
+    controller().createProductionFromAnalysisFile(file);
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::production);
+    EXPECT_EQ(store->activeProductionMediaId(), analysis.media.id);
+    EXPECT_TRUE(store->missingVideosRelinkNonce());
+    EXPECT_EQ(checks, 1);
+}
+
+TEST_F(OpeningFlows, TheXmlImportSuggestsItsVideoAndForgetsTheFileWhenCancelled)
+{
+    chooser.openAnswers = {root + "/Exportado.v2.xml", std::nullopt};
+    controller().pickerImportXML();
+    ASSERT_EQ(chooser.opened.size(), 2);
+    EXPECT_EQ(chooser.opened[1].message, QStringLiteral("Choose the video Exportado.v2.mp4"));
+    EXPECT_FALSE(controller().selectedXMLFile());
+    EXPECT_FALSE(store->currentMedia());
+
+    // Without a suggestion the panel says what it is for.
+    EXPECT_FALSE(controller().chooseVideoForAnalysis(std::nullopt));
+    EXPECT_EQ(chooser.opened.last().message,
+              QStringLiteral("Choose the video to link to the analysis."));
+}
+
+TEST_F(OpeningFlows, TheCourtRulesQuestionAnswersTheChosenRules)
+{
+    const std::pair<int, std::optional<BasketballCourtRegulation>> rows[] = {
+        {0, BasketballCourtRegulation::fiba},
+        {1, BasketballCourtRegulation::nba},
+        {2, std::nullopt},
+        {-1, std::nullopt},
+    };
+    for (const auto& [answer, expected] : rows) {
+        prompter.answers = {answer};
+        EXPECT_EQ(controller().askCourtRegulation(), expected) << answer;
+    }
+    EXPECT_EQ(prompter.asked[0].buttons, (QStringList{"FIBA", "NBA", "Cancel"}));
+}
+
+TEST_F(OpeningFlows, AnUnreadableProductionOnTheHomeListIsReportedAndTheWindowStays)
+{
+    const QString broken = root + "/data/Produccion/Roto.pr";
+    writeFile(broken, "{\"manualLists\": [");
+    controller().openProductionFileFromHome(broken);
+    ASSERT_TRUE(failure());
+    EXPECT_EQ(failure()->title, QStringLiteral("app.no.se.pudo.abrir.la.produccion"));
+    EXPECT_TRUE(failure()->message.startsWith(QStringLiteral("Roto.pr: ")));
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+    EXPECT_EQ(readFile(broken), QByteArray("{\"manualLists\": ["));
+}
+
+TEST_F(OpeningFlows, AHugeFileIsRefusedBeforeItIsRead)
+{
+    const QString huge = root + "/elsewhere/Enorme.ay";
+    writeFile(huge, "{");
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(300LL * 1024 * 1024)); // sparse: nothing is written
+    file.close();
+    controller().openChosenFile(huge, FileSelectionType::analysis);
+    ASSERT_TRUE(failure());
+    EXPECT_EQ(failure()->message,
+              QStringLiteral("Enorme.ay: The file is too large to be a Quillmere document."));
+    EXPECT_TRUE(chooser.opened.isEmpty());
+}

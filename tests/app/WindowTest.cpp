@@ -1,0 +1,163 @@
+#include "ShellFixture.h"
+
+#include "app/DisplayServer.h"
+#include "app/MainWindow.h"
+#include "app/QuillmereApp.h"
+#include "app/StartScreen.h"
+#include "platform/Updater.h"
+
+#include <QAction>
+#include <QSignalSpy>
+
+namespace {
+
+class Window : public ShellFixture {
+protected:
+    AnalysisSnapshot markOnScreen(ContentController& c)
+    {
+        const AnalysisSnapshot snapshot = saveAnalysis(QStringLiteral("Ventana.mp4"), 2);
+        store->reloadAnalysisStore();
+        c.enterMarking(snapshot.media.id, false, false);
+        return snapshot;
+    }
+
+    std::optional<QString> savedCategory()
+    {
+        const QString file = persistence->analysisFolder() + "/Ventana.ay";
+        const auto state =
+            persistence->decodeAnalysisPayload(readFile(file), "Ventana.ay").snapshot.markingState;
+        return state ? state->currentCategory : std::nullopt;
+    }
+};
+
+} // namespace
+
+TEST_F(Window, OpensAt1280By800AndCannotShrinkBelow800By500)
+{
+    MainWindow window(services);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), QSize(1280, 800));
+    EXPECT_GE(window.minimumSizeHint().width(), 800);
+    EXPECT_GE(window.content()->minimumSize().width(), 800);
+    EXPECT_GE(window.content()->minimumSize().height(), 500);
+    window.resize(300, 200);
+    EXPECT_GE(window.centralWidget()->width(), 800);
+}
+
+TEST_F(Window, TheUpdateCommandStandsDisabled)
+{
+    MainWindow window(services);
+    EXPECT_FALSE(Updater::shared().canCheckForUpdates());
+    ASSERT_NE(window.checkForUpdatesAction(), nullptr);
+    EXPECT_FALSE(window.checkForUpdatesAction()->isEnabled());
+    EXPECT_EQ(window.checkForUpdatesAction()->text(), QStringLiteral("Check for Updates…"));
+}
+
+// A new content starts only after the marking screen of the old one saved and let go of its
+// keys, player and windows; the store keeps its data.
+TEST_F(Window, ALanguageRebuildEndsTheMarkingWorkspaceFirst)
+{
+    MainWindow window(services);
+    window.show();
+    RecordingMarking* oldMarking = marking;
+    markOnScreen(window.content()->controller());
+    oldMarking->viewState.currentCategory = QStringLiteral("Contraataque");
+    ContentView* oldContent = window.content();
+    window.rebuildContent();
+    EXPECT_EQ(markingLog->tearDowns, 1);
+    EXPECT_EQ(savedCategory(), QStringLiteral("Contraataque"));
+    EXPECT_NE(window.content(), oldContent);
+    EXPECT_NE(marking, oldMarking);
+    EXPECT_EQ(window.content()->controller().currentScreen(), ContentScreen::start);
+    EXPECT_EQ(store->mediaItems().size(), 1);
+    EXPECT_EQ(store->marks().size(), 2);
+    QApplication::processEvents();
+    EXPECT_EQ(markingLog->wirings, 2);
+    // The old content no longer answers the store's notifications.
+    const int restores = markingLog->markRestores;
+    window.content()->controller().enterMarking(store->mediaItems()[0].id, false, false);
+    const int afterEnter = markingLog->markRestores;
+    notifications.post(AppState::marksExternallyMutatedNotification);
+    EXPECT_EQ(markingLog->markRestores, afterEnter + 1);
+    Q_UNUSED(restores);
+}
+
+TEST_F(Window, ClosingTheWindowAndMinimisingItSaveTheMarking)
+{
+    MainWindow window(services);
+    window.show();
+    markOnScreen(window.content()->controller());
+    marking->viewState.currentCategory = QStringLiteral("Minimizada");
+    window.setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_EQ(window.scenePhase(), ScenePhase::background);
+    EXPECT_EQ(savedCategory(), QStringLiteral("Minimizada"));
+    EXPECT_EQ(wifi.stops, 1);
+
+    marking->viewState.currentCategory = QStringLiteral("Cerrada");
+    window.close();
+    EXPECT_EQ(savedCategory(), QStringLiteral("Cerrada"));
+}
+
+TEST_F(Window, WaylandSessionsRunThroughXWaylandUnlessThePlatformWasChosen)
+{
+    struct Row {
+        const char* platform;
+        const char* session;
+        const char* waylandDisplay;
+        bool xcb;
+    };
+    for (const Row& row : {Row{"", "wayland", "wayland-0", true}, Row{"", "Wayland", "", true},
+                           Row{"", "x11", "", false}, Row{"wayland", "wayland", "wayland-0", false},
+                           Row{"", "", "wayland-1", true}, Row{"offscreen", "", "", false}})
+        EXPECT_EQ(shouldUseXcbPlatform(row.platform, row.session, row.waylandDisplay), row.xcb)
+            << row.platform << "/" << row.session << "/" << row.waylandDisplay;
+}
+
+// The application as it starts: the one store over the shared on-disk store of the temporary
+// home, rebuilt content on a language change, and the save at quit.
+TEST(Application, ChangingTheLanguageRebuildsTheContentAndQuittingSaves)
+{
+    QuillmereLanguageSettings::shared().setPreference(QuillmereLanguagePreference::english);
+    UserDefaults::standard().setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"),
+                                     true);
+    QuillmereApp app;
+    QApplication::processEvents();
+    ContentView* first = app.window().content();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->startScreen(), nullptr);
+    QuillmereLanguageSettings::shared().setPreference(QuillmereLanguagePreference::spanish);
+    EXPECT_EQ(app.window().content(), first); // rebuilt outside the control that changed it
+    QApplication::processEvents();
+    ContentView* second = app.window().content();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->controller().currentScreen(), ContentScreen::start);
+    EXPECT_EQ(localizedAppString(QStringLiteral("app.ayuda")), QStringLiteral("Ayuda"));
+
+    // A tag made just before quitting reaches the file though its delayed save never ran.
+    PersistenceManager& disk = PersistenceManager::shared();
+    AnalysisSnapshot snapshot;
+    snapshot.media.id = QUuid::createUuid();
+    snapshot.id = snapshot.media.id;
+    snapshot.media.videoFilename = QStringLiteral("Salida.mp4");
+    disk.saveAnalysis(snapshot, std::nullopt);
+    app.appState().reloadAnalysisStore();
+    ContentController& controller = second->controller();
+    controller.enterMarking(snapshot.media.id, false, false);
+    PersistenceEvent event;
+    event.id = QUuid::createUuid();
+    event.categoryName = QStringLiteral("Ataque");
+    event.startMs = 0;
+    event.endMs = 1000;
+    controller.onPersistHandler(event);
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+    EXPECT_EQ(quitting.count(), 1);
+    const auto saved = disk.findAnalysisForVideo(snapshot.media.id);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->marks.size(), 1);
+    controller.returnToStartFromMarking();
+    QuillmereLanguageSettings::shared().setPreference(QuillmereLanguagePreference::english);
+    QApplication::processEvents();
+}
