@@ -1,5 +1,6 @@
 #include "buttonpanel/ButtonLayoutSelectionModal.h"
 
+#include "buttonpanel/ButtonLayoutHomeEditorController.h"
 #include "buttonpanel/LayoutNameEntrySheet.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
@@ -49,7 +50,10 @@ ButtonLayoutSelectionModal::ButtonLayoutSelectionModal(AppState& appState,
                                                        QWidget* parent)
     : ModalSheet(parent), m_appState(appState), m_store(store), m_onSelect(std::move(onSelect)),
       m_library(std::make_unique<ButtonLayoutLibrary>(store, &appState)),
-      m_chooser(std::make_shared<DialogButtonLayoutFileChooser>()), m_openHomeEditor()
+      m_chooser(std::make_shared<DialogButtonLayoutFileChooser>()),
+      m_openHomeEditor([](const QString& name, AppState& state, auto completion) {
+          ButtonLayoutHomeEditorController::shared().begin(name, state, std::move(completion));
+      })
 {
     setObjectName(QStringLiteral("buttonLayoutSelectionModal"));
     setWindowTitle(localizedAppString(QStringLiteral("marking.botoneras")));

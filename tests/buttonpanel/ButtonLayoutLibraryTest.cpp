@@ -5,6 +5,10 @@
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 
+#include <QProcess>
+
+#include <unistd.h>
+
 namespace {
 
 class LayoutLibraryTest : public LayoutLibraryFixture {
@@ -333,10 +337,17 @@ TEST_F(LayoutLibraryTest, AFailedWriteIsReportedAndLosesNothing)
     writePanelFile("Ataque.bt", 2);
     auto library = makeLibrary();
     const QByteArray original = *readWholeFile(fileOf("Ataque.bt"));
-    QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(folder()).isWritable())
-        GTEST_SKIP() << "permissions are not enforced for this user";
+    // The super-user ignores permissions; the immutable attribute stops it too.
+    const bool superUser = geteuid() == 0;
+    if (superUser) {
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder()}) != 0)
+            GTEST_SKIP() << "the folder cannot be made read-only here";
+    } else {
+        QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
     EXPECT_FALSE(library->renameLayout("Ataque", "Nueva"));
+    if (superUser)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder()});
     QFile::setPermissions(folder(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_FALSE(alerts.isEmpty());
