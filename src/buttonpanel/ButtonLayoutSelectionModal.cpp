@@ -402,3 +402,10 @@ void ButtonLayoutSelectionModal::openInHomeEditor(const QString& layoutName, boo
         });
     });
 }
+
+ModalSheet* makeButtonLayoutSelectionModal(AppState& appState, PersistenceManager& store,
+                                           std::function<void(const QString& layoutName)> onSelect,
+                                           QWidget* parent)
+{
+    return new ButtonLayoutSelectionModal(appState, store, std::move(onSelect), parent);
+}

@@ -122,3 +122,8 @@ private:
     QPointer<ModalConfirmSheet> m_deleteSheet;
     std::optional<QUuid> m_shownImportId;
 };
+
+// The library sheet as the home screen presents it; it starts reading the folder at once.
+ModalSheet* makeButtonLayoutSelectionModal(AppState& appState, PersistenceManager& store,
+                                           std::function<void(const QString& layoutName)> onSelect,
+                                           QWidget* parent);

@@ -1,5 +1,6 @@
 #include "MarkingStoreFixture.h"
 
+#include "buttonpanel/ButtonLayoutHomeEditorController.h"
 #include "buttonpanel/ButtonLayoutModals.h"
 #include "buttonpanel/ButtonLayoutSelectionModal.h"
 #include "buttonpanel/ButtonPanelLayoutModel.h"
@@ -16,7 +17,7 @@
 // Pictures of the layout library, the design window and both pickers over a small data folder
 // (three layouts, ten systems, a rival playbook, a roster), written beside the test cache for a
 // person to look at: layout-library.png, layout-use-prompt.png, marking-design-window.png,
-// system-picker.png and player-picker.png.
+// system-picker.png, player-picker.png, home-editor-canvas.png and home-editor-palette.png.
 
 namespace {
 
@@ -122,4 +123,16 @@ TEST_F(LibraryPickerScreenshot, BothPickers)
     players.show();
     processEventsFor(80);
     ASSERT_TRUE(players.grab().save(picturePath("player-picker.png")));
+}
+
+TEST_F(LibraryPickerScreenshot, HomeEditorWindows)
+{
+    ButtonLayoutHomeEditorController editor(*persistence, *defaults);
+    editor.begin("Ataque", *store, {});
+    processEventsFor(150);
+    ASSERT_TRUE(editor.canvasWindow() && editor.paletteWindow());
+    ASSERT_TRUE(editor.canvasWindow()->grab().save(picturePath("home-editor-canvas.png")));
+    ASSERT_TRUE(editor.paletteWindow()->grab().save(picturePath("home-editor-palette.png")));
+    editor.closeWindows(false);
+    processEventsFor(5);
 }
