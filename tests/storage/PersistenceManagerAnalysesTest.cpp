@@ -117,6 +117,21 @@ TEST_F(AnalysisStore, AnUnreadableFileIsSetAsideBeforeItIsReplaced)
     EXPECT_EQ(store().listAnalysisFiles().size(), 1);
 }
 
+// The store remembers where an analysis lies, but that file may hold another video's analysis
+// by now: it is never written over.
+TEST_F(AnalysisStore, AFileThatNowHoldsAnotherAnalysisIsNeverWrittenOver)
+{
+    const auto first = makeAnalysis("Partido.mp4", 1);
+    store().saveAnalysis(first, std::nullopt);
+    const auto other = makeAnalysis("Partido.mp4", 2);
+    writeFile(analysisPath("Partido.ay"),
+              dumpJsonDocument(store().makeAnalysisPayload(other).toJson()));
+    const QByteArray othersFile = readFile(analysisPath("Partido.ay"));
+    store().saveAnalysis(first, std::nullopt);
+    EXPECT_EQ(readFile(analysisPath("Partido.ay")), othersFile);
+    EXPECT_EQ(decodeFile(analysisPath("Partido (2).ay")).media.id, first.media.id);
+}
+
 TEST_F(AnalysisStore, XmlKindAndSiblingImportFlag)
 {
     auto snapshot = makeAnalysis("Partido.mp4", 1);
