@@ -152,10 +152,12 @@ void ButtonLayoutHomeEditorController::open(AppState& appState)
     };
     m_paletteWindow = window;
     window->show();
-    window->raise();
-    window->activateWindow();
+    // The canvas comes to the front first: the palette floats above it even where no window
+    // manager keeps a tool window over its owner.
     if (m_canvasWindow)
         m_canvasWindow->raise();
+    window->raise();
+    window->activateWindow();
 }
 
 void ButtonLayoutHomeEditorController::dropWindow(QPointer<ButtonLayoutHomeEditorWindow>& window)

@@ -64,6 +64,11 @@ TEST(HomeEditorFrames, ThePaletteOpensBesideTheCanvas)
     // Close to the right edge: 12 points to its left.
     EXPECT_EQ(loadButtonPanelEditFrame(defaults, QRectF(700, 100, 700, 600), screen),
               QRectF(328, 90, 360, 620));
+    // No room on either side: on the screen, 8 points in from the nearer edge.
+    EXPECT_EQ(loadButtonPanelEditFrame(defaults, QRectF(240, 110, 960, 680), screen),
+              QRectF(8, 140, 360, 620));
+    EXPECT_EQ(loadButtonPanelEditFrame(defaults, QRectF(0, 110, 1440, 680), screen),
+              QRectF(8, 140, 360, 620));
     // No canvas: 24 points in from the right edge.
     EXPECT_EQ(loadButtonPanelEditFrame(defaults, std::nullopt, screen),
               QRectF(1056, 140, 360, 620));
