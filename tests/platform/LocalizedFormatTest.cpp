@@ -128,9 +128,11 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"marking.seleccion.n.fmt", {kInteger}},
         {"marking.sistemas.de.equipo.fmt", {kText, kText}},
         {"marking.sistemas.equipo.fmt", {kText}},
-        {"marking.usar.botonera.frase.fmt", {kText}},
         {"production.copia.de.nombre.fmt", {kText}},
         {"production.se.borrara.permanentemente.fmt", {kText}},
+        {"«%@» se aplicará al crear un análisis nuevo. Si abres uno ya guardado, se usará la "
+         "botonera guardada en ese archivo.",
+         {kText}},
     };
     for (const QString& code : QStringList{"en", "es"}) {
         for (const QString& key : localizationTableKeys(code)) {
