@@ -43,6 +43,11 @@ void MarkingLibraryContentFactory::ensureButtonPanelLayoutModel(MarkingWorkspace
         m_others->ensureButtonPanelLayoutModel(session, store);
 }
 
+MarkingOverlayTextPainter* MarkingLibraryContentFactory::overlayTextPainter()
+{
+    return m_others ? m_others->overlayTextPainter() : nullptr;
+}
+
 QWidget* MarkingLibraryPickerFooterProvider::makePickerFooter(
     ButtonPanelPickerSessionMemory& memory, std::function<void()> onOpenSystems,
     std::function<void()> onOpenPlayers, QWidget* parent)

@@ -62,6 +62,10 @@ TEST_F(LibraryContentFactoryTest, MakesThePickersAndHandsOtherKindsOn)
 
     MarkingLibraryContentFactory alone({*persistence, *catalog, *roster});
     EXPECT_EQ(alone.makeContent(MarkingWindowContentKind::playDiagram, ctx, &host), nullptr);
+    EXPECT_EQ(alone.overlayTextPainter(), nullptr);
+    RecordingOverlayTextPainter painter;
+    others->painter = &painter;
+    EXPECT_EQ(library->overlayTextPainter(), &painter);
 }
 
 TEST_F(LibraryContentFactoryTest, TheDesignWindowNeedsThePanelModel)
