@@ -50,6 +50,9 @@ QRectF loadButtonPanelEditFrame(const UserDefaults& defaults,
     double x = canvas.x() + canvas.width() + 12;
     if (maxX - 8 < x + width)
         x = canvas.x() - 372;
+    // A canvas too wide for a palette on either side: the palette stays on the screen, over the
+    // canvas's edge, rather than partly beyond it.
+    x = std::max(visible.x() + 8, std::min(x, maxX - 8 - width));
     const double canvasMidY = canvas.y() + canvas.height() / 2;
     const double y = std::max(visible.y() + 8, std::min(maxY - 628, canvasMidY - 310));
     return QRectF(x, y, width, height);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
+#include "buttonpanel/SystemDiagramDecisionPrompt.h"
 #include "marking/MarkingKeyPress.h"
 #include "marking/MarkingSpeedMode.h"
 #include "marking/MarkingViewModel.h"
@@ -24,18 +25,6 @@ class MarkingKeyMonitor;
 class MarkingPlaybookFiling;
 class NotificationCenter;
 class UserDefaults;
-
-// The question asked after a system was chosen in the system picker: create its play diagram
-// now, or continue without it.
-struct SystemDiagramDecisionPrompt {
-    QUuid id;
-    QString name;
-    QUuid playbookId;
-    QUuid playId;
-    QString colorHex;
-
-    bool operator==(const SystemDiagramDecisionPrompt&) const = default;
-};
 
 // A play diagram to open for an action as soon as the action is stored as a mark.
 struct PendingSystemDiagramOpen {

@@ -1,5 +1,7 @@
 #include "ui/UiSymbols.h"
 
+#include "ui/UiSymbolDrawings.h"
+
 #include <QFileInfo>
 #include <QHash>
 #include <QPainter>
@@ -66,6 +68,25 @@ const QHash<QString, QString>& symbolTable()
         {"chevron.down", "go-down"},
         {"plus.circle", "list-add"},
         {"line.3.horizontal.decrease", "view-filter"},
+        {"square.grid.3x3", "view-grid"},
+        {"square.grid.3x3.fill", "view-grid"},
+        {"square.grid.2x2", "view-grid"},
+        {"tag.fill", "tag"},
+        {"textformat", "draw-text"},
+        {"person.2.fill", "group"},
+        {"text.badge.plus", "insert-text"},
+        {"arrow.up.and.down.and.arrow.left.and.right", "transform-move"},
+        {"ipad.and.arrow.forward", "document-import"},
+        {"tag", "tag"},
+        // The diagram editor's tools.
+        {"hand.point.up.left", "tool-pointer"},
+        {"pencil.line", "draw-freehand"},
+        {"person.circle", "user"},
+        {"arrow.up.right", "draw-arrow-forward"},
+        {"line.diagonal.arrow", "draw-arrow"},
+        {"arrow.left.arrow.right", "transform-move-horizontal"},
+        {"square.on.circle", "draw-ellipse"},
+        {"text.alignleft", "format-justify-left"},
     };
     return table;
 }
@@ -255,6 +276,14 @@ ShapePainter drawnShape(const QString& symbol)
         {"line.3.horizontal.decrease", paintLinesDecrease},
         {"basketball", paintBasketball},
         {"exclamationmark.triangle.fill", paintWarningTriangle},
+        {"info.circle", uiPaintInfoCircle},
+        {"list.bullet", uiPaintBulletList},
+        {"pencil.circle", uiPaintPencilCircle},
+        {"pencil.circle.fill", uiPaintPencilDisc},
+        {"timeline.selection", uiPaintTimelineSelection},
+        {"line.3.horizontal.decrease.circle", uiPaintLinesDecreaseCircle},
+        {"line.horizontal.3.decrease", paintLinesDecrease},
+        {"waveform.path", uiPaintWaveformPath},
     };
     return shapes.value(symbol, nullptr);
 }

@@ -29,9 +29,11 @@ TEST_F(ButtonPanelEditFrameTest, PlacedBesideTheCanvasOrInFromTheRightEdge)
     // Right of the canvas.
     EXPECT_EQ(loadButtonPanelEditFrame(defaults, QRectF(100, 100, 960, 680), screen),
               QRectF(1072, 130, 360, 620));
-    // No room on the right: left of the canvas, unclamped.
+    // No room on the right: left of the canvas, kept on the screen when no room is there either.
+    EXPECT_EQ(loadButtonPanelEditFrame(defaults, QRectF(900, 100, 500, 680), screen),
+              QRectF(528, 130, 360, 620));
     EXPECT_EQ(loadButtonPanelEditFrame(defaults, QRectF(300, 100, 960, 680), screen),
-              QRectF(-72, 130, 360, 620));
+              QRectF(8, 130, 360, 620));
     // No canvas: 24 in from the right edge, centred vertically.
     EXPECT_EQ(loadButtonPanelEditFrame(defaults, std::nullopt, screen),
               QRectF(1056, 127.5, 360, 620));
