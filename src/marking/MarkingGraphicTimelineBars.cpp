@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -117,26 +119,46 @@ QWidget* MarkingGraphicTimelinePanel::makeNavigationBar()
 QWidget* MarkingGraphicTimelinePanel::makeFilterBar()
 {
     QWidget* bar = tintedBar(this, QStringLiteral("timelineFilterBar"), 0.04);
-    auto* row = new QHBoxLayout(bar);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    // Three pickers of at least 130 points and their labels are wider than the window's default
+    // size: the row scrolls sideways instead of squeezing the labels under the pickers.
+    auto* scroll = new QScrollArea(bar);
+    scroll->setObjectName(QStringLiteral("timelineFilterScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    barLayout->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("timelineFilterRow"));
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    auto* row = new QHBoxLayout(content);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(10);
     QFont title = uiFont(UiTextStyle::caption);
     title.setWeight(QFont::DemiBold);
     row->addWidget(makeStyledLabel(localizedAppString(QStringLiteral("marking.filtros")), title,
-                                   uiColor(UiColor::secondary), false, bar));
+                                   uiColor(UiColor::secondary), false, content));
     const auto labelled = [&](const QString& key, QComboBox* combo) {
         row->addWidget(makeStyledLabel(localizedAppString(key), uiFont(UiTextStyle::caption),
-                                       uiColor(UiColor::secondary), false, bar));
+                                       uiColor(UiColor::secondary), false, content));
         row->addWidget(combo);
     };
-    m_modePicker = picker(QStringLiteral("timelineModePicker"), bar);
-    m_categoryPicker = picker(QStringLiteral("timelineCategoryPicker"), bar);
-    m_descriptorPicker = picker(QStringLiteral("timelineDescriptorPicker"), bar);
+    m_modePicker = picker(QStringLiteral("timelineModePicker"), content);
+    m_categoryPicker = picker(QStringLiteral("timelineCategoryPicker"), content);
+    m_descriptorPicker = picker(QStringLiteral("timelineDescriptorPicker"), content);
     labelled(QStringLiteral("marking.1.pistas"), m_modePicker);
     labelled(QStringLiteral("marking.2.categoria"), m_categoryPicker);
     labelled(QStringLiteral("marking.3.descriptor"), m_descriptorPicker);
     row->addStretch(1);
     row->addSpacing(8);
+    m_filterScroll = scroll;
+    scroll->installEventFilter(this);
+    fitFilterScrollHeight();
 
     for (GraphicTimelinePistaMode mode : allGraphicTimelinePistaModes())
         m_modePicker->addItem(localizedAppString(titleKey(mode)), rawValue(mode));
@@ -152,6 +174,16 @@ QWidget* MarkingGraphicTimelinePanel::makeFilterBar()
         m_state->setFilterDescriptorId(idOf(m_descriptorPicker->itemData(index)));
     });
     return bar;
+}
+
+void MarkingGraphicTimelinePanel::fitFilterScrollHeight()
+{
+    // As tall as the row, plus the scroll bar while the row is wider than the bar.
+    QWidget* row = m_filterScroll->widget();
+    const bool scrolls = row->minimumSizeHint().width() > m_filterScroll->width();
+    const int height = row->sizeHint().height() +
+                       (scrolls ? m_filterScroll->horizontalScrollBar()->sizeHint().height() : 0);
+    m_filterScroll->setFixedHeight(height);
 }
 
 void MarkingGraphicTimelinePanel::refreshFilterBar()

@@ -174,6 +174,8 @@ bool MarkingGraphicTimelinePanel::eventFilter(QObject* watched, QEvent* event)
         layoutWidths();
         placeTip();
     }
+    if (watched == m_filterScroll && event->type() == QEvent::Resize)
+        fitFilterScrollHeight();
     return QWidget::eventFilter(watched, event);
 }
 

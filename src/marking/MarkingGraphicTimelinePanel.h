@@ -80,6 +80,7 @@ private:
     void scheduleRefresh();
     void refreshNavigationBar();
     void refreshFilterBar();
+    void fitFilterScrollHeight();
     void refreshLanes();
     void layoutWidths();
     void refreshTip();
@@ -101,6 +102,7 @@ private:
     QPushButton* m_next = nullptr;
     QPushButton* m_clearNavigator = nullptr;
     QWidget* m_filterBar = nullptr;
+    QScrollArea* m_filterScroll = nullptr;
     QComboBox* m_modePicker = nullptr;
     QComboBox* m_categoryPicker = nullptr;
     QComboBox* m_descriptorPicker = nullptr;

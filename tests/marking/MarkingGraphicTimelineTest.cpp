@@ -436,3 +436,40 @@ TEST_F(MarkingGraphicTimelineTest, FilterMenusReadNoPanelFile)
     EXPECT_EQ(alerts, 0);
     EXPECT_EQ(state().availableFilterDescriptors().size(), 1);
 }
+
+TEST_F(MarkingGraphicTimelineTest, TheFilterBarLabelsNeverSitOnThePickersAtTheDefaultWidth)
+{
+    tag(10, 12, "Ataque");
+    MarkingGraphicTimelinePanel& timeline = makePanel();
+    // Inside a window, which sets its size without regard to the row's minimum.
+    QWidget window;
+    window.resize(1000, 300);
+    timeline.setParent(&window);
+    window.show();
+    // Narrower than the row (as the timeline window is by default), and wide enough for it.
+    for (int width : {400, 1000}) {
+        SCOPED_TRACE(width);
+        timeline.setGeometry(0, 0, width, 300);
+        timeline.show();
+        processEventsFor(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_TRUE(timeline.filterBar()->isVisible());
+        QList<QWidget*> parts;
+        for (QWidget* child : timeline.filterBar()->findChildren<QWidget*>()) {
+            if (child->isVisible() &&
+                (qobject_cast<QLabel*>(child) || qobject_cast<QComboBox*>(child)))
+                parts.append(child);
+        }
+        ASSERT_EQ(parts.size(), 7); // the title, three labels and three pickers
+        for (QWidget* part : parts)
+            EXPECT_GE(part->width(), part->minimumSizeHint().width())
+                << part->objectName().toStdString();
+        for (qsizetype a = 0; a < parts.size(); ++a) {
+            for (qsizetype b = a + 1; b < parts.size(); ++b)
+                EXPECT_FALSE(parts[a]->geometry().intersects(parts[b]->geometry()))
+                    << parts[a]->objectName().toStdString() << " / "
+                    << parts[b]->objectName().toStdString();
+        }
+    }
+    timeline.setParent(nullptr);
+}
