@@ -238,6 +238,9 @@ private:
     void finishNewAnalysisVideoLoad(const std::optional<Media>& media);
     void finishPresentationImportFailure(const QString& error);
     void reportUnplayableVideo(const QString& videoPath);
+    // Saves the open analysis and closes it before another video loads; answers the analysis
+    // that was on the marking screen, to bring back if the video fails.
+    std::optional<QUuid> letGoOfOpenAnalysis();
     void continueIPadLoggerImport(const ShellImporters::IPadLoggerPayload& payload,
                                   const std::optional<QString>& videoPath, bool openAfterwards);
 

@@ -149,15 +149,41 @@ void ContentController::startXMLImport()
 void ContentController::loadChosenVideo(const QString& videoPath,
                                         std::function<void(std::optional<Media>)> completion)
 {
+    const std::optional<QUuid> reopen = letGoOfOpenAnalysis();
     std::weak_ptr<bool> alive = m_alive;
-    store().loadVideo(QUrl::fromLocalFile(videoPath),
-                      [this, alive, videoPath, completion](std::optional<Media> media) {
-                          if (alive.expired() || !*alive.lock())
-                              return;
-                          if (!media)
-                              reportUnplayableVideo(videoPath);
-                          completion(media);
-                      });
+    store().loadVideo(QUrl::fromLocalFile(videoPath), [this, alive, videoPath, completion,
+                                                       reopen](std::optional<Media> media) {
+        if (alive.expired() || !*alive.lock())
+            return;
+        if (!media) {
+            reportUnplayableVideo(videoPath);
+            // The analysis that was being marked comes back as it was saved.
+            if (reopen && m_currentScreen == ContentScreen::marking && !store().currentMedia())
+                enterMarking(*reopen, false, false);
+        }
+        completion(media);
+    });
+}
+
+std::optional<QUuid> ContentController::letGoOfOpenAnalysis()
+{
+    // Loading a video empties the store's marks at once but leaves the open analysis current
+    // until the video answers; a save in between, or after a video that fails, would write that
+    // analysis without its marks. So it is saved whole and let go first.
+    const std::optional<Media> open = store().currentMedia();
+    if (!open)
+        return std::nullopt;
+    if (m_currentScreen == ContentScreen::production)
+        store().persistCurrentProductionSnapshot();
+    if (m_currentScreen == ContentScreen::marking)
+        saveMarkingBeforeLeaving();
+    else
+        store().finishMarkingSave();
+    store().clearActiveSession();
+    m_marking->resetViewModel();
+    m_marking->resetPickerMemory();
+    return m_currentScreen == ContentScreen::marking ? std::optional<QUuid>(open->id)
+                                                     : std::nullopt;
 }
 
 void ContentController::reportUnplayableVideo(const QString& videoPath)

@@ -277,3 +277,49 @@ TEST_F(ImportFlows, AReceivedAnalysisOpensOnItsVideoUnderACleanName)
     EXPECT_FALSE(wifi.received);
     EXPECT_EQ(filesIn(persistence->analysisFolder()).size(), 1);
 }
+
+// Taking in an analysis while another one is open (the iPad's banner shows over the marking
+// screen) first saves the open one and lets it go: loading the new video empties the store's
+// marks, and a video that then fails to load must not leave the open analysis current without
+// them, for the next save to write it empty.
+TEST_F(ImportFlows, AnAnalysisTakenInWhileAnotherIsOpenLeavesTheOpenOneWhole)
+{
+    for (const bool playable : {false, true}) {
+        SCOPED_TRACE(playable ? "playable" : "unplayable");
+        setUpShell(false);
+        showView();
+        const AnalysisSnapshot open = saveAnalysis(QStringLiteral("Abierto.mp4"), 5);
+        store->reloadAnalysisStore();
+        controller().enterMarking(open.media.id, false, false);
+        marking->viewState.currentCategory = QStringLiteral("Contraataque");
+        importers.chalkvaneMarks = 3;
+        const QString received = video(QStringLiteral("Recibido.mp4"));
+        if (!playable)
+            fakeMetadata.unplayable.insert(received);
+        const ShellWiFiTransfer::ReceivedAnalysis prompt{QUuid::createUuid(), "iPad", "{}",
+                                                         std::nullopt, std::nullopt};
+        wifi.setReceived(prompt);
+        chooser.openAnswers = {received};
+        controller().acceptReceivedAnalysis(prompt);
+        settle();
+
+        const auto written = persistence->findAnalysisForVideo(open.media.id);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->marks.size(), 5);
+        ASSERT_TRUE(written->markingState);
+        EXPECT_EQ(written->markingState->currentCategory, QStringLiteral("Contraataque"));
+        EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+        if (playable) {
+            EXPECT_EQ(store->currentMedia()->videoFilename, QStringLiteral("Recibido.mp4"));
+        } else {
+            // The failed video is named and the open analysis is back on the screen, whole.
+            EXPECT_EQ(failure()->title, QStringLiteral("app.no.se.pudo.abrir.el.video"));
+            ASSERT_TRUE(store->currentMedia());
+            EXPECT_EQ(store->currentMedia()->id, open.media.id);
+            EXPECT_EQ(store->marks().size(), 5);
+        }
+        controller().returnToStartFromMarking();
+        EXPECT_EQ(persistence->findAnalysisForVideo(open.media.id)->marks.size(), 5);
+        EXPECT_FALSE(QFile::exists(persistence->analysisFolder() + "/Abierto.ay.bak"));
+    }
+}
