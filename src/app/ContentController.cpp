@@ -12,6 +12,21 @@ ContentController::ContentController(const ShellServices& services, QObject* par
     : QObject(parent), m_services(services), m_marking(services.makeMarking())
 {
     installObservers();
+    takeOverOpenAnalysis();
+}
+
+void ContentController::takeOverOpenAnalysis()
+{
+    // A content built while the store holds an open analysis (after a language change) starts
+    // its workspace from that analysis's palette and marking state: its first marking save
+    // writes them back as they were, not the empty ones of a workspace that never marked it.
+    const std::optional<Media> open = store().currentMedia();
+    if (!open)
+        return;
+    if (const std::optional<AnalysisSnapshot> snapshot =
+            store().analysisSnapshotForMediaId(open->id))
+        m_marking->restorePickerMemory(snapshot->dynamicButtonPalette);
+    syncMarkingViewModel();
 }
 
 ContentController::~ContentController()

@@ -231,6 +231,7 @@ private:
     void handleScreenChange(ContentScreen oldScreen, ContentScreen newScreen);
     void handleReloadTokenChange();
     void installObservers();
+    void takeOverOpenAnalysis();
     void applyHomeStatistics(int productions, int buttonLayouts, int playbooks);
     void setNacImportInProgress(bool value);
     void setProductionTransitionInProgress(bool value);

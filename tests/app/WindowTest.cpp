@@ -83,6 +83,37 @@ TEST_F(Window, ALanguageRebuildEndsTheMarkingWorkspaceFirst)
     Q_UNUSED(restores);
 }
 
+// After a language change the home screen still holds the open analysis; continuing it runs the
+// marking save of the new content, which must write back the palette and marking state the
+// analysis had, not the empty ones of a workspace that never marked it.
+TEST_F(Window, ContinuingAfterALanguageRebuildKeepsThePaletteAndStateOfTheAnalysis)
+{
+    MainWindow window(services);
+    window.show();
+    AnalysisSnapshot snapshot = saveAnalysis(QStringLiteral("Ventana.mp4"), 2);
+    DynamicButtonPalette palette;
+    palette.lastTeamFilter = QStringLiteral("Juvenil");
+    snapshot.dynamicButtonPalette = palette;
+    persistence->saveAnalysis(snapshot, std::nullopt);
+    store->reloadAnalysisStore();
+    window.content()->controller().enterMarking(snapshot.media.id, false, false);
+    marking->viewState.currentCategory = QStringLiteral("Contraataque");
+    const int restoresBefore = markingLog->stateRestores;
+    window.rebuildContent();
+    QApplication::processEvents();
+    ASSERT_TRUE(store->currentMedia());
+    // The new workspace starts from the analysis's saved state and palette.
+    EXPECT_EQ(markingLog->stateRestores, restoresBefore + 1);
+    EXPECT_EQ(marking->palette.value_or(DynamicButtonPalette{}).lastTeamFilter,
+              QStringLiteral("Juvenil"));
+
+    window.content()->controller().resumeAnalysis();
+    const auto written = persistence->findAnalysisForVideo(snapshot.media.id);
+    ASSERT_TRUE(written && written->dynamicButtonPalette);
+    EXPECT_EQ(written->dynamicButtonPalette->lastTeamFilter, QStringLiteral("Juvenil"));
+    EXPECT_EQ(window.content()->controller().currentScreen(), ContentScreen::marking);
+}
+
 TEST_F(Window, ClosingTheWindowAndMinimisingItSaveTheMarking)
 {
     MainWindow window(services);
