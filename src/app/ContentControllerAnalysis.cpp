@@ -26,6 +26,16 @@ void ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
     if (useDefaultPlacement)
         state.useDefaultMarkingViewerPlacementOnNextWorkspaceOpen = true;
     state.loadAnalysis(mediaId, keepPlayer);
+    // An analysis the store could not load (a file that does not decode, or one gone meanwhile)
+    // leaves the window as it was: the marking screen would show another analysis or none, and
+    // the snapshot's palette would replace the open analysis's for its next save.
+    if (!state.currentMedia() || state.currentMedia()->id != mediaId) {
+        const std::optional<AnalysisSnapshot> summary = state.analysisSnapshotForMediaId(mediaId);
+        postFailure(QStringLiteral("app.no.se.pudo.abrir.el.analisis"),
+                    summary ? summary->media.videoFilename : analysisDisplayName(mediaId),
+                    text("app.no.se.pudo.leer.el.archivo"));
+        return;
+    }
     if (const std::optional<AnalysisSnapshot> snapshot =
             state.analysisSnapshotForMediaId(mediaId)) {
         // The panel is asked every time, so an unreadable panel file is reported on each opening.

@@ -276,6 +276,38 @@ TEST_F(OpeningFlows, AnUnreadableProductionOnTheHomeListIsReportedAndTheWindowSt
     EXPECT_EQ(readFile(broken), QByteArray("{\"manualLists\": ["));
 }
 
+// An analysis file that does not decode never reaches the marking screen: from home the window
+// stays and says so on every try; while marking another analysis, that one stays with its palette.
+TEST_F(OpeningFlows, AnAnalysisThatDoesNotLoadLeavesTheWindowAndTheOpenAnalysisAsTheyWere)
+{
+    const AnalysisSnapshot open = saveWithPalette(QStringLiteral("Abierto.mp4"), 0, true);
+    const AnalysisSnapshot broken = saveAnalysis(QStringLiteral("Roto.mp4"), 2);
+    const QString brokenFile = persistence->analysisFolder() + "/Roto.ay";
+    QByteArray bytes = readFile(brokenFile);
+    bytes.chop(20); // the listing still finds the media id in the first bytes
+    writeFile(brokenFile, bytes);
+    store->reloadAnalysisStore();
+    ASSERT_TRUE(store->analysisStore().contains(broken.media.id));
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        store->setPersistenceFailureAlert(std::nullopt);
+        controller().requestAnalysisOpen(broken.media.id, false);
+        EXPECT_EQ(controller().currentScreen(), ContentScreen::start) << attempt;
+        EXPECT_TRUE(failure() && failure()->message.startsWith(QStringLiteral("Roto.mp4: ")))
+            << attempt;
+    }
+
+    controller().requestAnalysisOpen(open.media.id, false);
+    ASSERT_EQ(controller().currentScreen(), ContentScreen::marking);
+    controller().requestAnalysisOpen(broken.media.id, false);
+    EXPECT_EQ(store->currentMedia()->id, open.media.id);
+    controller().returnToStartFromMarking();
+    const auto written = persistence->findAnalysisForVideo(open.media.id);
+    ASSERT_TRUE(written && written->dynamicButtonPalette);
+    EXPECT_EQ(written->dynamicButtonPalette->lastTeamFilter, QStringLiteral("Juvenil"));
+    EXPECT_EQ(readFile(brokenFile), bytes);
+}
+
 TEST_F(OpeningFlows, AHugeFileIsRefusedBeforeItIsRead)
 {
     const QString huge = root + "/elsewhere/Enorme.ay";
