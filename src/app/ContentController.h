@@ -182,9 +182,10 @@ public:
     std::optional<QString> chooseVideoForAnalysis(const std::optional<QString>& suggestedName);
     std::optional<BasketballCourtRegulation> askCourtRegulation();
     void startXMLImport();
-    // Loads a chosen video; a file that does not load as a video is reported by name.
+    // Loads a chosen video; a file that does not load as a video is reported by name. The
+    // completion answers whether it took the loaded video; one it did not take is let go.
     void loadChosenVideo(const QString& videoPath,
-                         std::function<void(std::optional<Media>)> completion);
+                         std::function<bool(std::optional<Media>)> completion);
 
     // --- Wi-Fi prompts (ContentControllerWiFi.cpp) -------------------------------------------
     void answerInvitation(bool accept);
@@ -210,9 +211,10 @@ public:
     QStringList analysisRenameExistingNames() const;
 
     // --- Analysis imports (ContentControllerImports.cpp) ------------------------------------
-    void completeXMLImport(const std::optional<Media>& media, const QString& xmlPath);
+    // The import completions answer whether the loaded video was taken into an analysis.
+    bool completeXMLImport(const std::optional<Media>& media, const QString& xmlPath);
     void importSelectedCVFile();
-    void importSiblingData(const std::optional<Media>& media, const QByteArray& data,
+    bool importSiblingData(const std::optional<Media>& media, const QByteArray& data,
                            const std::optional<QString>& newVideoFilename, bool openAfterwards,
                            bool useDefaultPlacement, const QString& displayName);
     void importAnalysisData(const QByteArray& data, const QString& fileName, bool openAfterwards,
@@ -236,7 +238,7 @@ private:
     void setNacImportInProgress(bool value);
     void setProductionTransitionInProgress(bool value);
     void setSelectedEditorProject(const std::optional<EditorProjectSnapshot>& project);
-    void finishNewAnalysisVideoLoad(const std::optional<Media>& media);
+    bool finishNewAnalysisVideoLoad(const std::optional<Media>& media);
     void finishPresentationImportFailure(const QString& error);
     void reportUnplayableVideo(const QString& videoPath);
     // Saves the open analysis and closes it before another video loads; answers the analysis

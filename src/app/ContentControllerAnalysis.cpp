@@ -77,18 +77,19 @@ void ContentController::startNewAnalysis(const QString& videoPath)
         return;
     }
     loadChosenVideo(videoPath, [this](const std::optional<Media>& media) {
-        finishNewAnalysisVideoLoad(media);
+        return finishNewAnalysisVideoLoad(media);
     });
 }
 
-void ContentController::finishNewAnalysisVideoLoad(const std::optional<Media>& media)
+bool ContentController::finishNewAnalysisVideoLoad(const std::optional<Media>& media)
 {
     if (!media)
-        return;
+        return false;
     m_marking->resetViewModel();
     m_marking->resetPickerMemory();
     store().useDefaultMarkingViewerPlacementOnNextWorkspaceOpen = true;
     setCurrentScreen(ContentScreen::marking);
+    return true;
 }
 
 bool ContentController::confirmLeavingActiveAnalysis()
@@ -152,12 +153,12 @@ void ContentController::startXMLImport()
         return;
     }
     loadChosenVideo(*video, [this, xmlPath](const std::optional<Media>& media) {
-        completeXMLImport(media, xmlPath);
+        return completeXMLImport(media, xmlPath);
     });
 }
 
 void ContentController::loadChosenVideo(const QString& videoPath,
-                                        std::function<void(std::optional<Media>)> completion)
+                                        std::function<bool(std::optional<Media>)> completion)
 {
     const std::optional<QUuid> reopen = letGoOfOpenAnalysis();
     std::weak_ptr<bool> alive = m_alive;
@@ -165,13 +166,19 @@ void ContentController::loadChosenVideo(const QString& videoPath,
                                                        reopen](std::optional<Media> media) {
         if (alive.expired() || !*alive.lock())
             return;
-        if (!media) {
+        if (!media)
             reportUnplayableVideo(videoPath);
-            // The analysis that was being marked comes back as it was saved.
-            if (reopen && m_currentScreen == ContentScreen::marking && !store().currentMedia())
-                enterMarking(*reopen, false, false);
+        if (completion(media))
+            return;
+        // A loaded video no import took is let go: left current, the next save would write it
+        // as an empty analysis. The analysis that was being marked comes back as it was saved.
+        if (media && store().currentMedia() && store().currentMedia()->id == media->id) {
+            store().clearActiveSession();
+            m_marking->resetViewModel();
+            m_marking->resetPickerMemory();
         }
-        completion(media);
+        if (reopen && m_currentScreen == ContentScreen::marking && !store().currentMedia())
+            enterMarking(*reopen, false, false);
     });
 }
 

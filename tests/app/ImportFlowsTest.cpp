@@ -323,3 +323,59 @@ TEST_F(ImportFlows, AnAnalysisTakenInWhileAnotherIsOpenLeavesTheOpenOneWhole)
         EXPECT_FALSE(QFile::exists(persistence->analysisFolder() + "/Abierto.ay.bak"));
     }
 }
+
+// An import that fails after its video loaded (the court question cancelled, the XML or the
+// Chalkvane data not converting) leaves the store as it was: the loaded video does not stay as an
+// open analysis for a later save to write as an empty one, and an analysis on the marking screen
+// comes back.
+TEST_F(ImportFlows, AnImportThatFailsAfterItsVideoLoadedLeavesNoAnalysisBehind)
+{
+    enum class Kind { courtCancelled, xmlFails, chalkvaneFails };
+    struct Row {
+        Kind kind;
+        bool whileMarking;
+    };
+    const QList<Row> rows = {{Kind::courtCancelled, false},
+                             {Kind::xmlFails, false},
+                             {Kind::chalkvaneFails, false},
+                             {Kind::chalkvaneFails, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.kind) * 10 + int(row.whileMarking));
+        setUpShell(false);
+        std::optional<AnalysisSnapshot> open;
+        if (row.whileMarking) {
+            open = saveAnalysis(QStringLiteral("Abierto.mp4"), 5);
+            store->reloadAnalysisStore();
+            controller().enterMarking(open->media.id, false, false);
+        }
+        const QString loaded = video(QStringLiteral("Cargado.mp4"));
+        if (row.kind == Kind::chalkvaneFails) {
+            importers.chalkvaneMarks.reset();
+            const ShellWiFiTransfer::ReceivedAnalysis prompt{QUuid::createUuid(), "iPad", "{}",
+                                                             std::nullopt, std::nullopt};
+            chooser.openAnswers = {loaded};
+            controller().acceptReceivedAnalysis(prompt);
+        } else {
+            if (row.kind == Kind::courtCancelled)
+                importers.xmlResult = ShellImporters::XmlImport{};
+            chooser.openAnswers = {root + "/Liga.xml", loaded};
+            prompter.answers = {row.kind == Kind::courtCancelled ? 2 : 0};
+            controller().pickerImportXML();
+        }
+        settle();
+
+        EXPECT_EQ(controller().currentScreen(),
+                  row.whileMarking ? ContentScreen::marking : ContentScreen::start);
+        if (open) {
+            ASSERT_TRUE(store->currentMedia());
+            EXPECT_EQ(store->currentMedia()->id, open->media.id);
+            EXPECT_EQ(store->marks().size(), 5);
+        } else {
+            EXPECT_FALSE(store->currentMedia());
+        }
+        // The save any later video load or leaving runs writes nothing for the loaded video.
+        store->finishMarkingSave();
+        EXPECT_EQ(filesIn(persistence->analysisFolder()),
+                  open ? QStringList{"Abierto.ay"} : QStringList{});
+    }
+}
