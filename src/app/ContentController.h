@@ -176,7 +176,8 @@ public:
     QString freeProductionName(const QString& name) const;
 
     // --- Analysis opening and prompts (ContentControllerAnalysis.cpp) ------------------------
-    void enterMarking(const QUuid& mediaId, bool keepPlayer, bool useDefaultPlacement);
+    // Answers false when the store could not load the analysis; the window then stays.
+    bool enterMarking(const QUuid& mediaId, bool keepPlayer, bool useDefaultPlacement);
     void startNewAnalysis(const QString& videoPath);
     bool confirmLeavingActiveAnalysis();
     std::optional<QString> chooseVideoForAnalysis(const std::optional<QString>& suggestedName);

@@ -19,7 +19,7 @@ QString text(const char* key)
 
 } // namespace
 
-void ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
+bool ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
                                      bool useDefaultPlacement)
 {
     AppState& state = store();
@@ -34,7 +34,7 @@ void ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
         postFailure(QStringLiteral("app.no.se.pudo.abrir.el.analisis"),
                     summary ? summary->media.videoFilename : analysisDisplayName(mediaId),
                     text("app.no.se.pudo.leer.el.archivo"));
-        return;
+        return false;
     }
     if (const std::optional<AnalysisSnapshot> snapshot =
             state.analysisSnapshotForMediaId(mediaId)) {
@@ -56,6 +56,7 @@ void ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
     }
     syncMarkingViewModel();
     setCurrentScreen(ContentScreen::marking);
+    return true;
 }
 
 void ContentController::startNewAnalysis(const QString& videoPath)
