@@ -169,7 +169,17 @@ void ContentController::loadChosenVideo(const QString& videoPath,
             return;
         if (!media)
             reportUnplayableVideo(videoPath);
-        if (completion(media))
+        const bool taken = completion(media);
+        // Loading the video emptied the store's production: a production screen still showing
+        // would show it empty, and edits made there would go nowhere. Its file was saved.
+        if (m_currentScreen == ContentScreen::production && !store().activeProductionMediaId() &&
+            !store().activeProductionCustomName()) {
+            store().clearActiveSession();
+            store().reloadAnalysisStore();
+            setCurrentScreen(ContentScreen::start);
+            return;
+        }
+        if (taken)
             return;
         // A loaded video no import took is let go: left current, the next save would write it
         // as an empty analysis. The analysis that was being marked comes back as it was saved.

@@ -379,3 +379,36 @@ TEST_F(ImportFlows, AnImportThatFailsAfterItsVideoLoadedLeavesNoAnalysisBehind)
                   open ? QStringList{"Abierto.ay"} : QStringList{});
     }
 }
+
+// The iPad's banner shows over the production screen too. Loading the received analysis's video
+// empties the store's production; when nothing opens after it (the video fails, or its data does
+// not convert) the window goes home instead of showing that production empty, where edits would
+// go nowhere, and the production's file stays whole.
+TEST_F(ImportFlows, AnAnalysisTakenInOverAProductionThatOpensNothingLeavesTheProductionWhole)
+{
+    for (const bool playable : {false, true}) {
+        SCOPED_TRACE(playable ? "conversion fails" : "unplayable");
+        setUpShell(false);
+        const QString production = writeProduction(QStringLiteral("Semana.pr"),
+                                                   QStringLiteral("Semana"), std::nullopt, 2);
+        controller().openProductionFileFromHome(production);
+        ASSERT_EQ(controller().currentScreen(), ContentScreen::production);
+        importers.chalkvaneMarks.reset();
+        const QString received = video(QStringLiteral("Recibido.mp4"));
+        if (!playable)
+            fakeMetadata.unplayable.insert(received);
+        const ShellWiFiTransfer::ReceivedAnalysis prompt{QUuid::createUuid(), "iPad", "{}",
+                                                         std::nullopt, std::nullopt};
+        chooser.openAnswers = {received};
+        controller().acceptReceivedAnalysis(prompt);
+        settle();
+
+        EXPECT_TRUE(failure());
+        EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+        EXPECT_FALSE(store->currentMedia());
+        const auto kept = persistence->findProductionFile(QStringLiteral("Semana"), false);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->snapshot.manualLists.size(), 2);
+        EXPECT_TRUE(filesIn(persistence->analysisFolder()).isEmpty());
+    }
+}
