@@ -170,12 +170,16 @@ void ContentController::loadChosenVideo(const QString& videoPath,
         if (!media)
             reportUnplayableVideo(videoPath);
         const bool taken = completion(media);
-        // Loading the video emptied the store's production: a production screen still showing
-        // would show it empty, and edits made there would go nowhere. Its file was saved.
-        if (m_currentScreen == ContentScreen::production && !store().activeProductionMediaId() &&
+        // Loading the video emptied the store's production: a production or projection screen
+        // still showing would show it empty, and edits made there would go nowhere. Its file
+        // was saved.
+        const bool showsProduction = m_currentScreen == ContentScreen::production ||
+                                     m_currentScreen == ContentScreen::projection;
+        if (showsProduction && !store().activeProductionMediaId() &&
             !store().activeProductionCustomName()) {
             store().clearActiveSession();
             store().reloadAnalysisStore();
+            m_projectionReturnToProduction = false;
             setCurrentScreen(ContentScreen::start);
             return;
         }

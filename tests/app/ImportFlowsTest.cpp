@@ -380,19 +380,26 @@ TEST_F(ImportFlows, AnImportThatFailsAfterItsVideoLoadedLeavesNoAnalysisBehind)
     }
 }
 
-// The iPad's banner shows over the production screen too. Loading the received analysis's video
-// empties the store's production; when nothing opens after it (the video fails, or its data does
-// not convert) the window goes home instead of showing that production empty, where edits would
-// go nowhere, and the production's file stays whole.
+// The iPad's banner shows over the production and projection screens too. Loading the received
+// analysis's video empties the store's production; when nothing opens after it (the video fails, or
+// its data does not convert) the window goes home instead of showing that production empty, where
+// edits would go nowhere, and the production's file stays whole.
 TEST_F(ImportFlows, AnAnalysisTakenInOverAProductionThatOpensNothingLeavesTheProductionWhole)
 {
-    for (const bool playable : {false, true}) {
-        SCOPED_TRACE(playable ? "conversion fails" : "unplayable");
+    struct Row {
+        bool playable;
+        bool projecting;
+    };
+    for (const Row row : {Row{false, false}, Row{true, false}, Row{true, true}}) {
+        const bool playable = row.playable;
+        SCOPED_TRACE(int(row.playable) * 10 + int(row.projecting));
         setUpShell(false);
-        const QString production = writeProduction(QStringLiteral("Semana.pr"),
-                                                   QStringLiteral("Semana"), std::nullopt, 2);
+        const QString production =
+            writeProduction(QStringLiteral("Semana.pr"), QStringLiteral("Semana"), std::nullopt, 2);
         controller().openProductionFileFromHome(production);
         ASSERT_EQ(controller().currentScreen(), ContentScreen::production);
+        if (row.projecting)
+            controller().openProjectionFromProduction();
         importers.chalkvaneMarks.reset();
         const QString received = video(QStringLiteral("Recibido.mp4"));
         if (!playable)
@@ -405,6 +412,7 @@ TEST_F(ImportFlows, AnAnalysisTakenInOverAProductionThatOpensNothingLeavesThePro
 
         EXPECT_TRUE(failure());
         EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+        EXPECT_FALSE(controller().projectionReturnToProduction());
         EXPECT_FALSE(store->currentMedia());
         const auto kept = persistence->findProductionFile(QStringLiteral("Semana"), false);
         ASSERT_TRUE(kept);
