@@ -119,10 +119,16 @@ void ContentController::createProductionFromAnalysisFile(const QString& path)
         postFailure(kAnalysisTitle, fileName, QString::fromUtf8(failure.what()));
         return;
     }
-    store().upsertAnalysisSnapshot(result.snapshot);
+    // A copy of an analysis the library holds (an export, a backup) stands for that analysis:
+    // put in its place, an older copy would be written over it with the production's lists.
+    const QUuid mediaId = result.snapshot.media.id;
+    if (store().analysisSnapshotForMediaId(mediaId))
+        store().ensureAnalysisInStore(mediaId);
+    else
+        store().upsertAnalysisSnapshot(result.snapshot);
     if (result.needsRelink)
         store().setMissingVideosRelinkNonce(QUuid::createUuid());
-    store().createProductionFromAnalysis(result.snapshot.media.id);
+    store().createProductionFromAnalysis(mediaId);
     m_productionReturnDestination = ProductionReturnDestination::home();
     toggleProductionsReloadToken();
     setCurrentScreen(ContentScreen::production);

@@ -234,6 +234,31 @@ TEST_F(OpeningFlows, AProductionFromAnAnalysisFileRunsTheRelinkCheck)
     EXPECT_EQ(checks, 1);
 }
 
+// An older copy of an analysis kept elsewhere (an export, a backup) makes the production of the
+// analysis in the library; it never takes the library analysis's place.
+TEST_F(OpeningFlows, AProductionFromAnOlderCopyOfAnAnalysisKeepsTheLibrarysAnalysis)
+{
+    AnalysisSnapshot analysis = saveAnalysis(QStringLiteral("Partido.mp4"), 2);
+    const QString copy = root + "/elsewhere/Partido.ay";
+    writeFile(copy, readFile(persistence->analysisFolder() + "/Partido.ay"));
+    for (int i = 0; i < 3; ++i) {
+        Mark mark = analysis.marks[0];
+        mark.id = QUuid::createUuid();
+        mark.tInMs = 10000 + 1000 * i;
+        mark.tOutMs = mark.tInMs + 500;
+        analysis.marks.append(mark);
+    }
+    persistence->saveAnalysis(analysis, std::nullopt);
+    store->reloadAnalysisStore();
+
+    controller().createProductionFromAnalysisFile(copy);
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::production);
+    EXPECT_EQ(store->marks().size(), 5);
+    controller().leaveProductionScreen();
+    EXPECT_EQ(persistence->findAnalysisForVideo(analysis.media.id)->marks.size(), 5);
+    EXPECT_EQ(filesIn(persistence->analysisFolder()), QStringList{"Partido.ay"});
+}
+
 TEST_F(OpeningFlows, TheXmlImportSuggestsItsVideoAndForgetsTheFileWhenCancelled)
 {
     chooser.openAnswers = {root + "/Exportado.v2.xml", std::nullopt};
