@@ -20,6 +20,13 @@ void ContentController::takeOverOpenAnalysis()
     // A content built while the store holds an open analysis (after a language change) starts
     // its workspace from that analysis's palette and marking state: its first marking save
     // writes them back as they were, not the empty ones of a workspace that never marked it.
+    // The home screen never holds a production: one left open by a content that showed it (and
+    // saved it on its way out) is closed as going home from it would, or a production made
+    // from home would not be made and the old one would show in its place.
+    if (store().activeProductionMediaId() || store().activeProductionCustomName()) {
+        store().clearActiveSession();
+        return;
+    }
     const std::optional<Media> open = store().currentMedia();
     if (!open)
         return;

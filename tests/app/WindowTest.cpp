@@ -114,6 +114,31 @@ TEST_F(Window, ContinuingAfterALanguageRebuildKeepsThePaletteAndStateOfTheAnalys
     EXPECT_EQ(window.content()->controller().currentScreen(), ContentScreen::marking);
 }
 
+// A language change on the production screen leaves its production open in the store under the
+// new home screen; a production made from there is still made and shown, not the old one.
+TEST_F(Window, AProductionMadeAfterALanguageRebuildOnAProductionIsTheNewOne)
+{
+    MainWindow window(services);
+    window.show();
+    const QString old =
+        writeProduction(QStringLiteral("Semana.pr"), QStringLiteral("Semana"), std::nullopt, 2);
+    window.content()->controller().openProductionFileFromHome(old);
+    ASSERT_EQ(window.content()->controller().currentScreen(), ContentScreen::production);
+    window.rebuildContent();
+    QApplication::processEvents();
+    ContentController& c = window.content()->controller();
+    ASSERT_EQ(c.currentScreen(), ContentScreen::start);
+    c.pickerNewStandalone();
+    c.confirmProductionName(QStringLiteral("Nueva"));
+    EXPECT_EQ(c.currentScreen(), ContentScreen::production);
+    EXPECT_EQ(store->activeProductionCustomName(), QStringLiteral("Nueva"));
+    c.leaveProductionScreen();
+    EXPECT_TRUE(persistence->findProductionFile(QStringLiteral("Nueva"), false));
+    const auto kept = persistence->findProductionFile(QStringLiteral("Semana"), false);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->snapshot.manualLists.size(), 2);
+}
+
 TEST_F(Window, ClosingTheWindowAndMinimisingItSaveTheMarking)
 {
     MainWindow window(services);
