@@ -158,6 +158,14 @@ void ContentController::confirmProductionName(const QString& name)
             files.append(QUrl::fromLocalFile(path));
         store().createMergedProduction(name, files);
         m_mergeSourceProductionURLs.reset();
+        // Productions without lists, or files that no longer read, merge into nothing: an empty
+        // production screen would pass that off as a production and save none of its lists.
+        if (!store().activeProductionCustomName()) {
+            setShowingProductionNameModal(false);
+            postFailure(kProductionTitle, name,
+                        localizedAppString(QStringLiteral("app.ninguna.produccion.tiene.listas")));
+            return;
+        }
     }
     setCurrentScreen(ContentScreen::production);
     setShowingProductionNameModal(false);

@@ -268,6 +268,7 @@ TEST_F(ImportFlows, AReceivedAnalysisOpensOnItsVideoUnderACleanName)
     settle();
     EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
     EXPECT_EQ(store->currentMedia()->videoFilename, QStringLiteral("Partido"));
+    store->drainPendingSaves(); // no write of the queue half done in the listing
     EXPECT_EQ(QDir(persistence->analysisFolder()).entryList(QDir::Files | QDir::Hidden),
               QStringList{"Partido.ay"});
 

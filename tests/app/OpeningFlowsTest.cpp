@@ -255,6 +255,7 @@ TEST_F(OpeningFlows, AProductionFromAnOlderCopyOfAnAnalysisKeepsTheLibrarysAnaly
     EXPECT_EQ(controller().currentScreen(), ContentScreen::production);
     EXPECT_EQ(store->marks().size(), 5);
     controller().leaveProductionScreen();
+    store->drainPendingSaves();
     EXPECT_EQ(persistence->findAnalysisForVideo(analysis.media.id)->marks.size(), 5);
     EXPECT_EQ(filesIn(persistence->analysisFolder()), QStringList{"Partido.ay"});
 }
@@ -327,6 +328,7 @@ TEST_F(OpeningFlows, AnAnalysisThatDoesNotLoadLeavesTheWindowAndTheOpenAnalysisA
     controller().requestAnalysisOpen(broken.media.id, false);
     EXPECT_EQ(store->currentMedia()->id, open.media.id);
     controller().returnToStartFromMarking();
+    store->drainPendingSaves();
     const auto written = persistence->findAnalysisForVideo(open.media.id);
     ASSERT_TRUE(written && written->dynamicButtonPalette);
     EXPECT_EQ(written->dynamicButtonPalette->lastTeamFilter, QStringLiteral("Juvenil"));

@@ -133,6 +133,7 @@ TEST_F(Window, AProductionMadeAfterALanguageRebuildOnAProductionIsTheNewOne)
     EXPECT_EQ(c.currentScreen(), ContentScreen::production);
     EXPECT_EQ(store->activeProductionCustomName(), QStringLiteral("Nueva"));
     c.leaveProductionScreen();
+    store->drainPendingSaves();
     EXPECT_TRUE(persistence->findProductionFile(QStringLiteral("Nueva"), false));
     const auto kept = persistence->findProductionFile(QStringLiteral("Semana"), false);
     ASSERT_TRUE(kept);
