@@ -207,9 +207,15 @@ std::optional<QUuid> ContentController::letGoOfOpenAnalysis()
         return std::nullopt;
     if (m_currentScreen == ContentScreen::production)
         store().persistCurrentProductionSnapshot();
+    // A production shown of another analysis (opened from home while this one stayed open)
+    // holds that analysis's marks in the store: saved now they would become this one's.
+    const bool productionOfAnother =
+        (m_currentScreen == ContentScreen::production ||
+         m_currentScreen == ContentScreen::projection) &&
+        store().activeProductionMediaId() != std::optional<QUuid>(open->id);
     if (m_currentScreen == ContentScreen::marking)
         saveMarkingBeforeLeaving();
-    else
+    else if (!productionOfAnother)
         store().finishMarkingSave();
     store().clearActiveSession();
     m_marking->resetViewModel();

@@ -140,6 +140,43 @@ TEST_F(Window, AProductionMadeAfterALanguageRebuildOnAProductionIsTheNewOne)
     EXPECT_EQ(kept->snapshot.manualLists.size(), 2);
 }
 
+// After a language change the home screen keeps the marked analysis open for resuming. A
+// production of another analysis opened from there puts that analysis's marks in the store; an
+// analysis taken in over it must not save them as the open analysis's.
+TEST_F(Window, AnAnalysisTakenInOverAnotherAnalysissProductionAfterARebuildLeavesTheOpenOneWhole)
+{
+    MainWindow window(services);
+    window.show();
+    const AnalysisSnapshot open = markOnScreen(window.content()->controller());
+    const AnalysisSnapshot other = saveAnalysis(QStringLiteral("Otro.mp4"), 3);
+    store->reloadAnalysisStore();
+    const QString production =
+        writeProduction(QStringLiteral("Otro.pr"), std::nullopt, other.media.id);
+    window.rebuildContent();
+    QApplication::processEvents();
+    ContentController& c = window.content()->controller();
+    ASSERT_EQ(store->currentMedia()->id, open.media.id);
+    c.openProductionFileFromHome(production);
+    ASSERT_EQ(c.currentScreen(), ContentScreen::production);
+    ASSERT_EQ(store->marks().size(), 3);
+
+    importers.chalkvaneMarks = 1;
+    const QString received = root + "/videos/Recibido.mp4";
+    writeFile(received, "not read by the fake loader");
+    const ShellWiFiTransfer::ReceivedAnalysis prompt{QUuid::createUuid(), "iPad", "{}",
+                                                     std::nullopt, std::nullopt};
+    chooser.openAnswers = {received};
+    c.acceptReceivedAnalysis(prompt);
+    settle();
+    store->drainPendingSaves();
+    const auto written = persistence->findAnalysisForVideo(open.media.id);
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->marks.size(), 2);
+    EXPECT_EQ(written->marks[0].id, open.marks[0].id);
+    EXPECT_EQ(written->marks[1].id, open.marks[1].id);
+    EXPECT_EQ(persistence->findAnalysisForVideo(other.media.id)->marks.size(), 3);
+}
+
 TEST_F(Window, ClosingTheWindowAndMinimisingItSaveTheMarking)
 {
     MainWindow window(services);
