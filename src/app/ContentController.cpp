@@ -277,6 +277,8 @@ void ContentController::openProductionFileFromHome(const QString& path)
     }
     m_productionReturnDestination = ProductionReturnDestination::home();
     store().openProductionFile(QUrl::fromLocalFile(path));
+    if (!checkProductionOpened(path))
+        return;
     toggleProductionsReloadToken();
     setCurrentScreen(ContentScreen::production);
 }

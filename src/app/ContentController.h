@@ -141,6 +141,9 @@ public:
     void cancelProductionName();
     QStringList existingProductionNames() const;
     void postFailure(const QString& titleKey, const QString& context, const QString& error);
+    // After the store was asked to open a production file: whether one opened. One that opened
+    // as nothing (its video's analysis gone, no copy of it inside) is reported.
+    bool checkProductionOpened(const QString& path);
 
     // --- Button panels and the editor picker (ContentControllerButtonLayouts.cpp) ------------
     void buttonLayoutSelected(const QString& layoutName);

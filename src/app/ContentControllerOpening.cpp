@@ -87,8 +87,22 @@ void ContentController::openChosenFile(const QString& path, FileSelectionType ty
         store().openProductionFile(url);
     else
         store().loadProductionFromOpenedPRFile(snapshot, url);
+    if (!checkProductionOpened(path))
+        return;
     toggleProductionsReloadToken();
     setCurrentScreen(ContentScreen::production);
+}
+
+bool ContentController::checkProductionOpened(const QString& path)
+{
+    // An empty production screen would pass the failure off as a production, and lists made on
+    // it would never be saved.
+    if (store().activeProductionMediaId() || store().activeProductionCustomName())
+        return true;
+    postFailure(
+        kProductionTitle, QFileInfo(path).fileName(),
+        localizedAppString(QStringLiteral("app.no.se.encontro.el.analisis.de.la.produccion")));
+    return false;
 }
 
 void ContentController::openAnalysisFile(const QString& path)

@@ -335,6 +335,25 @@ TEST_F(OpeningFlows, AnAnalysisThatDoesNotLoadLeavesTheWindowAndTheOpenAnalysisA
     EXPECT_EQ(readFile(brokenFile), bytes);
 }
 
+// A production of a video whose analysis is gone (and that carries no copy of it) opens as
+// nothing: the window says so and stays, rather than showing an empty production whose lists
+// would never be saved.
+TEST_F(OpeningFlows, AProductionWhoseAnalysisIsGoneIsReportedAndOpensNothing)
+{
+    const QString file =
+        writeProduction(QStringLiteral("Huerfana.pr"), std::nullopt, QUuid::createUuid());
+    for (const bool fromHome : {true, false}) {
+        SCOPED_TRACE(fromHome ? "home list" : "picker");
+        store->setPersistenceFailureAlert(std::nullopt);
+        if (fromHome)
+            controller().openProductionFileFromHome(file);
+        else
+            controller().openChosenFile(file, FileSelectionType::production);
+        EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+        EXPECT_TRUE(failure() && failure()->message.startsWith(QStringLiteral("Huerfana.pr: ")));
+    }
+}
+
 TEST_F(OpeningFlows, AHugeFileIsRefusedBeforeItIsRead)
 {
     const QString huge = root + "/elsewhere/Enorme.ay";
