@@ -58,7 +58,11 @@ void ContentController::requestAnalysisOpen(const QUuid& mediaId, bool useDefaul
     if (m_currentScreen == ContentScreen::marking && current && current->id != mediaId &&
         !confirmLeavingActiveAnalysis())
         return;
-    enterMarking(mediaId, false, useDefaultPlacement);
+    if (enterMarking(mediaId, false, useDefaultPlacement))
+        return;
+    // The analysis being marked was saved and let go for the other: it comes back as saved.
+    if (m_currentScreen == ContentScreen::marking && current && !store().currentMedia())
+        enterMarking(current->id, false, false);
 }
 
 void ContentController::openChosenFile(const QString& path, FileSelectionType type)

@@ -327,6 +327,19 @@ TEST_F(OpeningFlows, AnAnalysisThatDoesNotLoadLeavesTheWindowAndTheOpenAnalysisA
     ASSERT_EQ(controller().currentScreen(), ContentScreen::marking);
     controller().requestAnalysisOpen(broken.media.id, false);
     EXPECT_EQ(store->currentMedia()->id, open.media.id);
+
+    // An analysis with marks is saved and let go before the other loads: it comes back.
+    Mark mark = broken.marks[0];
+    mark.id = QUuid::createUuid();
+    mark.mediaId = open.media.id;
+    store->setMarks({mark});
+    prompter.answers = {0};
+    controller().requestAnalysisOpen(broken.media.id, false);
+    EXPECT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+    ASSERT_TRUE(store->currentMedia());
+    EXPECT_EQ(store->currentMedia()->id, open.media.id);
+    EXPECT_EQ(store->marks().size(), 1);
     controller().returnToStartFromMarking();
     store->drainPendingSaves();
     const auto written = persistence->findAnalysisForVideo(open.media.id);
