@@ -177,6 +177,38 @@ TEST_F(Window, AnAnalysisTakenInOverAnotherAnalysissProductionAfterARebuildLeave
     EXPECT_EQ(persistence->findAnalysisForVideo(other.media.id)->marks.size(), 3);
 }
 
+// A production deleted from the home screen stays deleted when the analysis left open under it
+// after a language change is continued: its lists do not come back from the store's memory.
+TEST_F(Window, AProductionDeletedAfterARebuildStaysDeletedWhenTheAnalysisIsContinued)
+{
+    MainWindow window(services);
+    window.show();
+    AnalysisSnapshot analysis = saveAnalysis(QStringLiteral("Ventana.mp4"), 2);
+    ProductionList list;
+    list.id = QUuid::createUuid();
+    list.name = QStringLiteral("Lista 1");
+    analysis.manualLists = {list};
+    persistence->saveAnalysis(analysis, std::nullopt);
+    store->reloadAnalysisStore();
+    const QString production =
+        writeProduction(QStringLiteral("Ventana.pr"), std::nullopt, analysis.media.id);
+    window.content()->controller().enterMarking(analysis.media.id, false, false);
+    ASSERT_EQ(store->manualLists().size(), 1);
+    window.rebuildContent();
+    QApplication::processEvents();
+    ContentController& c = window.content()->controller();
+
+    c.confirmDeleteProduction(
+        IdentifiedProductionDelete{QUuid::createUuid(), production, analysis.media.id, "Ventana"});
+    store->drainPendingSaves();
+    ASSERT_FALSE(QFile::exists(production));
+    ASSERT_TRUE(persistence->findAnalysisForVideo(analysis.media.id)->manualLists.isEmpty());
+    c.resumeAnalysis();
+    c.returnToStartFromMarking();
+    store->drainPendingSaves();
+    EXPECT_TRUE(persistence->findAnalysisForVideo(analysis.media.id)->manualLists.isEmpty());
+}
+
 TEST_F(Window, ClosingTheWindowAndMinimisingItSaveTheMarking)
 {
     MainWindow window(services);
