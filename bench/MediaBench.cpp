@@ -1,10 +1,12 @@
 // Speed of the FFmpeg media layer against the ffmpeg program doing the same work:
-// exact frame grabs, H.264 writing at 1080p and grey frame sampling. The 1080p inputs are made
-// with the ffmpeg program in a temporary folder when the program starts.
+// exact frame grabs, H.264 writing at 1080p and grey frame sampling; and the wait of an exact
+// player seek. The 1080p inputs are made with the ffmpeg program in a temporary folder when the
+// program starts.
 
 #include "platform/ExternalProgram.h"
 #include "platform/media/FrameGrabber.h"
 #include "platform/media/FrameSampler.h"
+#include "platform/media/MediaPlayer.h"
 #include "platform/media/VideoWriter.h"
 
 #include <QCoreApplication>
@@ -13,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -200,8 +204,47 @@ void BM_KeyFrameDecode_FfmpegProgram(benchmark::State& state)
     perFrame(state, int(kVideoSeconds / 2)); // one key frame every 2 s
 }
 
+// An exact seek of the player as the user waits for it, from the request to the completion, at
+// the times of 20 frames spread over the video: truncated to whole milliseconds (where marks
+// lie; mpv lands on the frame at once) and late inside the frame (mpv lands one frame after it
+// and the player steps back, a second decode from the key frame).
+void BM_ExactSeek_Player(benchmark::State& state)
+{
+    const bool lateInTheFrame = state.range(0) == 1;
+    MediaPlayer player(MpvCoreSettings{false, false});
+    player.loadFile(inputs->video);
+    while (player.status() == MediaPlayerStatus::unknown)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (player.status() != MediaPlayerStatus::readyToPlay) {
+        state.SkipWithError("the player could not open the video");
+        return;
+    }
+    QList<double> times;
+    for (const double seconds : inputs->grabTimes) {
+        const double frame = std::floor(seconds * kVideoRate);
+        times.append(lateInTheFrame ? (frame + 0.9) / kVideoRate
+                                    : std::floor(frame / kVideoRate * 1000.0) / 1000.0);
+    }
+    for (auto _ : state) {
+        for (const double seconds : times) {
+            bool done = false;
+            player.seek(seconds, 0, 0, [&](bool) { done = true; });
+            while (!done)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+    }
+    perFrame(state, int(times.size()));
+}
+
 } // namespace
 
+BENCHMARK(BM_ExactSeek_Player)
+    ->ArgName("lateInTheFrame")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_ExactGrab_FrameGrabber)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExactGrab_FfmpegProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_Write1080p_VideoWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -220,6 +263,7 @@ BENCHMARK(BM_KeyFrameDecode_FfmpegProgram)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // the application object took the user's locale
     benchmark::Initialize(&argc, argv);
     if (!makeInputs()) {
         std::fprintf(stderr, "could not make the 1080p inputs with the ffmpeg program\n");

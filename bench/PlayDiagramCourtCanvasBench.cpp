@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <clocale>
+
 namespace {
 
 PlayPlayer player(const QString& label, double x, double y)
@@ -86,6 +88,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // the application object took the user's locale
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

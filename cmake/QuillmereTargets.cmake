@@ -6,10 +6,12 @@ set(QM_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 # One precompiled header shared by all libraries: Qt and nlohmann are most of every compile.
 add_library(qm_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(qm_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets nlohmann_json::nlohmann_json)
-target_precompile_headers(qm_pch PUBLIC
+set(QM_PCH_HEADERS
     <QtCore/QString> <QtCore/QList> <QtCore/QUuid> <QtCore/QByteArray> <QtCore/QObject>
-    <QtCore/QVariant> <QtCore/QHash> <QtCore/QDateTime> <QtGui/QPainter> <QtGui/QImage>
+    <QtCore/QVariant> <QtCore/QHash> <QtCore/QDateTime> <QtCore/QTimer> <QtCore/QPointer>
+    <QtCore/QFile> <QtCore/QDir> <QtGui/QPainter> <QtGui/QImage> <QtWidgets/QWidget>
     <nlohmann/json.hpp> <optional> <vector> <memory> <functional>)
+target_precompile_headers(qm_pch PUBLIC ${QM_PCH_HEADERS})
 target_compile_options(qm_pch PUBLIC ${QM_WARNINGS})
 # FFmpeg and mpv flags define _REENTRANT; every user of the header must match.
 target_compile_definitions(qm_pch PUBLIC _REENTRANT)
@@ -48,7 +50,7 @@ function(qm_test_folder name folder)
     add_executable(${name} ${_sources})
     qm_rerun_moc_on_new_files(${name} "${_sources}")
     target_link_libraries(${name} PRIVATE qm_test_support ${ARGN})
-    target_precompile_headers(${name} REUSE_FROM qm_pch)
+    target_precompile_headers(${name} REUSE_FROM qm_test_support)
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

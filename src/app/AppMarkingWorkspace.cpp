@@ -6,10 +6,12 @@
 #include "marking/MarkingWorkspaceSession.h"
 
 AppMarkingWorkspace::AppMarkingWorkspace(AppState& store, UserDefaults& defaults,
-                                         NotificationCenter& notifications)
+                                         NotificationCenter& notifications,
+                                         MarkingPlaybookFiling* filing)
     : m_store(store), m_viewModel(std::make_unique<MarkingViewModel>()),
       m_session(std::make_unique<MarkingWorkspaceSession>(defaults, notifications))
 {
+    m_session->setPlaybookFiling(filing);
 }
 
 AppMarkingWorkspace::~AppMarkingWorkspace()

@@ -8,6 +8,7 @@
 #include <memory>
 
 class AppState;
+class MarkingPlaybookFiling;
 class MarkingViewModel;
 class MarkingWorkspaceSession;
 class NotificationCenter;
@@ -17,7 +18,9 @@ class UserDefaults;
 // made with the content and dropped with it, and the MarkingView they drive.
 class AppMarkingWorkspace : public ShellMarking {
 public:
-    AppMarkingWorkspace(AppState& store, UserDefaults& defaults, NotificationCenter& notifications);
+    // `filing` files the systems the pickers link into the rival playbook; none files nothing.
+    AppMarkingWorkspace(AppState& store, UserDefaults& defaults, NotificationCenter& notifications,
+                        MarkingPlaybookFiling* filing = nullptr);
     ~AppMarkingWorkspace() override;
 
     MarkingViewModel& viewModel() const { return *m_viewModel; }

@@ -1,5 +1,6 @@
 #include "app/QuillmereApp.h"
 
+#include "app/AppMarkingContent.h"
 #include "app/AppMarkingWorkspace.h"
 #include "app/ContentView.h"
 #include "app/FileChooser.h"
@@ -9,6 +10,7 @@
 #include "app/ShellImporters.h"
 #include "app/ShellWiFiTransfer.h"
 #include "app/StandInScreens.h"
+#include "buttonpanel/TeamPlayerRosterCatalog.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UrlOpener.h"
@@ -17,6 +19,7 @@
 #include "state/AssetMediaMetadataLoader.h"
 #include "state/MediaAppStatePlayer.h"
 #include "state/PersistenceAppStateStorage.h"
+#include "state/PlayLibraryMetadataCatalog.h"
 #include "storage/AnalysisDiskSaveQueue.h"
 #include "storage/PersistenceManager.h"
 #include "storage/ProductionDiskSaveQueue.h"
@@ -57,6 +60,9 @@ QuillmereApp::QuillmereApp()
     m_wifi = std::make_unique<IdleWiFiTransfer>();
     m_importers = std::make_unique<UnavailableImporters>();
     m_screens = std::make_unique<StandInScreenFactory>();
+    m_markingContent = std::make_unique<AppMarkingContent>(persistence, *m_playerFactory,
+                                                           PlayLibraryMetadataCatalog::shared(),
+                                                           TeamPlayerRosterCatalog::shared());
 
     m_services.store = m_appState.get();
     m_services.persistence = &persistence;
@@ -70,7 +76,8 @@ QuillmereApp::QuillmereApp()
     m_services.screens = m_screens.get();
     m_services.documents = m_documents.get();
     m_services.makeMarking = [this, &defaults, &notifications]() -> std::unique_ptr<ShellMarking> {
-        return std::make_unique<AppMarkingWorkspace>(*m_appState, defaults, notifications);
+        return std::make_unique<AppMarkingWorkspace>(*m_appState, defaults, notifications,
+                                                     &m_markingContent->playbookFiling());
     };
     m_services.supportEmail = QStringLiteral(QUILLMERE_SUPPORT_EMAIL);
 
@@ -101,4 +108,5 @@ QuillmereApp::~QuillmereApp()
     if (m_window && m_window->content())
         m_window->content()->tearDown();
     m_window.reset();
+    m_markingContent.reset();
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class AppMarkingContent;
 class AppStateFileSelectionDocuments;
 class AppStatePlayerFactory;
 class AppStateStorage;
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<ShellWiFiTransfer> m_wifi;
     std::unique_ptr<ShellImporters> m_importers;
     std::unique_ptr<ShellScreenFactory> m_screens;
+    std::unique_ptr<AppMarkingContent> m_markingContent;
     ShellServices m_services;
     std::unique_ptr<MainWindow> m_window;
     bool m_rebuildPending = false;

@@ -1,6 +1,7 @@
 #include "app/StandInScreens.h"
 
 #include "buttonpanel/ButtonLayoutModals.h"
+#include "buttonpanel/ButtonLayoutSelectionModal.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
@@ -132,13 +133,11 @@ ModalSheet* StandInScreenFactory::makeEditorSelectionModal(std::function<void(co
     return new StandInSheet(text("app.editor"), std::move(onCancel), parent);
 }
 
-ModalSheet*
-StandInScreenFactory::makeButtonLayoutSelectionModal(AppState&, PersistenceManager& persistence,
-                                                     std::function<void(const QString&)> onSelect,
-                                                     QWidget* parent)
+ModalSheet* StandInScreenFactory::makeButtonLayoutSelectionModal(
+    AppState& store, PersistenceManager& persistence, std::function<void(const QString&)> onSelect,
+    QWidget* parent)
 {
-    // The saved panels to choose from, until the library with its design window comes.
-    return new ButtonLayoutPickerModal(persistence, std::move(onSelect), parent);
+    return ::makeButtonLayoutSelectionModal(store, persistence, std::move(onSelect), parent);
 }
 
 ModalSheet* StandInScreenFactory::makeButtonLayoutUsePromptModal(const QString& layoutName,

@@ -158,7 +158,11 @@ ButtonLayoutUsePromptModal::ButtonLayoutUsePromptModal(const QString& layoutName
 
 QString ButtonLayoutUsePromptModal::sentenceText(const QString& layoutName)
 {
-    return localizedAppFormat(QStringLiteral("marking.usar.botonera.frase.fmt"), {layoutName});
+    // Looked up by its Spanish text, which shows as written where no language has it.
+    return formatLocalized(localizedAppString(QStringLiteral(
+                               "«%@» se aplicará al crear un análisis nuevo. Si abres uno ya "
+                               "guardado, se usará la botonera guardada en ese archivo.")),
+                           {layoutName});
 }
 
 void ButtonLayoutUsePromptModal::cancelFromKeyboard()

@@ -1,5 +1,6 @@
 #include "buttonpanel/ButtonPanelEditingToolbarRow.h"
 
+#include "buttonpanel/ButtonPanelAlignmentMenuContent.h"
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
@@ -9,37 +10,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
-
-namespace {
-
-struct ArrangeItem {
-    const char* key;
-    void (ButtonPanelLayoutModel::*command)();
-    int minimumSelection;
-};
-
-// Four groups, separated by dividers.
-const QList<QList<ArrangeItem>>& arrangeGroups()
-{
-    using M = ButtonPanelLayoutModel;
-    static const QList<QList<ArrangeItem>> groups{
-        {{"marking.alinear.a.la.izquierda", &M::alignSelectionLeft, 2},
-         {"marking.alinear.al.centro.horizontal", &M::alignSelectionHorizontalCenters, 2},
-         {"marking.distribuir.horizontalmente", &M::distributeSelectionHorizontally, 2},
-         {"marking.distribuir.verticalmente", &M::distributeSelectionVertically, 2}},
-        {{"marking.igualar.anchos.al.mayor", &M::matchSelectionWidthsToLargest, 2},
-         {"marking.igualar.alturas.al.mayor", &M::matchSelectionHeightsToLargest, 2},
-         {"marking.unificar.tamano.ancho.y.alto.al.mayor", &M::matchSelectionSizesToLargest, 2}},
-        {{"marking.igualar.anchos.al.menor", &M::matchSelectionWidthsToSmallest, 2},
-         {"marking.igualar.alturas.al.menor", &M::matchSelectionHeightsToSmallest, 2},
-         {"marking.unificar.tamano.ancho.y.alto.al.menor", &M::matchSelectionSizesToSmallest, 2}},
-        {{"marking.ajustar.posiciones.a.la.rejilla.8.pt", &M::snapSelectionPositionsToGrid, 1},
-         {"marking.ajustar.tamanos.a.la.rejilla.4.pt", &M::snapSelectionSizesToGrid, 1}},
-    };
-    return groups;
-}
-
-} // namespace
 
 ButtonPanelEditingToolbarRow::ButtonPanelEditingToolbarRow(ButtonPanelLayoutModel& model,
                                                            QWidget* parent)
@@ -66,25 +36,9 @@ ButtonPanelEditingToolbarRow::ButtonPanelEditingToolbarRow(ButtonPanelLayoutMode
     QToolButton* arrange = addControl("marking.organizar", "square.grid.3x3", "arrangeButton");
     m_arrangeMenu = new QMenu(arrange);
     m_arrangeMenu->setObjectName(QStringLiteral("arrangeMenu"));
-    bool first = true;
-    for (const QList<ArrangeItem>& group : arrangeGroups()) {
-        if (!first)
-            m_arrangeMenu->addSeparator();
-        first = false;
-        for (const ArrangeItem& item : group) {
-            QAction* action =
-                m_arrangeMenu->addAction(localizedAppString(QString::fromLatin1(item.key)));
-            action->setObjectName(QString::fromLatin1(item.key));
-            action->setProperty("minimumSelection", item.minimumSelection);
-            const auto command = item.command;
-            connect(action, &QAction::triggered, this, [this, command] { (m_model.*command)(); });
-        }
-    }
+    populateButtonPanelAlignmentMenu(*m_arrangeMenu, m_model);
     arrange->setMenu(m_arrangeMenu);
     arrange->setPopupMode(QToolButton::InstantPopup);
-    connect(&m_model, &ButtonPanelLayoutModel::selectionChanged, this,
-            &ButtonPanelEditingToolbarRow::updateMenuItems);
-    updateMenuItems();
 }
 
 QToolButton* ButtonPanelEditingToolbarRow::addControl(const QString& key, const QString& symbol,
@@ -100,15 +54,6 @@ QToolButton* ButtonPanelEditingToolbarRow::addControl(const QString& key, const 
     button->setAccessibleName(button->text());
     layout()->addWidget(button);
     return button;
-}
-
-void ButtonPanelEditingToolbarRow::updateMenuItems()
-{
-    const qsizetype count = m_model.selectedButtonIds().size();
-    for (QAction* action : m_arrangeMenu->actions()) {
-        if (!action->isSeparator())
-            action->setEnabled(count >= action->property("minimumSelection").toInt());
-    }
 }
 
 void ButtonPanelEditingToolbarRow::openBulkSheet(ButtonPanelLayoutModel& model)

@@ -24,7 +24,6 @@ protected:
 
 private:
     QToolButton* addControl(const QString& key, const QString& symbol, const QString& name);
-    void updateMenuItems();
 
     ButtonPanelLayoutModel& m_model;
     QMenu* m_arrangeMenu = nullptr;

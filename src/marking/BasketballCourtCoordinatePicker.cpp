@@ -1,6 +1,6 @@
 #include "marking/BasketballCourtCoordinatePicker.h"
 
-#include "marking/BasketballCourtCoordinates.h"
+#include "model/BasketballCourtCoordinates.h"
 #include "model/BasketballCourtPicture.h"
 #include "platform/Localization.h"
 #include "ui/ModalSheetFrame.h"

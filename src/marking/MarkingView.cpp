@@ -1,6 +1,8 @@
 #include "marking/MarkingView.h"
 
 #include "marking/MarkingAnalysisHeader.h"
+#include "marking/MarkingMultiWindowManager.h"
+#include "marking/MarkingViewerOverlays.h"
 #include "marking/MarkingViewerPanel.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "marking/MarkingZoneEditor.h"
@@ -51,6 +53,10 @@ MarkingView::MarkingView(MarkingViewModel& viewModel, AppState& store,
       m_onReturnToStart(std::move(onReturnToStart)), m_zoneEditors(zoneEditors)
 {
     setObjectName(QStringLiteral("markingView"));
+    // The screen spreads over the application's workspace windows unless a caller handed the
+    // session another manager.
+    if (!m_session.windowManager())
+        m_session.setWindowManager(&MarkingMultiWindowManager::shared());
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
@@ -75,17 +81,6 @@ MarkingView::MarkingView(MarkingViewModel& viewModel, AppState& store,
     m_mainArea->addWidget(m_noPlayer);
     stack->addWidget(area, 1);
 
-    // The banner floats over the content and takes no clicks.
-    m_banner = new QLabel(this);
-    m_banner->setObjectName(QStringLiteral("markingFlowBanner"));
-    m_banner->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_banner->setAlignment(Qt::AlignCenter);
-    m_banner->setFont(uiFont(UiTextStyle::headline));
-    m_banner->setStyleSheet(
-        QStringLiteral("QLabel { color: white; background: rgba(20, 20, 20, 200); "
-                       "border-radius: 14px; padding: 6px 16px; }"));
-    m_banner->hide();
-
     m_clearSelectedLayoutTimer.setSingleShot(true);
     m_clearSelectedLayoutTimer.setInterval(clearSelectedLayoutDelayMs);
     connect(&m_clearSelectedLayoutTimer, &QTimer::timeout, this,
@@ -103,8 +98,6 @@ MarkingView::MarkingView(MarkingViewModel& viewModel, AppState& store,
             &MarkingView::onPlayerPickerChanged);
     connect(&m_viewModel, &MarkingViewModel::awaitingCourtCoordinateTapChanged, this,
             &MarkingView::onAwaitingCourtTapChanged);
-    connect(&m_viewModel, &MarkingViewModel::markingFlowBannerChanged, this,
-            &MarkingView::updateBanner);
     connect(&m_store, &AppState::isIAROIEditingOnMainViewerChanged, this,
             &MarkingView::onZoneEditingChanged);
     connect(&m_store, &AppState::playerChanged, this, &MarkingView::updateMainArea);
@@ -202,26 +195,9 @@ void MarkingView::updateMainArea()
     m_mainArea->setCurrentWidget(m_zoneEditor ? m_zoneEditor.data() : m_noPlayer);
 }
 
-void MarkingView::updateBanner()
+QLabel* MarkingView::bannerLabel() const
 {
-    const std::optional<QString>& text = m_viewModel.markingFlowBanner();
-    if (!text) {
-        m_banner->hide();
-        return;
-    }
-    m_banner->setText(*text);
-    m_banner->adjustSize();
-    const int top = m_header->geometry().bottom() + 16;
-    m_banner->move((width() - m_banner->width()) / 2, top);
-    m_banner->raise();
-    m_banner->show();
-}
-
-void MarkingView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (m_banner->isVisible())
-        updateBanner();
+    return m_viewer->banner();
 }
 
 bool MarkingView::event(QEvent* event)
@@ -259,13 +235,14 @@ void MarkingView::hideEvent(QHideEvent* event)
 void MarkingView::appear()
 {
     m_onScreen = true;
-    m_hostWindow = nullptr;
-    registerHostWindow();
     m_store.setActiveButtonLayoutName(m_store.loadActiveButtonLayout());
     const bool defaultPlacement = m_store.useDefaultMarkingViewerPlacementOnNextWorkspaceOpen;
     m_store.useDefaultMarkingViewerPlacementOnNextWorkspaceOpen = false;
     if (auto* manager = m_session.windowManager())
         manager->activateWorkspace(m_session, m_viewModel, m_store, defaultPlacement);
+    // The hosting window becomes the main viewer of the workspace just activated.
+    m_hostWindow = nullptr;
+    registerHostWindow();
     m_session.installKeyMonitor(m_viewModel, m_store);
     m_clearSelectedLayoutTimer.start();
 
@@ -278,7 +255,6 @@ void MarkingView::appear()
     m_lastAwaitingCourtTap = m_viewModel.awaitingCourtCoordinateTap();
     m_lastZoneEditing = m_store.isIAROIEditingOnMainViewer();
     updateMainArea();
-    updateBanner();
 }
 
 void MarkingView::disappear()

@@ -39,13 +39,13 @@ public:
     MarkingViewerPanel* viewerPanel() const { return m_viewer; }
     QWidget* noPlayerState() const { return m_noPlayer; }
     QWidget* zoneEditor() const { return m_zoneEditor; }
-    QLabel* bannerLabel() const { return m_banner; }
+    // The marking flow's banner, drawn over the viewer's video.
+    QLabel* bannerLabel() const;
     bool isOnScreen() const { return m_onScreen; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -53,7 +53,6 @@ private:
     void disappear();
     void registerHostWindow();
     void updateMainArea();
-    void updateBanner();
     QWidget* makeNoPlayerState();
     QWidget* makeZoneEditor();
     void clearSelectedLayoutName();
@@ -79,7 +78,6 @@ private:
     MarkingViewerPanel* m_viewer = nullptr;
     QWidget* m_noPlayer = nullptr;
     QPointer<QWidget> m_zoneEditor;
-    QLabel* m_banner = nullptr;
     QPointer<QWidget> m_hostWindow;
     QTimer m_clearSelectedLayoutTimer;
     bool m_onScreen = false;

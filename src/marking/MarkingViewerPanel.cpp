@@ -1,17 +1,22 @@
 #include "marking/MarkingViewerPanel.h"
 
 #include "marking/BasketballCourtCoordinatePicker.h"
+#include "marking/MarkingPanelSupport.h"
+#include "marking/MarkingPlayerSurfaceView.h"
+#include "marking/MarkingViewerOverlays.h"
+#include "marking/MarkingViewerTransport.h"
+#include "marking/MarkingWindowContentFactory.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "platform/Localization.h"
-#include "platform/media/MediaPlayer.h"
 #include "platform/media/MpvRenderHost.h"
-#include "platform/media/PlayerSurface.h"
 #include "state/AppState.h"
 #include "ui/UiStyle.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QShowEvent>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 MarkingViewerPanel::MarkingViewerPanel(MarkingWorkspaceSession& session,
@@ -21,41 +26,91 @@ MarkingViewerPanel::MarkingViewerPanel(MarkingWorkspaceSession& session,
 {
     setObjectName(QStringLiteral("markingViewerPanel"));
     setAutoFillBackground(true);
-    QPalette black = palette();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 6, 8, 6);
+    column->setSpacing(8);
+
+    m_region = new QWidget(this);
+    m_region->setObjectName(QStringLiteral("markingVideoRegion"));
+    m_region->setAutoFillBackground(true);
+    QPalette black = m_region->palette();
     black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (canShowPlayerSurfaces()) {
-        m_surface = new PlayerSurface(this);
-        m_surface->setObjectName(QStringLiteral("markingPlayerSurface"));
-        layout->addWidget(m_surface);
-    } else {
-        m_black = new QWidget(this);
-        layout->addWidget(m_black);
-    }
-    m_failure = new QLabel(this);
+    m_region->setPalette(black);
+    m_region->installEventFilter(this);
+    column->addWidget(m_region, 1);
+
+    m_loading = new QLabel(localizedAppString(QStringLiteral("marking.cargando.video")), m_region);
+    m_loading->setObjectName(QStringLiteral("markingLoadingVideo"));
+    m_loading->setAlignment(Qt::AlignCenter);
+    QPalette white = m_loading->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    m_loading->setPalette(white);
+
+    m_block = new QWidget(m_region);
+    m_block->setObjectName(QStringLiteral("markingVideoBlock"));
+    m_block->setAutoFillBackground(true);
+    m_block->setPalette(black);
+    m_block->installEventFilter(this);
+    MarkingPlayerSurfaceView::Inputs inputs;
+    m_surfaceView = new MarkingPlayerSurfaceView(inputs, m_block);
+    m_preview = new MarkingOverlayTextPreview(m_block);
+    m_notice = new MarkingViewerEditNotice(m_block);
+    m_notice->hide();
+
+    m_panelHost = new MarkingViewerPanelOverlayHost(m_region);
+    m_panelHost->hide();
+    m_panelHost->onEmptyPress = [this] {
+        if (!buttonPanelEditedElsewhere())
+            m_session.togglePlayPause(m_store);
+    };
+    m_banner = new MarkingViewerBanner(m_region);
+
+    m_failure = new QLabel(m_region);
     m_failure->setObjectName(QStringLiteral("markingPlayerFailure"));
     m_failure->setAlignment(Qt::AlignCenter);
     m_failure->setWordWrap(true);
     m_failure->setFont(uiFont(UiTextStyle::headline));
-    m_failure->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_failure->setPalette(white);
     m_failure->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_failure->hide();
 
-    connect(&m_store, &AppState::playerChanged, this, [this] {
-        if (m_shown)
-            showPlayer();
+    m_bottom = new QStackedWidget(this);
+    m_bottom->setObjectName(QStringLiteral("markingViewerBottom"));
+    buildTransport();
+    m_status = new MarkingViewerStatusLine(m_bottom);
+    m_noBottom = new QWidget(m_bottom);
+    m_bottom->addWidget(m_transport);
+    m_bottom->addWidget(m_status);
+    m_bottom->addWidget(m_noBottom);
+    column->addWidget(m_bottom, 0);
+
+    const auto refreshLater = [this] { scheduleRefresh(); };
+    connect(&m_store, &AppState::playerChanged, this, refreshLater);
+    connect(&m_store, &AppState::overlayStyleSettingsChanged, this, refreshLater);
+    connect(&m_store, &AppState::currentMediaChanged, this, refreshLater);
+    for (auto signal : {&MarkingWorkspaceSession::buttonPanelUsesViewerOverlayChanged,
+                        &MarkingWorkspaceSession::isButtonPanelEditingModeChanged,
+                        &MarkingWorkspaceSession::showingTrimEditorChanged,
+                        &MarkingWorkspaceSession::isMutedChanged,
+                        &MarkingWorkspaceSession::timelineProgressValueChanged,
+                        &MarkingWorkspaceSession::isVideoReadyForPlaybackChanged,
+                        &MarkingWorkspaceSession::videoDisplayAspectRatioChanged,
+                        &MarkingWorkspaceSession::playerSurfaceLayoutGenerationChanged,
+                        &MarkingWorkspaceSession::resolvedVideoDurationMsChanged,
+                        &MarkingWorkspaceSession::speedModeChanged,
+                        &MarkingWorkspaceSession::isScrubbingTimelineChanged,
+                        &MarkingWorkspaceSession::playerFailureTextChanged})
+        connect(&m_session, signal, this, refreshLater);
+    for (auto signal :
+         {&MarkingViewModel::stageChanged, &MarkingViewModel::actionsChanged,
+          &MarkingViewModel::currentCategoryChanged, &MarkingViewModel::currentDescriptorsChanged,
+          &MarkingViewModel::selectedActionIndexChanged, &MarkingViewModel::isEditingActionChanged,
+          &MarkingViewModel::awaitingCourtCoordinateTapChanged})
+        connect(&m_viewModel, signal, this, refreshLater);
+    connect(&m_viewModel, &MarkingViewModel::markingFlowBannerChanged, this, [this] {
+        m_banner->setBanner(m_store.player() ? m_viewModel.markingFlowBanner() : std::nullopt);
     });
-    connect(&m_session, &MarkingWorkspaceSession::playerSurfaceLayoutGenerationChanged, this,
-            [this] {
-                if (m_shown)
-                    reportSurfaceReady();
-            });
-    connect(&m_session, &MarkingWorkspaceSession::playerFailureTextChanged, this,
-            &MarkingViewerPanel::updateFailure);
-    connect(&m_viewModel, &MarkingViewModel::awaitingCourtCoordinateTapChanged, this,
-            &MarkingViewerPanel::updateCourtPicker);
+    refresh();
 }
 
 MarkingViewerPanel::~MarkingViewerPanel()
@@ -64,9 +119,32 @@ MarkingViewerPanel::~MarkingViewerPanel()
         delete m_courtPicker.data();
 }
 
-BasketballCourtCoordinatePickerSheet* MarkingViewerPanel::courtPicker() const
+void MarkingViewerPanel::buildTransport()
 {
-    return m_courtPicker;
+    MarkingViewerTransportPanel::Actions actions;
+    actions.previousAction = [this] { selectNeighbour(-1); };
+    actions.nextAction = [this] { selectNeighbour(+1); };
+    actions.frameBack = [this] { m_session.stepFrameBackward(m_store); };
+    actions.frameForward = [this] { m_session.stepFrameForward(m_store); };
+    actions.reverseSpeed = [this] { m_session.stepSpeedReverse(m_store); };
+    actions.forwardSpeed = [this] { m_session.stepSpeedForward(m_store); };
+    actions.playPause = [this] { m_session.togglePlayPause(m_store); };
+    actions.mute = [this] { m_session.toggleMute(m_store); };
+    actions.scrub.onBegin = [this] {
+        if (m_session.isButtonPanelEditingMode())
+            return;
+        m_store.cancelAnalysisAutoResumeSeek();
+        m_session.beginTimelineScrub(m_store);
+    };
+    actions.scrub.onScrub = [this](double position) {
+        if (!m_session.isButtonPanelEditingMode())
+            m_session.updateTimelineScrub(position, m_store);
+    };
+    actions.scrub.onEnd = [this](double position) {
+        if (!m_session.isButtonPanelEditingMode())
+            m_session.endTimelineScrub(position, m_store);
+    };
+    m_transport = new MarkingViewerTransportPanel(std::move(actions), m_bottom);
 }
 
 bool MarkingViewerPanel::canShowPlayerSurfaces()
@@ -77,14 +155,36 @@ bool MarkingViewerPanel::canShowPlayerSurfaces()
     return windowing && MpvRenderHost::openGLAvailable();
 }
 
+void MarkingViewerPanel::setContentFactory(MarkingWindowContentFactory* factory)
+{
+    m_factory = factory;
+    scheduleRefresh();
+}
+
+MarkingWindowContentFactory* MarkingViewerPanel::contentFactory() const
+{
+    if (m_factory)
+        return m_factory;
+    return m_session.windowManager() ? m_session.windowManager()->contentFactory() : nullptr;
+}
+
+BasketballCourtCoordinatePickerSheet* MarkingViewerPanel::courtPicker() const
+{
+    return m_courtPicker;
+}
+
+bool MarkingViewerPanel::buttonPanelEditedElsewhere() const
+{
+    return m_session.isButtonPanelEditingMode() && !m_session.buttonPanelUsesViewerOverlay();
+}
+
 void MarkingViewerPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous() || m_shown)
         return;
     m_shown = true;
-    showPlayer();
-    updateCourtPicker();
+    refresh();
 }
 
 void MarkingViewerPanel::hideEvent(QHideEvent* event)
@@ -93,80 +193,58 @@ void MarkingViewerPanel::hideEvent(QHideEvent* event)
     if (event->spontaneous() || !m_shown)
         return;
     m_shown = false;
-    if (m_surface)
-        m_surface->setPlayer(nullptr);
-    m_session.detachPlayerObservers();
+    refresh();
     if (m_courtPicker)
         m_courtPicker->dismiss();
 }
 
-void MarkingViewerPanel::resizeEvent(QResizeEvent* event)
+void MarkingViewerPanel::changeEvent(QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    m_failure->setGeometry(rect().adjusted(24, 24, -24, -24));
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        m_transport->retranslate();
+        m_notice->retranslate();
+        m_loading->setText(localizedAppString(QStringLiteral("marking.cargando.video")));
+        scheduleRefresh();
+    }
 }
 
-void MarkingViewerPanel::showPlayer()
+bool MarkingViewerPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    const auto& player = m_store.player();
-    if (m_surface)
-        m_surface->setPlayer(player ? player->mediaPlayer() : nullptr);
+    if ((watched == m_region || watched == m_block) && event->type() == QEvent::Resize)
+        layoutVideoRegion();
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- The video block on and off screen ----------------------------------------------------------
+
+void MarkingViewerPanel::videoBlockAppeared()
+{
+    const std::shared_ptr<AppStatePlayer>& player = m_store.player();
+    m_blockOnScreen = true;
+    m_blockPlayer = player;
+    // Muted when either side was.
+    if (!player->isMuted() && m_session.isMuted())
+        player->setMuted(true);
+    m_session.setIsMuted(player->isMuted());
     m_session.attachPlayerObservers(m_store);
-    updateFailure();
 }
 
-void MarkingViewerPanel::reportSurfaceReady()
+void MarkingViewerPanel::videoBlockDisappeared()
 {
-    // The surface draws the player's frames from its next paint: report it once the current
-    // turn (which may have rebuilt the layout) is done.
-    QPointer<MarkingViewerPanel> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self && self->m_shown && self->m_store.player())
-                self->m_session.markPlayerSurfaceReady(self->m_store);
-        },
-        Qt::QueuedConnection);
+    m_blockOnScreen = false;
+    m_blockPlayer.reset();
+    m_session.detachPlayerObservers();
 }
 
-void MarkingViewerPanel::updateFailure()
+void MarkingViewerPanel::selectNeighbour(int delta)
 {
-    const QString why = m_session.playerFailureText();
-    if (why.isEmpty()) {
-        m_failure->hide();
+    const std::optional<qsizetype> selected = m_viewModel.selectedActionIndex();
+    if (!selected)
         return;
-    }
-    m_failure->setText(localizedAppString(QStringLiteral("marking.no.se.pudo.abrir.el.video")) +
-                       QStringLiteral("\n") + why);
-    m_failure->raise();
-    m_failure->show();
-}
-
-void MarkingViewerPanel::updateCourtPicker()
-{
-    if (!m_viewModel.awaitingCourtCoordinateTap() || !m_shown) {
-        if (m_courtPicker)
-            m_courtPicker->dismiss();
+    const qsizetype target = *selected + delta;
+    if (target < 0 || target >= m_viewModel.actions().size())
         return;
-    }
-    if (m_courtPicker)
-        return;
-    QPointer<MarkingViewModel> model(&m_viewModel);
-    m_courtPicker = new BasketballCourtCoordinatePickerSheet(
-        [model](double x, double y) {
-            if (model)
-                model->commitCourtCoordinates(x, y);
-        },
-        [model] {
-            if (model)
-                model->endCourtCoordinateWait();
-        },
-        window());
-    // However it closes, the wait ends with it.
-    connect(m_courtPicker, &QDialog::finished, this, [this, sheet = m_courtPicker.data()] {
-        if (m_viewModel.awaitingCourtCoordinateTap())
-            m_viewModel.endCourtCoordinateWait();
-        sheet->deleteLater();
-    });
-    m_courtPicker->present();
+    if (const std::optional<double> start = m_viewModel.selectAction(target))
+        m_session.seekPlayerToSeconds(*start, m_store);
 }

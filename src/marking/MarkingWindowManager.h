@@ -1,26 +1,15 @@
 #pragma once
 
+#include "marking/MarkingWorkspaceKinds.h"
+
 #include <QString>
 #include <QUuid>
 
 class AppState;
 class MarkingViewModel;
+class MarkingWindowContentFactory;
 class MarkingWorkspaceSession;
 class QWidget;
-
-enum class MarkingAuxiliaryWindowKind {
-    buttonPanel,
-    actionFeed,
-    graphicTimeline,
-    courtShotChart,
-    iaEnvironmentV11
-};
-
-enum class MarkingWorkspaceLayoutPreset { studio, viewerFocused, timelineFocused };
-// "studio", "viewerFocused", "timelineFocused": the value stored in the settings.
-QString rawValue(MarkingWorkspaceLayoutPreset preset);
-
-enum class MarkingViewerSizeOption { half, topLeadingHalf, threeQuarters, full, fitScreen };
 
 // The window manager of the marking workspace as the marking screen, header and session call
 // it: the main viewer window, the auxiliary panel windows, the button-panel edit window and the
@@ -44,6 +33,9 @@ public:
     // nothing.
     virtual void registerMainViewerWindow(QWidget* window) = 0;
     virtual MarkingWorkspaceSession* activeSession() const = 0;
+    // Where the contents of the workspace's windows and of the viewer's overlays come from;
+    // null while the application has handed none.
+    virtual MarkingWindowContentFactory* contentFactory() const { return nullptr; }
 
     // --- Viewer size and layout --------------------------------------------------------------
     virtual void resizeMainViewer(MarkingViewerSizeOption option) = 0;
@@ -77,6 +69,7 @@ public:
     virtual void showTrimEditorWindow(MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
                                       AppState& store) = 0;
     virtual void closeTrimEditorWindow() = 0;
+    virtual QWidget* trimEditorWindow() const { return nullptr; }
     virtual void showPlayDiagramConsultWindow(MarkingWorkspaceSession& session,
                                               MarkingViewModel& viewModel, AppState& store,
                                               const QUuid& markId) = 0;

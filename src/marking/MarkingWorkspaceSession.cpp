@@ -1,6 +1,6 @@
 #include "marking/MarkingWorkspaceSession.h"
 
-#include "marking/MarkingButtonPanelLayout.h"
+#include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "marking/MarkingKeyMonitor.h"
 #include "platform/UserDefaults.h"
 
@@ -260,7 +260,8 @@ bool MarkingWorkspaceSession::beginButtonPanelEditing()
         return false;
     if (!buttonPanelLayoutModel->editingMode()) {
         buttonPanelLayoutModel->setEditingMode(true);
-        buttonPanelLayoutModel->notifyEditingModeChanged(true);
+        if (buttonPanelLayoutModel->onEditingModeChanged)
+            buttonPanelLayoutModel->onEditingModeChanged(true);
         return true;
     }
     if (m_windowManager)
@@ -278,7 +279,8 @@ void MarkingWorkspaceSession::exitButtonPanelEditing()
         m_windowManager->closeButtonPanelEditWindow();
     if (buttonPanelLayoutModel && buttonPanelLayoutModel->editingMode()) {
         buttonPanelLayoutModel->setEditingMode(false);
-        buttonPanelLayoutModel->notifyEditingModeChanged(false);
+        if (buttonPanelLayoutModel->onEditingModeChanged)
+            buttonPanelLayoutModel->onEditingModeChanged(false);
         return;
     }
     setIsButtonPanelEditingMode(false);

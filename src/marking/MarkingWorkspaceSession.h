@@ -1,6 +1,7 @@
 #pragma once
 
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
+#include "buttonpanel/SystemDiagramDecisionPrompt.h"
 #include "marking/MarkingKeyPress.h"
 #include "marking/MarkingSpeedMode.h"
 #include "marking/MarkingViewModel.h"
@@ -19,23 +20,11 @@
 #include <optional>
 
 class AppState;
-class MarkingButtonPanelLayout;
+class ButtonPanelLayoutModel;
 class MarkingKeyMonitor;
 class MarkingPlaybookFiling;
 class NotificationCenter;
 class UserDefaults;
-
-// The question asked after a system was chosen in the system picker: create its play diagram
-// now, or continue without it.
-struct SystemDiagramDecisionPrompt {
-    QUuid id;
-    QString name;
-    QUuid playbookId;
-    QUuid playId;
-    QString colorHex;
-
-    bool operator==(const SystemDiagramDecisionPrompt&) const = default;
-};
 
 // A play diagram to open for an action as soon as the action is stored as a mark.
 struct PendingSystemDiagramOpen {
@@ -92,7 +81,8 @@ public:
     void setWindowManager(MarkingWindowManager* manager) { m_windowManager = manager; }
     MarkingWindowManager* windowManager() const { return m_windowManager; }
     void setPlaybookFiling(MarkingPlaybookFiling* filing) { m_playbookFiling = filing; }
-    std::shared_ptr<MarkingButtonPanelLayout> buttonPanelLayoutModel;
+    // The button panel shown or edited; made by whoever first shows the panel.
+    std::shared_ptr<ButtonPanelLayoutModel> buttonPanelLayoutModel;
 
     // --- Observable fields -----------------------------------------------------------------
     bool buttonPanelUsesViewerOverlay() const { return m_buttonPanelUsesViewerOverlay; }

@@ -1,7 +1,7 @@
 #include "marking/MarkingWorkspaceSession.h"
 
+#include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "marking/MarkingButtonPanelFiles.h"
-#include "marking/MarkingButtonPanelLayout.h"
 #include "marking/MarkingKeyMonitor.h"
 #include "platform/NotificationCenter.h"
 #include "state/AppState.h"

@@ -60,9 +60,12 @@ void MarkingWorkspaceSession::handleSystemPicked(bool createDiagram, MarkingView
     const double pre = m_systemPickerContext->markPreSeconds;
     const double post = m_systemPickerContext->markPostSeconds;
     captureMarkTime(viewModel, store, MarkingViewModel::MarkLead{pre, post}, true);
+    // A refused tap (no action started) tags nothing: no earlier mark may get the play.
+    const bool accepted = viewModel.stage() != MarkingViewModel::Stage::idle;
     viewModel.handleSystemPickerCategoryTap(prompt.name, pre, post);
 
-    if (const std::optional<QUuid> target = viewModel.targetActionId()) {
+    const std::optional<QUuid> target = accepted ? viewModel.targetActionId() : std::nullopt;
+    if (target) {
         store.linkPlayToMark(*target, prompt.playbookId, prompt.playId);
         if (m_playbookFiling && m_pickerSessionMemory->playbookId()) {
             if (const auto playbook =

@@ -1,7 +1,7 @@
 #include "marking/MarkingWorkspaceSession.h"
 
-#include "marking/MarkingVideoAspectRatio.h"
 #include "state/AppState.h"
+#include "state/VideoPropertyLoaders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -281,9 +281,11 @@ void MarkingWorkspaceSession::refreshVideoDisplayAspectRatio(AppState& store)
     const auto& player = store.player();
     if (!player)
         return;
-    const double ratio = loadVideoAspectRatio(*player);
-    if (std::fabs(ratio - m_videoDisplayAspectRatio) > 0.002)
-        setVideoDisplayAspectRatio(ratio);
+    QPointer<MarkingWorkspaceSession> self(this);
+    loadVideoPresentationSize(player, this, [self](double ratio) {
+        if (self && std::fabs(ratio - self->m_videoDisplayAspectRatio) > 0.002)
+            self->setVideoDisplayAspectRatio(ratio);
+    });
 }
 
 void MarkingWorkspaceSession::handlePlaybackDidEnd(AppState& store)

@@ -305,6 +305,7 @@ void AppState::setActiveProductionMediaId(const OptionalUuid& value)
 {
     m_activeProductionMediaId = value;
     m_mergedProductionFileURL.reset();
+    m_loadedProductionCustomName.reset();
     emit activeProductionMediaIdChanged();
 }
 
@@ -312,6 +313,7 @@ void AppState::setActiveProductionCustomName(const OptionalText& value)
 {
     m_activeProductionCustomName = value;
     m_mergedProductionFileURL.reset();
+    m_loadedProductionCustomName.reset();
     emit activeProductionCustomNameChanged();
 }
 

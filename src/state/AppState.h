@@ -233,6 +233,15 @@ public:
     // mark has the id (AppStatePlayLinks.cpp).
     void linkPlayToMark(const QUuid& markId, const QUuid& playbookId, const QUuid& playId);
 
+    // --- Curation of marks (AppStateMarkCuration.cpp) --------------------------------------
+    // Retags a mark in place: its category and descriptors replaced, its segmentation pass
+    // dropped; nothing when no mark has the id.
+    void curateMark(const QUuid& markId, const QUuid& categoryId,
+                    const QList<QUuid>& descriptorIds);
+    // Removes a mark's link to a play, with the follow-up of linkPlayToMark; nothing when no
+    // mark has the id or the mark links no play.
+    void unlinkPlayFromMark(const QUuid& markId);
+
     // --- Marking events (AppStateEvents.cpp) -----------------------------------------------
     void applyPersistenceEvent(const PersistenceEvent& event,
                                const std::optional<MarkingViewState>& viewState);
@@ -253,6 +262,9 @@ public:
     bool descriptorRequestsCourtCoords(const QString& descriptorName);
     std::optional<QString> preferredButtonLayoutName();
     void setPreferredButtonLayoutName(const QString& layoutName);
+    // The panel file of a layout, decoded once per content; none when it was never saved or
+    // cannot be read. With `report`, an unreadable file is reported once per file and run.
+    std::optional<ButtonLayoutSnapshot> readButtonLayout(const QString& layoutName, bool report);
 
     // --- Analysis store (AppStateAnalysisStore.cpp) ----------------------------------------
     void reloadAnalysisStore();
@@ -463,7 +475,6 @@ private:
     void postNotification(const QString& name);
 
     // Helpers of the topic files.
-    std::optional<ButtonLayoutSnapshot> readButtonLayout(const QString& layoutName, bool report);
     std::optional<QString> layoutButtonColor(const QString& name, int buttonType);
     bool isUnreadableAnalysis(const QUuid& mediaId) const;
     void writeAnalysisNow(const AnalysisSnapshot& snapshot);
@@ -550,6 +561,9 @@ private:
     Date m_autoListsRebuiltAt;
     // The standalone production file whose video maps the maps above already hold.
     std::optional<QUrl> m_mergedProductionFileURL;
+    // The name a video's production carries in its file (given by a rename), written back with
+    // it while the store holds no name of its own for it.
+    OptionalText m_loadedProductionCustomName;
     ProductionListList m_manualLists;
     QMap<QString, QString> m_autoListCustomNames;
     QSet<QString> m_deletedAutoListIds;

@@ -141,7 +141,9 @@ void AppState::renameStandaloneProduction(const std::optional<QString>& currentN
         return;
     const std::optional<AppStateStorage::FoundProduction> found =
         m_storage->findProductionFile(*currentName);
-    if (!found) {
+    // The file of the name can hold a video's production: that one is not this production and
+    // is never copied under the new name.
+    if (!found || found->snapshot.mediaId) {
         appStateLog(QStringLiteral("❌ No se encontró producción con nombre: ") + *currentName);
         m_storage->reportFailure(renameProductionFailedTitle, *currentName, productionNotFound);
         return;

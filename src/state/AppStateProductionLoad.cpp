@@ -16,6 +16,15 @@ int itemTotal(const QList<ProductionList>& lists)
     return total;
 }
 
+// A ".pr" file under a name of its own, not one of the older "_actions"/"_players" names.
+bool isOwnProductionFile(const QUrl& url)
+{
+    const QFileInfo info(url.toLocalFile());
+    const QString base = info.completeBaseName();
+    return info.suffix().toLower() == QLatin1String("pr") &&
+           !base.endsWith(QLatin1String("_actions")) && !base.endsWith(QLatin1String("_players"));
+}
+
 QString optionalNumber(const std::optional<qint64>& value)
 {
     return value ? QString::number(*value) : QStringLiteral("nil");
@@ -120,9 +129,14 @@ void AppState::loadProduction(const std::optional<QUuid>& mediaIdArgument,
         setProductionProjectionSession(ProductionProjectionSession::defaultSession());
     } else {
         const ProductionSnapshot& production = found->snapshot;
-        m_activeProductionFileURL = m_storage->productionWriteTarget(
-            mediaId,
-            m_storage->existingProductionFileUrl(analysis.media.videoFilename, found->fileUrl));
+        const QUrl byVideoName =
+            m_storage->existingProductionFileUrl(analysis.media.videoFilename, found->fileUrl);
+        m_activeProductionFileURL = m_storage->productionWriteTarget(mediaId, byVideoName);
+        // The file of the video's name belongs to another document (the video was renamed to
+        // another video's name): the production keeps the file it was read from rather than
+        // leaving it behind as a stale copy beside a new numbered file.
+        if (*m_activeProductionFileURL != byVideoName && isOwnProductionFile(found->fileUrl))
+            m_activeProductionFileURL = m_storage->productionWriteTarget(mediaId, found->fileUrl);
         const bool analysisHoldsClips = itemTotal(analysis.manualLists) > 0;
         const bool fileHoldsClips = itemTotal(production.manualLists) > 0;
         if (!(analysisHoldsClips && !fileHoldsClips)) {
@@ -135,6 +149,7 @@ void AppState::loadProduction(const std::optional<QUuid>& mediaIdArgument,
         setProductionProjectionSession(
             production.projectionSession.value_or(ProductionProjectionSession::defaultSession()));
         assignProductionMediaMaps(production);
+        m_loadedProductionCustomName = production.customName;
         embedded = production.embeddedAnalysisSnapshot;
         appStateLog(QStringLiteral("📦 Cargadas ") + QString::number(lists.size()) +
                     QStringLiteral(" listas manuales desde ") +

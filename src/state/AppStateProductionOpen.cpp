@@ -169,6 +169,7 @@ void AppState::adoptOpenedProductionWithAnalysis(const AnalysisSnapshot& analysi
         return;
     setActiveProductionMediaId(production.mediaId);
     setActiveProductionCustomName(std::nullopt);
+    m_loadedProductionCustomName = production.customName;
     assignProductionMediaMaps(production);
     // The opened production brings its own projection settings, never the previous ones.
     setProductionProjectionSession(
@@ -210,6 +211,7 @@ void AppState::adoptOpenedProductionFromEmbeddedAnalysis(const QUuid& mediaId,
 {
     setActiveProductionMediaId(mediaId);
     setActiveProductionCustomName(std::nullopt);
+    m_loadedProductionCustomName = production.customName;
     assignProductionMediaMaps(production);
     setProductionProjectionSession(
         production.projectionSession.value_or(ProductionProjectionSession::defaultSession()));

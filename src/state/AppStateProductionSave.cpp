@@ -197,6 +197,8 @@ void AppState::persistCurrentProductionSnapshot()
 
     const QUuid mediaId = *m_activeProductionMediaId;
     const QString videoName = analysisBoundVideoName(mediaId);
+    if (!snapshot.customName)
+        snapshot.customName = m_loadedProductionCustomName;
     if (!used.marks.isEmpty()) {
         snapshot.embeddedAnalysisSnapshot =
             EmbeddedAnalysisSnapshot{used.marks, used.categories, used.descriptors};

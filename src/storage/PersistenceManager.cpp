@@ -185,8 +185,10 @@ void PersistenceManager::saveOverlayStyle(const OverlayStyleSettings& settings)
     }
     const QString path = QDir(internalFolder(kLayoutsFolder)).filePath("overlay-style.json");
     QString unreadable;
-    if (existingSettingsFileIsUnreadable<OverlayStyleSettings>(path, &unreadable))
-        setAsideUnreadableFile(path, unreadable);
+    // A damaged file is replaced only once a copy of it lies beside it.
+    if (existingSettingsFileIsUnreadable<OverlayStyleSettings>(path, &unreadable) &&
+        !setAsideUnreadableFile(path, unreadable))
+        return;
     writeSettingsFile(QStringLiteral("overlay-style.json"), bytes, title,
                       QStringLiteral("overlay"));
 }
@@ -195,8 +197,9 @@ void PersistenceManager::saveExportPreferences(const ExportPreferences& preferen
 {
     const QString path = QDir(internalFolder(kLayoutsFolder)).filePath("export-preferences.json");
     QString unreadable;
-    if (existingSettingsFileIsUnreadable<ExportPreferences>(path, &unreadable))
-        setAsideUnreadableFile(path, unreadable);
+    if (existingSettingsFileIsUnreadable<ExportPreferences>(path, &unreadable) &&
+        !setAsideUnreadableFile(path, unreadable))
+        return;
     writeSettingsFile(QStringLiteral("export-preferences.json"),
                       dumpJsonDocument(preferences.toJson()),
                       QStringLiteral("No se pudieron guardar las preferencias de exportación"),

@@ -39,6 +39,14 @@ bool fileHoldsAnalysis(const QString& path, const AnalysisSnapshot& snapshot)
     return mediaId && (*mediaId == snapshot.media.id || *mediaId == snapshot.id);
 }
 
+// A file that names another media; one that does not read names none (and is set aside before
+// it is replaced).
+bool fileHoldsOtherAnalysis(const QString& path, const AnalysisSnapshot& snapshot)
+{
+    const auto mediaId = mediaIdOfAnalysisFile(path);
+    return mediaId && *mediaId != snapshot.media.id && *mediaId != snapshot.id;
+}
+
 bool shouldBackUpAnalysis(qsizetype oldCount, qsizetype newCount)
 {
     if (oldCount <= 2)
@@ -85,7 +93,8 @@ PersistenceManager::findAnalysisFileForSave(const AnalysisSnapshot& snapshot) co
     auto indexed = m_analysisIndexCache.url(snapshot.media.id);
     if (!indexed)
         indexed = m_analysisIndexCache.url(snapshot.id);
-    if (indexed && isRegularFile(*indexed))
+    // The index is a hint: its file may hold another analysis by now.
+    if (indexed && isRegularFile(*indexed) && !fileHoldsOtherAnalysis(*indexed, snapshot))
         return indexed;
     // A file of the same video name may belong to another video: only one that names this
     // analysis is taken.
@@ -139,6 +148,10 @@ PersistenceManager::writeAnalysisFile(const AnalysisSnapshot& snapshot,
         // A new file is created only where nothing lies yet: a name another writer took a
         // moment ago is never written over, it is chosen again.
         const bool isNew = !entryExists(path);
+        // A name chosen free may have been taken by another writer since: only this
+        // analysis's own file is ever replaced.
+        if (!isNew && (!isRegularFile(path) || fileHoldsOtherAnalysis(path, copy)))
+            continue;
         if (!isNew && !backupAnalysisFile(path, copy))
             return std::nullopt;
         StorageError error;
@@ -174,12 +187,20 @@ void PersistenceManager::renameAnalysisFile(const AnalysisSnapshot& snapshot,
     for (const QString& path : listFolderWithExtension(analysisFolder(), "ay", true)) {
         if (isSameFile(path, *written))
             continue;
-        const auto mediaId = mediaIdOfAnalysisFile(path);
-        if (mediaId && *mediaId == snapshot.media.id) {
-            removeFile(path);
-            storageDebugLog(QStringLiteral("🗑️ Archivo eliminado: ") +
-                            lastPathComponent(path));
+        const auto bytes = readWholeFile(path);
+        if (!bytes || extractAnalysisMediaId(*bytes) != snapshot.media.id)
+            continue;
+        // An old file that does not decode goes only once a copy of it lies beside it.
+        QString problem;
+        try {
+            decodeAnalysisPayload(*bytes, lastPathComponent(path));
+        } catch (const DecodingError& error) {
+            problem = QString::fromUtf8(error.what());
         }
+        if (!problem.isEmpty() && !setAsideUnreadableFile(path, problem))
+            continue;
+        removeFile(path);
+        storageDebugLog(QStringLiteral("🗑️ Archivo eliminado: ") + lastPathComponent(path));
     }
 }
 

@@ -62,14 +62,24 @@ std::optional<AnalysisSnapshot> PersistenceManager::loadAnalysisFile(const QStri
     QStringList paths;
     for (const QString& name : names)
         paths.append(QDir(analysisFolder()).filePath(name + QStringLiteral(".ay")));
-    // Analyses of other videos with the same name were given numbered files.
-    for (int number = 2;; ++number) {
-        const QString path =
-            QDir(analysisFolder()).filePath(names.first() + QStringLiteral(" (%1).ay").arg(number));
-        if (!entryExists(path))
-            break;
-        paths.append(path);
+    // Analyses of other videos with the same name were given numbered files; deleting one of
+    // them leaves a gap in the numbers, so the folder is searched rather than counted up.
+    const QString numberedPrefix = names.first() + QStringLiteral(" (");
+    QList<std::pair<qint64, QString>> numbered;
+    for (const QString& path : listFolderWithExtension(analysisFolder(), "ay", true)) {
+        const QString stem = stemOfPath(path);
+        if (!stem.startsWith(numberedPrefix) || !stem.endsWith(u')'))
+            continue;
+        const QStringView digits =
+            QStringView(stem).mid(numberedPrefix.size(), stem.size() - numberedPrefix.size() - 1);
+        bool isNumber = false;
+        const qint64 number = digits.toLongLong(&isNumber);
+        if (isNumber && number >= 2 && digits == QString::number(number))
+            numbered.append({number, path});
     }
+    std::sort(numbered.begin(), numbered.end());
+    for (const auto& entry : numbered)
+        paths.append(entry.second);
     const QString wanted = QDir::cleanPath(videoFilePath);
     std::optional<AnalysisSnapshot> undetermined;
     for (const QString& path : paths) {

@@ -138,7 +138,9 @@ void PersistenceManager::installDefaultButtonLayoutTemplate(
             }
         }
         reportFailure(QStringLiteral("No se pudo cargar la botonera"), kTemplateName, problem);
-        setAsideUnreadableFile(path, problem);
+        // Replaced only once a copy of it lies beside it.
+        if (!setAsideUnreadableFile(path, problem))
+            return;
     }
     ButtonLayoutSnapshot panel;
     panel.buttons = templateButtons(localizedTitle);

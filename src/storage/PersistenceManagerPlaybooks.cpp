@@ -146,13 +146,19 @@ bool PersistenceManager::writePlaybookFile(const PlaybookDocument& document)
     }
     const QString path = QDir(playbookFolder()).filePath(copy.fileName());
     if (fileExists(path)) {
-        const auto existing = readWholeFile(path);
+        // A file that does not read as a playbook is replaced only once a copy of it lies
+        // beside it.
+        StorageError readError;
+        const auto existing = readWholeFile(path, &readError);
+        QString problem = readError.description;
         try {
             if (existing)
                 PlaybookDocument::decodeFile(*existing);
         } catch (const DecodingError& error) {
-            setAsideUnreadableFile(path, QString::fromUtf8(error.what()));
+            problem = QString::fromUtf8(error.what());
         }
+        if (!problem.isEmpty() && !setAsideUnreadableFile(path, problem))
+            return false;
     }
     QByteArray bytes;
     try {

@@ -17,6 +17,33 @@ const QString kDetailedEditsFolder = QStringLiteral("DetailedEdits");
 const QString kFreezeFramesFolder = QStringLiteral("FreezeFrames");
 const QString kDetailedPrefix = QStringLiteral("detailed_");
 
+// A side file that is there but does not decode: the migration leaves it where it is.
+template <class Decode> bool isUndecodableSideFile(const QString& path, Decode decode)
+{
+    if (!fileExists(path))
+        return false;
+    const auto bytes = readWholeFile(path);
+    if (!bytes)
+        return true;
+    try {
+        decode(parseJsonDocument(*bytes));
+        return false;
+    } catch (const DecodingError&) {
+        return true;
+    }
+}
+
+QString detailedEditPath(const QString& folder, const QUuid& itemId)
+{
+    return QDir(folder).filePath(kDetailedPrefix + uuidText(itemId) + QStringLiteral(".json"));
+}
+
+QString freezeFramesPath(const QString& folder, const QUuid& markId)
+{
+    return QDir(folder).filePath(QStringLiteral("freezeframes_") + uuidText(markId) +
+                                 QStringLiteral(".json"));
+}
+
 // Output time of a source time on a clip played at normal speed with no effects.
 double plainClipOutputMs(qint64 sourceMs, qint64 inMs, qint64 outMs)
 {
@@ -164,16 +191,24 @@ void PersistenceManager::removeLegacyDetailedEdit(const QUuid& itemId) const
 
 void PersistenceManager::removeLegacyFreezeFrames(const QUuid& markId) const
 {
-    QFile::remove(QDir(internalFolder(kFreezeFramesFolder))
-                      .filePath(QStringLiteral("freezeframes_") + uuidText(markId) +
-                                QStringLiteral(".json")));
+    const QString path = freezeFramesPath(internalFolder(kFreezeFramesFolder), markId);
+    if (isUndecodableSideFile(path, [](const Json& json) {
+            return JsonReader::listFromJson<FreezeFrameEvent>(
+                json, [](const Json& event) { return FreezeFrameEvent::fromJson(event); });
+        }))
+        return;
+    QFile::remove(path);
 }
 
 void PersistenceManager::removeLegacySidecars(const ProductionSnapshot& snapshot)
 {
+    const QString editFolder = internalFolder(kDetailedEditsFolder);
     for (const auto& list : snapshot.manualLists) {
         for (const auto& item : list.items) {
-            removeLegacyDetailedEdit(item.id);
+            if (!isUndecodableSideFile(detailedEditPath(editFolder, item.id), [](const Json& json) {
+                    return DetailedEditConfig::fromJson(json);
+                }))
+                removeLegacyDetailedEdit(item.id);
             if (!item.detailedEdit || !item.markId)
                 continue;
             // Clips of other productions may stand on the same mark: during the migration the

@@ -81,10 +81,13 @@ bool writeAll(int fd, const QByteArray& bytes, int* errorCode)
 int createTemporaryFile(const QByteArray& folder, const QByteArray& name, QByteArray* tempPath)
 {
     static std::atomic<unsigned> counter{0};
+    // A document's name may use all 255 bytes a name can have: the temporary name keeps only
+    // the start of it, so that it stays within the limit too.
+    const QByteArray stem = name.left(200);
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[64];
         std::snprintf(suffix, sizeof suffix, ".tmp-%d-%u", int(::getpid()), counter++);
-        *tempPath = folder + "/." + name + suffix;
+        *tempPath = folder + "/." + stem + suffix;
         const int fd = ::open(tempPath->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;

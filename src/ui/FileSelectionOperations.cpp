@@ -106,10 +106,14 @@ void FileSelectionOperations::duplicateProduction(const QString& path, const QBy
     copy->mediaId.reset();
     // A clean name can lead to another document's file: the copy takes the first free one.
     QString target = m_store.productionSaveURL(std::nullopt, std::nullopt, cleanName, std::nullopt);
-    if (fileExists(target))
+    if (entryExists(target)) {
         target = firstFreeNumberedPath(
             QFileInfo(target).absolutePath(), stemOfPath(target), QStringLiteral("pr"),
-            [](const QString& candidate) { return !fileExists(candidate); });
+            [](const QString& candidate) { return !entryExists(candidate); });
+        // An independent production is found by its name: the copy is known by its file's, or
+        // renaming or opening it by name would reach the document that holds the clean name.
+        copy->customName = stemOfPath(target);
+    }
     // Backup, atomic write, recent list and the "did persist" notice; failures are reported.
     m_store.writeProduction(*copy, std::nullopt, std::nullopt, target);
 }

@@ -1,5 +1,7 @@
 #include "ui/UiSymbols.h"
 
+#include "ui/UiSymbolDrawings.h"
+
 #include <QFileInfo>
 #include <QHash>
 #include <QPainter>
@@ -52,6 +54,39 @@ const QHash<QString, QString>& symbolTable()
         {"minus", "list-remove"},
         {"arrow.uturn.backward", "edit-undo"},
         {"photo", "image-x-generic"},
+        {"backward.end.fill", "media-skip-backward"},
+        {"forward.end.fill", "media-skip-forward"},
+        {"backward.fill", "media-seek-backward"},
+        {"forward.fill", "media-seek-forward"},
+        {"speaker.slash.fill", "audio-volume-muted"},
+        {"speaker.wave.2.fill", "audio-volume-high"},
+        {"exclamationmark.triangle.fill", "dialog-warning"},
+        {"macwindow.on.rectangle", "window-new"},
+        {"pencil.and.outline", "draw-freehand"},
+        {"pencil.slash", "edit-none"},
+        {"basketball", "games-config-board"},
+        {"chevron.down", "go-down"},
+        {"plus.circle", "list-add"},
+        {"line.3.horizontal.decrease", "view-filter"},
+        {"square.grid.3x3", "view-grid"},
+        {"square.grid.3x3.fill", "view-grid"},
+        {"square.grid.2x2", "view-grid"},
+        {"tag.fill", "tag"},
+        {"textformat", "draw-text"},
+        {"person.2.fill", "group"},
+        {"text.badge.plus", "insert-text"},
+        {"arrow.up.and.down.and.arrow.left.and.right", "transform-move"},
+        {"ipad.and.arrow.forward", "document-import"},
+        {"tag", "tag"},
+        // The diagram editor's tools.
+        {"hand.point.up.left", "tool-pointer"},
+        {"pencil.line", "draw-freehand"},
+        {"person.circle", "user"},
+        {"arrow.up.right", "draw-arrow-forward"},
+        {"line.diagonal.arrow", "draw-arrow"},
+        {"arrow.left.arrow.right", "transform-move-horizontal"},
+        {"square.on.circle", "draw-ellipse"},
+        {"text.alignleft", "format-justify-left"},
     };
     return table;
 }
@@ -172,6 +207,59 @@ void paintChevronRight(QPainter& p, const QRectF& r, const QColor& color)
     p.drawPolyline(points, 3);
 }
 
+void paintChevronDown(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const double s = r.width();
+    p.setPen(QPen(color, s * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const QPointF points[] = {{r.left() + s * 0.2, r.top() + s * 0.38},
+                              {r.left() + s * 0.5, r.top() + s * 0.66},
+                              {r.left() + s * 0.8, r.top() + s * 0.38}};
+    p.drawPolyline(points, 3);
+}
+
+void paintPlusCircle(QPainter& p, const QRectF& r, const QColor& color)
+{
+    paintCircleOutline(p, r, color);
+    const double s = r.width();
+    p.setPen(QPen(color, s * 0.09, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(r.center().x(), r.top() + s * 0.28),
+               QPointF(r.center().x(), r.bottom() - s * 0.28));
+    p.drawLine(QPointF(r.left() + s * 0.28, r.center().y()),
+               QPointF(r.right() - s * 0.28, r.center().y()));
+}
+
+void paintLinesDecrease(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const double s = r.width();
+    p.setPen(QPen(color, s * 0.09, Qt::SolidLine, Qt::RoundCap));
+    const double inset[] = {0.12, 0.24, 0.36};
+    for (int row = 0; row < 3; ++row) {
+        const double y = r.top() + s * (0.3 + 0.2 * row);
+        p.drawLine(QPointF(r.left() + s * inset[row], y), QPointF(r.right() - s * inset[row], y));
+    }
+}
+
+// A ball with its seams: a ring, the two middle lines and two curved side seams.
+void paintBasketball(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const double s = r.width();
+    const double line = std::max(1.0, s * 0.07);
+    const QRectF ball = r.adjusted(line / 2 + 1, line / 2 + 1, -line / 2 - 1, -line / 2 - 1);
+    p.setPen(QPen(color, line));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(ball);
+    p.drawLine(QPointF(ball.center().x(), ball.top()), QPointF(ball.center().x(), ball.bottom()));
+    p.drawLine(QPointF(ball.left(), ball.center().y()), QPointF(ball.right(), ball.center().y()));
+    const double bow = ball.width() * 0.32;
+    p.drawArc(
+        QRectF(ball.left() - bow, ball.top() + ball.height() * 0.12, bow * 2, ball.height() * 0.76),
+        -60 * 16, 120 * 16);
+    p.drawArc(QRectF(ball.right() - bow, ball.top() + ball.height() * 0.12, bow * 2,
+                     ball.height() * 0.76),
+              120 * 16, 120 * 16);
+}
+
 ShapePainter drawnShape(const QString& symbol)
 {
     static const QHash<QString, ShapePainter> shapes = {
@@ -183,6 +271,19 @@ ShapePainter drawnShape(const QString& symbol)
         {"exclamationmark.triangle", paintWarningTriangle},
         {"magnifyingglass", paintMagnifyingGlass},
         {"chevron.right", paintChevronRight},
+        {"chevron.down", paintChevronDown},
+        {"plus.circle", paintPlusCircle},
+        {"line.3.horizontal.decrease", paintLinesDecrease},
+        {"basketball", paintBasketball},
+        {"exclamationmark.triangle.fill", paintWarningTriangle},
+        {"info.circle", uiPaintInfoCircle},
+        {"list.bullet", uiPaintBulletList},
+        {"pencil.circle", uiPaintPencilCircle},
+        {"pencil.circle.fill", uiPaintPencilDisc},
+        {"timeline.selection", uiPaintTimelineSelection},
+        {"line.3.horizontal.decrease.circle", uiPaintLinesDecreaseCircle},
+        {"line.horizontal.3.decrease", paintLinesDecrease},
+        {"waveform.path", uiPaintWaveformPath},
     };
     return shapes.value(symbol, nullptr);
 }

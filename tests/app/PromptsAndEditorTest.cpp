@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
+#include "buttonpanel/ButtonLayoutSelectionModal.h"
 #include "ui/ModalConfirmSheet.h"
+#include "ui/ModalManageableRow.h"
 #include "ui/RenameModal.h"
 
 #include <QLabel>
@@ -178,6 +180,26 @@ TEST_F(Prompts, TheEditorsSourcesSkipFilesThatAreNoProductions)
     EXPECT_EQ(controller().editorMarks().size(), 5);
     EXPECT_EQ(controller().editorProductionLists().size(), 2);
     EXPECT_FALSE(failure());
+}
+
+TEST_F(Prompts, TheHomeScreensLibraryListsThePanelsAndItsUseButtonOffersTheChosenOne)
+{
+    showView();
+    const QString panel = PersistenceManager::defaultButtonLayoutTemplateName();
+    controller().setShowingButtonLayoutModal(true);
+    auto* library = qobject_cast<ButtonLayoutSelectionModal*>(
+        view->presentedDialog(ContentView::Piece::buttonLayoutLibrary));
+    ASSERT_NE(library, nullptr);
+    settle();
+    ModalManageableRow* row = library->row(panel);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {},
+                      manageableRowSelectRect(row->rect(), row->hasMenu()).center());
+    library->useSelectedLayout();
+    settle();
+    EXPECT_FALSE(controller().showingButtonLayoutModal());
+    ASSERT_TRUE(controller().buttonLayoutUsePrompt());
+    EXPECT_EQ(controller().buttonLayoutUsePrompt()->layoutName, panel);
 }
 
 TEST_F(Prompts, ThePanelChosenInTheLibraryIsOfferedAndUsedOrSkipped)

@@ -5,6 +5,7 @@
 #include "buttonpanel/ButtonPanelEditingSheetsModifier.h"
 #include "buttonpanel/ButtonPanelEditingToolbarRow.h"
 #include "platform/Localization.h"
+#include "platform/UserDefaults.h"
 #include "ui/ModalCards.h"
 #include "ui/ModalSheetFrame.h"
 
@@ -163,6 +164,23 @@ TEST_F(ButtonPanelSheetsUser, PickerWithoutSavedLayouts)
     EXPECT_EQ(modal.footer()->primaryButton(), nullptr);
     modal.footer()->cancelButton()->click();
     EXPECT_EQ(chosen, 0);
+}
+
+// The sentence is looked up by its Spanish text in the language in force.
+TEST(UsePromptSentence, FollowsTheLanguage)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"english", "«Ataque» will be used when you create a new analysis. If you open a saved "
+                    "one, the panel saved in that file is used."},
+        {"spanish", "«Ataque» se aplicará al crear un análisis nuevo. Si abres uno ya guardado, "
+                    "se usará la botonera guardada en ese archivo."},
+    };
+    for (const auto& [language, expected] : rows) {
+        UserDefaults::standard().setString(kLanguagePreferenceKey, language);
+        EXPECT_EQ(ButtonLayoutUsePromptModal::sentenceText("Ataque"), QString::fromUtf8(expected))
+            << language;
+    }
+    UserDefaults::standard().remove(kLanguagePreferenceKey);
 }
 
 TEST_F(ButtonPanelSheetsUser, UsePromptAnswers)

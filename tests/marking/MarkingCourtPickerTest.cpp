@@ -1,6 +1,6 @@
 #include "MarkingTestSupport.h"
 #include "marking/BasketballCourtCoordinatePicker.h"
-#include "marking/BasketballCourtCoordinates.h"
+#include "model/BasketballCourtCoordinates.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -89,8 +89,9 @@ TEST_F(MarkingScreen, ComingOnScreenStartsTheWorkspaceAndLeavingEndsIt)
     store->setSelectedButtonLayoutName(QString("Mi panel"));
     store->useDefaultMarkingViewerPlacementOnNextWorkspaceOpen = true;
     window->show();
+    // The workspace is activated first, so its main viewer is the window registered after it.
     EXPECT_EQ(windows.takeCalls(),
-              (QStringList{"registerMainViewerWindow", "activateWorkspace true"}));
+              (QStringList{"activateWorkspace true", "registerMainViewerWindow"}));
     EXPECT_EQ(windows.registeredWindow, window.get());
     EXPECT_EQ(store->activeButtonLayoutName(), QString("Mi panel"));
     EXPECT_TRUE(session->hasKeyMonitor());
@@ -109,7 +110,7 @@ TEST_F(MarkingScreen, ComingOnScreenStartsTheWorkspaceAndLeavingEndsIt)
     // Coming back without an opening flow asks for no default placement.
     window->show();
     EXPECT_EQ(windows.takeCalls(),
-              (QStringList{"registerMainViewerWindow", "activateWorkspace false"}));
+              (QStringList{"activateWorkspace false", "registerMainViewerWindow"}));
 }
 
 TEST_F(MarkingScreen, SessionFieldsOpenAndCloseTheToolWindows)
@@ -196,6 +197,7 @@ TEST_F(MarkingScreen, ZoneEditingTakesTheViewersPlace)
 
 TEST_F(MarkingScreen, TheBannerShowsWhileSet)
 {
+    openVideo(); // the banner is drawn over the video
     window->show();
     model.showMarkingFlowBanner(MarkingViewModel::bannerMarkStartFirst, 0.1);
     EXPECT_TRUE(view->bannerLabel()->isVisible());
@@ -211,9 +213,12 @@ TEST_F(MarkingScreen, TheViewerPresentsTheCourtPickerWhileTheViewModelWaits)
     recorder.marksWithCourtPosition.insert(QUuid());
     model.setActions({"00:01 → 00:02 – A > Tiro"});
     recorder.courtDescriptors = {"Tiro"};
+    // The viewer asks for the position while the button panel is over it.
+    session->setButtonPanelUsesViewerOverlay(true, model, *store);
     window->show();
     model.selectAction(0);
     model.requestCourtCoordinatesForSelectedAction();
+    processEventsFor(5);
     ASSERT_TRUE(view->viewerPanel()->courtPicker());
     EXPECT_TRUE(view->viewerPanel()->courtPicker()->isVisible());
     view->viewerPanel()->courtPicker()->picker()->card()->onPick(0.25, 0.5);
@@ -224,6 +229,7 @@ TEST_F(MarkingScreen, TheViewerPresentsTheCourtPickerWhileTheViewModelWaits)
                 !view->viewerPanel()->courtPicker()->isVisible());
 
     model.requestCourtCoordinatesForSelectedAction();
+    processEventsFor(5);
     ASSERT_TRUE(view->viewerPanel()->courtPicker());
     view->viewerPanel()->courtPicker()->picker()->skip();
     EXPECT_FALSE(model.awaitingCourtCoordinateTap());

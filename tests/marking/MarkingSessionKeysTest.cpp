@@ -219,12 +219,12 @@ TEST_F(MarkingSessionKeys, ACategoryShortcutWhileTheVideoLoadsWaitsWithItsLead)
 
 TEST_F(MarkingSessionKeys, TheLiveLayoutModelWinsOverTheFile)
 {
-    auto layout = std::make_shared<FakeButtonPanelLayout>();
-    layout->liveButtons = {button("EnVivo", ButtonType::master, "v")};
-    session->buttonPanelLayoutModel = layout;
+    CountedLayoutModel layout(*persistence);
+    layout.model->setButtons({button("EnVivo", ButtonType::master, "v")});
+    session->buttonPanelLayoutModel = layout.model;
     EXPECT_TRUE(key(press(K::v, "v")));
     EXPECT_EQ(model.actions().size(), 1);
-    layout->name = "otro";
+    layout.model->setCurrentLayoutName("otro");
     EXPECT_FALSE(key(press(K::v, "v")));
 }
 

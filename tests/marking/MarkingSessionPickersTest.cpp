@@ -232,20 +232,21 @@ TEST_F(MarkingSessionPickers, OverlaySettingIsReadOnlyWhenItIsABoolean)
 
 TEST_F(MarkingSessionPickers, MovingThePanelIntoAndOutOfTheOverlay)
 {
-    auto layout = std::make_shared<FakeButtonPanelLayout>();
-    session->buttonPanelLayoutModel = layout;
+    CountedLayoutModel layout(*persistence);
+    session->buttonPanelLayoutModel = layout.model;
     windows.active = session.get();
     session->setButtonPanelUsesViewerOverlay(false, model, *store);
     EXPECT_TRUE(windows.calls.isEmpty());
-    EXPECT_EQ(layout->saves, 0);
+    processEventsFor(20);
+    EXPECT_EQ(*layout.saves, 0);
 
-    layout->editing = true;
+    layout.model->setEditingMode(true);
     session->setIsButtonPanelEditingMode(true);
     windows.bringAuxiliaryWindowToFront(MarkingAuxiliaryWindowKind::buttonPanel);
     windows.takeCalls();
     session->setButtonPanelUsesViewerOverlay(true, model, *store);
     EXPECT_TRUE(session->isButtonPanelEditingMode()); // the model is being edited
-    EXPECT_EQ(layout->saves, 1);
+    ASSERT_TRUE(waitUntil([&] { return *layout.saves == 1; }, 5000));
     EXPECT_TRUE(defaults->boolValue(MarkingWorkspaceSession::viewerOverlayKey));
     EXPECT_EQ(windows.takeCalls(),
               (QStringList{"closeAuxiliaryWindow buttonPanel", "applyButtonPanelPlacement"}));
@@ -254,7 +255,7 @@ TEST_F(MarkingSessionPickers, MovingThePanelIntoAndOutOfTheOverlay)
     EXPECT_EQ(windows.takeCalls(),
               (QStringList{"showAuxiliaryWindow buttonPanel", "applyButtonPanelPlacement"}));
 
-    layout->editing = false;
+    layout.model->setEditingMode(false);
     windows.active = nullptr; // another session's workspace is shown
     session->setButtonPanelUsesViewerOverlay(true, model, *store);
     EXPECT_FALSE(session->isButtonPanelEditingMode());
@@ -267,26 +268,26 @@ TEST_F(MarkingSessionPickers, EditingTogglesWithAndWithoutALayoutModel)
     session->toggleButtonPanelEditing();
     EXPECT_EQ(windows.takeCalls(), QStringList{"bringAuxiliaryWindowToFront buttonPanel"});
     // The window made the model meanwhile; the retry on the next turn starts editing.
-    auto layout = std::make_shared<FakeButtonPanelLayout>();
-    layout->onEditingModeChanged = [this](bool editing) {
+    CountedLayoutModel layout(*persistence);
+    *layout.onEditingModeChanged = [this](bool editing) {
         session->setIsButtonPanelEditingMode(editing);
     };
-    session->buttonPanelLayoutModel = layout;
+    session->buttonPanelLayoutModel = layout.model;
     processEventsFor(5);
-    EXPECT_TRUE(layout->editing);
+    EXPECT_TRUE(layout.model->editingMode());
     EXPECT_TRUE(session->isButtonPanelEditingMode());
 
     // Beginning again opens the edit window; leaving closes it and the editor's sheets.
     EXPECT_TRUE(session->beginButtonPanelEditing());
     ASSERT_TRUE(windows.buttonPanelEditWindow());
-    layout->showingPicker = true;
-    layout->showingBulk = true;
+    layout.model->setShowingLayoutPicker(true);
+    layout.model->setShowingBulkEditSheet(true);
     windows.takeCalls();
     session->toggleButtonPanelEditing();
-    EXPECT_FALSE(layout->showingPicker);
-    EXPECT_FALSE(layout->showingBulk);
+    EXPECT_FALSE(layout.model->showingLayoutPicker());
+    EXPECT_FALSE(layout.model->showingBulkEditSheet());
     EXPECT_FALSE(windows.buttonPanelEditWindow());
-    EXPECT_FALSE(layout->editing);
+    EXPECT_FALSE(layout.model->editingMode());
     EXPECT_FALSE(session->isButtonPanelEditingMode());
-    EXPECT_EQ(layout->editingCallbacks, (QList<bool>{true, false}));
+    EXPECT_EQ(*layout.editingCallbacks, (QList<bool>{true, false}));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marking/MarkingButtonPanelLayout.h"
+#include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "marking/MarkingWindowManager.h"
 #include "marking/MarkingWorkspaceSession.h"
 
@@ -160,29 +160,26 @@ private:
     std::unique_ptr<QWidget> m_editWindow;
 };
 
-// A button panel whose buttons and flags tests set; it counts saves.
-class FakeButtonPanelLayout : public MarkingButtonPanelLayout {
-public:
-    QString name = "default";
-    QList<ButtonDefinition> liveButtons;
-    bool editing = false;
-    bool showingPicker = false;
-    bool showingBulk = false;
-    int saves = 0;
-    QList<bool> editingCallbacks;
-    std::function<void(bool)> onEditingModeChanged;
-
-    QString currentLayoutName() const override { return name; }
-    QList<ButtonDefinition> buttons() const override { return liveButtons; }
-    bool editingMode() const override { return editing; }
-    void setEditingMode(bool value) override { editing = value; }
-    void notifyEditingModeChanged(bool value) override
+// A real button panel model over a test's store that counts its saves (once each write is on
+// disk) and its editing-mode callbacks.
+struct CountedLayoutModel {
+    explicit CountedLayoutModel(PersistenceManager& persistence)
+        : model(std::make_shared<ButtonPanelLayoutModel>(persistence, false,
+                                                         QStringLiteral("default")))
     {
-        editingCallbacks.append(value);
-        if (onEditingModeChanged)
-            onEditingModeChanged(value);
+        auto savesSeen = saves;
+        model->onLayoutSaved = [savesSeen] { ++*savesSeen; };
+        auto callbacks = editingCallbacks;
+        auto forward = onEditingModeChanged;
+        model->onEditingModeChanged = [callbacks, forward](bool editing) {
+            callbacks->append(editing);
+            if (*forward)
+                (*forward)(editing);
+        };
     }
-    void setShowingLayoutPicker(bool value) override { showingPicker = value; }
-    void setShowingBulkEditSheet(bool value) override { showingBulk = value; }
-    void saveCurrentLayout() override { ++saves; }
+    std::shared_ptr<ButtonPanelLayoutModel> model;
+    std::shared_ptr<int> saves = std::make_shared<int>(0);
+    std::shared_ptr<QList<bool>> editingCallbacks = std::make_shared<QList<bool>>();
+    std::shared_ptr<std::function<void(bool)>> onEditingModeChanged =
+        std::make_shared<std::function<void(bool)>>();
 };

@@ -76,6 +76,8 @@ TEST(LocalizedFormat, ReportsArgumentKinds)
 TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
 {
     const QHash<QString, Kinds> formats = {
+        {"%lld usados en este partido — abrir lista", {kInteger}},
+        {"Abrir %@", {kText}},
         {"app.aceptar.analisis.de", {kText}},
         {"app.analisis.recibido.de.fmt", {kText}},
         {"app.count.of.total", {kInteger, kInteger}},
@@ -83,6 +85,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"app.file.modified", {kText, kText}},
         {"app.hay.un.analisis.activo.con.marcas", {kInteger}},
         {"app.help.support.contact", {kText}},
+        {"app.no.buttonPanels.match", {kText}},
         {"app.no.files.match", {kText}},
         {"app.produccion.con.listas.fmt", {kText, kInteger}},
         {"app.selecciona.el.video.fmt", {kText}},
@@ -100,14 +103,36 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"court.n.nuevas.ya.en.lista.fmt", {kInteger, kInteger}},
         {"court.n.sin.coordenada.fmt", {kInteger}},
         {"court.n.tiros.fmt", {kInteger}},
+        {"court.n.tiros.paren.fmt", {kInteger}},
         {"court.no.se.pudo.guardar.la.imagen.fmt", {kText, kText}},
         {"diagram.cuadro.n.fmt", {kInteger}},
         {"Marcas con coordenada: %lld", {kInteger}},
+        {"marking.buttons.many", {kInteger}},
+        {"marking.confirmar.eliminar.nombre.fmt", {kText}},
+        {"marking.copia.de.nombre.fmt", {kText}},
         {"marking.eliminar.boton.confirm.nombre.fmt", {kText}},
+        {"marking.etiquetar.cortes.instruccion.fmt", {kInteger}},
+        {"marking.jugador.se.elimina.de.marcas.fmt", {kText}},
+        {"marking.jugadores.equipo.fmt", {kText}},
+        {"marking.n.botones.seleccionados.fmt", {kInteger}},
+        {"marking.n.marcas.fmt", {kInteger}},
+        {"marking.n.seleccionadas.n.exportables.fmt", {kInteger, kInteger}},
+        {"marking.n.sistemas.fmt", {kInteger}},
+        {"marking.ningun.jugador.coincide.fmt", {kText}},
+        {"marking.ningun.sistema.coincide.fmt", {kText}},
+        {"marking.no.hay.jugadores.para.equipo.fmt", {kText}},
+        {"marking.no.hay.sistemas.para.equipo.fmt", {kText}},
+        {"marking.nuevo.nombre.para.fmt", {kText}},
+        {"marking.playbook.elige.equipo.fmt", {kText}},
+        {"marking.se.borrara.botonera.fmt", {kText}},
         {"marking.seleccion.n.fmt", {kInteger}},
-        {"marking.usar.botonera.frase.fmt", {kText}},
+        {"marking.sistemas.de.equipo.fmt", {kText, kText}},
+        {"marking.sistemas.equipo.fmt", {kText}},
         {"production.copia.de.nombre.fmt", {kText}},
         {"production.se.borrara.permanentemente.fmt", {kText}},
+        {"«%@» se aplicará al crear un análisis nuevo. Si abres uno ya guardado, se usará la "
+         "botonera guardada en ese archivo.",
+         {kText}},
     };
     for (const QString& code : QStringList{"en", "es"}) {
         for (const QString& key : localizationTableKeys(code)) {
@@ -119,8 +144,13 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
                 << code.toStdString() << " " << key.toStdString() << ": " << text.toStdString();
         }
     }
+    // A key that is itself the Spanish sentence may be its own Spanish text.
+    const QStringList spanishKeys = localizationTableKeys("es");
     for (auto it = formats.constBegin(); it != formats.constEnd(); ++it) {
         EXPECT_NE(localizedAppString(it.key(), "en"), it.key()) << it.key().toStdString();
-        EXPECT_NE(localizedAppString(it.key(), "es"), it.key()) << it.key().toStdString();
+        if (isLocalizationKey(it.key()))
+            EXPECT_NE(localizedAppString(it.key(), "es"), it.key()) << it.key().toStdString();
+        else
+            EXPECT_TRUE(spanishKeys.contains(it.key())) << it.key().toStdString();
     }
 }

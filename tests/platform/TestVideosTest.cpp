@@ -44,3 +44,49 @@ TEST(TestVideos, RotationIsTagged)
     const QString output = QString::fromUtf8(ffprobe.readAllStandardOutput());
     EXPECT_TRUE(output.contains("90")) << output.toStdString();
 }
+
+// The frame-accuracy tests rely on these: exact NTSC rates, B-frames when asked, and key frames
+// only every keyframeInterval frames.
+TEST(TestVideos, RatesBFramesAndKeyFramesAreAsAsked)
+{
+    struct Case {
+        TestVideoSpec spec;
+        QString rate;
+        bool bFrames;
+        QList<int> keyFrames;
+    };
+    const Case cases[] = {
+        {{320, 240, 25.0, 2.0, false, 0, 12, 0}, "25/1", false, {0, 12, 24, 36, 48}},
+        {{320, 240, 30000.0 / 1001.0, 2.0, false, 0, 40, 3}, "30000/1001", true, {0, 40}},
+        {{320, 240, 25.0, 4.0, false, 0, 60, 2}, "25/1", true, {0, 60}},
+    };
+    for (const Case& c : cases) {
+        const QString path = TestVideos::path(c.spec);
+        ASSERT_TRUE(QFileInfo::exists(path));
+        QProcess ffprobe;
+        ffprobe.start(TestVideos::ffprobeProgram(),
+                      {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                       "stream=r_frame_rate:frame=pict_type", "-of", "csv=p=0", path});
+        ASSERT_TRUE(ffprobe.waitForFinished(30000));
+        const QStringList lines =
+            QString::fromUtf8(ffprobe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QList<int> keyFrames;
+        bool bFrames = false;
+        QString rate;
+        int frame = 0;
+        for (const QString& line : lines) {
+            const QString field = line.section(u',', 0, 0).trimmed();
+            if (field.contains(u'/')) {
+                rate = field;
+                continue;
+            }
+            if (field == u'I')
+                keyFrames.append(frame);
+            bFrames |= field == u'B';
+            ++frame;
+        }
+        EXPECT_EQ(rate, c.rate) << path.toStdString();
+        EXPECT_EQ(bFrames, c.bFrames) << path.toStdString();
+        EXPECT_EQ(keyFrames, c.keyFrames) << path.toStdString();
+    }
+}

@@ -295,6 +295,33 @@ TEST_F(RealAppStateTest, RenamingTheOpenProductionKeepsSavingUnderTheNewName)
     EXPECT_EQ(productionAt(productionPath("Partido.pr"))->customName, "C");
 }
 
+// The name given to the production of a video stays its name when the production is opened
+// and saved again, whichever way it is opened.
+TEST_F(RealAppStateTest, ARenamedProductionKeepsItsNameWhenItIsOpenedAgain)
+{
+    const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
+    writeProductionFile("Partido.pr", productionOf(analysis.media.id, "B", analysis.marks));
+    const QList<std::function<void(AppState&)>> openings = {
+        [&](AppState& state) { state.loadProduction(analysis.media.id, false); },
+        [&](AppState& state) { state.createProductionFromAnalysis(analysis.media.id); },
+        [&](AppState& state) {
+            state.openProductionFile(QUrl::fromLocalFile(productionPath("Partido.pr")));
+        },
+    };
+    AppState& state = makeState();
+    for (qsizetype way = 0; way < openings.size(); ++way) {
+        SCOPED_TRACE(way);
+        const QString name = QStringLiteral("Nombre %1").arg(way);
+        state.renameProduction(analysis.media.id, name);
+        state.closeActiveProduction();
+        openings[way](state);
+        state.persistCurrentProductionSnapshot();
+        settle();
+        EXPECT_EQ(productionAt(productionPath("Partido.pr"))->customName, name);
+        state.closeActiveProduction();
+    }
+}
+
 // --- Independent productions --------------------------------------------------------------
 
 TEST_F(RealAppStateTest, RenamingAnIndependentProductionMovesItsFile)
@@ -366,6 +393,24 @@ TEST_F(RealAppStateTest, IndependentProductionRenamesThatCannotBeDone)
     EXPECT_EQ(namesIn(productionFolder()), QStringList{"A.pr"});
     EXPECT_EQ(bytesOf(productionPath("A.pr")), before);
     EXPECT_EQ(titlesOf(alerts), QStringList{saveProductionFailed});
+}
+
+// The file of the name holds a video's production, the independent one lives in a numbered
+// file: the video's production is never copied under the new name as if it were the one.
+TEST_F(RealAppStateTest, AnIndependentRenameNeverTakesAVideosProductionOfThatName)
+{
+    const AnalysisSnapshot video = saveAnalysisNamed("Partido.mp4");
+    writeProductionFile("Partido.pr", productionOf(video.media.id, "Partido"));
+    writeProductionFile("Partido (2).pr", productionOf(std::nullopt, "Partido"));
+    const QByteArray media = bytesOf(productionPath("Partido.pr"));
+    AppState& state = makeState();
+    state.renameStandaloneProduction(QStringLiteral("Partido"), "Nuevo");
+    EXPECT_EQ(bytesOf(productionPath("Partido.pr")), media);
+    for (const QString& name : namesIn(productionFolder())) {
+        if (name != "Partido.pr")
+            EXPECT_FALSE(productionAt(productionPath(name))->mediaId) << name.toStdString();
+    }
+    EXPECT_EQ(titlesOf(alerts), QStringList{renameProductionFailed});
 }
 
 TEST_F(RealAppStateTest, RenamingTheOpenIndependentProductionKeepsSavingUnderTheNewName)

@@ -70,6 +70,42 @@ INSTANTIATE_TEST_SUITE_P(Flows, SecondVideoOfOneName,
                                                           }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A video renamed to the name of another video keeps writing the production file it has: the
+// other video's file is passed over without leaving a copy under a numbered name, which a later
+// opening could pass over in turn for the stale file.
+TEST_F(RealStoreTest, ARenamedVideoKeepsItsProductionFile)
+{
+    const Media first = makeMedia("Partido.mp4", root + "/a");
+    const Media other = makeMedia("Final.mp4", root + "/b");
+    saveAnalysisOf(first, 3);
+    saveAnalysisOf(other, 2);
+    const QList<std::function<void(AppState&)>> openings = {
+        [&](AppState& s) { s.loadProduction(first.id, false); },
+        [&](AppState& s) { s.createProductionFromAnalysis(first.id); },
+    };
+    AppState& s = makeState();
+    s.createProductionFromAnalysis(other.id);
+    s.closeActiveProduction();
+    s.createProductionFromAnalysis(first.id);
+    s.closeActiveProduction();
+    s.renameAnalysis(first.id, "Final.mp4");
+    settle();
+    for (qsizetype way = 0; way < openings.size(); ++way) {
+        SCOPED_TRACE(way);
+        openings[way](s);
+        s.persistCurrentProductionSnapshot();
+        settle();
+        EXPECT_EQ(s.activeProductionFileURL().value_or(QUrl()),
+                  QUrl::fromLocalFile(productionPath("Partido.pr")));
+        EXPECT_EQ(QDir(store->productionFolder()).entryList(QDir::Files),
+                  QStringList({"Final.pr", "Partido.pr"}));
+        EXPECT_EQ(productionIn("Partido.pr")->mediaId, first.id);
+        EXPECT_EQ(productionIn("Final.pr")->mediaId, other.id);
+        s.closeActiveProduction();
+    }
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
 TEST_F(RealStoreTest, AnUnreadableProductionIsSetAsideWithTheStoragesAlert)
 {
     const Media media = makeMedia("Partido.mp4", root + "/a");

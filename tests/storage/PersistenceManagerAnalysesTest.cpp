@@ -57,6 +57,24 @@ TEST_F(AnalysisStore, TwoVideosWithOneFileNameKeepTwoFiles)
     EXPECT_EQ(store().loadAnalysisFile(second)->media.id, two.media.id);
 }
 
+// The analysis of a video in a numbered file is found even after a lower number was freed by
+// deleting another video's analysis.
+TEST_F(AnalysisStore, AnAnalysisInANumberedFileIsFoundPastAFreedNumber)
+{
+    QList<AnalysisSnapshot> analyses;
+    QStringList videos;
+    for (const char* folder : {"a", "b", "c"}) {
+        videos.append(makeVideo(QString::fromLatin1(folder) + "/Partido.mp4"));
+        analyses.append(makeAnalysis("Partido.mp4", 1, videos.last()));
+        store().saveAnalysis(analyses.last(), std::nullopt);
+    }
+    ASSERT_EQ(decodeFile(analysisPath("Partido (3).ay")).media.id, analyses[2].media.id);
+    store().deleteAnalysis(analyses[1].media.id);
+    const auto found = store().loadAnalysisFile(videos[2]);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->media.id, analyses[2].media.id);
+}
+
 TEST_F(AnalysisStore, LegacySuffixFilesAreFoundAndNewFilesGetNoSuffix)
 {
     auto snapshot = makeAnalysis("Partido_actions.mp4", 1);
@@ -115,6 +133,21 @@ TEST_F(AnalysisStore, AnUnreadableFileIsSetAsideBeforeItIsReplaced)
     EXPECT_EQ(alerts.size(), 1);
     // The copy is never listed as an analysis.
     EXPECT_EQ(store().listAnalysisFiles().size(), 1);
+}
+
+// The store remembers where an analysis lies, but that file may hold another video's analysis
+// by now: it is never written over.
+TEST_F(AnalysisStore, AFileThatNowHoldsAnotherAnalysisIsNeverWrittenOver)
+{
+    const auto first = makeAnalysis("Partido.mp4", 1);
+    store().saveAnalysis(first, std::nullopt);
+    const auto other = makeAnalysis("Partido.mp4", 2);
+    writeFile(analysisPath("Partido.ay"),
+              dumpJsonDocument(store().makeAnalysisPayload(other).toJson()));
+    const QByteArray othersFile = readFile(analysisPath("Partido.ay"));
+    store().saveAnalysis(first, std::nullopt);
+    EXPECT_EQ(readFile(analysisPath("Partido.ay")), othersFile);
+    EXPECT_EQ(decodeFile(analysisPath("Partido (2).ay")).media.id, first.media.id);
 }
 
 TEST_F(AnalysisStore, XmlKindAndSiblingImportFlag)
@@ -215,6 +248,25 @@ TEST_F(AnalysisStore, RenameWritesTheNewFileBeforeRemovingTheOld)
         EXPECT_EQ(namesIn(dataRoot + "/Analisis"), QStringList{"Nuevo.ay"});
         EXPECT_EQ(alerts.size(), 1);
     }
+}
+
+// An old file of the renamed analysis that no longer decodes is never deleted unread: a copy of
+// it is set aside first and the user is told.
+TEST_F(AnalysisStore, RenameSetsAsideAnOldFileThatDoesNotDecode)
+{
+    auto snapshot = makeAnalysis("Viejo.mp4", 2);
+    store().saveAnalysis(snapshot, std::nullopt);
+    const QByteArray full = readFile(analysisPath("Viejo.ay"));
+    const QByteArray damaged = full.left(full.size() / 2);
+    writeFile(analysisPath("Viejo.ay"), damaged);
+    snapshot.media.videoFilename = "Nuevo.mp4";
+    store().renameAnalysisFile(snapshot, std::nullopt);
+    const QStringList names = namesIn(dataRoot + "/Analisis");
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names[0], "Nuevo.ay");
+    EXPECT_TRUE(names[1].startsWith("Viejo.unreadable-")) << names[1].toStdString();
+    EXPECT_EQ(readFile(analysisPath(names[1])), damaged);
+    EXPECT_EQ(alerts.size(), 1);
 }
 
 TEST_F(AnalysisStore, LookupByMediaUsesTheIndexThenScans)

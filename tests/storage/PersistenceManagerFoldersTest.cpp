@@ -192,4 +192,36 @@ TEST_F(SidecarStore, TheMigrationEmbedsWritesAndRemovesSidecarsOnce)
     EXPECT_TRUE(QFile::exists(internalRoot + "/DetailedEdits/detailed_orphan.json"));
 }
 
+// A side file that does not decode is kept: the write that embeds the other side files of the
+// production removes only what it could read.
+TEST_F(SidecarStore, SideFilesThatDoNotDecodeAreKept)
+{
+    const Mark mark = makeMark(QUuid::createUuid(), 0, 5000);
+    const Mark other = makeMark(QUuid::createUuid(), 0, 5000);
+    writeFreezeFrames(mark.id, {1000});
+    auto production = makeProduction(QUuid::createUuid());
+    production.marks = {mark, other};
+    auto edited = makeClipItem(other.id);
+    DetailedEditConfig edit;
+    edit.freezeFrames.append(DetailedFreezeFrame{QUuid::createUuid(), 500, 1000});
+    edited.detailedEdit = edit;
+    const auto damagedEdit = makeClipItem(mark.id);
+    production.manualLists[0].items = {makeClipItem(mark.id), damagedEdit, edited};
+    writeFile(productionPath("P.pr"), encodedProduction(production));
+    const QString editPath =
+        internalRoot + "/DetailedEdits/detailed_" + uuidText(damagedEdit.id) + ".json";
+    const QString framesPath =
+        internalRoot + "/FreezeFrames/freezeframes_" + uuidText(other.id) + ".json";
+    writeFile(editPath, "{\"slowMotion");
+    writeFile(framesPath, "[{\"id\"");
+    store();
+    const auto stored =
+        ProductionSnapshot::fromJson(parseJsonDocument(readFile(productionPath("P.pr"))));
+    ASSERT_TRUE(stored.manualLists[0].items[0].detailedEdit);
+    EXPECT_FALSE(QFileInfo::exists(internalRoot + "/FreezeFrames/freezeframes_" +
+                                   uuidText(mark.id) + ".json"));
+    EXPECT_EQ(readFile(editPath), QByteArray("{\"slowMotion"));
+    EXPECT_EQ(readFile(framesPath), QByteArray("[{\"id\""));
+}
+
 } // namespace

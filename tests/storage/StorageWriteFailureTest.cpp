@@ -4,6 +4,8 @@
 
 #include "StoreTestSupport.h"
 
+#include "model/PlaybookDocument.h"
+
 #include <QDirIterator>
 
 #include <functional>
@@ -205,5 +207,126 @@ TEST_F(FailingWrites, AFullDiskKeepsTheOldFile)
                         "namespaces)";
     EXPECT_EQ(status, 0);
 }
+
+// The temporary file beside a document must not make a name that the file system accepts too
+// long: a name of 255 bytes is written; one byte more fails, is reported and leaves nothing.
+TEST_F(FailingWrites, NamesUpToTheFileSystemsLimitAreWritten)
+{
+    const QString folder = TestEnvironment::makeTempFolder(QStringLiteral("names"));
+    for (const int bytes : {200, 240, 250, 255}) {
+        // "ñ" takes two bytes: the limit counts bytes, not characters.
+        const QString name = QString((bytes - 3) / 2, QChar(0x00F1)) +
+                             QString((bytes - 3) % 2, u'x') + QStringLiteral(".pr");
+        ASSERT_EQ(QFile::encodeName(name).size(), bytes);
+        StorageError error;
+        EXPECT_TRUE(writeFileAtomically(folder + "/" + name, "{}", &error))
+            << bytes << " bytes: " << error.description.toStdString();
+        EXPECT_TRUE(writeFileAtomically(folder + "/" + name, "{\"a\":1}", &error))
+            << bytes << " bytes, replaced: " << error.description.toStdString();
+        EXPECT_EQ(readFile(folder + "/" + name), "{\"a\":1}");
+    }
+    const QString tooLong = QString(253, u'x') + QStringLiteral(".pr");
+    StorageError error;
+    EXPECT_FALSE(writeFileAtomically(folder + "/" + tooLong, "{}", &error));
+    EXPECT_FALSE(error.description.isEmpty());
+    EXPECT_EQ(entriesIn(folder).size(), 4);
+
+    const QString longVideo = QString(250, u'x') + QStringLiteral(".mp4");
+    const auto written = store().writeProduction(makeProduction(QUuid::createUuid()), longVideo);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(QFile::encodeName(lastPathComponent(*written)).size(), 253);
+    processEvents();
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+// A damaged document that cannot be copied aside (here: no room for the copy, though the new,
+// smaller file would fit) is kept as it is; the failure to copy it is reported.
+struct DamagedKind {
+    const char* name;
+    std::function<QString(PersistenceManager&)> path;
+    std::function<void(PersistenceManager&)> save;
+};
+
+void PrintTo(const DamagedKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+
+class DamagedWithoutRoom : public FailingWrites,
+                           public ::testing::WithParamInterface<DamagedKind> {};
+
+TEST_P(DamagedWithoutRoom, IsKeptWhenItCannotBeCopiedAside)
+{
+    const QString folder = TestEnvironment::makeTempFolder(QStringLiteral("damaged"));
+    const QByteArray damaged = "{\"" + QByteArray(40000, 'x');
+    const int status = runInChild([&] {
+        if (!mountSmallTmpfs(folder))
+            return kSkipped;
+        PersistenceManager store(folder + "/data", folder + "/internal", *defaults, *center);
+        const QString path = GetParam().path(store);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(damaged) != damaged.size())
+            return 1;
+        file.close();
+        GetParam().save(store);
+        processEvents();
+        int failed = 0;
+        if (readWholeFile(path) != damaged)
+            failed |= 2;
+        if (std::none_of(alerts.cbegin(), alerts.cend(), [](const auto& alert) {
+                return alert.title == QStringLiteral("No se pudo apartar un archivo ilegible");
+            }))
+            failed |= 4;
+        return failed;
+    });
+    if (status == kSkipped)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    EXPECT_EQ(status, 0);
+}
+
+const QUuid kPlaybookId = QUuid::createUuid();
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedWithoutRoom,
+    ::testing::Values(
+        DamagedKind{"templatePanel",
+                    [](PersistenceManager& store) {
+                        return store.buttonLayoutFileURL(
+                            PersistenceManager::defaultButtonLayoutTemplateName());
+                    },
+                    [](PersistenceManager& store) {
+                        store.installDefaultButtonLayoutTemplate(
+                            [](const QString& key) { return key; });
+                    }},
+        DamagedKind{"overlayStyle",
+                    [](PersistenceManager& store) {
+                        return store.internalFolder("Layouts") + "/overlay-style.json";
+                    },
+                    [](PersistenceManager& store) { store.saveOverlayStyle({}); }},
+        DamagedKind{"exportPreferences",
+                    [](PersistenceManager& store) {
+                        return store.internalFolder("Layouts") + "/export-preferences.json";
+                    },
+                    [](PersistenceManager& store) { store.saveExportPreferences({}); }},
+        DamagedKind{
+            "production",
+            [](PersistenceManager& store) { return store.productionFolder() + "/Partido.pr"; },
+            [](PersistenceManager& store) {
+                store.writeProduction(makeProduction(std::nullopt), "Partido.mp4");
+            }},
+        DamagedKind{"playbook",
+                    [](PersistenceManager& store) {
+                        PlaybookDocument document;
+                        document.id = kPlaybookId;
+                        return store.playbookFolder() + "/" + document.fileName();
+                    },
+                    [](PersistenceManager& store) {
+                        PlaybookDocument document;
+                        document.id = kPlaybookId;
+                        document.name = QStringLiteral("Ataque");
+                        store.savePlaybook(document);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char* argv[])
 {
     // The home folder and settings must be private to this run before Qt reads them.
@@ -13,10 +19,17 @@ int main(int argc, char* argv[])
     // Player surfaces share one GL context so that two windows can show one player directly.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    // The application object takes the user's locale; libmpv refuses any numbers but "C".
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // Leaks are looked for while the OpenGL driver is still loaded: the application object unloads
+    // it on exit, and its own leaks could then not be told apart by scripts/sanitize-lsan.supp.
+    __lsan_do_leak_check();
+#endif
     TestEnvironment::cleanUp();
     return result;
 }

@@ -3,25 +3,50 @@
 #include "platform/ExternalProgram.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QTemporaryFile>
+#include <QThread>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
 QString cacheName(const TestVideoSpec& spec)
 {
-    return QStringLiteral("v3-%1x%2-%3fps-%4s-%5-r%6-g%7.mp4")
+    return QStringLiteral("v4-%1x%2-%3fps-%4s-%5-r%6-g%7-b%8.mp4")
         .arg(spec.width)
         .arg(spec.height)
         .arg(spec.fps)
         .arg(spec.durationSeconds)
         .arg(spec.withAudio ? "audio" : "mute")
         .arg(spec.rotationDegrees)
-        .arg(spec.keyframeInterval);
+        .arg(spec.keyframeInterval)
+        .arg(spec.bFrames);
+}
+
+// The rate as ffmpeg should read it: 29.97 as a decimal would become 2997/100, not the NTSC rate.
+QString frameRateText(double fps)
+{
+    const double thousands = fps * 1001.0 / 1000.0;
+    if (std::abs(thousands - std::round(thousands)) < 1e-3 &&
+        std::abs(fps - std::round(fps)) > 1e-3)
+        return QStringLiteral("%1/1001").arg(qint64(std::llround(thousands)) * 1000);
+    return QString::number(fps, 'g', 10);
 }
 
 QStringList ffmpegArguments(const TestVideoSpec& spec, const QString& output)
@@ -30,55 +55,99 @@ QStringList ffmpegArguments(const TestVideoSpec& spec, const QString& output)
     const QString counter = QStringLiteral(
         "geq=lum='if(lt(Y,H/6),if(mod(floor(N/pow(2,floor(X*16/W))),2),235,16),p(X,Y))'"
         ":cb=128:cr=128");
-    const QString digits = QStringLiteral(
-        "drawtext=fontfile=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-        ":text='%{frame_num}':fontcolor=white:fontsize=h/4:x=(w-tw)/2:y=h/3");
-    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                     QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                     QStringLiteral("lavfi"), QStringLiteral("-i"),
+    const QString digits =
+        QStringLiteral("drawtext=fontfile=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                       ":text='%{frame_num}':fontcolor=white:fontsize=h/4:x=(w-tw)/2:y=h/3");
+    QStringList args{QStringLiteral("-hide_banner"),
+                     QStringLiteral("-loglevel"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-y"),
+                     QStringLiteral("-f"),
+                     QStringLiteral("lavfi"),
+                     QStringLiteral("-i"),
                      QStringLiteral("color=c=0x405060:s=%1:r=%2:d=%3")
                          .arg(size)
-                         .arg(spec.fps)
+                         .arg(frameRateText(spec.fps))
                          .arg(spec.durationSeconds)};
     if (spec.withAudio) {
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
              << QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1")
                     .arg(spec.durationSeconds);
     }
-    args << QStringLiteral("-vf")
-         << QStringLiteral("format=yuv420p,%1,%2").arg(counter, digits)
+    args << QStringLiteral("-vf") << QStringLiteral("format=yuv420p,%1,%2").arg(counter, digits)
          << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset")
          << QStringLiteral("ultrafast") << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p")
-         << QStringLiteral("-g") << QString::number(spec.keyframeInterval);
+         << QStringLiteral("-g") << QString::number(spec.keyframeInterval) << QStringLiteral("-bf")
+         << QString::number(spec.bFrames) << QStringLiteral("-sc_threshold")
+         << QStringLiteral("0"); // key frames only every -g
     if (spec.withAudio)
         args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-shortest");
     args << output;
     return args;
 }
 
-// The encoder drops a rotate tag, so rotation is a second pass that copies the stream.
-bool runFfmpeg(const QString& program, const QStringList& args)
+// Started with posix_spawn, not QProcess: QProcess starts programs with a vfork-like clone that
+// ThreadSanitizer follows into the parent (it then ignores the parent's locks and reports races
+// that are none), and the sanitized state tests make videos too. ffmpeg's messages go to a file
+// that is shown when it fails.
+bool spawnFfmpeg(const QString& program, const QStringList& args)
 {
-    QProcess process;
-    process.start(program, args);
-    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0)
+    QTemporaryFile messages;
+    if (!messages.open()) {
+        ADD_FAILURE() << "no file for ffmpeg's messages";
+        return false;
+    }
+    std::vector<QByteArray> texts{QFile::encodeName(program)};
+    for (const QString& argument : args)
+        texts.push_back(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    const QByteArray messagesPath = QFile::encodeName(messages.fileName());
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, messagesPath.constData(),
+                                     O_WRONLY | O_TRUNC, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "ffmpeg could not be started: " << std::strerror(spawned);
+        return false;
+    }
+    int status = 0;
+    QElapsedTimer clock;
+    clock.start();
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && clock.elapsed() < 120000)
+        QThread::msleep(10);
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        ADD_FAILURE() << "ffmpeg did not finish in two minutes";
+        return false;
+    }
+    if (ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return true;
-    ADD_FAILURE() << "ffmpeg could not make a test video: "
-                  << process.readAllStandardError().toStdString();
+    ADD_FAILURE() << "ffmpeg failed: " << messages.readAll().toStdString();
     return false;
 }
 
+// The encoder drops a rotate tag, so rotation is a second pass that copies the stream.
 bool tagRotation(const QString& program, const QString& path, int degrees)
 {
     const QString untagged = path + QStringLiteral(".untagged.mp4");
     if (!QFile::rename(path, untagged))
         return false;
-    const bool ok = runFfmpeg(program, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                                        QStringLiteral("error"), QStringLiteral("-y"),
-                                        QStringLiteral("-i"), untagged, QStringLiteral("-c"),
-                                        QStringLiteral("copy"), QStringLiteral("-metadata:s:v:0"),
-                                        QStringLiteral("rotate=%1").arg(degrees), path});
+    const bool ok = spawnFfmpeg(
+        program, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                  QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), untagged,
+                  QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-metadata:s:v:0"),
+                  QStringLiteral("rotate=%1").arg(degrees), path});
     QFile::remove(untagged);
     return ok;
 }
@@ -88,6 +157,16 @@ bool tagRotation(const QString& program, const QString& path, int degrees)
 QString TestVideos::ffmpegProgram()
 {
     return ExternalProgram::locate(QStringLiteral("ffmpeg"));
+}
+
+bool TestVideos::runFfmpeg(const QStringList& arguments)
+{
+    const QString program = ffmpegProgram();
+    if (program.isEmpty()) {
+        ADD_FAILURE() << "the ffmpeg program is not installed";
+        return false;
+    }
+    return spawnFfmpeg(program, arguments);
 }
 
 QString TestVideos::ffprobeProgram()
@@ -109,15 +188,16 @@ QString TestVideos::path(const TestVideoSpec& spec)
     }
     // Parallel test processes may make the same video: each writes its own file and the rename
     // settles it.
-    const QString temporary = folder + QStringLiteral("/.making-")
-                              + QUuid::createUuid().toString(QUuid::WithoutBraces)
-                              + QStringLiteral(".mp4");
-    if (!runFfmpeg(program, ffmpegArguments(spec, temporary))
-        || (spec.rotationDegrees != 0 && !tagRotation(program, temporary, spec.rotationDegrees))) {
+    const QString temporary = folder + QStringLiteral("/.making-") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                              QStringLiteral(".mp4");
+    if (!spawnFfmpeg(program, ffmpegArguments(spec, temporary)) ||
+        (spec.rotationDegrees != 0 && !tagRotation(program, temporary, spec.rotationDegrees))) {
         QFile::remove(temporary);
         return {};
     }
-    if (!QFileInfo::exists(target) && !QFile::rename(temporary, target) && !QFileInfo::exists(target)) {
+    if (!QFileInfo::exists(target) && !QFile::rename(temporary, target) &&
+        !QFileInfo::exists(target)) {
         ADD_FAILURE() << "could not move the test video into place";
         return {};
     }
@@ -136,7 +216,7 @@ int TestVideos::frameNumberInImage(const QImage& image)
         const int x = int((bit + 0.5) * grey.width() / 16.0);
         const int value = qGray(grey.pixel(x, y));
         if (value > 40 && value < 200)
-            return -1;  // neither block colour: no counter here
+            return -1; // neither block colour: no counter here
         if (value >= 200)
             number |= 1 << bit;
     }

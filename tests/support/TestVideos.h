@@ -2,19 +2,22 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 // Short videos made with the ffmpeg program for tests, cached under the build folder so that
 // each is made once. The picture carries its frame number twice: as 16 black/white blocks across
 // the top sixth (bit i of the number in block i, least significant bit on the left) for
-// frameNumberInImage(), and as large digits for a person looking at it.
+// frameNumberInImage(), and as large digits for a person looking at it. Frame n starts at n / fps
+// seconds exactly; NTSC rates (29.97, 59.94, 23.976) are the exact 30000/1001 family.
 struct TestVideoSpec {
     int width = 320;
     int height = 240;
     double fps = 25.0;
     double durationSeconds = 2.0;
     bool withAudio = false;
-    int rotationDegrees = 0;  // the stream's rotate tag (ffmpeg shows 90 as a quarter turn left)
+    int rotationDegrees = 0; // the stream's rotate tag (ffmpeg shows 90 as a quarter turn left)
     int keyframeInterval = 12;
+    int bFrames = 0; // consecutive B-frames at most (frames decoded out of presentation order)
 };
 
 class TestVideos {
@@ -29,4 +32,9 @@ public:
 
     static QString ffmpegProgram();
     static QString ffprobeProgram();
+
+    // Runs the ffmpeg program with the arguments and waits up to two minutes; fails the calling
+    // test with ffmpeg's messages when it fails. Started with posix_spawn, not QProcess, so tests
+    // that use it also run under ThreadSanitizer (scripts/sanitize).
+    static bool runFfmpeg(const QStringList& arguments);
 };

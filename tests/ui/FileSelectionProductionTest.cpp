@@ -152,6 +152,38 @@ TEST_F(ProductionPickerTest, DuplicateMakesAnIndependentCopyUnderACleanFreeName)
     EXPECT_EQ(production("B.pr")->customName, QStringLiteral("Otra"));
 }
 
+// A copy that could not take its clean name's file is known by its numbered file's name, so a
+// later rename of the copy moves the copy, not the document that holds the clean name.
+TEST_F(ProductionPickerTest, ACopyInANumberedFileIsKnownByThatName)
+{
+    const QByteArray media = readWholeFile(path("Partido.pr")).value();
+    const QByteArray scouting = readWholeFile(path("Scouting.pr")).value();
+    open(FileSelectionType::production);
+    modal->performDuplicate(path("B.pr"), QStringLiteral("Partido"));
+    waitForList();
+    ASSERT_TRUE(production("Partido (2).pr"));
+    EXPECT_EQ(production("Partido (2).pr")->customName, QStringLiteral("Partido (2)"));
+    EXPECT_EQ(modal->displayName(path("Partido (2).pr")), QStringLiteral("Partido (2)"));
+
+    modal->performDuplicate(path("B.pr"), QStringLiteral("Scouting"));
+    waitForList();
+    ASSERT_TRUE(production("Scouting (2).pr"));
+    modal->performRename(path("Scouting (2).pr"), QStringLiteral("Ojeo"));
+    modal->performRename(path("Partido (2).pr"), QStringLiteral("Final"));
+    waitForList();
+    EXPECT_EQ(readWholeFile(path("Scouting.pr")), scouting);
+    EXPECT_EQ(readWholeFile(path("Partido.pr")), media);
+    EXPECT_FALSE(QFileInfo::exists(path("Scouting (2).pr")));
+    EXPECT_FALSE(QFileInfo::exists(path("Partido (2).pr")));
+    for (const char* name : {"Ojeo", "Final"}) {
+        const auto renamed = production(QString::fromUtf8(name) + ".pr");
+        ASSERT_TRUE(renamed) << name;
+        EXPECT_EQ(renamed->customName, QString::fromUtf8(name));
+        EXPECT_FALSE(renamed->mediaId);
+    }
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
 TEST_F(ProductionPickerTest, DeletingTheProductionOfAVideoEmptiesTheVideosLists)
 {
     open(FileSelectionType::production);

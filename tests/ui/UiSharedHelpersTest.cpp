@@ -7,6 +7,7 @@
 #include "ui/UiSymbols.h"
 #include "ui/UiText.h"
 
+#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -178,4 +179,62 @@ TEST(UiText, KeysAreLookedUpAndOtherTextsShownAsGiven)
     EXPECT_EQ(localizedIfKey("Partido 1.ay"), QStringLiteral("Partido 1.ay"));
     EXPECT_EQ(localizedIfKey("app.no.such.key"), QStringLiteral("app.no.such.key"));
     UserDefaults::standard().remove(kLanguagePreferenceKey);
+}
+
+// The symbols the views name beyond the first table: each shows in the colour it is given, and a
+// sheet of them is written beside the test cache for a person to look at (ui-symbols.png).
+TEST(UiSymbols, TheTransportPanelAndToolSymbolsShow)
+{
+    const QStringList symbols = {"info.circle",
+                                 "list.bullet",
+                                 "ipad.and.arrow.forward",
+                                 "pencil.circle",
+                                 "pencil.circle.fill",
+                                 "square.grid.3x3",
+                                 "square.grid.3x3.fill",
+                                 "backward.end.fill",
+                                 "backward.fill",
+                                 "forward.fill",
+                                 "forward.end.fill",
+                                 "speaker.slash.fill",
+                                 "speaker.wave.2.fill",
+                                 "timeline.selection",
+                                 "line.3.horizontal.decrease.circle",
+                                 "tag",
+                                 "hand.point.up.left",
+                                 "pencil.line",
+                                 "person.circle",
+                                 "arrow.up.right",
+                                 "line.diagonal.arrow",
+                                 "line.horizontal.3.decrease",
+                                 "waveform.path",
+                                 "arrow.left.arrow.right",
+                                 "square.on.circle",
+                                 "text.alignleft"};
+    const int side = 32;
+    QImage sheet(side * 2 * int(symbols.size()), side * 2, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (qsizetype i = 0; i < symbols.size(); ++i) {
+        const QString& symbol = symbols[i];
+        EXPECT_TRUE(uiHasSymbol(symbol)) << symbol.toStdString();
+        const QImage image = uiSymbolPixmap(symbol, side, Qt::blue).toImage();
+        int painted = 0;
+        bool onlyBlue = true;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qAlpha(pixel) > 0) {
+                    ++painted;
+                    onlyBlue = onlyBlue && qRed(pixel) == 0 && qGreen(pixel) == 0;
+                }
+            }
+        EXPECT_GT(painted, side) << symbol.toStdString();
+        EXPECT_TRUE(onlyBlue) << symbol.toStdString();
+        EXPECT_TRUE(uiPaintSymbol(painter, QRectF(i * side * 2 + side / 2, side / 2, side, side),
+                                  symbol, Qt::black));
+    }
+    painter.end();
+    QDir().mkpath(QStringLiteral(QM_TEST_CACHE_DIR));
+    EXPECT_TRUE(sheet.save(QDir(QStringLiteral(QM_TEST_CACHE_DIR)).filePath("ui-symbols.png")));
 }

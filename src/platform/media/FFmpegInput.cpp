@@ -1,5 +1,7 @@
 #include "platform/media/FFmpegInput.h"
 
+#include "platform/media/FrameTiming.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -239,6 +241,12 @@ double FFmpegInput::startSeconds() const
 int64_t FFmpegInput::toStreamTime(double seconds) const
 {
     return int64_t(std::llround((seconds + startSeconds()) / av_q2d(m_video->time_base)));
+}
+
+int64_t FFmpegInput::shownFrameLimit(double seconds) const
+{
+    const double limit = seconds + frameTimeToleranceSeconds + frameTimeSlackSeconds;
+    return int64_t(std::floor((limit + startSeconds()) / av_q2d(m_video->time_base)));
 }
 
 double FFmpegInput::frameSeconds(const AVFrame* frame) const

@@ -52,6 +52,8 @@ public:
     double frameSeconds(const AVFrame* frame) const;
     double packetSeconds(const AVPacket* packet) const;
     int64_t toStreamTime(double seconds) const;
+    // The latest stream time of a frame that counts as shown at the time (FrameTiming.h).
+    int64_t shownFrameLimit(double seconds) const;
     // The stream time of the key frame at or before a stream time, from the file's index.
     std::optional<int64_t> indexedKeyFrameAtOrBefore(int64_t streamTime) const;
 

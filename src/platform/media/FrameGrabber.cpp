@@ -1,6 +1,7 @@
 #include "platform/media/FrameGrabber.h"
 
 #include "platform/media/FFmpegInput.h"
+#include "platform/media/FrameTiming.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -111,8 +112,9 @@ QImage FrameGrabber::grab(double seconds, QSize maxSize, double* frameSeconds)
     if (!m_input)
         return {};
     seconds = std::max(seconds, 0.0);
-    const int64_t target = m_input->toStreamTime(seconds);
-    const bool decoded = needsSeek(target) ? seekTo(seconds, target) : decodeUpTo(target);
+    const int64_t target = m_input->shownFrameLimit(seconds);
+    const bool decoded = needsSeek(target) ? seekTo(seconds + frameTimeToleranceSeconds, target)
+                                           : decodeUpTo(target);
     if (!decoded)
         return {};
     const AVFrame* frame = m_current ? m_current.get() : m_next.get();

@@ -15,9 +15,10 @@
 class FFmpegInput;
 
 // Exact frames of a video file: grab(t) gives the frame shown at t (the last frame whose
-// presentation time is at or before t), not the nearest key frame, upright as the stream's
-// rotation asks. It seeks to the key frame before t and decodes forward; a later time in the same
-// stretch decodes on from where the last grab stopped, so grabs in increasing order are cheap.
+// presentation time is at or before t + 1 ms, see FrameTiming.h), not the nearest key frame,
+// upright as the stream's rotation asks. It seeks to the key frame before t and decodes forward;
+// a later time in the same stretch decodes on from where the last grab stopped, so grabs in
+// increasing order are cheap.
 //
 // Threading: a grabber is used by one thread at a time and blocks while it decodes; run it off the
 // main thread (one grabber per worker) unless a single synchronous grab is what the caller asks.

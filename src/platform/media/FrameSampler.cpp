@@ -1,6 +1,7 @@
 #include "platform/media/FrameSampler.h"
 
 #include "platform/media/FFmpegInput.h"
+#include "platform/media/FrameTiming.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -66,7 +67,7 @@ bool FrameSampler::prepareDecoder(bool keyFramesOnly)
 
 bool FrameSampler::decodeKeyFrameAt(double seconds, FrameSample* sample)
 {
-    m_input->seek(seconds);
+    m_input->seek(seconds + frameTimeToleranceSeconds);
     PacketHandle packet = makePacket();
     const int read = m_input->readVideoPacket(packet.get());
     if (read < 0) {

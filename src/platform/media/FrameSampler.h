@@ -23,9 +23,10 @@ struct FrameSample {
 };
 
 // Fast small grey frames for analysis. Two ways to walk a video:
-// - key frames: for each requested time, the key frame at or before it. Only that frame is read
-//   and decoded (the demuxer skips the others); neighbouring times that fall on one key frame
-//   share its picture without a second decode.
+// - key frames: for each requested time, the key frame at or before it (by the rule of
+//   FrameTiming.h: up to 1 ms after the time counts). Only that frame is read and decoded (the
+//   demuxer skips the others); neighbouring times that fall on one key frame share its picture
+//   without a second decode.
 // - every Nth frame: all frames are decoded (with the loop filter skipped), only every Nth is
 //   scaled and handed out.
 // Pictures are scaled to fit inside maxSize (160 x 90 unless set), keeping their aspect ratio.

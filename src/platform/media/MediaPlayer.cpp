@@ -19,9 +19,9 @@ MediaPlayer::MediaPlayer(const MpvCoreSettings& settings, QObject* parent)
         qInfo("Video output unavailable (no OpenGL context); the player runs without a picture.");
         coreSettings.rendersVideo = false;
     }
-    m_mpv = createMpvCore(coreSettings);
+    m_mpv = createMpvCore(coreSettings, &m_unavailableReason);
     if (!m_mpv) {
-        qWarning("mpv could not be started");
+        qWarning().noquote() << "Media player unavailable:" << m_unavailableReason;
         return;
     }
     if (coreSettings.rendersVideo) {
@@ -64,8 +64,7 @@ void MediaPlayer::loadFile(const QString& path)
     m_filePath = path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     m_loadReplyId = m_nextReplyId++;
     if (m_filePath.isEmpty() || !m_mpv) {
-        const QString reason =
-            m_mpv ? QStringLiteral("no file given") : QStringLiteral("mpv is not available");
+        const QString reason = m_mpv ? QStringLiteral("no file given") : m_unavailableReason;
         const quint64 load = m_loadReplyId;
         QMetaObject::invokeMethod(
             this,

@@ -14,12 +14,15 @@
 // for mpv, except videoFrameImage() and short property reads when the item becomes ready and
 // when a seek or a pause is done. Callbacks must not delete the player (use deleteLater).
 //
-// Times are player seconds as doubles. A seek with finite tolerances is exact: mpv decodes from
-// the keyframe before the target and shows the first frame at or after the target less 5 ms,
-// so a time written from a frame (also truncated to milliseconds) shows that frame again; the
-// current time is then the requested time. Seeks with unlimited tolerance go to a keyframe and
-// report where they landed. Seeks coalesce: while one is running, a newer one waits, older
-// waiting ones are dropped, and every seek that is overtaken completes with finished = false.
+// Times are player seconds as doubles. A seek with finite tolerances is exact: it shows the frame
+// at the time by the rule of FrameTiming.h (the last frame at or before the time + 1 ms), as
+// playback and the frame grabber do, so a time written from a frame (also truncated to
+// milliseconds) shows that frame again; the current time is then the requested time. mpv itself
+// shows the first frame at or after its target, so the player aims it from the nominal frame
+// rate and, when frames lie further apart than that, steps one frame back (a second decode).
+// Seeks with unlimited tolerance go to a keyframe and report where they landed. Seeks coalesce:
+// while one is running, a newer one waits, older waiting ones are dropped, and every seek that is
+// overtaken completes with finished = false.
 //
 // Reverse rates are played by stepping backwards with exact seeks on a timer (mpv's own
 // backward mode is slow on long H.264 groups); the time moves at the asked rate, and frames are
@@ -121,6 +124,7 @@ private:
         double targetSeconds = 0.0;
         bool exact = true;
         bool playbackStep = false; // a step of reverse play: crosses boundaries like playback
+        bool steppedBack = false;  // mpv landed one frame late and was sent one frame back
         SeekCompletion completion;
     };
 
@@ -160,6 +164,9 @@ private:
     // MediaPlayerSeeking.cpp: the seek queue.
     void submitSeek(SeekRequest request);
     void sendSeek(SeekRequest request);
+    double mpvExactSeekTarget(double seconds) const;
+    bool landedAfterTheFrame(const SeekRequest& seek) const;
+    void stepBackToTheFrame();
     void handleSeekReply(int error);
     void handleSeekRestart();
     void finishSeek(bool landed);
@@ -175,6 +182,7 @@ private:
     void reanchorReverse();
 
     MpvHandle m_mpv;
+    QString m_unavailableReason; // why m_mpv is null
     std::unique_ptr<MpvRenderHost> m_renderHost; // after m_mpv: freed first
     std::atomic_bool m_wakeupPending{false};
     MediaPlayerTimeObservers m_observers;

@@ -4,6 +4,8 @@
 
 #include "platform/media/MediaPlayer.h"
 
+#include "platform/media/FrameTiming.h"
+
 #include <mpv/client.h>
 
 #include <algorithm>
@@ -64,15 +66,54 @@ void MediaPlayer::submitSeek(SeekRequest request)
     sendSeek(std::move(request));
 }
 
+namespace {
+
+// mpv's exact seek shows the first frame at or after its target less this.
+constexpr double mpvExactSeekToleranceSeconds = 0.005;
+
+} // namespace
+
+double MediaPlayer::mpvExactSeekTarget(double seconds) const
+{
+    // Aimed three quarters of a frame before the last time that shows the wanted frame, so mpv
+    // lands on that frame as long as frames are no closer than that; where they are further
+    // apart it lands one frame late, and a step back corrects it (see finishSeek).
+    const double lead = m_frameRate > 0.0 ? 0.75 / m_frameRate : 0.0;
+    const double limit = seconds + frameTimeToleranceSeconds + frameTimeSlackSeconds;
+    // A negative time would count from the end of the item.
+    return std::max(limit - lead + mpvExactSeekToleranceSeconds, 0.0);
+}
+
 void MediaPlayer::sendSeek(SeekRequest request)
 {
-    const QString target = QString::number(request.targetSeconds, 'f', 6);
+    const double target =
+        request.exact ? mpvExactSeekTarget(request.targetSeconds) : request.targetSeconds;
     const QString flags =
         request.exact ? QStringLiteral("absolute+exact") : QStringLiteral("absolute+keyframes");
     m_seekInFlight = std::move(request);
     m_seekAcknowledged = false;
     m_seekReplyId = m_nextReplyId++;
-    sendCommand({QStringLiteral("seek"), target, flags}, m_seekReplyId);
+    sendCommand({QStringLiteral("seek"), QString::number(target, 'f', 6), flags}, m_seekReplyId);
+}
+
+bool MediaPlayer::landedAfterTheFrame(const SeekRequest& seek) const
+{
+    if (!seek.exact || seek.steppedBack)
+        return false;
+    const double limit = seek.targetSeconds + frameTimeToleranceSeconds + frameTimeSlackSeconds;
+    // From a target at 0 mpv shows the first frame of the item, even when it starts later.
+    const bool firstFrame =
+        mpvExactSeekTarget(seek.targetSeconds) - mpvExactSeekToleranceSeconds <= 0.0;
+    return m_mpvTimeSeconds > limit && !firstFrame;
+}
+
+void MediaPlayer::stepBackToTheFrame()
+{
+    // mpv decodes again up to the frame shown and shows the one before it.
+    m_seekInFlight->steppedBack = true;
+    m_seekAcknowledged = false;
+    m_seekReplyId = m_nextReplyId++;
+    sendCommand({QStringLiteral("frame-back-step")}, m_seekReplyId);
 }
 
 void MediaPlayer::handleSeekReply(int error)
@@ -80,7 +121,8 @@ void MediaPlayer::handleSeekReply(int error)
     if (!m_seekInFlight)
         return;
     if (error < 0) {
-        finishSeek(false);
+        // A step back that mpv refuses leaves the frame of the seek itself on screen.
+        finishSeek(m_seekInFlight->steppedBack);
         return;
     }
     m_seekAcknowledged = true;
@@ -94,11 +136,18 @@ void MediaPlayer::handleSeekRestart()
 
 void MediaPlayer::finishSeek(bool landed)
 {
+    if (landed) {
+        readLandedTime();
+        // A newer seek that waits would replace the picture anyway.
+        if (!m_seekWaiting && m_rate <= 0.0 && landedAfterTheFrame(*m_seekInFlight)) {
+            stepBackToTheFrame();
+            return;
+        }
+    }
     SeekRequest finished = std::move(*m_seekInFlight);
     m_seekInFlight.reset();
     m_seekReplyId = 0;
     if (landed) {
-        readLandedTime();
         const double from = m_timeSeconds;
         m_timeSeconds = finished.exact ? finished.targetSeconds : m_mpvTimeSeconds;
         if (finished.playbackStep) {

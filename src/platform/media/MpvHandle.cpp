@@ -7,6 +7,9 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#include <clocale>
+#include <cstring>
+
 void MpvHandleDeleter::operator()(mpv_handle* handle) const
 {
     mpv_terminate_destroy(handle);
@@ -26,11 +29,28 @@ void setOption(mpv_handle* handle, const char* name, const char* value)
 
 } // namespace
 
-MpvHandle createMpvCore(const MpvCoreSettings& settings)
+namespace {
+
+QString creationFailure()
+{
+    const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
+    if (numeric && std::strcmp(numeric, "C") != 0) {
+        return QStringLiteral("mpv cannot start while the numeric locale (LC_NUMERIC) is \"%1\"; "
+                              "it must be \"C\"")
+            .arg(QString::fromLocal8Bit(numeric));
+    }
+    return QStringLiteral("mpv could not be created");
+}
+
+} // namespace
+
+MpvHandle createMpvCore(const MpvCoreSettings& settings, QString* errorText)
 {
     MpvHandle handle(mpv_create());
-    if (!handle)
+    if (!handle) {
+        *errorText = creationFailure();
         return {};
+    }
     mpv_handle* core = handle.get();
     setOption(core, "config", "no");
     setOption(core, "terminal", "no");
@@ -47,8 +67,11 @@ MpvHandle createMpvCore(const MpvCoreSettings& settings)
     setOption(core, "gpu-hwdec-interop", "no"); // software decoding: skip probing GPU drivers
     if (!settings.playsAudio)
         setOption(core, "ao", "null");
-    if (mpv_initialize(core) < 0)
+    const int initialized = mpv_initialize(core);
+    if (initialized < 0) {
+        *errorText = QStringLiteral("mpv could not be started: %1").arg(mpvErrorText(initialized));
         return {};
+    }
     return handle;
 }
 

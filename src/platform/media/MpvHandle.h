@@ -29,8 +29,10 @@ struct MpvCoreSettings {
 };
 
 // A started core with the options every player uses: paused at start, kept open at the end of a
-// file, no user configuration, scripts, key bindings or terminal output. Null when mpv fails.
-MpvHandle createMpvCore(const MpvCoreSettings& settings);
+// file, no user configuration, scripts, key bindings or terminal output. Null when mpv fails, with
+// the reason in errorText. mpv starts only while the numeric locale (LC_NUMERIC) is "C": every
+// main sets it so right after making the application object, which takes the user's locale.
+MpvHandle createMpvCore(const MpvCoreSettings& settings, QString* errorText);
 
 // mpv's text for an error code ("loading failed").
 QString mpvErrorText(int errorCode);

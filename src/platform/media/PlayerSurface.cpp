@@ -16,6 +16,8 @@ PlayerSurface::PlayerSurface(QWidget* parent) : QOpenGLWidget(parent)
 
 PlayerSurface::~PlayerSurface()
 {
+    // ~QOpenGLWidget destroys the context after this object is gone: it must not call back.
+    disconnect(m_contextConnection);
     detachHost();
     releaseGL();
 }
@@ -63,8 +65,9 @@ void PlayerSurface::initializeGL()
     m_blitter = std::make_unique<QOpenGLTextureBlitter>();
     m_blitter->create();
     // A move to another window makes a new context: the blitter goes with the old one.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &PlayerSurface::releaseGL,
-            Qt::UniqueConnection);
+    disconnect(m_contextConnection);
+    m_contextConnection =
+        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &PlayerSurface::releaseGL);
 }
 
 void PlayerSurface::releaseGL()

@@ -46,5 +46,6 @@ private:
     QPointer<MpvRenderHost> m_host;
     QMetaObject::Connection m_frameConnection;
     QMetaObject::Connection m_destroyedConnection;
+    QMetaObject::Connection m_contextConnection; // the context's aboutToBeDestroyed
     std::unique_ptr<QOpenGLTextureBlitter> m_blitter;
 };

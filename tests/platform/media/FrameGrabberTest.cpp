@@ -30,11 +30,11 @@ TEST(FrameGrabberTest, GrabsTheExactFrameInAnyOrder)
     FrameGrabber grabber(TestVideos::path(kVideo));
     ASSERT_TRUE(grabber.isOpen());
     // Frame times, times inside a frame, key frames and the frames right after them, visited
-    // forwards, backwards and across key frames.
-    const GrabCase cases[] = {{0.0, 0},   {0.04, 1},   {0.479, 11}, {0.48, 12},
-                              {0.5, 12},  {0.52, 13},  {1.5, 37},   {1.519, 37},
-                              {1.52, 38}, {0.1, 2},    {1.96, 49},  {0.92, 23},
-                              {0.96, 24}, {0.0399, 0}, {1.0, 25},   {1.01, 25}};
+    // forwards, backwards and across key frames. Up to 1 ms before a frame counts as the frame.
+    const GrabCase cases[] = {{0.0, 0},    {0.04, 1},   {0.4785, 11}, {0.479, 12},  {0.48, 12},
+                              {0.5, 12},   {0.52, 13},  {1.5, 37},    {1.5185, 37}, {1.519, 38},
+                              {1.52, 38},  {0.1, 2},    {1.96, 49},   {0.92, 23},   {0.96, 24},
+                              {0.0389, 0}, {0.0399, 1}, {1.0, 25},    {1.01, 25}};
     for (const GrabCase& row : cases) {
         double frameSeconds = -1;
         EXPECT_EQ(frameNumberAt(grabber, row.seconds, &frameSeconds), row.frame)

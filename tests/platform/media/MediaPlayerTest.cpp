@@ -105,8 +105,10 @@ TEST_F(MediaPlayerTest, ExactSeekLandsOnTheFrame)
         double seconds;
         int frame;
     };
-    // Between two frames the next one is shown; a time truncated to milliseconds shows its frame.
-    const Case cases[] = {{0.52, 13}, {1.0, 25}, {0.53, 14}, {0.0, 0}, {1.96, 49}, {0.759, 19}};
+    // Between two frames the one on screen at that time is shown, as in playback; a time
+    // truncated to milliseconds shows its frame.
+    const Case cases[] = {{0.52, 13},  {1.0, 25},   {0.53, 13},  {0.0, 0},   {1.96, 49},
+                          {0.759, 19}, {0.558, 13}, {0.559, 14}, {0.0785, 1}};
     for (const Case& c : cases) {
         ASSERT_TRUE(seekAndWait(m_player, c.seconds)) << c.seconds;
         EXPECT_DOUBLE_EQ(m_player.currentTimeSeconds(), c.seconds);

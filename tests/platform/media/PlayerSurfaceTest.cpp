@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,29 @@ TEST_F(PlayerSurfaceTest, AnotherPlayerIsShownAtOnceAndAGonePlayerLeavesBlack)
     EXPECT_EQ(surface->player(), nullptr);
     const QImage black = surface->grabFramebuffer();
     EXPECT_EQ(black.pixelColor(black.width() / 2, black.height() / 2), QColor(Qt::black));
+}
+
+TEST_F(PlayerSurfaceTest, MovedToAnotherWindowItShowsThePlayerAgainAndGoesCleanly)
+{
+    if (!openGLWidgetsWork())
+        GTEST_SKIP() << "no OpenGL widgets on this platform";
+    const auto player = readyPlayer(0.4);
+    auto surface = shownSurface();
+    surface->setPlayer(player.get());
+    ASSERT_TRUE(showsFrame(*surface, 10));
+
+    // A new window gives the surface a new OpenGL context; the old one goes with its resources.
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    surface->setParent(&window);
+    surface->show();
+    EXPECT_TRUE(showsFrame(*surface, 10));
+
+    // Its own context is destroyed after the surface itself: nothing may call back into it
+    // (a sanitized build reports it).
+    surface.reset();
+    QTest::qWait(50);
 }
 
 TEST(PlayerSurface, LeftClickIsReported)

@@ -1,4 +1,4 @@
-#include "marking/BasketballCourtCoordinates.h"
+#include "model/BasketballCourtCoordinates.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,30 @@
+#include "app/AppMarkingContent.h"
+
+#include "marking/MarkingMultiWindowManager.h"
+
+AppMarkingContent::AppMarkingContent(PersistenceManager& persistence,
+                                     AppStatePlayerFactory& playerFactory,
+                                     PlayLibraryMetadataCatalog& catalog,
+                                     TeamPlayerRosterCatalog& roster)
+    : m_filing(persistence), m_library(std::make_unique<MarkingLibraryContentFactory>(
+                                 MarkingPickerServices{persistence, catalog, roster}))
+{
+    MarkingPanelContentFactory::Services services;
+    services.persistence = &persistence;
+    services.playerFactory = &playerFactory;
+    // The clip export sheet belongs to the video export feature; until it is in the application
+    // the action panel prepares the payload and shows nothing.
+    services.clipsExport = nullptr;
+    services.pickerFooter = &m_footer;
+    services.resolveSystem = makeLibrarySystemPlayResolver(persistence);
+    services.others = m_library.get();
+    m_panels = std::make_unique<MarkingPanelContentFactory>(std::move(services));
+    MarkingMultiWindowManager::shared().setContentFactory(m_panels.get());
+}
+
+AppMarkingContent::~AppMarkingContent()
+{
+    MarkingMultiWindowManager& manager = MarkingMultiWindowManager::shared();
+    if (manager.contentFactory() == m_panels.get())
+        manager.setContentFactory(nullptr);
+}

@@ -1,0 +1,237 @@
+#include "marking/MarkingMultiWindowManager.h"
+
+#include "buttonpanel/ButtonPanelLayoutModel.h"
+#include "marking/MarkingWindowContentFactory.h"
+#include "marking/MarkingWorkspaceSession.h"
+#include "marking/MarkingWorkspaceWindow.h"
+#include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "state/AppState.h"
+#include "ui/StoredWindowFrame.h"
+
+#include <QTimer>
+
+MarkingMultiWindowManager::MarkingMultiWindowManager(UserDefaults& defaults,
+                                                     NotificationCenter& notifications,
+                                                     QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_notifications(notifications),
+      m_screens(std::make_unique<MarkingWorkspaceScreens>()), m_frames(defaults)
+{
+    m_refitTimer.setSingleShot(true);
+    m_refitTimer.setInterval(refitDebounceMs);
+    connect(&m_refitTimer, &QTimer::timeout, this,
+            &MarkingMultiWindowManager::refitAuxiliaryWindows);
+    m_editRefreshTimer.setSingleShot(true);
+    m_editRefreshTimer.setInterval(editWindowRefreshDelayMs);
+    connect(&m_editRefreshTimer, &QTimer::timeout, this, [this] {
+        if (m_editRefreshStore && m_editRefreshViewModel)
+            refreshButtonPanelEditWindow(*m_editRefreshStore, *m_editRefreshViewModel);
+    });
+    m_notifications.observe(kLanguageDidChangeNotification, this,
+                            [this](const QVariantMap&) { retitleWindows(); });
+}
+
+MarkingMultiWindowManager::~MarkingMultiWindowManager()
+{
+    closeAllWorkspaceWindows();
+    m_frames.flush();
+}
+
+MarkingMultiWindowManager& MarkingMultiWindowManager::shared()
+{
+    // Never released: windows of the workspace may still refer to it while the process ends.
+    static auto* manager = new MarkingMultiWindowManager(UserDefaults::standard(),
+                                                         NotificationCenter::defaultCenter());
+    return *manager;
+}
+
+MarkingWorkspaceSession* MarkingMultiWindowManager::activeSession() const
+{
+    return m_activeSession;
+}
+
+MarkingViewModel* MarkingMultiWindowManager::activeViewModel() const
+{
+    return m_activeViewModel;
+}
+
+AppState* MarkingMultiWindowManager::activeAppState() const
+{
+    return m_activeAppState;
+}
+
+void MarkingMultiWindowManager::setScreens(std::unique_ptr<MarkingWorkspaceScreens> screens)
+{
+    m_screens = screens ? std::move(screens) : std::make_unique<MarkingWorkspaceScreens>();
+}
+
+std::optional<QRectF> MarkingMultiWindowManager::mainVisibleFrame() const
+{
+    return m_screens->mainVisibleFrame();
+}
+
+std::optional<QRectF> MarkingMultiWindowManager::visibleFrameOf(const QWidget* window) const
+{
+    return m_screens->visibleFrameOf(window);
+}
+
+// --- Titles ----------------------------------------------------------------------------------
+
+QString MarkingMultiWindowManager::titled(const QString& key)
+{
+    return QStringLiteral("Quillmere — ") + localizedAppString(key);
+}
+
+QString MarkingMultiWindowManager::windowTitle(Kind kind) const
+{
+    return titled(titleKey(kind));
+}
+
+void MarkingMultiWindowManager::retitleWindows()
+{
+    for (Kind kind : allMarkingAuxiliaryWindowKinds()) {
+        if (MarkingWorkspaceWindow* window = m_windows.value(kind))
+            window->setWindowTitle(windowTitle(kind));
+    }
+    if (m_buttonPanelEditWindow)
+        m_buttonPanelEditWindow->setWindowTitle(titled(QStringLiteral("marking.editar.botonera")));
+    if (m_systemPickerWindow)
+        m_systemPickerWindow->setWindowTitle(titled(QStringLiteral("marking.sistema")));
+    if (m_playerPickerWindow)
+        m_playerPickerWindow->setWindowTitle(titled(QStringLiteral("marking.jugador")));
+    if (m_trimEditorWindow)
+        m_trimEditorWindow->setWindowTitle(titled(QStringLiteral("marking.ajustar.in.out")));
+}
+
+// --- Contents --------------------------------------------------------------------------------
+
+MarkingWindowContentContext
+MarkingMultiWindowManager::contentContext(MarkingWorkspaceSession& session,
+                                          MarkingViewModel& viewModel, AppState& store) const
+{
+    return MarkingWindowContentContext{session, viewModel, store, {}, {}, {}, std::nullopt};
+}
+
+QWidget* MarkingMultiWindowManager::makeContent(MarkingWindowContentKind kind,
+                                                const MarkingWindowContentContext& context,
+                                                QWidget* parent) const
+{
+    if (!m_contentFactory)
+        return nullptr;
+    return m_contentFactory->makeContent(kind, context, parent);
+}
+
+void MarkingMultiWindowManager::ensureButtonPanelLayoutModel(MarkingWorkspaceSession& session,
+                                                             AppState& store)
+{
+    if (!session.buttonPanelLayoutModel && m_contentFactory)
+        m_contentFactory->ensureButtonPanelLayoutModel(session, store);
+}
+
+void MarkingMultiWindowManager::closeWithoutDelegate(MarkingWorkspaceWindow* window)
+{
+    if (!window)
+        return;
+    window->setDelegate(nullptr);
+    window->close();
+    dropWindow(window);
+}
+
+void MarkingMultiWindowManager::dropWindow(MarkingWorkspaceWindow* window)
+{
+    // Closing only hides a window; once nobody holds it, it goes after the current event.
+    if (window)
+        window->deleteLater();
+}
+
+MarkingWorkspaceWindow* MarkingMultiWindowManager::makeToolWindow(const QString& title,
+                                                                  const QString& objectName)
+{
+    auto* window =
+        new MarkingWorkspaceWindow(MarkingWorkspaceWindow::Level::floating, m_mainViewer);
+    window->setObjectName(objectName);
+    window->setWindowTitle(title);
+    return window;
+}
+
+// --- Activation and closing ------------------------------------------------------------------
+
+void MarkingMultiWindowManager::activateWorkspace(MarkingWorkspaceSession& session,
+                                                  MarkingViewModel& viewModel, AppState& store,
+                                                  bool topLeadingHalf)
+{
+    session.setIsButtonPanelEditingMode(false);
+    session.buttonPanelLayoutModel.reset();
+    session.setShowingNotesEditor(false);
+    session.setShowingTrimEditor(false);
+    closeAllWorkspaceWindows();
+    m_activeSession = &session;
+    m_activeViewModel = &viewModel;
+    m_activeAppState = &store;
+    m_pendingMainViewerTopLeadingHalf = topLeadingHalf;
+    m_didApplyInitialWorkspaceGeometry = false;
+    if (!session.buttonPanelUsesViewerOverlay())
+        showAuxiliaryWindow(Kind::buttonPanel, session, viewModel, store);
+    showAuxiliaryWindow(Kind::actionFeed, session, viewModel, store);
+    showAuxiliaryWindow(Kind::graphicTimeline, session, viewModel, store);
+    installKeyWindowObserver();
+    installFirstMouseMonitor();
+    installMainViewerFrameObservers();
+}
+
+void MarkingMultiWindowManager::closeAllWorkspaceWindows()
+{
+    const QPointer<MarkingWorkspaceSession> session = m_activeSession;
+    const bool hadSession = bool(session);
+    const QPointer<QWidget> mainViewer = m_mainViewer;
+    const std::optional<QRectF> frameBefore = m_mainWindowFrameBeforeMarkingWorkspace;
+    m_mainWindowFrameBeforeMarkingWorkspace.reset();
+
+    if (session)
+        session->setShowingTrimEditor(false);
+    closeTrimEditorWindow();
+    if (session) {
+        session->setPlayDiagramTargetMarkId(std::nullopt);
+        session->setPlayDiagramConsultContext(std::nullopt);
+    }
+    closePlayDiagramWindow();
+    if (session)
+        session->setSystemPickerContext(std::nullopt);
+    closeSystemPickerWindow();
+    if (session)
+        session->setPlayerPickerContext(std::nullopt);
+    closePlayerPickerWindow();
+    if (m_buttonPanelEditWindow) {
+        MarkingWorkspaceWindow* edit = m_buttonPanelEditWindow;
+        saveButtonPanelEditWindowFrame(edit);
+        clearButtonPanelEditWindow();
+        closeWithoutDelegate(edit);
+    }
+    if (session) {
+        session->setIsButtonPanelEditingMode(false);
+        if (session->buttonPanelLayoutModel)
+            session->buttonPanelLayoutModel->setEditingMode(false);
+    }
+    m_hiddenForIAPanel.clear();
+    removeKeyWindowObserver();
+    removeFirstMouseMonitor();
+    removeMainViewerFrameObservers();
+    m_mainViewer = nullptr;
+
+    const QHash<Kind, MarkingWorkspaceWindow*> windows = m_windows;
+    m_windows.clear();
+    for (MarkingWorkspaceWindow* window : windows)
+        closeWithoutDelegate(window);
+    m_delegateByKind.clear();
+
+    m_refitTimer.stop();
+    m_editRefreshTimer.stop();
+    m_frames.flush();
+    m_activeSession = nullptr;
+    m_activeViewModel = nullptr;
+    m_activeAppState = nullptr;
+
+    if (hadSession && mainViewer && frameBefore)
+        StoredWindowFrame::setFrame(mainViewer, *frameBefore);
+}

@@ -1,0 +1,274 @@
+#pragma once
+
+#include "marking/MarkingWindowManager.h"
+#include "marking/MarkingWorkspaceFrames.h"
+#include "marking/MarkingWorkspaceScreens.h"
+#include "marking/PlayDiagramEditorContext.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QSet>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class AppState;
+class MarkingFirstClickMonitor;
+class MarkingViewModel;
+class MarkingWindowContentFactory;
+class MarkingWorkspaceSession;
+class MarkingWorkspaceWindow;
+class MarkingWorkspaceWindowDelegate;
+class NotificationCenter;
+class UserDefaults;
+class QWindow;
+struct MarkingWindowContentContext;
+enum class MarkingWindowContentKind;
+
+// While the marking screen is shown, the marking workspace spreads over several windows: the
+// window that hosts the screen becomes the main viewer, up to five auxiliary windows (button
+// panel, actions, graphic timeline, court shot chart, rough-cut assistant) host the panels, and
+// floating tool windows hold the trim editor, the play diagram, the two pickers and the
+// button-panel edit window. This object owns that arrangement: the registry of windows, their
+// titles and contents, their geometry and remembered frames, and the focus rules that make the
+// windows act as one group.
+//
+// Main thread only. It refers to the session, view model, store and main viewer weakly; windows
+// hide on close and are dropped by its close handling. Topic files:
+// MarkingMultiWindowManager.cpp (workspace, titles), ...Auxiliary.cpp, ...Geometry.cpp,
+// ...Tools.cpp, ...EditWindow.cpp, ...Focus.cpp.
+class MarkingMultiWindowManager final : public QObject, public MarkingWindowManager {
+    Q_OBJECT
+public:
+    using Kind = MarkingAuxiliaryWindowKind;
+
+    static constexpr int refitDebounceMs = 150;
+    static constexpr int editWindowRefreshDelayMs = 120;
+    // A focus change this soon after a press or release counts as made by that click.
+    static constexpr int clickFocusWindowMs = 400;
+
+    MarkingMultiWindowManager(UserDefaults& defaults, NotificationCenter& notifications,
+                              QObject* parent = nullptr);
+    ~MarkingMultiWindowManager() override;
+
+    // The application's manager over the standard defaults and the default notification centre,
+    // created on first use and kept to the end of the process.
+    static MarkingMultiWindowManager& shared();
+
+    void setContentFactory(MarkingWindowContentFactory* factory) { m_contentFactory = factory; }
+    MarkingWindowContentFactory* contentFactory() const override { return m_contentFactory; }
+    void setScreens(std::unique_ptr<MarkingWorkspaceScreens> screens);
+    MarkingWorkspaceFrames& frames() { return m_frames; }
+
+    // --- The workspace (MarkingMultiWindowManager.cpp) ----------------------------------------
+    void activateWorkspace(MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
+                           AppState& store, bool topLeadingHalf) override;
+    void closeAllWorkspaceWindows() override;
+    MarkingWorkspaceSession* activeSession() const override;
+    MarkingViewModel* activeViewModel() const;
+    AppState* activeAppState() const;
+    // "Quillmere — " and the kind's title.
+    QString windowTitle(Kind kind) const;
+    static QString titled(const QString& key);
+    void retitleWindows();
+
+    // --- Auxiliary windows (MarkingMultiWindowManagerAuxiliary.cpp) ---------------------------
+    const QHash<Kind, MarkingWorkspaceWindow*>& windows() const { return m_windows; }
+    QWidget* auxiliaryWindow(Kind kind) const override;
+    void showAuxiliaryWindow(Kind kind, MarkingViewModel& viewModel, AppState& store) override;
+    void showAuxiliaryWindow(Kind kind, MarkingWorkspaceSession& session,
+                             MarkingViewModel& viewModel, AppState& store);
+    // Brings the kind's window forward, opening it when missing; never hides one.
+    void presentAuxiliaryWindow(Kind kind);
+    void bringAuxiliaryWindowToFront(Kind kind) override { presentAuxiliaryWindow(kind); }
+    // Shows the kind's window (opening it when missing) or hides it when it is shown.
+    void toggleAuxiliaryWindow(Kind kind) override;
+    void closeAuxiliaryWindow(Kind kind) override;
+    void focusButtonPanelWindow(MarkingWorkspaceSession& session) override;
+    // The close handling of an auxiliary window.
+    void auxiliaryWindowWillClose(Kind kind);
+    void hideAuxiliaryWindowsForIAPanel();
+    void restoreIAHiddenWindows();
+    const QSet<Kind>& auxiliaryKindsHiddenForIAPanel() const { return m_hiddenForIAPanel; }
+
+    // --- Geometry (MarkingMultiWindowManagerGeometry.cpp) --------------------------------------
+    void registerMainViewerWindow(QWidget* window) override;
+    QWidget* mainViewerWindow() const { return m_mainViewer; }
+    void applyLayoutPreset(MarkingWorkspaceLayoutPreset preset, bool animated = false) override;
+    MarkingWorkspaceLayoutPreset loadStoredLayoutPreset() const;
+    QHash<Kind, QRectF> loadAuxiliaryFrames() const { return m_frames.loadAuxiliaryFrames(); }
+    void saveAuxiliaryFrame(Kind kind, const QRectF& frame);
+    std::optional<QRectF> loadMainViewerFrame() const { return m_frames.loadMainViewerFrame(); }
+    // Only while a session is active.
+    void saveMainViewerFrame(const QRectF& frame);
+    void refitAuxiliaryWindows();
+    void scheduleAuxiliaryRefit();
+    bool hasPendingRefit() const { return m_refitTimer.isActive(); }
+    void resizeMainViewerToTopLeadingHalf();
+    void resizeMainViewer(MarkingViewerSizeOption option) override;
+
+    // --- Tool windows (MarkingMultiWindowManagerTools.cpp) --------------------------------------
+    void showTrimEditorWindow(MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
+                              AppState& store) override;
+    void closeTrimEditorWindow() override;
+    QWidget* trimEditorWindow() const override;
+    void showMarkPlayDiagramWindow(MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
+                                   AppState& store, const QUuid& markId);
+    void showConsultedPlayDiagramWindow(MarkingWorkspaceSession& session,
+                                        MarkingViewModel& viewModel, AppState& store);
+    void showPlayDiagramConsultWindow(MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
+                                      AppState& store, const QUuid& markId) override
+    {
+        showMarkPlayDiagramWindow(session, viewModel, store, markId);
+    }
+    void showPlayDiagramEditWindow(MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
+                                   AppState& store) override
+    {
+        showConsultedPlayDiagramWindow(session, viewModel, store);
+    }
+    struct PresentedBinding {
+        std::function<bool()> get;
+        std::function<void(bool)> set;
+    };
+    void presentPlayDiagramWindow(MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
+                                  AppState& store, const PlayDiagramEditorContext& context,
+                                  const QString& title, PresentedBinding presented,
+                                  std::function<void()> dismiss);
+    void closePlayDiagramWindow() override;
+    QWidget* playDiagramWindow() const;
+    const std::optional<PlayDiagramEditorContext>& activePlayDiagramContext() const
+    {
+        return m_activePlayDiagramContext;
+    }
+    void showSystemPickerWindow(MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
+                                AppState& store) override;
+    void closeSystemPickerWindow() override;
+    QWidget* systemPickerWindow() const;
+    void showPlayerPickerWindow(MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
+                                AppState& store) override;
+    void closePlayerPickerWindow() override;
+    QWidget* playerPickerWindow() const;
+
+    // --- Button-panel edit window (MarkingMultiWindowManagerEditWindow.cpp) ---------------------
+    QWidget* buttonPanelEditWindow() const override;
+    void showButtonPanelEditWindow() override;
+    void closeButtonPanelEditWindow() override;
+    void applyButtonPanelPlacement() override;
+    void refreshButtonPanelEditWindow(AppState& store, MarkingViewModel& viewModel);
+    QRectF loadButtonPanelEditFrame(const QRectF& visible,
+                                    const std::optional<QRectF>& anchor) const;
+    void ensureMinimumEditWindowSize(QWidget* window);
+    void keepButtonPanelEditWindowInFront();
+
+    // --- Focus (MarkingMultiWindowManagerFocus.cpp) ---------------------------------------------
+    bool isWorkspaceWindow(const QWidget* window) const;
+    void raiseWorkspaceGroup(QWidget* window);
+    void returnKeyFocusToButtonPanel(QWidget* window);
+    bool isPlayDiagramWindowKey(QWidget* eventWindow) const override;
+    bool hasKeyWindowObserver() const { return bool(m_keyWindowObserver); }
+    bool hasFirstMouseMonitor() const { return m_firstMouseMonitor != nullptr; }
+    // The became-key handler and the first-click monitor's step, public for the monitor.
+    void handleWindowBecameKey(QWidget* window);
+    void handleFirstClick(QWidget* window);
+    void noteMouseButtonEvent();
+
+protected:
+    // Follows the main viewer's moves and resizes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class FramePersistenceDelegate;
+
+    // Workspace.
+    std::optional<QRectF> mainVisibleFrame() const;
+    std::optional<QRectF> visibleFrameOf(const QWidget* window) const;
+    MarkingWindowContentContext contentContext(MarkingWorkspaceSession& session,
+                                               MarkingViewModel& viewModel, AppState& store) const;
+    QWidget* makeContent(MarkingWindowContentKind kind, const MarkingWindowContentContext& context,
+                         QWidget* parent) const;
+    void ensureButtonPanelLayoutModel(MarkingWorkspaceSession& session, AppState& store);
+    // Closes a window with its delegate cleared: its close handling does not run.
+    void closeWithoutDelegate(MarkingWorkspaceWindow* window);
+    // Drops a window that is closed, once the current event is done with it.
+    static void dropWindow(MarkingWorkspaceWindow* window);
+    MarkingWorkspaceWindow* makeToolWindow(const QString& title, const QString& objectName);
+
+    // Auxiliary.
+    void fitButtonPanelWindowToContent(MarkingWorkspaceWindow* window);
+    void forgetAuxiliaryWindow(Kind kind);
+
+    // Geometry.
+    void applyInitialWorkspaceGeometry();
+    QWidget* findMainViewerCandidate() const;
+    QWidget* mainViewerOrCandidate();
+    void setMainViewerFrame(const QRectF& frame);
+    void installMainViewerFrameObservers();
+    void removeMainViewerFrameObservers();
+    void handleMainViewerFrameChange();
+    void auxiliaryWindowDidMove(Kind kind, MarkingWorkspaceWindow* window);
+    void auxiliaryWindowDidResize(Kind kind, MarkingWorkspaceWindow* window);
+
+    // Tools.
+    void clearTrimEditorWindow();
+    void clearPlayDiagramWindow();
+    void clearSystemPickerWindow();
+    void clearPlayerPickerWindow();
+
+    // Edit window.
+    void clearButtonPanelEditWindow();
+    void saveButtonPanelEditWindowFrame(const QWidget* window);
+    void buttonPanelEditWindowWillClose(QWidget* window);
+
+    // Focus.
+    void installKeyWindowObserver();
+    void removeKeyWindowObserver();
+    void installFirstMouseMonitor();
+    void removeFirstMouseMonitor();
+    QWidget* widgetForWindow(QWindow* window) const;
+    bool currentEventIsClick() const;
+
+    UserDefaults& m_defaults;
+    NotificationCenter& m_notifications;
+    MarkingWindowContentFactory* m_contentFactory = nullptr;
+    std::unique_ptr<MarkingWorkspaceScreens> m_screens;
+    MarkingWorkspaceFrames m_frames;
+
+    QHash<Kind, MarkingWorkspaceWindow*> m_windows;
+    std::map<Kind, std::unique_ptr<MarkingWorkspaceWindowDelegate>> m_delegateByKind;
+    bool m_didApplyInitialWorkspaceGeometry = false;
+    bool m_pendingMainViewerTopLeadingHalf = false;
+    QPointer<MarkingWorkspaceSession> m_activeSession;
+    QPointer<MarkingViewModel> m_activeViewModel;
+    QPointer<AppState> m_activeAppState;
+    QPointer<QWidget> m_mainViewer;
+    std::optional<QRectF> m_mainWindowFrameBeforeMarkingWorkspace;
+    QMetaObject::Connection m_keyWindowObserver;
+    bool m_isRaisingWorkspaceGroup = false;
+    MarkingFirstClickMonitor* m_firstMouseMonitor = nullptr;
+    QElapsedTimer m_sinceMouseButtonEvent;
+    bool m_mainViewerObserved = false;
+
+    QPointer<MarkingWorkspaceWindow> m_trimEditorWindow;
+    std::unique_ptr<MarkingWorkspaceWindowDelegate> m_trimEditorWindowDelegate;
+    QPointer<MarkingWorkspaceWindow> m_playDiagramWindow;
+    std::unique_ptr<MarkingWorkspaceWindowDelegate> m_playDiagramWindowDelegate;
+    std::optional<PlayDiagramEditorContext> m_activePlayDiagramContext;
+    QPointer<MarkingWorkspaceWindow> m_systemPickerWindow;
+    std::unique_ptr<MarkingWorkspaceWindowDelegate> m_systemPickerWindowDelegate;
+    QPointer<MarkingWorkspaceWindow> m_playerPickerWindow;
+    std::unique_ptr<MarkingWorkspaceWindowDelegate> m_playerPickerWindowDelegate;
+    QPointer<MarkingWorkspaceWindow> m_buttonPanelEditWindow;
+    std::unique_ptr<MarkingWorkspaceWindowDelegate> m_buttonPanelEditWindowDelegate;
+
+    QTimer m_refitTimer;
+    QTimer m_editRefreshTimer;
+    QPointer<AppState> m_editRefreshStore;
+    QPointer<MarkingViewModel> m_editRefreshViewModel;
+    QSet<Kind> m_hiddenForIAPanel;
+};

@@ -1,0 +1,245 @@
+#include "marking/MarkingMultiWindowManager.h"
+
+#include "marking/MarkingWorkspaceGeometry.h"
+#include "marking/MarkingWorkspaceSession.h"
+#include "marking/MarkingWorkspaceWindow.h"
+#include "ui/StoredWindowFrame.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+using Kind = MarkingAuxiliaryWindowKind;
+using G = MarkingWorkspaceGeometry;
+
+void MarkingMultiWindowManager::saveAuxiliaryFrame(Kind kind, const QRectF& frame)
+{
+    m_frames.saveAuxiliaryFrame(kind, frame);
+}
+
+void MarkingMultiWindowManager::saveMainViewerFrame(const QRectF& frame)
+{
+    if (!m_activeSession)
+        return;
+    m_frames.saveMainViewerFrame(frame);
+}
+
+MarkingWorkspaceLayoutPreset MarkingMultiWindowManager::loadStoredLayoutPreset() const
+{
+    return m_frames.loadStoredLayoutPreset();
+}
+
+void MarkingMultiWindowManager::setMainViewerFrame(const QRectF& frame)
+{
+    StoredWindowFrame::setFrame(m_mainViewer, frame);
+}
+
+// --- The main viewer ---------------------------------------------------------------------------
+
+void MarkingMultiWindowManager::registerMainViewerWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    window = window->window();
+    if (!m_mainWindowFrameBeforeMarkingWorkspace)
+        m_mainWindowFrameBeforeMarkingWorkspace = StoredWindowFrame::frameOf(window);
+    const bool replacing = bool(m_mainViewer);
+    if (m_mainViewer && m_mainViewer != window && m_mainViewerObserved)
+        m_mainViewer->removeEventFilter(this);
+    m_mainViewer = window;
+    window->setWindowTitle(QStringLiteral("Quillmere"));
+    if (m_mainViewerObserved)
+        window->installEventFilter(this);
+    if (replacing || !m_activeSession || m_didApplyInitialWorkspaceGeometry)
+        return;
+    m_didApplyInitialWorkspaceGeometry = true;
+    QPointer<MarkingMultiWindowManager> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->applyInitialWorkspaceGeometry();
+    });
+}
+
+void MarkingMultiWindowManager::applyInitialWorkspaceGeometry()
+{
+    if (!m_activeSession || !m_mainViewer)
+        return;
+    const std::optional<QRectF> visible = visibleFrameOf(m_mainViewer);
+    if (!visible)
+        return;
+    const bool topLeadingHalf = m_pendingMainViewerTopLeadingHalf;
+    m_pendingMainViewerTopLeadingHalf = false;
+    const std::optional<QRectF> stored = loadMainViewerFrame();
+    if (!stored && topLeadingHalf) {
+        resizeMainViewerToTopLeadingHalf();
+        return;
+    }
+    if (!stored) {
+        applyLayoutPreset(loadStoredLayoutPreset());
+        return;
+    }
+    const QRectF clamped = G::clampIntoVisibleFrame(*stored, *visible);
+    setMainViewerFrame(clamped);
+    saveMainViewerFrame(clamped);
+    refitAuxiliaryWindows();
+}
+
+QWidget* MarkingMultiWindowManager::findMainViewerCandidate() const
+{
+    // Front to back is not known to Qt: the active window first, then the others.
+    QList<QWidget*> windows = QApplication::topLevelWidgets();
+    if (QWidget* active = QApplication::activeWindow()) {
+        windows.removeAll(active);
+        windows.prepend(active);
+    }
+    for (QWidget* window : windows) {
+        if (!window->isVisible() || window == m_trimEditorWindow)
+            continue;
+        bool auxiliary = false;
+        for (MarkingWorkspaceWindow* registered : m_windows)
+            auxiliary = auxiliary || registered == window;
+        if (auxiliary || !window->windowFlags().testFlag(Qt::WindowTitleHint) ||
+            window->windowType() == Qt::Tool || window->windowType() == Qt::Popup ||
+            window->windowType() == Qt::ToolTip)
+            continue;
+        return window;
+    }
+    return nullptr;
+}
+
+QWidget* MarkingMultiWindowManager::mainViewerOrCandidate()
+{
+    if (m_mainViewer)
+        return m_mainViewer;
+    QWidget* candidate = findMainViewerCandidate();
+    if (!candidate)
+        return nullptr;
+    m_mainViewer = candidate;
+    candidate->setWindowTitle(QStringLiteral("Quillmere"));
+    if (m_mainViewerObserved)
+        candidate->installEventFilter(this);
+    return candidate;
+}
+
+void MarkingMultiWindowManager::resizeMainViewerToTopLeadingHalf()
+{
+    if (!m_activeSession)
+        return;
+    resizeMainViewer(MarkingViewerSizeOption::topLeadingHalf);
+}
+
+void MarkingMultiWindowManager::resizeMainViewer(MarkingViewerSizeOption option)
+{
+    QWidget* viewer = mainViewerOrCandidate();
+    if (!viewer)
+        return;
+    const std::optional<QRectF> visible = visibleFrameOf(viewer);
+    if (!visible)
+        return;
+    setMainViewerFrame(G::viewerSizeOptionFrame(option, *visible));
+    refitAuxiliaryWindows();
+    saveMainViewerFrame(StoredWindowFrame::frameOf(viewer));
+}
+
+// --- Presets -----------------------------------------------------------------------------------
+
+void MarkingMultiWindowManager::applyLayoutPreset(MarkingWorkspaceLayoutPreset preset, bool)
+{
+    m_frames.storeLayoutPreset(preset);
+    if (!m_activeSession)
+        return;
+    QWidget* viewer = mainViewerOrCandidate();
+    if (!viewer)
+        return;
+    const std::optional<QRectF> visible = visibleFrameOf(viewer);
+    if (!visible)
+        return;
+    setMainViewerFrame(
+        G::clampIntoVisibleFrame(G::presetMainViewerFrame(preset, *visible), *visible));
+    const QRectF actual = StoredWindowFrame::frameOf(viewer);
+    saveMainViewerFrame(actual);
+    for (const auto& [kind, computed] : G::presetAuxiliaryFrames(preset, *visible, actual)) {
+        MarkingWorkspaceWindow* window = m_windows.value(kind);
+        if (!window)
+            continue;
+        const QRectF fitted = G::fitToScreen(computed, window->frameMinimumSize(), *visible);
+        window->setFrame(fitted);
+        saveAuxiliaryFrame(kind, fitted);
+    }
+}
+
+// --- Refitting ---------------------------------------------------------------------------------
+
+void MarkingMultiWindowManager::refitAuxiliaryWindows()
+{
+    m_refitTimer.stop();
+    if (!m_mainViewer)
+        return;
+    const std::optional<QRectF> visible = visibleFrameOf(m_mainViewer);
+    if (!visible)
+        return;
+    const QRectF viewer = StoredWindowFrame::frameOf(m_mainViewer);
+    for (Kind kind : allMarkingAuxiliaryWindowKinds()) {
+        MarkingWorkspaceWindow* window = m_windows.value(kind);
+        if (!window || kind == Kind::iaEnvironmentV11)
+            continue;
+        const std::optional<QRectF> moved = G::refitFrame(window->frame(), viewer, *visible);
+        if (!moved)
+            continue;
+        window->setFrame(*moved);
+        saveAuxiliaryFrame(kind, *moved);
+    }
+}
+
+void MarkingMultiWindowManager::scheduleAuxiliaryRefit()
+{
+    if (!m_activeSession)
+        return;
+    m_refitTimer.start();
+}
+
+// --- Following moves and resizes ----------------------------------------------------------------
+
+void MarkingMultiWindowManager::installMainViewerFrameObservers()
+{
+    if (m_mainViewerObserved)
+        return;
+    m_mainViewerObserved = true;
+    if (m_mainViewer)
+        m_mainViewer->installEventFilter(this);
+}
+
+void MarkingMultiWindowManager::removeMainViewerFrameObservers()
+{
+    if (!m_mainViewerObserved)
+        return;
+    m_mainViewerObserved = false;
+    if (m_mainViewer)
+        m_mainViewer->removeEventFilter(this);
+}
+
+bool MarkingMultiWindowManager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mainViewer && m_mainViewer->isVisible() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        handleMainViewerFrameChange();
+    return QObject::eventFilter(watched, event);
+}
+
+void MarkingMultiWindowManager::handleMainViewerFrameChange()
+{
+    scheduleAuxiliaryRefit();
+    saveMainViewerFrame(StoredWindowFrame::frameOf(m_mainViewer));
+}
+
+void MarkingMultiWindowManager::auxiliaryWindowDidMove(Kind kind, MarkingWorkspaceWindow* window)
+{
+    saveAuxiliaryFrame(kind, window->frame());
+    if (kind == Kind::actionFeed || kind == Kind::graphicTimeline)
+        scheduleAuxiliaryRefit();
+}
+
+void MarkingMultiWindowManager::auxiliaryWindowDidResize(Kind kind, MarkingWorkspaceWindow* window)
+{
+    saveAuxiliaryFrame(kind, window->frame());
+}

@@ -1,0 +1,224 @@
+#include "marking/MarkingTrimEditorStyleTransportBar.h"
+
+#include "marking/MarkingTransportGlyphButton.h"
+#include "marking/MarkingViewModel.h"
+#include "marking/MarkingWorkspaceSession.h"
+#include "platform/Localization.h"
+#include "state/AppState.h"
+#include "ui/KeyEventInfo.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QShortcut>
+
+namespace {
+
+QString speedLabel(const MarkingSpeedMode& mode, bool reverse, const QList<float>& steps)
+{
+    const bool matches = reverse ? mode.isReverse() : mode.isForward();
+    if (!matches || mode.index < 0 || mode.index >= steps.size())
+        return QStringLiteral("\u00D71");
+    return QStringLiteral("\u00D7") + QString::number(qint64(steps[mode.index]));
+}
+
+MarkingTransportGlyphButton* circleButton(const QString& symbol, const QString& tooltipKey,
+                                          const QString& name, QWidget* parent)
+{
+    auto* button = new MarkingTransportGlyphButton(symbol, {}, parent);
+    button->setObjectName(name);
+    if (!tooltipKey.isEmpty()) {
+        button->setToolTip(localizedAppString(tooltipKey));
+        button->setAccessibleName(button->toolTip());
+    }
+    return button;
+}
+
+} // namespace
+
+MarkingTrimEditorStyleTransportBar::MarkingTrimEditorStyleTransportBar(
+    MarkingWorkspaceSession& session, MarkingViewModel& viewModel, AppState& store,
+    Callbacks callbacks, bool useFrameKeyboardShortcuts, QWidget* parent)
+    : QWidget(parent), m_session(session), m_viewModel(viewModel), m_store(store),
+      m_callbacks(std::move(callbacks))
+{
+    setObjectName(QStringLiteral("trimStyleTransportBar"));
+    m_previous = MarkingTransportGlyphButton::previousActionButton(this);
+    m_previous->setObjectName(QStringLiteral("transportPreviousAction"));
+    m_previous->setToolTip(localizedAppString(QStringLiteral("marking.clip.anterior")));
+    m_frameBack =
+        circleButton(QStringLiteral("chevron.left"), QStringLiteral("marking.frame.anterior.n"),
+                     QStringLiteral("transportFrameBack"), this);
+    m_reverse = new MarkingTransportGlyphButton(QStringLiteral("backward.fill"), {}, this);
+    m_reverse->setObjectName(QStringLiteral("transportReverse"));
+    MarkingTransportGlyphButton::Look play;
+    play.padding = 12;
+    play.fill = QColor(255, 0, 0, qRound(255 * 0.65));
+    m_playPause = new MarkingTransportGlyphButton(QStringLiteral("play.fill"), play, this);
+    m_playPause->setObjectName(QStringLiteral("transportPlayPause"));
+    m_forward = new MarkingTransportGlyphButton(QStringLiteral("forward.fill"), {}, this);
+    m_forward->setObjectName(QStringLiteral("transportForward"));
+    m_frameForward =
+        circleButton(QStringLiteral("chevron.right"), QStringLiteral("marking.frame.siguiente.m"),
+                     QStringLiteral("transportFrameForward"), this);
+    m_next = MarkingTransportGlyphButton::nextActionButton(this);
+    m_next->setObjectName(QStringLiteral("transportNextAction"));
+    m_next->setToolTip(localizedAppString(QStringLiteral("marking.clip.siguiente")));
+    MarkingTransportGlyphButton::Look mute;
+    mute.symbolSize = 12;
+    mute.padding = 6;
+    m_mute = new MarkingTransportGlyphButton(QStringLiteral("speaker.wave.2.fill"), mute, this);
+    m_mute->setObjectName(QStringLiteral("transportMute"));
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addStretch(1);
+    for (QWidget* button : {static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_frameBack),
+                            static_cast<QWidget*>(m_reverse), static_cast<QWidget*>(m_playPause),
+                            static_cast<QWidget*>(m_forward), static_cast<QWidget*>(m_frameForward),
+                            static_cast<QWidget*>(m_next)})
+        row->addWidget(button, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 4, 8, 0);
+    grid->addLayout(row, 0, 0);
+    grid->addWidget(m_mute, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+
+    const auto act = [this](auto operation) {
+        return [this, operation] {
+            (m_session.*operation)(m_store);
+            refresh();
+        };
+    };
+    connect(m_previous, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.onPreviousMark)
+            m_callbacks.onPreviousMark();
+    });
+    connect(m_next, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.onNextMark)
+            m_callbacks.onNextMark();
+    });
+    connect(m_mute, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.onToggleMute)
+            m_callbacks.onToggleMute();
+        refresh();
+    });
+    connect(m_frameBack, &QAbstractButton::clicked, this,
+            act(&MarkingWorkspaceSession::stepActivePlayerFrameBackward));
+    connect(m_reverse, &QAbstractButton::clicked, this,
+            act(&MarkingWorkspaceSession::stepSpeedReverse));
+    connect(m_playPause, &QAbstractButton::clicked, this,
+            act(&MarkingWorkspaceSession::toggleActivePlayerPlayPause));
+    connect(m_forward, &QAbstractButton::clicked, this,
+            act(&MarkingWorkspaceSession::stepSpeedForward));
+    connect(m_frameForward, &QAbstractButton::clicked, this,
+            act(&MarkingWorkspaceSession::stepActivePlayerFrameForward));
+
+    if (useFrameKeyboardShortcuts) {
+        addShortcut(Qt::Key_N, m_frameBack);
+        addShortcut(Qt::Key_J, m_reverse);
+        addShortcut(Qt::Key_L, m_forward);
+        addShortcut(Qt::Key_M, m_frameForward);
+    }
+
+    connect(&m_session, &MarkingWorkspaceSession::speedModeChanged, this,
+            &MarkingTrimEditorStyleTransportBar::refresh);
+    connect(&m_session, &MarkingWorkspaceSession::isMutedChanged, this,
+            &MarkingTrimEditorStyleTransportBar::refresh);
+    connect(&m_viewModel, &MarkingViewModel::selectedActionIndexChanged, this,
+            &MarkingTrimEditorStyleTransportBar::refresh);
+    connect(&m_viewModel, &MarkingViewModel::actionsChanged, this,
+            &MarkingTrimEditorStyleTransportBar::refresh);
+    connect(&m_store, &AppState::playerChanged, this, &MarkingTrimEditorStyleTransportBar::refresh);
+    refresh();
+}
+
+MarkingTrimEditorStyleTransportBar::~MarkingTrimEditorStyleTransportBar() = default;
+
+void MarkingTrimEditorStyleTransportBar::addShortcut(Qt::Key key,
+                                                     MarkingTransportGlyphButton* button)
+{
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(true);
+    connect(shortcut, &QShortcut::activated, this, [button] {
+        // Letters typed into a note are text, not transport.
+        if (!isTextInputFocused())
+            button->click();
+    });
+}
+
+void MarkingTrimEditorStyleTransportBar::setMarkStepDisabled(std::optional<bool> previousDisabled,
+                                                             std::optional<bool> nextDisabled)
+{
+    m_previousDisabled = previousDisabled;
+    m_nextDisabled = nextDisabled;
+    refresh();
+}
+
+std::shared_ptr<AppStatePlayer> MarkingTrimEditorStyleTransportBar::activePlayer() const
+{
+    if (const auto& trim = m_session.trimEditorDedicatedPlayer())
+        return trim;
+    return m_store.player();
+}
+
+QString MarkingTrimEditorStyleTransportBar::reverseSpeedLabel() const
+{
+    const MarkingSpeedMode mode = m_session.trimEditorDedicatedPlayer()
+                                      ? m_session.trimEditorSpeedMode()
+                                      : m_session.speedMode();
+    return speedLabel(mode, true, m_session.speedSteps());
+}
+
+QString MarkingTrimEditorStyleTransportBar::forwardSpeedLabel() const
+{
+    const MarkingSpeedMode mode = m_session.trimEditorDedicatedPlayer()
+                                      ? m_session.trimEditorSpeedMode()
+                                      : m_session.speedMode();
+    return speedLabel(mode, false, m_session.speedSteps());
+}
+
+QString MarkingTrimEditorStyleTransportBar::playPauseSymbol() const
+{
+    const std::shared_ptr<AppStatePlayer> player = activePlayer();
+    return player && player->rate() != 0.0 ? QStringLiteral("pause.fill")
+                                           : QStringLiteral("play.fill");
+}
+
+QString MarkingTrimEditorStyleTransportBar::muteSymbol() const
+{
+    return m_session.isMuted() ? QStringLiteral("speaker.slash.fill")
+                               : QStringLiteral("speaker.wave.2.fill");
+}
+
+void MarkingTrimEditorStyleTransportBar::watchActivePlayer()
+{
+    const std::shared_ptr<AppStatePlayer> player = activePlayer();
+    if (player == m_watchedPlayer.lock() && (m_rateObservation || !player))
+        return;
+    m_rateObservation.reset();
+    m_watchedPlayer = player;
+    if (!player)
+        return;
+    QPointer<MarkingTrimEditorStyleTransportBar> self(this);
+    // The session records a trim player's speed mode after setting its rate: redraw once that
+    // change is over.
+    m_rateObservation = player->observeRate([self](double) {
+        if (self)
+            QMetaObject::invokeMethod(self, &MarkingTrimEditorStyleTransportBar::refresh,
+                                      Qt::QueuedConnection);
+    });
+}
+
+void MarkingTrimEditorStyleTransportBar::refresh()
+{
+    watchActivePlayer();
+    m_previous->setEnabled(m_previousDisabled ? !*m_previousDisabled
+                                              : m_viewModel.canMoveSelection(-1));
+    m_next->setEnabled(m_nextDisabled ? !*m_nextDisabled : m_viewModel.canMoveSelection(1));
+    m_reverse->setLabel(reverseSpeedLabel());
+    m_forward->setLabel(forwardSpeedLabel());
+    m_playPause->setSymbol(playPauseSymbol());
+    m_mute->setSymbol(muteSymbol());
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "marking/MarkingWorkspaceKinds.h"
+
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+
+#include <optional>
+#include <utility>
+
+// Where the windows of the marking workspace go, as pure functions. Every rectangle is
+// (x, y, width, height) with the origin at the bottom left of the screen and y growing upwards,
+// so the top edge is y + height; `visible` is the visible frame of a screen.
+class MarkingWorkspaceGeometry {
+public:
+    static constexpr double presetMargin = 12.0;
+    static constexpr double refitMargin = 14.0;
+    static constexpr QSizeF mainViewerMinimumSavedSize{320, 240};
+    static constexpr QSizeF editWindowMinimumSize{336, 520};
+    static constexpr QSizeF editWindowMaximumSize{900, 4000};
+    static constexpr QSizeF editWindowDefaultSize{360, 620};
+
+    static double maxX(const QRectF& r) { return r.x() + r.width(); }
+    static double maxY(const QRectF& r) { return r.y() + r.height(); }
+    static double midX(const QRectF& r) { return r.x() + r.width() / 2; }
+    static double midY(const QRectF& r) { return r.y() + r.height() / 2; }
+
+    // Width and height at most the visible frame's, the origin moved inside it.
+    static QRectF clampIntoVisibleFrame(const QRectF& frame, const QRectF& visible);
+    // Grown to the minimum size, shrunk to the visible frame, moved inside it.
+    static QRectF fitToScreen(const QRectF& frame, const QSizeF& minimumSize,
+                              const QRectF& visible);
+    // A main-viewer frame narrower than 320 or lower than 240 is neither saved nor restored.
+    static bool isMainViewerFrameSizeAllowed(const QRectF& frame);
+
+    // The frame of a kind's first opening.
+    static QRectF defaultAuxiliaryFrame(MarkingAuxiliaryWindowKind kind, const QRectF& visible);
+    // The rough-cut assistant always opens and presents on this frame.
+    static QRectF iaPanelFrame(const QRectF& visible);
+    // A saved frame brought back onto a screen that still exists.
+    static QRectF restoredAuxiliaryFrame(const QRectF& saved, const QList<QRectF>& visibleFrames,
+                                         const QRectF& mainVisible);
+
+    // The main viewer of a preset, before clamping.
+    static QRectF presetMainViewerFrame(MarkingWorkspaceLayoutPreset preset, const QRectF& visible);
+    // The auxiliary windows of a preset, around the main viewer's actual frame, in kind order,
+    // before fitting.
+    static QList<std::pair<MarkingAuxiliaryWindowKind, QRectF>>
+    presetAuxiliaryFrames(MarkingWorkspaceLayoutPreset preset, const QRectF& visible,
+                          const QRectF& mainViewer);
+
+    // Where an auxiliary window that overlaps the main viewer goes; none when it does not
+    // overlap or would move by less than one point on every side.
+    static std::optional<QRectF> refitFrame(const QRectF& window, const QRectF& mainViewer,
+                                            const QRectF& visible);
+
+    // The main viewer in the top-leading quarter: half the visible frame, at least 400 × 400.
+    static QRectF topLeadingHalfFrame(const QRectF& visible);
+    // The main viewer at a size the header offers.
+    static QRectF viewerSizeOptionFrame(MarkingViewerSizeOption option, const QRectF& visible);
+
+    // The button panel window grown to its content's fitting size plus 48 × 36. `neededSize`
+    // receives that size (at least the window's minimum); the frame is none when the window is
+    // already large enough.
+    static std::optional<QRectF> fittedButtonPanelFrame(const QRectF& current,
+                                                        const QSizeF& fittingSize,
+                                                        const QSizeF& windowMinimum,
+                                                        const QRectF& visible,
+                                                        QSizeF* neededSize = nullptr);
+
+    // The edit window without a stored frame: beside the anchor (the button panel window or the
+    // main viewer), or centred on the visible frame without one.
+    static QRectF defaultButtonPanelEditFrame(const QRectF& visible,
+                                              const std::optional<QRectF>& anchor);
+    // A stored edit-window frame: a width below 336 becomes 360, a height below 520 becomes
+    // 620, then clamped into the visible frame.
+    static QRectF clampButtonPanelEditFrame(const QRectF& frame, const QRectF& visible);
+    // The edit window repaired to its minimum; none when it needs no repair.
+    static std::optional<QRectF> minimumEditWindowFrame(const QRectF& current,
+                                                        const std::optional<QRectF>& visible);
+};

@@ -1,0 +1,169 @@
+#include "marking/MarkingWorkspaceWindow.h"
+
+#include "ui/StoredWindowFrame.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+Qt::WindowFlags flagsFor(MarkingWorkspaceWindow::Level level)
+{
+    Qt::WindowFlags flags =
+        level == MarkingWorkspaceWindow::Level::floating ? Qt::Tool : Qt::Window;
+    return flags | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+}
+
+} // namespace
+
+MarkingWorkspaceWindow::MarkingWorkspaceWindow(Level level, QWidget* owner)
+    : QWidget(owner, flagsFor(level)), m_level(level)
+{
+    setObjectName(QStringLiteral("markingWorkspaceWindow"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    setAutoFillBackground(true);
+}
+
+MarkingWorkspaceWindow::~MarkingWorkspaceWindow() = default;
+
+void MarkingWorkspaceWindow::setContent(QWidget* content)
+{
+    if (m_content) {
+        m_layout->removeWidget(m_content);
+        delete m_content.data();
+    }
+    m_content = content;
+    if (!content) {
+        // An empty pane until a feature provides the content.
+        content = new QWidget(this);
+        content->setObjectName(QStringLiteral("markingEmptyPane"));
+        m_content = content;
+    }
+    content->setParent(this);
+    m_layout->addWidget(content);
+    content->show();
+}
+
+QRectF MarkingWorkspaceWindow::frame() const
+{
+    return StoredWindowFrame::frameOf(this);
+}
+
+void MarkingWorkspaceWindow::setFrame(const QRectF& frame)
+{
+    applySizeLimits();
+    StoredWindowFrame::setFrame(this, frame);
+    if (!isVisible())
+        m_frameBeforeDecorations = frame;
+}
+
+void MarkingWorkspaceWindow::setFrameMinimumSize(const QSizeF& size)
+{
+    m_frameMinimum = size;
+    applySizeLimits();
+}
+
+void MarkingWorkspaceWindow::setFrameMaximumSize(const QSizeF& size)
+{
+    m_frameMaximum = size;
+    applySizeLimits();
+}
+
+void MarkingWorkspaceWindow::applySizeLimits()
+{
+    const QSize decorations = frameGeometry().size() - geometry().size();
+    if (!m_frameMinimum.isEmpty())
+        setMinimumSize(std::max(0, int(std::ceil(m_frameMinimum.width())) - decorations.width()),
+                       std::max(0, int(std::ceil(m_frameMinimum.height())) - decorations.height()));
+    if (!m_frameMaximum.isEmpty())
+        setMaximumSize(std::max(1, int(m_frameMaximum.width()) - decorations.width()),
+                       std::max(1, int(m_frameMaximum.height()) - decorations.height()));
+}
+
+void MarkingWorkspaceWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    applySizeLimits();
+    if (const std::optional<QRectF> frame = std::exchange(m_frameBeforeDecorations, std::nullopt);
+        frame && frame->toRect() != this->frame().toRect())
+        StoredWindowFrame::setFrame(this, *frame);
+}
+
+void MarkingWorkspaceWindow::makeKeyAndOrderFront()
+{
+    makeWindowKeyAndFront(this);
+}
+
+void MarkingWorkspaceWindow::orderFront()
+{
+    orderWindowFront(this);
+}
+
+void MarkingWorkspaceWindow::setBlackBackground()
+{
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+}
+
+void MarkingWorkspaceWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    if (m_delegate)
+        m_delegate->windowWillClose(this);
+}
+
+void MarkingWorkspaceWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (m_delegate && isVisible())
+        m_delegate->windowDidMove(this);
+}
+
+void MarkingWorkspaceWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_delegate && isVisible())
+        m_delegate->windowDidResize(this);
+}
+
+bool MarkingWorkspaceWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && !isActiveWindow()) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton || press->button() == Qt::RightButton)
+            makeKeyAndOrderFront();
+    }
+    return QWidget::event(event);
+}
+
+void makeWindowKeyAndFront(QWidget* window)
+{
+    if (!window)
+        return;
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (!window->isVisible())
+        window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void orderWindowFront(QWidget* window)
+{
+    if (!window)
+        return;
+    if (!window->isVisible()) {
+        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        window->show();
+    }
+    window->raise();
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// Which frame belongs to a time, the same for the player, the frame grabber and the sampler: the
+// frame at time t is the last frame whose presentation time is at or before t + 1 ms. Mark times
+// are stored in whole milliseconds, truncated, so a time written from a frame lies up to 1 ms
+// before that frame and must still give it (at 29.97 fps frame 1 starts at 0.033367 s and is
+// stored as 0.033 s).
+inline constexpr double frameTimeToleranceSeconds = 0.001;
+
+// Frame times are compared with this much slack for the rounding of seconds held as doubles.
+inline constexpr double frameTimeSlackSeconds = 1e-6;

@@ -1,0 +1,350 @@
+#include "state/PlayLibraryMetadataCatalog.h"
+
+#include "platform/UserDefaults.h"
+#include "storage/PersistenceManager.h"
+
+#include <QCollator>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+bool equalIgnoringCase(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QList<PlayLibraryMetadataCatalog::Kind> PlayLibraryMetadataCatalog::allKinds()
+{
+    return {Kind::season, Kind::team, Kind::group};
+}
+
+QString PlayLibraryMetadataCatalog::rawValue(Kind kind)
+{
+    switch (kind) {
+    case Kind::season:
+        return QStringLiteral("season");
+    case Kind::team:
+        return QStringLiteral("team");
+    case Kind::group:
+        return QStringLiteral("group");
+    }
+    return {};
+}
+
+QString PlayLibraryMetadataCatalog::settingsKey(Kind kind)
+{
+    switch (kind) {
+    case Kind::season:
+        return QStringLiteral("quillmere.playLibrary.catalog.seasons");
+    case Kind::team:
+        return QStringLiteral("quillmere.playLibrary.catalog.teams");
+    case Kind::group:
+        return QStringLiteral("quillmere.playLibrary.catalog.groups");
+    }
+    return {};
+}
+
+QString PlayLibraryMetadataCatalog::titleKey(Kind kind)
+{
+    switch (kind) {
+    case Kind::season:
+        return QStringLiteral("diagram.temporada");
+    case Kind::team:
+        return QStringLiteral("diagram.equipo");
+    case Kind::group:
+        return QStringLiteral("diagram.grupo");
+    }
+    return {};
+}
+
+QString PlayLibraryMetadataCatalog::pluralTitleKey(Kind kind)
+{
+    switch (kind) {
+    case Kind::season:
+        return QStringLiteral("diagram.temporadas");
+    case Kind::team:
+        return QStringLiteral("diagram.equipos");
+    case Kind::group:
+        return QStringLiteral("diagram.grupos");
+    }
+    return {};
+}
+
+QString PlayLibraryMetadataCatalog::createTitleKey(Kind kind)
+{
+    switch (kind) {
+    case Kind::season:
+        return QStringLiteral("diagram.nueva.temporada");
+    case Kind::team:
+        return QStringLiteral("diagram.nuevo.equipo");
+    case Kind::group:
+        return QStringLiteral("diagram.nuevo.grupo");
+    }
+    return {};
+}
+
+QString PlayLibraryMetadataCatalog::editTitleKey(Kind kind)
+{
+    switch (kind) {
+    case Kind::season:
+        return QStringLiteral("diagram.editar.temporada");
+    case Kind::team:
+        return QStringLiteral("diagram.editar.equipo");
+    case Kind::group:
+        return QStringLiteral("diagram.editar.grupo");
+    }
+    return {};
+}
+
+PlayLibraryMetadataCatalog::PlayLibraryMetadataCatalog(UserDefaults& defaults,
+                                                       PersistenceManager& store, QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_store(store)
+{
+    reload();
+}
+
+PlayLibraryMetadataCatalog& PlayLibraryMetadataCatalog::shared()
+{
+    static PlayLibraryMetadataCatalog catalog(UserDefaults::standard(),
+                                              PersistenceManager::shared());
+    return catalog;
+}
+
+const QStringList& PlayLibraryMetadataCatalog::values(Kind kind) const
+{
+    switch (kind) {
+    case Kind::season:
+        return m_storedSeasons;
+    case Kind::team:
+        return m_storedTeams;
+    case Kind::group:
+        break;
+    }
+    return m_storedGroups;
+}
+
+QString PlayLibraryMetadataCatalog::fieldOf(const Play& play, Kind kind)
+{
+    switch (kind) {
+    case Kind::season:
+        return play.season;
+    case Kind::team:
+        return play.team;
+    case Kind::group:
+        break;
+    }
+    return play.group;
+}
+
+QStringList PlayLibraryMetadataCatalog::normalizedValues(const QStringList& values)
+{
+    QStringList kept;
+    QSet<QString> seen;
+    for (const QString& value : values) {
+        const QString trimmed = value.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const QString key = trimmed.toLower();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        kept.append(trimmed);
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(kept.begin(), kept.end(), [&](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
+    return kept;
+}
+
+void PlayLibraryMetadataCatalog::assign(Kind kind, const QStringList& list)
+{
+    switch (kind) {
+    case Kind::season:
+        m_storedSeasons = list;
+        emit storedSeasonsChanged();
+        break;
+    case Kind::team:
+        m_storedTeams = list;
+        emit storedTeamsChanged();
+        break;
+    case Kind::group:
+        m_storedGroups = list;
+        emit storedGroupsChanged();
+        break;
+    }
+}
+
+void PlayLibraryMetadataCatalog::reload()
+{
+    // A value that is not a list of texts reads as an empty list; it is replaced by the next
+    // save of its kind.
+    for (const Kind kind : allKinds())
+        assign(kind, m_defaults.stringList(settingsKey(kind)).value_or(QStringList{}));
+}
+
+void PlayLibraryMetadataCatalog::save(const QStringList& list, Kind kind)
+{
+    m_defaults.setStringList(settingsKey(kind), list);
+    reload();
+}
+
+std::optional<QString> PlayLibraryMetadataCatalog::registerValue(const QString& value, Kind kind)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const QStringList& stored = values(kind);
+    for (const QString& existing : stored) {
+        if (equalIgnoringCase(existing, trimmed))
+            return existing;
+    }
+    QStringList list = stored;
+    list.append(trimmed);
+    save(normalizedValues(list), kind);
+    return trimmed;
+}
+
+QStringList PlayLibraryMetadataCatalog::options(Kind kind, const QStringList& used) const
+{
+    return normalizedValues(values(kind) + used);
+}
+
+QStringList PlayLibraryMetadataCatalog::optionsForPlays(Kind kind, const QList<Play>& plays) const
+{
+    QStringList used;
+    used.reserve(plays.size());
+    for (const Play& play : plays)
+        used.append(fieldOf(play, kind));
+    return options(kind, used);
+}
+
+QStringList
+PlayLibraryMetadataCatalog::optionsForEntries(Kind kind,
+                                              const QList<PlayLibraryEntry>& entries) const
+{
+    QStringList used;
+    used.reserve(entries.size());
+    for (const PlayLibraryEntry& entry : entries) {
+        switch (kind) {
+        case Kind::season:
+            used.append(entry.season);
+            break;
+        case Kind::team:
+            used.append(entry.team);
+            break;
+        case Kind::group:
+            used.append(entry.group);
+            break;
+        }
+    }
+    return options(kind, used);
+}
+
+namespace {
+
+QString& fieldRef(Play& play, PlayLibraryMetadataCatalog::Kind kind)
+{
+    using Kind = PlayLibraryMetadataCatalog::Kind;
+    switch (kind) {
+    case Kind::season:
+        return play.season;
+    case Kind::team:
+        return play.team;
+    case Kind::group:
+        break;
+    }
+    return play.group;
+}
+
+// Sets the kind's field of every library play equal (ignoring case) to `match`; saves the
+// library when any play changed.
+void rewriteLibraryPlays(PersistenceManager& store, PlayLibraryMetadataCatalog::Kind kind,
+                         const QString& match, const QString& replacement)
+{
+    PlaybookDocument library = store.defaultPlaybookLibrary();
+    const Date now = playClockNow();
+    bool changed = false;
+    for (Play& play : library.plays) {
+        QString& field = fieldRef(play, kind);
+        if (!equalIgnoringCase(field, match))
+            continue;
+        field = replacement;
+        play.updatedAt = now;
+        changed = true;
+    }
+    if (!changed)
+        return;
+    library.updatedAt = now;
+    store.savePlaybook(library);
+}
+
+} // namespace
+
+void PlayLibraryMetadataCatalog::renameValue(const QString& oldValue, const QString& newValue,
+                                             Kind kind)
+{
+    const QString oldTrimmed = oldValue.trimmed();
+    const QString newTrimmed = newValue.trimmed();
+    if (oldTrimmed.isEmpty() || newTrimmed.isEmpty())
+        return;
+    if (equalIgnoringCase(oldTrimmed, newTrimmed))
+        return;
+    rewriteLibraryPlays(m_store, kind, oldTrimmed, newTrimmed);
+
+    QStringList list = values(kind);
+    const auto first = std::find_if(list.begin(), list.end(), [&](const QString& value) {
+        return equalIgnoringCase(value, oldTrimmed);
+    });
+    if (first != list.end())
+        *first = newTrimmed;
+    else
+        list.append(newTrimmed);
+    list.removeIf([&](const QString& value) {
+        return equalIgnoringCase(value, oldTrimmed) && !equalIgnoringCase(value, newTrimmed);
+    });
+    save(normalizedValues(list), kind);
+}
+
+void PlayLibraryMetadataCatalog::removeValue(const QString& value, Kind kind)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    rewriteLibraryPlays(m_store, kind, trimmed, QString());
+    QStringList list = values(kind);
+    list.removeIf([&](const QString& stored) { return equalIgnoringCase(stored, trimmed); });
+    save(list, kind);
+}
+
+void PlayLibraryMetadataCatalog::syncProfileTeamName(const QString& oldName, const QString& newName)
+{
+    const QString oldTrimmed = oldName.trimmed();
+    const QString newTrimmed = newName.trimmed();
+    if (newTrimmed.isEmpty())
+        return;
+    if (oldTrimmed.isEmpty() || equalIgnoringCase(oldTrimmed, newTrimmed)) {
+        registerValue(newTrimmed, Kind::team);
+        return;
+    }
+    const bool stored =
+        std::any_of(m_storedTeams.cbegin(), m_storedTeams.cend(),
+                    [&](const QString& team) { return equalIgnoringCase(team, oldTrimmed); });
+    if (stored)
+        renameValue(oldTrimmed, newTrimmed, Kind::team);
+    else
+        registerValue(newTrimmed, Kind::team);
+}
+
+QString PlayLibraryMetadataCatalog::defaultTeamName() const
+{
+    const QString profile = profileTeamName ? profileTeamName().trimmed() : QString();
+    if (!profile.isEmpty())
+        return profile;
+    return m_storedTeams.isEmpty() ? QString() : m_storedTeams.first();
+}

@@ -1,0 +1,155 @@
+#include "ui/StoredWindowFrame.h"
+
+#include "model/CGRectCodable.h"
+#include "model/JsonCoding.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+QRectF StoredWindowFrame::toTopLeft(const QRectF& bottomLeft, const QRectF& primaryTopLeft)
+{
+    const double base = primaryTopLeft.y() + primaryTopLeft.height();
+    return QRectF(bottomLeft.x(), base - (bottomLeft.y() + bottomLeft.height()), bottomLeft.width(),
+                  bottomLeft.height());
+}
+
+QRectF StoredWindowFrame::toBottomLeft(const QRectF& topLeft, const QRectF& primaryTopLeft)
+{
+    return toTopLeft(topLeft, primaryTopLeft);
+}
+
+bool StoredWindowFrame::isUsable(const QRectF& frame, double minimumSide)
+{
+    const double values[] = {frame.x(), frame.y(), frame.width(), frame.height()};
+    for (double value : values) {
+        if (!std::isfinite(value) || std::fabs(value) > maximumUsableSide * 10)
+            return false;
+    }
+    return frame.width() >= minimumSide && frame.height() >= minimumSide &&
+           frame.width() <= maximumUsableSide && frame.height() <= maximumUsableSide;
+}
+
+std::optional<QRectF> StoredWindowFrame::decode(const QByteArray& data, double minimumSide)
+{
+    if (data.isEmpty())
+        return std::nullopt;
+    try {
+        const CGRectCodable rect = CGRectCodable::fromJson(parseJsonDocument(data));
+        const QRectF frame(rect.originX, rect.originY, rect.width, rect.height);
+        if (!isUsable(frame, minimumSide))
+            return std::nullopt;
+        return frame;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QByteArray StoredWindowFrame::encode(const QRectF& frame)
+{
+    const double values[] = {frame.x(), frame.y(), frame.width(), frame.height()};
+    for (double value : values) {
+        if (!std::isfinite(value))
+            return {};
+    }
+    const CGRectCodable rect{frame.x(), frame.y(), frame.width(), frame.height()};
+    try {
+        return dumpJsonDocument(rect.toJson());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QRectF StoredWindowFrame::clampInto(const QRectF& frame, const QRectF& visible)
+{
+    const double width = std::min(visible.width(), frame.width());
+    const double height = std::min(visible.height(), frame.height());
+    const double maxX = visible.x() + visible.width();
+    const double maxY = visible.y() + visible.height();
+    const double x = std::max(visible.x(), std::min(maxX - width, frame.x()));
+    const double y = std::max(visible.y(), std::min(maxY - height, frame.y()));
+    return QRectF(x, y, width, height);
+}
+
+QRectF StoredWindowFrame::placeOnScreen(const QRectF& frame, const QList<QRectF>& visibleFrames,
+                                        const QRectF& fallback)
+{
+    QRectF best = fallback;
+    double bestArea = 0.0;
+    for (const QRectF& visible : visibleFrames) {
+        const QRectF overlap = visible.intersected(frame);
+        const double area = overlap.width() * overlap.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = visible;
+        }
+    }
+    return clampInto(frame, best);
+}
+
+QRectF StoredWindowFrame::primaryGeometry()
+{
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        return primary->geometry();
+    return fallbackVisibleFrame();
+}
+
+QScreen* StoredWindowFrame::mainScreen()
+{
+    if (QWindow* active = QGuiApplication::focusWindow()) {
+        if (QScreen* screen = active->screen())
+            return screen;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+QScreen* StoredWindowFrame::screenOf(const QWidget* window)
+{
+    if (window) {
+        if (QScreen* screen = window->screen())
+            return screen;
+    }
+    return mainScreen();
+}
+
+QRectF StoredWindowFrame::visibleFrame(const QScreen* screen)
+{
+    if (!screen)
+        return fallbackVisibleFrame();
+    return toBottomLeft(QRectF(screen->availableGeometry()), primaryGeometry());
+}
+
+QList<QRectF> StoredWindowFrame::visibleFrames()
+{
+    QList<QRectF> frames;
+    for (const QScreen* screen : QGuiApplication::screens())
+        frames.append(visibleFrame(screen));
+    return frames;
+}
+
+QRectF StoredWindowFrame::frameOf(const QWidget* window)
+{
+    if (!window)
+        return {};
+    return toBottomLeft(QRectF(window->frameGeometry()), primaryGeometry());
+}
+
+void StoredWindowFrame::setFrame(QWidget* window, const QRectF& frame)
+{
+    if (!window || !isUsable(frame, 1.0))
+        return;
+    // The decorations are known once the window is mapped; before that they count as none.
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const int extraWidth = std::max(0, outer.width() - inner.width());
+    const int extraHeight = std::max(0, outer.height() - inner.height());
+    const QRectF topLeft = toTopLeft(frame, primaryGeometry());
+    const QSize client(std::max(1, int(std::lround(topLeft.width())) - extraWidth),
+                       std::max(1, int(std::lround(topLeft.height())) - extraHeight));
+    window->resize(client);
+    window->move(int(std::lround(topLeft.x())), int(std::lround(topLeft.y())));
+}

@@ -1,0 +1,127 @@
+#include "ui/UiSymbolDrawings.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+
+#include <algorithm>
+
+namespace {
+
+void strokeCircle(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const double line = std::max(1.0, r.width() * 0.08);
+    p.setPen(QPen(color, line));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(r.adjusted(line / 2 + 1, line / 2 + 1, -line / 2 - 1, -line / 2 - 1));
+}
+
+// A pencil lying from the lower left to the upper right, inside the middle of the square.
+QPainterPath pencilShape(const QRectF& r, double scale)
+{
+    const double s = r.width() * scale;
+    QPainterPath body;
+    body.moveTo(0, -s * 0.09);
+    body.lineTo(s * 0.62, -s * 0.09);
+    body.lineTo(s * 0.62, s * 0.09);
+    body.lineTo(0, s * 0.09);
+    body.lineTo(-s * 0.18, 0);
+    body.closeSubpath();
+    QTransform placement;
+    placement.translate(r.center().x() - s * 0.22, r.center().y() + s * 0.22);
+    placement.rotate(-45);
+    return placement.map(body);
+}
+
+} // namespace
+
+void uiPaintInfoCircle(QPainter& p, const QRectF& r, const QColor& color)
+{
+    strokeCircle(p, r, color);
+    const double s = r.width();
+    p.setPen(QPen(color, s * 0.1, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(r.center().x(), r.top() + s * 0.45),
+               QPointF(r.center().x(), r.top() + s * 0.72));
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QPointF(r.center().x(), r.top() + s * 0.3), s * 0.06, s * 0.06);
+}
+
+void uiPaintBulletList(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const double s = r.width();
+    for (int row = 0; row < 3; ++row) {
+        const double y = r.top() + s * (0.25 + 0.25 * row);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(r.left() + s * 0.17, y), s * 0.065, s * 0.065);
+        p.setPen(QPen(color, s * 0.08, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(r.left() + s * 0.36, y), QPointF(r.right() - s * 0.08, y));
+    }
+}
+
+void uiPaintPencilCircle(QPainter& p, const QRectF& r, const QColor& color)
+{
+    strokeCircle(p, r, color);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(pencilShape(r, 0.78));
+}
+
+void uiPaintPencilDisc(QPainter& p, const QRectF& r, const QColor& color)
+{
+    QPainterPath disc;
+    disc.addEllipse(r.adjusted(1, 1, -1, -1));
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(disc.subtracted(pencilShape(r, 0.78)));
+}
+
+// A track with a bracketed stretch on it, as a timeline selection reads.
+void uiPaintTimelineSelection(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const double s = r.width();
+    const double y = r.center().y();
+    p.setPen(QPen(color, s * 0.07, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(r.left() + s * 0.06, y), QPointF(r.right() - s * 0.06, y));
+    QColor fill = color;
+    fill.setAlphaF(color.alphaF() * 0.35);
+    const QRectF stretch(r.left() + s * 0.3, y - s * 0.16, s * 0.4, s * 0.32);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRect(stretch);
+    p.setPen(QPen(color, s * 0.08, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(stretch.left(), y - s * 0.26), QPointF(stretch.left(), y + s * 0.26));
+    p.drawLine(QPointF(stretch.right(), y - s * 0.26), QPointF(stretch.right(), y + s * 0.26));
+}
+
+void uiPaintLinesDecreaseCircle(QPainter& p, const QRectF& r, const QColor& color)
+{
+    strokeCircle(p, r, color);
+    const double s = r.width();
+    p.setPen(QPen(color, s * 0.08, Qt::SolidLine, Qt::RoundCap));
+    const double halfWidth[] = {0.24, 0.16, 0.08};
+    for (int row = 0; row < 3; ++row) {
+        const double y = r.top() + s * (0.36 + 0.14 * row);
+        p.drawLine(QPointF(r.center().x() - s * halfWidth[row], y),
+                   QPointF(r.center().x() + s * halfWidth[row], y));
+    }
+}
+
+// A wave running left to right, as a dribble reads.
+void uiPaintWaveformPath(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const double s = r.width();
+    QPainterPath wave;
+    const double y = r.center().y();
+    wave.moveTo(r.left() + s * 0.08, y);
+    const double step = s * 0.21;
+    for (int i = 0; i < 4; ++i) {
+        const double x = r.left() + s * 0.08 + step * i;
+        const double peak = (i % 2 == 0 ? -1 : 1) * s * 0.28;
+        wave.quadTo(QPointF(x + step / 2, y + peak * 2 * 0.7), QPointF(x + step, y));
+    }
+    p.setPen(QPen(color, s * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(wave);
+}

@@ -1,0 +1,153 @@
+// One rule for every reader of frames: the frame at time t is the last frame whose time is at or
+// before t + 1 ms (mark times are whole milliseconds, truncated). The player after an exact seek,
+// the grabber and the key frame sampler must all agree with it.
+
+#include "platform/media/FrameGrabber.h"
+#include "platform/media/FrameSampler.h"
+#include "platform/media/MediaPlayer.h"
+
+#include "support/QtPrinting.h"
+#include "support/TestVideos.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr double ntsc = 30000.0 / 1001.0;
+
+struct VideoCase {
+    const char* name;
+    TestVideoSpec spec;
+    int frameCount;
+    QList<int> probedFrames; // frames looked at from several times each
+};
+
+const VideoCase videoCases[] = {
+    {"25fps", {320, 240, 25.0, 2.0, false, 0, 12, 0}, 50, {0, 1, 11, 12, 13, 24, 37, 49}},
+    {"29.97fps", {320, 240, ntsc, 2.0, false, 0, 12, 0}, 60, {0, 1, 2, 14, 15, 30, 31, 59}},
+    {"25fps-bframes-longgop",
+     {320, 240, 25.0, 12.0, false, 0, 250, 3},
+     300,
+     {0, 1, 2, 3, 4, 131, 247, 249, 250, 251, 253, 299}},
+    {"29.97fps-bframes-longgop",
+     {320, 240, ntsc, 12.0, false, 0, 300, 3},
+     360,
+     {0, 1, 2, 3, 4, 185, 298, 299, 300, 301, 302, 359}},
+};
+
+void PrintTo(const VideoCase& video, std::ostream* out)
+{
+    *out << video.name;
+}
+
+double frameTime(const VideoCase& video, int frame)
+{
+    return frame / video.spec.fps;
+}
+
+struct TimeCase {
+    double seconds;
+    int frame;
+    const char* kind;
+};
+
+// Times around each probed frame, with the frame each must show.
+QList<TimeCase> timeCases(const VideoCase& video)
+{
+    QList<TimeCase> cases;
+    for (const int frame : video.probedFrames) {
+        const double start = frameTime(video, frame);
+        cases.append({start, frame, "at the frame's time"});
+        cases.append({(frame + 0.5) / video.spec.fps, frame, "between two frames"});
+        cases.append({(frame + 0.9) / video.spec.fps, frame, "late in the frame"});
+        cases.append({std::floor(start * 1000.0) / 1000.0, frame, "truncated milliseconds"});
+        if (frame > 0)
+            cases.append({start - 0.0015, frame - 1, "1.5 ms before the frame"});
+        if (frame + 1 < video.frameCount) {
+            const double next = frameTime(video, frame + 1);
+            cases.append({next - 0.0005, frame + 1, "0.5 ms before the next frame"});
+        }
+    }
+    cases.append({frameTime(video, video.frameCount) + 0.5, video.frameCount - 1, "after the end"});
+    return cases;
+}
+
+std::string describe(const TimeCase& row)
+{
+    return QStringLiteral("%1 s (%2)").arg(row.seconds, 0, 'f', 6).arg(row.kind).toStdString();
+}
+
+class FrameAtTimeTest : public ::testing::TestWithParam<VideoCase> {
+protected:
+    void SetUp() override
+    {
+        m_path = TestVideos::path(GetParam().spec);
+        ASSERT_FALSE(m_path.isEmpty());
+    }
+
+    QString m_path;
+};
+
+TEST_P(FrameAtTimeTest, GrabberShowsTheLastFrameAtOrBeforeTheTime)
+{
+    FrameGrabber grabber(m_path);
+    ASSERT_TRUE(grabber.isOpen());
+    for (const TimeCase& row : timeCases(GetParam())) {
+        double shownSeconds = -1;
+        const QImage image = grabber.grab(row.seconds, {}, &shownSeconds);
+        EXPECT_EQ(TestVideos::frameNumberInImage(image), row.frame) << describe(row);
+        EXPECT_NEAR(shownSeconds, frameTime(GetParam(), row.frame), 1e-6) << describe(row);
+    }
+}
+
+TEST_P(FrameAtTimeTest, SamplerTakesTheLastKeyFrameAtOrBeforeTheTime)
+{
+    const QList<TimeCase> cases = timeCases(GetParam());
+    QList<double> times;
+    for (const TimeCase& row : cases)
+        times.append(row.seconds);
+    FrameSampler sampler(m_path);
+    QList<int> sampled;
+    ASSERT_TRUE(sampler.sampleKeyFramesAt(times, [&](const FrameSample& sample) {
+        sampled.append(TestVideos::frameNumberInImage(sample.image));
+        return true;
+    }));
+    ASSERT_EQ(sampled.size(), cases.size());
+    const int interval = GetParam().spec.keyframeInterval;
+    for (int i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(sampled[i], cases[i].frame / interval * interval) << describe(cases[i]);
+}
+
+TEST_P(FrameAtTimeTest, PlayerShowsTheLastFrameAtOrBeforeTheTimeAfterAnExactSeek)
+{
+    MediaPlayer player(MpvCoreSettings{false, false});
+    player.loadFile(m_path);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return player.status() != MediaPlayerStatus::unknown; }, 10000));
+    ASSERT_EQ(player.status(), MediaPlayerStatus::readyToPlay) << player.errorText().toStdString();
+    for (const TimeCase& row : timeCases(GetParam())) {
+        std::optional<bool> finished;
+        player.seek(row.seconds, 0, 0, [&](bool done) { finished = done; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.has_value(); }, 10000));
+        ASSERT_TRUE(*finished) << describe(row);
+        EXPECT_EQ(TestVideos::frameNumberInImage(player.videoFrameImage()), row.frame)
+            << describe(row);
+        EXPECT_DOUBLE_EQ(player.currentTimeSeconds(),
+                         std::min(row.seconds, player.durationSeconds()))
+            << describe(row);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, FrameAtTimeTest, ::testing::ValuesIn(videoCases),
+                         [](const ::testing::TestParamInfo<VideoCase>& info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             name.replace(u'.', u'_').replace(u'-', u'_');
+                             return name.toStdString();
+                         });
+
+} // namespace
