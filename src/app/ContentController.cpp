@@ -12,6 +12,28 @@ ContentController::ContentController(const ShellServices& services, QObject* par
     : QObject(parent), m_services(services), m_marking(services.makeMarking())
 {
     installObservers();
+    takeOverOpenAnalysis();
+}
+
+void ContentController::takeOverOpenAnalysis()
+{
+    // A content built while the store holds an open analysis (after a language change) starts
+    // its workspace from that analysis's palette and marking state: its first marking save
+    // writes them back as they were, not the empty ones of a workspace that never marked it.
+    // The home screen never holds a production: one left open by a content that showed it (and
+    // saved it on its way out) is closed as going home from it would, or a production made
+    // from home would not be made and the old one would show in its place.
+    if (store().activeProductionMediaId() || store().activeProductionCustomName()) {
+        store().clearActiveSession();
+        return;
+    }
+    const std::optional<Media> open = store().currentMedia();
+    if (!open)
+        return;
+    if (const std::optional<AnalysisSnapshot> snapshot =
+            store().analysisSnapshotForMediaId(open->id))
+        m_marking->restorePickerMemory(snapshot->dynamicButtonPalette);
+    syncMarkingViewModel();
 }
 
 ContentController::~ContentController()
@@ -255,6 +277,8 @@ void ContentController::openProductionFileFromHome(const QString& path)
     }
     m_productionReturnDestination = ProductionReturnDestination::home();
     store().openProductionFile(QUrl::fromLocalFile(path));
+    if (!checkProductionOpened(path))
+        return;
     toggleProductionsReloadToken();
     setCurrentScreen(ContentScreen::production);
 }

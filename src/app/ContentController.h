@@ -141,6 +141,9 @@ public:
     void cancelProductionName();
     QStringList existingProductionNames() const;
     void postFailure(const QString& titleKey, const QString& context, const QString& error);
+    // After the store was asked to open a production file: whether one opened. One that opened
+    // as nothing (its video's analysis gone, no copy of it inside) is reported.
+    bool checkProductionOpened(const QString& path);
 
     // --- Button panels and the editor picker (ContentControllerButtonLayouts.cpp) ------------
     void buttonLayoutSelected(const QString& layoutName);
@@ -176,15 +179,17 @@ public:
     QString freeProductionName(const QString& name) const;
 
     // --- Analysis opening and prompts (ContentControllerAnalysis.cpp) ------------------------
-    void enterMarking(const QUuid& mediaId, bool keepPlayer, bool useDefaultPlacement);
+    // Answers false when the store could not load the analysis; the window then stays.
+    bool enterMarking(const QUuid& mediaId, bool keepPlayer, bool useDefaultPlacement);
     void startNewAnalysis(const QString& videoPath);
     bool confirmLeavingActiveAnalysis();
     std::optional<QString> chooseVideoForAnalysis(const std::optional<QString>& suggestedName);
     std::optional<BasketballCourtRegulation> askCourtRegulation();
     void startXMLImport();
-    // Loads a chosen video; a file that does not load as a video is reported by name.
+    // Loads a chosen video; a file that does not load as a video is reported by name. The
+    // completion answers whether it took the loaded video; one it did not take is let go.
     void loadChosenVideo(const QString& videoPath,
-                         std::function<void(std::optional<Media>)> completion);
+                         std::function<bool(std::optional<Media>)> completion);
 
     // --- Wi-Fi prompts (ContentControllerWiFi.cpp) -------------------------------------------
     void answerInvitation(bool accept);
@@ -210,9 +215,10 @@ public:
     QStringList analysisRenameExistingNames() const;
 
     // --- Analysis imports (ContentControllerImports.cpp) ------------------------------------
-    void completeXMLImport(const std::optional<Media>& media, const QString& xmlPath);
+    // The import completions answer whether the loaded video was taken into an analysis.
+    bool completeXMLImport(const std::optional<Media>& media, const QString& xmlPath);
     void importSelectedCVFile();
-    void importSiblingData(const std::optional<Media>& media, const QByteArray& data,
+    bool importSiblingData(const std::optional<Media>& media, const QByteArray& data,
                            const std::optional<QString>& newVideoFilename, bool openAfterwards,
                            bool useDefaultPlacement, const QString& displayName);
     void importAnalysisData(const QByteArray& data, const QString& fileName, bool openAfterwards,
@@ -231,13 +237,17 @@ private:
     void handleScreenChange(ContentScreen oldScreen, ContentScreen newScreen);
     void handleReloadTokenChange();
     void installObservers();
+    void takeOverOpenAnalysis();
     void applyHomeStatistics(int productions, int buttonLayouts, int playbooks);
     void setNacImportInProgress(bool value);
     void setProductionTransitionInProgress(bool value);
     void setSelectedEditorProject(const std::optional<EditorProjectSnapshot>& project);
-    void finishNewAnalysisVideoLoad(const std::optional<Media>& media);
+    bool finishNewAnalysisVideoLoad(const std::optional<Media>& media);
     void finishPresentationImportFailure(const QString& error);
     void reportUnplayableVideo(const QString& videoPath);
+    // Saves the open analysis and closes it before another video loads; answers the analysis
+    // that was on the marking screen, to bring back if the video fails.
+    std::optional<QUuid> letGoOfOpenAnalysis();
     void continueIPadLoggerImport(const ShellImporters::IPadLoggerPayload& payload,
                                   const std::optional<QString>& videoPath, bool openAfterwards);
 

@@ -19,13 +19,23 @@ QString text(const char* key)
 
 } // namespace
 
-void ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
+bool ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
                                      bool useDefaultPlacement)
 {
     AppState& state = store();
     if (useDefaultPlacement)
         state.useDefaultMarkingViewerPlacementOnNextWorkspaceOpen = true;
     state.loadAnalysis(mediaId, keepPlayer);
+    // An analysis the store could not load (a file that does not decode, or one gone meanwhile)
+    // leaves the window as it was: the marking screen would show another analysis or none, and
+    // the snapshot's palette would replace the open analysis's for its next save.
+    if (!state.currentMedia() || state.currentMedia()->id != mediaId) {
+        const std::optional<AnalysisSnapshot> summary = state.analysisSnapshotForMediaId(mediaId);
+        postFailure(QStringLiteral("app.no.se.pudo.abrir.el.analisis"),
+                    summary ? summary->media.videoFilename : analysisDisplayName(mediaId),
+                    text("app.no.se.pudo.leer.el.archivo"));
+        return false;
+    }
     if (const std::optional<AnalysisSnapshot> snapshot =
             state.analysisSnapshotForMediaId(mediaId)) {
         // The panel is asked every time, so an unreadable panel file is reported on each opening.
@@ -46,6 +56,7 @@ void ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
     }
     syncMarkingViewModel();
     setCurrentScreen(ContentScreen::marking);
+    return true;
 }
 
 void ContentController::startNewAnalysis(const QString& videoPath)
@@ -67,18 +78,19 @@ void ContentController::startNewAnalysis(const QString& videoPath)
         return;
     }
     loadChosenVideo(videoPath, [this](const std::optional<Media>& media) {
-        finishNewAnalysisVideoLoad(media);
+        return finishNewAnalysisVideoLoad(media);
     });
 }
 
-void ContentController::finishNewAnalysisVideoLoad(const std::optional<Media>& media)
+bool ContentController::finishNewAnalysisVideoLoad(const std::optional<Media>& media)
 {
     if (!media)
-        return;
+        return false;
     m_marking->resetViewModel();
     m_marking->resetPickerMemory();
     store().useDefaultMarkingViewerPlacementOnNextWorkspaceOpen = true;
     setCurrentScreen(ContentScreen::marking);
+    return true;
 }
 
 bool ContentController::confirmLeavingActiveAnalysis()
@@ -142,22 +154,74 @@ void ContentController::startXMLImport()
         return;
     }
     loadChosenVideo(*video, [this, xmlPath](const std::optional<Media>& media) {
-        completeXMLImport(media, xmlPath);
+        return completeXMLImport(media, xmlPath);
     });
 }
 
 void ContentController::loadChosenVideo(const QString& videoPath,
-                                        std::function<void(std::optional<Media>)> completion)
+                                        std::function<bool(std::optional<Media>)> completion)
 {
+    const std::optional<QUuid> reopen = letGoOfOpenAnalysis();
     std::weak_ptr<bool> alive = m_alive;
-    store().loadVideo(QUrl::fromLocalFile(videoPath),
-                      [this, alive, videoPath, completion](std::optional<Media> media) {
-                          if (alive.expired() || !*alive.lock())
-                              return;
-                          if (!media)
-                              reportUnplayableVideo(videoPath);
-                          completion(media);
-                      });
+    store().loadVideo(QUrl::fromLocalFile(videoPath), [this, alive, videoPath, completion,
+                                                       reopen](std::optional<Media> media) {
+        if (alive.expired() || !*alive.lock())
+            return;
+        if (!media)
+            reportUnplayableVideo(videoPath);
+        const bool taken = completion(media);
+        // Loading the video emptied the store's production: a production or projection screen
+        // still showing would show it empty, and edits made there would go nowhere. Its file
+        // was saved.
+        const bool showsProduction = m_currentScreen == ContentScreen::production ||
+                                     m_currentScreen == ContentScreen::projection;
+        if (showsProduction && !store().activeProductionMediaId() &&
+            !store().activeProductionCustomName()) {
+            store().clearActiveSession();
+            store().reloadAnalysisStore();
+            m_projectionReturnToProduction = false;
+            setCurrentScreen(ContentScreen::start);
+            return;
+        }
+        if (taken)
+            return;
+        // A loaded video no import took is let go: left current, the next save would write it
+        // as an empty analysis. The analysis that was being marked comes back as it was saved.
+        if (media && store().currentMedia() && store().currentMedia()->id == media->id) {
+            store().clearActiveSession();
+            m_marking->resetViewModel();
+            m_marking->resetPickerMemory();
+        }
+        if (reopen && m_currentScreen == ContentScreen::marking && !store().currentMedia())
+            enterMarking(*reopen, false, false);
+    });
+}
+
+std::optional<QUuid> ContentController::letGoOfOpenAnalysis()
+{
+    // Loading a video empties the store's marks at once but leaves the open analysis current
+    // until the video answers; a save in between, or after a video that fails, would write that
+    // analysis without its marks. So it is saved whole and let go first.
+    const std::optional<Media> open = store().currentMedia();
+    if (!open)
+        return std::nullopt;
+    if (m_currentScreen == ContentScreen::production)
+        store().persistCurrentProductionSnapshot();
+    // A production shown of another analysis (opened from home while this one stayed open)
+    // holds that analysis's marks in the store: saved now they would become this one's.
+    const bool productionOfAnother =
+        (m_currentScreen == ContentScreen::production ||
+         m_currentScreen == ContentScreen::projection) &&
+        store().activeProductionMediaId() != std::optional<QUuid>(open->id);
+    if (m_currentScreen == ContentScreen::marking)
+        saveMarkingBeforeLeaving();
+    else if (!productionOfAnother)
+        store().finishMarkingSave();
+    store().clearActiveSession();
+    m_marking->resetViewModel();
+    m_marking->resetPickerMemory();
+    return m_currentScreen == ContentScreen::marking ? std::optional<QUuid>(open->id)
+                                                     : std::nullopt;
 }
 
 void ContentController::reportUnplayableVideo(const QString& videoPath)

@@ -14,24 +14,24 @@ const QString kAnalysisTitle = QStringLiteral("app.no.se.pudo.abrir.el.analisis"
 
 } // namespace
 
-void ContentController::completeXMLImport(const std::optional<Media>& media, const QString& xmlPath)
+bool ContentController::completeXMLImport(const std::optional<Media>& media, const QString& xmlPath)
 {
     // Whatever the outcome, the chosen XML file is forgotten last.
     const auto finish = qScopeGuard([this] { m_selectedXMLFile.reset(); });
     if (!media) {
         diagnosticLog(QStringLiteral("⚠️ No se pudo cargar el video"));
-        return;
+        return false;
     }
     const std::optional<BasketballCourtRegulation> regulation = askCourtRegulation();
     if (!regulation)
-        return;
+        return false;
     ShellImporters::XmlImport imported;
     try {
         imported = m_services.importers->importHudlXml(xmlPath, *media, *regulation);
     } catch (const std::exception& failure) {
         diagnosticLog(QStringLiteral("⚠️ Error importando desde XML: ") +
                       QString::fromUtf8(failure.what()));
-        return;
+        return false;
     }
     AnalysisSnapshot& snapshot = imported.snapshot;
     snapshot.xmlFileType = imported.detectedFileType.value_or(HudlXMLFileType::actions);
@@ -43,6 +43,7 @@ void ContentController::completeXMLImport(const std::optional<Media>& media, con
                       .arg(snapshot.marks.size())
                       .arg(snapshot.categories.size())
                       .arg(snapshot.descriptors.size()));
+    return true;
 }
 
 void ContentController::importSelectedCVFile()
@@ -64,25 +65,25 @@ void ContentController::importSelectedCVFile()
     const QString displayName = QFileInfo(path).fileName();
     const QByteArray bytes = *data;
     loadChosenVideo(*video, [this, bytes, displayName](const std::optional<Media>& media) {
-        importSiblingData(media, bytes, std::nullopt, true, true, displayName);
+        return importSiblingData(media, bytes, std::nullopt, true, true, displayName);
     });
 }
 
-void ContentController::importSiblingData(const std::optional<Media>& media, const QByteArray& data,
+bool ContentController::importSiblingData(const std::optional<Media>& media, const QByteArray& data,
                                           const std::optional<QString>& newVideoFilename,
                                           bool openAfterwards, bool useDefaultPlacement,
                                           const QString& displayName)
 {
     if (!media) {
         diagnosticLog(QStringLiteral("⚠️ No se pudo cargar el video"));
-        return;
+        return false;
     }
     AnalysisSnapshot snapshot;
     try {
         snapshot = m_services.importers->importChalkvaneAnalysis(data, *media);
     } catch (const std::exception& failure) {
         postFailure(kAnalysisTitle, displayName, QString::fromUtf8(failure.what()));
-        return;
+        return false;
     }
     if (newVideoFilename)
         snapshot = m_services.importers->rebaseSnapshotOnNewMedia(snapshot, *newVideoFilename);
@@ -93,6 +94,7 @@ void ContentController::importSiblingData(const std::optional<Media>& media, con
     diagnosticLog(QStringLiteral("✅ Análisis Chalkvane importado: %1 marcas, %2 categorías")
                       .arg(snapshot.marks.size())
                       .arg(snapshot.categories.size()));
+    return true;
 }
 
 void ContentController::importAnalysisData(const QByteArray& data, const QString& fileName,
@@ -120,8 +122,8 @@ void ContentController::importAnalysisData(const QByteArray& data, const QString
             return;
         loadChosenVideo(*video, [this, data, fileName, openAfterwards,
                                  useDefaultPlacement](const std::optional<Media>& media) {
-            importSiblingData(media, data, std::nullopt, openAfterwards, useDefaultPlacement,
-                              fileName);
+            return importSiblingData(media, data, std::nullopt, openAfterwards, useDefaultPlacement,
+                                     fileName);
         });
         return;
     }

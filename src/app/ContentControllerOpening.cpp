@@ -58,7 +58,11 @@ void ContentController::requestAnalysisOpen(const QUuid& mediaId, bool useDefaul
     if (m_currentScreen == ContentScreen::marking && current && current->id != mediaId &&
         !confirmLeavingActiveAnalysis())
         return;
-    enterMarking(mediaId, false, useDefaultPlacement);
+    if (enterMarking(mediaId, false, useDefaultPlacement))
+        return;
+    // The analysis being marked was saved and let go for the other: it comes back as saved.
+    if (m_currentScreen == ContentScreen::marking && current && !store().currentMedia())
+        enterMarking(current->id, false, false);
 }
 
 void ContentController::openChosenFile(const QString& path, FileSelectionType type)
@@ -87,8 +91,22 @@ void ContentController::openChosenFile(const QString& path, FileSelectionType ty
         store().openProductionFile(url);
     else
         store().loadProductionFromOpenedPRFile(snapshot, url);
+    if (!checkProductionOpened(path))
+        return;
     toggleProductionsReloadToken();
     setCurrentScreen(ContentScreen::production);
+}
+
+bool ContentController::checkProductionOpened(const QString& path)
+{
+    // An empty production screen would pass the failure off as a production, and lists made on
+    // it would never be saved.
+    if (store().activeProductionMediaId() || store().activeProductionCustomName())
+        return true;
+    postFailure(
+        kProductionTitle, QFileInfo(path).fileName(),
+        localizedAppString(QStringLiteral("app.no.se.encontro.el.analisis.de.la.produccion")));
+    return false;
 }
 
 void ContentController::openAnalysisFile(const QString& path)
@@ -119,10 +137,16 @@ void ContentController::createProductionFromAnalysisFile(const QString& path)
         postFailure(kAnalysisTitle, fileName, QString::fromUtf8(failure.what()));
         return;
     }
-    store().upsertAnalysisSnapshot(result.snapshot);
+    // A copy of an analysis the library holds (an export, a backup) stands for that analysis:
+    // put in its place, an older copy would be written over it with the production's lists.
+    const QUuid mediaId = result.snapshot.media.id;
+    if (store().analysisSnapshotForMediaId(mediaId))
+        store().ensureAnalysisInStore(mediaId);
+    else
+        store().upsertAnalysisSnapshot(result.snapshot);
     if (result.needsRelink)
         store().setMissingVideosRelinkNonce(QUuid::createUuid());
-    store().createProductionFromAnalysis(result.snapshot.media.id);
+    store().createProductionFromAnalysis(mediaId);
     m_productionReturnDestination = ProductionReturnDestination::home();
     toggleProductionsReloadToken();
     setCurrentScreen(ContentScreen::production);
@@ -152,6 +176,14 @@ void ContentController::confirmProductionName(const QString& name)
             files.append(QUrl::fromLocalFile(path));
         store().createMergedProduction(name, files);
         m_mergeSourceProductionURLs.reset();
+        // Productions without lists, or files that no longer read, merge into nothing: an empty
+        // production screen would pass that off as a production and save none of its lists.
+        if (!store().activeProductionCustomName()) {
+            setShowingProductionNameModal(false);
+            postFailure(kProductionTitle, name,
+                        localizedAppString(QStringLiteral("app.ninguna.produccion.tiene.listas")));
+            return;
+        }
     }
     setCurrentScreen(ContentScreen::production);
     setShowingProductionNameModal(false);

@@ -28,10 +28,10 @@ void ContentController::leaveProductionScreen()
 {
     store().persistCurrentProductionSnapshot();
     toggleProductionsReloadToken();
-    if (const std::optional<QUuid> mediaId = m_productionReturnDestination.markingMediaId) {
-        enterMarking(*mediaId, true, false);
-        return;
-    }
+    // Back to the analysis it came from; one that no longer loads sends the window home.
+    if (const std::optional<QUuid> mediaId = m_productionReturnDestination.markingMediaId)
+        if (enterMarking(*mediaId, true, false))
+            return;
     store().clearActiveSession();
     store().reloadAnalysisStore();
     setCurrentScreen(ContentScreen::start);

@@ -21,6 +21,12 @@ void ContentController::deleteProductionAndLeave(const IdentifiedProductionDelet
     const bool wasOpen = store().deleteProduction(QUrl::fromLocalFile(record.url));
     if (m_currentScreen == ContentScreen::production && wasOpen)
         setCurrentScreen(ContentScreen::start);
+    // The analysis left open under the home screen (after a language change) still holds the
+    // deleted production's lists in the store; continued, it would write them back. It was
+    // saved, so it is let go.
+    const std::optional<Media> open = store().currentMedia();
+    if (m_currentScreen == ContentScreen::start && open && record.mediaId == open->id)
+        store().clearActiveSession();
     toggleProductionsReloadToken();
 }
 

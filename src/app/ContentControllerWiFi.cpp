@@ -39,7 +39,7 @@ void ContentController::acceptReceivedAnalysis(const ShellWiFiTransfer::Received
     if (prompt.renamedDisplayName)
         renamed = receivedVideoName(*prompt.renamedDisplayName);
     loadChosenVideo(*video, [this, data, renamed](const std::optional<Media>& media) {
-        importSiblingData(media, data, renamed, true, true, QStringLiteral("Wi\u2011Fi"));
+        return importSiblingData(media, data, renamed, true, true, QStringLiteral("Wi\u2011Fi"));
     });
 }
 

@@ -176,3 +176,24 @@ TEST_F(FilePanels, TheNameSheetsAnswerCreatesOrMergesAndCancellingForgetsTheSour
     EXPECT_FALSE(controller().mergeSourceProductionURLs());
     EXPECT_TRUE(controller().existingProductionNames().contains(QStringLiteral("Juntas")));
 }
+
+// Productions without lists (or files that no longer read) merge into nothing: the window says so
+// and stays, rather than showing an empty production whose lists would never be saved.
+TEST_F(FilePanels, AMergeThatYieldsNothingIsReportedAndOpensNothing)
+{
+    const QString first =
+        writeProduction(QStringLiteral("Uno.pr"), QStringLiteral("Uno"), std::nullopt, 0);
+    const QString second =
+        writeProduction(QStringLiteral("Dos.pr"), QStringLiteral("Dos"), std::nullopt, 0);
+    controller().pickerMergeProductions();
+    controller().confirmMergeSelection({first, second});
+    controller().confirmProductionName(QStringLiteral("Juntas"));
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+    EXPECT_FALSE(controller().showingProductionNameModal());
+    EXPECT_FALSE(controller().mergeSourceProductionURLs());
+    ASSERT_TRUE(failure());
+    EXPECT_EQ(
+        failure()->message,
+        QStringLiteral("Juntas: None of the chosen productions has lists that could be read."));
+    EXPECT_FALSE(QFile::exists(persistence->productionFolder() + "/Juntas.pr"));
+}

@@ -268,6 +268,7 @@ TEST_F(ImportFlows, AReceivedAnalysisOpensOnItsVideoUnderACleanName)
     settle();
     EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
     EXPECT_EQ(store->currentMedia()->videoFilename, QStringLiteral("Partido"));
+    store->drainPendingSaves(); // no write of the queue half done in the listing
     EXPECT_EQ(QDir(persistence->analysisFolder()).entryList(QDir::Files | QDir::Hidden),
               QStringList{"Partido.ay"});
 
@@ -276,4 +277,147 @@ TEST_F(ImportFlows, AReceivedAnalysisOpensOnItsVideoUnderACleanName)
     controller().acceptReceivedAnalysis(received);
     EXPECT_FALSE(wifi.received);
     EXPECT_EQ(filesIn(persistence->analysisFolder()).size(), 1);
+}
+
+// Taking in an analysis while another one is open (the iPad's banner shows over the marking
+// screen) first saves the open one and lets it go: loading the new video empties the store's
+// marks, and a video that then fails to load must not leave the open analysis current without
+// them, for the next save to write it empty.
+TEST_F(ImportFlows, AnAnalysisTakenInWhileAnotherIsOpenLeavesTheOpenOneWhole)
+{
+    for (const bool playable : {false, true}) {
+        SCOPED_TRACE(playable ? "playable" : "unplayable");
+        setUpShell(false);
+        showView();
+        const AnalysisSnapshot open = saveAnalysis(QStringLiteral("Abierto.mp4"), 5);
+        store->reloadAnalysisStore();
+        controller().enterMarking(open.media.id, false, false);
+        marking->viewState.currentCategory = QStringLiteral("Contraataque");
+        importers.chalkvaneMarks = 3;
+        const QString received = video(QStringLiteral("Recibido.mp4"));
+        if (!playable)
+            fakeMetadata.unplayable.insert(received);
+        const ShellWiFiTransfer::ReceivedAnalysis prompt{QUuid::createUuid(), "iPad", "{}",
+                                                         std::nullopt, std::nullopt};
+        wifi.setReceived(prompt);
+        chooser.openAnswers = {received};
+        controller().acceptReceivedAnalysis(prompt);
+        settle();
+
+        const auto written = persistence->findAnalysisForVideo(open.media.id);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->marks.size(), 5);
+        ASSERT_TRUE(written->markingState);
+        EXPECT_EQ(written->markingState->currentCategory, QStringLiteral("Contraataque"));
+        EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+        if (playable) {
+            EXPECT_EQ(store->currentMedia()->videoFilename, QStringLiteral("Recibido.mp4"));
+        } else {
+            // The failed video is named and the open analysis is back on the screen, whole.
+            EXPECT_EQ(failure()->title, QStringLiteral("app.no.se.pudo.abrir.el.video"));
+            ASSERT_TRUE(store->currentMedia());
+            EXPECT_EQ(store->currentMedia()->id, open.media.id);
+            EXPECT_EQ(store->marks().size(), 5);
+        }
+        controller().returnToStartFromMarking();
+        EXPECT_EQ(persistence->findAnalysisForVideo(open.media.id)->marks.size(), 5);
+        EXPECT_FALSE(QFile::exists(persistence->analysisFolder() + "/Abierto.ay.bak"));
+    }
+}
+
+// An import that fails after its video loaded (the court question cancelled, the XML or the
+// Chalkvane data not converting) leaves the store as it was: the loaded video does not stay as an
+// open analysis for a later save to write as an empty one, and an analysis on the marking screen
+// comes back.
+TEST_F(ImportFlows, AnImportThatFailsAfterItsVideoLoadedLeavesNoAnalysisBehind)
+{
+    enum class Kind { courtCancelled, xmlFails, chalkvaneFails };
+    struct Row {
+        Kind kind;
+        bool whileMarking;
+    };
+    const QList<Row> rows = {{Kind::courtCancelled, false},
+                             {Kind::xmlFails, false},
+                             {Kind::chalkvaneFails, false},
+                             {Kind::chalkvaneFails, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.kind) * 10 + int(row.whileMarking));
+        setUpShell(false);
+        std::optional<AnalysisSnapshot> open;
+        if (row.whileMarking) {
+            open = saveAnalysis(QStringLiteral("Abierto.mp4"), 5);
+            store->reloadAnalysisStore();
+            controller().enterMarking(open->media.id, false, false);
+        }
+        const QString loaded = video(QStringLiteral("Cargado.mp4"));
+        if (row.kind == Kind::chalkvaneFails) {
+            importers.chalkvaneMarks.reset();
+            const ShellWiFiTransfer::ReceivedAnalysis prompt{QUuid::createUuid(), "iPad", "{}",
+                                                             std::nullopt, std::nullopt};
+            chooser.openAnswers = {loaded};
+            controller().acceptReceivedAnalysis(prompt);
+        } else {
+            if (row.kind == Kind::courtCancelled)
+                importers.xmlResult = ShellImporters::XmlImport{};
+            chooser.openAnswers = {root + "/Liga.xml", loaded};
+            prompter.answers = {row.kind == Kind::courtCancelled ? 2 : 0};
+            controller().pickerImportXML();
+        }
+        settle();
+
+        EXPECT_EQ(controller().currentScreen(),
+                  row.whileMarking ? ContentScreen::marking : ContentScreen::start);
+        if (open) {
+            ASSERT_TRUE(store->currentMedia());
+            EXPECT_EQ(store->currentMedia()->id, open->media.id);
+            EXPECT_EQ(store->marks().size(), 5);
+        } else {
+            EXPECT_FALSE(store->currentMedia());
+        }
+        // The save any later video load or leaving runs writes nothing for the loaded video.
+        store->finishMarkingSave();
+        EXPECT_EQ(filesIn(persistence->analysisFolder()),
+                  open ? QStringList{"Abierto.ay"} : QStringList{});
+    }
+}
+
+// The iPad's banner shows over the production and projection screens too. Loading the received
+// analysis's video empties the store's production; when nothing opens after it (the video fails, or
+// its data does not convert) the window goes home instead of showing that production empty, where
+// edits would go nowhere, and the production's file stays whole.
+TEST_F(ImportFlows, AnAnalysisTakenInOverAProductionThatOpensNothingLeavesTheProductionWhole)
+{
+    struct Row {
+        bool playable;
+        bool projecting;
+    };
+    for (const Row row : {Row{false, false}, Row{true, false}, Row{true, true}}) {
+        const bool playable = row.playable;
+        SCOPED_TRACE(int(row.playable) * 10 + int(row.projecting));
+        setUpShell(false);
+        const QString production =
+            writeProduction(QStringLiteral("Semana.pr"), QStringLiteral("Semana"), std::nullopt, 2);
+        controller().openProductionFileFromHome(production);
+        ASSERT_EQ(controller().currentScreen(), ContentScreen::production);
+        if (row.projecting)
+            controller().openProjectionFromProduction();
+        importers.chalkvaneMarks.reset();
+        const QString received = video(QStringLiteral("Recibido.mp4"));
+        if (!playable)
+            fakeMetadata.unplayable.insert(received);
+        const ShellWiFiTransfer::ReceivedAnalysis prompt{QUuid::createUuid(), "iPad", "{}",
+                                                         std::nullopt, std::nullopt};
+        chooser.openAnswers = {received};
+        controller().acceptReceivedAnalysis(prompt);
+        settle();
+
+        EXPECT_TRUE(failure());
+        EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+        EXPECT_FALSE(controller().projectionReturnToProduction());
+        EXPECT_FALSE(store->currentMedia());
+        const auto kept = persistence->findProductionFile(QStringLiteral("Semana"), false);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->snapshot.manualLists.size(), 2);
+        EXPECT_TRUE(filesIn(persistence->analysisFolder()).isEmpty());
+    }
 }

@@ -234,6 +234,32 @@ TEST_F(OpeningFlows, AProductionFromAnAnalysisFileRunsTheRelinkCheck)
     EXPECT_EQ(checks, 1);
 }
 
+// An older copy of an analysis kept elsewhere (an export, a backup) makes the production of the
+// analysis in the library; it never takes the library analysis's place.
+TEST_F(OpeningFlows, AProductionFromAnOlderCopyOfAnAnalysisKeepsTheLibrarysAnalysis)
+{
+    AnalysisSnapshot analysis = saveAnalysis(QStringLiteral("Partido.mp4"), 2);
+    const QString copy = root + "/elsewhere/Partido.ay";
+    writeFile(copy, readFile(persistence->analysisFolder() + "/Partido.ay"));
+    for (int i = 0; i < 3; ++i) {
+        Mark mark = analysis.marks[0];
+        mark.id = QUuid::createUuid();
+        mark.tInMs = 10000 + 1000 * i;
+        mark.tOutMs = mark.tInMs + 500;
+        analysis.marks.append(mark);
+    }
+    persistence->saveAnalysis(analysis, std::nullopt);
+    store->reloadAnalysisStore();
+
+    controller().createProductionFromAnalysisFile(copy);
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::production);
+    EXPECT_EQ(store->marks().size(), 5);
+    controller().leaveProductionScreen();
+    store->drainPendingSaves();
+    EXPECT_EQ(persistence->findAnalysisForVideo(analysis.media.id)->marks.size(), 5);
+    EXPECT_EQ(filesIn(persistence->analysisFolder()), QStringList{"Partido.ay"});
+}
+
 TEST_F(OpeningFlows, TheXmlImportSuggestsItsVideoAndForgetsTheFileWhenCancelled)
 {
     chooser.openAnswers = {root + "/Exportado.v2.xml", std::nullopt};
@@ -274,6 +300,71 @@ TEST_F(OpeningFlows, AnUnreadableProductionOnTheHomeListIsReportedAndTheWindowSt
     EXPECT_TRUE(failure()->message.startsWith(QStringLiteral("Roto.pr: ")));
     EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
     EXPECT_EQ(readFile(broken), QByteArray("{\"manualLists\": ["));
+}
+
+// An analysis file that does not decode never reaches the marking screen: from home the window
+// stays and says so on every try; while marking another analysis, that one stays with its palette.
+TEST_F(OpeningFlows, AnAnalysisThatDoesNotLoadLeavesTheWindowAndTheOpenAnalysisAsTheyWere)
+{
+    const AnalysisSnapshot open = saveWithPalette(QStringLiteral("Abierto.mp4"), 0, true);
+    const AnalysisSnapshot broken = saveAnalysis(QStringLiteral("Roto.mp4"), 2);
+    const QString brokenFile = persistence->analysisFolder() + "/Roto.ay";
+    QByteArray bytes = readFile(brokenFile);
+    bytes.chop(20); // the listing still finds the media id in the first bytes
+    writeFile(brokenFile, bytes);
+    store->reloadAnalysisStore();
+    ASSERT_TRUE(store->analysisStore().contains(broken.media.id));
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        store->setPersistenceFailureAlert(std::nullopt);
+        controller().requestAnalysisOpen(broken.media.id, false);
+        EXPECT_EQ(controller().currentScreen(), ContentScreen::start) << attempt;
+        EXPECT_TRUE(failure() && failure()->message.startsWith(QStringLiteral("Roto.mp4: ")))
+            << attempt;
+    }
+
+    controller().requestAnalysisOpen(open.media.id, false);
+    ASSERT_EQ(controller().currentScreen(), ContentScreen::marking);
+    controller().requestAnalysisOpen(broken.media.id, false);
+    EXPECT_EQ(store->currentMedia()->id, open.media.id);
+
+    // An analysis with marks is saved and let go before the other loads: it comes back.
+    Mark mark = broken.marks[0];
+    mark.id = QUuid::createUuid();
+    mark.mediaId = open.media.id;
+    store->setMarks({mark});
+    prompter.answers = {0};
+    controller().requestAnalysisOpen(broken.media.id, false);
+    EXPECT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+    ASSERT_TRUE(store->currentMedia());
+    EXPECT_EQ(store->currentMedia()->id, open.media.id);
+    EXPECT_EQ(store->marks().size(), 1);
+    controller().returnToStartFromMarking();
+    store->drainPendingSaves();
+    const auto written = persistence->findAnalysisForVideo(open.media.id);
+    ASSERT_TRUE(written && written->dynamicButtonPalette);
+    EXPECT_EQ(written->dynamicButtonPalette->lastTeamFilter, QStringLiteral("Juvenil"));
+    EXPECT_EQ(readFile(brokenFile), bytes);
+}
+
+// A production of a video whose analysis is gone (and that carries no copy of it) opens as
+// nothing: the window says so and stays, rather than showing an empty production whose lists
+// would never be saved.
+TEST_F(OpeningFlows, AProductionWhoseAnalysisIsGoneIsReportedAndOpensNothing)
+{
+    const QString file =
+        writeProduction(QStringLiteral("Huerfana.pr"), std::nullopt, QUuid::createUuid());
+    for (const bool fromHome : {true, false}) {
+        SCOPED_TRACE(fromHome ? "home list" : "picker");
+        store->setPersistenceFailureAlert(std::nullopt);
+        if (fromHome)
+            controller().openProductionFileFromHome(file);
+        else
+            controller().openChosenFile(file, FileSelectionType::production);
+        EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+        EXPECT_TRUE(failure() && failure()->message.startsWith(QStringLiteral("Huerfana.pr: ")));
+    }
 }
 
 TEST_F(OpeningFlows, AHugeFileIsRefusedBeforeItIsRead)

@@ -141,6 +141,23 @@ TEST_F(ProductionFlows, LeavingTheProductionGoesWhereItWasOpenedFrom)
     EXPECT_EQ(markingLog->screensMade, screens);
 }
 
+// An analysis gone while its production showed can't be gone back to: the back action says so
+// and goes home instead of keeping the window on the production.
+TEST_F(ProductionFlows, LeavingForAnAnalysisThatNoLongerLoadsGoesHome)
+{
+    const AnalysisSnapshot analysis = saveAnalysis(QStringLiteral("Base.mp4"), 2);
+    store->reloadAnalysisStore();
+    controller().enterMarking(analysis.media.id, false, false);
+    controller().goToProductionFromMarking();
+    settle();
+    ASSERT_EQ(controller().currentScreen(), ContentScreen::production);
+    store->deleteAnalysis(analysis.media.id);
+    controller().leaveProductionScreen();
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+    EXPECT_TRUE(failure());
+    EXPECT_FALSE(store->currentMedia());
+}
+
 TEST_F(ProductionFlows, TheProductionScreenIsWiredToTheRootsRouting)
 {
     QList<std::optional<MissingVideoPair>> checks;

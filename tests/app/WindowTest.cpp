@@ -83,6 +83,132 @@ TEST_F(Window, ALanguageRebuildEndsTheMarkingWorkspaceFirst)
     Q_UNUSED(restores);
 }
 
+// After a language change the home screen still holds the open analysis; continuing it runs the
+// marking save of the new content, which must write back the palette and marking state the
+// analysis had, not the empty ones of a workspace that never marked it.
+TEST_F(Window, ContinuingAfterALanguageRebuildKeepsThePaletteAndStateOfTheAnalysis)
+{
+    MainWindow window(services);
+    window.show();
+    AnalysisSnapshot snapshot = saveAnalysis(QStringLiteral("Ventana.mp4"), 2);
+    DynamicButtonPalette palette;
+    palette.lastTeamFilter = QStringLiteral("Juvenil");
+    snapshot.dynamicButtonPalette = palette;
+    persistence->saveAnalysis(snapshot, std::nullopt);
+    store->reloadAnalysisStore();
+    window.content()->controller().enterMarking(snapshot.media.id, false, false);
+    marking->viewState.currentCategory = QStringLiteral("Contraataque");
+    const int restoresBefore = markingLog->stateRestores;
+    window.rebuildContent();
+    QApplication::processEvents();
+    ASSERT_TRUE(store->currentMedia());
+    // The new workspace starts from the analysis's saved state and palette.
+    EXPECT_EQ(markingLog->stateRestores, restoresBefore + 1);
+    EXPECT_EQ(marking->palette.value_or(DynamicButtonPalette{}).lastTeamFilter,
+              QStringLiteral("Juvenil"));
+
+    window.content()->controller().resumeAnalysis();
+    const auto written = persistence->findAnalysisForVideo(snapshot.media.id);
+    ASSERT_TRUE(written && written->dynamicButtonPalette);
+    EXPECT_EQ(written->dynamicButtonPalette->lastTeamFilter, QStringLiteral("Juvenil"));
+    EXPECT_EQ(window.content()->controller().currentScreen(), ContentScreen::marking);
+}
+
+// A language change on the production screen leaves its production open in the store under the
+// new home screen; a production made from there is still made and shown, not the old one.
+TEST_F(Window, AProductionMadeAfterALanguageRebuildOnAProductionIsTheNewOne)
+{
+    MainWindow window(services);
+    window.show();
+    const QString old =
+        writeProduction(QStringLiteral("Semana.pr"), QStringLiteral("Semana"), std::nullopt, 2);
+    window.content()->controller().openProductionFileFromHome(old);
+    ASSERT_EQ(window.content()->controller().currentScreen(), ContentScreen::production);
+    window.rebuildContent();
+    QApplication::processEvents();
+    ContentController& c = window.content()->controller();
+    ASSERT_EQ(c.currentScreen(), ContentScreen::start);
+    c.pickerNewStandalone();
+    c.confirmProductionName(QStringLiteral("Nueva"));
+    EXPECT_EQ(c.currentScreen(), ContentScreen::production);
+    EXPECT_EQ(store->activeProductionCustomName(), QStringLiteral("Nueva"));
+    c.leaveProductionScreen();
+    store->drainPendingSaves();
+    EXPECT_TRUE(persistence->findProductionFile(QStringLiteral("Nueva"), false));
+    const auto kept = persistence->findProductionFile(QStringLiteral("Semana"), false);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->snapshot.manualLists.size(), 2);
+}
+
+// After a language change the home screen keeps the marked analysis open for resuming. A
+// production of another analysis opened from there puts that analysis's marks in the store; an
+// analysis taken in over it must not save them as the open analysis's.
+TEST_F(Window, AnAnalysisTakenInOverAnotherAnalysissProductionAfterARebuildLeavesTheOpenOneWhole)
+{
+    MainWindow window(services);
+    window.show();
+    const AnalysisSnapshot open = markOnScreen(window.content()->controller());
+    const AnalysisSnapshot other = saveAnalysis(QStringLiteral("Otro.mp4"), 3);
+    store->reloadAnalysisStore();
+    const QString production =
+        writeProduction(QStringLiteral("Otro.pr"), std::nullopt, other.media.id);
+    window.rebuildContent();
+    QApplication::processEvents();
+    ContentController& c = window.content()->controller();
+    ASSERT_EQ(store->currentMedia()->id, open.media.id);
+    c.openProductionFileFromHome(production);
+    ASSERT_EQ(c.currentScreen(), ContentScreen::production);
+    ASSERT_EQ(store->marks().size(), 3);
+
+    importers.chalkvaneMarks = 1;
+    const QString received = root + "/videos/Recibido.mp4";
+    writeFile(received, "not read by the fake loader");
+    const ShellWiFiTransfer::ReceivedAnalysis prompt{QUuid::createUuid(), "iPad", "{}",
+                                                     std::nullopt, std::nullopt};
+    chooser.openAnswers = {received};
+    c.acceptReceivedAnalysis(prompt);
+    settle();
+    store->drainPendingSaves();
+    const auto written = persistence->findAnalysisForVideo(open.media.id);
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->marks.size(), 2);
+    EXPECT_EQ(written->marks[0].id, open.marks[0].id);
+    EXPECT_EQ(written->marks[1].id, open.marks[1].id);
+    EXPECT_EQ(persistence->findAnalysisForVideo(other.media.id)->marks.size(), 3);
+}
+
+// A production deleted from the home screen stays deleted when the analysis left open under it
+// after a language change is continued: its lists do not come back from the store's memory.
+TEST_F(Window, AProductionDeletedAfterARebuildStaysDeletedWhenTheAnalysisIsContinued)
+{
+    MainWindow window(services);
+    window.show();
+    AnalysisSnapshot analysis = saveAnalysis(QStringLiteral("Ventana.mp4"), 2);
+    ProductionList list;
+    list.id = QUuid::createUuid();
+    list.name = QStringLiteral("Lista 1");
+    analysis.manualLists = {list};
+    persistence->saveAnalysis(analysis, std::nullopt);
+    store->reloadAnalysisStore();
+    const QString production =
+        writeProduction(QStringLiteral("Ventana.pr"), std::nullopt, analysis.media.id);
+    window.content()->controller().enterMarking(analysis.media.id, false, false);
+    ASSERT_EQ(store->manualLists().size(), 1);
+    window.rebuildContent();
+    QApplication::processEvents();
+    ContentController& c = window.content()->controller();
+
+    c.confirmDeleteProduction(
+        IdentifiedProductionDelete{QUuid::createUuid(), production, analysis.media.id, "Ventana"});
+    store->drainPendingSaves();
+    ASSERT_FALSE(QFile::exists(production));
+    ASSERT_TRUE(persistence->findAnalysisForVideo(analysis.media.id)->manualLists.isEmpty());
+    c.resumeAnalysis();
+    c.returnToStartFromMarking();
+    store->drainPendingSaves();
+    EXPECT_TRUE(persistence->findAnalysisForVideo(analysis.media.id)->manualLists.isEmpty());
+}
+
 TEST_F(Window, ClosingTheWindowAndMinimisingItSaveTheMarking)
 {
     MainWindow window(services);
