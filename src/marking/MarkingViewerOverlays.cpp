@@ -4,6 +4,7 @@
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -221,8 +222,11 @@ void MarkingViewerBanner::paintEvent(QPaintEvent*)
         shadow.addRoundedRect(capsule.translated(0, step), radius, radius);
         painter.fillPath(shadow, QColor(0, 0, 0, int(0.28 * 255 / (step + 1))));
     }
-    painter.fillPath(shape, uiMaterialFill(UiMaterial::ultraThin, palette()));
-    painter.setPen(uiColor(UiColor::primary, palette()));
+    // The application's colours, not the inherited ones: the video region's black would make a
+    // black capsule with black text, unseen over dark video.
+    const QPalette colours = QApplication::palette();
+    painter.fillPath(shape, uiMaterialFill(UiMaterial::ultraThin, colours));
+    painter.setPen(uiColor(UiColor::primary, colours));
     painter.setFont(font());
     painter.drawText(capsule, Qt::AlignCenter, text());
 }

@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+
 // The main viewer's states and controls, driven with QTest over the real store and session
 // with a scripted player.
 
@@ -253,6 +256,28 @@ TEST_F(MarkingViewer, TheBannerShowsKeysLocalisedAndTextsUnchanged)
     settle();
     EXPECT_EQ(viewer->banner()->text(), localizedAppString("marking.video.preparando"));
     EXPECT_TRUE(viewer->banner()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// The banner sits over the black video region: its capsule and text must stand out from black
+// and from each other, not take the region's black as their own colour.
+TEST_F(MarkingViewer, TheBannerIsReadableOverBlackVideo)
+{
+    showWithVideo();
+    model.showMarkingFlowBanner("Marca con Inicio primero", 5);
+    processEventsFor(MarkingViewerBanner::transitionMs + 150);
+    MarkingViewerBanner* banner = viewer->banner();
+    ASSERT_TRUE(banner->isVisible());
+    const QImage shot =
+        window.grab(QRect(banner->mapTo(&window, QPoint()), banner->size())).toImage();
+    ASSERT_FALSE(shot.isNull());
+    // Left inside the capsule, clear of the text.
+    const int middle = shot.height() / 2;
+    const QColor fill = shot.pixelColor(int(shot.height() * 0.6), middle);
+    EXPECT_GT(qGray(fill.rgb()), 60) << "capsule " << fill.name().toStdString();
+    int contrast = 0;
+    for (int x = shot.width() / 4; x < shot.width() * 3 / 4; ++x)
+        contrast = std::max(contrast, std::abs(qGray(shot.pixel(x, middle)) - qGray(fill.rgb())));
+    EXPECT_GT(contrast, 60) << "text against its capsule";
 }
 
 TEST_F(MarkingViewer, TheTextPreviewPaintsWhereTheExportBurnsIt)
