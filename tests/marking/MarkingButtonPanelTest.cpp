@@ -199,7 +199,8 @@ TEST_F(MarkingButtonPanelTest, RetaggedDescriptorsKeepNameOrder)
     panel->descriptorTapHandler("b1");
     const auto names = [&] {
         QStringList list;
-        for (const QUuid& id : store->markWithId(cut)->descriptorIds) {
+        const std::optional<Mark> mark = store->markWithId(cut);
+        for (const QUuid& id : mark->descriptorIds) {
             for (const Descriptor& descriptor : store->descriptors()) {
                 if (descriptor.id == id)
                     list << descriptor.name;
