@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 #include <optional>
 
 class AppState;
@@ -241,6 +242,7 @@ private:
 
     QHash<Kind, MarkingWorkspaceWindow*> m_windows;
     std::map<Kind, std::unique_ptr<MarkingWorkspaceWindowDelegate>> m_delegateByKind;
+    std::vector<std::unique_ptr<MarkingWorkspaceWindowDelegate>> m_retiredDelegates;
     bool m_didApplyInitialWorkspaceGeometry = false;
     bool m_pendingMainViewerTopLeadingHalf = false;
     QPointer<MarkingWorkspaceSession> m_activeSession;

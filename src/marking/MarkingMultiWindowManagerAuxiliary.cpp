@@ -292,8 +292,9 @@ void MarkingMultiWindowManager::forgetAuxiliaryWindow(Kind kind)
     const auto it = m_delegateByKind.find(kind);
     if (it != m_delegateByKind.end()) {
         // The delegate may be the caller: it goes once the current call is done.
-        MarkingWorkspaceWindowDelegate* delegate = it->second.release();
+        // Kept by the manager meanwhile, so that a manager gone first still frees it.
+        m_retiredDelegates.push_back(std::move(it->second));
         m_delegateByKind.erase(it);
-        QTimer::singleShot(0, this, [delegate] { delete delegate; });
+        QTimer::singleShot(0, this, [this] { m_retiredDelegates.clear(); });
     }
 }

@@ -84,12 +84,6 @@ MarkingTrimEditorStyleTransportBar::MarkingTrimEditorStyleTransportBar(
     grid->addLayout(row, 0, 0);
     grid->addWidget(m_mute, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
 
-    const auto act = [this](auto operation) {
-        return [this, operation] {
-            (m_session.*operation)(m_store);
-            refresh();
-        };
-    };
     connect(m_previous, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onPreviousMark)
             m_callbacks.onPreviousMark();
@@ -103,16 +97,26 @@ MarkingTrimEditorStyleTransportBar::MarkingTrimEditorStyleTransportBar(
             m_callbacks.onToggleMute();
         refresh();
     });
-    connect(m_frameBack, &QAbstractButton::clicked, this,
-            act(&MarkingWorkspaceSession::stepActivePlayerFrameBackward));
-    connect(m_reverse, &QAbstractButton::clicked, this,
-            act(&MarkingWorkspaceSession::stepSpeedReverse));
-    connect(m_playPause, &QAbstractButton::clicked, this,
-            act(&MarkingWorkspaceSession::toggleActivePlayerPlayPause));
-    connect(m_forward, &QAbstractButton::clicked, this,
-            act(&MarkingWorkspaceSession::stepSpeedForward));
-    connect(m_frameForward, &QAbstractButton::clicked, this,
-            act(&MarkingWorkspaceSession::stepActivePlayerFrameForward));
+    connect(m_frameBack, &QAbstractButton::clicked, this, [this] {
+        m_session.stepActivePlayerFrameBackward(m_store);
+        refresh();
+    });
+    connect(m_reverse, &QAbstractButton::clicked, this, [this] {
+        m_session.stepSpeedReverse(m_store);
+        refresh();
+    });
+    connect(m_playPause, &QAbstractButton::clicked, this, [this] {
+        m_session.toggleActivePlayerPlayPause(m_store);
+        refresh();
+    });
+    connect(m_forward, &QAbstractButton::clicked, this, [this] {
+        m_session.stepSpeedForward(m_store);
+        refresh();
+    });
+    connect(m_frameForward, &QAbstractButton::clicked, this, [this] {
+        m_session.stepActivePlayerFrameForward(m_store);
+        refresh();
+    });
 
     if (useFrameKeyboardShortcuts) {
         addShortcut(Qt::Key_N, m_frameBack);

@@ -231,6 +231,16 @@ QuillmereKeyboardShortcutsButton::QuillmereKeyboardShortcutsButton(
     connect(this, &QToolButton::clicked, this, [this] { setPresented(true); });
 }
 
+QuillmereKeyboardShortcutsButton::~QuillmereKeyboardShortcutsButton()
+{
+    // The popover is our child: left to QWidget's destructor it would report its closing to a
+    // button that is no longer one.
+    if (m_popover) {
+        m_popover->disconnect(this);
+        delete m_popover.data();
+    }
+}
+
 void QuillmereKeyboardShortcutsButton::setPresented(bool presented)
 {
     if (presented == m_presented)

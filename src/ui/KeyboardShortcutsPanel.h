@@ -50,6 +50,7 @@ public:
 
     QuillmereKeyboardShortcutsButton(QuillmereShortcutsSurface surface, Style style,
                                      QWidget* parent = nullptr);
+    ~QuillmereKeyboardShortcutsButton() override;
 
     bool isPresented() const { return m_presented; }
     // Opens or closes the popover anchored under the button.

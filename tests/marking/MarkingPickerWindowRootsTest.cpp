@@ -113,8 +113,8 @@ protected:
     QStringList outline(const QUuid& playbookId)
     {
         QStringList result;
-        for (const auto& chapter :
-             persistence->loadPlaybookDocument(playbookId)->exportOutline.chapters)
+        const auto document = persistence->loadPlaybookDocument(playbookId);
+        for (const auto& chapter : document->exportOutline.chapters)
             for (const auto& section : chapter.sections)
                 for (const auto& reference : section.references)
                     result << chapter.name + ":" + uuidText(reference.playId);

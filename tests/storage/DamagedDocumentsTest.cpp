@@ -8,8 +8,6 @@
 #include "platform/VideoBookmark.h"
 #include "storage/StoreSettingsRecords.h"
 
-#include <QElapsedTimer>
-
 #include <functional>
 
 namespace {
@@ -270,8 +268,8 @@ QByteArray withManyKeys(const QByteArray& bytes, int count)
 }
 
 // One file of one object with very many keys used to take minutes to read: listing and opening
-// froze.
-TEST_F(DamagedDocuments, FilesWithManyKeysAreListedAndOpenedWithinASecond)
+// froze (bench/ModelCodingBench measures the read; a quadratic one ends here in the test timeout).
+TEST_F(DamagedDocuments, FilesWithManyKeysAreListedAndOpened)
 {
     const QString video = makeVideo("Partido.mp4");
     const auto analysis = makeAnalysis("Partido.mp4", 3, video);
@@ -286,18 +284,12 @@ TEST_F(DamagedDocuments, FilesWithManyKeysAreListedAndOpenedWithinASecond)
     writeFile(*written, withManyKeys(readFile(*written), 128000));
     restartStore();
 
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(store().listAnalysisFiles().size(), 1);
-    EXPECT_LT(timer.restart(), 1000);
     EXPECT_EQ(store().loadAllAnalyses().value(0).marks.size(), 3);
-    EXPECT_LT(timer.restart(), 1000);
     EXPECT_EQ(store().listProductionSummaries(true).value(0).itemCount, 3);
-    EXPECT_LT(timer.restart(), 1000);
     const auto production = store().findProductionFile(QStringLiteral("Partido"), false);
     ASSERT_TRUE(production);
     EXPECT_EQ(production->snapshot.manualLists.value(0).items.size(), 3);
-    EXPECT_LT(timer.restart(), 1000);
     EXPECT_TRUE(alerts.isEmpty());
 }
 
