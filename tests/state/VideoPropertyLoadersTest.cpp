@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -101,10 +100,7 @@ private:
         args.prepend("error");
         args.prepend("-loglevel");
         args.append(path);
-        QProcess process;
-        process.start(TestVideos::ffmpegProgram(), args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        EXPECT_TRUE(TestVideos::runFfmpeg(args)) << name.toStdString();
         return path;
     }
 
