@@ -38,14 +38,6 @@ QFont semibold(UiTextStyle style)
     return font;
 }
 
-QPushButton* button(const QString& key, UiButtonLook look, const QString& name, QWidget* parent)
-{
-    auto* pushButton = new QPushButton(localizedAppString(key), parent);
-    pushButton->setObjectName(name);
-    applyButtonLook(pushButton, look);
-    return pushButton;
-}
-
 } // namespace
 
 ButtonPanelPlayerPickerModal::ButtonPanelPlayerPickerModal(
@@ -83,37 +75,24 @@ QWidget* ButtonPanelPlayerPickerModal::buildContent()
     teamRow->addWidget(makeStyledLabel(localizedAppString(QStringLiteral("marking.equipo")),
                                        uiFont(UiTextStyle::subheadline),
                                        uiColor(UiColor::secondary), false, content));
-    PlayLibraryMetadataMenuPicker::Config team;
-    team.allLabel = localizedAppString(QStringLiteral("marking.elegir.equipo.placeholder"));
-    team.selection = m_model->memory().teamFilter();
-    team.createTitle = localizedAppString(QStringLiteral("diagram.nuevo.equipo"));
-    team.compact = true;
-    team.onSelect = [this](const QString& value) { m_model->memory().setTeamFilter(value); };
-    team.onCreateNew = [this] { presentCreateTeamSheet(); };
-    m_teamPicker = PlayLibraryMetadataViewFactory::shared().makeMenuPicker(team, content);
-    m_teamPicker->setObjectName(QStringLiteral("teamPicker"));
+    m_teamPicker = makePickerTeamFilter(
+        m_model->memory(), [this] { presentCreateTeamSheet(); }, content);
     teamRow->addWidget(m_teamPicker);
     teamRow->addStretch();
     column->addLayout(teamRow);
 
-    auto* creationRow = new QHBoxLayout;
-    creationRow->setSpacing(12);
-    m_fromText = button(QStringLiteral("marking.desde.texto"), UiButtonLook::bordered,
-                        QStringLiteral("playersFromTextButton"), content);
+    const PickerCreationRow creation = makePickerCreationRow(
+        QStringLiteral("marking.crear.jugador"), QStringLiteral("playersFromTextButton"),
+        QStringLiteral("createPlayerButton"),
+        [this](const QString& filter) { m_model->setNameFilter(filter); }, content);
+    m_fromText = creation.fromText;
+    m_createPlayer = creation.create;
+    m_nameSearch = creation.nameSearch;
     connect(m_fromText, &QPushButton::clicked, this,
             &ButtonPanelPlayerPickerModal::openBulkPlayerSheet);
-    creationRow->addWidget(m_fromText, 0, Qt::AlignBottom);
-    m_createPlayer = button(QStringLiteral("marking.crear.jugador"), UiButtonLook::prominent,
-                            QStringLiteral("createPlayerButton"), content);
     connect(m_createPlayer, &QPushButton::clicked, this,
             &ButtonPanelPlayerPickerModal::presentCreatePlayerSheet);
-    creationRow->addWidget(m_createPlayer, 0, Qt::AlignBottom);
-    creationRow->addStretch();
-    m_nameSearch = new ButtonPanelExpandableNameSearch(content);
-    connect(m_nameSearch, &ButtonPanelExpandableNameSearch::nameFilterChanged, this,
-            [this](const QString& filter) { m_model->setNameFilter(filter); });
-    creationRow->addWidget(m_nameSearch, 0, Qt::AlignBottom);
-    column->addLayout(creationRow);
+    column->addLayout(creation.layout);
 
     m_list = new QStackedWidget(content);
     auto* messagePage = new QWidget(m_list);
@@ -149,8 +128,8 @@ QWidget* ButtonPanelPlayerPickerModal::buildContent()
             [this](const QString& hex) { m_model->setNewEntryColorHex(hex); });
     bottomRow->addWidget(m_colorWell);
     bottomRow->addStretch();
-    m_cancel = button(QStringLiteral("marking.cancelar"), UiButtonLook::bordered,
-                      QStringLiteral("playerPickerCancel"), content);
+    m_cancel = makePickerButton(QStringLiteral("marking.cancelar"), UiButtonLook::bordered,
+                                QStringLiteral("playerPickerCancel"), content);
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_model->cancel(); });
     bottomRow->addWidget(m_cancel);
     column->addLayout(bottomRow);

@@ -47,14 +47,6 @@ QLabel* rowLabel(const QString& key, QWidget* parent)
                            uiColor(UiColor::secondary), false, parent);
 }
 
-QPushButton* button(const QString& key, UiButtonLook look, const QString& name, QWidget* parent)
-{
-    auto* pushButton = new QPushButton(localizedAppString(key), parent);
-    pushButton->setObjectName(name);
-    applyButtonLook(pushButton, look);
-    return pushButton;
-}
-
 } // namespace
 
 ButtonPanelSystemPickerModal::ButtonPanelSystemPickerModal(
@@ -107,8 +99,9 @@ QWidget* ButtonPanelSystemPickerModal::buildContent()
                                                        : std::nullopt);
     });
     playbookRow->addWidget(m_playbookPicker);
-    m_createPlaybook = button(QStringLiteral("marking.crear.playbook"), UiButtonLook::bordered,
-                              QStringLiteral("createPlaybookButton"), content);
+    m_createPlaybook =
+        makePickerButton(QStringLiteral("marking.crear.playbook"), UiButtonLook::bordered,
+                         QStringLiteral("createPlaybookButton"), content);
     connect(m_createPlaybook, &QPushButton::clicked, this,
             &ButtonPanelSystemPickerModal::presentCreatePlaybookSheet);
     playbookRow->addWidget(m_createPlaybook);
@@ -124,37 +117,24 @@ QWidget* ButtonPanelSystemPickerModal::buildContent()
     teamRow->setContentsMargins(0, 0, 0, 0);
     teamRow->setSpacing(12);
     teamRow->addWidget(rowLabel(QStringLiteral("marking.equipo"), m_teamRow));
-    PlayLibraryMetadataMenuPicker::Config team;
-    team.allLabel = localizedAppString(QStringLiteral("marking.elegir.equipo.placeholder"));
-    team.selection = m_model->memory().teamFilter();
-    team.createTitle = localizedAppString(QStringLiteral("diagram.nuevo.equipo"));
-    team.compact = true;
-    team.onSelect = [this](const QString& value) { m_model->memory().setTeamFilter(value); };
-    team.onCreateNew = [this] { presentCreateTeamSheet(); };
-    m_teamPicker = PlayLibraryMetadataViewFactory::shared().makeMenuPicker(team, m_teamRow);
-    m_teamPicker->setObjectName(QStringLiteral("teamPicker"));
+    m_teamPicker = makePickerTeamFilter(
+        m_model->memory(), [this] { presentCreateTeamSheet(); }, m_teamRow);
     teamRow->addWidget(m_teamPicker);
     teamRow->addStretch();
     column->addWidget(m_teamRow);
 
-    auto* creationRow = new QHBoxLayout;
-    creationRow->setSpacing(12);
-    m_fromText = button(QStringLiteral("marking.desde.texto"), UiButtonLook::bordered,
-                        QStringLiteral("systemsFromTextButton"), content);
+    const PickerCreationRow creation = makePickerCreationRow(
+        QStringLiteral("marking.crear.sistema"), QStringLiteral("systemsFromTextButton"),
+        QStringLiteral("createSystemButton"),
+        [this](const QString& filter) { m_model->setNameFilter(filter); }, content);
+    m_fromText = creation.fromText;
+    m_createSystem = creation.create;
+    m_nameSearch = creation.nameSearch;
     connect(m_fromText, &QPushButton::clicked, this,
             &ButtonPanelSystemPickerModal::openBulkSystemSheet);
-    creationRow->addWidget(m_fromText, 0, Qt::AlignBottom);
-    m_createSystem = button(QStringLiteral("marking.crear.sistema"), UiButtonLook::prominent,
-                            QStringLiteral("createSystemButton"), content);
     connect(m_createSystem, &QPushButton::clicked, this,
             &ButtonPanelSystemPickerModal::presentCreateSystemSheet);
-    creationRow->addWidget(m_createSystem, 0, Qt::AlignBottom);
-    creationRow->addStretch();
-    m_nameSearch = new ButtonPanelExpandableNameSearch(content);
-    connect(m_nameSearch, &ButtonPanelExpandableNameSearch::nameFilterChanged, this,
-            [this](const QString& filter) { m_model->setNameFilter(filter); });
-    creationRow->addWidget(m_nameSearch, 0, Qt::AlignBottom);
-    column->addLayout(creationRow);
+    column->addLayout(creation.layout);
 
     m_area = new QStackedWidget(content);
     auto* messagePage = new QWidget(m_area);
@@ -190,8 +170,8 @@ QWidget* ButtonPanelSystemPickerModal::buildContent()
             [this](const QString& hex) { m_model->setNewEntryColorHex(hex); });
     colorRow->addWidget(m_colorWell);
     colorRow->addStretch();
-    m_cancel = button(QStringLiteral("marking.cancelar"), UiButtonLook::bordered,
-                      QStringLiteral("systemPickerCancel"), content);
+    m_cancel = makePickerButton(QStringLiteral("marking.cancelar"), UiButtonLook::bordered,
+                                QStringLiteral("systemPickerCancel"), content);
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_model->cancel(); });
     colorRow->addWidget(m_cancel);
     column->addLayout(colorRow);

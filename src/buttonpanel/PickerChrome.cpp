@@ -1,5 +1,7 @@
 #include "buttonpanel/PickerChrome.h"
 
+#include "buttonpanel/ButtonPanelPickerSessionMemory.h"
+#include "buttonpanel/PlayLibraryMetadataViews.h"
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -116,4 +119,51 @@ void ButtonPanelExpandableNameSearch::refresh()
     m_searchButton->setIcon(QIcon(uiSymbolPixmap(QStringLiteral("magnifyingglass"), 16, color)));
     m_searchButton->setVisible(!m_expanded);
     m_expandedRow->setVisible(m_expanded);
+}
+
+QPushButton* makePickerButton(const QString& key, UiButtonLook look, const QString& name,
+                              QWidget* parent)
+{
+    auto* pushButton = new QPushButton(localizedAppString(key), parent);
+    pushButton->setObjectName(name);
+    applyButtonLook(pushButton, look);
+    return pushButton;
+}
+
+PlayLibraryMetadataMenuPicker* makePickerTeamFilter(ButtonPanelPickerSessionMemory& memory,
+                                                    std::function<void()> onCreateTeam,
+                                                    QWidget* parent)
+{
+    PlayLibraryMetadataMenuPicker::Config team;
+    team.allLabel = localizedAppString(QStringLiteral("marking.elegir.equipo.placeholder"));
+    team.selection = memory.teamFilter();
+    team.createTitle = localizedAppString(QStringLiteral("diagram.nuevo.equipo"));
+    team.compact = true;
+    team.onSelect = [&memory](const QString& value) { memory.setTeamFilter(value); };
+    team.onCreateNew = std::move(onCreateTeam);
+    PlayLibraryMetadataMenuPicker* picker =
+        PlayLibraryMetadataViewFactory::shared().makeMenuPicker(team, parent);
+    picker->setObjectName(QStringLiteral("teamPicker"));
+    return picker;
+}
+
+PickerCreationRow makePickerCreationRow(const QString& createKey, const QString& fromTextName,
+                                        const QString& createName,
+                                        std::function<void(const QString&)> onNameFilter,
+                                        QWidget* parent)
+{
+    PickerCreationRow row;
+    row.layout = new QHBoxLayout;
+    row.layout->setSpacing(12);
+    row.fromText = makePickerButton(QStringLiteral("marking.desde.texto"), UiButtonLook::bordered,
+                                    fromTextName, parent);
+    row.layout->addWidget(row.fromText, 0, Qt::AlignBottom);
+    row.create = makePickerButton(createKey, UiButtonLook::prominent, createName, parent);
+    row.layout->addWidget(row.create, 0, Qt::AlignBottom);
+    row.layout->addStretch();
+    row.nameSearch = new ButtonPanelExpandableNameSearch(parent);
+    QObject::connect(row.nameSearch, &ButtonPanelExpandableNameSearch::nameFilterChanged,
+                     row.nameSearch, std::move(onNameFilter));
+    row.layout->addWidget(row.nameSearch, 0, Qt::AlignBottom);
+    return row;
 }

@@ -1,9 +1,18 @@
 #pragma once
 
+#include "ui/UiWidgets.h"
+
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class ButtonPanelPickerSessionMemory;
+class ButtonPanelExpandableNameSearch;
+class PlayLibraryMetadataMenuPicker;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 
 // The fixed 920 × 640 point panel both pickers are drawn in: the content, inset by 28, at the
@@ -60,3 +69,25 @@ private:
     QLineEdit* m_field = nullptr;
     QToolButton* m_closeButton = nullptr;
 };
+
+// A picker's text button: the localised text of `key`, the look, an object name for tests.
+QPushButton* makePickerButton(const QString& key, UiButtonLook look, const QString& name,
+                              QWidget* parent);
+
+// The team filter both pickers show: the remembered team, "all teams" and a "new team" entry.
+PlayLibraryMetadataMenuPicker* makePickerTeamFilter(ButtonPanelPickerSessionMemory& memory,
+                                                    std::function<void()> onCreateTeam,
+                                                    QWidget* parent);
+
+// The row both pickers put above their lists: "from text", the prominent create button and the
+// name search, whose filter goes to `onNameFilter`.
+struct PickerCreationRow {
+    QHBoxLayout* layout = nullptr;
+    QPushButton* fromText = nullptr;
+    QPushButton* create = nullptr;
+    ButtonPanelExpandableNameSearch* nameSearch = nullptr;
+};
+PickerCreationRow makePickerCreationRow(const QString& createKey, const QString& fromTextName,
+                                        const QString& createName,
+                                        std::function<void(const QString&)> onNameFilter,
+                                        QWidget* parent);
