@@ -1,6 +1,6 @@
 #include "buttonpanel/ButtonPanelInspectorSidebarColumn.h"
 
-#include "buttonpanel/ButtonInspectorSidebar.h"
+#include "buttonpanel/SingleButtonSidebar.h"
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "buttonpanel/MultiSelectionInspectorSidebar.h"
 #include "platform/Localization.h"

@@ -1,7 +1,7 @@
 #include "buttonpanel/MultiSelectionInspectorSidebar.h"
 
-#include "buttonpanel/ButtonInspectorControls.h"
-#include "buttonpanel/ButtonInspectorRules.h"
+#include "buttonpanel/ButtonPropertyControls.h"
+#include "buttonpanel/ButtonPropertyTextRules.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "ui/HexColorWell.h"

@@ -1,5 +1,5 @@
 #include "buttonpanel/ButtonCanvasButton.h"
-#include "buttonpanel/ButtonInspectorRules.h"
+#include "buttonpanel/ButtonPropertyTextRules.h"
 #include "buttonpanel/ButtonOutlineShape.h"
 #include "buttonpanel/DraggableResizableView.h"
 #include "support/QtPrinting.h"
@@ -149,7 +149,7 @@ TEST(ButtonOutlineShape, Outlines)
     EXPECT_TRUE(AnyShape{}.path(wide).isEmpty());
 }
 
-TEST(ButtonInspectorRules, LeadTimes)
+TEST(ButtonPropertyTextRules, LeadTimes)
 {
     const std::pair<const char*, double> rows[] = {
         {"2,5", 2.5}, {"1e1", 10}, {" \t3 ", 3}, {"-1", 0},   {"abc", 0},  {"", 0},
@@ -162,7 +162,7 @@ TEST(ButtonInspectorRules, LeadTimes)
     EXPECT_EQ(leadSecondsText(2.9995), "2.9995");
 }
 
-TEST(ButtonInspectorRules, WholeNumbersAndShortcuts)
+TEST(ButtonPropertyTextRules, WholeNumbersAndShortcuts)
 {
     const std::pair<const char*, std::optional<qint64>> rows[] = {
         {"120", 120},

@@ -1,7 +1,7 @@
 #include "ButtonPanelViewTestSupport.h"
 
-#include "buttonpanel/ButtonInspectorControls.h"
-#include "buttonpanel/ButtonInspectorSidebar.h"
+#include "buttonpanel/ButtonPropertyControls.h"
+#include "buttonpanel/SingleButtonSidebar.h"
 #include "buttonpanel/ButtonPanelInspectorSidebarColumn.h"
 #include "buttonpanel/MultiSelectionInspectorSidebar.h"
 #include "platform/Localization.h"

@@ -1,4 +1,4 @@
-#include "buttonpanel/ButtonInspectorControls.h"
+#include "buttonpanel/ButtonPropertyControls.h"
 
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"

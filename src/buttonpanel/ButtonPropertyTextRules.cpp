@@ -1,4 +1,4 @@
-#include "buttonpanel/ButtonInspectorRules.h"
+#include "buttonpanel/ButtonPropertyTextRules.h"
 
 #include "buttonpanel/BulkTextLines.h"
 #include "buttonpanel/LeadSecondsText.h"

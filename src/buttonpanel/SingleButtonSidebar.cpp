@@ -1,7 +1,7 @@
-#include "buttonpanel/ButtonInspectorSidebar.h"
+#include "buttonpanel/SingleButtonSidebar.h"
 
-#include "buttonpanel/ButtonInspectorControls.h"
-#include "buttonpanel/ButtonInspectorRules.h"
+#include "buttonpanel/ButtonPropertyControls.h"
+#include "buttonpanel/ButtonPropertyTextRules.h"
 #include "platform/Localization.h"
 #include "ui/HexColorWell.h"
 #include "ui/UiStyle.h"
