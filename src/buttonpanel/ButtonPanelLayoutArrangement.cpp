@@ -142,74 +142,55 @@ double extremeOf(const QList<double>& values, Extreme extreme)
 }
 } // namespace
 
+void ButtonPanelLayoutModel::matchSelectionSize(bool widths, bool heights, bool toLargest)
+{
+    QList<double> selectedWidths;
+    QList<double> selectedHeights;
+    for (const qsizetype index : selectedIndices()) {
+        selectedWidths.append(m_buttons[index].frame.width);
+        selectedHeights.append(m_buttons[index].frame.height);
+    }
+    const Extreme extreme = toLargest ? Extreme::largest : Extreme::smallest;
+    const double width = std::max(minButtonWidth, extremeOf(selectedWidths, extreme));
+    const double height = std::max(minButtonHeight, extremeOf(selectedHeights, extreme));
+    arrangeSelection(2, [=](const CGRectCodable& f) {
+        CGRectCodable frame = f;
+        if (widths)
+            frame = withWidthAroundCenter(frame, width);
+        if (heights)
+            frame = withHeightAroundCenter(frame, height);
+        return frame;
+    });
+}
+
 void ButtonPanelLayoutModel::matchSelectionWidthsToLargest()
 {
-    QList<double> widths;
-    for (const qsizetype index : selectedIndices())
-        widths.append(m_buttons[index].frame.width);
-    const double width = std::max(minButtonWidth, extremeOf(widths, Extreme::largest));
-    arrangeSelection(2,
-                     [width](const CGRectCodable& f) { return withWidthAroundCenter(f, width); });
+    matchSelectionSize(true, false, true);
 }
 
 void ButtonPanelLayoutModel::matchSelectionHeightsToLargest()
 {
-    QList<double> heights;
-    for (const qsizetype index : selectedIndices())
-        heights.append(m_buttons[index].frame.height);
-    const double height = std::max(minButtonHeight, extremeOf(heights, Extreme::largest));
-    arrangeSelection(
-        2, [height](const CGRectCodable& f) { return withHeightAroundCenter(f, height); });
+    matchSelectionSize(false, true, true);
 }
 
 void ButtonPanelLayoutModel::matchSelectionSizesToLargest()
 {
-    QList<double> widths;
-    QList<double> heights;
-    for (const qsizetype index : selectedIndices()) {
-        widths.append(m_buttons[index].frame.width);
-        heights.append(m_buttons[index].frame.height);
-    }
-    const double width = std::max(minButtonWidth, extremeOf(widths, Extreme::largest));
-    const double height = std::max(minButtonHeight, extremeOf(heights, Extreme::largest));
-    arrangeSelection(2, [width, height](const CGRectCodable& f) {
-        return withHeightAroundCenter(withWidthAroundCenter(f, width), height);
-    });
+    matchSelectionSize(true, true, true);
 }
 
 void ButtonPanelLayoutModel::matchSelectionWidthsToSmallest()
 {
-    QList<double> widths;
-    for (const qsizetype index : selectedIndices())
-        widths.append(m_buttons[index].frame.width);
-    const double width = std::max(minButtonWidth, extremeOf(widths, Extreme::smallest));
-    arrangeSelection(2,
-                     [width](const CGRectCodable& f) { return withWidthAroundCenter(f, width); });
+    matchSelectionSize(true, false, false);
 }
 
 void ButtonPanelLayoutModel::matchSelectionHeightsToSmallest()
 {
-    QList<double> heights;
-    for (const qsizetype index : selectedIndices())
-        heights.append(m_buttons[index].frame.height);
-    const double height = std::max(minButtonHeight, extremeOf(heights, Extreme::smallest));
-    arrangeSelection(
-        2, [height](const CGRectCodable& f) { return withHeightAroundCenter(f, height); });
+    matchSelectionSize(false, true, false);
 }
 
 void ButtonPanelLayoutModel::matchSelectionSizesToSmallest()
 {
-    QList<double> widths;
-    QList<double> heights;
-    for (const qsizetype index : selectedIndices()) {
-        widths.append(m_buttons[index].frame.width);
-        heights.append(m_buttons[index].frame.height);
-    }
-    const double width = std::max(minButtonWidth, extremeOf(widths, Extreme::smallest));
-    const double height = std::max(minButtonHeight, extremeOf(heights, Extreme::smallest));
-    arrangeSelection(2, [width, height](const CGRectCodable& f) {
-        return withHeightAroundCenter(withWidthAroundCenter(f, width), height);
-    });
+    matchSelectionSize(true, true, false);
 }
 
 void ButtonPanelLayoutModel::snapSelectionPositionsToGrid()

@@ -260,6 +260,9 @@ private:
     bool protectUnreadableFile(const QString& path);
     qsizetype indexOfButton(const QUuid& id) const;
     QList<qsizetype> selectedIndices() const;
+    // Gives every selected button the largest (or smallest) width and/or height of the selection,
+    // never below the minimum size, keeping each centre.
+    void matchSelectionSize(bool widths, bool heights, bool toLargest);
     // Applies `change` to the frame of every selected button when at least `minimum` ids are
     // selected, then saves.
     void arrangeSelection(qsizetype minimum,

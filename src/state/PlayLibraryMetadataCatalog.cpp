@@ -15,6 +15,47 @@ bool equalIgnoringCase(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The stored name, settings key and interface texts of each kind.
+struct KindTexts {
+    const char* rawValue;
+    const char* settingsKey;
+    const char* titleKey;
+    const char* pluralTitleKey;
+    const char* createTitleKey;
+    const char* editTitleKey;
+};
+
+const KindTexts& textsOf(PlayLibraryMetadataCatalog::Kind kind)
+{
+    static const KindTexts season{"season",
+                                  "quillmere.playLibrary.catalog.seasons",
+                                  "diagram.temporada",
+                                  "diagram.temporadas",
+                                  "diagram.nueva.temporada",
+                                  "diagram.editar.temporada"};
+    static const KindTexts team{"team",
+                                "quillmere.playLibrary.catalog.teams",
+                                "diagram.equipo",
+                                "diagram.equipos",
+                                "diagram.nuevo.equipo",
+                                "diagram.editar.equipo"};
+    static const KindTexts group{"group",
+                                 "quillmere.playLibrary.catalog.groups",
+                                 "diagram.grupo",
+                                 "diagram.grupos",
+                                 "diagram.nuevo.grupo",
+                                 "diagram.editar.grupo"};
+    switch (kind) {
+    case PlayLibraryMetadataCatalog::Kind::season:
+        return season;
+    case PlayLibraryMetadataCatalog::Kind::team:
+        return team;
+    case PlayLibraryMetadataCatalog::Kind::group:
+        break;
+    }
+    return group;
+}
+
 } // namespace
 
 QList<PlayLibraryMetadataCatalog::Kind> PlayLibraryMetadataCatalog::allKinds()
@@ -24,80 +65,32 @@ QList<PlayLibraryMetadataCatalog::Kind> PlayLibraryMetadataCatalog::allKinds()
 
 QString PlayLibraryMetadataCatalog::rawValue(Kind kind)
 {
-    switch (kind) {
-    case Kind::season:
-        return QStringLiteral("season");
-    case Kind::team:
-        return QStringLiteral("team");
-    case Kind::group:
-        return QStringLiteral("group");
-    }
-    return {};
+    return QString::fromLatin1(textsOf(kind).rawValue);
 }
 
 QString PlayLibraryMetadataCatalog::settingsKey(Kind kind)
 {
-    switch (kind) {
-    case Kind::season:
-        return QStringLiteral("quillmere.playLibrary.catalog.seasons");
-    case Kind::team:
-        return QStringLiteral("quillmere.playLibrary.catalog.teams");
-    case Kind::group:
-        return QStringLiteral("quillmere.playLibrary.catalog.groups");
-    }
-    return {};
+    return QString::fromLatin1(textsOf(kind).settingsKey);
 }
 
 QString PlayLibraryMetadataCatalog::titleKey(Kind kind)
 {
-    switch (kind) {
-    case Kind::season:
-        return QStringLiteral("diagram.temporada");
-    case Kind::team:
-        return QStringLiteral("diagram.equipo");
-    case Kind::group:
-        return QStringLiteral("diagram.grupo");
-    }
-    return {};
+    return QString::fromLatin1(textsOf(kind).titleKey);
 }
 
 QString PlayLibraryMetadataCatalog::pluralTitleKey(Kind kind)
 {
-    switch (kind) {
-    case Kind::season:
-        return QStringLiteral("diagram.temporadas");
-    case Kind::team:
-        return QStringLiteral("diagram.equipos");
-    case Kind::group:
-        return QStringLiteral("diagram.grupos");
-    }
-    return {};
+    return QString::fromLatin1(textsOf(kind).pluralTitleKey);
 }
 
 QString PlayLibraryMetadataCatalog::createTitleKey(Kind kind)
 {
-    switch (kind) {
-    case Kind::season:
-        return QStringLiteral("diagram.nueva.temporada");
-    case Kind::team:
-        return QStringLiteral("diagram.nuevo.equipo");
-    case Kind::group:
-        return QStringLiteral("diagram.nuevo.grupo");
-    }
-    return {};
+    return QString::fromLatin1(textsOf(kind).createTitleKey);
 }
 
 QString PlayLibraryMetadataCatalog::editTitleKey(Kind kind)
 {
-    switch (kind) {
-    case Kind::season:
-        return QStringLiteral("diagram.editar.temporada");
-    case Kind::team:
-        return QStringLiteral("diagram.editar.equipo");
-    case Kind::group:
-        return QStringLiteral("diagram.editar.grupo");
-    }
-    return {};
+    return QString::fromLatin1(textsOf(kind).editTitleKey);
 }
 
 PlayLibraryMetadataCatalog::PlayLibraryMetadataCatalog(UserDefaults& defaults,
