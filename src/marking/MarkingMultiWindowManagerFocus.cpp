@@ -179,6 +179,15 @@ void MarkingMultiWindowManager::raiseWorkspaceGroup(QWidget* window)
         window->raise();
     else
         makeWindowKeyAndFront(window);
+    // The trim, diagram and picker windows float above the workspace; the window system keeps a
+    // tool window above its owner only, not above the other top-level windows raised here.
+    for (QWidget* floating : {static_cast<QWidget*>(m_trimEditorWindow.data()),
+                              static_cast<QWidget*>(m_playDiagramWindow.data()),
+                              static_cast<QWidget*>(m_systemPickerWindow.data()),
+                              static_cast<QWidget*>(m_playerPickerWindow.data())}) {
+        if (floating && floating->isVisible())
+            floating->raise();
+    }
     keepButtonPanelEditWindowInFront();
     m_isRaisingWorkspaceGroup = false;
     returnKeyFocusToButtonPanel(window);

@@ -474,3 +474,37 @@ TEST_F(MarkingWindows, AFirstClickActivatesTheWorkspaceWindow)
     stranger.show();
     EXPECT_FALSE(manager->isWorkspaceWindow(&stranger));
 }
+
+namespace {
+
+// Records the windows a raise reached, in order.
+class RaiseRecorder : public QObject {
+public:
+    QList<QObject*> raised;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            raised.append(watched);
+        return false;
+    }
+};
+
+} // namespace
+
+// Session windows float above the workspace: a group raise that comes after a picker opened
+// (the panel window's activation arriving late) leaves the picker in front.
+TEST_F(MarkingWindows, AnOpenPickerStaysInFrontOfAGroupRaise)
+{
+    activate();
+    session->setSystemPickerContext(ButtonPanelSystemPickerContext{QUuid::createUuid(), 0, 0});
+    manager->showSystemPickerWindow(*session, model, *store);
+    QWidget* picker = manager->systemPickerWindow();
+    ASSERT_TRUE(picker);
+    RaiseRecorder recorder;
+    picker->installEventFilter(&recorder);
+    for (Kind kind : {Kind::buttonPanel, Kind::actionFeed, Kind::graphicTimeline})
+        window(kind)->installEventFilter(&recorder);
+    manager->handleWindowBecameKey(window(Kind::buttonPanel));
+    ASSERT_FALSE(recorder.raised.isEmpty());
+    EXPECT_EQ(recorder.raised.last(), picker);
+}
