@@ -79,6 +79,15 @@ QuillmereApp::QuillmereApp()
         return std::make_unique<AppMarkingWorkspace>(*m_appState, defaults, notifications,
                                                      &m_markingContent->playbookFiling());
     };
+    m_services.refreshProductionVideoResolution =
+        [this](const std::optional<MissingVideoPair>& focus) {
+            if (!focus)
+                return m_appState->refreshProductionVideoResolution();
+            return m_appState->refreshProductionVideoResolution(focus->first, focus->second);
+        };
+    m_services.relinkMissingVideos = [this](const QList<std::pair<QUuid, QString>>& replacements) {
+        m_appState->relinkMissingVideos(replacements);
+    };
     m_services.supportEmail = QStringLiteral(QUILLMERE_SUPPORT_EMAIL);
 
     helpSupport().email = m_services.supportEmail;

@@ -44,10 +44,10 @@ struct ShellServices {
     // A new marking workspace for each content.
     std::function<std::unique_ptr<ShellMarking>()> makeMarking;
     // Recomputes which video plays each item of the open production and answers the videos
-    // that can't be found; none found while the production lists' operations are not wired.
+    // that can't be found (the store's refreshProductionVideoResolution).
     std::function<QList<MissingVideoPair>(const std::optional<MissingVideoPair>& focus)>
         refreshProductionVideoResolution;
-    // Applies the user's replacement files for missing videos.
+    // Applies the user's replacement files for missing videos (the store's relinkMissingVideos).
     std::function<void(const QList<std::pair<QUuid, QString>>& replacements)> relinkMissingVideos;
     // The support address of this build; empty when it has none.
     QString supportEmail;

@@ -212,7 +212,9 @@ void AppState::setCurrentMedia(const OptionalMedia& value)
 void AppState::setProductionLists(const ProductionListList& value)
 {
     m_productionLists = value;
+    ++m_productionListsRevision;
     emit productionListsChanged();
+    emit productionListsRevisionChanged();
 }
 
 void AppState::setActiveProductionListId(const OptionalUuid& value)

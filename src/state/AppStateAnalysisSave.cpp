@@ -7,7 +7,7 @@ AnalysisSnapshot AppState::analysisSnapshotFromMarkingFields(const Media& media)
     AnalysisSnapshot snapshot;
     snapshot.id = media.id;
     snapshot.media = media;
-    snapshot.marks = m_marks;
+    snapshot.marks = marksOwnedByAnalysis(media);
     snapshot.manualLists = m_manualLists;
     snapshot.activeProductionListId = m_activeProductionListId;
     snapshot.videoURL = media.videoPath;

@@ -51,10 +51,12 @@ void AppState::buildAutoLists() const
         list.items = productionItemsFromMarks(sortedByStart(marks));
         list.createdAt = now;
         list.tintColorHex = colorHex;
+        m_autoListStableKeys.insert(list.id, key);
         return list;
     };
 
     // Groups in the order of the taxonomy, so that the lists come out in a stable order.
+    m_autoListStableKeys.clear();
     const QHash<QUuid, MarkList> byCategory = groupMarksByCategoryId(m_marks);
     QHash<QUuid, MarkList> byDescriptor;
     for (const Mark& mark : m_marks) {

@@ -64,13 +64,24 @@ void AppState::setDisplayCategoryNameForItems(const QUuid& listId, const QList<Q
 
 void AppState::replaceProductionList(const ProductionList& list)
 {
-    const auto target = std::find_if(m_manualLists.begin(), m_manualLists.end(),
-                                     [&](const ProductionList& l) { return l.id == list.id; });
-    if (target == m_manualLists.end())
+    replaceProductionLists({list});
+}
+
+void AppState::replaceProductionLists(const QList<ProductionList>& lists)
+{
+    bool replaced = false;
+    for (const ProductionList& list : lists) {
+        const auto target = std::find_if(m_manualLists.begin(), m_manualLists.end(),
+                                         [&](const ProductionList& l) { return l.id == list.id; });
+        if (target == m_manualLists.end())
+            continue;
+        ProductionList ordered = list;
+        ordered.normalizeItemPositions();
+        *target = std::move(ordered);
+        replaced = true;
+    }
+    if (!replaced)
         return;
-    ProductionList ordered = list;
-    ordered.normalizeItemPositions();
-    *target = std::move(ordered);
     refreshProductionLists();
     persistCurrentProductionSnapshot();
 }

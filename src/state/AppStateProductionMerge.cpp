@@ -60,7 +60,7 @@ AppState::MarksAndTaxonomy AppState::productionMarksAndTaxonomy(const Production
 
 void AppState::createMergedProduction(const QString& name, const QList<QUrl>& files)
 {
-    m_hasLastUndoableAction = false;
+    m_lastUndoableAction.reset();
     // Files are taken once each, in the order the user selected them.
     QList<QUrl> distinct;
     QSet<QString> seen;

@@ -85,7 +85,7 @@ void AppState::repairActiveList()
 
 void AppState::openProductionFile(const QUrl& fileUrl)
 {
-    m_hasLastUndoableAction = false;
+    m_lastUndoableAction.reset();
     const QString fileName = QFileInfo(fileUrl.toLocalFile()).fileName();
     std::optional<ProductionSnapshot> decoded;
     if (isProductionFile(fileUrl))
@@ -137,7 +137,7 @@ void AppState::loadProductionFromOpenedPRFile(const ProductionSnapshot& snapshot
             QStringLiteral("loadProductionFromOpenedPRFile: hace falta mediaId en el snapshot"));
         return;
     }
-    m_hasLastUndoableAction = false;
+    m_lastUndoableAction.reset();
     reloadAnalysisStore();
     const QUuid mediaId = *snapshot.mediaId;
     const std::optional<AnalysisSnapshot> analysis = hydratedAnalysisSnapshot(mediaId);

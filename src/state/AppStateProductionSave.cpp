@@ -232,6 +232,16 @@ bool AppState::deleteProduction(const QUrl& fileUrl)
         closeActiveProduction();
         return true;
     }
+    // The analysis left open without a production holds the deleted production's lists: they
+    // go with it, or its next save would write them back.
+    const bool noProductionOpen = !m_activeProductionMediaId && !m_activeProductionCustomName;
+    if (deleted && deleted->mediaId && noProductionOpen && m_currentMedia &&
+        m_currentMedia->id == *deleted->mediaId) {
+        m_manualLists.clear();
+        m_lastUndoableAction.reset();
+        refreshProductionLists();
+        setActiveProductionListId(std::nullopt);
+    }
     return false;
 }
 

@@ -128,7 +128,7 @@ void AppState::collectStandaloneMarksFromAnalyses(const ProductionSnapshot& snap
 
 void AppState::openStandaloneProduction(const QString& name)
 {
-    m_hasLastUndoableAction = false;
+    m_lastUndoableAction.reset();
     const std::optional<AppStateStorage::FoundProduction> found =
         m_storage->findProductionFile(name);
     if (!found) {

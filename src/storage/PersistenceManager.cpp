@@ -3,6 +3,7 @@
 #include "model/JsonCoding.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "storage/StaleTemporaryFiles.h"
 #include "storage/StorageFiles.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,9 @@ PersistenceManager::PersistenceManager(const QString& dataRootPath, const QStrin
         m_mainThreadContext->moveToThread(QCoreApplication::instance()->thread());
     for (const QString& folder : {kAnalysisFolder, kProductionFolder, kButtonLayoutFolder})
         ensureDirectoryExists(QDir(m_dataRootPath).filePath(folder));
+    // Writes cut short by a crash leave their temporary files; a live writer's stay.
+    removeStaleTemporaryFiles(folderWithSubfolders(m_dataRootPath) +
+                              folderWithSubfolders(m_internalRootPath));
     migrateInternalFoldersToAppSupport();
     embedSidecarsIntoProductions();
 }

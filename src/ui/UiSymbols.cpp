@@ -87,6 +87,15 @@ const QHash<QString, QString>& symbolTable()
         {"arrow.left.arrow.right", "transform-move-horizontal"},
         {"square.on.circle", "draw-ellipse"},
         {"text.alignleft", "format-justify-left"},
+        // The production tables and their toolbar.
+        {"eye", "view-visible"},
+        {"eye.slash", "view-hidden"},
+        {"text.rectangle", "insert-text-frame"},
+        {"play.rectangle", "media-playback-start"},
+        {"checkmark.square", "checkbox"},
+        {"arrow.up.arrow.down", "view-sort"},
+        {"doc.on.doc", "edit-copy"},
+        {"doc.on.clipboard", "edit-paste"},
     };
     return table;
 }

@@ -1,4 +1,4 @@
-#include "ui/ProductionListVideoKeys.h"
+#include "state/ProductionListVideoKeys.h"
 
 #include "storage/StorageFiles.h"
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/AnalysisSnapshot.h"
+#include "model/Mark.h"
+
+#include <QMap>
+#include <QString>
+#include <QUuid>
+
+#include <utility>
+
+// Values that the production-list operations of the store take and give.
+
+// The play linked to a production item: its playbook and the play in it.
+struct LinkedPlayReference {
+    QUuid playbookId;
+    QUuid playId;
+
+    bool operator==(const LinkedPlayReference&) const = default;
+};
+
+// A video of the open production that cannot be found: the media id of an analysis video, or,
+// for a clip of an outside video file (which has no media id), the id of the first item that
+// plays that file; and the file name the user looks for.
+using MissingProductionVideo = std::pair<QUuid, QString>;
+
+// Where imported lists come from: the marks and taxonomy their clips refer to and the media maps
+// of their production.
+struct ProductionImportSource {
+    QList<Mark> marks;
+    QList<Category> categories;
+    QList<Descriptor> descriptors;
+    QMap<QString, QString> mediaIdToVideoFilename;
+    QMap<QString, QString> mediaIdToResolvedVideoPath;
+};

@@ -1,0 +1,420 @@
+// The clips table driven with QTest: clicks, the check column, keys, the context menu, header
+// sorts, the column state kept in the settings and the update cycle.
+
+#include "ProductionTablesTestSupport.h"
+#include "platform/LocalizedFormat.h"
+#include "platform/UserDefaults.h"
+#include "production/tables/DeselectableTableView.h"
+#include "production/tables/ProductionItemsTableView.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A host that keeps the selection and the checked set the table reports, hands them back, and
+// writes down every other report with row numbers.
+class ItemsTableHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        defaults = std::make_unique<UserDefaults>(
+            QDir(TestEnvironment::makeTempFolder("items-table")).filePath("defaults.ini"));
+        listId = QUuid::createUuid();
+        for (int i = 0; i < 5; ++i) {
+            ProductionItem clip = fixture.clipOf(fixture.addMark(1000 * i, 1000 * i + 3000), i);
+            clip.titleOverride = QStringLiteral("Clip %1").arg(i);
+            items.append(clip);
+        }
+    }
+
+    ProductionItemsTableInputs inputs()
+    {
+        ProductionItemsTableInputs in;
+        in.items = items;
+        in.listId = listId;
+        in.markLookup = fixture.lookup();
+        in.categories = {fixture.attack};
+        in.descriptors = {fixture.transition, fixture.press};
+        in.mediaItems = {fixture.video};
+        in.marksRevision = marksRevision;
+        in.interactionMode = mode;
+        in.selectedItemIds = selected;
+        in.checkedItemIds = checked;
+        ProductionItemsTableCallbacks& c = in.callbacks;
+        c.onSelectionChanged = [this](const QSet<QUuid>& ids) {
+            log("selection" + rowsOf(ids));
+            selected = ids;
+            if (bindSelection)
+                view->setInputs(inputs());
+        };
+        c.onCheckedChanged = [this](const QSet<QUuid>& ids) {
+            log("checked" + rowsOf(ids));
+            checked = ids;
+            view->setInputs(inputs());
+        };
+        c.onSelect = [this](const QUuid& id) { log("select" + rowsOf(QList<QUuid>{id})); };
+        if (repeatSelect)
+            c.onRepeatSelect = [this](const QUuid& id) { log("repeat" + rowsOf(QList<QUuid>{id})); };
+        c.onDoubleClick = [this](const QUuid& id) { log("double" + rowsOf(QList<QUuid>{id})); };
+        c.onEditItem = [this](const QUuid& id) { log("edit" + rowsOf(QList<QUuid>{id})); };
+        c.onEditItems = [this](const QList<QUuid>& ids) { log("editItems" + rowsOf(ids)); };
+        c.onDuplicateItem = [this](const QUuid& id) { log("duplicate" + rowsOf(QList<QUuid>{id})); };
+        c.onDuplicateItems = [this](const QList<QUuid>& ids) { log("duplicateItems" + rowsOf(ids)); };
+        c.onCopyItems = [this](const QList<QUuid>& ids) { log("copy" + rowsOf(ids)); };
+        c.onPasteItems = [this](const QUuid& id) { log(id == listId ? "paste" : "paste?"); };
+        c.onDeleteItem = [this](const QUuid& id) { log("delete" + rowsOf(QList<QUuid>{id})); };
+        c.onDeleteItems = [this](const QList<QUuid>& ids) { log("deleteItems" + rowsOf(ids)); };
+        c.onReorderItem = [this](const QUuid& id, int index) {
+            log("reorder" + rowsOf(QList<QUuid>{id}) + QString::number(index));
+        };
+        c.onSortItems = [this](const QUuid&, const QList<QUuid>& ids) { log("sort" + rowsOf(ids, false)); };
+        c.onSelectPreviousItem = [this] { log("previous"); };
+        c.onSelectNextItem = [this] { log("next"); };
+        c.onOpenDiagram = [this](const QSet<QUuid>& ids) { log("diagram" + rowsOf(ids)); };
+        c.onSetProjectionRowColor = [this](const QSet<QUuid>& ids, const std::optional<QString>& hex) {
+            log("color" + rowsOf(ids) + hex.value_or("none"));
+        };
+        if (hiding)
+            c.onSetHiddenInProjection = [this](const QSet<QUuid>& ids, bool hidden) {
+                log((hidden ? "hide" : "show") + rowsOf(ids));
+            };
+        return in;
+    }
+
+    ProductionItemsTableView& show()
+    {
+        view = std::make_unique<ProductionItemsTableView>(inputs(), *defaults);
+        view->resize(1300, 400);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        calls.clear();
+        return *view;
+    }
+
+    // "(0,2)": the rows of the ids, sorted for sets; in order for a reported order.
+    QString rowsOf(const QSet<QUuid>& ids) const
+    {
+        return rowsOf(QList<QUuid>(ids.cbegin(), ids.cend()), true);
+    }
+    QString rowsOf(const QList<QUuid>& ids, bool sort = true) const
+    {
+        QList<int> rows;
+        for (const QUuid& id : ids) {
+            for (int r = 0; r < items.size(); ++r) {
+                if (items[r].id == id)
+                    rows.append(r);
+            }
+        }
+        if (sort)
+            std::sort(rows.begin(), rows.end());
+        QStringList texts;
+        for (const int row : rows)
+            texts.append(QString::number(row));
+        return "(" + texts.join(",") + ")";
+    }
+    void log(const QString& call) { calls.append(call); }
+
+    QPoint cellCenter(int row, ProductionItemsColumn column) const
+    {
+        const QModelIndex index = view->model()->index(row, int(column));
+        return view->table()->visualRect(index).center();
+    }
+    void click(int row, ProductionItemsColumn column = ProductionItemsColumn::categoria,
+               Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, modifiers,
+                          cellCenter(row, column));
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(view->table(), &press);
+    }
+    QList<int> tableRows() const
+    {
+        QList<int> rows;
+        for (const QModelIndex& index : view->table()->selectionModel()->selectedRows())
+            rows.append(index.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    QAction* menuAction(const QString& key) const
+    {
+        for (QAction* action : view->contextMenu()->actions()) {
+            if (action->data().toString() == key)
+                return action;
+        }
+        return nullptr;
+    }
+    void clickHeader(ProductionItemsColumn column)
+    {
+        QHeaderView* header = view->table()->horizontalHeader();
+        const int x = header->sectionViewportPosition(int(column)) + header->sectionSize(int(column)) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    }
+
+    std::unique_ptr<UserDefaults> defaults;
+    TableFixture fixture;
+    QList<ProductionItem> items;
+    QUuid listId;
+    qint64 marksRevision = 0;
+    ProductionItemsTableInteractionMode mode;
+    QSet<QUuid> selected;
+    QSet<QUuid> checked;
+    bool bindSelection = true;
+    bool repeatSelect = false;
+    bool hiding = false;
+    std::unique_ptr<ProductionItemsTableView> view;
+    QStringList calls;
+};
+
+TEST_F(ItemsTableHost, AClickSelectsAndASecondClickOnTheOnlyRowDeselects)
+{
+    show();
+    click(1);
+    EXPECT_EQ(calls, (QStringList{"selection(1)", "select(1)"}));
+    calls.clear();
+    click(1);
+    EXPECT_EQ(calls, QStringList{"selection()"});
+    EXPECT_TRUE(tableRows().isEmpty());
+    calls.clear();
+    click(0);
+    click(3, ProductionItemsColumn::categoria, Qt::ShiftModifier);
+    EXPECT_EQ(tableRows(), (QList<int>{0, 1, 2, 3}));
+    calls.clear();
+    click(2); // one row of several: just that row
+    EXPECT_EQ(tableRows(), QList<int>{2});
+    EXPECT_EQ(calls, (QStringList{"selection(2)", "select(2)"}));
+}
+
+TEST_F(ItemsTableHost, WithARepeatCallbackTheOnlyRowStaysSelected)
+{
+    repeatSelect = true;
+    show();
+    click(2);
+    calls.clear();
+    click(2);
+    EXPECT_EQ(calls, QStringList{"repeat(2)"});
+    EXPECT_EQ(tableRows(), QList<int>{2});
+    calls.clear();
+    QTest::mouseDClick(view->table()->viewport(), Qt::LeftButton, {}, cellCenter(2, ProductionItemsColumn::notas));
+    EXPECT_TRUE(calls.contains("double(2)"));
+}
+
+TEST_F(ItemsTableHost, TheCheckColumnChecksWithoutSelecting)
+{
+    show();
+    click(3);
+    calls.clear();
+    click(1, ProductionItemsColumn::check);
+    EXPECT_EQ(calls, QStringList{"checked(1)"});
+    EXPECT_EQ(tableRows(), QList<int>{3});
+    click(3, ProductionItemsColumn::check);
+    EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "−");
+    calls.clear();
+    view->table()->horizontalHeader()->sectionPressed(0); // the header's check-all
+    EXPECT_EQ(calls, QStringList{"checked(0,1,2,3,4)"});
+    EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "✓");
+    view->table()->horizontalHeader()->sectionPressed(0);
+    EXPECT_EQ(calls.last(), "checked()");
+    EXPECT_EQ(tableRows(), QList<int>{3});
+}
+
+TEST_F(ItemsTableHost, KeysGoToTheirCommands)
+{
+    show();
+    click(2);
+    calls.clear();
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Delete, Qt::ShiftModifier);
+    key(Qt::Key_D, Qt::ControlModifier, QStringLiteral("\x04"));
+    key(Qt::Key_Ntilde, {}, QStringLiteral("ñ"));
+    key(Qt::Key_Ntilde, Qt::ShiftModifier, QStringLiteral("Ñ"));
+    key(Qt::Key_Ntilde, Qt::AltModifier, QStringLiteral("ñ")); // not the rename key
+    key(Qt::Key_G, Qt::ControlModifier);
+    key(Qt::Key_H);
+    EXPECT_EQ(calls, (QStringList{"delete(2)", "delete(2)", "duplicate(2)", "edit(2)", "edit(2)",
+                                  "previous", "next"}));
+    calls.clear();
+    key(Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(calls, QStringList{"selection()"});
+    EXPECT_TRUE(tableRows().isEmpty());
+}
+
+TEST_F(ItemsTableHost, AProjectionTableSwallowsTheEditingKeys)
+{
+    mode = ProductionItemsTableInteractionMode::projection(false);
+    show();
+    click(1);
+    calls.clear();
+    key(Qt::Key_Backspace);
+    key(Qt::Key_D, Qt::ControlModifier, QStringLiteral("\x04"));
+    key(Qt::Key_Ntilde, {}, QStringLiteral("ñ"));
+    key(Qt::Key_G);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(calls, (QStringList{"previous", "selection()"}));
+    EXPECT_FALSE(menuAction("production.editar")->isVisible());
+}
+
+TEST_F(ItemsTableHost, TheMenuActsOnTheClickedRowTheSelectionOrTheChecked)
+{
+    hiding = true;
+    items[1].isHiddenInProjection = true;
+    items[3].isHiddenInProjection = true;
+    show();
+    click(0);
+    click(2, ProductionItemsColumn::categoria, Qt::ShiftModifier); // rows 0-2 selected
+    calls.clear();
+
+    view->prepareContextMenu(4); // outside the selection
+    menuAction("production.diagrama")->trigger();
+    menuAction("production.editar")->trigger();
+    menuAction("production.copiar")->trigger();
+    EXPECT_EQ(calls, (QStringList{"diagram(4)", "editItems(0,1,2)", "copy(0,1,2)"}));
+    EXPECT_TRUE(menuAction("production.ocultar.en.proyeccion")->isVisible());
+    EXPECT_FALSE(menuAction("production.mostrar.en.proyeccion")->isVisible());
+
+    checked = {items[1].id, items[3].id};
+    view->setInputs(inputs());
+    calls.clear();
+    view->prepareContextMenu(3); // a checked row: the checked set
+    EXPECT_EQ(menuAction("production.diagrama")->text(),
+              localizedAppFormat("production.diagrama.n.clips", {2}));
+    EXPECT_TRUE(menuAction("production.mostrar.en.proyeccion")->isVisible());
+    EXPECT_FALSE(menuAction("production.ocultar.en.proyeccion")->isVisible());
+    menuAction("production.mostrar.en.proyeccion")->trigger();
+    menuAction("production.eliminar")->trigger();
+    view->contextMenu()->findChild<QMenu*>()->actions()[1]->trigger(); // yellow
+    menuAction("production.quitar.color.de.fila")->trigger();
+    menuAction("production.pegar")->trigger();
+    EXPECT_EQ(calls, (QStringList{"show(1,3)", "deleteItems(1,3)", "color(1,3)#FEF9C3",
+                                  "color(1,3)none", "paste"}));
+
+    selected.clear();
+    checked.clear();
+    view->setInputs(inputs());
+    calls.clear();
+    view->prepareContextMenu(-1); // empty space, nothing selected or checked
+    EXPECT_FALSE(menuAction("production.diagrama")->isEnabled());
+    EXPECT_FALSE(menuAction("production.color.de.fila")->isEnabled());
+    EXPECT_FALSE(menuAction("production.ocultar.en.proyeccion")->isVisible());
+    EXPECT_FALSE(menuAction("production.mostrar.en.proyeccion")->isVisible());
+    menuAction("production.eliminar")->trigger();
+    menuAction("production.copiar")->trigger();
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(ItemsTableHost, AHeaderClickSortsOnceAndTheNextReverses)
+{
+    items[0].titleOverride = QStringLiteral("Zona");
+    items[2].titleOverride = QStringLiteral("Ataque 10");
+    items[4].titleOverride = QStringLiteral("Ataque 2");
+    show();
+    clickHeader(ProductionItemsColumn::categoria);
+    clickHeader(ProductionItemsColumn::categoria);
+    clickHeader(ProductionItemsColumn::orden); // no sort
+    clickHeader(ProductionItemsColumn::end);
+    EXPECT_EQ(calls, (QStringList{"sort(4,2,1,3,0)", "sort(0,3,1,2,4)", "sort(0,1,2,3,4)"}));
+    // The rows stay as they are until the host hands a new order.
+    EXPECT_EQ(view->model()->index(0, int(ProductionItemsColumn::categoria)).data().toString(), "Zona");
+
+    mode = ProductionItemsTableInteractionMode::projection(false);
+    view->setInputs(inputs());
+    calls.clear();
+    clickHeader(ProductionItemsColumn::notas);
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(ItemsTableHost, ColumnOrderAndWidthsComeBackWithCheckFirst)
+{
+    show();
+    QHeaderView* header = view->table()->horizontalHeader();
+    header->moveSection(header->visualIndex(int(ProductionItemsColumn::video)), 1);
+    header->resizeSection(int(ProductionItemsColumn::notas), 333);
+    header->moveSection(0, 4); // the check column goes back first at once
+    EXPECT_EQ(header->visualIndex(0), 0);
+    view.reset();
+
+    show();
+    header = view->table()->horizontalHeader();
+    EXPECT_EQ(header->visualIndex(0), 0);
+    EXPECT_EQ(header->visualIndex(int(ProductionItemsColumn::video)), 1);
+    EXPECT_EQ(header->sectionSize(int(ProductionItemsColumn::notas)), 333);
+
+    // A saved order with the check column elsewhere is restored with it first.
+    {
+        const QSignalBlocker blocker(header);
+        header->moveSection(0, 5);
+    }
+    defaults->setData(ProductionItemsTableView::columnsAutosaveKey, header->saveState());
+    view.reset();
+    show();
+    EXPECT_EQ(view->table()->horizontalHeader()->visualIndex(0), 0);
+}
+
+TEST_F(ItemsTableHost, TheUpdateReloadsOnlyWhatChangedAndTheBoundSelectionWins)
+{
+    show();
+    const int reloads = view->reloadCount();
+    view->setInputs(inputs());
+    EXPECT_EQ(view->reloadCount(), reloads);
+    selected = {items[2].id};
+    view->setInputs(inputs());
+    EXPECT_EQ(view->reloadCount(), reloads); // a repaint shows a new selection
+    EXPECT_EQ(tableRows(), QList<int>{2});
+    ++marksRevision;
+    view->setInputs(inputs());
+    EXPECT_EQ(view->reloadCount(), reloads + 1);
+    items[4].position = 9;
+    view->setInputs(inputs());
+    EXPECT_EQ(view->reloadCount(), reloads + 2);
+
+    // The user selects two rows; the host narrows to one (a move to the next clip): the
+    // table follows the host and reports nothing.
+    bindSelection = false;
+    click(0);
+    click(1, ProductionItemsColumn::categoria, Qt::ShiftModifier);
+    EXPECT_EQ(tableRows(), (QList<int>{0, 1}));
+    calls.clear();
+    selected = {items[1].id};
+    view->setInputs(inputs());
+    EXPECT_EQ(tableRows(), QList<int>{1});
+    EXPECT_TRUE(calls.isEmpty());
+    selected = {QUuid::createUuid()}; // ids of no row select nothing
+    view->setInputs(inputs());
+    EXPECT_TRUE(tableRows().isEmpty());
+}
+
+TEST_F(ItemsTableHost, DragAndDropFollowTheCurrentMode)
+{
+    mode = ProductionItemsTableInteractionMode::projection(false);
+    show();
+    std::unique_ptr<QMimeData> own(view->model()->mimeData({view->model()->index(1, 0)}));
+    EXPECT_FALSE(own); // no row can be dragged
+    QMimeData drop;
+    drop.setText(uuidText(items[1].id));
+    EXPECT_EQ(view->dropOperationFor(&drop), DropOperation::none);
+    EXPECT_FALSE(view->table()->viewport()->acceptDrops());
+
+    mode = ProductionItemsTableInteractionMode::projection(true);
+    view->setInputs(inputs());
+    EXPECT_TRUE(view->table()->viewport()->acceptDrops());
+    EXPECT_EQ(view->dropOperationFor(&drop), DropOperation::move);
+    own.reset(view->model()->mimeData({view->model()->index(3, 2), view->model()->index(1, 4)}));
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(view->acceptDrop(own.get(), 0));
+    EXPECT_EQ(calls, QStringList{"sort(1,3,0,2,4)"});
+}
+
+} // namespace
