@@ -153,7 +153,10 @@ void BM_SelectionChangeRepaint(benchmark::State& bench)
     }
     bench.counters["reloads"] = view.reloadCount();
 }
-BENCHMARK(BM_SelectionChangeRepaint)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectionChangeRepaint)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 
 // A header click on a text column ("categoria", 0) or a time column ("start", 1): every item's
 // value computed once, then one stable sort.
@@ -196,7 +199,10 @@ void BM_ItemOperationMainThread(benchmark::State& bench)
         bench.ResumeTiming();
     }
 }
-BENCHMARK(BM_ItemOperationMainThread)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemOperationMainThread)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
 
 // The same edit as a deletion and its undo, two records of the one-step undo.
 void BM_DeleteAndUndoMainThread(benchmark::State& bench)
@@ -216,7 +222,10 @@ void BM_DeleteAndUndoMainThread(benchmark::State& bench)
         bench.ResumeTiming();
     }
 }
-BENCHMARK(BM_DeleteAndUndoMainThread)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteAndUndoMainThread)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
 
 // How long the queues take to write what one item edit queued (off the main thread).
 void BM_ItemOperationQueuedWrites(benchmark::State& bench)
@@ -233,7 +242,10 @@ void BM_ItemOperationQueuedWrites(benchmark::State& bench)
         bench.SetIterationTime(secondsSince(clock));
     }
 }
-BENCHMARK(BM_ItemOperationQueuedWrites)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemOperationQueuedWrites)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CanPasteProductionItems(benchmark::State& bench)
 {

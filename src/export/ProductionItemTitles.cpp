@@ -69,8 +69,8 @@ std::optional<QString> diagramItemTableTitle(const ProductionItem& item, Persist
 {
     if (item.kind != ProductionItemKind::diagram || !item.diagramPlaybookId || !item.diagramPlayId)
         return std::nullopt;
-    const QString key = uuidText(*item.diagramPlaybookId) + QLatin1Char('|') +
-                        uuidText(*item.diagramPlayId);
+    const QString key =
+        uuidText(*item.diagramPlaybookId) + QLatin1Char('|') + uuidText(*item.diagramPlayId);
     QHash<QString, QString>& cache = store.playbookRuntimeCache().diagramItemPlayNameCache;
     if (const auto found = cache.constFind(key); found != cache.constEnd())
         return *found;

@@ -85,12 +85,14 @@ QList<QUuid> AppState::importProductionLists(const QList<ProductionList>& lists,
                 items.append(item);
         }
         if (items.isEmpty()) {
-            appStateLog(QStringLiteral("   ⏭️ Lista vacía o sin clips válidos: ") + incoming.name);
+            appStateLog(QStringLiteral("   ⏭️ Lista vacía o sin clips válidos: ") +
+                        incoming.name);
             continue;
         }
         sortProductionItemsByPosition(items);
         for (const ProductionItem& item : items) {
-            if (item.markId && !neededIds.contains(*item.markId) && sourceMarks.contains(*item.markId)) {
+            if (item.markId && !neededIds.contains(*item.markId) &&
+                sourceMarks.contains(*item.markId)) {
                 neededIds.insert(*item.markId);
                 neededMarks.append(*sourceMarks.value(*item.markId));
             }
@@ -123,7 +125,8 @@ QList<QUuid> AppState::importProductionLists(const QList<ProductionList>& lists,
                 existing.normalizeItemPositions();
                 touched.append(existing.id);
             }
-            appStateLog(QStringLiteral("   ➕ Clips añadidos a la lista existente: ") + existing.name);
+            appStateLog(QStringLiteral("   ➕ Clips añadidos a la lista existente: ") +
+                        existing.name);
             continue;
         }
         ProductionList list;

@@ -196,7 +196,8 @@ void AppState::reorderProductionItem(const QUuid& listId, const QUuid& itemId, q
         return;
     ProductionList list = m_manualLists[index];
     const qsizetype from = itemIndex(list, itemId);
-    const qsizetype to = std::clamp<qsizetype>(newIndex, 0, std::max<qsizetype>(0, list.items.size() - 1));
+    const qsizetype to =
+        std::clamp<qsizetype>(newIndex, 0, std::max<qsizetype>(0, list.items.size() - 1));
     if (from < 0 || from == to) {
         if (m_manualLists.size() != countBefore)
             storeManualListsChange();
@@ -236,8 +237,9 @@ void AppState::copyItemToProductionList(const QUuid& sourceListId, const QUuid& 
     }
     const qsizetype target = manualListIndex(targetListId);
     if (target < 0) {
-        appStateLog(QStringLiteral("⚠️ copyItemToProductionList: no se encontró lista destino ") +
-                    uuidText(targetListId));
+        appStateLog(
+            QStringLiteral("⚠️ copyItemToProductionList: no se encontró lista destino ") +
+            uuidText(targetListId));
         return;
     }
     ProductionList list = m_manualLists[target];

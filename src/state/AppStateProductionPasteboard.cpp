@@ -11,8 +11,9 @@ namespace {
 QClipboard* systemClipboard()
 {
     // Without a graphical application (command-line tools) there is no clipboard.
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
-                                                                       : nullptr;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+               ? QGuiApplication::clipboard()
+               : nullptr;
 }
 
 } // namespace

@@ -100,7 +100,8 @@ QList<MissingProductionVideo> AppState::missingVideosNow()
         checkedMedia.insert(mediaId);
         if (productionVideoURLForMedia(mediaId))
             return;
-        QString name = valueForMediaIdKey(mediaId, m_productionMediaIdToFilename).value_or(QString());
+        QString name =
+            valueForMediaIdKey(mediaId, m_productionMediaIdToFilename).value_or(QString());
         if (name.isEmpty())
             name = mediaForId(mediaId).value_or(Media{}).videoFilename;
         if (name.isEmpty())
@@ -137,10 +138,10 @@ AppState::missingProductionVideos(const std::optional<QUuid>& focusId,
 {
     QList<MissingProductionVideo> missing = missingVideosNow();
     if (focusId) {
-        bool listed = std::any_of(missing.cbegin(), missing.cend(),
-                                  [&](const MissingProductionVideo& entry) {
-                                      return entry.first == *focusId;
-                                  });
+        bool listed =
+            std::any_of(missing.cbegin(), missing.cend(), [&](const MissingProductionVideo& entry) {
+                return entry.first == *focusId;
+            });
         // An item of an outside file already listed under another item of that file.
         if (!listed) {
             if (const auto item = manualProductionItem(*focusId); item && item->externalVideoURL) {
@@ -208,7 +209,8 @@ void AppState::relinkMissingVideos(const QList<std::pair<QUuid, QString>>& repla
     for (const auto& [id, rawPath] : replacements) {
         const QFileInfo file(rawPath);
         if (rawPath.isEmpty() || !file.isFile()) {
-            appStateLog(QStringLiteral("⚠️ relinkMissingVideos: no existe el archivo ") + rawPath);
+            appStateLog(QStringLiteral("⚠️ relinkMissingVideos: no existe el archivo ") +
+                        rawPath);
             continue;
         }
         const QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
@@ -273,9 +275,8 @@ void AppState::makeProductionPreviewPlayer(const QUuid& mediaId)
     if (m_services.playerFactory)
         player = m_services.playerFactory->makePlayer(*url);
     if (player) {
-        const bool muted = m_defaults->contains(kPreviewMutedKey)
-                               ? m_defaults->boolValue(kPreviewMutedKey)
-                               : true;
+        const bool muted =
+            m_defaults->contains(kPreviewMutedKey) ? m_defaults->boolValue(kPreviewMutedKey) : true;
         player->setMuted(muted);
     }
     setPlayer(player);

@@ -50,8 +50,8 @@ int removeStaleTemporaryFiles(const QStringList& folders)
     for (const QString& folder : folders) {
         if (!isRealFolder(folder))
             continue;
-        const QStringList names =
-            QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System |
+                                                         QDir::NoDotAndDotDot);
         for (const QString& name : names) {
             const qint64 pid = temporaryFileWriterPid(name);
             if (pid < 0 || !processIsGone(pid))
@@ -69,7 +69,8 @@ QStringList folderWithSubfolders(const QString& root)
     if (!isRealFolder(root))
         return {};
     QStringList folders{root};
-    const QStringList names = QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList names =
+        QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         const QString path = QDir(root).filePath(name);
         if (isRealFolder(path))

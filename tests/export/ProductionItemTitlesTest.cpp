@@ -1,8 +1,8 @@
 // The names of production items: the shared display title, the items table's slide titles and
 // the play names of diagram items, read through the store's playbook cache.
 
-#include "export/ProductionItemEffectiveRange.h"
 #include "export/ProductionItemTitles.h"
+#include "export/ProductionItemEffectiveRange.h"
 #include "model/JsonCoding.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -39,12 +39,19 @@ TEST(ProductionItemDisplayTitle, TakesTheFirstNameThatApplies)
     const Mark ofAttack = markOf(kAttack.id);
     const Mark ofUnknown = markOf(QUuid::createUuid());
     const Row rows[] = {
-        {"override trimmed", QStringLiteral("  Zona \n"), QStringLiteral("Cat"), {}, ofAttack,
+        {"override trimmed",
+         QStringLiteral("  Zona \n"),
+         QStringLiteral("Cat"),
+         {},
+         ofAttack,
          "Zona"},
-        {"blank override falls to the category", QStringLiteral("   "), {}, {}, ofAttack,
-         "Ataque"},
+        {"blank override falls to the category", QStringLiteral("   "), {}, {}, ofAttack, "Ataque"},
         {"category name override", {}, QStringLiteral(" Presión "), {}, ofAttack, "Presión"},
-        {"unknown category, outside file", {}, {}, QStringLiteral("Entreno.v2.mp4"), ofUnknown,
+        {"unknown category, outside file",
+         {},
+         {},
+         QStringLiteral("Entreno.v2.mp4"),
+         ofUnknown,
          "Entreno.v2"},
         {"nothing: the fallback", {}, {}, {}, std::nullopt, "—"},
         {"file of only an extension", {}, {}, QStringLiteral(".mp4"), std::nullopt, ".mp4"},
@@ -70,20 +77,56 @@ TEST(ProductionItemTableTitle, NamesSlidesByKind)
     };
     const Row rows[] = {
         {"clip", ProductionItemKind::clip, QStringLiteral("x"), {}, {}, {}, {}, "—"},
-        {"card title", ProductionItemKind::titleCard, QStringLiteral("y"), {}, {},
-         QStringLiteral(""), {}, ""},
-        {"card without config, empty override", ProductionItemKind::titleCard,
-         QStringLiteral(""), {}, {}, {}, {}, ""},
+        {"card title",
+         ProductionItemKind::titleCard,
+         QStringLiteral("y"),
+         {},
+         {},
+         QStringLiteral(""),
+         {},
+         ""},
+        {"card without config, empty override",
+         ProductionItemKind::titleCard,
+         QStringLiteral(""),
+         {},
+         {},
+         {},
+         {},
+         ""},
         {"card with nothing", ProductionItemKind::titleCard, {}, {}, {}, {}, {}, "Portada"},
-        {"image override", ProductionItemKind::staticImage, QStringLiteral(" Pizarra "),
-         QStringLiteral("a.png"), {}, {}, {}, "Pizarra"},
-        {"image file with two dots", ProductionItemKind::staticImage, QStringLiteral("  "),
-         QStringLiteral("tiro.libre.png"), {}, {}, {}, "tiro.libre"},
+        {"image override",
+         ProductionItemKind::staticImage,
+         QStringLiteral(" Pizarra "),
+         QStringLiteral("a.png"),
+         {},
+         {},
+         {},
+         "Pizarra"},
+        {"image file with two dots",
+         ProductionItemKind::staticImage,
+         QStringLiteral("  "),
+         QStringLiteral("tiro.libre.png"),
+         {},
+         {},
+         {},
+         "tiro.libre"},
         {"image with nothing", ProductionItemKind::staticImage, {}, {}, {}, {}, {}, "Imagen"},
-        {"diagram play name", ProductionItemKind::diagram, {}, {}, QStringLiteral("Cat"), {},
-         QStringLiteral("Cuernos"), "Cuernos"},
-        {"diagram without play", ProductionItemKind::diagram, {}, {}, QStringLiteral("Cat"), {},
-         QStringLiteral(""), "Cat"},
+        {"diagram play name",
+         ProductionItemKind::diagram,
+         {},
+         {},
+         QStringLiteral("Cat"),
+         {},
+         QStringLiteral("Cuernos"),
+         "Cuernos"},
+        {"diagram without play",
+         ProductionItemKind::diagram,
+         {},
+         {},
+         QStringLiteral("Cat"),
+         {},
+         QStringLiteral(""),
+         "Cat"},
         {"diagram with nothing", ProductionItemKind::diagram, {}, {}, {}, {}, {}, "Jugada"},
     };
     for (const Row& row : rows) {
@@ -133,9 +176,8 @@ protected:
     {
         root = TestEnvironment::makeTempFolder(QStringLiteral("titles"));
         defaults = std::make_unique<UserDefaults>(QDir(root).filePath("defaults.ini"));
-        store = std::make_unique<PersistenceManager>(QDir(root).filePath("data"),
-                                                     QDir(root).filePath("internal"), *defaults,
-                                                     center);
+        store = std::make_unique<PersistenceManager>(
+            QDir(root).filePath("data"), QDir(root).filePath("internal"), *defaults, center);
     }
 
     static ProductionItem diagramOf(const QUuid& playbookId, const QUuid& playId)

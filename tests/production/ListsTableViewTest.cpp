@@ -1,10 +1,10 @@
 // The lists table driven with QTest: selection and the active list, keys, the menu's targets,
 // header sorts and durations.
 
+#include "production/tables/ListsTableView.h"
 #include "ProductionTablesTestSupport.h"
 #include "platform/UserDefaults.h"
 #include "production/tables/DeselectableTableView.h"
-#include "production/tables/ListsTableView.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -72,7 +72,8 @@ protected:
                 names.append(nameOf(id));
             calls.append("sort " + names.join(","));
         };
-        c.onSetListRowCurationColor = [this](const QSet<QUuid>& ids, const std::optional<QString>& hex) {
+        c.onSetListRowCurationColor = [this](const QSet<QUuid>& ids,
+                                             const std::optional<QString>& hex) {
             QStringList names;
             for (const ProductionList& list : lists) {
                 if (ids.contains(list.id))
@@ -243,10 +244,9 @@ TEST_F(ListsTableHost, HeaderSortsReportEveryList)
     clickHeader(2);
     clickHeader(0);
     clickHeader(1);
-    EXPECT_EQ(calls, (QStringList{"sort Banda,Defensa,Contra,Ataque",
-                                  "sort Ataque,Defensa,Contra,Banda",
-                                  "sort Ataque,Banda,Contra,Defensa",
-                                  "sort Banda,Ataque,Defensa,Contra"}));
+    EXPECT_EQ(calls, (QStringList{
+                         "sort Banda,Defensa,Contra,Ataque", "sort Ataque,Defensa,Contra,Banda",
+                         "sort Ataque,Banda,Contra,Defensa", "sort Banda,Ataque,Defensa,Contra"}));
 }
 
 TEST(ListsTotalDuration, CountsMarksOutsideClipsAndNothingElse)

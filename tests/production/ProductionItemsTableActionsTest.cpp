@@ -1,7 +1,7 @@
 // Which rows the clips table's commands act on, and the order a header click reports.
 
-#include "ProductionTablesTestSupport.h"
 #include "production/tables/ProductionItemsTableActions.h"
+#include "ProductionTablesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,8 @@ TEST(ItemsTableTargets, FollowTheClickedRowTheCheckedAndTheSelected)
         } else if (row.rowAction.size() == 1) {
             EXPECT_EQ(target.single, t.ids[row.rowAction.first()]) << row.name;
         } else {
-            EXPECT_EQ(QSet<QUuid>(target.plural.cbegin(), target.plural.cend()), t.set(row.rowAction))
+            EXPECT_EQ(QSet<QUuid>(target.plural.cbegin(), target.plural.cend()),
+                      t.set(row.rowAction))
                 << row.name;
         }
     }

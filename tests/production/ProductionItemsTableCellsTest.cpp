@@ -45,9 +45,9 @@ TEST(ProductionItemsTableCells, SlideDurationsAndTimes)
 TEST(ProductionItemsTableCells, TextsOfAClipFollowItsMark)
 {
     TableFixture fixture;
-    const Mark& mark = fixture.addMark(61000, 64000,
-                                       {fixture.press.id, QUuid::createUuid(), fixture.transition.id},
-                                       QStringLiteral("  buena lectura "));
+    const Mark& mark = fixture.addMark(
+        61000, 64000, {fixture.press.id, QUuid::createUuid(), fixture.transition.id},
+        QStringLiteral("  buena lectura "));
     const ProductionItemsTableLookups lookups = fixture.lookups();
     ProductionItem clip = fixture.clipOf(mark);
     EXPECT_EQ(categoryCellText(clip, mark, lookups), "Ataque");
@@ -118,7 +118,8 @@ TEST(ProductionItemsTableCells, RowBackgroundsBlendInOrder)
     ProductionItem item = TableFixture::item();
     // Even rows have no stripe; odd rows the control background at 42 %.
     EXPECT_EQ(itemRowBackgroundColor(0, item, false, false, false, palette).alpha(), 0);
-    EXPECT_EQ(itemRowBackgroundColor(1, item, false, false, false, palette).alpha(), qRound(0.42 * 255));
+    EXPECT_EQ(itemRowBackgroundColor(1, item, false, false, false, palette).alpha(),
+              qRound(0.42 * 255));
 
     item.projectionRowColorHex = QStringLiteral("  #DCFCE7 ");
     const QColor green = itemRowBackgroundColor(0, item, false, false, false, palette);

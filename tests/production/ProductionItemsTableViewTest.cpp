@@ -1,11 +1,11 @@
 // The clips table driven with QTest: clicks, the check column, keys, the context menu, header
 // sorts, the column state kept in the settings and the update cycle.
 
+#include "production/tables/ProductionItemsTableView.h"
 #include "ProductionTablesTestSupport.h"
 #include "platform/LocalizedFormat.h"
 #include "platform/UserDefaults.h"
 #include "production/tables/DeselectableTableView.h"
-#include "production/tables/ProductionItemsTableView.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -65,12 +65,18 @@ protected:
         };
         c.onSelect = [this](const QUuid& id) { log("select" + rowsOf(QList<QUuid>{id})); };
         if (repeatSelect)
-            c.onRepeatSelect = [this](const QUuid& id) { log("repeat" + rowsOf(QList<QUuid>{id})); };
+            c.onRepeatSelect = [this](const QUuid& id) {
+                log("repeat" + rowsOf(QList<QUuid>{id}));
+            };
         c.onDoubleClick = [this](const QUuid& id) { log("double" + rowsOf(QList<QUuid>{id})); };
         c.onEditItem = [this](const QUuid& id) { log("edit" + rowsOf(QList<QUuid>{id})); };
         c.onEditItems = [this](const QList<QUuid>& ids) { log("editItems" + rowsOf(ids)); };
-        c.onDuplicateItem = [this](const QUuid& id) { log("duplicate" + rowsOf(QList<QUuid>{id})); };
-        c.onDuplicateItems = [this](const QList<QUuid>& ids) { log("duplicateItems" + rowsOf(ids)); };
+        c.onDuplicateItem = [this](const QUuid& id) {
+            log("duplicate" + rowsOf(QList<QUuid>{id}));
+        };
+        c.onDuplicateItems = [this](const QList<QUuid>& ids) {
+            log("duplicateItems" + rowsOf(ids));
+        };
         c.onCopyItems = [this](const QList<QUuid>& ids) { log("copy" + rowsOf(ids)); };
         c.onPasteItems = [this](const QUuid& id) { log(id == listId ? "paste" : "paste?"); };
         c.onDeleteItem = [this](const QUuid& id) { log("delete" + rowsOf(QList<QUuid>{id})); };
@@ -78,11 +84,14 @@ protected:
         c.onReorderItem = [this](const QUuid& id, int index) {
             log("reorder" + rowsOf(QList<QUuid>{id}) + QString::number(index));
         };
-        c.onSortItems = [this](const QUuid&, const QList<QUuid>& ids) { log("sort" + rowsOf(ids, false)); };
+        c.onSortItems = [this](const QUuid&, const QList<QUuid>& ids) {
+            log("sort" + rowsOf(ids, false));
+        };
         c.onSelectPreviousItem = [this] { log("previous"); };
         c.onSelectNextItem = [this] { log("next"); };
         c.onOpenDiagram = [this](const QSet<QUuid>& ids) { log("diagram" + rowsOf(ids)); };
-        c.onSetProjectionRowColor = [this](const QSet<QUuid>& ids, const std::optional<QString>& hex) {
+        c.onSetProjectionRowColor = [this](const QSet<QUuid>& ids,
+                                           const std::optional<QString>& hex) {
             log("color" + rowsOf(ids) + hex.value_or("none"));
         };
         if (hiding)
@@ -160,7 +169,8 @@ protected:
     void clickHeader(ProductionItemsColumn column)
     {
         QHeaderView* header = view->table()->horizontalHeader();
-        const int x = header->sectionViewportPosition(int(column)) + header->sectionSize(int(column)) / 2;
+        const int x =
+            header->sectionViewportPosition(int(column)) + header->sectionSize(int(column)) / 2;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     }
 
@@ -208,7 +218,8 @@ TEST_F(ItemsTableHost, WithARepeatCallbackTheOnlyRowStaysSelected)
     EXPECT_EQ(calls, QStringList{"repeat(2)"});
     EXPECT_EQ(tableRows(), QList<int>{2});
     calls.clear();
-    QTest::mouseDClick(view->table()->viewport(), Qt::LeftButton, {}, cellCenter(2, ProductionItemsColumn::notas));
+    QTest::mouseDClick(view->table()->viewport(), Qt::LeftButton, {},
+                       cellCenter(2, ProductionItemsColumn::notas));
     EXPECT_TRUE(calls.contains("double(2)"));
 }
 
@@ -241,11 +252,12 @@ TEST_F(ItemsTableHost, KeysGoToTheirCommands)
     key(Qt::Key_D, Qt::ControlModifier, QStringLiteral("\x04"));
     key(Qt::Key_Ntilde, {}, QStringLiteral("ñ"));
     key(Qt::Key_Ntilde, Qt::ShiftModifier, QStringLiteral("Ñ"));
+    key(Qt::Key_N, {}, QStringLiteral("n\u0303"));             // n and a combining tilde
     key(Qt::Key_Ntilde, Qt::AltModifier, QStringLiteral("ñ")); // not the rename key
     key(Qt::Key_G, Qt::ControlModifier);
     key(Qt::Key_H);
     EXPECT_EQ(calls, (QStringList{"delete(2)", "delete(2)", "duplicate(2)", "edit(2)", "edit(2)",
-                                  "previous", "next"}));
+                                  "edit(2)", "previous", "next"}));
     calls.clear();
     key(Qt::Key_Escape, Qt::ShiftModifier);
     EXPECT_EQ(calls, QStringList{"selection()"});
@@ -327,7 +339,8 @@ TEST_F(ItemsTableHost, AHeaderClickSortsOnceAndTheNextReverses)
     clickHeader(ProductionItemsColumn::end);
     EXPECT_EQ(calls, (QStringList{"sort(4,2,1,3,0)", "sort(0,3,1,2,4)", "sort(0,1,2,3,4)"}));
     // The rows stay as they are until the host hands a new order.
-    EXPECT_EQ(view->model()->index(0, int(ProductionItemsColumn::categoria)).data().toString(), "Zona");
+    EXPECT_EQ(view->model()->index(0, int(ProductionItemsColumn::categoria)).data().toString(),
+              "Zona");
 
     mode = ProductionItemsTableInteractionMode::projection(false);
     view->setInputs(inputs());
@@ -415,6 +428,29 @@ TEST_F(ItemsTableHost, DragAndDropFollowTheCurrentMode)
     ASSERT_TRUE(own);
     EXPECT_TRUE(view->acceptDrop(own.get(), 0));
     EXPECT_EQ(calls, QStringList{"sort(1,3,0,2,4)"});
+    EXPECT_FALSE(menuAction("production.editar")->isVisible());
+    mode = ProductionItemsTableInteractionMode::production();
+    view->setInputs(inputs());
+    EXPECT_TRUE(menuAction("production.editar")->isVisible());
+}
+
+// Asked to take the focus before it is on screen, the table takes it once it shows up.
+TEST_F(ItemsTableHost, InitialFocusWaitsForTheWindow)
+{
+    auto in = inputs();
+    in.autoFocusOnAppear = true;
+    view = std::make_unique<ProductionItemsTableView>(in, *defaults);
+    QWidget other;
+    other.show();
+    QTest::qWait(120);
+    view->show();
+    view->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->table()->isFirstResponder(); }, 1000));
+    view->table()->clearFocus();
+    ASSERT_FALSE(view->table()->isFirstResponder());
+    in.focusNonce = 1;
+    view->setInputs(in);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->table()->isFirstResponder(); }, 1000));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Drag and drop of the production tables as pure functions: the drag-clip text, what a hovering
 // drag is offered and what a drop reports, on the specification's examples.
 
-#include "ProductionTablesTestSupport.h"
 #include "production/tables/ProductionTableDragAndDrop.h"
+#include "ProductionTablesTestSupport.h"
 
 #include <QMimeData>
 
@@ -73,9 +73,9 @@ TEST(ItemsDrop, ReordersAsTheExamplesSay)
         std::optional<int> singleIndex;
         QList<int> order;
     } cases[] = {
-        {{2}, 4, 3, {}},          // C at row 4: A B D C E
-        {{2}, 0, 0, {}},          // C at row 0
-        {{2}, 2, 2, {}},          // back onto its own gap: still reported
+        {{2}, 4, 3, {}}, // C at row 4: A B D C E
+        {{2}, 0, 0, {}}, // C at row 0
+        {{2}, 2, 2, {}}, // back onto its own gap: still reported
         {{0, 1}, 4, {}, {2, 3, 0, 1, 4}},
         {{1, 3}, 0, {}, {1, 3, 0, 2, 4}},
         {{1, 3}, 3, {}, {0, 2, 1, 3, 4}},
@@ -83,8 +83,8 @@ TEST(ItemsDrop, ReordersAsTheExamplesSay)
         {{0, 1}, 0, {}, {0, 1, 2, 3, 4}}, // the same order is still reported
     };
     for (const auto& c : cases) {
-        const ItemsDropOutcome outcome =
-            acceptItemsDrop(rows.dragged(c.dragged), c.gap, rows.ids, rows.list, Mode::production());
+        const ItemsDropOutcome outcome = acceptItemsDrop(rows.dragged(c.dragged), c.gap, rows.ids,
+                                                         rows.list, Mode::production());
         ASSERT_TRUE(outcome.accepted);
         EXPECT_TRUE(outcome.copies.isEmpty());
         if (c.singleIndex) {
@@ -121,12 +121,24 @@ TEST(ItemsDrop, CopiesRowsOfAnotherListAndIgnoresForeignData)
         bool accepted;
     } rows[] = {
         {"own rows", here.dragged({1}), here.list, Mode::production(), DropOperation::move, true},
-        {"a list row", {{uuidText(QUuid::createUuid()), std::nullopt}}, here.list,
-         Mode::production(), DropOperation::move, false},
-        {"plain text of a row", {{uuidText(here.ids[2]), std::nullopt}}, here.list,
-         Mode::production(), DropOperation::move, true},
-        {"unreadable", {{"hola", QStringLiteral("x\ty")}}, here.list, Mode::production(),
-         DropOperation::move, false},
+        {"a list row",
+         {{uuidText(QUuid::createUuid()), std::nullopt}},
+         here.list,
+         Mode::production(),
+         DropOperation::move,
+         false},
+        {"plain text of a row",
+         {{uuidText(here.ids[2]), std::nullopt}},
+         here.list,
+         Mode::production(),
+         DropOperation::move,
+         true},
+        {"unreadable",
+         {{"hola", QStringLiteral("x\ty")}},
+         here.list,
+         Mode::production(),
+         DropOperation::move,
+         false},
         {"nothing", {}, here.list, Mode::production(), DropOperation::move, false},
         {"no list", foreign, std::nullopt, Mode::production(), DropOperation::move, false},
         {"projection in its order", foreign, here.list, Mode::projection(false),

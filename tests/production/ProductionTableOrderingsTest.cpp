@@ -1,7 +1,7 @@
 // The orderings of production lists and items, and the organise menus built on them.
 
-#include "ProductionTablesTestSupport.h"
 #include "production/tables/ProductionTableOrderings.h"
+#include "ProductionTablesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -57,16 +57,16 @@ TEST(RowColorSortRank, FollowsThePaletteThenOtherThenNone)
 TEST(ListOrderings, ColourGroupsThenNamesAsPeopleReadThem)
 {
     const QList<ProductionList> lists = {
-        listNamed("Zona", std::nullopt),       listNamed("Ataque 10", "#DCFCE7"),
-        listNamed("Ataque 2", "#dcfce7"),      listNamed("Otra", "#123456"),
-        listNamed("Naranja", "#FFEDD5"),       listNamed("Amarilla", "#FEF9C3"),
+        listNamed("Zona", std::nullopt),         listNamed("Ataque 10", "#DCFCE7"),
+        listNamed("Ataque 2", "#dcfce7"),        listNamed("Otra", "#123456"),
+        listNamed("Naranja", "#FFEDD5"),         listNamed("Amarilla", "#FEF9C3"),
         listNamed("Blanca", QStringLiteral(" "))};
-    EXPECT_EQ(namesIn(listIdsOrganizedByRowColor(lists), lists),
-              (QStringList{"Ataque 2", "Ataque 10", "Amarilla", "Naranja", "Otra", "Blanca",
-                           "Zona"}));
-    EXPECT_EQ(namesIn(listIdsOrganizedByName(lists, true), lists),
-              (QStringList{"Amarilla", "Ataque 2", "Ataque 10", "Blanca", "Naranja", "Otra",
-                           "Zona"}));
+    EXPECT_EQ(
+        namesIn(listIdsOrganizedByRowColor(lists), lists),
+        (QStringList{"Ataque 2", "Ataque 10", "Amarilla", "Naranja", "Otra", "Blanca", "Zona"}));
+    EXPECT_EQ(
+        namesIn(listIdsOrganizedByName(lists, true), lists),
+        (QStringList{"Amarilla", "Ataque 2", "Ataque 10", "Blanca", "Naranja", "Otra", "Zona"}));
     EXPECT_EQ(namesIn(listIdsOrganizedByName(lists, false), lists).first(), "Zona");
 }
 

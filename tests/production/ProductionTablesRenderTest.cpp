@@ -33,10 +33,11 @@ TEST_P(ProductionTablesPicture, DrawsEveryKindOfRow)
     QList<ProductionItem> items;
     const char* notes[] = {"Buena circulación", "", "Pérdida en el poste", "", "Contraataque"};
     for (int i = 0; i < 5; ++i) {
-        const Mark& mark = fixture.addMark(12000 * i + 3000, 12000 * i + 9500,
-                                           i % 2 ? QList<QUuid>{fixture.transition.id}
-                                                 : QList<QUuid>{fixture.press.id, fixture.transition.id},
-                                           QString::fromUtf8(notes[i]));
+        const Mark& mark =
+            fixture.addMark(12000 * i + 3000, 12000 * i + 9500,
+                            i % 2 ? QList<QUuid>{fixture.transition.id}
+                                  : QList<QUuid>{fixture.press.id, fixture.transition.id},
+                            QString::fromUtf8(notes[i]));
         items.append(fixture.clipOf(mark, items.size()));
     }
     items[1].projectionRowColorHex = QStringLiteral("#FEF9C3");
@@ -66,7 +67,8 @@ TEST_P(ProductionTablesPicture, DrawsEveryKindOfRow)
     inputs.interactionMode = GetParam().mode;
     inputs.selectedItemIds = {items[3].id};
     inputs.checkedItemIds = {items[1].id, items[2].id};
-    inputs.diagramLinkProvider = [](const ProductionItem& item) -> std::optional<std::pair<QUuid, QUuid>> {
+    inputs.diagramLinkProvider =
+        [](const ProductionItem& item) -> std::optional<std::pair<QUuid, QUuid>> {
         if (item.linkedPlayId && item.linkedPlaybookId)
             return std::make_pair(*item.linkedPlaybookId, *item.linkedPlayId);
         return std::nullopt;

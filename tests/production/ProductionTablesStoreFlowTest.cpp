@@ -3,7 +3,7 @@
 
 #include "model/JsonCoding.h"
 #include "production/tables/DeselectableTableView.h"
-#include "production/tables/ListsTableView.h"
+#include "production/tables/ListsListView.h"
 #include "production/tables/ProductionItemsTableView.h"
 #include "state/RealAppStateFixture.h"
 
@@ -141,6 +141,23 @@ TEST_F(TablesOverTheStore, AClipDroppedOnAnotherListIsCopiedThere)
     ASSERT_EQ(copied.size(), 1);
     EXPECT_EQ(copied.first().markId, shownItems(listId)[2].markId);
     EXPECT_EQ(lists->model()->index(1, 2).data().toString(), "1");
+}
+
+// The lists pane reads the store's marks for the durations and reloads when they change.
+TEST_F(TablesOverTheStore, TheListsPaneTakesTheStoresMarks)
+{
+    ListsListInputs inputs;
+    inputs.lists = state->productionLists();
+    inputs.activeListId = listId;
+    ListsListView pane(*state, inputs, *defaults);
+    ListsTableModel* model = pane.tableView()->model();
+    EXPECT_EQ(model->index(0, 1).data().toString(), "00:12"); // four marks of 3 s
+    const int reloads = pane.tableView()->reloadCount();
+    const Mark first = *state->markWithId(*shownItems(listId).first().markId);
+    state->updateMarkTimes(first.id, first.tInMs, first.tInMs + 10000);
+    pane.setInputs(inputs);
+    EXPECT_EQ(pane.tableView()->reloadCount(), reloads + 1);
+    EXPECT_EQ(model->index(0, 1).data().toString(), "00:19");
 }
 
 } // namespace

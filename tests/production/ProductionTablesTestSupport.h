@@ -30,7 +30,8 @@ struct TableFixture {
         return marks[mark.id] = mark;
     }
 
-    static ProductionItem item(ProductionItemKind kind = ProductionItemKind::clip, qint64 position = 0)
+    static ProductionItem item(ProductionItemKind kind = ProductionItemKind::clip,
+                               qint64 position = 0)
     {
         ProductionItem item;
         item.id = QUuid::createUuid();

@@ -1,9 +1,9 @@
 // The clips toolbar shows only what applies: the badge, the menus and the action buttons follow
 // its inputs, and each control calls its one callback.
 
+#include "production/tables/TableToolbarView.h"
 #include "platform/LocalizedFormat.h"
 #include "production/tables/ProductionTableColors.h"
-#include "production/tables/TableToolbarView.h"
 #include "ui/UiText.h"
 
 #include <QLabel>
@@ -38,9 +38,9 @@ TEST(TableToolbarView, ShowsOnlyWhatApplies)
     inputs.onSelectAll = [] {};
     inputs.onOrganizeByColor = [] {};
     bar.setInputs(inputs);
-    EXPECT_EQ(buttonsOf(bar), (QStringList{"clearMarks", "addMenu", "selectMenu", "organizeMenu",
-                                           "duplicate", "copy", "edit", "preview", "delete",
-                                           "export"}));
+    EXPECT_EQ(buttonsOf(bar),
+              (QStringList{"clearMarks", "addMenu", "selectMenu", "organizeMenu", "duplicate",
+                           "copy", "edit", "preview", "delete", "export"}));
     EXPECT_EQ(bar.findChild<QLabel*>("countBadge")->text(),
               localizedAppFormat("production.seleccionado.uno", {1}));
     EXPECT_EQ(bar.findChild<QToolButton*>("delete")->toolTip(),
@@ -85,8 +85,8 @@ TEST(TableToolbarView, EachControlCallsItsCallback)
     inputs.onSelectAll = record("selectAll");
     inputs.onAddTitleCard = record("titleCard");
     TableToolbarView bar(inputs);
-    for (const char* name : {"duplicate", "copy", "paste", "edit", "preview", "delete", "export",
-                             "clearMarks"})
+    for (const char* name :
+         {"duplicate", "copy", "paste", "edit", "preview", "delete", "export", "clearMarks"})
         bar.findChild<QToolButton*>(name)->click();
     const QList<QAction*> select = bar.findChild<QToolButton*>("selectMenu")->menu()->actions();
     select[0]->trigger();

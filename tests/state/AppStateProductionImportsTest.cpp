@@ -55,8 +55,7 @@ TEST_F(ProductionImportsTest, ListsComeInByNameAndVideo)
 {
     AppState& s = openProduction();
     makeOtherVideo();
-    const QUuid mixed =
-        *s.createManualList("Mixta", {analysis.marks[0].id, analysis.marks[1].id});
+    const QUuid mixed = *s.createManualList("Mixta", {analysis.marks[0].id, analysis.marks[1].id});
     ProductionSnapshot file = otherProduction({
         listOf("C · Ataque", {clipOf(otherAnalysis.marks[0]), clipOf(otherAnalysis.marks[1])}),
         listOf("Vacía", {}),
@@ -81,9 +80,8 @@ TEST_F(ProductionImportsTest, ListsComeInByNameAndVideo)
     EXPECT_EQ(saved.manualLists.size(), 3);
     ASSERT_TRUE(saved.embeddedAnalysisSnapshot);
     const auto embedded = saved.embeddedAnalysisSnapshot->marks;
-    EXPECT_TRUE(std::any_of(embedded.cbegin(), embedded.cend(), [&](const Mark& m) {
-        return m.id == otherAnalysis.marks[1].id;
-    }));
+    EXPECT_TRUE(std::any_of(embedded.cbegin(), embedded.cend(),
+                            [&](const Mark& m) { return m.id == otherAnalysis.marks[1].id; }));
     ASSERT_TRUE(saved.mediaIdToVideoFilename);
     EXPECT_EQ(saved.mediaIdToVideoFilename->value(uuidText(other.id)), "Final.mp4");
 }
@@ -112,8 +110,8 @@ TEST_F(ProductionImportsTest, TheOpenAnalysisFileHoldsNoImportedMarks)
     s.loadAnalysis(media.id, false);
     s.createProductionFromAnalysis(media.id);
     ASSERT_EQ(s.currentMedia()->id, media.id);
-    s.importProduction(
-        otherProduction({listOf("Final", {clipOf(otherAnalysis.marks[0]), clipOf(otherAnalysis.marks[2])})}));
+    s.importProduction(otherProduction(
+        {listOf("Final", {clipOf(otherAnalysis.marks[0]), clipOf(otherAnalysis.marks[2])})}));
     EXPECT_EQ(s.marks().size(), 6);
     s.saveCurrentAnalysis(true);
 

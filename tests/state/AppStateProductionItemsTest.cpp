@@ -109,8 +109,8 @@ TEST_F(ProductionListsTest, ItemsPasteAfterTheAnchorWithNewIds)
     ASSERT_EQ(pasted->size(), 2);
     const QList<ProductionItem> items = itemsOf(list);
     // Copied in list order, inserted after the anchor.
-    EXPECT_EQ(idsOf(items), (QList<QUuid>{ids[0], (*pasted)[0], (*pasted)[1], ids[1], ids[2],
-                                          ids[3]}));
+    EXPECT_EQ(idsOf(items),
+              (QList<QUuid>{ids[0], (*pasted)[0], (*pasted)[1], ids[1], ids[2], ids[3]}));
     EXPECT_EQ(items[1].markId, itemsOf(list)[3].markId);
     EXPECT_EQ(items[2].markId, itemsOf(list)[5].markId);
     // Without an anchor (or with one not in the list) the copies go last.

@@ -12,8 +12,8 @@ TEST_F(ProductionListsTest, CreateManualListTakesEachKnownMarkOnceAndBecomesActi
     AppState& s = openProduction();
     const QUuid unknown = QUuid::createUuid();
     AppStateLogCapture log;
-    const auto id = s.createManualList("  Ataques  ", {analysis.marks[2].id, unknown,
-                                                       analysis.marks[0].id, analysis.marks[2].id});
+    const auto id = s.createManualList(
+        "  Ataques  ", {analysis.marks[2].id, unknown, analysis.marks[0].id, analysis.marks[2].id});
     ASSERT_TRUE(id);
     EXPECT_EQ(s.activeProductionListId(), id);
     const QList<ProductionItem> items = itemsOf(*id);
@@ -181,7 +181,8 @@ const NoOpCase kNoOpCases[] = {
     {"reorderItemsEmpty", [](AppState& s, auto l, auto) { s.reorderProductionItems(l, {}); }},
     {"reorderItemsUnknownList",
      [](AppState& s, auto, auto i) { s.reorderProductionItems(kStale, {i}); }},
-    {"reorderItemSamePlace", [](AppState& s, auto l, auto i) { s.reorderProductionItem(l, i, -5); }},
+    {"reorderItemSamePlace",
+     [](AppState& s, auto l, auto i) { s.reorderProductionItem(l, i, -5); }},
     {"deleteItemsEmpty", [](AppState& s, auto l, auto) { s.deleteProductionItems(l, {}); }},
     {"deleteStaleItem", [](AppState& s, auto l, auto) { s.deleteProductionItem(l, kStale); }},
     {"timesOfStaleItem",
@@ -200,7 +201,8 @@ const NoOpCase kNoOpCases[] = {
      [](AppState& s, auto, auto i) { s.setProductionItemProjectionRowColor({i}, "zz"); }},
     {"listColourBadHex",
      [](AppState& s, auto l, auto) { s.setListRowCurationColor({l}, "#GGHHII"); }},
-    {"hideEmptySet", [](AppState& s, auto, auto) { s.setProductionItemHiddenInProjection({}, true); }},
+    {"hideEmptySet",
+     [](AppState& s, auto, auto) { s.setProductionItemHiddenInProjection({}, true); }},
     {"mergeAlone", [](AppState& s, auto l, auto) { s.mergeLists(l, {}); }},
     {"appendSlidesNone", [](AppState& s, auto l, auto) { s.appendStaticSlides({}, l); }},
     {"durationOfClip",
@@ -210,9 +212,10 @@ const NoOpCase kNoOpCases[] = {
     {"pasteNothing", [](AppState& s, auto l, auto) { s.pasteProductionItemsFromPasteboard(l); }},
     {"relinkNothing", [](AppState& s, auto, auto) { s.relinkMissingVideos({}); }},
     {"relinkToAFolder",
-     [](AppState& s, auto, auto) { s.relinkMissingVideos({{kStale, QDir::tempPath()}}); }},
-    {"unlinkUnlinked",
-     [](AppState& s, auto l, auto i) { s.unlinkPlayFromProductionItem(l, i); }},
+     [](AppState& s, auto, auto) {
+         s.relinkMissingVideos({{kStale, QDir::tempPath()}});
+     }},
+    {"unlinkUnlinked", [](AppState& s, auto l, auto i) { s.unlinkPlayFromProductionItem(l, i); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Calls, BadInputChangesNothing, ::testing::ValuesIn(kNoOpCases),

@@ -6,8 +6,8 @@ TEST_F(AppStateTest, LoadingAProductionTakesTheListsThatHoldClips)
 {
     struct Row {
         const char* name;
-        int fileClips;      // -1: the file has no lists at all
-        int analysisClips;  // -1: the analysis has no lists
+        int fileClips;     // -1: the file has no lists at all
+        int analysisClips; // -1: the analysis has no lists
         const char* expectedFirstList;
         int expectedClips;
     };

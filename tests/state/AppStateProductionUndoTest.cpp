@@ -91,15 +91,18 @@ TEST_P(UndoKeepsLaterEdits, InTheStoreAndTheFile)
 
 const UndoCase kUndoCases[] = {
     {"reorderItems",
-     [](AppState& s, const UndoScene& x) { s.reorderProductionItems(x.l, {x.d, x.c, x.b, x.a}); },
-     [](AppState& s, const UndoScene& x) { s.updateProductionItemMetadata(x.l, x.b, "nota", true); },
+     [](AppState& s, const UndoScene& x) {
+         s.reorderProductionItems(x.l, {x.d, x.c, x.b, x.a});
+     },
+     [](AppState& s, const UndoScene& x) {
+         s.updateProductionItemMetadata(x.l, x.b, "nota", true);
+     },
      [](const QList<ProductionList>& lists, const UndoScene& x) {
          EXPECT_EQ(shownIds(lists, x.l), (QList<QUuid>{x.a, x.b, x.c, x.d}));
          ASSERT_TRUE(itemIn(lists, x.b));
          EXPECT_EQ(itemIn(lists, x.b)->clipDescription, "nota");
      }},
-    {"reorderItem",
-     [](AppState& s, const UndoScene& x) { s.reorderProductionItem(x.l, x.a, 3); },
+    {"reorderItem", [](AppState& s, const UndoScene& x) { s.reorderProductionItem(x.l, x.a, 3); },
      [](AppState& s, const UndoScene& x) { s.duplicateProductionItem(x.l, x.c); },
      [](const QList<ProductionList>& lists, const UndoScene& x) {
          const QList<QUuid> ids = shownIds(lists, x.l);
@@ -107,35 +110,36 @@ const UndoCase kUndoCases[] = {
          EXPECT_EQ(ids.mid(0, 4), (QList<QUuid>{x.a, x.b, x.c, x.d}));
      }},
     {"deleteItems",
-     [](AppState& s, const UndoScene& x) { s.deleteProductionItems(x.l, {x.b, x.d}); },
+     [](AppState& s, const UndoScene& x) {
+         s.deleteProductionItems(x.l, {x.b, x.d});
+     },
      [](AppState& s, const UndoScene& x) { s.updateProductionItemMetadata(x.l, x.c, "n", false); },
      [](const QList<ProductionList>& lists, const UndoScene& x) {
          EXPECT_EQ(shownIds(lists, x.l), (QList<QUuid>{x.a, x.b, x.c, x.d}));
          EXPECT_EQ(itemIn(lists, x.c)->clipDescription, "n");
      }},
-    {"deleteItem",
-     [](AppState& s, const UndoScene& x) { s.deleteProductionItem(x.l, x.a); },
+    {"deleteItem", [](AppState& s, const UndoScene& x) { s.deleteProductionItem(x.l, x.a); },
      [](AppState& s, const UndoScene& x) { s.renameProductionList(x.l, "Nueva"); },
      [](const QList<ProductionList>& lists, const UndoScene& x) {
          EXPECT_EQ(shownIds(lists, x.l), (QList<QUuid>{x.a, x.b, x.c, x.d}));
          EXPECT_EQ(lists.first().name, "Nueva");
      }},
     {"reorderLists",
-     [](AppState& s, const UndoScene& x) { s.reorderProductionLists({x.m, x.l}); },
+     [](AppState& s, const UndoScene& x) {
+         s.reorderProductionLists({x.m, x.l});
+     },
      [](AppState& s, const UndoScene& x) { s.renameProductionList(x.m, "M2"); },
      [](const QList<ProductionList>& lists, const UndoScene& x) {
          EXPECT_EQ(listOrder(lists), (QList<QUuid>{x.l, x.m}));
          EXPECT_EQ(lists[1].name, "M2");
      }},
-    {"reorderList",
-     [](AppState& s, const UndoScene& x) { s.reorderProductionList(x.m, 0); },
+    {"reorderList", [](AppState& s, const UndoScene& x) { s.reorderProductionList(x.m, 0); },
      [](AppState& s, const UndoScene& x) { s.setListRowCurationColor({x.l}, "#DCFCE7"); },
      [](const QList<ProductionList>& lists, const UndoScene& x) {
          EXPECT_EQ(listOrder(lists), (QList<QUuid>{x.l, x.m}));
          EXPECT_EQ(lists[0].curationRowColorHex, "#DCFCE7");
      }},
-    {"deleteList",
-     [](AppState& s, const UndoScene& x) { s.deleteProductionList(x.m); },
+    {"deleteList", [](AppState& s, const UndoScene& x) { s.deleteProductionList(x.m); },
      [](AppState& s, const UndoScene&) { s.createManualList("Tercera", {}); },
      [](const QList<ProductionList>& lists, const UndoScene& x) {
          ASSERT_EQ(lists.size(), 3);

@@ -73,14 +73,14 @@ TEST_F(StaleTemporaryFilesTest, TheStoreRemovesOnlyGoneWritersFilesAtStart)
 
     store();
 
-    EXPECT_EQ(namesIn(analyses),
-              (QStringList{temporaryName("Final.ay", live, 1), "Partido.ay",
-                           QStringLiteral("Partido.ay.tmp-%1-1").arg(gone)}));
+    EXPECT_EQ(namesIn(analyses), (QStringList{temporaryName("Final.ay", live, 1), "Partido.ay",
+                                              QStringLiteral("Partido.ay.tmp-%1-1").arg(gone)}));
     EXPECT_FALSE(QFileInfo::exists(layouts + "/" + temporaryName("overlay-style.json", gone, 0)));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readFile(outside + "/target.pr"), "not ours");
     EXPECT_TRUE(QFileInfo::exists(outside + "/" + temporaryName("Lejos.pr", gone, 1)));
-    EXPECT_TRUE(QFileInfo(dataRoot + "/Produccion/" + temporaryName("Carpeta.pr", gone, 4)).isDir());
+    EXPECT_TRUE(
+        QFileInfo(dataRoot + "/Produccion/" + temporaryName("Carpeta.pr", gone, 4)).isDir());
     EXPECT_TRUE(alerts.isEmpty());
 }
 

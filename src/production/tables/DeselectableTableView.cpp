@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -29,6 +30,24 @@ DeselectableTableView::DeselectableTableView(QWidget* parent) : QTableView(paren
 bool DeselectableTableView::isFirstResponder() const
 {
     return window() && window()->focusWidget() == this;
+}
+
+QList<int> DeselectableTableView::selectedRowNumbers() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int DeselectableTableView::lastSelectedRow() const
+{
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (current.isValid() && selectionModel()->isRowSelected(current.row(), {}))
+        return current.row();
+    const QList<int> rows = selectedRowNumbers();
+    return rows.isEmpty() ? -1 : rows.last();
 }
 
 int DeselectableTableView::gapAt(const QPoint& position) const
@@ -130,8 +149,8 @@ void DeselectableTableView::dragEnterEvent(QDragEnterEvent* event)
 
 void DeselectableTableView::dragMoveEvent(QDragMoveEvent* event)
 {
-    const DropHover hover = onDragHover ? onDragHover(event->mimeData(), event->position().toPoint())
-                                        : DropHover{};
+    const DropHover hover =
+        onDragHover ? onDragHover(event->mimeData(), event->position().toPoint()) : DropHover{};
     setDropHover(hover);
     if (hover.action == Qt::IgnoreAction) {
         event->ignore();
@@ -149,8 +168,8 @@ void DeselectableTableView::dragLeaveEvent(QDragLeaveEvent* event)
 
 void DeselectableTableView::dropEvent(QDropEvent* event)
 {
-    const DropHover hover = onDragHover ? onDragHover(event->mimeData(), event->position().toPoint())
-                                        : DropHover{};
+    const DropHover hover =
+        onDragHover ? onDragHover(event->mimeData(), event->position().toPoint()) : DropHover{};
     setDropHover({});
     if (hover.action == Qt::IgnoreAction || !onDrop ||
         !onDrop(event->mimeData(), event->position().toPoint())) {

@@ -41,6 +41,9 @@ public:
     int gapAt(const QPoint& position) const;
     // Whether the table holds the keyboard focus of its window.
     bool isFirstResponder() const;
+    // The selected rows, ascending, and the one selected last (-1 for none).
+    QList<int> selectedRowNumbers() const;
+    int lastSelectedRow() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

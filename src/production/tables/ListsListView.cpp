@@ -4,8 +4,8 @@
 
 #include <QVBoxLayout>
 
-ListsListView::ListsListView(AppState& store, const ListsListInputs& inputs,
-                             UserDefaults& defaults, QWidget* parent)
+ListsListView::ListsListView(AppState& store, const ListsListInputs& inputs, UserDefaults& defaults,
+                             QWidget* parent)
     : QWidget(parent), m_store(store)
 {
     m_table = new ListsTableView(tableInputs(inputs), defaults, this);

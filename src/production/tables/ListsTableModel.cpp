@@ -208,9 +208,9 @@ void ListsTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         }
         const QRect textRect(textLeft, rect.top(), rect.right() - kCellPadding - textLeft,
                              rect.height());
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          painter->fontMetrics().elidedText(list.name, Qt::ElideRight,
-                                                            textRect.width()));
+        painter->drawText(
+            textRect, Qt::AlignLeft | Qt::AlignVCenter,
+            painter->fontMetrics().elidedText(list.name, Qt::ElideRight, textRect.width()));
     } else {
         painter->drawText(rect.adjusted(kCellPadding, 0, -kCellPadding, 0), Qt::AlignCenter,
                           index.data().toString());

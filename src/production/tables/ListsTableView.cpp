@@ -99,7 +99,8 @@ void ListsTableView::buildContextMenu()
     copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     QAction* paste = addKeyedAction(m_menu, QStringLiteral("production.pegar.lista"));
     paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    m_pasteItemsAction = addKeyedAction(m_menu, QStringLiteral("production.pegar.clips.en.esta.lista"));
+    m_pasteItemsAction =
+        addKeyedAction(m_menu, QStringLiteral("production.pegar.clips.en.esta.lista"));
     m_menu->addSeparator();
     QAction* remove = addKeyedAction(m_menu, QStringLiteral("production.eliminar"));
     m_menu->addSeparator();
@@ -112,7 +113,8 @@ void ListsTableView::buildContextMenu()
     connect(merge, &QAction::triggered, this, &ListsTableView::handleMergeLists);
     connect(copy, &QAction::triggered, this, &ListsTableView::handleCopyList);
     connect(paste, &QAction::triggered, this, &ListsTableView::handlePasteList);
-    connect(m_pasteItemsAction, &QAction::triggered, this, &ListsTableView::handlePasteItemsIntoList);
+    connect(m_pasteItemsAction, &QAction::triggered, this,
+            &ListsTableView::handlePasteItemsIntoList);
     connect(remove, &QAction::triggered, this, &ListsTableView::handleDelete);
     connect(m_menu, &QMenu::aboutToShow, this, &ListsTableView::updateContextMenu);
 }
@@ -228,30 +230,13 @@ void ListsTableView::followActiveList()
     if (activeRow >= 0 && !selection->isRowSelected(int(activeRow), {})) {
         selection->select(m_model->index(int(activeRow), 0),
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        selection->setCurrentIndex(m_model->index(int(activeRow), 0), QItemSelectionModel::NoUpdate);
+        selection->setCurrentIndex(m_model->index(int(activeRow), 0),
+                                   QItemSelectionModel::NoUpdate);
     } else if (activeRow < 0 && selection->hasSelection()) {
         selection->clearSelection();
     }
     m_isUpdatingProgrammatically = false;
     m_table->viewport()->update();
-}
-
-QList<int> ListsTableView::selectedRows() const
-{
-    QList<int> rows;
-    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-int ListsTableView::selectedRow() const
-{
-    const QModelIndex current = m_table->selectionModel()->currentIndex();
-    if (current.isValid() && m_table->selectionModel()->isRowSelected(current.row(), {}))
-        return current.row();
-    const QList<int> rows = selectedRows();
-    return rows.isEmpty() ? -1 : rows.last();
 }
 
 int ListsTableView::clickedRow() const
@@ -265,7 +250,7 @@ void ListsTableView::reportSelection()
     m_table->viewport()->update();
     if (m_isUpdatingProgrammatically)
         return;
-    const QList<int> rows = selectedRows();
+    const QList<int> rows = m_table->selectedRowNumbers();
     if (rows.isEmpty() || rows.first() >= m_content.lists.size())
         return;
     if (m_callbacks.onSelectList)
@@ -305,7 +290,7 @@ void ListsTableView::prepareContextMenu(int row)
 
 QSet<QUuid> ListsTableView::targetListIds() const
 {
-    const QList<int> rows = selectedRows();
+    const QList<int> rows = m_table->selectedRowNumbers();
     const int clicked = clickedRow();
     if (clicked >= 0 && !rows.contains(clicked))
         return {m_content.lists[clicked].id};
@@ -329,21 +314,21 @@ void ListsTableView::updateContextMenu()
 
 void ListsTableView::handleRename()
 {
-    const int row = clickedRow() >= 0 ? clickedRow() : selectedRow();
+    const int row = clickedRow() >= 0 ? clickedRow() : m_table->lastSelectedRow();
     if (row >= 0 && row < m_content.lists.size() && m_callbacks.onRequestRename)
         m_callbacks.onRequestRename(m_content.lists[row].id);
 }
 
 void ListsTableView::handleDuplicate()
 {
-    const int row = clickedRow() >= 0 ? clickedRow() : selectedRow();
+    const int row = clickedRow() >= 0 ? clickedRow() : m_table->lastSelectedRow();
     if (row >= 0 && row < m_content.lists.size() && m_callbacks.onDuplicateList)
         m_callbacks.onDuplicateList(m_content.lists[row].id);
 }
 
 void ListsTableView::handleCopyList()
 {
-    const int row = selectedRow() >= 0 ? selectedRow() : clickedRow();
+    const int row = m_table->lastSelectedRow() >= 0 ? m_table->lastSelectedRow() : clickedRow();
     if (row >= 0 && row < m_content.lists.size() && m_callbacks.onCopyList)
         m_callbacks.onCopyList(m_content.lists[row].id);
 }
@@ -398,10 +383,9 @@ void ListsTableView::handleHeaderClick(int section)
     m_table->horizontalHeader()->setSortIndicator(section, m_sortOrder);
     saveColumnState();
     if (m_callbacks.onSortLists)
-        m_callbacks.onSortLists(listIdsSortedByColumn(m_content.lists,
-                                                      listsColumnIdentifier(ListsColumn(section)),
-                                                      m_sortOrder == Qt::AscendingOrder,
-                                                      m_content.markLookup));
+        m_callbacks.onSortLists(
+            listIdsSortedByColumn(m_content.lists, listsColumnIdentifier(ListsColumn(section)),
+                                  m_sortOrder == Qt::AscendingOrder, m_content.markLookup));
 }
 
 void ListsTableView::saveColumnState()
@@ -419,7 +403,7 @@ bool ListsTableView::handleMousePress(QMouseEvent* event)
         return true;
     const int row = m_table->rowAt(int(event->position().y()));
     if (event->button() == Qt::LeftButton && row >= 0 && event->modifiers() == Qt::NoModifier &&
-        selectedRows() == QList<int>{row})
+        m_table->selectedRowNumbers() == QList<int>{row})
         m_pendingReclickRow = row;
     return false;
 }
@@ -435,7 +419,7 @@ void ListsTableView::startRowDrag()
 {
     m_pendingReclickRow = -1;
     const QModelIndex current = m_table->currentIndex();
-    const int row = current.isValid() ? current.row() : selectedRow();
+    const int row = current.isValid() ? current.row() : m_table->lastSelectedRow();
     if (row < 0 || row >= m_content.lists.size())
         return;
     auto* drag = new QDrag(m_table);

@@ -53,7 +53,8 @@ class ListsTableView : public QWidget {
 public:
     static const QString columnsAutosaveKey;
 
-    ListsTableView(const ListsTableInputs& inputs, UserDefaults& defaults, QWidget* parent = nullptr);
+    ListsTableView(const ListsTableInputs& inputs, UserDefaults& defaults,
+                   QWidget* parent = nullptr);
 
     // Reloads when the lists (ids, the lists revision) or the marks changed; keeps the active
     // list's row selected.
@@ -76,8 +77,6 @@ private:
     void wireTable();
     void applyInputs(const ListsTableInputs& inputs);
     void followActiveList();
-    QList<int> selectedRows() const;
-    int selectedRow() const;
     int clickedRow() const;
 
     void reportSelection();

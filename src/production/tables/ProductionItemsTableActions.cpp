@@ -106,9 +106,8 @@ QList<QUuid> itemIdsSortedByColumn(const QList<ProductionItem>& items, const QSt
             return descriptorsCellText(item, lookups.markOf(item), lookups);
         });
     } else if (key == QLatin1String("notas")) {
-        order = texts([](const ProductionItem& item) {
-            return item.clipDescription.value_or(QString());
-        });
+        order = texts(
+            [](const ProductionItem& item) { return item.clipDescription.value_or(QString()); });
     } else if (key == QLatin1String("video")) {
         order = texts([&](const ProductionItem& item) {
             return videoCellText(item, lookups.markOf(item), lookups);

@@ -138,7 +138,8 @@ QString videoCellText(const ProductionItem& item, const std::optional<Mark>& mar
         return deletingPathExtension(*found);
     }
     case ProductionItemKind::staticImage:
-        return item.staticImageFilename ? deletingPathExtension(*item.staticImageFilename) : kMissing;
+        return item.staticImageFilename ? deletingPathExtension(*item.staticImageFilename)
+                                        : kMissing;
     case ProductionItemKind::titleCard:
     case ProductionItemKind::diagram:
         return kMissing;
@@ -157,7 +158,8 @@ QString minutesSecondsText(qint64 milliseconds)
 QString slideDurationText(const ProductionItem& item)
 {
     const qint64 ms = std::clamp<qint64>(item.staticDurationMs.value_or(3000), 1000, 30000);
-    return QString::number(double(ms) / 1000.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) +
+    return QString::number(double(ms) / 1000.0, 'f', 1)
+               .replace(QLatin1Char('.'), QLatin1Char(',')) +
            QStringLiteral(" s");
 }
 

@@ -34,8 +34,8 @@ void ProductionItemsTableView::buildContextMenu()
     QAction* remove = addKeyedAction(m_menu, QStringLiteral("production.eliminar"));
     remove->setObjectName(QStringLiteral("destructive"));
     QAction* thirdSeparator = m_menu->addSeparator();
-    m_editingActions = {m_editAction, duplicate, m_diagramAction, firstSeparator, copy, paste,
-                        secondSeparator, remove, thirdSeparator};
+    m_editingActions = {m_editAction, duplicate,       m_diagramAction, firstSeparator, copy,
+                        paste,        secondSeparator, remove,          thirdSeparator};
     addRowColorActions(
         m_menu, this, [this](const std::optional<QString>& hex) { handleSetRowColor(hex); },
         &m_colorMenu, &m_colorMenuAction, &m_clearColorAction);
@@ -45,7 +45,8 @@ void ProductionItemsTableView::buildContextMenu()
 
     connect(m_editAction, &QAction::triggered, this, [this] { performEdit(m_menuClickedRow); });
     connect(duplicate, &QAction::triggered, this, [this] { performDuplicate(m_menuClickedRow); });
-    connect(m_diagramAction, &QAction::triggered, this, &ProductionItemsTableView::handleOpenDiagram);
+    connect(m_diagramAction, &QAction::triggered, this,
+            &ProductionItemsTableView::handleOpenDiagram);
     connect(copy, &QAction::triggered, this, &ProductionItemsTableView::handleCopyItems);
     connect(paste, &QAction::triggered, this, &ProductionItemsTableView::handlePasteItems);
     connect(remove, &QAction::triggered, this, [this] { performDelete(m_menuClickedRow); });
@@ -63,7 +64,8 @@ void ProductionItemsTableView::applyInteractionMode()
     m_table->setDragEnabled(dragging);
     m_table->setAcceptDrops(dragging);
     m_table->viewport()->setAcceptDrops(dragging);
-    m_table->setDragDropMode(dragging ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+    m_table->setDragDropMode(dragging ? QAbstractItemView::DragDrop
+                                      : QAbstractItemView::NoDragDrop);
     m_table->setDefaultDropAction(Qt::MoveAction);
     for (QAction* action : std::as_const(m_editingActions))
         action->setVisible(production);
@@ -76,7 +78,8 @@ void ProductionItemsTableView::applyInteractionMode()
     };
     m_table->onDeleteKey = production ? key(&ProductionItemsTableView::performDelete) : nullptr;
     m_table->onRenameKey = production ? key(&ProductionItemsTableView::performEdit) : nullptr;
-    m_table->onDuplicateKey = production ? key(&ProductionItemsTableView::performDuplicate) : nullptr;
+    m_table->onDuplicateKey =
+        production ? key(&ProductionItemsTableView::performDuplicate) : nullptr;
 }
 
 void ProductionItemsTableView::prepareContextMenu(int clickedRow)
@@ -87,8 +90,8 @@ void ProductionItemsTableView::prepareContextMenu(int clickedRow)
 
 void ProductionItemsTableView::updateContextMenu()
 {
-    const QSet<QUuid> ids = contextMenuTargetIds(m_content.rowIds, m_menuClickedRow,
-                                                 m_content.selectedItemIds, m_content.checkedItemIds);
+    const QSet<QUuid> ids = contextMenuTargetIds(
+        m_content.rowIds, m_menuClickedRow, m_content.selectedItemIds, m_content.checkedItemIds);
     const bool canToggle = !ids.isEmpty() && m_callbacks.onSetHiddenInProjection != nullptr;
     bool allHidden = !ids.isEmpty();
     for (const QUuid& id : ids) {
@@ -99,12 +102,12 @@ void ProductionItemsTableView::updateContextMenu()
         }
     }
     m_editAction->setText(localizedAppString(
-        editMenuItemTitleKey(m_content.items, m_menuClickedRow, selectedRow(),
+        editMenuItemTitleKey(m_content.items, m_menuClickedRow, m_table->lastSelectedRow(),
                              m_content.selectedItemIds, m_content.checkedItemIds)));
     m_diagramAction->setText(
-        ids.size() > 1 ? localizedAppFormat(QStringLiteral("production.diagrama.n.clips"),
-                                            {int(ids.size())})
-                       : localizedAppString(QStringLiteral("production.diagrama")));
+        ids.size() > 1
+            ? localizedAppFormat(QStringLiteral("production.diagrama.n.clips"), {int(ids.size())})
+            : localizedAppString(QStringLiteral("production.diagrama")));
     m_diagramAction->setEnabled(!ids.isEmpty());
     m_colorMenuAction->setEnabled(!ids.isEmpty());
     for (QAction* action : m_colorMenu->actions())
@@ -118,37 +121,32 @@ void ProductionItemsTableView::updateContextMenu()
 
 // --- Row actions -------------------------------------------------------------------------------
 
+void ProductionItemsTableView::performRowAction(
+    int clickedRow, const std::function<void(const QUuid&)>& single,
+    const std::function<void(const QList<QUuid>&)>& plural)
+{
+    const RowActionTarget target =
+        rowActionTarget(m_content.rowIds, clickedRow, m_table->lastSelectedRow(),
+                        m_content.selectedItemIds, m_content.checkedItemIds);
+    if (target.single && single)
+        single(*target.single);
+    else if (!target.plural.isEmpty() && plural)
+        plural(target.plural);
+}
+
 void ProductionItemsTableView::performEdit(int clickedRow)
 {
-    const RowActionTarget target = rowActionTarget(m_content.rowIds, clickedRow, selectedRow(),
-                                                   m_content.selectedItemIds,
-                                                   m_content.checkedItemIds);
-    if (target.single && m_callbacks.onEditItem)
-        m_callbacks.onEditItem(*target.single);
-    else if (!target.plural.isEmpty() && m_callbacks.onEditItems)
-        m_callbacks.onEditItems(target.plural);
+    performRowAction(clickedRow, m_callbacks.onEditItem, m_callbacks.onEditItems);
 }
 
 void ProductionItemsTableView::performDuplicate(int clickedRow)
 {
-    const RowActionTarget target = rowActionTarget(m_content.rowIds, clickedRow, selectedRow(),
-                                                   m_content.selectedItemIds,
-                                                   m_content.checkedItemIds);
-    if (target.single && m_callbacks.onDuplicateItem)
-        m_callbacks.onDuplicateItem(*target.single);
-    else if (!target.plural.isEmpty() && m_callbacks.onDuplicateItems)
-        m_callbacks.onDuplicateItems(target.plural);
+    performRowAction(clickedRow, m_callbacks.onDuplicateItem, m_callbacks.onDuplicateItems);
 }
 
 void ProductionItemsTableView::performDelete(int clickedRow)
 {
-    const RowActionTarget target = rowActionTarget(m_content.rowIds, clickedRow, selectedRow(),
-                                                   m_content.selectedItemIds,
-                                                   m_content.checkedItemIds);
-    if (target.single && m_callbacks.onDeleteItem)
-        m_callbacks.onDeleteItem(*target.single);
-    else if (!target.plural.isEmpty() && m_callbacks.onDeleteItems)
-        m_callbacks.onDeleteItems(target.plural);
+    performRowAction(clickedRow, m_callbacks.onDeleteItem, m_callbacks.onDeleteItems);
 }
 
 void ProductionItemsTableView::handleCopyItems()
@@ -177,24 +175,24 @@ void ProductionItemsTableView::handlePasteItems()
 
 void ProductionItemsTableView::handleOpenDiagram()
 {
-    const QSet<QUuid> ids = contextMenuTargetIds(m_content.rowIds, m_menuClickedRow,
-                                                 m_content.selectedItemIds, m_content.checkedItemIds);
+    const QSet<QUuid> ids = contextMenuTargetIds(
+        m_content.rowIds, m_menuClickedRow, m_content.selectedItemIds, m_content.checkedItemIds);
     if (!ids.isEmpty() && m_callbacks.onOpenDiagram)
         m_callbacks.onOpenDiagram(ids);
 }
 
 void ProductionItemsTableView::handleSetRowColor(const std::optional<QString>& hex)
 {
-    const QSet<QUuid> ids = contextMenuTargetIds(m_content.rowIds, m_menuClickedRow,
-                                                 m_content.selectedItemIds, m_content.checkedItemIds);
+    const QSet<QUuid> ids = contextMenuTargetIds(
+        m_content.rowIds, m_menuClickedRow, m_content.selectedItemIds, m_content.checkedItemIds);
     if (!ids.isEmpty() && m_callbacks.onSetProjectionRowColor)
         m_callbacks.onSetProjectionRowColor(ids, hex);
 }
 
 void ProductionItemsTableView::handleSetHidden(bool hidden)
 {
-    const QSet<QUuid> ids = contextMenuTargetIds(m_content.rowIds, m_menuClickedRow,
-                                                 m_content.selectedItemIds, m_content.checkedItemIds);
+    const QSet<QUuid> ids = contextMenuTargetIds(
+        m_content.rowIds, m_menuClickedRow, m_content.selectedItemIds, m_content.checkedItemIds);
     if (!ids.isEmpty() && m_callbacks.onSetHiddenInProjection)
         m_callbacks.onSetHiddenInProjection(ids, hidden);
 }
@@ -246,11 +244,12 @@ bool ProductionItemsTableView::handleMousePress(QMouseEvent* event)
     const QPoint position = event->position().toPoint();
     const int row = m_table->rowAt(position.y());
     const int column = m_table->columnAt(position.x());
-    const QRect cell = row >= 0 && column >= 0 ? m_table->visualRect(m_model->index(row, column))
-                                               : QRect();
+    const QRect cell =
+        row >= 0 && column >= 0 ? m_table->visualRect(m_model->index(row, column)) : QRect();
     // A click in the check column never changes the selection; only its box checks the row.
     if (column == int(ProductionItemsColumn::check)) {
-        if (row >= 0 && ProductionItemsTableDelegate::checkBoxRect(cell).adjusted(-3, -3, 3, 3)
+        if (row >= 0 && ProductionItemsTableDelegate::checkBoxRect(cell)
+                            .adjusted(-3, -3, 3, 3)
                             .contains(position))
             handleCheckToggle(row);
         return true;
@@ -263,7 +262,8 @@ bool ProductionItemsTableView::handleMousePress(QMouseEvent* event)
     }
     // A plain click on the only selected row: decided when the button comes up, so that the row
     // can still be dragged.
-    if (row >= 0 && event->modifiers() == Qt::NoModifier && selectedRows() == QList<int>{row})
+    if (row >= 0 && event->modifiers() == Qt::NoModifier &&
+        m_table->selectedRowNumbers() == QList<int>{row})
         m_pendingReclickRow = row;
     return false;
 }

@@ -20,6 +20,7 @@ struct ProductionItemsTableInteractionMode {
 
     bool operator==(const ProductionItemsTableInteractionMode& other) const
     {
-        return kind == other.kind && (kind == Kind::production || allowsReorder == other.allowsReorder);
+        return kind == other.kind &&
+               (kind == Kind::production || allowsReorder == other.allowsReorder);
     }
 };

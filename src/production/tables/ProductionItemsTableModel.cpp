@@ -233,7 +233,8 @@ void ProductionItemsTableDelegate::paint(QPainter* painter, const QStyleOptionVi
     const bool checked = m_content.checkedItemIds.contains(item.id);
     const QRect rect = option.rect;
     painter->save();
-    painter->fillRect(rect, itemRowBackgroundColor(row, item, selected, checked, projection, colors));
+    painter->fillRect(rect,
+                      itemRowBackgroundColor(row, item, selected, checked, projection, colors));
     painter->setPen(colors.separator);
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
@@ -257,8 +258,8 @@ void ProductionItemsTableDelegate::paint(QPainter* painter, const QStyleOptionVi
         painter->setPen(projection && item.isHiddenInProjection ? colors.secondaryLabel
                                                                 : colors.label);
         const QRect textRect = rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
-        const QString text = painter->fontMetrics().elidedText(
-            cellText(m_content, row, column), Qt::ElideRight, textRect.width());
+        const QString text = painter->fontMetrics().elidedText(cellText(m_content, row, column),
+                                                               Qt::ElideRight, textRect.width());
         painter->drawText(textRect,
                           (isCentred(column) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
                           text);

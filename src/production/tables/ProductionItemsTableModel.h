@@ -19,7 +19,8 @@ struct ProductionItemsTableContent {
     QSet<QUuid> selectedItemIds;
     QSet<QUuid> checkedItemIds;
     ProductionItemsTableInteractionMode interactionMode;
-    std::function<std::optional<std::pair<QUuid, QUuid>>(const ProductionItem&)> diagramLinkProvider;
+    std::function<std::optional<std::pair<QUuid, QUuid>>(const ProductionItem&)>
+        diagramLinkProvider;
 
     bool isLinkedClip(const ProductionItem& item) const;
 };

@@ -28,7 +28,8 @@ struct ColumnSize {
 };
 
 const ColumnSize kColumnSizes[kProductionItemsColumnCount] = {
-    {28, 28}, {68, 48}, {52, 44}, {160, 100}, {220, 120}, {220, 120}, {260, 150}, {80, 60}, {80, 60},
+    {28, 28},   {68, 48},   {52, 44}, {160, 100}, {220, 120},
+    {220, 120}, {260, 150}, {80, 60}, {80, 60},
 };
 
 bool isSortable(int section)
@@ -91,8 +92,8 @@ void ProductionItemsTableView::buildTable()
     header->setMinimumSectionSize(28);
     for (int section = 0; section < kProductionItemsColumnCount; ++section) {
         header->resizeSection(section, kColumnSizes[section].width);
-        header->setSectionResizeMode(section, section == 0 ? QHeaderView::Fixed
-                                                           : QHeaderView::Interactive);
+        header->setSectionResizeMode(section,
+                                     section == 0 ? QHeaderView::Fixed : QHeaderView::Interactive);
     }
     restoreColumnState();
     keepCheckColumnFirst();
@@ -109,7 +110,8 @@ void ProductionItemsTableView::wireTable()
         if (ProductionItemsColumn(section) == ProductionItemsColumn::check)
             handleCheckHeaderClick();
     });
-    connect(header, &QHeaderView::sectionClicked, this, &ProductionItemsTableView::handleHeaderClick);
+    connect(header, &QHeaderView::sectionClicked, this,
+            &ProductionItemsTableView::handleHeaderClick);
     QList<int> minimumWidths;
     for (const ColumnSize& size : kColumnSizes)
         minimumWidths.append(size.minimumWidth);
@@ -190,9 +192,8 @@ void ProductionItemsTableView::setInputs(const ProductionItemsTableInputs& input
         itemsDiffer(m_content.items, inputs.items) || m_listsRevision != inputs.listsRevision;
     const bool lookupsChanged = m_marksRevision != inputs.marksRevision ||
                                 m_videoResolutionRevision != inputs.videoResolutionRevision;
-    const bool marksChanged = itemsChanged || lookupsChanged ||
-                              m_content.selectedItemIds != inputs.selectedItemIds ||
-                              m_content.checkedItemIds != inputs.checkedItemIds;
+    const bool shownStateChanged = m_content.selectedItemIds != inputs.selectedItemIds ||
+                                   m_content.checkedItemIds != inputs.checkedItemIds;
     const bool modeChanged = !(m_content.interactionMode == inputs.interactionMode);
     applyInputs(inputs);
     if (itemsChanged || lookupsChanged)
@@ -215,7 +216,7 @@ void ProductionItemsTableView::setInputs(const ProductionItemsTableInputs& input
 
     if (itemsChanged || lookupsChanged) {
         reload();
-    } else if (marksChanged) {
+    } else if (shownStateChanged) {
         // Cells paint the selection and the check marks: a repaint shows them.
         m_model->refreshHeader();
         m_table->viewport()->update();
@@ -236,24 +237,6 @@ void ProductionItemsTableView::reload()
     m_model->refreshHeader();
 }
 
-QList<int> ProductionItemsTableView::selectedRows() const
-{
-    QList<int> rows;
-    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-int ProductionItemsTableView::selectedRow() const
-{
-    const QModelIndex current = m_table->selectionModel()->currentIndex();
-    if (current.isValid() && m_table->selectionModel()->isRowSelected(current.row(), {}))
-        return current.row();
-    const QList<int> rows = selectedRows();
-    return rows.isEmpty() ? -1 : rows.last();
-}
-
 void ProductionItemsTableView::mirrorBoundSelection()
 {
     // The bound selection always wins: the table reports the user's changes as they happen, so
@@ -263,12 +246,13 @@ void ProductionItemsTableView::mirrorBoundSelection()
         if (m_content.selectedItemIds.contains(m_content.rowIds[row]))
             desired.append(row);
     }
-    if (selectedRows() == desired)
+    if (m_table->selectedRowNumbers() == desired)
         return;
     selectRowsProgrammatically(desired, true);
 }
 
-void ProductionItemsTableView::selectRowsProgrammatically(const QList<int>& rows, bool scrollToFirst)
+void ProductionItemsTableView::selectRowsProgrammatically(const QList<int>& rows,
+                                                          bool scrollToFirst)
 {
     QItemSelection selection;
     for (qsizetype i = 0; i < rows.size();) {
@@ -296,7 +280,7 @@ void ProductionItemsTableView::reportTableSelection()
         return;
     QSet<QUuid> ids;
     QList<QUuid> ordered;
-    for (const int row : selectedRows()) {
+    for (const int row : m_table->selectedRowNumbers()) {
         if (row < m_content.rowIds.size()) {
             ids.insert(m_content.rowIds[row]);
             ordered.append(m_content.rowIds[row]);
@@ -320,7 +304,7 @@ void ProductionItemsTableView::clearSelection()
 void ProductionItemsTableView::handleDoubleClick(int row)
 {
     if (row < 0 || row >= m_content.rowIds.size())
-        row = selectedRow();
+        row = m_table->lastSelectedRow();
     if (row < 0 || row >= m_content.rowIds.size())
         return;
     const QUuid id = m_content.rowIds[row];
@@ -362,8 +346,8 @@ void ProductionItemsTableView::restoreColumnState()
     for (int section = 0; section < kProductionItemsColumnCount; ++section) {
         if (section == 0 || header->sectionSize(section) < kColumnSizes[section].minimumWidth)
             header->resizeSection(section, kColumnSizes[section].width);
-        header->setSectionResizeMode(section, section == 0 ? QHeaderView::Fixed
-                                                           : QHeaderView::Interactive);
+        header->setSectionResizeMode(section,
+                                     section == 0 ? QHeaderView::Fixed : QHeaderView::Interactive);
     }
     m_sortSection = header->sortIndicatorSection() < kProductionItemsColumnCount
                         ? header->sortIndicatorSection()

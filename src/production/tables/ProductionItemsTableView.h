@@ -114,8 +114,6 @@ private:
     void applyInteractionMode();
     void mirrorBoundSelection();
     void reload();
-    QList<int> selectedRows() const;
-    int selectedRow() const;
     void selectRowsProgrammatically(const QList<int>& rows, bool scrollToFirst);
 
     // Reports and commands.
@@ -126,6 +124,9 @@ private:
     void handleCheckHeaderClick();
     void handleDiagramCellClick(int row);
     void handleHeaderClick(int section);
+    // Edit, duplicate and delete: the one-id or the several-ids callback for the action's rows.
+    void performRowAction(int clickedRow, const std::function<void(const QUuid&)>& single,
+                          const std::function<void(const QList<QUuid>&)>& plural);
     void performEdit(int clickedRow);
     void performDuplicate(int clickedRow);
     void performDelete(int clickedRow);

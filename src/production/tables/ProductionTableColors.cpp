@@ -25,7 +25,9 @@ const QList<RowColorPaletteEntry>& rowColorPalette()
 
 QColor blendedColor(const QColor& a, double fraction, const QColor& b)
 {
-    const auto mix = [fraction](float x, float y) { return float((1.0 - fraction) * x + fraction * y); };
+    const auto mix = [fraction](float x, float y) {
+        return float((1.0 - fraction) * x + fraction * y);
+    };
     return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()),
                             mix(a.blueF(), b.blueF()), mix(a.alphaF(), b.alphaF()));
 }

@@ -27,7 +27,6 @@ QColor blendedColor(const QColor& a, double fraction, const QColor& b);
 // The colour a stored hex text names, trimmed first; none when it names none.
 std::optional<QColor> storedRowColor(const std::optional<QString>& hex);
 
-
 // "N marked" for the toolbar's badge: "production.marcado.n.fmt" with the count and a plural
 // suffix ("s" unless the count is 1).
 QString productionMarkedCountText(int count);

@@ -113,8 +113,7 @@ DropOperation validateItemsDrop(const QList<DragEntry>& entries, const std::opti
 }
 
 ItemsDropOutcome acceptItemsDrop(const QList<DragEntry>& entries, int gapRow,
-                                 const QList<QUuid>& rowItemIds,
-                                 const std::optional<QUuid>& listId,
+                                 const QList<QUuid>& rowItemIds, const std::optional<QUuid>& listId,
                                  ProductionItemsTableInteractionMode mode)
 {
     ItemsDropOutcome outcome;

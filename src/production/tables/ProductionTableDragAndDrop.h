@@ -54,8 +54,7 @@ struct ItemsDropOutcome {
     std::optional<QList<QUuid>> sortedItemIds;
 };
 ItemsDropOutcome acceptItemsDrop(const QList<DragEntry>& entries, int gapRow,
-                                 const QList<QUuid>& rowItemIds,
-                                 const std::optional<QUuid>& listId,
+                                 const QList<QUuid>& rowItemIds, const std::optional<QUuid>& listId,
                                  ProductionItemsTableInteractionMode mode);
 
 // --- The lists table ------------------------------------------------------------------------

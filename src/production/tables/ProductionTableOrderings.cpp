@@ -3,6 +3,7 @@
 #include "export/ProductionItemEffectiveRange.h"
 #include "platform/Localization.h"
 #include "production/tables/ProductionTableColors.h"
+#include "ui/NameOrdering.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -20,26 +21,12 @@ QCollator standardCollator()
     return collator;
 }
 
-// One collator per thread and language: making one costs far more than a comparison.
-const QCollator& sharedCollator()
-{
-    thread_local QString code;
-    thread_local QCollator collator;
-    const QString current = currentLanguageCode();
-    if (current != code) {
-        code = current;
-        collator = standardCollator();
-    }
-    return collator;
-}
-
 bool comesFirst(int comparison, bool ascending)
 {
     return ascending ? comparison < 0 : comparison > 0;
 }
 
-template <class T>
-QList<QUuid> idsInOrder(const QList<T>& elements, const QList<qsizetype>& order)
+template <class T> QList<QUuid> idsInOrder(const QList<T>& elements, const QList<qsizetype>& order)
 {
     QList<QUuid> ids;
     ids.reserve(order.size());
@@ -64,7 +51,7 @@ int rowColorSortRank(const std::optional<QString>& hex)
 
 int localizedStandardOrder(const QString& a, const QString& b)
 {
-    const int result = sharedCollator().compare(a, b);
+    const int result = localizedStandardCompare(a, b);
     if (result != 0 || a == b)
         return result;
     return a < b ? -1 : 1;

@@ -27,8 +27,9 @@ QString colorCss(const QColor& color)
 void addMenuItem(QMenu* menu, const QString& key, const QString& symbol,
                  const std::function<void()>& action)
 {
-    QAction* item = symbol.isEmpty() ? menu->addAction(localizedAppString(key))
-                                     : menu->addAction(uiSymbolIcon(symbol), localizedAppString(key));
+    QAction* item = symbol.isEmpty()
+                        ? menu->addAction(localizedAppString(key))
+                        : menu->addAction(uiSymbolIcon(symbol), localizedAppString(key));
     item->setData(key);
     QObject::connect(item, &QAction::triggered, menu, [action] {
         if (action)
@@ -103,8 +104,9 @@ void TableToolbarView::rebuild()
               m_inputs.onExport);
     if (m_inputs.selectedItemsCount >= 2) {
         m_row->findChild<QToolButton*>(QStringLiteral("export"))
-            ->setToolTip(localizedAppFormat(QStringLiteral("production.exportar.n.clips.marcados.fmt"),
-                                            {m_inputs.selectedItemsCount}));
+            ->setToolTip(
+                localizedAppFormat(QStringLiteral("production.exportar.n.clips.marcados.fmt"),
+                                   {m_inputs.selectedItemsCount}));
     }
     uiApplyTextColor(m_row->findChild<QToolButton*>(QStringLiteral("export")), uiSystemRed());
 }
@@ -167,11 +169,11 @@ void TableToolbarView::addMenus()
     m_row->layout()->addWidget(add);
 
     if (m_inputs.onSelectAll) {
-        QToolButton* select = makeToolbarMenuButton(QStringLiteral("checkmark.square"),
-                                                    QStringLiteral("production.seleccionar"), m_row);
+        QToolButton* select = makeToolbarMenuButton(
+            QStringLiteral("checkmark.square"), QStringLiteral("production.seleccionar"), m_row);
         select->setObjectName(QStringLiteral("selectMenu"));
-        select->setToolTip(
-            localizedIfKey(QStringLiteral("production.marcar.todos.los.clips.visibles.o.quitar.marcas")));
+        select->setToolTip(localizedIfKey(
+            QStringLiteral("production.marcar.todos.los.clips.visibles.o.quitar.marcas")));
         uiApplyTextColor(select, productionAccentRed());
         addMenuItem(select->menu(), QStringLiteral("production.seleccionar.todo"), {},
                     m_inputs.onSelectAll);
@@ -179,9 +181,10 @@ void TableToolbarView::addMenus()
                     m_inputs.onDeselect);
         m_row->layout()->addWidget(select);
     }
-    if (m_inputs.onOrganizeByColor || m_inputs.onOrganizeAscending || m_inputs.onOrganizeDescending) {
-        QToolButton* organize = makeToolbarMenuButton(QStringLiteral("arrow.up.arrow.down"),
-                                                      QStringLiteral("production.organizar"), m_row);
+    if (m_inputs.onOrganizeByColor || m_inputs.onOrganizeAscending ||
+        m_inputs.onOrganizeDescending) {
+        QToolButton* organize = makeToolbarMenuButton(
+            QStringLiteral("arrow.up.arrow.down"), QStringLiteral("production.organizar"), m_row);
         organize->setObjectName(QStringLiteral("organizeMenu"));
         organize->setToolTip(
             localizedIfKey(QStringLiteral("production.reordenar.por.color.de.fila.o.por.nombre")));
@@ -217,8 +220,8 @@ void TableToolbarView::addActions()
     }
     if (m_inputs.hasCopiedItems)
         addButton(QStringLiteral("paste"), QStringLiteral("doc.on.clipboard"),
-                  QStringLiteral("production.pegar"), QStringLiteral("production.pegar.en.esta.lista"),
-                  m_inputs.onPasteItems);
+                  QStringLiteral("production.pegar"),
+                  QStringLiteral("production.pegar.en.esta.lista"), m_inputs.onPasteItems);
     if (!m_inputs.hasSelectedItems)
         return;
     addButton(QStringLiteral("edit"), QStringLiteral("pencil"), m_inputs.editButtonLabel,
@@ -228,11 +231,10 @@ void TableToolbarView::addActions()
     m_row->layout()->addWidget(new ToolbarDivider(m_row));
     addButton(QStringLiteral("preview"), QStringLiteral("eye"), {},
               QStringLiteral("production.vista.previa.fila.activa"), m_inputs.onPreview);
-    QToolButton* remove =
-        addButton(QStringLiteral("delete"), QStringLiteral("trash"), {},
-                  one ? QStringLiteral("production.eliminar.clip.2")
-                      : QStringLiteral("production.eliminar.clips.marcados"),
-                  m_inputs.onDeleteItems);
+    QToolButton* remove = addButton(QStringLiteral("delete"), QStringLiteral("trash"), {},
+                                    one ? QStringLiteral("production.eliminar.clip.2")
+                                        : QStringLiteral("production.eliminar.clips.marcados"),
+                                    m_inputs.onDeleteItems);
     remove->setIcon(QIcon(uiSymbolPixmap(QStringLiteral("trash"), 16, uiSystemRed())));
 }
 

@@ -15,8 +15,7 @@ public:
 };
 
 // A menu button of the production bars: the symbol, the key's text and a chevron.
-QToolButton* makeToolbarMenuButton(const QString& symbol, const QString& titleKey,
-                                   QWidget* parent);
+QToolButton* makeToolbarMenuButton(const QString& symbol, const QString& titleKey, QWidget* parent);
 
 // What the clips toolbar shows and calls. A control whose condition fails is left out; an
 // absent optional callback leaves its menu or item out.
