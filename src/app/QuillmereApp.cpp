@@ -13,6 +13,7 @@
 #include "buttonpanel/TeamPlayerRosterCatalog.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QtTranslations.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
@@ -39,6 +40,8 @@ QuillmereApp::QuillmereApp()
     NotificationCenter& notifications = NotificationCenter::defaultCenter();
     UserDefaults& defaults = UserDefaults::standard();
     QuillmereLanguageSettings::shared();
+    m_qtTranslations = std::make_unique<QtTranslations>();
+    m_qtTranslations->install(currentLanguageCode(defaults));
 
     m_storage = std::make_unique<PersistenceAppStateStorage>(
         persistence, AnalysisDiskSaveQueue::shared(), ProductionDiskSaveQueue::shared());
@@ -89,6 +92,7 @@ QuillmereApp::QuillmereApp()
     // The content is rebuilt once the change has been announced everywhere, outside the sheet
     // whose control changed the language.
     notifications.observe(kLanguageDidChangeNotification, this, [this](const QVariantMap&) {
+        m_qtTranslations->install(currentLanguageCode());
         if (m_rebuildPending)
             return;
         m_rebuildPending = true;

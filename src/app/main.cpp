@@ -1,3 +1,4 @@
+#include "app/AboutBox.h"
 #include "app/DisplayServer.h"
 #include "app/QuillmereApp.h"
 #include "ui/UiSymbols.h"
@@ -17,6 +18,8 @@ int main(int argc, char* argv[])
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
+    QApplication::setApplicationVersion(quillmereVersion());
+    QApplication::setWindowIcon(quillmereApplicationIcon());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     installQuillmereIconTheme();
     QuillmereApp app;

@@ -1,5 +1,6 @@
 #include "marking/MarkingAnalysisHeader.h"
 
+#include "marking/MarkingWindowContentFactory.h"
 #include "marking/MarkingWindowManager.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "platform/Localization.h"
@@ -214,7 +215,7 @@ void MarkingAnalysisHeader::fillToolsMenu(QMenu* menu)
 {
     menu->clear();
     QPointer<MarkingAnalysisHeader> self(this);
-    addEntry(
+    QAction* roughCut = addEntry(
         menu, "marking.partir.con.ia",
         [self] {
             if (self && self->windowManager())
@@ -222,6 +223,10 @@ void MarkingAnalysisHeader::fillToolsMenu(QMenu* menu)
                     MarkingAuxiliaryWindowKind::iaEnvironmentV11);
         },
         QStringLiteral("scissors"));
+    // Disabled until the rough-cut assistant exists: its window would be empty.
+    const MarkingWindowContentFactory* factory =
+        windowManager() ? windowManager()->contentFactory() : nullptr;
+    roughCut->setEnabled(factory && factory->makesContent(MarkingWindowContentKind::iaEnvironment));
     if (!m_session.isButtonPanelEditingMode()) {
         addEntry(
             menu, "marking.editar.botonera",

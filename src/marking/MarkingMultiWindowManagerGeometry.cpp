@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <QWindow>
 
 using Kind = MarkingAuxiliaryWindowKind;
 using G = MarkingWorkspaceGeometry;
@@ -53,11 +54,34 @@ void MarkingMultiWindowManager::registerMainViewerWindow(QWidget* window)
     if (replacing || !m_activeSession || m_didApplyInitialWorkspaceGeometry)
         return;
     m_didApplyInitialWorkspaceGeometry = true;
-    QPointer<MarkingMultiWindowManager> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self)
-            self->applyInitialWorkspaceGeometry();
-    });
+    m_sinceInitialGeometryRequest.start();
+    m_initialGeometryTimer.start(0);
+}
+
+bool MarkingMultiWindowManager::workspaceWindowsAreMapped() const
+{
+    // Exposed means mapped: the window manager has placed and framed it, so frames read and set
+    // from here on are the ones the user sees.
+    const auto mapped = [](const QWidget* window) {
+        return window->windowHandle() && window->windowHandle()->isExposed();
+    };
+    if (!m_mainViewer || !mapped(m_mainViewer))
+        return false;
+    for (const MarkingWorkspaceWindow* window : m_windows) {
+        if (window->isVisible() && !mapped(window))
+            return false;
+    }
+    return true;
+}
+
+void MarkingMultiWindowManager::applyInitialWorkspaceGeometryOnceMapped()
+{
+    if (!workspaceWindowsAreMapped() &&
+        m_sinceInitialGeometryRequest.elapsed() < initialGeometryWaitLimitMs) {
+        m_initialGeometryTimer.start(initialGeometryPollMs);
+        return;
+    }
+    applyInitialWorkspaceGeometry();
 }
 
 void MarkingMultiWindowManager::applyInitialWorkspaceGeometry()
@@ -158,11 +182,33 @@ void MarkingMultiWindowManager::applyLayoutPreset(MarkingWorkspaceLayoutPreset p
         G::clampIntoVisibleFrame(G::presetMainViewerFrame(preset, *visible), *visible));
     const QRectF actual = StoredWindowFrame::frameOf(viewer);
     saveMainViewerFrame(actual);
-    for (const auto& [kind, computed] : G::presetAuxiliaryFrames(preset, *visible, actual)) {
+    const QList<std::pair<Kind, QRectF>> computed =
+        G::presetAuxiliaryFrames(preset, *visible, actual);
+    QList<QRectF> placed;
+    for (const auto& [kind, frame] : computed) {
         MarkingWorkspaceWindow* window = m_windows.value(kind);
         if (!window)
             continue;
-        const QRectF fitted = G::fitToScreen(computed, window->frameMinimumSize(), *visible);
+        QRectF fitted;
+        if (kind == Kind::courtShotChart || kind == Kind::iaEnvironmentV11 ||
+            !G::isSmallScreen(*visible)) {
+            // The court and the assistant open on request, over the workspace.
+            fitted = G::fitToScreen(frame, window->frameMinimumSize(), *visible);
+        } else {
+            QList<QRectF> others = placed;
+            for (const auto& [otherKind, otherFrame] : computed) {
+                if (otherKind != kind && m_windows.contains(otherKind) &&
+                    otherKind != Kind::courtShotChart && otherKind != Kind::iaEnvironmentV11)
+                    others.append(otherFrame);
+            }
+            fitted = G::fitPresetFrame(frame, window->frameMinimumSize(), *visible, actual, others);
+            placed.append(fitted);
+            // A small screen gets a smaller window than the kind's usual minimum.
+            const QSizeF minimum = window->frameMinimumSize();
+            if (fitted.width() < minimum.width() || fitted.height() < minimum.height())
+                window->setFrameMinimumSize(QSizeF(std::min(minimum.width(), fitted.width()),
+                                                   std::min(minimum.height(), fitted.height())));
+        }
         window->setFrame(fitted);
         saveAuxiliaryFrame(kind, fitted);
     }

@@ -4,6 +4,7 @@
 #include "ui/UiTimings.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QVBoxLayout>
 
 ModalSheet::ModalSheet(QWidget* parent) : QDialog(parent)
@@ -38,6 +39,34 @@ void ModalSheet::dismiss()
     done(QDialog::Rejected);
 }
 
+void ModalSheet::hideEvent(QHideEvent* event)
+{
+    if (m_followed)
+        m_followed->removeEventFilter(this);
+    m_followed = nullptr;
+    QDialog::hideEvent(event);
+}
+
+bool ModalSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_followed && event->type() == QEvent::Move && isVisible()) {
+        const QPoint now = m_followed->pos();
+        move(pos() + (now - m_followedAt));
+        m_followedAt = now;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ModalSheet::takeTitleFromHeader()
+{
+    if (windowTitle() != QApplication::applicationName())
+        return;
+    if (const auto* header = findChild<ModalHeader*>()) {
+        if (header->titleLabel() && !header->titleLabel()->text().isEmpty())
+            setWindowTitle(header->titleLabel()->text());
+    }
+}
+
 void ModalSheet::reject()
 {
     cancelFromKeyboard();
@@ -46,6 +75,18 @@ void ModalSheet::reject()
 void ModalSheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    takeTitleFromHeader();
+    // The parent window may still be moving to its place (a window just shown, then placed by
+    // the window manager): the sheet moves with it and so stays centred on it.
+    QWidget* parentWindow = parentWidget() ? parentWidget()->window() : nullptr;
+    if (parentWindow && parentWindow != m_followed) {
+        if (m_followed)
+            m_followed->removeEventFilter(this);
+        m_followed = parentWindow;
+        m_followed->installEventFilter(this);
+    }
+    if (m_followed)
+        m_followedAt = m_followed->pos();
     if (m_focusTarget)
         m_focusTimer.start(uiTimings().sheetFocusDelayMs);
 }

@@ -102,6 +102,23 @@ ModalFooter::ModalFooter(ModalFooterConfig config, QWidget* parent)
         });
         row->addWidget(m_primary);
     }
+    makeReturnPressDefault();
+}
+
+void ModalFooter::makeReturnPressDefault()
+{
+    // Return presses the focused button, else the primary one (the only button when there is
+    // just one), as in every desktop dialog.
+    QList<QPushButton*> buttons = m_secondary;
+    buttons.prepend(m_cancel);
+    if (m_primary)
+        buttons.append(m_primary);
+    for (QPushButton* button : buttons)
+        button->setAutoDefault(true);
+    if (m_primary)
+        m_primary->setDefault(true);
+    else if (m_secondary.isEmpty())
+        m_cancel->setDefault(true);
 }
 
 void ModalFooter::setPrimaryDisabled(bool disabled)
