@@ -9,6 +9,7 @@
 #include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
 #include "ui/UiStyle.h"
+#include "ui/UiAlerts.h"
 #include "ui/UiWidgets.h"
 
 #include <QFrame>
@@ -362,6 +363,7 @@ void MarkingActionPanel::requestDelete()
     box->setEscapeButton(cancel);
     box->setDefaultButton(cancel);
     box->setWindowModality(Qt::WindowModal);
+    uiKeepAlertTitleWhole(box);
     connect(box, &QMessageBox::finished, this, [this, box, remove] {
         const bool confirmed = box->clickedButton() == remove;
         m_confirmDelete = false;

@@ -238,4 +238,7 @@ void MarkingMultiWindowManager::closeAllWorkspaceWindows()
 
     if (hadSession && mainViewer && frameBefore)
         StoredWindowFrame::setFrame(mainViewer, *frameBefore);
+    // The analysis's name leaves the title with it.
+    if (hadSession && mainViewer)
+        mainViewer->setWindowTitle(QStringLiteral("Quillmere"));
 }

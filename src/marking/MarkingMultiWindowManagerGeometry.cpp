@@ -3,15 +3,31 @@
 #include "marking/MarkingWorkspaceGeometry.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "marking/MarkingWorkspaceWindow.h"
+#include "state/AppState.h"
 #include "ui/StoredWindowFrame.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QEvent>
 #include <QTimer>
 #include <QWindow>
 
 using Kind = MarkingAuxiliaryWindowKind;
 using G = MarkingWorkspaceGeometry;
+
+namespace {
+
+// The product name and the analysis shown, so that the window list tells analyses apart.
+QString mainViewerTitle(const AppState* store)
+{
+    const QString product = QStringLiteral("Quillmere");
+    if (!store || !store->currentMedia() || store->currentMedia()->videoFilename.isEmpty())
+        return product;
+    return product + QStringLiteral(" — ") +
+           QFileInfo(store->currentMedia()->videoFilename).completeBaseName();
+}
+
+} // namespace
 
 void MarkingMultiWindowManager::saveAuxiliaryFrame(Kind kind, const QRectF& frame)
 {
@@ -48,7 +64,7 @@ void MarkingMultiWindowManager::registerMainViewerWindow(QWidget* window)
     if (m_mainViewer && m_mainViewer != window && m_mainViewerObserved)
         m_mainViewer->removeEventFilter(this);
     m_mainViewer = window;
-    window->setWindowTitle(QStringLiteral("Quillmere"));
+    window->setWindowTitle(mainViewerTitle(m_activeAppState));
     if (m_mainViewerObserved)
         window->installEventFilter(this);
     if (replacing || !m_activeSession || m_didApplyInitialWorkspaceGeometry)
@@ -139,7 +155,7 @@ QWidget* MarkingMultiWindowManager::mainViewerOrCandidate()
     if (!candidate)
         return nullptr;
     m_mainViewer = candidate;
-    candidate->setWindowTitle(QStringLiteral("Quillmere"));
+    candidate->setWindowTitle(mainViewerTitle(m_activeAppState));
     if (m_mainViewerObserved)
         candidate->installEventFilter(this);
     return candidate;
