@@ -1,6 +1,7 @@
 #include "marking/MarkingWorkspaceWindow.h"
 
 #include "ui/StoredWindowFrame.h"
+#include "ui/WindowDecorations.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -61,7 +62,7 @@ void MarkingWorkspaceWindow::setFrame(const QRectF& frame)
     applySizeLimits();
     StoredWindowFrame::setFrame(this, frame);
     // Sized by another window's decorations until it has its own: checked again once it has.
-    if (StoredWindowFrame::hasOwnDecorations(this))
+    if (windowHasOwnDecorations(this))
         m_frameBeforeDecorations.reset();
     else
         m_frameBeforeDecorations = frame;
@@ -69,7 +70,7 @@ void MarkingWorkspaceWindow::setFrame(const QRectF& frame)
 
 void MarkingWorkspaceWindow::settleFrameOnceDecorated()
 {
-    if (!m_frameBeforeDecorations || !StoredWindowFrame::hasOwnDecorations(this))
+    if (!m_frameBeforeDecorations || !windowHasOwnDecorations(this))
         return;
     const QRectF wanted = *std::exchange(m_frameBeforeDecorations, std::nullopt);
     applySizeLimits();
@@ -94,7 +95,7 @@ void MarkingWorkspaceWindow::setFrameMaximumSize(const QSizeF& size)
 
 void MarkingWorkspaceWindow::applySizeLimits()
 {
-    const QMargins margins = StoredWindowFrame::decorationsOf(this);
+    const QMargins margins = windowDecorationsOf(this);
     const QSize decorations(margins.left() + margins.right(), margins.top() + margins.bottom());
     if (!m_frameMinimum.isEmpty())
         setMinimumSize(std::max(0, int(std::ceil(m_frameMinimum.width())) - decorations.width()),

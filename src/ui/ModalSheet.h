@@ -31,17 +31,9 @@ protected:
     // Gives `field` the keyboard focus shortly after the sheet comes on screen.
     void focusAfterShowing(QWidget* field) { m_focusTarget = field; }
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    // Follows the parent window, as a sheet attached to it does.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The title of the sheet's header, when it has one and no title of its own was set.
-    void takeTitleFromHeader();
-
     ModalSheetLayout* m_layout = nullptr;
     QPointer<QWidget> m_focusTarget;
     QTimer m_focusTimer;
-    QPointer<QWidget> m_followed;
-    QPoint m_followedAt;
 };

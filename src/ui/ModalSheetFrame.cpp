@@ -58,6 +58,27 @@ ModalHeader::ModalHeader(const QString& title, const std::optional<QString>& sub
     }
 }
 
+namespace {
+
+// Return presses the focused button, else the primary one, else a lone cancel button, as in every
+// desktop dialog.
+void makeReturnPressDefault(QPushButton* cancel, const QList<QPushButton*>& secondary,
+                            QPushButton* primary)
+{
+    QList<QPushButton*> buttons = secondary;
+    buttons.prepend(cancel);
+    if (primary)
+        buttons.append(primary);
+    for (QPushButton* button : buttons)
+        button->setAutoDefault(true);
+    if (primary)
+        primary->setDefault(true);
+    else if (secondary.isEmpty())
+        cancel->setDefault(true);
+}
+
+} // namespace
+
 ModalFooter::ModalFooter(ModalFooterConfig config, QWidget* parent)
     : QWidget(parent), m_config(std::move(config))
 {
@@ -74,6 +95,7 @@ ModalFooter::ModalFooter(ModalFooterConfig config, QWidget* parent)
     if (m_config.cancelOnlyTrailing) {
         row->addStretch(1);
         row->addWidget(m_cancel);
+        makeReturnPressDefault(m_cancel, {}, nullptr);
         return;
     }
     row->addWidget(m_cancel);
@@ -102,23 +124,7 @@ ModalFooter::ModalFooter(ModalFooterConfig config, QWidget* parent)
         });
         row->addWidget(m_primary);
     }
-    makeReturnPressDefault();
-}
-
-void ModalFooter::makeReturnPressDefault()
-{
-    // Return presses the focused button, else the primary one (the only button when there is
-    // just one), as in every desktop dialog.
-    QList<QPushButton*> buttons = m_secondary;
-    buttons.prepend(m_cancel);
-    if (m_primary)
-        buttons.append(m_primary);
-    for (QPushButton* button : buttons)
-        button->setAutoDefault(true);
-    if (m_primary)
-        m_primary->setDefault(true);
-    else if (m_secondary.isEmpty())
-        m_cancel->setDefault(true);
+    makeReturnPressDefault(m_cancel, m_secondary, m_primary);
 }
 
 void ModalFooter::setPrimaryDisabled(bool disabled)

@@ -63,8 +63,8 @@ struct ModalFooterConfig {
 };
 
 // Cancel at the leading end, then the secondary buttons and the primary button at the trailing
-// end; with `cancelOnlyTrailing` only the cancel button, at the trailing end. Return presses the
-// focused button, else the primary one, else a lone cancel button.
+// end; with `cancelOnlyTrailing` only the cancel button, at the trailing end. No button is a
+// default button: a dialog that wants Return bound does it itself.
 class ModalFooter : public QWidget {
     Q_OBJECT
 public:
@@ -76,8 +76,6 @@ public:
     void setPrimaryDisabled(bool disabled);
 
 private:
-    void makeReturnPressDefault();
-
     ModalFooterConfig m_config;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_primary = nullptr;

@@ -2,6 +2,7 @@
 
 #include "model/CGRectCodable.h"
 #include "model/JsonCoding.h"
+#include "ui/WindowDecorations.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -151,21 +152,21 @@ QMargins ownDecorations(const QWidget* window)
 
 } // namespace
 
-bool StoredWindowFrame::hasOwnDecorations(const QWidget* window)
+bool windowHasOwnDecorations(const QWidget* window)
 {
     return window && window->isVisible() && !ownDecorations(window).isNull();
 }
 
-QMargins StoredWindowFrame::decorationsOf(const QWidget* window)
+QMargins windowDecorationsOf(const QWidget* window)
 {
     if (!window)
         return {};
-    if (hasOwnDecorations(window))
+    if (windowHasOwnDecorations(window))
         return ownDecorations(window);
     // Before the window manager has framed it: a window manager frames windows of one type alike.
     QMargins anyType;
     for (const QWidget* other : QApplication::topLevelWidgets()) {
-        if (other == window || !hasOwnDecorations(other))
+        if (other == window || !windowHasOwnDecorations(other))
             continue;
         if (other->windowType() == window->windowType())
             return ownDecorations(other);
@@ -179,7 +180,9 @@ void StoredWindowFrame::setFrame(QWidget* window, const QRectF& frame)
 {
     if (!window || !isUsable(frame, 1.0))
         return;
-    const QMargins decorations = decorationsOf(window);
+    // A window not yet framed is sized by the frames of shown windows of its type, so that the
+    // frame saved once it is shown is the frame set here.
+    const QMargins decorations = windowDecorationsOf(window);
     const QRectF topLeft = toTopLeft(frame, primaryGeometry());
     const QSize client(
         std::max(1, int(std::lround(topLeft.width())) - decorations.left() - decorations.right()),

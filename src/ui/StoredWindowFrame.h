@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMargins>
 #include <QRectF>
 #include <QSizeF>
 
@@ -55,14 +54,8 @@ public:
     static QList<QRectF> visibleFrames();
     // The window's frame, title bar included.
     static QRectF frameOf(const QWidget* window);
-    // Places the window so that its frame, title bar included, is `frame`. A window not yet
-    // decorated by the window manager is sized by the decorations of a shown window of its type,
-    // so that the frame saved after it is shown is the frame set here.
+    // Places the window so that its frame, title bar included, is `frame`.
     static void setFrame(QWidget* window, const QRectF& frame);
-    // What the window manager adds around the window: its own decorations once it has them,
-    // else those of a shown top-level window of the same type, else none.
-    static QMargins decorationsOf(const QWidget* window);
-    static bool hasOwnDecorations(const QWidget* window);
 
 private:
     static QRectF primaryGeometry();
