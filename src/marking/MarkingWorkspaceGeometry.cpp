@@ -187,7 +187,7 @@ QRectF clearOfViewer(const QRectF& frame, const QRectF& viewer)
         return frame;
     // Bottom-left coordinates: QRectF's "top" is the lower edge here.
     QRectF clear = frame;
-    if (G::midY(frame) < viewer.y())
+    if (frame.y() < viewer.y())
         clear.setHeight(viewer.y() - gap - frame.y());
     else if (G::midX(frame) >= G::maxX(viewer))
         clear.setLeft(G::maxX(viewer) + gap);

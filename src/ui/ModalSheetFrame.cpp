@@ -61,9 +61,9 @@ ModalHeader::ModalHeader(const QString& title, const std::optional<QString>& sub
 namespace {
 
 // Return presses the focused button, else the primary one, else a lone cancel button, as in every
-// desktop dialog.
+// desktop dialog. A destructive primary button is never pressed by Return alone.
 void makeReturnPressDefault(QPushButton* cancel, const QList<QPushButton*>& secondary,
-                            QPushButton* primary)
+                            QPushButton* primary, bool destructive = false)
 {
     QList<QPushButton*> buttons = secondary;
     buttons.prepend(cancel);
@@ -71,9 +71,9 @@ void makeReturnPressDefault(QPushButton* cancel, const QList<QPushButton*>& seco
         buttons.append(primary);
     for (QPushButton* button : buttons)
         button->setAutoDefault(true);
-    if (primary)
+    if (primary && !destructive)
         primary->setDefault(true);
-    else if (secondary.isEmpty())
+    else if (!primary && secondary.isEmpty())
         cancel->setDefault(true);
 }
 
@@ -124,7 +124,8 @@ ModalFooter::ModalFooter(ModalFooterConfig config, QWidget* parent)
         });
         row->addWidget(m_primary);
     }
-    makeReturnPressDefault(m_cancel, m_secondary, m_primary);
+    makeReturnPressDefault(m_cancel, m_secondary, m_primary,
+                           m_config.primaryRole == ModalButtonRole::destructive);
 }
 
 void ModalFooter::setPrimaryDisabled(bool disabled)

@@ -111,7 +111,10 @@ TEST_F(MarkingPanelsWorkspace, TheFactoryMakesEveryPanel)
         factory->makeContent(ContentKind::courtShotChart, context(), &parent)));
     EXPECT_TRUE(qobject_cast<MarkingTrimEditorModal*>(
         factory->makeContent(ContentKind::trimEditor, context(), &parent)));
-    // Kinds of other features: an empty pane without their factory.
+    // Kinds of other features: an empty pane without their factory, and their commands say so.
+    EXPECT_TRUE(factory->makesContent(ContentKind::actionFeed));
+    EXPECT_FALSE(factory->makesContent(ContentKind::iaEnvironment));
+    EXPECT_FALSE(factory->makesContent(ContentKind::systemPicker));
     EXPECT_FALSE(factory->makeContent(ContentKind::systemPicker, context(), &parent));
     EXPECT_FALSE(factory->makeContent(ContentKind::playDiagram, context(), &parent));
 }

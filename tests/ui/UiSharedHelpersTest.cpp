@@ -6,6 +6,7 @@
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiText.h"
+#include "ui/UiWidgets.h"
 
 #include <QDir>
 #include <QImage>
@@ -237,4 +238,15 @@ TEST(UiSymbols, TheTransportPanelAndToolSymbolsShow)
     painter.end();
     QDir().mkpath(QStringLiteral(QM_TEST_CACHE_DIR));
     EXPECT_TRUE(sheet.save(QDir(QStringLiteral(QM_TEST_CACHE_DIR)).filePath("ui-symbols.png")));
+}
+
+TEST(UiButtonLooks, ADisabledDestructiveButtonLosesItsRed)
+{
+    QPushButton button("Delete");
+    applyButtonLook(&button, UiButtonLook::borderedDestructive);
+    const QPalette palette = button.palette();
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::ButtonText), uiSystemRed());
+    EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText), uiSystemRed());
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::ButtonText),
+              QPalette().color(QPalette::Disabled, QPalette::ButtonText));
 }
