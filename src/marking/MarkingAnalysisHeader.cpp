@@ -344,10 +344,17 @@ QWidget* MarkingAnalysisHeader::makeProductionButton(bool compact)
     button->setObjectName(QStringLiteral("markingProductionButton"));
     applyButtonLook(button, UiButtonLook::prominent);
     if (compact) {
-        const QIcon icon = uiSymbolIcon(QStringLiteral("film.stack"));
-        if (icon.isNull())
+        const QString symbol = QStringLiteral("film.stack");
+        if (uiSymbolIcon(symbol).isNull()) {
             button->setText(text("marking.ir.a.produccion"));
-        button->setIcon(icon);
+        } else {
+            // White on the accent fill, as the button's text would be; sharp at any scale.
+            QIcon icon;
+            for (double ratio : {1.0, 2.0, 3.0})
+                icon.addPixmap(uiSymbolPixmap(symbol, 18, Qt::white, ratio));
+            button->setIcon(icon);
+            button->setIconSize(QSize(18, 18));
+        }
         button->setToolTip(help("marking.ir.a.produccion.el.analisis.se.guarda.automatica"));
         button->setAccessibleName(button->toolTip());
     } else {
