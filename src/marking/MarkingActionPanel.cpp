@@ -208,11 +208,12 @@ QWidget* MarkingActionPanel::makeToolbar()
     connect(m_export, &QPushButton::clicked, this, &MarkingActionPanel::exportSelectedActions);
     for (QPushButton* button : {m_edit, m_diagram, m_delete, m_export})
         row->addWidget(button);
+    // The status wraps in a narrow window rather than running past its edge.
     m_status = makeStyledLabel(QString(), uiFont(UiTextStyle::caption), uiColor(UiColor::secondary),
-                               false, bar);
+                               true, bar);
     m_status->setObjectName(QStringLiteral("actionPanelStatus"));
-    row->addWidget(m_status);
-    row->addStretch(1);
+    m_status->setMinimumWidth(60);
+    row->addWidget(m_status, 1);
     return bar;
 }
 
