@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 #include <utility>
@@ -54,7 +55,16 @@ void MarkingWorkspaceWindow::setContent(QWidget* content)
 
 QRectF MarkingWorkspaceWindow::frame() const
 {
+    // Until the window manager has framed it, the window's frame is the one asked for: its own
+    // geometry lacks the title bar yet.
+    if (m_frameBeforeDecorations && !isMapped())
+        return *m_frameBeforeDecorations;
     return StoredWindowFrame::frameOf(this);
+}
+
+bool MarkingWorkspaceWindow::isMapped() const
+{
+    return windowHandle() && windowHandle()->isExposed();
 }
 
 void MarkingWorkspaceWindow::setFrame(const QRectF& frame)
@@ -70,8 +80,14 @@ void MarkingWorkspaceWindow::setFrame(const QRectF& frame)
 
 void MarkingWorkspaceWindow::settleFrameOnceDecorated()
 {
-    if (!m_frameBeforeDecorations || !windowHasOwnDecorations(this))
+    if (!m_frameBeforeDecorations)
         return;
+    if (!windowHasOwnDecorations(this)) {
+        // Shown without decorations (no window manager): its geometry is its frame.
+        if (isMapped())
+            m_frameBeforeDecorations.reset();
+        return;
+    }
     const QRectF wanted = *std::exchange(m_frameBeforeDecorations, std::nullopt);
     applySizeLimits();
     const QRectF actual = frame();

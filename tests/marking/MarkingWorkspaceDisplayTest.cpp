@@ -139,6 +139,16 @@ protected:
     std::unique_ptr<QMainWindow> viewer;
 };
 
+std::string text(const QRect& r)
+{
+    return QStringLiteral("(%1, %2, %3 × %4)")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
+}
+
 bool sameFrame(const QRect& a, const QRect& b)
 {
     return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1 &&
@@ -182,11 +192,14 @@ TEST_F(MarkingWorkspaceDisplay, OpeningAgainAndAgainKeepsEveryFrame)
     close();
     for (int opening = 2; opening <= 5; ++opening) {
         open();
-        EXPECT_TRUE(sameFrame(viewer->frameGeometry(), viewerFrame)) << "opening " << opening;
+        EXPECT_TRUE(sameFrame(viewer->frameGeometry(), viewerFrame))
+            << "opening " << opening << ": " << text(viewer->frameGeometry()) << " instead of "
+            << text(viewerFrame);
         const QHash<Kind, QRect> now = auxiliaryFrames();
         for (auto it = frames.begin(); it != frames.end(); ++it)
             EXPECT_TRUE(sameFrame(now.value(it.key()), it.value()))
-                << qPrintable(rawValue(it.key())) << " at opening " << opening;
+                << qPrintable(rawValue(it.key())) << " at opening " << opening << ": "
+                << text(now.value(it.key())) << " instead of " << text(it.value());
         close();
     }
 }
