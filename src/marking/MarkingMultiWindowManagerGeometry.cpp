@@ -110,7 +110,9 @@ void MarkingMultiWindowManager::applyInitialWorkspaceGeometry()
     const bool topLeadingHalf = m_pendingMainViewerTopLeadingHalf;
     m_pendingMainViewerTopLeadingHalf = false;
     const std::optional<QRectF> stored = loadMainViewerFrame();
-    if (!stored && topLeadingHalf) {
+    // On a small screen the quarter cannot hold the viewer beside the panels at their minimum
+    // sizes: the preset, which keeps them clear of it, places a new analysis there too.
+    if (!stored && topLeadingHalf && !G::isSmallScreen(*visible)) {
         resizeMainViewerToTopLeadingHalf();
         return;
     }
