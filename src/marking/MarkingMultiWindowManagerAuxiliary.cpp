@@ -96,10 +96,13 @@ void MarkingMultiWindowManager::showAuxiliaryWindow(Kind kind, MarkingWorkspaceS
     auto* window = new MarkingWorkspaceWindow(MarkingWorkspaceWindow::Level::normal);
     window->setObjectName(QStringLiteral("markingAuxiliaryWindow.") + rawValue(kind));
     window->setWindowTitle(windowTitle(kind));
-    // A frame that a small screen's preset made smaller than the kind's minimum stays as it is.
+    // On a small screen, a frame its preset made smaller than the kind's minimum stays as it is.
     const QSizeF minimum = minimumSize(kind);
-    window->setFrameMinimumSize(QSizeF(std::min(minimum.width(), frame.width()),
-                                       std::min(minimum.height(), frame.height())));
+    if (G::isSmallScreen(visible) && kind != Kind::iaEnvironmentV11)
+        window->setFrameMinimumSize(QSizeF(std::min(minimum.width(), frame.width()),
+                                           std::min(minimum.height(), frame.height())));
+    else
+        window->setFrameMinimumSize(minimum);
 
     MarkingWindowContentContext context = contentContext(session, viewModel, store);
     if (kind == Kind::buttonPanel)

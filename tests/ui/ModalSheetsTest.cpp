@@ -261,8 +261,10 @@ TEST_F(SheetTest, FooterButtonsFollowTheirInputs)
     QTest::mouseClick(footer.secondaryButtons()[1], Qt::LeftButton);
     EXPECT_EQ(primary, 1);
     EXPECT_EQ(secondary, 1);
+    // Return presses the focused button, else the primary one.
     for (QPushButton* button : footer.findChildren<QPushButton*>())
-        EXPECT_FALSE(button->autoDefault() || button->isDefault());
+        EXPECT_TRUE(button->autoDefault());
+    EXPECT_TRUE(footer.primaryButton()->isDefault());
 
     config.cancelOnlyTrailing = true;
     ModalFooter trailing(config, &parent);
