@@ -135,7 +135,8 @@ TEST_F(ButtonPanelFile, LoadingRepairsAndRewritesOnlyWhenNeeded)
     }
     // The separate master frame places the master of a file that had none.
     EXPECT_EQ(savedButtons("MarcoAparte")[0].frame, QRectF(500, 10, 120, 40));
-    EXPECT_EQ(savedButtons("SinJugadores")[2].frame, QRectF(210, 52, 160, 50));
+    // The players' button added to a panel whose master sits at (300, 72) goes right of it.
+    EXPECT_EQ(savedButtons("SinJugadores")[2].frame, QRectF(470, 52, 160, 50));
     EXPECT_TRUE(alerts.isEmpty());
 }
 
