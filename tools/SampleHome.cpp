@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <cstdio>
@@ -56,11 +57,11 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 bool makeVideo(const QString& path)
 {
     ExternalProgram ffmpeg(QStringLiteral("ffmpeg"));
-    const ExternalProgramResult result = ffmpeg.run(
-        {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-         "testsrc2=size=640x360:rate=25:duration=20", "-c:v", "libx264", "-preset", "ultrafast",
-         "-pix_fmt", "yuv420p", path},
-        120000);
+    const ExternalProgramResult result =
+        ffmpeg.run({"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                    "testsrc2=size=640x360:rate=25:duration=20", "-c:v", "libx264", "-preset",
+                    "ultrafast", "-pix_fmt", "yuv420p", path},
+                   120000);
     if (!result.succeeded() || !QFileInfo::exists(path)) {
         std::fprintf(stderr, "ffmpeg: %s\n", qPrintable(result.errorText));
         return false;
@@ -120,10 +121,10 @@ bool writeAnalysesAndProductions(const QString& home, PersistenceManager& store)
         return writeFile(store.productionFolder() + "/" + file,
                          dumpJsonDocument(production.toJson()));
     };
-    return writeProduction("Final de liga.pr", analyses[0].media.id, std::nullopt)
-           && writeProduction("Semifinal _ Ida.pr", analyses[1].media.id, std::nullopt)
-           && writeProduction("Resumen de temporada.pr", std::nullopt,
-                              QStringLiteral("Resumen de temporada"));
+    return writeProduction("Final de liga.pr", analyses[0].media.id, std::nullopt) &&
+           writeProduction("Semifinal _ Ida.pr", analyses[1].media.id, std::nullopt) &&
+           writeProduction("Resumen de temporada.pr", std::nullopt,
+                           QStringLiteral("Resumen de temporada"));
 }
 
 bool writePanelsAndLibrary(UserDefaults& defaults, PersistenceManager& store)
@@ -139,9 +140,9 @@ bool writePanelsAndLibrary(UserDefaults& defaults, PersistenceManager& store)
                                button("Posicional", ButtonType::category, 340, 20, "#FB8C00"),
                                button("Sistemas", ButtonType::systemPicker, 20, 96, "#5856D6"),
                                button("Jugadoras", ButtonType::playerPicker, 180, 96, "#007AFF"),
-                               button("Triple", ButtonType::descriptor, 340, 96, "#8E8E93")})
-        || !writePanel("Defensa zona", {button("Zona", ButtonType::category, 20, 20, "#1E88E5")})
-        || !writePanel("Pizarra ataque", {}))
+                               button("Triple", ButtonType::descriptor, 340, 96, "#8E8E93")}) ||
+        !writePanel("Defensa zona", {button("Zona", ButtonType::category, 20, 20, "#1E88E5")}) ||
+        !writePanel("Pizarra ataque", {}))
         return false;
     defaults.setString(QStringLiteral("quillmere.marking.preferredButtonLayoutName"), "Ataque");
 
@@ -186,6 +187,15 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Whatever finds its folder through the home finds the sample's, never the user's own.
+    if (argc >= 2) {
+        const QByteArray home =
+            QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath().toLocal8Bit();
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", home + "/.config");
+        qputenv("XDG_DATA_HOME", home + "/.local/share");
+        qputenv("XDG_CACHE_HOME", home + "/.cache");
+    }
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() < 2 || arguments.size() > 3)

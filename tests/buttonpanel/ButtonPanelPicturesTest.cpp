@@ -12,6 +12,8 @@ protected:
     {
         ButtonPanelViewFixture::SetUp();
         QList<ButtonDefinition> buttons = standardPanel();
+        // The master beside the pickers rather than under "Jugadores".
+        buttons[0].frame = {380, 52, 160, 50};
         ButtonDefinition ataque =
             makeButton("Ataque posicional", ButtonType::category, {40, 140, 160, 50});
         ataque.markPreSeconds = 2;

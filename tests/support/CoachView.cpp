@@ -79,10 +79,11 @@ bool isControl(const QWidget* widget)
 {
     if (const auto* label = qobject_cast<const QLabel*>(widget))
         return !label->text().trimmed().isEmpty();
-    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget)
-           || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
-           || qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QTextEdit*>(widget)
-           || qobject_cast<const QPlainTextEdit*>(widget);
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget);
 }
 
 // The widgets under `root` that are shown, in tree order (root included).
@@ -119,8 +120,8 @@ QRect shownRect(const QWidget* widget, const QWidget& root)
 
 bool isRichText(const QLabel* label)
 {
-    return label->textFormat() == Qt::RichText
-           || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    return label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
 }
 
 std::optional<QString> cutLabel(const QLabel* label)
@@ -142,9 +143,10 @@ std::optional<QString> cutLabel(const QLabel* label)
     } else {
         const QFontMetrics metrics(label->fontMetrics());
         const int flags = label->wordWrap() ? int(Qt::TextWordWrap) : 0;
-        needed = metrics.boundingRect(QRect(0, 0, label->wordWrap() ? room.width() : INT_MAX / 2,
-                                            INT_MAX / 2),
-                                      flags, label->text())
+        needed = metrics
+                     .boundingRect(
+                         QRect(0, 0, label->wordWrap() ? room.width() : INT_MAX / 2, INT_MAX / 2),
+                         flags, label->text())
                      .size();
     }
     // A pixel of rounding either way is not a cut.
@@ -172,8 +174,8 @@ std::optional<QString> cutButton(const QAbstractButton* button)
     if (!button->icon().isNull())
         needed += button->iconSize().width() + 4;
     if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) {
-        needed += button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button)
-                  + button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+        needed += button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
+                  button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
     }
     // Margins differ by style and style sheet; the text itself must fit.
     if (needed <= button->width() && metrics.height() <= button->height() + 1)
