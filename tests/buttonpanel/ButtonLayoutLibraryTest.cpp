@@ -4,8 +4,7 @@
 #include "buttonpanel/ButtonLayoutLibrary.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
-
-#include <QProcess>
+#include "support/FilePermissions.h"
 
 #include <unistd.h>
 
@@ -334,20 +333,12 @@ TEST_F(LayoutLibraryTest, AnImportOverSixteenMegabytesIsRefusedBeforeReading)
 
 TEST_F(LayoutLibraryTest, AFailedWriteIsReportedAndLosesNothing)
 {
+    QM_ENFORCE_FILE_PERMISSIONS();
     writePanelFile("Ataque.bt", 2);
     auto library = makeLibrary();
     const QByteArray original = *readWholeFile(fileOf("Ataque.bt"));
-    // The super-user ignores permissions; the immutable attribute stops it too.
-    const bool superUser = geteuid() == 0;
-    if (superUser) {
-        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder()}) != 0)
-            GTEST_SKIP() << "the folder cannot be made read-only here";
-    } else {
-        QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    }
+    QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(library->renameLayout("Ataque", "Nueva"));
-    if (superUser)
-        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder()});
     QFile::setPermissions(folder(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_FALSE(alerts.isEmpty());

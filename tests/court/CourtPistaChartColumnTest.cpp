@@ -6,6 +6,7 @@
 #include "court/CourtShotChartFilterBar.h"
 #include "court/CourtShotListColumn.h"
 #include "court/CourtSplitHooks.h"
+#include "support/TestEnvironment.h"
 
 #include "CourtTestData.h"
 
@@ -138,7 +139,7 @@ TEST_F(ChartColumnTest, GrabWithFilters)
     filters.setSearchText("a");
     chart->highlightOnHover(uuid(4), true);
     QCoreApplication::processEvents();
-    const QString folder = QStringLiteral(QM_TEST_CACHE_DIR "/court-shots");
+    const QString folder = TestEnvironment::testCacheFolder() + "/court-shots";
     QDir().mkpath(folder);
     EXPECT_TRUE(column.grab().save(folder + "/chart-column-filters.png"));
     chart->setChartDisplayMode(CourtShotChartDisplayMode::heatmap);
