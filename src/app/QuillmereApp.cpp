@@ -101,6 +101,15 @@ QuillmereApp::QuillmereApp()
     m_window->show();
 }
 
+void QuillmereApp::bringToFront()
+{
+    m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) |
+                             Qt::WindowActive);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
 QuillmereApp::~QuillmereApp()
 {
     // An import still reading on a worker uses the importers kept here.
