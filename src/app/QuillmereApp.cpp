@@ -107,6 +107,13 @@ void QuillmereApp::bringToFront()
                              Qt::WindowActive);
     m_window->show();
     m_window->raise();
+    // A sheet open on the window stays over it and keeps the keyboard.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != m_window.get()) {
+        modal->raise();
+        modal->activateWindow();
+        return;
+    }
     m_window->activateWindow();
 }
 

@@ -1,4 +1,7 @@
 #include "app/ApplicationInstanceGuard.h"
+#include "app/MainWindow.h"
+#include "app/QuillmereApp.h"
+#include "platform/UserDefaults.h"
 
 #include "support/TestEnvironment.h"
 
@@ -172,6 +175,19 @@ TEST_F(ApplicationInstance, AHolderThatDoesNotAnswerIsNotStartedOver)
     ASSERT_TRUE(held.tryLock(0));
     ApplicationInstanceGuard blocked(data);
     EXPECT_EQ(blocked.start(300), Role::unanswered);
+}
+
+// What the first launch does when a later one asks: its window comes out of the dock, in front.
+TEST(ApplicationFront, TheMinimisedWindowComesBackInFront)
+{
+    UserDefaults::standard().setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"),
+                                     true);
+    QuillmereApp app;
+    app.window().showMinimized();
+    ASSERT_TRUE(app.window().isMinimized());
+    app.bringToFront();
+    EXPECT_FALSE(app.window().isMinimized());
+    EXPECT_TRUE(app.window().isVisible());
 }
 
 // Two real launches on one home: the second leaves at once and the first is told; after the
