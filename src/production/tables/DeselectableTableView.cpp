@@ -13,11 +13,13 @@
 
 namespace {
 
-// The key's characters, lower-cased and composed, so that "n" with a combining tilde is "ñ".
-bool isEnyeKey(const KeyEventInfo& info)
+// The typed characters, lower-cased and composed, so that "n" with a combining tilde is "ñ";
+// the key's own characters stand in when the event carries no text.
+bool isEnyeKey(const QKeyEvent& event, const KeyEventInfo& info)
 {
-    return info.charactersIgnoringModifiers.toLower().normalized(QString::NormalizationForm_C) ==
-           QStringLiteral("ñ");
+    const QString typed =
+        event.text().isEmpty() ? info.charactersIgnoringModifiers : event.text();
+    return typed.toLower().normalized(QString::NormalizationForm_C) == QStringLiteral("ñ");
 }
 
 } // namespace
@@ -74,7 +76,7 @@ void DeselectableTableView::keyPressEvent(QKeyEvent* event)
         return run(onDeleteKey);
     if (info.command && info.charactersIgnoringModifiers == QLatin1String("d"))
         return run(onDuplicateKey);
-    if (!info.control && !info.option && !info.command && isEnyeKey(info))
+    if (!info.control && !info.option && !info.command && isEnyeKey(*event, info))
         return run(onRenameKey);
     if (isKey(info, PlatformKeyCode::g))
         return run(onPreviousKey);
