@@ -19,6 +19,8 @@
 #include <QSplitter>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace courttest;
@@ -89,6 +91,30 @@ TEST_F(ChartColumnTest, OnlyTheRevisionFiltersAndSearchRebuild)
     column.setMarksRevision(2);
     EXPECT_EQ(column.rebuildCount(), built + 1);
     EXPECT_EQ(column.chartSnapshot().filteredShotCount, 3);
+}
+
+TEST_F(ChartColumnTest, RenamedEntriesReachTheShotListWithoutARebuild)
+{
+    column.show();
+    const int built = column.rebuildCount();
+    const auto rowsShowing = [&](const QString& text) {
+        const auto& rows = chart->shotList()->rows();
+        return std::count_if(rows.cbegin(), rows.cend(), [&](const CourtShotListRow& row) {
+            return row.categoryText == text || row.descriptorText.split(", ").contains(text);
+        });
+    };
+    ASSERT_EQ(rowsShowing("Triple"), 8);
+    ASSERT_EQ(rowsShowing("Ataque"), 12);
+    Descriptor renamedPlayer = triple;
+    renamedPlayer.name = "Rivas 7";
+    Category renamedCategory = ataque;
+    renamedCategory.name = "Ataque estático";
+    column.setTaxonomy({renamedCategory, defensa}, {metido, fallado, renamedPlayer});
+    EXPECT_EQ(rowsShowing("Triple"), 0);
+    EXPECT_EQ(rowsShowing("Rivas 7"), 8);
+    EXPECT_EQ(rowsShowing("Ataque"), 0);
+    EXPECT_EQ(rowsShowing("Ataque estático"), 12);
+    EXPECT_EQ(column.rebuildCount(), built);
 }
 
 TEST_F(ChartColumnTest, EqualFilterValuesDoNotRebuild)
