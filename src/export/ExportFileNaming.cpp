@@ -31,8 +31,23 @@ QString exportFileBaseName(int number, const QString& title)
 }
 
 namespace {
-QString candidatePath(const QString& folder, const QString& baseName, int counter)
+// Room in a 255-byte file name for the counter, the extension and the writers' temporary names
+// (".<name>.part-12345678").
+constexpr qsizetype kBaseNameBytes = 200;
+
+// The base cut at a whole character so that its UTF-8 form fits the room.
+QString fittedBaseName(const QString& baseName)
 {
+    QString fitted = baseName;
+    while (fitted.toUtf8().size() > kBaseNameBytes) {
+        fitted.chop(fitted.size() >= 2 && fitted.at(fitted.size() - 1).isLowSurrogate() ? 2 : 1);
+    }
+    return fitted.trimmed();
+}
+
+QString candidatePath(const QString& folder, const QString& fullBaseName, int counter)
+{
+    const QString baseName = fittedBaseName(fullBaseName);
     const QString name = counter == 0 ? baseName + QStringLiteral(".mp4")
                                       : QStringLiteral("%1 (%2).mp4").arg(baseName).arg(counter);
     return QDir(folder).filePath(name);

@@ -56,6 +56,13 @@ TEST(ExportFileNamingTest, FreeNamesNeverReplaceAFile)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");
     EXPECT_TRUE(reserveUniqueExportFile(folder + "/missing", "x").isEmpty());
+
+    // A title of far more than 255 bytes still gives a name the folder takes.
+    const QString longTitle = exportFileBaseName(4, QString(300, QChar(0x00E1)));
+    const QString longName = reserveUniqueExportFile(folder, longTitle);
+    ASSERT_FALSE(longName.isEmpty());
+    EXPECT_LE(QFileInfo(longName).fileName().toUtf8().size(), 255 - 24);
+    EXPECT_TRUE(QFileInfo(longName).fileName().startsWith("4 \u00e1\u00e1"));
 }
 
 TEST(ExportOptionsTest, RawValuesSizesAndRates)
