@@ -85,6 +85,19 @@ void addBadges(ExportTimeline& timeline, const DetailedEditExportPlan& plan,
     }
 }
 
+// Renders at the source's own rate with the one "highest quality" setting.
+bool renderTimeline(const ItemExportContext& context, const ExportTimeline& timeline,
+                    QSize renderSize, const MediaAsset& asset, const QString& outputPath)
+{
+    ExportVideoFormat format;
+    format.renderSize = renderSize;
+    format.framesPerSecond = exportFramesPerSecond(asset.nominalFrameRate());
+    format.crf = kExportHighestQualityCrf;
+    format.preset = QString::fromLatin1(kExportX264Preset);
+    VideoExportJob job({timeline, outputPath, format}, context.cancellation);
+    return job.run();
+}
+
 bool renderComposition(const ItemExportContext& context, const ProductionItem& item,
                        const std::optional<OverlayTexts>& texts, const QString& sourcePath,
                        qint64 startMs, qint64 endMs, const QString& outputPath)
@@ -127,13 +140,7 @@ bool renderComposition(const ItemExportContext& context, const ProductionItem& i
         }
         addBadges(timeline, *plan, context, renderSize, picture, textBox);
     }
-    ExportVideoFormat format;
-    format.renderSize = renderSize;
-    format.framesPerSecond = exportFramesPerSecond(asset.nominalFrameRate());
-    format.crf = kExportHighestQualityCrf;
-    format.preset = QString::fromLatin1(kExportX264Preset);
-    VideoExportJob job({timeline, outputPath, format}, context.cancellation);
-    return job.run();
+    return renderTimeline(context, timeline, renderSize, asset, outputPath);
 }
 
 bool plainCut(const ItemExportContext& context, const QString& sourcePath, qint64 startMs,
@@ -147,13 +154,7 @@ bool plainCut(const ItemExportContext& context, const QString& sourcePath, qint6
     timeline.includeAudio = !context.options.mute;
     timeline.appendPlay(startMs, std::max(endMs, startMs + 1), 1.0,
                         timelineTicksFromMs(std::max<qint64>(endMs - startMs, 1)));
-    ExportVideoFormat format;
-    format.renderSize = asset.naturalSize();
-    format.framesPerSecond = exportFramesPerSecond(asset.nominalFrameRate());
-    format.crf = kExportHighestQualityCrf;
-    format.preset = QString::fromLatin1(kExportX264Preset);
-    VideoExportJob job({timeline, outputPath, format}, context.cancellation);
-    return job.run();
+    return renderTimeline(context, timeline, asset.naturalSize(), asset, outputPath);
 }
 
 bool ffmpegCut(const ItemExportContext& context, const QString& sourcePath, qint64 startMs,
