@@ -153,7 +153,11 @@ bool VideoWriter::openFile()
                     QStringLiteral("Cannot write in %1 (%2)")
                         .arg(QFileInfo(m_temporaryPath).absolutePath(), ffmpegErrorText(opened)));
     }
-    const int written = avformat_write_header(m_output.get(), nullptr);
+    AVDictionary* options = nullptr;
+    if (m_settings.fastStart)
+        av_dict_set(&options, "movflags", "+faststart", 0);
+    const int written = avformat_write_header(m_output.get(), &options);
+    av_dict_free(&options);
     if (written < 0) {
         return fail(MediaErrorKind::writeFailed,
                     QStringLiteral("Cannot start the file (%1)").arg(ffmpegErrorText(written)));
