@@ -106,11 +106,13 @@ ProductionDiagramSlideSheet::ProductionDiagramSlideSheet(bool isEditing, Binding
     const QString title = localizedAppString(isEditing ? QStringLiteral("production.editar.diagrama")
                                                        : QStringLiteral("production.anadir.diagrama"));
     setWindowTitle(title);
-    setFixedWidth(sheetWidth);
-    auto* layout = new QVBoxLayout(this);
+    // The sheet's own layout holds the body; the sheet takes the body's size.
+    auto* body = new QWidget(this);
+    body->setFixedWidth(sheetWidth);
+    ModalSheet::layout()->addWidget(body);
+    auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(kSpacing);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     QFont titleFont = uiFont(UiTextStyle::title2);
     titleFont.setWeight(QFont::DemiBold);
     layout->addWidget(makeStyledLabel(title, titleFont, uiColor(UiColor::primary), false, this));

@@ -31,11 +31,13 @@ ProductionStaticImageSlideSheet::ProductionStaticImageSlideSheet(
     setObjectName(QStringLiteral("staticImageSlideSheet"));
     const QString title = localizedAppString(QStringLiteral("production.imagen.en.la.lista"));
     setWindowTitle(title);
-    setFixedWidth(sheetWidth);
-    auto* layout = new QVBoxLayout(this);
+    // The sheet's own layout holds the body; the sheet takes the body's size.
+    auto* body = new QWidget(this);
+    body->setFixedWidth(sheetWidth);
+    ModalSheet::layout()->addWidget(body);
+    auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(kSpacing);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     QFont titleFont = uiFont(UiTextStyle::title2);
     titleFont.setWeight(QFont::DemiBold);

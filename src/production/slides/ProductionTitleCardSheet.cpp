@@ -125,11 +125,14 @@ ProductionTitleCardSheet::ProductionTitleCardSheet(UiBinding<ProductionTitleCard
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSizeF size =
         sheetSize(screen ? std::optional<QRectF>(screen->availableGeometry()) : std::nullopt);
-    setFixedSize(int(std::lround(size.width())), int(std::lround(size.height())));
+    // The sheet's own layout holds the body; the sheet takes the body's size.
+    auto* sheetBody = new QWidget(this);
+    sheetBody->setFixedSize(int(std::lround(size.width())), int(std::lround(size.height())));
+    ModalSheet::layout()->addWidget(sheetBody);
     setWindowTitle(localizedAppString(isEditing ? QStringLiteral("production.editar.portada")
                                                 : QStringLiteral("production.anadir.portada")));
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(sheetBody);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildHeader(isEditing));
