@@ -146,6 +146,8 @@ TitleCardInspector::TitleCardInspector(ProductionTitleCardSheet& sheet, QWidget*
     setObjectName(QStringLiteral("titleCardInspector"));
     m_column->setContentsMargins(20, 20, 20, 20);
     m_column->setSpacing(16);
+    // The inspector never gets less than its panel needs: its column scrolls instead.
+    m_column->setSizeConstraint(QLayout::SetMinimumSize);
     m_column->addStretch(1);
 }
 
@@ -186,10 +188,14 @@ void TitleCardInspector::refresh()
 void TitleCardInspector::rebuild(const std::optional<Shown>& shown)
 {
     m_shown = shown;
-    if (m_controls.cardPanel)
-        m_controls.cardPanel->deleteLater();
-    if (m_controls.layerPanel)
-        m_controls.layerPanel->deleteLater();
+    // The old panel leaves the column at once: deleted later, it would still take its place.
+    for (QWidget* old : {m_controls.cardPanel, m_controls.layerPanel}) {
+        if (!old)
+            continue;
+        m_column->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
     m_controls = Controls();
     if (!shown)
         return;
