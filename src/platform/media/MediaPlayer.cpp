@@ -98,6 +98,11 @@ void MediaPlayer::resetItemState()
     m_errorText.clear();
     m_timeSeconds = 0.0;
     m_mpvTimeSeconds = 0.0;
+    m_firstFrameSeconds = 0.0;
+    if (m_demuxerSeekOffsetSeconds != 0.0) {
+        m_demuxerSeekOffsetSeconds = 0.0;
+        setMpvDouble("hr-seek-demuxer-offset", 0.0);
+    }
     m_atEnd = false;
     m_frameRate = 0.0;
     if (!std::isnan(m_durationSeconds)) {
@@ -136,6 +141,7 @@ void MediaPlayer::becomeReady()
 {
     readItemProperties();
     m_timeSeconds = m_mpvTimeSeconds;
+    m_firstFrameSeconds = m_mpvTimeSeconds; // mpv shows the first picture on loading
     setStatus(MediaPlayerStatus::readyToPlay);
     emit readyToPlay();
     if (m_status != MediaPlayerStatus::readyToPlay)

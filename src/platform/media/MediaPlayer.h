@@ -20,6 +20,10 @@
 // milliseconds) shows that frame again; the current time is then the requested time. mpv itself
 // shows the first frame at or after its target, so the player aims it from the nominal frame
 // rate and, when frames lie further apart than that, steps one frame back (a second decode).
+// Demuxers without an index (camcorders' transport streams) may start decoding at the key frame
+// after the target: a seek that lands more than a frame late widens mpv's demuxer offset for the
+// item and goes again. Times are those of MediaTimeBase: 0 is the file's start, and a time before
+// the first picture shows the first picture.
 // Seeks with unlimited tolerance go to a keyframe and report where they landed. Seeks coalesce:
 // while one is running, a newer one waits, older waiting ones are dropped, and every seek that is
 // overtaken completes with finished = false.
@@ -125,6 +129,7 @@ private:
         bool exact = true;
         bool playbackStep = false; // a step of reverse play: crosses boundaries like playback
         bool steppedBack = false;  // mpv landed one frame late and was sent one frame back
+        double lateLandingSeconds = -1.0; // where mpv landed when the seek was sent again
         SeekCompletion completion;
     };
 
@@ -165,7 +170,10 @@ private:
     void submitSeek(SeekRequest request);
     void sendSeek(SeekRequest request);
     double mpvExactSeekTarget(double seconds) const;
+    double landedLateBySeconds(const SeekRequest& seek) const;
     bool landedAfterTheFrame(const SeekRequest& seek) const;
+    bool landedAfterTheKeyFrame(const SeekRequest& seek) const;
+    void widenDemuxerSeekOffset();
     void stepBackToTheFrame();
     void handleSeekReply(int error);
     void handleSeekRestart();
@@ -182,7 +190,7 @@ private:
     void reanchorReverse();
 
     MpvHandle m_mpv;
-    QString m_unavailableReason; // why m_mpv is null
+    QString m_unavailableReason;                 // why m_mpv is null
     std::unique_ptr<MpvRenderHost> m_renderHost; // after m_mpv: freed first
     std::atomic_bool m_wakeupPending{false};
     MediaPlayerTimeObservers m_observers;
@@ -198,7 +206,9 @@ private:
     bool m_fileLoaded = false;
 
     double m_timeSeconds = 0.0;
-    double m_mpvTimeSeconds = 0.0; // mpv's time-pos: the pts of the frame shown
+    double m_mpvTimeSeconds = 0.0;    // mpv's time-pos: the pts of the frame shown
+    double m_firstFrameSeconds = 0.0; // the time of the item's first picture
+    double m_demuxerSeekOffsetSeconds = 0.0;
     double m_durationSeconds = std::numeric_limits<double>::quiet_NaN();
     double m_frameRate = 0.0;
     QSize m_presentationSize;

@@ -70,6 +70,8 @@ namespace {
 
 // mpv's exact seek shows the first frame at or after its target less this.
 constexpr double mpvExactSeekToleranceSeconds = 0.005;
+// Key frames further apart than this are left to the step back.
+constexpr double maxDemuxerSeekOffsetSeconds = 32.0;
 
 } // namespace
 
@@ -96,15 +98,33 @@ void MediaPlayer::sendSeek(SeekRequest request)
     sendCommand({QStringLiteral("seek"), QString::number(target, 'f', 6), flags}, m_seekReplyId);
 }
 
+double MediaPlayer::landedLateBySeconds(const SeekRequest& seek) const
+{
+    // Every time before the item's first picture shows that picture.
+    const double limit = seek.targetSeconds + frameTimeToleranceSeconds + frameTimeSlackSeconds;
+    return m_mpvTimeSeconds - std::max(limit, m_firstFrameSeconds + frameTimeSlackSeconds);
+}
+
 bool MediaPlayer::landedAfterTheFrame(const SeekRequest& seek) const
 {
-    if (!seek.exact || seek.steppedBack)
-        return false;
-    const double limit = seek.targetSeconds + frameTimeToleranceSeconds + frameTimeSlackSeconds;
-    // From a target at 0 mpv shows the first frame of the item, even when it starts later.
-    const bool firstFrame =
-        mpvExactSeekTarget(seek.targetSeconds) - mpvExactSeekToleranceSeconds <= 0.0;
-    return m_mpvTimeSeconds > limit && !firstFrame;
+    return seek.exact && !seek.steppedBack && landedLateBySeconds(seek) > 0.0;
+}
+
+bool MediaPlayer::landedAfterTheKeyFrame(const SeekRequest& seek) const
+{
+    // More than a frame and a half late: mpv decoded from a later key frame. Landing where the
+    // last try landed is a gap between frames instead, which a step back mends.
+    return seek.exact && !seek.steppedBack && m_frameRate > 0.0 &&
+           landedLateBySeconds(seek) > 1.5 / m_frameRate &&
+           m_demuxerSeekOffsetSeconds < maxDemuxerSeekOffsetSeconds &&
+           seek.lateLandingSeconds != m_mpvTimeSeconds;
+}
+
+void MediaPlayer::widenDemuxerSeekOffset()
+{
+    m_demuxerSeekOffsetSeconds =
+        std::min(std::max(2.0 * m_demuxerSeekOffsetSeconds, 1.0), maxDemuxerSeekOffsetSeconds);
+    setMpvDouble("hr-seek-demuxer-offset", m_demuxerSeekOffsetSeconds);
 }
 
 void MediaPlayer::stepBackToTheFrame()
@@ -138,6 +158,15 @@ void MediaPlayer::finishSeek(bool landed)
 {
     if (landed) {
         readLandedTime();
+        if (landedAfterTheKeyFrame(*m_seekInFlight)) {
+            widenDemuxerSeekOffset();
+            if (!m_seekWaiting) {
+                SeekRequest again = std::move(*m_seekInFlight);
+                again.lateLandingSeconds = m_mpvTimeSeconds;
+                sendSeek(std::move(again));
+                return;
+            }
+        }
         // A newer seek that waits would replace the picture anyway.
         if (!m_seekWaiting && m_rate <= 0.0 && landedAfterTheFrame(*m_seekInFlight)) {
             stepBackToTheFrame();
