@@ -274,7 +274,7 @@ std::optional<int64_t> FFmpegInput::indexedKeyFrameAtOrBefore(int64_t streamTime
     return avformat_index_get_entry(m_video, index)->timestamp;
 }
 
-bool FFmpegInput::isFirstOfTheFile(int64_t timestamp) const
+bool FFmpegInput::isFirstFrame(int64_t timestamp) const
 {
     return m_video->start_time != AV_NOPTS_VALUE && timestamp != AV_NOPTS_VALUE &&
            timestamp <= m_video->start_time;

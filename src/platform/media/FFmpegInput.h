@@ -70,6 +70,8 @@ public:
     int64_t toStreamTime(double seconds) const { return m_timeBase.timestampOf(seconds); }
     // The latest stream time of a frame that counts as shown at the time (FrameTiming.h).
     int64_t shownFrameLimit(double seconds) const { return m_timeBase.shownFrameLimit(seconds); }
+    // Whether the stream timestamp is that of the file's first frame (or before it).
+    bool isFirstFrame(int64_t timestamp) const;
     // Whether the file brings an index of its key frames (MP4, Matroska; not transport streams).
     bool hasIndex() const;
     // The stream time of the key frame at or before a stream time, from the file's index; none
@@ -80,7 +82,6 @@ private:
     FFmpegInput() = default;
     bool locateStreams(const QString& path, MediaError* error);
     void readRotation();
-    bool isFirstOfTheFile(int64_t timestamp) const;
     void restartDecoding();
     // One try of the step back: seeks `back` before the time, or rewinds on the last try and
     // once the time reaches the first frame. True when it rewound.

@@ -88,7 +88,7 @@ int FFmpegInput::seekToKeyFrameAtOrBefore(int64_t limit, AVFrame* firstFrame)
             return result;
         if (result == 0) {
             const int64_t timestamp = timestampOf(firstFrame);
-            if (rewinding || timestamp <= limit || isFirstOfTheFile(timestamp))
+            if (rewinding || timestamp <= limit || isFirstFrame(timestamp))
                 return 0;
         }
     }
@@ -111,7 +111,7 @@ int FFmpegInput::readKeyPacketsUpTo(int64_t limit, bool rewound, AVPacket* packe
             continue;
         }
         const int64_t timestamp = timestampOf(next.get());
-        if (timestamp > limit && (found || !(rewound || isFirstOfTheFile(timestamp)))) {
+        if (timestamp > limit && (found || !(rewound || isFirstFrame(timestamp)))) {
             av_packet_unref(next.get());
             return found ? 0 : AVERROR(EAGAIN); // landed after the limit: step back
         }

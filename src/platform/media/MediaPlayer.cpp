@@ -1,5 +1,6 @@
 #include "platform/media/MediaPlayer.h"
 
+#include "platform/media/FrameScrubber.h"
 #include "platform/media/MpvRenderHost.h"
 
 #include <QDebug>
@@ -89,6 +90,8 @@ void MediaPlayer::clearItem()
 
 void MediaPlayer::resetItemState()
 {
+    endScrub();
+    m_scrubber.reset();
     cancelSeeks();
     stopReverse();
     updateRate(0.0);
@@ -190,6 +193,8 @@ void MediaPlayer::setRate(double rate)
         return;
     if (rate > 0.0 && m_atEnd)
         return; // nothing left to play forwards: the rate stays 0
+    if (rate != 0.0)
+        bringMpvToTheScrub();
     const bool stopsForwardPlay = m_rate > 0.0 && rate == 0.0;
     updateRate(rate);
     // mpv may show one more frame before it stops: its time is read once the pause is done.

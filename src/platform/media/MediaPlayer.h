@@ -32,6 +32,11 @@
 // backward mode is slow on long H.264 groups); the time moves at the asked rate, and frames are
 // skipped when decoding falls behind. Reverse play stops at 0 with the rate back at 0.
 //
+// Scrubbing (a drag along a timeline) shows frames decoded by the player's own FrameScrubber in
+// place of mpv's picture, decoding on from the frame shown before instead of a seek to a key
+// frame each time; mpv moves only with the seek that ends the drag, and the still gives way
+// to mpv's picture once that seek lands.
+//
 // Without a display (tests) a player made with rendersVideo = false and playsAudio = false runs
 // on vo=null and ao=null and keeps all of its timing behaviour.
 
@@ -51,7 +56,9 @@
 #include <memory>
 #include <optional>
 
+class FrameScrubber;
 class MpvRenderHost;
+struct ScrubFrame;
 struct mpv_event;
 
 enum class MediaPlayerStatus { unknown, readyToPlay, failed };
@@ -97,6 +104,13 @@ public:
               SeekCompletion completion = {});
     // Pauses and moves by whole frames (negative: backwards), clamped to the item.
     void stepByFrames(int count);
+    // Pauses and shows the frame at the time as soon as it is decoded, for a drag along a
+    // timeline: calls may come as often as the pointer moves. The current time is the frame
+    // shown. A seek ends the scrub (showing its frame at once when exact); play and frame steps
+    // go on from the frame shown. Before the item is ready, or without video output, it is a
+    // seek to a key frame.
+    void scrub(double timeSeconds);
+    bool isScrubbing() const { return m_scrubbing; }
 
     // Periodic observers fire at their interval while the rate is not 0, and once whenever
     // playback starts or stops and after each seek. Boundary observers fire once each time
@@ -130,6 +144,7 @@ private:
         bool playbackStep = false; // a step of reverse play: crosses boundaries like playback
         bool steppedBack = false;  // mpv landed one frame late and was sent one frame back
         double lateLandingSeconds = -1.0; // where mpv landed when the seek was sent again
+        quint64 scrubSerial = 0;          // the scrub it follows: its landing ends that scrub
         SeekCompletion completion;
     };
 
@@ -183,6 +198,14 @@ private:
     void postCompletion(SeekCompletion completion, bool finished);
     double seekBaseSeconds() const;
 
+    // MediaPlayerScrubbing.cpp: frames of the player's own decoder while dragging.
+    void handleScrubFrame(const ScrubFrame& frame);
+    void showScrubTarget(double seconds);
+    void settleScrub(const SeekRequest& landed);
+    void endScrub();
+    void bringMpvToTheScrub();
+    QSize scrubPictureSize() const;
+
     // MediaPlayerReverse.cpp: reverse play by stepped seeks.
     void startReverse();
     void stopReverse();
@@ -225,6 +248,10 @@ private:
     bool m_seekAcknowledged = false;
     quint64 m_seekReplyId = 0;
     std::optional<SeekRequest> m_seekWaiting;
+
+    std::unique_ptr<FrameScrubber> m_scrubber; // made by the first scrub of an item
+    bool m_scrubbing = false;                  // its frames stand in for mpv's picture
+    quint64 m_scrubSerial = 0;                 // counts scrub() calls
 
     QTimer m_reverseTimer;
     QElapsedTimer m_reverseClock;

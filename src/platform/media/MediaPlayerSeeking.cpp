@@ -24,6 +24,9 @@ void MediaPlayer::seek(double timeSeconds, double toleranceBeforeSeconds,
         request.targetSeconds = std::min(request.targetSeconds, m_durationSeconds);
     request.exact = !(std::isinf(toleranceBeforeSeconds) && std::isinf(toleranceAfterSeconds));
     request.completion = std::move(completion);
+    // The frame a drag ends on shows at once, decoded as the drag's frames were.
+    if (m_scrubbing && request.exact)
+        showScrubTarget(request.targetSeconds);
     submitSeek(std::move(request));
 }
 
@@ -38,6 +41,8 @@ void MediaPlayer::stepByFrames(int count)
         target = std::min(target, m_durationSeconds);
     SeekRequest request;
     request.targetSeconds = target;
+    if (m_scrubbing)
+        showScrubTarget(target);
     submitSeek(std::move(request));
 }
 
@@ -48,12 +53,15 @@ double MediaPlayer::seekBaseSeconds() const
         return m_seekWaiting->targetSeconds;
     if (m_seekInFlight)
         return m_seekInFlight->targetSeconds;
-    return m_mpvTimeSeconds; // the frame shown, also after a seek between two frames
+    if (m_scrubbing)
+        return m_timeSeconds; // the frame the scrub shows
+    return m_mpvTimeSeconds;  // the frame shown, also after a seek between two frames
 }
 
 void MediaPlayer::submitSeek(SeekRequest request)
 {
     m_atEnd = false;
+    request.scrubSerial = m_scrubSerial;
     if (m_seekWaiting)
         postCompletion(std::move(m_seekWaiting->completion), false);
     if (m_status != MediaPlayerStatus::readyToPlay || m_seekInFlight) {
@@ -156,7 +164,10 @@ void MediaPlayer::handleSeekRestart()
 
 void MediaPlayer::finishSeek(bool landed)
 {
-    if (landed) {
+    // A scrub that began after this seek was sent shows its own frames and time.
+    const bool overtakenByAScrub =
+        m_scrubbing && m_seekInFlight->scrubSerial != m_scrubSerial;
+    if (landed && !overtakenByAScrub) {
         readLandedTime();
         if (landedAfterTheKeyFrame(*m_seekInFlight)) {
             widenDemuxerSeekOffset();
@@ -176,7 +187,7 @@ void MediaPlayer::finishSeek(bool landed)
     SeekRequest finished = std::move(*m_seekInFlight);
     m_seekInFlight.reset();
     m_seekReplyId = 0;
-    if (landed) {
+    if (landed && !overtakenByAScrub) {
         const double from = m_timeSeconds;
         m_timeSeconds = finished.exact ? finished.targetSeconds : m_mpvTimeSeconds;
         if (finished.playbackStep) {
@@ -185,6 +196,7 @@ void MediaPlayer::finishSeek(bool landed)
             reanchorReverse();
             m_observers.timeJumped();
         }
+        settleScrub(finished);
     }
     postCompletion(std::move(finished.completion), landed);
     if (m_seekWaiting && m_status == MediaPlayerStatus::readyToPlay) {
