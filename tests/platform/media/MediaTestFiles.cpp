@@ -44,7 +44,7 @@ QString MediaTestFiles::rotatedCopy(const QString& source, int tagDegrees)
 QString MediaTestFiles::converted(const QString& source, const QString& label,
                                   const QStringList& arguments, const QString& extension)
 {
-    const QString folder = QStringLiteral(QM_TEST_CACHE_DIR) + QStringLiteral("/videos");
+    const QString folder = TestEnvironment::testCacheFolder() + QStringLiteral("/videos");
     const QString target =
         folder + u'/' + label + u'-' + QFileInfo(source).completeBaseName() + u'.' + extension;
     if (QFileInfo::exists(target))
