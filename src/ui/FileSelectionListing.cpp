@@ -13,9 +13,6 @@
 
 namespace {
 
-// Copies of unreadable files set aside by the store are never documents of their own.
-const QString kUnreadableMarker = QStringLiteral(".unreadable-");
-
 QString withoutLegacySuffix(const QString& name)
 {
     for (const QString& suffix : {QStringLiteral("_actions"), QStringLiteral("_players")}) {
@@ -97,7 +94,7 @@ listFileSelectionFolder(const QString& folder, FileSelectionType type,
     for (const QFileInfo& info : entries) {
         const QString path = info.absoluteFilePath();
         if (!extensions.contains(pathExtension(path)) ||
-            info.fileName().contains(kUnreadableMarker))
+            isUnreadableCopyName(info.fileName()))
             continue;
         kept.append({path, info.lastModified()});
     }
