@@ -29,8 +29,6 @@ const QString ButtonLayoutLibrary::longNameKey = QStringLiteral("marking.nombre.
 namespace {
 
 const QString kReservedFileName = QStringLiteral("layout.bt");
-// The longest file name the file systems we write to accept, in bytes.
-constexpr qsizetype kMaximumFileNameBytes = 255;
 
 Date now()
 {

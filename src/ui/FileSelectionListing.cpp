@@ -93,7 +93,8 @@ listFileSelectionFolder(const QString& folder, FileSelectionType type,
     kept.reserve(entries.size());
     for (const QFileInfo& info : entries) {
         const QString path = info.absoluteFilePath();
-        if (!extensions.contains(pathExtension(path)) ||
+        // A pipe or a device named like a document is no document.
+        if (!extensions.contains(pathExtension(path)) || !isRegularFile(path) ||
             isUnreadableCopyName(info.fileName()))
             continue;
         kept.append({path, info.lastModified()});

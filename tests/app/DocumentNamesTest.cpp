@@ -209,8 +209,9 @@ TEST_F(DocumentNames, NamesSentByAPeerBecomeOneFileNameThatFits)
         const QString name = ContentController::receivedVideoName(row.name);
         expectCleanFileName(name, context);
         EXPECT_FALSE(name.isEmpty()) << context;
-        if (row.name.endsWith(QStringLiteral(".mp4")))
+        if (row.name.endsWith(QStringLiteral(".mp4"))) {
             EXPECT_TRUE(name.endsWith(QStringLiteral(".mp4"))) << context << name.toStdString();
+        }
     }
     EXPECT_EQ(ContentController::receivedVideoName(QStringLiteral("carpeta/Partido 1.mp4")),
               "Partido 1.mp4");

@@ -26,7 +26,9 @@ TEST_F(ButtonPanelFile, FileNameRule)
         {"Zona.bt", "Zona.bt"},
         {"Partido.final", "Partido.bt"},
         {"a?b%c*d|e\"f<g>h\\i", "a_b_c_d_e_f_g_h_i.bt"},
-        {"Tres   espacios", "Tres  espacios.bt"},
+        // Applied until it settles: the name the file lists under leads back to it.
+        {"Tres   espacios", "Tres espacios.bt"},
+        {"a.b.c", "a.bt"},
     };
     for (const auto& [name, file] : rows) {
         auto model = makeModel(QString::fromUtf8(name));
