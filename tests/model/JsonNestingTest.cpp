@@ -4,6 +4,7 @@
 #include "model/JsonCoding.h"
 
 #include "ModelTestSupport.h"
+#include "support/TestEnvironment.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -107,11 +108,12 @@ TEST(JsonNesting, EveryParseOfDocumentBytesGoesThroughTheOneEntry)
     const QStringList allowed = {QStringLiteral("src/model/JsonCoding.cpp"),
                                  QStringLiteral("src/platform/Localization.cpp")};
     QStringList offenders;
-    QDirIterator it(QStringLiteral(QM_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+    const QString source = TestEnvironment::sourceFolder();
+    QDirIterator it(source + "/src", {"*.cpp", "*.h"}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QString relative = path.mid(QStringLiteral(QM_SOURCE_DIR "/").size());
+        const QString relative = path.mid(source.size() + 1);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
         if (!allowed.contains(relative) && parse.match(QString::fromUtf8(file.readAll())).hasMatch())
