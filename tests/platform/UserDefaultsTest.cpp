@@ -1,4 +1,5 @@
 #include "platform/UserDefaults.h"
+#include "support/FilePermissions.h"
 #include "support/NamedPipe.h"
 #include "support/QtPrinting.h"
 #include "support/TestEnvironment.h"
@@ -8,8 +9,6 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 TEST(UserDefaults, TypedValuesSurviveAReopen)
 {
@@ -117,47 +116,57 @@ TEST(UserDefaults, ADamagedFileIsCopiedAsideBeforeItIsWritten)
     }
 }
 
-// What cannot be read cannot be copied: it is left as it is, this run's settings live in memory,
-// and the start says so once. Nothing waits on a pipe.
-TEST(UserDefaults, AFileThatCannotBeReadIsLeftAsItIs)
+namespace {
+
+// What cannot be read cannot be copied: the entry at the path is left as it is, this run's
+// settings live in memory, and the start says so once.
+void expectLeftAsItIs(const QString& path)
+{
+    const QFileInfo before(path);
+    Heard heard;
+    {
+        UserDefaults defaults(path);
+        heard.listenTo(defaults);
+        EXPECT_TRUE(defaults.keepsChangesInMemory()) << path.toStdString();
+        defaults.setBool("quillmere.b", true);
+        EXPECT_TRUE(defaults.boolValue("quillmere.b"));
+        defaults.remove("quillmere.b");
+        EXPECT_FALSE(defaults.contains("quillmere.b"));
+        defaults.setBool("quillmere.b", true);
+        defaults.sync();
+    }
+    ASSERT_EQ(heard.problems.size(), 1) << path.toStdString();
+    EXPECT_EQ(heard.problems[0].titleKey, UserDefaults::notSavedTitleKey);
+    const QFileInfo after(path);
+    EXPECT_EQ(after.isDir(), before.isDir());
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(copiesIn(QFileInfo(path).absolutePath()).isEmpty());
+}
+
+} // namespace
+
+// Nothing waits on a pipe, and a folder is no settings file.
+TEST(UserDefaults, AnEntryThatIsNoFileIsLeftAsItIs)
 {
     const QString pipeFolder = TestEnvironment::makeTempFolder();
     NamedPipe pipe(pipeFolder + "/defaults.ini");
     ASSERT_TRUE(pipe.made());
+    expectLeftAsItIs(pipeFolder + "/defaults.ini");
+    EXPECT_FALSE(pipe.releasedAReader());
     const QString folderFolder = TestEnvironment::makeTempFolder();
     QDir().mkpath(folderFolder + "/defaults.ini");
-    QStringList paths = {pipeFolder + "/defaults.ini", folderFolder + "/defaults.ini"};
-    if (::geteuid() != 0) {
-        const QString closedFolder = TestEnvironment::makeTempFolder();
-        QFile closed(closedFolder + "/defaults.ini");
-        ASSERT_TRUE(closed.open(QIODevice::WriteOnly));
-        closed.write("[General]\nquillmere.a=1\n");
-        closed.close();
-        closed.setPermissions({});
-        paths << closed.fileName();
-    }
-    for (const QString& path : paths) {
-        const QFileInfo before(path);
-        Heard heard;
-        {
-            UserDefaults defaults(path);
-            heard.listenTo(defaults);
-            EXPECT_TRUE(defaults.keepsChangesInMemory()) << path.toStdString();
-            defaults.setBool("quillmere.b", true);
-            EXPECT_TRUE(defaults.boolValue("quillmere.b"));
-            defaults.remove("quillmere.b");
-            EXPECT_FALSE(defaults.contains("quillmere.b"));
-            defaults.setBool("quillmere.b", true);
-            defaults.sync();
-        }
-        ASSERT_EQ(heard.problems.size(), 1) << path.toStdString();
-        EXPECT_EQ(heard.problems[0].titleKey, UserDefaults::notSavedTitleKey);
-        const QFileInfo after(path);
-        EXPECT_EQ(after.isDir(), before.isDir());
-        EXPECT_EQ(after.size(), before.size());
-        EXPECT_TRUE(copiesIn(QFileInfo(path).absolutePath()).isEmpty());
-    }
-    EXPECT_FALSE(pipe.releasedAReader());
+    expectLeftAsItIs(folderFolder + "/defaults.ini");
+}
+
+TEST(UserDefaults, AFileWithoutReadPermissionIsLeftAsItIs)
+{
+    QM_ENFORCE_FILE_PERMISSIONS();
+    QFile closed(TestEnvironment::makeTempFolder() + "/defaults.ini");
+    ASSERT_TRUE(closed.open(QIODevice::WriteOnly));
+    closed.write("[General]\nquillmere.a=1\n");
+    closed.close();
+    closed.setPermissions({});
+    expectLeftAsItIs(closed.fileName());
 }
 
 TEST(UserDefaults, ASettingsFileThatCannotBeWrittenIsReportedOnce)
