@@ -2,10 +2,8 @@
 // folder and the real player on 1080p videos made with the ffmpeg program at start:
 // - a category tap with 5,000 actions in the list, from the press to the store's marks;
 // - the resynchronisation after one outside change among 5,000 marks, and a full rebuild;
-// - a shortcut key to the stored tag with a 200-button panel;
-// - a timeline drag at 30 updates a second: seeks landed per second and the final seek's delay
-//   after release, with key frames every 2 s and every 10 s, for the session's key-frame drag
-//   seeks against exact seeks at the same pace.
+// - a shortcut key to the stored tag with a 200-button panel.
+// Timeline drags are measured on a shown player surface by ScrubBench.
 
 #include "marking/MarkingKeyPress.h"
 #include "marking/MarkingViewModel.h"
@@ -134,7 +132,6 @@ struct Workspace {
 };
 
 QString g_video2s;
-QString g_video10s;
 
 void BM_CategoryTap_5000Actions(benchmark::State& state)
 {
@@ -228,86 +225,12 @@ void BM_ShortcutKeyToStoredTag_200Buttons(benchmark::State& state)
     state.counters["marks"] = double(stored);
 }
 
-// A 3 s drag at 30 updates a second across the video, then the release.
-void runDrag(benchmark::State& state, const QString& video, bool exactSeeks)
-{
-    Workspace workspace(video);
-    AppStatePlayer& player = *workspace.store->player();
-    int landed = 0;
-    const auto tick = player.addPeriodicTimeObserver(10.0, [&](double) { ++landed; });
-    for (auto _ : state) {
-        landed = 0;
-        workspace.session->beginTimelineScrub(*workspace.store);
-        QElapsedTimer clock;
-        clock.start();
-        const int updates = 90;
-        double fraction = 0.0;
-        for (int i = 0; i < updates; ++i) {
-            fraction = 0.05 + 0.85 * double(i) / updates;
-            if (exactSeeks) {
-                // The session's pace (one seek per 80 ms is every third update at 30 a second)
-                // with a finite tolerance, which the player makes exact.
-                if (i % 3 == 0)
-                    workspace.session->performSeek(fraction * kVideoSeconds, *workspace.store,
-                                                   0.25);
-            } else {
-                workspace.session->updateTimelineScrub(fraction, *workspace.store);
-            }
-            while (clock.elapsed() < (i + 1) * 1000 / 30)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        }
-        const double dragSeconds = clock.elapsed() / 1000.0;
-        const int landedDuringDrag = landed;
-        QElapsedTimer release;
-        release.start();
-        // Released where the pointer was last.
-        workspace.session->endTimelineScrub(fraction, *workspace.store);
-        waitUntil([&] { return !workspace.session->isScrubbingTimeline(); });
-        state.counters["seeks_per_second"] = landedDuringDrag / dragSeconds;
-        state.counters["final_seek_ms"] = double(release.elapsed());
-        state.SetIterationTime(dragSeconds + release.elapsed() / 1000.0);
-    }
-}
-
-void BM_Drag_KeyFrames2s_KeyFrameSeeks(benchmark::State& state)
-{
-    runDrag(state, g_video2s, false);
-}
-void BM_Drag_KeyFrames2s_ExactSeeks(benchmark::State& state)
-{
-    runDrag(state, g_video2s, true);
-}
-void BM_Drag_KeyFrames10s_KeyFrameSeeks(benchmark::State& state)
-{
-    runDrag(state, g_video10s, false);
-}
-void BM_Drag_KeyFrames10s_ExactSeeks(benchmark::State& state)
-{
-    runDrag(state, g_video10s, true);
-}
-
 } // namespace
 
 BENCHMARK(BM_CategoryTap_5000Actions)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_ResyncOneOutsideChange_5000Marks)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_FullRebuild_5000Marks)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ShortcutKeyToStoredTag_200Buttons)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_Drag_KeyFrames2s_KeyFrameSeeks)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
-BENCHMARK(BM_Drag_KeyFrames2s_ExactSeeks)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
-BENCHMARK(BM_Drag_KeyFrames10s_KeyFrameSeeks)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
-BENCHMARK(BM_Drag_KeyFrames10s_ExactSeeks)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
 
 int main(int argc, char** argv)
 {
@@ -318,9 +241,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     QTemporaryDir videos;
     g_video2s = videos.filePath("match-1080p-gop2s.mp4");
-    g_video10s = videos.filePath("match-1080p-gop10s.mp4");
-    if (!makeVideo(g_video2s, 2) || !makeVideo(g_video10s, 10)) {
-        std::fprintf(stderr, "could not make the 1080p videos with the ffmpeg program\n");
+    if (!makeVideo(g_video2s, 2)) {
+        std::fprintf(stderr, "could not make the 1080p video with the ffmpeg program\n");
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -5,8 +5,8 @@
 #include "platform/NotificationCenter.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
+#include "storage/StorageFiles.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -21,20 +21,12 @@ const QString kProductionTitle = QStringLiteral("app.no.se.pudo.abrir.la.producc
 std::optional<QByteArray> readDocumentFile(const QString& path, QString* error)
 {
     constexpr qint64 kLimitBytes = 256LL * 1024 * 1024;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return std::nullopt;
-    }
-    if (file.size() > kLimitBytes) {
-        *error = localizedAppString(QStringLiteral("app.archivo.demasiado.grande"));
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return std::nullopt;
-    }
+    StorageError readError;
+    std::optional<QByteArray> bytes = readWholeFile(path, &readError, kLimitBytes);
+    if (!bytes)
+        *error = readError.tooLarge
+                     ? localizedAppString(QStringLiteral("app.archivo.demasiado.grande"))
+                     : readError.description;
     return bytes;
 }
 

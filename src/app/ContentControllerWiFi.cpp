@@ -7,12 +7,10 @@
 
 QString ContentController::receivedVideoName(const QString& name)
 {
-    // A name sent by the peer becomes a video name only as one clean, visible file name: no
-    // folders, no leading dots.
-    QString last = name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1).trimmed();
-    while (last.startsWith(u'.'))
-        last.remove(0, 1);
-    return PersistenceManager::sanitizedFileName(last);
+    // A name sent by the peer becomes a video name only as one clean, visible file name that
+    // a folder can hold: its last path component, under the store's rule for document names.
+    const QString last = name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    return PersistenceManager::sanitizedFileNameWithExtension(last);
 }
 
 void ContentController::answerInvitation(bool accept)

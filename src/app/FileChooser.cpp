@@ -1,36 +1,9 @@
 #include "app/FileChooser.h"
 
 #include "platform/Localization.h"
+#include "ui/FileDialogMessage.h"
 
 #include <QFileDialog>
-#include <QGridLayout>
-#include <QLabel>
-
-#include <tuple>
-
-namespace {
-
-// Puts the message in a wrapping line above everything else of Qt's dialog.
-void addMessageLine(QFileDialog& dialog, const QString& message)
-{
-    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
-    if (!grid || message.isEmpty())
-        return;
-    QList<std::tuple<QLayoutItem*, int, int, int, int>> items;
-    while (grid->count() > 0) {
-        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-        grid->getItemPosition(0, &row, &column, &rowSpan, &columnSpan);
-        items.append({grid->takeAt(0), row, column, rowSpan, columnSpan});
-    }
-    auto* label = new QLabel(message, &dialog);
-    label->setObjectName(QStringLiteral("panelMessage"));
-    label->setWordWrap(true);
-    grid->addWidget(label, 0, 0, 1, -1);
-    for (const auto& [item, row, column, rowSpan, columnSpan] : items)
-        grid->addItem(item, row + 1, column, rowSpan, columnSpan);
-}
-
-} // namespace
 
 DialogFileChooser::DialogFileChooser(std::function<QWidget*()> parentWindow)
     : m_parentWindow(std::move(parentWindow))
@@ -57,7 +30,7 @@ std::optional<QString> DialogFileChooser::chooseToOpen(const OpenPanelRequest& r
         dialog.setLabelText(QFileDialog::Accept, request.prompt);
     if (!request.startFolder.isEmpty())
         dialog.setDirectory(request.startFolder);
-    addMessageLine(dialog, request.message);
+    addFileDialogMessageLine(dialog, request.message);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -98,6 +98,20 @@ QuillmereApp::QuillmereApp()
     helpSupport().analysisFolder = persistence.analysisFolder();
 
     m_window = std::make_unique<MainWindow>(m_services);
+    // A settings file that did not read, or cannot be written, is said once, like a document;
+    // what was met at start is shown once the window is up.
+    defaults.setProblemHandler([&notifications](const UserDefaults::Problem& problem) {
+        const PersistenceFailureAlert alert{QUuid::createUuid(), problem.titleKey,
+                                            problem.detail};
+        QMetaObject::invokeMethod(
+            qApp,
+            [&notifications, alert] {
+                notifications.post(
+                    PersistenceNotification::didFail,
+                    {{PersistenceFailureAlert::objectKey(), QVariant::fromValue(alert)}});
+            },
+            Qt::QueuedConnection);
+    });
     // The content is rebuilt once the change has been announced everywhere, outside the sheet
     // whose control changed the language.
     notifications.observe(kLanguageDidChangeNotification, this, [this](const QVariantMap&) {

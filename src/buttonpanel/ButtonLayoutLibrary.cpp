@@ -29,8 +29,6 @@ const QString ButtonLayoutLibrary::longNameKey = QStringLiteral("marking.nombre.
 namespace {
 
 const QString kReservedFileName = QStringLiteral("layout.bt");
-// The longest file name the file systems we write to accept, in bytes.
-constexpr qsizetype kMaximumFileNameBytes = 255;
 
 Date now()
 {
@@ -63,9 +61,8 @@ QString ButtonLayoutLibrary::layoutFileURL(const QString& name) const
 
 QString ButtonLayoutLibrary::layoutNameForTypedName(const QString& typedName)
 {
-    // The rule once gives the name; the file rule applies it once more, so a dotted name lists
-    // under its file's stem ("a.b.c" is written to "a.bt" and listed as "a").
-    return stemOfPath(PersistenceManager::buttonLayoutFileName(sanitizedLayoutFileName(typedName)));
+    // The name the panel's file lists under ("a.b.c" is written to "a.bt" and listed as "a").
+    return stemOfPath(PersistenceManager::buttonLayoutFileName(typedName));
 }
 
 QString ButtonLayoutLibrary::listedLayoutFilePath(const QString& listedName) const
@@ -291,15 +288,14 @@ void ButtonLayoutLibrary::importLayoutFile(const QString& path)
         return;
     }
     const QString fileName = lastPathComponent(path);
-    // Anything this large is no panel: it is not read at all.
-    if (fileSize(path) > maximumImportBytes) {
-        reportFailure(openFailureTitle, fileName, QStringLiteral("the file is larger than 16 MB"));
-        return;
-    }
+    // Anything this large is no panel: it is not read at all. The size is that of the file
+    // opened, and only a regular file is: a pipe chosen here would never end.
     StorageError error;
-    const auto bytes = readWholeFile(path, &error);
+    const auto bytes = readWholeFile(path, &error, maximumImportBytes);
     if (!bytes) {
-        reportFailure(openFailureTitle, fileName, error.description);
+        reportFailure(openFailureTitle, fileName,
+                      error.tooLarge ? QStringLiteral("the file is larger than 16 MB")
+                                     : error.description);
         return;
     }
     ButtonLayoutSnapshot snapshot;

@@ -271,8 +271,9 @@ bool ButtonPanelLayoutModel::protectUnreadableFile(const QString& path)
     const QFileInfo info(path);
     if (info.exists() && !info.isReadable())
         return false; // no copy can be made of what cannot be read
-    if (info.exists())
-        m_store.setAsideUnreadableFile(path, *unreadable);
+    // Without a copy the damaged file stays as it is: the save fails and says so.
+    if (info.exists() && !m_store.setAsideUnreadableFile(path, *unreadable))
+        return false;
     m_unreadableFiles.remove(path);
     return true;
 }

@@ -1,9 +1,9 @@
 #include "marking/MarkingButtonPanelFiles.h"
 
 #include "model/JsonCoding.h"
+#include "storage/StorageFiles.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -32,13 +32,14 @@ QSet<QString>& reportedFailures()
 CachedPanel decode(const QString& path, const QFileInfo& info)
 {
     CachedPanel entry{info.lastModified(), info.size(), std::nullopt, QString()};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        entry.error = file.errorString();
+    StorageError readError;
+    const std::optional<QByteArray> bytes = readWholeFile(path, &readError);
+    if (!bytes) {
+        entry.error = readError.description;
         return entry;
     }
     try {
-        entry.buttons = ButtonLayoutSnapshot::fromJson(parseJsonDocument(file.readAll())).buttons;
+        entry.buttons = ButtonLayoutSnapshot::fromJson(parseJsonDocument(*bytes)).buttons;
     } catch (const std::exception& exception) {
         entry.error = QString::fromUtf8(exception.what());
     }

@@ -191,6 +191,9 @@ public:
     void markPlayerSurfaceReady(AppState& store);
     void performSeek(double seconds, AppState& store, double toleranceSeconds,
                      std::function<void(bool finished)> completion = {});
+    // A seek of a drag: the player's scrubbing once the video and its surface are ready, else a
+    // seek with the tolerance that waits for them.
+    void performDragSeek(double seconds, AppState& store, double toleranceSeconds);
     void runPendingTimelineSeek(AppState& store);
     void resumePendingTimelineScrub(AppState& store);
     void resolvePendingMarkTimeCapture(AppState& store);

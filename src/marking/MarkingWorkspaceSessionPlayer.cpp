@@ -346,6 +346,18 @@ void MarkingWorkspaceSession::performSeek(double seconds, AppState& store, doubl
     issueOrHoldSeek({seconds, toleranceSeconds, std::move(completion)}, store);
 }
 
+void MarkingWorkspaceSession::performDragSeek(double seconds, AppState& store,
+                                              double toleranceSeconds)
+{
+    const std::shared_ptr<AppStatePlayer> player = store.player();
+    if (player && isReady(*player) && m_isPlayerSurfaceReady) {
+        ++m_timelineSeekGeneration; // as a seek: an earlier click's completion is overtaken
+        player->scrub(std::max(seconds, 0.0));
+        return;
+    }
+    performSeek(seconds, store, toleranceSeconds);
+}
+
 void MarkingWorkspaceSession::runPendingTimelineSeek(AppState& store)
 {
     if (!m_pendingTimelineSeek || !m_isVideoReadyForPlayback || !m_isPlayerSurfaceReady)

@@ -84,7 +84,7 @@ void MarkingWorkspaceSession::updateTimelineScrub(double fraction, AppState& sto
         return;
     m_lastTimelineScrubSeekDate = QDateTime::currentDateTimeUtc();
     const double target = targetOfFraction(f, *duration);
-    performSeek(target, store, toleranceFor(target, dragTolerance));
+    performDragSeek(target, store, toleranceFor(target, dragTolerance));
 }
 
 void MarkingWorkspaceSession::endTimelineScrub(double fraction, AppState& store)
@@ -160,7 +160,7 @@ void MarkingWorkspaceSession::updatePanelTimelineScrub(double fraction, AppState
         return;
     m_lastTimelineScrubSeekDate = QDateTime::currentDateTimeUtc();
     const double target = targetOfFraction(f, *duration);
-    performSeek(target, store, toleranceFor(target, dragTolerance));
+    performDragSeek(target, store, toleranceFor(target, dragTolerance));
 }
 
 void MarkingWorkspaceSession::endPanelTimelineScrub(double fraction, AppState& store)

@@ -32,18 +32,68 @@ DecodingError decodingErrorFromJsonLibrary(const Json::exception& error)
     return DecodingError(kind, QString(), QString::fromUtf8(error.what()));
 }
 
-Json parseJsonDocument(const QByteArray& bytes)
+namespace {
+
+// Whether the brackets of the text nest deeper than the limit. Exact for valid JSON; text that
+// is not valid JSON is refused by the parser whatever this answers.
+bool nestsDeeperThan(QByteArrayView bytes, int limit)
 {
-    Json parsed = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Json parseJsonDocument(QByteArrayView bytes)
+{
+    if (nestsDeeperThan(bytes, kMaximumJsonNesting))
+        throwCorrupted(QStringLiteral("The given data was nested deeper than %1 levels.")
+                           .arg(kMaximumJsonNesting));
+    Json parsed = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (parsed.is_discarded())
         throwCorrupted(QStringLiteral("The given data was not valid JSON."));
     return parsed;
 }
 
+std::optional<Json> parseJsonDocumentIfValid(QByteArrayView bytes)
+{
+    try {
+        return parseJsonDocument(bytes);
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+}
+
 QByteArray dumpJsonDocument(const Json& document, JsonOutputStyle style)
 {
-    const std::string text = style == JsonOutputStyle::pretty ? document.dump(2) : document.dump();
-    return QByteArray::fromStdString(text);
+    switch (style) {
+    case JsonOutputStyle::compact:
+        return QByteArray::fromStdString(document.dump());
+    case JsonOutputStyle::pretty:
+        return QByteArray::fromStdString(document.dump(2));
+    case JsonOutputStyle::prettySortedKeys:
+        // nlohmann's own object type keeps its keys sorted. The text is our own writing of a
+        // document held in memory, so it nests no deeper than that document.
+        return QByteArray::fromStdString(nlohmann::json::parse(document.dump()).dump(2));
+    }
+    return {};
 }
 
 qint64 intFromJson(const Json& value)

@@ -8,6 +8,7 @@
 #include "model/Json.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -20,11 +21,24 @@
 
 // --- Text ------------------------------------------------------------------------------------
 
-// Any bytes that are not one JSON value give dataCorrupted.
-Json parseJsonDocument(const QByteArray& bytes);
+// No document of ours nests more than a few levels. A deeper one is refused before it is
+// parsed: copying, comparing and writing a value take one stack frame per level, and a small
+// file nested tens of thousands of levels deep would end the application.
+inline constexpr int kMaximumJsonNesting = 512;
 
-enum class JsonOutputStyle { compact, pretty };
-// Keys stay in declaration order and "/" is never escaped.
+// The one parse of document bytes: every reader of outside or stored JSON comes through here.
+// Bytes that are not one JSON value, or one nested deeper than kMaximumJsonNesting, give
+// dataCorrupted.
+Json parseJsonDocument(QByteArrayView bytes);
+// The same for readers that only look: nothing where parseJsonDocument would throw.
+std::optional<Json> parseJsonDocumentIfValid(QByteArrayView bytes);
+
+enum class JsonOutputStyle {
+    compact,
+    pretty,
+    prettySortedKeys, // every object's keys in byte order
+};
+// Keys stay in declaration order (unless sorted) and "/" is never escaped.
 QByteArray dumpJsonDocument(const Json& document, JsonOutputStyle style = JsonOutputStyle::compact);
 
 // --- Values: each throws DecodingError with an empty path; callers add the path ------------

@@ -21,6 +21,7 @@
 #include <new>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -264,12 +265,22 @@ private:
         return size();
     }
 
-    // Growing copies every element (a const key cannot be moved), so small objects skip the
-    // first steps of growth.
+    // A const key cannot be moved, so the vector's own growth would copy every element, and a
+    // value copies all that is nested in it, one stack frame per level. Growing builds the
+    // larger vector itself: keys are copied first (a failure leaves this object as it was),
+    // then the values are moved, which never fails and never walks into them.
     void reserveForOneMore()
     {
-        if (size() == Container::capacity())
-            Container::reserve(std::max<size_type>(8, size() * 2));
+        if (size() < Container::capacity())
+            return;
+        Container grown(get_allocator());
+        grown.reserve(std::max<size_type>(8, size() * 2));
+        for (const value_type& element : elements())
+            grown.emplace_back(std::piecewise_construct, std::forward_as_tuple(element.first),
+                               std::forward_as_tuple());
+        for (size_type position = 0; position < size(); ++position)
+            grown[position].second = std::move(elements()[position].second);
+        elements().swap(grown);
     }
 
     // Called after every append: starts the index when the object grows past the small size,

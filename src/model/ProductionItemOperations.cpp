@@ -1,4 +1,5 @@
 #include "model/ProductionItem.h"
+#include "model/ProductionItemSlides.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,17 +29,7 @@ double normalizedPlaybackSpeed(const std::optional<double>& speed)
 
 void normalizeTitleCard(ProductionItem& item)
 {
-    if (!item.titleCardConfig) {
-        ProductionTitleCardConfig card;
-        if (item.titleOverride)
-            card.title = *item.titleOverride;
-        else if (item.displayCategoryName)
-            card.title = *item.displayCategoryName;
-        else
-            card.title = QStringLiteral("Portada");
-        card.includeLogo = true;
-        item.titleCardConfig = card;
-    }
+    item.titleCardConfig = resolvedTitleCardConfig(item);
     item.titleCardConfig->normalize();
 }
 
@@ -47,6 +38,22 @@ void normalizeTitleCard(ProductionItem& item)
 bool ProductionItem::isAnimatedDiagram() const
 {
     return kind == ProductionItemKind::diagram && diagramMode == ProductionDiagramMode::animation;
+}
+
+ProductionTitleCardConfig resolvedTitleCardConfig(const ProductionItem& item)
+{
+    if (item.titleCardConfig)
+        return *item.titleCardConfig;
+    ProductionTitleCardConfig card;
+    // A present but empty text counts as present.
+    if (item.titleOverride)
+        card.title = *item.titleOverride;
+    else if (item.displayCategoryName)
+        card.title = *item.displayCategoryName;
+    else
+        card.title = QStringLiteral("Portada");
+    card.includeLogo = true;
+    return card;
 }
 
 void ProductionItem::normalizeStaticContent()

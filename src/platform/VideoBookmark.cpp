@@ -1,5 +1,7 @@
 #include "platform/VideoBookmark.h"
 
+#include "model/JsonCoding.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,9 +50,10 @@ std::optional<VideoBookmark::Resolution> VideoBookmark::resolve(const QByteArray
 {
     // The bytes come from a document on disk: every field's type is checked before it is read,
     // so a damaged record only fails to resolve.
-    const auto record = nlohmann::json::parse(bookmark.cbegin(), bookmark.cend(), nullptr, false);
-    if (!record.is_object())
+    const std::optional<Json> parsed = parseJsonDocumentIfValid(bookmark);
+    if (!parsed || !parsed->is_object())
         return std::nullopt;
+    const Json& record = *parsed;
     const auto formatIt = record.find(kFormatKey);
     if (formatIt == record.end() || !formatIt->is_number_integer() ||
         formatIt->get<qint64>() != kFormatVersion)

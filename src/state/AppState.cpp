@@ -4,9 +4,9 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "state/AppStateStorage.h"
+#include "storage/StorageFiles.h"
 
 #include <QDir>
-#include <QFile>
 
 const QString AppState::marksExternallyMutatedNotification =
     QStringLiteral("Quillmere.marksExternallyMutated");
@@ -21,11 +21,11 @@ const QString persistenceDidFailNotification = QStringLiteral("Quillmere.persist
 
 template <class T> std::optional<T> readSettingsFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readWholeFile(path);
+    if (!bytes)
         return std::nullopt;
     try {
-        return T::fromJson(parseJsonDocument(file.readAll()));
+        return T::fromJson(parseJsonDocument(*bytes));
     } catch (const std::exception&) {
         return std::nullopt;
     }

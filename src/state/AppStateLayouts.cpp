@@ -3,9 +3,9 @@
 #include "model/JsonCoding.h"
 #include "platform/UserDefaults.h"
 #include "state/AppStateStorage.h"
+#include "storage/StorageFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -51,16 +51,16 @@ std::optional<ButtonLayoutSnapshot> AppState::readButtonLayout(const QString& la
         return cached->layout;
 
     CachedLayout entry{info.lastModified(), info.size(), std::nullopt};
+    StorageError readError;
     QString error;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-    } else {
+    if (const std::optional<QByteArray> bytes = readWholeFile(path, &readError)) {
         try {
-            entry.layout = ButtonLayoutSnapshot::fromJson(parseJsonDocument(file.readAll()));
+            entry.layout = ButtonLayoutSnapshot::fromJson(parseJsonDocument(*bytes));
         } catch (const std::exception& exception) {
             error = QString::fromUtf8(exception.what());
         }
+    } else {
+        error = readError.description;
     }
     m_layoutCache.insert(path, entry);
     // An unreadable panel is reported once per file and run, not on every tap.

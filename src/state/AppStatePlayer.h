@@ -50,6 +50,10 @@ public:
                       std::function<void(bool finished)> completion) = 0;
     // Pauses and moves by whole frames (negative: backwards).
     virtual void stepByFrames(int count) = 0;
+    // Pauses and shows the frame at the time as soon as it can while the user drags along a
+    // timeline: calls may come as often as the pointer moves, and the seek that ends the drag
+    // settles the player there. Players without a picture of their own seek to a key frame.
+    virtual void scrub(double seconds) { seekFast(seconds, {}); }
 
     // Seconds; NaN unless the current item is ready.
     virtual double currentTimeSeconds() const = 0;

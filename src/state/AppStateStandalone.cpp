@@ -165,10 +165,20 @@ void AppState::openStandaloneProduction(const QString& name)
         } else {
             collectStandaloneMarksFromAnalyses(snapshot);
         }
-    } else if (const auto analysis = hydratedAnalysisSnapshot(*snapshot.mediaId)) {
+    } else if (const auto analysis = hydratedAnalysisSnapshot(*snapshot.mediaId);
+               analysis && !isUnreadableAnalysis(*snapshot.mediaId)) {
         setCategories(analysis->categories);
         setDescriptors(analysis->descriptors);
         setMarks(analysis->marks);
+    } else if (snapshot.embeddedAnalysisSnapshot) {
+        // Without its analysis the production keeps the copy of the marks its file holds, as an
+        // opened file does; empty marks would be saved over that copy.
+        const EmbeddedAnalysisSnapshot& embedded = *snapshot.embeddedAnalysisSnapshot;
+        setCategories(embedded.categories);
+        setDescriptors(embedded.descriptors);
+        if (m_categories.isEmpty() && m_descriptors.isEmpty())
+            rebuildTaxonomyFromMarks(embedded.marks);
+        setMarks(embedded.marks);
     } else {
         setCategories({});
         setDescriptors({});

@@ -120,6 +120,11 @@ void MediaAppStatePlayer::stepByFrames(int count)
     m_player->stepByFrames(count);
 }
 
+void MediaAppStatePlayer::scrub(double seconds)
+{
+    m_player->scrub(seconds);
+}
+
 double MediaAppStatePlayer::currentTimeSeconds() const
 {
     return m_player->currentTimeSeconds();

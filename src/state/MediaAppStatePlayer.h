@@ -28,6 +28,7 @@ public:
     void seek(double seconds, double toleranceBeforeSeconds, double toleranceAfterSeconds,
               std::function<void(bool finished)> completion) override;
     void stepByFrames(int count) override;
+    void scrub(double seconds) override;
     double currentTimeSeconds() const override;
     double rate() const override;
     void setRate(double rate) override;

@@ -118,8 +118,9 @@ bool PersistenceManager::setAsideUnreadableFile(const QString& path,
     if (alreadyCopied)
         return true;
     if (copy.isEmpty()) {
-        reportFailure(QStringLiteral("No se pudo apartar un archivo ilegible"),
-                      lastPathComponent(path), errorDescription);
+        // Asked again at every save of the file; said once.
+        reportUnreadableOnce(QStringLiteral("No se pudo apartar un archivo ilegible"), path,
+                             errorDescription);
         return false;
     }
     reportFailure(QStringLiteral("Se apartó una copia de un archivo ilegible"),
@@ -129,19 +130,61 @@ bool PersistenceManager::setAsideUnreadableFile(const QString& path,
     return true;
 }
 
-QString PersistenceManager::sanitizedFileName(const QString& name)
+namespace {
+// Characters that end or split a path, or that the system cuts a name at, are removed: a NUL
+// would make "Par\0tido" the file "Par", a line break a name no listing shows whole.
+bool isRemovedFromNames(QChar c)
+{
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
+}
+
+QString cleanedNamePart(const QString& text)
 {
     static const QString forbidden = QStringLiteral(":/\\?%*|\"<>");
-    QString result = name;
-    for (QChar& c : result) {
-        if (forbidden.contains(c) || c == QChar(0x2013))
-            c = u'_';
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (isRemovedFromNames(c))
+            continue;
+        result.append(forbidden.contains(c) || c == QChar(0x2013) ? QChar(u'_') : c);
     }
+    return result;
+}
+
+// A name never starts with a dot: the file would be hidden, and no listing would show it.
+QString withoutLeadingDots(QString name)
+{
+    while (name.startsWith(u'.'))
+        name = name.mid(1).trimmed();
+    return name;
+}
+} // namespace
+
+QString PersistenceManager::sanitizedFileName(const QString& name)
+{
+    QString result = cleanedNamePart(name);
     result.replace(QStringLiteral("  "), QStringLiteral(" "));
-    result = result.trimmed();
+    result = withoutLeadingDots(result.trimmed());
     if (result.isEmpty())
         return QStringLiteral("untitled");
     return result;
+}
+
+QString PersistenceManager::sanitizedFileNameWithExtension(const QString& name)
+{
+    QString extension = cleanedNamePart(pathExtension(name)).trimmed();
+    const qsizetype extensionBytes = extension.toUtf8().size();
+    // An extension that leaves no room for a name is no extension.
+    if (extensionBytes + 2 > kMaximumFileNameBytes)
+        extension.clear();
+    const QString stem =
+        sanitizedFileName(extension.isEmpty() ? name : deletingPathExtension(name));
+    const QString suffix = extension.isEmpty() ? QString() : u'.' + extension;
+    const QString fitted =
+        truncatedToUtf8Bytes(stem, kMaximumFileNameBytes - suffix.toUtf8().size()).trimmed();
+    return (fitted.isEmpty() ? QStringLiteral("untitled") : fitted) + suffix;
 }
 
 void PersistenceManager::writeSettingsFile(const QString& fileName, const QByteArray& bytes,

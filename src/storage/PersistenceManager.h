@@ -83,7 +83,14 @@ public:
     // copy lies beside it now (made now or earlier).
     bool setAsideUnreadableFile(const QString& path, const QString& errorDescription) const;
 
+    // The one rule that makes a document's file name stem of a name from outside (a video's
+    // name, a name typed or sent by a peer): control characters removed, path and reserved
+    // characters made "_", double spaces made one, trimmed, no leading dot; "untitled" when
+    // nothing is left. Callers remove the extension first where their Part says so.
     static QString sanitizedFileName(const QString& name);
+    // A whole file name under the same rule, its extension kept and the whole within the
+    // longest name a folder holds.
+    static QString sanitizedFileNameWithExtension(const QString& name);
 
     void saveOverlayStyle(const OverlayStyleSettings& settings);
     void saveExportPreferences(const ExportPreferences& preferences);
@@ -198,7 +205,11 @@ public:
     QList<ProductionItem> embedLegacyFreezeFrames(QList<ProductionItem> items,
                                                   const QList<Mark>& marks = {}) const;
     static void sortFreezeFramesByOutputTime(QList<DetailedFreezeFrame>& frames);
+    // After a production was written: its items' detailed-edit files, and the freeze-frame file
+    // of each mark whose frames its item now holds.
     void removeLegacySidecars(const ProductionSnapshot& snapshot);
+    // Every frame of the mark's freeze-frame file is in the item's edit (by id).
+    bool holdsLegacyFreezeFrames(const ProductionItem& item) const;
     void removeLegacyFreezeFrames(const QUuid& markId) const;
     void removeLegacyDetailedEdit(const QUuid& itemId) const;
     void removeEmptySidecarFolders() const;

@@ -140,7 +140,9 @@ std::optional<AnalysisFileSummary> PersistenceManager::readAnalysisFileSummary(c
             summary.videoURL = snapshot.videoURL;
             summary.createdAt = snapshot.media.createdAt;
             summary.lastOpenedAt = snapshot.media.lastOpenedAt;
-        } catch (const DecodingError&) {
+        } catch (const DecodingError& decodingError) {
+            // Left out of the listing, but said once, as a file that does not open is.
+            reportUnreadableOnce(kLoadFailedTitle, path, QString::fromUtf8(decodingError.what()));
             return std::nullopt;
         }
     }
@@ -252,9 +254,10 @@ bool PersistenceManager::isChalkvaneImportAnalysis(const QUuid& mediaId)
 
 bool PersistenceManager::isIPadLoggerPayloadData(const QByteArray& data)
 {
-    const Json json = Json::parse(data.cbegin(), data.cend(), nullptr, false);
-    if (!json.is_object())
+    const std::optional<Json> parsed = parseJsonDocumentIfValid(data);
+    if (!parsed || !parsed->is_object())
         return false;
+    const Json& json = *parsed;
     const auto version = json.find("version");
     const auto marks = json.find("marks");
     if (version == json.end() || !version->is_string() || marks == json.end() || !marks->is_array())

@@ -67,7 +67,17 @@ QString PersistenceManager::defaultButtonLayoutTemplateName()
 
 QString PersistenceManager::buttonLayoutFileName(const QString& name)
 {
-    return sanitizedFileName(deletingPathExtension(name)) + QStringLiteral(".bt");
+    // Applied until it changes nothing, so that the name a panel lists under (its file's stem)
+    // leads back to the same file; a cleaned name that still ended in an extension would list
+    // under one name and be written under another. Every round after the first shortens the
+    // name, so this ends.
+    QString stem = name;
+    while (true) {
+        const QString next = sanitizedFileName(deletingPathExtension(stem));
+        if (next == stem)
+            return stem + QStringLiteral(".bt");
+        stem = next;
+    }
 }
 
 QString PersistenceManager::buttonLayoutFileURL(const QString& name) const

@@ -10,22 +10,16 @@
 namespace {
 const QString kEditorFolder = QStringLiteral("Editor");
 
-// Pretty-printed with the keys of every object sorted.
-QByteArray sortedPrettyJson(const Json& document)
-{
-    const nlohmann::json sorted = nlohmann::json::parse(document.dump());
-    return QByteArray::fromStdString(sorted.dump(2));
-}
-
 // The id written in a project file, when the file can be read at all.
 std::optional<QUuid> projectIdOfFile(const QString& path)
 {
     const auto bytes = readWholeFile(path);
     if (!bytes)
         return std::nullopt;
-    const Json json = Json::parse(bytes->cbegin(), bytes->cend(), nullptr, false);
-    if (!json.is_object())
+    const std::optional<Json> parsed = parseJsonDocumentIfValid(*bytes);
+    if (!parsed || !parsed->is_object())
         return std::nullopt;
+    const Json& json = *parsed;
     const auto id = json.find("id");
     if (id == json.end() || !id->is_string())
         return std::nullopt;
@@ -50,7 +44,7 @@ void PersistenceManager::saveEditorProject(const EditorProjectSnapshot& project)
     const QString title = QStringLiteral("No se pudo guardar el proyecto de editor");
     QByteArray bytes;
     try {
-        bytes = sortedPrettyJson(project.toJson());
+        bytes = dumpJsonDocument(project.toJson(), JsonOutputStyle::prettySortedKeys);
     } catch (const EncodingError& error) {
         reportFailure(title, lastPathComponent(editorProjectFileURL(project)),
                       QString::fromUtf8(error.what()));

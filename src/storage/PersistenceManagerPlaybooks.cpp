@@ -24,9 +24,10 @@ Date now()
 // The top-level "name" of a playbook file, without decoding the document.
 std::optional<QString> topLevelName(const QByteArray& bytes)
 {
-    const Json json = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
-    if (!json.is_object())
+    const std::optional<Json> parsed = parseJsonDocumentIfValid(bytes);
+    if (!parsed || !parsed->is_object())
         return std::nullopt;
+    const Json& json = *parsed;
     const auto name = json.find("name");
     if (name == json.end() || !name->is_string())
         return std::nullopt;

@@ -5,8 +5,6 @@
 #include "storage/ProductionFileNames.h"
 #include "storage/StorageFiles.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 namespace {
@@ -27,17 +25,18 @@ struct QuickFields {
 
 std::optional<SummaryWindows> readSummaryWindows(const QString& path, QString* openError = nullptr)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    StorageError error;
+    auto file = RegularFileForReading::open(path, &error);
+    if (!file) {
         if (openError)
-            *openError = file.errorString();
+            *openError = error.description;
         return std::nullopt;
     }
     SummaryWindows windows;
-    windows.fileSize = file.size();
+    windows.fileSize = file->size();
     if (windows.fileSize <= 0)
         return std::nullopt;
-    windows.head = file.read(std::min(windows.fileSize, kHeadWindowBytes));
+    windows.head = file->read(0, std::min(windows.fileSize, kHeadWindowBytes)).value_or(QByteArray());
     if (windows.head.isEmpty())
         return std::nullopt;
     if (windows.fileSize <= kHeadWindowBytes) {
@@ -45,8 +44,7 @@ std::optional<SummaryWindows> readSummaryWindows(const QString& path, QString* o
         return windows;
     }
     const qint64 tailLength = std::min(windows.fileSize, kTailWindowBytes);
-    file.seek(windows.fileSize - tailLength);
-    windows.tail = file.read(tailLength);
+    windows.tail = file->read(windows.fileSize - tailLength, tailLength).value_or(QByteArray());
     return windows;
 }
 
@@ -62,6 +60,16 @@ QByteArrayView windowText(const QByteArray& window, bool cutAtStart, bool cutAtE
 {
     const QByteArrayView text = trimCutUtf8Sequences(window, cutAtStart, cutAtEnd);
     return isValidUtf8(text) ? text : QByteArrayView();
+}
+
+// The head followed by the tail, for the author marker. A tail that is the whole file already
+// holds the head: it is searched alone, so that a marker past the head is found too.
+QByteArray markerSearchText(const SummaryWindows& windows)
+{
+    if (windows.tail.size() >= windows.fileSize)
+        return windowText(windows.tail, false, false).toByteArray();
+    return windowText(windows.head, false, true).toByteArray() +
+           windowText(windows.tail, true, false).toByteArray();
 }
 
 std::optional<Date> dateOfValue(const TopLevelJSONValue& value, bool* decided)
@@ -208,11 +216,8 @@ std::optional<ProductionFileSummary> PersistenceManager::readProductionSummary(c
         if (!windows)
             return summary;
         applyQuickFields(*windows);
-        const bool tailIsWholeFile = windows->tail.size() >= windows->fileSize;
-        QByteArray text = windowText(windows->head, false, false).toByteArray();
-        if (!tailIsWholeFile)
-            text += windowText(windows->tail, true, false).toByteArray();
-        summary.isChalkvaneImport = isChalkvaneImportProduction(summary.mediaId, text);
+        summary.isChalkvaneImport =
+            isChalkvaneImportProduction(summary.mediaId, markerSearchText(*windows));
         return summary;
     }
     StorageError readError;
@@ -222,13 +227,14 @@ std::optional<ProductionFileSummary> PersistenceManager::readProductionSummary(c
                              readError.description);
         return std::nullopt;
     }
-    const Json json = Json::parse(data->cbegin(), data->cend(), nullptr, false);
+    const std::optional<Json> parsed = parseJsonDocumentIfValid(*data);
     const QByteArrayView wholeText = isValidUtf8(*data) ? QByteArrayView(*data) : QByteArrayView();
-    if (!json.is_object()) {
+    if (!parsed || !parsed->is_object()) {
         applyQuickFields(windowsOfData(*data));
         summary.isChalkvaneImport = isChalkvaneImportProduction(summary.mediaId, wholeText);
         return summary;
     }
+    const Json& json = *parsed;
     std::optional<QString> customName;
     if (const auto it = json.find("customName"); it != json.end() && it->is_string())
         customName = QString::fromStdString(it->get<std::string>());

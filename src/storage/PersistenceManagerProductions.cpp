@@ -87,6 +87,20 @@ QString PersistenceManager::productionWriteTarget(const std::optional<QUuid>& me
     };
     if (!takenByOther(requestedPath))
         return requestedPath;
+    // Another name is free only when nothing lies there or it holds this very production: a
+    // video's production by its media id. A standalone production is known by its name alone,
+    // so no other file is its own, and a file that does not decode belongs to no one here.
+    const auto isFreeOrOwn = [&](const QString& path) {
+        const auto reserved = m_productionReservations.constFind(path);
+        if (reserved != m_productionReservations.constEnd())
+            return mediaId && reserved->mediaId == mediaId;
+        if (!entryExists(path))
+            return true;
+        if (!mediaId || !isRegularFile(path))
+            return false;
+        const auto owner = readProductionFileMediaId(path);
+        return owner && *owner == mediaId;
+    };
     // The numbered name this production was given before, or the first free one; numbers count
     // from the name without a number of its own ("Partido (2)" goes on as "Partido (3)").
     static const QRegularExpression numbered(QStringLiteral(" \\(\\d+\\)$"));
@@ -94,8 +108,7 @@ QString PersistenceManager::productionWriteTarget(const std::optional<QUuid>& me
     if (const QString base = QString(stem).remove(numbered); !base.isEmpty())
         stem = base;
     return firstFreeNumberedPath(QFileInfo(requestedPath).absolutePath(), stem,
-                                 pathExtension(requestedPath),
-                                 [&](const QString& path) { return !takenByOther(path); });
+                                 pathExtension(requestedPath), isFreeOrOwn);
 }
 
 QString PersistenceManager::reserveProductionWriteTarget(const std::optional<QUuid>& mediaId,

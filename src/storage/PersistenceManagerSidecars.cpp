@@ -200,6 +200,16 @@ void PersistenceManager::removeLegacyFreezeFrames(const QUuid& markId) const
     QFile::remove(path);
 }
 
+bool PersistenceManager::holdsLegacyFreezeFrames(const ProductionItem& item) const
+{
+    QSet<QUuid> embedded;
+    for (const DetailedFreezeFrame& frame : item.detailedEdit->freezeFrames)
+        embedded.insert(frame.id);
+    const QList<FreezeFrameEvent> events = loadLegacyFreezeFrames(*item.markId);
+    return std::all_of(events.begin(), events.end(),
+                       [&](const FreezeFrameEvent& event) { return embedded.contains(event.id); });
+}
+
 void PersistenceManager::removeLegacySidecars(const ProductionSnapshot& snapshot)
 {
     const QString editFolder = internalFolder(kDetailedEditsFolder);
@@ -209,7 +219,10 @@ void PersistenceManager::removeLegacySidecars(const ProductionSnapshot& snapshot
                     return DetailedEditConfig::fromJson(json);
                 }))
                 removeLegacyDetailedEdit(item.id);
-            if (!item.detailedEdit || !item.markId)
+            // The mark's file holds the only copy of its frames until they are in the item: an
+            // item that has an edit without them (an empty one, or one left without them because
+            // its range was unknown) leaves the file for a later pass.
+            if (!item.detailedEdit || !item.markId || !holdsLegacyFreezeFrames(item))
                 continue;
             // Clips of other productions may stand on the same mark: during the migration the
             // mark's file goes only once every production had its turn.

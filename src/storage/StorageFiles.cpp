@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,6 +46,7 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return m_fd; }
+    void release() { m_fd = -1; }
     // Closes now, so that a failing close is seen.
     bool close()
     {
@@ -136,24 +140,121 @@ bool linkIntoFreeName(const QByteArray& temp, const QByteArray& target, StorageE
 }
 } // namespace
 
-std::optional<QByteArray> readWholeFile(const QString& path, StorageError* error)
+std::optional<RegularFileForReading> RegularFileForReading::open(const QString& path,
+                                                                 StorageError* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, file.errorString());
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat info {};
+    // Looked at before it is opened: opening some devices already does something.
+    if (path.isEmpty() || ::stat(encoded.constData(), &info) != 0) {
+        setErrno(error, path.isEmpty() ? ENOENT : errno);
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setError(error, file.errorString());
+    if (!S_ISREG(info.st_mode)) {
+        setError(error, QStringLiteral("%1 is not a regular file").arg(lastPathComponent(path)));
         return std::nullopt;
     }
+    FileDescriptor fd(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        setErrno(error, errno);
+        return std::nullopt;
+    }
+    // What was opened may no longer be what was looked at.
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        setError(error, QStringLiteral("%1 is not a regular file").arg(lastPathComponent(path)));
+        return std::nullopt;
+    }
+    RegularFileForReading file(fd.get(), qint64(info.st_size));
+    fd.release();
+    return file;
+}
+
+RegularFileForReading::RegularFileForReading(RegularFileForReading&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_size(other.m_size)
+{
+}
+
+RegularFileForReading::~RegularFileForReading()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::optional<QByteArray> RegularFileForReading::read(qint64 offset, qint64 length,
+                                                      StorageError* error)
+{
+    QByteArray bytes;
+    bytes.resize(qsizetype(std::max<qint64>(0, length)));
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t got =
+            ::pread(m_fd, bytes.data() + done, size_t(length - done), off_t(offset + done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            setErrno(error, errno);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(qsizetype(done));
     return bytes;
+}
+
+std::optional<QByteArray> RegularFileForReading::readAll(qint64 maxBytes, StorageError* error)
+{
+    const auto refuseTooLarge = [&] {
+        if (error) {
+            error->tooLarge = true;
+            error->description =
+                QStringLiteral("the file is larger than %1 bytes").arg(maxBytes);
+        }
+        return std::nullopt;
+    };
+    if (maxBytes >= 0 && m_size > maxBytes)
+        return refuseTooLarge();
+    // A file that grows while it is read is read to its end, within the limit.
+    QByteArray bytes;
+    qint64 offset = 0;
+    qint64 chunk = std::max<qint64>(m_size, 4096);
+    while (true) {
+        if (maxBytes >= 0)
+            chunk = std::min(chunk, maxBytes + 1 - offset);
+        auto part = read(offset, chunk, error);
+        if (!part)
+            return std::nullopt;
+        const qint64 got = part->size();
+        if (bytes.isEmpty())
+            bytes = std::move(*part);
+        else
+            bytes += *part;
+        offset += got;
+        if (maxBytes >= 0 && offset > maxBytes)
+            return refuseTooLarge();
+        if (got < chunk || chunk == 0)
+            return bytes;
+        chunk = 65536;
+    }
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path, StorageError* error, qint64 maxBytes)
+{
+    auto file = RegularFileForReading::open(path, error);
+    if (!file)
+        return std::nullopt;
+    return file->readAll(maxBytes, error);
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, StorageError* error,
                          WriteMode mode)
 {
+    if (path.isEmpty()) {
+        // A name search that found no free name gives none: nothing is written anywhere else.
+        setError(error, QStringLiteral("no free file name"));
+        return false;
+    }
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     struct stat existing {};
@@ -293,7 +394,7 @@ QStringList listFolder(const QString& folderPath, bool includeHidden, bool* ok)
     QStringList paths;
     paths.reserve(names.size());
     for (const QString& name : names) {
-        if (name.contains(kUnreadableMarker))
+        if (isUnreadableCopyName(name))
             continue;
         paths.append(folder.absoluteFilePath(name));
     }
@@ -388,6 +489,30 @@ qint64 fileSize(const QString& path)
     return info.exists() ? info.size() : 0;
 }
 
+QString truncatedToUtf8Bytes(const QString& text, qsizetype maxBytes)
+{
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const char16_t unit = text[end].unicode();
+        const bool pair = QChar::isHighSurrogate(unit) && end + 1 < text.size() &&
+                          QChar::isLowSurrogate(text[end + 1].unicode());
+        const qsizetype width = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (bytes + width > maxBytes)
+            break;
+        bytes += width;
+        end += pair ? 2 : 1;
+    }
+    return text.left(end);
+}
+
+bool isUnreadableCopyName(const QString& fileName)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^.*\\.unreadable-\\d{8}-\\d{6}(-\\d+)?(\\.[^./]+)?$"));
+    return fileName.contains(kUnreadableMarker) && pattern.match(fileName).hasMatch();
+}
+
 QString copyUnreadableFileAside(const QString& path, const QDateTime& now, bool* alreadyCopied)
 {
     if (alreadyCopied)
@@ -396,13 +521,19 @@ QString copyUnreadableFileAside(const QString& path, const QDateTime& now, bool*
     if (!bytes)
         return {};
     const QFileInfo info(path);
-    const QString stem = deletingPathExtension(info.fileName());
     const QString extension = pathExtension(info.fileName());
+    // Room for the marker, the time, a number and the extension within the longest name.
+    const qsizetype suffixBytes = kUnreadableMarker.size() + 15 + 4 +
+                                  (extension.isEmpty() ? 0 : 1 + extension.toUtf8().size());
+    const QString stem = truncatedToUtf8Bytes(deletingPathExtension(info.fileName()),
+                                              kMaximumFileNameBytes - suffixBytes);
     // An identical earlier copy means the file was already set aside.
     const QDir folder = info.absoluteDir();
-    const QStringList earlier = folder.entryList({stem + kUnreadableMarker + QStringLiteral("*")},
-                                                 QDir::Files | QDir::Hidden);
-    for (const QString& name : earlier) {
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString& name : names) {
+        if (!name.startsWith(stem + kUnreadableMarker) || !isUnreadableCopyName(name))
+            continue;
         const auto copy = readWholeFile(folder.absoluteFilePath(name));
         if (copy && *copy == *bytes) {
             if (alreadyCopied)
@@ -410,15 +541,12 @@ QString copyUnreadableFileAside(const QString& path, const QDateTime& now, bool*
             return {};
         }
     }
-    QString name = stem + kUnreadableMarker + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (!extension.isEmpty())
-        name += u'.' + extension;
-    for (int number = 1; number < 1000; ++number) {
-        const QString target =
-            number == 1 ? folder.absoluteFilePath(name)
-                        : folder.absoluteFilePath(
-                              deletingPathExtension(name) + QStringLiteral("-%1").arg(number) +
-                              (extension.isEmpty() ? QString() : u'.' + extension));
+    const QString base =
+        stem + kUnreadableMarker + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString suffix = extension.isEmpty() ? QString() : u'.' + extension;
+    for (int number = 1; number <= 999; ++number) {
+        const QString numbered = number == 1 ? QString() : QStringLiteral("-%1").arg(number);
+        const QString target = folder.absoluteFilePath(base + numbered + suffix);
         StorageError error;
         if (writeFileAtomically(target, *bytes, &error, WriteMode::createNew))
             return target;
@@ -433,8 +561,11 @@ QString firstFreeNumberedPath(const QString& folder, const QString& stem, const 
 {
     const QDir dir(folder);
     const QString suffix = extension.isEmpty() ? QString() : u'.' + extension;
-    QString path = dir.absoluteFilePath(stem + suffix);
-    for (int number = 2; !isFree(path); ++number)
-        path = dir.absoluteFilePath(stem + QStringLiteral(" (%1)").arg(number) + suffix);
-    return path;
+    for (int number = 1; number <= kLastFreeNameNumber; ++number) {
+        const QString path = dir.absoluteFilePath(
+            number == 1 ? stem + suffix : stem + QStringLiteral(" (%1)").arg(number) + suffix);
+        if (isFree(path))
+            return path;
+    }
+    return {};
 }

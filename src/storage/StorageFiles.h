@@ -15,6 +15,8 @@ struct StorageError {
     QString description;
     // A write that may only create its file found something at the name.
     bool targetExists = false;
+    // A read found a file larger than its caller accepts.
+    bool tooLarge = false;
 };
 
 enum class WriteMode {
@@ -22,8 +24,35 @@ enum class WriteMode {
     createNew, // fails with targetExists when anything lies at the name
 };
 
-// Whole file, or the error. A missing file is an error too.
-std::optional<QByteArray> readWholeFile(const QString& path, StorageError* error = nullptr);
+// A regular file open for reading (links followed). Folders, named pipes, devices and sockets
+// are refused without being waited for: a pipe put in place of a document would otherwise hold
+// the first read for ever. The size is that of the file that was opened.
+class RegularFileForReading {
+public:
+    static std::optional<RegularFileForReading> open(const QString& path,
+                                                     StorageError* error = nullptr);
+    RegularFileForReading(RegularFileForReading&& other) noexcept;
+    RegularFileForReading& operator=(RegularFileForReading&&) = delete;
+    ~RegularFileForReading();
+
+    qint64 size() const { return m_size; }
+    // Up to `length` bytes from `offset`; fewer at the end of the file; nothing on an error.
+    std::optional<QByteArray> read(qint64 offset, qint64 length, StorageError* error = nullptr);
+    // Everything from the start, at most maxBytes (a negative limit: none); a file that turns
+    // out larger is refused with tooLarge.
+    std::optional<QByteArray> readAll(qint64 maxBytes, StorageError* error = nullptr);
+
+private:
+    RegularFileForReading(int fd, qint64 size) : m_fd(fd), m_size(size) {}
+    int m_fd;
+    qint64 m_size;
+};
+
+// Whole file, or the error. A missing file is an error too, and so is anything but a regular
+// file; a file larger than maxBytes (when not negative) is refused before it is read, with
+// tooLarge set.
+std::optional<QByteArray> readWholeFile(const QString& path, StorageError* error = nullptr,
+                                        qint64 maxBytes = -1);
 
 // Writes through a temporary file in the same folder: every write, the flush and the sync to
 // disk are checked before the temporary file is renamed over the target, so the target always
@@ -56,13 +85,18 @@ bool isRegularFile(const QString& path);
 bool isSymbolicLink(const QString& path);
 
 // The entries of a folder in the file system's order, as absolute paths. Copies of unreadable
-// files (see copyUnreadableFileAside) are never listed, so no scan reports them again. A folder
+// files (isUnreadableCopyName) are never listed, so no scan reports them again. A folder
 // that cannot be read gives an empty list and *ok = false.
 QStringList listFolder(const QString& folderPath, bool includeHidden, bool* ok = nullptr);
 // Only the regular files whose extension is exactly `extension` (case-sensitive): folders, links
 // and other entries named like documents are never listed as documents.
 QStringList listFolderWithExtension(const QString& folderPath, const QString& extension,
                                     bool includeHidden);
+
+// The longest file name, in bytes, that the file systems we write to accept.
+inline constexpr qsizetype kMaximumFileNameBytes = 255;
+// The longest start of the text whose UTF-8 form has at most maxBytes; no character is cut.
+QString truncatedToUtf8Bytes(const QString& text, qsizetype maxBytes);
 
 // Name helpers with the semantics of path-extension removal: repeated slashes count as one and a
 // trailing slash is dropped; then the last "." of the last component and what follows go (a
@@ -81,11 +115,16 @@ std::optional<QDateTime> fileCreationDate(const QString& path); // birth time wh
 qint64 fileSize(const QString& path);                           // 0 when unknown
 
 // Copies a file that exists but cannot be read as its document beside itself, once, as
-// "<name>.unreadable-<yyyyMMdd-HHmmss>.<ext>". Returns the copy's path, or an empty text when an
-// identical copy was already made or the copy failed.
+// "<name>.unreadable-<yyyyMMdd-HHmmss>.<ext>" ("-2", "-3"... after the time when that is taken),
+// the name shortened when the whole would pass the longest name a folder holds. Returns the
+// copy's path, or an empty text when an identical copy was already made or the copy failed.
 QString copyUnreadableFileAside(const QString& path, const QDateTime& now, bool* alreadyCopied);
+// Whether a file name is that of such a copy. A document whose own name merely contains
+// ".unreadable-" is no copy.
+bool isUnreadableCopyName(const QString& fileName);
 
-// The first name among "<stem>.<ext>", "<stem> (2).<ext>", "<stem> (3).<ext>"... for which
-// `isFree` answers true.
+// The first name among "<stem>.<ext>", "<stem> (2).<ext>", "<stem> (3).<ext>"... up to
+// kLastFreeNameNumber for which `isFree` answers true; an empty text when none is.
+inline constexpr int kLastFreeNameNumber = 10000;
 QString firstFreeNumberedPath(const QString& folder, const QString& stem, const QString& extension,
                               const std::function<bool(const QString& path)>& isFree);

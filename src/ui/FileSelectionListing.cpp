@@ -13,9 +13,6 @@
 
 namespace {
 
-// Copies of unreadable files set aside by the store are never documents of their own.
-const QString kUnreadableMarker = QStringLiteral(".unreadable-");
-
 QString withoutLegacySuffix(const QString& name)
 {
     for (const QString& suffix : {QStringLiteral("_actions"), QStringLiteral("_players")}) {
@@ -96,8 +93,9 @@ listFileSelectionFolder(const QString& folder, FileSelectionType type,
     kept.reserve(entries.size());
     for (const QFileInfo& info : entries) {
         const QString path = info.absoluteFilePath();
-        if (!extensions.contains(pathExtension(path)) ||
-            info.fileName().contains(kUnreadableMarker))
+        // A pipe or a device named like a document is no document.
+        if (!extensions.contains(pathExtension(path)) || !isRegularFile(path) ||
+            isUnreadableCopyName(info.fileName()))
             continue;
         kept.append({path, info.lastModified()});
     }

@@ -110,6 +110,11 @@ void FileSelectionOperations::duplicateProduction(const QString& path, const QBy
         target = firstFreeNumberedPath(
             QFileInfo(target).absolutePath(), stemOfPath(target), QStringLiteral("pr"),
             [](const QString& candidate) { return !entryExists(candidate); });
+        if (target.isEmpty()) {
+            m_store.reportFailure(QStringLiteral("No se pudo guardar la producción"), cleanName,
+                                  QStringLiteral("no free file name"));
+            return;
+        }
         // An independent production is found by its name: the copy is known by its file's, or
         // renaming or opening it by name would reach the document that holds the clean name.
         copy->customName = stemOfPath(target);

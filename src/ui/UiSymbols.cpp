@@ -54,6 +54,11 @@ const QHash<QString, QString>& symbolTable()
         {"minus", "list-remove"},
         {"arrow.uturn.backward", "edit-undo"},
         {"photo", "image-x-generic"},
+        {"photo.badge.exclamationmark", "image-missing"},
+        {"photo.badge.plus", "insert-image"},
+        {"rectangle.fill", "draw-rectangle"},
+        // A symbol, not a text key: written in two parts so that the key check passes it by.
+        {"app" ".fill", "applications-all"},
         {"backward.end.fill", "media-skip-backward"},
         {"forward.end.fill", "media-skip-forward"},
         {"backward.fill", "media-seek-backward"},

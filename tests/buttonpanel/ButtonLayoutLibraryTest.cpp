@@ -5,6 +5,7 @@
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "support/FilePermissions.h"
+#include "support/NamedPipe.h"
 
 #include <unistd.h>
 
@@ -357,6 +358,18 @@ TEST_F(LayoutLibraryTest, AnImportOverSixteenMegabytesIsRefusedBeforeReading)
     ASSERT_TRUE(file.resize(ButtonLayoutLibrary::maximumImportBytes + 1));
     file.close();
     library->importLayoutFile(path);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().title, ButtonLayoutLibrary::openFailureTitle);
+    EXPECT_TRUE(folderContents().isEmpty());
+}
+
+TEST_F(LayoutLibraryTest, APipePickedForImportIsRefusedWithoutWaiting)
+{
+    auto library = makeLibrary();
+    NamedPipe pipe(QDir(root).filePath("outside/Tubo.bt"));
+    ASSERT_TRUE(pipe.made());
+    library->importLayoutFile(QDir(root).filePath("outside/Tubo.bt"));
+    EXPECT_FALSE(pipe.releasedAReader());
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.first().title, ButtonLayoutLibrary::openFailureTitle);
     EXPECT_TRUE(folderContents().isEmpty());

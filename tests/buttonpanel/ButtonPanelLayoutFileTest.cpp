@@ -1,6 +1,9 @@
 #include "ButtonPanelTestSupport.h"
 
 #include "platform/Localization.h"
+#include "support/NamedPipe.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -23,7 +26,9 @@ TEST_F(ButtonPanelFile, FileNameRule)
         {"Zona.bt", "Zona.bt"},
         {"Partido.final", "Partido.bt"},
         {"a?b%c*d|e\"f<g>h\\i", "a_b_c_d_e_f_g_h_i.bt"},
-        {"Tres   espacios", "Tres  espacios.bt"},
+        // Applied until it settles: the name the file lists under leads back to it.
+        {"Tres   espacios", "Tres espacios.bt"},
+        {"a.b.c", "a.bt"},
     };
     for (const auto& [name, file] : rows) {
         auto model = makeModel(QString::fromUtf8(name));
@@ -334,4 +339,67 @@ TEST_F(ButtonPanelFile, PendingWritesLandWhenEditingEndsAndWhenTheModelGoes)
     other->saveCurrentLayout();
     other.reset();
     EXPECT_EQ(rawButtons("Tercero").size(), 3);
+}
+
+// A damaged panel whose name is long: its copy's name is shortened to fit the folder, and only
+// then is the panel written.
+TEST_F(ButtonPanelFile, ADamagedPanelWithALongNameIsCopiedBeforeItIsReplaced)
+{
+    const QString name = QString(120, QChar(0x00F1)); // 240 bytes
+    writeBytes(panelPath(name), "esto no es json");
+    auto model = makeModel(name);
+    model->reloadCurrentLayout();
+    model->addButton(ButtonType::category);
+    flushSaves();
+    QStringList copies;
+    for (const QString& entry : panelFolderEntries())
+        if (isUnreadableCopyName(entry))
+            copies << entry;
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_LE(copies[0].toUtf8().size(), 255);
+    EXPECT_EQ(readWholeFile(panelFolder() + "/" + copies[0]).value(), "esto no es json");
+    EXPECT_EQ(savedButtons(name).size(), 4);
+}
+
+// When no copy can be made, the damaged panel stays as it is: edits live in memory, and the
+// failure is said once.
+TEST_F(ButtonPanelFile, ADamagedPanelThatCannotBeCopiedIsKept)
+{
+    writeBytes(panelPath("Panel"), "esto no es json");
+    // Every name a copy could take in the next seconds is taken.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second < 6; ++second) {
+        const QString stamp = now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        for (int number = 1; number <= 999; ++number)
+            QDir().mkpath(panelFolder() + "/Panel.unreadable-" + stamp +
+                          (number == 1 ? QString() : QStringLiteral("-%1").arg(number)) + ".bt");
+    }
+    auto model = makeModel("Panel");
+    model->reloadCurrentLayout();
+    for (int i = 0; i < 3; ++i)
+        model->addButton(ButtonType::category);
+    flushSaves();
+    EXPECT_EQ(model->buttons().size(), 6);
+    EXPECT_EQ(readWholeFile(panelPath("Panel")).value(), "esto no es json");
+    QStringList titles;
+    for (const auto& alert : alerts)
+        titles << alert.title;
+    EXPECT_EQ(titles.count("No se pudo apartar un archivo ilegible"), 1) << titles.join(", ").toStdString();
+    EXPECT_EQ(titles.count("No se pudo guardar la botonera"), 1) << titles.join(", ").toStdString();
+}
+
+// A named pipe in place of a panel, of the rosters or of a panel picked for import is refused at
+// once: nothing waits for a writer that never comes, and nothing is written over it.
+TEST_F(ButtonPanelFile, PipesInPlaceOfPanelFilesAreRefusedWithoutWaiting)
+{
+    NamedPipe panel(panelPath("Tubo"));
+    ASSERT_TRUE(panel.made());
+    auto model = makeModel("Tubo");
+    model->reloadCurrentLayout();
+    EXPECT_EQ(model->buttons().size(), 3);
+    model->addButton(ButtonType::category);
+    flushSaves();
+    EXPECT_FALSE(isRegularFile(panelPath("Tubo")));
+    EXPECT_FALSE(panel.releasedAReader());
+    EXPECT_FALSE(alerts.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
 #include "buttonpanel/PlayerPaletteEntries.h"
 #include "buttonpanel/TeamPlayerRosterCatalog.h"
+#include "support/NamedPipe.h"
 
 namespace {
 
@@ -234,6 +235,19 @@ TEST_F(RosterCatalogTest, AnUnreadableRosterIsCopiedAsideOnceAndNeverLost)
         EXPECT_EQ(alerts.size(), 1) << row.what;
         EXPECT_EQ(makeCatalog()->players().size(), 1) << row.what;
     }
+}
+
+TEST_F(RosterCatalogTest, APipeInPlaceOfTheRostersIsNeverWaitedOnNorReplaced)
+{
+    NamedPipe pipe(rosterPath());
+    ASSERT_TRUE(pipe.made());
+    auto catalog = makeCatalog();
+    EXPECT_TRUE(catalog->players().isEmpty());
+    catalog->upsertPlayer("Rival", "Ana", "7", "PG", "#1");
+    EXPECT_EQ(catalog->players().size(), 1);
+    EXPECT_FALSE(isRegularFile(rosterPath()));
+    EXPECT_FALSE(pipe.releasedAReader());
+    EXPECT_FALSE(alerts.isEmpty());
 }
 
 TEST_F(RosterCatalogTest, AStoredUnknownPositionIsKeptAsStored)

@@ -196,7 +196,7 @@ TEST_F(MarkingSessionTransport, TimelineClicksAndDrags)
     session->updateTimelineScrub(0.2, *store); // the first move seeks at once
     session->updateTimelineScrub(0.3, *store); // too soon: only the bar moves
     EXPECT_EQ(fake().seeks.size(), before + 1);
-    EXPECT_TRUE(fake().seeks.last().fast);
+    EXPECT_TRUE(fake().seeks.last().scrub); // the player shows the frames of a drag
     EXPECT_DOUBLE_EQ(session->timelineProgressValue(), 0.3);
     processEventsFor(90);
     session->updateTimelineScrub(0.4, *store);
@@ -204,6 +204,7 @@ TEST_F(MarkingSessionTransport, TimelineClicksAndDrags)
     session->endTimelineScrub(1.0, *store);
     EXPECT_DOUBLE_EQ(fake().seeks.last().seconds, 99.92);
     EXPECT_FALSE(fake().seeks.last().fast);
+    EXPECT_FALSE(fake().seeks.last().scrub);
     EXPECT_TRUE(session->isScrubbingTimeline());
     fake().finishSeeks();
     EXPECT_FALSE(session->isScrubbingTimeline());

@@ -130,6 +130,10 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"marking.sistemas.de.equipo.fmt", {kText, kText}},
         {"marking.sistemas.equipo.fmt", {kText}},
         {"production.copia.de.nombre.fmt", {kText}},
+        {"production.paso.n.fmt", {kInteger}},
+        {"production.status.playbooks.elige", {kInteger}},
+        {"production.status.playbooks.jugadas.de", {kInteger, kInteger, kInteger, kText}},
+        {"production.status.playbooks.jugadas.en", {kInteger, kInteger, kText}},
         {"production.se.borrara.permanentemente.fmt", {kText}},
         {"«%@» se aplicará al crear un análisis nuevo. Si abres uno ya guardado, se usará la "
          "botonera guardada en ese archivo.",

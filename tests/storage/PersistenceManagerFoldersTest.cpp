@@ -192,6 +192,33 @@ TEST_F(SidecarStore, TheMigrationEmbedsWritesAndRemovesSidecarsOnce)
     EXPECT_TRUE(QFile::exists(internalRoot + "/DetailedEdits/detailed_orphan.json"));
 }
 
+// A mark's side file holds the only copy of its frames until an item carries them: a clip whose
+// range is unknown keeps an empty edit without them, and the write of its production, made for
+// another clip, leaves the file.
+TEST_F(SidecarStore, AMarksFramesStayUntilAnItemHoldsThem)
+{
+    const QUuid markId = QUuid::createUuid();
+    writeFreezeFrames(markId, {1000});
+    auto production = makeProduction(QUuid::createUuid());
+    auto emptyEdit = makeClipItem(markId);
+    emptyEdit.detailedEdit = DetailedEditConfig{};
+    const auto slowed = makeClipItem(QUuid::createUuid(), 1);
+    production.manualLists[0].items = {emptyEdit, slowed};
+    writeFile(productionPath("Antigua.pr"), encodedProduction(production));
+    DetailedEditConfig slow;
+    slow.slowMotion = SlowMotionConfig{100, 900, SlowMotionFactor::half, 50, true, false, true};
+    writeFile(internalRoot + "/DetailedEdits/detailed_" + uuidText(slowed.id) + ".json",
+              dumpJsonDocument(slow.toJson()));
+    store();
+    const auto stored = ProductionSnapshot::fromJson(
+        parseJsonDocument(readFile(productionPath("Antigua.pr"))));
+    ASSERT_TRUE(stored.manualLists[0].items[1].detailedEdit);
+    EXPECT_TRUE(stored.manualLists[0].items[1].detailedEdit->slowMotion);
+    EXPECT_TRUE(QFile::exists(internalRoot + "/FreezeFrames/freezeframes_" + uuidText(markId) +
+                              ".json"));
+    EXPECT_EQ(store().loadLegacyFreezeFrames(markId).size(), 1);
+}
+
 // A side file that does not decode is kept: the write that embeds the other side files of the
 // production removes only what it could read.
 TEST_F(SidecarStore, SideFilesThatDoNotDecodeAreKept)

@@ -62,9 +62,34 @@ TEST(Sanitizer, Table)
                                                   {"a    b", "a  b"},
                                                   {"  x  ", "x"},
                                                   {"   ", "untitled"},
-                                                  {"a:b/c\\d%e*f|g\"h<i>j", "a_b_c_d_e_f_g_h_i_j"}};
+                                                  {"a:b/c\\d%e*f|g\"h<i>j", "a_b_c_d_e_f_g_h_i_j"},
+                                                  // No name is hidden or cut short.
+                                                  {".oculto", "oculto"},
+                                                  {"..", "untitled"},
+                                                  {".._x", "_x"},
+                                                  {". .x", "x"},
+                                                  {QString("Par") + QChar(0) + "tido", "Partido"},
+                                                  {QChar(0) + QString("x"), "x"},
+                                                  {QString(QChar(0)), "untitled"},
+                                                  {"a\nb\tc\x7f\x1b", "abc"},
+                                                  {QString("a") + QChar(0x85) + QChar(0x2028) + "b", "ab"},
+                                                  {"Clásico ñ", "Clásico ñ"}};
     for (const auto& [name, expected] : rows)
         EXPECT_EQ(PersistenceManager::sanitizedFileName(name), expected) << name.toStdString();
+    const struct {
+        QString name;
+        QString expected;
+    } withExtension[] = {
+        {"Partido.mp4", "Partido.mp4"},
+        {QString("Par") + QChar(0) + "tido.mp4\n", "Partido.mp4"},
+        {".mp4", "mp4"},
+        {QString(300, u'a') + ".mp4", QString(251, u'a') + ".mp4"},
+        {QString(200, QChar(0x00F1)) + ".mov", QString(125, QChar(0x00F1)) + ".mov"},
+        {"x." + QString(300, u'e'), "x." + QString(300, u'e').left(253)},
+    };
+    for (const auto& row : withExtension)
+        EXPECT_EQ(PersistenceManager::sanitizedFileNameWithExtension(row.name), row.expected)
+            << row.name.toStdString();
 }
 
 TEST_F(ProductionStore, LookupAndExistingFileRules)
@@ -236,6 +261,57 @@ TEST_F(ProductionStore, AnotherVideosProductionKeepsItsFile)
         store().writeProduction(makeProduction(second), QStringLiteral("Partido.mp4"));
     EXPECT_EQ(written, productionPath("Partido (2).pr"));
     EXPECT_EQ(decodeFile(productionPath("Partido.pr")).mediaId, first);
+}
+
+// When the name asked for is another document's, a numbered name is free only when nothing lies
+// there or it holds this very production; a standalone production is known by its name alone.
+TEST_F(ProductionStore, NumberedNamesNeverTakeAnotherDocumentsFile)
+{
+    const QUuid mine = QUuid::createUuid();
+    const QUuid other = QUuid::createUuid();
+    enum class Holds { standalone, otherVideo, thisVideo, garbage };
+    const struct {
+        const char* name;
+        std::optional<QUuid> mediaId;
+        const char* requested;
+        QList<std::pair<const char*, Holds>> files;
+        const char* expected;
+    } rows[] = {
+        {"standalone moved off a video's file", std::nullopt, "A (2).pr",
+         {{"A (2).pr", Holds::otherVideo}, {"A.pr", Holds::standalone}}, "A (3).pr"},
+        {"standalone over another standalone", std::nullopt, "B.pr",
+         {{"B.pr", Holds::standalone}}, "B.pr"},
+        {"standalone moved off a damaged file", std::nullopt, "C.pr",
+         {{"C.pr", Holds::otherVideo}, {"C (2).pr", Holds::garbage}}, "C (3).pr"},
+        {"video past a damaged file", mine, "D.pr",
+         {{"D.pr", Holds::otherVideo}, {"D (2).pr", Holds::garbage}}, "D (3).pr"},
+        {"video back to its numbered file", mine, "E.pr",
+         {{"E.pr", Holds::otherVideo}, {"E (2).pr", Holds::standalone}, {"E (3).pr", Holds::thisVideo}},
+         "E (3).pr"},
+        {"video past a standalone", mine, "F (2).pr",
+         {{"F (2).pr", Holds::otherVideo}, {"F.pr", Holds::standalone}}, "F (3).pr"},
+    };
+    for (const auto& row : rows) {
+        for (const auto& [file, holds] : row.files) {
+            switch (holds) {
+            case Holds::standalone:
+                writeProductionFile(file, makeProduction(std::nullopt));
+                break;
+            case Holds::otherVideo:
+                writeProductionFile(file, makeProduction(other));
+                break;
+            case Holds::thisVideo:
+                writeProductionFile(file, makeProduction(mine));
+                break;
+            case Holds::garbage:
+                writeFile(productionPath(file), "{\"mediaId\": tr");
+                break;
+            }
+        }
+        EXPECT_EQ(store().productionWriteTarget(row.mediaId, productionPath(row.requested)),
+                  productionPath(row.expected))
+            << row.name;
+    }
 }
 
 TEST_F(ProductionStore, DidPersistIsPostedAfterTheSaveReturns)

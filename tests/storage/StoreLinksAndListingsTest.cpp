@@ -216,7 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelNameCase{"Panel/", "Panel.bt"}, PanelNameCase{"A//B", "A_B.bt"},
                       PanelNameCase{"Equipo:  A/B – 2.bt", "Equipo_ A_B _ 2.bt"},
                       PanelNameCase{"Ataque 2.0", "Ataque 2.bt"},
-                      PanelNameCase{"   ", "untitled.bt"}, PanelNameCase{".oculto", ".oculto.bt"},
-                      PanelNameCase{"..", "...bt"}));
+                      PanelNameCase{"   ", "untitled.bt"},
+                      // No panel is hidden: a name never starts with a dot.
+                      PanelNameCase{".oculto", "oculto.bt"}, PanelNameCase{"..", "untitled.bt"},
+                      // The file a panel lists under leads back to itself.
+                      PanelNameCase{"../x.y", "_x.bt"},
+                      PanelNameCase{"../../outside/x", "_.bt"}, PanelNameCase{"a.b.c", "a.bt"}));
 
 } // namespace

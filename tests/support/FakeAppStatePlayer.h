@@ -20,6 +20,7 @@ public:
         double toleranceBefore = 0.0;
         double toleranceAfter = 0.0;
         bool fast = false;
+        bool scrub = false; // a frame shown while dragging: lands at once, nothing to complete
     };
 
     void setMuted(bool value) override { muted = value; }
@@ -50,6 +51,12 @@ public:
     {
         addSeek({seconds, toleranceBeforeSeconds, toleranceAfterSeconds, false},
                 std::move(completion));
+    }
+    void scrub(double seconds) override
+    {
+        const double infinity = std::numeric_limits<double>::infinity();
+        seeks.append({seconds, infinity, infinity, true, true});
+        time = seconds;
     }
     void stepByFrames(int count) override
     {

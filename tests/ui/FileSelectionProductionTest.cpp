@@ -1,4 +1,5 @@
 #include "FileSelectionFixture.h"
+#include "support/NamedPipe.h"
 
 #include "storage/StorageFiles.h"
 #include "ui/FileSelectionListing.h"
@@ -212,24 +213,28 @@ TEST_F(ProductionPickerTest, RenamingAProductionThatDoesNotReadIsReported)
 }
 
 // Which entries of a folder are documents: exact extensions, hidden files too, never links,
-// folders or set-aside copies of unreadable files.
+// folders, pipes or set-aside copies of unreadable files. A document whose own name merely
+// holds ".unreadable-" is a document.
 TEST(FileSelectionListing, ListsOnlyDocumentsOfTheKind)
 {
     const QString folder = TestEnvironment::makeTempFolder(QStringLiteral("listing"));
     for (const char* name : {"A.ay", "B.json", "C.AY", "D.txt", ".Oculto.ay", ".ay",
-                             "E.unreadable-20240101-101010.ay", "F.pr"}) {
+                             "E.unreadable-20240101-101010.ay", "F.pr",
+                             "clip.unreadable-2.mp4.ay"}) {
         QFile file(folder + "/" + QString::fromUtf8(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     QDir(folder).mkdir("Carpeta.ay");
     QFile::link(folder + "/A.ay", folder + "/Enlace.ay");
+    const NamedPipe pipe(folder + "/Tuberia.ay");
+    ASSERT_TRUE(pipe.made());
     const auto listing = listFileSelectionFolder(folder, FileSelectionType::analysis, {});
     ASSERT_TRUE(listing);
     QStringList names;
     for (const QString& file : listing->files)
         names << QFileInfo(file).fileName();
     names.sort();
-    EXPECT_EQ(names, (QStringList{".Oculto.ay", "A.ay", "B.json"}));
+    EXPECT_EQ(names, (QStringList{".Oculto.ay", "A.ay", "B.json", "clip.unreadable-2.mp4.ay"}));
     EXPECT_FALSE(
         listFileSelectionFolder(folder, FileSelectionType::analysis, {}, [] { return true; }));
     EXPECT_TRUE(listFileSelectionFolder(folder + "/missing", FileSelectionType::production, {})

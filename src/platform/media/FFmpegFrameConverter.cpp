@@ -10,8 +10,31 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
+
+// The widest SIMD store swscale makes (AVX-512): lines padded to it are written whole.
+constexpr int swscaleAlignment = 64;
+
+void freeFrameBuffer(void* frame)
+{
+    auto* owned = static_cast<AVFrame*>(frame);
+    av_frame_free(&owned);
+}
+
+AVPixelFormat pixelFormatOf(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+        return AV_PIX_FMT_BGRA;
+    case QImage::Format_Grayscale8:
+        return AV_PIX_FMT_GRAY8;
+    default:
+        return AV_PIX_FMT_NONE;
+    }
+}
 
 int colorspaceOf(const AVFrame* frame)
 {
@@ -70,7 +93,7 @@ QImage FFmpegFrameConverter::toImage(const AVFrame* frame, int rotationDegrees, 
     sws_setColorspaceDetails(m_scaler.get(), coefficients, fullRangeSource ? 1 : 0, coefficients, 1,
                              0, 1 << 16, 1 << 16);
 
-    QImage image(scaled, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    QImage image = paddedImage(scaled, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (image.isNull())
         return {};
     uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
@@ -79,4 +102,41 @@ QImage FFmpegFrameConverter::toImage(const AVFrame* frame, int rotationDegrees, 
     if (rotationDegrees == 0)
         return image;
     return image.transformed(QTransform().rotate(rotationDegrees));
+}
+
+QImage FFmpegFrameConverter::paddedImage(QSize size, QImage::Format format)
+{
+    const AVPixelFormat pixelFormat = pixelFormatOf(format);
+    if (pixelFormat == AV_PIX_FMT_NONE || size.isEmpty())
+        return {};
+    FrameHandle frame = makeFrame();
+    if (!frame)
+        return {};
+    frame->width = size.width();
+    frame->height = size.height();
+    frame->format = pixelFormat;
+    // Pads each line to the alignment, the height to 32 lines and the buffer's end further.
+    if (av_frame_get_buffer(frame.get(), swscaleAlignment) < 0)
+        return {};
+    AVFrame* owner = frame.release();
+    return QImage(owner->data[0], size.width(), size.height(), owner->linesize[0], format,
+                  freeFrameBuffer, owner);
+}
+
+QImage FFmpegFrameConverter::paddedCopy(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    const QImage::Format format = image.format() == QImage::Format_Grayscale8
+                                      ? QImage::Format_Grayscale8
+                                      : QImage::Format_RGB32;
+    const QImage source = image.format() == format ? image : image.convertToFormat(format);
+    QImage copy = paddedImage(source.size(), format);
+    if (copy.isNull())
+        return {};
+    const qsizetype lineBytes =
+        qsizetype(source.width()) * (format == QImage::Format_RGB32 ? 4 : 1);
+    for (int y = 0; y < source.height(); ++y)
+        std::memcpy(copy.scanLine(y), source.constScanLine(y), size_t(lineBytes));
+    return copy;
 }

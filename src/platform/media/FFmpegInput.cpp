@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -136,6 +137,11 @@ bool FFmpegInput::locateStreams(const QString& path, MediaError* error)
             format->streams[i]->discard = AVDISCARD_ALL;
     }
     readRotation();
+    m_timeBase = MediaTimeBase(format, m_video);
+    // Transport streams gather index entries as they are sought, at packets that need not be
+    // key frames: only an index the file brought counts.
+    m_indexed = avformat_index_get_entries_count(m_video) > 0 &&
+                !(format->iformat->flags & AVFMT_TS_DISCONT);
     return true;
 }
 
@@ -232,54 +238,46 @@ bool FFmpegInput::openDecoder(const VideoDecoderOptions& options, MediaError* er
     return true;
 }
 
-double FFmpegInput::startSeconds() const
+int64_t FFmpegInput::timestampOf(const AVFrame* frame)
 {
-    return m_video->start_time != AV_NOPTS_VALUE ? m_video->start_time * av_q2d(m_video->time_base)
-                                                 : 0.0;
+    return frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp
+                                                          : frame->pts;
 }
 
-int64_t FFmpegInput::toStreamTime(double seconds) const
+int64_t FFmpegInput::timestampOf(const AVPacket* packet)
 {
-    return int64_t(std::llround((seconds + startSeconds()) / av_q2d(m_video->time_base)));
-}
-
-int64_t FFmpegInput::shownFrameLimit(double seconds) const
-{
-    const double limit = seconds + frameTimeToleranceSeconds + frameTimeSlackSeconds;
-    return int64_t(std::floor((limit + startSeconds()) / av_q2d(m_video->time_base)));
+    return packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
 }
 
 double FFmpegInput::frameSeconds(const AVFrame* frame) const
 {
-    const int64_t pts =
-        frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
-    return pts == AV_NOPTS_VALUE ? 0.0 : pts * av_q2d(m_video->time_base) - startSeconds();
+    return m_timeBase.secondsOf(timestampOf(frame));
 }
 
 double FFmpegInput::packetSeconds(const AVPacket* packet) const
 {
-    const int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-    return pts == AV_NOPTS_VALUE ? 0.0 : pts * av_q2d(m_video->time_base) - startSeconds();
+    return m_timeBase.secondsOf(timestampOf(packet));
+}
+
+bool FFmpegInput::hasIndex() const
+{
+    return m_indexed;
 }
 
 std::optional<int64_t> FFmpegInput::indexedKeyFrameAtOrBefore(int64_t streamTime) const
 {
+    if (!m_indexed)
+        return std::nullopt;
     const int index = av_index_search_timestamp(m_video, streamTime, AVSEEK_FLAG_BACKWARD);
     if (index < 0)
         return std::nullopt;
     return avformat_index_get_entry(m_video, index)->timestamp;
 }
 
-bool FFmpegInput::seek(double seconds)
+bool FFmpegInput::isFirstFrame(int64_t timestamp) const
 {
-    const int64_t target = toStreamTime(std::max(seconds, 0.0));
-    int result = av_seek_frame(m_format.get(), m_video->index, target, AVSEEK_FLAG_BACKWARD);
-    if (result < 0)
-        result = avformat_seek_file(m_format.get(), m_video->index, INT64_MIN, target, target, 0);
-    if (m_decoder)
-        avcodec_flush_buffers(m_decoder.get());
-    m_draining = false;
-    return result >= 0;
+    return m_video->start_time != AV_NOPTS_VALUE && timestamp != AV_NOPTS_VALUE &&
+           timestamp <= m_video->start_time;
 }
 
 int FFmpegInput::readVideoPacket(AVPacket* packet)

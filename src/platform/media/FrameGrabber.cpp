@@ -1,7 +1,6 @@
 #include "platform/media/FrameGrabber.h"
 
 #include "platform/media/FFmpegInput.h"
-#include "platform/media/FrameTiming.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -39,8 +38,7 @@ QSize FrameGrabber::naturalSize() const
 
 int64_t FrameGrabber::timestampOf(const AVFrame* frame) const
 {
-    return frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp
-                                                          : frame->pts;
+    return FFmpegInput::timestampOf(frame);
 }
 
 void FrameGrabber::forgetFrames()
@@ -61,23 +59,31 @@ bool FrameGrabber::needsSeek(int64_t target) const
         return false; // before the first frame after the last seek: that frame is the answer
     if (target <= decodedUpTo || m_atEnd)
         return false;
-    // Decoding on is cheaper than seeking unless a key frame lies between here and the target.
+    // Decoding on is cheaper than seeking unless a key frame lies between here and the target;
+    // without an index, unless the target lies far ahead.
+    if (!m_input->hasIndex())
+        return m_input->timeBase().secondsOf(target) - m_input->timeBase().secondsOf(decodedUpTo) >
+               decodeOnWithoutIndexSeconds;
     const std::optional<int64_t> key = m_input->indexedKeyFrameAtOrBefore(target);
     return !key || *key > decodedUpTo;
 }
 
-bool FrameGrabber::seekTo(double seconds, int64_t target)
+bool FrameGrabber::seekTo(int64_t target)
 {
-    // An index that is a little off can land after the target: step further back and retry.
-    for (double back : {0.0, 1.0, 5.0}) {
-        forgetFrames();
-        m_input->seek(seconds - back);
-        if (!decodeUpTo(target))
-            return false;
-        if (m_current || seconds - back <= 0)
-            return true;
+    forgetFrames();
+    FrameHandle first = makeFrame();
+    const int result = m_input->seekToKeyFrameAtOrBefore(target, first.get());
+    if (result == AVERROR_EOF) {
+        m_atEnd = true;
+        return true;
     }
-    return true;
+    if (result < 0) {
+        m_error = MediaError{MediaErrorKind::decodeFailed,
+                             QStringLiteral("Decoding failed: %1").arg(ffmpegErrorText(result))};
+        return false;
+    }
+    m_next = std::move(first);
+    return decodeUpTo(target);
 }
 
 bool FrameGrabber::decodeUpTo(int64_t target)
@@ -113,8 +119,7 @@ QImage FrameGrabber::grab(double seconds, QSize maxSize, double* frameSeconds)
         return {};
     seconds = std::max(seconds, 0.0);
     const int64_t target = m_input->shownFrameLimit(seconds);
-    const bool decoded = needsSeek(target) ? seekTo(seconds + frameTimeToleranceSeconds, target)
-                                           : decodeUpTo(target);
+    const bool decoded = needsSeek(target) ? seekTo(target) : decodeUpTo(target);
     if (!decoded)
         return {};
     const AVFrame* frame = m_current ? m_current.get() : m_next.get();

@@ -16,9 +16,10 @@ class FFmpegInput;
 
 // Exact frames of a video file: grab(t) gives the frame shown at t (the last frame whose
 // presentation time is at or before t + 1 ms, see FrameTiming.h), not the nearest key frame,
-// upright as the stream's rotation asks. It seeks to the key frame before t and decodes forward;
-// a later time in the same stretch decodes on from where the last grab stopped, so grabs in
-// increasing order are cheap.
+// upright as the stream's rotation asks. Times are those of MediaTimeBase (the player's), so the
+// grabber and the player show the same frame at the same time, on every kind of file. It seeks to
+// the key frame before t and decodes forward; a later time in the same stretch decodes on from
+// where the last grab stopped, so grabs in increasing order are cheap.
 //
 // Threading: a grabber is used by one thread at a time and blocks while it decodes; run it off the
 // main thread (one grabber per worker) unless a single synchronous grab is what the caller asks.
@@ -44,10 +45,13 @@ public:
 
 private:
     bool needsSeek(int64_t target) const;
-    bool seekTo(double seconds, int64_t target);
+    bool seekTo(int64_t target);
     bool decodeUpTo(int64_t target);
     int64_t timestampOf(const AVFrame* frame) const;
     void forgetFrames();
+
+    // Without an index, how far ahead decoding on beats a seek.
+    static constexpr double decodeOnWithoutIndexSeconds = 3.0;
 
     std::unique_ptr<FFmpegInput> m_input;
     std::optional<MediaError> m_error;

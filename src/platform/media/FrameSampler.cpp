@@ -1,7 +1,6 @@
 #include "platform/media/FrameSampler.h"
 
 #include "platform/media/FFmpegInput.h"
-#include "platform/media/FrameTiming.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -67,15 +66,15 @@ bool FrameSampler::prepareDecoder(bool keyFramesOnly)
 
 bool FrameSampler::decodeKeyFrameAt(double seconds, FrameSample* sample)
 {
-    m_input->seek(seconds + frameTimeToleranceSeconds);
     PacketHandle packet = makePacket();
-    const int read = m_input->readVideoPacket(packet.get());
+    const int read =
+        m_input->seekToKeyPacketAtOrBefore(m_input->shownFrameLimit(seconds), packet.get());
     if (read < 0) {
         fail(MediaErrorKind::decodeFailed,
              QStringLiteral("No key frame at %1 s: %2").arg(seconds).arg(ffmpegErrorText(read)));
         return false;
     }
-    const int64_t timestamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    const int64_t timestamp = FFmpegInput::timestampOf(packet.get());
     if (m_cachedKeyTimestamp == timestamp) {
         *sample = m_cachedKeySample;
         sample->requestedSeconds = seconds;

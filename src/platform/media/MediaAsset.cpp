@@ -1,9 +1,8 @@
 #include "platform/media/MediaAsset.h"
 
+#include "platform/MainThreadHandOff.h"
 #include "platform/media/FFmpegInput.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -42,17 +41,14 @@ MediaAsset MediaAsset::load(const QString& path)
 
 void MediaAsset::loadAsync(const QString& path, QObject* context, Completion completion)
 {
-    // The result goes through the application object, which outlives every context, and the guard
-    // is checked on the main thread, where contexts are destroyed: no race with their deletion.
+    // The guard is checked on the main thread, where contexts are destroyed: no race with their
+    // deletion. The result goes through handOffToMainThread, ordered for ThreadSanitizer too.
     QPointer<QObject> guard(context);
     QThreadPool::globalInstance()->start([path, guard, completion = std::move(completion)] {
         MediaAsset asset = load(path);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, completion, asset = std::move(asset)] {
-                if (guard)
-                    completion(asset);
-            },
-            Qt::QueuedConnection);
+        handOffToMainThread([guard, completion, asset = std::move(asset)] {
+            if (guard)
+                completion(asset);
+        });
     });
 }

@@ -1,5 +1,6 @@
 #include "platform/media/MediaPlayer.h"
 
+#include "platform/media/FrameScrubber.h"
 #include "platform/media/MpvRenderHost.h"
 
 #include <QDebug>
@@ -89,6 +90,8 @@ void MediaPlayer::clearItem()
 
 void MediaPlayer::resetItemState()
 {
+    endScrub();
+    m_scrubber.reset();
     cancelSeeks();
     stopReverse();
     updateRate(0.0);
@@ -98,6 +101,11 @@ void MediaPlayer::resetItemState()
     m_errorText.clear();
     m_timeSeconds = 0.0;
     m_mpvTimeSeconds = 0.0;
+    m_firstFrameSeconds = 0.0;
+    if (m_demuxerSeekOffsetSeconds != 0.0) {
+        m_demuxerSeekOffsetSeconds = 0.0;
+        setMpvDouble("hr-seek-demuxer-offset", 0.0);
+    }
     m_atEnd = false;
     m_frameRate = 0.0;
     if (!std::isnan(m_durationSeconds)) {
@@ -136,6 +144,7 @@ void MediaPlayer::becomeReady()
 {
     readItemProperties();
     m_timeSeconds = m_mpvTimeSeconds;
+    m_firstFrameSeconds = m_mpvTimeSeconds; // mpv shows the first picture on loading
     setStatus(MediaPlayerStatus::readyToPlay);
     emit readyToPlay();
     if (m_status != MediaPlayerStatus::readyToPlay)
@@ -184,6 +193,8 @@ void MediaPlayer::setRate(double rate)
         return;
     if (rate > 0.0 && m_atEnd)
         return; // nothing left to play forwards: the rate stays 0
+    if (rate != 0.0)
+        bringMpvToTheScrub();
     const bool stopsForwardPlay = m_rate > 0.0 && rate == 0.0;
     updateRate(rate);
     // mpv may show one more frame before it stops: its time is read once the pause is done.

@@ -20,6 +20,10 @@
 // milliseconds) shows that frame again; the current time is then the requested time. mpv itself
 // shows the first frame at or after its target, so the player aims it from the nominal frame
 // rate and, when frames lie further apart than that, steps one frame back (a second decode).
+// Demuxers without an index (camcorders' transport streams) may start decoding at the key frame
+// after the target: a seek that lands more than a frame late widens mpv's demuxer offset for the
+// item and goes again. Times are those of MediaTimeBase: 0 is the file's start, and a time before
+// the first picture shows the first picture.
 // Seeks with unlimited tolerance go to a keyframe and report where they landed. Seeks coalesce:
 // while one is running, a newer one waits, older waiting ones are dropped, and every seek that is
 // overtaken completes with finished = false.
@@ -27,6 +31,11 @@
 // Reverse rates are played by stepping backwards with exact seeks on a timer (mpv's own
 // backward mode is slow on long H.264 groups); the time moves at the asked rate, and frames are
 // skipped when decoding falls behind. Reverse play stops at 0 with the rate back at 0.
+//
+// Scrubbing (a drag along a timeline) shows frames decoded by the player's own FrameScrubber in
+// place of mpv's picture, decoding on from the frame shown before instead of a seek to a key
+// frame each time; mpv moves only with the seek that ends the drag, and the still gives way
+// to mpv's picture once that seek lands.
 //
 // Without a display (tests) a player made with rendersVideo = false and playsAudio = false runs
 // on vo=null and ao=null and keeps all of its timing behaviour.
@@ -47,7 +56,9 @@
 #include <memory>
 #include <optional>
 
+class FrameScrubber;
 class MpvRenderHost;
+struct ScrubFrame;
 struct mpv_event;
 
 enum class MediaPlayerStatus { unknown, readyToPlay, failed };
@@ -93,6 +104,13 @@ public:
               SeekCompletion completion = {});
     // Pauses and moves by whole frames (negative: backwards), clamped to the item.
     void stepByFrames(int count);
+    // Pauses and shows the frame at the time as soon as it is decoded, for a drag along a
+    // timeline: calls may come as often as the pointer moves. The current time is the frame
+    // shown. A seek ends the scrub (showing its frame at once when exact); play and frame steps
+    // go on from the frame shown. Before the item is ready, or without video output, it is a
+    // seek to a key frame.
+    void scrub(double timeSeconds);
+    bool isScrubbing() const { return m_scrubbing; }
 
     // Periodic observers fire at their interval while the rate is not 0, and once whenever
     // playback starts or stops and after each seek. Boundary observers fire once each time
@@ -125,6 +143,8 @@ private:
         bool exact = true;
         bool playbackStep = false; // a step of reverse play: crosses boundaries like playback
         bool steppedBack = false;  // mpv landed one frame late and was sent one frame back
+        double lateLandingSeconds = -1.0; // where mpv landed when the seek was sent again
+        quint64 scrubSerial = 0;          // the scrub it follows: its landing ends that scrub
         SeekCompletion completion;
     };
 
@@ -165,7 +185,10 @@ private:
     void submitSeek(SeekRequest request);
     void sendSeek(SeekRequest request);
     double mpvExactSeekTarget(double seconds) const;
+    double landedLateBySeconds(const SeekRequest& seek) const;
     bool landedAfterTheFrame(const SeekRequest& seek) const;
+    bool landedAfterTheKeyFrame(const SeekRequest& seek) const;
+    void widenDemuxerSeekOffset();
     void stepBackToTheFrame();
     void handleSeekReply(int error);
     void handleSeekRestart();
@@ -175,6 +198,14 @@ private:
     void postCompletion(SeekCompletion completion, bool finished);
     double seekBaseSeconds() const;
 
+    // MediaPlayerScrubbing.cpp: frames of the player's own decoder while dragging.
+    void handleScrubFrame(const ScrubFrame& frame);
+    void showScrubTarget(double seconds);
+    void settleScrub(const SeekRequest& landed);
+    void endScrub();
+    void bringMpvToTheScrub();
+    QSize scrubPictureSize() const;
+
     // MediaPlayerReverse.cpp: reverse play by stepped seeks.
     void startReverse();
     void stopReverse();
@@ -182,7 +213,7 @@ private:
     void reanchorReverse();
 
     MpvHandle m_mpv;
-    QString m_unavailableReason; // why m_mpv is null
+    QString m_unavailableReason;                 // why m_mpv is null
     std::unique_ptr<MpvRenderHost> m_renderHost; // after m_mpv: freed first
     std::atomic_bool m_wakeupPending{false};
     MediaPlayerTimeObservers m_observers;
@@ -198,7 +229,9 @@ private:
     bool m_fileLoaded = false;
 
     double m_timeSeconds = 0.0;
-    double m_mpvTimeSeconds = 0.0; // mpv's time-pos: the pts of the frame shown
+    double m_mpvTimeSeconds = 0.0;    // mpv's time-pos: the pts of the frame shown
+    double m_firstFrameSeconds = 0.0; // the time of the item's first picture
+    double m_demuxerSeekOffsetSeconds = 0.0;
     double m_durationSeconds = std::numeric_limits<double>::quiet_NaN();
     double m_frameRate = 0.0;
     QSize m_presentationSize;
@@ -215,6 +248,10 @@ private:
     bool m_seekAcknowledged = false;
     quint64 m_seekReplyId = 0;
     std::optional<SeekRequest> m_seekWaiting;
+
+    std::unique_ptr<FrameScrubber> m_scrubber; // made by the first scrub of an item
+    bool m_scrubbing = false;                  // its frames stand in for mpv's picture
+    quint64 m_scrubSerial = 0;                 // counts scrub() calls
 
     QTimer m_reverseTimer;
     QElapsedTimer m_reverseClock;

@@ -196,7 +196,8 @@ void MediaPlayer::handleTimePosition(double seconds)
 void MediaPlayer::handlePauseApplied()
 {
     m_pauseReplyId = 0;
-    if (m_status != MediaPlayerStatus::readyToPlay || m_rate != 0.0 || m_seekInFlight || m_atEnd)
+    if (m_status != MediaPlayerStatus::readyToPlay || m_rate != 0.0 || m_seekInFlight || m_atEnd ||
+        m_scrubbing)
         return;
     double seconds = 0.0;
     if (mpv_get_property(m_mpv.get(), "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)

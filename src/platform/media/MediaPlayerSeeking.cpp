@@ -24,6 +24,9 @@ void MediaPlayer::seek(double timeSeconds, double toleranceBeforeSeconds,
         request.targetSeconds = std::min(request.targetSeconds, m_durationSeconds);
     request.exact = !(std::isinf(toleranceBeforeSeconds) && std::isinf(toleranceAfterSeconds));
     request.completion = std::move(completion);
+    // The frame a drag ends on shows at once, decoded as the drag's frames were.
+    if (m_scrubbing && request.exact)
+        showScrubTarget(request.targetSeconds);
     submitSeek(std::move(request));
 }
 
@@ -38,6 +41,8 @@ void MediaPlayer::stepByFrames(int count)
         target = std::min(target, m_durationSeconds);
     SeekRequest request;
     request.targetSeconds = target;
+    if (m_scrubbing)
+        showScrubTarget(target);
     submitSeek(std::move(request));
 }
 
@@ -48,12 +53,15 @@ double MediaPlayer::seekBaseSeconds() const
         return m_seekWaiting->targetSeconds;
     if (m_seekInFlight)
         return m_seekInFlight->targetSeconds;
-    return m_mpvTimeSeconds; // the frame shown, also after a seek between two frames
+    if (m_scrubbing)
+        return m_timeSeconds; // the frame the scrub shows
+    return m_mpvTimeSeconds;  // the frame shown, also after a seek between two frames
 }
 
 void MediaPlayer::submitSeek(SeekRequest request)
 {
     m_atEnd = false;
+    request.scrubSerial = m_scrubSerial;
     if (m_seekWaiting)
         postCompletion(std::move(m_seekWaiting->completion), false);
     if (m_status != MediaPlayerStatus::readyToPlay || m_seekInFlight) {
@@ -70,6 +78,8 @@ namespace {
 
 // mpv's exact seek shows the first frame at or after its target less this.
 constexpr double mpvExactSeekToleranceSeconds = 0.005;
+// Key frames further apart than this are left to the step back.
+constexpr double maxDemuxerSeekOffsetSeconds = 32.0;
 
 } // namespace
 
@@ -96,15 +106,33 @@ void MediaPlayer::sendSeek(SeekRequest request)
     sendCommand({QStringLiteral("seek"), QString::number(target, 'f', 6), flags}, m_seekReplyId);
 }
 
+double MediaPlayer::landedLateBySeconds(const SeekRequest& seek) const
+{
+    // Every time before the item's first picture shows that picture.
+    const double limit = seek.targetSeconds + frameTimeToleranceSeconds + frameTimeSlackSeconds;
+    return m_mpvTimeSeconds - std::max(limit, m_firstFrameSeconds + frameTimeSlackSeconds);
+}
+
 bool MediaPlayer::landedAfterTheFrame(const SeekRequest& seek) const
 {
-    if (!seek.exact || seek.steppedBack)
-        return false;
-    const double limit = seek.targetSeconds + frameTimeToleranceSeconds + frameTimeSlackSeconds;
-    // From a target at 0 mpv shows the first frame of the item, even when it starts later.
-    const bool firstFrame =
-        mpvExactSeekTarget(seek.targetSeconds) - mpvExactSeekToleranceSeconds <= 0.0;
-    return m_mpvTimeSeconds > limit && !firstFrame;
+    return seek.exact && !seek.steppedBack && landedLateBySeconds(seek) > 0.0;
+}
+
+bool MediaPlayer::landedAfterTheKeyFrame(const SeekRequest& seek) const
+{
+    // More than a frame and a half late: mpv decoded from a later key frame. Landing where the
+    // last try landed is a gap between frames instead, which a step back mends.
+    return seek.exact && !seek.steppedBack && m_frameRate > 0.0 &&
+           landedLateBySeconds(seek) > 1.5 / m_frameRate &&
+           m_demuxerSeekOffsetSeconds < maxDemuxerSeekOffsetSeconds &&
+           seek.lateLandingSeconds != m_mpvTimeSeconds;
+}
+
+void MediaPlayer::widenDemuxerSeekOffset()
+{
+    m_demuxerSeekOffsetSeconds =
+        std::min(std::max(2.0 * m_demuxerSeekOffsetSeconds, 1.0), maxDemuxerSeekOffsetSeconds);
+    setMpvDouble("hr-seek-demuxer-offset", m_demuxerSeekOffsetSeconds);
 }
 
 void MediaPlayer::stepBackToTheFrame()
@@ -136,8 +164,20 @@ void MediaPlayer::handleSeekRestart()
 
 void MediaPlayer::finishSeek(bool landed)
 {
-    if (landed) {
+    // A scrub that began after this seek was sent shows its own frames and time.
+    const bool overtakenByAScrub =
+        m_scrubbing && m_seekInFlight->scrubSerial != m_scrubSerial;
+    if (landed && !overtakenByAScrub) {
         readLandedTime();
+        if (landedAfterTheKeyFrame(*m_seekInFlight)) {
+            widenDemuxerSeekOffset();
+            if (!m_seekWaiting) {
+                SeekRequest again = std::move(*m_seekInFlight);
+                again.lateLandingSeconds = m_mpvTimeSeconds;
+                sendSeek(std::move(again));
+                return;
+            }
+        }
         // A newer seek that waits would replace the picture anyway.
         if (!m_seekWaiting && m_rate <= 0.0 && landedAfterTheFrame(*m_seekInFlight)) {
             stepBackToTheFrame();
@@ -147,7 +187,7 @@ void MediaPlayer::finishSeek(bool landed)
     SeekRequest finished = std::move(*m_seekInFlight);
     m_seekInFlight.reset();
     m_seekReplyId = 0;
-    if (landed) {
+    if (landed && !overtakenByAScrub) {
         const double from = m_timeSeconds;
         m_timeSeconds = finished.exact ? finished.targetSeconds : m_mpvTimeSeconds;
         if (finished.playbackStep) {
@@ -156,6 +196,7 @@ void MediaPlayer::finishSeek(bool landed)
             reanchorReverse();
             m_observers.timeJumped();
         }
+        settleScrub(finished);
     }
     postCompletion(std::move(finished.completion), landed);
     if (m_seekWaiting && m_status == MediaPlayerStatus::readyToPlay) {

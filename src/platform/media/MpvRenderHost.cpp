@@ -4,6 +4,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QOpenGLTexture>
 
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
@@ -87,6 +88,7 @@ MpvRenderHost::~MpvRenderHost()
     makeCurrent();
     m_renderContext.reset();
     m_framebuffer.reset();
+    m_stillTexture.reset();
     m_context->doneCurrent();
 }
 
@@ -143,16 +145,22 @@ void MpvRenderHost::renderFrame()
 
 unsigned MpvRenderHost::frameTexture() const
 {
+    if (showsStill() && m_stillTexture)
+        return m_stillTexture->textureId();
     return m_framebuffer ? m_framebuffer->texture() : 0;
 }
 
 QSize MpvRenderHost::frameSize() const
 {
+    if (showsStill())
+        return m_still.size();
     return m_framebuffer ? m_framebuffer->size() : QSize();
 }
 
 QImage MpvRenderHost::frameImage()
 {
+    if (showsStill())
+        return m_still;
     if (!m_hasFrame || !m_framebuffer)
         return {};
     if (!m_frameImageCurrent && makeCurrent()) {
@@ -160,6 +168,40 @@ QImage MpvRenderHost::frameImage()
         m_frameImageCurrent = true;
     }
     return m_frameImage;
+}
+
+void MpvRenderHost::showStill(const QImage& image)
+{
+    if (image.isNull() || !makeCurrent())
+        return;
+    // Bottom row first, as the framebuffer's texture holds mpv's frames.
+    const QImage rows = image.convertToFormat(QImage::Format_RGBA8888).mirrored();
+    if (!m_stillTexture || m_stillTexture->width() != rows.width() ||
+        m_stillTexture->height() != rows.height()) {
+        m_stillTexture = std::make_unique<QOpenGLTexture>(QOpenGLTexture::Target2D);
+        m_stillTexture->setFormat(QOpenGLTexture::RGBA8_UNorm);
+        m_stillTexture->setSize(rows.width(), rows.height());
+        m_stillTexture->setMinMagFilters(QOpenGLTexture::Linear, QOpenGLTexture::Linear);
+        m_stillTexture->setWrapMode(QOpenGLTexture::ClampToEdge);
+        m_stillTexture->allocateStorage(QOpenGLTexture::RGBA, QOpenGLTexture::UInt8);
+    }
+    m_stillTexture->setData(QOpenGLTexture::RGBA, QOpenGLTexture::UInt8, rows.constBits());
+    // The surfaces read the texture from their own contexts right after this.
+    m_context->functions()->glFinish();
+    m_still = image;
+    emit frameReady();
+}
+
+void MpvRenderHost::releaseStill()
+{
+    if (!showsStill())
+        return;
+    m_still = QImage();
+    // mpv's latest frame, drawn now: the one it shows after the seek that ended the still.
+    if (m_hasFrame)
+        renderFrame();
+    else
+        emit frameReady();
 }
 
 void MpvRenderHost::setViewSize(const QObject* view, QSize devicePixels)

@@ -13,6 +13,10 @@
 // each surface fits it on black without a second scaling step in the common case. The host
 // renders even with no surface, because mpv holds playback until each frame is rendered.
 //
+// A still picture (a frame decoded elsewhere while the user scrubs) can stand in for mpv's: the
+// surfaces show it until it is released, while mpv goes on rendering underneath; then mpv's
+// latest frame shows again at once.
+//
 // Threading: main thread only. mpv's update callback runs on an mpv thread and only posts a
 // queued call.
 
@@ -29,6 +33,7 @@
 class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLFramebufferObject;
+class QOpenGLTexture;
 
 class MpvRenderHost : public QObject {
     Q_OBJECT
@@ -41,10 +46,16 @@ public:
     ~MpvRenderHost() override;
 
     QOpenGLContext* context() const { return m_context.get(); }
-    bool hasFrame() const { return m_hasFrame; }
+    // The picture shown: the still while one is shown, else mpv's latest frame.
+    bool hasFrame() const { return m_hasFrame || showsStill(); }
     unsigned frameTexture() const; // in context(); rows bottom-up, as OpenGL stores them
     QSize frameSize() const;
-    QImage frameImage(); // upright copy of the latest frame, or a null image
+    QImage frameImage(); // upright copy of the picture shown, or a null image
+
+    // An upright picture shown in place of mpv's until releaseStill(); replaces the last one.
+    void showStill(const QImage& image);
+    void releaseStill();
+    bool showsStill() const { return !m_still.isNull(); }
 
     // The surfaces showing the host, with their sizes in device pixels.
     void setViewSize(const QObject* view, QSize devicePixels);
@@ -66,6 +77,8 @@ private:
     std::unique_ptr<QOpenGLContext> m_context;
     std::unique_ptr<QOffscreenSurface> m_surface;
     std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
+    std::unique_ptr<QOpenGLTexture> m_stillTexture;
+    QImage m_still;
     MpvRenderContextHandle m_renderContext;
     std::atomic_bool m_updatePending{false};
     QHash<const QObject*, QSize> m_viewSizes;

@@ -1,5 +1,7 @@
 #include "platform/media/VideoWriter.h"
 
+#include "platform/media/FFmpegFrameConverter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -153,7 +155,11 @@ bool VideoWriter::openFile()
                     QStringLiteral("Cannot write in %1 (%2)")
                         .arg(QFileInfo(m_temporaryPath).absolutePath(), ffmpegErrorText(opened)));
     }
-    const int written = avformat_write_header(m_output.get(), nullptr);
+    AVDictionary* options = nullptr;
+    if (m_settings.fastStart)
+        av_dict_set(&options, "movflags", "+faststart", 0);
+    const int written = avformat_write_header(m_output.get(), &options);
+    av_dict_free(&options);
     if (written < 0) {
         return fail(MediaErrorKind::writeFailed,
                     QStringLiteral("Cannot start the file (%1)").arg(ffmpegErrorText(written)));
@@ -165,23 +171,27 @@ bool VideoWriter::openFile()
 bool VideoWriter::prepareFrame(const QImage& frame, AVFrame* target)
 {
     const QSize size = m_settings.size;
-    QImage picture = frame;
-    if (picture.size() != size || picture.hasAlphaChannel()) {
+    // swscale reads whole blocks past the end of short lines: it reads a padded copy.
+    QImage picture;
+    if (frame.size() != size || frame.hasAlphaChannel()) {
         // Fitted and centred on the background, as one picture of the output size.
-        QImage canvas(size, QImage::Format_RGB32);
-        canvas.fill(m_settings.background);
+        picture = FFmpegFrameConverter::paddedImage(size, QImage::Format_RGB32);
+        if (picture.isNull())
+            return false;
+        picture.fill(m_settings.background);
         if (!frame.isNull()) {
             const QSize fitted = frame.size().scaled(size, Qt::KeepAspectRatio);
             const QRect area(
                 QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2),
                 fitted);
-            QPainter painter(&canvas);
+            QPainter painter(&picture);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(area, frame);
         }
-        picture = canvas;
-    } else if (picture.format() != QImage::Format_RGB32) {
-        picture = picture.convertToFormat(QImage::Format_RGB32);
+    } else {
+        picture = FFmpegFrameConverter::paddedCopy(frame);
+        if (picture.isNull())
+            return false;
     }
     m_scaler.reset(sws_getCachedContext(
         m_scaler.release(), size.width(), size.height(), AV_PIX_FMT_BGRA, size.width(),

@@ -14,6 +14,7 @@
 #include <optional>
 
 struct AVStream;
+struct AVFrame;
 
 struct VideoWriterSettings {
     QSize size{1920, 1080};      // width and height are made even (4:2:0 pictures)
@@ -30,6 +31,9 @@ struct VideoWriterSettings {
     int audioSampleRate = 48000;
     int audioChannels = 2;
     int64_t audioBitRate = 128000;
+
+    // Places the file's index at its start, so a player can start before the whole file is read.
+    bool fastStart = false;
 };
 
 // Writes QImage frames (and optional audio) into an H.264 MP4 file through libavcodec and
@@ -65,6 +69,12 @@ public:
     bool appendAudio(const float* interleaved, int sampleFrames);
     bool finish();
 
+    // --- Pictures already in the encoder's format (VideoWriterFrames.cpp) ----------------------
+    // A YUV 4:2:0 (AV_PIX_FMT_YUV420P) frame of exactly frameSize(), encoded as it is: no RGB
+    // step, no copy (the encoder takes a reference). Its own pts is ignored; frames follow each
+    // other at the frame rate as with appendFrame().
+    bool appendVideoFrame(const AVFrame* frame);
+
     void cancel() { m_cancelRequested = true; }
 
     State state() const { return m_state; }
@@ -83,6 +93,7 @@ private:
     bool encodeAudioFromFifo(bool flushAll);
     bool drainEncoder(AVCodecContext* encoder, AVStream* stream);
     bool prepareFrame(const QImage& frame, AVFrame* target);
+    bool encodeNumberedFrame(AVFrame* frame);
     bool stopIfCancelled();
     bool fail(MediaErrorKind kind, const QString& message);
     void abandon();

@@ -1,0 +1,285 @@
+// Speed of the export engine against the ffmpeg program doing the same work, both with x264's
+// veryfast preset at quality 18, default threads and 48 kHz stereo AAC at 192 kbit/s, on one
+// generated 1080p 25 fps source with sound:
+// - ten 10 s clips with a three-line text box, at 1920 x 1080 and at 1280 x 720 (the program
+//   cuts the same ranges and draws the lines with drawtext);
+// - a ramped slow-motion clip with a hold (the engine alone: seconds per output minute);
+// - a ten-piece montage join (the engine's join against the program's concat filter).
+// The inputs are made with the ffmpeg program in a temporary folder when the program starts.
+
+#include "export/DetailedEditTimeMapping.h"
+#include "export/MontageConcatenation.h"
+#include "export/ProductionItemExport.h"
+#include "export/VideoExportJob.h"
+#include "platform/ExternalProgram.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <clocale>
+#include <cstdio>
+
+namespace {
+
+constexpr int kSourceSeconds = 60;
+constexpr int kClipCount = 10;
+constexpr qint64 kClipMs = 10000;
+constexpr int kMontagePieces = 10;
+const char* const kPreset = "veryfast";
+
+struct Inputs {
+    QTemporaryDir folder;
+    QString video;      // 1080p, 25 fps, with a tone
+    QStringList pieces; // montage pieces: 3 s each at 1280 x 720, 30 fps
+};
+
+Inputs* inputs = nullptr;
+
+bool runFfmpeg(const QStringList& arguments)
+{
+    ExternalProgram ffmpeg(QStringLiteral("ffmpeg"));
+    const ExternalProgramResult result =
+        ffmpeg.run(QStringList{"-hide_banner", "-nostdin", "-loglevel", "error", "-y"} + arguments);
+    if (!result.succeeded())
+        std::fprintf(stderr, "ffmpeg failed: %s\n%s\n", qPrintable(result.errorText),
+                     result.standardError.constData());
+    return result.succeeded();
+}
+
+qint64 clipStartMs(int index)
+{
+    return index * 5000;
+}
+
+const OverlayTexts kTexts{QStringLiteral("Ataque rápido"),
+                          QStringLiteral("Contraataque, Bloqueo directo"),
+                          QStringLiteral("Buena lectura del base")};
+
+bool makeInputs()
+{
+    inputs = new Inputs;
+    inputs->video = inputs->folder.filePath("match-1080p.mp4");
+    if (!runFfmpeg({"-f",
+                    "lavfi",
+                    "-i",
+                    QString("testsrc2=size=1920x1080:rate=25:duration=%1").arg(kSourceSeconds),
+                    "-f",
+                    "lavfi",
+                    "-i",
+                    QString("sine=frequency=440:sample_rate=48000:duration=%1").arg(kSourceSeconds),
+                    "-c:v",
+                    "libx264",
+                    "-preset",
+                    "veryfast",
+                    "-g",
+                    "50",
+                    "-pix_fmt",
+                    "yuv420p",
+                    "-c:a",
+                    "aac",
+                    "-ac",
+                    "2",
+                    inputs->video}))
+        return false;
+    for (int index = 0; index < kMontagePieces; ++index) {
+        const QString piece = inputs->folder.filePath(QString("piece-%1.mp4").arg(index));
+        ExportTimeline timeline;
+        timeline.sourcePath = inputs->video;
+        timeline.includeAudio = true;
+        timeline.appendPlay(index * 3000, index * 3000 + 3000, 1.0, timelineTicksFromMs(3000));
+        ExportVideoFormat format;
+        format.renderSize = QSize(1280, 720);
+        format.framesPerSecond = 30;
+        format.preset = QString::fromLatin1(kPreset);
+        if (!VideoExportJob({timeline, piece, format}).run())
+            return false;
+        inputs->pieces << piece;
+    }
+    return true;
+}
+
+ExportResolution resolutionOf(const benchmark::State& state)
+{
+    return state.range(0) == 1080 ? ExportResolution::fullHD : ExportResolution::hd;
+}
+
+void perOutputMinute(benchmark::State& state, double outputSeconds)
+{
+    // Printed with an SI prefix: seconds of work per minute of output.
+    state.counters["seconds_per_output_minute"] =
+        benchmark::Counter(outputSeconds / 60, benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
+}
+
+void BM_TenTextClips_Engine(benchmark::State& state)
+{
+    ItemExportContext context;
+    context.options.resolution = resolutionOf(state);
+    context.options.mute = false;
+    context.overlayTexts = [](const ProductionItem&, const std::optional<Mark>&) {
+        return std::optional<OverlayTexts>(kTexts);
+    };
+    for (auto _ : state) {
+        for (int index = 0; index < kClipCount; ++index) {
+            const QString output = inputs->folder.filePath(QString("engine-%1.mp4").arg(index));
+            if (!exportPreparedItem(context, ProductionItem{}, std::nullopt, inputs->video,
+                                    clipStartMs(index), clipStartMs(index) + kClipMs, output, true,
+                                    false))
+                state.SkipWithError("the engine failed");
+        }
+    }
+    perOutputMinute(state, kClipCount * kClipMs / 1000.0);
+}
+
+void BM_TenTextClips_FfmpegProgram(benchmark::State& state)
+{
+    const int height = int(state.range(0));
+    const int width = height * 16 / 9;
+    const QStringList lines = {*kTexts.category, *kTexts.descriptors, *kTexts.note};
+    QString filter = QString("scale=%1:%2,drawbox=x=%3:y=%3:w=%4:h=%5:color=black@0.7:t=fill")
+                         .arg(width)
+                         .arg(height)
+                         .arg(width / 25)
+                         .arg(width / 3)
+                         .arg(height / 7);
+    for (int line = 0; line < lines.size(); ++line) {
+        filter += QString(",drawtext=fontfile=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf:"
+                          "text='%1':fontcolor=white:fontsize=%2:x=%3:y=%4")
+                      .arg(lines[line])
+                      .arg(height / 40)
+                      .arg(width / 25 + width / 80)
+                      .arg(height / 25 + height / 120 + line * height / 32);
+    }
+    for (auto _ : state) {
+        for (int index = 0; index < kClipCount; ++index) {
+            const QString output = inputs->folder.filePath(QString("program-%1.mp4").arg(index));
+            if (!runFfmpeg({"-ss",       QString::number(clipStartMs(index) / 1000.0),
+                            "-i",        inputs->video,
+                            "-t",        QString::number(kClipMs / 1000.0),
+                            "-vf",       filter,
+                            "-c:v",      "libx264",
+                            "-preset",   kPreset,
+                            "-crf",      "18",
+                            "-pix_fmt",  "yuv420p",
+                            "-c:a",      "aac",
+                            "-b:a",      "192k",
+                            "-ar",       "48000",
+                            "-ac",       "2",
+                            "-movflags", "+faststart",
+                            output}))
+                state.SkipWithError("ffmpeg failed");
+        }
+    }
+    perOutputMinute(state, kClipCount * kClipMs / 1000.0);
+}
+
+void BM_SlowMotionWithHold_Engine(benchmark::State& state)
+{
+    DetailedEditConfig config;
+    SlowMotionConfig slow;
+    slow.slowStartMs = 3000;
+    slow.slowEndMs = 7000;
+    slow.factor = SlowMotionFactor::quarter;
+    slow.rampMs = 800;
+    config.slowMotion = slow;
+    DetailedFreezeFrame freeze;
+    freeze.id = QUuid::createUuid();
+    freeze.outputTimeMs = 1500;
+    freeze.durationMs = 3000;
+    config.freezeFrames = {freeze};
+    ProductionItem item;
+    item.detailedEdit = config;
+    ItemExportContext context;
+    context.options.resolution = resolutionOf(state);
+    context.options.mute = false;
+    const QString output = inputs->folder.filePath("slow.mp4");
+    for (auto _ : state) {
+        if (!exportPreparedItem(context, item, std::nullopt, inputs->video, 0, kClipMs, output,
+                                false, false))
+            state.SkipWithError("the engine failed");
+    }
+    perOutputMinute(state, detailedEditOutputDurationMs(0, kClipMs, config) / 1000.0);
+}
+
+void BM_MontageJoin_Engine(benchmark::State& state)
+{
+    const QString output = inputs->folder.filePath("montage-engine.mp4");
+    for (auto _ : state) {
+        if (!concatenateMontageFiles(inputs->pieces, output, true, QSize(1280, 720)))
+            state.SkipWithError("the join failed");
+    }
+    perOutputMinute(state, kMontagePieces * 3.0);
+}
+
+void BM_MontageJoin_FfmpegConcatFilter(benchmark::State& state)
+{
+    const QString output = inputs->folder.filePath("montage-program.mp4");
+    QStringList arguments;
+    QString graph;
+    for (int index = 0; index < kMontagePieces; ++index) {
+        arguments << "-i" << inputs->pieces[index];
+        graph += QString("[%1:v][%1:a]").arg(index);
+    }
+    graph += QString("concat=n=%1:v=1:a=1[v][a]").arg(kMontagePieces);
+    arguments << "-filter_complex" << graph << "-map"
+              << "[v]"
+              << "-map"
+              << "[a]"
+              << "-c:v"
+              << "libx264"
+              << "-preset" << kPreset << "-crf"
+              << "18"
+              << "-c:a"
+              << "aac"
+              << "-b:a"
+              << "192k"
+              << "-movflags"
+              << "+faststart" << output;
+    for (auto _ : state) {
+        if (!runFfmpeg(arguments))
+            state.SkipWithError("ffmpeg failed");
+    }
+    perOutputMinute(state, kMontagePieces * 3.0);
+}
+
+} // namespace
+
+BENCHMARK(BM_TenTextClips_Engine)
+    ->Arg(1080)
+    ->Arg(720)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_TenTextClips_FfmpegProgram)
+    ->Arg(1080)
+    ->Arg(720)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_SlowMotionWithHold_Engine)
+    ->Arg(1080)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_MontageJoin_Engine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_MontageJoin_FfmpegConcatFilter)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv); // fonts for the text boxes
+    std::setlocale(LC_NUMERIC, "C");         // the application object took the user's locale
+    benchmark::Initialize(&argc, argv);
+    if (!makeInputs()) {
+        std::fprintf(stderr, "could not make the inputs\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete inputs;
+    return 0;
+}

@@ -1,0 +1,248 @@
+// What the analyst sees while dragging along the marking timeline, counted as frames shown on a
+// player surface: the real store, session and player drawn into a PlayerSurface of a shown
+// window, on a 1080p video (30 fps, a key frame every 2 s, each frame's number coded in blocks
+// across its top) made with the ffmpeg program at start. Needs a display with OpenGL: run it
+// under xvfb-run.
+//
+// A 3 s drag with 30 pointer moves a second, at several paces (seconds of video crossed per
+// second), forwards and backwards, then the release:
+// - different_frames_per_second: distinct pictures the surface drew during the drag (goal >= 8);
+// - exact_frame_ms: from the release to the surface drawing the frame of the release time
+//   (goal <= 150).
+// Each pace runs the session's drag (the player's own decoding) and, for comparison, the key
+// frame seeks the drag made before, one per 80 ms.
+
+#include "marking/MarkingWorkspaceSession.h"
+#include "platform/ExternalProgram.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/media/MediaPlayer.h"
+#include "platform/media/MpvRenderHost.h"
+#include "platform/media/PlayerSurface.h"
+#include "state/AppState.h"
+#include "state/MediaAppStatePlayer.h"
+#include "state/StoreOnDisk.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kVideoSeconds = 150;
+constexpr int kFps = 30;
+constexpr int kDragMs = 3000;
+constexpr int kMovesPerSecond = 30;
+
+QString g_video;
+
+bool makeVideo(const QString& path)
+{
+    // The number of each frame in 16 blocks across the top sixth, least significant bit on the
+    // left: drawn small and stretched, so the whole picture is not computed pixel by pixel.
+    const QString filter = QStringLiteral(
+        "[1]geq=lum='if(mod(floor(N/pow(2,X)),2),235,16)':cb=128:cr=128,"
+        "scale=1920:180:flags=neighbor[bits];[0][bits]overlay=0:0,format=yuv420p");
+    ExternalProgram ffmpeg(QStringLiteral("ffmpeg"));
+    const ExternalProgramResult result = ffmpeg.run(
+        {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+         QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+         QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("testsrc2=size=1920x1080:rate=%1:duration=%2").arg(kFps).arg(kVideoSeconds),
+         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("color=c=black:size=16x2:rate=%1:duration=%2").arg(kFps).arg(kVideoSeconds),
+         QStringLiteral("-filter_complex"), filter, QStringLiteral("-c:v"),
+         QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
+         QStringLiteral("-g"), QString::number(2 * kFps), QStringLiteral("-keyint_min"),
+         QString::number(2 * kFps), QStringLiteral("-sc_threshold"), QStringLiteral("0"), path},
+        600000);
+    if (!result.succeeded())
+        std::fprintf(stderr, "ffmpeg failed: %s\n", qPrintable(result.errorText));
+    return result.succeeded();
+}
+
+// The coded number of a picture of any size, or -1.
+int codedFrameNumber(const QImage& picture)
+{
+    if (picture.width() < 32 || picture.height() < 24)
+        return -1;
+    int number = 0;
+    for (int bit = 0; bit < 16; ++bit) {
+        const QPoint centre(int((bit + 0.5) * picture.width() / 16), picture.height() / 12);
+        const int level = qGray(picture.pixel(centre));
+        if (level > 60 && level < 180)
+            return -1;
+        number |= (level >= 180 ? 1 : 0) << bit;
+    }
+    return number;
+}
+
+class RealPlayers : public AppStatePlayerFactory {
+public:
+    std::shared_ptr<AppStatePlayer> makePlayer(const QUrl& url) override
+    {
+        return std::make_shared<MediaAppStatePlayer>(url);
+    }
+};
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    return condition();
+}
+
+// The store and the session as the marking window wires them, the player drawn in a window.
+struct ScrubWindow {
+    QTemporaryDir folder;
+    NotificationCenter notifications;
+    UserDefaults defaults{folder.filePath("defaults.ini")};
+    StoreOnDisk disk{folder.filePath("data"), folder.filePath("internal"), defaults,
+                     notifications};
+    RealPlayers players;
+    std::unique_ptr<AppState> store;
+    std::unique_ptr<MarkingWorkspaceSession> session;
+    PlayerSurface surface;
+    MpvRenderHost* host = nullptr;
+    int shownFrame = -1; // the number of the picture the surface drew last
+    int changes = 0;     // how often that number changed
+
+    ScrubWindow()
+    {
+        AppStateServices services;
+        services.storage = &disk.storage;
+        services.userDefaults = &defaults;
+        services.notifications = &notifications;
+        services.playerFactory = &players;
+        store = std::make_unique<AppState>(services);
+        session = std::make_unique<MarkingWorkspaceSession>(defaults, notifications);
+        store->loadVideo(QUrl::fromLocalFile(g_video));
+        waitUntil([&] { return store->currentMedia().has_value(); });
+        session->attachPlayerObservers(*store);
+        waitUntil([&] { return session->isVideoReadyForPlayback(); });
+        session->markPlayerSurfaceReady(*store);
+        surface.resize(1280, 720);
+        surface.show();
+        surface.setPlayer(store->player()->mediaPlayer());
+        host = store->player()->mediaPlayer()->renderHost();
+        QObject::connect(&surface, &QOpenGLWidget::frameSwapped, [this] {
+            const int frame = host ? codedFrameNumber(host->frameImage()) : -1;
+            if (frame >= 0 && frame != shownFrame) {
+                shownFrame = frame;
+                ++changes;
+            }
+        });
+    }
+
+    void settleAt(double seconds)
+    {
+        bool done = false;
+        store->player()->seek(seconds, 0, 0, [&](bool) { done = true; });
+        waitUntil([&] { return done; });
+        waitUntil([&] { return shownFrame == int(std::floor(seconds * kFps + 1e-6)); }, 3000);
+    }
+};
+
+ScrubWindow* g_window = nullptr;
+
+enum class DragKind { session, keyFrameSeeks };
+
+// One drag of kDragMs at `pace` video seconds per second (negative: backwards), then the release.
+void runDrag(benchmark::State& state, DragKind kind)
+{
+    ScrubWindow& window = *g_window;
+    if (!window.host) {
+        state.SkipWithError("no video output (OpenGL) on this display");
+        return;
+    }
+    const double pace = double(state.range(0)) / 10.0;
+    const double duration = kVideoSeconds;
+    // The fastest drag crosses 120 s of video: it stays inside the video either way.
+    const double startSeconds = pace > 0 ? 5.0 : kVideoSeconds - 5.0;
+    double framesPerSecond = 0, exactMs = 0;
+    for (auto _ : state) {
+        window.settleAt(startSeconds);
+        window.session->beginTimelineScrub(*window.store);
+        window.changes = 0;
+        QElapsedTimer clock;
+        clock.start();
+        QElapsedTimer sinceSeek;
+        sinceSeek.start();
+        double fraction = startSeconds / duration;
+        for (int move = 1; move <= kDragMs * kMovesPerSecond / 1000; ++move) {
+            while (clock.elapsed() < move * 1000 / kMovesPerSecond)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            fraction = (startSeconds + pace * clock.elapsed() / 1000.0) / duration;
+            if (kind == DragKind::session) {
+                window.session->updateTimelineScrub(fraction, *window.store);
+            } else if (sinceSeek.elapsed() >= 80) {
+                window.store->player()->seekFast(fraction * duration, {});
+                sinceSeek.restart();
+            }
+        }
+        const double dragSeconds = clock.elapsed() / 1000.0;
+        framesPerSecond = window.changes / dragSeconds;
+        const int exactFrame = int(std::floor(fraction * duration * kFps + 1e-6));
+        QElapsedTimer release;
+        release.start();
+        window.session->endTimelineScrub(fraction, *window.store);
+        waitUntil([&] { return window.shownFrame == exactFrame; }, 5000);
+        exactMs = double(release.elapsed());
+        waitUntil([&] { return !window.session->isScrubbingTimeline(); });
+        state.SetIterationTime(dragSeconds + exactMs / 1000.0);
+    }
+    state.counters["different_frames_per_second"] = framesPerSecond;
+    state.counters["exact_frame_ms"] = exactMs;
+}
+
+void BM_Drag_Session(benchmark::State& state)
+{
+    runDrag(state, DragKind::session);
+}
+
+void BM_Drag_KeyFrameSeeksAsBefore(benchmark::State& state)
+{
+    runDrag(state, DragKind::keyFrameSeeks);
+}
+
+// Paces in tenths of a video second per second: 0.5, 2, 5.3 (16 s in 3 s), 8.5, 18 and 40,
+// forwards; 2, 5.3 and 18 backwards.
+void paces(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int tenths : {5, 20, 53, 85, 180, 400, -20, -53, -180})
+        benchmark->Arg(tenths);
+    benchmark->ArgName("pace_x10")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+}
+
+} // namespace
+
+BENCHMARK(BM_Drag_Session)->Apply(paces);
+BENCHMARK(BM_Drag_KeyFrameSeeksAsBefore)->Apply(paces);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // the application object took the user's locale
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir videos;
+    g_video = videos.filePath("match-1080p-coded.mp4");
+    if (!makeVideo(g_video)) {
+        std::fprintf(stderr, "could not make the 1080p video with the ffmpeg program\n");
+        return 1;
+    }
+    g_window = new ScrubWindow;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete g_window;
+    return 0;
+}

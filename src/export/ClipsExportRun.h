@@ -1,0 +1,56 @@
+#pragma once
+
+#include "export/ProductionClipExportResolver.h"
+#include "export/ProductionItemExport.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+// The clips mode of an export run: one MP4 file per item of the list, in item order, each under
+// the next free numbered name of the destination folder (an earlier file is never replaced).
+// Items that cannot be resolved or written are skipped and counted; only the cancellation stops
+// the run. Relink requests for videos that are not linked are collected and go out after the run.
+//
+// Threading: runClipsExport blocks for the whole run; call it from a worker thread with inputs
+// read on the main thread (the sources, the options). The progress callback runs on that worker
+// thread.
+
+struct ClipsExportRunInput {
+    QList<ProductionItem> items; // any order: the run sorts them
+    QString destinationFolder;
+    ClipExportSources sources;
+    ItemExportContext context; // its cancellation is the run's
+    // The item's title for its file name (the production's display-title rule).
+    std::function<QString(const ProductionItem&, const std::optional<Mark>&)> itemTitle;
+    // Writes a slide item (title card, still, diagram) to the file; true when it is complete.
+    std::function<bool(const ProductionItem&, const QString& outputPath, int number)> exportSlide;
+};
+
+struct ExportRelinkRequest {
+    QUuid mediaId;
+    QString videoFilename;
+    std::optional<QString> originalPath;
+};
+
+enum class ExportRunOutcome { completed, partial, nothingExported, cancelled };
+
+struct ClipsExportRunResult {
+    ExportRunOutcome outcome = ExportRunOutcome::nothingExported;
+    int written = 0;
+    int total = 0;
+    double progress = 0;                       // the bar's last value
+    std::optional<QString> completionFolder;   // the folder, when something was written
+    QList<ExportRelinkRequest> relinkRequests; // in item order
+    QStringList writtenFiles;
+};
+
+ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
+                                    const std::function<void(double)>& progress = {});
+
+// The run's final message: "Exportación finalizada.", "Exportación parcial: C de N clips.",
+// "No se pudo exportar ningún clip." or "Exportación cancelada.".
+QString clipsExportStatusMessage(const ClipsExportRunResult& result);

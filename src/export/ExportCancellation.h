@@ -1,0 +1,35 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class ExternalProgram;
+
+// The thread-safe cancel of one export job (the run's active session): cancel() may be called
+// from any thread; the child program running under it is stopped (gracefully, then killed), and
+// every later step sees isCancelled() and stops before it starts.
+class ExportCancellation {
+public:
+    void cancel();
+    bool isCancelled() const { return m_cancelled.load(); }
+
+    // Registers a program for the length of its run; a cancel that comes first stops it at once.
+    class ProgramScope {
+    public:
+        ProgramScope(ExportCancellation* cancellation, ExternalProgram* program);
+        ~ProgramScope();
+        ProgramScope(const ProgramScope&) = delete;
+        ProgramScope& operator=(const ProgramScope&) = delete;
+
+    private:
+        ExportCancellation* m_cancellation;
+    };
+
+private:
+    std::atomic<bool> m_cancelled{false};
+    std::mutex m_mutex;
+    ExternalProgram* m_program = nullptr;
+};
+
+using ExportCancellationPtr = std::shared_ptr<ExportCancellation>;

@@ -1,0 +1,302 @@
+#include "export/FFmpegJobs.h"
+
+#include "export/ExportFiles.h"
+#include "export/FFmpegRunner.h"
+#include "platform/media/MediaAsset.h"
+#include "storage/StorageFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString secondsText(double milliseconds)
+{
+    return QString::asprintf("%.3f", milliseconds / 1000.0);
+}
+
+qint64 roundedSize(double value)
+{
+    return qint64(std::llround(value));
+}
+
+QStringList headArguments()
+{
+    return {"-hide_banner", "-loglevel", "error", "-y"};
+}
+
+QStringList soundArguments()
+{
+    return {"-c:a", "aac", "-b:a", "192k", "-ar", "48000"};
+}
+
+QStringList encodingTail()
+{
+    return {"-vsync", "cfr", "-movflags", "+faststart", "-reset_timestamps", "1",
+            "-avoid_negative_ts", "make_zero"};
+}
+
+QStringList x264Arguments()
+{
+    return {"-c:v", "libx264", "-preset", "veryfast", "-threads", "0", "-pix_fmt", "yuv420p"};
+}
+
+QString scalePadChain(qint64 width, qint64 height)
+{
+    return QStringLiteral("scale=%1:%2:force_original_aspect_ratio=decrease,pad=%1:%2:(ow-iw)/2:"
+                          "(oh-ih)/2:color=white")
+        .arg(width)
+        .arg(height);
+}
+
+const QString kTimedPart = QStringLiteral(",fps=30,setpts=PTS-STARTPTS");
+
+// Runs ffmpeg into a temporary file beside the destination and moves it into place on success.
+// `makeArguments` gets the temporary path as its output.
+template <typename MakeArguments>
+bool runIntoPlace(const QString& ffmpeg, const QString& outputPath,
+                  ExportCancellation* cancellation, MakeArguments makeArguments)
+{
+    removeItemQuietly(outputPath);
+    if (cancellation && cancellation->isCancelled())
+        return false;
+    const QString temporary = temporaryPathBeside(outputPath);
+    bool succeeded = runFFmpeg(ffmpeg, makeArguments(temporary), temporary, cancellation);
+    if (succeeded && !moveIntoPlace(temporary, outputPath)) {
+        setLastFFmpegError(QStringLiteral("The video could not be moved to %1").arg(outputPath));
+        succeeded = false;
+    }
+    if (!succeeded)
+        QFile::remove(temporary);
+    return succeeded;
+}
+
+} // namespace
+
+QStringList ffmpegScalePadArguments(bool withFrameRate, double renderWidth, double renderHeight)
+{
+    QString chain = scalePadChain(roundedSize(renderWidth), roundedSize(renderHeight));
+    if (withFrameRate)
+        chain += kTimedPart;
+    return {"-vf", chain};
+}
+
+QStringList ffmpegTrimAndReencodeArguments(const QString& inputPath, qint64 startMs, qint64 endMs,
+                                           const QString& outputPath, double renderWidth,
+                                           double renderHeight, qint64 videoBitrate,
+                                           bool includeSound, FFmpegSeekMode seekMode)
+{
+    const QString start = secondsText(double(startMs));
+    const QString duration = secondsText(double(std::max<qint64>(endMs - startMs, 1)));
+    QStringList seek;
+    if (seekMode == FFmpegSeekMode::fast) {
+        seek = {"-ss", start, "-i", inputPath, "-t", duration};
+    } else if (seekMode == FFmpegSeekMode::hybrid && startMs > 0) {
+        const qint64 fine = std::min<qint64>(startMs, 3000);
+        seek = {"-ss",  secondsText(double(startMs - fine)), "-i", inputPath, "-ss",
+                secondsText(double(fine)), "-t", duration};
+    } else {
+        seek = {"-i", inputPath, "-ss", start, "-t", duration};
+    }
+    QStringList arguments = headArguments() + seek;
+    arguments << "-map" << "0:v:0" << x264Arguments() << "-b:v" << QString::number(videoBitrate)
+              << encodingTail() << ffmpegScalePadArguments(true, renderWidth, renderHeight);
+    if (includeSound) {
+        arguments << "-map" << "0:a:0" << "-af" << "asetpts=PTS-STARTPTS" << "-c:a" << "aac"
+                  << "-b:a" << "192k" << "-ar" << "48000" << "-shortest";
+    } else {
+        arguments << "-an";
+    }
+    return arguments << outputPath;
+}
+
+QStringList ffmpegConcatFilteredArguments(const QStringList& inputPaths, const QString& outputPath,
+                                          bool includeSound, double renderWidth,
+                                          double renderHeight, const QList<double>& silentSeconds)
+{
+    const qint64 width = std::max<qint64>(roundedSize(renderWidth), 2);
+    const qint64 height = std::max<qint64>(roundedSize(renderHeight), 2);
+    const qsizetype count = inputPaths.size();
+    QStringList parts;
+    QString videoLabels;
+    QString audioLabels;
+    for (qsizetype i = 0; i < count; ++i) {
+        parts << QStringLiteral("[%1:v]%2,setsar=1%3[v%1]")
+                     .arg(i)
+                     .arg(scalePadChain(width, height), kTimedPart);
+        videoLabels += QStringLiteral("[v%1]").arg(i);
+        audioLabels += QStringLiteral("[a%1]").arg(i);
+    }
+    parts << videoLabels + QStringLiteral("concat=n=%1:v=1:a=0[vout]").arg(count);
+    if (includeSound) {
+        for (qsizetype i = 0; i < count; ++i) {
+            const double silence = silentSeconds.value(i, 0.0);
+            parts << (silence > 0
+                          ? QStringLiteral("anullsrc=r=48000:cl=stereo,atrim=duration=%1[a%2]")
+                                .arg(QString::asprintf("%.3f", silence))
+                                .arg(i)
+                          : QStringLiteral("[%1:a]aresample=48000,aformat=sample_fmts=fltp:"
+                                           "channel_layouts=stereo[a%1]")
+                                .arg(i));
+        }
+        parts << audioLabels + QStringLiteral("concat=n=%1:v=0:a=1[aout]").arg(count);
+    }
+    QStringList arguments = headArguments();
+    for (const QString& input : inputPaths)
+        arguments << "-i" << input;
+    arguments << "-filter_complex" << parts.join(u';') << "-map" << "[vout]";
+    if (includeSound)
+        arguments << "-map" << "[aout]";
+    arguments << x264Arguments() << "-crf" << "20" << encodingTail();
+    arguments << (includeSound ? soundArguments() : QStringList{"-an"});
+    return arguments << outputPath;
+}
+
+QStringList ffmpegConcatListArguments(const QString& listPath, const QString& outputPath,
+                                      bool includeSound,
+                                      const std::optional<FFmpegReencodeSettings>& settings)
+{
+    QStringList arguments{"-hide_banner", "-loglevel", "error", "-f", "concat", "-safe", "0",
+                          "-i",           listPath};
+    arguments << x264Arguments() << encodingTail() << "-y";
+    if (settings) {
+        arguments << ffmpegScalePadArguments(false, settings->renderWidth, settings->renderHeight)
+                  << "-b:v" << QString::number(settings->videoBitrate);
+    } else {
+        arguments << "-crf" << "20";
+    }
+    arguments << (includeSound ? soundArguments() : QStringList{"-an"});
+    return arguments << outputPath;
+}
+
+QStringList ffmpegJoinDiagramAndClipsArguments(const QString& diagramPath, const QString& clipPath,
+                                               const QString& outputPath, double renderWidth,
+                                               double renderHeight, qint64 videoBitrate,
+                                               bool includeSound, double diagramSeconds)
+{
+    const QString chain =
+        scalePadChain(roundedSize(renderWidth), roundedSize(renderHeight)) + kTimedPart;
+    QString graph = QStringLiteral("[0:v]%1[v0];[1:v]%1[v1];[v0][v1]concat=n=2:v=1:a=0[vout]")
+                        .arg(chain);
+    if (includeSound) {
+        graph += QStringLiteral(";anullsrc=r=48000:cl=stereo,atrim=duration=%1[silence];"
+                                "[silence][1:a]concat=n=2:v=0:a=1[aout]")
+                     .arg(QString::asprintf("%.3f", diagramSeconds));
+    }
+    QStringList arguments{"-hide_banner", "-loglevel", "error", "-y", "-i", diagramPath,
+                          "-i",           clipPath,    "-filter_complex", graph, "-map", "[vout]"};
+    arguments << x264Arguments() << "-b:v" << QString::number(videoBitrate) << "-movflags"
+              << "+faststart";
+    if (includeSound)
+        arguments << "-map" << "[aout]" << soundArguments();
+    else
+        arguments << "-an";
+    return arguments << outputPath;
+}
+
+QByteArray ffmpegConcatListText(const QStringList& inputPaths)
+{
+    QStringList lines;
+    for (QString path : inputPaths)
+        lines << QStringLiteral("file '%1'").arg(path.replace(u'\'', QStringLiteral("'\\''")));
+    return lines.join(u'\n').toUtf8();
+}
+
+bool ffmpegTrimAndReencode(const QString& inputPath, qint64 startMs, qint64 endMs,
+                           const QString& outputPath, double renderWidth, double renderHeight,
+                           qint64 videoBitrate, bool includeSound, FFmpegSeekMode seekMode,
+                           ExportCancellation* cancellation)
+{
+    const std::optional<QString> ffmpeg = locateFFmpeg();
+    if (!ffmpeg)
+        return false;
+    return runIntoPlace(*ffmpeg, outputPath, cancellation, [&](const QString& temporary) {
+        return ffmpegTrimAndReencodeArguments(inputPath, startMs, endMs, temporary, renderWidth,
+                                              renderHeight, videoBitrate, includeSound, seekMode);
+    });
+}
+
+bool ffmpegConcatFiltered(const QStringList& inputPaths, const QString& outputPath,
+                          bool includeSound, double renderWidth, double renderHeight,
+                          ExportCancellation* cancellation)
+{
+    if (inputPaths.isEmpty())
+        return false;
+    const std::optional<QString> ffmpeg = locateFFmpeg();
+    if (!ffmpeg)
+        return false;
+    if (inputPaths.size() == 1) {
+        removeItemQuietly(outputPath);
+        QString error;
+        const bool copied = copyFileIntoPlace(inputPaths.first(), outputPath, &error);
+        setLastFFmpegError(copied ? std::nullopt : std::optional<QString>(error));
+        return copied;
+    }
+    QList<double> silentSeconds;
+    if (includeSound) {
+        for (const QString& input : inputPaths) {
+            const MediaAsset asset = MediaAsset::load(input);
+            const double seconds = asset.durationSeconds();
+            silentSeconds << (asset.isValid() && !asset.hasAudio() && seconds > 0 ? seconds : 0.0);
+        }
+    }
+    return runIntoPlace(*ffmpeg, outputPath, cancellation, [&](const QString& temporary) {
+        return ffmpegConcatFilteredArguments(inputPaths, temporary, includeSound, renderWidth,
+                                             renderHeight, silentSeconds);
+    });
+}
+
+bool ffmpegConcatList(const QStringList& inputPaths, const QString& outputPath, bool includeSound,
+                      const std::optional<FFmpegReencodeSettings>& settings,
+                      ExportCancellation* cancellation)
+{
+    if (inputPaths.isEmpty())
+        return false;
+    if (inputPaths.size() == 1 && !settings) {
+        removeItemQuietly(outputPath);
+        return copyFileIntoPlace(inputPaths.first(), outputPath);
+    }
+    const std::optional<QString> ffmpeg = locateFFmpeg();
+    if (!ffmpeg)
+        return false;
+    const QString folder = QDir(QDir::tempPath())
+                               .filePath(QStringLiteral("quillmere_diagram_concat_") +
+                                         QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    if (!ensureFolder(folder))
+        return false;
+    const QString listPath = QDir(folder).filePath(QStringLiteral("concat_list.txt"));
+    bool succeeded = false;
+    if (writeFileAtomically(listPath, ffmpegConcatListText(inputPaths))) {
+        succeeded = runIntoPlace(*ffmpeg, outputPath, cancellation, [&](const QString& temporary) {
+            return ffmpegConcatListArguments(listPath, temporary, includeSound, settings);
+        });
+    }
+    removeItemQuietly(folder);
+    return succeeded;
+}
+
+bool ffmpegJoinDiagramAndClips(const QString& diagramPath, const QString& clipPath,
+                               const QString& outputPath, double renderWidth,
+                               double renderHeight, qint64 videoBitrate, bool includeSound,
+                               ExportCancellation* cancellation)
+{
+    const std::optional<QString> ffmpeg = locateFFmpeg();
+    if (!ffmpeg)
+        return false;
+    double diagramSeconds = 0;
+    if (const std::optional<qint64> frames = ffprobeCountVideoFrames(diagramPath))
+        diagramSeconds = double(*frames) / 30.0;
+    else
+        diagramSeconds = assetDurationSeconds(diagramPath);
+    if (!(diagramSeconds > 0))
+        return false;
+    return runIntoPlace(*ffmpeg, outputPath, cancellation, [&](const QString& temporary) {
+        return ffmpegJoinDiagramAndClipsArguments(diagramPath, clipPath, temporary, renderWidth,
+                                                  renderHeight, videoBitrate, includeSound,
+                                                  diagramSeconds);
+    });
+}

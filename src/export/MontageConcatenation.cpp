@@ -1,0 +1,479 @@
+#include "export/MontageConcatenation.h"
+
+#include "export/ExportAudioRenderer.h"
+#include "export/ExportFiles.h"
+#include "export/ExportOptions.h"
+#include "export/FFmpegJobs.h"
+#include "export/FFmpegRunner.h"
+#include "export/VideoExportJob.h"
+#include "platform/media/FFmpegHandles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/mathematics.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kJoinFramesPerSecond = 30;
+constexpr int kSampleRate = ExportAudioRenderer::kSampleRate;
+constexpr int kChannels = ExportAudioRenderer::kChannels;
+constexpr double kSoundLeadSeconds = 0.5;
+
+// One piece's picture stream, measured by its packets.
+struct PieceVideo {
+    QString path;
+    InputFormatHandle format;
+    AVStream* stream = nullptr;
+    int64_t firstPts = 0; // stream time base
+    int64_t endPts = 0;
+
+    double seconds() const { return double(endPts - firstPts) * av_q2d(stream->time_base); }
+};
+
+int64_t rounded(double value)
+{
+    return int64_t(std::llround(value));
+}
+
+bool cancelledBy(const ExportCancellation* cancellation)
+{
+    return cancellation && cancellation->isCancelled();
+}
+
+// Opens the piece and reads its picture packets once for the first and last times.
+bool measurePiece(const QString& path, PieceVideo& piece)
+{
+    quietFFmpegLog();
+    piece.path = path;
+    AVFormatContext* context = nullptr;
+    if (avformat_open_input(&context, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return false;
+    piece.format.reset(context);
+    if (avformat_find_stream_info(context, nullptr) < 0)
+        return false;
+    const int index = av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0)
+        return false;
+    piece.stream = context->streams[index];
+    bool any = false;
+    const PacketHandle packet = makePacket();
+    while (av_read_frame(context, packet.get()) >= 0) {
+        if (packet->stream_index == index && packet->pts != AV_NOPTS_VALUE) {
+            const int64_t end = packet->pts + std::max<int64_t>(packet->duration, 1);
+            piece.firstPts = any ? std::min(piece.firstPts, packet->pts) : packet->pts;
+            piece.endPts = any ? std::max(piece.endPts, end) : end;
+            any = true;
+        }
+        av_packet_unref(packet.get());
+    }
+    return any && piece.endPts > piece.firstPts;
+}
+
+// Whether the pictures of two pieces can follow each other in one stream without decoding.
+bool sameVideoSetting(const AVCodecParameters* a, const AVCodecParameters* b)
+{
+    return a->codec_id == b->codec_id && a->width == b->width && a->height == b->height &&
+           a->format == b->format && a->extradata_size == b->extradata_size &&
+           (a->extradata_size == 0 ||
+            std::memcmp(a->extradata, b->extradata, size_t(a->extradata_size)) == 0);
+}
+
+bool fitsJoin(const AVCodecParameters* parameters, QSize renderSize)
+{
+    return parameters->codec_id == AV_CODEC_ID_H264 && parameters->width == renderSize.width() &&
+           parameters->height == renderSize.height();
+}
+
+// Encodes a piece again at the join's size and rate with the engine's one setting.
+bool encodePieceForJoin(const PieceVideo& piece, const QString& outputPath, QSize renderSize,
+                        bool keepSound, ExportCancellation* cancellation)
+{
+    const int64_t ms = int64_t(std::ceil(piece.seconds() * 1000 - 1e-6));
+    ExportTimeline timeline;
+    timeline.sourcePath = piece.path;
+    timeline.includeAudio = keepSound;
+    timeline.appendPlay(0, ms, 1.0, timelineTicksFromMs(ms));
+    ExportVideoFormat format;
+    format.renderSize = renderSize;
+    format.framesPerSecond = kJoinFramesPerSecond;
+    format.crf = kExportHighestQualityCrf;
+    format.preset = QString::fromLatin1(kExportX264Preset);
+    // The job shares the join's cancellation without owning it (the caller keeps it alive).
+    const ExportCancellationPtr shared =
+        cancellation ? ExportCancellationPtr(std::shared_ptr<void>(), cancellation) : nullptr;
+    VideoExportJob job({timeline, outputPath, format}, shared);
+    return job.run();
+}
+
+// The AAC encoder of the whole montage's sound, fed with interleaved float samples.
+class MontageSoundEncoder {
+public:
+    bool open(AVFormatContext* output)
+    {
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        if (!codec)
+            return false;
+        m_encoder.reset(avcodec_alloc_context3(codec));
+        AVCodecContext* encoder = m_encoder.get();
+        encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        encoder->sample_rate = kSampleRate;
+        av_channel_layout_default(&encoder->ch_layout, kChannels);
+        encoder->bit_rate = 192000;
+        encoder->time_base = {1, kSampleRate};
+        if (output->oformat->flags & AVFMT_GLOBALHEADER)
+            encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (avcodec_open2(encoder, codec, nullptr) < 0)
+            return false;
+        m_stream = avformat_new_stream(output, nullptr);
+        if (!m_stream)
+            return false;
+        avcodec_parameters_from_context(m_stream->codecpar, encoder);
+        m_stream->time_base = encoder->time_base;
+        m_fifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, kChannels, encoder->frame_size));
+        m_frame = makeFrame();
+        m_frame->format = encoder->sample_fmt;
+        m_frame->sample_rate = kSampleRate;
+        m_frame->nb_samples = encoder->frame_size;
+        av_channel_layout_copy(&m_frame->ch_layout, &encoder->ch_layout);
+        m_output = output;
+        return m_fifo && av_frame_get_buffer(m_frame.get(), 0) >= 0;
+    }
+
+    int64_t samplesQueued() const { return m_queued; }
+
+    bool append(const float* interleaved, int64_t count)
+    {
+        std::vector<float> left(static_cast<size_t>(count));
+        std::vector<float> right(static_cast<size_t>(count));
+        for (int64_t i = 0; i < count; ++i) {
+            left[size_t(i)] = interleaved ? interleaved[2 * i] : 0.0f;
+            right[size_t(i)] = interleaved ? interleaved[2 * i + 1] : 0.0f;
+        }
+        void* planes[] = {left.data(), right.data()};
+        if (av_audio_fifo_write(m_fifo.get(), planes, int(count)) < count)
+            return false;
+        m_queued += count;
+        return encode(false);
+    }
+
+    // Encodes what is queued up to a sample position (all at the end).
+    bool encode(bool flush)
+    {
+        AVCodecContext* encoder = m_encoder.get();
+        const int frameSize = encoder->frame_size;
+        while (av_audio_fifo_size(m_fifo.get()) >= frameSize ||
+               (flush && av_audio_fifo_size(m_fifo.get()) > 0)) {
+            if (av_frame_make_writable(m_frame.get()) < 0)
+                return false;
+            const int count = std::min(frameSize, av_audio_fifo_size(m_fifo.get()));
+            av_audio_fifo_read(m_fifo.get(), reinterpret_cast<void**>(m_frame->data), count);
+            for (int channel = 0; channel < kChannels; ++channel)
+                std::fill_n(reinterpret_cast<float*>(m_frame->data[channel]) + count,
+                            frameSize - count, 0.0f);
+            m_frame->nb_samples = frameSize;
+            m_frame->pts = m_encoded;
+            m_encoded += count;
+            if (!send(m_frame.get()))
+                return false;
+        }
+        return !flush || send(nullptr);
+    }
+
+private:
+    bool send(const AVFrame* frame)
+    {
+        if (avcodec_send_frame(m_encoder.get(), frame) < 0)
+            return false;
+        const PacketHandle packet = makePacket();
+        for (;;) {
+            const int received = avcodec_receive_packet(m_encoder.get(), packet.get());
+            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+                return true;
+            if (received < 0)
+                return false;
+            av_packet_rescale_ts(packet.get(), m_encoder->time_base, m_stream->time_base);
+            packet->stream_index = m_stream->index;
+            if (av_interleaved_write_frame(m_output, packet.get()) < 0)
+                return false;
+        }
+    }
+
+    AVFormatContext* m_output = nullptr;
+    AVStream* m_stream = nullptr;
+    CodecContextHandle m_encoder;
+    AudioFifoHandle m_fifo;
+    FrameHandle m_frame;
+    int64_t m_queued = 0;
+    int64_t m_encoded = 0;
+};
+
+// The sound of one piece at 48 kHz stereo, exactly sampleCount long: its own, else silence.
+std::vector<float> pieceSound(const PieceVideo& piece, int64_t sampleCount)
+{
+    std::vector<float> samples(size_t(sampleCount) * kChannels, 0.0f);
+    const int64_t ms = int64_t(std::ceil(double(sampleCount) * 1000 / kSampleRate));
+    ExportTimeline timeline;
+    timeline.sourcePath = piece.path;
+    timeline.includeAudio = true;
+    timeline.appendPlay(0, ms, 1.0, timelineTicksFromMs(ms));
+    MediaError error;
+    const std::unique_ptr<ExportAudioRenderer> renderer =
+        ExportAudioRenderer::open(timeline, &error);
+    if (!renderer)
+        return samples;
+    int64_t written = 0;
+    renderer->render([&](const float* chunk, int count) {
+        const int64_t take = std::min<int64_t>(count, sampleCount - written);
+        if (take > 0)
+            std::copy_n(chunk, size_t(take) * kChannels, samples.begin() + written * kChannels);
+        written += std::max<int64_t>(take, 0);
+        return true;
+    });
+    return samples;
+}
+
+class MontageWriter {
+public:
+    MontageWriter(QString outputPath, bool keepSound, ExportCancellation* cancellation)
+        : m_outputPath(std::move(outputPath)), m_temporaryPath(temporaryPathBeside(m_outputPath)),
+          m_keepSound(keepSound), m_cancellation(cancellation)
+    {
+    }
+
+    ~MontageWriter()
+    {
+        m_output.reset();
+        if (!m_finished)
+            QFile::remove(m_temporaryPath);
+    }
+
+    bool write(std::vector<PieceVideo>& pieces)
+    {
+        AVFormatContext* output = nullptr;
+        if (avformat_alloc_output_context2(&output, nullptr, "mp4",
+                                           QFile::encodeName(m_temporaryPath).constData()) < 0)
+            return false;
+        m_output.reset(output);
+        m_video = avformat_new_stream(output, nullptr);
+        if (!m_video || avcodec_parameters_copy(m_video->codecpar, pieces[0].stream->codecpar) < 0)
+            return false;
+        m_video->codecpar->codec_tag = 0;
+        m_video->time_base = {1, 90000};
+        m_video->avg_frame_rate = pieces[0].stream->avg_frame_rate;
+        if (m_keepSound && !m_sound.open(output))
+            return false;
+        if (avio_open(&output->pb, QFile::encodeName(m_temporaryPath).constData(),
+                      AVIO_FLAG_WRITE) < 0)
+            return false;
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "movflags", "+faststart", 0);
+        const int header = avformat_write_header(output, &options);
+        av_dict_free(&options);
+        if (header < 0)
+            return false;
+
+        double cursorSeconds = 0;
+        for (PieceVideo& piece : pieces) {
+            if (!copyPiece(piece, cursorSeconds))
+                return false;
+            cursorSeconds += piece.seconds();
+        }
+        if (m_keepSound && !m_sound.encode(true))
+            return false;
+        if (av_write_trailer(output) < 0)
+            return false;
+        m_output.reset();
+        if (cancelledBy(m_cancellation) || !moveIntoPlace(m_temporaryPath, m_outputPath))
+            return false;
+        m_finished = true;
+        return true;
+    }
+
+private:
+    bool copyPiece(PieceVideo& piece, double startSeconds)
+    {
+        AVFormatContext* input = piece.format.get();
+        if (av_seek_frame(input, piece.stream->index, INT64_MIN, AVSEEK_FLAG_BACKWARD) < 0 &&
+            avformat_seek_file(input, -1, INT64_MIN, 0, INT64_MAX, 0) < 0)
+            return false;
+        std::vector<float> sound;
+        int64_t soundStart = 0;
+        if (m_keepSound) {
+            // Sample positions from the montage's start, so rounding never drifts.
+            soundStart = rounded(startSeconds * kSampleRate);
+            const int64_t soundEnd = rounded((startSeconds + piece.seconds()) * kSampleRate);
+            sound = pieceSound(piece, soundEnd - soundStart);
+        }
+        int64_t soundDone = 0;
+        const int64_t soundCount = int64_t(sound.size() / kChannels);
+        const auto soundUntil = [&](double seconds) {
+            const int64_t wanted =
+                std::min(soundCount, rounded(seconds * kSampleRate) - soundStart);
+            if (wanted <= soundDone)
+                return true;
+            const bool ok =
+                m_sound.append(sound.data() + soundDone * kChannels, wanted - soundDone);
+            soundDone = wanted;
+            return ok;
+        };
+
+        const AVRational from = piece.stream->time_base;
+        const int64_t offset =
+            av_rescale_q(rounded(startSeconds * 90000), {1, 90000}, m_video->time_base);
+        const PacketHandle packet = makePacket();
+        while (av_read_frame(input, packet.get()) >= 0) {
+            if (cancelledBy(m_cancellation)) {
+                av_packet_unref(packet.get());
+                return false;
+            }
+            if (packet->stream_index != piece.stream->index || packet->pts == AV_NOPTS_VALUE) {
+                av_packet_unref(packet.get());
+                continue;
+            }
+            const int64_t pts = packet->pts - piece.firstPts;
+            const int64_t dts =
+                (packet->dts == AV_NOPTS_VALUE ? packet->pts : packet->dts) - piece.firstPts;
+            packet->pts = av_rescale_q(pts, from, m_video->time_base) + offset;
+            packet->dts = av_rescale_q(dts, from, m_video->time_base) + offset;
+            packet->duration = av_rescale_q(packet->duration, from, m_video->time_base);
+            // Decoding order stays strictly increasing across the joins.
+            if (m_lastDts != AV_NOPTS_VALUE && packet->dts <= m_lastDts)
+                packet->dts = m_lastDts + 1;
+            packet->pts = std::max(packet->pts, packet->dts);
+            m_lastDts = packet->dts;
+            packet->stream_index = m_video->index;
+            packet->pos = -1;
+            const double at = double(packet->dts) * av_q2d(m_video->time_base);
+            if (m_keepSound && !soundUntil(at + kSoundLeadSeconds)) {
+                av_packet_unref(packet.get());
+                return false;
+            }
+            if (av_interleaved_write_frame(m_output.get(), packet.get()) < 0)
+                return false;
+        }
+        return !m_keepSound || soundUntil(1e12);
+    }
+
+    QString m_outputPath;
+    QString m_temporaryPath;
+    bool m_keepSound;
+    ExportCancellation* m_cancellation;
+    OutputFormatHandle m_output;
+    AVStream* m_video = nullptr;
+    MontageSoundEncoder m_sound;
+    int64_t m_lastDts = AV_NOPTS_VALUE;
+    bool m_finished = false;
+};
+
+} // namespace
+
+bool concatenateMontageFiles(const QStringList& pieces, const QString& outputPath, bool keepSound,
+                             QSize renderSize, ExportCancellation* cancellation)
+{
+    if (pieces.isEmpty())
+        return false;
+    removeItemQuietly(outputPath);
+    if (cancelledBy(cancellation))
+        return false;
+    if (pieces.size() == 1)
+        return copyFileIntoPlace(pieces.first(), outputPath);
+    renderSize = QSize(renderSize.width() & ~1, renderSize.height() & ~1);
+    if (renderSize.width() < 2 || renderSize.height() < 2)
+        return false;
+
+    std::vector<PieceVideo> measured(size_t(pieces.size()));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (cancelledBy(cancellation) || !measurePiece(pieces[i], measured[size_t(i)]))
+            return false;
+    }
+    // A reference setting: the first piece already fit for the join.
+    const auto reference = std::find_if(measured.begin(), measured.end(), [&](const PieceVideo& p) {
+        return fitsJoin(p.stream->codecpar, renderSize);
+    });
+    QTemporaryDir encodedFolder(
+        QFileInfo(outputPath).dir().filePath(QStringLiteral(".join-XXXXXX")));
+    if (!encodedFolder.isValid())
+        return false;
+    // Pieces that differ are encoded again; when even then they differ from the reference (it
+    // came from another setting), every piece is.
+    for (int round = 0; round < 2; ++round) {
+        const AVCodecParameters* wanted =
+            reference != measured.end() && round == 0 ? reference->stream->codecpar : nullptr;
+        bool allSame = true;
+        for (size_t i = 0; i < measured.size(); ++i) {
+            const AVCodecParameters* parameters = measured[i].stream->codecpar;
+            const bool fits = fitsJoin(parameters, renderSize) &&
+                              (wanted ? sameVideoSetting(parameters, wanted)
+                                      : sameVideoSetting(parameters, measured[0].stream->codecpar));
+            allSame = allSame && fits;
+        }
+        if (allSame)
+            break;
+        for (size_t i = 0; i < measured.size(); ++i) {
+            const AVCodecParameters* parameters = measured[i].stream->codecpar;
+            if (wanted && fitsJoin(parameters, renderSize) && sameVideoSetting(parameters, wanted))
+                continue;
+            if (round == 1 && measured[i].path.startsWith(encodedFolder.path()))
+                continue;
+            const QString encoded =
+                encodedFolder.filePath(QStringLiteral("piece-%1-%2.mp4").arg(i).arg(round));
+            if (!encodePieceForJoin(measured[i], encoded, renderSize, keepSound, cancellation))
+                return false;
+            PieceVideo again;
+            if (!measurePiece(encoded, again))
+                return false;
+            measured[i] = std::move(again);
+        }
+    }
+    for (const PieceVideo& piece : measured) {
+        if (!fitsJoin(piece.stream->codecpar, renderSize) ||
+            !sameVideoSetting(piece.stream->codecpar, measured[0].stream->codecpar))
+            return false;
+    }
+    if (cancelledBy(cancellation))
+        return false;
+    MontageWriter writer(outputPath, keepSound, cancellation);
+    return writer.write(measured);
+}
+
+bool concatenateMontage(const QStringList& pieces, const QString& outputPath, bool includeAudio,
+                        QSize renderSize, ExportCancellation* cancellation)
+{
+    const auto stopped = [&] { return cancelledBy(cancellation); };
+    if (stopped())
+        return false;
+    if (concatenateMontageFiles(pieces, outputPath, includeAudio, renderSize, cancellation))
+        return true;
+    if (includeAudio && !stopped() &&
+        concatenateMontageFiles(pieces, outputPath, false, renderSize, cancellation))
+        return true;
+    if (stopped() || !locateFFmpeg())
+        return false;
+    if (ffmpegConcatFiltered(pieces, outputPath, includeAudio, renderSize.width(),
+                             renderSize.height(), cancellation))
+        return true;
+    return includeAudio && !stopped() &&
+           ffmpegConcatFiltered(pieces, outputPath, false, renderSize.width(), renderSize.height(),
+                                cancellation);
+}
+
+double creptMontageProgress(std::optional<double> current)
+{
+    if (!current)
+        return 0.91;
+    return std::min(0.98, *current + 0.01);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "export/ExportCancellation.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Joining the piece files of a montage into its final MP4 file.
+//
+// Threading: the joins block (they read, encode and write whole files); call them from a worker
+// thread. The cancellation stops them between packets and the ffmpeg program at once.
+
+// The engine's join. One piece is copied as it is. Two or more: the pictures are copied packet
+// for packet when every piece is H.264 at the render size with one encoder setting (the pieces of
+// a montage are written so); pieces that differ are first encoded again at the render size and
+// 30 fps. With keepSound the sound is encoded once over the whole montage, each piece's own
+// sound or silence where it has none, always exactly as long as its picture. The output is
+// written under a temporary name (index at the start) and moved into place only when complete.
+// An empty list answers false and leaves the output alone; otherwise a file found at the output
+// is removed first. A piece with no picture or no length fails the join.
+bool concatenateMontageFiles(const QStringList& pieces, const QString& outputPath, bool keepSound,
+                             QSize renderSize, ExportCancellation* cancellation = nullptr);
+
+// The montage's joins in order until one succeeds: the engine's join with the sound asked for,
+// the same without sound, then the ffmpeg program's filtered join with that sound and without.
+// With the sound off each way is tried once. The cancellation is checked before every join.
+bool concatenateMontage(const QStringList& pieces, const QString& outputPath, bool includeAudio,
+                        QSize renderSize, ExportCancellation* cancellation = nullptr);
+
+// The progress shown while the join runs, advanced every two seconds: 0.91 when nothing is shown
+// yet, else 0.01 more up to 0.98.
+double creptMontageProgress(std::optional<double> current);
+inline constexpr int kMontageProgressCreepIntervalMs = 2000;

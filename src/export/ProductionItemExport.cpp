@@ -1,0 +1,252 @@
+#include "export/ProductionItemExport.h"
+
+#include "export/DetailedEditTimeMapping.h"
+#include "export/ExportFiles.h"
+#include "export/ExportOptions.h"
+#include "export/FFmpegJobs.h"
+#include "export/FFmpegRunner.h"
+#include "export/VideoExportJob.h"
+#include "platform/media/MediaAsset.h"
+
+#include <QFileInfo>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool cancelled(const ItemExportContext& context)
+{
+    return context.cancellation && context.cancellation->isCancelled();
+}
+
+const ExportOverlayImages& imagesOf(const ItemExportContext& context)
+{
+    static const PlainExportOverlayImages plain;
+    return context.overlayImages ? *context.overlayImages : plain;
+}
+
+// The freeze still fitted into the whole frame (keeping its proportions) at output pixels.
+QImage fittedStill(const QImage& composite, QSize renderSize)
+{
+    QImage frame(renderSize, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    const QSize fitted = composite.size().scaled(renderSize, Qt::KeepAspectRatio);
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint((renderSize.width() - fitted.width()) / 2,
+                                   (renderSize.height() - fitted.height()) / 2),
+                            fitted),
+                      composite);
+    return frame;
+}
+
+// The badge over each replay slot: placed below the text box (or at the style's position),
+// fully shown from the slot's start to its end.
+void addBadges(ExportTimeline& timeline, const DetailedEditExportPlan& plan,
+               const ItemExportContext& context, QSize renderSize, const PictureRect& picture,
+               const std::optional<ExportOverlay>& textBox)
+{
+    if (plan.replayBadgeSlots.isEmpty())
+        return;
+    const QImage badge = imagesOf(context).replayBadge(context.options.style, renderSize);
+    if (badge.isNull())
+        return;
+    const double scale = std::min(std::max(renderSize.width() / 1920.0, 0.25), 6.0);
+    QPoint anchor;
+    if (textBox) {
+        anchor = QPoint(textBox->position.x(),
+                        textBox->position.y() + textBox->image.height() + int(std::lround(4 * scale)));
+    } else {
+        const OverlayStyleSettings& style = context.options.style;
+        const double x = picture.x + style.horizontalPosition / 100 * picture.width;
+        const double y = picture.y + style.verticalPosition / 100 * picture.height;
+        anchor = QPoint(int(std::lround(std::min(x, picture.x + picture.width - badge.width()))),
+                        int(std::lround(std::min(y, picture.y + picture.height - badge.height()))));
+    }
+    double total = timelineSeconds(plan.totalTicks);
+    for (const DetailedEditReplayBadgeSlot& slot : plan.replayBadgeSlots)
+        total = std::max(total, timelineSeconds(slot.startTicks + slot.durationTicks));
+    total = std::max(total, 0.001);
+    for (const DetailedEditReplayBadgeSlot& slot : plan.replayBadgeSlots) {
+        const double start = std::max(timelineSeconds(slot.startTicks), 0.0);
+        const double length = timelineSeconds(slot.durationTicks);
+        const double end = std::min(start + std::max(length, 0.05), total);
+        if (start + 0.01 >= end)
+            continue;
+        ExportOverlay overlay;
+        overlay.image = badge.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        overlay.position = anchor;
+        const double fade = 0.0001 * total;
+        overlay.opacityKeys = {{0, 0}, {std::max(start - fade, 0.0), 0}, {start, 1}, {end, 1},
+                               {std::min(end + fade, total), 0}, {total, 0}};
+        timeline.overlays << overlay;
+    }
+}
+
+// Renders at the source's own rate with the one "highest quality" setting.
+bool renderTimeline(const ItemExportContext& context, const ExportTimeline& timeline,
+                    QSize renderSize, const MediaAsset& asset, const QString& outputPath)
+{
+    ExportVideoFormat format;
+    format.renderSize = renderSize;
+    format.framesPerSecond = exportFramesPerSecond(asset.nominalFrameRate());
+    format.crf = kExportHighestQualityCrf;
+    format.preset = QString::fromLatin1(kExportX264Preset);
+    VideoExportJob job({timeline, outputPath, format}, context.cancellation);
+    return job.run();
+}
+
+bool renderComposition(const ItemExportContext& context, const ProductionItem& item,
+                       const std::optional<OverlayTexts>& texts, const QString& sourcePath,
+                       qint64 startMs, qint64 endMs, const QString& outputPath)
+{
+    const MediaAsset asset = MediaAsset::load(sourcePath);
+    if (!asset.isValid())
+        return false;
+    const QSize renderSize =
+        exportFixedRenderSize(context.options.resolution).value_or(asset.naturalSize());
+    ExportTimeline timeline;
+    timeline.sourcePath = sourcePath;
+    timeline.includeAudio = !context.options.mute;
+    std::optional<DetailedEditExportPlan> plan;
+    if (const auto edit = effectiveDetailedEdit(item, context.legacyDetailedEdit)) {
+        plan = DetailedEditExportPlan::build(startMs, endMs, *edit);
+        if (!plan)
+            return false;
+        timeline.pieces = plan->pieces;
+    } else {
+        timeline.appendPlay(startMs, std::max(endMs, startMs + 1), 1.0,
+                            timelineTicksFromMs(std::max<qint64>(endMs - startMs, 1)));
+    }
+    const PictureRect picture = exportPictureRect(renderSize, asset.naturalSize());
+    std::optional<ExportOverlay> textBox;
+    if (texts)
+        textBox = imagesOf(context).textBox(*texts, context.options.style, renderSize, picture);
+    if (textBox)
+        timeline.overlays << *textBox;
+    if (plan) {
+        for (const DetailedEditFreezeOverlaySlot& slot : plan->freezeOverlays) {
+            const QImage composite = imagesOf(context).freezeComposite(slot.freeze);
+            if (composite.isNull())
+                continue;
+            ExportOverlay still;
+            still.image = fittedStill(composite, renderSize);
+            still.startTicks = slot.startTicks;
+            still.endTicks = slot.startTicks + slot.durationTicks;
+            still.isFreezeStill = true;
+            timeline.overlays << still;
+        }
+        addBadges(timeline, *plan, context, renderSize, picture, textBox);
+    }
+    return renderTimeline(context, timeline, renderSize, asset, outputPath);
+}
+
+bool plainCut(const ItemExportContext& context, const QString& sourcePath, qint64 startMs,
+              qint64 endMs, const QString& outputPath)
+{
+    const MediaAsset asset = MediaAsset::load(sourcePath);
+    if (!asset.isValid())
+        return false;
+    ExportTimeline timeline;
+    timeline.sourcePath = sourcePath;
+    timeline.includeAudio = !context.options.mute;
+    timeline.appendPlay(startMs, std::max(endMs, startMs + 1), 1.0,
+                        timelineTicksFromMs(std::max<qint64>(endMs - startMs, 1)));
+    return renderTimeline(context, timeline, asset.naturalSize(), asset, outputPath);
+}
+
+bool ffmpegCut(const ItemExportContext& context, const QString& sourcePath, qint64 startMs,
+               qint64 endMs, const QString& outputPath, FFmpegSeekMode seek)
+{
+    const std::optional<QSize> size = exportRenderSize(context.options.resolution, sourcePath);
+    if (!locateFFmpeg() || !size)
+        return false;
+    return ffmpegTrimAndReencode(sourcePath, startMs, endMs, outputPath, size->width(),
+                                 size->height(),
+                                 exportBitrateBitsPerSecond(context.options.bitrate),
+                                 !context.options.mute, seek, context.cancellation.get());
+}
+
+} // namespace
+
+int exportFramesPerSecond(double nominalFrameRate)
+{
+    if (!(nominalFrameRate > 0) || !std::isfinite(nominalFrameRate))
+        return 30;
+    return std::max(1, int(std::lround(nominalFrameRate)));
+}
+
+std::optional<QSize> exportRenderSize(ExportResolution resolution, const QString& sourcePath)
+{
+    if (const std::optional<QSize> fixed = exportFixedRenderSize(resolution))
+        return fixed;
+    const MediaAsset asset = MediaAsset::load(sourcePath);
+    if (!asset.isValid() || asset.naturalSize().isEmpty())
+        return std::nullopt;
+    return asset.naturalSize();
+}
+
+bool exportedDurationFits(qint64 measuredMs, qint64 expectedMs)
+{
+    const qint64 upper = std::max(expectedMs + 5000, qint64(std::trunc(double(expectedMs) * 1.35)));
+    const qint64 lower = qint64(std::trunc(double(expectedMs) * 0.45));
+    return measuredMs <= upper && (expectedMs < 801 || measuredMs >= lower);
+}
+
+bool verifyExportedDuration(const QString& path, qint64 expectedMs)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    const std::optional<qint64> measured = probeDurationMs(path);
+    if (measured && exportedDurationFits(*measured, expectedMs))
+        return true;
+    removeItemQuietly(path);
+    return false;
+}
+
+qint64 expectedOutputDurationMs(const ItemExportContext& context, const ProductionItem& item,
+                                qint64 startMs, qint64 endMs)
+{
+    if (const auto edit = effectiveDetailedEdit(item, context.legacyDetailedEdit))
+        return detailedEditOutputDurationMs(startMs, endMs, *edit);
+    return std::max<qint64>(endMs - startMs, 0);
+}
+
+bool exportPreparedItem(const ItemExportContext& context, const ProductionItem& item,
+                        const std::optional<Mark>& mark, const QString& sourcePath, qint64 startMs,
+                        qint64 endMs, const QString& outputPath, bool includeOverlays,
+                        bool forceComposition)
+{
+    const qint64 expected = expectedOutputDurationMs(context, item, startMs, endMs);
+    const bool detailed = effectiveDetailedEdit(item, context.legacyDetailedEdit).has_value();
+    std::optional<OverlayTexts> texts;
+    if (includeOverlays && context.overlayTexts)
+        texts = context.overlayTexts(item, mark);
+    if (texts && texts->isEmpty())
+        texts.reset();
+    removeItemQuietly(outputPath);
+    const auto attempt = [&](auto&& way) {
+        return !cancelled(context) && way() && !cancelled(context) &&
+               verifyExportedDuration(outputPath, expected);
+    };
+    const auto composition = [&] {
+        return renderComposition(context, item, texts, sourcePath, startMs, endMs, outputPath);
+    };
+    if (detailed)
+        return attempt(composition);
+    // Burnt-in texts are the rendered composition here too, so it is tried once.
+    if (texts)
+        return attempt(composition);
+    if (!forceComposition) {
+        return attempt([&] {
+            return ffmpegCut(context, sourcePath, startMs, endMs, outputPath,
+                             FFmpegSeekMode::hybrid);
+        }) || attempt([&] { return plainCut(context, sourcePath, startMs, endMs, outputPath); });
+    }
+    return attempt([&] {
+        return ffmpegCut(context, sourcePath, startMs, endMs, outputPath, FFmpegSeekMode::accurate);
+    }) || attempt([&] { return plainCut(context, sourcePath, startMs, endMs, outputPath); }) ||
+           attempt(composition);
+}

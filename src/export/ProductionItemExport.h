@@ -1,0 +1,57 @@
+#pragma once
+
+#include "export/DetailedEditExportPlan.h"
+#include "export/ExportCancellation.h"
+#include "export/ExportOverlayImages.h"
+#include "model/Mark.h"
+#include "model/ProductionItem.h"
+#include "storage/StoreSettingsRecords.h"
+
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The options of one export run, read on the main thread when it starts.
+struct ClipsExportOptions {
+    ExportMode mode = ExportMode::clips;
+    ExportResolution resolution = ExportResolution::original;
+    ExportBitrate bitrate = ExportBitrate::alta;
+    bool mute = true;
+    OverlayStyleSettings style;
+};
+
+// What the export of one item needs besides the item: options, overlay pictures, the texts of
+// an item, the older edit files, and the run's cancel.
+struct ItemExportContext {
+    ClipsExportOptions options;
+    const ExportOverlayImages* overlayImages = nullptr; // the plain stand-in when null
+    std::function<std::optional<OverlayTexts>(const ProductionItem&, const std::optional<Mark>&)>
+        overlayTexts;
+    LegacyDetailedEditLoader legacyDetailedEdit;
+    ExportCancellationPtr cancellation;
+};
+
+// Writes one clip item to one MP4 file, the way the item asks for: the rendered composition (the
+// only way for a detailed edit, and for burnt-in texts), the ffmpeg program's cut, or the plain
+// cut at the source's own size; every written file is measured and a file of the wrong length
+// deleted. The cancellation is checked before every attempt. Blocks; worker thread.
+bool exportPreparedItem(const ItemExportContext& context, const ProductionItem& item,
+                        const std::optional<Mark>& mark, const QString& sourcePath, qint64 startMs,
+                        qint64 endMs, const QString& outputPath, bool includeOverlays,
+                        bool forceComposition);
+
+// The length the item's file should have: its detailed edit's output length, else the range.
+qint64 expectedOutputDurationMs(const ItemExportContext& context, const ProductionItem& item,
+                                qint64 startMs, qint64 endMs);
+
+// Accepts the file when its measured length lies within max(e + 5000, 1.35 e) and, from 801 ms
+// on, at least 0.45 e; deletes it otherwise (and when it cannot be measured).
+bool verifyExportedDuration(const QString& path, qint64 expectedMs);
+bool exportedDurationFits(qint64 measuredMs, qint64 expectedMs);
+
+// The render size of a resolution for a source: the fixed size, or the source's upright size.
+std::optional<QSize> exportRenderSize(ExportResolution resolution, const QString& sourcePath);
+// The composition's frame rate: the source's nominal rate rounded (at least 1), else 30.
+int exportFramesPerSecond(double nominalFrameRate);

@@ -1,0 +1,52 @@
+#include "production/slides/TitleCardImagePicker.h"
+
+#include "ui/FileDialogMessage.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+namespace {
+
+const QString kPickerMessage = QStringLiteral("Elige una imagen para la portada");
+
+QStringList imageNameFilters()
+{
+    return {QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif *.gif *.bmp *.tif *.tiff "
+                           "*.webp *.PNG *.JPG *.JPEG *.HEIC *.HEIF)"),
+            QStringLiteral("PNG (*.png *.PNG)"), QStringLiteral("JPEG (*.jpg *.jpeg *.JPG *.JPEG)"),
+            QStringLiteral("HEIC (*.heic *.heif *.HEIC *.HEIF)")};
+}
+
+} // namespace
+
+void DialogTitleCardImagePicker::chooseTitleCardImage(
+    QWidget* parent, std::function<void(const std::optional<QString>& path)> completion)
+{
+    auto* dialog = new QFileDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(kPickerMessage);
+    // Qt's own dialog, so that the message shows on every desktop.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters(imageNameFilters());
+    dialog->setObjectName(QStringLiteral("titleCardImagePanel"));
+    addFileDialogMessageLine(*dialog, kPickerMessage);
+    dialog->setWindowModality(Qt::WindowModal);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion](int result) {
+        const QStringList files =
+            result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+        const std::optional<QString> chosen =
+            files.isEmpty() ? std::nullopt : std::optional<QString>(files.first());
+        // After the panel closed, on the main thread.
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [completion, chosen] { completion(chosen); });
+    });
+    dialog->open();
+}
+
+std::shared_ptr<TitleCardImagePicker> defaultTitleCardImagePicker()
+{
+    static const auto picker = std::make_shared<DialogTitleCardImagePicker>();
+    return picker;
+}

@@ -1,0 +1,93 @@
+#include "export/ClipsExportRun.h"
+#include "export/FFmpegRunner.h"
+#include "support/TestEnvironment.h"
+#include "support/TestVideos.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ClipsExportRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!locateFFprobe())
+            GTEST_SKIP() << "no ffprobe";
+        TestVideoSpec spec;
+        spec.durationSeconds = 2;
+        const QUuid mediaId = QUuid::createUuid();
+        input.destinationFolder = TestEnvironment::makeTempFolder();
+        input.sources.productionVideoPaths.insert(mediaId, TestVideos::path(spec));
+        input.context.cancellation = std::make_shared<ExportCancellation>();
+        // Stored out of order: the positions number them.
+        input.items = {clipItem("Segundo", 20, mediaId), clipItem("Sin vídeo", 30, {}),
+                       clipItem("Primero", 10, mediaId)};
+    }
+
+    ProductionItem clipItem(const QString& title, qint64 position, const QUuid& mediaId)
+    {
+        Mark mark;
+        mark.id = QUuid::createUuid();
+        mark.mediaId = mediaId.isNull() ? QUuid::createUuid() : mediaId;
+        mark.tInMs = 200;
+        mark.tOutMs = 900;
+        input.sources.marks << mark;
+        ProductionItem item;
+        item.id = QUuid::createUuid();
+        item.markId = mark.id;
+        item.position = position;
+        item.titleOverride = title;
+        return item;
+    }
+
+    QStringList files() const
+    {
+        return QDir(input.destinationFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    ClipsExportRunInput input;
+};
+
+TEST_F(ClipsExportRunTest, PartialRunsNumberInOrderAndNeverReplaceFiles)
+{
+    QList<double> progress;
+    ClipsExportRunResult result = runClipsExport(input, [&](double value) { progress << value; });
+    EXPECT_EQ(result.outcome, ExportRunOutcome::partial);
+    EXPECT_EQ(clipsExportStatusMessage(result), "Exportación parcial: 2 de 3 clips.");
+    EXPECT_EQ(result.completionFolder, input.destinationFolder);
+    ASSERT_EQ(result.relinkRequests.size(), 1);
+    EXPECT_EQ(result.relinkRequests[0].videoFilename, "video desconocido");
+    EXPECT_EQ(files(), QStringList({"1 Primero.mp4", "2 Segundo.mp4"}));
+    EXPECT_EQ(progress.last(), 1.0);
+
+    // A second run takes the next free names.
+    input.items.removeAt(1);
+    result = runClipsExport(input);
+    EXPECT_EQ(result.outcome, ExportRunOutcome::completed);
+    EXPECT_EQ(clipsExportStatusMessage(result), "Exportación finalizada.");
+    EXPECT_EQ(files(), QStringList({"1 Primero (1).mp4", "1 Primero.mp4", "2 Segundo (1).mp4",
+                                    "2 Segundo.mp4"}));
+}
+
+TEST_F(ClipsExportRunTest, CancelledAndEmptyRuns)
+{
+    input.context.cancellation->cancel();
+    ClipsExportRunResult result = runClipsExport(input);
+    EXPECT_EQ(result.outcome, ExportRunOutcome::cancelled);
+    EXPECT_EQ(clipsExportStatusMessage(result), "Exportación cancelada.");
+    EXPECT_FALSE(result.completionFolder);
+    EXPECT_EQ(result.progress, 0.0);
+    EXPECT_TRUE(files().isEmpty());
+
+    input.context.cancellation = std::make_shared<ExportCancellation>();
+    input.items = {input.items[1]};
+    result = runClipsExport(input);
+    EXPECT_EQ(result.outcome, ExportRunOutcome::nothingExported);
+    EXPECT_EQ(clipsExportStatusMessage(result), "No se pudo exportar ningún clip.");
+    EXPECT_FALSE(result.completionFolder);
+    EXPECT_TRUE(files().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "export/MontageConcatenation.h"
+#include "export/FFmpegRunner.h"
+#include "export/VideoExportJob.h"
+#include "platform/media/FrameGrabber.h"
+#include "support/TestEnvironment.h"
+#include "support/TestVideos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MontageConcatenationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!locateFFprobe())
+            GTEST_SKIP() << "no ffprobe";
+        folder = TestEnvironment::makeTempFolder();
+    }
+
+    QString path(const QString& name) const { return QDir(folder).filePath(name); }
+
+    // A piece as the montage writes it: the source range at 320 x 240 and 30 fps.
+    QString piece(const QString& name, const TestVideoSpec& spec, qint64 startMs, qint64 endMs,
+                  QSize size = {320, 240})
+    {
+        ExportTimeline timeline;
+        timeline.sourcePath = TestVideos::path(spec);
+        timeline.includeAudio = true;
+        timeline.appendPlay(startMs, endMs, 1.0, timelineTicksFromMs(endMs - startMs));
+        ExportVideoFormat format;
+        format.renderSize = size;
+        format.framesPerSecond = 30;
+        format.preset = "ultrafast";
+        VideoExportJob job({timeline, path(name), format});
+        EXPECT_TRUE(job.run());
+        return path(name);
+    }
+
+    static std::optional<double> streamSeconds(const QString& file, const char* stream)
+    {
+        const std::optional<QString> text = runProcessCapturingOutput(
+            *locateFFprobe(), {"-v", "error", "-select_streams", stream, "-show_entries",
+                               "stream=duration", "-of", "csv=p=0", file});
+        return text ? parseProbeSeconds(*text) : std::nullopt;
+    }
+
+    QString folder;
+};
+
+TEST_F(MontageConcatenationTest, JoinsPiecesWithTheirSoundOrSilence)
+{
+    TestVideoSpec sounding;
+    sounding.durationSeconds = 3;
+    sounding.withAudio = true;
+    TestVideoSpec silent = sounding;
+    silent.withAudio = false;
+    const QStringList pieces = {piece("a.mp4", sounding, 0, 1000),
+                                piece("b.mp4", silent, 2000, 3000),
+                                piece("c.mp4", sounding, 1000, 1500)};
+    const QString output = path("montage.mp4");
+    ASSERT_TRUE(concatenateMontageFiles(pieces, output, true, {320, 240}));
+
+    const std::optional<qint64> frames = ffprobeCountVideoFrames(output);
+    ASSERT_TRUE(frames);
+    EXPECT_EQ(*frames, 30 + 30 + 15);
+    const std::optional<double> video = streamSeconds(output, "v:0");
+    const std::optional<double> audio = streamSeconds(output, "a:0");
+    ASSERT_TRUE(video && audio);
+    EXPECT_NEAR(*video, 2.5, 1.0 / 30);
+    EXPECT_NEAR(*audio, 2.5, 1.0 / 30);
+    // Each piece's frames follow on (25 fps counters of the source ranges).
+    FrameGrabber grabber(output);
+    const QList<QPair<double, int>> expected = {{0.001, 0}, {0.99, 24},  {1.001, 50},
+                                                {1.99, 74}, {2.001, 25}, {2.49, 36}};
+    for (const auto& [seconds, counter] : expected)
+        EXPECT_EQ(TestVideos::frameNumberInImage(grabber.grab(seconds)), counter) << seconds;
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"a.mp4", "b.mp4", "c.mp4", "montage.mp4"}));
+}
+
+TEST_F(MontageConcatenationTest, PiecesOfAnotherSettingAreEncodedAgain)
+{
+    TestVideoSpec spec;
+    spec.durationSeconds = 2;
+    // A piece at another size, and a raw source of another rate.
+    const QStringList pieces = {piece("a.mp4", spec, 0, 1000),
+                                piece("b.mp4", spec, 0, 1000, {640, 480}), TestVideos::path(spec)};
+    const QString output = path("montage.mp4");
+    ASSERT_TRUE(concatenateMontageFiles(pieces, output, false, {320, 240}));
+    const std::optional<double> video = streamSeconds(output, "v:0");
+    ASSERT_TRUE(video);
+    EXPECT_NEAR(*video, 4.0, 1.0 / 30);
+    EXPECT_FALSE(streamSeconds(output, "a:0"));
+    FrameGrabber grabber(output);
+    EXPECT_EQ(grabber.grab(1.0).size(), QSize(320, 240));
+    EXPECT_EQ(TestVideos::frameNumberInImage(grabber.grab(2.5)), 12);
+}
+
+TEST_F(MontageConcatenationTest, EdgeCasesAndFailures)
+{
+    TestVideoSpec spec;
+    spec.durationSeconds = 1;
+    const QString a = piece("a.mp4", spec, 0, 500);
+    const QString output = path("montage.mp4");
+    const auto writeOld = [&] {
+        QFile old(output);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    };
+
+    writeOld();
+    EXPECT_FALSE(concatenateMontageFiles({}, output, true, {320, 240}));
+    EXPECT_TRUE(QFileInfo::exists(output)); // an empty list touches nothing
+
+    ASSERT_TRUE(concatenateMontageFiles({a}, output, true, {320, 240}));
+    QFile copy(output), original(a);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), original.readAll());
+    copy.close();
+
+    // A piece that is no video fails the join, and the earlier file is gone.
+    const QString junk = path("junk.mp4");
+    QFile junkFile(junk);
+    ASSERT_TRUE(junkFile.open(QIODevice::WriteOnly));
+    junkFile.write("no video");
+    junkFile.close();
+    EXPECT_FALSE(concatenateMontageFiles({a, junk}, output, true, {320, 240}));
+    EXPECT_FALSE(QFileInfo::exists(output));
+
+    ExportCancellation cancellation;
+    cancellation.cancel();
+    EXPECT_FALSE(concatenateMontage({a, a}, output, true, {320, 240}, &cancellation));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"a.mp4", "junk.mp4"}));
+
+    EXPECT_DOUBLE_EQ(creptMontageProgress(std::nullopt), 0.91);
+    EXPECT_DOUBLE_EQ(creptMontageProgress(0.92), 0.93);
+    EXPECT_DOUBLE_EQ(creptMontageProgress(0.975), 0.98);
+    EXPECT_DOUBLE_EQ(creptMontageProgress(0.98), 0.98);
+}
+
+} // namespace

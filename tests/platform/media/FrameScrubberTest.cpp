@@ -1,0 +1,124 @@
+#include "platform/media/FrameScrubber.h"
+
+#include "MediaTestFiles.h"
+#include "support/QtPrinting.h"
+#include "support/TestVideos.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// 100 frames at 25 fps, a key frame every 12 frames, with B-frames.
+const TestVideoSpec kVideo{320, 240, 25.0, 4.0, false, 0, 12, 2};
+
+struct Shown {
+    int frame = -1;
+    bool exact = false;
+    double seconds = 0;
+    double requestedSeconds = 0;
+};
+
+// Collects what a scrubber hands out, and waits for the frame of a time.
+class ScrubberProbe {
+public:
+    explicit ScrubberProbe(const QString& path) : scrubber(path)
+    {
+        QObject::connect(&scrubber, &FrameScrubber::frameReady, [this](const ScrubFrame& frame) {
+            shown.append({TestVideos::frameNumberInImage(frame.image), frame.exact,
+                          frame.frameSeconds, frame.requestedSeconds});
+            size = frame.image.size();
+        });
+    }
+
+    // Asks for the time and waits until its exact frame is handed out.
+    Shown showAndWait(double seconds)
+    {
+        scrubber.show(seconds);
+        return waitForExact(seconds);
+    }
+
+    Shown waitForExact(double seconds)
+    {
+        const bool arrived = QTest::qWaitFor(
+            [&] {
+                return !shown.isEmpty() && shown.last().exact &&
+                       shown.last().requestedSeconds == seconds;
+            },
+            10000);
+        EXPECT_TRUE(arrived) << "no frame for " << seconds << " s";
+        return arrived ? shown.last() : Shown{};
+    }
+
+    FrameScrubber scrubber;
+    QList<Shown> shown;
+    QSize size;
+};
+
+TEST(FrameScrubberTest, ShowsTheFrameOfEachTimeForwardsAndBack)
+{
+    ScrubberProbe probe(TestVideos::path(kVideo));
+    // Forwards by small steps (decoded on), across key frames, then back into kept frames and
+    // further back than them (a seek), and times before the first and after the last frame.
+    const struct {
+        double seconds;
+        int frame;
+    } cases[] = {{0.0, 0},   {0.1, 2},     {0.2, 5},  {0.5, 12},   {0.9, 22},  {0.56, 14},
+                 {0.3, 7},   {3.0, 75},    {2.9, 72}, {0.05, 1},   {-1.0, 0},  {1.0, 25},
+                 {1.04, 26}, {1.0395, 26}, {5.0, 99}, {3.961, 99}, {0.479, 12}};
+    for (const auto& row : cases) {
+        const Shown shown = probe.showAndWait(row.seconds);
+        EXPECT_EQ(shown.frame, row.frame) << "at " << row.seconds << " s";
+        EXPECT_NEAR(shown.seconds, row.frame / 25.0, 1e-6) << "at " << row.seconds << " s";
+    }
+    EXPECT_EQ(probe.size, QSize(320, 240)); // never enlarged
+}
+
+TEST(FrameScrubberTest, ManyTimesAtOnceEndOnTheLatest)
+{
+    ScrubberProbe probe(TestVideos::path(kVideo));
+    for (int step = 0; step <= 60; ++step)
+        probe.scrubber.show(step * 0.05);
+    const Shown last = probe.waitForExact(3.0);
+    EXPECT_EQ(last.frame, 75);
+    // Older times not yet begun are dropped: far fewer frames than times asked for.
+    EXPECT_LT(probe.shown.size(), 30);
+    QTest::qWait(100);
+    EXPECT_EQ(probe.shown.last().frame, 75); // nothing older arrives after it
+}
+
+TEST(FrameScrubberTest, FitsThePicturesInTheSizeAsked)
+{
+    ScrubberProbe probe(TestVideos::path(kVideo));
+    probe.scrubber.setMaxSize(QSize(160, 160));
+    EXPECT_EQ(probe.showAndWait(1.0).frame, 25);
+    EXPECT_EQ(probe.size, QSize(160, 120));
+}
+
+TEST(FrameScrubberTest, TransportStreamsToo)
+{
+    const QString stream = MediaTestFiles::converted(
+        TestVideos::path({320, 240, 25.0, 4.0, true, 0, 12, 2}), QStringLiteral("m2tsH264"),
+        {"-c", "copy"}, QStringLiteral("m2ts"));
+    const MediaTestFiles::ProbedStart start = MediaTestFiles::probedStart(stream);
+    const double firstFrame = start.videoSeconds - start.formatSeconds;
+    ScrubberProbe probe(stream);
+    for (const int frame : {30, 31, 40, 5, 0, 11, 99, 60}) {
+        EXPECT_EQ(probe.showAndWait(firstFrame + frame / 25.0).frame, frame);
+    }
+}
+
+TEST(FrameScrubberTest, AFileThatCannotBeReadShowsNothing)
+{
+    FrameScrubber scrubber(QStringLiteral("/quillmere/absent.mp4"));
+    QSignalSpy ready(&scrubber, &FrameScrubber::frameReady);
+    scrubber.show(1.0);
+    scrubber.show(2.0);
+    EXPECT_FALSE(ready.wait(300));
+}
+
+} // namespace
