@@ -104,10 +104,10 @@ TEST(PlayDiagramPassTiming, PassWindows)
 TEST(PlayDiagramPassTiming, FreeStrokeBoundIsStrict)
 {
     PlayStep step = PlayStep::makeEmpty();
-    step.players = {testPlayer(1, 0.5, 0.5)};
-    step.movements = {testStroke<PlayMovement>(10, std::nullopt, {0.5, 0.58}, {0.9, 0.9})};
+    step.players = {testPlayer(1, 0.0, 0.5)};
+    step.movements = {testStroke<PlayMovement>(10, std::nullopt, {0.08, 0.5}, {0.9, 0.9})};
     EXPECT_FALSE(playerStroke(testId(1), step));
-    step.movements[0].fromNormY = 0.579;
+    step.movements[0].fromNormX = 0.079;
     EXPECT_TRUE(playerStroke(testId(1), step));
 }
 
@@ -221,4 +221,23 @@ TEST(PlayDiagramAnimationEngine, PlayersAlongTheirPaths)
     EXPECT_NEAR(playerIn(frame, 3).normX, 0.35, 1e-9);
     EXPECT_NEAR(playerIn(frame, 3).normY, 0.05, 1e-9);
     ASSERT_EQ(frame.players.size(), 3);
+}
+
+TEST(PlayDiagramAnimationEngine, BadStepsDoNotUpsetIt)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    PlayStep from = PlayStep::makeEmpty();
+    from.players = {testPlayer(1, 0.2, 0.2, true), testPlayer(1, 0.4, 0.4, true),
+                    testPlayer(2, nan, 0.5)};
+    // Two strokes that continue each other, one naming a missing player, a pass to nobody.
+    from.movements = {testStroke<PlayMovement>(10, 1, {}, {0.5, 0.5},
+                                               PlayDiagramStrokeLink::movement(testId(11))),
+                      testStroke<PlayMovement>(11, 1, {}, {0.6, 0.6},
+                                               PlayDiagramStrokeLink::movement(testId(10))),
+                      testStroke<PlayMovement>(12, 77, {}, {1e300, -1e300})};
+    from.passes = {testPass(20, 1, 99), testPass(21, 99, 1)};
+    for (const double p : {0.01, 0.3, 0.5, 0.77, 0.999}) {
+        const auto frame = PlayDiagramAnimationEngine::frame(from, PlayStep::makeEmpty(), p);
+        EXPECT_EQ(frame.players.size(), 2) << p; // duplicate ids count once
+    }
 }

@@ -166,3 +166,17 @@ TEST_F(PlaybackControllerTest, AnimationFrameOnlyWhileTransitioning)
     EXPECT_FALSE(controller.currentAnimationFrame(play.steps, 2)); // the last step
     EXPECT_FALSE(controller.currentAnimationFrame(play.steps, -1));
 }
+
+TEST_F(PlaybackControllerTest, CallerStartedPlaybackAndPausing)
+{
+    // A transition started by a caller that set isPlaying itself (slides, projection).
+    controller.setIsPlaying(true);
+    controller.playNextTransition(2, binding);
+    EXPECT_TRUE(controller.isTransitioning());
+    controller.setIsPlaying(false); // a tick after this ends the task without touching anything
+    clock->tick(5);
+    EXPECT_EQ(index, 0);
+    EXPECT_TRUE(controller.isTransitioning());
+    controller.stop();
+    EXPECT_FALSE(controller.isTransitioning());
+}

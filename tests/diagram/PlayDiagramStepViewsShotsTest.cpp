@@ -7,6 +7,7 @@
 #include "diagram/playback/PlayDiagramStepFilmstrip.h"
 #include "diagram/playback/PlayDiagramStepGridView.h"
 #include "model/PlayDiagramCourtCanvas.h"
+#include "support/UiShots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,26 +16,8 @@
 
 #include <gtest/gtest.h>
 
-// Pictures of the step views and of an exported frame, written for a person to look at: to
-// $QM_UI_SHOTS_DIR, else to ui-shots in the build folder.
+// Pictures of the step views and of an exported frame, for a person to look at.
 namespace {
-
-QString shotsFolder()
-{
-    QString folder = qEnvironmentVariable("QM_UI_SHOTS_DIR");
-    if (folder.isEmpty())
-        folder = QFileInfo(QStringLiteral(QM_TEST_CACHE_DIR)).absolutePath() + "/ui-shots";
-    QDir().mkpath(folder);
-    return folder;
-}
-
-void save(QWidget& widget, const QString& name)
-{
-    QApplication::processEvents();
-    const QPixmap picture = widget.grab();
-    ASSERT_FALSE(picture.isNull()) << name.toStdString();
-    EXPECT_TRUE(picture.save(shotsFolder() + "/" + name + ".png")) << name.toStdString();
-}
 
 // Five players, a pass and a screen: enough to read a thumbnail.
 Play sampleSet()
@@ -77,7 +60,7 @@ TEST(PlayDiagramStepViewsShots, FilmstripGridFrameAndHandles)
     strip.resize(620, 190);
     strip.setPlaybackState(true, true, 0.4);
     strip.show();
-    save(strip, QStringLiteral("diagram-filmstrip-transition"));
+    saveUiShot(strip, QStringLiteral("diagram-filmstrip-transition"));
 
     double zoom = 100;
     PlayDiagramStepGridView grid;
@@ -95,7 +78,7 @@ TEST(PlayDiagramStepViewsShots, FilmstripGridFrameAndHandles)
     });
     grid.resize(560, 700);
     grid.show();
-    save(grid, QStringLiteral("diagram-step-grid"));
+    saveUiShot(grid, QStringLiteral("diagram-step-grid"));
 
     PlayDiagramExportFrame frame;
     PlaybookDocument document;
@@ -103,7 +86,7 @@ TEST(PlayDiagramStepViewsShots, FilmstripGridFrameAndHandles)
     frame.playName = play.name;
     frame.step = play.steps[0];
     frame.animationFrame = PlayDiagramAnimationEngine::frame(play.steps[0], play.steps[1], 0.6);
-    EXPECT_TRUE(frame.render().save(shotsFolder() + "/diagram-export-frame.png"));
+    EXPECT_TRUE(frame.render().save(uiShotsFolder() + "/diagram-export-frame.png"));
 
     QLabel canvas;
     canvas.setPixmap(
@@ -113,5 +96,5 @@ TEST(PlayDiagramStepViewsShots, FilmstripGridFrameAndHandles)
     overlay.setAnchors(PlayDiagramStrokeHandleAnchors::forSelection(
         PlayDiagramSelection::movement(testId(10)), play.steps[0], 500, 500, 15, 1));
     canvas.show();
-    save(canvas, QStringLiteral("diagram-stroke-handles"));
+    saveUiShot(canvas, QStringLiteral("diagram-stroke-handles"));
 }

@@ -103,7 +103,8 @@ TEST_F(FilmstripTest, TransportFollowsStepCountAndTransitions)
         for (auto* thumb :
              strip.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^stepThumb"))))
             EXPECT_EQ(thumb->isEnabled(), !row.transitioning);
-        EXPECT_EQ(button(strip, "addStepTile")->isEnabled(), !row.transitioning);
+        EXPECT_EQ(strip.findChild<QAbstractButton*>(QStringLiteral("addStepTile"))->isEnabled(),
+                  !row.transitioning);
     }
 }
 
@@ -158,7 +159,7 @@ TEST_F(FilmstripTest, PickingAThumbnailAndTheStepMenu)
     strip.setAllowsStepEditing(false);
     menu.reset(strip.makeStepMenu(0, nullptr));
     EXPECT_TRUE(menu->actions().isEmpty());
-    EXPECT_FALSE(button(strip, "addStepTile"));
+    EXPECT_FALSE(strip.findChild<QAbstractButton*>(QStringLiteral("addStepTile")));
 }
 
 TEST_F(FilmstripTest, ThumbnailsAreDrawnOncePerStep)
@@ -252,7 +253,9 @@ TEST(PlayDiagramStepGrid, BuildsVisibleCardsAndHostsTheActiveCourt)
     });
     grid.resize(500, 600);
     grid.show();
-    QCoreApplication::processEvents();
+    // The scroll bar's arrival narrows the cards once more.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     const QList<int> built = grid.builtCardIndexes();
     EXPECT_FALSE(built.isEmpty());
     EXPECT_LT(built.size(), 40);

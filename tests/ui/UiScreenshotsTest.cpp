@@ -1,4 +1,5 @@
 #include "FileSelectionFixture.h"
+#include "support/UiShots.h"
 
 #include "ui/BrandingViews.h"
 #include "ui/KeyboardShortcutsPanel.h"
@@ -14,25 +15,12 @@
 
 #include <cmath>
 
-// Pictures of the shared views as a user sees them, written for a person to look at: to
-// $QM_UI_SHOTS_DIR, else to ui-shots in the build folder.
+// Pictures of the shared views as a user sees them (support/UiShots.h).
 namespace {
-
-QString shotsFolder()
-{
-    QString folder = qEnvironmentVariable("QM_UI_SHOTS_DIR");
-    if (folder.isEmpty())
-        folder = QFileInfo(QStringLiteral(QM_TEST_CACHE_DIR)).absolutePath() + "/ui-shots";
-    QDir().mkpath(folder);
-    return folder;
-}
 
 void save(QWidget& widget, const QString& name)
 {
-    QApplication::processEvents();
-    const QPixmap picture = widget.grab();
-    ASSERT_FALSE(picture.isNull()) << name.toStdString();
-    EXPECT_TRUE(picture.save(shotsFolder() + "/" + name + ".png")) << name.toStdString();
+    saveUiShot(widget, name);
 }
 
 class UiScreenshots : public FileSelectionFixture {

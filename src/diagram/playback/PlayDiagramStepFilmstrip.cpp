@@ -2,6 +2,7 @@
 
 #include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "diagram/playback/PlayDiagramSpeedLabel.h"
+#include "diagram/playback/PlayDiagramStepViewParts.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "ui/UiStyle.h"
@@ -373,16 +374,12 @@ void PlayDiagramStepFilmstrip::rebuildRow()
         row->addWidget(item, 0, Qt::AlignVCenter);
     }
     if (m_allowsStepEditing) {
-        m_addTile = new QToolButton(m_row);
+        m_addTile = new PlayDiagramAddStepTile(
+            QStringLiteral("plus"), uiTextStylePixelSize(UiTextStyle::title3),
+            text("diagram.nuevo"), uiFont(UiTextStyle::caption2), m_row);
         m_addTile->setObjectName(QStringLiteral("addStepTile"));
-        m_addTile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        m_addTile->setIcon(uiSymbolIcon(QStringLiteral("plus")));
-        m_addTile->setIconSize(QSize(18, 18));
-        m_addTile->setText(text("diagram.nuevo"));
-        m_addTile->setFont(uiFont(UiTextStyle::caption2));
         m_addTile->setFixedSize(m_thumbSize, m_thumbSize + 18);
-        m_addTile->setAutoRaise(true);
-        connect(m_addTile, &QToolButton::clicked, this, [this] {
+        connect(m_addTile, &QAbstractButton::clicked, this, [this] {
             if (m_actions.onAddStep)
                 m_actions.onAddStep();
         });
@@ -445,30 +442,13 @@ void PlayDiagramStepFilmstrip::refreshSpeed()
 
 QMenu* PlayDiagramStepFilmstrip::makeStepMenu(int index, QWidget* parent)
 {
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("stepMenu"));
-    if (!m_allowsStepEditing)
-        return menu;
-    const bool enabled = !isBusy();
-    if (m_actions.onRename) {
-        QAction* rename = menu->addAction(text("diagram.renombrar.cuadro"), this,
-                                          [this, index] { m_actions.onRename(index); });
-        rename->setEnabled(enabled);
+    if (!m_allowsStepEditing) {
+        auto* empty = new QMenu(parent);
+        empty->setObjectName(QStringLiteral("stepMenu"));
+        return empty;
     }
-    QAction* duplicate = menu->addAction(text("diagram.duplicar.cuadro"), this, [this, index] {
-        if (m_actions.onDuplicate)
-            m_actions.onDuplicate(index);
-    });
-    duplicate->setEnabled(enabled);
-    if (m_steps.size() >= 2) {
-        QAction* remove = menu->addAction(text("diagram.eliminar.cuadro"), this, [this, index] {
-            if (m_actions.onDelete)
-                m_actions.onDelete(index);
-        });
-        remove->setEnabled(enabled);
-        remove->setProperty("destructive", true);
-    }
-    return menu;
+    return makePlayDiagramStepMenu(parent, index, int(m_steps.size()), !isBusy(),
+                                   m_actions.onRename, m_actions.onDuplicate, m_actions.onDelete);
 }
 
 void PlayDiagramStepFilmstrip::pickStep(int index)
@@ -491,20 +471,8 @@ void PlayDiagramStepFilmstrip::scrollToCurrent(bool animated)
     const int centre = item->geometry().center().x();
     const int target =
         std::clamp(centre - m_scroll->viewport()->width() / 2, bar->minimum(), bar->maximum());
-    if (m_scrollAnimation)
-        m_scrollAnimation->stop();
-    if (!animated || !m_scrolledOnce) {
-        bar->setValue(target);
-        m_scrolledOnce = true;
-        return;
-    }
-    auto* animation = new QPropertyAnimation(bar, "value", this);
-    animation->setDuration(200);
-    animation->setEasingCurve(QEasingCurve::InOutQuad);
-    animation->setStartValue(bar->value());
-    animation->setEndValue(target);
-    m_scrollAnimation = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    scrollPlayDiagramStepView(bar, target, animated && m_scrolledOnce, m_scrollAnimation);
+    m_scrolledOnce = true;
 }
 
 void PlayDiagramStepFilmstrip::showEvent(QShowEvent* event)

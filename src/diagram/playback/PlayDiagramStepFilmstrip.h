@@ -12,6 +12,7 @@
 
 class PlayDiagramPlaybackController;
 class PlayDiagramStepThumbButton;
+class QAbstractButton;
 class QLabel;
 class QMenu;
 class QPropertyAnimation;
@@ -108,7 +109,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_row = nullptr;
     QList<PlayDiagramStepThumbButton*> m_items;
-    QToolButton* m_addTile = nullptr;
+    QAbstractButton* m_addTile = nullptr;
     QLabel* m_currentTitle = nullptr;
     QPointer<QPropertyAnimation> m_scrollAnimation;
 };

@@ -1,6 +1,7 @@
 #include "diagram/playback/PlayDiagramStepGridView.h"
 
 #include "diagram/playback/PlayDiagramStepCaptionBar.h"
+#include "diagram/playback/PlayDiagramStepViewParts.h"
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
@@ -191,16 +192,12 @@ PlayDiagramStepGridView::PlayDiagramStepGridView(QWidget* parent) : QWidget(pare
     m_scroll->viewport()->installEventFilter(this);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { syncVisibleCards(); });
-    m_addCard = new QToolButton(m_content);
+    m_addCard = new PlayDiagramAddStepTile(QStringLiteral("arrow.right.doc.on.clipboard"),
+                                           uiTextStylePixelSize(UiTextStyle::title2),
+                                           text("diagram.flow.next"), titleFont(), m_content);
     m_addCard->setObjectName(QStringLiteral("addStepCard"));
-    m_addCard->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_addCard->setIcon(uiSymbolIcon(QStringLiteral("arrow.right.doc.on.clipboard")));
-    m_addCard->setIconSize(QSize(22, 22));
-    m_addCard->setText(text("diagram.flow.next"));
-    m_addCard->setFont(titleFont());
     m_addCard->setToolTip(text("diagram.anade.cuadro.con.continuidad"));
-    m_addCard->setAutoRaise(true);
-    connect(m_addCard, &QToolButton::clicked, this, [this] {
+    connect(m_addCard, &QAbstractButton::clicked, this, [this] {
         if (m_actions.onAddStep)
             m_actions.onAddStep();
     });
@@ -406,23 +403,8 @@ void PlayDiagramStepGridView::chooseStep(int index)
 
 QMenu* PlayDiagramStepGridView::makeStepMenu(int index, QWidget* parent)
 {
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("stepMenu"));
-    if (m_actions.onRename)
-        menu->addAction(text("diagram.renombrar.cuadro"), this,
-                        [this, index] { m_actions.onRename(index); });
-    menu->addAction(text("diagram.duplicar.cuadro"), this, [this, index] {
-        if (m_actions.onDuplicate)
-            m_actions.onDuplicate(index);
-    });
-    if (m_steps.size() >= 2) {
-        QAction* remove = menu->addAction(text("diagram.eliminar.cuadro"), this, [this, index] {
-            if (m_actions.onDelete)
-                m_actions.onDelete(index);
-        });
-        remove->setProperty("destructive", true);
-    }
-    return menu;
+    return makePlayDiagramStepMenu(parent, index, int(m_steps.size()), true, m_actions.onRename,
+                                   m_actions.onDuplicate, m_actions.onDelete);
 }
 
 void PlayDiagramStepGridView::pinchChanged(double magnification)
@@ -511,18 +493,6 @@ void PlayDiagramStepGridView::scrollToCurrent(bool animated)
     QScrollBar* bar = m_scroll->verticalScrollBar();
     const int target = std::clamp(cardRect(index).center().y() - m_scroll->viewport()->height() / 2,
                                   bar->minimum(), bar->maximum());
-    if (m_scrollAnimation)
-        m_scrollAnimation->stop();
-    if (!animated || !m_scrolledOnce) {
-        bar->setValue(target);
-        m_scrolledOnce = true;
-        return;
-    }
-    auto* animation = new QPropertyAnimation(bar, "value", this);
-    animation->setDuration(200);
-    animation->setEasingCurve(QEasingCurve::InOutQuad);
-    animation->setStartValue(bar->value());
-    animation->setEndValue(target);
-    m_scrollAnimation = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    scrollPlayDiagramStepView(bar, target, animated && m_scrolledOnce, m_scrollAnimation);
+    m_scrolledOnce = true;
 }

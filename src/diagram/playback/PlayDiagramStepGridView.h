@@ -16,7 +16,7 @@ class PlayDiagramStepCard;
 class QMenu;
 class QPropertyAnimation;
 class QScrollArea;
-class QToolButton;
+class QAbstractButton;
 
 // All steps of a play as a zoomable grid of cards with their titles and captions, and a card
 // that adds a step. The current step's card hosts the widget the host builds for a width
@@ -68,7 +68,7 @@ public:
     // The cards built now, by step index.
     QList<int> builtCardIndexes() const;
     QWidget* cardAt(int index) const;
-    QToolButton* addCard() const { return m_addCard; }
+    QAbstractButton* addCard() const { return m_addCard; }
     QScrollArea* scrollArea() const { return m_scroll; }
     PlayDiagramStepThumbnailCache& thumbnailCache() { return m_thumbnails; }
 
@@ -108,6 +108,6 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     QHash<int, PlayDiagramStepCard*> m_cards;
-    QToolButton* m_addCard = nullptr;
+    QAbstractButton* m_addCard = nullptr;
     QPointer<QPropertyAnimation> m_scrollAnimation;
 };
