@@ -168,7 +168,7 @@ PlayDiagramStepFilmstrip::PlayDiagramStepFilmstrip(QWidget* parent) : QWidget(pa
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("stepThumbnailRow"));
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
     m_row = new QWidget;

@@ -185,7 +185,8 @@ PlayDiagramStepGridView::PlayDiagramStepGridView(QWidget* parent) : QWidget(pare
     m_scroll->setObjectName(QStringLiteral("stepGridScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Always there, as the visible indicator, so its arrival never changes the card width.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->setWidgetResizable(false);
     m_content = new QWidget;
     m_scroll->setWidget(m_content);
