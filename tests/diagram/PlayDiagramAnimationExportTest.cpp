@@ -169,8 +169,9 @@ TEST_F(AnimationExportTest, FramesRateProfileAndProgress)
         EXPECT_EQ(video.size, QSize(1280, 720));
         EXPECT_FALSE(video.hasAudio);
         EXPECT_EQ(reports.last(), row.frames);
-        if (row.frames == 104)
+        if (row.frames == 104) {
             EXPECT_EQ(reports, (QList<int>{15, 30, 45, 60, 75, 90, 104}));
+        }
         EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("jugada.mp4")});
     }
 }

@@ -7,16 +7,15 @@
 #include "diagram/playback/PlayDiagramStepFilmstrip.h"
 #include "diagram/playback/PlayDiagramStepGridView.h"
 #include "model/PlayDiagramCourtCanvas.h"
-#include "support/UiShots.h"
+#include "support/CoachView.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
-// Pictures of the step views and of an exported frame, for a person to look at.
+// The step views as a coach sees them (every text whole, no control over another), an exported
+// frame and the stroke handles; scripts/pictures keeps their pictures for a person to look at.
 namespace {
 
 // Five players, a pass and a screen: enough to read a thumbnail.
@@ -45,7 +44,7 @@ Play sampleSet()
 
 } // namespace
 
-TEST(PlayDiagramStepViewsShots, FilmstripGridFrameAndHandles)
+TEST(PlayDiagramStepViewsPictures, FilmstripGridFrameAndHandles)
 {
     const Play play = sampleSet();
     int index = 0;
@@ -60,7 +59,8 @@ TEST(PlayDiagramStepViewsShots, FilmstripGridFrameAndHandles)
     strip.resize(620, 190);
     strip.setPlaybackState(true, true, 0.4);
     strip.show();
-    saveUiShot(strip, QStringLiteral("diagram-filmstrip-transition"));
+    QApplication::processEvents();
+    CoachView::expectSeenWhole(strip, QStringLiteral("diagram-filmstrip-transition"));
 
     double zoom = 100;
     PlayDiagramStepGridView grid;
@@ -78,7 +78,8 @@ TEST(PlayDiagramStepViewsShots, FilmstripGridFrameAndHandles)
     });
     grid.resize(560, 700);
     grid.show();
-    saveUiShot(grid, QStringLiteral("diagram-step-grid"));
+    QApplication::processEvents();
+    CoachView::expectSeenWhole(grid, QStringLiteral("diagram-step-grid"));
 
     PlayDiagramExportFrame frame;
     PlaybookDocument document;
@@ -86,7 +87,9 @@ TEST(PlayDiagramStepViewsShots, FilmstripGridFrameAndHandles)
     frame.playName = play.name;
     frame.step = play.steps[0];
     frame.animationFrame = PlayDiagramAnimationEngine::frame(play.steps[0], play.steps[1], 0.6);
-    EXPECT_TRUE(frame.render().save(uiShotsFolder() + "/diagram-export-frame.png"));
+    const QImage exported = frame.render();
+    ASSERT_FALSE(exported.isNull());
+    CoachView::savePicture(exported, QStringLiteral("diagram-export-frame"));
 
     QLabel canvas;
     canvas.setPixmap(
@@ -96,5 +99,6 @@ TEST(PlayDiagramStepViewsShots, FilmstripGridFrameAndHandles)
     overlay.setAnchors(PlayDiagramStrokeHandleAnchors::forSelection(
         PlayDiagramSelection::movement(testId(10)), play.steps[0], 500, 500, 15, 1));
     canvas.show();
-    saveUiShot(canvas, QStringLiteral("diagram-stroke-handles"));
+    QApplication::processEvents();
+    CoachView::savePicture(canvas, QStringLiteral("diagram-stroke-handles"));
 }
