@@ -1,7 +1,11 @@
 #include "diagram/editor/PlayDiagramStrokeHandleOverlay.h"
 
+#include "platform/Localization.h"
+
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -60,4 +64,31 @@ TEST(PlayDiagramStrokeHandleOverlay, HandlesTakePressesInTheirSquareOnly)
     // The overlay follows the canvas's size.
     canvas.resize(300, 250);
     EXPECT_EQ(overlay.size(), QSize(300, 250));
+}
+
+TEST(PlayDiagramStrokeHandleOverlay, TooltipNamesTheHandleUnderThePointer)
+{
+    QWidget canvas;
+    canvas.resize(200, 200);
+    PlayDiagramStrokeHandleOverlay overlay(&canvas);
+    PlayDiagramStrokeHandleAnchors anchors;
+    anchors.start = QPointF(40, 40);
+    anchors.mid = QPointF(100, 60);
+    anchors.bar = QPointF(160, 100);
+    overlay.setAnchors(anchors);
+    canvas.show();
+
+    const auto tooltipAt = [&](QPoint point) {
+        QHelpEvent help(QEvent::ToolTip, point, overlay.mapToGlobal(point));
+        QCoreApplication::sendEvent(&overlay, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tooltipAt({40, 40}), localizedAppString(QStringLiteral("diagram.origen.de.la.flecha")));
+    EXPECT_EQ(tooltipAt({100, 60}), localizedAppString(QStringLiteral("diagram.curvatura.del.trazo")));
+    EXPECT_EQ(tooltipAt({160, 100}),
+              localizedAppString(QStringLiteral("diagram.orientacion.barra.bloqueo")));
+    // Beside the handles the overlay leaves the tooltip to the canvas.
+    QHelpEvent beside(QEvent::ToolTip, QPoint(120, 120), overlay.mapToGlobal(QPoint(120, 120)));
+    QCoreApplication::sendEvent(&overlay, &beside);
+    EXPECT_FALSE(beside.isAccepted());
 }
