@@ -7,6 +7,7 @@
 #include "ui/UiWidgets.h"
 
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -180,8 +181,7 @@ CourtPistaNewListSheet::CourtPistaNewListSheet(
             m_onListNameChanged(text);
         refresh();
     });
-    // Return ends the edit and nothing more.
-    connect(m_field, &QLineEdit::returnPressed, m_field, [this] { m_field->deselect(); });
+    m_field->installEventFilter(this);
     stack->addWidget(m_field);
     m_warning = makeStyledLabel(localizedAppString(key("court.ya.existe.una.lista.con.ese.nombre")),
                                 uiFont(UiTextStyle::caption), uiSystemOrange(), true, this);
@@ -214,6 +214,19 @@ void CourtPistaNewListSheet::refresh()
     const CourtPistaNewListValidation state = validation();
     m_warning->setVisible(state.isDuplicateName);
     m_footer->setPrimaryDisabled(!state.canCreate);
+}
+
+bool CourtPistaNewListSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    // Return in the name field ends the edit; it must not reach the sheet's default Create button.
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const int pressed = static_cast<QKeyEvent*>(event)->key();
+        if (pressed == Qt::Key_Return || pressed == Qt::Key_Enter) {
+            m_field->deselect();
+            return true;
+        }
+    }
+    return ModalSheet::eventFilter(watched, event);
 }
 
 void CourtPistaNewListSheet::cancelFromKeyboard()

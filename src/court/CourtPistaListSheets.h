@@ -79,6 +79,7 @@ public:
     CourtPistaNewListValidation validation() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void cancelFromKeyboard() override;
 
 private:

@@ -128,10 +128,12 @@ TEST(MarkingActionLine, StageRawValuesRoundTrip)
 TEST(MarkingActionLine, ANewerBannerGetsItsFullTime)
 {
     MarkingViewModel model;
-    model.showMarkingFlowBanner("first", 0.2);
-    processEventsFor(100);
-    model.showMarkingFlowBanner("second", 0.2);
-    processEventsFor(150);
+    // Wide margins: the first banner's time ends 500 ms after the second appears, the second's
+    // 1000 ms after, so a busy machine cannot blur the two.
+    model.showMarkingFlowBanner("first", 1.0);
+    processEventsFor(500);
+    model.showMarkingFlowBanner("second", 1.0);
+    processEventsFor(750);
     EXPECT_EQ(model.markingFlowBanner(), QString("second"));
-    ASSERT_TRUE(waitUntil([&] { return !model.markingFlowBanner(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !model.markingFlowBanner(); }, 3000));
 }
