@@ -77,6 +77,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
 {
     const QHash<QString, Kinds> formats = {
         {"%lld usados en este partido — abrir lista", {kInteger}},
+        {"%lld por ciento", {kInteger}},
         {"Abrir %@", {kText}},
         {"app.aceptar.analisis.de", {kText}},
         {"app.analisis.recibido.de.fmt", {kText}},
