@@ -124,6 +124,8 @@ public:
     const MarkList& marks() const { return m_marks; }
     void setMarks(const MarkList& value); // rebuilds the mark indexes
     qint64 marksRevision() const { return m_marksRevision; }
+    // What the assignment behind the latest marks revision did.
+    const MarksChange& lastMarksChange() const { return m_lastMarksChange; }
     const std::shared_ptr<AppStatePlayer>& player() const { return m_player; }
     const OptionalMedia& currentMedia() const { return m_currentMedia; }
     void setCurrentMedia(const OptionalMedia& value);
@@ -219,6 +221,8 @@ public:
     // --- Marks (AppStateMarks.cpp) --------------------------------------------------------
     void rebuildMarkIndexes();
     std::optional<Mark> markWithId(const QUuid& markId) const;
+    // The position in `marks` of the mark `markWithId` gives.
+    std::optional<qsizetype> markPosition(const QUuid& markId) const;
     MarkList marksForMediaId(const QUuid& mediaId) const;
     QSet<QUuid> descriptorIdsForMediaId(const QUuid& mediaId) const;
     void replaceMarkAtIndex(qsizetype index, const Mark& mark);
@@ -465,6 +469,9 @@ private:
     void setActiveProductionCustomName(const OptionalText& value);
     void setMarksRevision(qint64 value);
     void marksDidChange();
+    // One mark appended at the end, or one rewritten in place: the indexes take in that mark.
+    void markAppended();
+    void markReplaced(qsizetype index, const Mark& previous);
 
     void readSettingsFiles();
     void clearAutoLists();
@@ -523,6 +530,7 @@ private:
     DescriptorList m_descriptors;
     MarkList m_marks;
     qint64 m_marksRevision = 0;
+    MarksChange m_lastMarksChange;
     std::shared_ptr<AppStatePlayer> m_player;
     OptionalMedia m_currentMedia;
     ProductionListList m_productionLists;

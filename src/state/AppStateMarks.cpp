@@ -38,6 +38,14 @@ std::optional<Mark> AppState::markWithId(const QUuid& markId) const
     return m_marks[*it];
 }
 
+std::optional<qsizetype> AppState::markPosition(const QUuid& markId) const
+{
+    const auto it = m_markById.constFind(markId);
+    if (it == m_markById.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
 MarkList AppState::marksForMediaId(const QUuid& mediaId) const
 {
     MarkList marks;
@@ -69,8 +77,9 @@ void AppState::replaceMarkAtIndex(qsizetype index, const Mark& mark)
 {
     if (index < 0 || index >= m_marks.size())
         return;
+    const Mark previous = m_marks[index];
     m_marks[index] = mark;
-    marksDidChange();
+    markReplaced(index, previous);
 }
 
 void AppState::setMarkCourtPosition(const QUuid& markId, double x, double y)
