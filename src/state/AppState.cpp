@@ -183,6 +183,7 @@ void AppState::setMarks(const MarkList& value)
 {
     m_marks = value;
     marksDidChange();
+    unshareMarksInBackground(); // `value` came from a snapshot the store keeps
 }
 
 void AppState::marksDidChange()

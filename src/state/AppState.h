@@ -472,6 +472,13 @@ private:
     // One mark appended at the end, or one rewritten in place: the indexes take in that mark.
     void markAppended();
     void markReplaced(qsizetype index, const Mark& previous);
+    // A save leaves the saved snapshot sharing the list of marks, so the next tap would copy
+    // every mark to change its own list: a worker makes that copy now, and the list takes it in
+    // unless it changed meanwhile.
+    void unshareMarksInBackground();
+    // Lets go of marks on a worker thread: the last holder of a large list frees every mark.
+    static void releaseInBackground(MarkList marks);
+    static void releaseInBackground(std::optional<AnalysisSnapshot> snapshot);
 
     void readSettingsFiles();
     void clearAutoLists();

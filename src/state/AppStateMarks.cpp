@@ -2,6 +2,10 @@
 
 #include "state/AppStateLog.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
 namespace {
 
 qsizetype indexOfMark(const MarkList& marks, const QUuid& markId)
@@ -28,6 +32,41 @@ void AppState::rebuildMarkIndexes()
     m_markById = std::move(byId);
     m_marksByMediaId = std::move(byMedia);
     setMarksRevision(m_marksRevision + 1);
+}
+
+void AppState::releaseInBackground(MarkList marks)
+{
+    if (marks.isEmpty())
+        return;
+    QThreadPool::globalInstance()->start([held = std::move(marks)]() mutable { held = {}; });
+}
+
+void AppState::releaseInBackground(std::optional<AnalysisSnapshot> snapshot)
+{
+    if (snapshot)
+        releaseInBackground(std::exchange(snapshot->marks, {}));
+}
+
+void AppState::unshareMarksInBackground()
+{
+    if (m_marks.isEmpty() || m_marks.isDetached())
+        return;
+    QPointer<AppState> self(this);
+    // `shared` holds the list until the copy is taken in: while it does, any change of the
+    // store's list goes to a list of its own, so an unchanged address means unchanged marks.
+    QThreadPool::globalInstance()->start([self, shared = m_marks]() mutable {
+        MarkList copy = shared;
+        copy.detach();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, shared = std::move(shared), copy = std::move(copy)]() mutable {
+                if (self && self->m_marks.constData() == shared.constData())
+                    self->m_marks.swap(copy);
+                releaseInBackground(std::move(shared));
+                releaseInBackground(std::move(copy));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 std::optional<Mark> AppState::markWithId(const QUuid& markId) const
@@ -169,6 +208,7 @@ void AppState::applyMarkingSideEffects(MarkMutationSideEffects effects)
         syncCurrentAnalysisProductionLists();
     if (effects.contains(F::notifyMarksMutated))
         postNotification(marksExternallyMutatedNotification);
+    unshareMarksInBackground();
 }
 
 void AppState::finishMarkingSave()

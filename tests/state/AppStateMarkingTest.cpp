@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 namespace {
 
@@ -281,6 +282,50 @@ TEST_F(AppStateTest, OneMarkChangesKeepTheIndexesAsARebuildMakesThem)
     s.applyPersistenceEvent(remove, std::nullopt);
     EXPECT_EQ(s.lastMarksChange().kind, MarksChange::Kind::reset);
     expectSameIndexes("removed");
+}
+
+// A list of marks the store shares with a snapshot (the one it loaded, the one it saved) is
+// copied on a worker, so that the next tap does not copy every mark on the window's thread; a
+// tap that comes before the copy keeps its mark.
+TEST_F(AppStateTest, TheStoreTakesAListOfItsOwnWithoutLosingATap)
+{
+    const Media media = makeMedia("Partido.mp4");
+    AppState& s = makeState();
+    s.setCurrentMedia(media);
+    MarkList held;
+    for (int i = 0; i < 300; ++i)
+        held.append(makeMark(media.id, s.categories()[0].id, 1000 * i, 1000 * i + 500));
+    const auto ids = [](const MarkList& marks) {
+        QList<QUuid> list;
+        for (const Mark& mark : marks)
+            list.append(mark.id);
+        return list;
+    };
+    const auto settleWorkers = [] {
+        for (int i = 0; i < 4; ++i) {
+            QThreadPool::globalInstance()->waitForDone();
+            drainEvents();
+        }
+    };
+    s.setMarks(held);
+    settleWorkers();
+    EXPECT_TRUE(s.marks().isDetached());
+    EXPECT_EQ(ids(s.marks()), ids(held));
+
+    // A tap while the copy is made, then the save it sets off.
+    s.setMarks(held);
+    const QUuid tapped = QUuid::createUuid();
+    s.applyPersistenceEvent(upsert(tapped, QStringLiteral("Ataque"), {}, 5000, std::nullopt),
+                            std::nullopt);
+    settleWorkers();
+    ASSERT_EQ(s.marks().size(), 301);
+    EXPECT_EQ(s.marks().last().id, tapped);
+    EXPECT_TRUE(s.markWithId(tapped).has_value());
+    EXPECT_EQ(held.size(), 300);
+    // The saved snapshot holds the tap too, and the store's list is its own again.
+    ASSERT_TRUE(s.analysisSnapshotForMediaId(media.id).has_value());
+    EXPECT_EQ(ids(s.analysisSnapshotForMediaId(media.id)->marks), ids(s.marks()));
+    EXPECT_TRUE(s.marks().isDetached());
 }
 
 TEST_F(AppStateTest, DirectRunTakesThePendingEffectsAndTheTimerDoesNothing)
