@@ -201,6 +201,9 @@ public:
     }
     qint64 analysisAutoResumeSeekGeneration() const { return m_analysisAutoResumeSeekGeneration; }
     bool hasAnalysisAutoResumeSeekObservation() const { return m_resumeSeekObservation != nullptr; }
+    // From the load of an analysis until its video stands at the resume point (or the seek was
+    // given up): what the player shows meanwhile is not where the analyst left off.
+    bool isAwaitingResumeFrame() const { return m_awaitingResumeFrame; }
     const MarkMutationSideEffects& pendingMarkMutationSideEffects() const
     {
         return m_pendingMarkMutationSideEffects;
@@ -293,6 +296,11 @@ public:
     void loadVideo(const QUrl& videoUrl, std::function<void(std::optional<Media>)> completion = {});
     void updateCurrentMediaDurationFromPlayer();
     void loadAnalysis(const QUuid& mediaId, bool keepPlayer);
+    // Reads and decodes the analysis of a video off the main thread. `ready` runs on the main
+    // thread once it is read (or could not be; then loadAnalysis reads it as ever), unless a
+    // later read-ahead replaced this one; a loadAnalysis of the video from inside `ready` takes
+    // what was read instead of reading the file again.
+    void readAnalysisAhead(const QUuid& mediaId, std::function<void()> ready);
     void cancelAnalysisAutoResumeSeek();
     void tearDownPlayer();
     void releaseSecurityScopedVideoAccess();
@@ -459,6 +467,7 @@ signals:
     void activeProductionMediaIdChanged();
     void activeProductionCustomNameChanged();
     void productionProjectionSessionChanged();
+    void awaitingResumeFrameChanged();
 
 private:
     // Setters of published fields the store alone writes.
@@ -585,6 +594,14 @@ private:
     bool m_hasLastUndoableAction = false;
     qint64 m_analysisAutoResumeSeekGeneration = 0;
     std::unique_ptr<AppStatePlayer::Observation> m_resumeSeekObservation;
+    bool m_awaitingResumeFrame = false;
+    void setAwaitingResumeFrame(bool awaiting);
+    struct ReadAhead {
+        QUuid mediaId;
+        AnalysisSnapshot snapshot;
+    };
+    std::optional<ReadAhead> m_readAhead; // only while a read-ahead's `ready` runs
+    quint64 m_readAheadTicket = 0;
     MarkMutationSideEffects m_pendingMarkMutationSideEffects;
     QTimer m_markSideEffectsTimer;
     QTimer m_overlayStyleSaveTimer;

@@ -62,5 +62,7 @@ struct MarksChange {
 struct AppStateTimings {
     int markSideEffectsDelayMs = 400;
     int settingsSaveDebounceMs = 300;
-    int resumeSeekDelayMs = 300;
+    // The resume point is shown as soon as the video can show it: a wait would show the
+    // video's first frame before it.
+    int resumeSeekDelayMs = 0;
 };
