@@ -1,8 +1,11 @@
 #include "app/MainWindow.h"
 
+#include "app/AboutBox.h"
 #include "app/ContentView.h"
 #include "platform/Localization.h"
 #include "platform/Updater.h"
+#include "platform/media/MediaPlayer.h"
+#include "platform/media/PlayerSurface.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +21,8 @@ MainWindow::MainWindow(const ShellServices& services, QWidget* parent)
     setCentralWidget(new ContentView(m_services, this));
     buildMenus();
     resize(1280, 800);
+    // The marking screen's video later: the window keeps its place when it arrives.
+    PlayerSurface::prepareHostWindow(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this] { updateScenePhaseFromState(); });
 }
@@ -34,10 +39,8 @@ void MainWindow::buildMenus()
     QAction* about =
         application->addAction(localizedAppString(QStringLiteral("app.acerca.de.quillmere")));
     about->setMenuRole(QAction::AboutRole);
-    connect(about, &QAction::triggered, this, [this] {
-        QMessageBox::about(this, QStringLiteral("Quillmere"),
-                           QStringLiteral("Quillmere ") + QApplication::applicationVersion());
-    });
+    about->setObjectName(QStringLiteral("aboutAction"));
+    connect(about, &QAction::triggered, this, [this] { showAboutQuillmere(this); });
     // Right after the application's information, as the update command always stands; the
     // updater's answer is read now, not observed.
     m_checkForUpdates =

@@ -13,6 +13,7 @@
 #include "buttonpanel/TeamPlayerRosterCatalog.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QtTranslations.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
@@ -39,6 +40,8 @@ QuillmereApp::QuillmereApp()
     NotificationCenter& notifications = NotificationCenter::defaultCenter();
     UserDefaults& defaults = UserDefaults::standard();
     QuillmereLanguageSettings::shared();
+    m_qtTranslations = std::make_unique<QtTranslations>();
+    m_qtTranslations->install(currentLanguageCode(defaults));
 
     m_storage = std::make_unique<PersistenceAppStateStorage>(
         persistence, AnalysisDiskSaveQueue::shared(), ProductionDiskSaveQueue::shared());
@@ -89,6 +92,7 @@ QuillmereApp::QuillmereApp()
     // The content is rebuilt once the change has been announced everywhere, outside the sheet
     // whose control changed the language.
     notifications.observe(kLanguageDidChangeNotification, this, [this](const QVariantMap&) {
+        m_qtTranslations->install(currentLanguageCode());
         if (m_rebuildPending)
             return;
         m_rebuildPending = true;
@@ -99,6 +103,22 @@ QuillmereApp::QuillmereApp()
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_window->saveBeforeLeaving(); });
     m_window->show();
+}
+
+void QuillmereApp::bringToFront()
+{
+    m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) |
+                             Qt::WindowActive);
+    m_window->show();
+    m_window->raise();
+    // A sheet open on the window stays over it and keeps the keyboard.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != m_window.get()) {
+        modal->raise();
+        modal->activateWindow();
+        return;
+    }
+    m_window->activateWindow();
 }
 
 QuillmereApp::~QuillmereApp()

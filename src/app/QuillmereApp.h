@@ -12,6 +12,7 @@ class AppStatePlayerFactory;
 class AppStateStorage;
 class AssetMediaMetadataLoader;
 class MainWindow;
+class QtTranslations;
 
 // The application: the one store of the process wired to the on-disk store, the players and the
 // metadata loader, the window showing it, and the language observation that rebuilds the
@@ -27,7 +28,12 @@ public:
     MainWindow& window() const { return *m_window; }
     const ShellServices& services() const { return m_services; }
 
+    // Shows the main window in front of the others, out of the dock or minimised state: what a
+    // second launch on the same data folder asks for.
+    void bringToFront();
+
 private:
+    std::unique_ptr<QtTranslations> m_qtTranslations;
     std::unique_ptr<AppStateStorage> m_storage;
     std::unique_ptr<AppStatePlayerFactory> m_playerFactory;
     std::unique_ptr<AssetMediaMetadataLoader> m_metadataLoader;

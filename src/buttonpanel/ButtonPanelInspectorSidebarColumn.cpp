@@ -8,6 +8,7 @@
 #include "ui/UiWidgets.h"
 
 #include <QPainter>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -40,6 +41,15 @@ ButtonPanelInspectorSidebarColumn::ButtonPanelInspectorSidebarColumn(ButtonPanel
             QStringLiteral("marking.selecciona.un.boton.en.el.lienzo.clic.o.marco.pa")),
         uiFont(UiTextStyle::subheadline), uiColor(UiColor::secondary), true, m_hint));
     hint->addStretch();
+    if (m_useFullWidth) {
+        // The design window scrolls its whole page: the inspector shows every control at its
+        // full height instead of scrolling a second time inside it.
+        for (auto* inner : m_single->findChildren<QScrollArea*>()) {
+            inner->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            if (inner->widget())
+                inner->setMinimumHeight(inner->widget()->sizeHint().height());
+        }
+    }
     m_pages->addWidget(m_single);
     m_pages->addWidget(m_multiple);
     m_pages->addWidget(m_hint);

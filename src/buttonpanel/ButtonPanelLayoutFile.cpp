@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString kLoadFailureTitle = QStringLiteral("No se pudo cargar la botonera");
@@ -31,6 +33,34 @@ ButtonDefinition makeStandardButton(const char* titleKey, ButtonType type,
     button.shape = ButtonShape::roundedRect;
     button.fontSize = 16;
     return button;
+}
+
+// A standard button's place moved right past every frame it would cover, so that no standard
+// button hides another and every one can be pressed.
+CGRectCodable clearOf(CGRectCodable frame, const QList<CGRectCodable>& taken)
+{
+    constexpr double gap = 10;
+    const auto covers = [&frame](const CGRectCodable& other) {
+        return frame.originX < other.originX + other.width &&
+               other.originX < frame.originX + frame.width &&
+               frame.originY < other.originY + other.height &&
+               other.originY < frame.originY + frame.height;
+    };
+    for (qsizetype step = 0; step <= taken.size(); ++step) {
+        const auto hit = std::find_if(taken.begin(), taken.end(), covers);
+        if (hit == taken.end())
+            break;
+        frame.originX = hit->originX + hit->width + gap;
+    }
+    return frame;
+}
+
+QList<CGRectCodable> framesOf(const QList<ButtonDefinition>& buttons)
+{
+    QList<CGRectCodable> frames;
+    for (const ButtonDefinition& button : buttons)
+        frames.append(button.frame);
+    return frames;
 }
 
 bool hasButtonOfType(const QList<ButtonDefinition>& buttons, ButtonType type)
@@ -103,7 +133,19 @@ bool ButtonPanelLayoutModel::ensureMasterButton(
         return false;
     const std::optional<QString> shortcut =
         shortcutIIsTaken(m_buttons) ? std::nullopt : std::optional(QStringLiteral("I"));
-    m_buttons.append(makeMasterButton(storedMasterFrame.value_or(kMasterFrame), shortcut));
+    CGRectCodable frame = kMasterFrame;
+    if (storedMasterFrame) {
+        frame = *storedMasterFrame;
+    } else {
+        // Clear of the buttons there and of the pickers that complete the panel after it.
+        QList<CGRectCodable> taken = framesOf(m_buttons);
+        if (!hasButtonOfType(m_buttons, ButtonType::systemPicker))
+            taken.append(kSystemPickerFrame);
+        if (!hasButtonOfType(m_buttons, ButtonType::playerPicker))
+            taken.append(kPlayerPickerFrame);
+        frame = clearOf(frame, taken);
+    }
+    m_buttons.append(makeMasterButton(frame, shortcut));
     emit buttonsChanged();
     return true;
 }
@@ -129,7 +171,7 @@ bool ButtonPanelLayoutModel::ensureSystemPickerButton()
 {
     if (hasButtonOfType(m_buttons, ButtonType::systemPicker))
         return false;
-    m_buttons.append(makeSystemPickerButton(kSystemPickerFrame));
+    m_buttons.append(makeSystemPickerButton(clearOf(kSystemPickerFrame, framesOf(m_buttons))));
     emit buttonsChanged();
     return true;
 }
@@ -138,7 +180,7 @@ bool ButtonPanelLayoutModel::ensurePlayerPickerButton()
 {
     if (hasButtonOfType(m_buttons, ButtonType::playerPicker))
         return false;
-    m_buttons.append(makePlayerPickerButton(kPlayerPickerFrame));
+    m_buttons.append(makePlayerPickerButton(clearOf(kPlayerPickerFrame, framesOf(m_buttons))));
     emit buttonsChanged();
     return true;
 }

@@ -142,7 +142,8 @@ void ButtonPanelPlayerPickerModal::refresh()
     m_fromText->setEnabled(hasTeam);
     m_createPlayer->setEnabled(hasTeam);
     m_teamPicker->setOptions(m_model->teamOptions());
-    m_teamPicker->setSelection(m_model->memory().teamFilter());
+    // The team whose players the list shows, also when it comes from the analysis.
+    m_teamPicker->setSelection(m_model->chosenTeam());
     if (m_colorWell->colorHex() != m_model->newEntryColorHex())
         m_colorWell->setColorHex(m_model->newEntryColorHex());
     rebuildList();

@@ -197,7 +197,8 @@ void ButtonPanelSystemPickerModal::refresh()
     m_createSystem->setEnabled(hasPlaybook);
     m_status->setText(m_model->statusText());
     m_teamPicker->setOptions(m_model->teamOptions());
-    m_teamPicker->setSelection(m_model->memory().teamFilter());
+    // The team whose entries the list shows, also when it comes from the analysis.
+    m_teamPicker->setSelection(m_model->pickerTeam());
     if (m_colorWell->colorHex() != m_model->newEntryColorHex())
         m_colorWell->setColorHex(m_model->newEntryColorHex());
     rebuildArea();

@@ -103,6 +103,21 @@ ButtonPanelView::ButtonPanelView(ButtonPanelLayoutModel& model, ButtonPanelMarki
 
 ButtonPanelView::~ButtonPanelView() = default;
 
+void ButtonPanelView::setExternalSheetHosting(bool external)
+{
+    if (external == m_options.externalSheetHosting)
+        return;
+    m_options.externalSheetHosting = external;
+    // One sheet, on the window that asked for it: the edit window presents it while it is open.
+    // Sheets of the old presenter close first: their actions call it.
+    if (m_sheets && m_sheets->layoutPicker())
+        m_sheets->layoutPicker()->dismiss();
+    if (m_sheets && m_sheets->bulkSheet())
+        m_sheets->bulkSheet()->dismiss();
+    delete m_sheets;
+    m_sheets = new ButtonPanelEditingSheetsModifier(m_model, !external, this);
+}
+
 bool ButtonPanelView::scaledOverlay() const
 {
     return m_options.embedsAsViewerOverlay && m_options.viewerOverlayScalesWithHostSize;

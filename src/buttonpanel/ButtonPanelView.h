@@ -57,6 +57,8 @@ public:
 
     // Changes of the host's inputs.
     void setLayoutName(const QString& layoutName);
+    // Whether the host presents the editing sheets; this view presents them otherwise.
+    void setExternalSheetHosting(bool external);
     void setViewerOverlayScalesWithHostSize(bool scales);
     void setAllowsLayoutEditing(bool allows);
 

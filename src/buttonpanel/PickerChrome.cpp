@@ -136,7 +136,7 @@ PlayLibraryMetadataMenuPicker* makePickerTeamFilter(ButtonPanelPickerSessionMemo
 {
     PlayLibraryMetadataMenuPicker::Config team;
     team.allLabel = localizedAppString(QStringLiteral("marking.elegir.equipo.placeholder"));
-    team.selection = memory.teamFilter();
+    team.selection = memory.teamForNewEntries();
     team.createTitle = localizedAppString(QStringLiteral("diagram.nuevo.equipo"));
     team.compact = true;
     team.onSelect = [&memory](const QString& value) { memory.setTeamFilter(value); };

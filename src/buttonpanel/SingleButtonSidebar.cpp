@@ -109,6 +109,7 @@ QWidget* ButtonInspectorSidebar::buildControls()
     m_title = new CommitLineEdit(content);
     m_title->setObjectName(QStringLiteral("inspectorTitleField"));
     m_title->setPlaceholderText(localizedAppString(QStringLiteral("marking.titulo")));
+    m_title->setAccessibleName(localizedAppString(QStringLiteral("marking.titulo")));
     connect(m_title, &CommitLineEdit::committed, this,
             [this](const QString& text) { write([&](ButtonDefinition& b) { b.title = text; }); });
     controls->addWidget(m_title);
@@ -196,6 +197,7 @@ QWidget* ButtonInspectorSidebar::buildControls()
     m_fontField->setObjectName(QStringLiteral("inspectorFontField"));
     m_fontField->setFixedWidth(48);
     m_fontField->setAlignment(Qt::AlignRight);
+    m_fontField->setAccessibleName(localizedAppString(QStringLiteral("marking.fuente.pt")));
     connect(m_fontField, &CommitLineEdit::committed, this, [this](const QString& text) {
         if (const auto value = wholeNumberFromText(text)) {
             const double size = double(std::clamp<qint64>(*value, 8, 96));
@@ -226,8 +228,10 @@ QWidget* ButtonInspectorSidebar::buildControls()
 
     m_width = new CommitLineEdit(content);
     m_width->setObjectName(QStringLiteral("inspectorWidthField"));
+    m_width->setAccessibleName(localizedAppString(QStringLiteral("marking.ancho")));
     m_height = new CommitLineEdit(content);
     m_height->setObjectName(QStringLiteral("inspectorHeightField"));
+    m_height->setAccessibleName(localizedAppString(QStringLiteral("marking.alto")));
     for (CommitLineEdit* field : {m_width, m_height}) {
         field->setFixedWidth(56);
         field->setAlignment(Qt::AlignRight);
@@ -255,6 +259,7 @@ QWidget* ButtonInspectorSidebar::buildControls()
     m_shortcut = new CommitLineEdit(content);
     m_shortcut->setObjectName(QStringLiteral("inspectorShortcutField"));
     m_shortcut->setFixedWidth(64);
+    m_shortcut->setAccessibleName(localizedAppString(QStringLiteral("marking.atajo.1.letra")));
     m_shortcut->setPlaceholderText(localizedAppString(QStringLiteral("marking.atajo.ejemplo")));
     connect(m_shortcut, &CommitLineEdit::committed, this, [this](const QString& text) {
         const std::optional<QString> shortcut = shortcutFromText(text);

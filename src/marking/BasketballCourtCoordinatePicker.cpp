@@ -104,8 +104,9 @@ BasketballCourtCoordinatePicker::BasketballCourtCoordinatePicker(
             QStringLiteral("court.toca.la.media.pista.para.registrar.la.posicion.l")),
         uiFont(UiTextStyle::subheadline), uiColor(UiColor::secondary, palette()), true, this);
     instruction->setAlignment(Qt::AlignHCenter);
-    instruction->setMaximumWidth(420);
-    layout->addWidget(instruction, 0, Qt::AlignHCenter);
+    // Across the whole width: a wrapped label given its own width in the row is measured for one
+    // width and laid out at another, and its last line was cut.
+    layout->addWidget(instruction);
 
     m_card = new BasketballCourtPickerCard(this);
     m_card->onPick = std::move(onPick);

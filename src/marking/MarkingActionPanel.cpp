@@ -9,6 +9,7 @@
 #include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
 #include "ui/UiStyle.h"
+#include "ui/UiAlerts.h"
 #include "ui/UiWidgets.h"
 
 #include <QFrame>
@@ -207,11 +208,12 @@ QWidget* MarkingActionPanel::makeToolbar()
     connect(m_export, &QPushButton::clicked, this, &MarkingActionPanel::exportSelectedActions);
     for (QPushButton* button : {m_edit, m_diagram, m_delete, m_export})
         row->addWidget(button);
+    // The status wraps in a narrow window rather than running past its edge.
     m_status = makeStyledLabel(QString(), uiFont(UiTextStyle::caption), uiColor(UiColor::secondary),
-                               false, bar);
+                               true, bar);
     m_status->setObjectName(QStringLiteral("actionPanelStatus"));
-    row->addWidget(m_status);
-    row->addStretch(1);
+    m_status->setMinimumWidth(60);
+    row->addWidget(m_status, 1);
     return bar;
 }
 
@@ -362,6 +364,7 @@ void MarkingActionPanel::requestDelete()
     box->setEscapeButton(cancel);
     box->setDefaultButton(cancel);
     box->setWindowModality(Qt::WindowModal);
+    uiKeepAlertTitleWhole(box);
     connect(box, &QMessageBox::finished, this, [this, box, remove] {
         const bool confirmed = box->clickedButton() == remove;
         m_confirmDelete = false;

@@ -1,5 +1,6 @@
 #include "marking/MarkingAnalysisHeader.h"
 
+#include "marking/MarkingWindowContentFactory.h"
 #include "marking/MarkingWindowManager.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "platform/Localization.h"
@@ -214,7 +215,7 @@ void MarkingAnalysisHeader::fillToolsMenu(QMenu* menu)
 {
     menu->clear();
     QPointer<MarkingAnalysisHeader> self(this);
-    addEntry(
+    QAction* roughCut = addEntry(
         menu, "marking.partir.con.ia",
         [self] {
             if (self && self->windowManager())
@@ -222,6 +223,10 @@ void MarkingAnalysisHeader::fillToolsMenu(QMenu* menu)
                     MarkingAuxiliaryWindowKind::iaEnvironmentV11);
         },
         QStringLiteral("scissors"));
+    // Disabled until the rough-cut assistant exists: its window would be empty.
+    const MarkingWindowContentFactory* factory =
+        windowManager() ? windowManager()->contentFactory() : nullptr;
+    roughCut->setEnabled(factory && factory->makesContent(MarkingWindowContentKind::iaEnvironment));
     if (!m_session.isButtonPanelEditingMode()) {
         addEntry(
             menu, "marking.editar.botonera",
@@ -339,10 +344,17 @@ QWidget* MarkingAnalysisHeader::makeProductionButton(bool compact)
     button->setObjectName(QStringLiteral("markingProductionButton"));
     applyButtonLook(button, UiButtonLook::prominent);
     if (compact) {
-        const QIcon icon = uiSymbolIcon(QStringLiteral("film.stack"));
-        if (icon.isNull())
+        const QString symbol = QStringLiteral("film.stack");
+        if (uiSymbolIcon(symbol).isNull()) {
             button->setText(text("marking.ir.a.produccion"));
-        button->setIcon(icon);
+        } else {
+            // White on the accent fill, as the button's text would be; sharp at any scale.
+            QIcon icon;
+            for (double ratio : {1.0, 2.0, 3.0})
+                icon.addPixmap(uiSymbolPixmap(symbol, 18, Qt::white, ratio));
+            button->setIcon(icon);
+            button->setIconSize(QSize(18, 18));
+        }
         button->setToolTip(help("marking.ir.a.produccion.el.analisis.se.guarda.automatica"));
         button->setAccessibleName(button->toolTip());
     } else {

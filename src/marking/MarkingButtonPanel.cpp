@@ -102,6 +102,10 @@ MarkingButtonPanel::MarkingButtonPanel(MarkingWorkspaceSession& session,
             [this] { m_view->setLayoutName(m_store.loadActiveButtonLayout()); });
     connect(&m_session, &MarkingWorkspaceSession::isButtonPanelEditingModeChanged, this,
             &MarkingButtonPanel::refreshFooter);
+    connect(&m_session, &MarkingWorkspaceSession::isButtonPanelEditingModeChanged, this, [this] {
+        m_view->setExternalSheetHosting(usesDetachedEditingWindow() &&
+                                        m_session.isButtonPanelEditingMode());
+    });
     connect(&m_session, &MarkingWorkspaceSession::isIAClipTaggingModeChanged, this,
             &MarkingButtonPanel::refreshFooter);
     connect(&m_viewModel, &MarkingViewModel::selectedActionIndexChanged, this,

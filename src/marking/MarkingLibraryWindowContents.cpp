@@ -36,6 +36,19 @@ QWidget* MarkingLibraryContentFactory::makeContent(MarkingWindowContentKind kind
     return m_others ? m_others->makeContent(kind, context, parent) : nullptr;
 }
 
+bool MarkingLibraryContentFactory::makesContent(MarkingWindowContentKind kind) const
+{
+    switch (kind) {
+    case MarkingWindowContentKind::systemPicker:
+    case MarkingWindowContentKind::playerPicker:
+    case MarkingWindowContentKind::buttonPanelEdit:
+        return true;
+    default:
+        break;
+    }
+    return m_others && m_others->makesContent(kind);
+}
+
 void MarkingLibraryContentFactory::ensureButtonPanelLayoutModel(MarkingWorkspaceSession& session,
                                                                 AppState& store)
 {

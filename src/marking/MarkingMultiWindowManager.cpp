@@ -22,6 +22,9 @@ MarkingMultiWindowManager::MarkingMultiWindowManager(UserDefaults& defaults,
     m_refitTimer.setInterval(refitDebounceMs);
     connect(&m_refitTimer, &QTimer::timeout, this,
             &MarkingMultiWindowManager::refitAuxiliaryWindows);
+    m_initialGeometryTimer.setSingleShot(true);
+    connect(&m_initialGeometryTimer, &QTimer::timeout, this,
+            &MarkingMultiWindowManager::applyInitialWorkspaceGeometryOnceMapped);
     m_editRefreshTimer.setSingleShot(true);
     m_editRefreshTimer.setInterval(editWindowRefreshDelayMs);
     connect(&m_editRefreshTimer, &QTimer::timeout, this, [this] {
@@ -226,6 +229,7 @@ void MarkingMultiWindowManager::closeAllWorkspaceWindows()
     m_delegateByKind.clear();
 
     m_refitTimer.stop();
+    m_initialGeometryTimer.stop();
     m_editRefreshTimer.stop();
     m_frames.flush();
     m_activeSession = nullptr;
@@ -234,4 +238,7 @@ void MarkingMultiWindowManager::closeAllWorkspaceWindows()
 
     if (hadSession && mainViewer && frameBefore)
         StoredWindowFrame::setFrame(mainViewer, *frameBefore);
+    // The analysis's name leaves the title with it.
+    if (hadSession && mainViewer)
+        mainViewer->setWindowTitle(QStringLiteral("Quillmere"));
 }

@@ -51,6 +51,9 @@ public:
 
     static constexpr int refitDebounceMs = 150;
     static constexpr int editWindowRefreshDelayMs = 120;
+    // The first geometry waits for the workspace's windows to be mapped, this long at most.
+    static constexpr int initialGeometryPollMs = 2;
+    static constexpr int initialGeometryWaitLimitMs = 1500;
     // A focus change this soon after a press or release counts as made by that click.
     static constexpr int clickFocusWindowMs = 400;
 
@@ -111,6 +114,8 @@ public:
     void refitAuxiliaryWindows();
     void scheduleAuxiliaryRefit();
     bool hasPendingRefit() const { return m_refitTimer.isActive(); }
+    // The first geometry of an activation waits for the windows to be mapped.
+    bool hasPendingInitialGeometry() const { return m_initialGeometryTimer.isActive(); }
     void resizeMainViewerToTopLeadingHalf();
     void resizeMainViewer(MarkingViewerSizeOption option) override;
 
@@ -206,6 +211,8 @@ private:
 
     // Geometry.
     void applyInitialWorkspaceGeometry();
+    bool workspaceWindowsAreMapped() const;
+    void applyInitialWorkspaceGeometryOnceMapped();
     QWidget* findMainViewerCandidate() const;
     QWidget* mainViewerOrCandidate();
     void setMainViewerFrame(const QRectF& frame);
@@ -269,6 +276,8 @@ private:
     std::unique_ptr<MarkingWorkspaceWindowDelegate> m_buttonPanelEditWindowDelegate;
 
     QTimer m_refitTimer;
+    QTimer m_initialGeometryTimer;
+    QElapsedTimer m_sinceInitialGeometryRequest;
     QTimer m_editRefreshTimer;
     QPointer<AppState> m_editRefreshStore;
     QPointer<MarkingViewModel> m_editRefreshViewModel;

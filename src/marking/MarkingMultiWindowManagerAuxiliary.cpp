@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 using Kind = MarkingAuxiliaryWindowKind;
@@ -95,7 +96,13 @@ void MarkingMultiWindowManager::showAuxiliaryWindow(Kind kind, MarkingWorkspaceS
     auto* window = new MarkingWorkspaceWindow(MarkingWorkspaceWindow::Level::normal);
     window->setObjectName(QStringLiteral("markingAuxiliaryWindow.") + rawValue(kind));
     window->setWindowTitle(windowTitle(kind));
-    window->setFrameMinimumSize(minimumSize(kind));
+    // On a small screen, a frame its preset made smaller than the kind's minimum stays as it is.
+    const QSizeF minimum = minimumSize(kind);
+    if (G::isSmallScreen(visible) && kind != Kind::iaEnvironmentV11)
+        window->setFrameMinimumSize(QSizeF(std::min(minimum.width(), frame.width()),
+                                           std::min(minimum.height(), frame.height())));
+    else
+        window->setFrameMinimumSize(minimum);
 
     MarkingWindowContentContext context = contentContext(session, viewModel, store);
     if (kind == Kind::buttonPanel)
@@ -156,6 +163,9 @@ void MarkingMultiWindowManager::fitButtonPanelWindowToContent(MarkingWorkspaceWi
         content->layout()->activate();
     const QSizeF fitting = content->sizeHint().isValid() ? QSizeF(content->sizeHint()) : QSizeF();
     const QRectF visible = visibleFrameOf(window).value_or(QRectF(0, 0, 1440, 900));
+    // On a small screen the panel keeps the frame that leaves the viewer in sight; it scrolls.
+    if (G::isSmallScreen(visible))
+        return;
     QSizeF needed;
     const std::optional<QRectF> grown = G::fittedButtonPanelFrame(
         window->frame(), fitting, window->frameMinimumSize(), visible, &needed);

@@ -3,14 +3,31 @@
 #include "marking/MarkingWorkspaceGeometry.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "marking/MarkingWorkspaceWindow.h"
+#include "state/AppState.h"
 #include "ui/StoredWindowFrame.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QEvent>
 #include <QTimer>
+#include <QWindow>
 
 using Kind = MarkingAuxiliaryWindowKind;
 using G = MarkingWorkspaceGeometry;
+
+namespace {
+
+// The product name and the analysis shown, so that the window list tells analyses apart.
+QString mainViewerTitle(const AppState* store)
+{
+    const QString product = QStringLiteral("Quillmere");
+    if (!store || !store->currentMedia() || store->currentMedia()->videoFilename.isEmpty())
+        return product;
+    return product + QStringLiteral(" — ") +
+           QFileInfo(store->currentMedia()->videoFilename).completeBaseName();
+}
+
+} // namespace
 
 void MarkingMultiWindowManager::saveAuxiliaryFrame(Kind kind, const QRectF& frame)
 {
@@ -47,17 +64,40 @@ void MarkingMultiWindowManager::registerMainViewerWindow(QWidget* window)
     if (m_mainViewer && m_mainViewer != window && m_mainViewerObserved)
         m_mainViewer->removeEventFilter(this);
     m_mainViewer = window;
-    window->setWindowTitle(QStringLiteral("Quillmere"));
+    window->setWindowTitle(mainViewerTitle(m_activeAppState));
     if (m_mainViewerObserved)
         window->installEventFilter(this);
     if (replacing || !m_activeSession || m_didApplyInitialWorkspaceGeometry)
         return;
     m_didApplyInitialWorkspaceGeometry = true;
-    QPointer<MarkingMultiWindowManager> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self)
-            self->applyInitialWorkspaceGeometry();
-    });
+    m_sinceInitialGeometryRequest.start();
+    m_initialGeometryTimer.start(0);
+}
+
+bool MarkingMultiWindowManager::workspaceWindowsAreMapped() const
+{
+    // Exposed means mapped: the window manager has placed and framed it, so frames read and set
+    // from here on are the ones the user sees.
+    const auto mapped = [](const QWidget* window) {
+        return window->windowHandle() && window->windowHandle()->isExposed();
+    };
+    if (!m_mainViewer || !mapped(m_mainViewer))
+        return false;
+    for (const MarkingWorkspaceWindow* window : m_windows) {
+        if (window->isVisible() && !mapped(window))
+            return false;
+    }
+    return true;
+}
+
+void MarkingMultiWindowManager::applyInitialWorkspaceGeometryOnceMapped()
+{
+    if (!workspaceWindowsAreMapped() &&
+        m_sinceInitialGeometryRequest.elapsed() < initialGeometryWaitLimitMs) {
+        m_initialGeometryTimer.start(initialGeometryPollMs);
+        return;
+    }
+    applyInitialWorkspaceGeometry();
 }
 
 void MarkingMultiWindowManager::applyInitialWorkspaceGeometry()
@@ -70,7 +110,9 @@ void MarkingMultiWindowManager::applyInitialWorkspaceGeometry()
     const bool topLeadingHalf = m_pendingMainViewerTopLeadingHalf;
     m_pendingMainViewerTopLeadingHalf = false;
     const std::optional<QRectF> stored = loadMainViewerFrame();
-    if (!stored && topLeadingHalf) {
+    // On a small screen the quarter cannot hold the viewer beside the panels at their minimum
+    // sizes: the preset, which keeps them clear of it, places a new analysis there too.
+    if (!stored && topLeadingHalf && !G::isSmallScreen(*visible)) {
         resizeMainViewerToTopLeadingHalf();
         return;
     }
@@ -115,7 +157,7 @@ QWidget* MarkingMultiWindowManager::mainViewerOrCandidate()
     if (!candidate)
         return nullptr;
     m_mainViewer = candidate;
-    candidate->setWindowTitle(QStringLiteral("Quillmere"));
+    candidate->setWindowTitle(mainViewerTitle(m_activeAppState));
     if (m_mainViewerObserved)
         candidate->installEventFilter(this);
     return candidate;
@@ -158,11 +200,33 @@ void MarkingMultiWindowManager::applyLayoutPreset(MarkingWorkspaceLayoutPreset p
         G::clampIntoVisibleFrame(G::presetMainViewerFrame(preset, *visible), *visible));
     const QRectF actual = StoredWindowFrame::frameOf(viewer);
     saveMainViewerFrame(actual);
-    for (const auto& [kind, computed] : G::presetAuxiliaryFrames(preset, *visible, actual)) {
+    const QList<std::pair<Kind, QRectF>> computed =
+        G::presetAuxiliaryFrames(preset, *visible, actual);
+    QList<QRectF> placed;
+    for (const auto& [kind, frame] : computed) {
         MarkingWorkspaceWindow* window = m_windows.value(kind);
         if (!window)
             continue;
-        const QRectF fitted = G::fitToScreen(computed, window->frameMinimumSize(), *visible);
+        QRectF fitted;
+        if (kind == Kind::courtShotChart || kind == Kind::iaEnvironmentV11 ||
+            !G::isSmallScreen(*visible)) {
+            // The court and the assistant open on request, over the workspace.
+            fitted = G::fitToScreen(frame, window->frameMinimumSize(), *visible);
+        } else {
+            QList<QRectF> others = placed;
+            for (const auto& [otherKind, otherFrame] : computed) {
+                if (otherKind != kind && m_windows.contains(otherKind) &&
+                    otherKind != Kind::courtShotChart && otherKind != Kind::iaEnvironmentV11)
+                    others.append(otherFrame);
+            }
+            fitted = G::fitPresetFrame(frame, window->frameMinimumSize(), *visible, actual, others);
+            placed.append(fitted);
+            // A small screen gets a smaller window than the kind's usual minimum.
+            const QSizeF minimum = window->frameMinimumSize();
+            if (fitted.width() < minimum.width() || fitted.height() < minimum.height())
+                window->setFrameMinimumSize(QSizeF(std::min(minimum.width(), fitted.width()),
+                                                   std::min(minimum.height(), fitted.height())));
+        }
         window->setFrame(fitted);
         saveAuxiliaryFrame(kind, fitted);
     }

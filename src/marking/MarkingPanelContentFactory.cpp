@@ -13,6 +13,22 @@ MarkingPanelContentFactory::MarkingPanelContentFactory(Services services)
 {
 }
 
+bool MarkingPanelContentFactory::makesContent(MarkingWindowContentKind kind) const
+{
+    switch (kind) {
+    case MarkingWindowContentKind::buttonPanel:
+    case MarkingWindowContentKind::viewerButtonPanel:
+    case MarkingWindowContentKind::actionFeed:
+    case MarkingWindowContentKind::graphicTimeline:
+    case MarkingWindowContentKind::courtShotChart:
+    case MarkingWindowContentKind::trimEditor:
+        return true;
+    default:
+        break;
+    }
+    return m_services.others && m_services.others->makesContent(kind);
+}
+
 void MarkingPanelContentFactory::ensureButtonPanelLayoutModel(MarkingWorkspaceSession& session,
                                                               AppState& store)
 {

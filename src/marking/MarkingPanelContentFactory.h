@@ -27,6 +27,7 @@ public:
 
     QWidget* makeContent(MarkingWindowContentKind kind, const MarkingWindowContentContext& context,
                          QWidget* parent) override;
+    bool makesContent(MarkingWindowContentKind kind) const override;
     void ensureButtonPanelLayoutModel(MarkingWorkspaceSession& session, AppState& store) override;
     MarkingOverlayTextPainter* overlayTextPainter() override;
 

@@ -70,6 +70,19 @@ MarkingTrimEditorStyleTransportBar::MarkingTrimEditorStyleTransportBar(
     m_mute = new MarkingTransportGlyphButton(QStringLiteral("speaker.wave.2.fill"), mute, this);
     m_mute->setObjectName(QStringLiteral("transportMute"));
 
+    // Every button shows only a symbol: its help text is also its accessible name.
+    const std::pair<MarkingTransportGlyphButton*, const char*> names[] = {
+        {m_reverse, "marking.velocidad.reversa.j"},
+        {m_playPause, "marking.reproducir.pausar"},
+        {m_forward, "marking.velocidad.adelante.l"},
+        {m_mute, "marking.silenciar"},
+    };
+    for (const auto& [button, key] : names)
+        button->setToolTip(localizedAppString(QString::fromLatin1(key)));
+    for (MarkingTransportGlyphButton* button :
+         {m_previous, m_frameBack, m_reverse, m_playPause, m_forward, m_frameForward, m_next, m_mute})
+        button->setAccessibleName(button->toolTip());
+
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
     row->addStretch(1);

@@ -59,6 +59,14 @@ public:
     virtual QWidget* makeContent(MarkingWindowContentKind kind,
                                  const MarkingWindowContentContext& context, QWidget* parent) = 0;
 
+    // Whether this factory (or one it hands kinds on to) makes the kind's content. A command
+    // that would open an empty window stays disabled until its feature exists.
+    virtual bool makesContent(MarkingWindowContentKind kind) const
+    {
+        (void)kind;
+        return true;
+    }
+
     // Gives the session a button-panel layout model when it has none: editing off, the panel
     // "default", no callbacks. Called before the button panel's window, the viewer overlay or
     // the edit window is built.

@@ -164,6 +164,67 @@ MarkingWorkspaceGeometry::presetAuxiliaryFrames(MarkingWorkspaceLayoutPreset pre
             {Kind::iaEnvironmentV11, ia}};
 }
 
+bool MarkingWorkspaceGeometry::isSmallScreen(const QRectF& visible)
+{
+    return visible.width() < presetReferenceScreen.width() ||
+           visible.height() < presetReferenceScreen.height();
+}
+
+bool MarkingWorkspaceGeometry::overlaps(const QRectF& a, const QRectF& b)
+{
+    const QRectF common = a.intersected(b);
+    return common.width() >= 1 && common.height() >= 1;
+}
+
+namespace {
+
+// The part of `frame` on the side of the viewer it lies on, 10 points away from it.
+QRectF clearOfViewer(const QRectF& frame, const QRectF& viewer)
+{
+    constexpr double gap = 10;
+    constexpr double smallest = 80;
+    if (!G::overlaps(frame, viewer))
+        return frame;
+    // Bottom-left coordinates: QRectF's "top" is the lower edge here.
+    QRectF clear = frame;
+    if (frame.y() < viewer.y())
+        clear.setHeight(viewer.y() - gap - frame.y());
+    else if (G::midX(frame) >= G::maxX(viewer))
+        clear.setLeft(G::maxX(viewer) + gap);
+    else if (G::midX(frame) <= viewer.x())
+        clear.setWidth(viewer.x() - gap - frame.x());
+    else if (G::midY(frame) > G::maxY(viewer))
+        clear.setTop(G::maxY(viewer) + gap);
+    if (clear.width() < smallest || clear.height() < smallest)
+        return frame;
+    return clear;
+}
+
+} // namespace
+
+QRectF MarkingWorkspaceGeometry::fitPresetFrame(const QRectF& computed, const QSizeF& minimumSize,
+                                                const QRectF& visible, const QRectF& mainViewer,
+                                                const QList<QRectF>& others)
+{
+    const auto coversNothing = [&](const QRectF& frame) {
+        if (overlaps(frame, mainViewer))
+            return false;
+        for (const QRectF& other : others) {
+            if (overlaps(frame, other))
+                return false;
+        }
+        return true;
+    };
+    const QSizeF tries[] = {minimumSize, QSizeF(minimumSize.width(), 0),
+                            QSizeF(0, minimumSize.height())};
+    for (const QSizeF& minimum : tries) {
+        const QRectF grown = fitToScreen(computed, minimum, visible);
+        if (coversNothing(grown))
+            return grown;
+    }
+    return clearOfViewer(clampIntoVisibleFrame(computed, visible), mainViewer);
+}
+
 std::optional<QRectF> MarkingWorkspaceGeometry::refitFrame(const QRectF& a, const QRectF& f,
                                                            const QRectF& v)
 {

@@ -50,6 +50,20 @@ public:
     presetAuxiliaryFrames(MarkingWorkspaceLayoutPreset preset, const QRectF& visible,
                           const QRectF& mainViewer);
 
+    // A screen smaller than the one the presets were drawn for (1440 × 875): there the kinds'
+    // minimum sizes do not fit beside the viewer, and the presets keep clear of it instead.
+    static constexpr QSizeF presetReferenceScreen{1440, 875};
+    static bool isSmallScreen(const QRectF& visible);
+    // A preset's panel, actions or timeline frame on a small screen. Grown to the window's minimum
+    // size (whole, in width alone, or in height alone) only where that covers neither the main
+    // viewer nor one of `others`; and kept clear of the main viewer, whose actual frame is larger
+    // than the preset's on a small screen. So no preset hides the viewer's header or transport.
+    static QRectF fitPresetFrame(const QRectF& computed, const QSizeF& minimumSize,
+                                 const QRectF& visible, const QRectF& mainViewer,
+                                 const QList<QRectF>& others);
+    // Whether two frames share more than an edge.
+    static bool overlaps(const QRectF& a, const QRectF& b);
+
     // Where an auxiliary window that overlaps the main viewer goes; none when it does not
     // overlap or would move by less than one point on every side.
     static std::optional<QRectF> refitFrame(const QRectF& window, const QRectF& mainViewer,

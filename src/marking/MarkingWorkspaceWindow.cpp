@@ -1,10 +1,12 @@
 #include "marking/MarkingWorkspaceWindow.h"
 
 #include "ui/StoredWindowFrame.h"
+#include "ui/WindowDecorations.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 #include <utility>
@@ -53,15 +55,46 @@ void MarkingWorkspaceWindow::setContent(QWidget* content)
 
 QRectF MarkingWorkspaceWindow::frame() const
 {
+    // Until the window manager has framed it, the window's frame is the one asked for: its own
+    // geometry lacks the title bar yet.
+    if (m_frameBeforeDecorations && !isMapped())
+        return *m_frameBeforeDecorations;
     return StoredWindowFrame::frameOf(this);
+}
+
+bool MarkingWorkspaceWindow::isMapped() const
+{
+    return windowHandle() && windowHandle()->isExposed();
 }
 
 void MarkingWorkspaceWindow::setFrame(const QRectF& frame)
 {
     applySizeLimits();
     StoredWindowFrame::setFrame(this, frame);
-    if (!isVisible())
+    // Sized by another window's decorations until it has its own: checked again once it has.
+    if (windowHasOwnDecorations(this))
+        m_frameBeforeDecorations.reset();
+    else
         m_frameBeforeDecorations = frame;
+}
+
+void MarkingWorkspaceWindow::settleFrameOnceDecorated()
+{
+    if (!m_frameBeforeDecorations)
+        return;
+    if (!windowHasOwnDecorations(this)) {
+        // Shown without decorations (no window manager): its geometry is its frame.
+        if (isMapped())
+            m_frameBeforeDecorations.reset();
+        return;
+    }
+    const QRectF wanted = *std::exchange(m_frameBeforeDecorations, std::nullopt);
+    applySizeLimits();
+    const QRectF actual = frame();
+    if (std::abs(actual.width() - wanted.width()) >= 1 ||
+        std::abs(actual.height() - wanted.height()) >= 1 ||
+        std::abs(actual.x() - wanted.x()) >= 1 || std::abs(actual.y() - wanted.y()) >= 1)
+        StoredWindowFrame::setFrame(this, wanted);
 }
 
 void MarkingWorkspaceWindow::setFrameMinimumSize(const QSizeF& size)
@@ -78,7 +111,8 @@ void MarkingWorkspaceWindow::setFrameMaximumSize(const QSizeF& size)
 
 void MarkingWorkspaceWindow::applySizeLimits()
 {
-    const QSize decorations = frameGeometry().size() - geometry().size();
+    const QMargins margins = windowDecorationsOf(this);
+    const QSize decorations(margins.left() + margins.right(), margins.top() + margins.bottom());
     if (!m_frameMinimum.isEmpty())
         setMinimumSize(std::max(0, int(std::ceil(m_frameMinimum.width())) - decorations.width()),
                        std::max(0, int(std::ceil(m_frameMinimum.height())) - decorations.height()));
@@ -91,9 +125,7 @@ void MarkingWorkspaceWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     applySizeLimits();
-    if (const std::optional<QRectF> frame = std::exchange(m_frameBeforeDecorations, std::nullopt);
-        frame && frame->toRect() != this->frame().toRect())
-        StoredWindowFrame::setFrame(this, *frame);
+    settleFrameOnceDecorated();
 }
 
 void MarkingWorkspaceWindow::makeKeyAndOrderFront()
@@ -125,6 +157,7 @@ void MarkingWorkspaceWindow::closeEvent(QCloseEvent* event)
 void MarkingWorkspaceWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
+    settleFrameOnceDecorated();
     if (m_delegate && isVisible())
         m_delegate->windowDidMove(this);
 }
@@ -132,6 +165,7 @@ void MarkingWorkspaceWindow::moveEvent(QMoveEvent* event)
 void MarkingWorkspaceWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    settleFrameOnceDecorated();
     if (m_delegate && isVisible())
         m_delegate->windowDidResize(this);
 }

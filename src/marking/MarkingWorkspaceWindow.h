@@ -64,6 +64,9 @@ protected:
 
 private:
     void applySizeLimits();
+    // The frame asked for before the window manager decorated the window, set again once it has.
+    void settleFrameOnceDecorated();
+    bool isMapped() const;
 
     Level m_level;
     MarkingWorkspaceWindowDelegate* m_delegate = nullptr;

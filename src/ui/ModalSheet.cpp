@@ -4,7 +4,66 @@
 #include "ui/UiTimings.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QVBoxLayout>
+
+namespace {
+
+// Moves a sheet with its parent window while the sheet is shown, as a sheet attached to its
+// window moves.
+class SheetParentFollower final : public QObject {
+public:
+    explicit SheetParentFollower(QDialog& sheet) : QObject(&sheet), m_sheet(sheet)
+    {
+        m_sheet.installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_sheet && event->type() == QEvent::Show)
+            follow();
+        else if (watched == &m_sheet && event->type() == QEvent::Hide && m_parent)
+            m_parent->removeEventFilter(this);
+        else if (watched == m_parent && event->type() == QEvent::Move && m_sheet.isVisible()) {
+            const QPoint now = m_parent->pos();
+            m_sheet.move(m_sheet.pos() + (now - m_parentAt));
+            m_parentAt = now;
+        }
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        if (m_parent)
+            m_parent->removeEventFilter(this);
+        m_parent = m_sheet.parentWidget() ? m_sheet.parentWidget()->window() : nullptr;
+        if (!m_parent)
+            return;
+        m_parent->installEventFilter(this);
+        m_parentAt = m_parent->pos();
+    }
+
+    QDialog& m_sheet;
+    QPointer<QWidget> m_parent;
+    QPoint m_parentAt;
+};
+
+// The title of the sheet's header, when it has one and no title of its own was set.
+void takeTitleFromHeader(QDialog& sheet)
+{
+    if (sheet.windowTitle() != QApplication::applicationName())
+        return;
+    if (const auto* header = sheet.findChild<ModalHeader*>()) {
+        if (header->titleLabel() && !header->titleLabel()->text().isEmpty())
+            sheet.setWindowTitle(header->titleLabel()->text());
+    }
+}
+
+} // namespace
 
 ModalSheet::ModalSheet(QWidget* parent) : QDialog(parent)
 {
@@ -46,6 +105,13 @@ void ModalSheet::reject()
 void ModalSheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    takeTitleFromHeader(*this);
+    // The parent window may still be moving to its place (a window just shown, then placed by
+    // the window manager): the sheet moves with it and so stays centred on it.
+    if (!property("qmFollowsParentWindow").toBool()) {
+        setProperty("qmFollowsParentWindow", true);
+        new SheetParentFollower(*this);
+    }
     if (m_focusTarget)
         m_focusTimer.start(uiTimings().sheetFocusDelayMs);
 }

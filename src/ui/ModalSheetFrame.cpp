@@ -58,6 +58,27 @@ ModalHeader::ModalHeader(const QString& title, const std::optional<QString>& sub
     }
 }
 
+namespace {
+
+// Return presses the focused button, else the primary one, else a lone cancel button, as in every
+// desktop dialog. A destructive primary button is never pressed by Return alone.
+void makeReturnPressDefault(QPushButton* cancel, const QList<QPushButton*>& secondary,
+                            QPushButton* primary, bool destructive = false)
+{
+    QList<QPushButton*> buttons = secondary;
+    buttons.prepend(cancel);
+    if (primary)
+        buttons.append(primary);
+    for (QPushButton* button : buttons)
+        button->setAutoDefault(true);
+    if (primary && !destructive)
+        primary->setDefault(true);
+    else if (!primary && secondary.isEmpty())
+        cancel->setDefault(true);
+}
+
+} // namespace
+
 ModalFooter::ModalFooter(ModalFooterConfig config, QWidget* parent)
     : QWidget(parent), m_config(std::move(config))
 {
@@ -74,6 +95,7 @@ ModalFooter::ModalFooter(ModalFooterConfig config, QWidget* parent)
     if (m_config.cancelOnlyTrailing) {
         row->addStretch(1);
         row->addWidget(m_cancel);
+        makeReturnPressDefault(m_cancel, {}, nullptr);
         return;
     }
     row->addWidget(m_cancel);
@@ -102,6 +124,8 @@ ModalFooter::ModalFooter(ModalFooterConfig config, QWidget* parent)
         });
         row->addWidget(m_primary);
     }
+    makeReturnPressDefault(m_cancel, m_secondary, m_primary,
+                           m_config.primaryRole == ModalButtonRole::destructive);
 }
 
 void ModalFooter::setPrimaryDisabled(bool disabled)

@@ -2,8 +2,9 @@
 
 #include "model/CGRectCodable.h"
 #include "model/JsonCoding.h"
+#include "ui/WindowDecorations.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -138,18 +139,55 @@ QRectF StoredWindowFrame::frameOf(const QWidget* window)
     return toBottomLeft(QRectF(window->frameGeometry()), primaryGeometry());
 }
 
+namespace {
+
+QMargins ownDecorations(const QWidget* window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
+                    std::max(0, outer.right() - inner.right()),
+                    std::max(0, outer.bottom() - inner.bottom()));
+}
+
+} // namespace
+
+bool windowHasOwnDecorations(const QWidget* window)
+{
+    return window && window->isVisible() && !ownDecorations(window).isNull();
+}
+
+QMargins windowDecorationsOf(const QWidget* window)
+{
+    if (!window)
+        return {};
+    if (windowHasOwnDecorations(window))
+        return ownDecorations(window);
+    // Before the window manager has framed it: a window manager frames windows of one type alike.
+    QMargins anyType;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == window || !windowHasOwnDecorations(other))
+            continue;
+        if (other->windowType() == window->windowType())
+            return ownDecorations(other);
+        if (anyType.isNull() && other->windowType() == Qt::Window)
+            anyType = ownDecorations(other);
+    }
+    return anyType;
+}
+
 void StoredWindowFrame::setFrame(QWidget* window, const QRectF& frame)
 {
     if (!window || !isUsable(frame, 1.0))
         return;
-    // The decorations are known once the window is mapped; before that they count as none.
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    const int extraWidth = std::max(0, outer.width() - inner.width());
-    const int extraHeight = std::max(0, outer.height() - inner.height());
+    // A window not yet framed is sized by the frames of shown windows of its type, so that the
+    // frame saved once it is shown is the frame set here.
+    const QMargins decorations = windowDecorationsOf(window);
     const QRectF topLeft = toTopLeft(frame, primaryGeometry());
-    const QSize client(std::max(1, int(std::lround(topLeft.width())) - extraWidth),
-                       std::max(1, int(std::lround(topLeft.height())) - extraHeight));
+    const QSize client(
+        std::max(1, int(std::lround(topLeft.width())) - decorations.left() - decorations.right()),
+        std::max(1, int(std::lround(topLeft.height())) - decorations.top() - decorations.bottom()));
     window->resize(client);
+    // A top-level window's position is that of its frame.
     window->move(int(std::lround(topLeft.x())), int(std::lround(topLeft.y())));
 }

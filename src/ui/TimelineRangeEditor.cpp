@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& color)
@@ -125,6 +127,14 @@ TimelineRangeEditor::handleLayout(bool startHandle, const TimelineRangeGeometry&
                           timeMetrics.height() + 6);
     layout.nameLabel = centredRect(centre + QPointF(side * (close ? 25 : 20), -18), nameSize);
     layout.timeLabel = centredRect(centre + QPointF(side * (close ? 45 : 35), 8), timeSize);
+    // A handle near an end of the track keeps its labels whole: they stay inside the editor.
+    const auto inside = [this](QRectF label) {
+        const double right = std::max(0.0, width() - label.width());
+        label.moveLeft(std::clamp(label.left(), 0.0, right));
+        return label;
+    };
+    layout.nameLabel = inside(layout.nameLabel);
+    layout.timeLabel = inside(layout.timeLabel);
     return layout;
 }
 

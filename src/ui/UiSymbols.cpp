@@ -369,10 +369,13 @@ QPixmap uiSymbolPixmap(const QString& symbol, int side, const QColor& color,
         } else {
             const QIcon icon = themeIcon(symbol);
             if (!icon.isNull()) {
-                painter.drawPixmap(
-                    0, 0,
-                    icon.pixmap(QSize(pixels, pixels))
-                        .scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                // In device pixels: a pixmap at the screen's ratio would be drawn at a fraction
+                // of its size into this pixmap, whose ratio is set only at the end.
+                QPixmap themed = icon.pixmap(QSize(pixels, pixels), 1.0)
+                                     .scaled(pixels, pixels, Qt::KeepAspectRatio,
+                                             Qt::SmoothTransformation);
+                themed.setDevicePixelRatio(1.0);
+                painter.drawPixmap(0, 0, themed);
                 painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
                 painter.fillRect(QRect(0, 0, pixels, pixels), color);
             }

@@ -122,8 +122,10 @@ void applyButtonLook(QPushButton* button, UiButtonLook look)
         break;
     }
     case UiButtonLook::borderedDestructive: {
+        // Red while it can be pressed; a disabled one keeps the style's grey text.
         QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, uiSystemRed());
+        palette.setColor(QPalette::Active, QPalette::ButtonText, uiSystemRed());
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, uiSystemRed());
         button->setPalette(palette);
         break;
     }

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "app/AboutBox.h"
 #include "app/DisplayServer.h"
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
@@ -7,6 +8,7 @@
 #include "platform/Updater.h"
 
 #include <QAction>
+#include <QMessageBox>
 #include <QSignalSpy>
 
 namespace {
@@ -52,6 +54,22 @@ TEST_F(Window, TheUpdateCommandStandsDisabled)
     ASSERT_NE(window.checkForUpdatesAction(), nullptr);
     EXPECT_FALSE(window.checkForUpdatesAction()->isEnabled());
     EXPECT_EQ(window.checkForUpdatesAction()->text(), QStringLiteral("Check for Updates…"));
+}
+
+TEST_F(Window, TheAboutBoxShowsTheIconAndTheVersionOfTheBuild)
+{
+    MainWindow window(services);
+    window.show();
+    EXPECT_FALSE(quillmereVersion().isEmpty());
+    EXPECT_FALSE(quillmereApplicationIcon().isNull());
+    QMessageBox* box = showAboutQuillmere(&window);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->windowTitle(), localizedAppString("app.acerca.de.quillmere"));
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(box->iconPixmap().isNull());
+    EXPECT_EQ(box->text(), "Quillmere");
+    EXPECT_TRUE(box->informativeText().contains(quillmereVersion()));
+    box->close();
 }
 
 // A new content starts only after the marking screen of the old one saved and let go of its

@@ -44,7 +44,8 @@ TEST_F(ButtonPanelFile, SavingAnEmptyPanelWritesTheStandardButtons)
     const QList<ButtonDefinition> saved = savedButtons();
     ASSERT_EQ(typesOf(saved), QList<ButtonType>({ButtonType::master, ButtonType::systemPicker,
                                                  ButtonType::playerPicker}));
-    EXPECT_EQ(saved[0].frame, QRectF(300, 72, 160, 50));
+    // The master's own place (300, 72) lies under the players' button: it moves right of it.
+    EXPECT_EQ(saved[0].frame, QRectF(380, 72, 160, 50));
     EXPECT_EQ(saved[0].shortcut, "I");
     EXPECT_EQ(saved[0].title, localizedAppString("marking.magico"));
     EXPECT_EQ(saved[0].backgroundColor, "#34C759");
@@ -54,6 +55,13 @@ TEST_F(ButtonPanelFile, SavingAnEmptyPanelWritesTheStandardButtons)
     EXPECT_EQ(saved[1].backgroundColor, "#FF9500");
     EXPECT_EQ(saved[2].frame, QRectF(210, 52, 160, 50));
     EXPECT_EQ(saved[2].backgroundColor, "#5856D6");
+    const auto rect = [](const CGRectCodable& f) {
+        return QRectF(f.originX, f.originY, f.width, f.height);
+    };
+    for (qsizetype i = 0; i < saved.size(); ++i) {
+        for (qsizetype j = i + 1; j < saved.size(); ++j)
+            EXPECT_FALSE(rect(saved[i].frame).intersects(rect(saved[j].frame))) << i << " " << j;
+    }
     EXPECT_EQ(saves, 1);
     EXPECT_FALSE(readPanel()->masterButtonFrame.has_value());
     EXPECT_TRUE(alerts.isEmpty());
@@ -127,7 +135,8 @@ TEST_F(ButtonPanelFile, LoadingRepairsAndRewritesOnlyWhenNeeded)
     }
     // The separate master frame places the master of a file that had none.
     EXPECT_EQ(savedButtons("MarcoAparte")[0].frame, QRectF(500, 10, 120, 40));
-    EXPECT_EQ(savedButtons("SinJugadores")[2].frame, QRectF(210, 52, 160, 50));
+    // The players' button added to a panel whose master sits at (300, 72) goes right of it.
+    EXPECT_EQ(savedButtons("SinJugadores")[2].frame, QRectF(470, 52, 160, 50));
     EXPECT_TRUE(alerts.isEmpty());
 }
 
@@ -254,11 +263,11 @@ TEST_F(ButtonPanelFile, SaveFailuresAreReportedOncePerPanelUntilASaveSucceeds)
 
 TEST_F(ButtonPanelFile, ReadOnlyFolderKeepsTheOldFile)
 {
+    QM_ENFORCE_FILE_PERMISSIONS();
     writePanel("Panel", standardPanel({makeButton("Ataque")}));
     const QByteArray before = readWholeFile(panelPath("Panel")).value();
     auto model = loadedModel();
-    if (!makePanelFolderReadOnly())
-        GTEST_SKIP() << "the folder cannot be made read-only here";
+    ASSERT_TRUE(makePanelFolderReadOnly());
     model->addButton(ButtonType::category);
     model->addButton(ButtonType::category);
     flushSaves();

@@ -58,6 +58,8 @@ protected:
     {
         manager->activateWorkspace(*session, model, *store, topLeadingHalf);
         manager->registerMainViewerWindow(mainWindow.get());
+        // The first geometry waits for the windows to be mapped.
+        ASSERT_TRUE(waitUntil([&] { return !manager->hasPendingInitialGeometry(); }, 3000));
         processEventsFor(5);
     }
     MarkingWorkspaceWindow* window(Kind kind) const { return manager->windows().value(kind); }

@@ -10,6 +10,7 @@
 #include "marking/MarkingView.h"
 #include "marking/MarkingViewerPanel.h"
 #include "marking/MarkingWorkspaceWindow.h"
+#include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 #include "ui/StoredWindowFrame.h"
 
@@ -28,8 +29,8 @@ namespace {
 
 QString picturePath(const QString& name)
 {
-    QDir().mkpath(QStringLiteral(QM_TEST_CACHE_DIR));
-    return QDir(QStringLiteral(QM_TEST_CACHE_DIR)).filePath(name);
+    QDir().mkpath(TestEnvironment::testCacheFolder());
+    return QDir(TestEnvironment::testCacheFolder()).filePath(name);
 }
 
 class OneScreen : public MarkingWorkspaceScreens {
@@ -111,7 +112,10 @@ TEST_F(MarkingPanelsWorkspace, TheFactoryMakesEveryPanel)
         factory->makeContent(ContentKind::courtShotChart, context(), &parent)));
     EXPECT_TRUE(qobject_cast<MarkingTrimEditorModal*>(
         factory->makeContent(ContentKind::trimEditor, context(), &parent)));
-    // Kinds of other features: an empty pane without their factory.
+    // Kinds of other features: an empty pane without their factory, and their commands say so.
+    EXPECT_TRUE(factory->makesContent(ContentKind::actionFeed));
+    EXPECT_FALSE(factory->makesContent(ContentKind::iaEnvironment));
+    EXPECT_FALSE(factory->makesContent(ContentKind::systemPicker));
     EXPECT_FALSE(factory->makeContent(ContentKind::systemPicker, context(), &parent));
     EXPECT_FALSE(factory->makeContent(ContentKind::playDiagram, context(), &parent));
 }

@@ -342,10 +342,12 @@ TEST_F(MarkingScreen, TheToolsMenuFollowsPanelEditing)
     EXPECT_EQ(entryNames(menu),
               (QStringList{"marking.partir.con.ia", "marking.salir.de.edicion.de.botonera"}));
     windows.takeCalls();
+    // No content makes the rough-cut assistant yet: its command stands disabled.
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
     menu->actions()[0]->trigger();
     menu->actions()[1]->trigger();
     EXPECT_FALSE(session->isButtonPanelEditingMode());
-    EXPECT_EQ(windows.takeCalls(), QStringList{"toggleAuxiliaryWindow iaEnvironmentV11"});
+    EXPECT_TRUE(windows.takeCalls().isEmpty());
 
     auto* court = header->findChild<QToolButton*>("markingCourtButton");
     court->click();

@@ -202,3 +202,41 @@ TEST(MarkingWorkspaceGeometry, EditWindowPlacement)
                QRectF(10, 10, 360, 600), "repaired width");
     EXPECT_FALSE(G::minimumEditWindowFrame(QRectF(10, 10, 336, 520), studioScreen));
 }
+
+TEST(MarkingWorkspaceGeometry, OnASmallScreenPresetsKeepClearOfTheViewer)
+{
+    EXPECT_FALSE(G::isSmallScreen(studioScreen));
+    EXPECT_FALSE(G::isSmallScreen(QRectF(0, 0, 1920, 1080)));
+    const QRectF laptop(0, 0, 1366, 768);
+    ASSERT_TRUE(G::isSmallScreen(laptop));
+    for (Preset preset : {Preset::studio, Preset::viewerFocused, Preset::timelineFocused}) {
+        // The application's window cannot be lower than 540 with its title bar: on this screen
+        // the viewer ends lower than the preset asks.
+        QRectF viewer = G::clampIntoVisibleFrame(G::presetMainViewerFrame(preset, laptop), laptop);
+        if (viewer.height() < 540)
+            viewer = QRectF(viewer.x(), G::maxY(viewer) - 540, viewer.width(), 540);
+        const auto computed = G::presetAuxiliaryFrames(preset, laptop, viewer);
+        QList<QRectF> placed;
+        for (const auto& [kind, frame] : computed) {
+            if (kind == Kind::courtShotChart || kind == Kind::iaEnvironmentV11)
+                continue;
+            QList<QRectF> others = placed;
+            for (const auto& [otherKind, otherFrame] : computed) {
+                if (otherKind != kind && otherKind != Kind::courtShotChart &&
+                    otherKind != Kind::iaEnvironmentV11)
+                    others.append(otherFrame);
+            }
+            const QRectF fitted = G::fitPresetFrame(frame, minimumSize(kind), laptop, viewer, others);
+            // The tall timeline leaves no room under a viewer this high for the actions: they
+            // keep their place over the viewer's lower edge, never over its header.
+            const QRectF header(viewer.x(), G::maxY(viewer) - 110, viewer.width(), 110);
+            EXPECT_FALSE(G::overlaps(fitted, header)) << int(preset) << " " << int(kind);
+            if (preset != Preset::timelineFocused || kind != Kind::actionFeed)
+                EXPECT_FALSE(G::overlaps(fitted, viewer)) << int(preset) << " " << int(kind);
+            EXPECT_TRUE(laptop.contains(fitted)) << int(preset) << " " << int(kind);
+            for (const QRectF& other : placed)
+                EXPECT_FALSE(G::overlaps(fitted, other)) << int(preset) << " " << int(kind);
+            placed.append(fitted);
+        }
+    }
+}

@@ -89,6 +89,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"app.no.files.match", {kText}},
         {"app.produccion.con.listas.fmt", {kText, kInteger}},
         {"app.selecciona.el.video.fmt", {kText}},
+        {"app.version.fmt", {kText}},
         {"app.solo.puede.haber.un.analisis.por.video", {kText, kInteger}},
         {"app.ya.tienes.se.importara.como", {kText, kText}},
         {"court.anadir.n.marcas.fmt", {kInteger}},

@@ -261,8 +261,10 @@ TEST_F(SheetTest, FooterButtonsFollowTheirInputs)
     QTest::mouseClick(footer.secondaryButtons()[1], Qt::LeftButton);
     EXPECT_EQ(primary, 1);
     EXPECT_EQ(secondary, 1);
+    // Return presses the focused button, else the primary one.
     for (QPushButton* button : footer.findChildren<QPushButton*>())
-        EXPECT_FALSE(button->autoDefault() || button->isDefault());
+        EXPECT_TRUE(button->autoDefault());
+    EXPECT_TRUE(footer.primaryButton()->isDefault());
 
     config.cancelOnlyTrailing = true;
     ModalFooter trailing(config, &parent);
@@ -304,4 +306,50 @@ TEST_F(SheetTest, SheetLayoutKeepsItsWidthAndLeastHeight)
     tall.show();
     EXPECT_EQ(tall.height(), 400);
     EXPECT_NEAR(small->geometry().center().y(), 200, 2);
+}
+
+TEST_F(SheetTest, ReturnPressesThePrimaryButtonUnlessItDestroys)
+{
+    struct Row {
+        const char* name;
+        std::optional<QString> primary;
+        std::optional<ModalButtonRole> role;
+        bool cancelOnly;
+        const char* expectedDefault; // "primary", "cancel" or "none"
+    };
+    const Row rows[] = {
+        {"save", QString("app.guardar"), std::nullopt, false, "primary"},
+        {"delete", QString("app.eliminar"), ModalButtonRole::destructive, false, "none"},
+        {"close only", std::nullopt, std::nullopt, true, "cancel"},
+    };
+    for (const Row& row : rows) {
+        ModalFooterConfig config;
+        config.primaryTitle = row.primary;
+        config.primaryRole = row.role;
+        config.onPrimary = [] {};
+        config.cancelOnlyTrailing = row.cancelOnly;
+        ModalFooter footer(config);
+        QPushButton* primary = footer.primaryButton();
+        const QString actual = primary && primary->isDefault()        ? "primary"
+                               : footer.cancelButton()->isDefault() ? "cancel"
+                                                                    : "none";
+        EXPECT_EQ(actual, QString(row.expectedDefault)) << row.name;
+        // A focused button takes Return in every case.
+        EXPECT_TRUE(footer.cancelButton()->autoDefault()) << row.name;
+    }
+}
+
+TEST_F(SheetTest, ASheetIsTitledByItsHeaderAndMovesWithItsWindow)
+{
+    ModalConfirmSheet sheet("production.eliminar.analisis", "Gone for good.",
+                            "exclamationmark.triangle", uiSystemOrange(), "app.eliminar",
+                            ModalButtonRole::destructive, [] {}, [] {}, &parent);
+    sheet.present();
+    EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Delete analysis"));
+    // The window is still being placed when the sheet appears: the sheet keeps its place on it.
+    const QPoint before = sheet.pos();
+    parent.move(parent.pos() + QPoint(40, 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.pos(), before + QPoint(40, 30));
+    sheet.dismiss();
 }

@@ -1,11 +1,13 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "support/QtPrinting.h"
+#include "support/TestEnvironment.h"
 #include "ui/KeyEventInfo.h"
 #include "ui/NameOrdering.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiText.h"
+#include "ui/UiWidgets.h"
 
 #include <QDir>
 #include <QImage>
@@ -235,6 +237,17 @@ TEST(UiSymbols, TheTransportPanelAndToolSymbolsShow)
                                   symbol, Qt::black));
     }
     painter.end();
-    QDir().mkpath(QStringLiteral(QM_TEST_CACHE_DIR));
-    EXPECT_TRUE(sheet.save(QDir(QStringLiteral(QM_TEST_CACHE_DIR)).filePath("ui-symbols.png")));
+    QDir().mkpath(TestEnvironment::testCacheFolder());
+    EXPECT_TRUE(sheet.save(QDir(TestEnvironment::testCacheFolder()).filePath("ui-symbols.png")));
+}
+
+TEST(UiButtonLooks, ADisabledDestructiveButtonLosesItsRed)
+{
+    QPushButton button("Delete");
+    applyButtonLook(&button, UiButtonLook::borderedDestructive);
+    const QPalette palette = button.palette();
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::ButtonText), uiSystemRed());
+    EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText), uiSystemRed());
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::ButtonText),
+              QPalette().color(QPalette::Disabled, QPalette::ButtonText));
 }

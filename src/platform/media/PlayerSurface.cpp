@@ -3,6 +3,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/MpvRenderHost.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -12,6 +13,23 @@
 PlayerSurface::PlayerSurface(QWidget* parent) : QOpenGLWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PlayerSurface::prepareHostWindow(QWidget* window)
+{
+    if (!window || window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
+        return;
+    if (!MpvRenderHost::openGLAvailable())
+        return;
+    // An OpenGL child, never shown, makes the window's first native window one that OpenGL
+    // widgets can draw into.
+    auto* primer = new QOpenGLWidget(window);
+    primer->setObjectName(QStringLiteral("playerSurfaceHostPrimer"));
+    primer->setAttribute(Qt::WA_DontShowOnScreen);
+    primer->hide();
 }
 
 PlayerSurface::~PlayerSurface()

@@ -22,6 +22,12 @@ public:
     explicit PlayerSurface(QWidget* parent = nullptr);
     ~PlayerSurface() override;
 
+    // Readies a top-level window, before it is first shown, to hold player surfaces later. Qt
+    // gives a shown window that first receives an OpenGL widget a new native window, which the
+    // window manager then places anew wherever it likes; a window readied here keeps its native
+    // window and its place. Does nothing where surfaces cannot be shown.
+    static void prepareHostWindow(QWidget* window);
+
     // Showing the player already shown changes nothing; another player is shown at once.
     void setPlayer(MediaPlayer* player);
     MediaPlayer* player() const { return m_player; }

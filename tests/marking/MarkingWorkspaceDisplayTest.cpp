@@ -1,0 +1,221 @@
+#include "FakeWindowContentFactory.h"
+#include "MarkingStoreFixture.h"
+#include "marking/MarkingMultiWindowManager.h"
+#include "marking/MarkingWorkspaceGeometry.h"
+#include "marking/MarkingWorkspaceWindow.h"
+#include "support/RealDisplay.h"
+#include "ui/StoredWindowFrame.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+
+// The marking workspace on a real X display with a window manager (scripts/test runs these
+// under openbox on Xvfb): frames include the decorations the window manager adds, windows are
+// placed once they are mapped. The expectations follow the screen's available geometry, so the
+// same tests hold at 1920 × 1080 and at 1366 × 768.
+
+using Kind = MarkingAuxiliaryWindowKind;
+
+namespace {
+
+// Where the viewer shows its header and its transport, from its client area's top and bottom.
+constexpr int headerHeight = 110;
+constexpr int transportHeight = 90;
+
+class MarkingWorkspaceDisplay : public MarkingStoreFixture {
+protected:
+    void SetUp() override
+    {
+        MarkingStoreFixture::SetUp();
+        if (!qmHasRealDisplay())
+            return;
+        factory = std::make_unique<FakeWindowContentFactory>(*persistence);
+        manager = std::make_unique<MarkingMultiWindowManager>(*defaults, notifications);
+        manager->setContentFactory(factory.get());
+        session->setWindowManager(manager.get());
+        // The application's main window: 1280 × 800 wherever the window manager puts it.
+        viewer = std::make_unique<QMainWindow>();
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->addWidget(new QLabel(QStringLiteral("header")));
+        column->addStretch(1);
+        column->addWidget(new QLabel(QStringLiteral("transport")));
+        viewer->setCentralWidget(content);
+        viewer->setMinimumSize(800, 500);
+        viewer->resize(1280, 800);
+        viewer->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
+        settle();
+    }
+    void TearDown() override
+    {
+        if (manager)
+            manager->closeAllWorkspaceWindows();
+        viewer.reset();
+        manager.reset();
+        session->buttonPanelLayoutModel.reset();
+        factory.reset();
+        MarkingStoreFixture::TearDown();
+    }
+
+    // Lets the window manager answer every request made so far.
+    static void settle() { processEventsFor(400); }
+
+    void open()
+    {
+        manager->activateWorkspace(*session, model, *store, false);
+        manager->registerMainViewerWindow(viewer.get());
+        ASSERT_TRUE(waitUntil([&] {
+            for (Kind kind : {Kind::buttonPanel, Kind::actionFeed, Kind::graphicTimeline}) {
+                QWidget* window = manager->windows().value(kind);
+                if (!window || !window->windowHandle() || !window->windowHandle()->isExposed())
+                    return false;
+            }
+            return true;
+        }));
+        processEventsFor(MarkingMultiWindowManager::initialGeometryWaitLimitMs / 3);
+        settle();
+    }
+    void close()
+    {
+        manager->closeAllWorkspaceWindows();
+        settle();
+    }
+
+    // Frames on screen in Qt's coordinates, decorations included.
+    QHash<Kind, QRect> auxiliaryFrames() const
+    {
+        QHash<Kind, QRect> frames;
+        for (Kind kind : {Kind::buttonPanel, Kind::actionFeed, Kind::graphicTimeline}) {
+            if (QWidget* window = manager->windows().value(kind))
+                frames.insert(kind, window->frameGeometry());
+        }
+        return frames;
+    }
+    QRect header() const
+    {
+        const QRect client = viewer->geometry();
+        return QRect(client.left(), client.top(), client.width(), headerHeight);
+    }
+    QRect transport() const
+    {
+        const QRect client = viewer->geometry();
+        return QRect(client.left(), client.bottom() - transportHeight, client.width(),
+                     transportHeight);
+    }
+    static QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    void expectTheViewerAndActionsInSight()
+    {
+        const QHash<Kind, QRect> frames = auxiliaryFrames();
+        ASSERT_EQ(frames.size(), 3);
+        EXPECT_TRUE(available().contains(viewer->frameGeometry()))
+            << "viewer " << qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                           .arg(viewer->frameGeometry().x())
+                                           .arg(viewer->frameGeometry().y())
+                                           .arg(viewer->frameGeometry().width())
+                                           .arg(viewer->frameGeometry().height()));
+        for (auto it = frames.begin(); it != frames.end(); ++it) {
+            const QString name = rawValue(it.key());
+            EXPECT_FALSE(it.value().intersects(header())) << qPrintable(name) << " covers the header";
+            EXPECT_FALSE(it.value().intersects(transport()))
+                << qPrintable(name) << " covers the transport";
+            EXPECT_TRUE(available().contains(it.value())) << qPrintable(name) << " off screen";
+        }
+        // The action list: shown, and no other workspace window over it.
+        const QRect actions = frames.value(Kind::actionFeed);
+        EXPECT_TRUE(manager->windows().value(Kind::actionFeed)->isVisible());
+        EXPECT_FALSE(actions.intersects(viewer->frameGeometry()));
+        for (Kind other : {Kind::buttonPanel, Kind::graphicTimeline})
+            EXPECT_FALSE(actions.intersects(frames.value(other))) << qPrintable(rawValue(other));
+    }
+
+    std::unique_ptr<FakeWindowContentFactory> factory;
+    std::unique_ptr<MarkingMultiWindowManager> manager;
+    std::unique_ptr<QMainWindow> viewer;
+};
+
+std::string text(const QRect& r)
+{
+    return QStringLiteral("(%1, %2, %3 × %4)")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
+}
+
+bool sameFrame(const QRect& a, const QRect& b)
+{
+    return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1 &&
+           std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
+}
+
+} // namespace
+
+TEST_F(MarkingWorkspaceDisplay, AFrameSetBeforeMappingIsTheFrameSavedAfter)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    MarkingWorkspaceWindow window(MarkingWorkspaceWindow::Level::normal);
+    const QRectF wanted(60, 80, 700, 420);
+    window.setFrame(wanted);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    const QRectF actual = window.frame();
+    EXPECT_NEAR(actual.x(), wanted.x(), 1);
+    EXPECT_NEAR(actual.y(), wanted.y(), 1);
+    EXPECT_NEAR(actual.width(), wanted.width(), 1);
+    EXPECT_NEAR(actual.height(), wanted.height(), 1);
+}
+
+TEST_F(MarkingWorkspaceDisplay, TheFirstOpeningPlacesThePresetAroundTheViewer)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    open();
+    expectTheViewerAndActionsInSight();
+    // The viewer took the preset's place: at the top of the screen, not where it was.
+    EXPECT_LE(viewer->frameGeometry().top() - available().top(),
+              MarkingWorkspaceGeometry::presetMargin + 2);
+}
+
+TEST_F(MarkingWorkspaceDisplay, OpeningAgainAndAgainKeepsEveryFrame)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    open();
+    const QRect viewerFrame = viewer->frameGeometry();
+    const QHash<Kind, QRect> frames = auxiliaryFrames();
+    close();
+    for (int opening = 2; opening <= 5; ++opening) {
+        open();
+        EXPECT_TRUE(sameFrame(viewer->frameGeometry(), viewerFrame))
+            << "opening " << opening << ": " << text(viewer->frameGeometry()) << " instead of "
+            << text(viewerFrame);
+        const QHash<Kind, QRect> now = auxiliaryFrames();
+        for (auto it = frames.begin(); it != frames.end(); ++it)
+            EXPECT_TRUE(sameFrame(now.value(it.key()), it.value()))
+                << qPrintable(rawValue(it.key())) << " at opening " << opening << ": "
+                << text(now.value(it.key())) << " instead of " << text(it.value());
+        close();
+    }
+}
+
+TEST_F(MarkingWorkspaceDisplay, EveryPresetKeepsTheHeaderInSight)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    open();
+    for (MarkingWorkspaceLayoutPreset preset :
+         {MarkingWorkspaceLayoutPreset::studio, MarkingWorkspaceLayoutPreset::viewerFocused,
+          MarkingWorkspaceLayoutPreset::timelineFocused}) {
+        manager->applyLayoutPreset(preset);
+        settle();
+        const QHash<Kind, QRect> frames = auxiliaryFrames();
+        for (auto it = frames.begin(); it != frames.end(); ++it)
+            EXPECT_FALSE(it.value().intersects(header()))
+                << qPrintable(rawValue(it.key())) << " covers the header in " << int(preset);
+    }
+}
