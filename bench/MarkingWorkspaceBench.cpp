@@ -7,7 +7,7 @@
 //   the time from the press to the mark stored, and all main-thread work the tap causes until
 //   everything it set off has run (the panels repainted, the coalesced save 400 ms later);
 //   the start key's work apart. Work is the main thread's processor time, less what the idle
-//   window spends in as long.
+//   window spent in as long just before the tap.
 // - Opening an analysis from the home screen: the longest stretch the main thread is busy
 //   without the event loop turning (what a click or a repaint waits for), the time until the
 //   surface shows a frame and until it shows the resume point's exact frame, and whether the
@@ -44,11 +44,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -232,10 +234,8 @@ void BM_Tap(benchmark::State& state)
         state.SkipWithError("the analysis did not open");
         return;
     }
-    double idle = 0;
-    for (int i = 0; i < 5; ++i)
-        idle += idleCpuMs(kSettleMs);
-    idle /= 5;
+    // Whatever the opening left running settles before the first tap.
+    waitMs(2000);
 
     double storedAtMs = -1;
     QElapsedTimer pressClock;
@@ -243,39 +243,47 @@ void BM_Tap(benchmark::State& state)
         if (storedAtMs < 0)
             storedAtMs = double(pressClock.nsecsElapsed()) / 1e6;
     });
-    double pressSum = 0;
-    double tapSum = 0;
+    QList<double> presses;
+    QList<double> tapWork;
     double startSum = 0;
-    double worstTap = 0;
-    int taps = 0;
+    double idleSum = 0;
     const qsizetype before = store().marks().size();
     for (auto _ : state) {
+        // The idle window's own work, measured just before each tap and taken from it.
+        const double idle = idleCpuMs(kSettleMs);
         const double startCpu = threadCpuMs();
         pressKey(Qt::Key_I);
         waitMs(100);
-        const double startWork = threadCpuMs() - startCpu - idle * 100 / kSettleMs;
+        startSum += threadCpuMs() - startCpu - idle * 100 / kSettleMs;
 
         storedAtMs = -1;
         const double tapCpu = threadCpuMs();
         pressClock.start();
-        pressKey(taps % 2 ? Qt::Key_D : Qt::Key_A);
+        pressKey(tapWork.size() % 2 ? Qt::Key_D : Qt::Key_A);
         waitMs(kSettleMs);
-        const double tapWork = threadCpuMs() - tapCpu - idle;
-        state.SetIterationTime(std::max(tapWork, 0.0) / 1e3);
-        pressSum += storedAtMs;
-        tapSum += tapWork;
-        startSum += startWork;
-        worstTap = std::max(worstTap, tapWork);
-        ++taps;
+        const double work = threadCpuMs() - tapCpu - idle;
+        state.SetIterationTime(std::max(work, 0.0) / 1e3);
+        presses.append(storedAtMs);
+        tapWork.append(work);
+        idleSum += idle;
     }
     QObject::disconnect(stored);
+    const auto mean = [](const QList<double>& values) {
+        return std::accumulate(values.cbegin(), values.cend(), 0.0) / double(values.size());
+    };
+    const auto median = [](QList<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const double taps = double(tapWork.size());
     state.counters["marks"] = double(count);
     state.counters["stored"] = double(store().marks().size() - before);
-    state.counters["press_to_stored_ms"] = pressSum / taps;
-    state.counters["tap_work_ms"] = tapSum / taps;
-    state.counters["tap_work_worst_ms"] = worstTap;
+    state.counters["press_to_stored_ms"] = mean(presses);
+    state.counters["press_to_stored_worst_ms"] = *std::max_element(presses.cbegin(), presses.cend());
+    state.counters["tap_work_ms"] = mean(tapWork);
+    state.counters["tap_work_median_ms"] = median(tapWork);
     state.counters["start_key_work_ms"] = startSum / taps;
-    state.counters["idle_cpu_ms_per_600ms"] = idle;
+    state.counters["idle_cpu_ms_per_600ms"] = idleSum / taps;
     leaveToHome();
 }
 

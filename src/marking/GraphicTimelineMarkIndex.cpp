@@ -26,13 +26,24 @@ GraphicTimelineMarkIndex GraphicTimelineMarkIndex::build(const QList<Mark>& mark
                                                          const std::optional<QUuid>& descriptor)
 {
     GraphicTimelineMarkIndex index;
+    // Every list is sized first: growing lists of thousands of marks moves them again and again.
+    index.marksUnderFilter.reserve(marks.size());
+    QHash<QUuid, qsizetype> categoryCounts;
+    QHash<QUuid, qsizetype> descriptorCounts;
     for (const Mark& mark : marks) {
-        if (passes(mark, category, descriptor))
-            index.marksUnderFilter.append(mark);
+        if (!passes(mark, category, descriptor))
+            continue;
+        index.marksUnderFilter.append(mark);
+        ++categoryCounts[mark.categoryId];
+        for (const QUuid& id : mark.descriptorIds)
+            ++descriptorCounts[id];
     }
-    const qsizetype reserve = std::min<qsizetype>(index.marksUnderFilter.size(), 32);
-    index.marksByCategoryId.reserve(reserve);
-    index.marksByDescriptorId.reserve(reserve);
+    index.marksByCategoryId.reserve(categoryCounts.size());
+    index.marksByDescriptorId.reserve(descriptorCounts.size());
+    for (auto it = categoryCounts.cbegin(); it != categoryCounts.cend(); ++it)
+        index.marksByCategoryId[it.key()].reserve(it.value());
+    for (auto it = descriptorCounts.cbegin(); it != descriptorCounts.cend(); ++it)
+        index.marksByDescriptorId[it.key()].reserve(it.value());
     for (const Mark& mark : index.marksUnderFilter) {
         index.marksByCategoryId[mark.categoryId].append(mark);
         for (const QUuid& id : mark.descriptorIds)
