@@ -6,11 +6,27 @@
 #include "platform/DiagnosticLog.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
+#include "storage/StorageFiles.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+const QString kProjectExtension = QStringLiteral(".qmedit");
+
+// The name typed in the save panel: only the project extension goes, since the panel adds it
+// to a name without a dot only ("Partido.v2" stays "Partido.v2").
+QString projectNameOfChosenFile(const QString& path)
+{
+    QString name = QFileInfo(path).fileName();
+    if (name.endsWith(kProjectExtension, Qt::CaseInsensitive))
+        name.chop(kProjectExtension.size());
+    return name;
+}
+
+} // namespace
 
 // --- Editor projects ---------------------------------------------------------------------------
 
@@ -42,7 +58,7 @@ void ContentController::createEditorProject()
         return;
     EditorProjectSnapshot project;
     project.id = QUuid::createUuid();
-    project.name = QFileInfo(*chosen).completeBaseName();
+    project.name = projectNameOfChosenFile(*chosen);
     project.createdAt = Date::fromDateTime(QDateTime::currentDateTimeUtc());
     project.updatedAt = project.createdAt;
     EditorTrack track;
@@ -76,16 +92,14 @@ void ContentController::loadEditorSources()
     m_editorMarks = marks;
 
     QList<ProductionList> lists;
-    const QDir folder(persistence().productionFolder());
-    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
-        if (entry.suffix() != QLatin1String("pr"))
-            continue;
-        QFile file(entry.filePath());
-        if (!file.open(QIODevice::ReadOnly))
+    // The store's own production files: links and other entries named like one are not.
+    for (const QString& path :
+         listFolderWithExtension(persistence().productionFolder(), QStringLiteral("pr"), true)) {
+        const std::optional<QByteArray> bytes = readWholeFile(path);
+        if (!bytes)
             continue;
         try {
-            lists.append(
-                ProductionSnapshot::fromJson(parseJsonDocument(file.readAll())).manualLists);
+            lists.append(ProductionSnapshot::fromJson(parseJsonDocument(*bytes)).manualLists);
         } catch (const std::exception&) {
             // Not a production: left out of the editor's library without a message.
         }

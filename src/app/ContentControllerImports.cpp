@@ -29,8 +29,10 @@ bool ContentController::completeXMLImport(const std::optional<Media>& media, con
     try {
         imported = m_services.importers->importHudlXml(xmlPath, *media, *regulation);
     } catch (const std::exception& failure) {
-        diagnosticLog(QStringLiteral("⚠️ Error importando desde XML: ") +
-                      QString::fromUtf8(failure.what()));
+        const QString cause = QString::fromUtf8(failure.what());
+        diagnosticLog(QStringLiteral("⚠️ Error importando desde XML: ") + cause);
+        // The coach chose a video and the court rules for this import: the failure is shown.
+        postFailure(kAnalysisTitle, QFileInfo(xmlPath).fileName(), cause);
         return false;
     }
     AnalysisSnapshot& snapshot = imported.snapshot;

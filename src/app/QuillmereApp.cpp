@@ -105,6 +105,22 @@ QuillmereApp::QuillmereApp()
     m_window->show();
 }
 
+void QuillmereApp::bringToFront()
+{
+    m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) |
+                             Qt::WindowActive);
+    m_window->show();
+    m_window->raise();
+    // A sheet open on the window stays over it and keeps the keyboard.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != m_window.get()) {
+        modal->raise();
+        modal->activateWindow();
+        return;
+    }
+    m_window->activateWindow();
+}
+
 QuillmereApp::~QuillmereApp()
 {
     // An import still reading on a worker uses the importers kept here.

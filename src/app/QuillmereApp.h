@@ -28,6 +28,10 @@ public:
     MainWindow& window() const { return *m_window; }
     const ShellServices& services() const { return m_services; }
 
+    // Shows the main window in front of the others, out of the dock or minimised state: what a
+    // second launch on the same data folder asks for.
+    void bringToFront();
+
 private:
     std::unique_ptr<QtTranslations> m_qtTranslations;
     std::unique_ptr<AppStateStorage> m_storage;

@@ -1,12 +1,31 @@
 #include "app/AboutBox.h"
+#include "app/ApplicationInstanceGuard.h"
 #include "app/DisplayServer.h"
 #include "app/QuillmereApp.h"
+#include "platform/Localization.h"
+#include "storage/PersistenceManager.h"
 #include "ui/UiSymbols.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QStyleFactory>
 
 #include <clocale>
+
+namespace {
+
+// Another process holds the data folder but does not answer: starting over its files could
+// lose what either of them saves.
+void showAlreadyOpenAlert()
+{
+    QuillmereLanguageSettings::shared();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmere"),
+                    localizedAppString(QStringLiteral("app.quillmere.ya.esta.abierto.no.responde")),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -22,6 +41,20 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(quillmereApplicationIcon());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     installQuillmereIconTheme();
+    // One application per data folder: a second launch brings the first forward and leaves.
+    ApplicationInstanceGuard instance(PersistenceManager::defaultDataRootPath());
+    switch (instance.start()) {
+    case ApplicationInstanceGuard::Role::handedOver:
+        return 0;
+    case ApplicationInstanceGuard::Role::unanswered:
+        showAlreadyOpenAlert();
+        return 1;
+    case ApplicationInstanceGuard::Role::primary:
+    case ApplicationInstanceGuard::Role::unguarded:
+        break;
+    }
     QuillmereApp app;
+    QObject::connect(&instance, &ApplicationInstanceGuard::activationRequested, &app,
+                     &QuillmereApp::bringToFront);
     return application.exec();
 }

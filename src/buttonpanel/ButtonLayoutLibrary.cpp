@@ -257,6 +257,9 @@ std::optional<QString> ButtonLayoutLibrary::renameLayout(const QString& source,
     const bool written = writeLayout(layoutName, *snapshot, ownFile);
     if (written && !isSameFile(targetPath, sourcePath))
         removeFile(sourcePath);
+    // The store and the settings follow the panel to its new name.
+    if (written && m_appState)
+        m_appState->buttonLayoutRenamed(source, layoutName);
     reloadLayouts();
     if (wasSelected && written)
         setSelectedLayout(layoutName);

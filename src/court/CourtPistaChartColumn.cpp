@@ -9,6 +9,21 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+
+template <typename Entry>
+bool sameEntries(const QList<Entry>& a, const QList<Entry>& b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const Entry& x, const Entry& y) {
+                          return x.id == y.id && x.name == y.name && x.colorHex == y.colorHex;
+                      });
+}
+
+} // namespace
+
 CourtPistaChartColumn::CourtPistaChartColumn(CourtChartFilterState* filters,
                                              const CourtChartSnapshot& initialSnapshot,
                                              QWidget* parent)
@@ -56,9 +71,14 @@ void CourtPistaChartColumn::setShowsSearchField(bool shows)
 void CourtPistaChartColumn::setTaxonomy(const QList<Category>& categories,
                                         const QList<Descriptor>& descriptors)
 {
+    if (sameEntries(categories, m_categories) && sameEntries(descriptors, m_descriptors))
+        return;
     m_categories = categories;
     m_descriptors = descriptors;
     m_bar->setTaxonomy(categories, descriptors);
+    // New names reach the chart's shot list at once; the snapshot itself waits for a trigger.
+    if (m_chartUpdate)
+        m_chartUpdate(m_snapshot);
 }
 
 void CourtPistaChartColumn::setMarksRevision(qint64 revision)

@@ -323,7 +323,7 @@ void MarkingTrimEditorModal::refreshHeader()
 
 void MarkingTrimEditorModal::refreshTimeline()
 {
-    m_range->setBounds({0.0, double(videoDurationMs())});
+    m_range->setBounds({0.0, timelineEndMs()});
     const Range visible = visibleTimelineRange();
     m_range->setZoomedBounds({visible.lower, visible.upper});
     m_range->setRange(m_trimStartMs, m_trimEndMs);

@@ -67,7 +67,10 @@ public:
     int buttonLayoutReads() const { return m_layoutReads; }
 
     // --- Operations -------------------------------------------------------------------------
+    // 0 while neither the media nor the player knows the duration.
     qint64 videoDurationMs() const;
+    // Where the track ends: the duration, or past the action while it is unknown.
+    double timelineEndMs() const;
     struct Range {
         double lower = 0;
         double upper = 0;

@@ -39,12 +39,22 @@ qint64 MarkingTrimEditorModal::videoDurationMs() const
         if (seconds && std::isfinite(*seconds) && *seconds > 0.0)
             return std::max<qint64>(qint64(*seconds * 1000.0), 1);
     }
-    return 1;
+    // Unknown: the view model then clamps only below, so a save keeps the times as edited
+    // instead of squeezing them into the first millisecond.
+    return 0;
+}
+
+double MarkingTrimEditorModal::timelineEndMs() const
+{
+    if (const qint64 duration = videoDurationMs(); duration > 0)
+        return double(duration);
+    // Without a duration the track reaches the clip window past the action's end.
+    return std::max(finiteOrZero(m_anchorOutMs), finiteOrZero(m_trimEndMs)) + clipMarginMs;
 }
 
 MarkingTrimEditorModal::Range MarkingTrimEditorModal::visibleTimelineRange() const
 {
-    const double duration = double(videoDurationMs());
+    const double duration = timelineEndMs();
     if (m_zoomMode == ZoomMode::full)
         return {0.0, duration};
     const double lower = std::max(finiteOrZero(m_anchorInMs - clipMarginMs), 0.0);

@@ -429,12 +429,17 @@ void MarkingTrimModalCurationInfoSection::refresh()
     }
 
     // A note being typed stays as typed (a blank between two words included); the stored note
-    // is the trimmed text.
-    if (!m_note->hasFocus()) {
+    // is the trimmed text. Another action always brings its own note, focus or not, so the next
+    // keystroke never stores one action's text on another.
+    const std::optional<QUuid> actionId = m_viewModel.actionIdentifier(index);
+    const bool sameAction = actionId == m_noteActionId;
+    m_noteActionId = actionId;
+    if (!sameAction || !m_note->hasFocus()) {
         const QString stored = recordNote(index);
         if (m_note->toPlainText() != stored) {
             m_writingNote = true;
             m_note->setPlainText(stored);
+            m_note->moveCursor(QTextCursor::End);
             m_writingNote = false;
         }
     }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QString>
+#include <QUuid>
 #include <QWidget>
 
 #include <optional>
@@ -97,6 +98,8 @@ private:
     QList<QString> m_categoryTitles;
     QList<QString> m_descriptorTitles;
     bool m_writingNote = false;
+    // The action whose note the field shows.
+    std::optional<QUuid> m_noteActionId;
 
     QLabel* m_noSelection = nullptr;
     QWidget* m_cards = nullptr;

@@ -262,6 +262,9 @@ public:
     bool descriptorRequestsCourtCoords(const QString& descriptorName);
     std::optional<QString> preferredButtonLayoutName();
     void setPreferredButtonLayoutName(const QString& layoutName);
+    // A panel's file moved to a new name: the selected, active and stored preferred names that
+    // named it follow, so marking keeps the panel instead of falling back to "default".
+    void buttonLayoutRenamed(const QString& oldName, const QString& newName);
     // The panel file of a layout, decoded once per content; none when it was never saved or
     // cannot be read. With `report`, an unreadable file is reported once per file and run.
     std::optional<ButtonLayoutSnapshot> readButtonLayout(const QString& layoutName, bool report);

@@ -95,6 +95,19 @@ void AppState::setPreferredButtonLayoutName(const QString& layoutName)
     m_defaults->setString(preferredLayoutKey, trimmed);
 }
 
+void AppState::buttonLayoutRenamed(const QString& oldName, const QString& newName)
+{
+    if (oldName == newName || newName.trimmed().isEmpty())
+        return;
+    const std::optional<QString> stored = m_defaults->string(preferredLayoutKey);
+    if (stored && stored->trimmed() == oldName)
+        m_defaults->setString(preferredLayoutKey, newName);
+    if (m_selectedButtonLayoutName == oldName)
+        setSelectedButtonLayoutName(newName);
+    if (m_activeButtonLayoutName == oldName)
+        setActiveButtonLayoutName(newName);
+}
+
 void AppState::selectButtonLayout(const QString& layoutName)
 {
     const QString trimmed = layoutName.trimmed();

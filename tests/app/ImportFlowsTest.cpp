@@ -198,7 +198,14 @@ TEST_F(ImportFlows, TheXmlImportCompletesOnTheLoadedVideo)
         }
         EXPECT_EQ(controller().currentScreen(),
                   row.written ? ContentScreen::marking : ContentScreen::start);
-        EXPECT_FALSE(failure());
+        // A failed conversion is shown with its cause; a cancelled question is not a failure.
+        if (row.importerFails) {
+            ASSERT_TRUE(failure());
+            EXPECT_EQ(failure()->title, QStringLiteral("app.no.se.pudo.abrir.el.analisis"));
+            EXPECT_EQ(failure()->message, QStringLiteral("Liga.xml: xml unreadable"));
+        } else {
+            EXPECT_FALSE(failure());
+        }
     }
 }
 

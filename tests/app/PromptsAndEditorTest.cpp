@@ -137,6 +137,33 @@ TEST_F(Prompts, ANewEditorProjectIsFiledInTheEditorFolderWhateverFolderWasChosen
     EXPECT_FALSE(controller().showingEditorSelectionModal());
 }
 
+// Only the project extension leaves the typed name: the panel adds it to names without a dot only.
+TEST_F(Prompts, ANewProjectKeepsTheNameTypedInTheSavePanel)
+{
+    const struct {
+        QString chosen;
+        QString name;
+    } cases[] = {
+        {"Partido.v2", "Partido.v2"},
+        {"Temporada 24.25.qmedit", "Temporada 24.25"},
+        {"Final.QMEDIT", "Final"},
+        {"Ataque.qmedit.bak", "Ataque.qmedit.bak"},
+    };
+    for (const auto& c : cases) {
+        chooser.saveAnswers = {root + "/Escritorio/" + c.chosen};
+        controller().editorPickerNew();
+        ASSERT_TRUE(controller().selectedEditorProject()) << c.chosen.toStdString();
+        const EditorProjectSnapshot project = *controller().selectedEditorProject();
+        EXPECT_EQ(project.name, c.name);
+        // Its file, whatever name the store gives it, opens it again.
+        controller().leaveEditor();
+        controller().openEditorProject(persistence->editorProjectFileURL(project));
+        ASSERT_TRUE(controller().selectedEditorProject());
+        EXPECT_EQ(controller().selectedEditorProject()->id, project.id);
+        controller().leaveEditor();
+    }
+}
+
 // Two projects of one name live in two files; each file opens its own project.
 TEST_F(Prompts, TwoProjectsOfOneNameEachOpenFromTheirOwnFile)
 {
@@ -173,9 +200,15 @@ TEST_F(Prompts, TheEditorsSourcesSkipFilesThatAreNoProductions)
 {
     saveAnalysis(QStringLiteral("A.mp4"), 2);
     saveAnalysis(QStringLiteral("B.mp4"), 3);
-    writeProduction(QStringLiteral("Buena.pr"), QStringLiteral("Buena"), std::nullopt, 2);
+    const QString buena =
+        writeProduction(QStringLiteral("Buena.pr"), QStringLiteral("Buena"), std::nullopt, 2);
     writeProduction(QStringLiteral("Mayusculas.PR"), QStringLiteral("Mayusculas"));
     writeFile(persistence->productionFolder() + "/Rota.pr", "{ no es json");
+    // A link is never one of the store's documents, wherever it points.
+    const QString outside = root + "/fuera";
+    QDir().mkpath(outside);
+    QFile::copy(buena, outside + "/Fuera.pr");
+    ASSERT_TRUE(QFile::link(outside + "/Fuera.pr", persistence->productionFolder() + "/Enlace.pr"));
     controller().loadEditorSources();
     EXPECT_EQ(controller().editorMarks().size(), 5);
     EXPECT_EQ(controller().editorProductionLists().size(), 2);

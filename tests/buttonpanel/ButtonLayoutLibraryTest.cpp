@@ -4,8 +4,7 @@
 #include "buttonpanel/ButtonLayoutLibrary.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
-
-#include <QProcess>
+#include "support/FilePermissions.h"
 
 #include <unistd.h>
 
@@ -230,6 +229,37 @@ TEST_F(LayoutLibraryTest, RenameMovesTheListedFileAndKeepsTheSelection)
     EXPECT_EQ(library->selectedLayout(), std::optional<QString>("Ataque 2"));
 }
 
+// Marking must not fall back to an empty "default" panel because the one in force was renamed.
+TEST_F(LayoutLibraryTest, RenamingThePanelInForceCarriesTheStoreAndTheSettingsAlong)
+{
+    writePanelFile("Partido.bt", 4);
+    writePanelFile("Otro.bt", 2);
+    writePanelFile("Tercero.bt", 1);
+    auto library = makeLibrary();
+    appState->selectButtonLayout("Partido");
+    appState->setSelectedButtonLayoutName(QStringLiteral("Partido"));
+    ASSERT_EQ(library->renameLayout("Partido", "Liga 24"), std::optional<QString>("Liga 24"));
+    EXPECT_EQ(appState->activeButtonLayoutName(), "Liga 24");
+    EXPECT_EQ(appState->selectedButtonLayoutName(), std::optional<QString>("Liga 24"));
+    EXPECT_EQ(appState->preferredButtonLayoutName(), std::optional<QString>("Liga 24"));
+    EXPECT_EQ(defaults->string("quillmere.marking.preferredButtonLayoutName"),
+              std::optional<QString>("Liga 24"));
+    EXPECT_EQ(appState->loadActiveButtonLayout(), "Liga 24");
+    EXPECT_EQ(appState->readButtonLayout(appState->loadActiveButtonLayout(), false)->buttons.size(),
+              4);
+
+    // Each name follows only when it named the renamed panel.
+    appState->setActiveButtonLayoutName(QStringLiteral("Otro"));
+    appState->setSelectedButtonLayoutName(std::nullopt);
+    ASSERT_TRUE(library->renameLayout("Otro", "Zona"));
+    EXPECT_EQ(appState->activeButtonLayoutName(), "Zona");
+    EXPECT_EQ(appState->selectedButtonLayoutName(), std::nullopt);
+    EXPECT_EQ(appState->preferredButtonLayoutName(), std::optional<QString>("Liga 24"));
+    ASSERT_TRUE(library->renameLayout("Tercero", "Cuarto"));
+    EXPECT_EQ(appState->activeButtonLayoutName(), "Zona");
+    EXPECT_EQ(appState->preferredButtonLayoutName(), std::optional<QString>("Liga 24"));
+}
+
 TEST_F(LayoutLibraryTest, AListedDottedNameIsActedOnThroughItsOwnFile)
 {
     writePanelFile("Plan.final.bt", 6);
@@ -334,26 +364,23 @@ TEST_F(LayoutLibraryTest, AnImportOverSixteenMegabytesIsRefusedBeforeReading)
 
 TEST_F(LayoutLibraryTest, AFailedWriteIsReportedAndLosesNothing)
 {
+    QM_ENFORCE_FILE_PERMISSIONS();
     writePanelFile("Ataque.bt", 2);
     auto library = makeLibrary();
+    appState->selectButtonLayout("Ataque");
+    const std::optional<QString> preferredBefore = appState->preferredButtonLayoutName();
     const QByteArray original = *readWholeFile(fileOf("Ataque.bt"));
-    // The super-user ignores permissions; the immutable attribute stops it too.
-    const bool superUser = geteuid() == 0;
-    if (superUser) {
-        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder()}) != 0)
-            GTEST_SKIP() << "the folder cannot be made read-only here";
-    } else {
-        QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    }
+    QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(library->renameLayout("Ataque", "Nueva"));
-    if (superUser)
-        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder()});
     QFile::setPermissions(folder(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_FALSE(alerts.isEmpty());
     EXPECT_EQ(alerts.last().title, ButtonLayoutLibrary::saveFailureTitle);
     EXPECT_EQ(readWholeFile(fileOf("Ataque.bt")), original);
     EXPECT_FALSE(QFile::exists(fileOf("Nueva.bt")));
+    // The panel stayed where it was, and so did every name pointing at it.
+    EXPECT_EQ(appState->preferredButtonLayoutName(), preferredBefore);
+    EXPECT_EQ(appState->activeButtonLayoutName(), "Ataque");
 }
 
 } // namespace

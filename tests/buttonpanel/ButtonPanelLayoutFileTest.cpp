@@ -263,11 +263,11 @@ TEST_F(ButtonPanelFile, SaveFailuresAreReportedOncePerPanelUntilASaveSucceeds)
 
 TEST_F(ButtonPanelFile, ReadOnlyFolderKeepsTheOldFile)
 {
+    QM_ENFORCE_FILE_PERMISSIONS();
     writePanel("Panel", standardPanel({makeButton("Ataque")}));
     const QByteArray before = readWholeFile(panelPath("Panel")).value();
     auto model = loadedModel();
-    if (!makePanelFolderReadOnly())
-        GTEST_SKIP() << "the folder cannot be made read-only here";
+    ASSERT_TRUE(makePanelFolderReadOnly());
     model->addButton(ButtonType::category);
     model->addButton(ButtonType::category);
     flushSaves();

@@ -1,19 +1,19 @@
 #include "ButtonPanelViewTestSupport.h"
 
 #include "buttonpanel/ButtonPanelInspectorSidebarColumn.h"
+#include "support/CoachView.h"
 
-#include <QDir>
-#include <QImage>
-
-// Pictures of the panel as a user sees it, for a look by eye: marking mode, and edit mode with a
-// selection, knobs, guides, a marquee being drawn and the inspector. Written to the build's
-// test-cache folder ("buttonpanel-*.png").
+// The panel as a coach sees it, in marking mode and in edit mode with a selection, knobs,
+// guides, a marquee being drawn and the inspector: no button over another, the inspector's texts
+// whole and its fields apart. scripts/pictures keeps the pictures ("buttonpanel-*.png").
 class ButtonPanelPictures : public ButtonPanelViewFixture {
 protected:
     void SetUp() override
     {
         ButtonPanelViewFixture::SetUp();
         QList<ButtonDefinition> buttons = standardPanel();
+        // The master beside the pickers rather than under "Jugadores".
+        buttons[0].frame = {380, 52, 160, 50};
         ButtonDefinition ataque =
             makeButton("Ataque posicional", ButtonType::category, {40, 140, 160, 50});
         ataque.markPreSeconds = 2;
@@ -38,13 +38,23 @@ protected:
         ids = {ataque.id, contra.id, tiro.id, falta.id, largo.id};
     }
 
-    void save(const QString& name)
+    void expectSeen(const QString& name)
     {
-        const QString folder = QStringLiteral(QM_TEST_CACHE_DIR);
-        QDir().mkpath(folder);
-        const QImage image = view->grab().toImage();
-        EXPECT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(folder + "/buttonpanel-" + name + ".png")) << name.toStdString();
+        QCoreApplication::processEvents();
+        const QList<ButtonDefinition>& buttons = model->buttons();
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            for (qsizetype j = i + 1; j < buttons.size(); ++j) {
+                EXPECT_FALSE(rectOf(buttons[i].frame).intersects(rectOf(buttons[j].frame)))
+                    << name.toStdString() << ": " << buttons[i].title.toStdString() << " and "
+                    << buttons[j].title.toStdString() << " overlap";
+            }
+        }
+        CoachView::expectSeenWhole(*view, "buttonpanel-" + name);
+    }
+
+    static QRectF rectOf(const CGRectCodable& frame)
+    {
+        return {frame.originX, frame.originY, frame.width, frame.height};
     }
 
     QList<QUuid> ids;
@@ -58,7 +68,7 @@ TEST_F(ButtonPanelPictures, MarkingAndEditMode)
     view->resize(820, 520);
     model->setSelectedButtonIds({ids[1]}); // the glow of a selected button while marking
     QCoreApplication::processEvents();
-    save("marking");
+    expectSeen("marking");
 
     model->setSelectedButtonIds({});
     view->toggleEditingMode();
@@ -72,14 +82,14 @@ TEST_F(ButtonPanelPictures, MarkingAndEditMode)
     model->beginMarquee({420, 300}, {560, 380}, false);
     view->resize(1100, 560);
     QCoreApplication::processEvents();
-    save("edit-multiple");
+    expectSeen("edit-multiple");
     model->setMarquee(std::nullopt, std::nullopt, false);
     model->setActiveAlignmentGuides({});
 
     click({700, 450});
     click(centerOf(ids[0]));
     QCoreApplication::processEvents();
-    save("edit-single");
+    expectSeen("edit-single");
     EXPECT_EQ(view->inspectorColumn()->shown(), ButtonPanelInspectorSidebarColumn::Shown::single);
 }
 
@@ -93,5 +103,5 @@ TEST_F(ButtonPanelPictures, ViewerOverlay)
     show(false, options);
     view->resize(360, 220);
     QCoreApplication::processEvents();
-    save("overlay");
+    expectSeen("overlay");
 }

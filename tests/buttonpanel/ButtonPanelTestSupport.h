@@ -9,13 +9,13 @@
 #include "storage/PersistenceFailureAlert.h"
 #include "storage/PersistenceManager.h"
 #include "storage/StorageFiles.h"
+#include "support/FilePermissions.h"
 #include "support/QtPrinting.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <unistd.h>
 
@@ -46,8 +46,6 @@ protected:
     void TearDown() override
     {
         // A test that made the folder read-only gives it back, so the cleanup can remove it.
-        if (m_immutable)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), panelFolder()});
         QFile::setPermissions(panelFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ExeOwner);
     }
@@ -115,16 +113,10 @@ protected:
         return names;
     }
 
-    // False when the folder cannot be made read-only here (the super-user ignores permissions;
-    // then the immutable attribute is tried).
+    // The test starts with QM_ENFORCE_FILE_PERMISSIONS(), so that this binds root too.
     bool makePanelFolderReadOnly()
     {
-        if (geteuid() != 0)
-            return QFile::setPermissions(panelFolder(),
-                                         QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        m_immutable =
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), panelFolder()}) == 0;
-        return m_immutable;
+        return QFile::setPermissions(panelFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
 
     std::unique_ptr<UserDefaults> defaults;
@@ -134,7 +126,6 @@ protected:
 
 private:
     QString m_root;
-    bool m_immutable = false;
     std::unique_ptr<QObject> m_receiver;
     std::unique_ptr<PersistenceManager> m_store;
 };

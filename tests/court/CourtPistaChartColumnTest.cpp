@@ -6,6 +6,7 @@
 #include "court/CourtShotChartFilterBar.h"
 #include "court/CourtShotListColumn.h"
 #include "court/CourtSplitHooks.h"
+#include "support/TestEnvironment.h"
 
 #include "CourtTestData.h"
 
@@ -17,6 +18,8 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,30 @@ TEST_F(ChartColumnTest, OnlyTheRevisionFiltersAndSearchRebuild)
     EXPECT_EQ(column.chartSnapshot().filteredShotCount, 3);
 }
 
+TEST_F(ChartColumnTest, RenamedEntriesReachTheShotListWithoutARebuild)
+{
+    column.show();
+    const int built = column.rebuildCount();
+    const auto rowsShowing = [&](const QString& text) {
+        const auto& rows = chart->shotList()->rows();
+        return std::count_if(rows.cbegin(), rows.cend(), [&](const CourtShotListRow& row) {
+            return row.categoryText == text || row.descriptorText.split(", ").contains(text);
+        });
+    };
+    ASSERT_EQ(rowsShowing("Triple"), 8);
+    ASSERT_EQ(rowsShowing("Ataque"), 12);
+    Descriptor renamedPlayer = triple;
+    renamedPlayer.name = "Rivas 7";
+    Category renamedCategory = ataque;
+    renamedCategory.name = "Ataque estático";
+    column.setTaxonomy({renamedCategory, defensa}, {metido, fallado, renamedPlayer});
+    EXPECT_EQ(rowsShowing("Triple"), 0);
+    EXPECT_EQ(rowsShowing("Rivas 7"), 8);
+    EXPECT_EQ(rowsShowing("Ataque"), 0);
+    EXPECT_EQ(rowsShowing("Ataque estático"), 12);
+    EXPECT_EQ(column.rebuildCount(), built);
+}
+
 TEST_F(ChartColumnTest, EqualFilterValuesDoNotRebuild)
 {
     column.show();
@@ -138,7 +165,7 @@ TEST_F(ChartColumnTest, GrabWithFilters)
     filters.setSearchText("a");
     chart->highlightOnHover(uuid(4), true);
     QCoreApplication::processEvents();
-    const QString folder = QStringLiteral(QM_TEST_CACHE_DIR "/court-shots");
+    const QString folder = TestEnvironment::testCacheFolder() + "/court-shots";
     QDir().mkpath(folder);
     EXPECT_TRUE(column.grab().save(folder + "/chart-column-filters.png"));
     chart->setChartDisplayMode(CourtShotChartDisplayMode::heatmap);

@@ -1,6 +1,7 @@
 #include "court/CourtPistaListSheets.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+#include "support/TestEnvironment.h"
 #include "ui/ModalSheetFrame.h"
 
 #include "CourtTestData.h"
@@ -147,7 +148,7 @@ TEST(CourtPistaNewListSheet, TypingWritesThroughAndReturnDoesNotCreate)
               QString::fromUtf8("Se a\u00F1adir\u00E1n 4 marcas en orden de tiempo (sin duplicados "
                                 "en la nueva lista)."));
 
-    const QString folder = QStringLiteral(QM_TEST_CACHE_DIR "/court-shots");
+    const QString folder = TestEnvironment::testCacheFolder() + "/court-shots";
     QDir().mkpath(folder);
     sheet.grab().save(folder + "/new-list-sheet.png");
 }

@@ -3,6 +3,7 @@
 #include "court/CourtShotChartImageSaver.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+#include "support/FilePermissions.h"
 #include "support/TestEnvironment.h"
 
 #include "CourtTestData.h"
@@ -122,7 +123,7 @@ protected:
     // Kept for a person to look at.
     static void keep(const QImage& image, const QString& name)
     {
-        const QString folder = QStringLiteral(QM_TEST_CACHE_DIR "/court-shots");
+        const QString folder = TestEnvironment::testCacheFolder() + "/court-shots";
         QDir().mkpath(folder);
         image.save(folder + "/" + name);
     }
@@ -243,6 +244,7 @@ TEST_F(CourtImageSaverTest, NothingToSaveOrCancelledWritesNothing)
 // A write that fails is shown with the file and the error, and an earlier file stays whole.
 TEST_F(CourtImageSaverTest, FailedWriteAlertsAndKeepsTheEarlierFile)
 {
+    QM_ENFORCE_FILE_PERMISSIONS();
     const QString sub = folder + "/locked";
     QDir().mkpath(sub);
     chosen = sub + "/pista.png";
@@ -252,8 +254,6 @@ TEST_F(CourtImageSaverTest, FailedWriteAlertsAndKeepsTheEarlierFile)
         earlier.write("earlier");
     }
     QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(sub).isWritable())
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
     EXPECT_EQ(saver.save(c), CourtShotChartImageSaver::Result::failed);
     QFile::setPermissions(sub,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -265,7 +265,7 @@ TEST_F(CourtImageSaverTest, FailedWriteAlertsAndKeepsTheEarlierFile)
     EXPECT_EQ(earlier.readAll(), "earlier");
 }
 
-// The same with rights that no permission stops: a folder stands where the file would go.
+// The same without a permission: a folder stands where the file would go.
 TEST_F(CourtImageSaverTest, FailedRenameAlertsAndKeepsWhatWasThere)
 {
     chosen = folder + "/taken.png";

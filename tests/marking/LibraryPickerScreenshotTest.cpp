@@ -11,23 +11,19 @@
 #include "marking/MarkingPickerWindowRoots.h"
 #include "model/PlayPlayer.h"
 #include "state/PlayLibraryMetadataCatalog.h"
+#include "support/CoachView.h"
 
 #include <QApplication>
 
-// Pictures of the layout library, the design window and both pickers over a small data folder
-// (three layouts, ten systems, a rival playbook, a roster), written beside the test cache for a
-// person to look at: layout-library.png, layout-use-prompt.png, marking-design-window.png,
-// system-picker.png, player-picker.png, home-editor-canvas.png and home-editor-palette.png.
+// The layout library, the design window and both pickers over a small data folder (three
+// layouts, ten systems, a rival playbook, a roster) as a coach sees them: texts whole, no control
+// over another. scripts/pictures keeps the pictures (layout-library.png, layout-use-prompt.png,
+// marking-design-window.png, system-picker.png, player-picker.png, home-editor-canvas.png and
+// home-editor-palette.png).
 
 namespace {
 
-QString picturePath(const QString& name)
-{
-    QDir().mkpath(QStringLiteral(QM_TEST_CACHE_DIR));
-    return QDir(QStringLiteral(QM_TEST_CACHE_DIR)).filePath(name);
-}
-
-class LibraryPickerScreenshot : public MarkingStoreFixture {
+class LibraryPickerPictures : public MarkingStoreFixture {
 protected:
     void SetUp() override
     {
@@ -82,7 +78,7 @@ protected:
 
 } // namespace
 
-TEST_F(LibraryPickerScreenshot, LibraryAndUsePrompt)
+TEST_F(LibraryPickerPictures, LibraryAndUsePrompt)
 {
     QWidget host;
     host.resize(900, 700);
@@ -90,15 +86,15 @@ TEST_F(LibraryPickerScreenshot, LibraryAndUsePrompt)
     ButtonLayoutSelectionModal library(*store, *persistence, {}, &host);
     library.present();
     processEventsFor(50);
-    ASSERT_TRUE(library.grab().save(picturePath("layout-library.png")));
+    CoachView::expectSeenWhole(library, "layout-library");
 
     ButtonLayoutUsePromptModal prompt("Ataque", {}, {}, &host);
     prompt.present();
     processEventsFor(50);
-    ASSERT_TRUE(prompt.grab().save(picturePath("layout-use-prompt.png")));
+    CoachView::expectSeenWhole(prompt, "layout-use-prompt");
 }
 
-TEST_F(LibraryPickerScreenshot, MarkingDesignWindow)
+TEST_F(LibraryPickerPictures, MarkingDesignWindow)
 {
     ButtonPanelLayoutModel layout(*persistence, true, "Ataque");
     layout.reloadCurrentLayout();
@@ -106,33 +102,33 @@ TEST_F(LibraryPickerScreenshot, MarkingDesignWindow)
     view.resize(360, 620);
     view.show();
     processEventsFor(50);
-    ASSERT_TRUE(view.grab().save(picturePath("marking-design-window.png")));
+    CoachView::expectSeenWhole(view, "marking-design-window");
 }
 
-TEST_F(LibraryPickerScreenshot, BothPickers)
+TEST_F(LibraryPickerPictures, BothPickers)
 {
     MarkingPickerServices services{*persistence, *catalog, *roster};
     MarkingSystemPickerWindowRoot systems(*session, model, *store, services);
     session->setSystemPickerContext(ButtonPanelSystemPickerContext{QUuid::createUuid(), 2, 2});
     systems.show();
     processEventsFor(80);
-    ASSERT_TRUE(systems.grab().save(picturePath("system-picker.png")));
+    CoachView::expectSeenWhole(systems, "system-picker");
 
     MarkingPlayerPickerWindowRoot players(*session, model, *store, services);
     session->setPlayerPickerContext(ButtonPanelPlayerPickerContext{QUuid::createUuid()});
     players.show();
     processEventsFor(80);
-    ASSERT_TRUE(players.grab().save(picturePath("player-picker.png")));
+    CoachView::expectSeenWhole(players, "player-picker");
 }
 
-TEST_F(LibraryPickerScreenshot, HomeEditorWindows)
+TEST_F(LibraryPickerPictures, HomeEditorWindows)
 {
     ButtonLayoutHomeEditorController editor(*persistence, *defaults);
     editor.begin("Ataque", *store, {});
     processEventsFor(150);
     ASSERT_TRUE(editor.canvasWindow() && editor.paletteWindow());
-    ASSERT_TRUE(editor.canvasWindow()->grab().save(picturePath("home-editor-canvas.png")));
-    ASSERT_TRUE(editor.paletteWindow()->grab().save(picturePath("home-editor-palette.png")));
+    CoachView::expectSeenWhole(*editor.canvasWindow(), "home-editor-canvas");
+    CoachView::expectSeenWhole(*editor.paletteWindow(), "home-editor-palette");
     editor.closeWindows(false);
     processEventsFor(5);
 }

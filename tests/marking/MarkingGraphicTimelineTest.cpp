@@ -317,20 +317,22 @@ TEST_F(MarkingGraphicTimelineTest, HoveringOverlappingDotsKeepsTheLatestTip)
     tag(100, 101, "Ataque");
     tag(100.5, 102, "Ataque");
     makePanel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
     MarkingGraphicTimelineTrackView* track = panel->tracks().first();
     const auto& marks = track->marks();
     const double w = track->width();
     const double x0 =
         MarkingGraphicTimelineTrackView::dotX(marks[0].tInMs, state().timelineDurationMs(), w);
+    // On a real display the pointer moves and its events arrive later, from the X server.
     QTest::mouseMove(track, QPoint(qRound(x0), 17));
-    ASSERT_TRUE(state().hoveredMarkTip());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(state().hoveredMarkTip()); }));
     // Both dots sit under the pointer: the one drawn later owns the tip.
     EXPECT_EQ(state().hoveredMarkTip()->key, state().tipFor(marks[1], track->lane()).key);
     // The tip shows at once, over the grid's top trailing corner.
     EXPECT_TRUE(panel->hoverTip()->isVisible());
     EXPECT_EQ(panel->hoverTip()->text(), state().hoveredMarkTip()->text);
     QTest::mouseMove(track, QPoint(qRound(x0) + 200, 17));
-    EXPECT_FALSE(state().hoveredMarkTip());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !state().hoveredMarkTip(); }));
 
     // A tip already taken over by another dot stays when the first one's leave arrives.
     state().setHoveredMarkTip(GraphicTimelineMarkTip{"other", "other"});

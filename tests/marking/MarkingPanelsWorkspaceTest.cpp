@@ -10,6 +10,7 @@
 #include "marking/MarkingView.h"
 #include "marking/MarkingViewerPanel.h"
 #include "marking/MarkingWorkspaceWindow.h"
+#include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 #include "ui/StoredWindowFrame.h"
 
@@ -28,8 +29,8 @@ namespace {
 
 QString picturePath(const QString& name)
 {
-    QDir().mkpath(QStringLiteral(QM_TEST_CACHE_DIR));
-    return QDir(QStringLiteral(QM_TEST_CACHE_DIR)).filePath(name);
+    QDir().mkpath(TestEnvironment::testCacheFolder());
+    return QDir(TestEnvironment::testCacheFolder()).filePath(name);
 }
 
 class OneScreen : public MarkingWorkspaceScreens {

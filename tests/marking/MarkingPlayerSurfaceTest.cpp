@@ -3,6 +3,7 @@
 #include "marking/MarkingViewerPanel.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
+#include "support/RealDisplay.h"
 #include "support/TestVideos.h"
 
 #include <QTest>
@@ -118,13 +119,13 @@ TEST_F(MarkingPlayerSurface, TheClickCatcher)
     EXPECT_EQ(taps, 2);
 }
 
-// Once with the real player on a generated video (needs a display with OpenGL: xvfb-run).
-class MarkingPlayerSurfaceReal : public MarkingStoreFixture {};
+// Once with the real player on a generated video (needs a display with OpenGL).
+class MarkingPlayerSurfaceRealDisplay : public MarkingStoreFixture {};
 
-TEST_F(MarkingPlayerSurfaceReal, ShowsTheVideoOfTheRealPlayer)
+TEST_F(MarkingPlayerSurfaceRealDisplay, ShowsTheVideoOfTheRealPlayer)
 {
-    if (!MarkingViewerPanel::canShowPlayerSurfaces())
-        GTEST_SKIP() << "the video surface needs a display with OpenGL";
+    QM_REQUIRE_REAL_DISPLAY();
+    ASSERT_TRUE(MarkingViewerPanel::canShowPlayerSurfaces());
     players.real = true;
     TestVideoSpec spec;
     spec.width = 320;

@@ -5,25 +5,22 @@
 #include "marking/MarkingView.h"
 #include "marking/MarkingViewerPanel.h"
 #include "marking/NotesEditorModal.h"
+#include "support/CoachView.h"
+#include "support/RealDisplay.h"
 #include "support/TestVideos.h"
 
 #include <QTest>
 #include <QVBoxLayout>
 
-// Pictures of the marking screens for a person to look at, written beside the test cache:
-// marking-view.png (the screen on a generated video; needs a display with OpenGL, for example
-// xvfb-run with QT_QPA_PLATFORM=xcb), marking-court-picker.png, marking-notes-editor.png and
-// marking-header-narrow.png.
+// The marking screens as a coach sees them: the screen on a generated video (needs a real
+// display), the court picker, the notes editor and the header, narrow and wide; texts whole, no
+// control over another. scripts/pictures keeps the pictures (marking-view.png,
+// marking-court-picker.png, marking-notes-editor.png, marking-header-narrow.png and
+// marking-header-wide.png).
 
 namespace {
 
-QString picturePath(const QString& name)
-{
-    QDir().mkpath(QStringLiteral(QM_TEST_CACHE_DIR));
-    return QDir(QStringLiteral(QM_TEST_CACHE_DIR)).filePath(name);
-}
-
-class MarkingScreenshot : public MarkingStoreFixture {
+class MarkingPictures : public MarkingStoreFixture {
 protected:
     void SetUp() override
     {
@@ -33,12 +30,14 @@ protected:
     RecordingWindowManager windows;
 };
 
+class MarkingPicturesDisplay : public MarkingPictures {};
+
 } // namespace
 
-TEST_F(MarkingScreenshot, MarkingViewOnAGeneratedVideo)
+TEST_F(MarkingPicturesDisplay, MarkingViewOnAGeneratedVideo)
 {
-    if (!MarkingViewerPanel::canShowPlayerSurfaces())
-        GTEST_SKIP() << "the video surface needs a display with OpenGL";
+    QM_REQUIRE_REAL_DISPLAY();
+    ASSERT_TRUE(MarkingViewerPanel::canShowPlayerSurfaces());
     players.real = true;
     TestVideoSpec spec;
     spec.width = 640;
@@ -66,23 +65,23 @@ TEST_F(MarkingScreenshot, MarkingViewOnAGeneratedVideo)
     processEventsFor(500);
 
     const QImage picture = window.grab().toImage();
-    ASSERT_TRUE(picture.save(picturePath("marking-view.png")));
+    CoachView::expectSeenWhole(window, "marking-view");
     // The video shows: the middle of the viewer is not black.
     const QRect viewer = view->viewerPanel()->geometry();
     const QColor middle = picture.pixelColor(viewer.center());
     EXPECT_GT(middle.red() + middle.green() + middle.blue(), 30);
 }
 
-TEST_F(MarkingScreenshot, PickerEditorAndNarrowHeader)
+TEST_F(MarkingPictures, PickerEditorAndNarrowHeader)
 {
     BasketballCourtCoordinatePicker picker([](double, double) {}, [] {});
     picker.resize(608, 700);
     picker.show();
-    ASSERT_TRUE(picker.grab().save(picturePath("marking-court-picker.png")));
+    CoachView::expectSeenWhole(picker, "marking-court-picker");
 
     NotesEditorModal editor({[] { return QStringLiteral("Buen bloqueo directo"); }, {}}, {}, {});
     editor.present();
-    ASSERT_TRUE(editor.grab().save(picturePath("marking-notes-editor.png")));
+    CoachView::expectSeenWhole(editor, "marking-notes-editor");
 
     MarkingAnalysisHeader narrow([] {}, [] {}, model, *session, *store);
     narrow.resize(500, 72);
@@ -91,11 +90,6 @@ TEST_F(MarkingScreenshot, PickerEditorAndNarrowHeader)
     regular.resize(1100, 72);
     regular.show();
     processEventsFor(20);
-    QImage both(1100, 150, QImage::Format_ARGB32);
-    both.fill(Qt::white);
-    QPainter painter(&both);
-    painter.drawPixmap(0, 0, regular.grab());
-    painter.drawPixmap(0, 78, narrow.grab());
-    painter.end();
-    ASSERT_TRUE(both.save(picturePath("marking-header.png")));
+    CoachView::expectSeenWhole(narrow, "marking-header-narrow");
+    CoachView::expectSeenWhole(regular, "marking-header-wide");
 }

@@ -8,6 +8,7 @@
 #include "ui/TimelineRangeEditor.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -248,16 +249,65 @@ TEST_F(MarkingTrimEditorTest, WithoutAVideoFileItSeeksTheStoresPlayer)
     EXPECT_EQ(trim.videoBlock()->shownPlayer(), store->player());
 }
 
-TEST_F(MarkingTrimEditorTest, UnknownDurationGivesBoundsOfOneMillisecond)
+TEST_F(MarkingTrimEditorTest, AnUnknownDurationKeepsTheEditedTimes)
 {
-    tag(10, 12, "Ataque");
+    tag(120, 130, "Ataque");
     fake().duration.reset();
     Media media = *store->currentMedia();
     media.durationMs = 0;
     store->setCurrentMedia(media);
     MarkingTrimEditorModal& trim = openEditor(0);
-    EXPECT_EQ(trim.videoDurationMs(), 1);
-    EXPECT_EQ(trim.rangeEditor()->bounds().upper, 1);
+    EXPECT_EQ(trim.videoDurationMs(), 0);
+    EXPECT_EQ(trim.trimStartMs(), 120000);
+    EXPECT_EQ(trim.trimEndMs(), 130000);
+    // The track reaches the clip window past the action, so both handles can move.
+    EXPECT_EQ(trim.rangeEditor()->bounds().upper, 160000);
+    const auto visible = trim.visibleTimelineRange();
+    EXPECT_EQ(visible.lower, 90000);
+    EXPECT_EQ(visible.upper, 160000);
+    trim.setTimelineZoomMode(MarkingTrimTimelineZoomMode::full);
+    EXPECT_EQ(trim.visibleTimelineRange().lower, 0);
+    EXPECT_EQ(trim.visibleTimelineRange().upper, 160000);
+
+    trim.setTrimEndMs(131500.7);
+    trim.saveButton()->click();
+    const Mark mark = store->marks().first();
+    EXPECT_EQ(mark.tInMs, 120000);
+    EXPECT_EQ(mark.tOutMs, 131500);
+}
+
+TEST_F(MarkingTrimEditorTest, TheFocusedNoteFollowsTheStepToAnotherAction)
+{
+    const QUuid first = tag(10, 12, "Ataque");
+    const QUuid second = tag(20, 22, "Defensa");
+    struct Step {
+        qsizetype from;
+        bool next;
+        QUuid typedOn;
+        QUuid steppedTo;
+        QString typed;
+    };
+    for (const Step& step : {Step{0, true, first, second, "contraataque rapido"},
+                             Step{1, false, second, first, "bloqueo directo"}}) {
+        MarkingTrimEditorModal& trim = openEditor(step.from);
+        QPlainTextEdit* field = trim.curationSection()->noteField();
+        QApplication::setActiveWindow(&trim);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, step.typed);
+        const QString before = store->markWithId(step.steppedTo)->note;
+        if (step.next)
+            trim.stepToNextMark();
+        else
+            trim.stepToPreviousMark();
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->toPlainText(), before);
+        QTest::keyClicks(field, " x");
+        EXPECT_EQ(store->markWithId(step.typedOn)->note, step.typed);
+        EXPECT_EQ(store->markWithId(step.steppedTo)->note, (before + " x").trimmed());
+        session->setShowingTrimEditor(false);
+        editor.reset();
+    }
 }
 
 TEST_F(MarkingTrimEditorTest, TheActionDeletedElsewhereClosesTheEditor)

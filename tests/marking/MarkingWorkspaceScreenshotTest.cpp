@@ -4,33 +4,28 @@
 #include "marking/MarkingView.h"
 #include "marking/MarkingViewerPanel.h"
 #include "marking/MarkingWorkspaceWindow.h"
+#include "support/CoachView.h"
+#include "support/RealDisplay.h"
 #include "support/TestVideos.h"
 
 #include <QMainWindow>
 #include <QScreen>
 #include <QTest>
 
-// A picture of the whole marking workspace in the studio preset, for a person to look at:
-// marking-workspace-studio.png beside the test cache. It needs a display with OpenGL (for
-// example xvfb-run -s "-screen 0 1440x900x24" with QT_QPA_PLATFORM=xcb). The panels' contents
-// come from later features; until then their windows show empty panes.
+// The whole marking workspace in the studio preset on a real display with a window manager: the
+// preset's windows are shown with their texts whole. scripts/pictures keeps a picture of the
+// screen (marking-workspace-studio.png).
 
 namespace {
 
-QString picturePath(const QString& name)
-{
-    QDir().mkpath(QStringLiteral(QM_TEST_CACHE_DIR));
-    return QDir(QStringLiteral(QM_TEST_CACHE_DIR)).filePath(name);
-}
-
-class MarkingWorkspaceScreenshot : public MarkingStoreFixture {};
+class MarkingWorkspacePicturesDisplay : public MarkingStoreFixture {};
 
 } // namespace
 
-TEST_F(MarkingWorkspaceScreenshot, TheStudioPreset)
+TEST_F(MarkingWorkspacePicturesDisplay, TheStudioPreset)
 {
-    if (!MarkingViewerPanel::canShowPlayerSurfaces())
-        GTEST_SKIP() << "the video surface needs a display with OpenGL";
+    QM_REQUIRE_REAL_DISPLAY();
+    ASSERT_TRUE(MarkingViewerPanel::canShowPlayerSurfaces());
     players.real = true;
     TestVideoSpec spec;
     spec.width = 1280;
@@ -60,16 +55,19 @@ TEST_F(MarkingWorkspaceScreenshot, TheStudioPreset)
     manager.applyLayoutPreset(MarkingWorkspaceLayoutPreset::studio);
     processEventsFor(800);
 
-    // The windows of the preset are on screen, none over the viewer.
+    // The windows of the preset are on screen, with their texts whole.
     for (auto kind :
          {MarkingAuxiliaryWindowKind::buttonPanel, MarkingAuxiliaryWindowKind::actionFeed,
           MarkingAuxiliaryWindowKind::graphicTimeline}) {
-        ASSERT_TRUE(manager.windows().value(kind));
-        EXPECT_TRUE(manager.windows().value(kind)->isVisible());
+        QWidget* shown = manager.windows().value(kind);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(CoachView::cutTexts(*shown).isEmpty())
+            << CoachView::cutTexts(*shown).join(u'\n').toStdString();
     }
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    ASSERT_FALSE(screen.isNull());
-    ASSERT_TRUE(screen.save(picturePath("marking-workspace-studio.png")));
+    if (CoachView::picturesWanted())
+        CoachView::savePicture(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                               "marking-workspace-studio");
     manager.closeAllWorkspaceWindows();
     window.hide();
     session->setWindowManager(nullptr);

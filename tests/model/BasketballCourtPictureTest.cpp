@@ -1,4 +1,5 @@
 #include "model/BasketballCourtPicture.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ const BasketballCourtPictureSpec classicHalf{BasketballCourtLook::classic,
 
 QString cacheFolder()
 {
-    const QString folder = QStringLiteral(QM_TEST_CACHE_DIR "/court-pictures");
+    const QString folder = TestEnvironment::testCacheFolder() + "/court-pictures";
     QDir().mkpath(folder);
     return folder;
 }

@@ -1,6 +1,7 @@
 #include "model/PlayDiagramCourtCanvas.h"
 #include "model/PlayDiagramCourtCanvasColors.h"
 #include "support/QtPrinting.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QImage>
@@ -15,7 +16,7 @@ namespace {
 
 QString cacheFolder()
 {
-    const QString folder = QStringLiteral(QM_TEST_CACHE_DIR "/court-canvas");
+    const QString folder = TestEnvironment::testCacheFolder() + "/court-canvas";
     QDir().mkpath(folder);
     return folder;
 }

@@ -105,7 +105,7 @@ TEST(Localization, EveryKeyInTheSourcesHasBothTexts)
     const QSet<QString> english(englishKeys.begin(), englishKeys.end());
     const QSet<QString> spanish(spanishKeys.begin(), spanishKeys.end());
     QStringList missing;
-    QDirIterator it(QStringLiteral(QM_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+    QDirIterator it(TestEnvironment::sourceFolder() + "/src", {"*.cpp", "*.h"}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());

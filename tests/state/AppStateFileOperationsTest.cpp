@@ -1,5 +1,7 @@
 #include "RealAppStateFixture.h"
 
+#include "support/FilePermissions.h"
+
 #include <unistd.h>
 
 // Renames and deletions of analyses and productions through the real store, in a temporary
@@ -48,6 +50,7 @@ TEST_F(RealAppStateTest, RenameAnalysisWritesTheNewFileThenRemovesTheOld)
 
 TEST_F(RealAppStateTest, FailedAnalysisRenameKeepsTheOldFile)
 {
+    QM_ENFORCE_FILE_PERMISSIONS();
     const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
     const QByteArray before = bytesOf(analysisPath("Partido.ay"));
     AppState& state = makeState();
@@ -62,11 +65,9 @@ TEST_F(RealAppStateTest, FailedAnalysisRenameKeepsTheOldFile)
     state.renameAnalysis(analysis.media.id, "Final.mp4");
     QFile::setPermissions(analysisFolder(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (::geteuid() != 0) {
-        EXPECT_EQ(namesIn(analysisFolder()), QStringList{"Partido.ay"});
-        EXPECT_EQ(bytesOf(analysisPath("Partido.ay")), before);
-        EXPECT_EQ(titlesOf(alerts), QStringList{saveAnalysisFailed});
-    }
+    EXPECT_EQ(namesIn(analysisFolder()), QStringList{"Partido.ay"});
+    EXPECT_EQ(bytesOf(analysisPath("Partido.ay")), before);
+    EXPECT_EQ(titlesOf(alerts), QStringList{saveAnalysisFailed});
 }
 
 TEST_F(RealAppStateTest, RenamingAnUnreadableAnalysisChangesNothing)
@@ -253,6 +254,7 @@ TEST_F(RealAppStateTest, RenamingAnUnnamedProductionOrToItsOwnNameRemovesNothing
 
 TEST_F(RealAppStateTest, FailedProductionRenameKeepsTheFileOfTheOldName)
 {
+    QM_ENFORCE_FILE_PERMISSIONS();
     // The video's name is too long for a file name: the production's file cannot be written.
     AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
     analysis.media.videoFilename = tooLongName();
@@ -274,11 +276,9 @@ TEST_F(RealAppStateTest, FailedProductionRenameKeepsTheFileOfTheOldName)
     state.renameProduction(analysis.media.id, "C");
     QFile::setPermissions(productionFolder(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (::geteuid() != 0) {
-        EXPECT_EQ(namesIn(productionFolder()), (QStringList{"B.pr", "Partido.pr"}));
-        EXPECT_EQ(bytesOf(productionPath("Partido.pr")), before);
-        EXPECT_EQ(titlesOf(alerts), QStringList{saveProductionFailed});
-    }
+    EXPECT_EQ(namesIn(productionFolder()), (QStringList{"B.pr", "Partido.pr"}));
+    EXPECT_EQ(bytesOf(productionPath("Partido.pr")), before);
+    EXPECT_EQ(titlesOf(alerts), QStringList{saveProductionFailed});
 }
 
 TEST_F(RealAppStateTest, RenamingTheOpenProductionKeepsSavingUnderTheNewName)

@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include "platform/VideoBookmark.h"
+#include "support/FilePermissions.h"
 
 namespace {
 
@@ -233,6 +234,7 @@ TEST_F(AnalysisStore, DeletionRemovesEveryFileOfTheMedia)
 
 TEST_F(AnalysisStore, RenameWritesTheNewFileBeforeRemovingTheOld)
 {
+    QM_ENFORCE_FILE_PERMISSIONS();
     auto snapshot = makeAnalysis("Viejo.mp4", 2);
     store().saveAnalysis(snapshot, std::nullopt);
     snapshot.media.videoFilename = "Nuevo.mp4";
@@ -244,10 +246,8 @@ TEST_F(AnalysisStore, RenameWritesTheNewFileBeforeRemovingTheOld)
     store().renameAnalysisFile(snapshot, std::nullopt);
     QFile::setPermissions(dataRoot + "/Analisis",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (::geteuid() != 0) {
-        EXPECT_EQ(namesIn(dataRoot + "/Analisis"), QStringList{"Nuevo.ay"});
-        EXPECT_EQ(alerts.size(), 1);
-    }
+    EXPECT_EQ(namesIn(dataRoot + "/Analisis"), QStringList{"Nuevo.ay"});
+    EXPECT_EQ(alerts.size(), 1);
 }
 
 // An old file of the renamed analysis that no longer decodes is never deleted unread: a copy of

@@ -3,6 +3,8 @@
 
 #include "StoreTestSupport.h"
 
+#include "support/FilePermissions.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,8 +154,7 @@ TEST_F(StoreLinks, ListingsTakeRegularFilesOnly)
 
 TEST_F(StoreLinks, AnEntryThatCannotBeOpenedIsReportedOnce)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not stop the super-user from reading";
+    QM_ENFORCE_FILE_PERMISSIONS();
     writeFile(productionPath("Cerrada.pr"), encodedProduction(makeProduction(std::nullopt)));
     ::chmod(QFile::encodeName(productionPath("Cerrada.pr")).constData(), 0);
     store().saveAnalysis(makeAnalysis("Cerrado.mp4"), std::nullopt);
@@ -168,8 +169,7 @@ TEST_F(StoreLinks, AnEntryThatCannotBeOpenedIsReportedOnce)
 
 TEST_F(StoreLinks, ADocumentThatCannotBeReadIsNeverReplaced)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not stop the super-user from reading";
+    QM_ENFORCE_FILE_PERMISSIONS();
     const QUuid media = QUuid::createUuid();
     const auto written = store().writeProduction(makeProduction(media), QStringLiteral("P.mp4"));
     ASSERT_TRUE(written);

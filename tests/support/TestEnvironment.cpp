@@ -48,3 +48,13 @@ QString TestEnvironment::makeTempFolder(const QString& prefix)
     QDir().mkpath(path);
     return path;
 }
+
+QString TestEnvironment::sourceFolder()
+{
+    return QStringLiteral(QM_SOURCE_DIR);
+}
+
+QString TestEnvironment::testCacheFolder()
+{
+    return QStringLiteral(QM_TEST_CACHE_DIR);
+}

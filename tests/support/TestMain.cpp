@@ -1,3 +1,4 @@
+#include "support/FilePermissions.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Before any thread starts, so that every thread of a child run for it lacks the rights.
+    qmGiveUpFileRightsIfAsked();
     // The home folder and settings must be private to this run before Qt reads them.
     TestEnvironment::isolateHome();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,6 +1,7 @@
 #include "support/TestVideos.h"
 
 #include "platform/ExternalProgram.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -176,7 +177,7 @@ QString TestVideos::ffprobeProgram()
 
 QString TestVideos::path(const TestVideoSpec& spec)
 {
-    const QString folder = QStringLiteral(QM_TEST_CACHE_DIR) + QStringLiteral("/videos");
+    const QString folder = TestEnvironment::testCacheFolder() + QStringLiteral("/videos");
     const QString target = folder + u'/' + cacheName(spec);
     if (QFileInfo::exists(target))
         return target;

@@ -1,5 +1,7 @@
 #include "FileSelectionFixture.h"
 
+#include "support/CoachView.h"
+
 #include "ui/BrandingViews.h"
 #include "ui/KeyboardShortcutsPanel.h"
 #include "ui/ModalConfirmSheet.h"
@@ -14,28 +16,33 @@
 
 #include <cmath>
 
-// Pictures of the shared views as a user sees them, written for a person to look at: to
-// $QM_UI_SHOTS_DIR, else to ui-shots in the build folder.
+// The shared views as a coach sees them: every text whole, no control over another, the right
+// row selected. scripts/pictures keeps their pictures for a person to look at.
 namespace {
 
-QString shotsFolder()
-{
-    QString folder = qEnvironmentVariable("QM_UI_SHOTS_DIR");
-    if (folder.isEmpty())
-        folder = QFileInfo(QStringLiteral(QM_TEST_CACHE_DIR)).absolutePath() + "/ui-shots";
-    QDir().mkpath(folder);
-    return folder;
-}
-
-void save(QWidget& widget, const QString& name)
+void expectSeen(QWidget& widget, const QString& name)
 {
     QApplication::processEvents();
-    const QPixmap picture = widget.grab();
-    ASSERT_FALSE(picture.isNull()) << name.toStdString();
-    EXPECT_TRUE(picture.save(shotsFolder() + "/" + name + ".png")) << name.toStdString();
+    CoachView::expectSeenWhole(widget, name);
 }
 
-class UiScreenshots : public FileSelectionFixture {
+// The one row drawn as selected is the selected file's, and it is in view.
+void expectSelectedRowShown(const FileSelectionModal& modal)
+{
+    ASSERT_TRUE(modal.selectedFile());
+    const FileSelectionListView* list = modal.listView();
+    const FileSelectionListModel* rows = list->listModel();
+    QList<int> selected;
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        if (rows->index(row).data(FileSelectionListModel::SelectedRole).toBool())
+            selected.append(row);
+    }
+    const int expected = rows->rowOfPath(*modal.selectedFile());
+    EXPECT_EQ(selected, QList<int>{expected});
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(rows->index(expected))));
+}
+
+class UiPictures : public FileSelectionFixture {
 protected:
     void fillFolders()
     {
@@ -50,7 +57,7 @@ protected:
 
 } // namespace
 
-TEST_F(UiScreenshots, FilePickerInBothLanguages)
+TEST_F(UiPictures, FilePickerInBothLanguages)
 {
     fillFolders();
     for (const char* language : {"english", "spanish"}) {
@@ -62,9 +69,10 @@ TEST_F(UiScreenshots, FilePickerInBothLanguages)
         callbacks.onImportCV = [] {};
         open(FileSelectionType::analysis, callbacks);
         modal->selectFile(modal->availableFiles().at(1));
-        save(*modal, QStringLiteral("file-picker-analyses-%1").arg(language));
+        expectSelectedRowShown(*modal);
+        expectSeen(*modal, QStringLiteral("file-picker-analyses-%1").arg(language));
         modal->setSearchText("zzz");
-        save(*modal, QStringLiteral("file-picker-no-match-%1").arg(language));
+        expectSeen(*modal, QStringLiteral("file-picker-no-match-%1").arg(language));
         FileSelectionCallbacks productions;
         productions.onBrowseElsewhere = [] {};
         productions.onNewFromAnalysis = [] {};
@@ -72,34 +80,34 @@ TEST_F(UiScreenshots, FilePickerInBothLanguages)
         productions.onMergeProductions = [] {};
         productions.onImportNAC = [] {};
         open(FileSelectionType::production, productions);
-        save(*modal, QStringLiteral("file-picker-productions-%1").arg(language));
+        expectSeen(*modal, QStringLiteral("file-picker-productions-%1").arg(language));
     }
 }
 
-TEST_F(UiScreenshots, Sheets)
+TEST_F(UiPictures, Sheets)
 {
     fillFolders();
     open(FileSelectionType::analysis);
     const QString file = modal->availableFiles().first();
     modal->requestRename(file);
     modal->renameSheet()->setText(modal->displayName(modal->availableFiles().at(2)));
-    save(*modal->renameSheet(), "sheet-rename-taken-name");
+    expectSeen(*modal->renameSheet(), "sheet-rename-taken-name");
     modal->renameSheet()->cancel();
     modal->requestDuplicate(file);
-    save(*modal->duplicateSheet(), "sheet-duplicate");
+    expectSeen(*modal->duplicateSheet(), "sheet-duplicate");
     modal->duplicateSheet()->cancel();
     modal->requestDelete(file);
-    save(*modal->deleteSheet(), "sheet-delete");
+    expectSeen(*modal->deleteSheet(), "sheet-delete");
     modal->deleteSheet()->cancel();
 
     QuillmereTransitionLoadingOverlay overlay("production.cargando.archivos",
                                               QStringLiteral("production.preparando.la.lista.de."
                                                              "archivos"),
                                               &window);
-    save(window, "transition-overlay");
+    expectSeen(window, "transition-overlay");
 }
 
-TEST_F(UiScreenshots, TimelineBarAndRangeEditor)
+TEST_F(UiPictures, TimelineBarAndRangeEditor)
 {
     QWidget dark;
     dark.setAutoFillBackground(true);
@@ -143,10 +151,10 @@ TEST_F(UiScreenshots, TimelineBarAndRangeEditor)
     dark.resize(700, 280);
     dark.show();
     QTest::mouseMove(bar, QPoint(500, bar->height() / 2));
-    save(dark, "timeline-bar-and-range-editor");
+    expectSeen(dark, "timeline-bar-and-range-editor");
 }
 
-TEST_F(UiScreenshots, BrandMarkAndShortcuts)
+TEST_F(UiPictures, BrandMarkAndShortcuts)
 {
     QWidget header;
     auto* row = new QVBoxLayout(&header);
@@ -154,10 +162,10 @@ TEST_F(UiScreenshots, BrandMarkAndShortcuts)
     row->addWidget(new QuillmereBrandMark(40, 24, 10, uiColor(UiColor::primary), &header));
     row->addWidget(new QuillmereBrandMark(24, 15, 8, uiColor(UiColor::primary), &header));
     header.show();
-    save(header, "brand-mark");
+    expectSeen(header, "brand-mark");
     QuillmereLogoView logo(256);
     logo.show();
-    save(logo, "logo");
+    expectSeen(logo, "logo");
 
     for (const char* language : {"english", "spanish"}) {
         UserDefaults::standard().setString(kLanguagePreferenceKey, language);
@@ -167,7 +175,7 @@ TEST_F(UiScreenshots, BrandMarkAndShortcuts)
         button.show();
         button.setPresented(true);
         ASSERT_TRUE(button.popover());
-        save(*button.popover(), QStringLiteral("shortcuts-popover-%1").arg(language));
+        expectSeen(*button.popover(), QStringLiteral("shortcuts-popover-%1").arg(language));
         button.setPresented(false);
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "support/QtPrinting.h"
+#include "support/TestEnvironment.h"
 #include "ui/KeyEventInfo.h"
 #include "ui/NameOrdering.h"
 #include "ui/UiStyle.h"
@@ -236,8 +237,8 @@ TEST(UiSymbols, TheTransportPanelAndToolSymbolsShow)
                                   symbol, Qt::black));
     }
     painter.end();
-    QDir().mkpath(QStringLiteral(QM_TEST_CACHE_DIR));
-    EXPECT_TRUE(sheet.save(QDir(QStringLiteral(QM_TEST_CACHE_DIR)).filePath("ui-symbols.png")));
+    QDir().mkpath(TestEnvironment::testCacheFolder());
+    EXPECT_TRUE(sheet.save(QDir(TestEnvironment::testCacheFolder()).filePath("ui-symbols.png")));
 }
 
 TEST(UiButtonLooks, ADisabledDestructiveButtonLosesItsRed)

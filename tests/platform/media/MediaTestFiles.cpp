@@ -24,7 +24,7 @@ ExternalProgramResult MediaTestFiles::ffmpeg(const QStringList& arguments)
 
 QString MediaTestFiles::rotatedCopy(const QString& source, int tagDegrees)
 {
-    const QString folder = QStringLiteral(QM_TEST_CACHE_DIR) + QStringLiteral("/videos");
+    const QString folder = TestEnvironment::testCacheFolder() + QStringLiteral("/videos");
     const QString target =
         folder + QStringLiteral("/rotated%1-").arg(tagDegrees) + QFileInfo(source).fileName();
     if (QFileInfo::exists(target))

@@ -4,6 +4,7 @@
 #include "platform/media/MpvRenderHost.h"
 
 #include "support/QtPrinting.h"
+#include "support/RealDisplay.h"
 #include "support/TestVideos.h"
 
 #include <QGuiApplication>
@@ -15,13 +16,13 @@
 
 namespace {
 
-// Needs OpenGL: runs under a display (for example xvfb-run), skipped on a platform without it.
-class PlayerSurfaceTest : public ::testing::Test {
+// Needs OpenGL and OpenGL widgets: scripts/test runs it on a virtual display.
+class PlayerSurfaceDisplay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!MpvRenderHost::openGLAvailable())
-            GTEST_SKIP() << "no OpenGL context on this platform";
+        QM_REQUIRE_REAL_DISPLAY();
+        ASSERT_TRUE(MpvRenderHost::openGLAvailable());
         m_path = TestVideos::path();
         ASSERT_FALSE(m_path.isEmpty());
     }
@@ -34,14 +35,6 @@ protected:
         player->seek(seconds, 0, 0, [&](bool) { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
         return player;
-    }
-
-    // Qt's offscreen platform may give OpenGL contexts (on a display) but no OpenGL widgets:
-    // showing one there crashes inside Qt.
-    static bool openGLWidgetsWork()
-    {
-        const QString platform = QGuiApplication::platformName();
-        return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
     }
 
     static std::unique_ptr<PlayerSurface> shownSurface()
@@ -71,7 +64,7 @@ protected:
     QString m_path;
 };
 
-TEST_F(PlayerSurfaceTest, HostRendersTheFrameShown)
+TEST_F(PlayerSurfaceDisplay, HostRendersTheFrameShown)
 {
     const auto player = readyPlayer(0.52);
     MpvRenderHost* host = player->renderHost();
@@ -80,10 +73,8 @@ TEST_F(PlayerSurfaceTest, HostRendersTheFrameShown)
         [&] { return TestVideos::frameNumberInImage(host->frameImage()) == 13; }, 5000));
 }
 
-TEST_F(PlayerSurfaceTest, TwoSurfacesShowOnePlayerAtOnce)
+TEST_F(PlayerSurfaceDisplay, TwoSurfacesShowOnePlayerAtOnce)
 {
-    if (!openGLWidgetsWork())
-        GTEST_SKIP() << "no OpenGL widgets on this platform";
     const auto player = readyPlayer(0.8);
     const auto first = shownSurface();
     const auto second = shownSurface();
@@ -99,10 +90,8 @@ TEST_F(PlayerSurfaceTest, TwoSurfacesShowOnePlayerAtOnce)
     EXPECT_TRUE(showsFrame(*second, 30));
 }
 
-TEST_F(PlayerSurfaceTest, AnotherPlayerIsShownAtOnceAndAGonePlayerLeavesBlack)
+TEST_F(PlayerSurfaceDisplay, AnotherPlayerIsShownAtOnceAndAGonePlayerLeavesBlack)
 {
-    if (!openGLWidgetsWork())
-        GTEST_SKIP() << "no OpenGL widgets on this platform";
     auto playerA = readyPlayer(0.4);
     const auto playerB = readyPlayer(1.6);
     const auto surface = shownSurface();
@@ -118,10 +107,8 @@ TEST_F(PlayerSurfaceTest, AnotherPlayerIsShownAtOnceAndAGonePlayerLeavesBlack)
     EXPECT_EQ(black.pixelColor(black.width() / 2, black.height() / 2), QColor(Qt::black));
 }
 
-TEST_F(PlayerSurfaceTest, MovedToAnotherWindowItShowsThePlayerAgainAndGoesCleanly)
+TEST_F(PlayerSurfaceDisplay, MovedToAnotherWindowItShowsThePlayerAgainAndGoesCleanly)
 {
-    if (!openGLWidgetsWork())
-        GTEST_SKIP() << "no OpenGL widgets on this platform";
     const auto player = readyPlayer(0.4);
     auto surface = shownSurface();
     surface->setPlayer(player.get());

@@ -1,0 +1,281 @@
+#include "support/CoachView.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QWidget>
+#include <QtMath>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <optional>
+
+namespace CoachView {
+namespace {
+
+QString quoted(QString text)
+{
+    text.replace(u'\n', u' ');
+    if (text.size() > 40)
+        text = text.left(39) + QChar(0x2026);
+    return u'"' + text + u'"';
+}
+
+QString kindOf(const QWidget* widget)
+{
+    if (qobject_cast<const QLabel*>(widget))
+        return QStringLiteral("label");
+    if (qobject_cast<const QAbstractButton*>(widget))
+        return QStringLiteral("button");
+    if (qobject_cast<const QLineEdit*>(widget))
+        return QStringLiteral("field");
+    if (qobject_cast<const QComboBox*>(widget))
+        return QStringLiteral("box");
+    return QString::fromLatin1(widget->metaObject()->className());
+}
+
+QString buttonText(const QAbstractButton* button)
+{
+    QString text = button->text();
+    // "&&" shows one ampersand; a single one marks the shortcut and is not drawn.
+    text.replace(QLatin1String("&&"), QString(QChar(0x1)));
+    text.remove(u'&');
+    text.replace(QChar(0x1), u'&');
+    return text;
+}
+
+QString textOf(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return buttonText(button);
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+        return field->text().isEmpty() ? field->placeholderText() : field->text();
+    if (const auto* box = qobject_cast<const QComboBox*>(widget))
+        return box->currentText();
+    if (const auto* edit = qobject_cast<const QTextEdit*>(widget))
+        return edit->toPlainText();
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
+        return edit->toPlainText();
+    return {};
+}
+
+bool isControl(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return !label->text().trimmed().isEmpty();
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+// The widgets under `root` that are shown, in tree order (root included).
+QList<const QWidget*> shownWidgets(const QWidget& root)
+{
+    QList<const QWidget*> shown;
+    const std::function<void(const QWidget*)> walk = [&](const QWidget* widget) {
+        if (!widget->isVisibleTo(&root) && widget != &root)
+            return;
+        // Separate windows (sheets, popups) are pictures of their own.
+        if (widget != &root && widget->isWindow())
+            return;
+        shown.append(widget);
+        for (const QObject* child : widget->children()) {
+            if (const auto* childWidget = qobject_cast<const QWidget*>(child))
+                walk(childWidget);
+        }
+    };
+    walk(&root);
+    return shown;
+}
+
+// The part of `widget` left visible by its ancestors' bounds, in `root`'s coordinates.
+QRect shownRect(const QWidget* widget, const QWidget& root)
+{
+    QRect rect(widget->mapTo(&root, QPoint(0, 0)), widget->size());
+    for (const QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        rect &= QRect(parent->mapTo(&root, QPoint(0, 0)), parent->size());
+        if (parent == &root)
+            break;
+    }
+    return rect;
+}
+
+bool isRichText(const QLabel* label)
+{
+    return label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
+
+std::optional<QString> cutLabel(const QLabel* label)
+{
+    if (label->text().isEmpty())
+        return std::nullopt;
+    const int margin = label->margin();
+    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    QSize needed;
+    if (isRichText(label)) {
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(label->font());
+        document.setHtml(label->text());
+        if (label->wordWrap())
+            document.setTextWidth(room.width());
+        needed = QSize(qCeil(label->wordWrap() ? document.size().width() : document.idealWidth()),
+                       qCeil(document.size().height()));
+    } else {
+        const QFontMetrics metrics(label->fontMetrics());
+        const int flags = label->wordWrap() ? int(Qt::TextWordWrap) : 0;
+        needed = metrics
+                     .boundingRect(
+                         QRect(0, 0, label->wordWrap() ? room.width() : INT_MAX / 2, INT_MAX / 2),
+                         flags, label->text())
+                     .size();
+    }
+    // A pixel of rounding either way is not a cut.
+    if (needed.width() <= room.width() + 1 && needed.height() <= room.height() + 1)
+        return std::nullopt;
+    return QStringLiteral("label %1 needs %2 x %3 px, has %4 x %5")
+        .arg(quoted(label->text()))
+        .arg(needed.width())
+        .arg(needed.height())
+        .arg(room.width())
+        .arg(room.height());
+}
+
+std::optional<QString> cutButton(const QAbstractButton* button)
+{
+    const QString text = buttonText(button);
+    if (text.isEmpty())
+        return std::nullopt;
+    if (const auto* tool = qobject_cast<const QToolButton*>(button)) {
+        if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+            return std::nullopt;
+    }
+    const QFontMetrics metrics(button->fontMetrics());
+    int needed = metrics.horizontalAdvance(text);
+    if (!button->icon().isNull())
+        needed += button->iconSize().width() + 4;
+    if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) {
+        needed += button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
+                  button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+    }
+    // Margins differ by style and style sheet; the text itself must fit.
+    if (needed <= button->width() && metrics.height() <= button->height() + 1)
+        return std::nullopt;
+    return QStringLiteral("button %1 needs %2 x %3 px, has %4 x %5")
+        .arg(quoted(text))
+        .arg(needed)
+        .arg(metrics.height())
+        .arg(button->width())
+        .arg(button->height());
+}
+
+} // namespace
+
+QStringList shownTexts(const QWidget& root)
+{
+    QStringList texts;
+    for (const QWidget* widget : shownWidgets(root)) {
+        const QString text = textOf(widget);
+        if (!text.trimmed().isEmpty())
+            texts.append(text);
+    }
+    return texts;
+}
+
+QStringList cutTexts(const QWidget& root)
+{
+    QStringList faults;
+    for (const QWidget* widget : shownWidgets(root)) {
+        std::optional<QString> fault;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            fault = cutLabel(label);
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            fault = cutButton(button);
+        if (fault)
+            faults.append(*fault);
+    }
+    return faults;
+}
+
+QStringList overlappingControls(const QWidget& root)
+{
+    QList<const QWidget*> controls;
+    for (const QWidget* widget : shownWidgets(root)) {
+        if (widget != &root && isControl(widget))
+            controls.append(widget);
+    }
+    QStringList faults;
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QRect a = shownRect(controls[i], root);
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            if (controls[i]->isAncestorOf(controls[j]) || controls[j]->isAncestorOf(controls[i]))
+                continue;
+            const QRect both = a & shownRect(controls[j], root);
+            // Touching borders are not an overlap.
+            if (both.width() <= 1 || both.height() <= 1)
+                continue;
+            faults.append(QStringLiteral("%1 %2 and %3 %4 overlap in %5 x %6 px at %7, %8")
+                              .arg(kindOf(controls[i]), quoted(textOf(controls[i])),
+                                   kindOf(controls[j]), quoted(textOf(controls[j])))
+                              .arg(both.width())
+                              .arg(both.height())
+                              .arg(both.x())
+                              .arg(both.y()));
+        }
+    }
+    return faults;
+}
+
+void expectSeenWhole(QWidget& widget, const QString& name)
+{
+    const auto lines = [](const QStringList& faults) {
+        return faults.join(QLatin1String("\n")).toStdString();
+    };
+    EXPECT_TRUE(cutTexts(widget).isEmpty()) << name.toStdString() << ": texts cut\n"
+                                            << lines(cutTexts(widget));
+    EXPECT_TRUE(overlappingControls(widget).isEmpty())
+        << name.toStdString() << ": controls over others\n"
+        << lines(overlappingControls(widget));
+    savePicture(widget, name);
+}
+
+bool picturesWanted()
+{
+    return !qEnvironmentVariableIsEmpty("QM_PICTURES_DIR");
+}
+
+void savePicture(const QImage& picture, const QString& name)
+{
+    if (!picturesWanted())
+        return;
+    const QString folder = qEnvironmentVariable("QM_PICTURES_DIR");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(picture.save(folder + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
+}
+
+void savePicture(QWidget& widget, const QString& name)
+{
+    if (picturesWanted())
+        savePicture(widget.grab().toImage(), name);
+}
+
+} // namespace CoachView

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <QStringList>
+
+class QWidget;
+
+// What a coach sees of a window, for the tests that stand behind the pictures of the screens:
+// every text of a label or a button shown whole, no control lying over another. Each check answers
+// one line per fault (`label "Inicio" needs 64 px, has 40`), and nothing when the window is right.
+// Only widgets are seen: what a canvas paints itself is checked through its own model.
+namespace CoachView {
+
+// The texts of the visible labels, buttons and fields under `root`, in tree order.
+QStringList shownTexts(const QWidget& root);
+// Visible labels and buttons whose text does not fit their place.
+QStringList cutTexts(const QWidget& root);
+// Pairs of visible controls (labels with text, buttons, fields, boxes, sliders) whose shown parts
+// overlap; a control inside another is not counted.
+QStringList overlappingControls(const QWidget& root);
+
+// Fails the running test with the faults of both checks, then saves the picture (below).
+void expectSeenWhole(QWidget& widget, const QString& name);
+
+// scripts/pictures sets QM_PICTURES_DIR: the pictures go there as NAME.png for a person to look
+// at. Without it nothing is written.
+bool picturesWanted();
+void savePicture(QWidget& widget, const QString& name);
+void savePicture(const QImage& picture, const QString& name);
+
+} // namespace CoachView
