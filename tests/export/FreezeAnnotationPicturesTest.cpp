@@ -4,34 +4,28 @@
 #include "export/FreezeFrameCapture.h"
 #include "export/FreezeFrameEditorCanvas.h"
 #include "export/FreezeFrameEditorView.h"
+#include "support/CoachView.h"
 #include "support/TestVideos.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QTest>
 
-// Pictures of the annotation layer and the freeze-frame editor as a user sees them, for a person
-// to look at: to $QM_UI_SHOTS_DIR, else to ui-shots in the build folder.
+// The annotation layer and the freeze-frame editor as a coach sees them: the editor's texts whole
+// and its controls apart. scripts/pictures keeps their pictures for a person to look at.
 namespace {
 
 using Type = FreezeFrameObjectType;
 
-QString shotsFolder()
-{
-    QString folder = qEnvironmentVariable("QM_UI_SHOTS_DIR");
-    if (folder.isEmpty())
-        folder = QFileInfo(QStringLiteral(QM_TEST_CACHE_DIR)).absolutePath() + "/ui-shots";
-    QDir().mkpath(folder);
-    return folder;
-}
-
-void save(QWidget& widget, const QString& name)
+void saveLayer(QWidget& layer, const QString& name)
 {
     QApplication::processEvents();
-    const QPixmap picture = widget.grab();
-    ASSERT_FALSE(picture.isNull()) << name.toStdString();
-    EXPECT_TRUE(picture.save(shotsFolder() + "/" + name + ".png")) << name.toStdString();
+    CoachView::savePicture(layer, name);
+}
+
+void expectSeen(QWidget& widget, const QString& name)
+{
+    QApplication::processEvents();
+    CoachView::expectSeenWhole(widget, name);
 }
 
 std::optional<CapturedVideoFrame> capturedFrame()
@@ -66,7 +60,7 @@ QList<FreezeFrameObject> sampleObjects()
 
 } // namespace
 
-TEST(FreezeAnnotationScreenshots, LayerWithObjectsAndHandles)
+TEST(FreezeAnnotationPictures, LayerWithObjectsAndHandles)
 {
     const auto frame = capturedFrame();
     ASSERT_TRUE(frame);
@@ -79,18 +73,18 @@ TEST(FreezeAnnotationScreenshots, LayerWithObjectsAndHandles)
     layer.resize(900, 560);
     layer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&layer));
-    save(layer, "freeze-layer-selected");
+    saveLayer(layer, "freeze-layer-selected");
     // A marquee being drawn over two objects.
     const QRectF canvas = layer.canvasRect();
     QTest::mousePress(&layer, Qt::LeftButton, {}, layer.toWidget({20, 300}).toPoint());
     QTest::mouseMove(&layer, layer.toWidget({520, 480}).toPoint());
-    save(layer, "freeze-layer-marquee");
+    saveLayer(layer, "freeze-layer-marquee");
     QTest::mouseRelease(&layer, Qt::LeftButton, {}, layer.toWidget({520, 480}).toPoint());
     EXPECT_GE(layer.controller().selectedObjectIds().size(), 2);
     EXPECT_FALSE(canvas.isEmpty());
 }
 
-TEST(FreezeAnnotationScreenshots, EditorWithAnInspector)
+TEST(FreezeAnnotationPictures, EditorWithAnInspector)
 {
     const auto frame = capturedFrame();
     ASSERT_TRUE(frame);
@@ -111,9 +105,9 @@ TEST(FreezeAnnotationScreenshots, EditorWithAnInspector)
     editor.resize(1200, 750);
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-    save(editor, "freeze-editor-hint");
+    expectSeen(editor, "freeze-editor-hint");
     editor.model().setSelectedObjectId(editor.model().objects()[3].id); // the circle
-    save(editor, "freeze-editor-circle");
+    expectSeen(editor, "freeze-editor-circle");
     editor.model().setSelectedObjectId(editor.model().objects()[5].id); // the text
-    save(editor, "freeze-editor-text");
+    expectSeen(editor, "freeze-editor-text");
 }
