@@ -20,6 +20,9 @@ bool extendModifier(Qt::KeyboardModifiers modifiers)
     return modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::ShiftModifier);
 }
 
+// At most this many images of the widget are kept (a 1080p one takes 8 MB).
+constexpr qsizetype kMaxStillRuns = 3;
+
 bool sameBytes(const QByteArray& a, const QByteArray& b)
 {
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
@@ -73,6 +76,90 @@ const QImage& DetailedEditFreezeAnnotationLayer::scaledPicture(QSizeF canvas)
     return m_scaledPicture;
 }
 
+void DetailedEditFreezeAnnotationLayer::paintPicture(QPainter& painter, QSizeF canvas)
+{
+    const QImage& picture = scaledPicture(canvas);
+    if (!picture.isNull())
+        painter.drawImage(QPointF((canvas.width() - picture.width()) / 2,
+                                  (canvas.height() - picture.height()) / 2),
+                          picture);
+}
+
+void DetailedEditFreezeAnnotationLayer::paintObjectRange(QPainter& painter, QSizeF canvas,
+                                                         qsizetype begin, qsizetype end) const
+{
+    const QList<FreezeFrameObject>& objects = m_controller.freeze().objects;
+    for (qsizetype i = begin; i < end; ++i)
+        FreezeFrameObjectShapeView{m_controller.displayedObject(objects[i], canvas), canvas}.paint(
+            painter);
+}
+
+void DetailedEditFreezeAnnotationLayer::paintObjects(QPainter& painter, QSizeF canvas)
+{
+    const QList<FreezeFrameObject>& objects = m_controller.freeze().objects;
+    QList<qsizetype> live;
+    StillRunsKey key;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        if (m_controller.isLiveObject(objects[i].id)) {
+            live.append(i);
+            key.liveIds.append(objects[i].id);
+        }
+    }
+    // Still runs: before the first live object (with the picture), between live objects, after
+    // the last one; the empty ones take no image.
+    live.append(objects.size());
+    qsizetype filledRuns = 0;
+    for (qsizetype run = 0, begin = 0; run < live.size(); begin = live[run] + 1, ++run)
+        filledRuns += (run == 0 || live[run] > begin) ? 1 : 0;
+    // Nothing is changing, the live objects are scattered through the list, or the painter is
+    // turned or scaled: everything is drawn as it is.
+    QPaintDevice* device = painter.device();
+    const QTransform world = painter.worldTransform();
+    if (live.size() == 1 || filledRuns > kMaxStillRuns || !device ||
+        world.type() > QTransform::TxTranslate) {
+        m_stillRuns.clear();
+        m_stillRunsKey = {};
+        paintPicture(painter, canvas);
+        paintObjectRange(painter, canvas, 0, objects.size());
+        return;
+    }
+    key.revision = m_controller.freezeRevision();
+    key.ratio = device->devicePixelRatioF();
+    key.deviceSize = size();
+    key.canvas = QRectF(world.map(QPointF(0, 0)), canvas);
+    if (key != m_stillRunsKey || m_stillRuns.size() != live.size()) {
+        m_stillRuns.clear();
+        m_stillRunsKey = key;
+        qsizetype begin = 0;
+        for (const qsizetype end : live) {
+            QImage run;
+            if (begin == 0 || end > begin)
+                run = QImage(key.deviceSize * key.ratio, QImage::Format_ARGB32_Premultiplied);
+            if (!run.isNull()) {
+                run.setDevicePixelRatio(key.ratio);
+                run.fill(Qt::transparent);
+                QPainter runPainter(&run);
+                runPainter.setWorldTransform(world);
+                if (begin == 0)
+                    paintPicture(runPainter, canvas);
+                paintObjectRange(runPainter, canvas, begin, end);
+            }
+            m_stillRuns.append(run);
+            begin = end + 1;
+        }
+    }
+    painter.save();
+    for (qsizetype run = 0; run < m_stillRuns.size(); ++run) {
+        painter.setWorldTransform(QTransform());
+        if (!m_stillRuns[run].isNull())
+            painter.drawImage(QPointF(0, 0), m_stillRuns[run]);
+        painter.setWorldTransform(world);
+        if (run + 1 < m_stillRuns.size())
+            paintObjectRange(painter, canvas, live[run], live[run] + 1);
+    }
+    painter.restore();
+}
+
 void DetailedEditFreezeAnnotationLayer::paintLayer(QPainter& painter)
 {
     const QRectF canvas = canvasRect();
@@ -81,14 +168,7 @@ void DetailedEditFreezeAnnotationLayer::paintLayer(QPainter& painter)
     const QSizeF size = canvas.size();
     painter.save();
     painter.translate(canvas.topLeft());
-    const QImage& picture = scaledPicture(size);
-    if (!picture.isNull())
-        painter.drawImage(QPointF((size.width() - picture.width()) / 2,
-                                  (size.height() - picture.height()) / 2),
-                          picture);
-    const DetailedFreezeFrame& freeze = m_controller.freeze();
-    for (const FreezeFrameObject& object : freeze.objects)
-        FreezeFrameObjectShapeView{m_controller.displayedObject(object, size), size}.paint(painter);
+    paintObjects(painter, size);
 
     painter.setRenderHint(QPainter::Antialiasing);
     if (const auto marquee = m_controller.marqueeRect()) {

@@ -47,8 +47,21 @@ private:
         QUuid objectId;
         FreezeFrameHandleRole role;
     };
+    // The drawing of the picture and the objects that are not changing, kept between pointer
+    // moves: the runs of still objects between the live ones, each in an image of the device.
+    struct StillRunsKey {
+        quint64 revision = 0;
+        QList<QUuid> liveIds;
+        QSize deviceSize;
+        double ratio = 1.0;
+        QRectF canvas;
+        bool operator==(const StillRunsKey&) const = default;
+    };
     const QImage& scaledPicture(QSizeF canvas);
     void presentTextSheet();
+    void paintPicture(QPainter& painter, QSizeF canvas);
+    void paintObjects(QPainter& painter, QSizeF canvas);
+    void paintObjectRange(QPainter& painter, QSizeF canvas, qsizetype begin, qsizetype end) const;
     void paintDragPreview(QPainter& painter, QSizeF canvas) const;
 
     FreezeAnnotationLayerController m_controller;
@@ -60,4 +73,7 @@ private:
     QByteArray m_pictureData;
     QImage m_picture;
     QImage m_scaledPicture;
+
+    StillRunsKey m_stillRunsKey;
+    QList<QImage> m_stillRuns;
 };

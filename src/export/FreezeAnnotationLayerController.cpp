@@ -28,6 +28,7 @@ FreezeAnnotationLayerController::FreezeAnnotationLayerController(QObject* parent
 void FreezeAnnotationLayerController::setFreeze(const DetailedFreezeFrame& freeze)
 {
     m_freeze = freeze;
+    ++m_freezeRevision;
     emit displayChanged();
 }
 
@@ -64,6 +65,12 @@ QSizeF FreezeAnnotationLayerController::fittedCanvasSize(QSizeF available) const
     if (!std::isfinite(a) || a <= 0.0)
         return {0, 0};
     return a < w / h ? QSizeF(h * a, h) : QSizeF(w, w / a);
+}
+
+bool FreezeAnnotationLayerController::isLiveObject(const QUuid& id) const
+{
+    return (m_rotationSession && m_rotationSession->objectId == id && m_liveRotationDegrees) ||
+           liveResizeBoundsForObject(id).has_value() || m_objectViewPositions.contains(id);
 }
 
 FreezeFrameObject FreezeAnnotationLayerController::displayedObject(const FreezeFrameObject& stored,
@@ -277,6 +284,7 @@ qsizetype FreezeAnnotationLayerController::indexOf(const QUuid& id) const
 
 void FreezeAnnotationLayerController::writeBack()
 {
+    ++m_freezeRevision;
     emit freezeChanged(m_freeze);
     emit displayChanged();
 }

@@ -71,6 +71,11 @@ public:
 
     // The canvas for the space offered: the frame's proportions, full height or full width.
     QSizeF fittedCanvasSize(QSizeF available) const;
+    // Counts the changes of the stored frame (set or edited), so that a drawing of its objects
+    // can be kept until it changes.
+    quint64 freezeRevision() const { return m_freezeRevision; }
+    // Whether the object is drawn with a live rotation, resize or move.
+    bool isLiveObject(const QUuid& id) const;
     // The object as drawn: a live rotation, resize or move applied (the first that applies).
     FreezeFrameObject displayedObject(const FreezeFrameObject& stored, QSizeF canvas) const;
     std::optional<QRectF> liveResizeBoundsForObject(const QUuid& id) const;
@@ -151,6 +156,7 @@ private:
     void resetDrag();
 
     DetailedFreezeFrame m_freeze;
+    quint64 m_freezeRevision = 0;
     FreezeFrameAnnotationTool m_tool = FreezeFrameAnnotationTool::move;
     QString m_colorHex = QStringLiteral("#FF0000");
     QSet<QUuid> m_selection;

@@ -6,6 +6,7 @@
 #include "platform/Localization.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -516,4 +517,85 @@ TEST_F(LayerWidget, TextComesThroughTheSheet)
     QTest::mouseClick(host.layer->textSheet()->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(host.stored.objects.size(), 1);
     EXPECT_FALSE(controller().textInputPosition());
+}
+
+namespace {
+
+// Pixels whose channels differ by more than `tolerance` (drawings made through a transparent
+// image round their antialiased edges a little differently).
+int differingPixels(const QImage& a, const QImage& b, int tolerance = 3)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance ||
+                std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// While objects move, the still ones are drawn from kept images: the picture must be the one a
+// layer draws afresh with the objects where they are shown, also in their stacking order.
+TEST(LayerDrawing, AMoveShowsWhatAFreshDrawingShows)
+{
+    auto below = freezeObject(Type::rectangle, 0.4, 0.5, 0.3, 0.4, "#0000FF");
+    below.fillColorHex = "#0000FF";
+    auto moved = freezeObject(Type::circle, 0.3, 0.5, 0.2, 0.4, "#FF0000");
+    moved.fillColorHex = "#FF0000";
+    auto between = freezeObject(Type::rectangle, 0.5, 0.5, 0.1, 0.8, "#00FF00");
+    between.fillColorHex = "#00FF00";
+    between.opacity = 0.5;
+    auto alsoMoved = freezeObject(Type::arrow, 0.1, 0.1, 0.3, 0.3, "#FFFF00");
+    auto above = freezeObject(Type::text, 0.5, 0.5, 0.2, 0.1, "#FFFFFF");
+    above.text = QStringLiteral("Arriba");
+    above.textHasBackground = true;
+    const DetailedFreezeFrame freeze =
+        freezeFrameWith({below, moved, between, alsoMoved, above});
+
+    auto drawing = [](DetailedEditFreezeAnnotationLayer& layer) {
+        QImage image(layer.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        layer.paintLayer(painter);
+        return image;
+    };
+    DetailedEditFreezeAnnotationLayer layer;
+    layer.resize(1000, 500);
+    FreezeAnnotationLayerController& controller = layer.controller();
+    controller.setFreeze(freeze);
+    const QImage still = drawing(layer);
+    controller.setSelectedObjectIds({moved.id, alsoMoved.id});
+    const QPointF start(300, 250);
+    for (const QPointF to : {QPointF(400, 250), QPointF(500, 300), QPointF(520, 320)}) {
+        controller.handleCanvasDragChanged({start, to}, QSizeF(1000, 500), false);
+        DetailedFreezeFrame shown = freeze;
+        for (FreezeFrameObject& object : shown.objects)
+            object = controller.displayedObject(object, QSizeF(1000, 500));
+        DetailedEditFreezeAnnotationLayer fresh;
+        fresh.resize(1000, 500);
+        fresh.controller().setFreeze(shown);
+        fresh.controller().setSelectedObjectIds({moved.id, alsoMoved.id});
+        EXPECT_EQ(differingPixels(drawing(layer), drawing(fresh)), 0) << to;
+    }
+    controller.handleCanvasDragEnded({start, QPointF(520, 320)}, QSizeF(1000, 500), false);
+    EXPECT_GT(differingPixels(drawing(layer), still), 1000);
+    // The stored frame changes under a kept drawing: the next move draws the new one.
+    DetailedFreezeFrame recoloured = controller.freeze();
+    recoloured.objects[0].fillColorHex = "#FF00FF";
+    controller.handleCanvasDragChanged({QPointF(520, 320), QPointF(530, 320)}, QSizeF(1000, 500),
+                                       false);
+    const QImage before = drawing(layer);
+    controller.setFreeze(recoloured);
+    controller.handleCanvasDragChanged({QPointF(520, 320), QPointF(530, 320)}, QSizeF(1000, 500),
+                                       false);
+    EXPECT_GT(differingPixels(drawing(layer), before), 1000);
 }
