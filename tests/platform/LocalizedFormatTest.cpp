@@ -110,6 +110,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"editor.grosor.fmt", {kInteger}},
         {"editor.opacidad.fmt", {kInteger}},
         {"editor.opacidad.fondo.fmt", {kInteger}},
+        {"editor.tamano.fmt", {kInteger}},
         {"Marcas con coordenada: %lld", {kInteger}},
         {"marking.buttons.many", {kInteger}},
         {"marking.confirmar.eliminar.nombre.fmt", {kText}},
