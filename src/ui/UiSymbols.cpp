@@ -96,6 +96,12 @@ const QHash<QString, QString>& symbolTable()
         {"arrow.left.arrow.right", "transform-move-horizontal"},
         {"square.on.circle", "draw-ellipse"},
         {"text.alignleft", "format-justify-left"},
+        // The freeze-frame editor's tools and the rotation handle.
+        {"line.diagonal", "draw-line"},
+        {"arrow.right", "draw-arrow-forward"},
+        {"rectangle", "draw-rectangle"},
+        {"arrow.up.left.and.arrow.down.right", "tool-pointer"},
+        {"arrow.triangle.2.circlepath", "view-refresh"},
     };
     return table;
 }
