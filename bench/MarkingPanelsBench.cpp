@@ -121,7 +121,7 @@ void BM_TimelineLanePaint_5000Marks(benchmark::State& state)
         // New marks for the lane: its dots are drawn anew.
         state.PauseTiming();
         duration = duration == kVideoMs ? kVideoMs + 1000 : kVideoMs;
-        track->setLane(track->lane(), marks, duration);
+        track->setLane(track->lane(), duration);
         state.ResumeTiming();
         track->render(&target);
     }

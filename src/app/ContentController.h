@@ -132,6 +132,9 @@ public:
 
     // --- Opening and creating (ContentControllerOpening.cpp) --------------------------------
     void requestAnalysisOpen(const QUuid& mediaId, bool useDefaultPlacement);
+    // The home list's click: the analysis is read off the main thread first, so the window
+    // answers while a large one is decoded; then it opens as requestAnalysisOpen opens it.
+    void openAnalysisFromHome(const QUuid& mediaId);
     void openChosenFile(const QString& path, FileSelectionType type);
     void openAnalysisFile(const QString& path);
     void createProductionFromAnalysisFile(const QString& path);

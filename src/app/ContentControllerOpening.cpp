@@ -57,6 +57,16 @@ void ContentController::requestAnalysisOpen(const QUuid& mediaId, bool useDefaul
         enterMarking(current->id, false, false);
 }
 
+void ContentController::openAnalysisFromHome(const QUuid& mediaId)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    store().readAnalysisAhead(mediaId, [this, alive, mediaId] {
+        if (alive.expired() || !*alive.lock())
+            return;
+        requestAnalysisOpen(mediaId, false);
+    });
+}
+
 void ContentController::openChosenFile(const QString& path, FileSelectionType type)
 {
     if (type == FileSelectionType::analysis) {

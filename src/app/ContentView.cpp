@@ -167,7 +167,7 @@ StartScreenInputs ContentView::startScreenInputs()
         controller->openProductionFileFromHome(path);
     };
     inputs.onOpenAnalysis = [controller](const QUuid& id) {
-        controller->requestAnalysisOpen(id, false);
+        controller->openAnalysisFromHome(id);
     };
     inputs.onDeleteAnalysis = [controller](const QUuid& id) {
         controller->setAnalysisToDelete(IdentifiedMediaId{id});

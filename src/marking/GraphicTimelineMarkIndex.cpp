@@ -14,21 +14,36 @@ const GraphicTimelineMarkIndex& GraphicTimelineMarkIndex::empty()
     return index;
 }
 
+bool GraphicTimelineMarkIndex::passes(const Mark& mark, const std::optional<QUuid>& category,
+                                      const std::optional<QUuid>& descriptor)
+{
+    return (!category || mark.categoryId == *category) &&
+           (!descriptor || mark.descriptorIds.contains(*descriptor));
+}
+
 GraphicTimelineMarkIndex GraphicTimelineMarkIndex::build(const QList<Mark>& marks,
                                                          const std::optional<QUuid>& category,
                                                          const std::optional<QUuid>& descriptor)
 {
     GraphicTimelineMarkIndex index;
+    // Every list is sized first: growing lists of thousands of marks moves them again and again.
+    index.marksUnderFilter.reserve(marks.size());
+    QHash<QUuid, qsizetype> categoryCounts;
+    QHash<QUuid, qsizetype> descriptorCounts;
     for (const Mark& mark : marks) {
-        if (category && mark.categoryId != *category)
-            continue;
-        if (descriptor && !mark.descriptorIds.contains(*descriptor))
+        if (!passes(mark, category, descriptor))
             continue;
         index.marksUnderFilter.append(mark);
+        ++categoryCounts[mark.categoryId];
+        for (const QUuid& id : mark.descriptorIds)
+            ++descriptorCounts[id];
     }
-    const qsizetype reserve = std::min<qsizetype>(index.marksUnderFilter.size(), 32);
-    index.marksByCategoryId.reserve(reserve);
-    index.marksByDescriptorId.reserve(reserve);
+    index.marksByCategoryId.reserve(categoryCounts.size());
+    index.marksByDescriptorId.reserve(descriptorCounts.size());
+    for (auto it = categoryCounts.cbegin(); it != categoryCounts.cend(); ++it)
+        index.marksByCategoryId[it.key()].reserve(it.value());
+    for (auto it = descriptorCounts.cbegin(); it != descriptorCounts.cend(); ++it)
+        index.marksByDescriptorId[it.key()].reserve(it.value());
     for (const Mark& mark : index.marksUnderFilter) {
         index.marksByCategoryId[mark.categoryId].append(mark);
         for (const QUuid& id : mark.descriptorIds)
@@ -40,6 +55,126 @@ GraphicTimelineMarkIndex GraphicTimelineMarkIndex::build(const QList<Mark>& mark
     for (QList<Mark>& list : index.marksByDescriptorId)
         std::stable_sort(list.begin(), list.end(), byTime);
     return index;
+}
+
+namespace {
+
+// Where a mark goes in a list ordered by start: after the marks that start earlier and those of
+// its start that come before it.
+qsizetype placeByStart(const QList<Mark>& list, const Mark& mark,
+                       const std::function<bool(const Mark&)>& comesAfter)
+{
+    const auto byStart = [](const Mark& a, qint64 t) { return a.tInMs < t; };
+    auto at = std::lower_bound(list.cbegin(), list.cend(), mark.tInMs, byStart);
+    while (at != list.cend() && at->tInMs == mark.tInMs && !comesAfter(*at))
+        ++at;
+    return at - list.cbegin();
+}
+
+} // namespace
+
+void GraphicTimelineMarkIndex::insertIntoLanes(const Mark& mark,
+                                               const std::function<bool(const Mark&)>& comesAfter,
+                                               LanePositions& inserted)
+{
+    QList<Mark>& byCategory = marksByCategoryId[mark.categoryId];
+    const qsizetype at = placeByStart(byCategory, mark, comesAfter);
+    byCategory.insert(at, mark);
+    inserted[graphicTimelineLaneId(true, mark.categoryId)].append(at);
+    for (const QUuid& id : mark.descriptorIds) {
+        QList<Mark>& byDescriptor = marksByDescriptorId[id];
+        // A descriptor listed twice: the second copy after the first.
+        const qsizetype place = placeByStart(byDescriptor, mark, comesAfter);
+        byDescriptor.insert(place, mark);
+        inserted[graphicTimelineLaneId(false, id)].append(place);
+    }
+}
+
+namespace {
+
+// Takes the mark `id` out of the list of `key`, dropping the list when it is left empty; notes the
+// lane in `left` when the mark was there.
+void takeFromLane(QHash<QUuid, QList<Mark>>& map, const QUuid& key, bool category, const QUuid& id,
+                  QSet<QString>& left)
+{
+    const auto found = map.find(key);
+    if (found == map.end() || found->removeIf([&](const Mark& m) { return m.id == id; }) == 0)
+        return;
+    left.insert(graphicTimelineLaneId(category, key));
+    if (found->isEmpty())
+        map.erase(found);
+}
+
+} // namespace
+
+QSet<QString> GraphicTimelineMarkIndex::removeFromLanes(const Mark& indexed)
+{
+    QSet<QString> left;
+    takeFromLane(marksByCategoryId, indexed.categoryId, true, indexed.id, left);
+    for (const QUuid& id : indexed.descriptorIds)
+        takeFromLane(marksByDescriptorId, id, false, indexed.id, left);
+    return left;
+}
+
+QSet<QString> GraphicTimelineMarkIndex::replaceInLanes(
+    const Mark& previous, const Mark& mark, const std::function<bool(const Mark&)>& comesAfter,
+    LanePositions& inserted)
+{
+    const auto hasRepeats = [](const QList<QUuid>& ids) {
+        return QSet<QUuid>(ids.cbegin(), ids.cend()).size() != ids.size();
+    };
+    if (previous.id != mark.id || hasRepeats(previous.descriptorIds) ||
+        hasRepeats(mark.descriptorIds)) {
+        QSet<QString> left = removeFromLanes(previous);
+        insertIntoLanes(mark, comesAfter, inserted);
+        return left;
+    }
+    // A lane the mark stays in at the same start keeps its dot: the entry is rewritten there.
+    const auto rewrite = [&](QHash<QUuid, QList<Mark>>& map, const QUuid& key) {
+        const auto found = map.find(key);
+        if (found == map.end())
+            return false;
+        const auto byStart = [](const Mark& a, qint64 t) { return a.tInMs < t; };
+        for (auto at = std::lower_bound(found->begin(), found->end(), mark.tInMs, byStart);
+             at != found->end() && at->tInMs == mark.tInMs; ++at) {
+            if (at->id == mark.id) {
+                *at = mark;
+                return true;
+            }
+        }
+        return false;
+    };
+    const bool sameStart = previous.tInMs == mark.tInMs;
+    QSet<QString> left;
+    const auto take = [&](QHash<QUuid, QList<Mark>>& map, const QUuid& key, bool category) {
+        takeFromLane(map, key, category, previous.id, left);
+    };
+    const auto put = [&](QHash<QUuid, QList<Mark>>& map, const QUuid& key, bool category) {
+        QList<Mark>& list = map[key];
+        const qsizetype place = placeByStart(list, mark, comesAfter);
+        list.insert(place, mark);
+        inserted[graphicTimelineLaneId(category, key)].append(place);
+    };
+    if (!(sameStart && previous.categoryId == mark.categoryId &&
+          rewrite(marksByCategoryId, mark.categoryId))) {
+        take(marksByCategoryId, previous.categoryId, true);
+        put(marksByCategoryId, mark.categoryId, true);
+    }
+    for (const QUuid& id : previous.descriptorIds) {
+        if (!(sameStart && mark.descriptorIds.contains(id)))
+            take(marksByDescriptorId, id, false);
+    }
+    for (const QUuid& id : mark.descriptorIds) {
+        if (!(sameStart && previous.descriptorIds.contains(id) && rewrite(marksByDescriptorId, id)))
+            put(marksByDescriptorId, id, false);
+    }
+    return left;
+}
+
+QString graphicTimelineLaneId(bool isCategory, const QUuid& id)
+{
+    return (isCategory ? QStringLiteral("cat-") : QStringLiteral("desc-")) +
+           id.toString(QUuid::WithoutBraces).toUpper();
 }
 
 const QList<GraphicTimelinePistaMode>& allGraphicTimelinePistaModes()
@@ -80,9 +215,8 @@ QString titleKey(GraphicTimelinePistaMode mode)
 QString GraphicTimelineTrackRow::id() const
 {
     if (const auto* category = std::get_if<Category>(&value))
-        return QStringLiteral("cat-") + category->id.toString(QUuid::WithoutBraces).toUpper();
-    return QStringLiteral("desc-") +
-           std::get<Descriptor>(value).id.toString(QUuid::WithoutBraces).toUpper();
+        return graphicTimelineLaneId(true, category->id);
+    return graphicTimelineLaneId(false, std::get<Descriptor>(value).id);
 }
 
 namespace {
@@ -121,21 +255,15 @@ QList<GraphicTimelineTrackRow> graphicTimelineTrackRows(const GraphicTimelineMar
                                                         const QList<Descriptor>& descriptors,
                                                         GraphicTimelinePistaMode mode)
 {
-    QSet<QUuid> usedCategories;
-    QSet<QUuid> usedDescriptors;
-    for (const Mark& mark : index.marksUnderFilter) {
-        usedCategories.insert(mark.categoryId);
-        for (const QUuid& id : mark.descriptorIds)
-            usedDescriptors.insert(id);
-    }
+    // The maps hold a key for exactly the ids the passing marks carry.
     QList<Category> laneCategories;
     for (const Category& category : categories) {
-        if (usedCategories.contains(category.id))
+        if (index.marksByCategoryId.contains(category.id))
             laneCategories.append(category);
     }
     QList<Descriptor> laneDescriptors;
     for (const Descriptor& descriptor : descriptors) {
-        if (usedDescriptors.contains(descriptor.id))
+        if (index.marksByDescriptorId.contains(descriptor.id))
             laneDescriptors.append(descriptor);
     }
     sortCategoriesByNameOrder(laneCategories);

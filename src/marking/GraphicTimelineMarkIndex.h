@@ -4,9 +4,11 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -27,7 +29,29 @@ struct GraphicTimelineMarkIndex {
     static GraphicTimelineMarkIndex build(const QList<Mark>& marks,
                                           const std::optional<QUuid>& filterCategoryId,
                                           const std::optional<QUuid>& filterDescriptorId);
+    static bool passes(const Mark& mark, const std::optional<QUuid>& filterCategoryId,
+                       const std::optional<QUuid>& filterDescriptorId);
+
+    // One mark at a time, as build would have placed it, so that a new mark costs the lists it
+    // joins, not all of them. Positions are per lane id (graphicTimelineLaneId).
+    using LanePositions = QHash<QString, QList<qsizetype>>;
+    // Puts a passing mark into its category's and descriptors' lists at its place by start;
+    // among equal starts it goes before the first mark `comesAfter` names. Each position taken
+    // is added to `inserted`, in the order taken.
+    void insertIntoLanes(const Mark& mark, const std::function<bool(const Mark&)>& comesAfter,
+                         LanePositions& inserted);
+    // Takes the mark with the id of `indexed` out of the lists of the category and descriptors
+    // `indexed` carries, dropping lists left empty; returns the lane ids it left.
+    QSet<QString> removeFromLanes(const Mark& indexed);
+    // A passing mark rewritten as another passing one: lanes it stays in at the same start have
+    // the entry rewritten in place, it leaves and joins the others. Returns the lanes it left.
+    QSet<QString> replaceInLanes(const Mark& previous, const Mark& mark,
+                                 const std::function<bool(const Mark&)>& comesAfter,
+                                 LanePositions& inserted);
 };
+
+// "cat-" or "desc-" and the id in upper-case 36-character form.
+QString graphicTimelineLaneId(bool isCategory, const QUuid& id);
 
 // The lanes the timeline shows.
 enum class GraphicTimelinePistaMode { todos, categorias, descriptores };

@@ -9,6 +9,8 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace {
 
 const QString noValueText = QString(QChar(0x2014));
@@ -60,18 +62,35 @@ MarkingActionClipsTableModel::MarkingActionClipsTableModel(MarkingViewModel& vie
         m_columns = {C::number, C::category, C::start, C::end};
     // Lines and records change in place (a rename, a new time): redraw; the rows themselves
     // follow the host's indices, checked again against the new count.
-    connect(&m_viewModel, &MarkingViewModel::actionsChanged, this, [this] {
-        if (validIndices() == m_valid) {
-            // Same rows: redraw them, keeping the view's selection and scroll position.
-            if (!m_valid.isEmpty())
-                emit dataChanged(index(0, 0),
-                                 index(int(m_valid.size()) - 1, int(m_columns.size()) - 1));
-            return;
-        }
-        beginResetModel();
-        rebuild();
-        endResetModel();
-    });
+    connect(&m_viewModel, &MarkingViewModel::actionsChanged, this,
+            &MarkingActionClipsTableModel::takeActionsChange);
+}
+
+void MarkingActionClipsTableModel::takeActionsChange()
+{
+    using Kind = MarkingViewModel::ActionsChange::Kind;
+    const MarkingViewModel::ActionsChange& change = m_viewModel.lastActionsChange();
+    const bool allShownValid = m_valid.size() == m_rowIndices.size();
+    // A new line at the end is not one of the rows shown (they were all valid before it): the
+    // host adds its row. A rewritten line redraws its row alone.
+    if (change.kind == Kind::appended && allShownValid)
+        return;
+    if (change.kind == Kind::replaced && allShownValid && m_distinct) {
+        const int row = rowOfAction(change.index);
+        if (row >= 0)
+            emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+        return;
+    }
+    if (validIndices() == m_valid) {
+        // Same rows: redraw them, keeping the view's selection and scroll position.
+        if (!m_valid.isEmpty())
+            emit dataChanged(index(0, 0),
+                             index(int(m_valid.size()) - 1, int(m_columns.size()) - 1));
+        return;
+    }
+    beginResetModel();
+    rebuild();
+    endResetModel();
 }
 
 void MarkingActionClipsTableModel::setRowIndices(const QList<qsizetype>& rowIndices)
@@ -80,6 +99,27 @@ void MarkingActionClipsTableModel::setRowIndices(const QList<qsizetype>& rowIndi
     m_rowIndices = rowIndices;
     rebuild();
     endResetModel();
+}
+
+void MarkingActionClipsTableModel::appendRowIndex(qsizetype actionIndex)
+{
+    if (actionIndex < 0 || actionIndex >= m_viewModel.actions().size()) {
+        m_rowIndices.append(actionIndex); // kept for when it names an action
+        return;
+    }
+    const int row = int(m_valid.size());
+    beginInsertRows({}, row, row);
+    m_rowIndices.append(actionIndex);
+    m_valid.append(actionIndex);
+    takeRow(row);
+    endInsertRows();
+}
+
+int MarkingActionClipsTableModel::rowOfAction(qsizetype actionIndex) const
+{
+    if (m_rowsInOrder)
+        return actionIndex >= 0 && actionIndex < m_valid.size() ? int(actionIndex) : -1;
+    return m_firstRow.value(actionIndex, -1);
 }
 
 QList<qsizetype> MarkingActionClipsTableModel::validIndices() const
@@ -98,10 +138,29 @@ void MarkingActionClipsTableModel::rebuild()
 {
     m_valid = validIndices();
     m_firstRow.clear();
-    m_firstRow.reserve(m_valid.size());
+    m_rowsInOrder = true;
+    m_distinct = true;
     for (int row = 0; row < m_valid.size(); ++row)
-        if (!m_firstRow.contains(m_valid[row])) // an index shown twice keeps its first row
-            m_firstRow.insert(m_valid[row], row);
+        takeRow(row);
+}
+
+void MarkingActionClipsTableModel::takeRow(int row)
+{
+    const qsizetype actionIndex = m_valid[row];
+    if (m_rowsInOrder && actionIndex == row)
+        return;
+    if (m_rowsInOrder) {
+        // The rows leave the plain order: the map takes the rows before this one.
+        m_rowsInOrder = false;
+        m_firstRow.reserve(m_valid.size());
+        for (int before = 0; before < row; ++before)
+            m_firstRow.insert(m_valid[before], before);
+    }
+    if (m_firstRow.contains(actionIndex)) {
+        m_distinct = false; // an index shown twice keeps its first row
+        return;
+    }
+    m_firstRow.insert(actionIndex, row);
 }
 
 qsizetype MarkingActionClipsTableModel::actionIndexOfRow(int row) const
@@ -285,8 +344,15 @@ void MarkingActionClipsTable::configureColumns()
 
 void MarkingActionClipsTable::setRowIndices(const QList<qsizetype>& rowIndices)
 {
-    if (rowIndices == m_model->rowIndices())
+    const QList<qsizetype>& shown = m_model->rowIndices();
+    if (rowIndices == shown)
         return;
+    // One action more at the end (a new action while every action is listed): one row more.
+    if (rowIndices.size() == shown.size() + 1 &&
+        std::equal(shown.cbegin(), shown.cend(), rowIndices.cbegin())) {
+        m_model->appendRowIndex(rowIndices.last());
+        return;
+    }
     m_model->setRowIndices(rowIndices);
 }
 
@@ -301,9 +367,24 @@ void MarkingActionClipsTable::applySelectionToView()
     m_applying = true;
     QItemSelection rows;
     const int lastColumn = m_model->columnCount() - 1;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (m_selection.contains(m_model->actionIndexOfRow(row)))
-            rows.select(m_model->index(row, 0), m_model->index(row, lastColumn));
+    const auto selectRow = [&](int row) {
+        rows.select(m_model->index(row, 0), m_model->index(row, lastColumn));
+    };
+    if (m_model->rowsAreDistinct()) {
+        // Each selected action has one row at most: look those up, in row order.
+        QList<int> selectedRows;
+        for (const qsizetype actionIndex : std::as_const(m_selection)) {
+            if (const int row = m_model->rowOfAction(actionIndex); row >= 0)
+                selectedRows.append(row);
+        }
+        std::sort(selectedRows.begin(), selectedRows.end());
+        for (const int row : std::as_const(selectedRows))
+            selectRow(row);
+    } else {
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            if (m_selection.contains(m_model->actionIndexOfRow(row)))
+                selectRow(row);
+        }
     }
     selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
     m_applying = false;

@@ -27,10 +27,14 @@ public:
 
     // The action indices to show; those outside the view model's actions are left out.
     void setRowIndices(const QList<qsizetype>& rowIndices);
+    // One more row at the end, for an action index: the rows before stay as they are.
+    void appendRowIndex(qsizetype actionIndex);
     const QList<qsizetype>& rowIndices() const { return m_rowIndices; }
     const QList<qsizetype>& validRowIndices() const { return m_valid; }
     // The first row of an action index, -1 when it is not shown.
-    int rowOfAction(qsizetype actionIndex) const { return m_firstRow.value(actionIndex, -1); }
+    int rowOfAction(qsizetype actionIndex) const;
+    // Whether no action index is shown twice.
+    bool rowsAreDistinct() const { return m_distinct; }
     qsizetype actionIndexOfRow(int row) const;
 
     MarkingActionClipsTableKind kind() const { return m_kind; }
@@ -55,6 +59,8 @@ public:
 private:
     QList<qsizetype> validIndices() const;
     void rebuild();
+    void takeRow(int row);
+    void takeActionsChange();
     QString cellText(Column column, qsizetype actionIndex) const;
 
     MarkingViewModel& m_viewModel;
@@ -62,7 +68,10 @@ private:
     QList<Column> m_columns;
     QList<qsizetype> m_rowIndices;
     QList<qsizetype> m_valid;
+    // Rows by action index; while row i shows action i for every row, none is kept.
     QHash<qsizetype, int> m_firstRow;
+    bool m_rowsInOrder = true;
+    bool m_distinct = true;
 };
 
 // The table of marked actions of the action panel and of the trim editor: several rows may be

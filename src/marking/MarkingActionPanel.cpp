@@ -105,7 +105,7 @@ MarkingActionPanel::MarkingActionPanel(MarkingWorkspaceSession& session,
         scheduleSync();
     });
     connect(&m_viewModel, &MarkingViewModel::actionsChanged, this, [this] {
-        m_indexByIdValid = false;
+        takeActionsChangeIntoIds();
         refreshRows();
         // Rows keep their marks while the deferred reactions wait.
         applySelectionToTable();

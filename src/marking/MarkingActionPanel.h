@@ -104,6 +104,8 @@ private:
     QSet<QUuid> idsOf(const QSet<qsizetype>& indices) const;
     QSet<qsizetype> indicesOf(const QSet<QUuid>& ids) const;
     const QHash<QUuid, qsizetype>& indexById() const;
+    // Keeps the ids' indices through the view model's latest change of its lines.
+    void takeActionsChangeIntoIds();
 
     MarkingWorkspaceSession& m_session;
     MarkingViewModel& m_viewModel;
@@ -121,6 +123,7 @@ private:
     QTimer m_syncTimer;
     mutable QHash<QUuid, qsizetype> m_indexById;
     mutable bool m_indexByIdValid = false;
+    mutable qsizetype m_indexedCount = 0; // actions the map was built over
 
     QWidget* m_banner = nullptr;
     QLabel* m_instruction = nullptr;

@@ -19,9 +19,28 @@ const QHash<QUuid, qsizetype>& MarkingActionPanel::indexById() const
             if (id && !m_indexById.contains(*id))
                 m_indexById.insert(*id, index);
         }
+        m_indexedCount = count;
         m_indexByIdValid = true;
     }
     return m_indexById;
+}
+
+void MarkingActionPanel::takeActionsChangeIntoIds()
+{
+    using Kind = MarkingViewModel::ActionsChange::Kind;
+    const MarkingViewModel::ActionsChange& change = m_viewModel.lastActionsChange();
+    // A rewritten line keeps its action; a new one at the end takes the next index.
+    if (change.kind == Kind::replaced && m_indexByIdValid)
+        return;
+    if (change.kind == Kind::appended && m_indexByIdValid &&
+        change.index == m_viewModel.actions().size() - 1 && change.index == m_indexedCount) {
+        if (const auto id = m_viewModel.actionIdentifier(change.index);
+            id && !m_indexById.contains(*id))
+            m_indexById.insert(*id, change.index);
+        m_indexedCount = change.index + 1;
+        return;
+    }
+    m_indexByIdValid = false;
 }
 
 std::optional<QUuid> MarkingActionPanel::idOf(qsizetype index) const

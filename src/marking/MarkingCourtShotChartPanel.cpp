@@ -135,11 +135,34 @@ void MarkingCourtShotChartPanel::handleMarksRevisionChange()
 {
     // A typed note changes the revision but nothing the chart draws: keep chart and lists.
     const std::optional<Media>& media = m_store.currentMedia();
+    if (touchesNothingDrawn(m_store.lastMarksChange()))
+        return;
     if (markingMarksDrawingSignature(m_store, media ? std::optional(media->id) : std::nullopt) ==
         m_drawnSignature)
         return;
     invalidate();
     feedColumn();
+}
+
+bool MarkingCourtShotChartPanel::touchesNothingDrawn(const MarksChange& change) const
+{
+    // Told by the one mark that changed, without reading the others.
+    const std::optional<Media>& media = m_store.currentMedia();
+    if (!media || change.kind == MarksChange::Kind::reset || change.index < 0 ||
+        change.index >= m_store.marks().size())
+        return false;
+    const Mark& mark = m_store.marks()[change.index];
+    if (change.kind == MarksChange::Kind::appended)
+        return mark.mediaId != media->id;
+    if (!change.previous)
+        return false;
+    const Mark& before = *change.previous;
+    if (mark.mediaId != media->id && before.mediaId != media->id)
+        return true;
+    return mark.id == before.id && mark.mediaId == before.mediaId &&
+           mark.categoryId == before.categoryId && mark.tInMs == before.tInMs &&
+           mark.tOutMs == before.tOutMs && mark.descriptorIds == before.descriptorIds &&
+           mark.courtNormX == before.courtNormX && mark.courtNormY == before.courtNormY;
 }
 
 void MarkingCourtShotChartPanel::rebuildIfNeeded() const

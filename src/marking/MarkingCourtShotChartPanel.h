@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Mark.h"
+#include "state/AppStateTypes.h"
 
 #include <QList>
 #include <QUuid>
@@ -64,6 +65,8 @@ private:
     QWidget* makeHeader();
     void invalidate();
     void handleMarksRevisionChange();
+    // Whether the store's latest change leaves everything the chart draws as it was.
+    bool touchesNothingDrawn(const MarksChange& change) const;
     void rebuildIfNeeded() const;
     void feedColumn();
     void refreshCount();

@@ -69,6 +69,22 @@ std::optional<QUuid> idOf(const QVariant& data)
     return QUuid::fromString(data.toString());
 }
 
+// Fills a picker with its entries (text, id) and selects `current`, or the first entry. A
+// picker that already lists them is left as it is, so a new mark does not redraw it.
+void fillPicker(QComboBox* picker, const QList<std::pair<QString, QVariant>>& entries,
+                const QVariant& current)
+{
+    bool same = picker->count() == entries.size();
+    for (int i = 0; same && i < entries.size(); ++i)
+        same = picker->itemText(i) == entries[i].first && picker->itemData(i) == entries[i].second;
+    if (!same) {
+        picker->clear();
+        for (const auto& [text, id] : entries)
+            picker->addItem(text, id);
+    }
+    picker->setCurrentIndex(std::max(picker->findData(current), 0));
+}
+
 } // namespace
 
 QWidget* MarkingGraphicTimelinePanel::makeNavigationBar()
@@ -186,27 +202,25 @@ void MarkingGraphicTimelinePanel::fitFilterScrollHeight()
     m_filterScroll->setFixedHeight(height);
 }
 
-void MarkingGraphicTimelinePanel::refreshFilterBar()
+void MarkingGraphicTimelinePanel::refreshFilterBar(bool hasMarks)
 {
-    m_filterBar->setVisible(!m_state->currentMediaMarks().isEmpty());
+    m_filterBar->setVisible(hasMarks);
     if (m_filterBar->isHidden())
         return;
     m_modePicker->setCurrentIndex(
         int(allGraphicTimelinePistaModes().indexOf(m_state->pistaFilterMode())));
 
-    m_categoryPicker->clear();
-    m_categoryPicker->addItem(localizedAppString(QStringLiteral("marking.todas")), QVariant());
+    QList<std::pair<QString, QVariant>> categories{
+        {localizedAppString(QStringLiteral("marking.todas")), QVariant()}};
     for (const Category& category : m_state->availableFilterCategories())
-        m_categoryPicker->addItem(category.name, idData(category.id));
-    const int category = m_categoryPicker->findData(idData(m_state->filterCategoryId()));
-    m_categoryPicker->setCurrentIndex(std::max(category, 0));
+        categories.append({category.name, idData(category.id)});
+    fillPicker(m_categoryPicker, categories, idData(m_state->filterCategoryId()));
 
-    m_descriptorPicker->clear();
-    m_descriptorPicker->addItem(localizedAppString(QStringLiteral("marking.todos")), QVariant());
+    QList<std::pair<QString, QVariant>> descriptors{
+        {localizedAppString(QStringLiteral("marking.todos")), QVariant()}};
     for (const Descriptor& descriptor : m_state->availableFilterDescriptors())
-        m_descriptorPicker->addItem(descriptor.name, idData(descriptor.id));
-    const int descriptor = m_descriptorPicker->findData(idData(m_state->filterDescriptorId()));
-    m_descriptorPicker->setCurrentIndex(std::max(descriptor, 0));
+        descriptors.append({descriptor.name, idData(descriptor.id)});
+    fillPicker(m_descriptorPicker, descriptors, idData(m_state->filterDescriptorId()));
 }
 
 void MarkingGraphicTimelinePanel::refreshNavigationBar()

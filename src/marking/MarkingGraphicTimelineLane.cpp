@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -42,30 +43,59 @@ MarkingGraphicTimelineTrackView::MarkingGraphicTimelineTrackView(MarkingGraphicT
 }
 
 void MarkingGraphicTimelineTrackView::setLane(const GraphicTimelineTrackRow& lane,
-                                              const QList<Mark>& marks, qint64 durationMs)
+                                              qint64 durationMs)
 {
     const QColor color = laneColorOf(lane);
     const qint64 duration = std::max<qint64>(durationMs, 1);
-    const auto samePlaces = [&] {
-        if (marks.size() != m_marks.size())
-            return false;
-        for (qsizetype i = 0; i < marks.size(); ++i) {
-            if (marks[i].tInMs != m_marks[i].tInMs || marks[i].id != m_marks[i].id)
-                return false;
-        }
-        return true;
-    };
     const bool sameDots = m_dotLayerValid && color == m_color && duration == m_durationMs &&
-                          lane.id() == m_lane.id() && samePlaces();
+                          lane.id() == m_lane.id();
     m_lane = lane;
-    m_marks = marks;
     m_color = color;
     m_durationMs = duration;
-    if (sameDots)
-        return;
+    if (!sameDots)
+        redrawDots();
+}
+
+const QList<Mark>& MarkingGraphicTimelineTrackView::marks() const
+{
+    return m_state.laneMarks(m_lane);
+}
+
+void MarkingGraphicTimelineTrackView::redrawDots()
+{
     m_dotLayerValid = false;
     m_dotXs.clear();
+    m_placesStale = false;
     update();
+}
+
+void MarkingGraphicTimelineTrackView::insertDots(const QList<qsizetype>& positions)
+{
+    const QList<Mark>& list = marks();
+    if (!m_dotLayerValid || m_dotXs.size() + positions.size() != list.size()) {
+        redrawDots();
+        return;
+    }
+    // Where each new mark stands once all are in: later ones move earlier ones along.
+    QList<qsizetype> finalPositions;
+    for (const qsizetype at : positions) {
+        if (at < 0 || at > m_dotXs.size() + finalPositions.size()) {
+            redrawDots();
+            return;
+        }
+        for (qsizetype& earlier : finalPositions)
+            earlier += earlier >= at ? 1 : 0;
+        finalPositions.append(at);
+    }
+    QPainter painter(&m_dotLayer);
+    const QRectF reach(0, 0, dotDiameter + 2, height());
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+        const double x = dotX(list[finalPositions[i]].tInMs, m_durationMs, width());
+        m_dotXs.insert(positions[i], x);
+        drawDot(painter, positions[i]);
+        update(reach.translated(x - reach.width() / 2, 0).toAlignedRect());
+    }
+    m_placesStale = false;
 }
 
 double MarkingGraphicTimelineTrackView::dotX(qint64 tInMs, qint64 durationMs, double trackWidth)
@@ -88,6 +118,51 @@ QRectF MarkingGraphicTimelineTrackView::playheadRect(double x) const
     return QRectF(x - playheadWidth / 2, height() / 2.0 - h / 2, playheadWidth, h);
 }
 
+void MarkingGraphicTimelineTrackView::placeDots()
+{
+    const QList<Mark>& list = marks();
+    m_dotXs.resize(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i)
+        m_dotXs[i] = dotX(list[i].tInMs, m_durationMs, width());
+    m_placesStale = false;
+}
+
+void MarkingGraphicTimelineTrackView::makeSprites()
+{
+    const double ratio = devicePixelRatioF();
+    const int side = qCeil((dotDiameter + 2) * ratio);
+    m_sprites.clear();
+    for (int step = 0; step < subpixelSteps; ++step) {
+        QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        QPainter dot(&sprite);
+        dot.setRenderHint(QPainter::Antialiasing);
+        dot.setPen(Qt::NoPen);
+        dot.setBrush(m_color);
+        const double centre = (side / ratio) / 2 + double(step) / subpixelSteps - 0.5;
+        dot.scale(ratio, ratio);
+        dot.drawEllipse(QPointF(centre, (side / ratio) / 2), dotDiameter / 2, dotDiameter / 2);
+        dot.end();
+        m_sprites.append(sprite);
+    }
+}
+
+void MarkingGraphicTimelineTrackView::drawDot(QPainter& painter, qsizetype i) const
+{
+    // Dots of one lane share their colour, so their order on the picture does not matter; one
+    // at the same quarter point as a neighbour would only darken its rim.
+    const auto snap = [](double x) { return std::round(x * subpixelSteps) / subpixelSteps; };
+    const double snapped = snap(m_dotXs[i]);
+    if ((i > 0 && snap(m_dotXs[i - 1]) == snapped) ||
+        (i + 1 < m_dotXs.size() && snap(m_dotXs[i + 1]) == snapped && i + 1 < m_drawnUpTo))
+        return;
+    const double ratio = devicePixelRatioF();
+    const double half = (qCeil((dotDiameter + 2) * ratio) / ratio) / 2;
+    const double whole = std::floor(snapped);
+    const int step = int(std::lround((snapped - whole) * subpixelSteps)) % subpixelSteps;
+    painter.drawImage(QPointF(whole + 0.5 - half, height() / 2.0 - half), m_sprites[step]);
+}
+
 void MarkingGraphicTimelineTrackView::ensureDotLayer()
 {
     if (m_dotLayerValid && m_dotLayer.size() == size() * devicePixelRatioF())
@@ -95,9 +170,7 @@ void MarkingGraphicTimelineTrackView::ensureDotLayer()
     ++m_dotLayerBuilds;
     const double w = width();
     const double ratio = devicePixelRatioF();
-    m_dotXs.resize(m_marks.size());
-    for (qsizetype i = 0; i < m_marks.size(); ++i)
-        m_dotXs[i] = dotX(m_marks[i].tInMs, m_durationMs, w);
+    placeDots();
 
     m_dotLayer = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
     m_dotLayer.setDevicePixelRatio(ratio);
@@ -110,33 +183,15 @@ void MarkingGraphicTimelineTrackView::ensureDotLayer()
     rounded.addRoundedRect(QRectF(0, 0, w, height()), 4, 4);
     painter.fillPath(rounded, track);
 
-    // One dot picture per quarter point; dots at the same place are drawn once, since a later
-    // one would cover the earlier with the same pixels.
-    const int side = qCeil((dotDiameter + 2) * ratio);
-    QImage sprites[subpixelSteps];
-    for (int step = 0; step < subpixelSteps; ++step) {
-        sprites[step] = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-        sprites[step].fill(Qt::transparent);
-        QPainter dot(&sprites[step]);
-        dot.setRenderHint(QPainter::Antialiasing);
-        dot.setPen(Qt::NoPen);
-        dot.setBrush(m_color);
-        const double centre = (side / ratio) / 2 + double(step) / subpixelSteps - 0.5;
-        dot.scale(ratio, ratio);
-        dot.drawEllipse(QPointF(centre, (side / ratio) / 2), dotDiameter / 2, dotDiameter / 2);
+    // Dots at the same place are drawn once, since a later one would cover the earlier with
+    // the same pixels.
+    makeSprites();
+    m_drawnUpTo = 0;
+    for (qsizetype i = 0; i < m_dotXs.size(); ++i) {
+        drawDot(painter, i);
+        m_drawnUpTo = i + 1;
     }
-    const double y = height() / 2.0;
-    double lastDrawn = -1e9;
-    for (const double x : std::as_const(m_dotXs)) {
-        const double snapped = std::round(x * subpixelSteps) / subpixelSteps;
-        if (snapped == lastDrawn)
-            continue;
-        lastDrawn = snapped;
-        const double whole = std::floor(snapped);
-        const int step = int(std::lround((snapped - whole) * subpixelSteps)) % subpixelSteps;
-        const double half = (side / ratio) / 2;
-        painter.drawImage(QPointF(whole + 0.5 - half, y - half), sprites[step]);
-    }
+    m_drawnUpTo = std::numeric_limits<qsizetype>::max();
     m_dotLayerValid = true;
 }
 
@@ -173,12 +228,9 @@ void MarkingGraphicTimelineTrackView::updatePlayhead()
 
 std::optional<qsizetype> MarkingGraphicTimelineTrackView::markAt(const QPointF& point) const
 {
-    if (m_dotXs.size() != m_marks.size()) {
-        // Positions not drawn yet: place them now.
-        auto* self = const_cast<MarkingGraphicTimelineTrackView*>(this);
-        self->m_dotXs.resize(m_marks.size());
-        for (qsizetype i = 0; i < m_marks.size(); ++i)
-            self->m_dotXs[i] = dotX(m_marks[i].tInMs, m_durationMs, width());
+    if (m_placesStale || m_dotXs.size() != marks().size()) {
+        // Positions not drawn yet, or of marks since changed: place them now.
+        const_cast<MarkingGraphicTimelineTrackView*>(this)->placeDots();
     }
     const double radius = hitDiameter / 2;
     const double y = height() / 2.0;
@@ -202,7 +254,7 @@ void MarkingGraphicTimelineTrackView::hover(const QPointF& point)
     const std::optional<qsizetype> hit = markAt(point);
     std::optional<GraphicTimelineMarkTip> tip;
     if (hit)
-        tip = m_state.tipFor(m_marks[*hit], m_lane);
+        tip = m_state.tipFor(marks()[*hit], m_lane);
     const std::optional<QString> key = tip ? std::optional<QString>(tip->key) : std::nullopt;
     if (key == m_hoveredKey)
         return;
@@ -254,8 +306,8 @@ void MarkingGraphicTimelineTrackView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    if (m_pressedMark && *m_pressedMark < m_marks.size()) {
-        const Mark mark = m_marks[*m_pressedMark];
+    if (m_pressedMark && *m_pressedMark < marks().size()) {
+        const Mark mark = marks()[*m_pressedMark];
         m_pressedMark.reset();
         m_state.selectMarkFromTimeline(mark);
         return;
@@ -283,6 +335,9 @@ MarkingGraphicTimelineCategoryLabel::MarkingGraphicTimelineCategoryLabel(const C
 
 void MarkingGraphicTimelineCategoryLabel::setCategory(const Category& category)
 {
+    if (category.id == m_category.id && category.name == m_category.name &&
+        category.colorHex == m_category.colorHex)
+        return;
     m_category = category;
     setText(category.name);
     update();
@@ -333,6 +388,9 @@ MarkingGraphicTimelineDescriptorLabel::MarkingGraphicTimelineDescriptorLabel(
 
 void MarkingGraphicTimelineDescriptorLabel::setDescriptor(const Descriptor& descriptor)
 {
+    if (descriptor.id == m_descriptor.id && descriptor.name == m_descriptor.name &&
+        descriptor.colorHex == m_descriptor.colorHex)
+        return;
     m_descriptor = descriptor;
     update();
 }

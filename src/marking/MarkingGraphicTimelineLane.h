@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <limits>
 #include <optional>
 
 class AppState;
@@ -30,9 +31,19 @@ public:
                                     MarkingWorkspaceSession& session, AppState& store,
                                     QWidget* parent = nullptr);
 
-    void setLane(const GraphicTimelineTrackRow& lane, const QList<Mark>& marks, qint64 durationMs);
+    // The lane and the video's duration; the dots are drawn anew when either changed (or the
+    // lane's colour). The marks are the state's, read where they are drawn or hit.
+    void setLane(const GraphicTimelineTrackRow& lane, qint64 durationMs);
     const GraphicTimelineTrackRow& lane() const { return m_lane; }
-    const QList<Mark>& marks() const { return m_marks; }
+    const QList<Mark>& marks() const;
+    // The lane's marks changed: all of them are placed and drawn again.
+    void redrawDots();
+    // Marks were put into the lane at these positions (each as the list was when it was put
+    // there): only their dots are drawn.
+    void insertDots(const QList<qsizetype>& positions);
+    // The state's marks changed and the panel has not taken the changes yet: until it does,
+    // hits place the dots from the marks.
+    void markPlacesStale() { m_placesStale = true; }
 
     // Dot centres: 6 + usable × tIn / duration, kept 11 points inside both ends.
     static double dotX(qint64 tInMs, qint64 durationMs, double trackWidth);
@@ -57,6 +68,10 @@ protected:
 
 private:
     void ensureDotLayer();
+    void placeDots();
+    void makeSprites();
+    // Draws the dot at m_dotXs[i] unless a neighbour already put the same pixels there.
+    void drawDot(QPainter& painter, qsizetype i) const;
     void hover(const QPointF& point);
     QRectF playheadRect(double x) const;
     QColor laneColor() const;
@@ -64,8 +79,11 @@ private:
     MarkingGraphicTimelineState& m_state;
     MarkingWorkspaceSession& m_session;
     GraphicTimelineTrackRow m_lane;
-    QList<Mark> m_marks;
     QList<double> m_dotXs; // per mark, in list order (ascending)
+    QList<QImage> m_sprites; // one dot per quarter point, in the lane's colour
+    bool m_placesStale = false;
+    // While the picture is drawn from scratch: the dots drawn so far (all of them otherwise).
+    qsizetype m_drawnUpTo = std::numeric_limits<qsizetype>::max();
     qint64 m_durationMs = 1;
     QColor m_color;
     QImage m_dotLayer;

@@ -78,9 +78,15 @@ MarkingGraphicTimelinePanel::MarkingGraphicTimelinePanel(MarkingWorkspaceSession
         m_seenMediaId = id;
         m_state->rebuildMarkIndex();
     });
-    for (auto signal : {&MarkingGraphicTimelineState::markIndexChanged,
-                        &MarkingGraphicTimelineState::navigatorChanged,
-                        &MarkingGraphicTimelineState::filtersChanged})
+    connect(m_state, &MarkingGraphicTimelineState::markIndexChanged, this, [this] {
+        // The lanes take the changes when they are next drawn; until then a hit reads the
+        // marks themselves.
+        for (MarkingGraphicTimelineTrackView* track : std::as_const(m_tracks))
+            track->markPlacesStale();
+        scheduleRefresh();
+    });
+    for (auto signal :
+         {&MarkingGraphicTimelineState::navigatorChanged, &MarkingGraphicTimelineState::filtersChanged})
         connect(m_state, signal, this, &MarkingGraphicTimelinePanel::scheduleRefresh);
     connect(m_state, &MarkingGraphicTimelineState::hoveredMarkTipChanged, this,
             &MarkingGraphicTimelinePanel::refreshTip);
@@ -190,8 +196,8 @@ void MarkingGraphicTimelinePanel::refreshView()
 {
     m_refreshTimer.stop();
     refreshNavigationBar();
-    refreshFilterBar();
-    const bool hasMarks = !m_state->currentMediaMarks().isEmpty();
+    const bool hasMarks = m_state->hasCurrentMediaMarks();
+    refreshFilterBar(hasMarks);
     const QList<GraphicTimelineTrackRow> rows = m_state->trackRows();
     if (!hasMarks)
         m_main->setCurrentWidget(m_noMarks);
@@ -199,13 +205,13 @@ void MarkingGraphicTimelinePanel::refreshView()
         m_main->setCurrentWidget(m_noResults);
     else
         m_main->setCurrentWidget(m_grid);
-    refreshLanes();
+    refreshLanes(rows);
     refreshTip();
 }
 
-void MarkingGraphicTimelinePanel::refreshLanes()
+void MarkingGraphicTimelinePanel::refreshLanes(const QList<GraphicTimelineTrackRow>& rows)
 {
-    const QList<GraphicTimelineTrackRow> rows = m_state->trackRows();
+    const GraphicTimelineLaneChanges changes = m_state->takeLaneChanges();
     const qint64 duration = m_state->timelineDurationMs();
     m_axis->setDurationMs(duration);
     QList<QString> ids;
@@ -265,7 +271,15 @@ void MarkingGraphicTimelinePanel::refreshLanes()
         layoutWidths();
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        m_tracks[i]->setLane(rows[i], m_state->laneMarks(rows[i]), duration);
+        // A lane that only gained marks draws just their dots.
+        MarkingGraphicTimelineTrackView* track = m_tracks[i];
+        track->setLane(rows[i], duration);
+        const QString& id = m_laneIds[i];
+        if (changes.all || changes.redrawn.contains(id))
+            track->redrawDots();
+        else if (const auto inserted = changes.inserted.constFind(id);
+                 inserted != changes.inserted.constEnd())
+            track->insertDots(*inserted);
         if (rows[i].isCategory()) {
             auto* label = static_cast<MarkingGraphicTimelineCategoryLabel*>(m_laneLabels[i]);
             label->setCategory(std::get<Category>(rows[i].value));

@@ -79,9 +79,9 @@ private:
     QWidget* makeGrid();
     void scheduleRefresh();
     void refreshNavigationBar();
-    void refreshFilterBar();
+    void refreshFilterBar(bool hasMarks);
     void fitFilterScrollHeight();
-    void refreshLanes();
+    void refreshLanes(const QList<GraphicTimelineTrackRow>& rows);
     void layoutWidths();
     void refreshTip();
     void updatePlayheadTimer();

@@ -99,15 +99,137 @@ QList<Mark> MarkingGraphicTimelineState::currentMediaMarks() const
     return media ? m_store.marksForMediaId(media->id) : QList<Mark>();
 }
 
+bool MarkingGraphicTimelineState::hasCurrentMediaMarks() const
+{
+    const std::optional<Media>& media = m_store.currentMedia();
+    if (!media)
+        return false;
+    if (m_indexMediaId == media->id)
+        return m_mediaMarkCount > 0;
+    return !m_store.marksForMediaId(media->id).isEmpty();
+}
+
 void MarkingGraphicTimelineState::rebuildMarkIndex()
 {
     ++m_indexBuilds;
+    ++m_indexVersion;
     const std::optional<Media>& media = m_store.currentMedia();
-    m_indexSignature =
-        markingMarksDrawingSignature(m_store, media ? std::optional(media->id) : std::nullopt);
-    m_markIndex = GraphicTimelineMarkIndex::build(currentMediaMarks(), m_filterCategoryId,
-                                                  m_filterDescriptorId);
+    m_indexMediaId = media ? std::optional(media->id) : std::nullopt;
+    m_indexSignature = markingMarksDrawingSignature(m_store, m_indexMediaId);
+    const QList<Mark> marks = currentMediaMarks();
+    m_markIndex = GraphicTimelineMarkIndex::build(marks, m_filterCategoryId, m_filterDescriptorId);
+    m_categoryUses.clear();
+    m_descriptorUses.clear();
+    m_usesFilters = {m_filterCategoryId, m_filterDescriptorId};
+    for (const Mark& mark : marks)
+        countUses(mark, 1);
+    m_mediaMarkCount = marks.size();
+    m_laneChanges = GraphicTimelineLaneChanges{};
     emit markIndexChanged();
+}
+
+GraphicTimelineLaneChanges MarkingGraphicTimelineState::takeLaneChanges()
+{
+    GraphicTimelineLaneChanges taken = std::move(m_laneChanges);
+    m_laneChanges = GraphicTimelineLaneChanges{};
+    m_laneChanges.all = false;
+    return taken;
+}
+
+void MarkingGraphicTimelineState::countUses(const Mark& mark, int delta)
+{
+    const auto add = [delta](QHash<QUuid, int>& uses, const QUuid& id) {
+        const int count = uses.value(id) + delta;
+        if (count > 0)
+            uses.insert(id, count);
+        else
+            uses.remove(id);
+    };
+    if (!m_usesFilters.second || mark.descriptorIds.contains(*m_usesFilters.second))
+        add(m_categoryUses, mark.categoryId);
+    if (!m_usesFilters.first || mark.categoryId == *m_usesFilters.first) {
+        for (const QUuid& id : mark.descriptorIds)
+            add(m_descriptorUses, id);
+    }
+}
+
+bool MarkingGraphicTimelineState::usesAreCurrent() const
+{
+    const std::optional<Media>& media = m_store.currentMedia();
+    return m_indexMediaId && media && media->id == *m_indexMediaId &&
+           m_usesFilters.first == m_filterCategoryId &&
+           m_usesFilters.second == m_filterDescriptorId;
+}
+
+bool MarkingGraphicTimelineState::sameDrawing(const Mark& a, const Mark& b) const
+{
+    return a.id == b.id && a.mediaId == b.mediaId && a.categoryId == b.categoryId &&
+           a.tInMs == b.tInMs && a.tOutMs == b.tOutMs && a.descriptorIds == b.descriptorIds;
+}
+
+qsizetype MarkingGraphicTimelineState::filteredPlaceOf(qsizetype storeIndex) const
+{
+    // The marks under the filter keep the store's order: the first one stored after it.
+    const QList<Mark>& list = m_markIndex.marksUnderFilter;
+    const auto before = [this](const Mark& indexed, qsizetype index) {
+        const std::optional<qsizetype> at = m_store.markPosition(indexed.id);
+        return at && *at < index;
+    };
+    return std::lower_bound(list.cbegin(), list.cend(), storeIndex, before) - list.cbegin();
+}
+
+bool MarkingGraphicTimelineState::applyMarkChange(const MarksChange& change)
+{
+    const std::optional<Media>& media = m_store.currentMedia();
+    if (!media || m_indexMediaId != media->id || change.index < 0 ||
+        change.index >= m_store.marks().size())
+        return false;
+    const Mark& mark = m_store.marks()[change.index];
+    const bool replaced = change.kind == MarksChange::Kind::replaced;
+    if (replaced && !change.previous)
+        return false;
+    if (mark.mediaId != media->id)
+        return !replaced || change.previous->mediaId != media->id; // another video's mark
+    if (replaced && sameDrawing(*change.previous, mark))
+        return true; // a note or a link: no dot changes
+    const bool wasIn = replaced && GraphicTimelineMarkIndex::passes(
+                                       *change.previous, m_filterCategoryId, m_filterDescriptorId);
+    const bool isIn =
+        GraphicTimelineMarkIndex::passes(mark, m_filterCategoryId, m_filterDescriptorId);
+    QList<Mark>& filtered = m_markIndex.marksUnderFilter;
+    // Where the mark stands (or would stand) among the marks under the filter.
+    const qsizetype place = filteredPlaceOf(change.index);
+    const bool placeHoldsIt = place < filtered.size() && filtered[place].id == mark.id;
+    if (wasIn && !placeHoldsIt)
+        return false; // the index does not hold the mark where the store has it: rebuild
+    // Every change counts as one, though nothing drawn may follow from it.
+    m_indexSignature.reset();
+    ++m_indexVersion;
+    const qsizetype position = change.index;
+    const auto comesAfter = [this, position](const Mark& other) {
+        const std::optional<qsizetype> at = m_store.markPosition(other.id);
+        return at && *at > position;
+    };
+    if (replaced)
+        countUses(*change.previous, -1);
+    else
+        ++m_mediaMarkCount;
+    countUses(mark, 1);
+    if (wasIn && isIn) {
+        filtered[place] = mark;
+        m_laneChanges.redrawn.unite(m_markIndex.replaceInLanes(*change.previous, mark, comesAfter,
+                                                               m_laneChanges.inserted));
+    } else if (wasIn) {
+        filtered.removeAt(place);
+        m_laneChanges.redrawn.unite(m_markIndex.removeFromLanes(*change.previous));
+    } else if (isIn) {
+        filtered.insert(place, mark);
+        m_markIndex.insertIntoLanes(mark, comesAfter, m_laneChanges.inserted);
+    }
+    setHoveredMarkTip(std::nullopt);
+    emit markIndexChanged();
+    normalizeSelection();
+    return true;
 }
 
 QList<GraphicTimelineTrackRow> MarkingGraphicTimelineState::trackRows() const
@@ -150,9 +272,13 @@ const QList<Mark>& MarkingGraphicTimelineState::laneMarks(const GraphicTimelineT
 
 void MarkingGraphicTimelineState::handleMarksRevisionChange()
 {
+    const MarksChange& change = m_store.lastMarksChange();
+    if (change.kind != MarksChange::Kind::reset && applyMarkChange(change))
+        return;
     const std::optional<Media>& media = m_store.currentMedia();
-    if (markingMarksDrawingSignature(m_store, media ? std::optional(media->id) : std::nullopt) ==
-        m_indexSignature)
+    if (m_indexSignature &&
+        markingMarksDrawingSignature(m_store, media ? std::optional(media->id) : std::nullopt) ==
+            *m_indexSignature)
         return;
     refreshMarkIndex();
 }
@@ -166,14 +292,21 @@ void MarkingGraphicTimelineState::refreshMarkIndex()
 
 QList<Category> MarkingGraphicTimelineState::availableFilterCategories() const
 {
-    QSet<QUuid> used;
-    for (const Mark& mark : currentMediaMarks()) {
-        if (!m_filterDescriptorId || mark.descriptorIds.contains(*m_filterDescriptorId))
-            used.insert(mark.categoryId);
+    QSet<QUuid> counted;
+    const bool current = usesAreCurrent();
+    if (!current) {
+        // Filters changed since the index was built (while normalising): read the marks.
+        for (const Mark& mark : currentMediaMarks()) {
+            if (!m_filterDescriptorId || mark.descriptorIds.contains(*m_filterDescriptorId))
+                counted.insert(mark.categoryId);
+        }
     }
+    const auto used = [&](const QUuid& id) {
+        return current ? m_categoryUses.contains(id) : counted.contains(id);
+    };
     QList<Category> categories;
     for (const Category& category : m_store.categories()) {
-        if (used.contains(category.id))
+        if (used(category.id))
             categories.append(category);
     }
     sortCategoriesByNameOrder(categories);
@@ -183,16 +316,22 @@ QList<Category> MarkingGraphicTimelineState::availableFilterCategories() const
 QList<Descriptor> MarkingGraphicTimelineState::availableFilterDescriptors() const
 {
     // No panel file is read here: the list does not depend on it.
-    QSet<QUuid> used;
-    for (const Mark& mark : currentMediaMarks()) {
-        if (m_filterCategoryId && mark.categoryId != *m_filterCategoryId)
-            continue;
-        for (const QUuid& id : mark.descriptorIds)
-            used.insert(id);
+    QSet<QUuid> counted;
+    const bool current = usesAreCurrent();
+    if (!current) {
+        for (const Mark& mark : currentMediaMarks()) {
+            if (m_filterCategoryId && mark.categoryId != *m_filterCategoryId)
+                continue;
+            for (const QUuid& id : mark.descriptorIds)
+                counted.insert(id);
+        }
     }
+    const auto used = [&](const QUuid& id) {
+        return current ? m_descriptorUses.contains(id) : counted.contains(id);
+    };
     QList<Descriptor> descriptors;
     for (const Descriptor& descriptor : m_store.descriptors()) {
-        if (used.contains(descriptor.id))
+        if (used(descriptor.id))
             descriptors.append(descriptor);
     }
     sortDescriptorsByNameOrder(descriptors);

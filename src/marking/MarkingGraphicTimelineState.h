@@ -1,6 +1,7 @@
 #pragma once
 
 #include "marking/GraphicTimelineMarkIndex.h"
+#include "state/AppStateTypes.h"
 
 #include <QObject>
 #include <QUuid>
@@ -9,6 +10,14 @@
 
 class AppState;
 class MarkingWorkspaceSession;
+
+// What changed in the lanes' dots since the panel last took the changes.
+struct GraphicTimelineLaneChanges {
+    bool all = true; // every lane draws its dots anew
+    // Lane id: the positions of its new dots, in the order they were taken.
+    GraphicTimelineMarkIndex::LanePositions inserted;
+    QSet<QString> redrawn; // lanes that draw their dots anew
+};
 
 // The tip of the mark dot under the pointer.
 struct GraphicTimelineMarkTip {
@@ -49,7 +58,13 @@ public:
 
     // --- The model --------------------------------------------------------------------------
     QList<Mark> currentMediaMarks() const;
+    // Whether the current video has marks (counted with the index when it is the video's).
+    bool hasCurrentMediaMarks() const;
     void rebuildMarkIndex();
+    // The lanes' changes since the last call; a new index (or nothing taken yet) is all of them.
+    GraphicTimelineLaneChanges takeLaneChanges();
+    // Grows with every change of the index.
+    quint64 indexVersion() const { return m_indexVersion; }
     QList<GraphicTimelineTrackRow> trackRows() const;
     qint64 timelineDurationMs() const;
     static double labelColumnWidth(double areaWidth);
@@ -93,9 +108,29 @@ signals:
     void filtersChanged();
 
 private:
+    // The store's one-mark change taken into the index; false when it needs a rebuild.
+    bool applyMarkChange(const MarksChange& change);
+    // The place in the marks under the filter of the store's mark at `storeIndex`, or where it
+    // would go.
+    qsizetype filteredPlaceOf(qsizetype storeIndex) const;
+    void countUses(const Mark& mark, int delta);
+    bool sameDrawing(const Mark& a, const Mark& b) const;
+    // Whether the uses were counted for the current video under the current filters.
+    bool usesAreCurrent() const;
+
     MarkingWorkspaceSession& m_session;
     AppState& m_store;
     GraphicTimelineMarkIndex m_markIndex;
+    // Uses of the current video's marks: categories among the marks under the descriptor filter,
+    // descriptors among those under the category filter (what the filter menus offer).
+    QHash<QUuid, int> m_categoryUses;
+    QHash<QUuid, int> m_descriptorUses;
+    // The filters the uses were counted under, and the video the index was built for.
+    std::pair<std::optional<QUuid>, std::optional<QUuid>> m_usesFilters;
+    std::optional<QUuid> m_indexMediaId;
+    qsizetype m_mediaMarkCount = 0;
+    GraphicTimelineLaneChanges m_laneChanges;
+    quint64 m_indexVersion = 0;
     std::optional<QUuid> m_navigatorCategoryId;
     int m_navigatorMarkIndex = 0;
     std::optional<GraphicTimelineMarkTip> m_hoveredMarkTip;
@@ -103,5 +138,6 @@ private:
     std::optional<QUuid> m_filterDescriptorId;
     GraphicTimelinePistaMode m_pistaFilterMode = GraphicTimelinePistaMode::todos;
     int m_indexBuilds = 0;
-    quint64 m_indexSignature = 0;
+    // Of the marks the index was built from; unknown after one-mark changes.
+    std::optional<quint64> m_indexSignature;
 };

@@ -100,6 +100,17 @@ void MarkingViewModel::setStage(Stage stage)
 void MarkingViewModel::setActions(const QList<QString>& actions)
 {
     m_actions = actions;
+    publishActions();
+}
+
+void MarkingViewModel::publishActions()
+{
+    publishActions(ActionsChange{});
+}
+
+void MarkingViewModel::publishActions(const ActionsChange& change)
+{
+    m_lastActionsChange = change;
     emit actionsChanged();
 }
 
@@ -339,10 +350,12 @@ void MarkingViewModel::replaceAction(qsizetype index, const QString& line,
         return;
     while (m_metadata.size() <= index)
         metadataForAction(m_metadata.size());
+    const bool sameAction = m_metadata[index].id == record.id;
     m_metadata[index] = record;
     if (m_actions[index] != line) {
         m_actions[index] = line;
-        emit actionsChanged();
+        publishActions(sameAction ? ActionsChange{ActionsChange::Kind::replaced, index}
+                                  : ActionsChange{});
     }
 }
 

@@ -84,6 +84,15 @@ public:
     bool awaitingCourtCoordinateTap() const { return m_awaitingCourtCoordinateTap; }
     const std::optional<QString>& markingFlowBanner() const { return m_markingFlowBanner; }
 
+    // What the latest actionsChanged did: one line appended at the end, one line rewritten (its
+    // action kept), or anything else. Views that show one row per line take in that one line.
+    struct ActionsChange {
+        enum class Kind { reset, appended, replaced };
+        Kind kind = Kind::reset;
+        qsizetype index = -1;
+    };
+    const ActionsChange& lastActionsChange() const { return m_lastActionsChange; }
+
     // --- Plain fields ----------------------------------------------------------------------
     const QString& masterLabel() const { return m_masterLabel; }
     const QList<ActionMetadata>& metadata() const { return m_metadata; }
@@ -224,6 +233,9 @@ private:
     void setCourtWait(std::optional<QUuid> markId);
     void runCourtCheckAfterUpsert(const ActionMetadata& record);
     void setMarkingFlowBanner(const std::optional<QString>& banner);
+    // Publishes the lines; without a change described, as a reset.
+    void publishActions();
+    void publishActions(const ActionsChange& change);
     void replaceLists(QList<ActionMetadata> metadata, QList<QString> actions);
     void clearMarkingContext();
     void buildActionsFromSortedMarks(const QList<const Mark*>& sorted,
@@ -238,6 +250,7 @@ private:
 
     Stage m_stage = Stage::idle;
     QList<QString> m_actions;
+    ActionsChange m_lastActionsChange;
     std::optional<QString> m_currentCategory;
     QList<QString> m_currentDescriptors;
     std::optional<qsizetype> m_selectedActionIndex;

@@ -42,7 +42,7 @@ void MarkingViewModel::handleMasterTap()
         metadataForAction(m_metadata.size());
     m_metadata.append(record);
     m_actions.append(formatActionLine(m_masterLabel, m_currentStartMs, std::nullopt));
-    emit actionsChanged();
+    publishActions({ActionsChange::Kind::appended, m_actions.size() - 1});
     m_pendingTimeMs.reset();
 }
 

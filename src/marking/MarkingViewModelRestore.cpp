@@ -116,7 +116,7 @@ void MarkingViewModel::replaceLists(QList<ActionMetadata> metadata, QList<QStrin
     m_metadata = std::move(metadata);
     m_preEditCopies.clear();
     m_actions = std::move(actions);
-    emit actionsChanged();
+    publishActions();
 }
 
 void MarkingViewModel::clearMarkingContext()
@@ -271,7 +271,7 @@ bool MarkingViewModel::applyIncrementalMarkChanges(const QList<Mark>& marks,
     // One publication for the whole patch.
     if (linesChanged) {
         m_actions = std::move(actions);
-        emit actionsChanged();
+        publishActions();
     }
     return m_metadata.size() == marks.size();
 }
@@ -283,7 +283,7 @@ void MarkingViewModel::reset()
     m_preEditCopies.clear();
     if (!m_actions.isEmpty()) {
         m_actions.clear();
-        emit actionsChanged();
+        publishActions();
     }
     setCurrentCategory(std::nullopt);
     setCurrentDescriptors({});

@@ -87,7 +87,7 @@ void MarkingViewModel::deleteSelectedAction()
     if (*selected < m_metadata.size())
         m_metadata.removeAt(*selected);
     m_preEditCopies.remove(record.id);
-    emit actionsChanged();
+    publishActions();
     persistAction(record, PersistenceEvent::Operation::remove);
     clearEditingState();
 }

@@ -88,6 +88,7 @@ MarkingViewerPanel::MarkingViewerPanel(MarkingWorkspaceSession& session,
     connect(&m_store, &AppState::playerChanged, this, refreshLater);
     connect(&m_store, &AppState::overlayStyleSettingsChanged, this, refreshLater);
     connect(&m_store, &AppState::currentMediaChanged, this, refreshLater);
+    connect(&m_store, &AppState::awaitingResumeFrameChanged, this, refreshLater);
     for (auto signal : {&MarkingWorkspaceSession::buttonPanelUsesViewerOverlayChanged,
                         &MarkingWorkspaceSession::isButtonPanelEditingModeChanged,
                         &MarkingWorkspaceSession::showingTrimEditorChanged,

@@ -86,7 +86,9 @@ void MarkingViewerPanel::observePlayerRate()
 void MarkingViewerPanel::refreshSurface()
 {
     MarkingPlayerSurfaceView::Inputs inputs;
-    inputs.player = m_shown ? m_store.player() : nullptr;
+    // An analysis just opened shows its first picture where the analyst left off: until the
+    // video stands there, the surface stays dark rather than show the video's start.
+    inputs.player = m_shown && !m_store.isAwaitingResumeFrame() ? m_store.player() : nullptr;
     inputs.surfaceLayoutGeneration = m_session.playerSurfaceLayoutGeneration();
     QPointer<MarkingViewerPanel> self(this);
     inputs.onSurfaceReady = [self] {

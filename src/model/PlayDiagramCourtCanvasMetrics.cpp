@@ -28,6 +28,18 @@ QPointF PlayDiagramCourtSquare::canvasPoint(QPointF norm) const
     return canvasPoint(norm.x(), norm.y());
 }
 
+std::optional<QPointF> PlayDiagramCourtSquare::normalizedPoint(QPointF canvasPoint) const
+{
+    if (!(side > 0))
+        return std::nullopt;
+    const double lx = canvasPoint.x() - offX;
+    const double ly = canvasPoint.y() - offY;
+    // Written so that a coordinate that is not a number fails every test.
+    if (!(lx >= 0 && lx <= side) || !(ly >= 0 && ly <= side))
+        return std::nullopt;
+    return QPointF(std::clamp(lx / side, 0.0, 1.0), std::clamp(ly / side, 0.0, 1.0));
+}
+
 PlayDiagramCourtLineStyle::StrokeMetrics
 PlayDiagramCourtLineStyle::strokeMetrics(double compactScale, double strokeExportScale)
 {

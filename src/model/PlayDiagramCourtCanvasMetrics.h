@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
+
 // The court square and the line sizes every diagram drawer shares.
 
 // The square, centred in the space given, in which a step is drawn. A normalised court point
@@ -17,6 +19,9 @@ struct PlayDiagramCourtSquare {
     static PlayDiagramCourtSquare inSpace(QSizeF space);
     QPointF canvasPoint(double normX, double normY) const;
     QPointF canvasPoint(QPointF norm) const;
+    // The inverse: the normalised point of a canvas point inside the square (edges included),
+    // each coordinate clamped to 0...1; none outside it and for a square without area.
+    std::optional<QPointF> normalizedPoint(QPointF canvasPoint) const;
 };
 
 struct PlayDiagramCourtLineStyle {

@@ -47,19 +47,19 @@ PlayDiagramStrokeDrawing drawingOf(const PlayDribble& stroke, const PlayDiagramS
     return playDiagramDribbleDrawing(stroke, m, marker, s, e, sNorm, square);
 }
 
-PlayDiagramStrokeKind kindOf(const PlayMovement&)
+PlayDiagramStrokeLinkKind kindOf(const PlayMovement&)
 {
-    return PlayDiagramStrokeKind::movement;
+    return PlayDiagramStrokeLinkKind::movement;
 }
 
-PlayDiagramStrokeKind kindOf(const PlayScreen&)
+PlayDiagramStrokeLinkKind kindOf(const PlayScreen&)
 {
-    return PlayDiagramStrokeKind::screen;
+    return PlayDiagramStrokeLinkKind::screen;
 }
 
-PlayDiagramStrokeKind kindOf(const PlayDribble&)
+PlayDiagramStrokeLinkKind kindOf(const PlayDribble&)
 {
-    return PlayDiagramStrokeKind::dribble;
+    return PlayDiagramStrokeLinkKind::dribble;
 }
 
 } // namespace

@@ -321,7 +321,7 @@ PlayPassEndpoints playDiagramPassDrawEndpoints(const PlayStep& step, const PlayP
 bool playDiagramStrokeShowsEndMarker(const PlayStep& step, const PlayDiagramStrokeLink& link,
                                      const std::optional<PlayDiagramStrokeLink>& pendingChainFrom)
 {
-    if (link.kind == PlayDiagramStrokeKind::screen)
+    if (link.kind == PlayDiagramStrokeLinkKind::screen)
         return true;
     if (pendingChainFrom && *pendingChainFrom == link)
         return false;

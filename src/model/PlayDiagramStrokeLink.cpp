@@ -4,10 +4,10 @@
 
 namespace {
 
-constexpr EnumText<PlayDiagramStrokeKind> kKinds[] = {
-    {PlayDiagramStrokeKind::movement, "movement"},
-    {PlayDiagramStrokeKind::screen, "screen"},
-    {PlayDiagramStrokeKind::dribble, "dribble"},
+constexpr EnumText<PlayDiagramStrokeLinkKind> kKinds[] = {
+    {PlayDiagramStrokeLinkKind::movement, "movement"},
+    {PlayDiagramStrokeLinkKind::screen, "screen"},
+    {PlayDiagramStrokeLinkKind::dribble, "dribble"},
 };
 
 } // namespace
@@ -15,7 +15,7 @@ constexpr EnumText<PlayDiagramStrokeKind> kKinds[] = {
 PlayDiagramStrokeLink PlayDiagramStrokeLink::fromJson(const Json& json)
 {
     JsonReader reader(json);
-    const EnumText<PlayDiagramStrokeKind>* found = nullptr;
+    const EnumText<PlayDiagramStrokeLinkKind>* found = nullptr;
     int counted = 0;
     for (const auto& entry : kKinds) {
         if (reader.contains(entry.text)) {
@@ -38,7 +38,7 @@ Json PlayDiagramStrokeLink::toJson() const
     Json inner = Json::object();
     inner["_0"] = jsonFromUuid(id);
     Json outer = Json::object();
-    outer[enumText<PlayDiagramStrokeKind>(kind, kKinds)] = std::move(inner);
+    outer[enumText<PlayDiagramStrokeLinkKind>(kind, kKinds)] = std::move(inner);
     return outer;
 }
 

@@ -8,26 +8,26 @@
 #include <functional>
 
 // The kind of directed stroke a link names; the index (0, 1, 2) takes part in hashing.
-enum class PlayDiagramStrokeKind { movement, screen, dribble };
+enum class PlayDiagramStrokeLinkKind { movement, screen, dribble };
 
 // The movement, screen or dribble of the same step that a stroke continues. A plain value: it
 // is never updated when strokes change, and a link whose stroke is gone reads as no link.
 // JSON: {"movement": {"_0": "<UUID>"}} (or "screen", "dribble").
 struct PlayDiagramStrokeLink {
-    PlayDiagramStrokeKind kind = PlayDiagramStrokeKind::movement;
+    PlayDiagramStrokeLinkKind kind = PlayDiagramStrokeLinkKind::movement;
     QUuid id;
 
     static PlayDiagramStrokeLink movement(const QUuid& id)
     {
-        return {PlayDiagramStrokeKind::movement, id};
+        return {PlayDiagramStrokeLinkKind::movement, id};
     }
     static PlayDiagramStrokeLink screen(const QUuid& id)
     {
-        return {PlayDiagramStrokeKind::screen, id};
+        return {PlayDiagramStrokeLinkKind::screen, id};
     }
     static PlayDiagramStrokeLink dribble(const QUuid& id)
     {
-        return {PlayDiagramStrokeKind::dribble, id};
+        return {PlayDiagramStrokeLinkKind::dribble, id};
     }
 
     static PlayDiagramStrokeLink fromJson(const Json& json);

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "model/Json.h"
+#include "model/PlayDiagramCourtCanvasMetrics.h"
 #include "model/PlayDiagramDirectedStroke.h"
+#include "model/PlayDiagramMoveSnapshot.h"
+#include "model/PlayDiagramSelection.h"
+#include "model/PlayDiagramStrokeKind.h"
 #include "model/PlayDiagramStrokeLink.h"
 #include "model/PlayPass.h"
 #include "model/PlayPlayer.h"
@@ -10,6 +14,9 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
+#include <QSet>
+#include <QSizeF>
 #include <QString>
 #include <QUuid>
 
@@ -33,6 +40,16 @@ struct PlayScreenPathHit {
     PlayDiagramStrokeLink link;
     QPointF point;
 };
+
+// A movement or dribble end that a new stroke can continue from, and where it lies on the canvas.
+struct PlayChainableStrokeEnd {
+    PlayDiagramStrokeLink link;
+    QPointF endPoint; // canvas points
+};
+
+// The stroke a selection names (movement, screen or dribble), and back.
+std::optional<PlayDiagramStrokeLink> strokeLinkOfSelection(const PlayDiagramSelection& selection);
+PlayDiagramSelection selectionOfStrokeLink(const PlayDiagramStrokeLink& link);
 
 // One frame of a play: where the players stand and what they do from there. Positions are
 // normalised court coordinates (y down). The queries scan the lists afresh on every call and
@@ -134,4 +151,66 @@ struct PlayStep {
     std::optional<PlayHandoffPair> handoffPlayers(QPointF point) const;
     // The pair the hand-off tool offers for a pointer position.
     std::optional<PlayHandoffPair> suggestedHandoff(QPointF point) const;
+
+    // --- Elements by selection (editor canvas) -------------------------------------------------
+    // An element is the first of its kind with the id; a removal removes all of them.
+
+    QSet<PlayDiagramSelection> allElementSelections() const;
+    void setElementColor(const QString& colorHex, const PlayDiagramSelection& selection);
+    // One change of a corner drag of a text box; the pointer in court units. With the box as it
+    // was when the drag began, the font follows the box's diagonal (10 to 64).
+    void resizeTextAnnotation(const QUuid& textId, PlayTextResizeCorner corner,
+                              const std::optional<PlayTextAnnotation>& baseline, double x,
+                              double y);
+    // A player takes his strokes (and every stroke chained after them), his passes and his
+    // hand-offs with him; any other element goes alone.
+    void removeElement(const PlayDiagramSelection& selection);
+    // The nearest movement or dribble end within 24 points that nothing continues yet.
+    std::optional<PlayChainableStrokeEnd> chainableStrokeEnd(QPointF canvasPoint,
+                                                             QSizeF canvasSize) const;
+
+    // --- Stroke ends (handle drags; pointer in court units, stored unclamped) ------------------
+
+    std::optional<QUuid> strokeStartPlayerId(const PlayDiagramSelection& selection) const;
+    std::optional<QUuid> passTargetPlayerId(const PlayDiagramSelection& selection) const;
+    void anchorStrokeStart(const PlayDiagramSelection& selection, const QUuid& playerId);
+    void detachStrokeStart(const PlayDiagramSelection& selection);
+    // Snaps to the nearest player within 0.07 (never a pass's own receiver).
+    void moveStrokeStart(const PlayDiagramSelection& selection, double x, double y);
+    // Keeps a stroke end on the rim of another player's token; a pass end takes the nearest
+    // player within 0.08 as receiver.
+    void moveStrokeEnd(const PlayDiagramSelection& selection, double x, double y);
+    void moveStrokeMidpoint(const PlayDiagramSelection& selection, double x, double y);
+    void setScreenBarAngle(const QUuid& screenId, double x, double y);
+    void setPassTarget(const QUuid& passId, const QUuid& playerId);
+
+    // --- Canvas hit testing and marquee --------------------------------------------------------
+
+    // The topmost element under a canvas point: texts, hand-offs, players, zones, stroke
+    // handles, then the nearest stroke body.
+    std::optional<PlayDiagramSelection> hitTest(QPointF canvasPoint, QSizeF canvasSize) const;
+    std::optional<PlayDiagramSelection>
+    hitTestStrokeHandles(QPointF canvasPoint, const PlayDiagramCourtSquare& square) const;
+    QSet<PlayDiagramSelection> marqueeSelection(const QRectF& rect, QSizeF canvasSize) const;
+
+    // --- Moving a selection --------------------------------------------------------------------
+
+    PlayDiagramMoveSnapshot makeMoveSnapshot(const QSet<PlayDiagramSelection>& selection) const;
+    // Every captured element at its captured place plus `delta`, each coordinate clamped to
+    // 0...1; moved players keep clear of the players that stay.
+    void applyMoveSnapshot(const PlayDiagramMoveSnapshot& snapshot, QPointF delta);
+
+    // --- Stroke kind conversion ----------------------------------------------------------------
+
+    // The stroke rebuilt as another kind, keeping its id; none (and no change) for a selection
+    // that is not a stroke of the step.
+    std::optional<PlayDiagramSelection> convertStroke(const PlayDiagramSelection& selection,
+                                                      PlayDiagramStrokeKind kind);
+    std::optional<PlayDiagramStrokePayload>
+    strokePayload(const PlayDiagramSelection& selection) const;
+    PlayDiagramSelection insertStroke(const PlayDiagramStrokePayload& payload,
+                                      PlayDiagramStrokeKind kind);
+    // The nearest player within 0.06 (earlier on ties); none when it is the excluded one.
+    std::optional<QUuid> nearestPlayerId(QPointF point,
+                                         const std::optional<QUuid>& excluding) const;
 };

@@ -49,13 +49,13 @@ void PlayStep::removeContinuation(const PlayDiagramStrokeLink& link)
     if (!next)
         return;
     switch (next->kind) {
-    case PlayDiagramStrokeKind::movement:
+    case PlayDiagramStrokeLinkKind::movement:
         removeStrokesWithId(movements, next->id);
         break;
-    case PlayDiagramStrokeKind::screen:
+    case PlayDiagramStrokeLinkKind::screen:
         removeStrokesWithId(screens, next->id);
         break;
-    case PlayDiagramStrokeKind::dribble:
+    case PlayDiagramStrokeLinkKind::dribble:
         removeStrokesWithId(dribbles, next->id);
         break;
     }
@@ -88,7 +88,7 @@ void chainRunningStroke(PlayStep& step, PlayDiagramDirectedStroke& stroke,
         stroke.fromNormY = from->y();
     }
     // A run after a screen belongs to the screen's player, always.
-    if (link.kind == PlayDiagramStrokeKind::screen || !stroke.playerId)
+    if (link.kind == PlayDiagramStrokeLinkKind::screen || !stroke.playerId)
         stroke.playerId = step.playerIdOfStroke(link);
 }
 

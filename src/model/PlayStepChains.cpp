@@ -12,15 +12,15 @@ namespace {
 template <class Visit> bool scanStrokes(const PlayStep& step, Visit&& visit)
 {
     for (const auto& stroke : step.movements) {
-        if (visit(stroke, PlayDiagramStrokeKind::movement))
+        if (visit(stroke, PlayDiagramStrokeLinkKind::movement))
             return true;
     }
     for (const auto& stroke : step.screens) {
-        if (visit(stroke, PlayDiagramStrokeKind::screen))
+        if (visit(stroke, PlayDiagramStrokeLinkKind::screen))
             return true;
     }
     for (const auto& stroke : step.dribbles) {
-        if (visit(stroke, PlayDiagramStrokeKind::dribble))
+        if (visit(stroke, PlayDiagramStrokeLinkKind::dribble))
             return true;
     }
     return false;
@@ -36,14 +36,15 @@ double distance(QPointF a, QPointF b)
 std::optional<PlayDiagramStrokeLink> PlayStep::chainAnchor(const QUuid& playerId) const
 {
     std::optional<PlayDiagramStrokeLink> anchor;
-    scanStrokes(*this, [&](const PlayDiagramDirectedStroke& stroke, PlayDiagramStrokeKind kind) {
-        if (stroke.playerId != playerId)
-            return false;
-        if (stroke.continuesFrom && linkedStroke(*stroke.continuesFrom))
-            return false;
-        anchor = PlayDiagramStrokeLink{kind, stroke.id};
-        return true;
-    });
+    scanStrokes(*this,
+                [&](const PlayDiagramDirectedStroke& stroke, PlayDiagramStrokeLinkKind kind) {
+                    if (stroke.playerId != playerId)
+                        return false;
+                    if (stroke.continuesFrom && linkedStroke(*stroke.continuesFrom))
+                        return false;
+                    anchor = PlayDiagramStrokeLink{kind, stroke.id};
+                    return true;
+                });
     return anchor;
 }
 
@@ -51,12 +52,13 @@ std::optional<PlayDiagramStrokeLink> PlayStep::continuation(const PlayDiagramStr
 {
     // Only ids are compared: a link of the wrong case still joins the walk.
     std::optional<PlayDiagramStrokeLink> next;
-    scanStrokes(*this, [&](const PlayDiagramDirectedStroke& stroke, PlayDiagramStrokeKind kind) {
-        if (!stroke.continuesFrom || stroke.continuesFrom->id != link.id)
-            return false;
-        next = PlayDiagramStrokeLink{kind, stroke.id};
-        return true;
-    });
+    scanStrokes(*this,
+                [&](const PlayDiagramDirectedStroke& stroke, PlayDiagramStrokeLinkKind kind) {
+                    if (!stroke.continuesFrom || stroke.continuesFrom->id != link.id)
+                        return false;
+                    next = PlayDiagramStrokeLink{kind, stroke.id};
+                    return true;
+                });
     return next;
 }
 

@@ -28,11 +28,11 @@ const PlayPlayer* PlayStep::player(const QUuid& playerId) const
 const PlayDiagramDirectedStroke* PlayStep::linkedStroke(const PlayDiagramStrokeLink& link) const
 {
     switch (link.kind) {
-    case PlayDiagramStrokeKind::movement:
+    case PlayDiagramStrokeLinkKind::movement:
         return findStroke(movements, link.id);
-    case PlayDiagramStrokeKind::screen:
+    case PlayDiagramStrokeLinkKind::screen:
         return findStroke(screens, link.id);
-    case PlayDiagramStrokeKind::dribble:
+    case PlayDiagramStrokeLinkKind::dribble:
         return findStroke(dribbles, link.id);
     }
     return nullptr;

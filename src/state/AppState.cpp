@@ -183,11 +183,37 @@ void AppState::setMarks(const MarkList& value)
 {
     m_marks = value;
     marksDidChange();
+    unshareMarksInBackground(); // `value` came from a snapshot the store keeps
 }
 
 void AppState::marksDidChange()
 {
+    m_lastMarksChange = MarksChange{};
     rebuildMarkIndexes();
+    emit marksChanged();
+}
+
+void AppState::markAppended()
+{
+    const qsizetype index = m_marks.size() - 1;
+    const Mark& mark = m_marks[index];
+    m_markById.insert(mark.id, index); // the last mark with an id wins
+    m_marksByMediaId[mark.mediaId].append(index);
+    m_lastMarksChange = MarksChange{MarksChange::Kind::appended, index, std::nullopt};
+    setMarksRevision(m_marksRevision + 1);
+    emit marksChanged();
+}
+
+void AppState::markReplaced(qsizetype index, const Mark& previous)
+{
+    const Mark& mark = m_marks[index];
+    // The indexes hold positions: a mark that keeps its id and video keeps its entries.
+    if (mark.id != previous.id || mark.mediaId != previous.mediaId) {
+        marksDidChange();
+        return;
+    }
+    m_lastMarksChange = MarksChange{MarksChange::Kind::replaced, index, previous};
+    setMarksRevision(m_marksRevision + 1);
     emit marksChanged();
 }
 

@@ -127,6 +127,8 @@ public:
     const MarkList& marks() const { return m_marks; }
     void setMarks(const MarkList& value); // rebuilds the mark indexes
     qint64 marksRevision() const { return m_marksRevision; }
+    // What the assignment behind the latest marks revision did.
+    const MarksChange& lastMarksChange() const { return m_lastMarksChange; }
     const std::shared_ptr<AppStatePlayer>& player() const { return m_player; }
     const OptionalMedia& currentMedia() const { return m_currentMedia; }
     void setCurrentMedia(const OptionalMedia& value);
@@ -202,6 +204,9 @@ public:
     }
     qint64 analysisAutoResumeSeekGeneration() const { return m_analysisAutoResumeSeekGeneration; }
     bool hasAnalysisAutoResumeSeekObservation() const { return m_resumeSeekObservation != nullptr; }
+    // From the load of an analysis until its video stands at the resume point (or the seek was
+    // given up): what the player shows meanwhile is not where the analyst left off.
+    bool isAwaitingResumeFrame() const { return m_awaitingResumeFrame; }
     const MarkMutationSideEffects& pendingMarkMutationSideEffects() const
     {
         return m_pendingMarkMutationSideEffects;
@@ -228,6 +233,8 @@ public:
     // --- Marks (AppStateMarks.cpp) --------------------------------------------------------
     void rebuildMarkIndexes();
     std::optional<Mark> markWithId(const QUuid& markId) const;
+    // The position in `marks` of the mark `markWithId` gives.
+    std::optional<qsizetype> markPosition(const QUuid& markId) const;
     MarkList marksForMediaId(const QUuid& mediaId) const;
     QSet<QUuid> descriptorIdsForMediaId(const QUuid& mediaId) const;
     void replaceMarkAtIndex(qsizetype index, const Mark& mark);
@@ -301,6 +308,11 @@ public:
     void loadVideo(const QUrl& videoUrl, std::function<void(std::optional<Media>)> completion = {});
     void updateCurrentMediaDurationFromPlayer();
     void loadAnalysis(const QUuid& mediaId, bool keepPlayer);
+    // Reads and decodes the analysis of a video off the main thread. `ready` runs on the main
+    // thread once it is read (or could not be; then loadAnalysis reads it as ever), unless a
+    // later read-ahead replaced this one; a loadAnalysis of the video from inside `ready` takes
+    // what was read instead of reading the file again.
+    void readAnalysisAhead(const QUuid& mediaId, std::function<void()> ready);
     void cancelAnalysisAutoResumeSeek();
     void tearDownPlayer();
     void releaseSecurityScopedVideoAccess();
@@ -612,6 +624,7 @@ signals:
     void activeProductionCustomNameChanged();
     void productionProjectionSessionChanged();
     void productionListsRevisionChanged();
+    void awaitingResumeFrameChanged();
 
 private:
     // Setters of published fields the store alone writes.
@@ -622,6 +635,16 @@ private:
     void setActiveProductionCustomName(const OptionalText& value);
     void setMarksRevision(qint64 value);
     void marksDidChange();
+    // One mark appended at the end, or one rewritten in place: the indexes take in that mark.
+    void markAppended();
+    void markReplaced(qsizetype index, const Mark& previous);
+    // A save leaves the saved snapshot sharing the list of marks, so the next tap would copy
+    // every mark to change its own list: a worker makes that copy now, and the list takes it in
+    // unless it changed meanwhile.
+    void unshareMarksInBackground();
+    // Lets go of marks on a worker thread: the last holder of a large list frees every mark.
+    static void releaseInBackground(MarkList marks);
+    static void releaseInBackground(std::optional<AnalysisSnapshot> snapshot);
 
     void readSettingsFiles();
     void clearAutoLists();
@@ -705,6 +728,7 @@ private:
     DescriptorList m_descriptors;
     MarkList m_marks;
     qint64 m_marksRevision = 0;
+    MarksChange m_lastMarksChange;
     std::shared_ptr<AppStatePlayer> m_player;
     OptionalMedia m_currentMedia;
     ProductionListList m_productionLists;
@@ -756,6 +780,14 @@ private:
     mutable QHash<QUuid, QString> m_autoListStableKeys;
     qint64 m_analysisAutoResumeSeekGeneration = 0;
     std::unique_ptr<AppStatePlayer::Observation> m_resumeSeekObservation;
+    bool m_awaitingResumeFrame = false;
+    void setAwaitingResumeFrame(bool awaiting);
+    struct ReadAhead {
+        QUuid mediaId;
+        AnalysisSnapshot snapshot;
+    };
+    std::optional<ReadAhead> m_readAhead; // only while a read-ahead's `ready` runs
+    quint64 m_readAheadTicket = 0;
     MarkMutationSideEffects m_pendingMarkMutationSideEffects;
     QTimer m_markSideEffectsTimer;
     QTimer m_overlayStyleSaveTimer;

@@ -32,9 +32,31 @@ void AppState::presentProfileSetupIfNeeded()
         setIsProfileSetupPresented(true);
 }
 
+void AppState::readAnalysisAhead(const QUuid& mediaId, std::function<void()> ready)
+{
+    const quint64 ticket = ++m_readAheadTicket;
+    m_storage->readAnalysisInBackground(
+        mediaId, this,
+        [this, mediaId, ticket, ready = std::move(ready)](std::optional<AnalysisSnapshot> found) {
+            if (ticket != m_readAheadTicket)
+                return; // another analysis was asked for meanwhile
+            if (found)
+                m_readAhead = ReadAhead{mediaId, std::move(*found)};
+            ready();
+            m_readAhead.reset();
+        });
+}
+
 void AppState::loadAnalysis(const QUuid& mediaId, bool keepPlayer)
 {
-    if (std::optional<AnalysisSnapshot> found = m_storage->findAnalysisForVideo(mediaId)) {
+    std::optional<AnalysisSnapshot> found;
+    if (m_readAhead && m_readAhead->mediaId == mediaId) {
+        found = std::move(m_readAhead->snapshot);
+        m_readAhead.reset();
+    } else {
+        found = m_storage->findAnalysisForVideo(mediaId);
+    }
+    if (found) {
         m_analysisStore.insert(mediaId, *found);
         m_hydratedAnalysisIds.insert(mediaId);
     } else {

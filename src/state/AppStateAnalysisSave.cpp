@@ -30,7 +30,7 @@ void AppState::saveCurrentAnalysis(bool synchronously)
     if (!m_currentMedia)
         return;
     const QUuid mediaId = m_currentMedia->id;
-    const std::optional<AnalysisSnapshot> stored = analysisSnapshotForMediaId(mediaId);
+    std::optional<AnalysisSnapshot> stored = analysisSnapshotForMediaId(mediaId);
     AnalysisSnapshot snapshot = analysisSnapshotFromMarkingFields(*m_currentMedia);
     if (stored) {
         snapshot.xmlFileType = stored->xmlFileType;
@@ -44,6 +44,9 @@ void AppState::saveCurrentAnalysis(bool synchronously)
     if (!snapshot.dynamicButtonPalette)
         snapshot.dynamicButtonPalette = m_pendingDynamicButtonPalette;
     m_pendingDynamicButtonPalette.reset();
+    // The snapshot replaced may hold the last copy of the marks before the latest taps.
+    if (const auto replaced = m_analysisStore.find(mediaId); replaced != m_analysisStore.end())
+        releaseInBackground(std::exchange(replaced->marks, {}));
     m_analysisStore.insert(mediaId, snapshot);
     m_hydratedAnalysisIds.insert(mediaId);
     const AnalysisFileTypeMarker marker = stored ? stored->xmlFileType : std::nullopt;
@@ -51,6 +54,7 @@ void AppState::saveCurrentAnalysis(bool synchronously)
         m_storage->saveAnalysisSynchronously(snapshot, marker);
     else
         m_storage->enqueueAnalysisSave(snapshot, marker);
+    releaseInBackground(std::move(stored));
 }
 
 void AppState::ensureAnalysisInStore(const QUuid& mediaId)

@@ -131,13 +131,15 @@ void AppState::applyPersistenceEvent(const PersistenceEvent& event,
             mark.linkedPlaybookId = stored->linkedPlaybookId;
         }
         // The list is changed in place: a tap must not copy every mark of the analysis.
-        const auto existing = std::find_if(m_marks.cbegin(), m_marks.cend(),
-                                           [&](const Mark& m) { return m.id == event.id; });
-        if (existing != m_marks.cend())
-            m_marks[existing - m_marks.cbegin()] = mark;
-        else
+        if (const std::optional<qsizetype> existing = markPosition(event.id)) {
+            const qsizetype index = *existing;
+            const Mark previous = m_marks[index];
+            m_marks[index] = mark;
+            markReplaced(index, previous);
+        } else {
             m_marks.append(mark);
-        marksDidChange();
+            markAppended();
+        }
     } else {
         m_marks.removeIf([&](const Mark& mark) { return mark.id == event.id; });
         marksDidChange();

@@ -2,6 +2,10 @@
 
 #include "state/AppStateLog.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
 namespace {
 
 qsizetype indexOfMark(const MarkList& marks, const QUuid& markId)
@@ -30,12 +34,55 @@ void AppState::rebuildMarkIndexes()
     setMarksRevision(m_marksRevision + 1);
 }
 
+void AppState::releaseInBackground(MarkList marks)
+{
+    if (marks.isEmpty())
+        return;
+    QThreadPool::globalInstance()->start([held = std::move(marks)]() mutable { held = {}; });
+}
+
+void AppState::releaseInBackground(std::optional<AnalysisSnapshot> snapshot)
+{
+    if (snapshot)
+        releaseInBackground(std::exchange(snapshot->marks, {}));
+}
+
+void AppState::unshareMarksInBackground()
+{
+    if (m_marks.isEmpty() || m_marks.isDetached())
+        return;
+    QPointer<AppState> self(this);
+    // `shared` holds the list until the copy is taken in: while it does, any change of the
+    // store's list goes to a list of its own, so an unchanged address means unchanged marks.
+    QThreadPool::globalInstance()->start([self, shared = m_marks]() mutable {
+        MarkList copy = shared;
+        copy.detach();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, shared = std::move(shared), copy = std::move(copy)]() mutable {
+                if (self && self->m_marks.constData() == shared.constData())
+                    self->m_marks.swap(copy);
+                releaseInBackground(std::move(shared));
+                releaseInBackground(std::move(copy));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 std::optional<Mark> AppState::markWithId(const QUuid& markId) const
 {
     const auto it = m_markById.constFind(markId);
     if (it == m_markById.constEnd())
         return std::nullopt;
     return m_marks[*it];
+}
+
+std::optional<qsizetype> AppState::markPosition(const QUuid& markId) const
+{
+    const auto it = m_markById.constFind(markId);
+    if (it == m_markById.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 MarkList AppState::marksForMediaId(const QUuid& mediaId) const
@@ -69,8 +116,9 @@ void AppState::replaceMarkAtIndex(qsizetype index, const Mark& mark)
 {
     if (index < 0 || index >= m_marks.size())
         return;
+    const Mark previous = m_marks[index];
     m_marks[index] = mark;
-    marksDidChange();
+    markReplaced(index, previous);
 }
 
 void AppState::setMarkCourtPosition(const QUuid& markId, double x, double y)
@@ -160,6 +208,7 @@ void AppState::applyMarkingSideEffects(MarkMutationSideEffects effects)
         syncCurrentAnalysisProductionLists();
     if (effects.contains(F::notifyMarksMutated))
         postNotification(marksExternallyMutatedNotification);
+    unshareMarksInBackground();
 }
 
 void AppState::finishMarkingSave()

@@ -3,6 +3,7 @@
 #include "state/AppStateModel.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -45,6 +46,13 @@ public:
     // Analyses.
     virtual QList<AnalysisFileSummary> listAnalysisFiles() = 0;
     virtual std::optional<AnalysisSnapshot> findAnalysisForVideo(const QUuid& mediaId) = 0;
+    // Reads and decodes the analysis of a video as findAnalysisForVideo does, off the main
+    // thread, after the writes queued before the call. The completion runs later on the main
+    // thread unless `context` is gone first; none means nothing was read ahead (the caller reads
+    // it itself), which is all a storage without a worker gives.
+    virtual void readAnalysisInBackground(
+        const QUuid& mediaId, QObject* context,
+        std::function<void(std::optional<AnalysisSnapshot>)> completion);
     // Whether an analysis file of the video lies on disk, readable or not.
     virtual bool analysisFileExists(const QUuid& mediaId) = 0;
     virtual QList<AnalysisSnapshot> loadAllAnalyses() = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Mark.h"
+
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -46,9 +48,21 @@ struct PersistenceEvent {
     Operation operation = Operation::upsert;
 };
 
+// What the latest assignment to the store's marks did. A tap adds or rewrites one mark; views
+// that follow the marks take in that one mark instead of all of them. Any other assignment is
+// a reset, after which they read the whole list again.
+struct MarksChange {
+    enum class Kind { reset, appended, replaced };
+    Kind kind = Kind::reset;
+    qsizetype index = -1;         // in the marks, of the appended or rewritten mark
+    std::optional<Mark> previous; // the rewritten mark as it was
+};
+
 // Delays of the store's deferred work. Tests pass zeros and drive the event loop.
 struct AppStateTimings {
     int markSideEffectsDelayMs = 400;
     int settingsSaveDebounceMs = 300;
-    int resumeSeekDelayMs = 300;
+    // The resume point is shown as soon as the video can show it: a wait would show the
+    // video's first frame before it.
+    int resumeSeekDelayMs = 0;
 };

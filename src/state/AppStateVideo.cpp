@@ -114,6 +114,15 @@ void AppState::cancelAnalysisAutoResumeSeek()
 {
     ++m_analysisAutoResumeSeekGeneration;
     m_resumeSeekObservation.reset();
+    setAwaitingResumeFrame(false);
+}
+
+void AppState::setAwaitingResumeFrame(bool awaiting)
+{
+    if (awaiting == m_awaitingResumeFrame)
+        return;
+    m_awaitingResumeFrame = awaiting;
+    emit awaitingResumeFrameChanged();
 }
 
 void AppState::tearDownPlayer()
@@ -148,8 +157,11 @@ void AppState::scheduleAnalysisAutoResumeSeek(double seconds,
     m_resumeSeekObservation.reset();
     const qint64 generation = ++m_analysisAutoResumeSeekGeneration;
     const double target = (std::isnan(seconds) || seconds < 0.0) ? 0.0 : seconds;
-    if (!player || !player->hasCurrentItem())
+    if (!player || !player->hasCurrentItem()) {
+        setAwaitingResumeFrame(false);
         return;
+    }
+    setAwaitingResumeFrame(true);
     const std::weak_ptr<AppStatePlayer> weakPlayer = player;
     QPointer<AppState> weakSelf(this);
     const int delayMs = m_services.timings.resumeSeekDelayMs;
@@ -165,6 +177,17 @@ void AppState::scheduleAnalysisAutoResumeSeek(double seconds,
     }
     m_resumeSeekObservation = player->observeCurrentItemStatus(
         [weakSelf, generation, performLater](AppStatePlayer::ItemStatus status) {
+            if (status == AppStatePlayer::ItemStatus::failed) {
+                // Nothing will be shown at the resume point: the viewer stops waiting for it.
+                QMetaObject::invokeMethod(
+                    weakSelf,
+                    [weakSelf, generation] {
+                        if (weakSelf && weakSelf->m_analysisAutoResumeSeekGeneration == generation)
+                            weakSelf->setAwaitingResumeFrame(false);
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
             if (status != AppStatePlayer::ItemStatus::readyToPlay)
                 return;
             QMetaObject::invokeMethod(
@@ -184,16 +207,24 @@ void AppState::performAnalysisAutoResumeSeek(qint64 generation,
                                              double targetSeconds)
 {
     const std::shared_ptr<AppStatePlayer> player = weakPlayer.lock();
-    if (generation != m_analysisAutoResumeSeekGeneration || !player || m_player != player ||
-        player->currentItemStatus() != AppStatePlayer::ItemStatus::readyToPlay)
+    if (generation != m_analysisAutoResumeSeekGeneration)
         return;
+    if (!player || m_player != player ||
+        player->currentItemStatus() != AppStatePlayer::ItemStatus::readyToPlay) {
+        setAwaitingResumeFrame(false);
+        return;
+    }
     QPointer<AppState> weakSelf(this);
-    player->seekFast(targetSeconds, [weakSelf, generation, weakPlayer](bool finished) {
+    // The exact frame where the analyst left off, not the key frame before it: it is the first
+    // picture the viewer shows.
+    player->seek(targetSeconds, 0.0, 0.0, [weakSelf, generation, weakPlayer](bool finished) {
         QMetaObject::invokeMethod(
             weakSelf,
             [weakSelf, generation, weakPlayer, finished] {
-                if (!weakSelf || weakSelf->m_analysisAutoResumeSeekGeneration != generation ||
-                    !finished)
+                if (!weakSelf || weakSelf->m_analysisAutoResumeSeekGeneration != generation)
+                    return;
+                weakSelf->setAwaitingResumeFrame(false);
+                if (!finished)
                     return;
                 if (auto held = weakPlayer.lock())
                     held->pause();

@@ -7,7 +7,11 @@
 #include "storage/ProductionFileNames.h"
 #include "storage/StorageFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace {
 
@@ -23,11 +27,16 @@ std::optional<QString> pathOf(const std::optional<QUrl>& url)
 PersistenceAppStateStorage::PersistenceAppStateStorage(PersistenceManager& store,
                                                        AnalysisDiskSaveQueue& analysisQueue,
                                                        ProductionDiskSaveQueue& productionQueue)
-    : m_store(store), m_analysisQueue(analysisQueue), m_productionQueue(productionQueue)
+    : m_store(store), m_analysisQueue(analysisQueue), m_productionQueue(productionQueue),
+      m_readers(std::make_unique<QThreadPool>())
 {
+    m_readers->setMaxThreadCount(1);
 }
 
-PersistenceAppStateStorage::~PersistenceAppStateStorage() = default;
+PersistenceAppStateStorage::~PersistenceAppStateStorage()
+{
+    m_readers->waitForDone();
+}
 
 QString PersistenceAppStateStorage::internalStorageRootPath() const
 {
@@ -77,6 +86,41 @@ PersistenceAppStateStorage::findAnalysisForVideo(const QUuid& mediaId)
 {
     m_analysisQueue.waitUntilIdle();
     return m_store.findAnalysisForVideo(mediaId);
+}
+
+void PersistenceAppStateStorage::readAnalysisInBackground(
+    const QUuid& mediaId, QObject* context,
+    std::function<void(std::optional<AnalysisSnapshot>)> completion)
+{
+    // The file the store last found for the video; an unknown one is looked for by the caller,
+    // on the main thread, as before.
+    const std::optional<QString> path = m_store.cachedAnalysisURL(mediaId);
+    if (!path) {
+        AppStateStorage::readAnalysisInBackground(mediaId, context, std::move(completion));
+        return;
+    }
+    QPointer<QObject> guard(context);
+    m_readers->start([this, guard, mediaId, path = *path, completion = std::move(completion)] {
+        m_analysisQueue.waitUntilIdle();
+        std::optional<AnalysisSnapshot> found;
+        if (const std::optional<QByteArray> bytes = readWholeFile(path)) {
+            try {
+                AnalysisSnapshot snapshot =
+                    m_store.decodeAnalysisPayload(*bytes, QFileInfo(path).fileName()).snapshot;
+                if (snapshot.media.id == mediaId || snapshot.id == mediaId)
+                    found = std::move(snapshot);
+            } catch (const std::exception&) {
+                // Left to the caller's own read, which reports it.
+            }
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, completion, found = std::move(found)]() mutable {
+                if (guard)
+                    completion(std::move(found));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool PersistenceAppStateStorage::analysisFileExists(const QUuid& mediaId)

@@ -7,6 +7,7 @@
 class AnalysisDiskSaveQueue;
 class PersistenceManager;
 class ProductionDiskSaveQueue;
+class QThreadPool;
 
 // The store's storage in the application: PersistenceManager and the analysis and production
 // save queues. Reads of analyses and productions wait for the writes queued before them. One
@@ -28,6 +29,9 @@ public:
     alertFromNotification(const QVariantMap& userInfo) const override;
     QList<AnalysisFileSummary> listAnalysisFiles() override;
     std::optional<AnalysisSnapshot> findAnalysisForVideo(const QUuid& mediaId) override;
+    void readAnalysisInBackground(
+        const QUuid& mediaId, QObject* context,
+        std::function<void(std::optional<AnalysisSnapshot>)> completion) override;
     bool analysisFileExists(const QUuid& mediaId) override;
     QList<AnalysisSnapshot> loadAllAnalyses() override;
     void saveAnalysis(const AnalysisSnapshot& snapshot, AnalysisFileTypeMarker marker) override;
@@ -67,4 +71,6 @@ private:
     PersistenceManager& m_store;
     AnalysisDiskSaveQueue& m_analysisQueue;
     ProductionDiskSaveQueue& m_productionQueue;
+    // Last: its reads finish before the storage goes.
+    std::unique_ptr<QThreadPool> m_readers;
 };

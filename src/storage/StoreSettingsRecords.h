@@ -30,6 +30,8 @@ struct OverlayStyleSettings {
 };
 
 enum class ExportMode { clips, montage };
+// `original` keeps a clip's own size; for diagram animations, whose frames are square, it means
+// 1080 x 1080 (PlayDiagramVideoExportSettings).
 enum class ExportResolution { original, fullHD, hd, sd };
 enum class ExportBitrate { baja, media, alta };
 

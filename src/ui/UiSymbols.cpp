@@ -63,6 +63,10 @@ const QHash<QString, QString>& symbolTable()
         {"forward.end.fill", "media-skip-forward"},
         {"backward.fill", "media-seek-backward"},
         {"forward.fill", "media-seek-forward"},
+        {"backward.frame.fill", "go-previous"},
+        {"forward.frame.fill", "go-next"},
+        {"repeat", "media-playlist-repeat"},
+        {"arrow.right.doc.on.clipboard", "document-new"},
         {"speaker.slash.fill", "audio-volume-muted"},
         {"speaker.wave.2.fill", "audio-volume-high"},
         {"exclamationmark.triangle.fill", "dialog-warning"},
@@ -101,6 +105,12 @@ const QHash<QString, QString>& symbolTable()
         {"arrow.up.arrow.down", "view-sort"},
         {"doc.on.doc", "edit-copy"},
         {"doc.on.clipboard", "edit-paste"},
+        // The freeze-frame editor's tools and the rotation handle.
+        {"line.diagonal", "draw-line"},
+        {"arrow.right", "draw-arrow-forward"},
+        {"rectangle", "draw-rectangle"},
+        {"arrow.up.left.and.arrow.down.right", "tool-pointer"},
+        {"arrow.triangle.2.circlepath", "view-refresh"},
     };
     return table;
 }

@@ -51,6 +51,8 @@ void UnifiedTimelineBar::setProgress(double progress)
 
 void UnifiedTimelineBar::setCurrentTimeText(const std::optional<QString>& text)
 {
+    if (text == m_currentTimeText)
+        return;
     m_currentTimeText = text;
     m_markerCacheValid = false;
     updateGeometry();
@@ -59,6 +61,8 @@ void UnifiedTimelineBar::setCurrentTimeText(const std::optional<QString>& text)
 
 void UnifiedTimelineBar::setDurationText(const std::optional<QString>& text)
 {
+    if (text == m_durationText)
+        return;
     m_durationText = text;
     m_markerCacheValid = false;
     updateGeometry();

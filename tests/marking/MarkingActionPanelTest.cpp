@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 
@@ -328,4 +329,45 @@ TEST_F(MarkingActionPanelTest, TaggingModeListsTheCutsLeft)
     EXPECT_FALSE(session->isIAClipTaggingMode());
     EXPECT_FALSE(panel->taggingBanner()->isVisible());
     EXPECT_EQ(panel->table()->tableModel()->rowCount(), 3);
+}
+
+// A tap touches one row: the start adds a row at the end, the category rewrites that row; the
+// table is never rebuilt and the selection stays on its actions.
+TEST_F(MarkingActionPanelTest, ATapAddsOneRowAndRewritesOnlyIt)
+{
+    for (int i = 0; i < 6; ++i)
+        tag(10 * i, 10 * i + 2, "Ataque");
+    makePanel();
+    clickRow(1);
+    clickRow(3, Qt::ControlModifier);
+    settle();
+    MarkingActionClipsTableModel* rows = panel->table()->tableModel();
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy redrawn(rows, &QAbstractItemModel::dataChanged);
+
+    fake().time = 70;
+    session->captureMarkTime(model, *store, std::nullopt, false);
+    model.handleMasterTap();
+    settle();
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 6);
+    EXPECT_EQ(inserted[0][2].toInt(), 6);
+    fake().time = 72;
+    session->captureMarkTime(model, *store, MarkingViewModel::MarkLead{0, 0}, true);
+    model.handleCategoryTap("Defensa", 0, 0);
+    settle();
+    EXPECT_EQ(resets.size(), 0);
+    ASSERT_FALSE(redrawn.isEmpty());
+    for (const QList<QVariant>& change : std::as_const(redrawn)) {
+        EXPECT_EQ(change[0].toModelIndex().row(), 6);
+        EXPECT_EQ(change[1].toModelIndex().row(), 6);
+    }
+    EXPECT_EQ(rows->rowCount(), 7);
+    EXPECT_EQ(rows->summaryText(6), QStringLiteral("Defensa"));
+    EXPECT_EQ(rows->rowNumberText(6), QStringLiteral("7"));
+    // The master press cleared the selected action; the two rows stay selected.
+    EXPECT_EQ(panel->tableSelection(), QSet<qsizetype>({1, 3}));
+    EXPECT_EQ(panel->table()->selectedActionIndices(), QSet<qsizetype>({1, 3}));
+    EXPECT_EQ(panel->table()->selectionModel()->selectedRows().size(), 2);
 }

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 namespace {
 
 class MarkingGraphicTimelineTest : public MarkingPanelsFixture {
@@ -474,4 +476,109 @@ TEST_F(MarkingGraphicTimelineTest, TheFilterBarLabelsNeverSitOnThePickersAtTheDe
         }
     }
     timeline.setParent(nullptr);
+}
+
+namespace {
+
+// The ids of each list of an index, by key, for comparing two indexes.
+QMap<QString, QList<QUuid>> listsOf(const GraphicTimelineMarkIndex& index)
+{
+    const auto ids = [](const QList<Mark>& marks) {
+        QList<QUuid> list;
+        for (const Mark& mark : marks)
+            list.append(mark.id);
+        return list;
+    };
+    QMap<QString, QList<QUuid>> lists{{QStringLiteral("under filter"), ids(index.marksUnderFilter)}};
+    for (auto it = index.marksByCategoryId.cbegin(); it != index.marksByCategoryId.cend(); ++it)
+        lists.insert(graphicTimelineLaneId(true, it.key()), ids(it.value()));
+    for (auto it = index.marksByDescriptorId.cbegin(); it != index.marksByDescriptorId.cend(); ++it)
+        lists.insert(graphicTimelineLaneId(false, it.key()), ids(it.value()));
+    return lists;
+}
+
+// Largest difference of one channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    if (x.size() != y.size())
+        return 255;
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int column = 0; column < x.width(); ++column) {
+            largest = std::max({largest, std::abs(qRed(p[column]) - qRed(q[column])),
+                                std::abs(qGreen(p[column]) - qGreen(q[column])),
+                                std::abs(qBlue(p[column]) - qBlue(q[column])),
+                                std::abs(qAlpha(p[column]) - qAlpha(q[column]))});
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+// Taps grow the index and the lanes one mark at a time and end where a rebuild ends: the same
+// lists in the same order, and lanes whose pictures only gained the new dots.
+TEST_F(MarkingGraphicTimelineTest, TapsGrowTheLanesAsARebuildWould)
+{
+    tag(40, 41, "Ataque", {"Tiro"});
+    tag(10, 11, "Defensa", {"Tiro"});
+    makePanel();
+    const int builds = state().indexBuilds();
+    MarkingGraphicTimelineTrackView* attack = trackOf(laneId("cat-", categoryId("Ataque")));
+    MarkingGraphicTimelineTrackView* shots = trackOf(laneId("desc-", descriptorId("Tiro")));
+    ASSERT_TRUE(attack && shots);
+    attack->repaint();
+    shots->repaint();
+    const int attackLayers = attack->dotLayerBuilds();
+    const int shotLayers = shots->dotLayerBuilds();
+
+    tag(20, 21, "Ataque", {"Tiro"});
+    tag(20, 22, "Ataque");           // the same start: after the earlier one
+    tag(0, 1, "Ataque", {"Tiro"});   // the earliest of all
+    tag(20.4, 21, "Ataque");         // a dot over part of another
+    tag(300, 301, "Defensa");        // another lane
+    processEventsFor(5);
+    attack->repaint();
+    shots->repaint();
+
+    EXPECT_EQ(state().indexBuilds(), builds);
+    const GraphicTimelineMarkIndex rebuilt =
+        GraphicTimelineMarkIndex::build(state().currentMediaMarks(), {}, {});
+    EXPECT_EQ(listsOf(state().markIndex()), listsOf(rebuilt));
+    EXPECT_EQ(attack->marks().size(), 5);
+    // Only the new dots were drawn; the pictures are those of a lane drawn from scratch.
+    EXPECT_EQ(attack->dotLayerBuilds(), attackLayers);
+    EXPECT_EQ(shots->dotLayerBuilds(), shotLayers);
+    for (MarkingGraphicTimelineTrackView* track : {attack, shots}) {
+        const QImage grown = track->grab().toImage();
+        track->redrawDots();
+        EXPECT_LE(largestDifference(grown, track->grab().toImage()), 2)
+            << qPrintable(track->lane().id());
+    }
+
+    // Retagging an action moves its dot: the lanes it left are drawn anew.
+    const qsizetype last = model.actions().size() - 1;
+    model.selectAction(last);
+    model.setIsEditingAction(true);
+    model.handleCategoryTap("Ataque", 0, 0);
+    model.commitSelectedActionEdit();
+    processEventsFor(5);
+    EXPECT_EQ(listsOf(state().markIndex()),
+              listsOf(GraphicTimelineMarkIndex::build(state().currentMediaMarks(), {}, {})));
+    EXPECT_EQ(attack->marks().size(), 6);
+
+    // Under a filter the marks it keeps grow as well.
+    state().setFilterDescriptorId(descriptorId("Tiro"));
+    const int filtered = state().indexBuilds();
+    tag(50, 51, "Defensa", {"Tiro"});
+    tag(60, 61, "Defensa");
+    processEventsFor(5);
+    EXPECT_EQ(state().indexBuilds(), filtered);
+    EXPECT_EQ(listsOf(state().markIndex()),
+              listsOf(GraphicTimelineMarkIndex::build(state().currentMediaMarks(), {},
+                                                      descriptorId("Tiro"))));
 }

@@ -297,7 +297,7 @@ template <class Stroke> Stroke fullStroke(int n)
     Stroke stroke;
     stroke.id = idOf(n);
     stroke.playerId = idOf(60);
-    stroke.continuesFrom = PlayDiagramStrokeLink{PlayDiagramStrokeKind::movement, idOf(61)};
+    stroke.continuesFrom = PlayDiagramStrokeLink{PlayDiagramStrokeLinkKind::movement, idOf(61)};
     stroke.fromNormX = 0.1;
     stroke.fromNormY = 0.2;
     stroke.toNormX = 0.3;

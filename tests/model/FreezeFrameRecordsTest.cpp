@@ -4,6 +4,8 @@
 
 #include "ModelTestSupport.h"
 
+#include <limits>
+
 using Kind = DecodingError::Kind;
 
 namespace {
@@ -180,10 +182,81 @@ TEST(FreezeFrameNormalization, ConvertsPointsAndKeepsFractions)
     EXPECT_DOUBLE_EQ(*result[2].strokeWidth, 0.001); // 0.3 / 720 raised to 0.001
     EXPECT_EQ(result[3].fontSize, 36.0);
     EXPECT_EQ(result[4].position.x, 0.5);
-    EXPECT_FALSE(result[4].strokeWidth);
+    EXPECT_EQ(result[4].strokeWidth, 0.0035); // every normalised object carries a stroke width
 
     const auto unchanged = normalizedFreezeFrameObjects({points}, 1280, 1);
     EXPECT_EQ(unchanged[0].position.x, 640.0);
+}
+
+TEST(FreezeFrameNormalization, BringsUnitObjectsOntoTheCanvasAndKeepsStrokeEnds)
+{
+    using Type = FreezeFrameObjectType;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Row {
+        FreezeFrameObject object;
+        CGPointCodable position;
+        double width;
+        double height;
+        const char* why;
+    };
+    const Row rows[] = {
+        {object(Type::circle, -50, 0.5, 0.2, 0.1), {0, 0.5}, 0.2, 0.1, "x left within 5 %"},
+        {object(Type::circle, 0.5, 1.04, 0.2, 0.1), {0.5, 1}, 0.2, 0.1, "y below"},
+        {object(Type::circle, nan, 0.5, 0.2, nan), {0, 0.5}, 0.2, 0, "not a number"},
+        {object(Type::arrow, -0.04, 0.5, 0.5, 0.2), {0, 0.5}, 0.46, 0.2, "the end stays"},
+        {object(Type::line, 0.9, 1.04, 0.1, -0.5), {0.9, 1}, 0.1, -0.46, "the end stays"},
+        {object(Type::arrow, -50, 0.5, 0.8, 0), {0, 0.5}, 0, 0, "an end off the canvas"},
+        {object(Type::dribble, 0.2, nan, 0.3, 0.3), {0.2, 0}, 0.3, 0, "start not a number"},
+    };
+    for (const Row& row : rows) {
+        const auto normalised = normalizedFreezeFrameObjects({row.object}, 1920, 1080);
+        ASSERT_EQ(normalised.size(), 1);
+        const FreezeFrameObject& result = normalised[0];
+        EXPECT_DOUBLE_EQ(result.position.x, row.position.x) << row.why;
+        EXPECT_DOUBLE_EQ(result.position.y, row.position.y) << row.why;
+        EXPECT_NEAR(result.size.width, row.width, 1e-12) << row.why;
+        EXPECT_NEAR(result.size.height, row.height, 1e-12) << row.why;
+        // Normalised objects need nothing more: a second pass leaves them as they are.
+        EXPECT_FALSE(freezeFrameObjectsNeedNormalization(normalised, 1920, 1080)) << row.why;
+        const auto again = normalizedFreezeFrameObjects(normalised, 1920, 1080);
+        EXPECT_EQ(again[0].toJson(), result.toJson()) << row.why;
+    }
+}
+
+TEST(FreezeFrameNormalization, PixelObjectsLargerThanTheCanvasStayUnitObjects)
+{
+    // An arrow drawn past the right edge in pixels: converted, then kept on the canvas so that
+    // the next normalisation does not take it for pixels again.
+    auto wide = object(FreezeFrameObjectType::arrow, 100, 540, 2400, 0);
+    auto big = object(FreezeFrameObjectType::circle, 960, 540, 2300, 100);
+    const auto result = normalizedFreezeFrameObjects({wide, big}, 1920, 1080);
+    EXPECT_FALSE(freezeFrameObjectsNeedNormalization(result, 1920, 1080));
+    EXPECT_DOUBLE_EQ(result[0].position.x + result[0].size.width, 1.0);
+    EXPECT_DOUBLE_EQ(result[1].size.width, 1.0);
+    EXPECT_DOUBLE_EQ(result[1].position.x, 0.5);
+}
+
+TEST(FreezeFrameNormalization, ExplicitConversionsRoundTrip)
+{
+    auto text = object(FreezeFrameObjectType::text, 960, 270, 120, 24);
+    text.fontSize = 54;
+    text.strokeWidth = 5.4;
+    const FreezeFrameObject units = freezeFrameObjectConvertedToUnits(text, 1920, 1080);
+    EXPECT_DOUBLE_EQ(units.position.x, 0.5);
+    EXPECT_DOUBLE_EQ(units.position.y, 0.25);
+    EXPECT_DOUBLE_EQ(*units.fontSize, 0.05);
+    EXPECT_DOUBLE_EQ(*units.strokeWidth, 0.005);
+    const FreezeFrameObject pixels = freezeFrameObjectConvertedToPixels(units, 1920, 1080);
+    EXPECT_DOUBLE_EQ(pixels.position.x, 960);
+    EXPECT_DOUBLE_EQ(pixels.size.height, 24);
+    EXPECT_DOUBLE_EQ(*pixels.fontSize, 54);
+    EXPECT_DOUBLE_EQ(*pixels.strokeWidth, 5.4);
+
+    // No guess: a small object in pixels near the top-left corner is still converted.
+    const auto small = object(FreezeFrameObjectType::line, 1, 1, 0.5, 0.5);
+    EXPECT_DOUBLE_EQ(freezeFrameObjectConvertedToUnits(small, 100, 50).position.y, 0.02);
+    // A canvas without size converts nothing.
+    EXPECT_DOUBLE_EQ(freezeFrameObjectConvertedToPixels(small, 0, 50).position.x, 1);
 }
 
 TEST(DetailedFreezeFrame, ConvertsToEventForDisplay)

@@ -38,7 +38,7 @@ TEST(PlayDiagramStrokeLink, ReadsAndWritesTheOneKeyForm)
     const auto lower = PlayDiagramStrokeLink::fromJson(
         json("{\"dribble\":{\"_0\":\"7c9e6679-7425-40de-944b-e07fc1f90ae7\",\"x\":1},"
              "\"note\":2}"));
-    EXPECT_EQ(lower.kind, PlayDiagramStrokeKind::dribble);
+    EXPECT_EQ(lower.kind, PlayDiagramStrokeLinkKind::dribble);
     EXPECT_EQ(lower.toJson().dump(), "{\"dribble\":{\"_0\":\"" + kOther + "\"}}");
 }
 

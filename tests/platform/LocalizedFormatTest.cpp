@@ -77,6 +77,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
 {
     const QHash<QString, Kinds> formats = {
         {"%lld usados en este partido — abrir lista", {kInteger}},
+        {"%lld por ciento", {kInteger}},
         {"Abrir %@", {kText}},
         {"app.aceptar.analisis.de", {kText}},
         {"app.analisis.recibido.de.fmt", {kText}},
@@ -107,6 +108,10 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"court.n.tiros.paren.fmt", {kInteger}},
         {"court.no.se.pudo.guardar.la.imagen.fmt", {kText, kText}},
         {"diagram.cuadro.n.fmt", {kInteger}},
+        {"editor.grosor.fmt", {kInteger}},
+        {"editor.opacidad.fmt", {kInteger}},
+        {"editor.opacidad.fondo.fmt", {kInteger}},
+        {"editor.tamano.fmt", {kInteger}},
         {"Marcas con coordenada: %lld", {kInteger}},
         {"marking.buttons.many", {kInteger}},
         {"marking.confirmar.eliminar.nombre.fmt", {kText}},

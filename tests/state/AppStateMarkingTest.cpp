@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 namespace {
 
@@ -203,6 +204,128 @@ TEST_F(AppStateTest, IndexesFollowEveryAssignment)
     EXPECT_TRUE(s.marksForMediaId(QUuid::createUuid()).isEmpty());
     s.setMarks(s.marks());
     EXPECT_EQ(s.marksRevision(), revision + 2);
+}
+
+// A tap adds or rewrites one mark: the indexes take in that mark and end as a rebuild makes
+// them, and the store says which mark it was.
+TEST_F(AppStateTest, OneMarkChangesKeepTheIndexesAsARebuildMakesThem)
+{
+    const Media media = makeMedia("Partido.mp4");
+    AppState& s = makeState();
+    s.setCurrentMedia(media);
+    const Mark elsewhere = makeMark(QUuid::createUuid(), s.categories()[0].id, 0, 900);
+    s.setMarks({makeMark(media.id, s.categories()[0].id, 100, 200), elsewhere});
+    EXPECT_EQ(s.lastMarksChange().kind, MarksChange::Kind::reset);
+    const QUuid first = QUuid::createUuid();
+    const QUuid second = QUuid::createUuid();
+    AppStateServices services;
+    services.storage = storage.get();
+    services.userDefaults = defaults.get();
+    AppState rebuilt(services);
+    const auto fields = [](const std::optional<Mark>& mark) {
+        return mark ? QStringList{mark->id.toString(), mark->mediaId.toString(),
+                                  mark->categoryId.toString(), QString::number(mark->tInMs)}
+                    : QStringList{};
+    };
+    const auto ids = [](const QList<Mark>& marks) {
+        QList<QUuid> list;
+        for (const Mark& mark : marks)
+            list.append(mark.id);
+        return list;
+    };
+    const auto expectSameIndexes = [&](const char* step) {
+        SCOPED_TRACE(step);
+        rebuilt.setMarks(s.marks());
+        for (const Mark& mark : s.marks()) {
+            EXPECT_EQ(fields(s.markWithId(mark.id)), fields(rebuilt.markWithId(mark.id)));
+            EXPECT_EQ(s.markPosition(mark.id), rebuilt.markPosition(mark.id));
+        }
+        for (const QUuid& mediaId : {media.id, elsewhere.mediaId})
+            EXPECT_EQ(ids(s.marksForMediaId(mediaId)), ids(rebuilt.marksForMediaId(mediaId)));
+    };
+    struct Step {
+        const char* name;
+        QUuid id;
+        QString category;
+        qint64 startMs;
+        MarksChange::Kind kind;
+        qsizetype index;
+    };
+    const Step steps[] = {
+        {"a new action", first, "Ataque", 4000, MarksChange::Kind::appended, 2},
+        {"another", second, "Defensa", 3000, MarksChange::Kind::appended, 3},
+        {"the first retagged", first, "Defensa", 4000, MarksChange::Kind::replaced, 2},
+        {"the second moved", second, "Defensa", 9000, MarksChange::Kind::replaced, 3},
+    };
+    for (const Step& step : steps) {
+        const Mark before = s.marks().value(step.index);
+        const qint64 revision = s.marksRevision();
+        s.applyPersistenceEvent(upsert(step.id, step.category, {}, step.startMs, std::nullopt),
+                                std::nullopt);
+        EXPECT_EQ(s.marksRevision(), revision + 1) << step.name;
+        EXPECT_EQ(s.lastMarksChange().kind, step.kind) << step.name;
+        EXPECT_EQ(s.lastMarksChange().index, step.index) << step.name;
+        if (step.kind == MarksChange::Kind::replaced)
+            EXPECT_EQ(fields(s.lastMarksChange().previous), fields(before)) << step.name;
+        expectSameIndexes(step.name);
+    }
+    // A mark moved to another video changes the video index: a reset.
+    Mark moved = s.marks()[2];
+    moved.mediaId = elsewhere.mediaId;
+    s.replaceMarkAtIndex(2, moved);
+    EXPECT_EQ(s.lastMarksChange().kind, MarksChange::Kind::reset);
+    expectSameIndexes("moved to another video");
+    // A removal is a reset too.
+    PersistenceEvent remove;
+    remove.id = second;
+    remove.operation = PersistenceEvent::Operation::remove;
+    s.applyPersistenceEvent(remove, std::nullopt);
+    EXPECT_EQ(s.lastMarksChange().kind, MarksChange::Kind::reset);
+    expectSameIndexes("removed");
+}
+
+// A list of marks the store shares with a snapshot (the one it loaded, the one it saved) is
+// copied on a worker, so that the next tap does not copy every mark on the window's thread; a
+// tap that comes before the copy keeps its mark.
+TEST_F(AppStateTest, TheStoreTakesAListOfItsOwnWithoutLosingATap)
+{
+    const Media media = makeMedia("Partido.mp4");
+    AppState& s = makeState();
+    s.setCurrentMedia(media);
+    MarkList held;
+    for (int i = 0; i < 300; ++i)
+        held.append(makeMark(media.id, s.categories()[0].id, 1000 * i, 1000 * i + 500));
+    const auto ids = [](const MarkList& marks) {
+        QList<QUuid> list;
+        for (const Mark& mark : marks)
+            list.append(mark.id);
+        return list;
+    };
+    const auto settleWorkers = [] {
+        for (int i = 0; i < 4; ++i) {
+            QThreadPool::globalInstance()->waitForDone();
+            drainEvents();
+        }
+    };
+    s.setMarks(held);
+    settleWorkers();
+    EXPECT_TRUE(s.marks().isDetached());
+    EXPECT_EQ(ids(s.marks()), ids(held));
+
+    // A tap while the copy is made, then the save it sets off.
+    s.setMarks(held);
+    const QUuid tapped = QUuid::createUuid();
+    s.applyPersistenceEvent(upsert(tapped, QStringLiteral("Ataque"), {}, 5000, std::nullopt),
+                            std::nullopt);
+    settleWorkers();
+    ASSERT_EQ(s.marks().size(), 301);
+    EXPECT_EQ(s.marks().last().id, tapped);
+    EXPECT_TRUE(s.markWithId(tapped).has_value());
+    EXPECT_EQ(held.size(), 300);
+    // The saved snapshot holds the tap too, and the store's list is its own again.
+    ASSERT_TRUE(s.analysisSnapshotForMediaId(media.id).has_value());
+    EXPECT_EQ(ids(s.analysisSnapshotForMediaId(media.id)->marks), ids(s.marks()));
+    EXPECT_TRUE(s.marks().isDetached());
 }
 
 TEST_F(AppStateTest, DirectRunTakesThePendingEffectsAndTheTimerDoesNothing)

@@ -5,6 +5,7 @@
 
 #include "model/JsonCoding.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <functional>
@@ -189,6 +190,50 @@ TEST_F(RealStoreTest, DrainingWritesWhatTheLastTapsLeftPending)
     const auto saved = store->findAnalysisForVideo(media.id);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->marks.size(), 3);
+}
+
+// The home list's click reads and decodes the analysis on a worker; the load then shows what was
+// read without reading the file again. A read-ahead that a later one replaced does nothing, and a
+// video whose file the store does not know yet is read by the load itself.
+TEST_F(RealStoreTest, TheLoadShowsWhatTheReadAheadRead)
+{
+    const Media first = makeMedia("Partido.mp4", root + "/a");
+    saveAnalysisOf(first, 4);
+    const Media second = makeMedia("Otro.mp4", root + "/b");
+    saveAnalysisOf(second, 2);
+    AppState& s = makeState();
+    const auto waitFor = [](const int& count) {
+        QElapsedTimer clock;
+        clock.start();
+        while (count == 0 && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    };
+    int firstReady = 0;
+    int secondReady = 0;
+    s.readAnalysisAhead(first.id, [&] { ++firstReady; });
+    s.readAnalysisAhead(second.id, [&] {
+        ++secondReady;
+        // Gone from the disk once read: only what was read ahead can show its marks.
+        ASSERT_TRUE(QFile::remove(*store->cachedAnalysisURL(second.id)));
+        s.loadAnalysis(second.id, false);
+    });
+    waitFor(secondReady);
+    settle();
+    EXPECT_EQ(firstReady, 0);
+    EXPECT_EQ(secondReady, 1);
+    EXPECT_EQ(s.marksForMediaId(second.id).size(), 2);
+
+    // A store that has not found the file yet: the load reads it on the main thread.
+    const Media third = makeMedia("Tercero.mp4", root + "/c");
+    saveAnalysisOf(third, 3);
+    store->analysisIndexCache().remove(third.id);
+    int thirdReady = 0;
+    s.readAnalysisAhead(third.id, [&] {
+        ++thirdReady;
+        s.loadAnalysis(third.id, false);
+    });
+    waitFor(thirdReady);
+    EXPECT_EQ(s.marksForMediaId(third.id).size(), 3);
 }
 
 } // namespace

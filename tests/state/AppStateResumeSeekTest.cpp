@@ -73,12 +73,43 @@ TEST_F(AppStateResumeSeekTest, SeeksToTheLatestMarkOnceTheItemIsReady)
     ASSERT_TRUE(player);
     EXPECT_TRUE(player->muted);
     EXPECT_TRUE(s.hasAnalysisAutoResumeSeekObservation());
+    // The viewer waits for the resume point's picture until the seek has landed.
+    EXPECT_TRUE(s.isAwaitingResumeFrame());
     player->becomeReady();
     drainEvents();
     ASSERT_EQ(player->seeks.size(), 1);
     EXPECT_EQ(player->seeks[0].seconds, 125.0);
-    EXPECT_TRUE(player->seeks[0].fast);
+    // The exact frame, not the key frame before it.
+    EXPECT_FALSE(player->seeks[0].fast);
+    EXPECT_EQ(player->seeks[0].toleranceBefore, 0.0);
+    EXPECT_EQ(player->seeks[0].toleranceAfter, 0.0);
     EXPECT_EQ(player->pauses, 1);
+    EXPECT_FALSE(s.isAwaitingResumeFrame());
+}
+
+TEST_F(AppStateResumeSeekTest, NothingWaitsForAResumePointThatWillNotCome)
+{
+    const QUuid mediaId = writeAnalysisWithVideo();
+    AppState& s = makeStateWithPlayers();
+    // A video that fails to open.
+    s.loadAnalysis(mediaId, false);
+    ASSERT_TRUE(s.isAwaitingResumeFrame());
+    factory.last->changeStatus(AppStatePlayer::ItemStatus::failed);
+    drainEvents();
+    EXPECT_FALSE(s.isAwaitingResumeFrame());
+    // The analyst takes over before the video is ready.
+    s.loadAnalysis(mediaId, false);
+    ASSERT_TRUE(s.isAwaitingResumeFrame());
+    s.cancelAnalysisAutoResumeSeek();
+    EXPECT_FALSE(s.isAwaitingResumeFrame());
+    // An analysis without marks has no resume point.
+    const QUuid empty = QUuid::createUuid();
+    Media media = makeMedia("Vacio.mp4");
+    media.id = empty;
+    media.videoPath = s.currentMedia()->videoPath;
+    storage->writeAnalysisFile(makeAnalysis(media, {}, {}));
+    s.loadAnalysis(empty, false);
+    EXPECT_FALSE(s.isAwaitingResumeFrame());
 }
 
 TEST_F(AppStateResumeSeekTest, UserActionCancelsTheResumeSeek)
@@ -143,6 +174,7 @@ TEST_F(AppStateResumeSeekTest, RealPlayerResumesNearTheLatestMark)
         if (std::isfinite(now) && now > 1.0)
             break;
     }
-    EXPECT_NEAR(now, 2.5, 1.0); // a fast seek may land on a nearby key frame
+    EXPECT_NEAR(now, 2.5, 0.001); // the exact frame of the mark's start
     EXPECT_TRUE(player->isMuted());
+    EXPECT_FALSE(s.isAwaitingResumeFrame());
 }

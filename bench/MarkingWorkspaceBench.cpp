@@ -1,0 +1,470 @@
+// What the coach waits for in the real application, over a temporary home: the whole
+// application object (store on disk, save queues, players, main window and the marking
+// workspace's windows shown), with analyses of 500, 5,000 and 20,000 marks of a 1080p video
+// with a key frame every 2 s made with the ffmpeg program at start.
+//
+// - A tap: the start key, then a category key, pressed on the window. For the category key:
+//   the time from the press to the mark stored, and all main-thread work the tap causes until
+//   everything it set off has run (the panels repainted, the coalesced save 400 ms later);
+//   the start key's work apart. Work is the main thread's processor time, less what the idle
+//   window spent in as long just before the tap.
+// - Opening an analysis from the home screen: the longest stretch the main thread is busy
+//   without the event loop turning (what a click or a repaint waits for), the time until the
+//   surface shows a frame and until it shows the resume point's exact frame, and whether the
+//   first frame shown is already that one. Frames are only shown on a display with OpenGL: run
+//   it under a virtual X display (QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24").
+
+#include "app/AppMarkingWorkspace.h"
+#include "app/ContentView.h"
+#include "app/MainWindow.h"
+#include "app/QuillmereApp.h"
+#include "marking/MarkingView.h"
+#include "marking/MarkingViewModel.h"
+#include "marking/MarkingViewerPanel.h"
+#include "marking/MarkingPlayerSurfaceView.h"
+#include "platform/ExternalProgram.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "platform/media/MediaPlayer.h"
+#include "platform/media/MpvRenderHost.h"
+#include "platform/media/PlayerSurface.h"
+#include "state/AppState.h"
+#include "storage/PersistenceManager.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <numeric>
+
+namespace {
+
+constexpr int kVideoSeconds = 120;
+constexpr int kSettleMs = 600; // past the store's 400 ms coalescing of mark side effects
+
+QString g_video;
+QuillmereApp* g_app = nullptr;
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+bool runFfmpeg(const QStringList& arguments)
+{
+    ExternalProgram ffmpeg(QStringLiteral("ffmpeg"));
+    const ExternalProgramResult result = ffmpeg.run(
+        QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+                    QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")} +
+        arguments);
+    if (!result.succeeded())
+        std::fprintf(stderr, "ffmpeg failed: %s\n", qPrintable(result.errorText));
+    return result.succeeded();
+}
+
+bool makeVideo(const QString& path)
+{
+    return runFfmpeg(
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("testsrc2=size=1920x1080:rate=30:duration=%1").arg(kVideoSeconds),
+         QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+         QStringLiteral("ultrafast"), QStringLiteral("-g"), QStringLiteral("60"),
+         QStringLiteral("-keyint_min"), QStringLiteral("60"), QStringLiteral("-sc_threshold"),
+         QStringLiteral("0"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
+}
+
+// Runs the event loop for `ms`, sleeping whenever nothing is to be done.
+void waitMs(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < timeoutMs)
+        waitMs(5);
+    return condition();
+}
+
+// The panel the coach taps: the start button on "I", two categories on "A" and "D".
+void writePanel()
+{
+    ButtonLayoutSnapshot panel;
+    const auto add = [&](const QString& title, ButtonType type, double x, const QString& key) {
+        ButtonDefinition button;
+        button.id = QUuid::createUuid();
+        button.title = title;
+        button.type = type;
+        button.frame = CGRectCodable{x, 40, 150, 50};
+        button.backgroundColor = QStringLiteral("#336699");
+        button.foregroundColor = QStringLiteral("#FFFFFF");
+        button.shortcut = key;
+        panel.buttons.append(button);
+    };
+    add(QStringLiteral("Inicio"), ButtonType::master, 20, QStringLiteral("I"));
+    add(QStringLiteral("Ataque"), ButtonType::category, 190, QStringLiteral("A"));
+    add(QStringLiteral("Defensa"), ButtonType::category, 360, QStringLiteral("D"));
+    panel.createdAt = Date{1.0};
+    const QString path = PersistenceManager::shared().buttonLayoutFileURL(QStringLiteral("default"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray::fromStdString(panel.toJson().dump()));
+}
+
+// An analysis of `count` marks over the whole video on its own copy of the video.
+QUuid writeAnalysis(int count)
+{
+    const QString video =
+        QFileInfo(g_video).absolutePath() + QStringLiteral("/Partido %1.mp4").arg(count);
+    if (!QFile::exists(video))
+        QFile::link(g_video, video);
+    AnalysisSnapshot snapshot;
+    snapshot.media.id = QUuid::createUuid();
+    snapshot.id = snapshot.media.id;
+    snapshot.media.videoFilename = QFileInfo(video).fileName();
+    snapshot.media.videoPath = QUrl::fromLocalFile(video);
+    snapshot.media.durationMs = kVideoSeconds * 1000;
+    snapshot.media.fps = 30;
+    snapshot.media.createdAt = Date{700000000.0};
+    const Category attack{QUuid::createUuid(), QStringLiteral("Ataque"), QStringLiteral("#E53935")};
+    const Category defence{QUuid::createUuid(), QStringLiteral("Defensa"),
+                           QStringLiteral("#1E88E5")};
+    const Descriptor fault{QUuid::createUuid(), QStringLiteral("Falta"), QStringLiteral("#AF52DE")};
+    snapshot.categories = {attack, defence};
+    snapshot.descriptors = {fault};
+    snapshot.buttonLayoutName = QStringLiteral("default");
+    // The last mark starts between key frames, so the resume point needs an exact seek.
+    const qint64 spanMs = (kVideoSeconds - 10) * 1000;
+    for (int i = 0; i < count; ++i) {
+        Mark mark;
+        mark.id = QUuid::createUuid();
+        mark.mediaId = snapshot.media.id;
+        mark.tInMs = qint64(i) * spanMs / count + 733;
+        mark.tOutMs = mark.tInMs + 4000;
+        mark.categoryId = i % 2 ? defence.id : attack.id;
+        if (i % 7 == 0)
+            mark.descriptorIds = {fault.id};
+        mark.author = QStringLiteral("Quillmere");
+        mark.createdAt = Date{700000000.0 + i};
+        snapshot.marks.append(mark);
+    }
+    PersistenceManager::shared().saveAnalysis(snapshot, std::nullopt);
+    return snapshot.media.id;
+}
+
+ContentController& controller()
+{
+    return g_app->window().content()->controller();
+}
+
+AppMarkingWorkspace& workspace()
+{
+    return static_cast<AppMarkingWorkspace&>(controller().marking());
+}
+
+AppState& store()
+{
+    return g_app->appState();
+}
+
+void pressKey(Qt::Key key)
+{
+    QWindow* window = g_app->window().windowHandle();
+    QTest::keyPress(window, key);
+    QTest::keyRelease(window, key);
+}
+
+// Opens the analysis as the home screen's click does and waits until its video stands at the
+// resume point.
+void openAndSettle(const QUuid& mediaId)
+{
+    store().reloadAnalysisStore();
+    controller().openAnalysisFromHome(mediaId);
+    waitUntil([] {
+        const auto& player = store().player();
+        return player && player->currentItemStatus() == AppStatePlayer::ItemStatus::readyToPlay &&
+               !store().isAwaitingResumeFrame();
+    });
+    waitMs(1500);
+}
+
+void leaveToHome()
+{
+    controller().returnToStartFromMarking();
+    waitMs(300);
+    store().drainPendingSaves();
+}
+
+// Main-thread processor time the idle window spends in `ms`.
+double idleCpuMs(int ms)
+{
+    const double before = threadCpuMs();
+    waitMs(ms);
+    return threadCpuMs() - before;
+}
+
+void BM_Tap(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QUuid mediaId = writeAnalysis(count);
+    openAndSettle(mediaId);
+    if (controller().currentScreen() != ContentScreen::marking) {
+        state.SkipWithError("the analysis did not open");
+        return;
+    }
+    // Whatever the opening left running settles before the first tap.
+    waitMs(2000);
+
+    double storedAtMs = -1;
+    QElapsedTimer pressClock;
+    const auto stored = QObject::connect(&store(), &AppState::marksChanged, [&] {
+        if (storedAtMs < 0)
+            storedAtMs = double(pressClock.nsecsElapsed()) / 1e6;
+    });
+    QList<double> presses;
+    QList<double> tapWork;
+    double startSum = 0;
+    double idleSum = 0;
+    const qsizetype before = store().marks().size();
+    for (auto _ : state) {
+        // The idle window's own work, measured just before each tap and taken from it.
+        const double idle = idleCpuMs(kSettleMs);
+        const double startCpu = threadCpuMs();
+        pressKey(Qt::Key_I);
+        waitMs(100);
+        startSum += threadCpuMs() - startCpu - idle * 100 / kSettleMs;
+
+        storedAtMs = -1;
+        const double tapCpu = threadCpuMs();
+        pressClock.start();
+        pressKey(tapWork.size() % 2 ? Qt::Key_D : Qt::Key_A);
+        waitMs(kSettleMs);
+        const double work = threadCpuMs() - tapCpu - idle;
+        state.SetIterationTime(std::max(work, 0.0) / 1e3);
+        presses.append(storedAtMs);
+        tapWork.append(work);
+        idleSum += idle;
+    }
+    QObject::disconnect(stored);
+    const auto mean = [](const QList<double>& values) {
+        return std::accumulate(values.cbegin(), values.cend(), 0.0) / double(values.size());
+    };
+    const auto median = [](QList<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const double taps = double(tapWork.size());
+    state.counters["marks"] = double(count);
+    state.counters["stored"] = double(store().marks().size() - before);
+    state.counters["press_to_stored_ms"] = mean(presses);
+    state.counters["press_to_stored_worst_ms"] = *std::max_element(presses.cbegin(), presses.cend());
+    state.counters["tap_work_ms"] = mean(tapWork);
+    state.counters["tap_work_median_ms"] = median(tapWork);
+    state.counters["start_key_work_ms"] = startSum / taps;
+    state.counters["idle_cpu_ms_per_600ms"] = idleSum / taps;
+    leaveToHome();
+}
+
+// Frames shown on the viewer's surface while an analysis opens.
+struct SurfaceWatch {
+    QElapsedTimer* clock = nullptr;
+    double firstFrameMs = -1;
+    QImage firstFrame;
+    QMetaObject::Connection connection;
+    QPointer<PlayerSurface> surface;
+
+    void attach()
+    {
+        auto* marking = workspace().markingView();
+        if (!marking || surface)
+            return;
+        MarkingPlayerSurfaceView* view = marking->viewerPanel()->surfaceView();
+        PlayerSurface* found = view ? view->findChild<PlayerSurface*>() : nullptr;
+        if (!found)
+            return;
+        surface = found;
+        connection = QObject::connect(found, &QOpenGLWidget::frameSwapped, [this] {
+            MediaPlayer* player = surface ? surface->player() : nullptr;
+            MpvRenderHost* host = player ? player->renderHost() : nullptr;
+            if (firstFrameMs >= 0 || !host || !host->hasFrame())
+                return;
+            firstFrameMs = double(clock->nsecsElapsed()) / 1e6;
+            firstFrame = host->frameImage();
+        });
+    }
+    ~SurfaceWatch() { QObject::disconnect(connection); }
+};
+
+// Mean absolute difference of two frames scaled to 64 × 36 grey pictures, 0 to 255.
+double frameDifference(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || b.isNull())
+        return 255;
+    const QImage x = a.scaled(64, 36).convertToFormat(QImage::Format_Grayscale8);
+    const QImage y = b.scaled(64, 36).convertToFormat(QImage::Format_Grayscale8);
+    double sum = 0;
+    for (int row = 0; row < 36; ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int column = 0; column < 64; ++column)
+            sum += std::abs(int(p[column]) - int(q[column]));
+    }
+    return sum / (64 * 36);
+}
+
+void BM_OpenAnalysis(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QUuid mediaId = writeAnalysis(count);
+    // Opened and left once, as a coach's analysis is: its file then holds the marking state.
+    openAndSettle(mediaId);
+    leaveToHome();
+
+    double clickSum = 0;
+    double blockSum = 0;
+    double worstBlock = 0;
+    double firstFrameSum = 0;
+    double exactSum = 0;
+    int firstIsResume = 0;
+    int withFrames = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        store().reloadAnalysisStore();
+        waitMs(200);
+        QElapsedTimer clock;
+        SurfaceWatch watch;
+        watch.clock = &clock;
+        // The longest gap between two turns of the event loop while the analysis opens.
+        double longestBlock = 0;
+        QElapsedTimer sinceTurn;
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestBlock = std::max(longestBlock, double(sinceTurn.nsecsElapsed()) / 1e6);
+            sinceTurn.start();
+            watch.attach();
+        });
+        clock.start();
+        sinceTurn.start();
+        tick.start();
+        controller().openAnalysisFromHome(mediaId);
+        const double clickMs = double(clock.nsecsElapsed()) / 1e6;
+        longestBlock = std::max(longestBlock, double(sinceTurn.nsecsElapsed()) / 1e6);
+        waitUntil([&] {
+            const auto& player = store().player();
+            return player &&
+                   player->currentItemStatus() == AppStatePlayer::ItemStatus::readyToPlay &&
+                   !store().isAwaitingResumeFrame() && clock.elapsed() > 2500;
+        });
+        tick.stop();
+        // The resume point's frame, as the player shows it once everything settled.
+        double exactMs = -1;
+        if (watch.surface && watch.surface->player() && watch.surface->player()->renderHost()) {
+            const QImage settled = watch.surface->player()->renderHost()->frameImage();
+            if (!watch.firstFrame.isNull()) {
+                ++withFrames;
+                firstFrameSum += watch.firstFrameMs;
+                if (frameDifference(watch.firstFrame, settled) < 2.0) {
+                    ++firstIsResume;
+                    exactMs = watch.firstFrameMs;
+                }
+            }
+        }
+        exactSum += exactMs;
+        clickSum += clickMs;
+        blockSum += longestBlock;
+        worstBlock = std::max(worstBlock, longestBlock);
+        ++runs;
+        state.SetIterationTime(longestBlock / 1e3);
+        leaveToHome();
+    }
+    state.counters["marks"] = double(count);
+    state.counters["click_call_ms"] = clickSum / runs;
+    state.counters["longest_block_ms"] = blockSum / runs;
+    state.counters["longest_block_worst_ms"] = worstBlock;
+    if (withFrames > 0) {
+        state.counters["first_frame_ms"] = firstFrameSum / withFrames;
+        state.counters["first_frame_is_resume"] = double(firstIsResume) / withFrames;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Tap)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(BM_OpenAnalysis)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    // Settings and folders of a temporary home, never the user's.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // the application object took the user's locale
+    QApplication::setApplicationName(QStringLiteral("Quillmere"));
+    QApplication::setOrganizationName(QStringLiteral("Quillmere"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    benchmark::Initialize(&argc, argv);
+
+    // QM_BENCH_VIDEO names a video made by an earlier run (profiling runs skip the encoding).
+    g_video = home.filePath(QStringLiteral("videos/match.mp4"));
+    QDir().mkpath(QFileInfo(g_video).absolutePath());
+    const QString reused = qEnvironmentVariable("QM_BENCH_VIDEO");
+    if (!reused.isEmpty() && QFile::exists(reused))
+        QFile::link(reused, g_video);
+    else if (!makeVideo(g_video)) {
+        std::fprintf(stderr, "could not make the video with the ffmpeg program\n");
+        return 1;
+    }
+    UserDefaults::standard().setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"),
+                                     true);
+    writePanel();
+    {
+        QuillmereApp app;
+        g_app = &app;
+        app.window().resize(1920, 1080);
+        waitMs(500);
+        benchmark::RunSpecifiedBenchmarks();
+        g_app = nullptr;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+
+// The time source of a playback controller: a monotonic clock and one pending single-shot tick.
+// Tests put in a clock they advance and fire by hand.
+class PlayDiagramPlaybackClock {
+public:
+    virtual ~PlayDiagramPlaybackClock() = default;
+    virtual double nowSeconds() const = 0;
+    // Replaces any pending tick.
+    virtual void scheduleTick(int delayMs, std::function<void()> tick) = 0;
+    virtual void cancelTick() = 0;
+};
+
+// QElapsedTimer and a precise single-shot QTimer on the main thread.
+class PlayDiagramSystemPlaybackClock : public PlayDiagramPlaybackClock {
+public:
+    PlayDiagramSystemPlaybackClock();
+    double nowSeconds() const override;
+    void scheduleTick(int delayMs, std::function<void()> tick) override;
+    void cancelTick() override;
+
+private:
+    QElapsedTimer m_elapsed;
+    QTimer m_timer;
+    std::function<void()> m_tick;
+};

@@ -1,0 +1,308 @@
+#include "DiagramTestFixtures.h"
+
+#include "diagram/playback/PlayDiagramAnimationEngine.h"
+#include "diagram/playback/PlayDiagramAnimationExportJob.h"
+#include "diagram/playback/PlayDiagramAnimationExporter.h"
+#include "diagram/playback/PlayDiagramExportFrame.h"
+#include "diagram/playback/PlayDiagramVideoExportSettings.h"
+#include "platform/ExternalProgram.h"
+#include "support/TestEnvironment.h"
+#include "support/TestVideos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace PlayDiagramAnimationExporter;
+
+namespace {
+
+constexpr double kNormalTransition = 0.65 / 0.375; // 52 frames
+
+struct Probe {
+    int frames = -1;
+    QString profile;
+    QString frameRate;
+    QSize size;
+    bool hasAudio = false;
+};
+
+Probe probe(const QString& path)
+{
+    ExternalProgram ffprobe(QStringLiteral("ffprobe"));
+    const auto result = ffprobe.run(
+        {"-v", "error", "-count_frames", "-show_entries",
+         "stream=codec_type,profile,width,height,nb_read_frames,r_frame_rate", "-of", "json", path},
+        60000);
+    EXPECT_TRUE(result.succeeded()) << result.errorText.toStdString();
+    Probe probe;
+    const QJsonObject root = QJsonDocument::fromJson(result.standardOutput).object();
+    for (const QJsonValue& stream : root["streams"].toArray()) {
+        if (stream["codec_type"] == "audio") {
+            probe.hasAudio = true;
+            continue;
+        }
+        probe.frames = stream["nb_read_frames"].toString().toInt();
+        probe.profile = stream["profile"].toString();
+        probe.frameRate = stream["r_frame_rate"].toString();
+        probe.size = QSize(stream["width"].toInt(), stream["height"].toInt());
+    }
+    return probe;
+}
+
+// Frame n of the video as an image, through the ffmpeg program.
+QImage decodedFrame(const QString& video, int n)
+{
+    const QString png = QFileInfo(video).dir().filePath(QStringLiteral("frame%1.png").arg(n));
+    const bool made =
+        TestVideos::runFfmpeg({"-v", "error", "-y", "-i", video, "-vf",
+                               QStringLiteral("select=eq(n\\,%1)").arg(n), "-vframes", "1", png});
+    return made ? QImage(png).convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+double meanDifference(const QImage& a, const QImage& b, const QRect& area)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+            ++count;
+        }
+    }
+    return sum / (3.0 * std::max(count, 1));
+}
+
+bool isWhite(QRgb pixel)
+{
+    return qRed(pixel) > 245 && qGreen(pixel) > 245 && qBlue(pixel) > 245;
+}
+
+class AnimationExportTest : public ::testing::Test {
+protected:
+    QString folder = TestEnvironment::makeTempFolder(QStringLiteral("animation"));
+    QString output = folder + QStringLiteral("/jugada.mp4");
+
+    PlayDiagramAnimationRequest request(QList<Play> plays, QSize size = {1280, 720}) const
+    {
+        PlayDiagramAnimationRequest request;
+        request.plays = std::move(plays);
+        request.transitionSeconds = kNormalTransition;
+        request.outputSize = size;
+        request.bitRate = PlayDiagramVideoExportSettings::bitsPerSecond(ExportBitrate::baja);
+        request.outputPath = output;
+        request.encoderPreset = QStringLiteral("superfast");
+        return request;
+    }
+
+    QStringList folderFiles() const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    void writeOldFile() const
+    {
+        QFile file(output);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("an older export");
+    }
+
+    QByteArray outputBytes() const
+    {
+        QFile file(output);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+TEST(PlayDiagramAnimationFrames, CountsAndEasing)
+{
+    const QList<Play> plays{testPlay(1), testPlay(3), testPlay(2)};
+    EXPECT_EQ(totalFrameCount(plays, kNormalTransition), 156);
+    EXPECT_EQ(totalFrameCount({}, kNormalTransition), 1);
+    EXPECT_EQ(totalFrameCount({testPlay(1)}, kNormalTransition), 1);
+    EXPECT_EQ(framesPerTransition(0.65 / 0.75), 26);
+    EXPECT_EQ(framesPerTransition(0.01), 1);
+    EXPECT_EQ(framesPerTransition(std::nan("")), 1);
+    EXPECT_EQ(framesPerTransition(1e300), 30 * 3600);
+    EXPECT_DOUBLE_EQ(easedProgress(0, 52), 0);
+    EXPECT_NEAR(easedProgress(50, 52), std::pow(50 / 51.0, 2) * (3 - 2 * 50 / 51.0), 1e-12);
+    EXPECT_NEAR(easedProgress(51, 52), 0.998 * 0.998 * (3 - 2 * 0.998), 1e-12);
+    EXPECT_DOUBLE_EQ(easedProgress(0, 1), 0);
+    EXPECT_EQ(PlayDiagramVideoExportSettings::videoSize(ExportResolution::original),
+              QSize(1080, 1080));
+    EXPECT_EQ(PlayDiagramVideoExportSettings::videoSize(ExportResolution::sd), QSize(720, 576));
+    EXPECT_EQ(PlayDiagramVideoExportSettings::bitsPerSecond(ExportBitrate::alta), 10'000'000);
+}
+
+TEST_F(AnimationExportTest, FramesRateProfileAndProgress)
+{
+    struct Row {
+        QList<Play> plays;
+        int frames;
+    };
+    const Row rows[] = {{{testPlay(2)}, 52},
+                        {{testPlay(3), testPlay(1)}, 104},
+                        {{testPlay(1), testPlay(3), testPlay(2)}, 156}};
+    for (const Row& row : rows) {
+        QList<int> reports;
+        const auto error = exportAnimation(request(row.plays), [&](int done, int total) {
+            EXPECT_EQ(total, row.frames);
+            reports.append(done);
+        });
+        ASSERT_FALSE(error) << error->localizedDescription()->toStdString();
+        const Probe video = probe(output);
+        EXPECT_EQ(video.frames, row.frames);
+        EXPECT_EQ(video.frameRate, QStringLiteral("30/1"));
+        EXPECT_EQ(video.profile, QStringLiteral("High"));
+        EXPECT_EQ(video.size, QSize(1280, 720));
+        EXPECT_FALSE(video.hasAudio);
+        EXPECT_EQ(reports.last(), row.frames);
+        if (row.frames == 104) {
+            EXPECT_EQ(reports, (QList<int>{15, 30, 45, 60, 75, 90, 104}));
+        }
+        EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("jugada.mp4")});
+    }
+}
+
+TEST_F(AnimationExportTest, PixelsOfAFrame)
+{
+    Play play;
+    play.id = testId(900);
+    play.name = QStringLiteral("Cuernos");
+    PlayStep first = PlayStep::makeEmpty();
+    first.players = {testPlayer(1, 0.2, 0.5)};
+    first.movements = {testStroke<PlayMovement>(10, 1, {}, {0.8, 0.5})};
+    PlayStep second = PlayStep::makeEmpty();
+    second.players = {testPlayer(1, 0.8, 0.5)};
+    play.steps = {first, second};
+    PlayDiagramAnimationRequest job = request({play});
+    job.document.showAllPlayerCircles = true;
+    job.bitRate = PlayDiagramVideoExportSettings::bitsPerSecond(ExportBitrate::alta);
+    ASSERT_FALSE(exportAnimation(job));
+    const int n = 30;
+    const QImage frame = decodedFrame(output, n);
+    ASSERT_EQ(frame.size(), QSize(1280, 720));
+    // The square frame is 720 wide in the middle: white bands of 280 on both sides.
+    for (const int x : {0, 140, 279, 1001, 1279})
+        EXPECT_TRUE(isWhite(frame.pixel(x, 360))) << x;
+    EXPECT_FALSE(isWhite(frame.pixel(640, 700)));
+    // The name plate: light, with dark text, in the top left corner of the square.
+    EXPECT_GT(qGray(frame.pixel(292, 9)), 200);
+    int dark = 0;
+    for (int x = 290; x < 340; ++x) {
+        for (int y = 10; y < 30; ++y)
+            dark += qGray(frame.pixel(x, y)) < 80;
+    }
+    EXPECT_GT(dark, 10);
+    // The player is where the eased progress puts him: the expected picture matches there, the
+    // picture of the transition's start does not.
+    const auto expectedAt = [&](double progress) {
+        PlayDiagramExportFrame view;
+        view.document = &job.document;
+        view.playName = play.name;
+        view.step = first;
+        view.animationFrame = PlayDiagramAnimationEngine::frame(first, second, progress);
+        QImage picture(1280, 720, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(280, 0, 720, 720), view.render());
+        return picture;
+    };
+    const double eased = easedProgress(n, framesPerTransition(kNormalTransition));
+    const int x = int(280 + 720 * (0.2 + 0.6 * eased));
+    const QRect around(x - 20, 340, 40, 40);
+    EXPECT_LT(meanDifference(frame, expectedAt(eased), around), 8);
+    EXPECT_GT(meanDifference(frame, expectedAt(0), around),
+              2 * meanDifference(frame, expectedAt(eased), around));
+}
+
+TEST_F(AnimationExportTest, CancelLeavesTheOlderFile)
+{
+    writeOldFile();
+    std::atomic<bool> cancel{false};
+    QList<int> reports;
+    const auto error = exportAnimation(
+        request({testPlay(4)}),
+        [&](int done, int) {
+            reports.append(done);
+            cancel = true;
+        },
+        &cancel);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, PlayDiagramExportError::Kind::exportCancelled);
+    EXPECT_FALSE(error->localizedDescription());
+    EXPECT_EQ(reports, QList<int>{15});
+    EXPECT_EQ(outputBytes(), QByteArray("an older export"));
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("jugada.mp4")});
+}
+
+TEST_F(AnimationExportTest, AFrameThatCannotBeDrawnFailsTheExport)
+{
+    writeOldFile();
+    int drawn = 0;
+    const FrameRenderer failing = [&](const PlaybookDocument&, const Play&, const PlayStep&,
+                                      const PlayStep&, double) {
+        return ++drawn == 10 ? QImage() : QImage(1080, 1080, QImage::Format_RGB32);
+    };
+    const auto error = exportAnimation(request({testPlay(3)}), failing, {}, nullptr);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, PlayDiagramExportError::Kind::exportFailed);
+    EXPECT_EQ(error->message, kPlayDiagramFrameRenderFailedText);
+    EXPECT_EQ(outputBytes(), QByteArray("an older export"));
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("jugada.mp4")});
+}
+
+TEST_F(AnimationExportTest, BadInputGivesClearErrors)
+{
+    // Nothing to animate.
+    auto error = exportAnimation(request({testPlay(1), testPlay(0)}));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, PlayDiagramExportError::Kind::noStepsToExport);
+    // A destination whose folder is a file.
+    PlayDiagramAnimationRequest nowhere = request({testPlay(2)});
+    nowhere.outputPath = output + QStringLiteral("/inside.mp4");
+    QFile(output).open(QIODevice::WriteOnly);
+    error = exportAnimation(nowhere);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, PlayDiagramExportError::Kind::writeFailed);
+    EXPECT_FALSE(error->localizedDescription()->isEmpty());
+    // A size without area.
+    PlayDiagramAnimationRequest flat = request({testPlay(2)}, QSize(0, 720));
+    error = exportAnimation(flat);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, PlayDiagramExportError::Kind::cannotCreateVideo);
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("jugada.mp4")});
+    // A name of 2,000 characters and a speed that is not a number still export.
+    PlayDiagramAnimationRequest odd = request({testPlay(2, QString(2000, QLatin1Char('x')))});
+    odd.transitionSeconds = std::nan("");
+    odd.outputPath = folder + QStringLiteral("/odd.mp4");
+    EXPECT_FALSE(exportAnimation(odd));
+    EXPECT_EQ(probe(odd.outputPath).frames, 1);
+}
+
+TEST_F(AnimationExportTest, JobReportsOnTheMainThread)
+{
+    PlayDiagramAnimationExportJob job(request({testPlay(2)}, QSize(1080, 1080)));
+    QSignalSpy progress(&job, &PlayDiagramAnimationExportJob::progressChanged);
+    QSignalSpy finished(&job, &PlayDiagramAnimationExportJob::finished);
+    job.start();
+    EXPECT_EQ(job.state(), PlayDiagramAnimationExportJob::State::running);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(job.state(), PlayDiagramAnimationExportJob::State::finished);
+    EXPECT_EQ(progress.count(), 4); // 15, 30, 45, 52 of 52
+    EXPECT_DOUBLE_EQ(job.progress(), 1.0);
+    EXPECT_EQ(probe(output).size, QSize(1080, 1080));
+}
