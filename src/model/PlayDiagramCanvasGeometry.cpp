@@ -12,18 +12,6 @@ std::optional<QPointF> normalizedCourtPoint(QPointF canvasPoint, QSizeF canvasSi
     return PlayDiagramCourtSquare::inSpace(canvasSize).normalizedPoint(canvasPoint);
 }
 
-double distanceFromPointToSegment(QPointF point, QPointF segmentStart, QPointF segmentEnd)
-{
-    const QPointF ab = segmentEnd - segmentStart;
-    const QPointF ap = point - segmentStart;
-    const double lengthSquared = ab.x() * ab.x() + ab.y() * ab.y();
-    if (!(lengthSquared > 0))
-        return std::hypot(ap.x(), ap.y());
-    const double t = std::clamp((ap.x() * ab.x() + ap.y() * ab.y()) / lengthSquared, 0.0, 1.0);
-    const QPointF nearest = segmentStart + t * ab;
-    return std::hypot(point.x() - nearest.x(), point.y() - nearest.y());
-}
-
 std::optional<QPointF> strokeCurveMidpoint(const PlayDiagramSelection& selection,
                                            const PlayStep& step, QSizeF canvasSize)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PlayDiagramSelection.h"
+#include "model/SegmentDistance.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -17,9 +18,6 @@ struct PlayStep;
 // square (its edges belong to it), for a coordinate that is not a number and on a canvas without
 // area.
 std::optional<QPointF> normalizedCourtPoint(QPointF canvasPoint, QSizeF canvasSize);
-
-// |P - (A + t (B - A))| with t clamped to 0...1; |P - A| when A and B coincide.
-double distanceFromPointToSegment(QPointF point, QPointF segmentStart, QPointF segmentEnd);
 
 // The canvas point of the bend handle of a selected movement, screen or dribble (its stored or
 // default middle point); none for straight strokes, other selections and missing strokes.

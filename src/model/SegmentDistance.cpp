@@ -7,7 +7,7 @@ double distanceFromPointToSegment(QPointF point, QPointF segmentStart, QPointF s
 {
     const QPointF segment = segmentEnd - segmentStart;
     const double lengthSquared = QPointF::dotProduct(segment, segment);
-    if (lengthSquared <= 0.0) {
+    if (!(lengthSquared > 0.0)) { // coinciding ends, or a length that is not a number
         const QPointF d = point - segmentStart;
         return std::hypot(d.x(), d.y());
     }

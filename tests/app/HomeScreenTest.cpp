@@ -105,7 +105,9 @@ TEST_F(HomeScreen, ClickingAnOpenableCardOpensItsAnalysis)
     HomeItemCard* card = home().analysisCards().constFirst();
     EXPECT_TRUE(card->openButton()->isEnabled());
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 4, 4));
-    EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+    // The analysis is read on a worker before the workspace opens.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return controller().currentScreen() == ContentScreen::marking; }, 10000));
     ASSERT_TRUE(store->currentMedia());
     EXPECT_EQ(store->currentMedia()->id, snapshot.media.id);
     EXPECT_EQ(store->marks().size(), 3);

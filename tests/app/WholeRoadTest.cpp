@@ -109,7 +109,9 @@ TEST_F(WholeRoad, ANewAnalysisIsTaggedByShortcutAndLandsOnDiskAndAtHome)
 
     // Resume from the card opens it again, marks and all.
     QTest::mouseClick(home->analysisCards()[0]->openButton(), Qt::LeftButton);
-    EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+    // The analysis is read on a worker before the workspace opens.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return controller().currentScreen() == ContentScreen::marking; }, 10000));
     EXPECT_EQ(store->marks().size(), 1);
     EXPECT_EQ(workspace->viewModel().actions().size(), 1);
 }
