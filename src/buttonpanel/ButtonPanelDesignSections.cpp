@@ -3,7 +3,7 @@
 #include "buttonpanel/ButtonPanelAlignmentMenuContent.h"
 #include "buttonpanel/ButtonPanelDesignParts.h"
 #include "buttonpanel/ButtonPanelEditingToolbarRow.h"
-#include "buttonpanel/ButtonPanelInspectorSidebarColumn.h"
+#include "buttonpanel/ButtonPanelPropertiesSidebarColumn.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "ui/UiStyle.h"

@@ -3,7 +3,7 @@
 #include "buttonpanel/ButtonPanelCanvas.h"
 #include "buttonpanel/ButtonPanelEditingSheetsModifier.h"
 #include "buttonpanel/ButtonPanelEditingToolbarRow.h"
-#include "buttonpanel/ButtonPanelInspectorSidebarColumn.h"
+#include "buttonpanel/ButtonPanelPropertiesSidebarColumn.h"
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "buttonpanel/ButtonPanelMarkingHooks.h"
 #include "platform/DiagnosticLog.h"

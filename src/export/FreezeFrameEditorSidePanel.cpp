@@ -2,7 +2,7 @@
 
 #include "export/FreezeFrameColorRow.h"
 #include "export/FreezeFrameEditorModel.h"
-#include "export/FreezeFrameObjectInspector.h"
+#include "export/FreezeFrameObjectProperties.h"
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"

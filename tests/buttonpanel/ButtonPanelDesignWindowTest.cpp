@@ -3,7 +3,7 @@
 #include "buttonpanel/ButtonPanelDesignParts.h"
 #include "buttonpanel/ButtonPanelDesignWindowView.h"
 #include "buttonpanel/ButtonPanelEditingSheetsModifier.h"
-#include "buttonpanel/ButtonPanelInspectorSidebarColumn.h"
+#include "buttonpanel/ButtonPanelPropertiesSidebarColumn.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 

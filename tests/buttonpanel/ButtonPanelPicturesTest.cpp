@@ -1,6 +1,6 @@
 #include "ButtonPanelViewTestSupport.h"
 
-#include "buttonpanel/ButtonPanelInspectorSidebarColumn.h"
+#include "buttonpanel/ButtonPanelPropertiesSidebarColumn.h"
 #include "support/CoachView.h"
 
 // The panel as a coach sees it, in marking mode and in edit mode with a selection, knobs,

@@ -6,7 +6,7 @@
 #include "export/FreezeFrameEditorSheet.h"
 #include "export/FreezeFrameEditorSidePanel.h"
 #include "export/FreezeFrameEditorView.h"
-#include "export/FreezeFrameObjectInspector.h"
+#include "export/FreezeFrameObjectProperties.h"
 #include "platform/Localization.h"
 #include "ui/HexColorWell.h"
 #include "platform/LocalizedFormat.h"

@@ -1,5 +1,5 @@
 // Drag and drop of the production tables as pure functions: the drag-clip text, what a hovering
-// drag is offered and what a drop reports, on the specification's examples.
+// drag is offered and what a drop reports, on worked examples.
 
 #include "production/tables/ProductionTableDragAndDrop.h"
 #include "ProductionTablesTestSupport.h"

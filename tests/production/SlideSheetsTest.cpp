@@ -10,7 +10,7 @@
 #include "production/slides/ProductionTitleCardSheet.h"
 #include "production/slides/SlideSheetParts.h"
 #include "production/slides/TitleCardImagePicker.h"
-#include "production/slides/TitleCardInspector.h"
+#include "production/slides/TitleCardProperties.h"
 #include "state/RealStoreFixture.h"
 
 #include <QApplication>

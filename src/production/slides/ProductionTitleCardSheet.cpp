@@ -5,7 +5,7 @@
 #include "production/slides/ProductionTitleCardCanvasView.h"
 #include "production/slides/SlideSheetParts.h"
 #include "production/slides/TitleCardImagePicker.h"
-#include "production/slides/TitleCardInspector.h"
+#include "production/slides/TitleCardProperties.h"
 #include "ui/UiAlerts.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"

@@ -24,7 +24,7 @@ struct ConversionCase {
     const char* name;
     TestVideoSpec spec;
     QSize upright; // as shown
-    // Made anew from the spec's video: label and ffmpeg arguments; none when used as made.
+    // Made anew from the described video: label and ffmpeg arguments; none when used as made.
     const char* label = nullptr;
     QStringList arguments = {};
 };

@@ -1,8 +1,8 @@
-#include "buttonpanel/ButtonPanelInspectorSidebarColumn.h"
+#include "buttonpanel/ButtonPanelPropertiesSidebarColumn.h"
 
 #include "buttonpanel/SingleButtonSidebar.h"
 #include "buttonpanel/ButtonPanelLayoutModel.h"
-#include "buttonpanel/MultiSelectionInspectorSidebar.h"
+#include "buttonpanel/MultiSelectionPropertiesSidebar.h"
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"

@@ -1,4 +1,4 @@
-#include "buttonpanel/MultiSelectionInspectorSidebar.h"
+#include "buttonpanel/MultiSelectionPropertiesSidebar.h"
 
 #include "buttonpanel/ButtonPropertyControls.h"
 #include "buttonpanel/ButtonPropertyTextRules.h"

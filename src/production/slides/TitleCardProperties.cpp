@@ -1,4 +1,4 @@
-#include "production/slides/TitleCardInspector.h"
+#include "production/slides/TitleCardProperties.h"
 
 #include "platform/Localization.h"
 #include "production/slides/ProductionTitleCardSheet.h"

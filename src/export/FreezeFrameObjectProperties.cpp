@@ -1,4 +1,4 @@
-#include "export/FreezeFrameObjectInspector.h"
+#include "export/FreezeFrameObjectProperties.h"
 
 #include "export/FreezeFrameColorRow.h"
 #include "export/FreezeFrameEditorContext.h"

@@ -2,8 +2,8 @@
 
 #include "buttonpanel/ButtonPropertyControls.h"
 #include "buttonpanel/SingleButtonSidebar.h"
-#include "buttonpanel/ButtonPanelInspectorSidebarColumn.h"
-#include "buttonpanel/MultiSelectionInspectorSidebar.h"
+#include "buttonpanel/ButtonPanelPropertiesSidebarColumn.h"
+#include "buttonpanel/MultiSelectionPropertiesSidebar.h"
 #include "platform/Localization.h"
 #include "ui/HexColorWell.h"
 
