@@ -77,7 +77,7 @@ public:
 };
 
 // The importers before their subsystem exists: every import fails with a clear message and
-// nothing is recognised as another tool's file.
+// nothing is recognised as another tool's file. The video folder lookup is the shared one.
 class UnavailableImporters : public ShellImporters {
 public:
     XmlImport importHudlXml(const QString& xmlPath, const Media& media,

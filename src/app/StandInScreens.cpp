@@ -6,7 +6,6 @@
 #include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
 #include "ui/ModalCards.h"
-#include "ui/ModalNameEntrySheet.h"
 #include "ui/ModalSheet.h"
 #include "ui/ModalSheetFrame.h"
 #include "ui/UiStyle.h"
@@ -156,50 +155,6 @@ ModalSheet* StandInScreenFactory::makePreferencesSheet(AppState&, QWidget* paren
 ModalSheet* StandInScreenFactory::makeProfileSetupSheet(AppState&, QWidget* parent)
 {
     return new StandInSheet(text("app.perfil.del.equipo"), {}, parent);
-}
-
-ModalSheet* StandInScreenFactory::makeMergeProductionsModal(PersistenceManager&,
-                                                            std::function<void(const QStringList&)>,
-                                                            std::function<void()> onCancel,
-                                                            QWidget* parent)
-{
-    return new StandInSheet(text("app.combinar.producciones"), std::move(onCancel), parent);
-}
-
-ModalSheet*
-StandInScreenFactory::makeProductionNameModal(const QStringList& existingNames,
-                                              std::function<void(const QString&)> onConfirm,
-                                              std::function<void()> onCancel, QWidget* parent)
-{
-    return new ModalNameEntrySheet(QStringLiteral("app.nueva.produccion"), std::nullopt,
-                                   QStringLiteral("app.nombre"), QStringLiteral("app.crear"),
-                                   existingNames, QString(), std::move(onConfirm),
-                                   std::move(onCancel), parent);
-}
-
-QWidget* StandInScreenFactory::makeMissingProductionVideosModal(
-    const QList<MissingVideoPair>& missing,
-    std::function<void(const QList<std::pair<QUuid, QString>>&)>, std::function<void()> onClose,
-    QWidget* parent)
-{
-    auto* card = new ModalCardFrame(14, parent);
-    card->setObjectName(QStringLiteral("missingVideosModal"));
-    card->setBackground(uiColor(UiColor::windowBackground));
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(12);
-    layout->addWidget(
-        new ModalHeader(QStringLiteral("app.videos.no.encontrados"), std::nullopt, card));
-    for (const MissingVideoPair& pair : missing)
-        layout->addWidget(makeStyledLabel(pair.second, uiFont(UiTextStyle::body),
-                                          uiColor(UiColor::secondary), true, card));
-    ModalFooterConfig footer;
-    footer.cancelTitle = QStringLiteral("app.cerrar");
-    footer.onCancel = std::move(onClose);
-    footer.cancelOnlyTrailing = true;
-    layout->addWidget(new ModalFooter(footer, card));
-    card->setFixedWidth(480);
-    return card;
 }
 
 QWidget* StandInScreenFactory::makeReceivedAnalysisBanner(const QString& peerName,

@@ -1,6 +1,7 @@
 #include "app/ShellImporters.h"
 
 #include "platform/Localization.h"
+#include "ui/VideoFolderLookup.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -61,8 +62,8 @@ ProductionSnapshot UnavailableImporters::importPresentation(const QString&, cons
     throwUnavailable();
 }
 
-QMap<QString, QString> UnavailableImporters::indexVideoFiles(const QMap<QString, QString>&,
-                                                             const QString&)
+QMap<QString, QString> UnavailableImporters::indexVideoFiles(const QMap<QString, QString>& filenames,
+                                                             const QString& folder)
 {
-    return {};
+    return ::indexVideoFiles(filenames, folder);
 }

@@ -37,6 +37,7 @@ void ModalTextEntrySheet::build(const Texts& texts)
     body->addContent(m_message);
     ModalFooterConfig footer;
     footer.onCancel = [this] { cancel(); };
+    footer.secondaryButtons = texts.secondaryButtons;
     footer.primaryTitle = texts.primaryTitle;
     footer.onPrimary = [this] { submit(); };
     m_footer = new ModalFooter(footer, body);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/ModalSheet.h"
+#include "ui/ModalSheetFrame.h"
 
 #include <QStringList>
 
@@ -36,6 +37,7 @@ protected:
         QString placeholder;
         QString primaryTitle;
         QString initialText;
+        QList<ModalFooterButton> secondaryButtons;
     };
     explicit ModalTextEntrySheet(QWidget* parent) : ModalSheet(parent) {}
     void build(const Texts& texts);
