@@ -3,7 +3,11 @@
 //    lookup of 20 names), beside a plain QDirIterator walk of the same tree for comparison;
 //  - opening the import sheet of a 20 MB production file whose marks are found among 200 saved
 //    analyses: the whole time until the lists show, and the longest single stretch the main
-//    thread was held meanwhile (counter max_main_thread_ms; the goal is at most 16 ms).
+//    thread was held meanwhile. The goal is at most 16 ms: max_main_thread_ms counts the main
+//    thread's own processor time between two turns of its event loop (what the sheet's work
+//    takes), max_main_thread_wall_ms the wall time, which on a busy machine also holds the time
+//    the thread waited for a processor; BM_IdleMainThread measures that wait alone, in the same
+//    run, for comparison.
 
 #include "model/JsonCoding.h"
 #include "platform/NotificationCenter.h"
@@ -19,11 +23,13 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <clocale>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -94,6 +100,45 @@ void BM_FolderWalkQDirIterator(benchmark::State& bench)
 }
 BENCHMARK(BM_FolderWalkQDirIterator)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+qint64 mainThreadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Watches the turns of the main thread's event loop: a zero-interval timer runs whenever the
+// thread is free, so the time between two of its ticks is a stretch the thread was held.
+class MainThreadWatch {
+public:
+    MainThreadWatch()
+    {
+        m_wall.start();
+        m_lastCpu = mainThreadCpuNs();
+        m_ticker.setInterval(0);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
+        m_ticker.start();
+    }
+    void tick()
+    {
+        const qint64 wall = m_wall.nsecsElapsed();
+        const qint64 cpu = mainThreadCpuNs();
+        longestWallNs = std::max(longestWallNs, wall - m_lastWall);
+        longestCpuNs = std::max(longestCpuNs, cpu - m_lastCpu);
+        m_lastWall = wall;
+        m_lastCpu = cpu;
+    }
+    qint64 elapsedNs() const { return m_wall.nsecsElapsed(); }
+    qint64 longestWallNs = 0;
+    qint64 longestCpuNs = 0;
+
+private:
+    QElapsedTimer m_wall;
+    QTimer m_ticker;
+    qint64 m_lastWall = 0;
+    qint64 m_lastCpu = 0;
+};
+
 struct ImportFixture {
     UserDefaults defaults{sharedFolder->filePath("defaults.ini")};
     NotificationCenter notifications;
@@ -156,43 +201,59 @@ struct ImportFixture {
 void BM_OpenImportSheet(benchmark::State& bench)
 {
     static ImportFixture fixture;
-    double longestMs = 0;
+    {
+        // The application has drawn dialogs before a user opens this one: its style, fonts and
+        // symbols are loaded once, outside the measure.
+        ImportProductionModal warmUp(QStringLiteral("/nonexistent.pr"), {}, {}, {}, {});
+        warmUp.show();
+        QSignalSpy failed(&warmUp, &ProductionImportSheet::loadFinished);
+        failed.wait(10'000);
+        QApplication::processEvents();
+    }
+    double longestCpuMs = 0;
+    double longestWallMs = 0;
     double totalMs = 0;
     for (auto _ : bench) {
-        // A timer that fires whenever the main thread is free: the gaps between its ticks are
-        // the stretches for which the sheet held the main thread.
-        QElapsedTimer clock;
-        clock.start();
-        qint64 lastTick = 0;
-        qint64 longestNs = 0;
-        QTimer ticker;
-        ticker.setInterval(0);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longestNs = std::max(longestNs, now - lastTick);
-            lastTick = now;
-        });
-        ticker.start();
+        MainThreadWatch watch;
         auto sheet = std::make_unique<ImportProductionModal>(
             fixture.productionPath, ProductionImportContext{},
             [] { return fixture.store.loadAllAnalyses(); }, [](const ProductionSnapshot&) {}, [] {});
-        lastTick = clock.nsecsElapsed(); // the constructor's own time counts below
-        const qint64 built = lastTick;
+        watch.tick(); // the constructor is one stretch
         sheet->show();
         QSignalSpy finished(sheet.get(), &ProductionImportSheet::loadFinished);
         finished.wait(120'000);
+        while (!sheet->allRowsShown())
+            QApplication::processEvents();
         QApplication::processEvents();
-        longestNs = std::max({longestNs, built, clock.nsecsElapsed() - lastTick});
-        totalMs = double(clock.nsecsElapsed()) / 1e6;
-        longestMs = std::max(longestMs, double(longestNs) / 1e6);
+        watch.tick();
+        totalMs = double(watch.elapsedNs()) / 1e6;
+        longestCpuMs = std::max(longestCpuMs, double(watch.longestCpuNs) / 1e6);
+        longestWallMs = std::max(longestWallMs, double(watch.longestWallNs) / 1e6);
         if (sheet->state() != ProductionImportSheet::State::loaded)
             bench.SkipWithError("the production did not load");
-        ticker.stop();
     }
-    bench.counters["max_main_thread_ms"] = longestMs;
+    bench.counters["max_main_thread_ms"] = longestCpuMs;
+    bench.counters["max_main_thread_wall_ms"] = longestWallMs;
     bench.counters["total_ms"] = totalMs;
 }
 BENCHMARK(BM_OpenImportSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same watch over an idle main thread for as long as an opening takes: what the machine
+// alone costs the event loop.
+void BM_IdleMainThread(benchmark::State& bench)
+{
+    double longestWallMs = 0;
+    for (auto _ : bench) {
+        MainThreadWatch watch;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1500)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        longestWallMs = std::max(longestWallMs, double(watch.longestWallNs) / 1e6);
+    }
+    bench.counters["max_main_thread_wall_ms"] = longestWallMs;
+}
+BENCHMARK(BM_IdleMainThread)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

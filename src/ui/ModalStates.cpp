@@ -147,9 +147,10 @@ ModalErrorState::ModalErrorState(const QString& title, const QString& message,
     setObjectName(QStringLiteral("modalErrorState"));
     setFixedSize(400, 200);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
-    column->addStretch(1);
+    // The message takes the height left once the rest is placed: at 400 × 200 that is room for
+    // a few lines only when the gaps stay small.
+    column->setContentsMargins(24, 16, 24, 16);
+    column->setSpacing(8);
     column->addWidget(new UiSymbolView(QStringLiteral("exclamationmark.triangle"), uiSystemRed(),
                                        uiTextStylePixelSize(UiTextStyle::largeTitle) + 4, 0, this),
                       0, Qt::AlignHCenter);

@@ -47,6 +47,9 @@ ProductionImportSheet::ProductionImportSheet(const QString& productionFile,
     : ModalSheet(parent), m_productionFile(productionFile), m_context(std::move(context)),
       m_loadAnalyses(std::move(loadAnalyses)), m_onCancel(std::move(onCancel))
 {
+    m_rowFill.setSingleShot(true);
+    m_rowFill.setInterval(0);
+    connect(&m_rowFill, &QTimer::timeout, this, [this] { addPendingRows(); });
 }
 
 void ProductionImportSheet::begin(const Texts& texts)
@@ -169,25 +172,37 @@ void ProductionImportSheet::rebuildRows()
 {
     if (!m_rowsLayout)
         return;
+    m_rowFill.stop();
     clearSheetRows(m_rowsLayout);
-    const QList<ImportListEntry> shown = filteredLists();
-    for (const ImportListEntry& entry : shown) {
-        QWidget* row = makeRow(entry, m_scroll->widget());
-        row->setProperty("qmListId", entry.id);
-        m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
-    }
+    m_pendingRows = filteredLists();
     if (m_noMatch) {
         m_noMatch->deleteLater();
         m_noMatch->hide();
         m_noMatch = nullptr;
     }
-    if (shown.isEmpty()) {
+    if (m_pendingRows.isEmpty()) {
         m_noMatch = makeNoMatchText(m_searchText.trimmed(), m_noMatchHolder->parentWidget());
         m_noMatch->setObjectName(QStringLiteral("importNoMatch"));
         m_noMatchHolder->addWidget(m_noMatch);
     }
-    fitSheetRowsArea(m_scroll);
+    addPendingRows();
     refreshLoaded();
+}
+
+// A file of hundreds of lists gets its rows a few at a time, so the window keeps answering.
+void ProductionImportSheet::addPendingRows()
+{
+    const qsizetype count = std::min<qsizetype>(kRowsPerTurn, m_pendingRows.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const ImportListEntry& entry = m_pendingRows[i];
+        QWidget* row = makeRow(entry, m_scroll->widget());
+        row->setProperty("qmListId", entry.id);
+        m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
+    }
+    m_pendingRows.remove(0, count);
+    fitSheetRowsArea(m_scroll);
+    if (!m_pendingRows.isEmpty())
+        m_rowFill.start();
 }
 
 QList<QWidget*> ProductionImportSheet::rowViews() const

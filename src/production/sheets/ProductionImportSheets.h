@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -53,7 +54,9 @@ public:
     void cancel();
 
     ModalFooter* footer() const { return m_footer; }
+    // The rows shown so far; a long file's rows arrive a few at a time.
     QList<QWidget*> rowViews() const;
+    bool allRowsShown() const { return m_pendingRows.isEmpty(); }
     QWidget* noMatchLabel() const { return m_noMatch; }
 
 signals:
@@ -87,6 +90,7 @@ private:
     void showFailure(const QString& error);
     void buildLoadedBody();
     void refreshSummary();
+    void addPendingRows();
 
     QString m_productionFile;
     ProductionImportContext m_context;
@@ -98,6 +102,9 @@ private:
     std::optional<ProductionSnapshot> m_snapshot;
     QList<ImportListEntry> m_entries;
     QString m_searchText;
+    static constexpr qsizetype kRowsPerTurn = 8;
+    QList<ImportListEntry> m_pendingRows;
+    QTimer m_rowFill;
     SheetJob m_load;
     QWidget* m_loadingView = nullptr;
     QWidget* m_errorView = nullptr;

@@ -108,7 +108,7 @@ TEST(CreateListNameModal, ConfirmsWithTheChosenWayOn)
         bool warning;
     };
     const Case cases[] = {
-        {"  Ataque  ", false, QStringLiteral("Ataque 2"), true, false},
+        {"  Ataque 2  ", false, QStringLiteral("Ataque 2"), true, false},
         {"Ataque", false, std::nullopt, false, true},
         {"Ataque", true, std::nullopt, false, true},
         {"ataque", true, QStringLiteral("ataque"), false, false},
@@ -124,18 +124,16 @@ TEST(CreateListNameModal, ConfirmsWithTheChosenWayOn)
                 calls.continueToTimeline = next;
             },
             [&] { ++calls.cancelled; });
-        QString typed = QString::fromUtf8(c.typed);
-        if (c.name == QStringLiteral("Ataque 2"))
-            typed = QStringLiteral("  Ataque 2  ");
-        sheet.setText(typed);
+        sheet.setText(QString::fromUtf8(c.typed));
         EXPECT_EQ(warningShown(sheet), c.warning) << c.typed;
         if (c.pressEmpty)
             sheet.footer()->secondaryButtons().first()->click();
         else
             QTest::keyClick(sheet.textField(), Qt::Key_Return);
         EXPECT_EQ(calls.confirmed, c.name) << c.typed;
-        if (c.name)
+        if (c.name) {
             EXPECT_EQ(calls.continueToTimeline, c.continueToTimeline) << c.typed;
+        }
         EXPECT_EQ(calls.cancelled, 0);
     }
 }
