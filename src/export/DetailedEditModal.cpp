@@ -11,6 +11,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
 #include "state/AppState.h"
+#include "storage/PersistenceManager.h"
 #include "ui/KeyEventInfo.h"
 #include "ui/TransitionOverlays.h"
 #include "ui/UiStyle.h"
@@ -164,7 +165,7 @@ QToolButton* transportButton(const QString& symbol, const QString& tooltipKey, b
 // --- Presenting -----------------------------------------------------------------------------
 
 DetailedEditModal* DetailedEditModal::present(AppState& store,
-                                              AppStatePlayerFactory* playerFactory,
+                                              const DetailedEditModalServices& services,
                                               const DetailedEditContext& context,
                                               SaveCallback onSave, std::function<void()> onCancel,
                                               std::function<void()> onClearAll, QWidget* parent)
@@ -172,10 +173,24 @@ DetailedEditModal* DetailedEditModal::present(AppState& store,
     DetailedEditModalInputs inputs;
     inputs.context = context;
     inputs.overlayStyleSettings = store.overlayStyleSettings();
-    // The preview's own player: a missing file or no factory leaves the modal without preview.
-    if (playerFactory && context.videoUrl.isLocalFile() &&
+    if (services.playerFactory && context.videoUrl.isLocalFile() &&
         QFileInfo::exists(context.videoUrl.toLocalFile()))
-        inputs.player = playerFactory->makePlayer(context.videoUrl);
+        inputs.player = services.playerFactory->makePlayer(context.videoUrl);
+    if (PersistenceManager* persistence = services.persistence) {
+        const ProductionItem item = context.item;
+        const qint64 clipIn = context.clipIn;
+        const qint64 clipOut = context.clipOut;
+        inputs.loadLegacyEdit = [persistence, item, clipIn, clipOut] {
+            if (auto edit = persistence->loadLegacyDetailedEdit(item.id))
+                return edit;
+            return persistence->mergeLegacyFreezeFrames(item, clipIn, clipOut);
+        };
+        // Only a file that reads is removed: one that does not stays for the user to recover.
+        inputs.removeLegacyEdit = [persistence, id = item.id] {
+            if (persistence->loadLegacyDetailedEdit(id))
+                persistence->removeLegacyDetailedEdit(id);
+        };
+    }
     inputs.onSave = std::move(onSave);
     inputs.onCancel = std::move(onCancel);
     inputs.onClearAll = std::move(onClearAll);
@@ -462,7 +477,8 @@ void DetailedEditModal::rebuildSidebar()
             [this](const QUuid& objectId) { presentTextSheet(objectId); });
     else
         panel = buildDetailedEditOverview(*m_model);
-    panel->setObjectName(QStringLiteral("detailedEditSidebarPanel"));
+    if (panel->objectName().isEmpty())
+        panel->setObjectName(QStringLiteral("detailedEditOverview"));
     fill(panel, uiColor(UiColor::controlBackground));
     // The old panel may be running the click that caused this rebuild: it goes later.
     if (QWidget* old = m_sidebar->takeWidget())

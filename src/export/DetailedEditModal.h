@@ -10,6 +10,7 @@
 
 class AppState;
 class AppStatePlayerFactory;
+class PersistenceManager;
 class DetailedEditFreezeAnnotationLayer;
 class DetailedEditTimelineBar;
 class PlayerSurface;
@@ -24,19 +25,27 @@ class VideoTapPlayPauseOverlay;
 // ramps and replays, freeze frames with drawings) with a preview that plays the clip as the export
 // will make it. A window-modal QDialog of 1280 x 860 that handles its own keys.
 //
-// Entry for the clip preview: DetailedEditModal::present(store, playerFactory, context, onSave,
-// onCancel, onClearAll, parent). The store gives the overlay style; the preview plays its own
-// muted player made by the store's player factory (the one the application builds the store with;
-// null, or a missing video, leaves the modal without preview but fully editable). `onSave` receives the edited configuration (possibly empty: the presenter decides what
-// an empty edit means for the item); `onClearAll` asks the presenter to remove the item's
-// effects; each closing action calls exactly one callback, then the modal closes and deletes
-// itself. Closing it any other way (Escape, the window's close button) counts as cancel.
+// Entry for the clip preview: DetailedEditModal::present(store, services, context, onSave,
+// onCancel, onClearAll, parent). The store gives the overlay style. The services (both optional):
+// the store's player factory, for the preview's own muted player (none, or a missing video, leaves
+// the modal without preview but fully editable), and the on-disk store, whose older per-item files
+// fill an item without an embedded edit and are removed after a save or a clear, so that removed
+// effects cannot come back from them. `onSave` receives the edited configuration (possibly empty:
+// the presenter decides what an empty edit means for the item); `onClearAll` asks the presenter to
+// remove the item's effects; each closing action calls exactly one callback, then the modal
+// closes and deletes itself. Closing it any other way (Escape, the window's close button) counts
+// as cancel.
+struct DetailedEditModalServices {
+    AppStatePlayerFactory* playerFactory = nullptr;
+    PersistenceManager* persistence = nullptr;
+};
+
 class DetailedEditModal : public QDialog {
     Q_OBJECT
 public:
     using SaveCallback = std::function<void(const DetailedEditConfig&)>;
 
-    static DetailedEditModal* present(AppState& store, AppStatePlayerFactory* playerFactory,
+    static DetailedEditModal* present(AppState& store, const DetailedEditModalServices& services,
                                       const DetailedEditContext& context, SaveCallback onSave,
                                       std::function<void()> onCancel,
                                       std::function<void()> onClearAll, QWidget* parent);

@@ -601,6 +601,8 @@ void DetailedEditModalModel::saveEditing()
     finish([&] {
         if (m_inputs.onSave)
             m_inputs.onSave(config);
+        if (m_inputs.removeLegacyEdit)
+            m_inputs.removeLegacyEdit();
     });
 }
 
@@ -611,7 +613,12 @@ void DetailedEditModalModel::cancelEditing()
 
 void DetailedEditModalModel::confirmClearEffects()
 {
-    finish(m_inputs.onClearAll);
+    finish([&] {
+        if (m_inputs.onClearAll)
+            m_inputs.onClearAll();
+        if (m_inputs.removeLegacyEdit)
+            m_inputs.removeLegacyEdit();
+    });
 }
 
 void DetailedEditModalModel::notifyEdit()

@@ -80,6 +80,9 @@ struct DetailedEditModalInputs {
                                                               double seconds)>
         captureFrame;
     std::function<std::optional<DetailedEditConfig>()> loadLegacyEdit;
+    // Removes the item's older per-item file once the presenter stored the item (optional):
+    // after a save or a clear, that file must not bring removed effects back.
+    std::function<void()> removeLegacyEdit;
     std::function<void(const DetailedEditConfig&)> onSave;
     std::function<void()> onCancel;
     std::function<void()> onClearAll;
@@ -307,4 +310,5 @@ private:
     double m_fps = 25;
     bool m_finished = false;
     bool m_awaitingPassStart = false;
+    bool m_inTick = false;
 };

@@ -5,6 +5,8 @@
 
 #include "export/DetailedEditTimeMapping.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <cmath>
 
@@ -194,6 +196,11 @@ void DetailedEditModalModel::loadModalVideoFrameRate()
 
 void DetailedEditModalModel::handleModalTimeTick()
 {
+    // The player reports a time when it stops or seeks, which the steps of a tick make it do:
+    // such a report inside a tick belongs to a state the tick is still changing.
+    if (m_inTick)
+        return;
+    const QScopedValueRollback<bool> guard(m_inTick, true);
     if (m_displayingFreeze) {
         // The clock runs on through a hold; a freeze only shown at a stopped playhead stays put.
         if (m_freezeResumeTask) {

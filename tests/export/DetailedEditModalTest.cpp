@@ -210,7 +210,23 @@ TEST_F(DetailedEditModalFlow, ClearingRemovesTheLegacyFileForGood)
     file.write(QByteArray::fromStdString(legacy.toJson().dump()));
     file.close();
 
-    openModal();
+    // Opened as the clip preview opens it, with the on-disk store.
+    item = firstList().items.first();
+    listId = firstList().id;
+    DetailedEditContext context;
+    context.item = item;
+    context.clipIn = 0;
+    context.clipOut = 3000;
+    modal = DetailedEditModal::present(
+        *state, DetailedEditModalServices{nullptr, store.get()}, context,
+        [this](const DetailedEditConfig&) { ++saves; }, [this] { ++cancels; },
+        [this] {
+            ++clears;
+            state->setProductionItemDetailedEdit(listId, item.id, std::nullopt);
+        },
+        nullptr);
+    // The older file fills the item that has no edit of its own.
+    EXPECT_TRUE(modal->model().hasSlowMotion());
     modal->requestClearEffects();
     QCoreApplication::processEvents();
     auto* box = modal->findChild<QMessageBox*>("detailedEditClearConfirmation");
