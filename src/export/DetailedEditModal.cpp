@@ -141,12 +141,18 @@ protected:
     }
 };
 
+// The transport's symbols are white on their dark circles.
+QIcon whiteSymbol(const QString& symbol)
+{
+    return QIcon(uiSymbolPixmap(symbol, 32, Qt::white, 2.0));
+}
+
 QToolButton* transportButton(const QString& symbol, const QString& tooltipKey, bool prominent,
                              QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
-    button->setIcon(uiSymbolIcon(symbol));
+    button->setIcon(whiteSymbol(symbol));
     button->setIconSize(QSize(16, 16));
     button->setToolTip(localizedAppString(tooltipKey));
     button->setAccessibleName(button->toolTip());
@@ -496,15 +502,15 @@ void DetailedEditModal::syncFromModel()
     m_outputTimeLabel->setText(QString::asprintf("%.2f s", model.previewOutputMs() / 1000.0));
     m_footerHint->setVisible(model.hasSlowMotion());
     const bool running = model.isPreviewPlaybackActive() || model.isHoldPending();
-    m_playButton->setIcon(uiSymbolIcon(running ? QStringLiteral("pause.fill")
-                                               : QStringLiteral("play.fill")));
+    m_playButton->setIcon(whiteSymbol(running ? QStringLiteral("pause.fill")
+                                              : QStringLiteral("play.fill")));
     m_playButton->setToolTip(localizedAppString(running
                                                     ? QStringLiteral("editor.pausar.k.espacio")
                                                     : QStringLiteral("editor.reproducir.k.espacio")));
     m_reverseButton->setText(model.reverseSpeedLabel());
     m_forwardButton->setText(model.forwardSpeedLabel());
-    m_muteButton->setIcon(uiSymbolIcon(model.isMuted() ? QStringLiteral("speaker.slash.fill")
-                                                       : QStringLiteral("speaker.wave.2.fill")));
+    m_muteButton->setIcon(whiteSymbol(model.isMuted() ? QStringLiteral("speaker.slash.fill")
+                                                      : QStringLiteral("speaker.wave.2.fill")));
     m_muteButton->setToolTip(model.isMuted()
                                  ? localizedAppString(QStringLiteral("editor.activar.sonido"))
                                  : QStringLiteral("Silenciar"));

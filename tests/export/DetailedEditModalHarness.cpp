@@ -10,6 +10,7 @@
 #include "export/DetailedEditModal.h"
 #include "export/FreezeFrameCapture.h"
 #include "state/MediaAppStatePlayer.h"
+#include "ui/UiSymbols.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,6 +37,7 @@ TEST(DetailedEditModalHarness, ShowsForALook)
     const QString scene = qEnvironmentVariable("QM_DETAILEDIT_HARNESS");
     if (scene.isEmpty())
         GTEST_SKIP() << "only for looking at the modal on a display";
+    installQuillmereIconTheme();
     TestVideoSpec spec;
     spec.width = 1280;
     spec.height = 720;
