@@ -548,6 +548,59 @@ void DetailedEditModalModel::setFreezeObjectFontSize(const QUuid& freezeId,
     });
 }
 
+void DetailedEditModalModel::handleAnnotationObjectRowTap(const QUuid& freezeId,
+                                                          const QUuid& objectId, bool extend)
+{
+    selectAnnotationObject(objectId, extend);
+    if (m_selectedObjectIds == QSet<QUuid>{objectId})
+        if (const auto freeze = freezeFrame(freezeId))
+            for (const FreezeFrameObject& object : freeze->objects)
+                if (object.id == objectId)
+                    m_annotationColorHex = object.colorHex;
+    notify();
+}
+
+void DetailedEditModalModel::selectAnnotationObject(const QUuid& objectId, bool extend)
+{
+    m_annotationTool = FreezeFrameAnnotationTool::move;
+    QSet<QUuid> ids = m_selectedObjectIds;
+    if (!extend)
+        ids = {objectId};
+    else if (!ids.remove(objectId))
+        ids.insert(objectId);
+    m_selectedObjectIds = ids;
+    notify();
+}
+
+void DetailedEditModalModel::editAnnotationObjectFromRow(const QUuid& freezeId,
+                                                         const QUuid& objectId)
+{
+    const auto freeze = freezeFrame(freezeId);
+    if (!freeze)
+        return;
+    for (const FreezeFrameObject& object : freeze->objects) {
+        if (object.id != objectId)
+            continue;
+        m_selectedObjectIds = {objectId};
+        m_annotationTool = FreezeFrameAnnotationTool::move;
+        m_annotationColorHex = object.colorHex;
+        if (object.type == FreezeFrameObjectType::text)
+            m_annotationTextEditId = objectId;
+        notify();
+        return;
+    }
+}
+
+void DetailedEditModalModel::deleteAnnotationObject(const QUuid& freezeId, const QUuid& objectId)
+{
+    editFreeze(freezeId, [&](DetailedFreezeFrame& freeze) {
+        return freeze.objects.removeIf(
+                   [&](const FreezeFrameObject& object) { return object.id == objectId; }) > 0;
+    });
+    if (m_selectedObjectIds.remove(objectId))
+        notify();
+}
+
 void DetailedEditModalModel::editAnnotationObject(
     const QUuid& freezeId, const QUuid& objectId,
     const std::function<void(FreezeFrameObject&)>& edit)

@@ -178,6 +178,11 @@ public:
     void setAnnotationObjectColor(const QUuid& freezeId, const QUuid& objectId, const QString& hex);
     double textSizeSliderValue(const QUuid& freezeId, const QUuid& objectId) const;
     void setFreezeObjectFontSize(const QUuid& freezeId, const QUuid& objectId, double fontSize);
+    // The rows of the drawings: a click (Ctrl or Shift extends), the edit and delete buttons.
+    void handleAnnotationObjectRowTap(const QUuid& freezeId, const QUuid& objectId, bool extend);
+    void selectAnnotationObject(const QUuid& objectId, bool extend);
+    void editAnnotationObjectFromRow(const QUuid& freezeId, const QUuid& objectId);
+    void deleteAnnotationObject(const QUuid& freezeId, const QUuid& objectId);
     // Changes one drawing of one freeze frame; nothing when either is gone.
     void editAnnotationObject(const QUuid& freezeId, const QUuid& objectId,
                               const std::function<void(FreezeFrameObject&)>& edit);

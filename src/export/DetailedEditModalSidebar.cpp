@@ -500,50 +500,37 @@ void addElementRows(QWidget* panel, QVBoxLayout* layout, DetailedEditModalModel&
         line->setContentsMargins(6, 5, 6, 5);
         line->setSpacing(8);
         auto* dot = new QLabel(row);
-        dot->setFixedSize(10, 10);
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;")
+        dot->setFixedSize(8, 8);
+        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
                                .arg(colorFromHex(object.colorHex).name(QColor::HexArgb)));
         auto* label = new QPushButton(freezeFrameObjectListLabel(object), row);
         label->setFlat(true);
+        label->setFont(uiFont(UiTextStyle::caption));
         label->setStyleSheet(QStringLiteral("text-align: left;"));
-        QObject::connect(label, &QPushButton::clicked, row, [&model, objectId] {
-            // Ctrl or Shift adds to or takes from the selection.
+        QObject::connect(label, &QPushButton::clicked, row, [&model, freezeId, objectId] {
             const auto modifiers = QGuiApplication::keyboardModifiers();
-            QSet<QUuid> ids = model.selectedAnnotationObjectIds();
-            if (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) {
-                if (!ids.remove(objectId))
-                    ids.insert(objectId);
-            } else {
-                ids = {objectId};
-                model.setAnnotationTool(FreezeFrameAnnotationTool::move);
-            }
-            model.setSelectedAnnotationObjectIds(ids);
+            model.handleAnnotationObjectRowTap(
+                freezeId, objectId, modifiers & (Qt::ControlModifier | Qt::ShiftModifier));
         });
         line->addWidget(dot);
         line->addWidget(label, 1);
-        if (object.type == FreezeFrameObjectType::text) {
-            auto* edit = new QToolButton(row);
-            edit->setIcon(uiSymbolIcon(QStringLiteral("pencil")));
-            edit->setAutoRaise(true);
-            edit->setToolTip(localizedAppString(QStringLiteral("editor.editar.texto")));
-            QObject::connect(edit, &QToolButton::clicked, row,
-                             [editText, objectId] { editText(objectId); });
-            line->addWidget(edit);
-        }
+        auto* edit = new QToolButton(row);
+        edit->setIcon(uiSymbolIcon(QStringLiteral("pencil")));
+        edit->setAutoRaise(true);
+        edit->setToolTip(localizedAppString(QStringLiteral("editor.editar")));
+        QObject::connect(edit, &QToolButton::clicked, row, [&model, editText, freezeId, objectId] {
+            model.editAnnotationObjectFromRow(freezeId, objectId);
+            if (model.annotationTextEditId() == objectId)
+                editText(objectId);
+        });
+        line->addWidget(edit);
         auto* remove = new QToolButton(row);
-        remove->setIcon(uiSymbolIcon(QStringLiteral("trash")));
+        remove->setIcon(QIcon(uiSymbolPixmap(QStringLiteral("trash"), 32, Qt::red, 2.0)));
         remove->setAutoRaise(true);
+        remove->setToolTip(localizedAppString(QStringLiteral("editor.eliminar")));
         remove->setObjectName(QStringLiteral("detailedEditElementDelete"));
         QObject::connect(remove, &QToolButton::clicked, row, [&model, freezeId, objectId] {
-            const auto current = model.freezeFrame(freezeId);
-            if (!current)
-                return;
-            DetailedFreezeFrame changed = *current;
-            changed.objects.removeIf([&](const FreezeFrameObject& o) { return o.id == objectId; });
-            QSet<QUuid> ids = model.selectedAnnotationObjectIds();
-            ids.remove(objectId);
-            model.setSelectedAnnotationObjectIds(ids);
-            model.replaceFreezeFrame(changed);
+            model.deleteAnnotationObject(freezeId, objectId);
         });
         line->addWidget(remove);
         rows->addWidget(row);

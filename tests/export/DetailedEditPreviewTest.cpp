@@ -362,3 +362,160 @@ TEST(DetailedEditPreviewTest, AVideoThatNeverBecomesReadyStillEditsAndSaves)
 }
 
 } // namespace
+
+namespace {
+
+FreezeFrameObject drawing(FreezeFrameObjectType type, const QString& colorHex)
+{
+    FreezeFrameObject object;
+    object.id = QUuid::createUuid();
+    object.type = type;
+    object.position = {0.5, 0.5};
+    object.size = {0.1, 0.1};
+    object.colorHex = colorHex;
+    return object;
+}
+
+TEST(DetailedEditInspectorTest, TextSizeAndThicknessScales)
+{
+    struct SizeRow {
+        double display;
+        double fraction;
+    };
+    for (const SizeRow& row : {SizeRow{2, 0.02}, SizeRow{3, 0.03}, SizeRow{4, 0.04},
+                               SizeRow{10, 0.1}, SizeRow{12, 0.12}, SizeRow{1.5, 0.02},
+                               SizeRow{20, 0.12}})
+        EXPECT_NEAR(freezeTextSizeFraction(row.display), row.fraction, 1e-12) << row.display;
+    struct StrokeRow {
+        std::optional<double> width;
+        double step;
+    };
+    for (const StrokeRow& row : {StrokeRow{std::nullopt, (0.0035 - 0.001) / 0.019 * 11 + 1},
+                                 StrokeRow{0.001, 1}, StrokeRow{0.02, 12}, StrokeRow{3.0, 3},
+                                 StrokeRow{30.0, 12}})
+        EXPECT_NEAR(freezeStrokeStep(row.width), row.step, 1e-9);
+    EXPECT_DOUBLE_EQ(freezeStrokeFractionForStep(1), 0.001);
+    EXPECT_NEAR(freezeStrokeFractionForStep(12), 0.02, 1e-12);
+    EXPECT_DOUBLE_EQ(freezeStrokeFractionForStep(0), 0.001);
+}
+
+// Controls name their freeze frame by id: a list that changed under them still gets the edit on
+// the right frame.
+TEST(DetailedEditInspectorTest, ControlsAddressFreezeFramesById)
+{
+    DetailedEditConfig config;
+    DetailedFreezeFrame first = freezeAt(1000, 1000);
+    DetailedFreezeFrame second = freezeAt(3000, 1000);
+    FreezeFrameObject text = drawing(FreezeFrameObjectType::text, "#FFFFFF");
+    FreezeFrameObject oldText = drawing(FreezeFrameObjectType::text, "#FFFFFF");
+    oldText.fontSize = 40; // canvas pixels of an older file
+    second.objects = {text, oldText};
+    second.canvasSize = {1, 1}; // no canvas to convert pixels against: stored sizes stay
+    config.freezeFrames = {first, second};
+    Preview preview(config);
+    DetailedEditModalModel& model = *preview.model;
+    EXPECT_DOUBLE_EQ(model.textSizeSliderValue(second.id, text.id), 4);
+    EXPECT_DOUBLE_EQ(model.textSizeSliderValue(second.id, oldText.id), 10);
+    EXPECT_DOUBLE_EQ(model.textSizeSliderValue(first.id, text.id), 4);
+
+    // The first freeze goes while the size control of the second is still on screen.
+    model.removeFreezeFrame(first.id);
+    model.setFreezeObjectFontSize(second.id, oldText.id, freezeTextSizeFraction(11));
+    const auto edited = model.freezeFrame(second.id);
+    ASSERT_TRUE(edited);
+    EXPECT_NEAR(*edited->objects[1].fontSize, 0.11, 1e-12);
+    EXPECT_FALSE(edited->objects[0].fontSize.has_value());
+    model.setFreezeObjectFontSize(first.id, text.id, 0.05); // gone: nothing changes
+    EXPECT_FALSE(model.freezeFrame(second.id)->objects[0].fontSize.has_value());
+}
+
+TEST(DetailedEditInspectorTest, ObjectRowsSelectEditAndDelete)
+{
+    DetailedEditConfig config;
+    DetailedFreezeFrame freeze = freezeAt(1000, 1000);
+    const FreezeFrameObject arrow = drawing(FreezeFrameObjectType::arrow, "#00FF00");
+    const FreezeFrameObject text = drawing(FreezeFrameObjectType::text, "#0080FF");
+    freeze.objects = {arrow, text};
+    config.freezeFrames = {freeze};
+    Preview preview(config);
+    DetailedEditModalModel& model = *preview.model;
+    model.selectFreezeEffect(freeze.id);
+    model.setAnnotationTool(FreezeFrameAnnotationTool::circle);
+
+    model.handleAnnotationObjectRowTap(freeze.id, arrow.id, false);
+    EXPECT_EQ(model.selectedAnnotationObjectIds(), QSet<QUuid>{arrow.id});
+    EXPECT_EQ(model.annotationTool(), FreezeFrameAnnotationTool::move);
+    EXPECT_EQ(model.annotationColorHex(), QStringLiteral("#00FF00"));
+    model.handleAnnotationObjectRowTap(freeze.id, text.id, true);
+    EXPECT_EQ(model.selectedAnnotationObjectIds(), (QSet<QUuid>{arrow.id, text.id}));
+    EXPECT_EQ(model.annotationColorHex(), QStringLiteral("#00FF00"));
+    model.handleAnnotationObjectRowTap(freeze.id, arrow.id, true);
+    EXPECT_EQ(model.selectedAnnotationObjectIds(), QSet<QUuid>{text.id});
+    EXPECT_EQ(model.annotationColorHex(), QStringLiteral("#00FF00")); // not the tapped one alone
+    model.handleAnnotationObjectRowTap(freeze.id, text.id, false);
+    EXPECT_EQ(model.annotationColorHex(), QStringLiteral("#0080FF"));
+
+    model.editAnnotationObjectFromRow(freeze.id, arrow.id);
+    EXPECT_FALSE(model.annotationTextEditId());
+    model.editAnnotationObjectFromRow(freeze.id, text.id);
+    EXPECT_EQ(model.annotationTextEditId(), text.id);
+    model.applyAnnotationText(freeze.id, text.id, QStringLiteral("  Tiro  "));
+    EXPECT_EQ(model.freezeFrame(freeze.id)->objects[1].text, QStringLiteral("  Tiro  "));
+
+    // Deleting with Delete: the drawings first, then the freeze frame itself.
+    const int signal = model.annotationDeleteSignal();
+    model.handleKeyCommand(DetailedEditKeyCommand::deleteSelection);
+    EXPECT_EQ(model.annotationDeleteSignal(), signal + 1);
+    EXPECT_EQ(model.freezeFrames().size(), 1);
+    model.deleteAnnotationObject(freeze.id, text.id);
+    EXPECT_TRUE(model.selectedAnnotationObjectIds().isEmpty());
+    ASSERT_EQ(model.freezeFrame(freeze.id)->objects.size(), 1);
+    model.handleKeyCommand(DetailedEditKeyCommand::deleteSelection);
+    EXPECT_TRUE(model.freezeFrames().isEmpty());
+    EXPECT_FALSE(model.selectedEffect());
+}
+
+TEST(DetailedEditInspectorTest, LoadingAndSavingTheEdit)
+{
+    // Without slow motion the range is seeded to the middle half; values are rounded on save.
+    Preview preview(std::nullopt, 10000, 18000);
+    DetailedEditModalModel& model = *preview.model;
+    EXPECT_DOUBLE_EQ(model.slowStartMs(), 12000);
+    EXPECT_DOUBLE_EQ(model.slowEndMs(), 16000);
+    EXPECT_DOUBLE_EQ(model.rampMs(), 400);
+    model.setHasSlowMotion(true);
+    model.setSlowRange(1234.5, std::nan(""));
+    model.setShowReplayBadge(true);
+    DetailedEditConfig saved = model.currentEditConfig();
+    ASSERT_TRUE(saved.slowMotion);
+    EXPECT_EQ(saved.slowMotion->slowStartMs, 1235);
+    EXPECT_EQ(saved.slowMotion->slowEndMs, 18000);
+    EXPECT_FALSE(saved.slowMotion->showReplayBadge); // no replay on
+    model.setSlowRange(-0.5, 16000);
+    EXPECT_EQ(model.currentEditConfig().slowMotion->slowStartMs, -1);
+    EXPECT_EQ(model.exportDurationLabel().isEmpty(), false);
+
+    // Freezes at 3000, 1000 and 1000 are saved as 1000, 1000, 3000 (the two keep their order).
+    DetailedEditConfig three;
+    three.freezeFrames = {freezeAt(3000, 500), freezeAt(1000, 500), freezeAt(1000, 700)};
+    Preview sorted(three);
+    const auto frames = sorted.model->currentEditConfig().freezeFrames;
+    ASSERT_EQ(frames.size(), 3);
+    EXPECT_EQ(frames[0].id, three.freezeFrames[1].id);
+    EXPECT_EQ(frames[1].id, three.freezeFrames[2].id);
+    EXPECT_EQ(frames[2].id, three.freezeFrames[0].id);
+
+    // Adding slow motion at the playhead: 2000 ms into 10000 ... 20000 gives 12000 ... 15000.
+    Preview adding(std::nullopt, 10000, 20000);
+    adding.model->scrubToSource(12000);
+    adding.model->addSlowMotionAtPlayhead();
+    EXPECT_DOUBLE_EQ(adding.model->slowStartMs(), 12000);
+    EXPECT_DOUBLE_EQ(adding.model->slowEndMs(), 15000);
+    Preview late(std::nullopt, 10000, 20000);
+    late.model->scrubToSource(19700);
+    late.model->addSlowMotionAtPlayhead();
+    EXPECT_DOUBLE_EQ(late.model->slowStartMs(), 19700);
+    EXPECT_DOUBLE_EQ(late.model->slowEndMs(), 20000);
+}
+
+} // namespace
