@@ -129,8 +129,11 @@ TEST_F(DetailedEditModalFlow, EditsAreSavedIntoTheProductionFile)
     click(child<QWidget>("detailedEditAddFreezeCard"));
     ASSERT_EQ(model.freezeFrames().size(), 1);
     const DetailedFreezeFrame added = model.freezeFrames().first();
-    EXPECT_TRUE(added.capturedImageData.has_value());
+    ASSERT_TRUE(added.capturedImageData.has_value());
     EXPECT_EQ(added.canvasSize.width, 320);
+    // The picture is the frame at the playhead's source time (0.5 s: frame 12 at 25 fps), decoded
+    // from the file, whatever the player shows at that moment.
+    EXPECT_EQ(TestVideos::frameNumberInImage(QImage::fromData(*added.capturedImageData)), 12);
     DetailedEditFreezeAnnotationLayer* layer = modal->annotationLayer();
     ASSERT_TRUE(layer->isVisible());
 
