@@ -7,7 +7,7 @@ AppMarkingContent::AppMarkingContent(PersistenceManager& persistence,
                                      PlayLibraryMetadataCatalog& catalog,
                                      TeamPlayerRosterCatalog& roster)
     : m_filing(persistence), m_library(std::make_unique<MarkingLibraryContentFactory>(
-                                 MarkingPickerServices{persistence, catalog, roster}))
+                                 MarkingPickerServices{persistence, catalog, roster}, &m_export))
 {
     MarkingPanelContentFactory::Services services;
     services.persistence = &persistence;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ExportMarkingContentFactory.h"
 #include "marking/MarkingLibraryWindowContents.h"
 #include "marking/MarkingPanelContentFactory.h"
 #include "marking/MarkingStorePlaybookFiling.h"
@@ -32,6 +33,7 @@ public:
 private:
     MarkingStorePlaybookFiling m_filing;
     MarkingLibraryPickerFooterProvider m_footer;
+    ExportMarkingContentFactory m_export;
     std::unique_ptr<MarkingLibraryContentFactory> m_library;
     std::unique_ptr<MarkingPanelContentFactory> m_panels;
 };

@@ -70,7 +70,7 @@ double detailedEditOutputMs(qint64 sourceMs, qint64 clipIn, qint64 clipOut,
             break;
         }
         case OutputSegment::Kind::freezeHold:
-            accumulated += double(piece.freeze.durationMs);
+            accumulated += piece.outputDurationMs();
             break;
         }
     }

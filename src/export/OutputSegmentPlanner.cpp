@@ -74,7 +74,8 @@ double OutputSegment::outputDurationMs() const
         return total;
     }
     case Kind::freezeHold:
-        return double(freeze.durationMs);
+        // A negative stored length holds for no time rather than running the clock backwards.
+        return double(std::max<qint64>(freeze.durationMs, 0));
     }
     return 0.0;
 }
@@ -277,7 +278,7 @@ QList<OutputSegment> insertFreezeHolds(const QList<OutputSegment>& pieces,
                 cursor += cut.before->outputDurationMs();
             }
             result << OutputSegment::freezeHold(cut.heldSourceMs, freeze);
-            cursor += double(freeze.durationMs);
+            cursor += result.last().outputDurationMs();
             ++next;
             current = cut.after ? *cut.after
                                 : OutputSegment::sourcePlayback(cut.heldSourceMs,

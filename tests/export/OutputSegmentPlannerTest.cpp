@@ -290,6 +290,12 @@ TEST(DetailedEditTimeMappingTest, EdgeCases)
     for (double output : {2000.0, 2000.5, 2999.0, 3000.0})
         EXPECT_EQ(detailedEditSourceMs(10000, 20000, withHold, output), 12000) << output;
     EXPECT_EQ(detailedEditOutputDurationMs(10000, 20000, withHold), 11000);
+
+    // A negative stored hold length holds for no time.
+    DetailedEditConfig negative;
+    negative.freezeFrames = {freezeAt(2000, -500)};
+    EXPECT_EQ(detailedEditOutputDurationMs(10000, 20000, negative), 10000);
+    EXPECT_DOUBLE_EQ(detailedEditOutputMs(15000, 10000, 20000, negative), 5000);
 }
 
 } // namespace

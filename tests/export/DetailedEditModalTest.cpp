@@ -1,0 +1,264 @@
+// The detailed-edit modal driven with QTest over the real store and a production in a temporary
+// folder: effects added at the playhead, drawn on, dragged and deleted, then saved into the item.
+
+#include "FakeDetailedEditScheduler.h"
+#include "state/ProductionListsFixture.h"
+#include "support/FakeAppStatePlayer.h"
+#include "support/TestVideos.h"
+
+#include "export/DetailedEditFreezeAnnotationLayer.h"
+#include "export/DetailedEditModal.h"
+#include "export/DetailedEditTimelineBar.h"
+#include "model/JsonCoding.h"
+#include "storage/StorageFiles.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class DetailedEditModalFlow : public ProductionListsTest {
+protected:
+    // The modal over the first clip of the production, as the clip preview opens it.
+    DetailedEditModal* openModal(const std::optional<DetailedEditConfig>& stored = std::nullopt)
+    {
+        AppState& s = state ? *state : openProduction();
+        listId = firstList().id;
+        item = itemsOf(listId).first();
+        if (stored) {
+            s.setProductionItemDetailedEdit(listId, item.id, stored);
+            item = itemsOf(listId).first();
+        }
+        TestVideoSpec spec;
+        spec.durationSeconds = 4;
+        const QString video = TestVideos::path(spec);
+        player->completeSeeksAtOnce = true;
+        DetailedEditModalInputs inputs;
+        inputs.context.id = QUuid::createUuid();
+        inputs.context.item = item;
+        inputs.context.videoUrl = QUrl::fromLocalFile(video);
+        inputs.context.clipIn = 0;
+        inputs.context.clipOut = 3000;
+        inputs.overlayStyleSettings = s.overlayStyleSettings();
+        inputs.player = player;
+        inputs.scheduler = clock;
+        inputs.onSave = [this](const DetailedEditConfig& config) {
+            ++saves;
+            // What the clip preview does with the result.
+            state->setProductionItemDetailedEdit(
+                listId, item.id,
+                config.isEmpty() ? std::nullopt : std::optional<DetailedEditConfig>(config));
+        };
+        inputs.onCancel = [this] { ++cancels; };
+        inputs.onClearAll = [this] {
+            ++clears;
+            state->setProductionItemDetailedEdit(listId, item.id, std::nullopt);
+        };
+        modal = new DetailedEditModal(std::move(inputs));
+        modal->setAttribute(Qt::WA_DeleteOnClose);
+        modal->show();
+        player->becomeReady();
+        clock->advance(0.2);
+        return modal;
+    }
+
+    template <typename T> T* child(const QString& name) const
+    {
+        T* found = modal->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+
+    void click(QWidget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        QCoreApplication::processEvents();
+    }
+
+    void drag(QWidget* widget, QPoint from, QPoint to)
+    {
+        QTest::mousePress(widget, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 5; ++i) {
+            const QPoint at = from + (to - from) * i / 5;
+            QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(widget, &move);
+        }
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+    }
+
+    std::shared_ptr<FakeAppStatePlayer> player = std::make_shared<FakeAppStatePlayer>();
+    std::shared_ptr<FakeDetailedEditScheduler> clock =
+        std::make_shared<FakeDetailedEditScheduler>();
+    QPointer<DetailedEditModal> modal;
+    QUuid listId;
+    ProductionItem item;
+    int saves = 0;
+    int cancels = 0;
+    int clears = 0;
+};
+
+TEST_F(DetailedEditModalFlow, EditsAreSavedIntoTheProductionFile)
+{
+    openModal();
+    DetailedEditModalModel& model = modal->model();
+    modal->resize(1280, 860);
+    QCoreApplication::processEvents();
+
+    // The playhead to 1 s: a scrub on the bar (above the effects, which take presses).
+    DetailedEditTimelineBar* bar = modal->timelineBar();
+    const int x1s = int(bar->xOfSource(1000));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(x1s, 2));
+    EXPECT_NEAR(player->time, 1.0, 0.01);
+
+    click(child<QWidget>("detailedEditAddSlowMotionCard"));
+    ASSERT_TRUE(model.hasSlowMotion());
+    EXPECT_NEAR(model.slowStartMs(), 1000, 15);
+    EXPECT_NE(modal->findChild<QWidget*>("detailedEditSlowMotionPanel"), nullptr);
+
+    // Back to the overview, then a freeze at the playhead: the stage shows the drawing layer.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(int(bar->xOfSource(500)), 2));
+    model.clearSelectedEffect();
+    QCoreApplication::processEvents();
+    click(child<QWidget>("detailedEditAddFreezeCard"));
+    ASSERT_EQ(model.freezeFrames().size(), 1);
+    const DetailedFreezeFrame added = model.freezeFrames().first();
+    ASSERT_TRUE(added.capturedImageData.has_value());
+    EXPECT_EQ(added.canvasSize.width, 320);
+    // The picture is the frame at the playhead's source time (0.5 s: frame 12 at 25 fps), decoded
+    // from the file, whatever the player shows at that moment.
+    EXPECT_EQ(TestVideos::frameNumberInImage(QImage::fromData(*added.capturedImageData)), 12);
+    DetailedEditFreezeAnnotationLayer* layer = modal->annotationLayer();
+    ASSERT_TRUE(layer->isVisible());
+
+    // An arrow drawn across the picture.
+    click(child<QToolButton>("detailedEditTool_arrow"));
+    EXPECT_EQ(model.annotationTool(), FreezeFrameAnnotationTool::arrow);
+    const QRectF canvas = layer->canvasRect();
+    ASSERT_FALSE(canvas.isEmpty());
+    drag(layer, (canvas.topLeft() + QPointF(40, 40)).toPoint(),
+         (canvas.center() + QPointF(30, 20)).toPoint());
+    ASSERT_EQ(model.freezeFrames().first().objects.size(), 1);
+    EXPECT_EQ(model.freezeFrames().first().objects.first().type, FreezeFrameObjectType::arrow);
+
+    // The marker dragged to the right moves the freeze later in the output.
+    const QRectF marker = bar->freezeMarkerRect(added.id);
+    const qint64 before = model.freezeFrames().first().outputTimeMs;
+    drag(bar, marker.center().toPoint(), marker.center().toPoint() + QPoint(120, 0));
+    EXPECT_GT(model.freezeFrames().first().outputTimeMs, before);
+
+    // A second freeze, deleted with the Delete key while it is the selected effect.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(int(bar->xOfSource(2500)), 2));
+    model.clearSelectedEffect();
+    QCoreApplication::processEvents();
+    click(child<QWidget>("detailedEditAddFreezeCard"));
+    ASSERT_EQ(model.freezeFrames().size(), 2);
+    QTest::keyClick(modal, Qt::Key_Delete);
+    ASSERT_EQ(model.freezeFrames().size(), 1);
+    EXPECT_EQ(model.freezeFrames().first().id, added.id);
+
+    click(child<QPushButton>("detailedEditSaveButton"));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(cancels, 0);
+    const ProductionSnapshot saved = savedProduction();
+    const ProductionItem& stored = saved.manualLists.first().items.first();
+    ASSERT_TRUE(stored.detailedEdit);
+    ASSERT_TRUE(stored.detailedEdit->slowMotion);
+    ASSERT_EQ(stored.detailedEdit->freezeFrames.size(), 1);
+    EXPECT_EQ(stored.detailedEdit->freezeFrames.first().objects.size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(modal.isNull()); // closed and deleted
+}
+
+TEST_F(DetailedEditModalFlow, AStoredBadgeSwitchedOffStaysOff)
+{
+    DetailedEditConfig stored;
+    SlowMotionConfig slow;
+    slow.slowStartMs = 1000;
+    slow.slowEndMs = 2000;
+    slow.repeatNormalBefore = true;
+    slow.showReplayBadge = false;
+    stored.slowMotion = slow;
+    openModal(stored);
+    EXPECT_FALSE(modal->model().showReplayBadge());
+    EXPECT_EQ(modal->model().previewClipPhase(), DetailedEditClipPhase::repeatBefore);
+    click(child<QPushButton>("detailedEditSaveButton"));
+    const ProductionSnapshot saved = savedProduction();
+    ASSERT_TRUE(saved.manualLists.first().items.first().detailedEdit);
+    EXPECT_FALSE(saved.manualLists.first().items.first().detailedEdit->slowMotion->showReplayBadge);
+}
+
+TEST_F(DetailedEditModalFlow, ClearingRemovesTheLegacyFileForGood)
+{
+    AppState& s = openProduction();
+    (void)s;
+    const QUuid itemId = firstList().items.first().id;
+    // An older per-item file with a slow motion that the user now removes.
+    DetailedEditConfig legacy;
+    SlowMotionConfig slow;
+    slow.slowStartMs = 500;
+    slow.slowEndMs = 1500;
+    legacy.slowMotion = slow;
+    const QString folder = QDir(root).filePath("internal/DetailedEdits");
+    QDir().mkpath(folder);
+    const QString legacyPath = folder + "/detailed_" + uuidText(itemId) + ".json";
+    QFile file(legacyPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(legacy.toJson().dump()));
+    file.close();
+
+    // Opened as the clip preview opens it, with the on-disk store.
+    item = firstList().items.first();
+    listId = firstList().id;
+    DetailedEditContext context;
+    context.item = item;
+    context.clipIn = 0;
+    context.clipOut = 3000;
+    modal = DetailedEditModal::present(
+        *state, DetailedEditModalServices{nullptr, store.get()}, context,
+        [this](const DetailedEditConfig&) { ++saves; }, [this] { ++cancels; },
+        [this] {
+            ++clears;
+            state->setProductionItemDetailedEdit(listId, item.id, std::nullopt);
+        },
+        nullptr);
+    // The older file fills the item that has no edit of its own.
+    EXPECT_TRUE(modal->model().hasSlowMotion());
+    modal->requestClearEffects();
+    QCoreApplication::processEvents();
+    auto* box = modal->findChild<QMessageBox*>("detailedEditClearConfirmation");
+    ASSERT_NE(box, nullptr);
+    QPushButton* remove = nullptr;
+    for (QAbstractButton* button : box->buttons())
+        if (box->buttonRole(button) == QMessageBox::DestructiveRole)
+            remove = qobject_cast<QPushButton*>(button);
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(saves, 0);
+    const ProductionSnapshot saved = savedProduction();
+    EXPECT_FALSE(saved.manualLists.first().items.first().detailedEdit);
+    EXPECT_FALSE(QFileInfo::exists(legacyPath));
+}
+
+TEST_F(DetailedEditModalFlow, EscapeCancelsAndKeysDriveTheTransport)
+{
+    openModal();
+    QTest::keyClick(modal, Qt::Key_L);
+    EXPECT_EQ(modal->model().forwardSpeedLabel(), QStringLiteral("×2"));
+    QTest::keyClick(modal, Qt::Key_K);
+    EXPECT_FALSE(modal->model().isPreviewPlaybackActive());
+    QTest::keyClick(modal, Qt::Key_M);
+    EXPECT_NEAR(player->time, 0.04, 1e-6);
+    QTest::keyClick(modal, Qt::Key_Escape);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(saves, 0);
+}
+
+} // namespace
