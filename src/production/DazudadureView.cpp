@@ -87,8 +87,14 @@ DazudadureView::DazudadureView(DazudadureEnvironment environment, const Dazudadu
         m_currentItems = resolvedItemsOf(*m_inputs.activeList);
     connect(&m_selection, &SelectionState::selectedItemIdsChanged, this, [this] { refresh(); });
     connect(&m_selection, &SelectionState::checkedItemIdsChanged, this, [this] { refresh(); });
+    countMissingVideos();
     buildBody();
     refresh();
+}
+
+void DazudadureView::countMissingVideos()
+{
+    m_missingVideoCount = m_env.store.missingProductionVideos().size();
 }
 
 DazudadureView::~DazudadureView()
@@ -121,6 +127,9 @@ void DazudadureView::setInputs(const DazudadureInputs& inputs)
     // A preview whose list went away would leave the screen without its keys: close it.
     if (m_preview && !inputList(m_preview->listId))
         closePreview(std::nullopt);
+    if (listsChanged || inputs.videoResolutionRevision != old.videoResolutionRevision ||
+        inputs.mediaItems.size() != old.mediaItems.size())
+        countMissingVideos();
     refresh();
 }
 
@@ -426,9 +435,7 @@ void DazudadureView::refreshListsPane()
 {
     m_organizeListsButton->setVisible(!m_currentLists.isEmpty());
     m_organizeListsButton->setEnabled(m_currentLists.size() >= 2);
-    qsizetype missing = 0;
-    if (!m_inputs.productionMediaId || m_callbacks.onOpenMissingVideosModal)
-        missing = m_env.store.missingProductionVideos().size();
+    const qsizetype missing = m_missingVideoCount;
     const bool showLocate = !m_inputs.productionMediaId || missing > 0;
     m_locateVideosButton->setVisible(showLocate);
     m_locateDivider->setVisible(showLocate);

@@ -238,6 +238,9 @@ private:
     bool m_showingPista = false;
     bool m_showingShortcutsHelp = false;
     bool m_disappeared = false;
+    // The missing videos behind the locate button: disk checks, so taken with each new input.
+    qsizetype m_missingVideoCount = 0;
+    void countMissingVideos();
 
     std::optional<QUuid> m_listToRename;
     QString m_renameListName;
