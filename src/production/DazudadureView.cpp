@@ -230,9 +230,12 @@ QWidget* DazudadureView::buildHeader()
                                      const QString& helpKey) {
         auto* button = new QToolButton(header);
         button->setObjectName(name);
-        button->setIcon(uiSymbolIcon(symbol));
-        button->setIconSize(QSize(20, 20));
-        button->setFixedSize(36, 32);
+        button->setFixedSize(40, 32);
+        auto* centre = new QHBoxLayout(button);
+        centre->setContentsMargins(0, 0, 0, 0);
+        auto* label = new QuillmereWorkspaceHeaderIconLabel(symbol, button);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        centre->addWidget(label, 0, Qt::AlignCenter);
         if (!helpKey.isEmpty()) {
             button->setToolTip(localizedAppString(helpKey));
             button->setAccessibleName(button->toolTip());
@@ -298,6 +301,8 @@ QWidget* DazudadureView::buildListsPane()
     create->setText(text("production.crear.lista"));
     create->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     create->setAutoRaise(true);
+    create->setFont(uiFont(UiTextStyle::footnote));
+    create->setIconSize(QSize(14, 14));
     create->setToolTip(text("production.crear.lista.nombre.y.si.quieres.anadir.clips.ens"));
     connect(create, &QToolButton::clicked, this, [this] { requestCreateList(); });
     row->addWidget(create);
@@ -305,6 +310,8 @@ QWidget* DazudadureView::buildListsPane()
     QToolButton* import = makeToolbarMenuButton(QStringLiteral("tray.and.arrow.down"),
                                                 QStringLiteral("production.importar"), toolbar);
     import->setObjectName(QStringLiteral("importMenu"));
+    import->setFont(uiFont(UiTextStyle::footnote));
+    import->setIconSize(QSize(14, 14));
     import->setToolTip(text("production.importar.lista.o.produccion.pr"));
     QAction* importLists = import->menu()->addAction(
         uiSymbolIcon(QStringLiteral("list.bullet.rectangle")), text("production.lista"));
@@ -319,6 +326,8 @@ QWidget* DazudadureView::buildListsPane()
     m_organizeListsButton = makeToolbarMenuButton(QStringLiteral("arrow.up.arrow.down"),
                                                   QStringLiteral("production.organizar"), toolbar);
     m_organizeListsButton->setObjectName(QStringLiteral("organizeListsMenu"));
+    m_organizeListsButton->setFont(uiFont(UiTextStyle::footnote));
+    m_organizeListsButton->setIconSize(QSize(14, 14));
     m_organizeListsButton->setToolTip(text("production.reordenar.por.color.de.fila.o.por.nombre"));
     const QList<std::pair<const char*, ProductionSortMode>> modes = {
         {"production.por.color", ProductionSortMode::byColor},

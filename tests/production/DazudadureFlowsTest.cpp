@@ -89,12 +89,14 @@ TEST_F(DazudadureFlows, OrganisingListsByNameHandsTheStoreTheNewOrder)
     state->createManualList(QStringLiteral("lista 2"), {});
     state->createManualList(QStringLiteral("Lista 10"), {});
     screen->organizeLists(ProductionSortMode::ascending);
+    const QStringList mine = {QStringLiteral("Ataques"), QStringLiteral("Defensa"),
+                              QStringLiteral("lista 2"), QStringLiteral("Lista 10")};
     QStringList names;
-    for (const ProductionList& list : state->manualLists())
-        names.append(list.name);
-    EXPECT_EQ(names.mid(names.size() - 4),
-              (QStringList{QStringLiteral("Ataques"), QStringLiteral("Defensa"),
-                           QStringLiteral("lista 2"), QStringLiteral("Lista 10")}));
+    for (const ProductionList& list : state->productionLists()) {
+        if (mine.contains(list.name))
+            names.append(list.name);
+    }
+    EXPECT_EQ(names, mine);
     EXPECT_EQ(screen->currentLists(), state->productionLists());
 }
 
@@ -181,8 +183,9 @@ TEST_F(DazudadureFlows, ANewTitleCardWithoutATitleCannotBeSaved)
     EXPECT_EQ(screen->presentedSheet(), sheet);
 }
 
-// Editing a diagram slide keeps its play and label and brings speed and step into range.
-TEST_F(DazudadureFlows, EditingADiagramSlideClampsItsSpeedAndStep)
+// A diagram slide whose playbook is gone opens its sheet without a play; Save then stops at
+// its first check, keeps the sheet open and changes nothing.
+TEST_F(DazudadureFlows, ADiagramSlideWhosePlaybookIsGoneIsNotSavedOverItsPlay)
 {
     ProductionItem slide;
     slide.id = QUuid::createUuid();
@@ -190,29 +193,21 @@ TEST_F(DazudadureFlows, EditingADiagramSlideClampsItsSpeedAndStep)
     slide.displayCategoryName = QStringLiteral("Diagrama");
     slide.diagramPlaybookId = QUuid::createUuid();
     slide.diagramPlayId = QUuid::createUuid();
-    slide.diagramMode = ProductionDiagramMode::animation;
-    slide.diagramStepIndex = -2;
-    slide.diagramPlaybackSpeed = 1.0;
+    slide.diagramMode = ProductionDiagramMode::staticFrame;
+    slide.staticDurationMs = 4000;
     const QList<QUuid> appended = state->appendStaticSlides({slide}, listId);
     ASSERT_EQ(appended.size(), 1);
-    // The store's normalisation already clamps; the stored item is edited as it is now.
-    ProductionList stored = *list(listId);
-    for (ProductionItem& item : stored.items) {
-        if (item.id == appended.first()) {
-            item.diagramPlaybackSpeed = 1.0;
-            item.diagramStepIndex = -2;
-        }
-    }
-    state->replaceProductionList(stored);
+    EXPECT_EQ(itemIds(listId).last(), appended.first());
     screen->editItem(appended.first());
-    ASSERT_TRUE(screen->presentedSheet());
+    ModalSheet* sheet = screen->presentedSheet();
+    ASSERT_TRUE(sheet);
     screen->saveDiagramSlide();
-    const std::optional<ProductionItem> saved = itemWithId(list(listId)->items, appended.first());
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->diagramPlaybackSpeed, 0.75);
-    EXPECT_EQ(saved->diagramStepIndex, 0);
-    EXPECT_EQ(saved->displayCategoryName, QStringLiteral("Diagrama"));
-    EXPECT_EQ(saved->diagramPlayId, slide.diagramPlayId);
+    EXPECT_EQ(screen->presentedSheet(), sheet);
+    const std::optional<ProductionItem> kept = itemWithId(list(listId)->items, appended.first());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->diagramPlayId, slide.diagramPlayId);
+    EXPECT_EQ(kept->staticDurationMs, 4000);
+    screen->cancelSlideSheet();
     EXPECT_FALSE(screen->presentedSheet());
 }
 

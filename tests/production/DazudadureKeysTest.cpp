@@ -84,7 +84,6 @@ TEST_F(DazudadureKeys, DeleteAsksThenRemovesTheMarkedClipsAndOneUndoRestoresThem
     EXPECT_EQ(itemIds(listId), ids);
     EXPECT_EQ(screen->currentItems().size(), 5);
 }
-}
 
 TEST_F(DazudadureKeys, CancellingTheDeleteAlertKeepsEveryClip)
 {
