@@ -64,6 +64,12 @@ QWidget* makeSectionHeader(QLabel*& title, const QString& text, QWidget* parent)
     return row;
 }
 
+QString compactMenuButtonStyle()
+{
+    return QStringLiteral("QToolButton { padding-right: 2px; } "
+                          "QToolButton::menu-indicator { width: 7px; }");
+}
+
 void fillBackground(QWidget* widget, UiColor color)
 {
     widget->setAutoFillBackground(true);
@@ -293,8 +299,9 @@ QWidget* DazudadureView::buildListsPane()
     toolbar->setFixedHeight(36);
     fillBackground(toolbar, UiColor::controlBackground);
     auto* row = new QHBoxLayout(toolbar);
-    row->setContentsMargins(16, 0, 16, 0);
-    row->setSpacing(8);
+    // The column is at most 300 wide: small controls, tight spacing, so every label shows.
+    row->setContentsMargins(10, 0, 10, 0);
+    row->setSpacing(2);
     auto* create = new QToolButton(toolbar);
     create->setObjectName(QStringLiteral("createListButton"));
     create->setIcon(uiSymbolIcon(QStringLiteral("list.bullet.rectangle")));
@@ -311,6 +318,7 @@ QWidget* DazudadureView::buildListsPane()
                                                 QStringLiteral("production.importar"), toolbar);
     import->setObjectName(QStringLiteral("importMenu"));
     import->setFont(uiFont(UiTextStyle::footnote));
+    import->setStyleSheet(compactMenuButtonStyle());
     import->setIconSize(QSize(14, 14));
     import->setToolTip(text("production.importar.lista.o.produccion.pr"));
     QAction* importLists = import->menu()->addAction(
@@ -327,6 +335,7 @@ QWidget* DazudadureView::buildListsPane()
                                                   QStringLiteral("production.organizar"), toolbar);
     m_organizeListsButton->setObjectName(QStringLiteral("organizeListsMenu"));
     m_organizeListsButton->setFont(uiFont(UiTextStyle::footnote));
+    m_organizeListsButton->setStyleSheet(compactMenuButtonStyle());
     m_organizeListsButton->setIconSize(QSize(14, 14));
     m_organizeListsButton->setToolTip(text("production.reordenar.por.color.de.fila.o.por.nombre"));
     const QList<std::pair<const char*, ProductionSortMode>> modes = {

@@ -101,6 +101,7 @@ const QHash<QString, QString>& symbolTable()
         {"eye.slash", "view-hidden"},
         {"text.rectangle", "insert-text-frame"},
         {"play.rectangle", "media-playback-start"},
+        {"play.rectangle.on.rectangle", "view-presentation"},
         {"checkmark.square", "checkbox"},
         {"arrow.up.arrow.down", "view-sort"},
         {"doc.on.doc", "edit-copy"},
