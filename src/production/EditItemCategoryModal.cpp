@@ -2,6 +2,7 @@
 
 #include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
+#include "ui/ModalCards.h"
 #include "ui/ModalSheetFrame.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
@@ -68,14 +69,20 @@ QWidget* EditItemCategoryModal::buildFields(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     column->addWidget(caption("production.renombrar", section));
-    const auto field = [this, section, column](const char* label, const char* placeholder,
-                                               const QString& value, const char* name) {
-        column->addWidget(caption(label, section));
-        auto* edit = new QLineEdit(value, section);
+    auto* card = new ModalCardFrame(8, section);
+    card->setBackground(uiColor(UiColor::controlBackground));
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(12, 10, 12, 12);
+    cardColumn->setSpacing(6);
+    column->addWidget(card);
+    const auto field = [this, card, cardColumn](const char* label, const char* placeholder,
+                                                const QString& value, const char* name) {
+        cardColumn->addWidget(caption(label, card));
+        auto* edit = new QLineEdit(value, card);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setPlaceholderText(text(placeholder));
         connect(edit, &QLineEdit::returnPressed, this, [this] { confirm(); });
-        column->addWidget(edit);
+        cardColumn->addWidget(edit);
         return edit;
     };
     m_name = field("production.nombre.en.la.lista", "production.nombre.del.clip",

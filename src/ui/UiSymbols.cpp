@@ -35,6 +35,8 @@ const QHash<QString, QString>& symbolTable()
         {"video.badge.plus", "kdenlive-add-clip"},
         {"folder", "folder"},
         {"link.circle", "insert-link"},
+        {"tray.and.arrow.down", "download"},
+        {"film.stack.fill", "video-x-generic"},
         {"folder.badge.plus", "folder-new"},
         {"square.stack.3d.up", "merge"},
         {"doc.text", "text-x-generic"},
