@@ -8,7 +8,10 @@
 #include "production/slides/ProductionTitleCardSheet.h"
 #include "production/tables/ListsListView.h"
 
+#include "platform/Localization.h"
+
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -316,6 +319,27 @@ TEST_F(DazudadureFlows, ChoosingTheSameProductionFileTwicePresentsTheImportTwice
     presenters.productionFile.reset();
     action->trigger();
     EXPECT_FALSE(screen->presentedSheet());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DazudadureFlows, RenameFromTheListsMenuNamesTheClickedList)
+{
+    ListsTableView* table = screen->listsView()->tableView();
+    const int row = int(screen->currentLists().indexOf(*list(otherListId)));
+    table->prepareContextMenu(row);
+    QAction* rename = nullptr;
+    for (QAction* action : table->contextMenu()->actions()) {
+        if (action->text() == localizedAppString(QStringLiteral("production.renombrar")))
+            rename = action;
+    }
+    ASSERT_TRUE(rename);
+    rename->trigger();
+    auto* sheet = qobject_cast<RenameListModal*>(screen->presentedSheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("Defensa"));
 }
 
 } // namespace
