@@ -6,6 +6,7 @@
 #include "production/EditItemCategoryModal.h"
 #include "production/RenameListModal.h"
 #include "production/slides/ProductionTitleCardSheet.h"
+#include "production/tables/DeselectableTableView.h"
 #include "production/tables/ListsListView.h"
 
 #include "platform/Localization.h"
@@ -336,6 +337,28 @@ TEST_F(DazudadureFlows, RenameFromTheListsMenuNamesTheClickedList)
             rename = action;
     }
     ASSERT_TRUE(rename);
+    rename->trigger();
+    auto* sheet = qobject_cast<RenameListModal*>(screen->presentedSheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("Defensa"));
+}
+
+} // namespace
+
+namespace {
+
+// A right click reaches the table through its viewport: the menu is for the row under it.
+TEST_F(DazudadureFlows, ARightClickOpensTheListsMenuForTheRowUnderThePointer)
+{
+    DeselectableTableView* table = screen->listsView()->tableView()->table();
+    const int row = int(screen->currentLists().indexOf(*list(otherListId)));
+    const QRect cell = table->visualRect(table->model()->index(row, 0));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, cell.center(),
+                            table->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(table->viewport(), &click);
+    QMenu* menu = screen->listsView()->tableView()->contextMenu();
+    menu->hide();
+    QAction* rename = menu->actions().first();
     rename->trigger();
     auto* sheet = qobject_cast<RenameListModal*>(screen->presentedSheet());
     ASSERT_TRUE(sheet);
