@@ -226,11 +226,13 @@ QWidget* DazudadureView::buildHeader()
     row->addWidget(new QuillmereBrandMark(40, 28, 10, uiColor(UiColor::primary), header));
     QFont titleFont = uiFont(UiTextStyle::title3);
     titleFont.setWeight(QFont::DemiBold);
-    m_headerTitle = makeStyledLabel(QString(), titleFont, uiColor(UiColor::primary), false, header);
+    // One line, cut in the middle, keeping its width before the controls give up theirs.
+    m_headerTitle = new ElidedLabel(QString(), Qt::ElideMiddle, header);
+    m_headerTitle->setFont(titleFont);
     m_headerTitle->setObjectName(QStringLiteral("productionTitle"));
-    row->addWidget(m_headerTitle);
+    m_headerTitle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    row->addWidget(m_headerTitle, 1);
     row->addSpacing(16);
-    row->addStretch(1);
 
     const auto iconButton = [header](const QString& name, const QString& symbol,
                                      const QString& helpKey) {

@@ -15,6 +15,7 @@
 #include <optional>
 
 class AppState;
+class ElidedLabel;
 class ListsListView;
 class PersistenceManager;
 class PlayLibraryMetadataCatalog;
@@ -259,7 +260,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     QWidget* m_body = nullptr;
     QPointer<QWidget> m_courtView;
-    QLabel* m_headerTitle = nullptr;
+    ElidedLabel* m_headerTitle = nullptr;
     QToolButton* m_courtButton = nullptr;
     QWidget* m_listsColumn = nullptr;
     ListsListView* m_listsView = nullptr;

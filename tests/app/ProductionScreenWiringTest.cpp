@@ -7,6 +7,8 @@
 #include "production/ProductionScreenLogic.h"
 #include "production/tables/ListsListView.h"
 
+#include "ui/UiWidgets.h"
+
 #include <QPushButton>
 
 namespace {
@@ -31,7 +33,7 @@ TEST_F(ProductionScreenWiring, HomeOpensTheProductionScreenOverTheOpenedFile)
     DazudadureView* screen = productionScreen();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->currentLists(), store->productionLists());
-    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("productionTitle"))->text(),
+    EXPECT_EQ(screen->findChild<ElidedLabel*>(QStringLiteral("productionTitle"))->text(),
               QStringLiteral("Clase"));
     screen->findChild<QPushButton*>(QStringLiteral("backButton"))->click();
     settle();

@@ -11,6 +11,8 @@
 
 #include "platform/Localization.h"
 
+#include "ui/UiWidgets.h"
+
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
@@ -30,7 +32,7 @@ TEST_F(DazudadureFlows, ThePanesShowTheStoresListsAndTheActiveListsClipsInOrder)
     EXPECT_EQ(screen->itemsTable()->model()->rowCount(), 5);
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("clipsTitle"))->text(),
               QStringLiteral("Ataques"));
-    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("productionTitle"))->text(),
+    EXPECT_EQ(screen->findChild<ElidedLabel*>(QStringLiteral("productionTitle"))->text(),
               QStringLiteral("Partido 12"));
 }
 
