@@ -14,7 +14,7 @@
 #include "app/Prompter.h"
 #include "app/ShellImporters.h"
 #include "app/ShellWiFiTransfer.h"
-#include "app/StandInScreens.h"
+#include "app/AppProductionScreen.h"
 #include "model/JsonCoding.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -142,7 +142,7 @@ struct Shell {
     NoUrls urls;
     IdleWiFiTransfer wifi;
     UnavailableImporters importers;
-    StandInScreenFactory screens;
+    AppScreenFactory screens;
     ShellServices services;
 };
 

@@ -12,6 +12,8 @@ ProductionScreenContext ContentController::productionScreenContext()
 {
     ProductionScreenContext context;
     context.store = m_services.store;
+    context.persistence = m_services.persistence;
+    context.defaults = m_services.defaults;
     context.wifiTransfer = m_services.wifiTransfer;
     context.onBack = [this] { leaveProductionScreen(); };
     context.onOpenProjection = [this] { openProjectionFromProduction(); };

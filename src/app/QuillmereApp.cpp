@@ -9,7 +9,7 @@
 #include "app/Prompter.h"
 #include "app/ShellImporters.h"
 #include "app/ShellWiFiTransfer.h"
-#include "app/StandInScreens.h"
+#include "app/AppProductionScreen.h"
 #include "buttonpanel/TeamPlayerRosterCatalog.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -62,7 +62,7 @@ QuillmereApp::QuillmereApp()
     m_urlOpener = std::make_unique<DesktopUrlOpener>();
     m_wifi = std::make_unique<IdleWiFiTransfer>();
     m_importers = std::make_unique<UnavailableImporters>();
-    m_screens = std::make_unique<StandInScreenFactory>();
+    m_screens = std::make_unique<AppScreenFactory>();
     m_markingContent = std::make_unique<AppMarkingContent>(persistence, *m_playerFactory,
                                                            PlayLibraryMetadataCatalog::shared(),
                                                            TeamPlayerRosterCatalog::shared());

@@ -18,6 +18,7 @@ class ModalSheet;
 class PersistenceManager;
 class QWidget;
 class ShellWiFiTransfer;
+class UserDefaults;
 
 using MissingVideoPair = std::pair<QUuid, QString>;
 
@@ -25,6 +26,8 @@ using MissingVideoPair = std::pair<QUuid, QString>;
 // The screen's list and item edits go to the store directly.
 struct ProductionScreenContext {
     AppState* store = nullptr;
+    PersistenceManager* persistence = nullptr;
+    UserDefaults* defaults = nullptr;
     ShellWiFiTransfer* wifiTransfer = nullptr;
     std::function<void()> onBack;
     std::function<void()> onOpenProjection;

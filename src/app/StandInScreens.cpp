@@ -88,19 +88,6 @@ private:
 
 } // namespace
 
-QWidget* StandInScreenFactory::makeProductionScreen(const ProductionScreenContext& context,
-                                                    QWidget* parent)
-{
-    const AppState& store = *context.store;
-    QString name = store.activeProductionCustomName().value_or(QString());
-    if (name.isEmpty() && store.currentMedia())
-        name = store.currentMedia()->videoFilename;
-    const QString detail = localizedAppFormat(QStringLiteral("app.produccion.con.listas.fmt"),
-                                              {name, qint64(store.productionLists().size())});
-    return makeStandInScreen(QStringLiteral("productionScreen"), text("app.produccion"), detail,
-                             context.onBack, parent);
-}
-
 QWidget* StandInScreenFactory::makeDiagramScreen(AppState&, std::function<void()> onBack,
                                                  QWidget* parent)
 {

@@ -4,10 +4,10 @@
 #include "app/ShellScreenFactory.h"
 
 // The screens and sheets of subsystems that are not part of the application yet: each shows
-// what it will be and offers the way back, so the window's flows stay usable around it.
+// what it will be and offers the way back, so the window's flows stay usable around it. The
+// production screen is the application's own (AppScreenFactory).
 class StandInScreenFactory : public ShellScreenFactory {
 public:
-    QWidget* makeProductionScreen(const ProductionScreenContext& context, QWidget* parent) override;
     QWidget* makeDiagramScreen(AppState& store, std::function<void()> onBack,
                                QWidget* parent) override;
     QWidget* makeProjectionScreen(AppState& store, const ProjectionScreenInputs& inputs,

@@ -5,7 +5,7 @@
 
 #include "app/ContentController.h"
 #include "app/ContentView.h"
-#include "app/StandInScreens.h"
+#include "app/AppProductionScreen.h"
 #include "model/JsonCoding.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -231,7 +231,7 @@ protected:
     RecordingUrlOpener urlOpener;
     FakeWiFiTransfer wifi;
     FakeImporters importers;
-    StandInScreenFactory screens;
+    AppScreenFactory screens;
     std::shared_ptr<RecordingMarking::Log> markingLog = std::make_shared<RecordingMarking::Log>();
     RecordingMarking* marking = nullptr;
     ShellServices services;

@@ -433,9 +433,22 @@ void ProductionTitleCardSheet::deleteSelectedLayer()
     selectLayer(remaining.isEmpty() ? std::nullopt : std::optional<QUuid>(remaining.first().id));
 }
 
+void ProductionTitleCardSheet::setSaveCondition(
+    std::function<bool(const ProductionTitleCardConfig&)> condition)
+{
+    m_saveCondition = std::move(condition);
+    refresh();
+}
+
+bool ProductionTitleCardSheet::canSave() const
+{
+    const ProductionTitleCardConfig config = m_config.value();
+    return config.hasVisibleText() && (!m_saveCondition || m_saveCondition(config));
+}
+
 void ProductionTitleCardSheet::save()
 {
-    if (!m_config.value().hasVisibleText())
+    if (!canSave())
         return;
     editConfig([](ProductionTitleCardConfig& config) {
         config.materializeLayers();
@@ -469,7 +482,7 @@ void ProductionTitleCardSheet::refresh()
     const ProductionTitleCardConfig& working = workingCopy();
     m_canvas->setConfig(working);
     m_canvas->setSelectedLayerId(m_selectedLayerId);
-    m_save->setEnabled(m_config.value().hasVisibleText());
+    m_save->setEnabled(canSave());
     m_delete->setEnabled(m_selectedLayerId.has_value());
     m_delete->setToolTip(localizedAppString(
         m_selectedLayerId ? QStringLiteral("production.eliminar.capa.supr")

@@ -40,6 +40,9 @@ public:
     // 1203.2 x 740 without a screen.
     static QSizeF sheetSize(const std::optional<QRectF>& visibleFrame);
 
+    // A further condition of Save besides visible text (the presenter's); none adds nothing.
+    void setSaveCondition(std::function<bool(const ProductionTitleCardConfig&)> condition);
+
     // How a picked file is remembered; none when it cannot be.
     std::function<std::optional<QByteArray>(const QString& path)> makeBookmark;
 
@@ -99,7 +102,10 @@ private:
 
     UiBinding<ProductionTitleCardConfig> m_config;
     UiBinding<double> m_durationSeconds;
+    bool canSave() const;
+
     std::function<void()> m_onSave;
+    std::function<bool(const ProductionTitleCardConfig&)> m_saveCondition;
     std::function<void()> m_onCancel;
     std::shared_ptr<TitleCardImagePicker> m_picker;
     std::optional<QUuid> m_selectedLayerId;

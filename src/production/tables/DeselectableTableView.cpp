@@ -126,7 +126,12 @@ void DeselectableTableView::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!onContextMenu)
         return QTableView::contextMenuEvent(event);
-    onContextMenu(viewport()->mapFrom(this, event->pos()), event->globalPos());
+    // A click's menu event reaches the view through its viewport, in the viewport's
+    // coordinates; only the keyboard's comes to the view itself.
+    const QPoint position = event->reason() == QContextMenuEvent::Mouse
+                                ? event->pos()
+                                : viewport()->mapFrom(this, event->pos());
+    onContextMenu(position, event->globalPos());
     event->accept();
 }
 

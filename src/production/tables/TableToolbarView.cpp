@@ -86,7 +86,13 @@ void TableToolbarView::paintEvent(QPaintEvent*)
 
 void TableToolbarView::rebuild()
 {
-    delete m_row;
+    // The host may lay the bar out anew from inside one of its buttons' actions: the old row
+    // leaves the bar at once and is deleted once that action has returned.
+    if (m_row) {
+        m_row->hide();
+        m_row->setParent(nullptr);
+        m_row->deleteLater();
+    }
     m_row = new QWidget(this);
     auto* row = new QHBoxLayout(m_row);
     row->setContentsMargins(16, 0, 16, 0);

@@ -1,0 +1,206 @@
+#include "production/ProductionScreenStandIns.h"
+
+#include "export/ProductionItemTitles.h"
+#include "platform/Localization.h"
+#include "ui/ModalSheet.h"
+#include "ui/ModalSheetFrame.h"
+#include "ui/UiStyle.h"
+#include "ui/UiWidgets.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const char* key)
+{
+    return localizedAppString(QString::fromLatin1(key));
+}
+
+// A sheet that says what will be here and closes with its one button.
+class StandInProductionSheet : public ModalSheet {
+public:
+    StandInProductionSheet(const QString& title, std::function<void()> onClose, QWidget* parent)
+        : ModalSheet(parent), m_onClose(std::move(onClose))
+    {
+        setObjectName(QStringLiteral("standInProductionSheet"));
+        setWindowTitle(title);
+        auto* body = new ModalSheetLayout(420, std::nullopt, this);
+        body->addContent(
+            new ModalHeader(title, text("app.disponible.en.una.version.posterior"), body));
+        ModalFooterConfig footer;
+        footer.cancelTitle = QStringLiteral("app.cerrar");
+        footer.onCancel = [this] { cancelFromKeyboard(); };
+        footer.cancelOnlyTrailing = true;
+        body->addContent(new ModalFooter(footer, body));
+        setSheetLayout(body);
+    }
+
+protected:
+    void cancelFromKeyboard() override
+    {
+        const auto onClose = m_onClose;
+        dismiss();
+        if (onClose)
+            onClose();
+    }
+
+private:
+    std::function<void()> m_onClose;
+};
+
+QWidget* makeStandInPane(const QString& objectName, const QString& title, const QString& detail,
+                         const QString& closeTitle, std::function<void()> onClose,
+                         QWidget* parent)
+{
+    auto* pane = new QWidget(parent);
+    pane->setObjectName(objectName);
+    pane->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(40, 40, 40, 40);
+    column->addStretch(1);
+    column->addWidget(makeStyledLabel(title, uiFont(UiTextStyle::title2, false),
+                                      uiColor(UiColor::primary), true, pane),
+                      0, Qt::AlignHCenter);
+    column->addWidget(makeStyledLabel(detail, uiFont(UiTextStyle::body), uiColor(UiColor::secondary),
+                                      true, pane),
+                      0, Qt::AlignHCenter);
+    auto* close = new QPushButton(closeTitle, pane);
+    close->setObjectName(QStringLiteral("closeButton"));
+    applyButtonLook(close, UiButtonLook::prominent);
+    QObject::connect(close, &QPushButton::clicked, pane, [onClose] {
+        if (onClose)
+            onClose();
+    });
+    column->addWidget(close, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return pane;
+}
+
+} // namespace
+
+QWidget* StandInProductionScreenPresenters::makeClipPreview(
+    const ProductionClipPreviewRequest& request, QWidget* parent)
+{
+    QString title;
+    for (const ProductionItem& item : request.list.items) {
+        if (item.id != request.initialItemId)
+            continue;
+        std::optional<Mark> mark;
+        for (const Mark& candidate : request.marks) {
+            if (item.markId && candidate.id == *item.markId)
+                mark = candidate;
+        }
+        title = productionItemDisplayTitle(item, mark, request.categories, QStringLiteral("—"));
+    }
+    const QUuid itemId = request.initialItemId;
+    const auto onClose = request.onClose;
+    return makeStandInPane(QStringLiteral("clipPreview"), title,
+                           text("app.disponible.en.una.version.posterior"), text("app.cerrar"),
+                           [onClose, itemId] {
+                               if (onClose)
+                                   onClose(itemId);
+                           },
+                           parent);
+}
+
+QWidget* StandInProductionScreenPresenters::makeCourtView(std::function<void()> onBack,
+                                                          QWidget* parent)
+{
+    return makeStandInPane(QStringLiteral("productionCourtView"), text("production.pista"),
+                           text("app.disponible.en.una.version.posterior"),
+                           text("production.volver"), std::move(onBack), parent);
+}
+
+QWidget* StandInProductionScreenPresenters::makeHelpButton(QWidget*)
+{
+    return nullptr;
+}
+
+QWidget* StandInProductionScreenPresenters::makePreferencesButton(QWidget*)
+{
+    return nullptr;
+}
+
+ModalSheet* StandInProductionScreenPresenters::makeCreateListSheet(
+    const QStringList&, std::function<void(const QString&, bool)>, std::function<void()> onCancel,
+    QWidget* parent)
+{
+    return new StandInProductionSheet(text("production.crear.lista"), std::move(onCancel), parent);
+}
+
+ModalSheet* StandInProductionScreenPresenters::makeMergeListsSheet(
+    const QString&, const QList<ProductionList>&, std::function<void(const QList<QUuid>&)>,
+    std::function<void()> onCancel, QWidget* parent)
+{
+    return new StandInProductionSheet(text("production.fusionar.listas.2"), std::move(onCancel),
+                                      parent);
+}
+
+ModalSheet* StandInProductionScreenPresenters::makeImportListsSheet(const QString&,
+                                                                    std::function<void()> onClose,
+                                                                    QWidget* parent)
+{
+    return new StandInProductionSheet(text("production.importar"), std::move(onClose), parent);
+}
+
+ModalSheet* StandInProductionScreenPresenters::makeImportProductionSheet(
+    const QString&, std::function<void(const ProductionSnapshot&)>,
+    std::function<void()> onCancel, QWidget* parent)
+{
+    return new StandInProductionSheet(text("production.importar"), std::move(onCancel), parent);
+}
+
+ModalSheet* StandInProductionScreenPresenters::makeExportSheet(const ProductionExportRequest&,
+                                                               std::function<void()> onClose,
+                                                               QWidget* parent)
+{
+    return new StandInProductionSheet(text("production.exportar"), std::move(onClose), parent);
+}
+
+ModalSheet* StandInProductionScreenPresenters::makeSendToiPadSheet(std::function<void()> onClose,
+                                                                   QWidget* parent)
+{
+    return new StandInProductionSheet(text("production.enviar.listas.al.ipad.por.wi.fi"),
+                                      std::move(onClose), parent);
+}
+
+ModalSheet* StandInProductionScreenPresenters::makeDiagramEditor(const PlayDiagramEditorContext&,
+                                                                 std::function<void()> onDismiss,
+                                                                 QWidget* parent)
+{
+    return new StandInProductionSheet(text("production.diagrama"), std::move(onDismiss), parent);
+}
+
+void StandInProductionScreenPresenters::openAddClipsWindows(const ProductionAddClipsRequest&) {}
+
+void StandInProductionScreenPresenters::closeAddClipsWindows() {}
+
+void StandInProductionScreenPresenters::chooseProductionFile(
+    const QString& startFolder, std::function<void(std::optional<QString>)> completion)
+{
+    const QString path = QFileDialog::getOpenFileName(
+        nullptr, text("production.selecciona.archivo.produccion"), startFolder,
+        QStringLiteral("%1 (*.pr)").arg(text("production.produccion")));
+    QTimer::singleShot(0, [completion, path] {
+        if (completion)
+            completion(path.isEmpty() ? std::nullopt : std::optional<QString>(path));
+    });
+}
+
+void StandInProductionScreenPresenters::chooseVideoFiles(
+    std::function<void(QStringList)> completion)
+{
+    const QStringList paths = QFileDialog::getOpenFileNames(
+        nullptr, text("production.selecciona.videos.importar"), QString(),
+        QStringLiteral("%1 (*.mp4 *.m4v *.mov *.avi *.mkv *.mpg *.mpeg *.mts *.m2ts *.webm)")
+            .arg(text("production.videos")));
+    QTimer::singleShot(0, [completion, paths] {
+        if (completion)
+            completion(paths);
+    });
+}
