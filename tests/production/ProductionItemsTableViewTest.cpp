@@ -51,6 +51,7 @@ protected:
         in.interactionMode = mode;
         in.selectedItemIds = selected;
         in.checkedItemIds = checked;
+        in.diagramTitleProvider = diagramTitle;
         ProductionItemsTableCallbacks& c = in.callbacks;
         c.onSelectionChanged = [this](const QSet<QUuid>& ids) {
             log("selection" + rowsOf(ids));
@@ -185,6 +186,7 @@ protected:
     bool bindSelection = true;
     bool repeatSelect = false;
     bool hiding = false;
+    std::function<std::optional<QString>(const ProductionItem&)> diagramTitle;
     std::unique_ptr<ProductionItemsTableView> view;
     QStringList calls;
 };
@@ -413,6 +415,10 @@ TEST_F(ItemsTableHost, TheUpdateReloadsOnlyWhatChangedAndTheBoundSelectionWins)
 // order and the projection, the table draws what a table made for the last inputs draws.
 TEST_F(ItemsTableHost, KeptRowsDrawWhatAFreshTableDraws)
 {
+    QString playName = QStringLiteral("Cuernos");
+    diagramTitle = [&playName](const ProductionItem&) { return std::optional(playName); };
+    ProductionItem diagram = TableFixture::item(ProductionItemKind::diagram, items.size());
+    items.append(diagram);
     show();
     const auto picture = [](ProductionItemsTableView& table) {
         return table.table()->viewport()->grab().toImage();
@@ -431,6 +437,7 @@ TEST_F(ItemsTableHost, KeptRowsDrawWhatAFreshTableDraws)
     };
     const Step steps[] = {
         {"a selection", [&] { selected = {items[1].id}; }},
+        {"a play renamed in its playbook", [&] { playName = QStringLiteral("Cuernos flex"); }},
         {"another selection and a check", [&] {
              selected = {items[3].id};
              checked = {items[1].id};

@@ -76,6 +76,16 @@ const QStaticText& ProductionItemsTableDelegate::shownText(int row, ProductionIt
 {
     RowPaint& paint = rowPaint(row);
     const int at = int(column);
+    // A diagram slide names its play, which the playbooks rename without the table's inputs
+    // changing: read on every paint, laid out again only when it changed.
+    if (column == ProductionItemsColumn::descriptores &&
+        m_content.items[row].kind == ProductionItemKind::diagram) {
+        QString current = productionItemsCellText(m_content, row, column, std::nullopt);
+        if (current != paint.texts[at]) {
+            paint.texts[at] = std::move(current);
+            paint.shownWidths[at] = -1;
+        }
+    }
     if (paint.shownWidths[at] != width) {
         const bool medium = column == ProductionItemsColumn::start ||
                             column == ProductionItemsColumn::end ||
