@@ -2,6 +2,7 @@
 
 #include "app/AppMarkingContent.h"
 #include "app/AppMarkingWorkspace.h"
+#include "app/AppSlideDiagramPlugIns.h"
 #include "app/ContentView.h"
 #include "app/FileChooser.h"
 #include "app/HelpViews.h"
@@ -42,6 +43,7 @@ QuillmereApp::QuillmereApp()
     QuillmereLanguageSettings::shared();
     m_qtTranslations = std::make_unique<QtTranslations>();
     m_qtTranslations->install(currentLanguageCode(defaults));
+    installSlideDiagramPlugIns();
 
     m_storage = std::make_unique<PersistenceAppStateStorage>(
         persistence, AnalysisDiskSaveQueue::shared(), ProductionDiskSaveQueue::shared());
