@@ -134,11 +134,12 @@ struct PreviewWindow {
             if (i == 2) { // the tick's clip: replays, slow motion, freezes
                 DetailedEditConfig edit;
                 edit.slowMotion = SlowMotionConfig{mark.tInMs + 2000, mark.tInMs + 5000,
-                                                   SlowMotionFactor::half, 500, true, true, true};
+                                                   SlowMotionFactor::half, 500, false, true, true};
+                // Past where the ticks go, so that every tick walks them and none holds.
                 for (int f = 0; f < 8; ++f) {
                     DetailedFreezeFrame freeze;
                     freeze.id = QUuid::createUuid();
-                    freeze.outputTimeMs = 9000 + f * 1500;
+                    freeze.outputTimeMs = 20000 + f * 1500;
                     freeze.durationMs = 1000;
                     edit.freezeFrames.append(freeze);
                 }
@@ -267,11 +268,16 @@ void BM_Tick(benchmark::State& state)
     w.preview->setSelectedItemIds({w.itemIds[2]});
     waitUntil([&] { return w.preview->currentStartMs() > 80000; }, 5000);
     w.preview->togglePlayPause();
+    waitUntil([&] { return w.preview->player()->rate() != 0; }, 5000);
+    if (w.preview->player()->rate() == 0) {
+        state.SkipWithError("the player did not start");
+        return;
+    }
     const double in = w.preview->currentStartMs() / 1000.0;
     double t = in;
     for (auto _ : state) {
         t += 0.1;
-        if (t > in + 8)
+        if (t > in + 4) // the main pass before its out point: rate curve and freeze checks
             t = in;
         w.preview->handlePeriodicTick(t);
     }

@@ -1,10 +1,12 @@
 #include "export/ClipVideoLoadIssue.h"
 
 #include "platform/Localization.h"
+#include "ui/UiSymbols.h"
 
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,12 +24,24 @@ QLabel* centredLabel(QWidget* parent, const QString& objectName)
     return label;
 }
 
-// Two lines at most, the middle cut out, so both ends of a long path stay visible.
-QString elidedTwoLines(const QString& text, const QFontMetrics& metrics)
+// The middle cut out, so both ends of a long path stay visible.
+QString elidedInTheMiddle(const QString& text, const QFontMetrics& metrics)
 {
-    if (metrics.horizontalAdvance(text) <= kTextWidth)
-        return text;
-    return metrics.elidedText(text, Qt::ElideMiddle, 2 * kTextWidth - metrics.averageCharWidth());
+    return metrics.elidedText(text, Qt::ElideMiddle, kTextWidth);
+}
+
+// The crossed-out camera in the secondary grey: the theme draws it dark, for light panels.
+QPixmap greySymbol()
+{
+    if (uiHasSymbol(QStringLiteral("video.slash")))
+        return uiSymbolPixmap(QStringLiteral("video.slash"), 40, QColor(150, 150, 150));
+    QPixmap pixmap = QIcon::fromTheme(QStringLiteral("camera-off")).pixmap(40, 40);
+    if (pixmap.isNull())
+        return pixmap;
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), QColor(150, 150, 150));
+    return pixmap;
 }
 
 } // namespace
@@ -42,7 +56,7 @@ ClipVideoLoadIssuePanel::ClipVideoLoadIssuePanel(QWidget* parent) : QWidget(pare
 
     auto* symbol = new QLabel(this);
     symbol->setAlignment(Qt::AlignCenter);
-    symbol->setPixmap(QIcon::fromTheme(QStringLiteral("camera-off")).pixmap(40, 40));
+    symbol->setPixmap(greySymbol());
     layout->addWidget(symbol, 0, Qt::AlignHCenter);
 
     auto* title = centredLabel(this, QStringLiteral("missingVideoTitle"));
@@ -56,10 +70,8 @@ ClipVideoLoadIssuePanel::ClipVideoLoadIssuePanel(QWidget* parent) : QWidget(pare
     m_clipLabel = centredLabel(this, QStringLiteral("missingVideoClipLabel"));
     m_clipLabel->setStyleSheet(QStringLiteral("color: rgba(255,255,255,230);"));
     m_filename = centredLabel(this, QStringLiteral("missingVideoFilename"));
-    m_filename->setWordWrap(true);
     m_filename->setStyleSheet(QStringLiteral("color: rgba(255,255,255,150);"));
     m_path = centredLabel(this, QStringLiteral("missingVideoPath"));
-    m_path->setWordWrap(true);
     m_path->setStyleSheet(QStringLiteral("color: rgba(255,255,255,100);"));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
@@ -96,9 +108,9 @@ void ClipVideoLoadIssuePanel::resizeEvent(QResizeEvent* event)
 void ClipVideoLoadIssuePanel::updateTexts()
 {
     m_clipLabel->setText(m_issue.clipLabel); // verbatim: never looked up
-    m_filename->setText(elidedTwoLines(m_issue.filename, m_filename->fontMetrics()));
+    m_filename->setText(elidedInTheMiddle(m_issue.filename, m_filename->fontMetrics()));
     const QString path = m_issue.originalPath.value_or(QString());
-    m_path->setText(elidedTwoLines(path, m_path->fontMetrics()));
+    m_path->setText(elidedInTheMiddle(path, m_path->fontMetrics()));
     m_path->setVisible(!path.isEmpty());
     m_relink->setVisible(m_canRelink);
 }

@@ -428,6 +428,8 @@ std::optional<ProductionList> DazudadurePreviewController::exportListForSelectio
 
 void DazudadurePreviewController::setShowingShortcutsHelp(bool showing)
 {
+    if (showing == m_showingShortcutsHelp)
+        return;
     m_showingShortcutsHelp = showing;
     bump();
 }

@@ -266,6 +266,7 @@ private:
     void stepSpeed(PreviewSpeedMode::Direction direction);
     void startSimulatedReverse(int level);
     void seekExactly(double seconds, std::function<void(bool)> completion = {});
+    void showThrottledTime(double seconds);
     // Detailed edit (PreviewDetailedPlayback.cpp).
     void beginDetailedFreeze(const DetailedFreezeFrame& freeze, const ProductionItem& item);
     // Edits (PreviewEdits.cpp).
@@ -312,6 +313,7 @@ private:
     PreviewSpeedMode m_speedMode;
     double m_currentVideoTime = 0;
     qint64 m_lastSeekMs = 0;
+    bool m_trimDragging = false;
     QTimer m_seekDebounce;
     double m_pendingSeekMs = 0;
     QTimer m_simulatedReverseTimer;

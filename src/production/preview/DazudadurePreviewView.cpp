@@ -13,6 +13,8 @@
 #include "production/tables/ProductionItemsTableView.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
+#include "ui/BrandingViews.h"
+#include "ui/KeyboardShortcutsPanel.h"
 #include "ui/UiStyle.h"
 
 #include <QHBoxLayout>
@@ -139,6 +141,7 @@ QWidget* DazudadurePreviewView::buildHeader()
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(24, 12, 24, 12);
     layout->setSpacing(12);
+    layout->addWidget(new QuillmereBrandMark(40, 28, 10, uiColor(UiColor::primary), header));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_title = new QLabel(header);
@@ -156,6 +159,13 @@ QWidget* DazudadurePreviewView::buildHeader()
     if (m_presenters.makePreferencesButton)
         if (QWidget* preferences = m_presenters.makePreferencesButton(header, false))
             layout->addWidget(preferences);
+    m_shortcutsButton = new QuillmereKeyboardShortcutsButton(
+        QuillmereShortcutsSurface::preview, QuillmereKeyboardShortcutsButton::Style::bordered,
+        header);
+    m_shortcutsButton->setObjectName(QStringLiteral("previewShortcutsButton"));
+    connect(m_shortcutsButton, &QuillmereKeyboardShortcutsButton::presentedChanged,
+            m_controller.get(), &DazudadurePreviewController::setShowingShortcutsHelp);
+    layout->addWidget(m_shortcutsButton);
     auto* back = new QPushButton(localizedAppString(QStringLiteral("production.volver")), header);
     back->setObjectName(QStringLiteral("previewBackButton"));
     back->setToolTip(localizedAppString(QStringLiteral("production.cerrar.visor.escape.o.w")));
@@ -234,6 +244,9 @@ void DazudadurePreviewView::refresh()
     refreshVideoArea();
     refreshControls();
     refreshClipList();
+    // The "?" key and the button share one flag.
+    if (m_shortcutsButton->isPresented() != m_controller->showingShortcutsHelp())
+        m_shortcutsButton->setPresented(m_controller->showingShortcutsHelp());
     m_refreshing = false;
 }
 

@@ -18,6 +18,7 @@ class ProductionStaticSlidePlaybackView;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QuillmereKeyboardShortcutsButton;
 class QToolButton;
 class TimelineEditor;
 
@@ -97,6 +98,7 @@ private:
     DazudadurePreviewServices m_services;
 
     QLabel* m_title = nullptr;
+    QuillmereKeyboardShortcutsButton* m_shortcutsButton = nullptr;
     QLabel* m_position = nullptr;
     QWidget* m_split = nullptr;
     QWidget* m_videoColumn = nullptr;

@@ -253,7 +253,7 @@ void DazudadurePreviewController::seekThrottled(double ms)
     const qint64 now = m_services.monotonicMs();
     if (now - m_lastSeekMs >= qint64(kThrottleSeconds * 1000)) {
         m_seekDebounce.stop();
-        seekExactly(ms / 1000.0);
+        showThrottledTime(ms / 1000.0);
         m_currentVideoTime = ms / 1000.0;
         m_lastSeekMs = now;
         return;
@@ -262,12 +262,23 @@ void DazudadurePreviewController::seekThrottled(double ms)
     m_seekDebounce.start(); // restarts: only the last value of a burst is sought
 }
 
+void DazudadurePreviewController::showThrottledTime(double seconds)
+{
+    // While a handle is dragged the player shows each frame as soon as it is decoded (an exact
+    // seek per move cannot keep up with long key-frame intervals); the release settles it with
+    // an exact seek to the in point.
+    if (m_trimDragging)
+        m_player->scrub(seconds);
+    else
+        seekExactly(seconds);
+}
+
 void DazudadurePreviewController::runThrottledSeek()
 {
     m_seekDebounce.stop();
     if (!m_player)
         return;
-    seekExactly(m_pendingSeekMs / 1000.0);
+    showThrottledTime(m_pendingSeekMs / 1000.0);
     m_currentVideoTime = m_pendingSeekMs / 1000.0;
     bump();
 }

@@ -28,6 +28,7 @@ void DazudadurePreviewController::handleTrimEndChanged(double ms)
 
 void DazudadurePreviewController::handleTrimEditingChanged(bool editing)
 {
+    m_trimDragging = editing;
     if (editing)
         return;
     commitTrimTimes();

@@ -36,12 +36,18 @@ QLabel* whiteLabel(QWidget* parent, const QString& objectName, double opacity)
     return label;
 }
 
+// Transport symbols are white over the dark panel.
+QIcon whiteSymbol(const QString& symbol)
+{
+    return QIcon(uiSymbolPixmap(symbol, 18, Qt::white, 2.0));
+}
+
 QToolButton* transportButton(QWidget* parent, const QString& objectName, const QString& symbol,
                              const QString& helpKey)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
-    button->setIcon(uiSymbolIcon(symbol));
+    button->setIcon(whiteSymbol(symbol));
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setStyleSheet(QStringLiteral(
@@ -307,13 +313,13 @@ void DazudadurePreviewView::refreshControls()
     m_controlRows->setVisible(hasTimeline);
     m_previousClip->setEnabled(c.canSelectAdjacentItem(-1));
     m_nextClip->setEnabled(c.canSelectAdjacentItem(+1));
-    m_playPause->setIcon(uiSymbolIcon(c.isPlaying() ? QStringLiteral("pause.fill")
-                                                    : QStringLiteral("play.fill")));
+    m_playPause->setIcon(whiteSymbol(c.isPlaying() ? QStringLiteral("pause.fill")
+                                                   : QStringLiteral("play.fill")));
     m_playPause->setAccessibleName(c.isPlaying() ? QStringLiteral("pause") : QStringLiteral("play"));
     m_reverse->setText(c.reverseCaption());
     m_forward->setText(c.forwardCaption());
-    m_mute->setIcon(uiSymbolIcon(c.isMuted() ? QStringLiteral("speaker.slash.fill")
-                                             : QStringLiteral("speaker.wave.2.fill")));
+    m_mute->setIcon(whiteSymbol(c.isMuted() ? QStringLiteral("speaker.slash.fill")
+                                            : QStringLiteral("speaker.wave.2.fill")));
     m_mute->setToolTip(localizedAppString(c.isMuted() ? QStringLiteral("production.activar.sonido")
                                                       : QStringLiteral("production.silenciar")));
     m_currentTime->setText(c.currentTimeLabel());

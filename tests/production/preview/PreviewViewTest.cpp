@@ -5,10 +5,12 @@
 
 #include "export/ClipVideoLoadIssue.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/media/PlayerSurface.h"
 #include "production/preview/DazudadurePreviewView.h"
 #include "production/preview/PreviewEditSheet.h"
 #include "production/preview/TimelineEditor.h"
 #include "state/MediaAppStatePlayer.h"
+#include "support/RealDisplay.h"
 #include "support/TestVideos.h"
 
 #include <QLabel>
@@ -37,6 +39,7 @@ protected:
         view = std::make_unique<DazudadurePreviewView>(inputs, callbacks, services,
                                                        DazudadurePreviewPresenters{});
         view->resize(1280, 800);
+        PlayerSurface::prepareHostWindow(view.get());
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         QCoreApplication::processEvents();
@@ -231,4 +234,72 @@ TEST_F(PreviewRealPlayers, AnOutsideClipComesBackWhenItsFileIsThere)
     EXPECT_FALSE(preview->videoLoadIssue());
     ASSERT_TRUE(waitFor([&] { return shownFrame() == 50; })) << shownFrame();
     EXPECT_DOUBLE_EQ(preview->timelineUpperBoundMs(), 7000); // 6 s long, 1 s past its out
+}
+
+// --- On a real display: the player drawn in the preview ---------------------------------------
+
+// Saves what the window shows when QM_SCREENSHOT_DIR names a folder (for a person to look at).
+static void saveShot(QWidget& widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        widget.grab().save(QDir(folder).filePath(name + ".png"));
+}
+
+class PreviewScreensDisplay : public PreviewRealPlayers {
+protected:
+    DazudadurePreviewView& showRealView()
+    {
+        return showView();
+    }
+};
+
+TEST_F(PreviewScreensDisplay, APlayingClipIsDrawnUnderItsControls)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    inputs.initialItemId = list.items[1].id;
+    DazudadurePreviewView& v = showRealView();
+    ASSERT_NE(v.playerSurface(), nullptr);
+    DazudadurePreviewController& c = v.controller();
+    ASSERT_TRUE(waitFor([&] { return c.player() && c.player()->currentItemStatus() ==
+                                                      AppStatePlayer::ItemStatus::readyToPlay; }));
+    c.togglePlayPause();
+    ASSERT_TRUE(waitFor([&] { return c.currentVideoTime() > 1.5; }));
+    EXPECT_TRUE(v.controlsPanel()->isVisible());
+    EXPECT_FALSE(v.playerSurface()->grabFramebuffer().isNull());
+    saveShot(v, "preview-playing");
+    c.pausePlayback();
+}
+
+TEST_F(PreviewScreensDisplay, AShortClipDrawsNarrowHandles)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    DazudadurePreviewView& v = showRealView();
+    DazudadurePreviewController& c = v.controller();
+    ASSERT_TRUE(waitFor([&] { return c.timelineUpperBoundMs() > 0; }));
+    c.handleTrimEndChanged(c.currentStartMs() + 500);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(v.timelineEditor()->geometry().close);
+    saveShot(v, "preview-narrow-handles");
+}
+
+TEST_F(PreviewScreensDisplay, AMissingVideoShowsThePanel)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    inputs.mediaItems.first().videoPath = QUrl::fromLocalFile(QDir(root).filePath("no/Partido.mp4"));
+    DazudadurePreviewView& v = showRealView();
+    EXPECT_EQ(v.videoStack()->currentWidget(), v.issuePanel());
+    saveShot(v, "preview-missing-video");
+}
+
+TEST_F(PreviewScreensDisplay, TheEditSheetOpensOverThePreview)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    DazudadurePreviewView& v = showRealView();
+    v.controller().openEditItemCategory();
+    QCoreApplication::processEvents();
+    ASSERT_NE(v.editSheet(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.editSheet()));
+    saveShot(*v.editSheet(), "preview-edit-sheet");
+    saveShot(v, "preview-with-sheet");
 }
