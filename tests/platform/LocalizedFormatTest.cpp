@@ -140,6 +140,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"marking.seleccion.n.fmt", {kInteger}},
         {"marking.sistemas.de.equipo.fmt", {kText, kText}},
         {"marking.sistemas.equipo.fmt", {kText}},
+        {"production.clip.position.fmt", {kInteger, kInteger, kText}},
         {"production.copia.de.nombre.fmt", {kText}},
         {"production.diagrama.n.clips", {kInteger}},
         {"production.editar.n.clips", {kInteger}},
@@ -152,6 +153,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"production.ninguna.lista.coincide.busqueda.fmt", {kText}},
         {"production.n.de.m.fmt", {kInteger, kInteger}},
         {"production.nombre.se.aplicara.n.clips", {kInteger}},
+        {"production.n.clips.lower.fmt", {kInteger}},
         {"production.paso.n.fmt", {kInteger}},
         {"production.se.eliminara.clip.label.fmt", {kText}},
         {"production.se.eliminara.lista.nombre.fmt", {kText}},
@@ -167,6 +169,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"production.seleccionadas.visibles.fmt", {kInteger, kInteger, kInteger}},
         {"production.seleccionados.n", {kInteger}},
         {"production.ya.en.produccion.fmt", {kInteger}},
+        {"production.un.clip.fmt", {kInteger}},
         {"«%@» se aplicará al crear un análisis nuevo. Si abres uno ya guardado, se usará la "
          "botonera guardada en ese archivo.",
          {kText}},
