@@ -57,7 +57,7 @@ struct ProductionClipPreviewRequest {
 };
 
 // The add-clips windows' flow for one list (`listName`), and what they deliver.
-struct ProductionAddClipsRequest {
+struct ProductionAddClipsWindowsRequest {
     QString listName;
     std::optional<QUuid> preferredMediaId;
     QSet<QUuid> alreadyInListMarkIds;
@@ -120,7 +120,7 @@ public:
                                           std::function<void()> onDismiss, QWidget* parent) = 0;
 
     // --- The add-clips windows ------------------------------------------------------------------
-    virtual void openAddClipsWindows(const ProductionAddClipsRequest& request) = 0;
+    virtual void openAddClipsWindows(const ProductionAddClipsWindowsRequest& request) = 0;
     // Drops the pending completion, then closes both windows with their frames saved.
     virtual void closeAddClipsWindows() = 0;
 

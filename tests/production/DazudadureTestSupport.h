@@ -42,7 +42,7 @@ public:
         return StandInProductionScreenPresenters::makeCreateListSheet(existingNames, onConfirm,
                                                                       onCancel, parent);
     }
-    void openAddClipsWindows(const ProductionAddClipsRequest& request) override
+    void openAddClipsWindows(const ProductionAddClipsWindowsRequest& request) override
     {
         addClips.append(request);
     }
@@ -64,7 +64,7 @@ public:
     std::function<void(const QList<QUuid>&)> mergeSelect;
     QStringList createNames;
     std::function<void(const QString&, bool)> createConfirm;
-    QList<ProductionAddClipsRequest> addClips;
+    QList<ProductionAddClipsWindowsRequest> addClips;
     int closeWindowsCount = 0;
     QString chosenFolder;
     std::optional<QString> productionFile;
