@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ClipsExportSheetPresenter.h"
 #include "marking/MarkingLibraryWindowContents.h"
 #include "marking/MarkingPanelContentFactory.h"
 #include "marking/MarkingStorePlaybookFiling.h"
@@ -13,7 +14,8 @@ class TeamPlayerRosterCatalog;
 
 // What the marking workspace's windows show in the running application: the panels with the
 // picker footer and the library-aware system lookup, the picker windows and the design window
-// over the store's playbooks, the team rosters and the play catalogue. Kinds of features not yet
+// over the store's playbooks, the team rosters and the play catalogue, and the clip export sheet
+// of the action panel. Kinds of features not yet
 // in the application (the diagram editor, the rough-cut assistant) keep their empty pane. It
 // installs itself in the shared window manager and leaves it when it goes.
 class AppMarkingContent {
@@ -32,6 +34,7 @@ public:
 private:
     MarkingStorePlaybookFiling m_filing;
     MarkingLibraryPickerFooterProvider m_footer;
+    ClipsExportSheetPresenter m_clipsExport;
     std::unique_ptr<MarkingLibraryContentFactory> m_library;
     std::unique_ptr<MarkingPanelContentFactory> m_panels;
 };
