@@ -22,7 +22,8 @@ using SlideContents = QHash<QUuid, ProductionStaticSlideContent>;
 // One slide written to its file and checked; its length when kept. No file is left otherwise.
 std::optional<qint64> writeSlideFile(const SlideContents& slides, const ProductionItem& item,
                                      const QString& outputPath, ExportResolution resolution,
-                                     ExportBitrate bitrate, const ExportCancellation* cancellation)
+                                     ExportBitrate bitrate, SlideDiagramAnimationWriter& writer,
+                                     const ExportCancellation* cancellation)
 {
     removeItemQuietly(outputPath);
     const auto content = slides.constFind(item.id);
@@ -33,9 +34,8 @@ std::optional<qint64> writeSlideFile(const SlideContents& slides, const Producti
     settings.resolution = resolution;
     settings.bitrate = bitrate;
     settings.renderSize = slideRenderSize(resolution);
-    const std::shared_ptr<SlideDiagramAnimationWriter> writer = slideDiagramAnimationWriter();
     const ProductionStaticSlideExportOutcome outcome = writeStaticSlide(
-        *content, settings, *writer, cancellation ? cancellation->flag() : nullptr, {});
+        *content, settings, writer, cancellation ? cancellation->flag() : nullptr, {});
     if (outcome.status != ProductionStaticSlideExportOutcome::Status::finished) {
         removeItemQuietly(outputPath);
         return std::nullopt;
@@ -219,9 +219,11 @@ ClipsExportRunController::slideWriter() const
     const ExportResolution resolution = m_model.state().exportResolution;
     const ExportBitrate bitrate = m_model.state().exportBitrate;
     const ExportCancellationPtr cancellation = m_session;
-    return [slides, resolution, bitrate, cancellation](const ProductionItem& item,
-                                                       const QString& path, int) {
-        return writeSlideFile(*slides, item, path, resolution, bitrate, cancellation.get());
+    const std::shared_ptr<SlideDiagramAnimationWriter> writer = slideDiagramAnimationWriter();
+    return [slides, resolution, bitrate, writer, cancellation](const ProductionItem& item,
+                                                               const QString& path, int) {
+        return writeSlideFile(*slides, item, path, resolution, bitrate, *writer,
+                              cancellation.get());
     };
 }
 

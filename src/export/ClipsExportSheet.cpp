@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -189,15 +190,18 @@ QWidget* ClipsExportSheet::buildFormatSection()
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(12);
+    auto* pickers = new QGridLayout;
+    pickers->setHorizontalSpacing(8);
+    pickers->setVerticalSpacing(12);
+    pickers->setColumnStretch(1, 1);
+    column->addLayout(pickers);
     const auto picker = [&](const QString& key, QComboBox* combo) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(8);
         auto* label = new QLabel(localizedAppString(key), card);
         label->setBuddy(combo);
-        row->addWidget(label);
-        row->addWidget(combo, 1);
         combo->setAccessibleName(label->text());
-        column->addLayout(row);
+        const int row = pickers->rowCount();
+        pickers->addWidget(label, row, 0);
+        pickers->addWidget(combo, row, 1);
     };
     m_resolution = new QComboBox(card);
     m_resolution->setObjectName(QStringLiteral("exportResolutionPicker"));
@@ -318,7 +322,7 @@ QWidget* ClipsExportSheet::buildBoxes()
     statusRow->setSpacing(8);
     m_statusSpinner = new BusySpinner(16, m_status);
     statusRow->addWidget(m_statusSpinner);
-    m_statusSymbol = new UiSymbolView(QStringLiteral("checkmark.circle"), QColor(Qt::green), 14, 0,
+    m_statusSymbol = new UiSymbolView(QStringLiteral("checkmark.circle.fill"), QColor(Qt::green), 14, 0,
                                       m_status);
     statusRow->addWidget(m_statusSymbol);
     m_statusText = makeStyledLabel(QString(), uiFont(UiTextStyle::caption),
@@ -394,6 +398,7 @@ void ClipsExportSheet::refreshSummary()
     auto* shown = new ModalSummaryLabels(labels, m_summary);
     shown->setObjectName(QStringLiteral("exportSummaryLabels"));
     m_summaryHolder->addWidget(shown);
+    shown->show();
     m_summary->setVisible(!labels.isEmpty());
 }
 
@@ -432,7 +437,7 @@ void ClipsExportSheet::refreshBoxes()
         m_statusSymbol->setSymbol(QStringLiteral("exclamationmark.triangle"));
         m_statusSymbol->setColor(uiSystemOrange());
     } else {
-        m_statusSymbol->setSymbol(QStringLiteral("checkmark.circle"));
+        m_statusSymbol->setSymbol(QStringLiteral("checkmark.circle.fill"));
         m_statusSymbol->setColor(QColor(0x34, 0xC7, 0x59));
     }
 }

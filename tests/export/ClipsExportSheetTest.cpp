@@ -136,6 +136,7 @@ protected:
         ClipsExportSheetServices services;
         services.folderChooser = &chooser;
         services.revealer = &revealer;
+        services.run = runServices;
         services.run.temporaryRoot = temporary;
         ClipsExportSheet* sheet = presentClipsExportSheet(
             *store, std::move(inputs), window.get(), [this] { ++closed; }, services);
@@ -164,6 +165,7 @@ protected:
     std::unique_ptr<QWidget> window;
     FakeFolderChooser chooser;
     RecordingRevealer revealer;
+    ClipsExportRunServices runServices;
     int closed = 0;
 };
 
@@ -300,6 +302,34 @@ TEST_F(ClipsExportSheetTest, MontageRunWritesOneFileAndPartialRunsAreHeadedWithE
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(revealer.shown.isEmpty());
     EXPECT_TRUE(QDir(temporary).entryList({"montage_*"}, QDir::Dirs).isEmpty());
+}
+
+TEST_F(ClipsExportSheetTest, TitleCardsAreWrittenInBothModes)
+{
+    if (!locateFFprobe())
+        GTEST_SKIP() << "no ffprobe";
+    runServices.persistence = &disk->persistence;
+    ClipsExportSheetInputs inputs = inputsFor({{0, 1000}});
+    ProductionItem card;
+    card.id = QUuid::createUuid();
+    card.kind = ProductionItemKind::titleCard;
+    card.titleOverride = QStringLiteral("Portada");
+    card.staticDurationMs = 1000;
+    card.position = -1;
+    card.normalizeStaticContent();
+    inputs.list.items << card;
+    for (const ExportMode mode : {ExportMode::clips, ExportMode::montage}) {
+        ClipsExportSheet* sheet = open(inputs);
+        QTest::mouseClick(sheet->modeCard(mode), Qt::LeftButton);
+        QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return runEnded(sheet); }));
+        EXPECT_EQ(sheet->model().state().exportOutcome, ExportRunOutcome::completed)
+            << sheet->model().state().exportStatusMessage.value_or("").toStdString();
+        QTest::mouseClick(sheet->progressModal()->okButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(destinationFiles(), QStringList({"1 Portada.mp4", "2 Ataque.mp4", "Lista.mp4"}));
+    EXPECT_NEAR(double(probeFormatDurationMs(QDir(destination).filePath("Lista.mp4")).value_or(0)),
+                2000, 100);
 }
 
 TEST_F(ClipsExportSheetTest, CancelMidItemLeavesNoFileInBothModes)
