@@ -321,6 +321,9 @@ TEST_F(ClipsExportSheetTest, TitleCardsAreWrittenInBothModes)
     for (const ExportMode mode : {ExportMode::clips, ExportMode::montage}) {
         ClipsExportSheet* sheet = open(inputs);
         QTest::mouseClick(sheet->modeCard(mode), Qt::LeftButton);
+        sheet->model().update([](ClipsExportSheetState& s) {
+            s.exportResolution = ExportResolution::sd; // small slides, a short test
+        });
         QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return runEnded(sheet); }));
         EXPECT_EQ(sheet->model().state().exportOutcome, ExportRunOutcome::completed)
