@@ -247,6 +247,8 @@ void ExportProgressModal::refresh()
     // Return presses Ok once the run has ended, never Cancel while it runs.
     m_ok->setDefault(!running);
     m_middle->setFixedHeight(m_middle->currentWidget()->sizeHint().height());
+    // The sheet takes its new height at once, not a turn of the event loop later.
+    layout()->activate();
     if (!running && !m_ok->hasFocus())
         m_ok->setFocus(Qt::OtherFocusReason);
 }
