@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,6 +27,8 @@ bool containsAny(const QString& text, std::initializer_list<const char*> fragmen
     }
     return false;
 }
+
+constexpr int kSheetWidth = 420;
 
 const QString kCancelledKey = QStringLiteral("production.exportacion.cancelada");
 const QString kErrorsKey = QStringLiteral("production.exportacion.con.errores");
@@ -96,8 +99,9 @@ ExportProgressModal::ExportProgressModal(const ExportProgressFields& fields, QWi
     : ModalSheet(parent), m_fields(fields)
 {
     setObjectName(QStringLiteral("exportProgressModal"));
+    // One width for both layouts, so a wrapped message measures its height at the width it gets.
     auto* body = new QWidget(this);
-    body->setMinimumWidth(420);
+    body->setFixedWidth(kSheetWidth);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(24);
@@ -211,6 +215,7 @@ QWidget* ExportProgressModal::buildResult()
     m_message->setTextFormat(Qt::PlainText);
     m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_message->setFixedWidth(kSheetWidth - 2 * 32 - 2 * 12);
     layout->addWidget(m_message);
     return box;
 }
@@ -246,7 +251,11 @@ void ExportProgressModal::refresh()
     m_reveal->setEnabled(!exportProgressRevealDisabled(m_fields.statusMessage, m_fields.outcome));
     // Return presses Ok once the run has ended, never Cancel while it runs.
     m_ok->setDefault(!running);
-    m_middle->setFixedHeight(m_middle->currentWidget()->sizeHint().height());
+    // A wrapped message is as tall as it is at the sheet's width, not at its narrowest.
+    QWidget* page = m_middle->currentWidget();
+    const int width = kSheetWidth - 2 * 32;
+    m_middle->setFixedHeight(page->hasHeightForWidth() ? page->heightForWidth(width)
+                                                       : page->sizeHint().height());
     // The sheet takes its new height at once, not a turn of the event loop later.
     layout()->activate();
     if (!running && !m_ok->hasFocus())

@@ -453,7 +453,9 @@ TEST_F(ClipsExportSheetPictures, EditingRunningAndTheThreeResults)
             s.exportStatusMessage = message;
             s.exportOutcome = outcome;
         });
-        QCoreApplication::processEvents();
+        // A window manager resizes the window a moment later.
+        ExportProgressModal* modal = sheet->progressModal();
+        QTest::qWaitFor([&] { return modal->height() == modal->sizeHint().height(); }, 1000);
         EXPECT_EQ(sheet->progressModal()->messageLabel()->text(), message);
         CoachView::expectSeenWhole(*sheet->progressModal(),
                                    QStringLiteral("export-progress-") + name);
