@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -112,14 +111,13 @@ ExportProgressModal::ExportProgressModal(const ExportProgressFields& fields, QWi
     m_headline->setAlignment(Qt::AlignCenter);
     column->addWidget(m_headline);
 
-    m_middle = new QStackedWidget(body);
+    // The two layouts stand in the column and only one is shown: a hidden one takes no room, so
+    // the sheet is as tall as the layout it shows.
     m_running = buildRunning();
     m_result = buildResult();
-    m_middle->addWidget(m_running);
-    m_middle->addWidget(m_result);
-    column->addWidget(m_middle);
+    column->addWidget(m_running);
+    column->addWidget(m_result);
 
-    m_buttons = new QStackedWidget(body);
     m_cancel = new QPushButton(localizedAppString(QStringLiteral("production.cancelar.exportacion")));
     m_cancel->setObjectName(QStringLiteral("exportProgressCancel"));
     applyButtonLook(m_cancel, UiButtonLook::bordered);
@@ -133,7 +131,8 @@ ExportProgressModal::ExportProgressModal(const ExportProgressFields& fields, QWi
     cancelLayout->addStretch(1);
     cancelLayout->addWidget(m_cancel);
     cancelLayout->addStretch(1);
-    m_buttons->addWidget(cancelRow);
+    m_cancelRow = cancelRow;
+    column->addWidget(cancelRow);
 
     auto* resultRow = new QWidget;
     auto* resultLayout = new QHBoxLayout(resultRow);
@@ -162,8 +161,8 @@ ExportProgressModal::ExportProgressModal(const ExportProgressFields& fields, QWi
     resultLayout->addWidget(m_ok);
     resultLayout->addWidget(m_reveal);
     resultLayout->addStretch(1);
-    m_buttons->addWidget(resultRow);
-    column->addWidget(m_buttons);
+    m_resultRow = resultRow;
+    column->addWidget(resultRow);
 
     layout()->addWidget(body);
     refresh();
@@ -237,8 +236,10 @@ void ExportProgressModal::refresh()
     m_headline->setText(running ? m_fields.modeTitle
                                 : localizedAppString(exportProgressResultTitleKey(
                                       m_fields.statusMessage, m_fields.outcome)));
-    m_middle->setCurrentWidget(running ? m_running : m_result);
-    m_buttons->setCurrentIndex(running ? 0 : 1);
+    m_running->setVisible(running);
+    m_result->setVisible(!running);
+    m_cancelRow->setVisible(running);
+    m_resultRow->setVisible(!running);
     m_spinner->setVisible(showsSpinner());
     m_barBox->setVisible(running && m_fields.progress.has_value());
     if (m_fields.progress) {
@@ -251,11 +252,6 @@ void ExportProgressModal::refresh()
     m_reveal->setEnabled(!exportProgressRevealDisabled(m_fields.statusMessage, m_fields.outcome));
     // Return presses Ok once the run has ended, never Cancel while it runs.
     m_ok->setDefault(!running);
-    // A wrapped message is as tall as it is at the sheet's width, not at its narrowest.
-    QWidget* page = m_middle->currentWidget();
-    const int width = kSheetWidth - 2 * 32;
-    m_middle->setFixedHeight(page->hasHeightForWidth() ? page->heightForWidth(width)
-                                                       : page->sizeHint().height());
     // The sheet takes its new height at once, not a turn of the event loop later.
     layout()->activate();
     if (!running && !m_ok->hasFocus())

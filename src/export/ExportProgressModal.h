@@ -12,7 +12,6 @@ class BusySpinner;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QStackedWidget;
 class QuillmereLogoView;
 
 // The sheet that accompanies a long export: while it runs, the mode's headline, the logo, a bar
@@ -76,7 +75,6 @@ private:
 
     ExportProgressFields m_fields;
     QLabel* m_headline = nullptr;
-    QStackedWidget* m_middle = nullptr;
     QWidget* m_running = nullptr;
     QWidget* m_result = nullptr;
     QWidget* m_barBox = nullptr;
@@ -84,7 +82,8 @@ private:
     QProgressBar* m_bar = nullptr;
     QLabel* m_percent = nullptr;
     QLabel* m_message = nullptr;
-    QStackedWidget* m_buttons = nullptr;
+    QWidget* m_cancelRow = nullptr;
+    QWidget* m_resultRow = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_reveal = nullptr;
