@@ -288,6 +288,7 @@ void BM_SheetRun_MainThreadStall(benchmark::State& state)
         sheetInputs.list.items << item;
     }
     qint64 longestMs = 0;
+    qint64 longestWhileWritingMs = 0; // from the first item on: without the sheets' showing
     for (auto _ : state) {
         ClipsExportSheet sheet(store, sheetInputs);
         QElapsedTimer clock;
@@ -297,6 +298,8 @@ void BM_SheetRun_MainThreadStall(benchmark::State& state)
         QObject::connect(&tick, &QTimer::timeout, [&] {
             const qint64 now = clock.elapsed();
             longestMs = std::max(longestMs, now - last);
+            if (last >= clipsExportRunTimings().startPauseMs)
+                longestWhileWritingMs = std::max(longestWhileWritingMs, now - last);
             last = now;
         });
         clock.start();
@@ -308,6 +311,7 @@ void BM_SheetRun_MainThreadStall(benchmark::State& state)
             state.SkipWithError("the run failed");
     }
     state.counters["longest_main_thread_stall_ms"] = double(longestMs);
+    state.counters["longest_while_writing_ms"] = double(longestWhileWritingMs);
 }
 
 } // namespace
