@@ -6,6 +6,7 @@
 #include "diagram/playback/PlayDiagramExportFrame.h"
 #include "diagram/playback/PlayDiagramVideoExportSettings.h"
 #include "platform/ExternalProgram.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace PlayDiagramAnimationExporter;
 
@@ -262,6 +264,41 @@ TEST_F(AnimationExportTest, AFrameThatCannotBeDrawnFailsTheExport)
     EXPECT_EQ(error->kind, PlayDiagramExportError::Kind::exportFailed);
     EXPECT_EQ(error->message, kPlayDiagramFrameRenderFailedText);
     EXPECT_EQ(outputBytes(), QByteArray("an older export"));
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("jugada.mp4")});
+}
+
+TEST_F(AnimationExportTest, AFullDiskFailsTheExportAndLeavesTheOlderFile)
+{
+    writeOldFile();
+    // Noise does not compress, so the file outgrows the limit within its first frames.
+    std::mt19937 random(7);
+    const FrameRenderer noisy = [&](const PlaybookDocument&, const Play&, const PlayStep&,
+                                    const PlayStep&, double) {
+        QImage image(640, 360, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = random() | 0xff000000u;
+        }
+        return image;
+    };
+    PlayDiagramAnimationRequest job = request({testPlay(3)}, QSize(640, 360));
+    job.bitRate = PlayDiagramVideoExportSettings::bitsPerSecond(ExportBitrate::alta);
+    std::optional<PlayDiagramExportError> error;
+    {
+        const ScopedFileSizeLimit fullDisk(256 * 1024);
+        ASSERT_TRUE(fullDisk.isActive());
+        error = exportAnimation(job, noisy, {}, nullptr);
+    }
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, PlayDiagramExportError::Kind::writeFailed);
+    EXPECT_FALSE(error->localizedDescription()->isEmpty());
+    EXPECT_EQ(outputBytes(), QByteArray("an older export"));
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("jugada.mp4")});
+
+    // With room again, the same export goes through.
+    EXPECT_FALSE(exportAnimation(request({testPlay(2)}, QSize(640, 360))));
+    EXPECT_EQ(probe(output).frames, 52);
     EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("jugada.mp4")});
 }
 

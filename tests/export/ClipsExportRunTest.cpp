@@ -1,9 +1,11 @@
 #include "export/ClipsExportRun.h"
 #include "export/FFmpegRunner.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,48 @@ TEST_F(ClipsExportRunTest, CancelledAndEmptyRuns)
     EXPECT_EQ(clipsExportStatusMessage(result), "No se pudo exportar ningún clip.");
     EXPECT_FALSE(result.completionFolder);
     EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(ClipsExportRunTest, AFullDiskFailsTheItemAndLeavesTheOlderFile)
+{
+    // A source of noise, so that every way of writing the clip outgrows the limit.
+    const QString noise = QDir(TestEnvironment::makeTempFolder()).filePath("noise.mp4");
+    ASSERT_TRUE(TestVideos::runFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i",
+                                       "color=c=gray:s=640x360:r=25:d=2", "-vf",
+                                       "noise=alls=100:allf=t", "-c:v", "libx264", "-preset",
+                                       "ultrafast", "-pix_fmt", "yuv420p", noise}));
+    const QUuid mediaId = input.sources.productionVideoPaths.keys().first();
+    input.sources.productionVideoPaths.insert(mediaId, noise);
+    input.items = {input.items[2]};
+    const QString older = QDir(input.destinationFolder).filePath("1 Primero.mp4");
+    {
+        QFile file(older);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("an older export");
+    }
+    const auto olderBytes = [&] {
+        QFile file(older);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    ClipsExportRunResult result;
+    {
+        const ScopedFileSizeLimit fullDisk(256 * 1024);
+        ASSERT_TRUE(fullDisk.isActive());
+        result = runClipsExport(input);
+    }
+    EXPECT_EQ(result.outcome, ExportRunOutcome::nothingExported);
+    EXPECT_EQ(result.written, 0);
+    EXPECT_TRUE(result.writtenFiles.isEmpty());
+    EXPECT_EQ(clipsExportStatusMessage(result), "No se pudo exportar ningún clip.");
+    EXPECT_EQ(files(), QStringList{"1 Primero.mp4"});
+    EXPECT_EQ(olderBytes(), QByteArray("an older export"));
+
+    // With room again, the same run writes the clip beside the older file.
+    result = runClipsExport(input);
+    EXPECT_EQ(result.outcome, ExportRunOutcome::completed);
+    EXPECT_EQ(files(), QStringList({"1 Primero (1).mp4", "1 Primero.mp4"}));
+    EXPECT_EQ(olderBytes(), QByteArray("an older export"));
 }
 
 } // namespace
