@@ -165,11 +165,6 @@ struct PlayStep {
     // A player takes his strokes (and every stroke chained after them), his passes and his
     // hand-offs with him; any other element goes alone.
     void removeElement(const PlayDiagramSelection& selection);
-    // Each named element, as removeElement does; names of elements already gone do nothing.
-    void removeElements(const QSet<PlayDiagramSelection>& selections);
-    // Players "1" to "5" at their base places (new ids, the given colour), replacing any players
-    // with those labels; other players stay in order.
-    void placeBaseFormation(const QString& colorHex);
     // The nearest movement or dribble end within 24 points that nothing continues yet.
     std::optional<PlayChainableStrokeEnd> chainableStrokeEnd(QPointF canvasPoint,
                                                              QSizeF canvasSize) const;

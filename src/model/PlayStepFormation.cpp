@@ -1,14 +1,14 @@
-#include "model/PlayStep.h"
+#include "model/PlayStepFormation.h"
 
 #include <array>
 
-void PlayStep::removeElements(const QSet<PlayDiagramSelection>& selections)
+void removeElements(PlayStep& step, const QSet<PlayDiagramSelection>& selections)
 {
     for (const PlayDiagramSelection& selection : selections)
-        removeElement(selection);
+        step.removeElement(selection);
 }
 
-void PlayStep::placeBaseFormation(const QString& colorHex)
+void placeBaseFormation(PlayStep& step, const QString& colorHex)
 {
     struct Spot {
         const char* label;
@@ -20,7 +20,7 @@ void PlayStep::placeBaseFormation(const QString& colorHex)
                                                 {"3", 0.18, 0.58},
                                                 {"4", 0.68, 0.82},
                                                 {"5", 0.32, 0.82}}};
-    players.removeIf([](const PlayPlayer& player) {
+    step.players.removeIf([](const PlayPlayer& player) {
         for (const Spot& spot : spots) {
             if (player.label == QLatin1String(spot.label))
                 return true;
@@ -34,6 +34,17 @@ void PlayStep::placeBaseFormation(const QString& colorHex)
         player.normX = spot.x;
         player.normY = spot.y;
         player.colorHex = colorHex;
-        players.append(player);
+        step.players.append(player);
+    }
+}
+
+void movePlayer(PlayStep& step, const QUuid& playerId, QPointF point)
+{
+    for (PlayPlayer& player : step.players) {
+        if (player.id == playerId) {
+            player.normX = point.x();
+            player.normY = point.y();
+            return;
+        }
     }
 }

@@ -1,36 +1,10 @@
 #include "DiagramTestFixtures.h"
 
-#include "diagram/editor/PlayDiagramEditorState.h"
+#include "EditorTestHost.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
-
-// A host holding one play, counting what the editor writes through the binding, on a clock
-// that moves a second at each reading.
-struct TestHost {
-    Play play;
-    int writes = 0;
-    QString playerColor = QStringLiteral("#112233");
-    double seconds = 1000;
-    std::unique_ptr<PlayDiagramEditorState> editor;
-
-    explicit TestHost(Play held, bool multipleBall = false) : play(std::move(held))
-    {
-        PlayDiagramEditorBindings bindings;
-        bindings.play = {[this] { return play; },
-                         [this](Play value) {
-                             play = std::move(value);
-                             ++writes;
-                         }};
-        bindings.defaultPlayerColorHex = UiBinding<QString>::of(playerColor);
-        bindings.allowsMultipleBallPossession = multipleBall;
-        editor = std::make_unique<PlayDiagramEditorState>(
-            bindings, [this] { return Date::fromUnixSeconds(seconds += 1); });
-    }
-};
 
 Play playWithBallTwice(int steps = 1)
 {
@@ -54,7 +28,7 @@ QList<bool> holders(const PlayStep& step)
 TEST(PlayDiagramEditorState, CommitNormalisesBallPerConfiguration)
 {
     for (const bool multiple : {false, true}) {
-        TestHost host(playWithBallTwice(), multiple);
+        EditorTestHost host(playWithBallTwice(), multiple);
         host.editor->commitStepEdit([](PlayStep& step) { step.players[0].normX = 0.3; });
         EXPECT_EQ(holders(host.play.steps[0]),
                   multiple ? QList<bool>({true, true, true}) : QList<bool>({false, false, true}));
@@ -74,7 +48,7 @@ TEST(PlayDiagramEditorState, OutOfRangeStepsWriteNothing)
     for (const Case& c : {Case{"no steps", 0, 0}, Case{"past the end", 3, 3},
                           Case{"negative", 2, -1}}) {
         SCOPED_TRACE(c.name);
-        TestHost host(testPlay(c.steps));
+        EditorTestHost host(testPlay(c.steps));
         host.editor->stepIndex = c.index;
         const Play before = host.play;
         EXPECT_FALSE(host.editor->hasCurrentStep());
@@ -94,7 +68,7 @@ TEST(PlayDiagramEditorState, OutOfRangeStepsWriteNothing)
 
 TEST(PlayDiagramEditorState, ReviewModeRefusesEveryWrite)
 {
-    TestHost host(playWithBallTwice(2));
+    EditorTestHost host(playWithBallTwice(2));
     host.editor->strokePaletteVisible = true;
     host.editor->showPlayerPalette = true;
     host.editor->selectedElements = {PlayDiagramSelection::player(testId(1))};
@@ -126,7 +100,7 @@ TEST(PlayDiagramEditorState, ReviewModeRefusesEveryWrite)
 
 TEST(PlayDiagramEditorState, LockFollowsPlayback)
 {
-    TestHost host(testPlay(3));
+    EditorTestHost host(testPlay(3));
     EXPECT_FALSE(host.editor->isEditingLocked());
     host.editor->playback.setIsTransitioning(true);
     EXPECT_TRUE(host.editor->isEditingLocked());
@@ -139,7 +113,7 @@ TEST(PlayDiagramEditorState, LockFollowsPlayback)
 
 TEST(PlayDiagramEditorState, GestureOfTenFramesIsOneUndoAndOneStamp)
 {
-    TestHost host(testPlay(2));
+    EditorTestHost host(testPlay(2));
     const Play before = host.play;
     for (int frame = 1; frame <= 10; ++frame) {
         host.editor->recordUndoOnceForGesture();
@@ -161,7 +135,7 @@ TEST(PlayDiagramEditorState, GestureOfTenFramesIsOneUndoAndOneStamp)
 
 TEST(PlayDiagramEditorState, UndoKeepsNameAndLinksAndClampsTheStep)
 {
-    TestHost host(testPlay(3));
+    EditorTestHost host(testPlay(3));
     host.editor->stepIndex = 2;
     host.editor->undoStack.record(host.play);
     Play changed = host.play;
@@ -197,7 +171,7 @@ TEST(PlayDiagramEditorState, UndoKeepsNameAndLinksAndClampsTheStep)
 
 TEST(PlayDiagramEditorState, StepIndexBindingStopsPlaybackOnlyOnChange)
 {
-    TestHost host(playWithBallTwice(3));
+    EditorTestHost host(playWithBallTwice(3));
     UiBinding<int> index = host.editor->stepIndexBinding();
     host.editor->playback.setIsPlaying(true);
     index.write(0);
@@ -221,7 +195,7 @@ TEST(PlayDiagramEditorState, StepIndexBindingStopsPlaybackOnlyOnChange)
 
 TEST(PlayDiagramEditorState, AppearingOnAConsistentStepWritesNothing)
 {
-    TestHost host(testPlay(2));
+    EditorTestHost host(testPlay(2));
     host.editor->selectedElements = {PlayDiagramSelection::player(testId(1))};
     host.editor->appear();
     EXPECT_EQ(host.writes, 0);
@@ -238,7 +212,7 @@ TEST(PlayDiagramEditorState, AppearingOnAConsistentStepWritesNothing)
 
 TEST(PlayDiagramEditorState, SelectionChangesAndTheStrokePalette)
 {
-    TestHost host(testPlay(1));
+    EditorTestHost host(testPlay(1));
     struct Case {
         const char* name;
         QSet<PlayDiagramSelection> selection;
@@ -269,7 +243,7 @@ TEST(PlayDiagramEditorState, SelectionChangesAndTheStrokePalette)
 
 TEST(PlayDiagramEditorState, DeleteFormationBallAndRename)
 {
-    TestHost host(playWithBallTwice(1));
+    EditorTestHost host(playWithBallTwice(1));
     PlayTextAnnotation text;
     text.id = testId(40);
     host.play.steps[0].texts = {text};
@@ -303,7 +277,7 @@ TEST(PlayDiagramEditorState, DeleteFormationBallAndRename)
 
 TEST(PlayDiagramEditorState, StepContinuedFromTheSecondOfFive)
 {
-    TestHost host(testPlay(5));
+    EditorTestHost host(testPlay(5));
     host.editor->stepIndex = 1;
     host.editor->selectedElements = {PlayDiagramSelection::player(testId(1))};
     const PlayStep expected = host.play.steps[1].continuationStep();

@@ -1,3 +1,4 @@
+#include "model/PlayStepFormation.h"
 #include "model/PlayStepTestFixtures.h"
 
 TEST(PlayStepFormation, PlacedTwiceLeavesOneFormationAndOtherPlayers)
@@ -9,9 +10,9 @@ TEST(PlayStepFormation, PlacedTwiceLeavesOneFormationAndOtherPlayers)
     step.players = {oldTwo, guest};
     step.movements = {testStroke<PlayMovement>(20, 2, {}, {0.3, 0.3})};
 
-    step.placeBaseFormation(QStringLiteral("#FF0000"));
+    placeBaseFormation(step, QStringLiteral("#FF0000"));
     const QList<PlayPlayer> first = step.players;
-    step.placeBaseFormation(QStringLiteral("#00FF00"));
+    placeBaseFormation(step, QStringLiteral("#00FF00"));
 
     ASSERT_EQ(step.players.size(), 6);
     EXPECT_EQ(step.players[0].label, QStringLiteral("X"));
@@ -45,7 +46,7 @@ TEST(PlayStepFormation, RemovingElementsIgnoresMissingOnes)
     step.zones = {PlayZone{}};
     step.zones[0].id = testId(30);
 
-    step.removeElements({PlayDiagramSelection::player(testId(1)),
+    removeElements(step, {PlayDiagramSelection::player(testId(1)),
                          PlayDiagramSelection::zone(testId(30)),
                          PlayDiagramSelection::player(testId(99))});
 

@@ -1,5 +1,7 @@
 #include "diagram/editor/PlayDiagramEditorState.h"
 
+#include "model/PlayStepFormation.h"
+
 #include <algorithm>
 
 namespace {
@@ -262,14 +264,14 @@ void PlayDiagramEditorState::deleteSelection()
                                                           *editingTextId}))
         closeTextEditor();
     const QSet<PlayDiagramSelection> removed = selectedElements;
-    commitStepEdit([&removed](PlayStep& step) { step.removeElements(removed); });
+    commitStepEdit([&removed](PlayStep& step) { removeElements(step, removed); });
     setSelection({});
 }
 
 void PlayDiagramEditorState::placeBaseFormation()
 {
     const QString color = bindings.defaultPlayerColorHex.value();
-    commitStepEdit([&color](PlayStep& step) { step.placeBaseFormation(color); });
+    commitStepEdit([&color](PlayStep& step) { ::placeBaseFormation(step, color); });
 }
 
 void PlayDiagramEditorState::addStepWithContinuity()
