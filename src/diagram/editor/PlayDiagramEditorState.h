@@ -194,4 +194,34 @@ public:
     void renameStep(int index, const QString& name);
     void syncEditingPlayerLabel();
 
+    // --- Canvas gestures (points in canvas coordinates) ----------------------------------------
+
+    static constexpr double dragThreshold = 12.0;
+    static constexpr double doubleClickSeconds = 0.4;
+    static constexpr double endHandleRadius = 14.0;
+    static constexpr double midHandleRadius = 5.0;
+
+    // Read at each test: whether Shift is held.
+    std::function<bool()> shiftHeld = [] { return false; };
+
+    bool isCanvasDragAllowed() const;
+    void handleCanvasDragChanged(QPointF location, QPointF startLocation, QPointF translation);
+    void handleCanvasDragEnded(QPointF location, QPointF startLocation, QPointF translation);
+    void handleSelectDrag(QPointF location, QPointF startLocation, double distance);
+    void selectFromClick(const std::optional<PlayDiagramSelection>& hit, bool extend);
+    void updateMarquee(QPointF origin, QPointF current);
+    bool isOnSelectedStrokeHandle(const PlayDiagramSelection& hit, QPointF point) const;
+    // True when the click completed a double-click (and opened the element's sheet).
+    bool handlePlayerClick(const QUuid& playerId, QPointF point);
+    bool handleTextClick(const QUuid& textId, QPointF point);
+    // The reset that closes every gesture; stamps the play once when the gesture changed it.
+    void endCanvasGesture(bool keepChainOffer);
+    void openPlayerEditor(const QUuid& playerId);
+    void openTextEditor(const QUuid& textId, bool isNew);
+    // Adds a player with the label at the norm point, selected.
+    void placeLabelledPlayer(const QString& label, QPointF norm);
+
+private:
+    bool isDoubleClick(std::optional<PlayDiagramClickMemory>& memory, const QUuid& id,
+                       QPointF point);
 };
