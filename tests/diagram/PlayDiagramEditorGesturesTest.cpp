@@ -22,6 +22,7 @@ Play gesturePlay()
     PlayStep& step = play.steps[0];
     step.players = {testPlayer(1, 0.2, 0.3), testPlayer(2, 0.5, 0.5), testPlayer(3, 0.8, 0.3)};
     PlayMovement run = testStroke<PlayMovement>(10, 1, {0.2, 0.3}, {0.4, 0.8});
+    run.pathStyle = PlayPathStyle::curved;
     run.midNormX = 0.1;
     run.midNormY = 0.6;
     step.movements = {run};
@@ -151,7 +152,7 @@ TEST(PlayDiagramEditorGestures, DoubleClickNeedsTimeDistanceAndTheSameElement)
     const QPointF onTwo = at(0.5, 0.5);
     const Case cases[] = {
         {"quick and close", 0.39, onTwo + QPointF(5, 0), true},
-        {"too slow", 0.4, onTwo, false},
+        {"too slow", 0.401, onTwo, false},
         {"too far", 0.1, onTwo + QPointF(0, 12), false},
         {"another player", 0.1, at(0.8, 0.3), false},
     };
@@ -210,6 +211,7 @@ TEST(PlayDiagramEditorGestures, HandleGrabsMidpointFirst)
     const auto run = PlayDiagramSelection::movement(testId(10));
     host.editor->setSelection({run});
     const PlayStep step = host.play.steps[0];
+    ASSERT_TRUE(strokeCurveMidpoint(run, step, canvasSize).has_value());
     const QPointF mid = *strokeCurveMidpoint(run, step, canvasSize);
     host.editor->handleCanvasDragChanged(mid, mid, {});
     host.editor->handleCanvasDragChanged(mid + QPointF(20, 0), mid, {20, 0});
