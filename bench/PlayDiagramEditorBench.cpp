@@ -85,6 +85,8 @@ void selectionDragMove(benchmark::State& state)
     PlayDiagramEditorCanvas canvas(editor);
     canvas.resize(900, 900);
     canvas.show();
+    if (!QTest::qWaitForWindowExposed(&canvas))
+        state.SkipWithError("the canvas was never shown");
     QSet<PlayDiagramSelection> all;
     for (const PlayPlayer& player : play.steps[0].players)
         all.insert(PlayDiagramSelection::player(player.id));
@@ -96,10 +98,14 @@ void selectionDragMove(benchmark::State& state)
     for (auto _ : state) {
         step = (step + 1) % 200;
         const QPoint to = (start + QPointF(20 + step, step * 0.5)).toPoint();
-        QTest::mouseMove(&canvas, to);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas.mapToGlobal(QPointF(to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&canvas, &move);
         canvas.repaint();
     }
     QTest::mouseRelease(&canvas, Qt::LeftButton, {}, start.toPoint());
+    if (editor.undoStack.undoCount() != 1)
+        state.SkipWithError("the drag moved nothing");
 }
 BENCHMARK(selectionDragMove)->Unit(benchmark::kMillisecond);
 
