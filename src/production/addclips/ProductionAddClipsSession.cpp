@@ -219,6 +219,7 @@ bool ProductionAddClipsSession::passesDescriptorFilters(const Mark& mark) const
 void ProductionAddClipsSession::recomputeMarkIndex(bool pruneToVisible)
 {
     QList<Mark> passing;
+    passing.reserve(m_request.marks.size());
     for (const Mark& mark : m_request.marks) {
         if (m_selectedMediaId && mark.mediaId != *m_selectedMediaId)
             continue;

@@ -24,7 +24,9 @@ ProductionTimelineMarkIndex ProductionTimelineMarkIndex::build(
 
     const CourtMarkSearch search(searchText, categoriesById.values(), descriptorsById.values(),
                                  mediaNameById, productionDisplayNamesByMarkId);
-    index.marksUnderFilter.reserve(marks.size());
+    // Marks are large: filter and sort pointers, copy each kept mark once per list.
+    QList<const Mark*> kept;
+    kept.reserve(marks.size());
     for (const Mark& mark : marks) {
         if (categoryIds && !categoryIds->contains(mark.categoryId))
             continue;
@@ -34,26 +36,37 @@ ProductionTimelineMarkIndex ProductionTimelineMarkIndex::build(
             continue;
         if (search.isActive() && !search.matches(mark))
             continue;
-        index.marksUnderFilter.append(mark);
+        kept.append(&mark);
     }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Mark* a, const Mark* b) { return a->tInMs < b->tInMs; });
 
-    const auto byStart = [](const Mark& a, const Mark& b) { return a.tInMs < b.tInMs; };
-    std::stable_sort(index.marksUnderFilter.begin(), index.marksUnderFilter.end(), byStart);
-
-    // Folded once per category, not per mark.
+    // Folded once per category, not per mark; groups sized before they are filled.
     QHash<QUuid, QString> keyByCategoryId;
     const QString unknownKey = taxonomyNameKey(unknownCategoryName);
-    index.marksByCategoryNameKey.reserve(std::min<qsizetype>(index.marksUnderFilter.size(), 64));
-    for (const Mark& mark : std::as_const(index.marksUnderFilter)) {
-        auto key = keyByCategoryId.constFind(mark.categoryId);
+    QStringList keyOfMark; // shared copies: the table may rehash as it grows
+    keyOfMark.reserve(kept.size());
+    QHash<QString, qsizetype> groupSizes;
+    groupSizes.reserve(std::min<qsizetype>(kept.size(), 64));
+    for (const Mark* mark : std::as_const(kept)) {
+        auto key = keyByCategoryId.constFind(mark->categoryId);
         if (key == keyByCategoryId.cend()) {
-            const auto category = categoriesById.constFind(mark.categoryId);
-            key = keyByCategoryId.insert(mark.categoryId, category == categoriesById.cend()
-                                                              ? unknownKey
-                                                              : taxonomyNameKey(category->name));
+            const auto category = categoriesById.constFind(mark->categoryId);
+            key = keyByCategoryId.insert(mark->categoryId, category == categoriesById.cend()
+                                                               ? unknownKey
+                                                               : taxonomyNameKey(category->name));
         }
+        keyOfMark.append(*key);
+        ++groupSizes[*key];
+    }
+    index.marksByCategoryNameKey.reserve(groupSizes.size());
+    for (auto it = groupSizes.cbegin(); it != groupSizes.cend(); ++it)
+        index.marksByCategoryNameKey[it.key()].reserve(it.value());
+    index.marksUnderFilter.reserve(kept.size());
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        index.marksUnderFilter.append(*kept[i]);
         // Appending in sorted order keeps every group sorted.
-        index.marksByCategoryNameKey[*key].append(mark);
+        index.marksByCategoryNameKey[keyOfMark[i]].append(*kept[i]);
     }
     return index;
 }
