@@ -114,16 +114,6 @@ TEST_F(MarkInOutSheetTest, SaveStoresTimesOrStaysOpenOnRefusal)
     const Mark mark = analysis.marks[1];
     auto& s = open(mark);
     s.show();
-    // Out beyond the video's end: the store clamps it to 600 s, leaving under a second.
-    player().time = 599.8;
-    s.markInHere();
-    s.markOutHere();
-    ASSERT_TRUE(s.saveButton()->isEnabled());
-    s.saveButton()->click();
-    EXPECT_TRUE(s.isVisible());
-    EXPECT_FALSE(s.refusalLabel()->isHidden());
-    EXPECT_EQ(storedMark(mark.id).tInMs, mark.tInMs);
-
     player().time = 30.0;
     s.markInHere();
     player().time = 45.0;
@@ -132,6 +122,18 @@ TEST_F(MarkInOutSheetTest, SaveStoresTimesOrStaysOpenOnRefusal)
     EXPECT_FALSE(s.isVisible());
     EXPECT_EQ(storedMark(mark.id).tInMs, 30000);
     EXPECT_EQ(storedMark(mark.id).tOutMs, 45000);
+
+    // The mark was deleted while the sheet was open: the store refuses, the sheet says so.
+    const Mark other = analysis.marks[2];
+    auto& again = open(other);
+    again.show();
+    MarkList remaining = state->marks();
+    remaining.removeIf([&](const Mark& m) { return m.id == other.id; });
+    state->setMarks(remaining);
+    ASSERT_TRUE(again.saveButton()->isEnabled());
+    again.saveButton()->click();
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_FALSE(again.refusalLabel()->isHidden());
 }
 
 TEST_F(MarkInOutSheetTest, WithoutPlayerTheInPointIsTheCurrentTime)
