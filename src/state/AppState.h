@@ -241,7 +241,8 @@ public:
     void setMarkCourtPosition(const QUuid& markId, double x, double y);
     void updateMarkTaxonomy(const QUuid& markId, const QUuid& categoryId,
                             const QList<QUuid>& descriptorIds);
-    void updateMarkTimes(const QUuid& markId, qint64 inMs, qint64 outMs);
+    // False when nothing was stored: unknown mark or video, or under a second once clamped.
+    bool updateMarkTimes(const QUuid& markId, qint64 inMs, qint64 outMs);
     void scheduleMarkMutationSideEffects(MarkMutationSideEffects effects);
     void runPendingMarkMutationSideEffects();
     void finishMarkingSave();

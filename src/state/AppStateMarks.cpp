@@ -147,14 +147,14 @@ void AppState::updateMarkTaxonomy(const QUuid& markId, const QUuid& categoryId,
     scheduleMarkMutationSideEffects({0x1B});
 }
 
-void AppState::updateMarkTimes(const QUuid& markId, qint64 inMs, qint64 outMs)
+bool AppState::updateMarkTimes(const QUuid& markId, qint64 inMs, qint64 outMs)
 {
     const qsizetype index = indexOfMark(m_marks, markId);
     if (index < 0)
-        return;
+        return false;
     const std::optional<Media> media = mediaForId(m_marks[index].mediaId);
     if (!media)
-        return;
+        return false;
     // A duration of 0 means "not known yet": then only negative times are corrected, so that
     // editing a mark before the video's metadata arrived is not silently dropped.
     const qint64 durationMs = std::max<qint64>(media->durationMs, 0);
@@ -165,13 +165,14 @@ void AppState::updateMarkTimes(const QUuid& markId, qint64 inMs, qint64 outMs)
     const qint64 clampedIn = clampTime(inMs);
     const qint64 clampedOut = clampTime(outMs);
     if (!(clampedIn < clampedOut && clampedOut - clampedIn > 999))
-        return;
+        return false;
     Mark mark = m_marks[index];
     mark.tInMs = clampedIn;
     mark.tOutMs = clampedOut;
     mark.iaSegmentationPassId.reset();
     replaceMarkAtIndex(index, mark);
     scheduleMarkMutationSideEffects({0x1B});
+    return true;
 }
 
 void AppState::scheduleMarkMutationSideEffects(MarkMutationSideEffects effects)

@@ -174,7 +174,7 @@ TEST_F(AppStateTest, MarkTimesAreClampedAndUnknownDurationsOnlyBelow)
         Mark mark = makeMark(media.id, s.categories()[0].id, 100, 200);
         mark.iaSegmentationPassId = QUuid::createUuid();
         s.setMarks({mark});
-        s.updateMarkTimes(mark.id, row.inMs, row.outMs);
+        EXPECT_EQ(s.updateMarkTimes(mark.id, row.inMs, row.outMs), row.changes);
         const Mark after = s.marks()[0];
         if (row.changes) {
             EXPECT_EQ(after.tInMs, row.expectedIn) << row.inMs;
@@ -185,6 +185,7 @@ TEST_F(AppStateTest, MarkTimesAreClampedAndUnknownDurationsOnlyBelow)
             EXPECT_EQ(after.tInMs, 100);
             EXPECT_TRUE(s.pendingMarkMutationSideEffects().isEmpty());
         }
+        EXPECT_FALSE(s.updateMarkTimes(QUuid::createUuid(), 0, 5000)); // unknown mark
     }
 }
 

@@ -54,6 +54,7 @@ protected:
         services.userDefaults = defaults.get();
         services.notifications = &notifications;
         services.timings = {0, 0, 0};
+        services.playerFactory = playerFactory;
         state = std::make_unique<AppState>(services);
         return *state;
     }
@@ -112,6 +113,8 @@ protected:
     }
 
     QString root;
+    // The store's players, when a test gives a factory before makeState().
+    AppStatePlayerFactory* playerFactory = nullptr;
     std::unique_ptr<UserDefaults> defaults;
     NotificationCenter notifications;
     QObject receiver;

@@ -31,21 +31,3 @@ void StandInAddClipsContents::fillWindows(AppState&, const Flow& flow, QWidget* 
     layout->addWidget(cancel, 0, Qt::AlignRight);
     viewerWindow->setAutoFillBackground(true);
 }
-
-QHash<QUuid, QStringList> productionDisplayNamesByMarkId(const QList<ProductionList>& lists)
-{
-    QHash<QUuid, QStringList> names;
-    for (const ProductionList& list : lists) {
-        const QString name = list.name.trimmed();
-        if (name.isEmpty())
-            continue;
-        for (const ProductionItem& item : list.items) {
-            if (!item.markId)
-                continue;
-            QStringList& known = names[*item.markId];
-            if (!known.contains(name))
-                known.append(name);
-        }
-    }
-    return names;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AnalysisSnapshot.h"
+#include "production/court/ProductionTimelineMarkIndex.h"
 
 #include <QHash>
 #include <QList>
@@ -25,7 +26,7 @@ struct ProductionAddClipsRequest {
     QList<Media> mediaItems;
     std::optional<QUuid> preferredMediaId;
     QSet<QUuid> alreadyInListMarkIds;
-    // Mark id to the trimmed names of the lists whose items use it.
+    // Mark id to the clip texts of the items made from it (productionDisplayNamesByMarkId).
     QHash<QUuid, QStringList> productionDisplayNamesByMarkId;
     std::function<void(const QUuid& mediaId, const QString& videoFilename,
                        const std::optional<QString>& formerPath)>
@@ -59,6 +60,3 @@ public:
     void fillWindows(AppState& store, const Flow& flow, QWidget* timelineWindow,
                      QWidget* viewerWindow) override;
 };
-
-// Mark id to the trimmed, non-empty names of the lists whose items use it, in list order.
-QHash<QUuid, QStringList> productionDisplayNamesByMarkId(const QList<ProductionList>& lists);
