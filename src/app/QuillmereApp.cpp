@@ -5,6 +5,7 @@
 #include "app/AppSlideDiagramPlugIns.h"
 #include "app/ContentView.h"
 #include "app/FileChooser.h"
+#include "app/FileManagerRevealer.h"
 #include "app/HelpViews.h"
 #include "app/MainWindow.h"
 #include "app/Prompter.h"
@@ -65,6 +66,8 @@ QuillmereApp::QuillmereApp()
     m_wifi = std::make_unique<IdleWiFiTransfer>();
     m_importers = std::make_unique<UnavailableImporters>();
     m_screens = std::make_unique<AppScreenFactory>();
+    m_revealer = std::make_unique<FileManagerRevealer>();
+    setDefaultExportFileRevealer(m_revealer.get());
     m_markingContent = std::make_unique<AppMarkingContent>(persistence, *m_playerFactory,
                                                            PlayLibraryMetadataCatalog::shared(),
                                                            TeamPlayerRosterCatalog::shared());
@@ -154,4 +157,5 @@ QuillmereApp::~QuillmereApp()
         m_window->content()->tearDown();
     m_window.reset();
     m_markingContent.reset();
+    setDefaultExportFileRevealer(nullptr);
 }
