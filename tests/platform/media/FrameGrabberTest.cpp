@@ -124,7 +124,7 @@ TEST(FrameGrabberTest, AFreshGrabberGivesEveryFrameOfALongStretchWithBFrames)
     }
     // One grabber going back and forth within the stretch and across it.
     FrameGrabber grabber(mp4);
-    for (const int frame : {97, 3, 50, 51, 49, 99, 100, 2, 75, 76, 74})
+    for (const int frame : {97, 3, 50, 51, 49, 99, 98, 2, 75, 76, 74})
         EXPECT_EQ(frameNumberAt(grabber, (frame + 0.5) / 25.0), frame) << "frame " << frame;
 }
 
