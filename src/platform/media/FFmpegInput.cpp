@@ -292,6 +292,39 @@ int FFmpegInput::readVideoPacket(AVPacket* packet)
     }
 }
 
+void FFmpegInput::setDecodeLimit(std::optional<int64_t> limit)
+{
+    m_decodeLimit = limit;
+    // A packet sent for a later limit may lie past this one.
+    if (!limit || (m_latestSentUpToLimit && *m_latestSentUpToLimit > *limit))
+        m_latestSentUpToLimit.reset();
+    if (m_decoder && m_decoder->skip_frame == AVDISCARD_NONREF && !limit)
+        m_decoder->skip_frame = AVDISCARD_DEFAULT;
+}
+
+void FFmpegInput::chooseSkippingFor(const AVPacket* packet)
+{
+    AVCodecContext* decoder = m_decoder.get();
+    // Key-frame-only decoders keep their own setting.
+    if (!m_decodeLimit || decoder->skip_frame > AVDISCARD_NONREF)
+        return;
+    const int64_t time = packet->pts;
+    // A frame sent earlier lies after this one and still at or before the limit: if this one is
+    // a non-reference frame, no frame we need depends on it and it is not the answer. The decoder
+    // reads the setting per packet (frame threads copy it when the packet is submitted).
+    const bool skippable = time != AV_NOPTS_VALUE && m_latestSentUpToLimit &&
+                           time < *m_latestSentUpToLimit;
+    decoder->skip_frame = skippable ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+}
+
+void FFmpegInput::noteSent(const AVPacket* packet)
+{
+    const int64_t time = packet->pts;
+    if (m_decodeLimit && time != AV_NOPTS_VALUE && time <= *m_decodeLimit &&
+        (!m_latestSentUpToLimit || time > *m_latestSentUpToLimit))
+        m_latestSentUpToLimit = time;
+}
+
 int FFmpegInput::decodeNext(AVFrame* frame)
 {
     AVCodecContext* decoder = m_decoder.get();
@@ -309,7 +342,10 @@ int FFmpegInput::decodeNext(AVFrame* frame)
         }
         if (read < 0)
             return read;
+        chooseSkippingFor(m_packet.get());
         const int sent = avcodec_send_packet(decoder, m_packet.get());
+        if (sent >= 0)
+            noteSent(m_packet.get());
         av_packet_unref(m_packet.get());
         // A damaged packet costs a frame, not the whole read (as the ffmpeg program does).
         if (sent < 0 && sent != AVERROR_INVALIDDATA && sent != AVERROR(EAGAIN))

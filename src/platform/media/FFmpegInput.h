@@ -59,6 +59,12 @@ public:
     int seekToKeyPacketAtOrBefore(int64_t limit, AVPacket* packet);
     // The next frame in presentation order: 0, AVERROR_EOF or another FFmpeg error.
     int decodeNext(AVFrame* frame);
+    // Lets decodeNext skip frames that cannot be the last frame at or before the stream time
+    // `limit`: a non-reference frame whose packet comes after a frame between it and the limit
+    // has already been sent. Nothing needed at or before the limit is lost, so the frame shown
+    // there stays exact; decoding up to a far target costs only the reference frames. Until the
+    // next seek; std::nullopt decodes every frame again.
+    void setDecodeLimit(std::optional<int64_t> limit);
     // The next packet of the video track (a key frame when keyFramesOnly): 0, EOF or an error.
     int readVideoPacket(AVPacket* packet);
 
@@ -87,6 +93,9 @@ private:
     // once the time reaches the first frame. True when it rewound.
     bool seekBackBy(double seconds, double back);
     int decodeFirstKeyFrame(AVFrame* frame);
+    // Sets the decoder's skip_frame for the packet about to be sent (setDecodeLimit).
+    void chooseSkippingFor(const AVPacket* packet);
+    void noteSent(const AVPacket* packet);
     // After a seek: the last key frame packet up to the limit; EAGAIN when the first one lies
     // after it (unless it is the file's first, or the seek was a rewind).
     int readKeyPacketsUpTo(int64_t limit, bool rewound, AVPacket* packet);
@@ -104,4 +113,6 @@ private:
     bool m_indexed = false;
     int m_rotationDegrees = 0;
     bool m_draining = false;
+    std::optional<int64_t> m_decodeLimit;
+    std::optional<int64_t> m_latestSentUpToLimit; // since the last seek
 };

@@ -17,6 +17,7 @@ void FFmpegInput::restartDecoding()
     if (m_decoder)
         avcodec_flush_buffers(m_decoder.get());
     m_draining = false;
+    m_latestSentUpToLimit.reset();
 }
 
 bool FFmpegInput::seek(double seconds)

@@ -119,6 +119,9 @@ QImage FrameGrabber::grab(double seconds, QSize maxSize, double* frameSeconds)
         return {};
     seconds = std::max(seconds, 0.0);
     const int64_t target = m_input->shownFrameLimit(seconds);
+    // Frames that cannot be the one shown at the target are not decoded (most of a long stretch
+    // from the key frame): the answer stays exact.
+    m_input->setDecodeLimit(target);
     const bool decoded = needsSeek(target) ? seekTo(target) : decodeUpTo(target);
     if (!decoded)
         return {};

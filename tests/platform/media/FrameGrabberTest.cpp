@@ -98,6 +98,36 @@ TEST(FrameGrabberTest, MatchesTheFfmpegProgramsPicture)
               3.0);
 }
 
+// A capture opens a grabber for one frame: it seeks to the key frame and decodes on, leaving out
+// frames nothing after them needs. Every frame of long stretches with B-frames (reference and
+// not, in MP4 and in a transport stream without an index) must still come out exactly.
+TEST(FrameGrabberTest, AFreshGrabberGivesEveryFrameOfALongStretchWithBFrames)
+{
+    const QString mp4 = TestVideos::path({320, 240, 25.0, 4.0, false, 0, 100, 3});
+    ASSERT_FALSE(mp4.isEmpty());
+    const QString mpeg2 = MediaTestFiles::converted(
+        mp4, QStringLiteral("mpeg2-b2"),
+        {QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-q:v"),
+         QStringLiteral("2"), QStringLiteral("-g"), QStringLiteral("50"), QStringLiteral("-bf"),
+         QStringLiteral("2")},
+        QStringLiteral("ts"));
+    for (const QString& video : {mp4, mpeg2}) {
+        const MediaTestFiles::ProbedStart start = MediaTestFiles::probedStart(video);
+        const double firstFrame = start.videoSeconds - start.formatSeconds;
+        for (int frame = 0; frame < 100; ++frame) {
+            FrameGrabber grabber(video);
+            ASSERT_TRUE(grabber.isOpen()) << qPrintable(video);
+            // Inside the frame, as a player's time is.
+            EXPECT_EQ(frameNumberAt(grabber, firstFrame + (frame + 0.5) / 25.0), frame)
+                << qPrintable(video) << " frame " << frame;
+        }
+    }
+    // One grabber going back and forth within the stretch and across it.
+    FrameGrabber grabber(mp4);
+    for (const int frame : {97, 3, 50, 51, 49, 99, 98, 2, 75, 76, 74})
+        EXPECT_EQ(frameNumberAt(grabber, (frame + 0.5) / 25.0), frame) << "frame " << frame;
+}
+
 TEST(FrameGrabberTest, UnusableFileReportsItsError)
 {
     FrameGrabber grabber(QStringLiteral("/quillmere/absent.mp4"));
