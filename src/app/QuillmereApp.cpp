@@ -62,7 +62,8 @@ QuillmereApp::QuillmereApp()
     m_urlOpener = std::make_unique<DesktopUrlOpener>();
     m_wifi = std::make_unique<IdleWiFiTransfer>();
     m_importers = std::make_unique<UnavailableImporters>();
-    m_screens = std::make_unique<AppScreenFactory>();
+    m_screens = std::make_unique<AppScreenFactory>(std::make_shared<AppProductionScreenPresenters>(
+        *m_appState, persistence, defaults, *m_chooser, window));
     m_markingContent = std::make_unique<AppMarkingContent>(persistence, *m_playerFactory,
                                                            PlayLibraryMetadataCatalog::shared(),
                                                            TeamPlayerRosterCatalog::shared());

@@ -466,7 +466,7 @@ void DazudadureView::openAddClipsWindows(const std::optional<QUuid>& targetListI
     const std::optional<ProductionList> list = storeList(*listId);
     if (!list)
         return;
-    ProductionAddClipsRequest request;
+    ProductionAddClipsWindowsRequest request;
     request.listName = list->name;
     request.preferredMediaId = m_inputs.productionMediaId;
     if (!request.preferredMediaId && m_inputs.currentMedia)
@@ -486,6 +486,7 @@ void DazudadureView::openAddClipsWindows(const std::optional<QUuid>& targetListI
             self->reloadCurrentItems(target);
     };
     request.onCancel = [] {};
+    request.onVideoNeedsRelinking = m_callbacks.onVideoNeedsRelinking;
     m_env.presenters.openAddClipsWindows(request);
 }
 

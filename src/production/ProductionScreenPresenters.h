@@ -57,12 +57,15 @@ struct ProductionClipPreviewRequest {
 };
 
 // The add-clips windows' flow for one list (`listName`), and what they deliver.
-struct ProductionAddClipsRequest {
+struct ProductionAddClipsWindowsRequest {
     QString listName;
     std::optional<QUuid> preferredMediaId;
     QSet<QUuid> alreadyInListMarkIds;
     std::function<void(const QList<QUuid>& markIds)> onConfirm;
     std::function<void()> onCancel;
+    std::function<void(const QUuid& mediaId, const QString& videoFilename,
+                       const std::optional<QString>& formerPath)>
+        onVideoNeedsRelinking;
 };
 
 // What the export sheet of a list is built with: the list (or its marked clips only).
@@ -120,7 +123,7 @@ public:
                                           std::function<void()> onDismiss, QWidget* parent) = 0;
 
     // --- The add-clips windows ------------------------------------------------------------------
-    virtual void openAddClipsWindows(const ProductionAddClipsRequest& request) = 0;
+    virtual void openAddClipsWindows(const ProductionAddClipsWindowsRequest& request) = 0;
     // Drops the pending completion, then closes both windows with their frames saved.
     virtual void closeAddClipsWindows() = 0;
 

@@ -176,7 +176,7 @@ ModalSheet* StandInProductionScreenPresenters::makeDiagramEditor(const PlayDiagr
     return new StandInProductionSheet(text("production.diagrama"), std::move(onDismiss), parent);
 }
 
-void StandInProductionScreenPresenters::openAddClipsWindows(const ProductionAddClipsRequest&) {}
+void StandInProductionScreenPresenters::openAddClipsWindows(const ProductionAddClipsWindowsRequest&) {}
 
 void StandInProductionScreenPresenters::closeAddClipsWindows() {}
 

@@ -31,7 +31,7 @@ public:
     ModalSheet* makeSendToiPadSheet(std::function<void()> onClose, QWidget* parent) override;
     ModalSheet* makeDiagramEditor(const PlayDiagramEditorContext& context,
                                   std::function<void()> onDismiss, QWidget* parent) override;
-    void openAddClipsWindows(const ProductionAddClipsRequest& request) override;
+    void openAddClipsWindows(const ProductionAddClipsWindowsRequest& request) override;
     void closeAddClipsWindows() override;
     void chooseProductionFile(const QString& startFolder,
                               std::function<void(std::optional<QString>)> completion) override;

@@ -1,4 +1,4 @@
-#include "app/StandInScreens.h"
+#include "app/AppProductionScreen.h"
 #include "app/ShellImporters.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -24,7 +24,7 @@ TEST(ProductionSheetsWiring, TheWindowGetsTheRealSheets)
     UserDefaults defaults(root + "/defaults.ini");
     NotificationCenter notifications;
     PersistenceManager persistence(root + "/data", root + "/internal", defaults, notifications);
-    StandInScreenFactory screens;
+    AppScreenFactory screens;
     QWidget window;
     std::unique_ptr<ModalSheet> name(
         screens.makeProductionNameModal({"Final"}, [](const QString&) {}, [] {}, &window));

@@ -42,7 +42,7 @@ public:
         return StandInProductionScreenPresenters::makeCreateListSheet(existingNames, onConfirm,
                                                                       onCancel, parent);
     }
-    void openAddClipsWindows(const ProductionAddClipsRequest& request) override
+    void openAddClipsWindows(const ProductionAddClipsWindowsRequest& request) override
     {
         addClips.append(request);
     }
@@ -64,7 +64,7 @@ public:
     std::function<void(const QList<QUuid>&)> mergeSelect;
     QStringList createNames;
     std::function<void(const QString&, bool)> createConfirm;
-    QList<ProductionAddClipsRequest> addClips;
+    QList<ProductionAddClipsWindowsRequest> addClips;
     int closeWindowsCount = 0;
     QString chosenFolder;
     std::optional<QString> productionFile;
@@ -99,10 +99,14 @@ protected:
         RealAppStateTest::TearDown();
     }
 
+    // The views the screen is built with: the recording stand-ins unless a fixture plugs others.
+    virtual ProductionScreenPresenters& screenPresenters() { return presenters; }
+
     void makeScreen()
     {
         DazudadureEnvironment environment{*state, *store, *defaults,
-                                          PlayLibraryMetadataCatalog::shared(), presenters};
+                                          PlayLibraryMetadataCatalog::shared(),
+                                          screenPresenters()};
         DazudadureCallbacks callbacks = dazudadureStoreCallbacks(*state);
         callbacks.onBack = [this] { ++backCount; };
         callbacks.onWillDisappear = [this] { ++disappearCount; };
