@@ -4,17 +4,26 @@
 // - ten 10 s clips with a three-line text box, at 1920 x 1080 and at 1280 x 720 (the program
 //   cuts the same ranges and draws the lines with drawtext);
 // - a ramped slow-motion clip with a hold (the engine alone: seconds per output minute);
-// - a ten-piece montage join (the engine's join against the program's concat filter).
+// - a ten-piece montage join (the engine's join against the program's concat filter);
+// - the longest time the main thread is held while the export sheet runs three clips (goal
+//   16 ms): a 1 ms timer on the main thread measures the gaps between its turns.
 // The inputs are made with the ffmpeg program in a temporary folder when the program starts.
 
+#include "export/ClipsExportSheet.h"
 #include "export/DetailedEditTimeMapping.h"
 #include "export/MontageConcatenation.h"
 #include "export/ProductionItemExport.h"
 #include "export/VideoExportJob.h"
 #include "platform/ExternalProgram.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "state/AppState.h"
+#include "state/StoreOnDisk.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -244,6 +253,67 @@ void BM_MontageJoin_FfmpegConcatFilter(benchmark::State& state)
     perOutputMinute(state, kMontagePieces * 3.0);
 }
 
+void BM_SheetRun_MainThreadStall(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath("defaults.ini"));
+    NotificationCenter notifications;
+    StoreOnDisk disk(folder.filePath("data"), folder.filePath("internal"), defaults,
+                     notifications);
+    AppStateServices services;
+    services.storage = &disk.storage;
+    services.userDefaults = &defaults;
+    services.notifications = &notifications;
+    AppState store(services);
+    const QUuid mediaId = QUuid::createUuid();
+    store.setProductionMediaResolvedPaths(
+        {{mediaId.toString(QUuid::WithoutBraces).toUpper(), inputs->video}});
+    ExportPreferences preferences;
+    preferences.defaultDestinationPath = folder.path();
+    preferences.defaultResolution = ExportResolution::hd;
+    store.setExportPreferences(preferences);
+    ClipsExportSheetInputs sheetInputs;
+    sheetInputs.list.name = QStringLiteral("Bench");
+    for (int index = 0; index < 3; ++index) {
+        Mark mark;
+        mark.id = QUuid::createUuid();
+        mark.mediaId = mediaId;
+        mark.tInMs = clipStartMs(index);
+        mark.tOutMs = clipStartMs(index) + kClipMs;
+        sheetInputs.marks << mark;
+        ProductionItem item;
+        item.id = QUuid::createUuid();
+        item.markId = mark.id;
+        item.position = index;
+        sheetInputs.list.items << item;
+    }
+    qint64 longestMs = 0;
+    qint64 longestWhileWritingMs = 0; // from the first item on: without the sheets' showing
+    for (auto _ : state) {
+        ClipsExportSheet sheet(store, sheetInputs);
+        QElapsedTimer clock;
+        qint64 last = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longestMs = std::max(longestMs, now - last);
+            if (last >= clipsExportRunTimings().startPauseMs)
+                longestWhileWritingMs = std::max(longestWhileWritingMs, now - last);
+            last = now;
+        });
+        clock.start();
+        tick.start();
+        sheet.startExport();
+        while (sheet.model().state().exportInProgress)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (sheet.model().state().exportOutcome != ExportRunOutcome::completed)
+            state.SkipWithError("the run failed");
+    }
+    state.counters["longest_main_thread_stall_ms"] = double(longestMs);
+    state.counters["longest_while_writing_ms"] = double(longestWhileWritingMs);
+}
+
 } // namespace
 
 BENCHMARK(BM_TenTextClips_Engine)
@@ -263,6 +333,10 @@ BENCHMARK(BM_SlowMotionWithHold_Engine)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
+BENCHMARK(BM_SheetRun_MainThreadStall)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_MontageJoin_Engine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MontageJoin_FfmpegConcatFilter)
     ->Unit(benchmark::kSecond)
@@ -271,7 +345,7 @@ BENCHMARK(BM_MontageJoin_FfmpegConcatFilter)
 
 int main(int argc, char** argv)
 {
-    QGuiApplication application(argc, argv); // fonts for the text boxes
+    QApplication application(argc, argv); // fonts for the text boxes, widgets for the sheet
     std::setlocale(LC_NUMERIC, "C");         // the application object took the user's locale
     benchmark::Initialize(&argc, argv);
     if (!makeInputs()) {

@@ -317,6 +317,66 @@ struct SurfaceWatch {
     ~SurfaceWatch() { QObject::disconnect(connection); }
 };
 
+// With QM_BENCH_BLOCKS set, the application names the events whose delivery from the event loop
+// held the main thread longest while an analysis opens, to see what to split.
+class ProbingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    struct Delivery {
+        double ms = 0;
+        QString what;
+    };
+
+    void startRecording()
+    {
+        m_recording = qEnvironmentVariableIsSet("QM_BENCH_BLOCKS");
+        m_deliveries.clear();
+    }
+    void stopRecording()
+    {
+        if (!m_recording)
+            return;
+        m_recording = false;
+        std::sort(m_deliveries.begin(), m_deliveries.end(),
+                  [](const Delivery& a, const Delivery& b) { return a.ms > b.ms; });
+        for (qsizetype i = 0; i < std::min<qsizetype>(m_deliveries.size(), 5); ++i)
+            std::fprintf(stderr, "  %7.1f ms in %s\n", m_deliveries[i].ms,
+                         qPrintable(m_deliveries[i].what));
+        std::fprintf(stderr, "--\n");
+    }
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!m_recording || m_depth > 0) {
+            ++m_depth;
+            const bool result = QApplication::notify(receiver, event);
+            --m_depth;
+            return result;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const QString what = QStringLiteral("%1 (%2) event %3")
+                                 .arg(QString::fromLatin1(receiver->metaObject()->className()),
+                                      receiver->objectName())
+                                 .arg(int(event->type()));
+        ++m_depth;
+        const bool result = QApplication::notify(receiver, event);
+        --m_depth;
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        if (ms > 20)
+            m_deliveries.append({ms, what});
+        return result;
+    }
+
+private:
+    bool m_recording = false;
+    int m_depth = 0;
+    QList<Delivery> m_deliveries;
+};
+
+ProbingApplication* g_probing = nullptr;
+
 // Mean absolute difference of two frames scaled to 64 × 36 grey pictures, 0 to 255.
 double frameDifference(const QImage& a, const QImage& b)
 {
@@ -366,6 +426,7 @@ void BM_OpenAnalysis(benchmark::State& state)
             sinceTurn.start();
             watch.attach();
         });
+        g_probing->startRecording();
         clock.start();
         sinceTurn.start();
         tick.start();
@@ -379,6 +440,7 @@ void BM_OpenAnalysis(benchmark::State& state)
                    !store().isAwaitingResumeFrame() && clock.elapsed() > 2500;
         });
         tick.stop();
+        g_probing->stopRecording();
         // The resume point's frame, as the player shows it once everything settled.
         double exactMs = -1;
         if (watch.surface && watch.surface->player() && watch.surface->player()->renderHost()) {
@@ -437,7 +499,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
+    ProbingApplication application(argc, argv);
+    g_probing = &application;
     std::setlocale(LC_NUMERIC, "C"); // the application object took the user's locale
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));

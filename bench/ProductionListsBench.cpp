@@ -1,6 +1,8 @@
 // What production-list work costs the window with 2,000 clips in a production of 20 lists, over
 // the real store (PersistenceManager, both save queues, files in a temporary folder):
-//  - a selection change of the clips table, from the host's new inputs to the repainted rows;
+//  - a selection change of the clips table, from the host's new inputs to the repainted rows
+//    (the rows the change dirtied, as the window paints them), and a repaint of every shown row
+//    (as a scroll or an uncovered window asks);
 //  - a header sort: the column's values once per sort, then the stable sort, for a text column
 //    and a time column;
 //  - an item operation's main-thread work (its write queued), and, apart, how long the queues
@@ -133,8 +135,34 @@ ProductionItemsTableInputs tableInputs(RealProduction& real, const QSet<QUuid>& 
     return in;
 }
 
-// The host hands a new selection; the table mirrors it and repaints what shows.
+// The host hands a new selection; the table mirrors it and the window paints what it dirtied.
 void BM_SelectionChangeRepaint(benchmark::State& bench)
+{
+    RealProduction& real = production();
+    ProductionItemsTableInputs inputs = tableInputs(real, {});
+    ProductionItemsTableView view(inputs, real.defaults);
+    view.resize(1400, 900);
+    view.show();
+    QApplication::processEvents();
+    int row = 0;
+    for (auto _ : bench) {
+        // Rows near each other, as arrow keys and clicks select, all on screen.
+        inputs.selectedItemIds = {inputs.items[(row += 7) % 35].id};
+        QElapsedTimer clock;
+        clock.start();
+        view.setInputs(inputs);
+        QApplication::processEvents();
+        bench.SetIterationTime(secondsSince(clock));
+    }
+    bench.counters["reloads"] = view.reloadCount();
+}
+BENCHMARK(BM_SelectionChangeRepaint)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
+
+// A new selection, then every shown row painted again.
+void BM_SelectionChangeFullRepaint(benchmark::State& bench)
 {
     RealProduction& real = production();
     ProductionItemsTableInputs inputs = tableInputs(real, {});
@@ -153,7 +181,7 @@ void BM_SelectionChangeRepaint(benchmark::State& bench)
     }
     bench.counters["reloads"] = view.reloadCount();
 }
-BENCHMARK(BM_SelectionChangeRepaint)
+BENCHMARK(BM_SelectionChangeFullRepaint)
     ->UseManualTime()
     ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);

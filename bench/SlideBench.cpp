@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/media/VideoWriter.h"
+#include "platform/media/YuvPictureConversion.h"
 #include "production/slides/ProductionDiagramSlideSheet.h"
 #include "production/slides/ProductionTitleCardCanvasView.h"
 #include "production/slides/ProductionTitleCardSheet.h"
@@ -79,7 +80,8 @@ void BM_StillSlideJob900Frames(benchmark::State& state)
 }
 BENCHMARK(BM_StillSlideJob900Frames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The writer alone: the same picture handed over 900 times, with the same settings.
+// The writer alone: the same picture, converted once, handed over 900 times with the same
+// settings.
 void BM_WriterAlone900Frames(benchmark::State& state)
 {
     QTemporaryDir folder;
@@ -105,8 +107,9 @@ void BM_WriterAlone900Frames(benchmark::State& state)
             state.SkipWithError("writer did not open");
             break;
         }
+        const FrameHandle converted = yuvFrameOfPicture(frame, frame.size(), Qt::black);
         for (int i = 0; i < 900; ++i)
-            writer.appendFrame(frame);
+            writer.appendVideoFrame(converted.get());
         writer.finish();
     }
 }

@@ -6,15 +6,15 @@ AppMarkingContent::AppMarkingContent(PersistenceManager& persistence,
                                      AppStatePlayerFactory& playerFactory,
                                      PlayLibraryMetadataCatalog& catalog,
                                      TeamPlayerRosterCatalog& roster)
-    : m_filing(persistence), m_library(std::make_unique<MarkingLibraryContentFactory>(
-                                 MarkingPickerServices{persistence, catalog, roster}, &m_export))
+    : m_filing(persistence),
+      m_clipsExport(ClipsExportSheetServices{nullptr, nullptr, ClipsExportRunServices{&persistence}}),
+      m_library(std::make_unique<MarkingLibraryContentFactory>(
+          MarkingPickerServices{persistence, catalog, roster}, &m_export))
 {
     MarkingPanelContentFactory::Services services;
     services.persistence = &persistence;
     services.playerFactory = &playerFactory;
-    // The clip export sheet belongs to the video export feature; until it is in the application
-    // the action panel prepares the payload and shows nothing.
-    services.clipsExport = nullptr;
+    services.clipsExport = &m_clipsExport;
     services.pickerFooter = &m_footer;
     services.resolveSystem = makeLibrarySystemPlayResolver(persistence);
     services.others = m_library.get();

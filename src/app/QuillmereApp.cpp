@@ -2,8 +2,10 @@
 
 #include "app/AppMarkingContent.h"
 #include "app/AppMarkingWorkspace.h"
+#include "app/AppSlideDiagramPlugIns.h"
 #include "app/ContentView.h"
 #include "app/FileChooser.h"
+#include "app/FileManagerRevealer.h"
 #include "app/HelpViews.h"
 #include "app/MainWindow.h"
 #include "app/Prompter.h"
@@ -42,6 +44,7 @@ QuillmereApp::QuillmereApp()
     QuillmereLanguageSettings::shared();
     m_qtTranslations = std::make_unique<QtTranslations>();
     m_qtTranslations->install(currentLanguageCode(defaults));
+    installSlideDiagramPlugIns();
 
     m_storage = std::make_unique<PersistenceAppStateStorage>(
         persistence, AnalysisDiskSaveQueue::shared(), ProductionDiskSaveQueue::shared());
@@ -64,6 +67,8 @@ QuillmereApp::QuillmereApp()
     m_importers = std::make_unique<UnavailableImporters>();
     m_screens = std::make_unique<AppScreenFactory>(std::make_shared<AppProductionScreenPresenters>(
         *m_appState, persistence, defaults, *m_chooser, window));
+    m_revealer = std::make_unique<FileManagerRevealer>();
+    setDefaultExportFileRevealer(m_revealer.get());
     m_markingContent = std::make_unique<AppMarkingContent>(persistence, *m_playerFactory,
                                                            PlayLibraryMetadataCatalog::shared(),
                                                            TeamPlayerRosterCatalog::shared());
@@ -153,4 +158,5 @@ QuillmereApp::~QuillmereApp()
         m_window->content()->tearDown();
     m_window.reset();
     m_markingContent.reset();
+    setDefaultExportFileRevealer(nullptr);
 }

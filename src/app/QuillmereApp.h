@@ -7,6 +7,7 @@
 #include <memory>
 
 class AppMarkingContent;
+class ExportFileRevealer;
 class AppStateFileSelectionDocuments;
 class AppStatePlayerFactory;
 class AppStateStorage;
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<ShellImporters> m_importers;
     std::unique_ptr<ShellScreenFactory> m_screens;
     std::unique_ptr<AppMarkingContent> m_markingContent;
+    std::unique_ptr<ExportFileRevealer> m_revealer;
     ShellServices m_services;
     std::unique_ptr<MainWindow> m_window;
     bool m_rebuildPending = false;

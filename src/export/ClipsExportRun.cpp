@@ -102,6 +102,7 @@ QString clipsExportStatusMessage(const ClipsExportRunResult& result)
     case ExportRunOutcome::cancelled:
         return QStringLiteral("Exportación cancelada.");
     case ExportRunOutcome::nothingExported:
+    case ExportRunOutcome::failed:
         return QStringLiteral("No se pudo exportar ningún clip.");
     case ExportRunOutcome::completed:
         return QStringLiteral("Exportación finalizada.");

@@ -36,7 +36,10 @@ struct ExportRelinkRequest {
     std::optional<QString> originalPath;
 };
 
-enum class ExportRunOutcome { completed, partial, nothingExported, cancelled };
+// How a run ended, carried to the sheets beside its message so that they need not read its words:
+// `failed` is a run that wrote nothing it keeps for another reason (a montage whose join failed
+// or was rejected).
+enum class ExportRunOutcome { completed, partial, nothingExported, failed, cancelled };
 
 struct ClipsExportRunResult {
     ExportRunOutcome outcome = ExportRunOutcome::nothingExported;

@@ -13,6 +13,8 @@ class ExportCancellation {
 public:
     void cancel();
     bool isCancelled() const { return m_cancelled.load(); }
+    // The flag itself, for writers that poll one.
+    const std::atomic<bool>* flag() const { return &m_cancelled; }
 
     // Registers a program for the length of its run; a cancel that comes first stops it at once.
     class ProgramScope {

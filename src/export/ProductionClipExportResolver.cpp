@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -142,26 +143,16 @@ ClipExportSources clipExportSourcesFromStore(const AppState& store, const QList<
     sources.mediaItems = mediaItems;
     sources.currentMedia = currentMedia;
     sources.productionMediaIdToFilename = store.productionMediaIdToFilename();
-    // The store's resolved video of each media id, else its media item's file; the store's own
-    // lookup takes this place once it offers one.
-    QList<QUuid> mediaIds;
+    // The store's existing video of each media id the marks name.
+    QSet<QUuid> looked;
     for (const QList<Mark>* list : {&sources.marks, &sources.storeMarks}) {
-        for (const Mark& mark : *list)
-            mediaIds << mark.mediaId;
-    }
-    for (const QUuid& mediaId : mediaIds) {
-        if (sources.productionVideoPaths.contains(mediaId))
-            continue;
-        std::optional<QString> path;
-        if (const auto resolved = textForMediaId(store.productionMediaResolvedPaths(), mediaId);
-            resolved && isExistingFile(localPath(QUrl::fromUserInput(*resolved))))
-            path = localPath(QUrl::fromUserInput(*resolved));
-        for (const Media& media : store.mediaItems()) {
-            if (!path && media.id == mediaId)
-                path = existingMediaVideo(media);
+        for (const Mark& mark : *list) {
+            if (looked.contains(mark.mediaId))
+                continue;
+            looked.insert(mark.mediaId);
+            if (const std::optional<QUrl> url = store.productionVideoURLForMedia(mark.mediaId))
+                sources.productionVideoPaths.insert(mark.mediaId, localPath(*url));
         }
-        if (path)
-            sources.productionVideoPaths.insert(mediaId, *path);
     }
     return sources;
 }

@@ -9,11 +9,7 @@ class VideoWriter;
 
 // Writes one still picture `count` times through an open writer, stopping when `cancel` is set
 // (the writer then removes its temporary file and reports the cancellation). The picture is at
-// the writer's size and opaque. Encoding thread.
-//
-// The picture is converted to the encoder's format once per frame for now: VideoWriter takes only
-// QImage frames. Once it takes a converted (YUV) frame, this converts once and hands that frame
-// over `count` times; callers stay as they are.
+// the writer's size and opaque, converted to the encoder's format once. Encoding thread.
 bool appendRepeatedSlideFrame(VideoWriter& writer, const QImage& picture, int count,
                               const std::atomic<bool>* cancel,
                               const std::function<void(int framesWritten)>& progress);

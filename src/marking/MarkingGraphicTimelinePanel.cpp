@@ -63,6 +63,12 @@ MarkingGraphicTimelinePanel::MarkingGraphicTimelinePanel(MarkingWorkspaceSession
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(0);
     connect(&m_refreshTimer, &QTimer::timeout, this, &MarkingGraphicTimelinePanel::refreshView);
+    m_indexTimer.setSingleShot(true);
+    m_indexTimer.setInterval(0);
+    connect(&m_indexTimer, &QTimer::timeout, this, [this] {
+        m_state->ensureMarkIndexIsCurrent();
+        refreshView();
+    });
     m_playheadTimer.setInterval(playheadIntervalMs);
     connect(&m_playheadTimer, &QTimer::timeout, this, &MarkingGraphicTimelinePanel::tickPlayhead);
 
@@ -164,7 +170,7 @@ void MarkingGraphicTimelinePanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        m_state->rebuildMarkIndex(); // each time the panel comes on screen
+        m_indexTimer.start();
     updatePlayheadTimer();
 }
 
@@ -195,6 +201,8 @@ void MarkingGraphicTimelinePanel::scheduleRefresh()
 void MarkingGraphicTimelinePanel::refreshView()
 {
     m_refreshTimer.stop();
+    if (m_indexTimer.isActive())
+        return; // drawn once the index is built
     refreshNavigationBar();
     const bool hasMarks = m_state->hasCurrentMediaMarks();
     refreshFilterBar(hasMarks);

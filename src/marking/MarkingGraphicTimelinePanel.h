@@ -91,6 +91,9 @@ private:
     AppState& m_store;
     MarkingGraphicTimelineState* m_state;
     QTimer m_refreshTimer;
+    // The index of a panel coming on screen is built in the event loop's next turn, after the
+    // window is shown, so that showing and building never hold the window as one block.
+    QTimer m_indexTimer;
     QTimer m_playheadTimer;
     std::optional<QUuid> m_seenMediaId;
 

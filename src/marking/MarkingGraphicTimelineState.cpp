@@ -128,6 +128,14 @@ void MarkingGraphicTimelineState::rebuildMarkIndex()
     emit markIndexChanged();
 }
 
+void MarkingGraphicTimelineState::ensureMarkIndexIsCurrent()
+{
+    const std::optional<Media>& media = m_store.currentMedia();
+    const std::optional<QUuid> mediaId = media ? std::optional(media->id) : std::nullopt;
+    if (m_indexBuilds == 0 || m_indexMediaId != mediaId)
+        rebuildMarkIndex();
+}
+
 GraphicTimelineLaneChanges MarkingGraphicTimelineState::takeLaneChanges()
 {
     GraphicTimelineLaneChanges taken = std::move(m_laneChanges);

@@ -61,6 +61,9 @@ public:
     // Whether the current video has marks (counted with the index when it is the video's).
     bool hasCurrentMediaMarks() const;
     void rebuildMarkIndex();
+    // Builds the index only when it is not the current video's: the one kept follows every
+    // change of the marks and the filters, shown or not.
+    void ensureMarkIndexIsCurrent();
     // The lanes' changes since the last call; a new index (or nothing taken yet) is all of them.
     GraphicTimelineLaneChanges takeLaneChanges();
     // Grows with every change of the index.

@@ -4,8 +4,11 @@
 #include "model/PlayDiagramCourtCanvasStrokes.h"
 #include "model/PlayDiagramStrokeHandleAnchors.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 // What lies under a press on the editor canvas, and what a marquee catches. Tolerances are
 // canvas points; zones are tested in court units.
@@ -21,7 +24,24 @@ constexpr int kCurveChords = 24;
 
 double distance(QPointF a, QPointF b)
 {
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
+    const double dx = a.x() - b.x();
+    const double dy = a.y() - b.y();
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Whether the point lies within `reach` of the box around the points: a curve lies inside the
+// box of its control points, so a point farther away is farther from the curve.
+bool withinReachOfBox(QPointF point, std::initializer_list<QPointF> corners, double reach)
+{
+    double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+    for (const QPointF& corner : corners) {
+        left = std::min(left, corner.x());
+        right = std::max(right, corner.x());
+        top = std::min(top, corner.y());
+        bottom = std::max(bottom, corner.y());
+    }
+    return point.x() >= left - reach && point.x() <= right + reach && point.y() >= top - reach &&
+           point.y() <= bottom + reach;
 }
 
 QRectF textBox(const PlayTextAnnotation& text, const PlayDiagramCourtSquare& square)
@@ -53,17 +73,72 @@ bool zoneContains(const PlayZone& zone, QPointF n)
     return false;
 }
 
-// Distance from the point to a movement, screen or dribble as drawn.
-double strokeBodyDistance(const PlayStep& step, const PlayDiagramDirectedStroke& stroke,
-                          QPointF point, const PlayDiagramCourtSquare& square)
+template <class Visit> void forEachDirectedStroke(const PlayStep& step, Visit&& visit)
 {
-    const QPointF startNorm = step.resolvedStrokeStart(stroke);
-    const QPointF s = square.canvasPoint(startNorm);
+    for (const auto& stroke : step.movements)
+        visit(stroke, PlayDiagramSelection::movement(stroke.id));
+    for (const auto& stroke : step.screens)
+        visit(stroke, PlayDiagramSelection::screen(stroke.id));
+    for (const auto& stroke : step.dribbles)
+        visit(stroke, PlayDiagramSelection::dribble(stroke.id));
+}
+
+// Where every stroke and pass of the step is drawn from and to, resolved once per hit test: a
+// stroke's start follows its chain and its player, a pass follows both players' runs, and each
+// handle and body test would otherwise walk them again.
+struct ResolvedStrokeEnds {
+    struct Stroke {
+        const PlayDiagramDirectedStroke* stroke;
+        PlayDiagramSelection selection;
+        QPointF startNorm;
+    };
+    struct Pass {
+        const PlayPass* pass;
+        PlayPassEndpoints ends;
+    };
+    QList<Stroke> strokes; // movements, screens, dribbles
+    QList<Pass> passes;
+
+    explicit ResolvedStrokeEnds(const PlayStep& step)
+    {
+        strokes.reserve(step.movements.size() + step.screens.size() + step.dribbles.size());
+        forEachDirectedStroke(step, [&](const PlayDiagramDirectedStroke& stroke,
+                                        const PlayDiagramSelection& selection) {
+            strokes.append({&stroke, selection, step.resolvedStrokeStart(stroke)});
+        });
+        // PlayStep::resolvedPassEndpoints with each player's end point worked out once.
+        QHash<QUuid, std::optional<QPointF>> playerEnds;
+        const auto endOf = [&](const std::optional<QUuid>& playerId) -> std::optional<QPointF> {
+            if (!playerId)
+                return std::nullopt;
+            auto found = playerEnds.constFind(*playerId);
+            if (found == playerEnds.constEnd())
+                found = playerEnds.insert(*playerId, step.playerEndPoint(*playerId));
+            return *found; // absent exactly when the step has no such player
+        };
+        passes.reserve(step.passes.size());
+        for (const PlayPass& pass : step.passes) {
+            passes.append({&pass,
+                           {endOf(pass.fromPlayerId).value_or(pass.storedStart()),
+                            endOf(pass.toPlayerId).value_or(pass.storedEnd())}});
+        }
+    }
+};
+
+// Distance from the point to a movement, screen or dribble as drawn; HUGE_VAL when it is
+// certainly farther than `reach`.
+double strokeBodyDistance(const ResolvedStrokeEnds::Stroke& resolved, QPointF point,
+                          const PlayDiagramCourtSquare& square, double reach)
+{
+    const PlayDiagramDirectedStroke& stroke = *resolved.stroke;
+    const QPointF s = square.canvasPoint(resolved.startNorm);
     const QPointF e = square.canvasPoint(stroke.storedEnd());
-    const auto bend = playDiagramStrokeBendPoint(stroke, startNorm);
+    const auto bend = playDiagramStrokeBendPoint(stroke, resolved.startNorm);
     if (!bend)
         return distanceFromPointToSegment(point, s, e);
     const QPointF m = square.canvasPoint(*bend);
+    if (!withinReachOfBox(point, {s, m, e}, reach))
+        return HUGE_VAL;
     if (stroke.pathStyle == PlayPathStyle::angled)
         return std::min(distanceFromPointToSegment(point, s, m),
                         distanceFromPointToSegment(point, m, e));
@@ -78,14 +153,37 @@ double strokeBodyDistance(const PlayStep& step, const PlayDiagramDirectedStroke&
     return best;
 }
 
-template <class Visit> void forEachDirectedStroke(const PlayStep& step, Visit&& visit)
+// Start handles first, then end handles, then the bend handles of curved and angled strokes.
+std::optional<PlayDiagramSelection> strokeHandleAt(const ResolvedStrokeEnds& ends,
+                                                   QPointF canvasPoint,
+                                                   const PlayDiagramCourtSquare& square)
 {
-    for (const auto& stroke : step.movements)
-        visit(stroke, PlayDiagramSelection::movement(stroke.id));
-    for (const auto& stroke : step.screens)
-        visit(stroke, PlayDiagramSelection::screen(stroke.id));
-    for (const auto& stroke : step.dribbles)
-        visit(stroke, PlayDiagramSelection::dribble(stroke.id));
+    const auto near = [&](QPointF norm, double radius) {
+        return distance(canvasPoint, square.canvasPoint(norm)) <= radius;
+    };
+    for (const auto& stroke : ends.strokes) {
+        if (near(stroke.startNorm, kEndHandleRadius))
+            return stroke.selection;
+    }
+    for (const auto& pass : ends.passes) {
+        if (near(pass.ends.from, kEndHandleRadius))
+            return PlayDiagramSelection::pass(pass.pass->id);
+    }
+    for (const auto& stroke : ends.strokes) {
+        if (near(stroke.stroke->storedEnd(), kEndHandleRadius))
+            return stroke.selection;
+    }
+    for (const auto& pass : ends.passes) {
+        if (near(pass.pass->storedEnd(), kEndHandleRadius))
+            return PlayDiagramSelection::pass(pass.pass->id);
+    }
+    for (const auto& stroke : ends.strokes) {
+        if (const auto bend = playDiagramStrokeBendPoint(*stroke.stroke, stroke.startNorm)) {
+            if (near(*bend, kMidHandleRadius))
+                return stroke.selection;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -112,7 +210,8 @@ std::optional<PlayDiagramSelection> PlayStep::hitTest(QPointF canvasPoint, QSize
                 return PlayDiagramSelection::zone(it->id);
         }
     }
-    if (const auto handle = hitTestStrokeHandles(canvasPoint, square))
+    const ResolvedStrokeEnds ends(*this);
+    if (const auto handle = strokeHandleAt(ends, canvasPoint, square))
         return handle;
 
     std::optional<PlayDiagramSelection> best;
@@ -123,16 +222,15 @@ std::optional<PlayDiagramSelection> PlayStep::hitTest(QPointF canvasPoint, QSize
             bestDistance = d;
         }
     };
-    forEachDirectedStroke(
-        *this, [&](const PlayDiagramDirectedStroke& stroke, const PlayDiagramSelection& selection) {
-            const double tolerance = selection.kind == PlayDiagramSelectionKind::screen ? 13 : 11;
-            consider(strokeBodyDistance(*this, stroke, canvasPoint, square), tolerance, selection);
-        });
-    for (const PlayPass& pass : passes) {
-        const PlayPassEndpoints ends = resolvedPassEndpoints(pass);
-        const double d = distanceFromPointToSegment(canvasPoint, square.canvasPoint(ends.from),
-                                                    square.canvasPoint(ends.to));
-        consider(d, 11, PlayDiagramSelection::pass(pass.id));
+    for (const auto& stroke : ends.strokes) {
+        const double tolerance = stroke.selection.kind == PlayDiagramSelectionKind::screen ? 13 : 11;
+        consider(strokeBodyDistance(stroke, canvasPoint, square, tolerance), tolerance,
+                 stroke.selection);
+    }
+    for (const auto& pass : ends.passes) {
+        const double d = distanceFromPointToSegment(canvasPoint, square.canvasPoint(pass.ends.from),
+                                                    square.canvasPoint(pass.ends.to));
+        consider(d, 11, PlayDiagramSelection::pass(pass.pass->id));
     }
     return best;
 }
@@ -140,38 +238,7 @@ std::optional<PlayDiagramSelection> PlayStep::hitTest(QPointF canvasPoint, QSize
 std::optional<PlayDiagramSelection>
 PlayStep::hitTestStrokeHandles(QPointF canvasPoint, const PlayDiagramCourtSquare& square) const
 {
-    const auto near = [&](QPointF norm, double radius) {
-        return distance(canvasPoint, square.canvasPoint(norm)) <= radius;
-    };
-    std::optional<PlayDiagramSelection> found;
-    forEachDirectedStroke(
-        *this, [&](const PlayDiagramDirectedStroke& stroke, const PlayDiagramSelection& selection) {
-            if (!found && near(resolvedStrokeStart(stroke), kEndHandleRadius))
-                found = selection;
-        });
-    for (const PlayPass& pass : passes) {
-        if (!found && near(resolvedPassEndpoints(pass).from, kEndHandleRadius))
-            found = PlayDiagramSelection::pass(pass.id);
-    }
-    forEachDirectedStroke(
-        *this, [&](const PlayDiagramDirectedStroke& stroke, const PlayDiagramSelection& selection) {
-            if (!found && near(stroke.storedEnd(), kEndHandleRadius))
-                found = selection;
-        });
-    for (const PlayPass& pass : passes) {
-        if (!found && near(pass.storedEnd(), kEndHandleRadius))
-            found = PlayDiagramSelection::pass(pass.id);
-    }
-    forEachDirectedStroke(
-        *this, [&](const PlayDiagramDirectedStroke& stroke, const PlayDiagramSelection& selection) {
-            if (found)
-                return;
-            if (const auto bend = playDiagramStrokeBendPoint(stroke, resolvedStrokeStart(stroke))) {
-                if (near(*bend, kMidHandleRadius))
-                    found = selection;
-            }
-        });
-    return found;
+    return strokeHandleAt(ResolvedStrokeEnds(*this), canvasPoint, square);
 }
 
 QSet<PlayDiagramSelection> PlayStep::marqueeSelection(const QRectF& rect, QSizeF canvasSize) const

@@ -4,6 +4,7 @@
 #include "model/Mark.h"
 #include "model/ProductionItem.h"
 #include "model/ProductionSnapshot.h"
+#include "production/preview/PreviewTypes.h"
 
 #include <QList>
 #include <QSet>
@@ -16,9 +17,6 @@
 
 class ModalSheet;
 class QWidget;
-
-// What the clip preview does on entry (the clip name sheet's effects entry opens the editor).
-enum class DazudadurePreviewClipAction { none, openClipEditor, openDetailedEdit };
 
 // Everything the clip preview laid over the production screen is built with. `onClose` hands
 // back the last clip shown (none when it showed none).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -75,6 +76,11 @@ public:
     // each seek, with the current time.
     virtual std::unique_ptr<Observation>
     addPeriodicTimeObserver(double intervalSeconds, std::function<void(double seconds)> onTick) = 0;
+    // Fires once each time playback (forwards or backwards, never a seek) crosses or reaches one
+    // of the times (seconds), with the current time.
+    virtual std::unique_ptr<Observation>
+    addBoundaryTimeObserver(const QList<double>& timesSeconds,
+                            std::function<void(double seconds)> onCross) = 0;
     // Fires when playback reaches the end of the current item.
     virtual std::unique_ptr<Observation> observePlayToEnd(std::function<void()> onEnd) = 0;
     // Fires with every new rate.

@@ -177,6 +177,15 @@ MediaAppStatePlayer::addPeriodicTimeObserver(double intervalSeconds,
 }
 
 std::unique_ptr<AppStatePlayer::Observation>
+MediaAppStatePlayer::addBoundaryTimeObserver(const QList<double>& timesSeconds,
+                                             std::function<void(double seconds)> onCross)
+{
+    const MediaTimeObserverToken token =
+        m_player->addBoundaryTimeObserver(timesSeconds, std::move(onCross));
+    return std::make_unique<TimeObserverObservation>(m_player.get(), token);
+}
+
+std::unique_ptr<AppStatePlayer::Observation>
 MediaAppStatePlayer::observePlayToEnd(std::function<void()> onEnd)
 {
     return std::make_unique<ConnectionObservation>(

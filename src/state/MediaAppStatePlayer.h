@@ -40,6 +40,9 @@ public:
     std::unique_ptr<Observation>
     addPeriodicTimeObserver(double intervalSeconds,
                             std::function<void(double seconds)> onTick) override;
+    std::unique_ptr<Observation>
+    addBoundaryTimeObserver(const QList<double>& timesSeconds,
+                            std::function<void(double seconds)> onCross) override;
     std::unique_ptr<Observation> observePlayToEnd(std::function<void()> onEnd) override;
     std::unique_ptr<Observation> observeRate(std::function<void(double rate)> onChange) override;
 

@@ -114,6 +114,8 @@ const QHash<QString, QString>& symbolTable()
         {"rectangle", "draw-rectangle"},
         {"arrow.up.left.and.arrow.down.right", "tool-pointer"},
         {"arrow.triangle.2.circlepath", "view-refresh"},
+        // The export sheet's summary.
+        {"aspectratio", "zoom-fit-best"},
     };
     return table;
 }

@@ -582,3 +582,23 @@ TEST_F(MarkingGraphicTimelineTest, TapsGrowTheLanesAsARebuildWould)
               listsOf(GraphicTimelineMarkIndex::build(state().currentMediaMarks(), {},
                                                       descriptorId("Tiro"))));
 }
+
+// The panel builds its index once when it comes on screen, in the turn after it is shown; a
+// panel shown again keeps the index it kept up to date while hidden.
+TEST_F(MarkingGraphicTimelineTest, ShowingThePanelBuildsTheIndexOnce)
+{
+    tag(40, 41, "Ataque", {"Tiro"});
+    makePanel();
+    EXPECT_EQ(state().indexBuilds(), 1);
+    EXPECT_EQ(panel->tracks().size(), 2);
+
+    panel->hide();
+    tag(10, 11, "Defensa");
+    processEventsFor(5);
+    panel->show();
+    processEventsFor(5);
+    EXPECT_EQ(state().indexBuilds(), 1);
+    EXPECT_EQ(listsOf(state().markIndex()),
+              listsOf(GraphicTimelineMarkIndex::build(state().currentMediaMarks(), {}, {})));
+    EXPECT_EQ(panel->tracks().size(), 3);
+}

@@ -51,6 +51,7 @@ protected:
         in.interactionMode = mode;
         in.selectedItemIds = selected;
         in.checkedItemIds = checked;
+        in.diagramTitleProvider = diagramTitle;
         ProductionItemsTableCallbacks& c = in.callbacks;
         c.onSelectionChanged = [this](const QSet<QUuid>& ids) {
             log("selection" + rowsOf(ids));
@@ -185,6 +186,7 @@ protected:
     bool bindSelection = true;
     bool repeatSelect = false;
     bool hiding = false;
+    std::function<std::optional<QString>(const ProductionItem&)> diagramTitle;
     std::unique_ptr<ProductionItemsTableView> view;
     QStringList calls;
 };
@@ -407,6 +409,61 @@ TEST_F(ItemsTableHost, TheUpdateReloadsOnlyWhatChangedAndTheBoundSelectionWins)
     selected = {QUuid::createUuid()}; // ids of no row select nothing
     view->setInputs(inputs());
     EXPECT_TRUE(tableRows().isEmpty());
+}
+
+// Rows keep what they drew between repaints: after selections, checks, a changed note, a new
+// order and the projection, the table draws what a table made for the last inputs draws.
+TEST_F(ItemsTableHost, KeptRowsDrawWhatAFreshTableDraws)
+{
+    QString playName = QStringLiteral("Cuernos");
+    diagramTitle = [&playName](const ProductionItem&) { return std::optional(playName); };
+    ProductionItem diagram = TableFixture::item(ProductionItemKind::diagram, items.size());
+    items.append(diagram);
+    show();
+    const auto picture = [](ProductionItemsTableView& table) {
+        return table.table()->viewport()->grab().toImage();
+    };
+    const auto freshPicture = [&] {
+        ProductionItemsTableView fresh(inputs(), *defaults);
+        fresh.resize(view->size());
+        fresh.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        return picture(fresh);
+    };
+    const QImage before = picture(*view);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a selection", [&] { selected = {items[1].id}; }},
+        {"a play renamed in its playbook", [&] { playName = QStringLiteral("Cuernos flex"); }},
+        {"another selection and a check", [&] {
+             selected = {items[3].id};
+             checked = {items[1].id};
+         }},
+        {"a note typed in a mark", [&] {
+             fixture.marks[*items[2].markId].note = QStringLiteral("Bloqueo directo");
+             ++marksRevision;
+         }},
+        {"a new order", [&] {
+             std::swap(items[0], items[4]);
+             items[0].position = 0;
+             items[4].position = 4;
+         }},
+        {"the projection with a hidden row", [&] {
+             items[2].isHiddenInProjection = true;
+             ++marksRevision;
+             mode = ProductionItemsTableInteractionMode::projection(true);
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        view->setInputs(inputs());
+        const QImage shown = picture(*view);
+        EXPECT_EQ(shown, freshPicture()) << step.name;
+    }
+    EXPECT_NE(picture(*view), before);
 }
 
 TEST_F(ItemsTableHost, DragAndDropFollowTheCurrentMode)

@@ -90,6 +90,13 @@ public:
         periodicIntervals.append(intervalSeconds);
         return addObserver(m_tickObservers, std::move(onTick));
     }
+    std::unique_ptr<Observation>
+    addBoundaryTimeObserver(const QList<double>& timesSeconds,
+                            std::function<void(double seconds)> onCross) override
+    {
+        boundaryTimes.append(timesSeconds);
+        return addObserver(m_boundaryObservers, std::move(onCross));
+    }
     std::unique_ptr<Observation> observePlayToEnd(std::function<void()> onEnd) override
     {
         return addObserver(m_endObservers, std::move(onEnd));
@@ -118,6 +125,13 @@ public:
         for (const auto& [id, observer] : copyOf(m_tickObservers))
             observer(seconds);
     }
+    // Playback reached a boundary time: every boundary observer fires with it.
+    void crossBoundary(double seconds)
+    {
+        time = seconds;
+        for (const auto& [id, observer] : copyOf(m_boundaryObservers))
+            observer(seconds);
+    }
     void playToEnd()
     {
         for (const auto& [id, observer] : copyOf(m_endObservers))
@@ -138,6 +152,7 @@ public:
     qsizetype pendingSeekCount() const { return m_pendingCompletions.size(); }
     int tickObserverCount() const { return int(m_tickObservers.size()); }
     int endObserverCount() const { return int(m_endObservers.size()); }
+    int boundaryObserverCount() const { return int(m_boundaryObservers.size()); }
     int statusObserverCount() const { return int(m_statusObservers.size()); }
 
     bool muted = false;
@@ -155,6 +170,7 @@ public:
     QList<double> rates;
     QList<int> frameSteps;
     QList<double> periodicIntervals;
+    QList<QList<double>> boundaryTimes; // the times of every boundary observer added
 
 private:
     template <typename Callback> using Observers = std::map<int, Callback>;
@@ -205,6 +221,7 @@ private:
     Observers<std::function<void(ItemStatus)>> m_statusObservers;
     Observers<std::function<void(double)>> m_tickObservers;
     Observers<std::function<void()>> m_endObservers;
+    Observers<std::function<void(double)>> m_boundaryObservers;
     Observers<std::function<void(double)>> m_rateObservers;
     QList<std::function<void(bool)>> m_pendingCompletions;
 };

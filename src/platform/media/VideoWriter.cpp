@@ -1,11 +1,10 @@
 #include "platform/media/VideoWriter.h"
 
-#include "platform/media/FFmpegFrameConverter.h"
+#include "platform/media/YuvPictureConversion.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 #include <QUuid>
 
 extern "C" {
@@ -170,41 +169,8 @@ bool VideoWriter::openFile()
 
 bool VideoWriter::prepareFrame(const QImage& frame, AVFrame* target)
 {
-    const QSize size = m_settings.size;
-    // swscale reads whole blocks past the end of short lines: it reads a padded copy.
-    QImage picture;
-    if (frame.size() != size || frame.hasAlphaChannel()) {
-        // Fitted and centred on the background, as one picture of the output size.
-        picture = FFmpegFrameConverter::paddedImage(size, QImage::Format_RGB32);
-        if (picture.isNull())
-            return false;
-        picture.fill(m_settings.background);
-        if (!frame.isNull()) {
-            const QSize fitted = frame.size().scaled(size, Qt::KeepAspectRatio);
-            const QRect area(
-                QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2),
-                fitted);
-            QPainter painter(&picture);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(area, frame);
-        }
-    } else {
-        picture = FFmpegFrameConverter::paddedCopy(frame);
-        if (picture.isNull())
-            return false;
-    }
-    m_scaler.reset(sws_getCachedContext(
-        m_scaler.release(), size.width(), size.height(), AV_PIX_FMT_BGRA, size.width(),
-        size.height(), AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!m_scaler)
-        return false;
-    const int* coefficients =
-        sws_getCoefficients(size.height() >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601);
-    sws_setColorspaceDetails(m_scaler.get(), coefficients, 1, coefficients, 0, 0, 1 << 16, 1 << 16);
-    const uint8_t* planes[4] = {picture.constBits(), nullptr, nullptr, nullptr};
-    const int strides[4] = {int(picture.bytesPerLine()), 0, 0, 0};
-    sws_scale(m_scaler.get(), planes, strides, 0, size.height(), target->data, target->linesize);
-    return true;
+    return convertPictureToYuvFrame(frame, m_settings.size, m_settings.background, m_scaler,
+                                    target);
 }
 
 bool VideoWriter::appendFrame(const QImage& frame)

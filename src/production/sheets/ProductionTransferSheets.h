@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ClipsExportSheetModel.h"
 #include "model/AnalysisSnapshot.h"
 #include "model/ProductionSnapshot.h"
 #include "state/WiFiSendableProductionList.h"
@@ -24,20 +25,6 @@ class QWidget;
 // those items in list order, under `list`'s id and colours, named "<name> (N marcadas)"
 // (production.listas.marcadas.fmt); otherwise `list` itself.
 ProductionList productionExportList(const ProductionList& list, const QSet<QUuid>& actionItemIds);
-
-struct ClipsExportSheetInputs {
-    ProductionList list;
-    QList<Mark> marks;
-    QList<Category> categories;
-    QList<Descriptor> descriptors;
-    QList<Media> mediaItems;
-    std::optional<Media> currentMedia;
-    std::function<void(const QUuid& mediaId, const QString& videoFilename,
-                       const std::optional<QString>& formerPath)>
-        onVideoNeedsRelinking;
-    // Runs when an export starts (the screen pauses the main player).
-    std::function<void()> onBeginExport;
-};
 
 class ClipsExportSheetFactory {
 public:

@@ -7,6 +7,7 @@
 #include "platform/LocalizedFormat.h"
 #include "production/tables/DeselectableTableView.h"
 #include "production/tables/ProductionItemsTableActions.h"
+#include "production/tables/ProductionItemsTableDelegate.h"
 #include "production/tables/ProductionTableSetup.h"
 #include "ui/UiStyle.h"
 

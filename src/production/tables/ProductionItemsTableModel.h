@@ -5,7 +5,6 @@
 
 #include <QAbstractTableModel>
 #include <QSet>
-#include <QStyledItemDelegate>
 
 #include <functional>
 #include <optional>
@@ -24,6 +23,11 @@ struct ProductionItemsTableContent {
 
     bool isLinkedClip(const ProductionItem& item) const;
 };
+
+bool productionItemsColumnIsCentred(ProductionItemsColumn column);
+// The text of a cell of the row, given the row's mark (content.lookups.markOf of its item).
+QString productionItemsCellText(const ProductionItemsTableContent& content, int row,
+                                ProductionItemsColumn column, const std::optional<Mark>& mark);
 
 // Rows of items and the nine columns, for the table's header, drags and accessibility; the cells
 // are painted by ProductionItemsTableDelegate. Display texts are the cells' texts.
@@ -46,29 +50,5 @@ public:
     Qt::DropActions supportedDropActions() const override;
 
 private:
-    const ProductionItemsTableContent& m_content;
-};
-
-// Paints every cell: the row's background, the separators, and the check box, order, diagram
-// and text cells.
-class ProductionItemsTableDelegate : public QStyledItemDelegate {
-public:
-    ProductionItemsTableDelegate(const ProductionItemsTableContent& content, QObject* parent);
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-    // The check box and the diagram button of a cell, where clicks on them land.
-    static QRect checkBoxRect(const QRect& cell);
-    static QRect diagramButtonRect(const QRect& cell);
-
-private:
-    void paintCheck(QPainter& painter, const QRect& rect, bool checked) const;
-    void paintOrder(QPainter& painter, const QRect& rect, int row, const ProductionItem& item,
-                    const ProductionTablePalette& colors) const;
-    void paintDiagram(QPainter& painter, const QRect& rect, const ProductionItem& item,
-                      const ProductionTablePalette& colors) const;
-
     const ProductionItemsTableContent& m_content;
 };

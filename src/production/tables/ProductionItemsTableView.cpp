@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 #include "production/tables/DeselectableTableView.h"
 #include "production/tables/ProductionItemsTableActions.h"
+#include "production/tables/ProductionItemsTableDelegate.h"
 #include "production/tables/ProductionTableSetup.h"
 #include "ui/UiStyle.h"
 
@@ -49,6 +50,30 @@ bool itemsDiffer(const QList<ProductionItem>& a, const QList<ProductionItem>& b)
             return true;
     }
     return false;
+}
+
+// The ids in one set and not the other.
+QSet<QUuid> changedIds(const QSet<QUuid>& a, const QSet<QUuid>& b)
+{
+    return (a - b) + (b - a);
+}
+
+// Repaints the rows of the ids: a selection or check change redraws the rows it touched, not
+// the whole table. Many rows at once repaint it all.
+void updateRowsOf(DeselectableTableView* table, const QList<QUuid>& rowIds,
+                  const QSet<QUuid>& ids)
+{
+    constexpr qsizetype kManyRows = 64;
+    QWidget* viewport = table->viewport();
+    if (ids.size() > kManyRows) {
+        viewport->update();
+        return;
+    }
+    for (int row = 0; row < rowIds.size(); ++row) {
+        if (ids.contains(rowIds[row]))
+            viewport->update(
+                QRect(0, table->rowViewportPosition(row), viewport->width(), table->rowHeight(row)));
+    }
 }
 
 } // namespace
@@ -192,12 +217,16 @@ void ProductionItemsTableView::setInputs(const ProductionItemsTableInputs& input
         itemsDiffer(m_content.items, inputs.items) || m_listsRevision != inputs.listsRevision;
     const bool lookupsChanged = m_marksRevision != inputs.marksRevision ||
                                 m_videoResolutionRevision != inputs.videoResolutionRevision;
-    const bool shownStateChanged = m_content.selectedItemIds != inputs.selectedItemIds ||
-                                   m_content.checkedItemIds != inputs.checkedItemIds;
+    const QSet<QUuid> shownStateChanges =
+        changedIds(m_content.selectedItemIds, inputs.selectedItemIds) +
+        changedIds(m_content.checkedItemIds, inputs.checkedItemIds);
+    const bool checkedChanged = m_content.checkedItemIds != inputs.checkedItemIds;
     const bool modeChanged = !(m_content.interactionMode == inputs.interactionMode);
     applyInputs(inputs);
     if (itemsChanged || lookupsChanged)
         m_content.lookups.rebuildIndexes();
+    if (itemsChanged || lookupsChanged || modeChanged)
+        m_delegate->invalidateRows();
     if (modeChanged)
         applyInteractionMode();
 
@@ -216,10 +245,11 @@ void ProductionItemsTableView::setInputs(const ProductionItemsTableInputs& input
 
     if (itemsChanged || lookupsChanged) {
         reload();
-    } else if (shownStateChanged) {
-        // Cells paint the selection and the check marks: a repaint shows them.
-        m_model->refreshHeader();
-        m_table->viewport()->update();
+    } else if (!shownStateChanges.isEmpty()) {
+        // Cells paint the selection and the check marks: a repaint of their rows shows them.
+        if (checkedChanged)
+            m_model->refreshHeader();
+        updateRowsOf(m_table, m_content.rowIds, shownStateChanges);
     }
     mirrorBoundSelection();
 }
@@ -227,6 +257,7 @@ void ProductionItemsTableView::setInputs(const ProductionItemsTableInputs& input
 void ProductionItemsTableView::reload()
 {
     ++m_reloadCount;
+    m_delegate->invalidateRows();
     m_content.lookups.noCategoryText =
         localizedAppString(QStringLiteral("production.sin.categoria"));
     const int scroll = m_table->verticalScrollBar()->value();
@@ -275,7 +306,7 @@ void ProductionItemsTableView::selectRowsProgrammatically(const QList<int>& rows
 
 void ProductionItemsTableView::reportTableSelection()
 {
-    m_table->viewport()->update();
+    // The view repaints the rows whose selection changed; the cells paint the host's.
     if (m_isUpdatingProgrammatically)
         return;
     QSet<QUuid> ids;

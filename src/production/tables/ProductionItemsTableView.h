@@ -10,6 +10,7 @@
 #include <optional>
 
 class DeselectableTableView;
+class ProductionItemsTableDelegate;
 class QAction;
 class QMenu;
 class UserDefaults;

@@ -1,0 +1,231 @@
+#include "export/MontageExportRun.h"
+
+#include "export/ExportFileNaming.h"
+#include "export/ExportFiles.h"
+#include "export/ExportOptions.h"
+#include "export/FFmpegRunner.h"
+#include "export/MontageConcatenation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class MontageRun {
+public:
+    MontageRun(const MontageExportRunInput& input, const MontageExportRunCallbacks& callbacks)
+        : m_input(input), m_callbacks(callbacks)
+    {
+    }
+
+    MontageExportRunResult run()
+    {
+        m_items = m_input.items;
+        sortProductionItemsByPosition(m_items);
+        m_result.total = int(m_items.size());
+        report(0);
+        if (m_items.isEmpty())
+            return finish(ExportRunOutcome::nothingExported,
+                          QStringLiteral("La lista no tiene clips para unir."));
+        if (!m_input.destinationFolder)
+            return finish(ExportRunOutcome::nothingExported,
+                          QStringLiteral("Selecciona una carpeta de destino antes de exportar."));
+        if (!makePieceFolder())
+            return m_result;
+        for (int i = 0; i < m_items.size(); ++i) {
+            if (cancelled()) {
+                report(std::min(double(i) / (m_items.size() + 1), 0.88));
+                return finish(ExportRunOutcome::cancelled,
+                              QStringLiteral("Exportación cancelada por el usuario."));
+            }
+            report(std::min(double(i) / (m_items.size() + 1), 0.88));
+            writePiece(i);
+        }
+        if (cancelled())
+            return finish(ExportRunOutcome::cancelled,
+                          QStringLiteral("Exportación cancelada por el usuario."));
+        if (m_pieces.isEmpty()) {
+            report(1.0);
+            return finish(ExportRunOutcome::nothingExported,
+                          QStringLiteral("No se pudo exportar ningún clip."));
+        }
+        report(0.92);
+        return join();
+    }
+
+    ~MontageRun()
+    {
+        if (!m_pieceFolder.isEmpty())
+            removeItemQuietly(m_pieceFolder);
+    }
+
+private:
+    bool cancelled() const
+    {
+        return m_input.context.cancellation && m_input.context.cancellation->isCancelled();
+    }
+
+    void report(double value)
+    {
+        m_result.progress = value;
+        if (m_callbacks.progress)
+            m_callbacks.progress(value);
+    }
+
+    MontageExportRunResult finish(ExportRunOutcome outcome, const QString& message)
+    {
+        m_result.outcome = outcome;
+        m_result.statusMessage = message;
+        return m_result;
+    }
+
+    bool makePieceFolder()
+    {
+        const QString root =
+            m_input.temporaryRoot.isEmpty() ? QDir::tempPath() : m_input.temporaryRoot;
+        const QString folder = QDir(root).filePath(
+            QStringLiteral("montage_") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+        if (!QDir().mkpath(folder)) {
+            finish(ExportRunOutcome::failed,
+                   QStringLiteral("No se pudo crear directorio temporal: ") +
+                       QStringLiteral("no se puede escribir en %1").arg(root));
+            return false;
+        }
+        m_pieceFolder = folder;
+        return true;
+    }
+
+    QString piecePath(const QString& prefix, int index) const
+    {
+        return QDir(m_pieceFolder).filePath(QStringLiteral("%1%2.mp4").arg(prefix).arg(index));
+    }
+
+    void writePiece(int index)
+    {
+        const ProductionItem& item = m_items[index];
+        if (item.kind != ProductionItemKind::clip) {
+            const QString piece = piecePath(QStringLiteral("slide_"), index);
+            if (!m_input.exportSlide)
+                return;
+            if (const std::optional<qint64> length = m_input.exportSlide(item, piece, index + 1)) {
+                m_pieces << piece;
+                m_expectedTotalMs += *length;
+            }
+            return;
+        }
+        const ResolveResult resolved = resolveExportSegment(item, m_input.sources);
+        if (resolved.failure) {
+            if (resolved.failure->kind == ResolveFailure::Kind::videoNotFound) {
+                m_result.relinkRequests << ExportRelinkRequest{resolved.failure->mediaId,
+                                                               resolved.failure->videoFilename,
+                                                               resolved.failure->originalPath};
+            }
+            return;
+        }
+        const ResolvedSegment& segment = *resolved.segment;
+        if (!QFileInfo(segment.sourcePath).isFile())
+            return;
+        const QString piece = piecePath(QStringLiteral("clip_"), index);
+        const bool detailed = effectiveDetailedEdit(item, m_input.context.legacyDetailedEdit)
+                                  .has_value();
+        const bool overlays = m_input.includeOverlayText;
+        if (exportPreparedItem(pieceContext(), item, segment.mark, segment.sourcePath,
+                               segment.startMs, segment.endMs, piece, overlays,
+                               detailed ? true : overlays)) {
+            m_pieces << piece;
+            m_expectedTotalMs +=
+                expectedOutputDurationMs(m_input.context, item, segment.startMs, segment.endMs);
+        }
+    }
+
+    // Pieces are written at the join size, so that the join copies them as they are instead of
+    // scaling them a second time.
+    const ItemExportContext& pieceContext()
+    {
+        if (!m_pieceContext) {
+            m_pieceContext = m_input.context;
+            if (m_pieceContext->options.resolution == ExportResolution::original)
+                m_pieceContext->options.resolution = ExportResolution::fullHD;
+        }
+        return *m_pieceContext;
+    }
+
+    MontageExportRunResult join()
+    {
+        m_result.pieces = int(m_pieces.size());
+        const QString output = reserveUniqueExportFile(
+            *m_input.destinationFolder, sanitizedExportFileName(m_input.listName));
+        if (output.isEmpty()) {
+            report(1.0);
+            return finish(ExportRunOutcome::failed,
+                          QStringLiteral("Error concatenando clips del montaje."));
+        }
+        if (m_callbacks.joining)
+            m_callbacks.joining(true);
+        const bool joined =
+            concatenateMontage(m_pieces, output, !m_input.context.options.mute,
+                               exportJoinSize(m_input.context.options.resolution),
+                               m_input.context.cancellation.get());
+        if (m_callbacks.joining)
+            m_callbacks.joining(false);
+        report(1.0);
+        if (cancelled()) {
+            removeItemQuietly(output);
+            return finish(ExportRunOutcome::cancelled,
+                          QStringLiteral("Exportación cancelada por el usuario."));
+        }
+        if (!joined) {
+            removeItemQuietly(output);
+            return finish(ExportRunOutcome::failed,
+                          QStringLiteral("Error concatenando clips del montaje."));
+        }
+        const std::optional<qint64> measured = probeFormatDurationMs(output);
+        if (!montageDurationFits(measured, m_expectedTotalMs)) {
+            removeItemQuietly(output);
+            return finish(ExportRunOutcome::failed,
+                          QStringLiteral("Error: el montaje generado no coincide con la duración "
+                                         "esperada. No se guardó el archivo."));
+        }
+        m_result.completionFile = output;
+        const QString length = formatExportTime(*measured);
+        if (m_pieces.size() == m_items.size())
+            return finish(ExportRunOutcome::completed,
+                          QStringLiteral("Montaje guardado correctamente (%1).").arg(length));
+        return finish(ExportRunOutcome::partial, QStringLiteral("Montaje guardado (%1 de %2 clips · %3).")
+                                                     .arg(m_pieces.size())
+                                                     .arg(m_items.size())
+                                                     .arg(length));
+    }
+
+    const MontageExportRunInput& m_input;
+    const MontageExportRunCallbacks& m_callbacks;
+    QList<ProductionItem> m_items;
+    QString m_pieceFolder;
+    QStringList m_pieces;
+    qint64 m_expectedTotalMs = 0;
+    std::optional<ItemExportContext> m_pieceContext;
+    MontageExportRunResult m_result;
+};
+
+} // namespace
+
+bool montageDurationFits(std::optional<qint64> measuredMs, qint64 expectedTotalMs)
+{
+    if (!measuredMs)
+        return false;
+    const qint64 upper = std::max(expectedTotalMs + 90000,
+                                  qint64(std::trunc(double(expectedTotalMs) * 1.75)));
+    const qint64 lower = qint64(std::trunc(double(expectedTotalMs) * 0.45));
+    return *measuredMs <= upper && *measuredMs >= lower;
+}
+
+MontageExportRunResult runMontageExport(const MontageExportRunInput& input,
+                                        const MontageExportRunCallbacks& callbacks)
+{
+    MontageRun run(input, callbacks);
+    return run.run();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "export/ClipsExportRun.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The montage mode of an export run: every item of the list is written as a piece into a folder
+// of its own ("montage_" and a new UUID in the temporary folder), in item order, and the pieces
+// that could be written are joined into one file named after the list in the destination
+// folder, under the next free name. The joined file is kept only when its measured length lies
+// between 0.45 times the pieces' expected total and max(total + 90 s, 1.75 times the total); a
+// file that cannot be measured is not kept either. The temporary folder goes on every way out.
+//
+// Threading: runMontageExport blocks for the whole run; call it from a worker thread with inputs
+// read on the main thread. The callbacks run on that worker thread.
+
+struct MontageExportRunInput {
+    QString listName;
+    QList<ProductionItem> items; // any order: the run sorts them
+    std::optional<QString> destinationFolder;
+    ClipExportSources sources;
+    // Its options are the sheet's; its cancellation is the run's and also stops the join.
+    ItemExportContext context;
+    bool includeOverlayText = false; // any of the sheet's three title toggles
+    // Writes a slide item to the piece; its length in ms when the piece is complete.
+    std::function<std::optional<qint64>(const ProductionItem&, const QString& piecePath,
+                                        int number)>
+        exportSlide;
+    // Where the piece folder is made; the system's temporary folder when empty.
+    QString temporaryRoot;
+};
+
+struct MontageExportRunResult {
+    ExportRunOutcome outcome = ExportRunOutcome::nothingExported;
+    QString statusMessage;
+    std::optional<double> progress;
+    std::optional<QString> completionFile; // the kept montage
+    int pieces = 0;
+    int total = 0;
+    QList<ExportRelinkRequest> relinkRequests; // in item order
+};
+
+struct MontageExportRunCallbacks {
+    std::function<void(double)> progress;
+    // The join starts and ends: the progress creeps on meanwhile.
+    std::function<void(bool joining)> joining;
+};
+
+MontageExportRunResult runMontageExport(const MontageExportRunInput& input,
+                                        const MontageExportRunCallbacks& callbacks = {});
+
+// Whether a joined file of the measured length is kept for the expected total (ms).
+bool montageDurationFits(std::optional<qint64> measuredMs, qint64 expectedTotalMs);

@@ -1,0 +1,146 @@
+// Clips with a detailed edit played in the preview as the export lays them out: the slow-motion
+// rate, freeze holds in the main pass, replay passes and the replay badge.
+
+#include "PreviewTestSupport.h"
+
+class PreviewDetailedPlayback : public PreviewTest {
+protected:
+    // The first clip made 0 ... 12 000 ms long with the edit.
+    void editFirstClip(const DetailedEditConfig& config)
+    {
+        inputs.list.items.first().overrideOutMs = 12000;
+        inputs.list.items.first().detailedEdit = config;
+    }
+
+    static DetailedEditConfig slowMotion(bool replayBefore, bool replayAfter, qint64 rampMs = 1000)
+    {
+        DetailedEditConfig config;
+        config.slowMotion = SlowMotionConfig{5000,        8000,        SlowMotionFactor::half,
+                                             rampMs,      replayBefore, replayAfter, true};
+        return config;
+    }
+
+    static DetailedFreezeFrame freezeAt(qint64 outputMs, qint64 durationMs = 2000)
+    {
+        DetailedFreezeFrame freeze;
+        freeze.id = QUuid::createUuid();
+        freeze.outputTimeMs = outputMs;
+        freeze.durationMs = durationMs;
+        return freeze;
+    }
+
+    void tickAt(double seconds)
+    {
+        player().time = seconds;
+        player().tick(seconds);
+    }
+};
+
+TEST_F(PreviewDetailedPlayback, TheRateFollowsTheSlowMotionCurve)
+{
+    editFirstClip(slowMotion(false, false));
+    openPreview();
+    preview->togglePlayPause();
+    struct Row {
+        double seconds;
+        double rate;
+    };
+    for (const Row row : {Row{4.0, 1.0}, Row{4.5, 0.75}, Row{6.0, 0.5}, Row{8.5, 0.75},
+                          Row{9.5, 1.0}}) {
+        tickAt(row.seconds);
+        EXPECT_DOUBLE_EQ(player().rate(), row.rate) << row.seconds;
+    }
+    // At 3x the slowed stretch runs at 1.5.
+    preview->stepSpeedForward();
+    preview->stepSpeedForward();
+    tickAt(6.0);
+    EXPECT_DOUBLE_EQ(player().rate(), 1.5);
+    // Within 0.02 of the target the rate is left alone.
+    player().setRate(1.51);
+    player().rates.clear();
+    tickAt(6.0);
+    EXPECT_TRUE(player().rates.isEmpty());
+    // Full mode plays the nominal rate.
+    preview->setPlaybackMode(PreviewPlaybackMode::full);
+    tickAt(6.0);
+    EXPECT_DOUBLE_EQ(player().rate(), 3.0);
+}
+
+TEST_F(PreviewDetailedPlayback, FreezesHoldOnceInTheMainPassAfterTheReplay)
+{
+    // Replay before, slowed 5 ... 8 s at half speed without ramps. Source 9 s shows in the main
+    // pass at 12 000 (replay) + 5000 + 6000 + 1000 = 24 000 ms of output.
+    DetailedEditConfig config = slowMotion(true, false, 0);
+    const DetailedFreezeFrame freeze = freezeAt(24000);
+    config.freezeFrames = {freeze};
+    editFirstClip(config);
+    openPreview();
+    EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::repeatBefore);
+    preview->togglePlayPause();
+    tickAt(9.0); // the replay reaches source 9 s: no hold there
+    EXPECT_FALSE(preview->activeDetailedFreeze());
+    tickAt(11.95); // the replay's out point: back to the in for the slow pass
+    EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::main);
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 0.0);
+    EXPECT_GT(player().rate(), 0);
+    tickAt(8.95);
+    ASSERT_TRUE(preview->activeDetailedFreeze());
+    EXPECT_EQ(preview->activeDetailedFreeze()->id, freeze.id);
+    EXPECT_DOUBLE_EQ(player().rate(), 0);
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 9.0); // held at its source time
+    preview->endDetailedFreeze(freeze.id, 9.0, 1.0);
+    EXPECT_FALSE(preview->activeDetailedFreeze());
+    EXPECT_DOUBLE_EQ(player().rate(), 1.0); // resumes at 1x effective
+    tickAt(9.0);
+    EXPECT_FALSE(preview->activeDetailedFreeze()); // once per pass
+}
+
+TEST_F(PreviewDetailedPlayback, FreezesWaitForPlaybackAndTheirWindow)
+{
+    DetailedEditConfig config;
+    const DetailedFreezeFrame freeze = freezeAt(3000);
+    config.freezeFrames = {freeze};
+    editFirstClip(config);
+    openPreview();
+    tickAt(3.0); // paused: nothing holds
+    EXPECT_FALSE(preview->activeDetailedFreeze());
+    preview->togglePlayPause();
+    tickAt(2.78); // 220 ms away: outside the window
+    EXPECT_FALSE(preview->activeDetailedFreeze());
+    tickAt(2.79);
+    EXPECT_TRUE(preview->activeDetailedFreeze());
+    // A restart from the in forgets the hold and arms it again.
+    preview->restartFromClipIn(true);
+    EXPECT_FALSE(preview->activeDetailedFreeze());
+    tickAt(2.9);
+    EXPECT_TRUE(preview->activeDetailedFreeze());
+}
+
+TEST_F(PreviewDetailedPlayback, ReplayPassesAndTheBadgeWindow)
+{
+    editFirstClip(slowMotion(true, true));
+    openPreview();
+    preview->togglePlayPause();
+    tickAt(1.0);
+    EXPECT_TRUE(preview->isReplayBadgeVisible());
+    EXPECT_DOUBLE_EQ(player().rate(), 1.0); // the replay plays at the nominal rate
+    tickAt(4.1); // the badge shows for 33.75 % of 12 s: 4050 ms
+    EXPECT_FALSE(preview->isReplayBadgeVisible());
+    tickAt(11.95);
+    EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::main);
+    tickAt(1.0);
+    EXPECT_FALSE(preview->isReplayBadgeVisible());
+    tickAt(11.95);
+    EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::repeatAfter);
+    tickAt(1.0);
+    EXPECT_TRUE(preview->isReplayBadgeVisible());
+    // The last pass is not stopped at the out point.
+    tickAt(11.95);
+    EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::repeatAfter);
+    EXPECT_GT(player().rate(), 0);
+    // Play again from the in restarts with the replay.
+    preview->pausePlayback();
+    player().time = 0.05;
+    preview->togglePlayPause();
+    EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::repeatBefore);
+}

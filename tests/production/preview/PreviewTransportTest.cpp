@@ -1,0 +1,229 @@
+// The preview's transport over a fake player: shuttle, simulated reverse, frame steps, skips,
+// the throttled seek, the boundary pause and the clip-mode rule.
+
+#include "PreviewTestSupport.h"
+
+#include <cmath>
+
+namespace {
+
+using Direction = PreviewSpeedMode::Direction;
+
+} // namespace
+
+class PreviewTransport : public PreviewTest {};
+
+TEST_F(PreviewTransport, ShuttleLevelsAndCaptions)
+{
+    struct Row {
+        QString keys; // j and l pressed in order from normal
+        double rate;
+        QString forward;
+        QString reverse;
+    };
+    const Row rows[] = {
+        {"l", 2, "×2", "×1"},
+        {"lllllll", 1, "×1", "×1"}, // 2, 3, 4, 5, 10, 15, then 1
+        {"llllllll", 2, "×2", "×1"},
+        {"llllj", 1, "×1", "×1"},   // the other key plays forwards at 1
+        {"llllll", 15, "×15", "×1"},
+        {"j", -2, "×1", "×2"},
+        {"jj", -3, "×1", "×3"},
+        {"jl", 1, "×1", "×1"},
+        {"lllljj", -2, "×1", "×2"},
+    };
+    for (const Row& row : rows) {
+        openPreview();
+        player().time = 10.0;
+        for (const QChar key : row.keys)
+            key == 'l' ? preview->stepSpeedForward() : preview->stepSpeedReverse();
+        EXPECT_DOUBLE_EQ(player().rate(), row.rate) << row.keys.toStdString();
+        EXPECT_EQ(preview->forwardCaption(), row.forward) << row.keys.toStdString();
+        EXPECT_EQ(preview->reverseCaption(), row.reverse) << row.keys.toStdString();
+    }
+}
+
+TEST_F(PreviewTransport, ReverseIsRefusedAtTheVeryStart)
+{
+    openPreview();
+    player().time = 0.05;
+    player().setRate(0);
+    preview->stepSpeedReverse();
+    EXPECT_EQ(preview->speedMode(), PreviewSpeedMode::normal());
+    EXPECT_DOUBLE_EQ(player().rate(), 0);
+}
+
+TEST_F(PreviewTransport, SimulatedReverseStepsToTheStartOfTheVideo)
+{
+    players.reversible = false;
+    struct Row {
+        int presses;
+        double step;
+    };
+    for (const Row row : {Row{1, 0.16}, Row{6, 1.2}}) {
+        openPreview();
+        player().time = 30.0;
+        for (int i = 0; i < row.presses; ++i)
+            preview->stepSpeedReverse();
+        ASSERT_TRUE(preview->isSimulatingReverse());
+        EXPECT_EQ(player().boundaryObserverCount(), 0); // no boundary while stepping
+        player().seeks.clear();
+        preview->simulatedReverseTick();
+        ASSERT_EQ(player().seeks.size(), 1);
+        EXPECT_NEAR(player().seeks.last().seconds, 30.0 - row.step, 1e-9);
+        EXPECT_DOUBLE_EQ(player().seeks.last().toleranceBefore, 0.1);
+        EXPECT_DOUBLE_EQ(player().seeks.last().toleranceAfter, 0.1);
+    }
+    // Near the floor it stops, seeks to exactly 0 (past the clip's in point) and re-arms the
+    // boundary.
+    player().time = 0.2;
+    preview->simulatedReverseTick();
+    EXPECT_FALSE(preview->isSimulatingReverse());
+    clockMs += 100;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preview->speedMode(), PreviewSpeedMode::normal());
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 0.0);
+    EXPECT_EQ(player().boundaryObserverCount(), 1);
+}
+
+TEST_F(PreviewTransport, FrameStepsAndTheirFrameRates)
+{
+    struct Row {
+        double fps;
+        bool external;
+        double step;
+    };
+    const Row rows[] = {{25, false, 0.04}, {0.5, false, 1.0}, {25, true, 1.0 / 30}};
+    for (const Row& row : rows) {
+        inputs.mediaItems.first().fps = row.fps;
+        if (row.external) {
+            inputs.list.items.first().markId.reset();
+            inputs.list.items.first().externalVideoURL =
+                QUrl::fromLocalFile(QDir(root).filePath("fuera.mp4"));
+        }
+        openPreview();
+        player().time = 10.0;
+        preview->stepFrameForward();
+        EXPECT_NEAR(player().seeks.last().seconds, 10.0 + row.step, 1e-9);
+        EXPECT_DOUBLE_EQ(player().seeks.last().toleranceBefore, 0);
+        player().time = 10.0;
+        preview->stepFrameBackward();
+        EXPECT_NEAR(player().seeks.last().seconds, 10.0 - row.step, 1e-9);
+    }
+    // Bounded by the timeline, not the clip.
+    player().time = 0;
+    preview->stepFrameBackward();
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 0);
+    player().time = preview->timelineUpperBoundMs() / 1000.0;
+    preview->stepFrameForward();
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, preview->timelineUpperBoundMs() / 1000.0);
+}
+
+TEST_F(PreviewTransport, SkipsStopAtTheEndsOfTheTimeline)
+{
+    openPreview();
+    const double end = preview->timelineUpperBoundMs() / 1000.0;
+    player().time = end - 2;
+    preview->skipForward(5);
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, end);
+    const auto seeks = player().seeks.size();
+    player().time = end;
+    preview->skipForward(5);
+    EXPECT_EQ(player().seeks.size(), seeks);
+    player().time = 3;
+    preview->skipBackward(5);
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 0);
+}
+
+TEST_F(PreviewTransport, ThrottledSeeksGoAtOnceAndThenToTheLastValue)
+{
+    openPreview();
+    player().seeks.clear();
+    clockMs += 1000;
+    preview->seekThrottled(1000);
+    clockMs += 10;
+    preview->seekThrottled(1010);
+    clockMs += 10;
+    preview->seekThrottled(1020);
+    ASSERT_EQ(player().seeks.size(), 1);
+    EXPECT_DOUBLE_EQ(player().seeks.first().seconds, 1.0);
+    EXPECT_TRUE(preview->hasPendingThrottledSeek());
+    preview->runThrottledSeek();
+    ASSERT_EQ(player().seeks.size(), 2);
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 1.02);
+    EXPECT_DOUBLE_EQ(player().seeks.last().toleranceAfter, 0);
+    EXPECT_FALSE(preview->hasPendingThrottledSeek());
+}
+
+TEST_F(PreviewTransport, BoundaryPausesNearTheEndAndBackwardsNearTheStart)
+{
+    openPreview();
+    ASSERT_FALSE(player().boundaryTimes.isEmpty());
+    const double end = player().boundaryTimes.last().last();
+    EXPECT_DOUBLE_EQ(end, preview->timelineUpperBoundMs() / 1000.0);
+    player().setRate(1);
+    player().crossBoundary(end - 0.1);
+    EXPECT_DOUBLE_EQ(player().rate(), 0);
+    // Forwards at the start nothing stops; backwards it does.
+    player().setRate(1);
+    player().crossBoundary(0.1);
+    EXPECT_DOUBLE_EQ(player().rate(), 1);
+    player().time = 20;
+    preview->stepSpeedReverse();
+    player().crossBoundary(0.1);
+    EXPECT_DOUBLE_EQ(player().rate(), 0);
+    EXPECT_EQ(preview->speedMode(), PreviewSpeedMode::normal());
+}
+
+TEST_F(PreviewTransport, ClipModeBringsThePlayheadBackOnlyBeyondFiftyMs)
+{
+    inputs.initialItemId = list.items[2].id; // 2 s to 5 s
+    openPreview();
+    const double in = preview->currentStartMs();
+    struct Row {
+        double offsetMs;
+        bool restarts;
+    };
+    for (const Row row : {Row{-40, false}, Row{-60, true}}) {
+        preview->setPlaybackMode(PreviewPlaybackMode::full);
+        player().time = (in + row.offsetMs) / 1000.0;
+        player().seeks.clear();
+        preview->setPlaybackMode(PreviewPlaybackMode::clip);
+        EXPECT_EQ(!player().seeks.isEmpty(), row.restarts) << row.offsetMs;
+        if (row.restarts) {
+            EXPECT_DOUBLE_EQ(player().seeks.last().seconds, in / 1000.0);
+        }
+    }
+    EXPECT_EQ(preview->zoomedBounds(), preview->zoomClipWindow());
+    preview->setPlaybackMode(PreviewPlaybackMode::full);
+    EXPECT_EQ(preview->zoomedBounds(), std::make_pair(0.0, preview->timelineUpperBoundMs()));
+}
+
+TEST_F(PreviewTransport, MuteNeedsAPlayerAndIsStored)
+{
+    makePreview();
+    preview->toggleMute(); // no player yet
+    EXPECT_TRUE(preview->isMuted());
+    EXPECT_FALSE(defaults->contains(DazudadurePreviewController::isMutedKey));
+    preview->appear();
+    EXPECT_TRUE(player().isMuted());
+    preview->toggleMute();
+    EXPECT_FALSE(player().isMuted());
+    EXPECT_FALSE(defaults->boolValue(DazudadurePreviewController::isMutedKey));
+}
+
+TEST_F(PreviewTransport, PlainClipPlaysOnPastItsOutPoint)
+{
+    openPreview();
+    preview->togglePlayPause();
+    player().tick(preview->currentEndMs() / 1000.0 + 0.5);
+    EXPECT_DOUBLE_EQ(player().rate(), 1);
+}
+
+TEST_F(PreviewTransport, NonFiniteTicksAreIgnored)
+{
+    openPreview();
+    player().tick(12.0);
+    player().tick(std::nan(""));
+    EXPECT_DOUBLE_EQ(preview->currentVideoTime(), 12.0);
+}
