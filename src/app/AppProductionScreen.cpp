@@ -40,8 +40,10 @@ AppProductionScreenPresenters::AppProductionScreenPresenters(AppState& store,
                                                              PersistenceManager& persistence,
                                                              UserDefaults& defaults,
                                                              FileChooser& chooser,
-                                                             std::function<QWidget*()> window)
-    : ProductionScreenSheetPresenters(store, persistence, defaults, std::move(window)),
+                                                             std::function<QWidget*()> window,
+                                                             AppStatePlayerFactory* playerFactory)
+    : ProductionScreenSheetPresenters(store, persistence, defaults, std::move(window),
+                                      playerFactory),
       m_chooser(chooser)
 {
 }

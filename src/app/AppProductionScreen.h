@@ -13,7 +13,8 @@ class AppProductionScreenPresenters : public ProductionScreenSheetPresenters {
 public:
     AppProductionScreenPresenters(AppState& store, PersistenceManager& persistence,
                                   UserDefaults& defaults, FileChooser& chooser,
-                                  std::function<QWidget*()> window);
+                                  std::function<QWidget*()> window,
+                                  AppStatePlayerFactory* playerFactory);
 
     QWidget* makeHelpButton(QWidget* parent) override;
     void chooseProductionFile(const QString& startFolder,

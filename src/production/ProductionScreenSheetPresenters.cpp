@@ -1,5 +1,9 @@
 #include "production/ProductionScreenSheetPresenters.h"
 
+#include "export/ClipsExportSheet.h"
+#include "export/ClipsExportSheetPresenter.h"
+#include "export/DetailedEditModal.h"
+#include "production/preview/DazudadurePreviewView.h"
 #include "production/addclips/CreateListNameModal.h"
 #include "production/addclips/ProductionAddClipsContents.h"
 #include "production/addclips/ProductionAddClipsWindowPresenter.h"
@@ -21,15 +25,155 @@ void dismissSheet(const SheetHandle& handle)
         sheet->dismiss();
 }
 
+DetailedEditKeyCommand detailedEditCommand(PreviewDetailedEditKeyCommand command)
+{
+    switch (command) {
+    case PreviewDetailedEditKeyCommand::stepFrameBackward:
+        return DetailedEditKeyCommand::stepBackward;
+    case PreviewDetailedEditKeyCommand::stepFrameForward:
+        return DetailedEditKeyCommand::stepForward;
+    case PreviewDetailedEditKeyCommand::togglePlay:
+        return DetailedEditKeyCommand::togglePlay;
+    case PreviewDetailedEditKeyCommand::reverseSpeed:
+        return DetailedEditKeyCommand::reverseSpeed;
+    case PreviewDetailedEditKeyCommand::forwardSpeed:
+        return DetailedEditKeyCommand::forwardSpeed;
+    case PreviewDetailedEditKeyCommand::deleteSelection:
+        break;
+    }
+    return DetailedEditKeyCommand::deleteSelection;
+}
+
 } // namespace
 
 ProductionScreenSheetPresenters::ProductionScreenSheetPresenters(
     AppState& store, PersistenceManager& persistence, UserDefaults& defaults,
-    std::function<QWidget*()> windowOwner, std::unique_ptr<ProductionAddClipsContents> contents)
+    std::function<QWidget*()> windowOwner, AppStatePlayerFactory* playerFactory,
+    std::unique_ptr<ProductionAddClipsContents> contents)
     : m_store(store), m_persistence(persistence), m_defaults(defaults),
-      m_windowOwner(std::move(windowOwner)),
+      m_windowOwner(std::move(windowOwner)), m_playerFactory(playerFactory),
       m_contents(contents ? std::move(contents) : std::make_unique<StandInAddClipsContents>())
 {
+}
+
+DetailedEditModal* ProductionScreenSheetPresenters::detailedEditModal() const
+{
+    return m_detailedEdit->data();
+}
+
+QWidget* ProductionScreenSheetPresenters::makeClipPreview(
+    const ProductionClipPreviewRequest& request, QWidget* parent)
+{
+    DazudadurePreviewInputs inputs;
+    inputs.list = request.list;
+    inputs.marks = request.marks;
+    inputs.categories = request.categories;
+    inputs.descriptors = request.descriptors;
+    inputs.initialItemId = request.initialItemId;
+    inputs.initialClipAction = request.initialClipAction;
+    inputs.mediaItems = request.mediaItems;
+    inputs.currentMedia = request.currentMedia;
+
+    AppState* store = &m_store;
+    DazudadurePreviewCallbacks callbacks;
+    callbacks.onUpdateTimes = request.onUpdateTimes;
+    callbacks.onUpdateMetadata = request.onUpdateMetadata;
+    callbacks.onEditItemCategoryName = request.onEditItemCategoryName;
+    callbacks.onSetDisplayCategoryNameForItems =
+        [store](const QUuid& listId, const QList<QUuid>& itemIds,
+                const std::optional<QString>& name) {
+            store->setDisplayCategoryNameForItems(listId, itemIds, name);
+        };
+    callbacks.onDuplicateItem = request.onDuplicateItem;
+    // Several clips go in one step, so that one undo brings them all back.
+    callbacks.onDeleteItems = [store](const QUuid& listId, const QList<QUuid>& itemIds) {
+        store->deleteProductionItems(listId, itemIds);
+    };
+    if (const auto reorder = request.onReorderItem) {
+        callbacks.onReorderItem = [reorder](const QUuid& listId, const QUuid& itemId,
+                                            qsizetype newIndex) {
+            reorder(listId, itemId, int(newIndex));
+        };
+    }
+    callbacks.onSortItems = request.onSortItems;
+    callbacks.onClose = request.onClose;
+    callbacks.onUndo = request.onUndo;
+    callbacks.onVideoNeedsRelinking = request.onVideoNeedsRelinking;
+    callbacks.onOpenMissingVideosModal = request.onOpenMissingVideosModal;
+    callbacks.onUpdateDetailedEdit = request.onUpdateDetailedEdit;
+
+    DazudadurePreviewServices services;
+    services.appState = &m_store;
+    services.defaults = &m_defaults;
+    services.playerFactory = m_playerFactory;
+    PersistenceManager* persistence = &m_persistence;
+    services.legacyDetailedEdit = [persistence](const QUuid& itemId) {
+        return persistence->loadLegacyDetailedEdit(itemId);
+    };
+    services.removeLegacyDetailedEdit = [persistence](const QUuid& itemId) {
+        persistence->removeLegacyDetailedEdit(itemId);
+    };
+
+    DazudadurePreviewPresenters presenters;
+    const DetailedEditModalServices editServices{m_playerFactory, &m_persistence};
+    const auto openEditor = m_detailedEdit;
+    presenters.openDetailedEditor =
+        [store, editServices, openEditor](
+            QWidget* previewParent, const PreviewDetailedEditContext& context,
+            std::function<void(const DetailedEditConfig&)> onSave,
+            std::function<void()> onClearAll, std::function<void()> onDismissed) {
+            const DetailedEditContext editContext{context.id,       context.item,
+                                                  context.mark,     context.videoURL,
+                                                  context.clipIn,   context.clipOut};
+            DetailedEditModal* modal = DetailedEditModal::present(
+                *store, editServices, editContext, std::move(onSave), {}, std::move(onClearAll),
+                previewParent);
+            *openEditor = modal;
+            if (!modal) {
+                if (onDismissed)
+                    onDismissed();
+                return;
+            }
+            // Every way out (save, clear, cancel) gives the player back to the preview.
+            QObject::connect(modal, &QDialog::finished, modal, [onDismissed] {
+                if (onDismissed)
+                    onDismissed();
+            });
+        };
+    presenters.sendDetailedEditKeyCommand = [openEditor](PreviewDetailedEditKeyCommand command) {
+        if (DetailedEditModal* modal = openEditor->data())
+            modal->model().handleKeyCommand(detailedEditCommand(command));
+    };
+    const auto onVideoNeedsRelinking = request.onVideoNeedsRelinking;
+    presenters.openExportSheet = [store, onVideoNeedsRelinking](
+                                     QWidget* previewParent, const ProductionList& list,
+                                     std::function<void()> onBeginExport,
+                                     std::function<void()> onDismissed) {
+        ClipsExportSheetInputs inputs = clipsExportSheetInputsFromStore(*store, list, store->marks());
+        inputs.onBeginExport = std::move(onBeginExport);
+        inputs.onVideoNeedsRelinking = onVideoNeedsRelinking;
+        presentClipsExportSheet(*store, std::move(inputs), previewParent, std::move(onDismissed));
+    };
+    presenters.overlayTextPainter = &m_overlayTextPainter;
+
+    return new DazudadurePreviewView(std::move(inputs), std::move(callbacks), std::move(services),
+                                     std::move(presenters), parent);
+}
+
+ModalSheet* ProductionScreenSheetPresenters::makeExportSheet(const ProductionExportRequest& request,
+                                                             std::function<void()> onClose,
+                                                             QWidget* parent)
+{
+    ClipsExportSheetInputs inputs =
+        clipsExportSheetInputsFromStore(m_store, request.list, m_store.marks());
+    inputs.onBeginExport = request.onBeginExport;
+    inputs.onVideoNeedsRelinking = request.onVideoNeedsRelinking;
+    auto* sheet = new ClipsExportSheet(m_store, std::move(inputs), {}, parent);
+    QObject::connect(sheet, &QDialog::finished, sheet, [onClose] {
+        if (onClose)
+            onClose();
+    });
+    return sheet;
 }
 
 ProductionScreenSheetPresenters::~ProductionScreenSheetPresenters()

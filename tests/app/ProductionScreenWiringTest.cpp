@@ -85,7 +85,8 @@ TEST_F(ProductionScreenWiring, MarkingGoesToTheScreenAndItsCallbacksReachTheStor
 // The screen's open panels are the window's chooser; the answer comes on a later turn.
 TEST_F(ProductionScreenWiring, TheScreensOpenPanelsAskTheWindowsChooser)
 {
-    AppProductionScreenPresenters presenters(*store, *persistence, *defaults, chooser, {});
+    AppProductionScreenPresenters presenters(*store, *persistence, *defaults, chooser, {},
+                                             nullptr);
     chooser.openAnswers = {QStringLiteral("/partidos/otra.pr"), QStringLiteral("/partidos/j1.mp4")};
     std::optional<std::optional<QString>> production;
     std::optional<QStringList> videos;

@@ -1,14 +1,22 @@
 #include "DazudadureTestSupport.h"
 #include "model/JsonCoding.h"
+#include "export/ClipsExportSheet.h"
+#include "export/DetailedEditModal.h"
 #include "production/ProductionScreenSheetPresenters.h"
 #include "production/addclips/CreateListNameModal.h"
 #include "production/addclips/ProductionAddClipsWindowPresenter.h"
+#include "production/preview/DazudadurePreviewView.h"
+#include "production/tables/DeselectableTableView.h"
+#include "production/tables/ProductionItemsTableModel.h"
+#include "production/tables/TableToolbarView.h"
 #include "production/sheets/MergeListModal.h"
 #include "production/sheets/ProductionImportSheets.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +100,27 @@ protected:
             EXPECT_TRUE(loaded.wait(10000));
         }
         return sheet;
+    }
+
+    // The clip preview a double click on the row of the active list opens; the video is an
+    // empty file, so the clip loads without a player.
+    DazudadurePreviewView* openPreviewByDoubleClick(int row)
+    {
+        const QString video = media.videoPath->toLocalFile();
+        QDir().mkpath(QFileInfo(video).absolutePath());
+        QFile file(video);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ProductionItemsTableView* table = screen->itemsTable();
+        const QModelIndex index = table->model()->index(row, 0);
+        QTest::mouseDClick(table->table()->viewport(), Qt::LeftButton, {},
+                           table->table()->visualRect(index).center());
+        return screen->findChild<DazudadurePreviewView*>();
+    }
+
+    static void dropClosedWidgets()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     std::unique_ptr<ScriptedPanelPresenters> sheets;
@@ -224,6 +253,60 @@ TEST_F(ProductionScreenSheets, AFileThatIsNoProductionShowsTheErrorAndItsButtonC
     EXPECT_EQ(sheet->state(), ProductionImportSheet::State::failed);
     sheet->cancel();
     EXPECT_FALSE(screen->presentedSheet());
+}
+
+TEST_F(ProductionScreenSheets, ADoubleClickedClipOpensThePreviewWhoseLastClipIsSelectedOnClose)
+{
+    const QList<QUuid> ids = itemIds(listId);
+    DazudadurePreviewView* preview = openPreviewByDoubleClick(1);
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->controller().firstSelectedId(), ids[1]);
+    preview->controller().selectAdjacentItem(1);
+    preview->controller().closePreview();
+    dropClosedWidgets();
+    EXPECT_FALSE(screen->findChild<DazudadurePreviewView*>());
+    EXPECT_EQ(selected(), QSet<QUuid>{ids[2]});
+}
+
+TEST_F(ProductionScreenSheets, ThePreviewOpensTheDetailedEditModalAndGetsItsPlayerBack)
+{
+    DazudadurePreviewView* preview = openPreviewByDoubleClick(0);
+    ASSERT_TRUE(preview);
+    preview->controller().openDetailedEdit();
+    QPointer<DetailedEditModal> modal = sheets->detailedEditModal();
+    ASSERT_TRUE(modal);
+    EXPECT_TRUE(modal->isVisible());
+    EXPECT_EQ(modal->parentWidget(), preview);
+    ASSERT_TRUE(preview->controller().detailedEditContext());
+
+    static_cast<QDialog*>(modal.data())->reject(); // Escape: a cancel, which hands the clip back
+    dropClosedWidgets();
+    EXPECT_FALSE(modal);
+    EXPECT_FALSE(sheets->detailedEditModal());
+    EXPECT_FALSE(preview->controller().isModalPresented());
+}
+
+TEST_F(ProductionScreenSheets, TheExportSheetOpensFromTheClipsToolbarAndFromThePreview)
+{
+    screen->clipsToolbar()->findChild<QToolButton*>(QStringLiteral("export"))->click();
+    auto* sheet = qobject_cast<ClipsExportSheet*>(screen->presentedSheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->model().inputs().list.id, listId);
+    EXPECT_EQ(sheet->model().inputs().list.items.size(), 5);
+    sheet->cancelButton()->click();
+    EXPECT_FALSE(screen->presentedSheet());
+
+    DazudadurePreviewView* preview = openPreviewByDoubleClick(2);
+    ASSERT_TRUE(preview);
+    preview->controller().setShowingPreviewExport(true);
+    auto* fromPreview = preview->findChild<ClipsExportSheet*>();
+    ASSERT_TRUE(fromPreview);
+    EXPECT_TRUE(fromPreview->isVisible());
+    ASSERT_EQ(fromPreview->model().inputs().list.items.size(), 1);
+    EXPECT_EQ(fromPreview->model().inputs().list.items.first().id, itemIds(listId)[2]);
+    fromPreview->cancelButton()->click();
+    EXPECT_FALSE(preview->controller().showingPreviewExport());
 }
 
 } // namespace
