@@ -1,6 +1,8 @@
 #include "app/AppProductionScreen.h"
 
+#include "app/FileChooser.h"
 #include "app/HelpViews.h"
+#include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "production/DazudadureStoreWiring.h"
 #include "production/DazudadureView.h"
@@ -10,24 +12,78 @@
 #include "storage/PersistenceManager.h"
 #include "ui/UiStyle.h"
 
+#include <QTimer>
+
 namespace {
 
+QWidget* makeAppHelpButton(QWidget* parent)
+{
+    auto* button = new QuillmereHelpButton(true, false, uiSystemFont(18), parent);
+    button->setObjectName(QStringLiteral("helpButton"));
+    return button;
+}
+
 // The stand-ins with the application's own help button in the header.
-class AppProductionScreenPresenters : public StandInProductionScreenPresenters {
+class StandInAppProductionScreenPresenters : public StandInProductionScreenPresenters {
 public:
-    QWidget* makeHelpButton(QWidget* parent) override
-    {
-        auto* button = new QuillmereHelpButton(true, false, uiSystemFont(18), parent);
-        button->setObjectName(QStringLiteral("helpButton"));
-        return button;
-    }
+    QWidget* makeHelpButton(QWidget* parent) override { return makeAppHelpButton(parent); }
 };
+
+QString text(const char* key)
+{
+    return localizedAppString(QString::fromLatin1(key));
+}
 
 } // namespace
 
+AppProductionScreenPresenters::AppProductionScreenPresenters(AppState& store,
+                                                             PersistenceManager& persistence,
+                                                             UserDefaults& defaults,
+                                                             FileChooser& chooser,
+                                                             std::function<QWidget*()> window,
+                                                             AppStatePlayerFactory* playerFactory)
+    : ProductionScreenSheetPresenters(store, persistence, defaults, std::move(window),
+                                      playerFactory),
+      m_chooser(chooser)
+{
+}
+
+QWidget* AppProductionScreenPresenters::makeHelpButton(QWidget* parent)
+{
+    return makeAppHelpButton(parent);
+}
+
+// The panels are modal; the screen gets the answer on a later turn, after the panel has gone.
+void AppProductionScreenPresenters::chooseProductionFile(
+    const QString& startFolder, std::function<void(std::optional<QString>)> completion)
+{
+    OpenPanelRequest request;
+    request.title = text("production.selecciona.archivo.produccion");
+    request.startFolder = startFolder;
+    request.nameFilters =
+        PanelFilters::byExtensions(text("production.produccion"), {QStringLiteral("pr")});
+    const std::optional<QString> path = m_chooser.chooseToOpen(request);
+    QTimer::singleShot(0, [completion, path] {
+        if (completion)
+            completion(path);
+    });
+}
+
+void AppProductionScreenPresenters::chooseVideoFiles(std::function<void(QStringList)> completion)
+{
+    OpenPanelRequest request;
+    request.title = text("production.selecciona.videos.importar");
+    request.nameFilters = PanelFilters::movies();
+    const QStringList paths = m_chooser.chooseFilesToOpen(request);
+    QTimer::singleShot(0, [completion, paths] {
+        if (completion)
+            completion(paths);
+    });
+}
+
 AppScreenFactory::AppScreenFactory(std::shared_ptr<ProductionScreenPresenters> presenters)
     : m_presenters(presenters ? std::move(presenters)
-                              : std::make_shared<AppProductionScreenPresenters>())
+                              : std::make_shared<StandInAppProductionScreenPresenters>())
 {
 }
 

@@ -1,15 +1,34 @@
 #pragma once
 
 #include "app/StandInScreens.h"
+#include "production/ProductionScreenSheetPresenters.h"
 
 #include <memory>
 
-class ProductionScreenPresenters;
+class FileChooser;
+
+// The production screen's views in the application: its own sheets over the store, the
+// application's help button, and the open panels through the window's file chooser.
+class AppProductionScreenPresenters : public ProductionScreenSheetPresenters {
+public:
+    AppProductionScreenPresenters(AppState& store, PersistenceManager& persistence,
+                                  UserDefaults& defaults, FileChooser& chooser,
+                                  std::function<QWidget*()> window,
+                                  AppStatePlayerFactory* playerFactory);
+
+    QWidget* makeHelpButton(QWidget* parent) override;
+    void chooseProductionFile(const QString& startFolder,
+                              std::function<void(std::optional<QString>)> completion) override;
+    void chooseVideoFiles(std::function<void(QStringList)> completion) override;
+
+private:
+    FileChooser& m_chooser;
+};
 
 // The window's screens: the production screen built over the store (its edits go to the store,
 // the window's routing comes from the context), the screens of subsystems
 // still to come as stand-ins. `presenters` are the production screen's views of other
-// subsystems (stand-ins until they are plugged in).
+// subsystems; without them the screen shows stand-ins with the application's help button.
 class AppScreenFactory : public StandInScreenFactory {
 public:
     explicit AppScreenFactory(std::shared_ptr<ProductionScreenPresenters> presenters = {});

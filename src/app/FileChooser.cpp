@@ -12,6 +12,19 @@ DialogFileChooser::DialogFileChooser(std::function<QWidget*()> parentWindow)
 
 std::optional<QString> DialogFileChooser::chooseToOpen(const OpenPanelRequest& request)
 {
+    const QStringList chosen = runOpenPanel(request, false);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen.constFirst();
+}
+
+QStringList DialogFileChooser::chooseFilesToOpen(const OpenPanelRequest& request)
+{
+    return runOpenPanel(request, true);
+}
+
+QStringList DialogFileChooser::runOpenPanel(const OpenPanelRequest& request, bool several)
+{
     QFileDialog dialog(m_parentWindow ? m_parentWindow() : nullptr);
     dialog.setObjectName(QStringLiteral("openPanel"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -20,7 +33,7 @@ std::optional<QString> DialogFileChooser::chooseToOpen(const OpenPanelRequest& r
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
     } else {
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         if (!request.nameFilters.isEmpty())
             dialog.setNameFilters(request.nameFilters);
     }
@@ -31,9 +44,9 @@ std::optional<QString> DialogFileChooser::chooseToOpen(const OpenPanelRequest& r
     if (!request.startFolder.isEmpty())
         dialog.setDirectory(request.startFolder);
     addFileDialogMessageLine(dialog, request.message);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
 }
 
 std::optional<QString> DialogFileChooser::chooseToSave(const SavePanelRequest& request)

@@ -36,6 +36,13 @@ class FileChooser {
 public:
     virtual ~FileChooser() = default;
     virtual std::optional<QString> chooseToOpen(const OpenPanelRequest& request) = 0;
+    // One or more files; empty when cancelled. A chooser that picks one file at a time answers
+    // with that one.
+    virtual QStringList chooseFilesToOpen(const OpenPanelRequest& request)
+    {
+        const std::optional<QString> path = chooseToOpen(request);
+        return path ? QStringList{*path} : QStringList{};
+    }
     virtual std::optional<QString> chooseToSave(const SavePanelRequest& request) = 0;
 };
 
@@ -44,9 +51,12 @@ class DialogFileChooser : public FileChooser {
 public:
     explicit DialogFileChooser(std::function<QWidget*()> parentWindow);
     std::optional<QString> chooseToOpen(const OpenPanelRequest& request) override;
+    QStringList chooseFilesToOpen(const OpenPanelRequest& request) override;
     std::optional<QString> chooseToSave(const SavePanelRequest& request) override;
 
 private:
+    QStringList runOpenPanel(const OpenPanelRequest& request, bool several);
+
     std::function<QWidget*()> m_parentWindow;
 };
 

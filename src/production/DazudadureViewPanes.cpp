@@ -486,6 +486,7 @@ void DazudadureView::openAddClipsWindows(const std::optional<QUuid>& targetListI
             self->reloadCurrentItems(target);
     };
     request.onCancel = [] {};
+    request.onVideoNeedsRelinking = m_callbacks.onVideoNeedsRelinking;
     m_env.presenters.openAddClipsWindows(request);
 }
 

@@ -61,6 +61,9 @@ struct ProductionAddClipsWindowsRequest {
     QSet<QUuid> alreadyInListMarkIds;
     std::function<void(const QList<QUuid>& markIds)> onConfirm;
     std::function<void()> onCancel;
+    std::function<void(const QUuid& mediaId, const QString& videoFilename,
+                       const std::optional<QString>& formerPath)>
+        onVideoNeedsRelinking;
 };
 
 // What the export sheet of a list is built with: the list (or its marked clips only).

@@ -81,3 +81,30 @@ TEST_F(ProductionScreenWiring, MarkingGoesToTheScreenAndItsCallbacksReachTheStor
     settle();
     EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
 }
+
+// The screen's open panels are the window's chooser; the answer comes on a later turn.
+TEST_F(ProductionScreenWiring, TheScreensOpenPanelsAskTheWindowsChooser)
+{
+    AppProductionScreenPresenters presenters(*store, *persistence, *defaults, chooser, {},
+                                             nullptr);
+    chooser.openAnswers = {QStringLiteral("/partidos/otra.pr"), QStringLiteral("/partidos/j1.mp4")};
+    std::optional<std::optional<QString>> production;
+    std::optional<QStringList> videos;
+    presenters.chooseProductionFile(persistence->productionFolder(),
+                                    [&](std::optional<QString> path) { production = path; });
+    presenters.chooseVideoFiles([&](QStringList paths) { videos = paths; });
+    EXPECT_FALSE(production);
+    settle();
+    ASSERT_TRUE(production && videos);
+    EXPECT_EQ(*production, QStringLiteral("/partidos/otra.pr"));
+    EXPECT_EQ(*videos, QStringList{QStringLiteral("/partidos/j1.mp4")});
+    ASSERT_EQ(chooser.opened.size(), 2);
+    EXPECT_EQ(chooser.opened[0].startFolder, persistence->productionFolder());
+    EXPECT_TRUE(chooser.opened[0].nameFilters.constFirst().endsWith(QStringLiteral("(*.pr)")));
+    EXPECT_EQ(chooser.opened[1].nameFilters, PanelFilters::movies());
+
+    // A cancelled panel answers none.
+    presenters.chooseVideoFiles([&](QStringList paths) { videos = paths; });
+    settle();
+    EXPECT_TRUE(videos->isEmpty());
+}

@@ -99,10 +99,14 @@ protected:
         RealAppStateTest::TearDown();
     }
 
+    // The views the screen is built with: the recording stand-ins unless a fixture plugs others.
+    virtual ProductionScreenPresenters& screenPresenters() { return presenters; }
+
     void makeScreen()
     {
         DazudadureEnvironment environment{*state, *store, *defaults,
-                                          PlayLibraryMetadataCatalog::shared(), presenters};
+                                          PlayLibraryMetadataCatalog::shared(),
+                                          screenPresenters()};
         DazudadureCallbacks callbacks = dazudadureStoreCallbacks(*state);
         callbacks.onBack = [this] { ++backCount; };
         callbacks.onWillDisappear = [this] { ++disappearCount; };
