@@ -84,6 +84,9 @@ const QHash<QString, QString>& symbolTable()
         {"square.grid.2x2", "view-grid"},
         {"tag.fill", "tag"},
         {"textformat", "draw-text"},
+        {"plus.magnifyingglass", "zoom-in"},
+        {"minus.magnifyingglass", "zoom-out"},
+        {"paintpalette", "color-management"},
         {"person.2.fill", "group"},
         {"text.badge.plus", "insert-text"},
         {"arrow.up.and.down.and.arrow.left.and.right", "transform-move"},
@@ -98,6 +101,8 @@ const QHash<QString, QString>& symbolTable()
         {"arrow.left.arrow.right", "transform-move-horizontal"},
         {"square.on.circle", "draw-ellipse"},
         {"text.alignleft", "format-justify-left"},
+        {"text.aligncenter", "format-justify-center"},
+        {"text.alignright", "format-justify-right"},
         // The production tables and their toolbar.
         {"eye", "view-visible"},
         {"eye.slash", "view-hidden"},
