@@ -5,6 +5,8 @@
 #include "DiagramTestFixtures.h"
 
 #include "diagram/editor/PlayDiagramEditorState.h"
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 
 #include <memory>
 
@@ -58,10 +60,21 @@ inline Play toolsPlay(int players, int texts = 0, int steps = 1)
     Play play = testPlay(steps);
     for (PlayStep& step : play.steps) {
         step.players.clear();
+        step.movements.clear();
         for (int i = 1; i <= players; ++i)
             step.players.append(testPlayer(i, 0.1 * i, 0.5));
         for (int i = 0; i < texts; ++i)
             step.texts.append(testText(50 + i));
     }
     return play;
+}
+
+// Texts as the interface shows them in the tests' language.
+inline QString shown(const char* key)
+{
+    return localizedAppString(QString::fromUtf8(key));
+}
+inline QString shown(const char* key, const QString& argument)
+{
+    return localizedAppFormat(QString::fromUtf8(key), {argument});
 }

@@ -25,7 +25,7 @@ TEST(PlayDiagramTypographyMenu, SizeBeyondTheSliderShowsItsEnd)
     host.editor->selectedElements = {PlayDiagramSelection::text(testId(50))};
     PlayDiagramTypographyMenu menu(*host.editor, UiBinding<bool>::of(host.circles));
     EXPECT_EQ(menu.sizeSlider()->value(), 48);
-    EXPECT_EQ(menu.sizeLabel()->text(), QStringLiteral("Size: 60"));
+    EXPECT_EQ(menu.sizeLabel()->text(), localizedAppFormat("diagram.tamano.fmt", {60}));
     EXPECT_EQ(host.writes, 0);
 }
 
@@ -50,7 +50,7 @@ TEST(PlayDiagramTypographyMenu, SliderDragIsOneUndoEntryStampedOnRelease)
     EXPECT_EQ(host.undoCount(), 1);
     EXPECT_EQ(host.step().players[0].fontSize, 18.0);
     EXPECT_EQ(host.play.updatedAt, Date::fromUnixSeconds(1600));
-    EXPECT_EQ(menu.sizeLabel()->text(), QStringLiteral("Size: 18"));
+    EXPECT_EQ(menu.sizeLabel()->text(), localizedAppFormat("diagram.tamano.fmt", {18}));
     EXPECT_EQ(edits, 5);
 
     // A key on the slider is one edit of its own.
@@ -64,7 +64,7 @@ TEST(PlayDiagramTypographyMenu, PickersAndCirclesWriteTheirBindings)
 {
     EditorToolsTestHost host(toolsPlay(3));
     PlayDiagramTypographyMenu menu(*host.editor, UiBinding<bool>::of(host.circles));
-    EXPECT_EQ(menu.titleLabel()->text(), QStringLiteral("Step typography"));
+    EXPECT_EQ(menu.titleLabel()->text(), shown("diagram.tipografia.del.cuadro"));
     menu.weightPicker()->setFocus();
     QTest::keyClick(menu.weightPicker(), Qt::Key_Down); // regular to semibold
     EXPECT_EQ(host.fontWeight, PlayDiagramFontWeight::semibold);
@@ -80,7 +80,7 @@ TEST(PlayDiagramTypographyMenu, PickersAndCirclesWriteTheirBindings)
 
     host.editor->selectedElements = {PlayDiagramSelection::player(testId(1))};
     menu.refresh();
-    EXPECT_EQ(menu.titleLabel()->text(), QStringLiteral("Player typography"));
+    EXPECT_EQ(menu.titleLabel()->text(), shown("diagram.tipografia.del.jugador"));
 }
 
 TEST(PlayDiagramColorMenu, ShowsTheSelectionAndWritesOnlyOnAPick)
@@ -89,12 +89,12 @@ TEST(PlayDiagramColorMenu, ShowsTheSelectionAndWritesOnlyOnAPick)
     host.playerColor = QStringLiteral("not a colour");
     PlayDiagramColorMenu menu(*host.editor);
     EXPECT_EQ(menu.colorWell()->shownColor(), QColor(Qt::black));
-    EXPECT_EQ(menu.titleLabel()->text(), QStringLiteral("Step color"));
+    EXPECT_EQ(menu.titleLabel()->text(), shown("diagram.color.del.cuadro"));
     EXPECT_EQ(host.writes, 0);
 
     host.editor->selectedElements = {PlayDiagramSelection::player(testId(2))};
     menu.refresh();
-    EXPECT_EQ(menu.titleLabel()->text(), QStringLiteral("Selection color"));
+    EXPECT_EQ(menu.titleLabel()->text(), shown("diagram.color.de.la.seleccion"));
     menu.colorWell()->colorPicked(QColor(255, 0, 0));
     EXPECT_EQ(host.step().players[1].colorHex, QStringLiteral("#FFFF0000"));
     EXPECT_EQ(menu.colorWell()->colorHex(), QStringLiteral("#FFFF0000"));

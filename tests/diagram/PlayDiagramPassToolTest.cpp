@@ -58,14 +58,15 @@ TEST(PlayDiagramPassTool, MenuListsReceiversByLabel)
 {
     EditorToolsTestHost host(passPlay());
     PlayDiagramPassMenuButton button(*host.editor);
-    EXPECT_EQ(button.text(), QStringLiteral("Pass"));
+    EXPECT_EQ(button.text(), shown("diagram.pase"));
     button.rebuildMenu();
     EXPECT_EQ(entries(button.passMenu()),
-              QStringList({"Click the receiver on the court", "--", "From player 4",
-                           "Pass to 2", "Pass to 10", "--", "Choose another passer"}));
+              QStringList({shown("diagram.clic.en.receptor.en.la.pista"), "--",
+                           shown("Desde jugador %@", "4"), shown("Pase a %@", "2"),
+                           shown("Pase a %@", "10"), "--", shown("diagram.elegir.otro.pasador")}));
 
     // Choosing a receiver: the pass runs from the passer's run end to the receiver's.
-    entry(button.passMenu(), "Pass to 2")->trigger();
+    entry(button.passMenu(), shown("Pase a %@", "2"))->trigger();
     ASSERT_EQ(host.step().passes.size(), 1);
     const PlayPass& pass = host.step().passes[0];
     EXPECT_EQ(pass.fromPlayerId, testId(4));
@@ -77,7 +78,7 @@ TEST(PlayDiagramPassTool, MenuListsReceiversByLabel)
     EXPECT_EQ(host.editor->selectedElements,
               QSet<PlayDiagramSelection>({PlayDiagramSelection::pass(pass.id)}));
     EXPECT_EQ(host.editor->tool, PlayDiagramTool::pass);
-    EXPECT_EQ(button.text(), QStringLiteral("Pass \u00B7 4"));
+    EXPECT_EQ(button.text(), shown("diagram.pase") + QStringLiteral(" \u00B7 4"));
     EXPECT_EQ(host.undoCount(), 1);
     host.editor->performUndoRedo(false);
     EXPECT_TRUE(host.step().passes.isEmpty());
@@ -93,8 +94,9 @@ TEST(PlayDiagramPassTool, MenuWithoutPasserOrPlayers)
         PlayDiagramPassMenuButton button(*host.editor);
         button.rebuildMenu();
         const QStringList texts = entries(button.passMenu());
-        EXPECT_EQ(texts.mid(3), QStringList({"Passer: 2", "Passer: 4", "Passer: 10"}));
-        entry(button.passMenu(), "Passer: 10")->trigger();
+        EXPECT_EQ(texts.mid(3), QStringList({shown("Pasador: %@", "2"), shown("Pasador: %@", "4"),
+                                            shown("Pasador: %@", "10")}));
+        entry(button.passMenu(), shown("Pasador: %@", "10"))->trigger();
         EXPECT_EQ(host.editor->passComposerFromPlayerId, testId(10));
         EXPECT_EQ(host.editor->tool, PlayDiagramTool::pass);
         EXPECT_EQ(host.writes, 0);
@@ -104,8 +106,8 @@ TEST(PlayDiagramPassTool, MenuWithoutPasserOrPlayers)
         PlayDiagramPassMenuButton button(*host.editor);
         button.rebuildMenu();
         EXPECT_EQ(entries(button.passMenu()),
-                  QStringList({"Click the receiver on the court", "--",
-                               "You need at least 2 players"}));
+                  QStringList({shown("diagram.clic.en.receptor.en.la.pista"), "--",
+                               shown("diagram.necesitas.al.menos.2.jugadores")}));
         EXPECT_FALSE(button.passMenu()->actions().last()->isEnabled());
     }
 }

@@ -5,6 +5,7 @@
 #include "diagram/editor/PlayDiagramTextStylePanel.h"
 #include "ui/HexColorWell.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -95,7 +96,7 @@ TEST(PlayDiagramTextStylePanel, LayoutsAndTitles)
     EXPECT_EQ(plain.titleLabel(), nullptr);
     PlayDiagramTextStylePanel keyed(draft.styleBinding(), "#000000",
                                     QStringLiteral("diagram.color.del.texto"), false, true);
-    EXPECT_EQ(keyed.titleLabel()->text(), QStringLiteral("Text color"));
+    EXPECT_EQ(keyed.titleLabel()->text(), shown("diagram.color.del.texto"));
     EXPECT_EQ(keyed.width(), 200);
     PlayDiagramTextStylePanel verbatim(draft.styleBinding(), "#000000",
                                        QStringLiteral("diagram.color del texto"), false, true);
@@ -113,10 +114,12 @@ TEST(PlayDiagramStyledTextEditSheet, PreviewDeleteEscapeAndClose)
         [&draft] { ++draft.oks; }, [&draft] { ++draft.cancels; });
     sheet.show();
     EXPECT_EQ(sheet.width(), 520);
-    EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Edit text"));
+    EXPECT_EQ(sheet.windowTitle(), shown("diagram.editar.texto"));
     EXPECT_TRUE(sheet.preview()->shownText().isEmpty());
     EXPECT_EQ(sheet.preview()->shownPointSize(), 10);
 
+    QCoreApplication::processEvents(); // the editor takes the focus on the next turn
+    EXPECT_EQ(QApplication::focusWidget(), sheet.textEditor());
     QTest::keyClicks(sheet.textEditor(), QStringLiteral("Bloqueo"));
     EXPECT_EQ(draft.text, QStringLiteral("  \n Bloqueo"));
     EXPECT_EQ(sheet.preview()->shownText(), QStringLiteral("Bloqueo"));

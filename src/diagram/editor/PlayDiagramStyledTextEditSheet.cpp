@@ -14,7 +14,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -24,6 +24,12 @@ namespace {
 constexpr double previewPadding = 16.0;
 // Beyond this the preview shows the beginning only; the whole text stays in the draft.
 constexpr qsizetype previewCharacterLimit = 2000;
+
+bool isConfirmKey(const QKeyEvent* event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+           && event->modifiers().testFlag(Qt::ControlModifier);
+}
 
 QString shownTitle(const QString& text)
 {
@@ -218,12 +224,7 @@ PlayDiagramStyledTextEditSheet::PlayDiagramStyledTextEditSheet(
     connect(m_cancel, &QPushButton::clicked, this, &PlayDiagramStyledTextEditSheet::reject);
     connect(m_ok, &QPushButton::clicked, this, &PlayDiagramStyledTextEditSheet::accept);
     // Return makes a new line in the editor; Ctrl+Return confirms from anywhere in the sheet.
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return),
-                                     QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, &PlayDiagramStyledTextEditSheet::accept);
-    }
-
+    m_editor->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -262,6 +263,25 @@ void PlayDiagramStyledTextEditSheet::deleteText()
     m_text.write(QString());
     if (m_onOK)
         m_onOK();
+}
+
+bool PlayDiagramStyledTextEditSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress
+        && isConfirmKey(static_cast<QKeyEvent*>(event))) {
+        accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PlayDiagramStyledTextEditSheet::keyPressEvent(QKeyEvent* event)
+{
+    if (isConfirmKey(event)) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void PlayDiagramStyledTextEditSheet::showEvent(QShowEvent* event)
