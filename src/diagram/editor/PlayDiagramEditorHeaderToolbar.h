@@ -1,0 +1,103 @@
+#pragma once
+
+#include "diagram/editor/PlayDiagramEditorState.h"
+#include "ui/UiBinding.h"
+
+#include <QWidget>
+
+class PlayDiagramColorMenu;
+class PlayDiagramGridZoomToolbar;
+class PlayDiagramPassMenuButton;
+class PlayDiagramToolPopover;
+class PlayDiagramTypographyMenu;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// The editor's tool row: undo and redo, the select and draw tools, the positions palette switch,
+// the ball, hand-off, pass, zones and text tools, the colour and typography popovers, delete,
+// the player label field and, when embedded, the grid and zoom controls.
+class PlayDiagramEditorHeaderToolbar : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        UiBinding<double> diagramZoomPercent;
+        UiBinding<bool> showAllPlayerCircles;
+        bool showsEmbeddedViewModeToolbar = true;
+    };
+
+    PlayDiagramEditorHeaderToolbar(PlayDiagramEditorState& editor, Options options,
+                                   QWidget* parent = nullptr);
+
+    // Enabled states, presence, titles and highlights follow the state.
+    void refresh();
+
+    QToolButton* undoButton() const { return m_undo; }
+    QToolButton* redoButton() const { return m_redo; }
+    QToolButton* toolButton(PlayDiagramTool tool) const;
+    QToolButton* paletteButton() const { return m_palette; }
+    QToolButton* ballButton() const { return m_ball; }
+    QToolButton* handoffButton() const { return m_handoff; }
+    PlayDiagramPassMenuButton* passButton() const { return m_pass; }
+    QToolButton* zonesButton() const { return m_zones; }
+    QToolButton* textButton() const { return m_text; }
+    QToolButton* colorButton() const { return m_color; }
+    QToolButton* typographyButton() const { return m_typography; }
+    QToolButton* deleteButton() const { return m_delete; }
+    QLineEdit* playerLabelField() const { return m_label; }
+    PlayDiagramGridZoomToolbar* gridZoomToolbar() const { return m_gridZoom; }
+    PlayDiagramToolPopover* colorPopover() const { return m_colorPopover; }
+    PlayDiagramToolPopover* typographyPopover() const { return m_typographyPopover; }
+    PlayDiagramTypographyMenu* typographyMenu() const { return m_typographyMenu; }
+    PlayDiagramColorMenu* colorMenu() const { return m_colorMenu; }
+    void toggleColorPopover();
+    void toggleTypographyPopover();
+
+signals:
+    // Something in the state or the play changed.
+    void changed();
+
+private:
+    QToolButton* addButton(const QString& name, const QString& symbol, const QString& title);
+    void acted();
+
+    PlayDiagramEditorState& m_editor;
+    Options m_options;
+    QToolButton* m_undo;
+    QToolButton* m_redo;
+    QList<QToolButton*> m_tools;
+    QToolButton* m_palette;
+    QToolButton* m_ball;
+    QToolButton* m_handoff;
+    PlayDiagramPassMenuButton* m_pass;
+    QToolButton* m_zones;
+    QToolButton* m_text;
+    QToolButton* m_color;
+    QToolButton* m_typography;
+    QWidget* m_deleteDivider;
+    QToolButton* m_delete;
+    QLineEdit* m_label;
+    PlayDiagramGridZoomToolbar* m_gridZoom = nullptr;
+    PlayDiagramColorMenu* m_colorMenu;
+    PlayDiagramTypographyMenu* m_typographyMenu;
+    PlayDiagramToolPopover* m_colorPopover;
+    PlayDiagramToolPopover* m_typographyPopover;
+};
+
+// The row under the court: add a continued step, delete the current one, and the key hint.
+class PlayDiagramEditorStepBar : public QWidget {
+    Q_OBJECT
+public:
+    PlayDiagramEditorStepBar(PlayDiagramEditorState& editor, QWidget* parent = nullptr);
+    void refresh();
+    QToolButton* addButton() const { return m_add; }
+    QToolButton* deleteButton() const { return m_delete; }
+
+signals:
+    void changed();
+
+private:
+    PlayDiagramEditorState& m_editor;
+    QToolButton* m_add;
+    QToolButton* m_delete;
+};

@@ -1,0 +1,571 @@
+#include "diagram/editor/PlayDiagramEditorView.h"
+
+#include "diagram/editor/PlayDiagramCourtArea.h"
+#include "diagram/editor/PlayDiagramEditorCanvas.h"
+#include "diagram/editor/PlayDiagramEditorCommands.h"
+#include "diagram/editor/PlayDiagramEditorHeaderToolbar.h"
+#include "diagram/editor/PlayDiagramPositionsPalette.h"
+#include "diagram/editor/PlayDiagramStyledTextEditSheet.h"
+#include "diagram/editor/PlayDiagramTypographyMenu.h"
+#include "diagram/playback/PlayDiagramStepCaptionBar.h"
+#include "diagram/playback/PlayDiagramStepFilmstrip.h"
+#include "diagram/playback/PlayDiagramStepGridView.h"
+#include "platform/Localization.h"
+#include "ui/UiStyle.h"
+
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double dimmedOpacity = 0.55;
+
+// A framed, rounded background for the palette column and the tool strip.
+class RoundedPanel : public QWidget {
+public:
+    RoundedPanel(QColor fill, std::optional<QColor> outline, QWidget* parent)
+        : QWidget(parent), m_fill(fill), m_outline(outline)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        painter.fillPath(shape, m_fill);
+        if (m_outline) {
+            painter.setPen(QPen(*m_outline, 1));
+            painter.drawPath(shape);
+        }
+    }
+
+private:
+    QColor m_fill;
+    std::optional<QColor> m_outline;
+};
+
+// A horizontal scroll area without scroll bars around one row.
+QScrollArea* stripScroller(QWidget* row, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(row);
+    scroll->viewport()->setAutoFillBackground(false);
+    row->setAutoFillBackground(false);
+    scroll->setFixedHeight(row->sizeHint().height());
+    return scroll;
+}
+
+// Notes grow from one to two lines.
+int notesHeight(const QPlainTextEdit* notes, int lines)
+{
+    const int line = notes->fontMetrics().lineSpacing();
+    return line * lines + 2 * int(notes->document()->documentMargin()) + 2 * notes->frameWidth();
+}
+
+} // namespace
+
+PlayDiagramEditorView::PlayDiagramEditorView(PlayDiagramEditorBindings bindings,
+                                             PlayDiagramEditorViewOptions options,
+                                             std::function<Date()> clock, QWidget* parent)
+    : QWidget(parent),
+      m_state(std::make_unique<PlayDiagramEditorState>(std::move(bindings), std::move(clock))),
+      m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("playDiagramEditor"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->setAlignment(Qt::AlignTop);
+
+    m_palettePanel = new QWidget(this);
+    m_palettePanel->setObjectName(QStringLiteral("palettePanel"));
+    m_palettePanel->setFixedWidth(96);
+    auto* paletteLayout = new QHBoxLayout(m_palettePanel);
+    paletteLayout->setContentsMargins(0, 0, 0, 0);
+    auto* paletteFrame =
+        new RoundedPanel(uiColor(UiColor::controlBackground, palette()),
+                         uiColorWithOpacity(uiColor(UiColor::primary, palette()), 0.1),
+                         m_palettePanel);
+    auto* frameLayout = new QVBoxLayout(paletteFrame);
+    frameLayout->setContentsMargins(10, 10, 10, 10);
+    m_palette = new PlayDiagramPositionsPalette(*m_state, paletteFrame);
+    frameLayout->addWidget(m_palette);
+    paletteLayout->addWidget(paletteFrame);
+    auto* divider = new QFrame(m_palettePanel);
+    divider->setFrameShape(QFrame::VLine);
+    paletteLayout->addWidget(divider);
+    connect(m_palette, &PlayDiagramPositionsPalette::edited, this, [this] { refresh(); });
+    row->addWidget(m_palettePanel);
+
+    buildColumn();
+    row->addWidget(m_columnScroll ? static_cast<QWidget*>(m_columnScroll) : m_column, 1);
+
+    m_lastStepIndex = m_state->stepIndex;
+    m_lastStepCount = m_state->play().steps.size();
+    m_lastSelection = m_state->selectedElements;
+    m_lastPlayerFontSize = m_state->defaultTypography().size;
+    refresh();
+}
+
+PlayDiagramEditorView::~PlayDiagramEditorView()
+{
+    // The sheets and popovers call into the state; they go first.
+    delete m_textSheet;
+    delete m_captionSheet;
+}
+
+void PlayDiagramEditorView::buildColumn()
+{
+    const bool review = m_state->bindings.clipsReviewLayout;
+    m_column = new QWidget;
+    m_column->setObjectName(QStringLiteral("editorColumn"));
+    m_columnLayout = new QVBoxLayout(m_column);
+    m_columnLayout->setContentsMargins(0, 0, 0, review ? 12 : 10);
+    m_columnLayout->setSpacing(10);
+
+    // 1. Notes (a spacer in the clips-review layout).
+    if (review) {
+        m_notesSpacer = new QWidget(m_column);
+        m_notesSpacer->setObjectName(QStringLiteral("notesSpacer"));
+        m_notesSpacer->setFixedHeight(4);
+        m_columnLayout->addWidget(m_notesSpacer);
+    } else {
+        m_notes = new QPlainTextEdit(m_column);
+        m_notes->setObjectName(QStringLiteral("playNotes"));
+        m_notes->setPlaceholderText(localizedAppString(QStringLiteral("diagram.notas.de.jugada")));
+        m_notes->setFont(uiFont(UiTextStyle::callout));
+        m_notes->setTabChangesFocus(true);
+        m_notes->setPlainText(playNotesBinding(*m_state).value());
+        m_notes->installEventFilter(this);
+        connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
+            if (m_refreshing)
+                return;
+            playNotesBinding(*m_state).write(m_notes->toPlainText());
+            const int lines = m_notes->document()->lineCount() > 1
+                                      || m_notes->document()->size().height() > 1
+                                  ? 2
+                                  : 1;
+            m_notes->setFixedHeight(notesHeight(m_notes, lines));
+        });
+        m_notes->setFixedHeight(notesHeight(m_notes, 1));
+        auto* notesBox = new QWidget(m_column);
+        notesBox->setObjectName(QStringLiteral("notesSection"));
+        auto* notesLayout = new QVBoxLayout(notesBox);
+        notesLayout->setContentsMargins(12, 10, 12, 0);
+        notesLayout->addWidget(m_notes);
+        m_columnLayout->addWidget(notesBox);
+    }
+
+    // 2. Filmstrip and its divider.
+    m_filmstripSection = new QWidget(m_column);
+    m_filmstripSection->setObjectName(QStringLiteral("filmstripSection"));
+    auto* filmLayout = new QVBoxLayout(m_filmstripSection);
+    filmLayout->setContentsMargins(12, 0, 12, 0);
+    m_filmstrip = new PlayDiagramStepFilmstrip(m_filmstripSection);
+    m_filmstrip->setStepIndexBinding({[this] { return m_state->stepIndex; },
+                                      [this](int index) {
+                                          m_state->setStepIndex(index);
+                                          scheduleRefresh();
+                                      }});
+    m_filmstrip->followController(&m_state->playback);
+    m_filmstrip->setThumbSize(112);
+    PlayDiagramStepFilmstrip::Actions filmActions;
+    const auto rawIndex = UiBinding<int>{[this] { return m_state->stepIndex; },
+                                         [this](int index) {
+                                             m_state->stepIndex = index;
+                                             scheduleRefresh();
+                                         }};
+    filmActions.onPlayPause = [this, rawIndex] {
+        m_state->playback.togglePlayback(int(m_state->play().steps.size()), rawIndex);
+    };
+    filmActions.onStepBack = [this, rawIndex] { m_state->playback.stepBackward(rawIndex); };
+    filmActions.onStepForward = [this, rawIndex] {
+        m_state->playback.stepForward(int(m_state->play().steps.size()), rawIndex);
+    };
+    filmActions.onScrub = [this] { m_state->playback.stop(); };
+    filmActions.onAddStep = [this] {
+        addStepFromFilmstrip(*m_state);
+        refresh();
+    };
+    filmActions.onDuplicate = [this](int index) {
+        performUndoableStepCommand(*m_state, index, [this](int i) { duplicateStep(*m_state, i); });
+        refresh();
+    };
+    filmActions.onDelete = [this](int index) {
+        performUndoableStepCommand(*m_state, index, [this](int i) { deleteStep(*m_state, i); });
+        refresh();
+    };
+    m_filmstrip->setActions(filmActions);
+    filmLayout->addWidget(m_filmstrip);
+    auto* filmDivider = new QFrame(m_filmstripSection);
+    filmDivider->setFrameShape(QFrame::HLine);
+    filmLayout->addWidget(filmDivider);
+    m_columnLayout->addWidget(m_filmstripSection);
+
+    // 3. Tool strip.
+    m_toolStrip = new QWidget(m_column);
+    m_toolStrip->setObjectName(QStringLiteral("toolbarStrip"));
+    auto* toolOuter = new QVBoxLayout(m_toolStrip);
+    toolOuter->setContentsMargins(12, 0, 12, 0);
+    auto* toolPanel = new RoundedPanel(
+        uiColorWithOpacity(uiColor(UiColor::controlBackground, palette()), 0.65), std::nullopt,
+        m_toolStrip);
+    auto* toolLayout = new QVBoxLayout(toolPanel);
+    toolLayout->setContentsMargins(8, 6, 8, 6);
+    m_header = new PlayDiagramEditorHeaderToolbar(
+        *m_state,
+        {m_options.diagramZoomPercent, m_options.showAllPlayerCircles,
+         m_options.showsEmbeddedViewModeToolbar});
+    connect(m_header, &PlayDiagramEditorHeaderToolbar::changed, this, [this] { refresh(); });
+    toolLayout->addWidget(stripScroller(m_header, toolPanel));
+    toolOuter->addWidget(toolPanel);
+    m_columnLayout->addWidget(m_toolStrip);
+
+    // 4. Court area: the zoomable court, the fixed review court, or the grid.
+    m_canvas = new PlayDiagramEditorCanvas(*m_state);
+    m_canvas->setObjectName(QStringLiteral("courtStage"));
+    m_canvas->setFocusPolicy(Qt::StrongFocus);
+    m_canvas->installEventFilter(this);
+    m_captionBar = new PlayDiagramStepCaptionBar;
+    m_captionBar->setObjectName(QStringLiteral("stepCaptionBar"));
+    m_captionBar->setOnRequestEdit([this] { beginCaptionEdit(m_state->stepIndex); });
+    if (review) {
+        m_reviewCourt = new QWidget(m_column);
+        m_reviewCourt->setObjectName(QStringLiteral("clipsReviewCourt"));
+        const int side = int(m_options.fixedCourtWidth.value_or(300));
+        m_reviewCourt->setFixedHeight(side);
+        auto* reviewLayout = new QHBoxLayout(m_reviewCourt);
+        reviewLayout->setContentsMargins(12, 0, 12, 0);
+        m_canvas->setParent(m_reviewCourt);
+        m_canvas->setFixedSize(side, side);
+        reviewLayout->addWidget(m_canvas, 0, Qt::AlignCenter);
+        m_captionBar->setParent(m_reviewCourt);
+        m_captionBar->hide();
+        m_columnLayout->addWidget(m_reviewCourt);
+    } else {
+        m_courtArea = new PlayDiagramCourtArea(m_canvas, m_captionBar, m_options.diagramZoomPercent,
+                                               m_options.fixedCourtWidth, m_column);
+        connect(m_courtArea, &PlayDiagramCourtArea::zoomChanged, this, [this] { refresh(); });
+        m_columnLayout->addWidget(m_courtArea, 1);
+        m_grid = new PlayDiagramStepGridView(m_column);
+        m_grid->setObjectName(QStringLiteral("stepGrid"));
+        m_grid->setStepIndexBinding(
+            {[this] { return m_state->stepIndex; }, [this](int index) {
+                 m_state->setStepIndex(index);
+                 scheduleRefresh();
+             }});
+        m_grid->setZoomPercentBinding(m_options.diagramZoomPercent);
+        m_grid->setColumnCount(m_options.fixedCourtWidth ? 1 : 2);
+        m_grid->setPreferredCellWidth(m_options.fixedCourtWidth);
+        PlayDiagramStepGridView::Actions gridActions;
+        gridActions.onCaptionRequestEdit = [this](int index) { beginCaptionEdit(index); };
+        gridActions.onAddStep = [this] {
+            addStepFromGrid(*m_state);
+            refresh();
+        };
+        gridActions.onDuplicate = filmActions.onDuplicate;
+        gridActions.onDelete = filmActions.onDelete;
+        m_grid->setActions(gridActions);
+        m_grid->setActiveCourt([this](double width) {
+            auto* stage = new PlayDiagramEditorCanvas(*m_state);
+            const int side = int(m_options.fixedCourtWidth.value_or(width));
+            stage->setFixedSize(side, side);
+            stage->installEventFilter(this);
+            return stage;
+        });
+        m_columnLayout->addWidget(m_grid, 1);
+    }
+
+    // 5. Bottom strip.
+    m_bottomStrip = new QWidget(m_column);
+    m_bottomStrip->setObjectName(QStringLiteral("bottomActionStrip"));
+    auto* bottomLayout = new QVBoxLayout(m_bottomStrip);
+    bottomLayout->setContentsMargins(12, 0, 12, 0);
+    m_stepBar = new PlayDiagramEditorStepBar(*m_state);
+    connect(m_stepBar, &PlayDiagramEditorStepBar::changed, this, [this] { refresh(); });
+    bottomLayout->addWidget(stripScroller(m_stepBar, m_bottomStrip));
+    m_bottomStrip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_columnLayout->addWidget(m_bottomStrip);
+
+    if (review) {
+        m_columnLayout->addStretch(1);
+        m_columnScroll = new QScrollArea(this);
+        m_columnScroll->setObjectName(QStringLiteral("editorColumnScroll"));
+        m_columnScroll->setFrameShape(QFrame::NoFrame);
+        m_columnScroll->setWidgetResizable(true);
+        m_columnScroll->setWidget(m_column);
+    } else {
+        m_column->setParent(this);
+    }
+}
+
+QStringList PlayDiagramEditorView::shownSections() const
+{
+    QStringList names;
+    for (int i = 0; i < m_columnLayout->count(); ++i) {
+        QWidget* widget = m_columnLayout->itemAt(i)->widget();
+        if (widget && !widget->isHidden())
+            names << widget->objectName();
+    }
+    return names;
+}
+
+void PlayDiagramEditorView::scheduleRefresh()
+{
+    if (m_refreshScheduled)
+        return;
+    m_refreshScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshScheduled = false;
+        refresh();
+    });
+}
+
+void PlayDiagramEditorView::runChangeHandlers()
+{
+    PlayDiagramEditorState& state = *m_state;
+    const qsizetype count = state.play().steps.size();
+    if (count != m_lastStepCount) {
+        m_lastStepCount = count;
+        state.handleStepCountChange();
+    }
+    bool refreshSize = false;
+    if (state.stepIndex != m_lastStepIndex) {
+        // The caption sheet asked for on another step stays open: it opens after this reset.
+        const bool caption = state.showingCaptionEditor;
+        m_lastStepIndex = state.stepIndex;
+        state.resetInteractionState();
+        state.showingCaptionEditor = caption;
+        state.syncEditingPlayerLabel();
+        state.normalizeCurrentStepBallPossession();
+        refreshSize = true;
+    }
+    if (state.selectedElements != m_lastSelection) {
+        m_lastSelection = state.selectedElements;
+        state.handleSelectionChange();
+        refreshSize = true;
+    }
+    const double fontSize = state.defaultTypography().size;
+    if (fontSize != m_lastPlayerFontSize) {
+        m_lastPlayerFontSize = fontSize;
+        refreshSize = true;
+    }
+    if (refreshSize && m_header)
+        m_header->typographyMenu()->refreshDisplayedSize();
+}
+
+void PlayDiagramEditorView::setReviewPlayMode(bool reviewing)
+{
+    if (reviewing == m_state->reviewPlayMode)
+        return;
+    m_state->handleReviewModeChange(reviewing);
+    refresh();
+}
+
+void PlayDiagramEditorView::updateSteps()
+{
+    const Play play = m_state->play();
+    PlayDiagramThumbnailStyle style;
+    style.showAllPlayerCircles = m_options.showAllPlayerCircles.value();
+    style.defaultPlayerColorHex = m_state->bindings.defaultPlayerColorHex.value();
+    style.defaultLineColorHex = m_state->bindings.defaultLineColorHex.value();
+    const PlayDiagramEditorTypography typography = m_state->defaultTypography();
+    style.typography = {typography.size, typography.weight, typography.design};
+    m_filmstrip->setThumbnailStyle(style);
+    m_filmstrip->setSteps(play.steps);
+    m_filmstrip->stepIndexDidChange();
+    if (m_grid) {
+        m_grid->setThumbnailStyle(style);
+        m_grid->setSteps(play.steps);
+        m_grid->setCaptionEditing(!m_state->reviewPlayMode,
+                                  m_state->showingCaptionEditor
+                                      ? std::optional<int>(m_captionEdit.index)
+                                      : std::nullopt,
+                                  std::nullopt);
+        m_grid->stepIndexDidChange();
+        m_grid->zoomPercentDidChange();
+    }
+    const std::optional<PlayStepCaption> caption =
+        m_state->hasCurrentStep() ? m_state->currentStep().caption : std::nullopt;
+    m_captionBar->setCaption(caption);
+    m_captionBar->setFallbackColorHex(m_state->bindings.defaultLineColorHex.value());
+    m_captionBar->setEditable(!m_state->isEditingLocked() && m_state->hasCurrentStep());
+    m_captionBar->setEditing(m_state->showingCaptionEditor
+                             && m_captionEdit.index == m_state->stepIndex);
+}
+
+void PlayDiagramEditorView::applyDimming(QWidget* section, bool dimmed)
+{
+    if (!section)
+        return;
+    section->setEnabled(!dimmed);
+    if (!dimmed) {
+        section->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = new QGraphicsOpacityEffect(section);
+    effect->setOpacity(dimmedOpacity);
+    section->setGraphicsEffect(effect);
+}
+
+void PlayDiagramEditorView::refresh()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    runChangeHandlers();
+    PlayDiagramEditorState& state = *m_state;
+    const bool review = state.bindings.clipsReviewLayout;
+    const bool grid = !review && state.bindings.showGridView.value();
+    m_palettePanel->setVisible(state.showPlayerPalette && !state.reviewPlayMode);
+    m_palette->refresh();
+    if (m_notes) {
+        const QString notes = playNotesBinding(state).value();
+        if (m_notes->toPlainText() != notes)
+            m_notes->setPlainText(notes);
+    }
+    m_filmstripSection->setVisible(!grid);
+    if (m_courtArea) {
+        m_courtArea->setVisible(!grid);
+        m_courtArea->setReviewMode(state.reviewPlayMode);
+        m_courtArea->relayout();
+    }
+    if (m_grid)
+        m_grid->setVisible(grid);
+    updateSteps();
+    m_header->refresh();
+    m_stepBar->refresh();
+    for (QWidget* section : {static_cast<QWidget*>(m_notes ? m_notes->parentWidget() : nullptr),
+                             m_toolStrip, static_cast<QWidget*>(m_grid), m_bottomStrip})
+        applyDimming(section, state.reviewPlayMode);
+    m_canvas->update();
+    syncSheets();
+    m_refreshing = false;
+}
+
+void PlayDiagramEditorView::beginCaptionEdit(int index)
+{
+    if (::beginCaptionEdit(*m_state, m_captionEdit, index)) {
+        // The step change has been handled; the reset it brings must not close this sheet.
+        m_lastStepIndex = m_state->stepIndex;
+    }
+    refresh();
+}
+
+void PlayDiagramEditorView::syncSheets()
+{
+    PlayDiagramEditorState& state = *m_state;
+    if (state.showingTextEditor && !m_textSheet) {
+        m_textSheet = new PlayDiagramStyledTextEditSheet(
+            QStringLiteral("diagram.editar.texto"), QStringLiteral("diagram.eliminar.texto"),
+            textEditTextBinding(state), textEditStyleBinding(state),
+            state.bindings.defaultLineColorHex.value(),
+            [this] {
+                commitTextEdit(*m_state);
+                refresh();
+            },
+            [this] {
+                cancelTextEdit(*m_state);
+                refresh();
+            },
+            this);
+        m_textSheet->setAttribute(Qt::WA_DeleteOnClose);
+        m_textSheet->open();
+    } else if (!state.showingTextEditor && m_textSheet) {
+        m_textSheet->dismiss();
+    }
+    if (state.showingCaptionEditor && !m_captionSheet) {
+        m_captionSheet = new PlayDiagramStyledTextEditSheet(
+            QStringLiteral("diagram.editar.pie.del.cuadro"), QStringLiteral("diagram.eliminar.pie"),
+            captionTextBinding(m_captionEdit), captionStyleBinding(m_captionEdit),
+            state.bindings.defaultLineColorHex.value(),
+            [this] {
+                commitCaptionEdit(*m_state, m_captionEdit);
+                refresh();
+            },
+            [this] {
+                cancelCaptionEdit(*m_state);
+                refresh();
+            },
+            this);
+        m_captionSheet->setAttribute(Qt::WA_DeleteOnClose);
+        m_captionSheet->open();
+    } else if (!state.showingCaptionEditor && m_captionSheet) {
+        m_captionSheet->dismiss();
+    }
+}
+
+void PlayDiagramEditorView::handleDeleteCommand()
+{
+    if (m_state->selectedElements.isEmpty() || m_state->showingTextEditor
+        || m_state->playNotesFocused)
+        return;
+    m_state->deleteSelection();
+    refresh();
+}
+
+void PlayDiagramEditorView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_state->appear();
+    refresh();
+}
+
+void PlayDiagramEditorView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_state->disappear();
+}
+
+bool PlayDiagramEditorView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_notes) {
+        if (event->type() == QEvent::FocusIn)
+            m_state->playNotesFocused = true;
+        else if (event->type() == QEvent::FocusOut)
+            m_state->playNotesFocused = false;
+        return false;
+    }
+    if (dynamic_cast<PlayDiagramEditorCanvas*>(watched)) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)
+                && key->modifiers() == Qt::NoModifier) {
+                handleDeleteCommand();
+                return true;
+            }
+            scheduleRefresh();
+            break;
+        }
+        case QEvent::FocusIn:
+            m_state->diagramKeyboardFocused = true;
+            break;
+        case QEvent::FocusOut:
+            m_state->diagramKeyboardFocused = false;
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            scheduleRefresh();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

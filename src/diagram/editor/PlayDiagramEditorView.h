@@ -1,0 +1,114 @@
+#pragma once
+
+#include "diagram/editor/PlayDiagramEditorState.h"
+#include "diagram/editor/PlayDiagramEditorTextEditing.h"
+#include "ui/UiBinding.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class PlayDiagramCourtArea;
+class PlayDiagramEditorCanvas;
+class PlayDiagramEditorHeaderToolbar;
+class PlayDiagramEditorStepBar;
+class PlayDiagramPositionsPalette;
+class PlayDiagramStepCaptionBar;
+class PlayDiagramStepFilmstrip;
+class PlayDiagramStepGridView;
+class PlayDiagramStyledTextEditSheet;
+class QPlainTextEdit;
+class QScrollArea;
+class QVBoxLayout;
+
+// What the owner hands the editor besides the state's bindings.
+struct PlayDiagramEditorViewOptions {
+    UiBinding<double> diagramZoomPercent;
+    UiBinding<bool> showAllPlayerCircles;
+    std::optional<double> fixedCourtWidth;
+    bool showsEmbeddedViewModeToolbar = true;
+};
+
+// The play diagram editor: the positions palette beside the editor column (notes, filmstrip,
+// tool strip, court or step grid, step bar) and the text and caption sheets, all driven by the
+// editor state it owns. After every user action it redraws from the state and runs the change
+// handlers for what changed.
+class PlayDiagramEditorView : public QWidget {
+    Q_OBJECT
+public:
+    PlayDiagramEditorView(PlayDiagramEditorBindings bindings, PlayDiagramEditorViewOptions options,
+                          std::function<Date()> clock = playClockNow, QWidget* parent = nullptr);
+    ~PlayDiagramEditorView() override;
+
+    PlayDiagramEditorState& state() { return *m_state; }
+    // Redraws everything from the state and runs the change handlers.
+    void refresh();
+    void setReviewPlayMode(bool reviewing);
+    // Delete or Backspace in the court area.
+    void handleDeleteCommand();
+    void beginCaptionEdit(int index);
+
+    PlayDiagramEditorHeaderToolbar* headerToolbar() const { return m_header; }
+    PlayDiagramEditorStepBar* stepBar() const { return m_stepBar; }
+    PlayDiagramPositionsPalette* positionsPalette() const { return m_palette; }
+    QWidget* palettePanel() const { return m_palettePanel; }
+    QPlainTextEdit* notesField() const { return m_notes; }
+    PlayDiagramStepFilmstrip* filmstrip() const { return m_filmstrip; }
+    PlayDiagramStepGridView* stepGrid() const { return m_grid; }
+    PlayDiagramCourtArea* courtArea() const { return m_courtArea; }
+    PlayDiagramEditorCanvas* canvas() const { return m_canvas; }
+    PlayDiagramStepCaptionBar* captionBar() const { return m_captionBar; }
+    QWidget* toolStrip() const { return m_toolStrip; }
+    QWidget* bottomStrip() const { return m_bottomStrip; }
+    PlayDiagramStyledTextEditSheet* textSheet() const { return m_textSheet; }
+    PlayDiagramStyledTextEditSheet* captionSheet() const { return m_captionSheet; }
+    // The sections of the column shown now, top to bottom, by object name.
+    QStringList shownSections() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildColumn();
+    void scheduleRefresh();
+    void runChangeHandlers();
+    void syncSheets();
+    void applyDimming(QWidget* section, bool dimmed);
+    void updateSteps();
+
+    std::unique_ptr<PlayDiagramEditorState> m_state;
+    PlayDiagramEditorViewOptions m_options;
+    PlayDiagramCaptionEdit m_captionEdit;
+    bool m_refreshScheduled = false;
+    bool m_refreshing = false;
+    // What the change handlers saw last.
+    int m_lastStepIndex = 0;
+    qsizetype m_lastStepCount = 0;
+    QSet<PlayDiagramSelection> m_lastSelection;
+    double m_lastPlayerFontSize = 0;
+
+    QWidget* m_palettePanel = nullptr;
+    PlayDiagramPositionsPalette* m_palette = nullptr;
+    QScrollArea* m_columnScroll = nullptr;
+    QWidget* m_column = nullptr;
+    QVBoxLayout* m_columnLayout = nullptr;
+    QPlainTextEdit* m_notes = nullptr;
+    QWidget* m_notesSpacer = nullptr;
+    QWidget* m_filmstripSection = nullptr;
+    PlayDiagramStepFilmstrip* m_filmstrip = nullptr;
+    QWidget* m_toolStrip = nullptr;
+    PlayDiagramEditorHeaderToolbar* m_header = nullptr;
+    PlayDiagramStepGridView* m_grid = nullptr;
+    PlayDiagramCourtArea* m_courtArea = nullptr;
+    QWidget* m_reviewCourt = nullptr;
+    PlayDiagramEditorCanvas* m_canvas = nullptr;
+    PlayDiagramStepCaptionBar* m_captionBar = nullptr;
+    QWidget* m_bottomStrip = nullptr;
+    PlayDiagramEditorStepBar* m_stepBar = nullptr;
+    QPointer<PlayDiagramStyledTextEditSheet> m_textSheet;
+    QPointer<PlayDiagramStyledTextEditSheet> m_captionSheet;
+};

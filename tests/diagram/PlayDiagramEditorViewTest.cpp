@@ -1,0 +1,262 @@
+#include "EditorViewTestHost.h"
+
+#include "diagram/editor/PlayDiagramColorMenu.h"
+#include "diagram/editor/PlayDiagramCourtArea.h"
+#include "diagram/editor/PlayDiagramEditorCanvas.h"
+#include "diagram/editor/PlayDiagramEditorHeaderToolbar.h"
+#include "diagram/editor/PlayDiagramGridZoomToolbar.h"
+#include "diagram/editor/PlayDiagramPassTool.h"
+#include "diagram/editor/PlayDiagramPositionsPalette.h"
+#include "diagram/editor/PlayDiagramStyledTextEditSheet.h"
+#include "diagram/editor/PlayDiagramToolPopover.h"
+#include "diagram/editor/PlayDiagramTypographyMenu.h"
+#include "diagram/playback/PlayDiagramStepFilmstrip.h"
+#include "diagram/playback/PlayDiagramStepGridView.h"
+#include "model/PlayDiagramCourtCanvasMetrics.h"
+#include "ui/HexColorWell.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QPoint courtPoint(QWidget* stage, double x, double y)
+{
+    return PlayDiagramCourtSquare::inSpace(QSizeF(stage->size())).canvasPoint(x, y).toPoint();
+}
+
+} // namespace
+
+TEST(PlayDiagramEditorView, ColumnSectionsFollowLayoutGridAndReview)
+{
+    struct Row {
+        bool clipsReview;
+        bool grid;
+        QStringList sections;
+    };
+    const QList<Row> rows{
+        {false, false,
+         {"notesSection", "filmstripSection", "toolbarStrip", "courtArea", "bottomActionStrip"}},
+        {false, true, {"notesSection", "toolbarStrip", "stepGrid", "bottomActionStrip"}},
+        {true, true, {"notesSpacer", "filmstripSection", "toolbarStrip", "clipsReviewCourt",
+                      "bottomActionStrip"}},
+    };
+    for (const Row& row : rows) {
+        EditorViewHost host(editorViewPlay(), row.clipsReview);
+        host.showGrid = row.grid;
+        host.view->refresh();
+        EXPECT_EQ(host.view->shownSections(), row.sections) << row.clipsReview << row.grid;
+    }
+    // Review dimming: notes, tool strip and bottom strip off at 0.55; filmstrip and court not.
+    EditorViewHost host(editorViewPlay());
+    host.view->setReviewPlayMode(true);
+    for (QWidget* dimmed :
+         {host.view->notesField()->parentWidget(), host.view->toolStrip(), host.view->bottomStrip()}) {
+        EXPECT_FALSE(dimmed->isEnabled()) << dimmed->objectName().toStdString();
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(dimmed->graphicsEffect());
+        ASSERT_NE(effect, nullptr);
+        EXPECT_DOUBLE_EQ(effect->opacity(), 0.55);
+    }
+    EXPECT_TRUE(host.view->filmstrip()->parentWidget()->isEnabled());
+    EXPECT_TRUE(host.view->courtArea()->isEnabled());
+    host.view->setReviewPlayMode(false);
+    EXPECT_TRUE(host.view->toolStrip()->isEnabled());
+    EXPECT_EQ(host.view->toolStrip()->graphicsEffect(), nullptr);
+}
+
+TEST(PlayDiagramEditorView, NotesFieldWritesThroughTheBinding)
+{
+    EditorViewHost host(editorViewPlay());
+    host.view->show();
+    QPlainTextEdit* notes = host.view->notesField();
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("a"));
+    EXPECT_EQ(host.play.notes, QStringLiteral("a"));
+    // Typing "b" in the notes is text, not the ball shortcut.
+    QTest::keyClick(notes, Qt::Key_B);
+    EXPECT_EQ(host.play.notes, QStringLiteral("ab"));
+    QTest::keyClick(notes, Qt::Key_Backspace);
+    QTest::keyClick(notes, Qt::Key_Backspace);
+    EXPECT_FALSE(host.play.notes.has_value());
+}
+
+TEST(PlayDiagramEditorView, GridToggleAndZoomFromTheToolRow)
+{
+    EditorViewHost host(editorViewPlay());
+    host.view->show();
+    PlayDiagramGridZoomToolbar* toolbar = host.view->headerToolbar()->gridZoomToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    const double sideBefore = host.view->courtArea()->courtSide();
+    QTest::mouseClick(toolbar->zoomOutButton(), Qt::LeftButton);
+    EXPECT_EQ(host.zoom, 95);
+    EXPECT_NEAR(host.view->courtArea()->courtSide(), sideBefore * 0.95, 0.01);
+    host.view->courtArea()->pinchChanged(2.0);
+    EXPECT_EQ(host.zoom, 190);
+    host.view->courtArea()->pinchEnded();
+
+    QTest::mouseClick(toolbar->gridButton(), Qt::LeftButton);
+    EXPECT_TRUE(host.showGrid);
+    EXPECT_TRUE(host.view->stepGrid()->isVisible());
+    EXPECT_FALSE(host.view->courtArea()->isVisible());
+    QTest::mouseClick(toolbar->gridButton(), Qt::LeftButton);
+    EXPECT_FALSE(host.showGrid);
+    EXPECT_TRUE(host.view->courtArea()->isVisible());
+
+    // No pinch in review mode.
+    host.view->setReviewPlayMode(true);
+    host.view->courtArea()->pinchChanged(0.5);
+    EXPECT_EQ(host.zoom, 190);
+}
+
+TEST(PlayDiagramEditorView, TypographyAndColourPopovers)
+{
+    EditorViewHost host(editorViewPlay());
+    host.view->show();
+    PlayDiagramEditorHeaderToolbar* header = host.view->headerToolbar();
+    host.editor().setSelection({PlayDiagramSelection::player(testId(2))});
+    host.view->refresh();
+
+    QTest::mouseClick(header->typographyButton(), Qt::LeftButton);
+    EXPECT_TRUE(host.editor().showTypographyPopover);
+    ASSERT_TRUE(header->typographyPopover()->isVisible());
+    QSlider* slider = header->typographyMenu()->sizeSlider();
+    EXPECT_EQ(slider->value(), 16);
+    slider->setSliderDown(true);
+    for (int value : {17, 18, 19, 20, 21, 22})
+        slider->setValue(value);
+    slider->setSliderDown(false);
+    EXPECT_EQ(host.step().players[1].fontSize, 22.0);
+    EXPECT_EQ(host.editor().undoStack.undoCount(), 1);
+    header->typographyPopover()->hide();
+    EXPECT_FALSE(host.editor().showTypographyPopover);
+
+    QTest::mouseClick(header->colorButton(), Qt::LeftButton);
+    EXPECT_TRUE(host.editor().showColorPopover);
+    EXPECT_EQ(header->colorMenu()->colorWell()->colorHex(), QStringLiteral("#1F4E8C"));
+    header->colorMenu()->colorWell()->colorPicked(QColor(0, 128, 0));
+    EXPECT_EQ(host.step().players[1].colorHex, QStringLiteral("#FF008000"));
+    EXPECT_EQ(host.editor().undoStack.undoCount(), 2);
+    QTest::keyClick(header->colorPopover(), Qt::Key_Escape);
+    EXPECT_FALSE(host.editor().showColorPopover);
+    EXPECT_TRUE(header->undoButton()->isEnabled());
+}
+
+TEST(PlayDiagramEditorView, PassMenuFromTheToolRow)
+{
+    EditorViewHost host(editorViewPlay());
+    host.view->show();
+    PlayDiagramPassMenuButton* pass = host.view->headerToolbar()->passButton();
+    pass->rebuildMenu();
+    QAction* toThree = nullptr;
+    for (QAction* action : pass->passMenu()->actions()) {
+        if (action->text() == shown("Pase a %@", "3"))
+            toThree = action;
+    }
+    ASSERT_NE(toThree, nullptr);
+    toThree->trigger();
+    ASSERT_EQ(host.step().passes.size(), 1);
+    EXPECT_EQ(host.step().passes[0].fromPlayerId, testId(1));
+    EXPECT_EQ(pass->text(), shown("diagram.pase") + QStringLiteral(" \u00B7 1"));
+    EXPECT_TRUE(host.view->headerToolbar()->deleteButton()->isVisible());
+}
+
+TEST(PlayDiagramEditorView, PlacesAnArmedPositionWithAClick)
+{
+    Play play = editorViewPlay(1);
+    play.steps[0].players.clear();
+    EditorViewHost host(play);
+    host.view->show();
+    QTest::mouseClick(host.view->headerToolbar()->paletteButton(), Qt::LeftButton);
+    ASSERT_TRUE(host.view->palettePanel()->isVisible());
+    QTest::mouseClick(host.view->positionsPalette()->placementButton(QStringLiteral("x3")),
+                      Qt::LeftButton);
+    EXPECT_EQ(host.editor().pendingPlayerLabel, QStringLiteral("x3"));
+    QWidget* stage = host.view->canvas();
+    QTest::mouseClick(stage, Qt::LeftButton, {}, courtPoint(stage, 0.4, 0.6));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(host.step().players.size(), 1);
+    EXPECT_EQ(host.step().players[0].label, QStringLiteral("x3"));
+    EXPECT_NEAR(host.step().players[0].normX, 0.4, 0.01);
+    EXPECT_EQ(host.step().players[0].colorHex, QStringLiteral("#1F4E8C"));
+    EXPECT_FALSE(host.editor().pendingPlayerLabel);
+    EXPECT_FALSE(host.view->positionsPalette()->hintLabel()->isVisible());
+
+    // Delete in the court area removes the selected, placed player.
+    stage->setFocus();
+    QTest::keyClick(stage, Qt::Key_Delete);
+    EXPECT_TRUE(host.step().players.isEmpty());
+}
+
+TEST(PlayDiagramEditorView, TextThroughItsSheet)
+{
+    EditorViewHost host(editorViewPlay(1));
+    host.view->show();
+    host.editor().openTextEditor(testId(50), false);
+    host.view->refresh();
+    PlayDiagramStyledTextEditSheet* sheet = host.view->textSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->textEditor()->selectAll();
+    QTest::keyClicks(sheet->textEditor(), QStringLiteral("Cuernos 45"));
+    EXPECT_EQ(host.step().texts[0].text, QStringLiteral("Cuernos"));
+    // Delete in the court area while the sheet is open deletes nothing.
+    host.view->handleDeleteCommand();
+    EXPECT_EQ(host.step().texts.size(), 1);
+    QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
+    EXPECT_EQ(host.step().texts[0].text, QStringLiteral("Cuernos 45"));
+    EXPECT_FALSE(host.editor().showingTextEditor);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.view->textSheet() == nullptr || !host.view->textSheet()->isVisible());
+
+    // A platform close runs Cancel: nothing is left open.
+    host.editor().openTextEditor(testId(50), false);
+    host.view->refresh();
+    host.view->textSheet()->close();
+    EXPECT_FALSE(host.editor().showingTextEditor);
+    EXPECT_FALSE(host.editor().textEditDraft.has_value());
+}
+
+TEST(PlayDiagramEditorView, CaptionThroughTheGrid)
+{
+    EditorViewHost host(editorViewPlay(3));
+    host.showGrid = true;
+    host.view->show();
+    host.view->refresh();
+    // The grid asks for step 2's caption while step 0 is shown.
+    host.view->beginCaptionEdit(2);
+    EXPECT_EQ(host.editor().stepIndex, 2);
+    ASSERT_NE(host.view->captionSheet(), nullptr);
+    EXPECT_TRUE(host.view->captionSheet()->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.editor().showingCaptionEditor);
+    QTest::keyClicks(host.view->captionSheet()->textEditor(), QStringLiteral("Salida"));
+    QTest::mouseClick(host.view->captionSheet()->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(host.step(2).caption.has_value());
+    EXPECT_EQ(host.step(2).caption->text, QStringLiteral("Salida"));
+    EXPECT_FALSE(host.step(0).caption.has_value());
+    EXPECT_FALSE(host.editor().showingCaptionEditor);
+}
+
+TEST(PlayDiagramEditorView, ReviewModeHidesThePaletteAndRefusesEdits)
+{
+    EditorViewHost host(editorViewPlay());
+    host.view->show();
+    QTest::mouseClick(host.view->headerToolbar()->paletteButton(), Qt::LeftButton);
+    EXPECT_TRUE(host.view->palettePanel()->isVisible());
+    host.view->setReviewPlayMode(true);
+    EXPECT_FALSE(host.view->palettePanel()->isVisible());
+    const int writes = host.writes;
+    host.view->beginCaptionEdit(1);
+    EXPECT_FALSE(host.editor().showingCaptionEditor);
+    host.view->setReviewPlayMode(false);
+    EXPECT_FALSE(host.view->palettePanel()->isVisible());
+    EXPECT_EQ(host.writes, writes);
+}
