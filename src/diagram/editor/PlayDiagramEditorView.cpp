@@ -386,10 +386,13 @@ void PlayDiagramEditorView::updateSteps()
     style.defaultLineColorHex = m_state->bindings.defaultLineColorHex.value();
     const PlayDiagramEditorTypography typography = m_state->defaultTypography();
     style.typography = {typography.size, typography.weight, typography.design};
-    m_filmstrip->setThumbnailStyle(style);
-    m_filmstrip->setSteps(play.steps);
-    m_filmstrip->stepIndexDidChange();
-    if (m_grid) {
+    if (!m_filmstripSection->isHidden()) {
+        m_filmstrip->setThumbnailStyle(style);
+        m_filmstrip->setSteps(play.steps);
+        m_filmstrip->stepIndexDidChange();
+    }
+    // A hidden grid is brought up to date when it is shown.
+    if (m_grid && state().bindings.showGridView.value()) {
         m_grid->setThumbnailStyle(style);
         m_grid->setSteps(play.steps);
         m_grid->setCaptionEditing(!m_state->reviewPlayMode,

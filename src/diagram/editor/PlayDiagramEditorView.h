@@ -2,6 +2,7 @@
 
 #include "diagram/editor/PlayDiagramEditorState.h"
 #include "diagram/editor/PlayDiagramEditorTextEditing.h"
+#include "diagram/editor/PlayDiagramStyledTextEditSheet.h"
 #include "ui/UiBinding.h"
 
 #include <QPointer>
@@ -18,7 +19,6 @@ class PlayDiagramPositionsPalette;
 class PlayDiagramStepCaptionBar;
 class PlayDiagramStepFilmstrip;
 class PlayDiagramStepGridView;
-class PlayDiagramStyledTextEditSheet;
 class QPlainTextEdit;
 class QScrollArea;
 class QVBoxLayout;
