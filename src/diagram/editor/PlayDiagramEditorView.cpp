@@ -74,7 +74,8 @@ QScrollArea* stripScroller(QWidget* row, QWidget* parent)
 int notesHeight(const QPlainTextEdit* notes, int lines)
 {
     const int line = notes->fontMetrics().lineSpacing();
-    return line * lines + 2 * int(notes->document()->documentMargin()) + 2 * notes->frameWidth();
+    return line * lines + 2 * int(notes->document()->documentMargin()) + 2 * notes->frameWidth()
+           + 4;
 }
 
 } // namespace
@@ -150,6 +151,7 @@ void PlayDiagramEditorView::buildColumn()
         m_notes->setPlaceholderText(localizedAppString(QStringLiteral("diagram.notas.de.jugada")));
         m_notes->setFont(uiFont(UiTextStyle::callout));
         m_notes->setTabChangesFocus(true);
+        m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_notes->setPlainText(playNotesBinding(*m_state).value());
         m_notes->installEventFilter(this);
         connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
@@ -212,6 +214,7 @@ void PlayDiagramEditorView::buildColumn()
     };
     m_filmstrip->setActions(filmActions);
     filmLayout->addWidget(m_filmstrip);
+    m_filmstripSection->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* filmDivider = new QFrame(m_filmstripSection);
     filmDivider->setFrameShape(QFrame::HLine);
     filmLayout->addWidget(filmDivider);
@@ -386,10 +389,12 @@ void PlayDiagramEditorView::updateSteps()
     style.defaultLineColorHex = m_state->bindings.defaultLineColorHex.value();
     const PlayDiagramEditorTypography typography = m_state->defaultTypography();
     style.typography = {typography.size, typography.weight, typography.design};
-    if (!m_filmstripSection->isHidden()) {
+    if (!m_state->bindings.showGridView.value() || m_state->bindings.clipsReviewLayout) {
         m_filmstrip->setThumbnailStyle(style);
         m_filmstrip->setSteps(play.steps);
         m_filmstrip->stepIndexDidChange();
+        // The strip never shrinks below its thumbnails.
+        m_filmstrip->setMinimumHeight(m_filmstrip->sizeHint().height());
     }
     // A hidden grid is brought up to date when it is shown.
     if (m_grid && state().bindings.showGridView.value()) {

@@ -52,6 +52,7 @@ PlayDiagramPositionsPalette::PlayDiagramPositionsPalette(PlayDiagramEditorState&
 {
     setObjectName(QStringLiteral("positionsPalette"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
 
     const QColor secondary = uiColor(UiColor::secondary, palette());

@@ -193,15 +193,16 @@ PlayDiagramStyledTextEditSheet::PlayDiagramStyledTextEditSheet(
     m_editor->setMinimumHeight(110);
     m_editor->setMaximumHeight(160);
     m_editor->setTabChangesFocus(true);
-    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+    const auto redrawPreview = [this] {
+        m_preview->setMinimumHeight(m_preview->sizeHint().height());
+        m_preview->update();
+    };
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this, redrawPreview] {
         m_text.write(m_editor->toPlainText());
-        m_preview->updateGeometry();
-        m_preview->update();
+        redrawPreview();
     });
-    connect(m_panel, &PlayDiagramTextStylePanel::styleChanged, this, [this] {
-        m_preview->updateGeometry();
-        m_preview->update();
-    });
+    connect(m_panel, &PlayDiagramTextStylePanel::styleChanged, this, redrawPreview);
+    redrawPreview();
 
     auto* buttonRow = new QWidget(this);
     auto* buttons = new QHBoxLayout(buttonRow);

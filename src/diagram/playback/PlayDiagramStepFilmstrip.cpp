@@ -385,6 +385,10 @@ void PlayDiagramStepFilmstrip::rebuildRow()
         });
         row->addWidget(m_addTile, 0, Qt::AlignVCenter);
     }
+    // A layout shows the new tiles only on the next turn; the height below must count them now,
+    // or a row rebuilt while the strip is on screen collapses to its margins.
+    for (QWidget* tile : m_row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        tile->show();
     m_row->adjustSize();
     m_scroll->setFixedHeight(m_row->sizeHint().height() +
                              m_scroll->horizontalScrollBar()->sizeHint().height());
