@@ -260,3 +260,53 @@ TEST(PlayDiagramEditorView, ReviewModeHidesThePaletteAndRefusesEdits)
     EXPECT_FALSE(host.view->palettePanel()->isVisible());
     EXPECT_EQ(host.writes, writes);
 }
+
+TEST(PlayDiagramEditorView, HeaderItemsFollowTheSelection)
+{
+    struct Row {
+        QSet<PlayDiagramSelection> selection;
+        bool ballEnabled;
+        bool deleteShown;
+        bool labelShown;
+    };
+    const QList<Row> rows{
+        {{}, false, false, false},
+        {{PlayDiagramSelection::player(testId(2))}, true, true, true},
+        {{PlayDiagramSelection::player(testId(2)), PlayDiagramSelection::player(testId(3))},
+         false, true, false},
+        {{PlayDiagramSelection::movement(testId(40))}, false, true, false},
+    };
+    EditorViewHost host(editorViewPlay());
+    host.view->show();
+    PlayDiagramEditorHeaderToolbar* header = host.view->headerToolbar();
+    for (const Row& row : rows) {
+        host.editor().setSelection(row.selection);
+        host.view->refresh();
+        EXPECT_EQ(header->ballButton()->isEnabled(), row.ballEnabled);
+        EXPECT_EQ(header->deleteButton()->isVisible(), row.deleteShown);
+        EXPECT_EQ(header->playerLabelField()->isVisible(), row.labelShown);
+    }
+    // The label field renames the one selected player on Return.
+    host.editor().setSelection({PlayDiagramSelection::player(testId(2))});
+    host.view->refresh();
+    EXPECT_EQ(header->playerLabelField()->text(), QStringLiteral("2"));
+    header->playerLabelField()->selectAll();
+    QTest::keyClicks(header->playerLabelField(), QStringLiteral("12"));
+    QTest::keyClick(header->playerLabelField(), Qt::Key_Return);
+    EXPECT_EQ(host.step().players[1].label, QStringLiteral("12"));
+
+    // Tools: the active one is marked; the ball gives the ball to the selected player.
+    QTest::mouseClick(header->toolButton(PlayDiagramTool::draw), Qt::LeftButton);
+    EXPECT_EQ(host.editor().tool, PlayDiagramTool::draw);
+    host.editor().setSelection({PlayDiagramSelection::player(testId(3))});
+    host.view->refresh();
+    QTest::mouseClick(header->ballButton(), Qt::LeftButton);
+    EXPECT_TRUE(host.step().players[2].hasBall);
+    EXPECT_FALSE(host.step().players[0].hasBall);
+    QTest::mouseClick(header->undoButton(), Qt::LeftButton);
+    EXPECT_TRUE(host.step().players[0].hasBall);
+
+    // No grid and zoom controls in the clips-review layout.
+    EditorViewHost review(editorViewPlay(), true);
+    EXPECT_EQ(review.view->headerToolbar()->gridZoomToolbar(), nullptr);
+}
