@@ -86,6 +86,7 @@ TEST_F(OpeningFlows, AVideoWithAnAnalysisOffersToOpenIt)
 
     prompter.answers = {0};
     controller().startNewAnalysis(root + "/videos/Liga.mp4");
+    settle();
     EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
     EXPECT_EQ(store->currentMedia()->id, existing.media.id);
 }

@@ -296,7 +296,8 @@ TEST(Application, ChangingTheLanguageRebuildsTheContentAndQuittingSaves)
     app.appState().reloadAnalysisStore();
     ContentController& controller = second->controller();
     controller.enterMarking(snapshot.media.id, false, false);
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return controller.currentScreen() == ContentScreen::marking; }, 5000));
     PersistenceEvent event;
     event.id = QUuid::createUuid();
     event.categoryName = QStringLiteral("Ataque");

@@ -370,8 +370,8 @@ TEST_F(ItemExportWaysTest, TheBurntInBoxAndBadgeAreTheStyledPictures)
     const QRectF frame = box->frame;
     const double scale = 1280.0 / 1920.0;
     const QSizeF badge = replayBadgeSize(context.options.style, replayBadgeScale(scale));
-    const QPointF badgeCentre(frame.left() + badge.width() / 2,
-                              frame.bottom() + 4 * scale + badge.height() / 2);
+    // In the badge's yellow padding, left of its black word.
+    const QPointF badgePoint(frame.left() + 4, frame.bottom() + 4 * scale + badge.height() / 2);
 
     FrameGrabber grabber(output());
     const auto colourAt = [&](double seconds, QPointF point) {
@@ -393,9 +393,9 @@ TEST_F(ItemExportWaysTest, TheBurntInBoxAndBadgeAreTheStyledPictures)
         EXPECT_FALSE(red(colourAt(t, {frame.right() + 8, frame.center().y()})));
         EXPECT_FALSE(red(colourAt(t, {frame.left() - 8, frame.center().y()})));
     }
-    EXPECT_TRUE(yellow(colourAt(replay, badgeCentre)));
-    EXPECT_FALSE(yellow(colourAt(late, badgeCentre)));
-    EXPECT_FALSE(yellow(colourAt(replay, badgeCentre + QPointF(badge.width(), 0))));
+    EXPECT_TRUE(yellow(colourAt(replay, badgePoint)));
+    EXPECT_FALSE(yellow(colourAt(late, badgePoint)));
+    EXPECT_FALSE(yellow(colourAt(replay, badgePoint + QPointF(badge.width(), 0))));
 }
 
 } // namespace
