@@ -80,21 +80,20 @@ void BM_StillSlideJob900Frames(benchmark::State& state)
 }
 BENCHMARK(BM_StillSlideJob900Frames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The writer alone: the same picture, converted once, handed over 900 times with the same
-// settings.
+// The writer alone: the job's own picture of the card (drawn as the job draws it), converted
+// once, handed over 900 times with the same settings.
 void BM_WriterAlone900Frames(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    QImage frame(1920, 1080, QImage::Format_RGB32);
-    frame.fill(QColor(0x12, 0x30, 0x5A));
-    {
-        QPainter painter(&frame);
-        painter.setPen(Qt::white);
-        QFont font;
-        font.setPixelSize(80);
-        painter.setFont(font);
-        painter.drawText(frame.rect(), Qt::AlignCenter, QStringLiteral("Defensa en zona 2-3"));
+    StoreFixture fixture;
+    const ProductionStaticSlideContent content =
+        prepareStaticSlideContent(thirtySecondCard(), *fixture.store);
+    const StaticSlidePicture picture =
+        renderStaticSlidePicture(content, slideRenderSize(ExportResolution::fullHD));
+    if (picture.image.isNull()) {
+        state.SkipWithError("the card was not drawn");
+        return;
     }
+    const QImage& frame = picture.image;
     for (auto _ : state) {
         VideoWriterSettings settings;
         settings.size = frame.size();
@@ -102,12 +101,13 @@ void BM_WriterAlone900Frames(benchmark::State& state)
         settings.bitRate = slideAverageBitRate(ExportBitrate::media);
         settings.preset = QStringLiteral("medium");
         settings.expectedFrameCount = 900;
-        VideoWriter writer(folder.filePath("alone.mp4"), settings);
+        settings.background = picture.background;
+        VideoWriter writer(fixture.folder.filePath("alone.mp4"), settings);
         if (!writer.open()) {
             state.SkipWithError("writer did not open");
             break;
         }
-        const FrameHandle converted = yuvFrameOfPicture(frame, frame.size(), Qt::black);
+        const FrameHandle converted = yuvFrameOfPicture(frame, frame.size(), picture.background);
         for (int i = 0; i < 900; ++i)
             writer.appendVideoFrame(converted.get());
         writer.finish();

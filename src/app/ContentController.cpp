@@ -70,6 +70,9 @@ void ContentController::installObservers()
 
 void ContentController::setCurrentScreen(ContentScreen screen)
 {
+    // Going anywhere else drops a marking screen still on its way.
+    if (screen != ContentScreen::marking)
+        m_markingWanted.reset();
     if (screen == m_currentScreen)
         return;
     const ContentScreen old = m_currentScreen;

@@ -182,8 +182,10 @@ public:
     QString freeProductionName(const QString& name) const;
 
     // --- Analysis opening and prompts (ContentControllerAnalysis.cpp) ------------------------
-    // Answers false when the store could not load the analysis; the window then stays.
+    // Answers false when the store could not load the analysis; the window then stays. The
+    // marking screen comes up in a later turn of the event loop (markingScreenPending meanwhile).
     bool enterMarking(const QUuid& mediaId, bool keepPlayer, bool useDefaultPlacement);
+    bool markingScreenPending() const { return m_markingWanted.has_value(); }
     void startNewAnalysis(const QString& videoPath);
     bool confirmLeavingActiveAnalysis();
     std::optional<QString> chooseVideoForAnalysis(const std::optional<QString>& suggestedName);
@@ -248,6 +250,7 @@ private:
     bool finishNewAnalysisVideoLoad(const std::optional<Media>& media);
     void finishPresentationImportFailure(const QString& error);
     void reportUnplayableVideo(const QString& videoPath);
+    void showMarkingScreenSoon(const QUuid& mediaId);
     // Saves the open analysis and closes it before another video loads; answers the analysis
     // that was on the marking screen, to bring back if the video fails.
     std::optional<QUuid> letGoOfOpenAnalysis();
@@ -256,6 +259,8 @@ private:
 
     ShellServices m_services;
     std::unique_ptr<ShellMarking> m_marking;
+    // The analysis whose marking screen is posted to the next turn.
+    std::optional<QUuid> m_markingWanted;
     // A weak handle the deferred steps check before they touch the content.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 

@@ -55,8 +55,28 @@ bool ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
             m_marking->restorePickerMemory(std::nullopt);
     }
     syncMarkingViewModel();
-    setCurrentScreen(ContentScreen::marking);
+    showMarkingScreenSoon(mediaId);
     return true;
+}
+
+void ContentController::showMarkingScreenSoon(const QUuid& mediaId)
+{
+    // The screen is built in the next turn of the event loop (and shows its windows a turn
+    // later), so the window answers between the load and the build. Only the analysis last
+    // asked for comes up, and only while the store still holds it.
+    m_markingWanted = mediaId;
+    std::weak_ptr<bool> alive = m_alive;
+    QMetaObject::invokeMethod(
+        this,
+        [this, alive, mediaId] {
+            if (alive.expired() || !*alive.lock() || m_markingWanted != mediaId)
+                return;
+            m_markingWanted.reset();
+            const std::optional<Media> current = store().currentMedia();
+            if (current && current->id == mediaId)
+                setCurrentScreen(ContentScreen::marking);
+        },
+        Qt::QueuedConnection);
 }
 
 void ContentController::startNewAnalysis(const QString& videoPath)
@@ -173,8 +193,9 @@ void ContentController::loadChosenVideo(const QString& videoPath,
         // Loading the video emptied the store's production: a production or projection screen
         // still showing would show it empty, and edits made there would go nowhere. Its file
         // was saved.
-        const bool showsProduction = m_currentScreen == ContentScreen::production ||
-                                     m_currentScreen == ContentScreen::projection;
+        const bool showsProduction = !m_markingWanted &&
+                                     (m_currentScreen == ContentScreen::production ||
+                                      m_currentScreen == ContentScreen::projection);
         if (showsProduction && !store().activeProductionMediaId() &&
             !store().activeProductionCustomName()) {
             store().clearActiveSession();

@@ -157,6 +157,7 @@ void ContentController::tearDown()
         saveMarkingBeforeLeaving();
     else if (m_currentScreen == ContentScreen::production)
         store().persistCurrentProductionSnapshot();
+    m_markingWanted.reset();
     m_marking->tearDown();
     // A content on its way out answers nothing more, though it is deleted a moment later.
     m_services.notifications->removeObserver(this);

@@ -85,9 +85,28 @@ void ContentView::rebuildScreen()
     m_builtScreen = screen;
     m_screenBuilt = true;
     m_screen = makeScreen();
+    if (screen != ContentScreen::marking) {
+        m_screenLayout->addWidget(m_screen);
+        m_screen->show();
+        layoutOverlays();
+        return;
+    }
+    // The marking screen shows (and opens its workspace windows) a turn after it is built, so
+    // the window answers in between; a screen replaced or a content torn down meanwhile never
+    // shows.
+    m_screen->hide();
     m_screenLayout->addWidget(m_screen);
-    m_screen->show();
-    layoutOverlays();
+    QPointer<QWidget> built = m_screen;
+    QMetaObject::invokeMethod(
+        this,
+        [this, built] {
+            if (!built || built != m_screen || m_tornDown ||
+                m_controller->currentScreen() != ContentScreen::marking)
+                return;
+            built->show();
+            layoutOverlays();
+        },
+        Qt::QueuedConnection);
 }
 
 QWidget* ContentView::makeScreen()

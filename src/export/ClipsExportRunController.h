@@ -23,7 +23,7 @@ ClipsExportRunTimings& clipsExportRunTimings();
 // written (and counted as failed) and no older edit file is read.
 struct ClipsExportRunServices {
     PersistenceManager* persistence = nullptr;
-    const ExportOverlayImages* overlayImages = nullptr; // the plain stand-in when null
+    const ExportOverlayImages* overlayImages = nullptr; // the styled pictures when null
     QString temporaryRoot; // where the montage keeps its pieces; the system's when empty
 };
 

@@ -1,99 +1,76 @@
 #include "export/ExportOverlayImages.h"
 
-#include "model/HexColor.h"
+#include "export/DetailedEditReplayBadge.h"
+#include "export/FreezeFrameCompositeRender.h"
+#include "export/OverlayMetadataRenderer.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
 double layoutScale(QSize renderSize)
 {
     return std::min(std::max(renderSize.width() / 1920.0, 0.25), 6.0);
 }
+
+// A picture drawn at several pixels per point, brought to the output pixels it covers: the
+// encoder blends overlays pixel for pixel, so the sharp rasterisation is averaged down once here.
+QImage atOutputPixels(const QImage& drawn, QSize pixels)
+{
+    if (drawn.isNull() || pixels.isEmpty())
+        return {};
+    QImage scaled = drawn.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    scaled.setDevicePixelRatio(1);
+    return scaled;
+}
+
 } // namespace
 
-std::optional<ExportOverlay> PlainExportOverlayImages::textBox(const OverlayTexts& texts,
-                                                               const OverlayStyleSettings& style,
-                                                               QSize renderSize,
-                                                               const PictureRect& picture) const
+std::optional<ExportOverlay> StyledExportOverlayImages::textBox(const OverlayTexts& texts,
+                                                                const OverlayStyleSettings& style,
+                                                                QSize renderSize,
+                                                                const PictureRect& picture) const
 {
-    QStringList lines;
-    if (style.includeCategory && texts.category && !texts.category->isEmpty())
-        lines << *texts.category;
-    if (style.includeDescriptors && texts.descriptors && !texts.descriptors->isEmpty())
-        lines << *texts.descriptors;
-    if (style.includeNotes && texts.note && !texts.note->trimmed().isEmpty())
-        lines << texts.note->trimmed();
-    if (lines.isEmpty())
+    // The picture rectangle stands for the source: same proportions, so the renderer finds the
+    // same rectangle inside the render.
+    const QSizeF pictureSize(picture.width, picture.height);
+    const std::optional<OverlayMetadataBoxImage> box = overlayMetadataBoxImage(
+        style, texts.category, texts.descriptors, texts.note, QSizeF(renderSize), pictureSize);
+    if (!box || box->image.isNull())
         return std::nullopt;
-    const double scale = layoutScale(renderSize);
-    QFont font;
-    font.setPixelSize(std::max(1, int(std::lround(style.textSize * scale))));
-    const QFontMetricsF metrics(font);
-    double textWidth = 1;
-    for (const QString& line : lines)
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
-    const double padH = 12 * scale;
-    const double padV = 8 * scale;
-    const int width = int(std::ceil(std::min(textWidth + 2 * padH, std::max(picture.width, 1.0))));
-    const int height = int(std::ceil(metrics.lineSpacing() * lines.size() + 2 * padV));
-    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (style.includeBackground) {
-        QColor background = colorFromHex(style.backgroundColorHex);
-        background.setAlphaF(std::clamp(style.backgroundOpacity, 0.0, 1.0));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(background);
-        painter.drawRoundedRect(QRectF(image.rect()), 10 * scale, 10 * scale);
-    }
-    painter.setFont(font);
-    painter.setPen(colorFromHex(style.fontColorHex));
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        painter.drawText(QPointF(padH, padV + metrics.ascent() + i * metrics.lineSpacing()),
-                         lines[i]);
-    painter.end();
-    const double x = std::min(std::max(picture.x + style.horizontalPosition / 100 * picture.width,
-                                       picture.x),
-                              std::max(picture.x, picture.x + picture.width - width));
-    const double y = std::min(std::max(picture.y + style.verticalPosition / 100 * picture.height,
-                                       picture.y),
-                              std::max(picture.y, picture.y + picture.height - height));
+    const QRect frame(QPoint(int(std::lround(box->frame.x())), int(std::lround(box->frame.y()))),
+                      QSize(std::max(1, int(std::lround(box->frame.width()))),
+                            std::max(1, int(std::lround(box->frame.height())))));
     ExportOverlay overlay;
-    overlay.image = image;
-    overlay.position = QPoint(int(std::lround(x)), int(std::lround(y)));
+    overlay.image = atOutputPixels(box->image, frame.size());
+    if (overlay.image.isNull())
+        return std::nullopt;
+    overlay.position = frame.topLeft();
     return overlay;
 }
 
-QImage PlainExportOverlayImages::replayBadge(const OverlayStyleSettings& style,
-                                             QSize renderSize) const
+QImage StyledExportOverlayImages::replayBadge(const OverlayStyleSettings& style,
+                                              QSize renderSize) const
 {
-    const double scale = layoutScale(renderSize);
-    QFont font;
-    font.setBold(true);
-    font.setPixelSize(std::max(1, int(std::lround(style.textSize * scale))));
-    const QFontMetricsF metrics(font);
-    const QString text = QStringLiteral("REPLAY");
-    const QSize size(int(std::ceil(metrics.horizontalAdvance(text) + 24 * scale)),
-                     int(std::ceil(metrics.height() + 16 * scale)));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(0xFF, 0xFF, 0x00));
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(image.rect(), Qt::AlignCenter, text);
-    return image;
+    const double scale = replayBadgeScale(layoutScale(renderSize));
+    const QSizeF size = replayBadgeSize(style, scale);
+    const QImage drawn =
+        replayBadgeImage(style, renderSize.width(), false, layoutScale(renderSize));
+    return atOutputPixels(drawn, QSize(std::max(1, int(std::lround(size.width()))),
+                                       std::max(1, int(std::lround(size.height())))));
 }
 
-QImage PlainExportOverlayImages::freezeComposite(const DetailedFreezeFrame& freeze) const
+QImage StyledExportOverlayImages::freezeComposite(const DetailedFreezeFrame& freeze) const
 {
-    if (!freeze.capturedImageData)
-        return {};
-    return QImage::fromData(*freeze.capturedImageData);
+    // The drawings need a canvas to be placed on; without one the captured picture is the still.
+    if (freeze.canvasSize.width > 1 && freeze.canvasSize.height > 1) {
+        const QImage rendered = FreezeFrameCompositeRender(freeze).render(2.0);
+        if (!rendered.isNull())
+            return rendered;
+    }
+    return decodeFreezeFramePicture(freeze.capturedImageData);
 }

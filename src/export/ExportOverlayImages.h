@@ -40,9 +40,10 @@ public:
     virtual QImage freezeComposite(const DetailedFreezeFrame& freeze) const = 0;
 };
 
-// A plain stand-in until the real renderers are plugged in: the texts one per line on the
-// style's background, a yellow badge, and the captured picture without its drawings.
-class PlainExportOverlayImages : public ExportOverlayImages {
+// The export's pictures as the overlay style draws them: the text box of the overlay metadata
+// renderer, the replay badge of the detailed edit, the freeze frame's finished composite (its
+// picture with the drawings), each brought to output pixels.
+class StyledExportOverlayImages : public ExportOverlayImages {
 public:
     std::optional<ExportOverlay> textBox(const OverlayTexts& texts,
                                          const OverlayStyleSettings& style, QSize renderSize,

@@ -55,13 +55,13 @@ QString scalePadChain(qint64 width, qint64 height)
 
 const QString kTimedPart = QStringLiteral(",fps=30,setpts=PTS-STARTPTS");
 
-// Runs ffmpeg into a temporary file beside the destination and moves it into place on success.
-// `makeArguments` gets the temporary path as its output.
+// Runs ffmpeg into a temporary file beside the destination and moves it into place on success;
+// a failure leaves whatever was at the destination. `makeArguments` gets the temporary path as
+// its output.
 template <typename MakeArguments>
 bool runIntoPlace(const QString& ffmpeg, const QString& outputPath,
                   ExportCancellation* cancellation, MakeArguments makeArguments)
 {
-    removeItemQuietly(outputPath);
     if (cancellation && cancellation->isCancelled())
         return false;
     const QString temporary = temporaryPathBeside(outputPath);
@@ -230,7 +230,6 @@ bool ffmpegConcatFiltered(const QStringList& inputPaths, const QString& outputPa
     if (!ffmpeg)
         return false;
     if (inputPaths.size() == 1) {
-        removeItemQuietly(outputPath);
         QString error;
         const bool copied = copyFileIntoPlace(inputPaths.first(), outputPath, &error);
         setLastFFmpegError(copied ? std::nullopt : std::optional<QString>(error));
@@ -256,10 +255,8 @@ bool ffmpegConcatList(const QStringList& inputPaths, const QString& outputPath, 
 {
     if (inputPaths.isEmpty())
         return false;
-    if (inputPaths.size() == 1 && !settings) {
-        removeItemQuietly(outputPath);
+    if (inputPaths.size() == 1 && !settings)
         return copyFileIntoPlace(inputPaths.first(), outputPath);
-    }
     const std::optional<QString> ffmpeg = locateFFmpeg();
     if (!ffmpeg)
         return false;

@@ -23,8 +23,8 @@ bool cancelled(const ItemExportContext& context)
 
 const ExportOverlayImages& imagesOf(const ItemExportContext& context)
 {
-    static const PlainExportOverlayImages plain;
-    return context.overlayImages ? *context.overlayImages : plain;
+    static const StyledExportOverlayImages styled;
+    return context.overlayImages ? *context.overlayImages : styled;
 }
 
 // The freeze still fitted into the whole frame (keeping its proportions) at output pixels.
@@ -226,13 +226,19 @@ bool exportPreparedItem(const ItemExportContext& context, const ProductionItem& 
         texts = context.overlayTexts(item, mark);
     if (texts && texts->isEmpty())
         texts.reset();
-    removeItemQuietly(outputPath);
+    // Every way writes beside the destination; only a measured, whole file replaces what is
+    // there, so a failed or cancelled export leaves an existing file as it was.
+    const QString staging = temporaryPathBeside(outputPath);
     const auto attempt = [&](auto&& way) {
-        return !cancelled(context) && way() && !cancelled(context) &&
-               verifyExportedDuration(outputPath, expected);
+        const bool written = !cancelled(context) && way() && !cancelled(context) &&
+                             verifyExportedDuration(staging, expected) &&
+                             moveIntoPlace(staging, outputPath);
+        if (!written)
+            removeItemQuietly(staging);
+        return written;
     };
     const auto composition = [&] {
-        return renderComposition(context, item, texts, sourcePath, startMs, endMs, outputPath);
+        return renderComposition(context, item, texts, sourcePath, startMs, endMs, staging);
     };
     if (detailed)
         return attempt(composition);
@@ -241,12 +247,11 @@ bool exportPreparedItem(const ItemExportContext& context, const ProductionItem& 
         return attempt(composition);
     if (!forceComposition) {
         return attempt([&] {
-            return ffmpegCut(context, sourcePath, startMs, endMs, outputPath,
-                             FFmpegSeekMode::hybrid);
-        }) || attempt([&] { return plainCut(context, sourcePath, startMs, endMs, outputPath); });
+            return ffmpegCut(context, sourcePath, startMs, endMs, staging, FFmpegSeekMode::hybrid);
+        }) || attempt([&] { return plainCut(context, sourcePath, startMs, endMs, staging); });
     }
     return attempt([&] {
-        return ffmpegCut(context, sourcePath, startMs, endMs, outputPath, FFmpegSeekMode::accurate);
-    }) || attempt([&] { return plainCut(context, sourcePath, startMs, endMs, outputPath); }) ||
+        return ffmpegCut(context, sourcePath, startMs, endMs, staging, FFmpegSeekMode::accurate);
+    }) || attempt([&] { return plainCut(context, sourcePath, startMs, endMs, staging); }) ||
            attempt(composition);
 }

@@ -26,7 +26,7 @@ struct ClipsExportOptions {
 // an item, the older edit files, and the run's cancel.
 struct ItemExportContext {
     ClipsExportOptions options;
-    const ExportOverlayImages* overlayImages = nullptr; // the plain stand-in when null
+    const ExportOverlayImages* overlayImages = nullptr; // the styled pictures when null
     std::function<std::optional<OverlayTexts>(const ProductionItem&, const std::optional<Mark>&)>
         overlayTexts;
     LegacyDetailedEditLoader legacyDetailedEdit;

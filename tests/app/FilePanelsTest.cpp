@@ -168,6 +168,7 @@ TEST_F(FilePanels, TheNameSheetsAnswerCreatesOrMergesAndCancellingForgetsTheSour
     EXPECT_TRUE(controller().productionReturnDestination().isHome());
 
     controller().leaveProductionScreen();
+    settle();
     controller().confirmMergeSelection({first, second});
     controller().confirmProductionName(QStringLiteral("Juntas"));
     EXPECT_EQ(store->activeProductionCustomName(), QStringLiteral("Juntas"));

@@ -137,6 +137,7 @@ TEST_F(HomeScreen, TheActiveAnalysisCardFollowsTheOpenAnalysis)
     store->loadAnalysis(snapshot.media.id, false);
     ASSERT_NE(home().activeAnalysisCard(), nullptr);
     QTest::mouseClick(home().activeAnalysisCard()->resumeButton(), Qt::LeftButton);
+    settle();
     EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
     EXPECT_EQ(store->currentMedia()->id, snapshot.media.id);
 }

@@ -46,6 +46,7 @@ TEST_F(ImportFlows, AnOwnAnalysisDocumentIsStoredAndOpened)
         SetUp();
         const QString file = exportedAnalysis(QStringLiteral("Propio.mp4"), row.marks);
         controller().openAnalysisFile(file);
+        settle();
         EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
         EXPECT_EQ(store->marks().size(), row.marks);
         EXPECT_EQ(store->useDefaultMarkingViewerPlacementOnNextWorkspaceOpen, row.defaultPlacement);
@@ -58,6 +59,7 @@ TEST_F(ImportFlows, AnAnalysisWhoseVideoMovedAsksForTheCheck)
 {
     const QString file = exportedAnalysis(QStringLiteral("Movido.mp4"), 2, true);
     controller().openAnalysisFile(file);
+    settle();
     EXPECT_TRUE(store->missingVideosRelinkNonce());
     EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
 }
@@ -67,6 +69,7 @@ TEST_F(ImportFlows, DataOfNoKnownKindShowsTheDecodingErrorWithoutAskingForAVideo
     const QString file = root + "/elsewhere/Raro.json";
     writeFile(file, R"({"version":"2.0","cosas":[1,2,3]})");
     controller().openAnalysisFile(file);
+    settle();
     ASSERT_TRUE(failure());
     EXPECT_EQ(failure()->title, QStringLiteral("app.no.se.pudo.abrir.el.analisis"));
     EXPECT_TRUE(failure()->message.startsWith(QStringLiteral("Raro.json: ")));
@@ -83,6 +86,7 @@ TEST_F(ImportFlows, ChalkvaneDataAsksForItsVideoAndImportsForIt)
     writeFile(file, R"({"chalk":true})");
     chooser.openAnswers = {video(QStringLiteral("Chalk.mp4"))};
     controller().openAnalysisFile(file);
+    settle();
     ASSERT_EQ(chooser.opened.size(), 1);
     EXPECT_EQ(chooser.opened[0].message, QStringLiteral("Choose the video Chalk.mp4"));
     settle();
@@ -147,6 +151,7 @@ TEST_F(ImportFlows, AnIPadLoggerPayloadThatDoesNotDecodeOrHasNoVideoEndsQuietly)
     const QString file = root + "/elsewhere/Tablet.json";
     writeFile(file, iPadPayload());
     controller().openAnalysisFile(file);
+    settle();
     ASSERT_TRUE(failure());
     EXPECT_EQ(failure()->message, QStringLiteral("Tablet.json: formato iPad no válido."));
 
@@ -299,6 +304,7 @@ TEST_F(ImportFlows, AnAnalysisTakenInWhileAnotherIsOpenLeavesTheOpenOneWhole)
         const AnalysisSnapshot open = saveAnalysis(QStringLiteral("Abierto.mp4"), 5);
         store->reloadAnalysisStore();
         controller().enterMarking(open.media.id, false, false);
+        settle();
         marking->viewState.currentCategory = QStringLiteral("Contraataque");
         importers.chalkvaneMarks = 3;
         const QString received = video(QStringLiteral("Recibido.mp4"));
@@ -355,6 +361,7 @@ TEST_F(ImportFlows, AnImportThatFailsAfterItsVideoLoadedLeavesNoAnalysisBehind)
             open = saveAnalysis(QStringLiteral("Abierto.mp4"), 5);
             store->reloadAnalysisStore();
             controller().enterMarking(open->media.id, false, false);
+            settle();
         }
         const QString loaded = video(QStringLiteral("Cargado.mp4"));
         if (row.kind == Kind::chalkvaneFails) {

@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include <functional>
+
 namespace {
 
 class OpeningFlows : public ShellFixture {
@@ -28,13 +30,16 @@ TEST_F(OpeningFlows, TheSwitchPromptComesOnlyWhenMarkingAnotherAnalysisWithMarks
 
     // From home and for the analysis already shown, nobody is asked.
     controller().requestAnalysisOpen(first.media.id, false);
+    settle();
     controller().requestAnalysisOpen(first.media.id, false);
+    settle();
     EXPECT_TRUE(prompter.asked.isEmpty());
     EXPECT_EQ(store->currentMedia()->id, first.media.id);
 
     // Cancelled: the analysis on screen stays as it was.
     prompter.answers = {1};
     controller().requestAnalysisOpen(second.media.id, false);
+    settle();
     ASSERT_EQ(prompter.asked.size(), 1);
     EXPECT_EQ(prompter.asked[0].informativeText,
               QStringLiteral("The open analysis has 3 marks. It will be saved before the other "
@@ -48,6 +53,7 @@ TEST_F(OpeningFlows, TheSwitchPromptComesOnlyWhenMarkingAnotherAnalysisWithMarks
     const int resets = markingLog->viewModelResets;
     prompter.answers = {0};
     controller().requestAnalysisOpen(second.media.id, false);
+    settle();
     EXPECT_EQ(store->currentMedia()->id, second.media.id);
     EXPECT_GT(markingLog->viewModelResets, resets);
     EXPECT_EQ(prompter.asked.size(), 2);
@@ -56,6 +62,7 @@ TEST_F(OpeningFlows, TheSwitchPromptComesOnlyWhenMarkingAnotherAnalysisWithMarks
     Mark onlyMark = store->marks()[0];
     store->setMarks({});
     controller().requestAnalysisOpen(first.media.id, false);
+    settle();
     EXPECT_EQ(prompter.asked.size(), 2);
     EXPECT_EQ(store->currentMedia()->id, first.media.id);
     Q_UNUSED(onlyMark);
@@ -79,6 +86,7 @@ TEST_F(OpeningFlows, AVideoWithAnAnalysisOffersToOpenIt)
 
     prompter.answers = {0};
     controller().startNewAnalysis(root + "/videos/Liga.mp4");
+    settle();
     EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
     EXPECT_EQ(store->currentMedia()->id, existing.media.id);
 }
@@ -91,9 +99,11 @@ TEST_F(OpeningFlows, EnteringMarkingTurnsCourtPositionsOnWhenTheAnalysisSaysSo)
     const AnalysisSnapshot plain = saveAnalysis(QStringLiteral("Llano.mp4"));
     store->reloadAnalysisStore();
     controller().enterMarking(snapshot.media.id, false, false);
+    settle();
     EXPECT_TRUE(marking->courtCoordinates);
     EXPECT_EQ(store->analysisSnapshotForMediaId(snapshot.media.id)->courtCoordinatesEnabled, true);
     controller().enterMarking(plain.media.id, false, false);
+    settle();
     EXPECT_FALSE(marking->courtCoordinates);
 }
 
@@ -113,6 +123,7 @@ TEST_F(OpeningFlows, APaletteSavedWithTheAnalysisAlwaysComesBack)
         const AnalysisSnapshot snapshot =
             saveWithPalette(QStringLiteral("Paleta.mp4"), 2, row.withPalette);
         controller().enterMarking(snapshot.media.id, false, row.defaultPlacement);
+        settle();
         EXPECT_EQ(markingLog->pickerResets, row.expectReset ? 1 : 0);
         const bool restoredPalette =
             !markingLog->pickerRestores.isEmpty() && markingLog->pickerRestores.last().has_value();
@@ -146,6 +157,7 @@ TEST_F(OpeningFlows, TheMarkingViewModelFollowsTheSavedStateOrTheMarks)
         }
         store->reloadAnalysisStore();
         controller().enterMarking(snapshot.media.id, false, false);
+        settle();
         EXPECT_EQ(markingLog->stateRestores, row.stateRestores) << row.marks << row.savedState;
         EXPECT_EQ(markingLog->markRestores, row.markRestores) << row.marks << row.savedState;
         EXPECT_EQ(markingLog->viewModelResets, row.resets) << row.marks << row.savedState;
@@ -166,6 +178,7 @@ TEST_F(OpeningFlows, ChosenProductionFilesOpenByTheirKind)
     EXPECT_EQ(controller().currentScreen(), ContentScreen::production);
     EXPECT_EQ(store->activeProductionCustomName(), QStringLiteral("Resumen"));
     controller().leaveProductionScreen();
+    settle();
 
     controller().openChosenFile(tied, FileSelectionType::production);
     EXPECT_EQ(controller().currentScreen(), ContentScreen::production);
@@ -255,6 +268,7 @@ TEST_F(OpeningFlows, AProductionFromAnOlderCopyOfAnAnalysisKeepsTheLibrarysAnaly
     EXPECT_EQ(controller().currentScreen(), ContentScreen::production);
     EXPECT_EQ(store->marks().size(), 5);
     controller().leaveProductionScreen();
+    settle();
     store->drainPendingSaves();
     EXPECT_EQ(persistence->findAnalysisForVideo(analysis.media.id)->marks.size(), 5);
     EXPECT_EQ(filesIn(persistence->analysisFolder()), QStringList{"Partido.ay"});
@@ -318,14 +332,17 @@ TEST_F(OpeningFlows, AnAnalysisThatDoesNotLoadLeavesTheWindowAndTheOpenAnalysisA
     for (int attempt = 0; attempt < 2; ++attempt) {
         store->setPersistenceFailureAlert(std::nullopt);
         controller().requestAnalysisOpen(broken.media.id, false);
+        settle();
         EXPECT_EQ(controller().currentScreen(), ContentScreen::start) << attempt;
         EXPECT_TRUE(failure() && failure()->message.startsWith(QStringLiteral("Roto.mp4: ")))
             << attempt;
     }
 
     controller().requestAnalysisOpen(open.media.id, false);
+    settle();
     ASSERT_EQ(controller().currentScreen(), ContentScreen::marking);
     controller().requestAnalysisOpen(broken.media.id, false);
+    settle();
     EXPECT_EQ(store->currentMedia()->id, open.media.id);
 
     // An analysis with marks is saved and let go before the other loads: it comes back.
@@ -335,6 +352,7 @@ TEST_F(OpeningFlows, AnAnalysisThatDoesNotLoadLeavesTheWindowAndTheOpenAnalysisA
     store->setMarks({mark});
     prompter.answers = {0};
     controller().requestAnalysisOpen(broken.media.id, false);
+    settle();
     EXPECT_EQ(prompter.asked.size(), 1);
     EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
     ASSERT_TRUE(store->currentMedia());
@@ -380,4 +398,82 @@ TEST_F(OpeningFlows, AHugeFileIsRefusedBeforeItIsRead)
     EXPECT_EQ(failure()->message,
               QStringLiteral("Enorme.ay: The file is too large to be a Quillmere document."));
     EXPECT_TRUE(chooser.opened.isEmpty());
+}
+
+// The marking screen is built a turn after the analysis loads and shown a turn later. Whatever
+// happens in between (the content torn down as the window closes, a second opening, a return
+// home) leaves no half-built screen: no marking screen for a content that went, one screen for
+// the analysis last asked for, none when the coach went elsewhere.
+TEST_F(OpeningFlows, AnOpeningInterruptedMidwayLeavesNoHalfBuiltScreen)
+{
+    QUuid first;
+    QUuid second;
+    const auto fresh = [&] {
+        SetUp();
+        markingLog = std::make_shared<RecordingMarking::Log>();
+        first = saveAnalysis(QStringLiteral("Primero.mp4"), 2).media.id;
+        second = saveAnalysis(QStringLiteral("Segundo.mp4"), 1).media.id;
+        store->reloadAnalysisStore();
+        showView();
+    };
+    const auto markingScreens = [this] {
+        QList<QWidget*> shown;
+        for (QWidget* screen : view->findChildren<QWidget*>(QStringLiteral("markingScreen")))
+            if (screen->isVisible())
+                shown << screen;
+        return shown;
+    };
+
+    // The first turn loads and leaves the screen for later; the window answers in between.
+    fresh();
+    controller().requestAnalysisOpen(first, false);
+    EXPECT_EQ(store->currentMedia()->id, first);
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+    EXPECT_TRUE(controller().markingScreenPending());
+    QApplication::processEvents();
+    ASSERT_EQ(controller().currentScreen(), ContentScreen::marking);
+    EXPECT_TRUE(markingScreens().isEmpty()) << "built, shown a turn later";
+    settle();
+    EXPECT_EQ(markingScreens().size(), 1);
+    EXPECT_EQ(markingLog->screensMade, 1);
+
+    struct Row {
+        const char* name;
+        std::function<void()> interrupt;
+        ContentScreen screen;
+        bool secondOpen;
+        int screensMade;
+    };
+    const Row rows[] = {
+        {"content torn down before the build", [this] { view->tearDown(); },
+         ContentScreen::start, false, 0},
+        {"second opening before the build",
+         [&] { controller().requestAnalysisOpen(second, false); }, ContentScreen::marking, true,
+         1},
+        {"back home before the build",
+         [this] { controller().setCurrentScreen(ContentScreen::start); }, ContentScreen::start,
+         false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fresh();
+        controller().requestAnalysisOpen(first, false);
+        row.interrupt();
+        settle();
+        EXPECT_EQ(controller().currentScreen(), row.screen);
+        EXPECT_FALSE(controller().markingScreenPending());
+        EXPECT_EQ(markingLog->screensMade, row.screensMade);
+        EXPECT_EQ(markingScreens().size(), row.screensMade);
+        ASSERT_TRUE(store->currentMedia());
+        EXPECT_EQ(store->currentMedia()->id, row.secondOpen ? second : first);
+    }
+
+    // Torn down between the build and the show: the built screen never shows.
+    fresh();
+    controller().requestAnalysisOpen(first, false);
+    QApplication::processEvents();
+    ASSERT_EQ(markingLog->screensMade, 1);
+    view->tearDown();
+    settle();
+    EXPECT_TRUE(markingScreens().isEmpty());
 }

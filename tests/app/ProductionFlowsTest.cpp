@@ -116,6 +116,7 @@ TEST_F(ProductionFlows, TheVideoFolderResolvesTheVideosItHolds)
         ASSERT_TRUE(imported);
         EXPECT_EQ(imported->mediaIdToResolvedVideoPath, row.resolved);
         controller().leaveProductionScreen();
+        settle();
     }
 }
 
@@ -126,16 +127,19 @@ TEST_F(ProductionFlows, LeavingTheProductionGoesWhereItWasOpenedFrom)
     writeProduction(QStringLiteral("Suelta.pr"), QStringLiteral("Suelta"));
     controller().openProductionFileFromHome(persistence->productionFolder() + "/Suelta.pr");
     controller().leaveProductionScreen();
+    settle();
     EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
     EXPECT_FALSE(store->currentMedia());
     EXPECT_EQ(store->mediaItems().size(), 1);
 
     controller().enterMarking(analysis.media.id, false, false);
+    settle();
     controller().goToProductionFromMarking();
     settle();
     ASSERT_EQ(controller().currentScreen(), ContentScreen::production);
     const int screens = markingLog->screensMade;
     controller().leaveProductionScreen();
+    settle();
     EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
     EXPECT_EQ(store->currentMedia()->id, analysis.media.id);
     EXPECT_EQ(markingLog->screensMade, screens);
@@ -148,11 +152,13 @@ TEST_F(ProductionFlows, LeavingForAnAnalysisThatNoLongerLoadsGoesHome)
     const AnalysisSnapshot analysis = saveAnalysis(QStringLiteral("Base.mp4"), 2);
     store->reloadAnalysisStore();
     controller().enterMarking(analysis.media.id, false, false);
+    settle();
     controller().goToProductionFromMarking();
     settle();
     ASSERT_EQ(controller().currentScreen(), ContentScreen::production);
     store->deleteAnalysis(analysis.media.id);
     controller().leaveProductionScreen();
+    settle();
     EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
     EXPECT_TRUE(failure());
     EXPECT_FALSE(store->currentMedia());

@@ -46,6 +46,7 @@ TEST_F(ProductionScreenWiring, MarkingGoesToTheScreenAndItsCallbacksReachTheStor
     store->reloadAnalysisStore();
     showView();
     controller().enterMarking(analysis.media.id, false, false);
+    settle();
     controller().goToProductionFromMarking();
     settle();
     ASSERT_EQ(controller().currentScreen(), ContentScreen::production);

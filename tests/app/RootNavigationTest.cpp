@@ -15,6 +15,7 @@ protected:
         const AnalysisSnapshot snapshot = saveAnalysis(QStringLiteral("Partido.mp4"), marks);
         store->reloadAnalysisStore();
         controller().enterMarking(snapshot.media.id, false, false);
+        settle();
         return snapshot;
     }
 
@@ -123,6 +124,7 @@ TEST_F(RootNavigation, GoingToProductionTwiceStartsOneOpeningBehindTheLoadingCar
 
     // Back lands on the marking screen of the same analysis.
     controller().leaveProductionScreen();
+    settle();
     EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
     EXPECT_EQ(store->currentMedia()->id, snapshot.media.id);
 }
@@ -149,6 +151,7 @@ TEST_F(RootNavigation, ProjectionReturnsToTheProductionItCameFrom)
     EXPECT_FALSE(controller().projectionReturnToProduction());
     // Back from a production opened at home goes home with nothing open.
     controller().leaveProductionScreen();
+    settle();
     EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
     EXPECT_FALSE(store->activeProductionCustomName());
     // A projection opened from home returns home.

@@ -20,6 +20,7 @@ protected:
         const AnalysisSnapshot snapshot = saveAnalysis(QStringLiteral("Ventana.mp4"), 2);
         store->reloadAnalysisStore();
         c.enterMarking(snapshot.media.id, false, false);
+        settle();
         return snapshot;
     }
 
@@ -95,6 +96,7 @@ TEST_F(Window, ALanguageRebuildEndsTheMarkingWorkspaceFirst)
     // The old content no longer answers the store's notifications.
     const int restores = markingLog->markRestores;
     window.content()->controller().enterMarking(store->mediaItems()[0].id, false, false);
+    settle();
     const int afterEnter = markingLog->markRestores;
     notifications.post(AppState::marksExternallyMutatedNotification);
     EXPECT_EQ(markingLog->markRestores, afterEnter + 1);
@@ -115,6 +117,7 @@ TEST_F(Window, ContinuingAfterALanguageRebuildKeepsThePaletteAndStateOfTheAnalys
     persistence->saveAnalysis(snapshot, std::nullopt);
     store->reloadAnalysisStore();
     window.content()->controller().enterMarking(snapshot.media.id, false, false);
+    settle();
     marking->viewState.currentCategory = QStringLiteral("Contraataque");
     const int restoresBefore = markingLog->stateRestores;
     window.rebuildContent();
@@ -126,6 +129,7 @@ TEST_F(Window, ContinuingAfterALanguageRebuildKeepsThePaletteAndStateOfTheAnalys
               QStringLiteral("Juvenil"));
 
     window.content()->controller().resumeAnalysis();
+    settle();
     const auto written = persistence->findAnalysisForVideo(snapshot.media.id);
     ASSERT_TRUE(written && written->dynamicButtonPalette);
     EXPECT_EQ(written->dynamicButtonPalette->lastTeamFilter, QStringLiteral("Juvenil"));
@@ -151,6 +155,7 @@ TEST_F(Window, AProductionMadeAfterALanguageRebuildOnAProductionIsTheNewOne)
     EXPECT_EQ(c.currentScreen(), ContentScreen::production);
     EXPECT_EQ(store->activeProductionCustomName(), QStringLiteral("Nueva"));
     c.leaveProductionScreen();
+    settle();
     store->drainPendingSaves();
     EXPECT_TRUE(persistence->findProductionFile(QStringLiteral("Nueva"), false));
     const auto kept = persistence->findProductionFile(QStringLiteral("Semana"), false);
@@ -211,6 +216,7 @@ TEST_F(Window, AProductionDeletedAfterARebuildStaysDeletedWhenTheAnalysisIsConti
     const QString production =
         writeProduction(QStringLiteral("Ventana.pr"), std::nullopt, analysis.media.id);
     window.content()->controller().enterMarking(analysis.media.id, false, false);
+    settle();
     ASSERT_EQ(store->manualLists().size(), 1);
     window.rebuildContent();
     QApplication::processEvents();
@@ -222,6 +228,7 @@ TEST_F(Window, AProductionDeletedAfterARebuildStaysDeletedWhenTheAnalysisIsConti
     ASSERT_FALSE(QFile::exists(production));
     ASSERT_TRUE(persistence->findAnalysisForVideo(analysis.media.id)->manualLists.isEmpty());
     c.resumeAnalysis();
+    settle();
     c.returnToStartFromMarking();
     store->drainPendingSaves();
     EXPECT_TRUE(persistence->findAnalysisForVideo(analysis.media.id)->manualLists.isEmpty());
@@ -289,6 +296,8 @@ TEST(Application, ChangingTheLanguageRebuildsTheContentAndQuittingSaves)
     app.appState().reloadAnalysisStore();
     ContentController& controller = second->controller();
     controller.enterMarking(snapshot.media.id, false, false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return controller.currentScreen() == ContentScreen::marking; }, 5000));
     PersistenceEvent event;
     event.id = QUuid::createUuid();
     event.categoryName = QStringLiteral("Ataque");

@@ -156,10 +156,12 @@ TEST(FFmpegJobsTest, JobsWriteThroughATemporaryName)
     EXPECT_NEAR(double(*length), 2000, 80);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
+    // A failed job leaves the earlier file and no temporary one.
     EXPECT_FALSE(ffmpegTrimAndReencode(folder + "/missing.mp4", 0, 1000, output, 320, 240, 1,
                                        false, FFmpegSeekMode::accurate));
     EXPECT_TRUE(lastFFmpegError());
-    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"clip.mp4"});
+    EXPECT_NEAR(double(probeDurationMs(output).value_or(0)), 2000, 80);
 
     // Two pieces, one without sound, joined with sound.
     TestVideoSpec silent;

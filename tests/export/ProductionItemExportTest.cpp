@@ -1,8 +1,12 @@
 #include "export/ProductionItemExport.h"
 #include "export/DetailedEditExportPlan.h"
+#include "export/DetailedEditReplayBadge.h"
 #include "export/DetailedEditTimeMapping.h"
+#include "export/FFmpegJobs.h"
 #include "export/FFmpegRunner.h"
+#include "export/OverlayMetadataRenderer.h"
 #include "export/ProductionClipExportResolver.h"
+#include "platform/media/FrameGrabber.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 
@@ -10,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +257,145 @@ TEST_F(ItemExportWaysTest, CancelledOrBrokenItemsLeaveNothing)
     EXPECT_FALSE(
         exportPreparedItem(context, item, std::nullopt, truncated, 0, 2500, output(), false, true));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"truncated.mp4"});
+}
+
+// A failed or cancelled export writes beside the destination, so a file already at the path
+// (a coach's earlier export chosen again) stays byte for byte and nothing else is left.
+TEST_F(ItemExportWaysTest, AFailedExportLeavesTheFileAtItsPathAsItWas)
+{
+    const QString truncated = QDir(folder).filePath("truncated.mp4");
+    {
+        QFile in(source);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QFile out(truncated);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(in.read(in.size() / 3));
+    }
+    const QString missing = QDir(folder).filePath("missing.mp4");
+    const QByteArray older = "an earlier export";
+    const QString path = output("earlier.mp4");
+    const auto writeOlder = [&] {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(older);
+    };
+    const auto readBack = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    struct Row {
+        const char* name;
+        std::function<bool()> run;
+    };
+    ProductionItem item;
+    const Row rows[] = {
+        {"cancelled item",
+         [&] {
+             auto cancelledContext = context;
+             cancelledContext.cancellation = std::make_shared<ExportCancellation>();
+             cancelledContext.cancellation->cancel();
+             return exportPreparedItem(cancelledContext, item, std::nullopt, source, 0, 1000,
+                                       path, false, true);
+         }},
+        {"truncated source, every way",
+         [&] {
+             return exportPreparedItem(context, item, std::nullopt, truncated, 0, 2500, path,
+                                       false, true);
+         }},
+        {"truncated source, quick ways",
+         [&] {
+             return exportPreparedItem(context, item, std::nullopt, truncated, 0, 2500, path,
+                                       false, false);
+         }},
+        {"ffmpeg cut of a missing source",
+         [&] {
+             return ffmpegTrimAndReencode(missing, 0, 1000, path, 320, 240, 1000000, true,
+                                          FFmpegSeekMode::accurate);
+         }},
+        {"ffmpeg join of a missing piece",
+         [&] { return ffmpegConcatFiltered({source, missing}, path, true, 320, 240); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeOlder();
+        EXPECT_FALSE(row.run());
+        EXPECT_EQ(readBack(), older);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"earlier.mp4", "truncated.mp4"}));
+    }
+
+    // A written item replaces the earlier file.
+    ASSERT_TRUE(
+        exportPreparedItem(context, item, std::nullopt, source, 500, 2000, path, false, false));
+    EXPECT_NEAR(double(probeDurationMs(path).value_or(0)), 1500, 80);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"earlier.mp4", "truncated.mp4"}));
+}
+
+// The burnt-in box and badge are the overlay style's own pictures: the box where the overlay
+// renderer frames it, in the style's colour, and the badge just below it during the replay pass.
+TEST_F(ItemExportWaysTest, TheBurntInBoxAndBadgeAreTheStyledPictures)
+{
+    TestVideoSpec spec;
+    spec.width = 1280;
+    spec.height = 720;
+    spec.durationSeconds = 2;
+    const QString wide = TestVideos::path(spec);
+    context.options.mute = true;
+    context.options.style.backgroundColorHex = "#FF0000";
+    context.options.style.backgroundOpacity = 1.0;
+    context.options.style.horizontalPosition = 10;
+    context.options.style.verticalPosition = 10;
+    context.overlayTexts = [](const ProductionItem&, const std::optional<Mark>&) {
+        return std::optional<OverlayTexts>(OverlayTexts{"Ataque posicional", "Bloqueo", {}});
+    };
+    ProductionItem item;
+    DetailedEditConfig edit;
+    SlowMotionConfig slow;
+    slow.slowStartMs = 800;
+    slow.slowEndMs = 1200;
+    slow.repeatNormalBefore = true;
+    slow.showReplayBadge = true;
+    edit.slowMotion = slow;
+    item.detailedEdit = edit;
+    const qint64 expected = expectedOutputDurationMs(context, item, 0, 1500);
+    ASSERT_TRUE(
+        exportPreparedItem(context, item, std::nullopt, wide, 0, 1500, output(), true, false));
+
+    const std::optional<OverlayMetadataBoxImage> box = overlayMetadataBoxImage(
+        context.options.style, QString("Ataque posicional"), QString("Bloqueo"), std::nullopt,
+        QSizeF(1280, 720), QSizeF(1280, 720));
+    ASSERT_TRUE(box);
+    const QRectF frame = box->frame;
+    const double scale = 1280.0 / 1920.0;
+    const QSizeF badge = replayBadgeSize(context.options.style, replayBadgeScale(scale));
+    // In the badge's yellow padding, left of its black word.
+    const QPointF badgePoint(frame.left() + 4, frame.bottom() + 4 * scale + badge.height() / 2);
+
+    FrameGrabber grabber(output());
+    const auto colourAt = [&](double seconds, QPointF point) {
+        return grabber.grab(seconds).pixelColor(point.toPoint());
+    };
+    const auto red = [](const QColor& c) {
+        return c.red() > 180 && c.green() < 80 && c.blue() < 80;
+    };
+    const auto yellow = [](const QColor& c) {
+        return c.red() > 180 && c.green() > 180 && c.blue() < 80;
+    };
+    const double replay = 0.3;
+    const double late = double(expected) / 1000 - 0.2;
+    for (double t : {replay, late}) {
+        SCOPED_TRACE(t);
+        // Inside the box's padding, left and right, and just outside it.
+        EXPECT_TRUE(red(colourAt(t, {frame.left() + 4, frame.center().y()})));
+        EXPECT_TRUE(red(colourAt(t, {frame.right() - 4, frame.center().y()})));
+        EXPECT_FALSE(red(colourAt(t, {frame.right() + 8, frame.center().y()})));
+        EXPECT_FALSE(red(colourAt(t, {frame.left() - 8, frame.center().y()})));
+    }
+    EXPECT_TRUE(yellow(colourAt(replay, badgePoint)));
+    EXPECT_FALSE(yellow(colourAt(late, badgePoint)));
+    EXPECT_FALSE(yellow(colourAt(replay, badgePoint + QPointF(badge.width(), 0))));
 }
 
 } // namespace
