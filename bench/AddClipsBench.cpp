@@ -103,21 +103,23 @@ TimelineMarksCanvasContent laneOf(int count)
     return content;
 }
 
-// The lane widget drawn as the window does it: its paint event into a backing image.
+// The lane widget drawn as the window does it: its paint event into a backing image of a screen
+// with 1 or 2 device pixels per point.
 void paintLane(benchmark::State& state)
 {
     TimelineMarksCanvas canvas;
     canvas.resize(1000, 34);
     canvas.setContent(laneOf(int(state.range(0))));
-    QImage image(canvas.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    const int dpr = int(state.range(1));
+    QImage image(canvas.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
     for (auto _ : state) {
         image.fill(Qt::transparent);
         canvas.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(paintLane)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(paintLane)->ArgsProduct({{2000, 20000}, {1, 2}})->Unit(benchmark::kMillisecond);
 
 // A pointer move over a lane: the hover event's hit test and its report.
 void hoverLane(benchmark::State& state)

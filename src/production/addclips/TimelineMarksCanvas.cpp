@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -51,6 +53,38 @@ std::optional<Mark> TimelineMarksCanvasContent::hitTest(QPointF point) const
     return marks[index];
 }
 
+namespace {
+
+// The looks a dot can have: one picture of each is drawn per paint and then copied to every dot
+// of that look, which costs far less than drawing thousands of antialiased circles.
+enum DotLook { plain, selected, playing, lookCount };
+
+// A dot of `radius` points drawn at `dpr` device pixels per point, into an image of whole
+// device pixels (no ratio of its own), its centre in the middle.
+QImage dotSprite(double radius, const QColor& fill, const QPen& ring, bool ringed, double dpr)
+{
+    // Room for the ring, or for the edge's antialiasing only; an even side keeps a centre exact.
+    const double margin = ringed ? 2.0 : 0.75;
+    const int side = int(std::ceil((radius + margin) * dpr)) * 2;
+    QImage sprite(QSize(side, side), QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    QPainter painter(&sprite);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.scale(dpr, dpr);
+    const QPointF centre(side / dpr / 2, side / dpr / 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(centre, radius, radius);
+    if (ringed) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(ring);
+        painter.drawEllipse(centre, radius + 1, radius + 1);
+    }
+    return sprite;
+}
+
+} // namespace
+
 void paintTimelineMarks(QPainter& painter, const QSizeF& size,
                         const TimelineMarksCanvasContent& content, const QColor& accent,
                         const QColor& primary)
@@ -65,27 +99,32 @@ void paintTimelineMarks(QPainter& painter, const QSizeF& size,
         return;
     }
 
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QColor dot = colorFromHex(content.colorHex);
     const QColor dimmed = uiColorWithOpacity(dot, 0.35);
-    const QPen accentRing(accent, 1.5);
-    const QPen playingRing(Qt::white, 2.0);
+    const QPen rings[lookCount] = {QPen(Qt::NoPen), QPen(accent, 1.5), QPen(Qt::white, 2.0)};
+    // [look][already in the list], made on first use.
+    std::optional<QImage> sprites[lookCount][2];
     const double midY = size.height() / 2;
     const double width = size.width();
+    // Copies in device pixels: with only a translation left, each is a plain copy.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.scale(1 / dpr, 1 / dpr);
     for (const Mark& mark : content.marks) {
-        const bool selected = content.selectedIds.contains(mark.id);
-        const bool playing = content.playingId && *content.playingId == mark.id;
         const bool alreadyIn = content.alreadyInIds.contains(mark.id);
-        const double r = (selected || playing) ? TimelineMarksCanvasContent::emphasisedDotRadius
-                                               : TimelineMarksCanvasContent::dotRadius;
-        const double cx = TimelineMarksCanvasContent::centerX(mark.tInMs, content.totalMs, width);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(alreadyIn ? dimmed : dot);
-        painter.drawEllipse(QRectF(cx - r, midY - r, 2 * r, 2 * r));
-        if (selected || playing) {
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(playing ? playingRing : accentRing);
-            painter.drawEllipse(QRectF(cx - r - 1, midY - r - 1, 2 * r + 2, 2 * r + 2));
+        const DotLook look = content.playingId && *content.playingId == mark.id ? playing
+                             : content.selectedIds.contains(mark.id)            ? selected
+                                                                                : plain;
+        std::optional<QImage>& sprite = sprites[look][alreadyIn ? 1 : 0];
+        if (!sprite) {
+            const double r = look == plain ? TimelineMarksCanvasContent::dotRadius
+                                           : TimelineMarksCanvasContent::emphasisedDotRadius;
+            sprite = dotSprite(r, alreadyIn ? dimmed : dot, rings[look], look != plain, dpr);
         }
+        const double cx = TimelineMarksCanvasContent::centerX(mark.tInMs, content.totalMs, width);
+        const QPoint origin(int(std::round(cx * dpr)) - sprite->width() / 2,
+                            int(std::round(midY * dpr)) - sprite->height() / 2);
+        painter.drawImage(origin, *sprite);
     }
     painter.restore();
 }
