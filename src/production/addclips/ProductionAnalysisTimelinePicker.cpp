@@ -138,14 +138,22 @@ ProductionAnalysisTimelinePicker::ProductionAnalysisTimelinePicker(
             m_bringViewerForward();
     };
     m_stack->insertWidget(lanesPage, m_lanes);
+    // The empty states sit in the middle of the lanes' place, at their own height.
+    auto* noMarksHolder = new QWidget(m_stack);
+    auto* noMarksColumn = new QVBoxLayout(noMarksHolder);
+    noMarksColumn->addStretch(1);
     m_noMarks = new ModalEmptyState(QStringLiteral("timeline.selection"),
                                     QStringLiteral("production.sin.marcas.timeline"),
                                     QStringLiteral("production.no.hay.marcas.en.el.alcance.actual"),
-                                    std::nullopt, {}, m_stack);
-    m_stack->insertWidget(noMarksPage, m_noMarks);
+                                    std::nullopt, {}, noMarksHolder);
+    m_noMarks->setObjectName(QStringLiteral("addClipsNoMarks"));
+    noMarksColumn->addWidget(m_noMarks);
+    noMarksColumn->addStretch(1);
+    m_stack->insertWidget(StackPage::noMarksPage, noMarksHolder);
     m_noResults = new QWidget(m_stack);
-    new QVBoxLayout(m_noResults);
-    m_noResults->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* noResultsColumn = new QVBoxLayout(m_noResults);
+    noResultsColumn->addStretch(1);
+    noResultsColumn->addStretch(1);
     m_stack->insertWidget(noResultsPage, m_noResults);
     column->addWidget(m_stack, 1);
 
@@ -385,17 +393,14 @@ void ProductionAnalysisTimelinePicker::refreshLanesArea()
         break;
     }
     const QString description = noResultsDescription(m_session);
-    if (description != m_noResultsText || m_noResults->layout()->count() == 0) {
+    if (description != m_noResultsText || !m_noResultsState) {
         m_noResultsText = description;
-        while (QLayoutItem* item = m_noResults->layout()->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        auto* state = new ModalEmptyState(QStringLiteral("line.3.horizontal.decrease.circle"),
-                                          QStringLiteral("production.sin.resultados"), description,
-                                          std::nullopt, {}, m_noResults);
-        state->setObjectName(QStringLiteral("addClipsNoResults"));
-        m_noResults->layout()->addWidget(state);
+        delete m_noResultsState;
+        m_noResultsState = new ModalEmptyState(QStringLiteral("line.3.horizontal.decrease.circle"),
+                                               QStringLiteral("production.sin.resultados"),
+                                               description, std::nullopt, {}, m_noResults);
+        m_noResultsState->setObjectName(QStringLiteral("addClipsNoResults"));
+        static_cast<QVBoxLayout*>(m_noResults->layout())->insertWidget(1, m_noResultsState);
     }
     m_stack->setCurrentIndex(noResultsPage);
 }

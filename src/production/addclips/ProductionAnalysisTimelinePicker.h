@@ -97,6 +97,7 @@ private:
     ProductionTimelineLanesView* m_lanes = nullptr;
     ModalEmptyState* m_noMarks = nullptr;
     QWidget* m_noResults = nullptr;
+    QPointer<ModalEmptyState> m_noResultsState;
     QString m_noResultsText;
     QPushButton* m_addVisible = nullptr;
     QPushButton* m_selectVisible = nullptr;

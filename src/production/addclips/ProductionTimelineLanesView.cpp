@@ -88,7 +88,9 @@ void ProductionTimelineRuler::paintEvent(QPaintEvent*)
         painter.fillRect(QRectF(x - 0.5, 6 - 2.5, 1, 5), tick);
         const QString label = ProductionTimelinePickerLogic::minutesSecondsText(t);
         const double labelWidth = metrics.horizontalAdvance(label);
-        const QRectF box(x - labelWidth / 2, 20 - metrics.height() / 2, labelWidth, metrics.height());
+        // Centred under the tick, kept inside the ruler so the first and last read whole.
+        const double left = std::clamp(x - labelWidth / 2, 0.0, std::max(w - labelWidth, 0.0));
+        const QRectF box(left, 20 - metrics.height() / 2, labelWidth, metrics.height());
         painter.drawText(box, Qt::AlignCenter, label);
     }
 }
