@@ -7,13 +7,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace {
 
-constexpr std::array<double, ProductionAddClipsViewerController::rateLevels> kRates{1, 2,  3, 4,
-                                                                                    5, 10, 15};
 constexpr double kShortestPlaySeconds = 0.5;
 
 double inSeconds(const Mark& mark)
@@ -35,7 +32,7 @@ double clampInto(double seconds, const Mark& mark)
 
 double ProductionAddClipsViewerController::rateOfLevel(int level)
 {
-    return kRates[std::size_t(std::clamp(level, 0, rateLevels - 1))];
+    return DetailedEditModalModel::speedStep(level);
 }
 
 ProductionAddClipsViewerController::ProductionAddClipsViewerController(
@@ -253,16 +250,16 @@ void ProductionAddClipsViewerController::applySpeedMode(SpeedMode mode)
     double rate = 1.0;
     switch (mode.kind) {
     case SpeedMode::Kind::forward:
-        rate = rateOfLevel(mode.level);
+        rate = rateOfLevel(mode.index);
         break;
     case SpeedMode::Kind::normal:
         break;
     case SpeedMode::Kind::reverse:
         if (!m_player->hasCurrentItem() || !m_player->canPlayReverse()) {
-            startReverseTimer(mode.level);
+            startReverseTimer(mode.index);
             return;
         }
-        rate = -rateOfLevel(mode.level);
+        rate = -rateOfLevel(mode.index);
         break;
     }
     m_player->setRate(rate);
@@ -294,7 +291,7 @@ void ProductionAddClipsViewerController::shuttleForward()
         return;
     SpeedMode next = SpeedMode::forward(1);
     if (m_speedMode.kind == SpeedMode::Kind::forward)
-        next = SpeedMode::forward((m_speedMode.level + 1) % rateLevels);
+        next = SpeedMode::forward((m_speedMode.index + 1) % rateLevels);
     else if (m_speedMode.kind == SpeedMode::Kind::reverse)
         next = SpeedMode::normal();
     applySpeedMode(next);
@@ -310,7 +307,7 @@ void ProductionAddClipsViewerController::shuttleReverse()
         applySpeedMode(SpeedMode::normal());
         return;
     case SpeedMode::Kind::reverse:
-        applySpeedMode(SpeedMode::reverse((m_speedMode.level + 1) % rateLevels));
+        applySpeedMode(SpeedMode::reverse((m_speedMode.index + 1) % rateLevels));
         return;
     case SpeedMode::Kind::normal:
         break;
@@ -526,7 +523,7 @@ std::optional<QString> ProductionAddClipsViewerController::speedBadgeText() cons
     case SpeedMode::Kind::normal:
         return std::nullopt;
     case SpeedMode::Kind::forward: {
-        const double rate = rateOfLevel(m_speedMode.level);
+        const double rate = rateOfLevel(m_speedMode.index);
         if (rate == 1.0)
             return std::nullopt;
         return QStringLiteral("×") + formatRate(rate);
@@ -534,7 +531,7 @@ std::optional<QString> ProductionAddClipsViewerController::speedBadgeText() cons
     case SpeedMode::Kind::reverse:
         break;
     }
-    return QStringLiteral("← ×") + formatRate(rateOfLevel(m_speedMode.level));
+    return QStringLiteral("← ×") + formatRate(rateOfLevel(m_speedMode.index));
 }
 
 bool ProductionAddClipsViewerController::handleKey(const KeyEventInfo& key, bool textInputFocused)

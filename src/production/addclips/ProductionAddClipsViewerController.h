@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/DetailedEditModalModel.h"
 #include "production/addclips/ProductionAddClipsSession.h"
 #include "state/AppStatePlayer.h"
 #include "ui/KeyEventInfo.h"
@@ -37,20 +38,12 @@ struct ProductionAddClipsViewerServices {
 class ProductionAddClipsViewerController : public QObject {
     Q_OBJECT
 public:
-    static constexpr int rateLevels = 7;
+    // The players' shared speed steps (1, 2, 3, 4, 5, 10, 15) and speed mode.
+    static constexpr int rateLevels = DetailedEditModalModel::speedStepCount;
     static constexpr double fallbackFrameRate = 25.0;
     static constexpr int reverseTickMs = 33; // 1/30 s
     static double rateOfLevel(int level);
-
-    struct SpeedMode {
-        enum class Kind { normal, forward, reverse };
-        Kind kind = Kind::normal;
-        int level = 0;
-        static SpeedMode normal() { return {}; }
-        static SpeedMode forward(int level) { return {Kind::forward, level}; }
-        static SpeedMode reverse(int level) { return {Kind::reverse, level}; }
-        bool operator==(const SpeedMode&) const = default;
-    };
+    using SpeedMode = ModalSpeedMode;
 
     ProductionAddClipsViewerController(ProductionAddClipsSession& session,
                                        ProductionAddClipsViewerServices services,
