@@ -467,13 +467,13 @@ void DazudadureView::openAddClipsWindows(const std::optional<QUuid>& targetListI
     if (!list)
         return;
     ProductionAddClipsWindowsRequest request;
-    request.listName = list->name;
-    request.preferredMediaId = m_inputs.productionMediaId;
-    if (!request.preferredMediaId && m_inputs.currentMedia)
-        request.preferredMediaId = m_inputs.currentMedia->id;
+    request.flow.listName = list->name;
+    request.flow.preferredMediaId = m_inputs.productionMediaId;
+    if (!request.flow.preferredMediaId && m_inputs.currentMedia)
+        request.flow.preferredMediaId = m_inputs.currentMedia->id;
     for (const ProductionItem& item : list->items) {
         if (item.markId)
-            request.alreadyInListMarkIds.insert(*item.markId);
+            request.flow.alreadyInListMarkIds.insert(*item.markId);
     }
     QPointer<DazudadureView> self(this);
     const QUuid target = *listId;
@@ -486,7 +486,7 @@ void DazudadureView::openAddClipsWindows(const std::optional<QUuid>& targetListI
             self->reloadCurrentItems(target);
     };
     request.onCancel = [] {};
-    request.onVideoNeedsRelinking = m_callbacks.onVideoNeedsRelinking;
+    request.flow.onVideoNeedsRelinking = m_callbacks.onVideoNeedsRelinking;
     m_env.presenters.openAddClipsWindows(request);
 }
 

@@ -4,6 +4,7 @@
 #include "model/Mark.h"
 #include "model/ProductionItem.h"
 #include "model/ProductionSnapshot.h"
+#include "production/addclips/ProductionAddClipsContents.h"
 #include "production/preview/PreviewTypes.h"
 
 #include <QList>
@@ -54,16 +55,12 @@ struct ProductionClipPreviewRequest {
         onUpdateDetailedEdit;
 };
 
-// The add-clips windows' flow for one list (`listName`), and what they deliver.
+// The add-clips windows' flow for one list. The screen fills the list's side of `flow` (name,
+// marks already in it, preferred video, relinking); the presenter adds the marks on offer.
 struct ProductionAddClipsWindowsRequest {
-    QString listName;
-    std::optional<QUuid> preferredMediaId;
-    QSet<QUuid> alreadyInListMarkIds;
+    ProductionAddClipsRequest flow;
     std::function<void(const QList<QUuid>& markIds)> onConfirm;
     std::function<void()> onCancel;
-    std::function<void(const QUuid& mediaId, const QString& videoFilename,
-                       const std::optional<QString>& formerPath)>
-        onVideoNeedsRelinking;
 };
 
 // What the export sheet of a list is built with: the list (or its marked clips only).

@@ -6,6 +6,7 @@
 #include "production/preview/DazudadurePreviewView.h"
 #include "production/addclips/CreateListNameModal.h"
 #include "production/addclips/ProductionAddClipsContents.h"
+#include "production/addclips/ProductionAddClipsWindowContents.h"
 #include "production/addclips/ProductionAddClipsWindowPresenter.h"
 #include "production/sheets/MergeListModal.h"
 #include "production/sheets/ProductionImportSheets.h"
@@ -52,7 +53,8 @@ ProductionScreenSheetPresenters::ProductionScreenSheetPresenters(
     std::unique_ptr<ProductionAddClipsContents> contents)
     : m_store(store), m_persistence(persistence), m_defaults(defaults),
       m_windowOwner(std::move(windowOwner)), m_playerFactory(playerFactory),
-      m_contents(contents ? std::move(contents) : std::make_unique<StandInAddClipsContents>())
+      m_contents(contents ? std::move(contents)
+                          : std::make_unique<ProductionAddClipsWindowContents>(playerFactory))
 {
 }
 
@@ -264,16 +266,12 @@ void ProductionScreenSheetPresenters::openAddClipsWindows(
         m_addClips->forgetCancelHandler();
         m_addClips->dismiss();
     }
-    ProductionAddClipsRequest flow;
-    flow.listName = request.listName;
+    ProductionAddClipsRequest flow = request.flow;
     flow.marks = m_store.marks();
     flow.categories = m_store.categories();
     flow.descriptors = m_store.descriptors();
     flow.mediaItems = m_store.mediaItems();
-    flow.preferredMediaId = request.preferredMediaId;
-    flow.alreadyInListMarkIds = request.alreadyInListMarkIds;
     flow.productionDisplayNamesByMarkId = productionDisplayNamesByMarkId(m_store.productionLists());
-    flow.onVideoNeedsRelinking = request.onVideoNeedsRelinking;
     m_addClips->present(m_store, flow, request.onConfirm, request.onCancel);
 }
 

@@ -23,9 +23,9 @@ class UserDefaults;
 //
 // The import sheets change nothing themselves: the lists sheet's import goes to the store here,
 // the production sheet's to the screen's onImport; both sheets are closed here. The add-clips
-// windows belong to `windowOwner()`'s window and show `contents` (the stand-in contents when
-// none). The preview and the detailed-edit modal play through `playerFactory` (none: nothing
-// plays). Threading: main thread only.
+// windows belong to `windowOwner()`'s window and show `contents` (the picker and the viewer when
+// none). The preview, the detailed-edit modal and the add-clips viewer play through
+// `playerFactory` (none: nothing plays). Threading: main thread only.
 class ProductionScreenSheetPresenters : public StandInProductionScreenPresenters {
 public:
     ProductionScreenSheetPresenters(AppState& store, PersistenceManager& persistence,

@@ -148,7 +148,7 @@ TEST_F(DazudadureFlows, CreatingAListSelectsItAndCanOpenTheAddClipsWindows)
     ASSERT_TRUE(state->activeProductionList());
     EXPECT_EQ(state->activeProductionList()->name, QStringLiteral("Rebotes"));
     ASSERT_EQ(presenters.addClips.size(), 1);
-    EXPECT_EQ(presenters.addClips.first().listName, QStringLiteral("Rebotes"));
+    EXPECT_EQ(presenters.addClips.first().flow.listName, QStringLiteral("Rebotes"));
     presenters.addClips.first().onConfirm({analysis.marks[0].id, analysis.marks[1].id});
     EXPECT_EQ(state->activeProductionList()->items.size(), 2);
     EXPECT_EQ(screen->currentItems().size(), 2);

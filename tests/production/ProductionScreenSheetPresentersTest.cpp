@@ -4,7 +4,10 @@
 #include "export/DetailedEditModal.h"
 #include "production/ProductionScreenSheetPresenters.h"
 #include "production/addclips/CreateListNameModal.h"
+#include "production/addclips/ProductionAddClipsViewerView.h"
 #include "production/addclips/ProductionAddClipsWindowPresenter.h"
+#include "production/addclips/ProductionAnalysisTimelinePicker.h"
+#include "production/addclips/ProductionTimelineLanesView.h"
 #include "production/preview/DazudadurePreviewView.h"
 #include "production/tables/DeselectableTableView.h"
 #include "production/tables/ProductionItemsTableModel.h"
@@ -147,6 +150,48 @@ TEST_F(ProductionScreenSheets, ANamedNewListOpensTheAddClipsWindowsThatFillIt)
     EXPECT_FALSE(windows->isOpen());
     EXPECT_EQ(state->activeProductionList()->items.size(), 2);
     EXPECT_EQ(screen->currentItems().size(), 2);
+}
+
+TEST_F(ProductionScreenSheets, TheAddClipsWindowsPickMarksIntoTheListAndTheProductionFile)
+{
+    screen->requestCreateList();
+    auto* sheet = qobject_cast<CreateListNameModal*>(screen->presentedSheet());
+    ASSERT_TRUE(sheet);
+    sheet->setText(QStringLiteral("Rebotes"));
+    sheet->confirm(true);
+    ProductionAddClipsWindowPresenter* windows = sheets->addClipsWindows();
+    ASSERT_TRUE(windows && windows->isOpen());
+    auto* picker = windows->timelineWindow()->findChild<ProductionAnalysisTimelinePicker*>();
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(windows->viewerWindow()->findChild<ProductionAddClipsViewerView*>());
+    EXPECT_EQ(picker->session().marks().size(), 5);
+
+    auto* lane = picker->findChild<ProductionTimelineLaneButton*>();
+    ASSERT_TRUE(lane);
+    QTest::mouseClick(lane, Qt::LeftButton);
+    QTest::mouseClick(picker->addSelectionButton(), Qt::LeftButton);
+    EXPECT_FALSE(windows->isOpen());
+    const std::optional<ProductionList> rebotes = listNamed(QStringLiteral("Rebotes"));
+    ASSERT_TRUE(rebotes);
+    QList<QUuid> added;
+    for (const ProductionItem& item : itemsInListOrder(rebotes->items))
+        added.append(item.markId.value_or(QUuid()));
+    QList<QUuid> expected;
+    for (const Mark& mark : analysis.marks)
+        expected.append(mark.id);
+    EXPECT_EQ(added, expected);
+    EXPECT_EQ(screen->currentItems().size(), 5);
+    dropClosedWidgets();
+
+    // The production file holds the new list's clips.
+    settle();
+    bool found = false;
+    for (const QString& name : QDir(store->productionFolder()).entryList({QStringLiteral("*.pr")})) {
+        const std::optional<ProductionSnapshot> file = productionIn(name);
+        for (const ProductionList& list : file ? file->manualLists : QList<ProductionList>{})
+            found = found || (list.name == QStringLiteral("Rebotes") && list.items.size() == 5);
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(ProductionScreenSheets, LeavingTheScreenClosesTheAddClipsWindowsWithoutAnAnswer)

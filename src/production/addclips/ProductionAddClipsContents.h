@@ -52,11 +52,3 @@ public:
     virtual void fillWindows(AppState& store, const Flow& flow, QWidget* timelineWindow,
                              QWidget* viewerWindow) = 0;
 };
-
-// Until the picker and the viewer exist: the timeline window says so and offers Cancel; the
-// viewer window stays black.
-class StandInAddClipsContents : public ProductionAddClipsContents {
-public:
-    void fillWindows(AppState& store, const Flow& flow, QWidget* timelineWindow,
-                     QWidget* viewerWindow) override;
-};

@@ -187,6 +187,13 @@ QList<Mark> ProductionAddClipsSession::marksInScope() const
     return scoped;
 }
 
+bool ProductionAddClipsSession::hasMarksInScope() const
+{
+    if (!m_selectedMediaId)
+        return !m_request.marks.isEmpty();
+    return m_latestOutByMedia.contains(*m_selectedMediaId);
+}
+
 bool ProductionAddClipsSession::passesCategoryFilter(const Mark& mark) const
 {
     if (m_categoryKeys.isEmpty())

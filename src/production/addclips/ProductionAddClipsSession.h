@@ -10,6 +10,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QWidget;
 
 // The wait before typed search text is applied. The session's own runs a single-shot QTimer;
 // tests hand in one they fire by hand.
@@ -52,7 +53,8 @@ public:
         QString name;
         qint64 durationMs = 0;
     };
-    using KeyHandler = std::function<bool(QKeyEvent*)>;
+    // A key press and the window it was typed in; true when the handler took it.
+    using KeyHandler = std::function<bool(QKeyEvent& event, QWidget* eventWindow)>;
 
     ProductionAddClipsSession(ProductionAddClipsRequest request,
                               std::function<void(const QList<QUuid>&)> onConfirm,
@@ -112,6 +114,7 @@ public:
 
     // Derived.
     QList<Mark> marksInScope() const;
+    bool hasMarksInScope() const;
     const QList<VideoOption>& videoOptions() const { return m_videoOptions; }
     const QHash<QUuid, QString>& mediaLabelById() const { return m_mediaLabelById; }
     const QHash<QUuid, Category>& categoryById() const { return m_categoryById; }

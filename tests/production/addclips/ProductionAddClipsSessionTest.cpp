@@ -1,3 +1,4 @@
+#include "production/addclips/ManualAddClipsDebounce.h"
 #include "production/addclips/ProductionAddClipsSession.h"
 
 #include <QSignalSpy>
@@ -16,29 +17,6 @@ int number(const QUuid& id)
 {
     return id.toString(QUuid::WithoutBraces).right(4).toInt();
 }
-
-// Fired by hand: the tests decide when 140 ms have passed.
-class ManualDebounce : public AddClipsSearchDebounce {
-public:
-    void start(int milliseconds, std::function<void()> call) override
-    {
-        lastDelay = milliseconds;
-        pending = std::move(call);
-        ++starts;
-    }
-    void cancel() override { pending = nullptr; }
-    bool isPending() const override { return bool(pending); }
-    void fire()
-    {
-        auto call = std::move(pending);
-        pending = nullptr;
-        if (call)
-            call();
-    }
-    std::function<void()> pending;
-    int lastDelay = 0;
-    int starts = 0;
-};
 
 Mark mark(int id, int media, qint64 in, int category, QList<QUuid> descriptors = {})
 {
@@ -89,7 +67,7 @@ class AddClipsSessionTest : public ::testing::Test {
 protected:
     void open(ProductionAddClipsRequest request = twoVideos())
     {
-        auto debounce = std::make_unique<ManualDebounce>();
+        auto debounce = std::make_unique<ManualAddClipsDebounce>();
         timer = debounce.get();
         session = std::make_unique<ProductionAddClipsSession>(
             std::move(request), [this](const QList<QUuid>& ids) { confirmed.append(ids); },
@@ -111,7 +89,7 @@ protected:
     }
 
     std::unique_ptr<ProductionAddClipsSession> session;
-    ManualDebounce* timer = nullptr;
+    ManualAddClipsDebounce* timer = nullptr;
     QList<QList<QUuid>> confirmed;
     int cancelled = 0;
 };
