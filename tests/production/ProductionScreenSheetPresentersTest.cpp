@@ -1,16 +1,16 @@
+#include "production/ProductionScreenSheetPresenters.h"
 #include "DazudadureTestSupport.h"
-#include "model/JsonCoding.h"
 #include "export/ClipsExportSheet.h"
 #include "export/DetailedEditModal.h"
-#include "production/ProductionScreenSheetPresenters.h"
+#include "model/JsonCoding.h"
 #include "production/addclips/CreateListNameModal.h"
 #include "production/addclips/ProductionAddClipsWindowPresenter.h"
 #include "production/preview/DazudadurePreviewView.h"
+#include "production/sheets/MergeListModal.h"
+#include "production/sheets/ProductionImportSheets.h"
 #include "production/tables/DeselectableTableView.h"
 #include "production/tables/ProductionItemsTableModel.h"
 #include "production/tables/TableToolbarView.h"
-#include "production/sheets/MergeListModal.h"
-#include "production/sheets/ProductionImportSheets.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -91,8 +91,7 @@ protected:
         return path;
     }
 
-    template <typename Sheet>
-    Sheet* presentedLoadedSheet()
+    template <typename Sheet> Sheet* presentedLoadedSheet()
     {
         auto* sheet = qobject_cast<Sheet*>(screen->presentedSheet());
         if (sheet && sheet->state() == ProductionImportSheet::State::loading) {
@@ -173,8 +172,8 @@ TEST_F(ProductionScreenSheets, LeavingTheScreenClosesTheAddClipsWindowsWithoutAn
 
 TEST_F(ProductionScreenSheets, MergeSheetOffersTheOtherListsAndMergesInTheirOrder)
 {
-    const QUuid third = *state->createManualList(QStringLiteral("Transición"),
-                                                 {analysis.marks[2].id});
+    const QUuid third =
+        *state->listEditor().createManualList(QStringLiteral("Transición"), {analysis.marks[2].id});
     screen->requestMerge(listId);
     auto* sheet = qobject_cast<MergeListModal*>(screen->presentedSheet());
     ASSERT_TRUE(sheet);
