@@ -89,10 +89,11 @@ struct RealProduction {
         QList<QUuid> all;
         for (const Mark& mark : analysis.marks)
             all.append(mark.id);
-        bigList = *state->createManualList(QStringLiteral("Todo"), all);
+        bigList = *state->listEditor().createManualList(QStringLiteral("Todo"), all);
         while (state->productionLists().size() < kLists) {
             const int n = int(state->productionLists().size());
-            state->createManualList(QStringLiteral("Lista %1").arg(n), all.mid(n * 50, 100));
+            state->listEditor().createManualList(QStringLiteral("Lista %1").arg(n),
+                                                 all.mid(n * 50, 100));
         }
         state->selectActiveProductionList(bigList);
         state->drainPendingSaves();
@@ -219,8 +220,8 @@ void BM_ItemOperationMainThread(benchmark::State& bench)
         const QUuid item = items[(i += 13) % kClips].id;
         QElapsedTimer clock;
         clock.start();
-        real.state->updateProductionItemMetadata(real.bigList, item,
-                                                 QStringLiteral("Nota %1").arg(i), i % 2 == 0);
+        real.state->listEditor().updateProductionItemMetadata(
+            real.bigList, item, QStringLiteral("Nota %1").arg(i), i % 2 == 0);
         bench.SetIterationTime(secondsSince(clock));
         bench.PauseTiming();
         real.state->drainPendingSaves();
@@ -242,8 +243,8 @@ void BM_DeleteAndUndoMainThread(benchmark::State& bench)
         const QUuid item = items[(i += 17) % kClips].id;
         QElapsedTimer clock;
         clock.start();
-        real.state->deleteProductionItem(real.bigList, item);
-        real.state->undoLastProductionAction();
+        real.state->listEditor().deleteProductionItem(real.bigList, item);
+        real.state->listEditor().undoLastProductionAction();
         bench.SetIterationTime(secondsSince(clock) / 2);
         bench.PauseTiming();
         real.state->drainPendingSaves();
@@ -262,8 +263,8 @@ void BM_ItemOperationQueuedWrites(benchmark::State& bench)
     const QList<ProductionItem> items = real.bigListItems();
     int i = 0;
     for (auto _ : bench) {
-        real.state->updateProductionItemMetadata(real.bigList, items[(i += 11) % kClips].id,
-                                                 QStringLiteral("Otra %1").arg(i), false);
+        real.state->listEditor().updateProductionItemMetadata(
+            real.bigList, items[(i += 11) % kClips].id, QStringLiteral("Otra %1").arg(i), false);
         QElapsedTimer clock;
         clock.start();
         real.state->drainPendingSaves();
@@ -279,9 +280,10 @@ void BM_CanPasteProductionItems(benchmark::State& bench)
 {
     RealProduction& real = production();
     const QList<ProductionItem> items = real.bigListItems();
-    real.state->copyProductionItemsToPasteboard(real.bigList, {items[0].id, items[1].id});
+    real.state->listEditor().copyProductionItemsToPasteboard(real.bigList,
+                                                             {items[0].id, items[1].id});
     for (auto _ : bench)
-        benchmark::DoNotOptimize(real.state->canPasteProductionItems());
+        benchmark::DoNotOptimize(real.state->listEditor().canPasteProductionItems());
 }
 BENCHMARK(BM_CanPasteProductionItems)->Unit(benchmark::kNanosecond);
 

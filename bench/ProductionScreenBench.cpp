@@ -76,12 +76,13 @@ struct ScreenOverRealStore {
         QList<QUuid> all;
         for (const Mark& mark : analysis.marks)
             all.append(mark.id);
-        const QUuid list = *state->createManualList(QStringLiteral("Todo"), all);
+        const QUuid list = *state->listEditor().createManualList(QStringLiteral("Todo"), all);
         state->selectActiveProductionList(list);
         const QStringList colours = {"#DCFCE7", "#FEF9C3", "#DBEAFE", "#FCE7F3", "#EDE9FE"};
         const QList<ProductionItem> items = state->activeProductionList()->items;
         for (int i = 0; i < items.size(); i += 3)
-            state->setProductionItemProjectionRowColor({items[i].id}, colours[i % colours.size()]);
+            state->listEditor().setProductionItemProjectionRowColor({items[i].id},
+                                                                    colours[i % colours.size()]);
         state->drainPendingSaves();
 
         DazudadureEnvironment environment{*state, store, defaults,

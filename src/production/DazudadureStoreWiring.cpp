@@ -30,18 +30,18 @@ DazudadureCallbacks dazudadureStoreCallbacks(AppState& state)
     DazudadureCallbacks cb;
     cb.onUpdateItemTimes = [store](const QUuid& list, const QUuid& item, std::optional<qint64> in,
                                    std::optional<qint64> out) {
-        store->updateProductionItemTimes(list, item, in, out);
+        store->listEditor().updateProductionItemTimes(list, item, in, out);
     };
     cb.onUpdateItemMetadata = [store](const QUuid& list, const QUuid& item,
                                       const std::optional<QString>& description, bool overlay) {
-        store->updateProductionItemMetadata(list, item, description, overlay);
+        store->listEditor().updateProductionItemMetadata(list, item, description, overlay);
     };
     cb.onSelectList = [store](const QUuid& list) { store->selectActiveProductionList(list); };
     cb.onCreateManualList = [store](const QString& name, const QList<QUuid>& marks) {
-        return store->createManualList(name, marks);
+        return store->listEditor().createManualList(name, marks);
     };
     cb.onAddClipsToList = [store](const QUuid& list, const QList<QUuid>& marks) {
-        store->addMarksToProductionList(list, marks);
+        store->listEditor().addMarksToProductionList(list, marks);
     };
     cb.onAddExternalClips = [store](const QUuid& list, const QStringList& paths) {
         const QList<ProductionList>& manual = store->manualLists();
@@ -59,19 +59,25 @@ DazudadureCallbacks dazudadureStoreCallbacks(AppState& state)
         store->importListsFromProductionSnapshot(snapshot);
     };
     cb.onRenameList = [store](const QUuid& list, const QString& name) {
-        store->renameProductionList(list, name);
+        store->listEditor().renameProductionList(list, name);
     };
-    cb.onDuplicateList = [store](const QUuid& list) { store->duplicateProductionList(list); };
-    cb.onDeleteList = [store](const QUuid& list) { store->deleteProductionList(list); };
-    cb.onCopyList = [store](const QUuid& list) { store->copyProductionListToPasteboard(list); };
+    cb.onDuplicateList = [store](const QUuid& list) {
+        store->listEditor().duplicateProductionList(list);
+    };
+    cb.onDeleteList = [store](const QUuid& list) {
+        store->listEditor().deleteProductionList(list);
+    };
+    cb.onCopyList = [store](const QUuid& list) {
+        store->listEditor().copyProductionListToPasteboard(list);
+    };
     cb.onReorderList = [store](const QUuid& list, int index) {
-        store->reorderProductionList(list, index);
+        store->listEditor().reorderProductionList(list, index);
     };
-    cb.onPasteList = [store] { return store->pasteProductionListFromPasteboard(); };
+    cb.onPasteList = [store] { return store->listEditor().pasteProductionListFromPasteboard(); };
     cb.onEditItemCategoryName = [store](const QUuid& list, const QUuid& item,
                                         const std::optional<QString>& name,
                                         const std::optional<QString>& note) {
-        store->updateProductionItemCategoryName(list, item, name, note);
+        store->listEditor().updateProductionItemCategoryName(list, item, name, note);
     };
     cb.onEditItemsCategoryName = [store](const QUuid& list, const QList<QUuid>& items,
                                          const std::optional<QString>& name,
@@ -79,29 +85,30 @@ DazudadureCallbacks dazudadureStoreCallbacks(AppState& state)
         store->setDisplayCategoryNameForItems(list, items, name);
     };
     cb.onDuplicateItem = [store](const QUuid& list, const QUuid& item) {
-        store->duplicateProductionItem(list, item);
+        store->listEditor().duplicateProductionItem(list, item);
     };
     cb.onDeleteItem = [store](const QUuid& list, const QUuid& item) {
-        store->deleteProductionItem(list, item);
+        store->listEditor().deleteProductionItem(list, item);
     };
     cb.onDuplicateItems = [store](const QUuid& list, const QList<QUuid>& items) {
-        store->duplicateProductionItems(list, items);
+        store->listEditor().duplicateProductionItems(list, items);
     };
     cb.onDeleteItems = [store](const QUuid& list, const QList<QUuid>& items) {
-        store->deleteProductionItems(list, items);
+        store->listEditor().deleteProductionItems(list, items);
     };
     cb.onCopyItems = [store](const QUuid& list, const QList<QUuid>& items) {
-        store->copyProductionItemsToPasteboard(list, items);
+        store->listEditor().copyProductionItemsToPasteboard(list, items);
     };
     cb.onPasteItems = [store](const QUuid& list) {
-        const std::optional<QList<QUuid>> pasted = store->pasteProductionItemsFromPasteboard(list);
+        const std::optional<QList<QUuid>> pasted =
+            store->listEditor().pasteProductionItemsFromPasteboard(list);
         return pasted && !pasted->isEmpty();
     };
     cb.onReorderItem = [store](const QUuid& list, const QUuid& item, int index) {
-        store->reorderProductionItem(list, item, index);
+        store->listEditor().reorderProductionItem(list, item, index);
     };
     cb.onSortItems = [store](const QUuid& list, const QList<QUuid>& items) {
-        store->reorderProductionItems(list, items);
+        store->listEditor().reorderProductionItems(list, items);
     };
     return cb;
 }
@@ -117,9 +124,9 @@ void followStore(DazudadureView& view, AppState& store)
     for (auto signal :
          {&AppState::productionListsRevisionChanged, &AppState::productionListsChanged,
           &AppState::activeProductionListIdChanged, &AppState::marksChanged,
-          &AppState::categoriesChanged, &AppState::descriptorsChanged,
-          &AppState::mediaItemsChanged, &AppState::currentMediaChanged,
-          &AppState::activeProductionMediaIdChanged, &AppState::activeProductionCustomNameChanged,
+          &AppState::categoriesChanged, &AppState::descriptorsChanged, &AppState::mediaItemsChanged,
+          &AppState::currentMediaChanged, &AppState::activeProductionMediaIdChanged,
+          &AppState::activeProductionCustomNameChanged,
           &AppState::productionVideoResolutionRevisionChanged, &AppState::marksRevisionChanged})
         QObject::connect(&store, signal, &view, follow);
 }

@@ -18,13 +18,13 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFrame>
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -84,8 +84,8 @@ DazudadureView::DazudadureView(DazudadureEnvironment environment, const Dazudadu
                                DazudadureCallbacks callbacks, QWidget* parent)
     : QWidget(parent), m_env(environment), m_inputs(inputs), m_callbacks(std::move(callbacks)),
       m_nowMs([] { return QDateTime::currentMSecsSinceEpoch(); }),
-      m_titleCardDraft(ProductionTitleCardConfig::makeDefault(text("production.portada"),
-                                                              std::nullopt))
+      m_titleCardDraft(
+          ProductionTitleCardConfig::makeDefault(text("production.portada"), std::nullopt))
 {
     setObjectName(QStringLiteral("productionScreen"));
     m_currentLists = m_inputs.lists;
@@ -118,8 +118,8 @@ void DazudadureView::setInputs(const DazudadureInputs& inputs)
 {
     const DazudadureInputs old = m_inputs;
     m_inputs = inputs;
-    const bool listsChanged = inputs.listsRevision != old.listsRevision ||
-                              inputs.lists.size() != old.lists.size();
+    const bool listsChanged =
+        inputs.listsRevision != old.listsRevision || inputs.lists.size() != old.lists.size();
     if (listsChanged)
         m_currentLists = inputs.lists;
     const std::optional<QUuid> oldActive =
@@ -139,7 +139,8 @@ void DazudadureView::setInputs(const DazudadureInputs& inputs)
     refresh();
 }
 
-// --- Lifecycle ------------------------------------------------------------------------------------
+// --- Lifecycle
+// ------------------------------------------------------------------------------------
 
 void DazudadureView::showEvent(QShowEvent* event)
 {
@@ -183,7 +184,8 @@ void DazudadureView::layoutColumns()
         m_previewPane->setGeometry(rect());
 }
 
-// --- Building -------------------------------------------------------------------------------------
+// --- Building
+// -------------------------------------------------------------------------------------
 
 void DazudadureView::buildBody()
 {
@@ -261,12 +263,11 @@ QWidget* DazudadureView::buildHeader()
     m_courtButton = iconButton(QStringLiteral("courtButton"), QStringLiteral("sportscourt"), {});
     connect(m_courtButton, &QToolButton::clicked, this, [this] { showCourtView(true); });
     row->addWidget(m_courtButton);
-    QToolButton* send = iconButton(QStringLiteral("sendToiPadButton"),
-                                   QStringLiteral("ipad.and.arrow.forward"),
-                                   QStringLiteral("production.enviar.listas.al.ipad.por.wi.fi"));
-    connect(send, &QToolButton::clicked, this, [this] {
-        present(m_env.presenters.makeSendToiPadSheet([] {}, this));
-    });
+    QToolButton* send =
+        iconButton(QStringLiteral("sendToiPadButton"), QStringLiteral("ipad.and.arrow.forward"),
+                   QStringLiteral("production.enviar.listas.al.ipad.por.wi.fi"));
+    connect(send, &QToolButton::clicked, this,
+            [this] { present(m_env.presenters.makeSendToiPadSheet([] {}, this)); });
     row->addWidget(send);
     if (QWidget* help = m_env.presenters.makeHelpButton(header))
         row->addWidget(help);
@@ -407,9 +408,9 @@ QWidget* DazudadureView::buildClipsPane()
     auto* empty = new QWidget(m_clipsArea);
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->setContentsMargins(16, 16, 16, 16);
-    QLabel* emptyText = makeStyledLabel(text("production.sin.elementos"),
-                                        uiFont(UiTextStyle::subheadline),
-                                        uiColor(UiColor::secondary), false, empty);
+    QLabel* emptyText =
+        makeStyledLabel(text("production.sin.elementos"), uiFont(UiTextStyle::subheadline),
+                        uiColor(UiColor::secondary), false, empty);
     emptyText->setObjectName(QStringLiteral("noItemsText"));
     emptyLayout->addWidget(emptyText, 0, Qt::AlignLeft | Qt::AlignTop);
     emptyLayout->addStretch(1);
@@ -420,7 +421,8 @@ QWidget* DazudadureView::buildClipsPane()
     return pane;
 }
 
-// --- Refreshing -----------------------------------------------------------------------------------
+// --- Refreshing
+// -----------------------------------------------------------------------------------
 
 void DazudadureView::refresh()
 {
@@ -464,7 +466,7 @@ void DazudadureView::refreshListsPane()
     lists.lists = m_currentLists;
     if (m_inputs.activeList)
         lists.activeListId = m_inputs.activeList->id;
-    lists.hasCopiedItems = m_env.store.canPasteProductionItems();
+    lists.hasCopiedItems = m_env.store.listEditor().canPasteProductionItems();
     lists.callbacks = listsCallbacks();
     m_listsView->setInputs(lists);
 }
@@ -525,10 +527,10 @@ void DazudadureView::refreshPreview()
             self->closePreview(lastItemId);
     };
     AppState* store = &m_env.store;
-    request.onUndo = [store] { return store->undoLastProductionAction(); };
+    request.onUndo = [store] { return store->listEditor().undoLastProductionAction(); };
     request.onUpdateDetailedEdit = [store](const QUuid& listId, const QUuid& itemId,
                                            const std::optional<DetailedEditConfig>& config) {
-        store->setProductionItemDetailedEdit(listId, itemId, config);
+        store->listEditor().setProductionItemDetailedEdit(listId, itemId, config);
     };
     m_previewView = m_env.presenters.makeClipPreview(request, m_previewPane);
     m_previewViewContextId = m_preview->id;
@@ -539,15 +541,16 @@ void DazudadureView::refreshPreview()
     m_previewPane->raise();
 }
 
-// --- Preview and court view -------------------------------------------------------------------------
+// --- Preview and court view
+// -------------------------------------------------------------------------
 
 void DazudadureView::openPreview(const QUuid& itemId, DazudadurePreviewClipAction action)
 {
     if (!m_inputs.activeList)
         return;
     const bool wasClosed = !m_preview;
-    m_preview = DazudadurePreviewContext{QUuid::createUuid(), m_inputs.activeList->id, itemId,
-                                         action};
+    m_preview =
+        DazudadurePreviewContext{QUuid::createUuid(), m_inputs.activeList->id, itemId, action};
     if (wasClosed)
         removeKeyMonitor();
     refresh();

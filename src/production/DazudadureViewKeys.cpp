@@ -95,7 +95,7 @@ bool DazudadureView::handleKeyDown(QKeyEvent* event)
         if (isKey(key, PlatformKeyCode::c))
             return copyFromKeyboard();
         if (isKey(key, PlatformKeyCode::z))
-            return m_env.store.undoLastProductionAction();
+            return m_env.store.listEditor().undoLastProductionAction();
         return false;
     }
     if (key.command || key.option || key.control)
@@ -103,10 +103,13 @@ bool DazudadureView::handleKeyDown(QKeyEvent* event)
     if (isTextInputFocused(focus) || isTextView(focus))
         return false;
     const bool tableFocused = !focusedTableName().isEmpty();
-    const QList<PlatformKeyCode> tableKeys = {
-        PlatformKeyCode::g,          PlatformKeyCode::h,         PlatformKeyCode::deleteKey,
-        PlatformKeyCode::escape,     PlatformKeyCode::forwardDelete, PlatformKeyCode::downArrow,
-        PlatformKeyCode::upArrow};
+    const QList<PlatformKeyCode> tableKeys = {PlatformKeyCode::g,
+                                              PlatformKeyCode::h,
+                                              PlatformKeyCode::deleteKey,
+                                              PlatformKeyCode::escape,
+                                              PlatformKeyCode::forwardDelete,
+                                              PlatformKeyCode::downArrow,
+                                              PlatformKeyCode::upArrow};
     if (tableFocused && std::any_of(tableKeys.cbegin(), tableKeys.cend(),
                                     [&](PlatformKeyCode code) { return isKey(key, code); }))
         return false;
@@ -114,8 +117,8 @@ bool DazudadureView::handleKeyDown(QKeyEvent* event)
         key.charactersIgnoringModifiers == QString(QChar(0x00BF)) ||
         (isKey(key, PlatformKeyCode::minus) && key.shift)) {
         m_showingShortcutsHelp = !m_showingShortcutsHelp;
-        if (auto* button = findChild<QuillmereKeyboardShortcutsButton*>(
-                QStringLiteral("shortcutsButton")))
+        if (auto* button =
+                findChild<QuillmereKeyboardShortcutsButton*>(QStringLiteral("shortcutsButton")))
             button->setPresented(m_showingShortcutsHelp);
         return true;
     }
@@ -193,9 +196,8 @@ bool DazudadureView::copyFromKeyboard()
     if (focusedTableName() == listsTableName) {
         DeselectableTableView* table = m_listsView->tableView()->table();
         int row = -1;
-        const QModelIndexList selected = table->selectionModel()
-                                             ? table->selectionModel()->selectedRows()
-                                             : QModelIndexList{};
+        const QModelIndexList selected =
+            table->selectionModel() ? table->selectionModel()->selectedRows() : QModelIndexList{};
         if (!selected.isEmpty())
             row = selected.first().row();
         else if (table->currentIndex().isValid())
@@ -226,11 +228,11 @@ bool DazudadureView::copyFromKeyboard()
 bool DazudadureView::pasteFromKeyboard()
 {
     if (focusedTableName() == listsTableName) {
-        if (!m_env.store.canPasteProductionList() || !m_callbacks.onPasteList)
+        if (!m_env.store.listEditor().canPasteProductionList() || !m_callbacks.onPasteList)
             return false;
         return m_callbacks.onPasteList();
     }
-    if (!m_inputs.activeList || !m_env.store.canPasteProductionItems())
+    if (!m_inputs.activeList || !m_env.store.listEditor().canPasteProductionItems())
         return false;
     return pasteItems(m_inputs.activeList->id);
 }

@@ -14,7 +14,8 @@
 
 #include <QPointer>
 
-// --- Mirrors ----------------------------------------------------------------------------------------
+// --- Mirrors
+// ----------------------------------------------------------------------------------------
 
 QList<ProductionItem> DazudadureView::resolvedItemsOf(const ProductionList& list) const
 {
@@ -91,7 +92,8 @@ QList<Mark> DazudadureView::productionMarks() const
     return m_env.store.marksForMediaId(*mediaId);
 }
 
-// --- Lists pane ---------------------------------------------------------------------------------------
+// --- Lists pane
+// ---------------------------------------------------------------------------------------
 
 ListsTableCallbacks DazudadureView::listsCallbacks()
 {
@@ -118,17 +120,17 @@ ListsTableCallbacks DazudadureView::listsCallbacks()
     callbacks.onPasteItemsIntoList = m_callbacks.onPasteItems;
     callbacks.onCopyItemToList = [self, store](const QUuid& source, const QUuid& item,
                                                const QUuid& target) {
-        store->copyItemToProductionList(source, item, target);
+        store->listEditor().copyItemToProductionList(source, item, target);
         if (self && self->m_inputs.activeList && self->m_inputs.activeList->id == target)
             self->reloadCurrentItems(target);
     };
     callbacks.onReorderList = m_callbacks.onReorderList;
     callbacks.onSortLists = [store](const QList<QUuid>& ids) {
-        store->reorderProductionLists(ids);
+        store->listEditor().reorderProductionLists(ids);
     };
     callbacks.onSetListRowCurationColor = [store](const QSet<QUuid>& ids,
                                                   const std::optional<QString>& hex) {
-        store->setListRowCurationColor(ids, hex);
+        store->listEditor().setListRowCurationColor(ids, hex);
     };
     return callbacks;
 }
@@ -137,11 +139,11 @@ void DazudadureView::organizeLists(ProductionSortMode mode)
 {
     if (m_currentLists.size() < 2)
         return;
-    const QList<QUuid> ids = mode == ProductionSortMode::byColor
-                                 ? listIdsOrganizedByRowColor(m_currentLists)
-                                 : listIdsOrganizedByName(m_currentLists,
-                                                          mode == ProductionSortMode::ascending);
-    m_env.store.reorderProductionLists(ids);
+    const QList<QUuid> ids =
+        mode == ProductionSortMode::byColor
+            ? listIdsOrganizedByRowColor(m_currentLists)
+            : listIdsOrganizedByName(m_currentLists, mode == ProductionSortMode::ascending);
+    m_env.store.listEditor().reorderProductionLists(ids);
 }
 
 void DazudadureView::chooseImportFile(bool wholeProduction)
@@ -160,12 +162,14 @@ void DazudadureView::chooseImportFile(bool wholeProduction)
                     },
                     [] {}, self));
             } else {
-                self->present(self->m_env.presenters.makeImportListsSheet(*path, [] {}, self));
+                self->present(self->m_env.presenters.makeImportListsSheet(
+                    *path, [] {}, self));
             }
         });
 }
 
-// --- Clips pane ---------------------------------------------------------------------------------------
+// --- Clips pane
+// ---------------------------------------------------------------------------------------
 
 QString DazudadureView::itemCategoryLabel(const ProductionItem& item) const
 {
@@ -187,14 +191,15 @@ void DazudadureView::organizeItems(ProductionSortMode mode)
             ? itemIdsOrganizedByRowColor(m_currentItems, label)
             : itemIdsOrganizedByName(m_currentItems, label, mode == ProductionSortMode::ascending);
     const QUuid listId = m_inputs.activeList->id;
-    m_env.store.reorderProductionItems(listId, ids);
+    m_env.store.listEditor().reorderProductionItems(listId, ids);
     reloadCurrentItems(listId);
 }
 
 bool DazudadureView::pasteItems(const QUuid& listId)
 {
     const std::optional<QList<QUuid>> pasted =
-        m_env.store.pasteProductionItemsFromPasteboard(listId, m_selection.firstSelectedItemId());
+        m_env.store.listEditor().pasteProductionItemsFromPasteboard(
+            listId, m_selection.firstSelectedItemId());
     if (!pasted || pasted->isEmpty())
         return false;
     reloadCurrentItems(listId);
@@ -236,7 +241,7 @@ void DazudadureView::fillToolbar()
     in.hasSelectedItems = !action.isEmpty();
     in.selectedItemsCount = int(action.size());
     in.markedItemsCount = int(m_selection.checkedItemIds().size());
-    in.hasCopiedItems = m_env.store.canPasteProductionItems();
+    in.hasCopiedItems = m_env.store.listEditor().canPasteProductionItems();
     in.editButtonLabel = toolbarEditButtonLabel();
     QPointer<DazudadureView> self(this);
     const auto guarded = [self](auto action) {
@@ -248,8 +253,7 @@ void DazudadureView::fillToolbar()
     in.onAddClipsFromProduction =
         guarded([](DazudadureView& view) { view.openAddClipsWindows(std::nullopt); });
     in.onAddExternalClips = guarded([](DazudadureView& view) { view.addExternalClips(); });
-    in.onAddTitleCard =
-        guarded([listId](DazudadureView& view) { view.beginNewTitleCard(listId); });
+    in.onAddTitleCard = guarded([listId](DazudadureView& view) { view.beginNewTitleCard(listId); });
     in.onAddDiagramSlide =
         guarded([listId](DazudadureView& view) { view.beginNewDiagramSlide(listId); });
     in.onCopyItems = guarded([listId](DazudadureView& view) {
@@ -291,8 +295,8 @@ void DazudadureView::fillToolbar()
                 all.insert(item.id);
             view.m_selection.setCheckedItemIds(all);
         });
-        in.onOrganizeByColor = guarded(
-            [](DazudadureView& view) { view.organizeItems(ProductionSortMode::byColor); });
+        in.onOrganizeByColor =
+            guarded([](DazudadureView& view) { view.organizeItems(ProductionSortMode::byColor); });
         in.onOrganizeAscending = guarded(
             [](DazudadureView& view) { view.organizeItems(ProductionSortMode::ascending); });
         in.onOrganizeDescending = guarded(
@@ -322,7 +326,8 @@ void DazudadureView::fillToolbar()
             }
         };
         request.onVideoNeedsRelinking = view.m_callbacks.onVideoNeedsRelinking;
-        view.present(view.m_env.presenters.makeExportSheet(request, [] {}, &view));
+        view.present(view.m_env.presenters.makeExportSheet(
+            request, [] {}, &view));
     });
     m_clipsToolbar->setInputs(in);
 }
@@ -346,7 +351,7 @@ ProductionItemsTableInputs DazudadureView::itemsTableInputs()
     in.checkedItemIds = m_selection.checkedItemIds();
     in.diagramLinkProvider =
         [store](const ProductionItem& item) -> std::optional<std::pair<QUuid, QUuid>> {
-        if (const auto link = store->linkedPlayReferenceForProductionItem(item))
+        if (const auto link = store->listEditor().linkedPlayReferenceForProductionItem(item))
             return std::pair<QUuid, QUuid>{link->playbookId, link->playId};
         return std::nullopt;
     };
@@ -400,7 +405,7 @@ ProductionItemsTableInputs DazudadureView::itemsTableInputs()
     };
     cb.onCopyItemToList = [self, store](const QUuid& source, const QUuid& item,
                                         const QUuid& target) {
-        store->copyItemToProductionList(source, item, target);
+        store->listEditor().copyItemToProductionList(source, item, target);
         if (self)
             self->reloadCurrentItems(target);
     };
@@ -420,7 +425,7 @@ ProductionItemsTableInputs DazudadureView::itemsTableInputs()
         self->reloadCurrentItems(list);
     };
     cb.onSortItems = [self, store](const QUuid& target, const QList<QUuid>& ids) {
-        store->reorderProductionItems(target, ids);
+        store->listEditor().reorderProductionItems(target, ids);
         if (self)
             self->reloadCurrentItems(target);
     };
@@ -438,7 +443,7 @@ ProductionItemsTableInputs DazudadureView::itemsTableInputs()
     };
     cb.onSetProjectionRowColor = [store](const QSet<QUuid>& ids,
                                          const std::optional<QString>& hex) {
-        store->setProductionItemProjectionRowColor(ids, hex);
+        store->listEditor().setProductionItemProjectionRowColor(ids, hex);
     };
     return in;
 }

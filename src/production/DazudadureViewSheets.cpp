@@ -3,8 +3,8 @@
 
 #include "production/DazudadureView.h"
 
-#include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "production/EditItemCategoryModal.h"
 #include "production/ProductionScreenLogic.h"
 #include "production/RenameListModal.h"
@@ -24,7 +24,8 @@ QString text(const char* key)
 
 } // namespace
 
-// --- Presenting -------------------------------------------------------------------------------------
+// --- Presenting
+// -------------------------------------------------------------------------------------
 
 void DazudadureView::present(ModalSheet* sheet)
 {
@@ -78,7 +79,8 @@ QMessageBox* DazudadureView::makeDeleteAlert(const QString& title, const QString
     return box;
 }
 
-// --- Deleting clips and lists ------------------------------------------------------------------------
+// --- Deleting clips and lists
+// ------------------------------------------------------------------------
 
 void DazudadureView::requestDeleteItems(const QList<QUuid>& itemIds)
 {
@@ -191,7 +193,8 @@ void DazudadureView::cancelDeleteList()
     m_listIdToDelete.reset();
 }
 
-// --- Rename, merge, create -----------------------------------------------------------------------------
+// --- Rename, merge, create
+// -----------------------------------------------------------------------------
 
 void DazudadureView::requestRename(const QUuid& listId)
 {
@@ -242,7 +245,7 @@ void DazudadureView::requestMerge(const QUuid& listId)
                 if (ids.contains(list.id))
                     ordered.append(list.id);
             }
-            store->mergeLists(sourceId, ordered);
+            store->listEditor().mergeLists(sourceId, ordered);
             if (self) {
                 self->m_mergeSourceListId.reset();
                 self->closeSheet();
@@ -284,7 +287,8 @@ void DazudadureView::requestCreateList()
         this));
 }
 
-// --- Clip name and note ----------------------------------------------------------------------------------
+// --- Clip name and note
+// ----------------------------------------------------------------------------------
 
 std::optional<ProductionItem> DazudadureView::findItem(const QUuid& listId,
                                                        const QUuid& itemId) const
@@ -330,9 +334,8 @@ void DazudadureView::editItem(const QUuid& itemId)
     switch (item->kind) {
     case ProductionItemKind::clip: {
         m_edit.itemToEdit = std::pair<QUuid, QUuid>{listId, itemId};
-        const auto [name, note] =
-            productionItemEditTexts(*item, markWithId(m_inputs.marks, item->markId),
-                                    m_inputs.categories);
+        const auto [name, note] = productionItemEditTexts(
+            *item, markWithId(m_inputs.marks, item->markId), m_inputs.categories);
         m_edit.editCategoryName = name;
         m_edit.editNote = note;
         presentItemEditSheet();
@@ -419,9 +422,9 @@ void DazudadureView::presentItemEditSheet()
         in.canGoPrevious = position && position->first > 0;
         in.canGoNext = position && position->first < position->second - 1;
         if (position)
-            in.indexLabel = localizedAppFormat(QStringLiteral("production.n.de.m.fmt"),
-                                               {qint64(position->first + 1),
-                                                qint64(position->second)});
+            in.indexLabel =
+                localizedAppFormat(QStringLiteral("production.n.de.m.fmt"),
+                                   {qint64(position->first + 1), qint64(position->second)});
     }
     const bool single = m_edit.itemToEdit && m_edit.itemsToEdit.isEmpty();
     in.showsDetailedEditEntry = single;
@@ -465,8 +468,7 @@ void DazudadureView::confirmItemEdit(const QString& name, const QString& note)
         if ((nameChanged || noteChanged) && m_callbacks.onEditItemCategoryName)
             m_callbacks.onEditItemCategoryName(
                 listId, itemId,
-                nameChanged ? editedName(name)
-                            : (item ? item->displayCategoryName : std::nullopt),
+                nameChanged ? editedName(name) : (item ? item->displayCategoryName : std::nullopt),
                 noteChanged ? editedNote(note) : (item ? item->clipDescription : std::nullopt));
     } else if (!m_edit.itemsToEdit.isEmpty()) {
         QList<QUuid> ids;

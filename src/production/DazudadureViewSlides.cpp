@@ -68,8 +68,8 @@ void DazudadureView::beginEditStaticImage(const QUuid& listId, const ProductionI
 {
     m_drafts.editListId = listId;
     m_drafts.editItemId = item.id;
-    m_drafts.staticImageFilename =
-        item.staticImageFilename.value_or(localizedAppString(QStringLiteral("production.imagen.default")));
+    m_drafts.staticImageFilename = item.staticImageFilename.value_or(
+        localizedAppString(QStringLiteral("production.imagen.default")));
     m_drafts.staticImageURL = item.staticImageURL;
     m_drafts.staticImageDurationSec = slideDurationSeconds(item.staticDurationMs);
     presentStaticImageSheet();
@@ -101,7 +101,8 @@ void DazudadureView::beginEditDiagramSlide(const QUuid& listId, const Production
     presentDiagramSlideSheet();
 }
 
-// --- Sheets ------------------------------------------------------------------------------------------
+// --- Sheets
+// ------------------------------------------------------------------------------------------
 
 void DazudadureView::presentTitleCardSheet()
 {
@@ -182,7 +183,8 @@ void DazudadureView::finishSlideSheet()
         reloadCurrentItems(*listId);
 }
 
-// --- Saving --------------------------------------------------------------------------------------------
+// --- Saving
+// --------------------------------------------------------------------------------------------
 
 void DazudadureView::saveTitleCardSlide()
 {
@@ -199,14 +201,16 @@ void DazudadureView::saveTitleCardSlide()
     config.normalize();
     config.syncLegacyFieldsFromLayers();
     if (m_drafts.editItemId) {
-        m_env.store.setProductionItemTitleCardConfig(listId, *m_drafts.editItemId, config);
-        m_env.store.setProductionItemStaticDuration(listId, *m_drafts.editItemId, durationMs);
+        m_env.store.listEditor().setProductionItemTitleCardConfig(listId, *m_drafts.editItemId,
+                                                                  config);
+        m_env.store.listEditor().setProductionItemStaticDuration(listId, *m_drafts.editItemId,
+                                                                 durationMs);
     } else {
         // The store adds no card without a title: the sheet stays open rather than lose it.
         if (config.title.trimmed().isEmpty())
             return;
         if (const std::optional<QUuid> id =
-                m_env.store.appendTitleCard(listId, config, durationMs, std::nullopt))
+                m_env.store.listEditor().appendTitleCard(listId, config, durationMs, std::nullopt))
             m_selection.setSelectedItemIds({*id});
     }
     finishSlideSheet();
@@ -216,8 +220,9 @@ void DazudadureView::saveStaticImageSlide()
 {
     if (!m_drafts.editListId || !m_drafts.editItemId)
         return;
-    m_env.store.setProductionItemStaticDuration(*m_drafts.editListId, *m_drafts.editItemId,
-                                                slideDurationMs(m_drafts.staticImageDurationSec));
+    m_env.store.listEditor().setProductionItemStaticDuration(
+        *m_drafts.editListId, *m_drafts.editItemId,
+        slideDurationMs(m_drafts.staticImageDurationSec));
     finishSlideSheet();
 }
 
@@ -226,8 +231,8 @@ void DazudadureView::saveDiagramSlide()
     if (!m_drafts.editListId || !m_drafts.diagramPlaybookId || !m_drafts.diagramPlayId)
         return;
     const QUuid listId = *m_drafts.editListId;
-    const auto loaded = m_env.persistence.loadPlay(*m_drafts.diagramPlaybookId,
-                                                   *m_drafts.diagramPlayId);
+    const auto loaded =
+        m_env.persistence.loadPlay(*m_drafts.diagramPlaybookId, *m_drafts.diagramPlayId);
     const QString label = loaded ? loaded->second.name : QStringLiteral("Diagrama");
     const qint64 durationMs = slideDurationMs(m_drafts.diagramDurationSec);
     const bool still = m_drafts.diagramMode == ProductionDiagramMode::staticFrame;
@@ -245,7 +250,7 @@ void DazudadureView::saveDiagramSlide()
         item.diagramMode = m_drafts.diagramMode;
         item.diagramStepIndex = std::max(m_drafts.diagramStepIndex, 0);
         item.diagramPlaybackSpeed = m_drafts.diagramPlaybackSpeed;
-        const QList<QUuid> ids = m_env.store.appendStaticSlides({item}, listId);
+        const QList<QUuid> ids = m_env.store.listEditor().appendStaticSlides({item}, listId);
         if (!ids.isEmpty())
             m_selection.setSelectedItemIds({ids.first()});
     } else {

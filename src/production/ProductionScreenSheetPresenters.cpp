@@ -3,11 +3,11 @@
 #include "export/ClipsExportSheet.h"
 #include "export/ClipsExportSheetPresenter.h"
 #include "export/DetailedEditModal.h"
-#include "production/preview/DazudadurePreviewView.h"
 #include "production/addclips/CreateListNameModal.h"
 #include "production/addclips/ProductionAddClipsContents.h"
 #include "production/addclips/ProductionAddClipsWindowContents.h"
 #include "production/addclips/ProductionAddClipsWindowPresenter.h"
+#include "production/preview/DazudadurePreviewView.h"
 #include "production/sheets/MergeListModal.h"
 #include "production/sheets/ProductionImportSheets.h"
 #include "state/AppState.h"
@@ -63,8 +63,9 @@ DetailedEditModal* ProductionScreenSheetPresenters::detailedEditModal() const
     return m_detailedEdit->data();
 }
 
-QWidget* ProductionScreenSheetPresenters::makeClipPreview(
-    const ProductionClipPreviewRequest& request, QWidget* parent)
+QWidget*
+ProductionScreenSheetPresenters::makeClipPreview(const ProductionClipPreviewRequest& request,
+                                                 QWidget* parent)
 {
     DazudadurePreviewInputs inputs;
     inputs.list = request.list;
@@ -81,15 +82,15 @@ QWidget* ProductionScreenSheetPresenters::makeClipPreview(
     callbacks.onUpdateTimes = request.onUpdateTimes;
     callbacks.onUpdateMetadata = request.onUpdateMetadata;
     callbacks.onEditItemCategoryName = request.onEditItemCategoryName;
-    callbacks.onSetDisplayCategoryNameForItems =
-        [store](const QUuid& listId, const QList<QUuid>& itemIds,
-                const std::optional<QString>& name) {
-            store->setDisplayCategoryNameForItems(listId, itemIds, name);
-        };
+    callbacks.onSetDisplayCategoryNameForItems = [store](const QUuid& listId,
+                                                         const QList<QUuid>& itemIds,
+                                                         const std::optional<QString>& name) {
+        store->setDisplayCategoryNameForItems(listId, itemIds, name);
+    };
     callbacks.onDuplicateItem = request.onDuplicateItem;
     // Several clips go in one step, so that one undo brings them all back.
     callbacks.onDeleteItems = [store](const QUuid& listId, const QList<QUuid>& itemIds) {
-        store->deleteProductionItems(listId, itemIds);
+        store->listEditor().deleteProductionItems(listId, itemIds);
     };
     if (const auto reorder = request.onReorderItem) {
         callbacks.onReorderItem = [reorder](const QUuid& listId, const QUuid& itemId,
@@ -119,39 +120,40 @@ QWidget* ProductionScreenSheetPresenters::makeClipPreview(
     DazudadurePreviewPresenters presenters;
     const DetailedEditModalServices editServices{m_playerFactory, &m_persistence};
     const auto openEditor = m_detailedEdit;
-    presenters.openDetailedEditor =
-        [store, editServices, openEditor](
-            QWidget* previewParent, const PreviewDetailedEditContext& context,
-            std::function<void(const DetailedEditConfig&)> onSave,
-            std::function<void()> onClearAll, std::function<void()> onDismissed) {
-            const DetailedEditContext editContext{context.id,       context.item,
-                                                  context.mark,     context.videoURL,
-                                                  context.clipIn,   context.clipOut};
-            DetailedEditModal* modal = DetailedEditModal::present(
-                *store, editServices, editContext, std::move(onSave), {}, std::move(onClearAll),
-                previewParent);
-            *openEditor = modal;
-            if (!modal) {
-                if (onDismissed)
-                    onDismissed();
-                return;
-            }
-            // Every way out (save, clear, cancel) gives the player back to the preview.
-            QObject::connect(modal, &QDialog::finished, modal, [onDismissed] {
-                if (onDismissed)
-                    onDismissed();
-            });
-        };
+    presenters.openDetailedEditor = [store, editServices, openEditor](
+                                        QWidget* previewParent,
+                                        const PreviewDetailedEditContext& context,
+                                        std::function<void(const DetailedEditConfig&)> onSave,
+                                        std::function<void()> onClearAll,
+                                        std::function<void()> onDismissed) {
+        const DetailedEditContext editContext{context.id,       context.item,   context.mark,
+                                              context.videoURL, context.clipIn, context.clipOut};
+        DetailedEditModal* modal =
+            DetailedEditModal::present(*store, editServices, editContext, std::move(onSave), {},
+                                       std::move(onClearAll), previewParent);
+        *openEditor = modal;
+        if (!modal) {
+            if (onDismissed)
+                onDismissed();
+            return;
+        }
+        // Every way out (save, clear, cancel) gives the player back to the preview.
+        QObject::connect(modal, &QDialog::finished, modal, [onDismissed] {
+            if (onDismissed)
+                onDismissed();
+        });
+    };
     presenters.sendDetailedEditKeyCommand = [openEditor](PreviewDetailedEditKeyCommand command) {
         if (DetailedEditModal* modal = openEditor->data())
             modal->model().handleKeyCommand(detailedEditCommand(command));
     };
     const auto onVideoNeedsRelinking = request.onVideoNeedsRelinking;
-    presenters.openExportSheet = [store, onVideoNeedsRelinking](
-                                     QWidget* previewParent, const ProductionList& list,
-                                     std::function<void()> onBeginExport,
-                                     std::function<void()> onDismissed) {
-        ClipsExportSheetInputs inputs = clipsExportSheetInputsFromStore(*store, list, store->marks());
+    presenters.openExportSheet = [store, onVideoNeedsRelinking](QWidget* previewParent,
+                                                                const ProductionList& list,
+                                                                std::function<void()> onBeginExport,
+                                                                std::function<void()> onDismissed) {
+        ClipsExportSheetInputs inputs =
+            clipsExportSheetInputsFromStore(*store, list, store->marks());
         inputs.onBeginExport = std::move(onBeginExport);
         inputs.onVideoNeedsRelinking = onVideoNeedsRelinking;
         presentClipsExportSheet(*store, std::move(inputs), previewParent, std::move(onDismissed));

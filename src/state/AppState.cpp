@@ -34,8 +34,8 @@ template <class T> std::optional<T> readSettingsFile(const QString& path)
 } // namespace
 
 AppState::AppState(const AppStateServices& services, QObject* parent)
-    : QObject(parent), m_services(services), m_storage(services.storage),
-      m_defaults(services.userDefaults),
+    : QObject(parent), m_listEditor(std::make_unique<ProductionListEditor>(*this)),
+      m_services(services), m_storage(services.storage), m_defaults(services.userDefaults),
       m_notifications(services.notifications ? services.notifications
                                              : &NotificationCenter::defaultCenter()),
       m_productionProjectionSession(ProductionProjectionSession::defaultSession())

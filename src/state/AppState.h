@@ -3,9 +3,8 @@
 #include "state/AppStateModel.h"
 #include "state/AppStatePlayer.h"
 #include "state/AppStateTypes.h"
+#include "state/ProductionListEditor.h"
 #include "state/ProductionListTypes.h"
-#include "state/ProductionPasteboards.h"
-#include "state/UndoableProductionAction.h"
 #include "state/WiFiSendableProductionList.h"
 
 #include <QDateTime>
@@ -22,6 +21,7 @@
 #include <optional>
 
 class AppStateStorage;
+class ProductionListEditor;
 class MediaMetadataLoader;
 class NotificationCenter;
 class UserDefaults;
@@ -212,13 +212,9 @@ public:
         return m_pendingMarkMutationSideEffects;
     }
     bool hasMarkMutationSideEffectsTask() const;
-    // The one-step undo record of list edits is owned by the production-list operations; the
-    // production loaders only clear it.
-    bool hasLastUndoableAction() const { return m_lastUndoableAction.has_value(); }
-    const std::optional<UndoableProductionAction>& lastUndoableAction() const
-    {
-        return m_lastUndoableAction;
-    }
+    // The edits of the production's lists and items (ProductionListEditor.h).
+    ProductionListEditor& listEditor() { return *m_listEditor; }
+    const ProductionListEditor& listEditor() const { return *m_listEditor; }
     // Raised by one at every publication of the production lists: views that mirror lists or
     // items compare ids, positions and this number, never the items themselves.
     qint64 productionListsRevision() const { return m_productionListsRevision; }
@@ -446,109 +442,6 @@ public:
     // The same for several lists, published and saved once.
     void replaceProductionLists(const QList<ProductionList>& lists);
 
-    // --- Production lists (AppStateProductionListOps.cpp) -------------------------------------
-    // The operations below run on the main thread, look a list up among the manual lists unless
-    // said otherwise, store what they change through replaceProductionList (or append and save)
-    // and so raise productionListsRevision. Unknown ids, empty arrays and missing marks change
-    // nothing.
-    //
-    // A new manual list of clips of the marks (each once, unknown ids skipped), made active; an
-    // empty name becomes "Lista manual N". None when a list already has the name.
-    std::optional<QUuid> createManualList(const QString& name, const QList<QUuid>& markIds);
-    // Appends a clip for each mark the list does not use yet and makes the list active.
-    void appendMarksToManualList(const QUuid& listId, const QList<QUuid>& markIds);
-    void addMarksToProductionList(const QUuid& listId, const QList<QUuid>& markIds);
-    // A trimmed name that is not empty.
-    void renameProductionList(const QUuid& listId, const QString& newName);
-    // Appends a copy (new ids) named "<name> (copia)".
-    std::optional<QUuid> duplicateProductionList(const QUuid& listId);
-    // Removes a manual list, or hides an automatic one; undoable.
-    void deleteProductionList(const QUuid& listId);
-    // Moves one list to an index clamped into the manual lists (an automatic list becomes
-    // manual first); undoable.
-    void reorderProductionList(const QUuid& listId, qsizetype newPosition);
-    // The lists named, in that order, then the others as they were; undoable.
-    void reorderProductionLists(const QList<QUuid>& listIds);
-    // A new active list "A + B + ..." of copies of the source's and the other manual lists'
-    // items, in the order given; the sources stay. None for fewer than two lists.
-    std::optional<QUuid> mergeLists(const QUuid& sourceListId, const QList<QUuid>& additionalIds);
-    QStringList manualListNames() const;
-    // Sets (none clears) the row colour of manual lists; a text that is no colour changes nothing.
-    void setListRowCurationColor(const QSet<QUuid>& listIds, const std::optional<QString>& hex);
-    // Reverts the recorded reorder or deletion on the lists as they are now; false when nothing
-    // was recorded or nothing of it can be put back.
-    bool undoLastProductionAction();
-
-    // --- Production items (AppStateProductionItems.cpp) --------------------------------------
-    // In and out overrides; an automatic list becomes manual first.
-    void updateProductionItemTimes(const QUuid& listId, const QUuid& itemId,
-                                   std::optional<qint64> inMs, std::optional<qint64> outMs);
-    void updateProductionItemMetadata(const QUuid& listId, const QUuid& itemId,
-                                      const std::optional<QString>& description,
-                                      bool includeInOverlay);
-    // Replaces the displayed category name and the note.
-    void updateProductionItemCategoryName(const QUuid& listId, const QUuid& itemId,
-                                          const std::optional<QString>& name,
-                                          const std::optional<QString>& note);
-    void setProductionItemDetailedEdit(const QUuid& listId, const QUuid& itemId,
-                                       const std::optional<DetailedEditConfig>& config);
-    // A copy (new id) right after the item; the copies' ids.
-    std::optional<QUuid> duplicateProductionItem(const QUuid& listId, const QUuid& itemId);
-    QList<QUuid> duplicateProductionItems(const QUuid& listId, const QList<QUuid>& itemIds);
-    // One undoable deletion each; positions renumbered.
-    void deleteProductionItem(const QUuid& listId, const QUuid& itemId);
-    void deleteProductionItems(const QUuid& listId, const QList<QUuid>& itemIds);
-    // Moves one item to an index clamped into its list (an automatic list becomes manual);
-    // undoable.
-    void reorderProductionItem(const QUuid& listId, const QUuid& itemId, qsizetype newIndex);
-    // The items named, in that order, then the others as they were; undoable.
-    void reorderProductionItems(const QUuid& listId, const QList<QUuid>& itemIds);
-    // Appends a copy (new id) of a source list's item to the target list.
-    void copyItemToProductionList(const QUuid& sourceListId, const QUuid& itemId,
-                                  const QUuid& targetListId);
-    // Over every manual list holding the items.
-    void setProductionItemProjectionRowColor(const QSet<QUuid>& itemIds,
-                                             const std::optional<QString>& hex);
-    void setProductionItemHiddenInProjection(const QSet<QUuid>& itemIds, bool hidden);
-    std::optional<ProductionItem> manualProductionItem(const QUuid& itemId) const;
-    // The first list (in order) with an item of the mark, and that item.
-    std::optional<std::pair<ProductionList, ProductionItem>>
-    productionItemForMark(const QUuid& markId) const;
-    void linkPlayToProductionItem(const QUuid& listId, const QUuid& itemId,
-                                  const QUuid& playbookId, const QUuid& playId);
-    void unlinkPlayFromProductionItem(const QUuid& listId, const QUuid& itemId);
-    // The item's own link when both ids are set, else its mark's, else none.
-    std::optional<LinkedPlayReference>
-    linkedPlayReferenceForProductionItem(const ProductionItem& item) const;
-
-    // --- Slides (AppStateProductionSlides.cpp) -------------------------------------------------
-    // Appends normalised slides after the list's highest position; their ids.
-    QList<QUuid> appendStaticSlides(const QList<ProductionItem>& items, const QUuid& listId);
-    // A title card "Portada"; none for an empty trimmed title or an unknown list.
-    std::optional<QUuid> appendTitleCard(const QUuid& listId, ProductionTitleCardConfig config,
-                                         std::optional<qint64> durationMs,
-                                         const std::optional<QString>& description);
-    // Title cards, still images and still diagrams: clamped to 1000...30000 ms.
-    void setProductionItemStaticDuration(const QUuid& listId, const QUuid& itemId,
-                                         qint64 durationMs);
-    void setProductionItemTitleCardConfig(const QUuid& listId, const QUuid& itemId,
-                                          ProductionTitleCardConfig config);
-
-    // --- Clipboards (AppStateProductionPasteboard.cpp) -----------------------------------------
-    // Items go to the store's in-process pasteboard, lists to the system clipboard.
-    void copyProductionItemsToPasteboard(const QUuid& listId, const QList<QUuid>& itemIds);
-    // Copies (new ids) after the anchor, else at the end; none when nothing could be pasted.
-    std::optional<QList<QUuid>>
-    pasteProductionItemsFromPasteboard(const QUuid& listId,
-                                       const std::optional<QUuid>& anchorItemId = std::nullopt);
-    // Costs a flag read: asked on every redraw.
-    bool canPasteProductionItems() const { return m_itemsPasteboard.hasItems(); }
-    ProductionItemsPasteboard& itemsPasteboard() { return m_itemsPasteboard; }
-    void copyProductionListToPasteboard(const QUuid& listId);
-    // A list read strictly from the clipboard, with new ids, appended; false for bad data.
-    bool pasteProductionListFromPasteboard();
-    bool canPasteProductionList() const;
-
     // --- Imports of lists (AppStateProductionImports.cpp) ---------------------------------------
     // Brings the lists' marks in and adds each list with clips as a new manual list, or adds its
     // clips to a list of the same name on the same videos; the first one becomes active. The
@@ -679,21 +572,6 @@ private:
 
     // Helpers of the production-list operations.
     qsizetype manualListIndex(const QUuid& listId) const;
-    // The manual list with the id, or the automatic one turned manual; -1 when neither.
-    qsizetype manualListIndexConvertingAutoList(const QUuid& listId);
-    void recordUndoableAction(UndoableProductionAction action);
-    void storeManualListsChange();
-    void applyItemOrder(ProductionList& list, const QList<QUuid>& itemIds) const;
-    void applyListOrder(const QList<QUuid>& listIds);
-    bool isKnownColorText(const std::optional<QString>& hex) const;
-    // Applies `edit` to the item of a manual list and stores the list when it says it changed
-    // something; false when the list or the item is missing.
-    bool editManualListItem(const QUuid& listId, const QUuid& itemId,
-                            const std::function<bool(ProductionItem&)>& edit);
-    // Applies `edit` to every item with one of the ids in every manual list; the lists it
-    // changed are stored once.
-    void editItemsAcrossManualLists(const QSet<QUuid>& itemIds,
-                                    const std::function<bool(ProductionItem&)>& edit);
     QList<MissingProductionVideo> missingVideosNow();
     void readExternalClipDurations(const QUuid& listId, QList<ProductionItem> items,
                                    qsizetype index);
@@ -716,6 +594,9 @@ private:
     void removeReplacedProductionFile(
         const QUrl& readFrom, const QUrl& written,
         const std::function<bool(const ProductionSnapshot&)>& isThisProduction);
+
+    friend class ProductionListEditor;
+    std::unique_ptr<ProductionListEditor> m_listEditor;
 
     AppStateServices m_services;
     AppStateStorage* m_storage = nullptr;
@@ -774,9 +655,7 @@ private:
     ProductionListList m_manualLists;
     QMap<QString, QString> m_autoListCustomNames;
     QSet<QString> m_deletedAutoListIds;
-    std::optional<UndoableProductionAction> m_lastUndoableAction;
     qint64 m_productionListsRevision = 0;
-    ProductionItemsPasteboard m_itemsPasteboard;
     // Stable keys ("category:<UUID>") of the automatic lists of the last build, by list id.
     mutable QHash<QUuid, QString> m_autoListStableKeys;
     qint64 m_analysisAutoResumeSeekGeneration = 0;

@@ -1,3 +1,5 @@
+#include "state/ProductionListEditor.h"
+
 #include "state/AppState.h"
 
 #include "model/JsonCoding.h"
@@ -33,28 +35,28 @@ QList<QUuid> itemIdsOf(const ProductionList& list)
 
 } // namespace
 
-bool AppState::editManualListItem(const QUuid& listId, const QUuid& itemId,
-                                  const std::function<bool(ProductionItem&)>& edit)
+bool ProductionListEditor::editManualListItem(const QUuid& listId, const QUuid& itemId,
+                                              const std::function<bool(ProductionItem&)>& edit)
 {
-    const qsizetype index = manualListIndex(listId);
+    const qsizetype index = m_state.manualListIndex(listId);
     if (index < 0)
         return false;
-    ProductionList list = m_manualLists[index];
+    ProductionList list = m_state.m_manualLists[index];
     const qsizetype item = itemIndex(list, itemId);
     if (item < 0)
         return false;
     if (edit(list.items[item]))
-        replaceProductionList(list);
+        m_state.replaceProductionList(list);
     return true;
 }
 
-void AppState::editItemsAcrossManualLists(const QSet<QUuid>& itemIds,
-                                          const std::function<bool(ProductionItem&)>& edit)
+void ProductionListEditor::editItemsAcrossManualLists(
+    const QSet<QUuid>& itemIds, const std::function<bool(ProductionItem&)>& edit)
 {
     if (itemIds.isEmpty())
         return;
     QList<ProductionList> changed;
-    for (const ProductionList& list : std::as_const(m_manualLists)) {
+    for (const ProductionList& list : std::as_const(m_state.m_manualLists)) {
         ProductionList copy = list;
         bool any = false;
         for (ProductionItem& item : copy.items) {
@@ -65,31 +67,32 @@ void AppState::editItemsAcrossManualLists(const QSet<QUuid>& itemIds,
             changed.append(copy);
     }
     if (!changed.isEmpty())
-        replaceProductionLists(changed);
+        m_state.replaceProductionLists(changed);
 }
 
-void AppState::updateProductionItemTimes(const QUuid& listId, const QUuid& itemId,
-                                         std::optional<qint64> inMs, std::optional<qint64> outMs)
+void ProductionListEditor::updateProductionItemTimes(const QUuid& listId, const QUuid& itemId,
+                                                     std::optional<qint64> inMs,
+                                                     std::optional<qint64> outMs)
 {
-    const qsizetype countBefore = m_manualLists.size();
+    const qsizetype countBefore = m_state.m_manualLists.size();
     const qsizetype index = manualListIndexConvertingAutoList(listId);
     if (index < 0)
         return;
-    ProductionList list = m_manualLists[index];
+    ProductionList list = m_state.m_manualLists[index];
     const qsizetype item = itemIndex(list, itemId);
     if (item < 0) {
-        if (m_manualLists.size() != countBefore)
+        if (m_state.m_manualLists.size() != countBefore)
             storeManualListsChange();
         return;
     }
     list.items[item].overrideInMs = inMs;
     list.items[item].overrideOutMs = outMs;
-    replaceProductionList(list);
+    m_state.replaceProductionList(list);
 }
 
-void AppState::updateProductionItemMetadata(const QUuid& listId, const QUuid& itemId,
-                                            const std::optional<QString>& description,
-                                            bool includeInOverlay)
+void ProductionListEditor::updateProductionItemMetadata(const QUuid& listId, const QUuid& itemId,
+                                                        const std::optional<QString>& description,
+                                                        bool includeInOverlay)
 {
     editManualListItem(listId, itemId, [&](ProductionItem& item) {
         item.clipDescription = description;
@@ -98,16 +101,17 @@ void AppState::updateProductionItemMetadata(const QUuid& listId, const QUuid& it
     });
 }
 
-void AppState::updateProductionItemCategoryName(const QUuid& listId, const QUuid& itemId,
-                                                const std::optional<QString>& name,
-                                                const std::optional<QString>& note)
+void ProductionListEditor::updateProductionItemCategoryName(const QUuid& listId,
+                                                            const QUuid& itemId,
+                                                            const std::optional<QString>& name,
+                                                            const std::optional<QString>& note)
 {
-    const qsizetype index = manualListIndex(listId);
+    const qsizetype index = m_state.manualListIndex(listId);
     if (index < 0) {
         appStateLog(QStringLiteral("   ❌ Lista no encontrada en manualLists"));
         return;
     }
-    ProductionList list = m_manualLists[index];
+    ProductionList list = m_state.m_manualLists[index];
     const qsizetype item = itemIndex(list, itemId);
     if (item < 0) {
         appStateLog(QStringLiteral("   ❌ Item no encontrado en la lista"));
@@ -115,11 +119,11 @@ void AppState::updateProductionItemCategoryName(const QUuid& listId, const QUuid
     }
     list.items[item].displayCategoryName = name;
     list.items[item].clipDescription = note;
-    replaceProductionList(list);
+    m_state.replaceProductionList(list);
 }
 
-void AppState::setProductionItemDetailedEdit(const QUuid& listId, const QUuid& itemId,
-                                             const std::optional<DetailedEditConfig>& config)
+void ProductionListEditor::setProductionItemDetailedEdit(
+    const QUuid& listId, const QUuid& itemId, const std::optional<DetailedEditConfig>& config)
 {
     editManualListItem(listId, itemId, [&](ProductionItem& item) {
         item.detailedEdit = config;
@@ -127,7 +131,8 @@ void AppState::setProductionItemDetailedEdit(const QUuid& listId, const QUuid& i
     });
 }
 
-std::optional<QUuid> AppState::duplicateProductionItem(const QUuid& listId, const QUuid& itemId)
+std::optional<QUuid> ProductionListEditor::duplicateProductionItem(const QUuid& listId,
+                                                                   const QUuid& itemId)
 {
     const QList<QUuid> copies = duplicateProductionItems(listId, {itemId});
     if (copies.isEmpty())
@@ -135,13 +140,14 @@ std::optional<QUuid> AppState::duplicateProductionItem(const QUuid& listId, cons
     return copies.first();
 }
 
-QList<QUuid> AppState::duplicateProductionItems(const QUuid& listId, const QList<QUuid>& itemIds)
+QList<QUuid> ProductionListEditor::duplicateProductionItems(const QUuid& listId,
+                                                            const QList<QUuid>& itemIds)
 {
-    const qsizetype index = manualListIndex(listId);
+    const qsizetype index = m_state.manualListIndex(listId);
     if (index < 0 || itemIds.isEmpty())
         return {};
     const QSet<QUuid> wanted(itemIds.cbegin(), itemIds.cend());
-    const ProductionList& source = m_manualLists[index];
+    const ProductionList& source = m_state.m_manualLists[index];
     ProductionList list = source;
     list.items.clear();
     QList<QUuid> copies;
@@ -155,22 +161,22 @@ QList<QUuid> AppState::duplicateProductionItems(const QUuid& listId, const QList
     if (copies.isEmpty())
         return {};
     numberFromZero(list);
-    replaceProductionList(list);
+    m_state.replaceProductionList(list);
     return copies;
 }
 
-void AppState::deleteProductionItem(const QUuid& listId, const QUuid& itemId)
+void ProductionListEditor::deleteProductionItem(const QUuid& listId, const QUuid& itemId)
 {
     deleteProductionItems(listId, {itemId});
 }
 
-void AppState::deleteProductionItems(const QUuid& listId, const QList<QUuid>& itemIds)
+void ProductionListEditor::deleteProductionItems(const QUuid& listId, const QList<QUuid>& itemIds)
 {
-    const qsizetype index = manualListIndex(listId);
+    const qsizetype index = m_state.manualListIndex(listId);
     if (index < 0 || itemIds.isEmpty())
         return;
     const QSet<QUuid> doomed(itemIds.cbegin(), itemIds.cend());
-    ProductionList list = m_manualLists[index];
+    ProductionList list = m_state.m_manualLists[index];
     UndoableProductionAction::DeleteItems record{listId, {}};
     QList<ProductionItem> kept;
     kept.reserve(list.items.size());
@@ -185,71 +191,72 @@ void AppState::deleteProductionItems(const QUuid& listId, const QList<QUuid>& it
     recordUndoableAction({std::move(record)});
     list.items = std::move(kept);
     numberFromZero(list);
-    replaceProductionList(list);
+    m_state.replaceProductionList(list);
 }
 
-void AppState::reorderProductionItem(const QUuid& listId, const QUuid& itemId, qsizetype newIndex)
+void ProductionListEditor::reorderProductionItem(const QUuid& listId, const QUuid& itemId,
+                                                 qsizetype newIndex)
 {
-    const qsizetype countBefore = m_manualLists.size();
+    const qsizetype countBefore = m_state.m_manualLists.size();
     const qsizetype index = manualListIndexConvertingAutoList(listId);
     if (index < 0)
         return;
-    ProductionList list = m_manualLists[index];
+    ProductionList list = m_state.m_manualLists[index];
     const qsizetype from = itemIndex(list, itemId);
     const qsizetype to =
         std::clamp<qsizetype>(newIndex, 0, std::max<qsizetype>(0, list.items.size() - 1));
     if (from < 0 || from == to) {
-        if (m_manualLists.size() != countBefore)
+        if (m_state.m_manualLists.size() != countBefore)
             storeManualListsChange();
         return;
     }
     recordUndoableAction({UndoableProductionAction::ReorderItems{listId, itemIdsOf(list)}});
     list.items.move(from, to);
     numberFromZero(list);
-    replaceProductionList(list);
+    m_state.replaceProductionList(list);
 }
 
-void AppState::reorderProductionItems(const QUuid& listId, const QList<QUuid>& itemIds)
+void ProductionListEditor::reorderProductionItems(const QUuid& listId, const QList<QUuid>& itemIds)
 {
-    const qsizetype index = manualListIndex(listId);
+    const qsizetype index = m_state.manualListIndex(listId);
     if (index < 0 || itemIds.isEmpty())
         return;
-    ProductionList list = m_manualLists[index];
+    ProductionList list = m_state.m_manualLists[index];
     recordUndoableAction({UndoableProductionAction::ReorderItems{listId, itemIdsOf(list)}});
     applyItemOrder(list, itemIds);
-    replaceProductionList(list);
+    m_state.replaceProductionList(list);
 }
 
-void AppState::copyItemToProductionList(const QUuid& sourceListId, const QUuid& itemId,
-                                        const QUuid& targetListId)
+void ProductionListEditor::copyItemToProductionList(const QUuid& sourceListId, const QUuid& itemId,
+                                                    const QUuid& targetListId)
 {
     if (sourceListId == targetListId)
         return;
     std::optional<ProductionItem> item;
-    if (const qsizetype source = manualListIndex(sourceListId); source >= 0) {
-        if (const qsizetype found = itemIndex(m_manualLists[source], itemId); found >= 0)
-            item = m_manualLists[source].items[found];
+    if (const qsizetype source = m_state.manualListIndex(sourceListId); source >= 0) {
+        if (const qsizetype found = itemIndex(m_state.m_manualLists[source], itemId); found >= 0)
+            item = m_state.m_manualLists[source].items[found];
     }
     if (!item) {
         appStateLog(QStringLiteral("⚠️ copyItemToProductionList: no se encontró item ") +
                     uuidText(itemId));
         return;
     }
-    const qsizetype target = manualListIndex(targetListId);
+    const qsizetype target = m_state.manualListIndex(targetListId);
     if (target < 0) {
         appStateLog(
             QStringLiteral("⚠️ copyItemToProductionList: no se encontró lista destino ") +
             uuidText(targetListId));
         return;
     }
-    ProductionList list = m_manualLists[target];
+    ProductionList list = m_state.m_manualLists[target];
     list.items.append(item->duplicated(QUuid::createUuid(), list.items.size()));
     numberFromZero(list);
-    replaceProductionList(list);
+    m_state.replaceProductionList(list);
 }
 
-void AppState::setProductionItemProjectionRowColor(const QSet<QUuid>& itemIds,
-                                                   const std::optional<QString>& hex)
+void ProductionListEditor::setProductionItemProjectionRowColor(const QSet<QUuid>& itemIds,
+                                                               const std::optional<QString>& hex)
 {
     if (!isKnownColorText(hex))
         return;
@@ -258,16 +265,17 @@ void AppState::setProductionItemProjectionRowColor(const QSet<QUuid>& itemIds,
     });
 }
 
-void AppState::setProductionItemHiddenInProjection(const QSet<QUuid>& itemIds, bool hidden)
+void ProductionListEditor::setProductionItemHiddenInProjection(const QSet<QUuid>& itemIds,
+                                                               bool hidden)
 {
     editItemsAcrossManualLists(itemIds, [&](ProductionItem& item) {
         return std::exchange(item.isHiddenInProjection, hidden) != hidden;
     });
 }
 
-std::optional<ProductionItem> AppState::manualProductionItem(const QUuid& itemId) const
+std::optional<ProductionItem> ProductionListEditor::manualProductionItem(const QUuid& itemId) const
 {
-    for (const ProductionList& list : m_manualLists) {
+    for (const ProductionList& list : m_state.m_manualLists) {
         if (const qsizetype index = itemIndex(list, itemId); index >= 0)
             return list.items[index];
     }
@@ -275,9 +283,9 @@ std::optional<ProductionItem> AppState::manualProductionItem(const QUuid& itemId
 }
 
 std::optional<std::pair<ProductionList, ProductionItem>>
-AppState::productionItemForMark(const QUuid& markId) const
+ProductionListEditor::productionItemForMark(const QUuid& markId) const
 {
-    for (const ProductionList& list : m_productionLists) {
+    for (const ProductionList& list : m_state.m_productionLists) {
         for (const ProductionItem& item : list.items) {
             if (item.markId == markId)
                 return std::make_pair(list, item);
@@ -286,8 +294,8 @@ AppState::productionItemForMark(const QUuid& markId) const
     return std::nullopt;
 }
 
-void AppState::linkPlayToProductionItem(const QUuid& listId, const QUuid& itemId,
-                                        const QUuid& playbookId, const QUuid& playId)
+void ProductionListEditor::linkPlayToProductionItem(const QUuid& listId, const QUuid& itemId,
+                                                    const QUuid& playbookId, const QUuid& playId)
 {
     editManualListItem(listId, itemId, [&](ProductionItem& item) {
         item.linkedPlaybookId = playbookId;
@@ -296,7 +304,7 @@ void AppState::linkPlayToProductionItem(const QUuid& listId, const QUuid& itemId
     });
 }
 
-void AppState::unlinkPlayFromProductionItem(const QUuid& listId, const QUuid& itemId)
+void ProductionListEditor::unlinkPlayFromProductionItem(const QUuid& listId, const QUuid& itemId)
 {
     editManualListItem(listId, itemId, [](ProductionItem& item) {
         const bool linked = item.linkedPlaybookId || item.linkedPlayId;
@@ -307,13 +315,13 @@ void AppState::unlinkPlayFromProductionItem(const QUuid& listId, const QUuid& it
 }
 
 std::optional<LinkedPlayReference>
-AppState::linkedPlayReferenceForProductionItem(const ProductionItem& item) const
+ProductionListEditor::linkedPlayReferenceForProductionItem(const ProductionItem& item) const
 {
     if (item.linkedPlaybookId && item.linkedPlayId)
         return LinkedPlayReference{*item.linkedPlaybookId, *item.linkedPlayId};
     if (!item.markId)
         return std::nullopt;
-    const std::optional<Mark> mark = markWithId(*item.markId);
+    const std::optional<Mark> mark = m_state.markWithId(*item.markId);
     if (mark && mark->linkedPlaybookId && mark->linkedPlayId)
         return LinkedPlayReference{*mark->linkedPlaybookId, *mark->linkedPlayId};
     return std::nullopt;

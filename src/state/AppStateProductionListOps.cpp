@@ -1,3 +1,5 @@
+#include "state/ProductionListEditor.h"
+
 #include "state/AppState.h"
 
 #include "model/HexColor.h"
@@ -5,6 +7,8 @@
 #include "state/AppStateLog.h"
 
 #include <algorithm>
+
+ProductionListEditor::ProductionListEditor(AppState& state) : m_state(state) {}
 
 namespace {
 
@@ -38,46 +42,47 @@ qsizetype AppState::manualListIndex(const QUuid& listId) const
     return -1;
 }
 
-qsizetype AppState::manualListIndexConvertingAutoList(const QUuid& listId)
+qsizetype ProductionListEditor::manualListIndexConvertingAutoList(const QUuid& listId)
 {
-    if (const qsizetype index = manualListIndex(listId); index >= 0)
+    if (const qsizetype index = m_state.manualListIndex(listId); index >= 0)
         return index;
-    const ProductionListList& automatic = autoLists();
+    const ProductionListList& automatic = m_state.autoLists();
     const auto found = std::find_if(automatic.cbegin(), automatic.cend(),
                                     [&](const ProductionList& list) { return list.id == listId; });
     if (found == automatic.cend())
         return -1;
     // The list leaves the automatic ones: it is kept as it is and no longer derived.
     ProductionList manual = *found;
-    if (const QString key = m_autoListStableKeys.value(listId); !key.isEmpty())
-        m_deletedAutoListIds.insert(key);
-    m_manualLists.append(manual);
-    rebuildAutoLists();
-    return m_manualLists.size() - 1;
+    if (const QString key = m_state.m_autoListStableKeys.value(listId); !key.isEmpty())
+        m_state.m_deletedAutoListIds.insert(key);
+    m_state.m_manualLists.append(manual);
+    m_state.rebuildAutoLists();
+    return m_state.m_manualLists.size() - 1;
 }
 
-void AppState::recordUndoableAction(UndoableProductionAction action)
+void ProductionListEditor::recordUndoableAction(UndoableProductionAction action)
 {
     m_lastUndoableAction = std::move(action);
 }
 
-void AppState::storeManualListsChange()
+void ProductionListEditor::storeManualListsChange()
 {
-    refreshProductionLists();
-    persistCurrentProductionSnapshot();
+    m_state.refreshProductionLists();
+    m_state.persistCurrentProductionSnapshot();
 }
 
-bool AppState::isKnownColorText(const std::optional<QString>& hex) const
+bool ProductionListEditor::isKnownColorText(const std::optional<QString>& hex) const
 {
     return !hex || colorFromHexIfReadable(hex->trimmed()).has_value();
 }
 
-std::optional<QUuid> AppState::createManualList(const QString& name, const QList<QUuid>& markIds)
+std::optional<QUuid> ProductionListEditor::createManualList(const QString& name,
+                                                            const QList<QUuid>& markIds)
 {
     QString listName = name.trimmed();
     if (listName.isEmpty())
-        listName = uniqueManualListName(m_manualLists, m_manualLists.size() + 1);
-    if (std::any_of(m_manualLists.cbegin(), m_manualLists.cend(),
+        listName = uniqueManualListName(m_state.m_manualLists, m_state.m_manualLists.size() + 1);
+    if (std::any_of(m_state.m_manualLists.cbegin(), m_state.m_manualLists.cend(),
                     [&](const ProductionList& list) { return list.name == listName; })) {
         appStateLog(QStringLiteral("⚠️ createManualList: nombre duplicado '") + listName +
                     QStringLiteral("'"));
@@ -86,34 +91,34 @@ std::optional<QUuid> AppState::createManualList(const QString& name, const QList
     ProductionList list;
     list.id = QUuid::createUuid();
     list.name = listName;
-    list.createdAt = nowDate();
+    list.createdAt = m_state.nowDate();
     QSet<QUuid> seen;
     for (const QUuid& markId : markIds) {
         if (seen.contains(markId))
             continue;
         seen.insert(markId);
-        if (const std::optional<Mark> mark = markWithId(markId))
-            list.items.append(makeClipItem(list.items.size(), *mark));
+        if (const std::optional<Mark> mark = m_state.markWithId(markId))
+            list.items.append(m_state.makeClipItem(list.items.size(), *mark));
     }
     list.normalizeItemPositions();
-    m_manualLists.append(list);
-    refreshProductionLists();
-    setActiveProductionListId(list.id);
-    persistCurrentProductionSnapshot();
+    m_state.m_manualLists.append(list);
+    m_state.refreshProductionLists();
+    m_state.setActiveProductionListId(list.id);
+    m_state.persistCurrentProductionSnapshot();
     appStateLog(QStringLiteral("✅ Lista manual creada: '") + listName + QStringLiteral("' con ") +
                 QString::number(list.items.size()) + QStringLiteral(" items"));
     return list.id;
 }
 
-void AppState::appendMarksToManualList(const QUuid& listId, const QList<QUuid>& markIds)
+void ProductionListEditor::appendMarksToManualList(const QUuid& listId, const QList<QUuid>& markIds)
 {
-    const qsizetype index = manualListIndex(listId);
+    const qsizetype index = m_state.manualListIndex(listId);
     if (index < 0) {
         appStateLog(QStringLiteral("⚠️ appendMarksToManualList: lista no encontrada ") +
                     uuidText(listId));
         return;
     }
-    ProductionList list = m_manualLists[index];
+    ProductionList list = m_state.m_manualLists[index];
     QSet<QUuid> used;
     for (const ProductionItem& item : list.items) {
         if (item.markId)
@@ -127,124 +132,127 @@ void AppState::appendMarksToManualList(const QUuid& listId, const QList<QUuid>& 
         if (used.contains(markId))
             continue;
         used.insert(markId);
-        const std::optional<Mark> mark = markWithId(markId);
+        const std::optional<Mark> mark = m_state.markWithId(markId);
         if (!mark)
             continue;
-        ProductionItem item = makeClipItem(0, *mark);
+        ProductionItem item = m_state.makeClipItem(0, *mark);
         item.position = position++;
         list.items.append(item);
         appended = true;
     }
     if (!appended)
         return;
-    setActiveProductionListId(listId);
-    replaceProductionList(list);
+    m_state.setActiveProductionListId(listId);
+    m_state.replaceProductionList(list);
 }
 
-void AppState::addMarksToProductionList(const QUuid& listId, const QList<QUuid>& markIds)
+void ProductionListEditor::addMarksToProductionList(const QUuid& listId,
+                                                    const QList<QUuid>& markIds)
 {
-    if (manualListIndex(listId) < 0) {
+    if (m_state.manualListIndex(listId) < 0) {
         appStateLog(QStringLiteral("⚠️ No se encontró la lista con ID: ") + uuidText(listId));
         return;
     }
     appendMarksToManualList(listId, markIds);
 }
 
-void AppState::renameProductionList(const QUuid& listId, const QString& newName)
+void ProductionListEditor::renameProductionList(const QUuid& listId, const QString& newName)
 {
-    const qsizetype index = manualListIndex(listId);
+    const qsizetype index = m_state.manualListIndex(listId);
     const QString name = newName.trimmed();
-    if (index < 0 || name.isEmpty() || m_manualLists[index].name == name)
+    if (index < 0 || name.isEmpty() || m_state.m_manualLists[index].name == name)
         return;
-    ProductionList list = m_manualLists[index];
+    ProductionList list = m_state.m_manualLists[index];
     list.name = name;
-    replaceProductionList(list);
+    m_state.replaceProductionList(list);
 }
 
-std::optional<QUuid> AppState::duplicateProductionList(const QUuid& listId)
+std::optional<QUuid> ProductionListEditor::duplicateProductionList(const QUuid& listId)
 {
-    const qsizetype index = manualListIndex(listId);
+    const qsizetype index = m_state.manualListIndex(listId);
     if (index < 0)
         return std::nullopt;
-    const ProductionList& source = m_manualLists[index];
-    ProductionList copy = productionListCopy(source, source.name + QStringLiteral(" (copia)"));
-    copy.createdAt = nowDate();
+    const ProductionList& source = m_state.m_manualLists[index];
+    ProductionList copy =
+        m_state.productionListCopy(source, source.name + QStringLiteral(" (copia)"));
+    copy.createdAt = m_state.nowDate();
     copy.normalizeItemPositions();
-    m_manualLists.append(copy);
+    m_state.m_manualLists.append(copy);
     storeManualListsChange();
     return copy.id;
 }
 
-void AppState::deleteProductionList(const QUuid& listId)
+void ProductionListEditor::deleteProductionList(const QUuid& listId)
 {
-    if (const qsizetype index = manualListIndex(listId); index >= 0) {
+    if (const qsizetype index = m_state.manualListIndex(listId); index >= 0) {
         recordUndoableAction({UndoableProductionAction::DeleteList{
-            m_manualLists[index], index, m_activeProductionListId == listId}});
-        m_manualLists.removeAt(index);
+            m_state.m_manualLists[index], index, m_state.m_activeProductionListId == listId}});
+        m_state.m_manualLists.removeAt(index);
         storeManualListsChange();
         return;
     }
-    const ProductionListList& automatic = autoLists();
+    const ProductionListList& automatic = m_state.autoLists();
     const bool isAutomatic = std::any_of(automatic.cbegin(), automatic.cend(),
                                          [&](const ProductionList& l) { return l.id == listId; });
-    const QString key = m_autoListStableKeys.value(listId);
+    const QString key = m_state.m_autoListStableKeys.value(listId);
     if (!isAutomatic || key.isEmpty())
         return;
-    m_deletedAutoListIds.insert(key);
+    m_state.m_deletedAutoListIds.insert(key);
     recordUndoableAction({UndoableProductionAction::HideAutoList{key}});
-    rebuildAutoLists();
-    persistCurrentProductionSnapshot();
+    m_state.rebuildAutoLists();
+    m_state.persistCurrentProductionSnapshot();
 }
 
-void AppState::applyListOrder(const QList<QUuid>& orderedIds)
+void ProductionListEditor::applyListOrder(const QList<QUuid>& orderedIds)
 {
     QList<ProductionList> ordered;
-    ordered.reserve(m_manualLists.size());
+    ordered.reserve(m_state.m_manualLists.size());
     QSet<QUuid> taken;
     for (const QUuid& id : orderedIds) {
-        const qsizetype index = manualListIndex(id);
+        const qsizetype index = m_state.manualListIndex(id);
         if (index < 0 || taken.contains(id))
             continue;
         taken.insert(id);
-        ordered.append(m_manualLists[index]);
+        ordered.append(m_state.m_manualLists[index]);
     }
-    for (const ProductionList& list : std::as_const(m_manualLists)) {
+    for (const ProductionList& list : std::as_const(m_state.m_manualLists)) {
         if (!taken.contains(list.id))
             ordered.append(list);
     }
-    m_manualLists = ordered;
+    m_state.m_manualLists = ordered;
 }
 
-void AppState::reorderProductionLists(const QList<QUuid>& orderedIds)
+void ProductionListEditor::reorderProductionLists(const QList<QUuid>& orderedIds)
 {
     if (orderedIds.isEmpty())
         return;
-    const QList<QUuid> previous = listIds(m_manualLists);
+    const QList<QUuid> previous = listIds(m_state.m_manualLists);
     applyListOrder(orderedIds);
     recordUndoableAction({UndoableProductionAction::ReorderLists{previous}});
     storeManualListsChange();
 }
 
-void AppState::reorderProductionList(const QUuid& listId, qsizetype newPosition)
+void ProductionListEditor::reorderProductionList(const QUuid& listId, qsizetype newPosition)
 {
-    const qsizetype countBefore = m_manualLists.size();
-    const QList<QUuid> previous = listIds(m_manualLists);
+    const qsizetype countBefore = m_state.m_manualLists.size();
+    const QList<QUuid> previous = listIds(m_state.m_manualLists);
     const qsizetype index = manualListIndexConvertingAutoList(listId);
     if (index < 0)
         return;
-    const qsizetype target = std::clamp<qsizetype>(newPosition, 0, m_manualLists.size() - 1);
+    const qsizetype target =
+        std::clamp<qsizetype>(newPosition, 0, m_state.m_manualLists.size() - 1);
     if (target == index) {
-        if (m_manualLists.size() != countBefore)
+        if (m_state.m_manualLists.size() != countBefore)
             storeManualListsChange();
         return;
     }
-    m_manualLists.move(index, target);
+    m_state.m_manualLists.move(index, target);
     recordUndoableAction({UndoableProductionAction::ReorderLists{previous}});
     storeManualListsChange();
 }
 
-std::optional<QUuid> AppState::mergeLists(const QUuid& sourceListId,
-                                          const QList<QUuid>& additionalIds)
+std::optional<QUuid> ProductionListEditor::mergeLists(const QUuid& sourceListId,
+                                                      const QList<QUuid>& additionalIds)
 {
     QStringList additionalTexts;
     for (const QUuid& id : additionalIds)
@@ -252,24 +260,24 @@ std::optional<QUuid> AppState::mergeLists(const QUuid& sourceListId,
     appStateLog(QStringLiteral("🔄 mergeLists llamado: ") + uuidText(sourceListId) +
                 QStringLiteral(" + [") + additionalTexts.join(QStringLiteral(", ")) +
                 QStringLiteral("]"));
-    const qsizetype sourceIndex = manualListIndex(sourceListId);
+    const qsizetype sourceIndex = m_state.manualListIndex(sourceListId);
     if (sourceIndex < 0) {
         appStateLog(QStringLiteral("   ❌ Lista origen no encontrada o es automática"));
         return std::nullopt;
     }
-    QList<ProductionList> merged{m_manualLists[sourceIndex]};
+    QList<ProductionList> merged{m_state.m_manualLists[sourceIndex]};
     for (const QUuid& id : additionalIds) {
         if (id == sourceListId) {
             appStateLog(QStringLiteral("   ⚠️ Ignorando lista duplicada: ") + uuidText(id));
             continue;
         }
-        const qsizetype index = manualListIndex(id);
+        const qsizetype index = m_state.manualListIndex(id);
         if (index < 0) {
             appStateLog(QStringLiteral("   ⚠️ Lista ") + uuidText(id) +
                         QStringLiteral(" no encontrada o es automática, ignorando"));
             continue;
         }
-        merged.append(m_manualLists[index]);
+        merged.append(m_state.m_manualLists[index]);
     }
     if (merged.size() < 2) {
         appStateLog(QStringLiteral("   ❌ Se necesita al menos 2 listas para fusionar"));
@@ -290,35 +298,35 @@ std::optional<QUuid> AppState::mergeLists(const QUuid& sourceListId,
             result.items.append(item.duplicated(QUuid::createUuid(), position++));
     }
     result.name = names.join(QStringLiteral(" + "));
-    result.createdAt = nowDate();
+    result.createdAt = m_state.nowDate();
     result.tintColorHex = source.tintColorHex;
     result.curationRowColorHex = source.curationRowColorHex;
-    m_manualLists.append(result);
-    refreshProductionLists();
-    setActiveProductionListId(result.id);
-    persistCurrentProductionSnapshot();
+    m_state.m_manualLists.append(result);
+    m_state.refreshProductionLists();
+    m_state.setActiveProductionListId(result.id);
+    m_state.persistCurrentProductionSnapshot();
     appStateLog(QStringLiteral("   ✅ Lista fusionada creada: '") + result.name +
                 QStringLiteral("' con ") + QString::number(result.items.size()) +
                 QStringLiteral(" items"));
     return result.id;
 }
 
-QStringList AppState::manualListNames() const
+QStringList ProductionListEditor::manualListNames() const
 {
     QStringList names;
-    names.reserve(m_manualLists.size());
-    for (const ProductionList& list : m_manualLists)
+    names.reserve(m_state.m_manualLists.size());
+    for (const ProductionList& list : m_state.m_manualLists)
         names.append(list.name);
     return names;
 }
 
-void AppState::setListRowCurationColor(const QSet<QUuid>& listIds,
-                                       const std::optional<QString>& hex)
+void ProductionListEditor::setListRowCurationColor(const QSet<QUuid>& listIds,
+                                                   const std::optional<QString>& hex)
 {
     if (listIds.isEmpty() || !isKnownColorText(hex))
         return;
     QList<ProductionList> changed;
-    for (const ProductionList& list : std::as_const(m_manualLists)) {
+    for (const ProductionList& list : std::as_const(m_state.m_manualLists)) {
         if (!listIds.contains(list.id) || list.curationRowColorHex == hex)
             continue;
         ProductionList copy = list;
@@ -326,5 +334,5 @@ void AppState::setListRowCurationColor(const QSet<QUuid>& listIds,
         changed.append(copy);
     }
     if (!changed.isEmpty())
-        replaceProductionLists(changed);
+        m_state.replaceProductionLists(changed);
 }

@@ -52,7 +52,7 @@ void logListDump(const QList<ProductionList>& lists)
 void AppState::loadProduction(const std::optional<QUuid>& mediaIdArgument,
                               bool preferInMemoryAnalysis)
 {
-    m_lastUndoableAction.reset();
+    m_listEditor->forgetUndoableAction();
     if (!mediaIdArgument) {
         setActiveProductionMediaId(std::nullopt);
         setActiveProductionCustomName(std::nullopt);

@@ -60,7 +60,7 @@ AppState::MarksAndTaxonomy AppState::productionMarksAndTaxonomy(const Production
 
 void AppState::createMergedProduction(const QString& name, const QList<QUrl>& files)
 {
-    m_lastUndoableAction.reset();
+    m_listEditor->forgetUndoableAction();
     // Files are taken once each, in the order the user selected them.
     QList<QUrl> distinct;
     QSet<QString> seen;

@@ -85,7 +85,7 @@ void AppState::repairActiveList()
 
 void AppState::openProductionFile(const QUrl& fileUrl)
 {
-    m_lastUndoableAction.reset();
+    m_listEditor->forgetUndoableAction();
     const QString fileName = QFileInfo(fileUrl.toLocalFile()).fileName();
     std::optional<ProductionSnapshot> decoded;
     if (isProductionFile(fileUrl))
@@ -137,7 +137,7 @@ void AppState::loadProductionFromOpenedPRFile(const ProductionSnapshot& snapshot
             QStringLiteral("loadProductionFromOpenedPRFile: hace falta mediaId en el snapshot"));
         return;
     }
-    m_lastUndoableAction.reset();
+    m_listEditor->forgetUndoableAction();
     reloadAnalysisStore();
     const QUuid mediaId = *snapshot.mediaId;
     const std::optional<AnalysisSnapshot> analysis = hydratedAnalysisSnapshot(mediaId);

@@ -1,3 +1,5 @@
+#include "state/ProductionListEditor.h"
+
 #include "state/AppState.h"
 
 #include <QClipboard>
@@ -18,30 +20,31 @@ QClipboard* systemClipboard()
 
 } // namespace
 
-void AppState::copyProductionItemsToPasteboard(const QUuid& listId, const QList<QUuid>& itemIds)
+void ProductionListEditor::copyProductionItemsToPasteboard(const QUuid& listId,
+                                                           const QList<QUuid>& itemIds)
 {
-    const qsizetype index = manualListIndex(listId);
+    const qsizetype index = m_state.manualListIndex(listId);
     if (index < 0 || itemIds.isEmpty())
         return;
     const QSet<QUuid> wanted(itemIds.cbegin(), itemIds.cend());
     QList<ProductionItem> items;
-    for (const ProductionItem& item : m_manualLists[index].items) {
+    for (const ProductionItem& item : m_state.m_manualLists[index].items) {
         if (wanted.contains(item.id))
             items.append(item);
     }
     if (items.isEmpty())
         return;
-    m_itemsPasteboard.setData(itemsPasteboardType, encodeProductionItems(items));
+    m_itemsPasteboard.setData(AppState::itemsPasteboardType, encodeProductionItems(items));
 }
 
 std::optional<QList<QUuid>>
-AppState::pasteProductionItemsFromPasteboard(const QUuid& listId,
-                                             const std::optional<QUuid>& anchorItemId)
+ProductionListEditor::pasteProductionItemsFromPasteboard(const QUuid& listId,
+                                                         const std::optional<QUuid>& anchorItemId)
 {
-    const qsizetype index = manualListIndex(listId);
+    const qsizetype index = m_state.manualListIndex(listId);
     if (index < 0 || !m_itemsPasteboard.hasItems())
         return std::nullopt;
-    ProductionList list = m_manualLists[index];
+    ProductionList list = m_state.m_manualLists[index];
     qsizetype insertAt = list.items.size();
     if (anchorItemId) {
         for (qsizetype i = 0; i < list.items.size(); ++i) {
@@ -58,46 +61,47 @@ AppState::pasteProductionItemsFromPasteboard(const QUuid& listId,
     }
     for (qsizetype i = 0; i < list.items.size(); ++i)
         list.items[i].position = i;
-    replaceProductionList(list);
+    m_state.replaceProductionList(list);
     return ids;
 }
 
-void AppState::copyProductionListToPasteboard(const QUuid& listId)
+void ProductionListEditor::copyProductionListToPasteboard(const QUuid& listId)
 {
-    const qsizetype index = manualListIndex(listId);
+    const qsizetype index = m_state.manualListIndex(listId);
     QClipboard* clipboard = systemClipboard();
     if (index < 0 || !clipboard)
         return;
     auto* data = new QMimeData;
-    data->setData(listPasteboardType, encodeProductionList(m_manualLists[index]));
+    data->setData(AppState::listPasteboardType, encodeProductionList(m_state.m_manualLists[index]));
     clipboard->setMimeData(data);
 }
 
-bool AppState::canPasteProductionList() const
+bool ProductionListEditor::canPasteProductionList() const
 {
     const QClipboard* clipboard = systemClipboard();
     const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-    return data && data->hasFormat(listPasteboardType);
+    return data && data->hasFormat(AppState::listPasteboardType);
 }
 
-bool AppState::pasteProductionListFromPasteboard()
+bool ProductionListEditor::pasteProductionListFromPasteboard()
 {
     const QClipboard* clipboard = systemClipboard();
     const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-    if (!data || !data->hasFormat(listPasteboardType))
+    if (!data || !data->hasFormat(AppState::listPasteboardType))
         return false;
-    std::optional<ProductionList> pasted = decodeProductionList(data->data(listPasteboardType));
+    std::optional<ProductionList> pasted =
+        decodeProductionList(data->data(AppState::listPasteboardType));
     if (!pasted)
         return false;
     // A copy, never the list it came from: new ids for it and for its items.
     pasted->id = QUuid::createUuid();
-    pasted->createdAt = nowDate();
+    pasted->createdAt = m_state.nowDate();
     for (ProductionItem& item : pasted->items) {
         item.id = QUuid::createUuid();
         item.normalizeStaticContent();
     }
     pasted->normalizeItemPositions();
-    m_manualLists.append(*pasted);
+    m_state.m_manualLists.append(*pasted);
     storeManualListsChange();
     return true;
 }

@@ -238,7 +238,7 @@ bool AppState::deleteProduction(const QUrl& fileUrl)
     if (deleted && deleted->mediaId && noProductionOpen && m_currentMedia &&
         m_currentMedia->id == *deleted->mediaId) {
         m_manualLists.clear();
-        m_lastUndoableAction.reset();
+        m_listEditor->forgetUndoableAction();
         refreshProductionLists();
         setActiveProductionListId(std::nullopt);
     }

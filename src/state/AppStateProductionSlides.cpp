@@ -1,3 +1,5 @@
+#include "state/ProductionListEditor.h"
+
 #include "state/AppState.h"
 
 #include "model/JsonCoding.h"
@@ -26,17 +28,18 @@ bool takesStaticDuration(const ProductionItem& item)
 
 } // namespace
 
-QList<QUuid> AppState::appendStaticSlides(const QList<ProductionItem>& items, const QUuid& listId)
+QList<QUuid> ProductionListEditor::appendStaticSlides(const QList<ProductionItem>& items,
+                                                      const QUuid& listId)
 {
     if (items.isEmpty())
         return {};
-    const qsizetype index = manualListIndex(listId);
+    const qsizetype index = m_state.manualListIndex(listId);
     if (index < 0) {
         appStateLog(QStringLiteral("⚠️ appendStaticSlides: lista no encontrada ") +
                     uuidText(listId));
         return {};
     }
-    ProductionList list = m_manualLists[index];
+    ProductionList list = m_state.m_manualLists[index];
     QSet<QUuid> ids;
     qint64 position = 0;
     for (const ProductionItem& item : list.items) {
@@ -54,14 +57,14 @@ QList<QUuid> AppState::appendStaticSlides(const QList<ProductionItem>& items, co
         list.items.append(item);
         appended.append(item.id);
     }
-    replaceProductionList(list);
+    m_state.replaceProductionList(list);
     return appended;
 }
 
-std::optional<QUuid> AppState::appendTitleCard(const QUuid& listId,
-                                               ProductionTitleCardConfig config,
-                                               std::optional<qint64> durationMs,
-                                               const std::optional<QString>& description)
+std::optional<QUuid>
+ProductionListEditor::appendTitleCard(const QUuid& listId, ProductionTitleCardConfig config,
+                                      std::optional<qint64> durationMs,
+                                      const std::optional<QString>& description)
 {
     config.normalize();
     const QString title = config.title.trimmed();
@@ -84,8 +87,8 @@ std::optional<QUuid> AppState::appendTitleCard(const QUuid& listId,
     return ids.first();
 }
 
-void AppState::setProductionItemStaticDuration(const QUuid& listId, const QUuid& itemId,
-                                               qint64 durationMs)
+void ProductionListEditor::setProductionItemStaticDuration(const QUuid& listId, const QUuid& itemId,
+                                                           qint64 durationMs)
 {
     editManualListItem(listId, itemId, [&](ProductionItem& item) {
         if (!takesStaticDuration(item))
@@ -95,8 +98,9 @@ void AppState::setProductionItemStaticDuration(const QUuid& listId, const QUuid&
     });
 }
 
-void AppState::setProductionItemTitleCardConfig(const QUuid& listId, const QUuid& itemId,
-                                                ProductionTitleCardConfig config)
+void ProductionListEditor::setProductionItemTitleCardConfig(const QUuid& listId,
+                                                            const QUuid& itemId,
+                                                            ProductionTitleCardConfig config)
 {
     editManualListItem(listId, itemId, [&](ProductionItem& item) {
         if (item.kind != ProductionItemKind::titleCard)

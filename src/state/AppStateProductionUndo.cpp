@@ -1,3 +1,5 @@
+#include "state/ProductionListEditor.h"
+
 #include "state/AppState.h"
 
 #include <algorithm>
@@ -5,7 +7,7 @@
 // Undo puts back its own change on the lists as they are now: whatever was edited after the
 // recorded action stays.
 
-void AppState::applyItemOrder(ProductionList& list, const QList<QUuid>& itemIds) const
+void ProductionListEditor::applyItemOrder(ProductionList& list, const QList<QUuid>& itemIds) const
 {
     QHash<QUuid, qsizetype> indexById;
     indexById.reserve(list.items.size());
@@ -30,19 +32,19 @@ void AppState::applyItemOrder(ProductionList& list, const QList<QUuid>& itemIds)
     list.items = std::move(ordered);
 }
 
-bool AppState::undoLastProductionAction()
+bool ProductionListEditor::undoLastProductionAction()
 {
     if (!m_lastUndoableAction)
         return false;
     const UndoableProductionAction action = *std::exchange(m_lastUndoableAction, std::nullopt);
 
     if (const auto* reorder = std::get_if<UndoableProductionAction::ReorderItems>(&action.change)) {
-        const qsizetype index = manualListIndex(reorder->listId);
+        const qsizetype index = m_state.manualListIndex(reorder->listId);
         if (index < 0)
             return false;
-        ProductionList list = m_manualLists[index];
+        ProductionList list = m_state.m_manualLists[index];
         applyItemOrder(list, reorder->previousItemIds);
-        replaceProductionList(list);
+        m_state.replaceProductionList(list);
         return true;
     }
     if (const auto* reorder = std::get_if<UndoableProductionAction::ReorderLists>(&action.change)) {
@@ -51,10 +53,10 @@ bool AppState::undoLastProductionAction()
         return true;
     }
     if (const auto* deletion = std::get_if<UndoableProductionAction::DeleteItems>(&action.change)) {
-        const qsizetype index = manualListIndex(deletion->listId);
+        const qsizetype index = m_state.manualListIndex(deletion->listId);
         if (index < 0)
             return false;
-        ProductionList list = m_manualLists[index];
+        ProductionList list = m_state.m_manualLists[index];
         QSet<QUuid> present;
         for (const ProductionItem& item : list.items)
             present.insert(item.id);
@@ -69,24 +71,25 @@ bool AppState::undoLastProductionAction()
             return false;
         for (qsizetype i = 0; i < list.items.size(); ++i)
             list.items[i].position = i;
-        replaceProductionList(list);
+        m_state.replaceProductionList(list);
         return true;
     }
     if (const auto* deletion = std::get_if<UndoableProductionAction::DeleteList>(&action.change)) {
-        if (manualListIndex(deletion->list.id) >= 0)
+        if (m_state.manualListIndex(deletion->list.id) >= 0)
             return false;
-        m_manualLists.insert(std::min(deletion->index, m_manualLists.size()), deletion->list);
-        refreshProductionLists();
+        m_state.m_manualLists.insert(std::min(deletion->index, m_state.m_manualLists.size()),
+                                     deletion->list);
+        m_state.refreshProductionLists();
         if (deletion->wasActive)
-            setActiveProductionListId(deletion->list.id);
-        persistCurrentProductionSnapshot();
+            m_state.setActiveProductionListId(deletion->list.id);
+        m_state.persistCurrentProductionSnapshot();
         return true;
     }
     if (const auto* hidden = std::get_if<UndoableProductionAction::HideAutoList>(&action.change)) {
-        if (!m_deletedAutoListIds.remove(hidden->stableKey))
+        if (!m_state.m_deletedAutoListIds.remove(hidden->stableKey))
             return false;
-        rebuildAutoLists();
-        persistCurrentProductionSnapshot();
+        m_state.rebuildAutoLists();
+        m_state.persistCurrentProductionSnapshot();
         return true;
     }
     return false;

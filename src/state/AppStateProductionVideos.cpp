@@ -144,10 +144,11 @@ AppState::missingProductionVideos(const std::optional<QUuid>& focusId,
             });
         // An item of an outside file already listed under another item of that file.
         if (!listed) {
-            if (const auto item = manualProductionItem(*focusId); item && item->externalVideoURL) {
+            if (const auto item = m_listEditor->manualProductionItem(*focusId);
+                item && item->externalVideoURL) {
                 const QString path = cleanedPath(item->externalVideoURL->toLocalFile());
                 for (const MissingProductionVideo& entry : std::as_const(missing)) {
-                    const auto other = manualProductionItem(entry.first);
+                    const auto other = m_listEditor->manualProductionItem(entry.first);
                     if (other && other->externalVideoURL &&
                         cleanedPath(other->externalVideoURL->toLocalFile()) == path)
                         listed = true;
@@ -214,7 +215,7 @@ void AppState::relinkMissingVideos(const QList<std::pair<QUuid, QString>>& repla
             continue;
         }
         const QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
-        const std::optional<ProductionItem> item = manualProductionItem(id);
+        const std::optional<ProductionItem> item = m_listEditor->manualProductionItem(id);
         if (item && item->externalVideoURL) {
             // Every clip of the missing file follows, whichever of them was named.
             const QString oldPath = cleanedPath(item->externalVideoURL->toLocalFile());

@@ -128,7 +128,7 @@ void AppState::collectStandaloneMarksFromAnalyses(const ProductionSnapshot& snap
 
 void AppState::openStandaloneProduction(const QString& name)
 {
-    m_lastUndoableAction.reset();
+    m_listEditor->forgetUndoableAction();
     const std::optional<AppStateStorage::FoundProduction> found =
         m_storage->findProductionFile(name);
     if (!found) {

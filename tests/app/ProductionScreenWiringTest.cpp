@@ -57,7 +57,8 @@ TEST_F(ProductionScreenWiring, MarkingGoesToTheScreenAndItsCallbacksReachTheStor
     QList<QUuid> marks;
     for (const Mark& mark : analysis.marks)
         marks.append(mark.id);
-    const std::optional<QUuid> listId = store->createManualList(QStringLiteral("Nueva"), marks);
+    const std::optional<QUuid> listId =
+        store->listEditor().createManualList(QStringLiteral("Nueva"), marks);
     ASSERT_TRUE(listId);
     store->selectActiveProductionList(*listId);
     ASSERT_TRUE(screen->inputs().activeList);
@@ -74,7 +75,7 @@ TEST_F(ProductionScreenWiring, MarkingGoesToTheScreenAndItsCallbacksReachTheStor
     screen->requestDeleteItems({items[0].id, items[1].id});
     screen->confirmDeleteClips();
     EXPECT_EQ(store->activeProductionList()->items.size(), 1);
-    EXPECT_TRUE(store->undoLastProductionAction());
+    EXPECT_TRUE(store->listEditor().undoLastProductionAction());
     EXPECT_EQ(store->activeProductionList()->items.size(), 3);
     EXPECT_EQ(screen->currentItems().size(), 3);
 
@@ -86,8 +87,7 @@ TEST_F(ProductionScreenWiring, MarkingGoesToTheScreenAndItsCallbacksReachTheStor
 // The screen's open panels are the window's chooser; the answer comes on a later turn.
 TEST_F(ProductionScreenWiring, TheScreensOpenPanelsAskTheWindowsChooser)
 {
-    AppProductionScreenPresenters presenters(*store, *persistence, *defaults, chooser, {},
-                                             nullptr);
+    AppProductionScreenPresenters presenters(*store, *persistence, *defaults, chooser, {}, nullptr);
     chooser.openAnswers = {QStringLiteral("/partidos/otra.pr"), QStringLiteral("/partidos/j1.mp4")};
     std::optional<std::optional<QString>> production;
     std::optional<QStringList> videos;

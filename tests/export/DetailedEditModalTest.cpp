@@ -30,7 +30,7 @@ protected:
         listId = firstList().id;
         item = itemsOf(listId).first();
         if (stored) {
-            s.setProductionItemDetailedEdit(listId, item.id, stored);
+            s.listEditor().setProductionItemDetailedEdit(listId, item.id, stored);
             item = itemsOf(listId).first();
         }
         TestVideoSpec spec;
@@ -49,14 +49,14 @@ protected:
         inputs.onSave = [this](const DetailedEditConfig& config) {
             ++saves;
             // What the clip preview does with the result.
-            state->setProductionItemDetailedEdit(
+            state->listEditor().setProductionItemDetailedEdit(
                 listId, item.id,
                 config.isEmpty() ? std::nullopt : std::optional<DetailedEditConfig>(config));
         };
         inputs.onCancel = [this] { ++cancels; };
         inputs.onClearAll = [this] {
             ++clears;
-            state->setProductionItemDetailedEdit(listId, item.id, std::nullopt);
+            state->listEditor().setProductionItemDetailedEdit(listId, item.id, std::nullopt);
         };
         modal = new DetailedEditModal(std::move(inputs));
         modal->setAttribute(Qt::WA_DeleteOnClose);
@@ -225,7 +225,7 @@ TEST_F(DetailedEditModalFlow, ClearingRemovesTheLegacyFileForGood)
         [this](const DetailedEditConfig&) { ++saves; }, [this] { ++cancels; },
         [this] {
             ++clears;
-            state->setProductionItemDetailedEdit(listId, item.id, std::nullopt);
+            state->listEditor().setProductionItemDetailedEdit(listId, item.id, std::nullopt);
         },
         nullptr);
     // The older file fills the item that has no edit of its own.

@@ -14,8 +14,8 @@
 #include "ui/UiWidgets.h"
 
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -43,7 +43,7 @@ TEST_F(DazudadureFlows, SwitchingListsEmptiesTheSelectionAndTheMirrorFollowsAnEm
     const QList<QUuid> ids = itemIds(listId);
     select({ids[0]});
     mark({ids[1]});
-    const QUuid empty = *state->createManualList(QStringLiteral("Vacía"), {});
+    const QUuid empty = *state->listEditor().createManualList(QStringLiteral("Vacía"), {});
     state->selectActiveProductionList(empty);
     EXPECT_TRUE(selected().isEmpty());
     EXPECT_TRUE(screen->selectionState().checkedItemIds().isEmpty());
@@ -55,18 +55,24 @@ TEST_F(DazudadureFlows, SwitchingListsEmptiesTheSelectionAndTheMirrorFollowsAnEm
     EXPECT_EQ(screen->currentItems().size(), 1);
     state->setActiveProductionListId(std::nullopt);
     EXPECT_TRUE(screen->currentItems().isEmpty());
-    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("clipsTitle"))->text(), QStringLiteral("—"));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("clipsTitle"))->text(),
+              QStringLiteral("—"));
 }
 
 TEST_F(DazudadureFlows, OrganisingClipsByNameReordersTheStoreAndUndoPutsThemBack)
 {
     const QList<QUuid> ids = itemIds(listId);
     // Labels: "Clip 10", "clip 2", then slides under their kind names.
-    state->updateProductionItemCategoryName(listId, ids[0], QStringLiteral("Clip 10"), std::nullopt);
-    state->updateProductionItemCategoryName(listId, ids[1], QStringLiteral("clip 2"), std::nullopt);
-    state->updateProductionItemCategoryName(listId, ids[2], QStringLiteral("Zona"), std::nullopt);
-    state->updateProductionItemCategoryName(listId, ids[3], QStringLiteral("Bloqueo"), std::nullopt);
-    state->updateProductionItemCategoryName(listId, ids[4], QStringLiteral("Ataque"), std::nullopt);
+    state->listEditor().updateProductionItemCategoryName(listId, ids[0], QStringLiteral("Clip 10"),
+                                                         std::nullopt);
+    state->listEditor().updateProductionItemCategoryName(listId, ids[1], QStringLiteral("clip 2"),
+                                                         std::nullopt);
+    state->listEditor().updateProductionItemCategoryName(listId, ids[2], QStringLiteral("Zona"),
+                                                         std::nullopt);
+    state->listEditor().updateProductionItemCategoryName(listId, ids[3], QStringLiteral("Bloqueo"),
+                                                         std::nullopt);
+    state->listEditor().updateProductionItemCategoryName(listId, ids[4], QStringLiteral("Ataque"),
+                                                         std::nullopt);
     screen->organizeItems(ProductionSortMode::ascending);
     EXPECT_EQ(itemIds(listId), (QList<QUuid>{ids[4], ids[3], ids[1], ids[0], ids[2]}));
     QList<QUuid> shown;
@@ -75,15 +81,15 @@ TEST_F(DazudadureFlows, OrganisingClipsByNameReordersTheStoreAndUndoPutsThemBack
     EXPECT_EQ(shown, itemIds(listId));
     screen->organizeItems(ProductionSortMode::descending);
     EXPECT_EQ(itemIds(listId), (QList<QUuid>{ids[2], ids[0], ids[1], ids[3], ids[4]}));
-    ASSERT_TRUE(state->undoLastProductionAction());
+    ASSERT_TRUE(state->listEditor().undoLastProductionAction());
     EXPECT_EQ(itemIds(listId), (QList<QUuid>{ids[4], ids[3], ids[1], ids[0], ids[2]}));
 }
 
 TEST_F(DazudadureFlows, OrganisingByColourPutsPaletteColoursFirstAndUncolouredLast)
 {
     const QList<QUuid> ids = itemIds(listId);
-    state->setProductionItemProjectionRowColor({ids[0]}, QStringLiteral("#DBEAFE"));
-    state->setProductionItemProjectionRowColor({ids[2]}, QStringLiteral("#dcfce7"));
+    state->listEditor().setProductionItemProjectionRowColor({ids[0]}, QStringLiteral("#DBEAFE"));
+    state->listEditor().setProductionItemProjectionRowColor({ids[2]}, QStringLiteral("#dcfce7"));
     screen->organizeItems(ProductionSortMode::byColor);
     const QList<QUuid> after = itemIds(listId);
     EXPECT_EQ(after[0], ids[2]);
@@ -92,8 +98,8 @@ TEST_F(DazudadureFlows, OrganisingByColourPutsPaletteColoursFirstAndUncolouredLa
 
 TEST_F(DazudadureFlows, OrganisingListsByNameHandsTheStoreTheNewOrder)
 {
-    state->createManualList(QStringLiteral("lista 2"), {});
-    state->createManualList(QStringLiteral("Lista 10"), {});
+    state->listEditor().createManualList(QStringLiteral("lista 2"), {});
+    state->listEditor().createManualList(QStringLiteral("Lista 10"), {});
     screen->organizeLists(ProductionSortMode::ascending);
     const QStringList mine = {QStringLiteral("Ataques"), QStringLiteral("Defensa"),
                               QStringLiteral("lista 2"), QStringLiteral("Lista 10")};
@@ -124,8 +130,8 @@ TEST_F(DazudadureFlows, RenameSheetShowsTheNameRefusesBlanksAndHandsTheTypedName
 // list's name and clip order.
 TEST_F(DazudadureFlows, MergeTakesTheChosenListsInTheirShownOrder)
 {
-    const QUuid third = *state->createManualList(QStringLiteral("Transición"),
-                                                 {analysis.marks[2].id});
+    const QUuid third =
+        *state->listEditor().createManualList(QStringLiteral("Transición"), {analysis.marks[2].id});
     screen->requestMerge(listId);
     ASSERT_TRUE(presenters.mergeSelect);
     EXPECT_EQ(presenters.mergeSource, QStringLiteral("Ataques"));
@@ -201,7 +207,7 @@ TEST_F(DazudadureFlows, ADiagramSlideWhosePlaybookIsGoneIsNotSavedOverItsPlay)
     slide.diagramPlayId = QUuid::createUuid();
     slide.diagramMode = ProductionDiagramMode::staticFrame;
     slide.staticDurationMs = 4000;
-    const QList<QUuid> appended = state->appendStaticSlides({slide}, listId);
+    const QList<QUuid> appended = state->listEditor().appendStaticSlides({slide}, listId);
     ASSERT_EQ(appended.size(), 1);
     EXPECT_EQ(itemIds(listId).last(), appended.first());
     screen->editItem(appended.first());
@@ -262,7 +268,8 @@ TEST_F(DazudadureFlows, SteppingThroughClipsWritesOnlyWhatChanged)
 TEST_F(DazudadureFlows, BulkEditNamesEveryMarkedClipAndLeavesTheirNotes)
 {
     const QList<QUuid> ids = itemIds(listId);
-    state->updateProductionItemCategoryName(listId, ids[2], std::nullopt, QStringLiteral("Nota"));
+    state->listEditor().updateProductionItemCategoryName(listId, ids[2], std::nullopt,
+                                                         QStringLiteral("Nota"));
     mark({ids[0], ids[2], ids[4]});
     screen->editItems({ids[0], ids[2], ids[4]});
     auto* sheet = qobject_cast<EditItemCategoryModal*>(screen->presentedSheet());

@@ -108,7 +108,7 @@ TEST_F(DazudadureKeys, CopyAndPasteOfClipsGoThroughTheStoreAndSelectTheFirstCopy
     const QList<QUuid> ids = itemIds(listId);
     mark({ids[0], ids[1]});
     press(Qt::Key_C, Qt::ControlModifier);
-    ASSERT_TRUE(state->canPasteProductionItems());
+    ASSERT_TRUE(state->listEditor().canPasteProductionItems());
     mark({});
     select({ids[4]});
     press(Qt::Key_V, Qt::ControlModifier);
@@ -132,8 +132,8 @@ TEST_F(DazudadureKeys, CopyAndPasteWithTheListsTableFocusedWorkOnLists)
     table->selectRow(row);
     const qsizetype before = state->productionLists().size();
     press(Qt::Key_C, Qt::ControlModifier);
-    ASSERT_TRUE(state->canPasteProductionList());
-    EXPECT_FALSE(state->canPasteProductionItems()); // the clips were not copied
+    ASSERT_TRUE(state->listEditor().canPasteProductionList());
+    EXPECT_FALSE(state->listEditor().canPasteProductionItems()); // the clips were not copied
     press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(state->productionLists().size(), before + 1);
     EXPECT_EQ(screen->currentLists().size(), before + 1);
@@ -190,7 +190,7 @@ TEST_F(DazudadureKeys, APreviewWhoseListGoesAwayClosesAndTheKeysComeBack)
     state->selectActiveProductionList(otherListId);
     screen->openPreview(itemIds(otherListId).first(), DazudadurePreviewClipAction::none);
     ASSERT_TRUE(screen->previewContext());
-    state->deleteProductionList(otherListId);
+    state->listEditor().deleteProductionList(otherListId);
     EXPECT_FALSE(screen->previewContext());
     EXPECT_TRUE(screen->isKeyMonitorInstalled());
     EXPECT_FALSE(screen->previewPane()->isVisible());

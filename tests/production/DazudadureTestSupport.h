@@ -16,8 +16,7 @@
 // callbacks it handed over.
 class RecordingPresenters : public StandInProductionScreenPresenters {
 public:
-    QWidget* makeClipPreview(const ProductionClipPreviewRequest& request,
-                             QWidget* parent) override
+    QWidget* makeClipPreview(const ProductionClipPreviewRequest& request, QWidget* parent) override
     {
         previews.append(request);
         return StandInProductionScreenPresenters::makeClipPreview(request, parent);
@@ -86,8 +85,9 @@ protected:
         QList<QUuid> markIds;
         for (const Mark& mark : analysis.marks)
             markIds.append(mark.id);
-        listId = *s.createManualList(QStringLiteral("Ataques"), markIds);
-        otherListId = *s.createManualList(QStringLiteral("Defensa"), {markIds.first()});
+        listId = *s.listEditor().createManualList(QStringLiteral("Ataques"), markIds);
+        otherListId =
+            *s.listEditor().createManualList(QStringLiteral("Defensa"), {markIds.first()});
         s.selectActiveProductionList(listId);
         settle();
         makeScreen();
@@ -105,8 +105,7 @@ protected:
     void makeScreen()
     {
         DazudadureEnvironment environment{*state, *store, *defaults,
-                                          PlayLibraryMetadataCatalog::shared(),
-                                          screenPresenters()};
+                                          PlayLibraryMetadataCatalog::shared(), screenPresenters()};
         DazudadureCallbacks callbacks = dazudadureStoreCallbacks(*state);
         callbacks.onBack = [this] { ++backCount; };
         callbacks.onWillDisappear = [this] { ++disappearCount; };
@@ -142,8 +141,8 @@ protected:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                const QString& text = {}, bool autoRepeat = false)
     {
-        QWidget* target = screen->window()->focusWidget() ? screen->window()->focusWidget()
-                                                         : screen->window();
+        QWidget* target =
+            screen->window()->focusWidget() ? screen->window()->focusWidget() : screen->window();
         QKeyEvent event(QEvent::KeyPress, key, modifiers, text, autoRepeat);
         QApplication::sendEvent(target, &event);
     }

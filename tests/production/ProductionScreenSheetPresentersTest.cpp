@@ -1,19 +1,19 @@
+#include "production/ProductionScreenSheetPresenters.h"
 #include "DazudadureTestSupport.h"
-#include "model/JsonCoding.h"
 #include "export/ClipsExportSheet.h"
 #include "export/DetailedEditModal.h"
-#include "production/ProductionScreenSheetPresenters.h"
+#include "model/JsonCoding.h"
 #include "production/addclips/CreateListNameModal.h"
 #include "production/addclips/ProductionAddClipsViewerView.h"
 #include "production/addclips/ProductionAddClipsWindowPresenter.h"
 #include "production/addclips/ProductionAnalysisTimelinePicker.h"
 #include "production/addclips/ProductionTimelineLanesView.h"
 #include "production/preview/DazudadurePreviewView.h"
+#include "production/sheets/MergeListModal.h"
+#include "production/sheets/ProductionImportSheets.h"
 #include "production/tables/DeselectableTableView.h"
 #include "production/tables/ProductionItemsTableModel.h"
 #include "production/tables/TableToolbarView.h"
-#include "production/sheets/MergeListModal.h"
-#include "production/sheets/ProductionImportSheets.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -94,8 +94,7 @@ protected:
         return path;
     }
 
-    template <typename Sheet>
-    Sheet* presentedLoadedSheet()
+    template <typename Sheet> Sheet* presentedLoadedSheet()
     {
         auto* sheet = qobject_cast<Sheet*>(screen->presentedSheet());
         if (sheet && sheet->state() == ProductionImportSheet::State::loading) {
@@ -218,8 +217,8 @@ TEST_F(ProductionScreenSheets, LeavingTheScreenClosesTheAddClipsWindowsWithoutAn
 
 TEST_F(ProductionScreenSheets, MergeSheetOffersTheOtherListsAndMergesInTheirOrder)
 {
-    const QUuid third = *state->createManualList(QStringLiteral("Transición"),
-                                                 {analysis.marks[2].id});
+    const QUuid third =
+        *state->listEditor().createManualList(QStringLiteral("Transición"), {analysis.marks[2].id});
     screen->requestMerge(listId);
     auto* sheet = qobject_cast<MergeListModal*>(screen->presentedSheet());
     ASSERT_TRUE(sheet);

@@ -24,7 +24,7 @@ protected:
         s.ensureAnalysisInStore(media.id);
         s.createProductionFromAnalysis(media.id);
         listId = *s.activeProductionListId();
-        otherListId = *s.createManualList("Otra", {});
+        otherListId = *s.listEditor().createManualList("Otra", {});
         s.selectActiveProductionList(listId);
         items = std::make_unique<ProductionItemsTableView>(itemsInputs(), *defaults);
         lists = std::make_unique<ListsTableView>(listsInputs(), *defaults);
@@ -64,10 +64,10 @@ protected:
         in.listsRevision = s->productionListsRevision();
         in.categories = s->categories();
         in.callbacks.onReorderItem = [this, s](const QUuid& id, int index) {
-            s->reorderProductionItem(listId, id, index);
+            s->listEditor().reorderProductionItem(listId, id, index);
         };
         in.callbacks.onSortItems = [s](const QUuid& list, const QList<QUuid>& ids) {
-            s->reorderProductionItems(list, ids);
+            s->listEditor().reorderProductionItems(list, ids);
         };
         return in;
     }
@@ -81,7 +81,7 @@ protected:
         in.listsRevision = s->productionListsRevision();
         in.activeListId = s->activeProductionListId();
         in.callbacks.onCopyItemToList = [s](const QUuid& from, const QUuid& item, const QUuid& to) {
-            s->copyItemToProductionList(from, item, to);
+            s->listEditor().copyItemToProductionList(from, item, to);
         };
         return in;
     }
@@ -126,7 +126,7 @@ TEST_F(TablesOverTheStore, ADraggedRowReachesTheFileAndUndoPutsItBack)
     EXPECT_EQ(rowIds(), moved);
     EXPECT_EQ(fileOrder(), moved);
 
-    ASSERT_TRUE(state->undoLastProductionAction());
+    ASSERT_TRUE(state->listEditor().undoLastProductionAction());
     EXPECT_EQ(rowIds(), before);
     EXPECT_EQ(fileOrder(), before);
     EXPECT_TRUE(alerts.isEmpty());

@@ -55,7 +55,8 @@ TEST_F(ProductionImportsTest, ListsComeInByNameAndVideo)
 {
     AppState& s = openProduction();
     makeOtherVideo();
-    const QUuid mixed = *s.createManualList("Mixta", {analysis.marks[0].id, analysis.marks[1].id});
+    const QUuid mixed =
+        *s.listEditor().createManualList("Mixta", {analysis.marks[0].id, analysis.marks[1].id});
     ProductionSnapshot file = otherProduction({
         listOf("C · Ataque", {clipOf(otherAnalysis.marks[0]), clipOf(otherAnalysis.marks[1])}),
         listOf("Vacía", {}),
@@ -72,7 +73,7 @@ TEST_F(ProductionImportsTest, ListsComeInByNameAndVideo)
     EXPECT_EQ(itemsOf(mixed).size(), 3);
     EXPECT_EQ(itemsOf(mixed).last().markId, analysis.marks[2].id);
     // Same name, other video: a new list beside the existing one.
-    EXPECT_EQ(s.manualListNames(), (QStringList{"C · Ataque", "Mixta", "C · Ataque"}));
+    EXPECT_EQ(s.listEditor().manualListNames(), (QStringList{"C · Ataque", "Mixta", "C · Ataque"}));
     EXPECT_EQ(itemsOf(touched[0]).size(), 2);
     EXPECT_TRUE(s.markWithId(otherAnalysis.marks[0].id));
 
@@ -95,7 +96,7 @@ TEST_F(ProductionImportsTest, OnlyTheChosenListsAreImported)
     const QList<QUuid> touched =
         s.importListsFromProductionSnapshot(otherProduction({first, second}), QSet{second.id});
     ASSERT_EQ(touched.size(), 1);
-    EXPECT_EQ(s.manualListNames(), (QStringList{"C · Ataque", "Dos"}));
+    EXPECT_EQ(s.listEditor().manualListNames(), (QStringList{"C · Ataque", "Dos"}));
     EXPECT_TRUE(s.importListsFromProductionSnapshot(otherProduction({}), std::nullopt).isEmpty());
 }
 

@@ -14,7 +14,8 @@ TEST_F(ProductionListsTest, DuplicatesGoRightAfterTheirOriginals)
     AppState& s = openProduction();
     const QUuid list = firstList().id;
     const QList<QUuid> ids = idsOf(itemsOf(list));
-    const QList<QUuid> copies = s.duplicateProductionItems(list, {ids[2], ids[0], QUuid()});
+    const QList<QUuid> copies =
+        s.listEditor().duplicateProductionItems(list, {ids[2], ids[0], QUuid()});
     ASSERT_EQ(copies.size(), 2);
     const QList<QUuid> shown = idsOf(itemsOf(list));
     EXPECT_EQ(shown, (QList<QUuid>{ids[0], copies[0], ids[1], ids[2], copies[1], ids[3]}));
@@ -28,13 +29,13 @@ TEST_F(ProductionListsTest, ItemEditsReachTheFile)
     AppState& s = openProduction();
     const QUuid list = firstList().id;
     const QList<QUuid> ids = idsOf(itemsOf(list));
-    s.updateProductionItemTimes(list, ids[0], 1500, 2500);
-    s.updateProductionItemMetadata(list, ids[1], "Buena defensa", true);
-    s.updateProductionItemCategoryName(list, ids[2], "Contraataque", std::nullopt);
-    s.setProductionItemProjectionRowColor({ids[0], ids[3]}, "#FCE7F3");
-    s.setProductionItemHiddenInProjection({ids[3]}, true);
-    s.linkPlayToProductionItem(list, ids[1], QUuid::createUuid(), QUuid::createUuid());
-    s.unlinkPlayFromProductionItem(list, ids[1]);
+    s.listEditor().updateProductionItemTimes(list, ids[0], 1500, 2500);
+    s.listEditor().updateProductionItemMetadata(list, ids[1], "Buena defensa", true);
+    s.listEditor().updateProductionItemCategoryName(list, ids[2], "Contraataque", std::nullopt);
+    s.listEditor().setProductionItemProjectionRowColor({ids[0], ids[3]}, "#FCE7F3");
+    s.listEditor().setProductionItemHiddenInProjection({ids[3]}, true);
+    s.listEditor().linkPlayToProductionItem(list, ids[1], QUuid::createUuid(), QUuid::createUuid());
+    s.listEditor().unlinkPlayFromProductionItem(list, ids[1]);
 
     const QList<ProductionItem> items = savedProduction().manualLists.first().items;
     ASSERT_EQ(items.size(), 4);
@@ -54,15 +55,15 @@ TEST_F(ProductionListsTest, CopyToAnotherListAppendsANewItem)
 {
     AppState& s = openProduction();
     const QUuid source = firstList().id;
-    const QUuid target = *s.createManualList("Destino", {analysis.marks[0].id});
+    const QUuid target = *s.listEditor().createManualList("Destino", {analysis.marks[0].id});
     const ProductionItem original = itemsOf(source)[2];
-    s.copyItemToProductionList(source, original.id, target);
+    s.listEditor().copyItemToProductionList(source, original.id, target);
     const QList<ProductionItem> items = itemsOf(target);
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[1].markId, original.markId);
     EXPECT_NE(items[1].id, original.id);
     AppStateLogCapture log;
-    s.copyItemToProductionList(source, QUuid::createUuid(), target);
+    s.listEditor().copyItemToProductionList(source, QUuid::createUuid(), target);
     EXPECT_TRUE(log.containsPrefix("⚠️ copyItemToProductionList: no se encontró item "));
     EXPECT_EQ(itemsOf(target).size(), 2);
 }
@@ -92,7 +93,7 @@ TEST_F(ProductionListsTest, LinkedPlayIsTheItemsOwnWhenCompleteElseItsMarks)
         item.markId = row.markId;
         item.linkedPlaybookId = row.playbookId;
         item.linkedPlayId = row.playId;
-        EXPECT_EQ(s.linkedPlayReferenceForProductionItem(item), row.expected);
+        EXPECT_EQ(s.listEditor().linkedPlayReferenceForProductionItem(item), row.expected);
     }
 }
 
@@ -101,10 +102,10 @@ TEST_F(ProductionListsTest, ItemsPasteAfterTheAnchorWithNewIds)
     AppState& s = openProduction();
     const QUuid list = firstList().id;
     const QList<QUuid> ids = idsOf(itemsOf(list));
-    EXPECT_FALSE(s.canPasteProductionItems());
-    s.copyProductionItemsToPasteboard(list, {ids[3], ids[1], QUuid::createUuid()});
-    ASSERT_TRUE(s.canPasteProductionItems());
-    const auto pasted = s.pasteProductionItemsFromPasteboard(list, ids[0]);
+    EXPECT_FALSE(s.listEditor().canPasteProductionItems());
+    s.listEditor().copyProductionItemsToPasteboard(list, {ids[3], ids[1], QUuid::createUuid()});
+    ASSERT_TRUE(s.listEditor().canPasteProductionItems());
+    const auto pasted = s.listEditor().pasteProductionItemsFromPasteboard(list, ids[0]);
     ASSERT_TRUE(pasted);
     ASSERT_EQ(pasted->size(), 2);
     const QList<ProductionItem> items = itemsOf(list);
@@ -114,7 +115,7 @@ TEST_F(ProductionListsTest, ItemsPasteAfterTheAnchorWithNewIds)
     EXPECT_EQ(items[1].markId, itemsOf(list)[3].markId);
     EXPECT_EQ(items[2].markId, itemsOf(list)[5].markId);
     // Without an anchor (or with one not in the list) the copies go last.
-    const auto again = s.pasteProductionItemsFromPasteboard(list, QUuid::createUuid());
+    const auto again = s.listEditor().pasteProductionItemsFromPasteboard(list, QUuid::createUuid());
     ASSERT_TRUE(again);
     EXPECT_EQ(idsOf(itemsOf(list)).mid(6), *again);
     EXPECT_EQ(savedProduction().manualLists.first().items.size(), 8);
@@ -132,15 +133,15 @@ TEST_F(ProductionListsTest, DamagedItemPastesPasteNothing)
         QByteArray("[") + QByteArray(40 * 1024 * 1024, ' ') + QByteArray("]"),
     };
     for (const QByteArray& bytes : damaged) {
-        s.itemsPasteboard().setData(AppState::itemsPasteboardType, bytes);
-        EXPECT_FALSE(s.canPasteProductionItems());
-        EXPECT_FALSE(s.pasteProductionItemsFromPasteboard(list));
+        s.listEditor().itemsPasteboard().setData(AppState::itemsPasteboardType, bytes);
+        EXPECT_FALSE(s.listEditor().canPasteProductionItems());
+        EXPECT_FALSE(s.listEditor().pasteProductionItemsFromPasteboard(list));
     }
     // Data of another type is never pasted as items.
-    s.copyProductionItemsToPasteboard(list, {itemsOf(list).first().id});
-    const QByteArray good = s.itemsPasteboard().data();
-    s.itemsPasteboard().setData(QStringLiteral("text/plain"), good);
-    EXPECT_FALSE(s.canPasteProductionItems());
+    s.listEditor().copyProductionItemsToPasteboard(list, {itemsOf(list).first().id});
+    const QByteArray good = s.listEditor().itemsPasteboard().data();
+    s.listEditor().itemsPasteboard().setData(QStringLiteral("text/plain"), good);
+    EXPECT_FALSE(s.listEditor().canPasteProductionItems());
     EXPECT_EQ(itemsOf(list).size(), 4);
 }
 
@@ -148,9 +149,9 @@ TEST_F(ProductionListsTest, AListPastesAsACopyWithNewIds)
 {
     AppState& s = openProduction();
     const ProductionList original = firstList();
-    s.copyProductionListToPasteboard(original.id);
-    ASSERT_TRUE(s.canPasteProductionList());
-    ASSERT_TRUE(s.pasteProductionListFromPasteboard());
+    s.listEditor().copyProductionListToPasteboard(original.id);
+    ASSERT_TRUE(s.listEditor().canPasteProductionList());
+    ASSERT_TRUE(s.listEditor().pasteProductionListFromPasteboard());
     ASSERT_EQ(s.productionLists().size(), 2);
     const ProductionList pasted = s.productionLists().last();
     EXPECT_EQ(pasted.name, original.name);
@@ -174,11 +175,11 @@ TEST_F(ProductionListsTest, DamagedListPastesPasteNothing)
         auto* data = new QMimeData;
         data->setData(AppState::listPasteboardType, bytes);
         QGuiApplication::clipboard()->setMimeData(data);
-        EXPECT_FALSE(s.pasteProductionListFromPasteboard());
+        EXPECT_FALSE(s.listEditor().pasteProductionListFromPasteboard());
     }
     QGuiApplication::clipboard()->setText("3F2504E0-4F89-11D3-9A0C-0305E82C3301");
-    EXPECT_FALSE(s.canPasteProductionList());
-    EXPECT_FALSE(s.pasteProductionListFromPasteboard());
+    EXPECT_FALSE(s.listEditor().canPasteProductionList());
+    EXPECT_FALSE(s.listEditor().pasteProductionListFromPasteboard());
     EXPECT_EQ(s.productionLists().size(), 1);
 }
 
@@ -188,15 +189,15 @@ TEST_F(ProductionListsTest, SlidesAppendAfterTheHighestPositionNormalised)
     const QUuid list = firstList().id;
     ProductionTitleCardConfig card;
     card.title = "   ";
-    EXPECT_FALSE(s.appendTitleCard(list, card, 2000, std::nullopt));
+    EXPECT_FALSE(s.listEditor().appendTitleCard(list, card, 2000, std::nullopt));
     card.title = "  Primer cuarto ";
-    const auto titleCard = s.appendTitleCard(list, card, 500, QStringLiteral("intro"));
+    const auto titleCard = s.listEditor().appendTitleCard(list, card, 500, QStringLiteral("intro"));
     ASSERT_TRUE(titleCard);
     ProductionItem image;
     image.id = itemsOf(list).first().id; // an id the list holds gets a new one
     image.kind = ProductionItemKind::staticImage;
     image.staticImageFilename = "pizarra.png";
-    const QList<QUuid> images = s.appendStaticSlides({image}, list);
+    const QList<QUuid> images = s.listEditor().appendStaticSlides({image}, list);
     ASSERT_EQ(images.size(), 1);
     EXPECT_NE(images.first(), image.id);
 
@@ -209,14 +210,14 @@ TEST_F(ProductionListsTest, SlidesAppendAfterTheHighestPositionNormalised)
     EXPECT_EQ(items[4].staticDurationMs, 1000); // normalised into range
     EXPECT_EQ(items[5].staticDurationMs, 3000);
 
-    s.setProductionItemStaticDuration(list, images.first(), 99000);
+    s.listEditor().setProductionItemStaticDuration(list, images.first(), 99000);
     EXPECT_EQ(itemsOf(list)[5].staticDurationMs, 30000);
-    s.setProductionItemTitleCardConfig(
+    s.listEditor().setProductionItemTitleCardConfig(
         list, *titleCard, ProductionTitleCardConfig::makeDefault("Segundo cuarto", std::nullopt));
     EXPECT_EQ(itemsOf(list)[4].titleOverride, "Segundo cuarto");
 
     AppStateLogCapture log;
-    EXPECT_TRUE(s.appendStaticSlides({image}, QUuid::createUuid()).isEmpty());
+    EXPECT_TRUE(s.listEditor().appendStaticSlides({image}, QUuid::createUuid()).isEmpty());
     EXPECT_TRUE(log.containsPrefix("⚠️ appendStaticSlides: lista no encontrada "));
     const QList<ProductionItem> saved = savedProduction().manualLists.first().items;
     ASSERT_EQ(saved.size(), 6);
@@ -234,15 +235,15 @@ TEST_F(ProductionListsTest, EveryListChangeRaisesTheRevision)
         revision = s.productionListsRevision();
         return up;
     };
-    s.updateProductionItemMetadata(list, item, "a", false);
+    s.listEditor().updateProductionItemMetadata(list, item, "a", false);
     EXPECT_TRUE(raised());
-    s.setProductionItemHiddenInProjection({item}, true);
+    s.listEditor().setProductionItemHiddenInProjection({item}, true);
     EXPECT_TRUE(raised());
-    s.duplicateProductionList(list);
+    s.listEditor().duplicateProductionList(list);
     EXPECT_TRUE(raised());
-    s.deleteProductionItem(list, item);
+    s.listEditor().deleteProductionItem(list, item);
     EXPECT_TRUE(raised());
-    s.undoLastProductionAction();
+    s.listEditor().undoLastProductionAction();
     EXPECT_TRUE(raised());
 }
 

@@ -12,7 +12,7 @@ TEST_F(ProductionListsTest, CreateManualListTakesEachKnownMarkOnceAndBecomesActi
     AppState& s = openProduction();
     const QUuid unknown = QUuid::createUuid();
     AppStateLogCapture log;
-    const auto id = s.createManualList(
+    const auto id = s.listEditor().createManualList(
         "  Ataques  ", {analysis.marks[2].id, unknown, analysis.marks[0].id, analysis.marks[2].id});
     ASSERT_TRUE(id);
     EXPECT_EQ(s.activeProductionListId(), id);
@@ -31,11 +31,11 @@ TEST_F(ProductionListsTest, CreateManualListRefusesATakenNameAndNumbersEmptyOnes
 {
     AppState& s = openProduction();
     AppStateLogCapture log;
-    EXPECT_FALSE(s.createManualList("C · Ataque", {}));
+    EXPECT_FALSE(s.listEditor().createManualList("C · Ataque", {}));
     EXPECT_TRUE(log.contains("⚠️ createManualList: nombre duplicado 'C · Ataque'"));
-    ASSERT_TRUE(s.createManualList("Lista manual 2", {}));
+    ASSERT_TRUE(s.listEditor().createManualList("Lista manual 2", {}));
     // One list and "Lista manual 2" exist: the next free number is 3.
-    const auto numbered = s.createManualList("   ", {});
+    const auto numbered = s.listEditor().createManualList("   ", {});
     ASSERT_TRUE(numbered);
     EXPECT_EQ(s.productionLists().last().name, "Lista manual 3");
 }
@@ -43,11 +43,11 @@ TEST_F(ProductionListsTest, CreateManualListRefusesATakenNameAndNumbersEmptyOnes
 TEST_F(ProductionListsTest, AppendMarksAddsOnlyMarksTheListDoesNotPlay)
 {
     AppState& s = openProduction();
-    const QUuid list = *s.createManualList("Uno", {analysis.marks[0].id});
+    const QUuid list = *s.listEditor().createManualList("Uno", {analysis.marks[0].id});
     s.selectActiveProductionList(firstList().id);
     const qint64 revision = s.productionListsRevision();
-    s.addMarksToProductionList(list, {analysis.marks[0].id, analysis.marks[3].id,
-                                      analysis.marks[3].id, QUuid::createUuid()});
+    s.listEditor().addMarksToProductionList(list, {analysis.marks[0].id, analysis.marks[3].id,
+                                                   analysis.marks[3].id, QUuid::createUuid()});
     const QList<ProductionItem> items = itemsOf(list);
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[1].markId, analysis.marks[3].id);
@@ -55,10 +55,10 @@ TEST_F(ProductionListsTest, AppendMarksAddsOnlyMarksTheListDoesNotPlay)
     EXPECT_GT(s.productionListsRevision(), revision);
 
     AppStateLogCapture log;
-    s.addMarksToProductionList(QUuid::createUuid(), {analysis.marks[1].id});
+    s.listEditor().addMarksToProductionList(QUuid::createUuid(), {analysis.marks[1].id});
     EXPECT_TRUE(log.containsPrefix("⚠️ No se encontró la lista con ID: "));
     const qint64 unchanged = s.productionListsRevision();
-    s.appendMarksToManualList(list, {analysis.marks[0].id}); // nothing new
+    s.listEditor().appendMarksToManualList(list, {analysis.marks[0].id}); // nothing new
     EXPECT_EQ(s.productionListsRevision(), unchanged);
 }
 
@@ -66,11 +66,13 @@ TEST_F(ProductionListsTest, MergeNamesTheListsInTheGivenOrderAndNumbersFromOne)
 {
     AppState& s = openProduction();
     const QUuid source = firstList().id;
-    s.setListRowCurationColor({source}, "#FEF9C3");
-    const QUuid second = *s.createManualList("Dos", {analysis.marks[1].id});
-    const QUuid third = *s.createManualList("Tres", {analysis.marks[2].id, analysis.marks[3].id});
+    s.listEditor().setListRowCurationColor({source}, "#FEF9C3");
+    const QUuid second = *s.listEditor().createManualList("Dos", {analysis.marks[1].id});
+    const QUuid third =
+        *s.listEditor().createManualList("Tres", {analysis.marks[2].id, analysis.marks[3].id});
     AppStateLogCapture log;
-    const auto merged = s.mergeLists(source, {third, source, QUuid::createUuid(), second});
+    const auto merged =
+        s.listEditor().mergeLists(source, {third, source, QUuid::createUuid(), second});
     ASSERT_TRUE(merged);
     EXPECT_TRUE(log.containsPrefix("   ⚠️ Ignorando lista duplicada: "));
     EXPECT_TRUE(log.containsPrefix("   ⚠️ Lista "));
@@ -89,9 +91,9 @@ TEST_F(ProductionListsTest, MergeNamesTheListsInTheGivenOrderAndNumbersFromOne)
     EXPECT_EQ(saved.manualLists.size(), 4);
     for (const ProductionItem& item : list->items)
         EXPECT_FALSE(idsOf(itemsOf(source)).contains(item.id));
-    EXPECT_FALSE(s.hasLastUndoableAction() &&
+    EXPECT_FALSE(s.listEditor().hasLastUndoableAction() &&
                  std::holds_alternative<UndoableProductionAction::ReorderLists>(
-                     s.lastUndoableAction()->change));
+                     s.listEditor().lastUndoableAction()->change));
 }
 
 TEST_F(ProductionListsTest, MergeNeedsAManualSourceAndOneMoreList)
@@ -99,9 +101,9 @@ TEST_F(ProductionListsTest, MergeNeedsAManualSourceAndOneMoreList)
     AppState& s = openProduction();
     const QUuid source = firstList().id;
     AppStateLogCapture log;
-    EXPECT_FALSE(s.mergeLists(QUuid::createUuid(), {source}));
+    EXPECT_FALSE(s.listEditor().mergeLists(QUuid::createUuid(), {source}));
     EXPECT_TRUE(log.contains("   ❌ Lista origen no encontrada o es automática"));
-    EXPECT_FALSE(s.mergeLists(source, {source}));
+    EXPECT_FALSE(s.listEditor().mergeLists(source, {source}));
     EXPECT_TRUE(log.contains("   ❌ Se necesita al menos 2 listas para fusionar"));
     EXPECT_EQ(s.productionLists().size(), 1);
 }
@@ -110,13 +112,13 @@ TEST_F(ProductionListsTest, DuplicateRenameAndColourReachTheFile)
 {
     AppState& s = openProduction();
     const QUuid source = firstList().id;
-    const auto copy = s.duplicateProductionList(source);
+    const auto copy = s.listEditor().duplicateProductionList(source);
     ASSERT_TRUE(copy);
-    s.renameProductionList(source, "  Ataques  ");
-    s.renameProductionList(*copy, "   "); // blank: kept
-    s.setListRowCurationColor({source, *copy}, "#DBEAFE");
-    s.setListRowCurationColor({*copy}, "no es un color"); // nothing
-    EXPECT_EQ(s.manualListNames(), (QStringList{"Ataques", "C · Ataque (copia)"}));
+    s.listEditor().renameProductionList(source, "  Ataques  ");
+    s.listEditor().renameProductionList(*copy, "   "); // blank: kept
+    s.listEditor().setListRowCurationColor({source, *copy}, "#DBEAFE");
+    s.listEditor().setListRowCurationColor({*copy}, "no es un color"); // nothing
+    EXPECT_EQ(s.listEditor().manualListNames(), (QStringList{"Ataques", "C · Ataque (copia)"}));
 
     const ProductionSnapshot saved = savedProduction();
     ASSERT_EQ(saved.manualLists.size(), 2);
@@ -131,13 +133,13 @@ TEST_F(ProductionListsTest, ReorderListsPutsTheNamedFirstAndKeepsTheRest)
 {
     AppState& s = openProduction();
     const QUuid a = firstList().id;
-    const QUuid b = *s.createManualList("B", {});
-    const QUuid c = *s.createManualList("C", {});
-    s.reorderProductionLists({c, QUuid::createUuid(), c});
+    const QUuid b = *s.listEditor().createManualList("B", {});
+    const QUuid c = *s.listEditor().createManualList("C", {});
+    s.listEditor().reorderProductionLists({c, QUuid::createUuid(), c});
     EXPECT_EQ(idsOf(s.productionLists()), (QList<QUuid>{c, a, b}));
-    s.reorderProductionList(c, 99); // clamped to the last place
+    s.listEditor().reorderProductionList(c, 99); // clamped to the last place
     EXPECT_EQ(idsOf(s.productionLists()), (QList<QUuid>{a, b, c}));
-    s.undoLastProductionAction();
+    s.listEditor().undoLastProductionAction();
     EXPECT_EQ(idsOf(s.productionLists()), (QList<QUuid>{c, a, b}));
     EXPECT_EQ(idsOf(savedProduction().manualLists), (QList<QUuid>{c, a, b}));
 }
@@ -167,55 +169,78 @@ TEST_P(BadInputChangesNothing, InTheStore)
     GetParam().call(s, list, item);
     EXPECT_EQ(dumpJsonDocument(jsonArrayOfRecords(s.productionLists())), listsBefore);
     EXPECT_EQ(s.productionListsRevision(), revision);
-    EXPECT_FALSE(s.hasLastUndoableAction());
+    EXPECT_FALSE(s.listEditor().hasLastUndoableAction());
 }
 
 const QUuid kStale = QUuid::createUuid();
 
 const NoOpCase kNoOpCases[] = {
-    {"renameUnknown", [](AppState& s, auto, auto) { s.renameProductionList(kStale, "X"); }},
-    {"deleteUnknownList", [](AppState& s, auto, auto) { s.deleteProductionList(kStale); }},
-    {"reorderListsEmpty", [](AppState& s, auto, auto) { s.reorderProductionLists({}); }},
-    {"reorderUnknownList", [](AppState& s, auto, auto) { s.reorderProductionList(kStale, 0); }},
-    {"reorderListSamePlace", [](AppState& s, auto l, auto) { s.reorderProductionList(l, 0); }},
-    {"reorderItemsEmpty", [](AppState& s, auto l, auto) { s.reorderProductionItems(l, {}); }},
+    {"renameUnknown",
+     [](AppState& s, auto, auto) { s.listEditor().renameProductionList(kStale, "X"); }},
+    {"deleteUnknownList",
+     [](AppState& s, auto, auto) { s.listEditor().deleteProductionList(kStale); }},
+    {"reorderListsEmpty",
+     [](AppState& s, auto, auto) { s.listEditor().reorderProductionLists({}); }},
+    {"reorderUnknownList",
+     [](AppState& s, auto, auto) { s.listEditor().reorderProductionList(kStale, 0); }},
+    {"reorderListSamePlace",
+     [](AppState& s, auto l, auto) { s.listEditor().reorderProductionList(l, 0); }},
+    {"reorderItemsEmpty",
+     [](AppState& s, auto l, auto) { s.listEditor().reorderProductionItems(l, {}); }},
     {"reorderItemsUnknownList",
-     [](AppState& s, auto, auto i) { s.reorderProductionItems(kStale, {i}); }},
+     [](AppState& s, auto, auto i) { s.listEditor().reorderProductionItems(kStale, {i}); }},
     {"reorderItemSamePlace",
-     [](AppState& s, auto l, auto i) { s.reorderProductionItem(l, i, -5); }},
-    {"deleteItemsEmpty", [](AppState& s, auto l, auto) { s.deleteProductionItems(l, {}); }},
-    {"deleteStaleItem", [](AppState& s, auto l, auto) { s.deleteProductionItem(l, kStale); }},
+     [](AppState& s, auto l, auto i) { s.listEditor().reorderProductionItem(l, i, -5); }},
+    {"deleteItemsEmpty",
+     [](AppState& s, auto l, auto) { s.listEditor().deleteProductionItems(l, {}); }},
+    {"deleteStaleItem",
+     [](AppState& s, auto l, auto) { s.listEditor().deleteProductionItem(l, kStale); }},
     {"timesOfStaleItem",
-     [](AppState& s, auto l, auto) { s.updateProductionItemTimes(l, kStale, 1, 2); }},
+     [](AppState& s, auto l, auto) { s.listEditor().updateProductionItemTimes(l, kStale, 1, 2); }},
     {"metadataOfUnknownList",
-     [](AppState& s, auto, auto i) { s.updateProductionItemMetadata(kStale, i, "x", true); }},
+     [](AppState& s, auto, auto i) {
+         s.listEditor().updateProductionItemMetadata(kStale, i, "x", true);
+     }},
     {"categoryNameOfStaleItem",
-     [](AppState& s, auto l, auto) { s.updateProductionItemCategoryName(l, kStale, "x", {}); }},
-    {"duplicateStaleItem", [](AppState& s, auto l, auto) { s.duplicateProductionItem(l, kStale); }},
-    {"copyToSameList", [](AppState& s, auto l, auto i) { s.copyItemToProductionList(l, i, l); }},
+     [](AppState& s, auto l, auto) {
+         s.listEditor().updateProductionItemCategoryName(l, kStale, "x", {});
+     }},
+    {"duplicateStaleItem",
+     [](AppState& s, auto l, auto) { s.listEditor().duplicateProductionItem(l, kStale); }},
+    {"copyToSameList",
+     [](AppState& s, auto l, auto i) { s.listEditor().copyItemToProductionList(l, i, l); }},
     {"copyToUnknownList",
-     [](AppState& s, auto l, auto i) { s.copyItemToProductionList(l, i, kStale); }},
+     [](AppState& s, auto l, auto i) { s.listEditor().copyItemToProductionList(l, i, kStale); }},
     {"rowColourEmptySet",
-     [](AppState& s, auto, auto) { s.setProductionItemProjectionRowColor({}, "#DCFCE7"); }},
+     [](AppState& s, auto, auto) {
+         s.listEditor().setProductionItemProjectionRowColor({}, "#DCFCE7");
+     }},
     {"rowColourBadHex",
-     [](AppState& s, auto, auto i) { s.setProductionItemProjectionRowColor({i}, "zz"); }},
+     [](AppState& s, auto, auto i) {
+         s.listEditor().setProductionItemProjectionRowColor({i}, "zz");
+     }},
     {"listColourBadHex",
-     [](AppState& s, auto l, auto) { s.setListRowCurationColor({l}, "#GGHHII"); }},
+     [](AppState& s, auto l, auto) { s.listEditor().setListRowCurationColor({l}, "#GGHHII"); }},
     {"hideEmptySet",
-     [](AppState& s, auto, auto) { s.setProductionItemHiddenInProjection({}, true); }},
-    {"mergeAlone", [](AppState& s, auto l, auto) { s.mergeLists(l, {}); }},
-    {"appendSlidesNone", [](AppState& s, auto l, auto) { s.appendStaticSlides({}, l); }},
-    {"durationOfClip",
-     [](AppState& s, auto l, auto i) { s.setProductionItemStaticDuration(l, i, 5000); }},
+     [](AppState& s, auto, auto) { s.listEditor().setProductionItemHiddenInProjection({}, true); }},
+    {"mergeAlone", [](AppState& s, auto l, auto) { s.listEditor().mergeLists(l, {}); }},
+    {"appendSlidesNone",
+     [](AppState& s, auto l, auto) { s.listEditor().appendStaticSlides({}, l); }},
+    {"durationOfClip", [](AppState& s, auto l,
+                          auto i) { s.listEditor().setProductionItemStaticDuration(l, i, 5000); }},
     {"titleCardConfigOfClip",
-     [](AppState& s, auto l, auto i) { s.setProductionItemTitleCardConfig(l, i, {}); }},
-    {"pasteNothing", [](AppState& s, auto l, auto) { s.pasteProductionItemsFromPasteboard(l); }},
+     [](AppState& s, auto l, auto i) {
+         s.listEditor().setProductionItemTitleCardConfig(l, i, {});
+     }},
+    {"pasteNothing",
+     [](AppState& s, auto l, auto) { s.listEditor().pasteProductionItemsFromPasteboard(l); }},
     {"relinkNothing", [](AppState& s, auto, auto) { s.relinkMissingVideos({}); }},
     {"relinkToAFolder",
      [](AppState& s, auto, auto) {
          s.relinkMissingVideos({{kStale, QDir::tempPath()}});
      }},
-    {"unlinkUnlinked", [](AppState& s, auto l, auto i) { s.unlinkPlayFromProductionItem(l, i); }},
+    {"unlinkUnlinked",
+     [](AppState& s, auto l, auto i) { s.listEditor().unlinkPlayFromProductionItem(l, i); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Calls, BadInputChangesNothing, ::testing::ValuesIn(kNoOpCases),

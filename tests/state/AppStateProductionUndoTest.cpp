@@ -74,15 +74,15 @@ TEST_P(UndoKeepsLaterEdits, InTheStoreAndTheFile)
     scene.b = items[1].id;
     scene.c = items[2].id;
     scene.d = items[3].id;
-    scene.m = *s.createManualList("M", {analysis.marks[0].id, analysis.marks[1].id});
+    scene.m = *s.listEditor().createManualList("M", {analysis.marks[0].id, analysis.marks[1].id});
     s.selectActiveProductionList(scene.l);
 
     GetParam().edit(s, scene);
-    ASSERT_TRUE(s.hasLastUndoableAction());
+    ASSERT_TRUE(s.listEditor().hasLastUndoableAction());
     GetParam().laterEdit(s, scene);
-    EXPECT_TRUE(s.undoLastProductionAction());
-    EXPECT_FALSE(s.hasLastUndoableAction());
-    EXPECT_FALSE(s.undoLastProductionAction());
+    EXPECT_TRUE(s.listEditor().undoLastProductionAction());
+    EXPECT_FALSE(s.listEditor().hasLastUndoableAction());
+    EXPECT_FALSE(s.listEditor().undoLastProductionAction());
 
     GetParam().expect(s.productionLists(), scene);
     GetParam().expect(savedProduction().manualLists, scene);
@@ -92,18 +92,19 @@ TEST_P(UndoKeepsLaterEdits, InTheStoreAndTheFile)
 const UndoCase kUndoCases[] = {
     {"reorderItems",
      [](AppState& s, const UndoScene& x) {
-         s.reorderProductionItems(x.l, {x.d, x.c, x.b, x.a});
+         s.listEditor().reorderProductionItems(x.l, {x.d, x.c, x.b, x.a});
      },
      [](AppState& s, const UndoScene& x) {
-         s.updateProductionItemMetadata(x.l, x.b, "nota", true);
+         s.listEditor().updateProductionItemMetadata(x.l, x.b, "nota", true);
      },
      [](const QList<ProductionList>& lists, const UndoScene& x) {
          EXPECT_EQ(shownIds(lists, x.l), (QList<QUuid>{x.a, x.b, x.c, x.d}));
          ASSERT_TRUE(itemIn(lists, x.b));
          EXPECT_EQ(itemIn(lists, x.b)->clipDescription, "nota");
      }},
-    {"reorderItem", [](AppState& s, const UndoScene& x) { s.reorderProductionItem(x.l, x.a, 3); },
-     [](AppState& s, const UndoScene& x) { s.duplicateProductionItem(x.l, x.c); },
+    {"reorderItem",
+     [](AppState& s, const UndoScene& x) { s.listEditor().reorderProductionItem(x.l, x.a, 3); },
+     [](AppState& s, const UndoScene& x) { s.listEditor().duplicateProductionItem(x.l, x.c); },
      [](const QList<ProductionList>& lists, const UndoScene& x) {
          const QList<QUuid> ids = shownIds(lists, x.l);
          ASSERT_EQ(ids.size(), 5); // the copy stays, after the order put back
@@ -111,36 +112,43 @@ const UndoCase kUndoCases[] = {
      }},
     {"deleteItems",
      [](AppState& s, const UndoScene& x) {
-         s.deleteProductionItems(x.l, {x.b, x.d});
+         s.listEditor().deleteProductionItems(x.l, {x.b, x.d});
      },
-     [](AppState& s, const UndoScene& x) { s.updateProductionItemMetadata(x.l, x.c, "n", false); },
+     [](AppState& s, const UndoScene& x) {
+         s.listEditor().updateProductionItemMetadata(x.l, x.c, "n", false);
+     },
      [](const QList<ProductionList>& lists, const UndoScene& x) {
          EXPECT_EQ(shownIds(lists, x.l), (QList<QUuid>{x.a, x.b, x.c, x.d}));
          EXPECT_EQ(itemIn(lists, x.c)->clipDescription, "n");
      }},
-    {"deleteItem", [](AppState& s, const UndoScene& x) { s.deleteProductionItem(x.l, x.a); },
-     [](AppState& s, const UndoScene& x) { s.renameProductionList(x.l, "Nueva"); },
+    {"deleteItem",
+     [](AppState& s, const UndoScene& x) { s.listEditor().deleteProductionItem(x.l, x.a); },
+     [](AppState& s, const UndoScene& x) { s.listEditor().renameProductionList(x.l, "Nueva"); },
      [](const QList<ProductionList>& lists, const UndoScene& x) {
          EXPECT_EQ(shownIds(lists, x.l), (QList<QUuid>{x.a, x.b, x.c, x.d}));
          EXPECT_EQ(lists.first().name, "Nueva");
      }},
     {"reorderLists",
      [](AppState& s, const UndoScene& x) {
-         s.reorderProductionLists({x.m, x.l});
+         s.listEditor().reorderProductionLists({x.m, x.l});
      },
-     [](AppState& s, const UndoScene& x) { s.renameProductionList(x.m, "M2"); },
+     [](AppState& s, const UndoScene& x) { s.listEditor().renameProductionList(x.m, "M2"); },
      [](const QList<ProductionList>& lists, const UndoScene& x) {
          EXPECT_EQ(listOrder(lists), (QList<QUuid>{x.l, x.m}));
          EXPECT_EQ(lists[1].name, "M2");
      }},
-    {"reorderList", [](AppState& s, const UndoScene& x) { s.reorderProductionList(x.m, 0); },
-     [](AppState& s, const UndoScene& x) { s.setListRowCurationColor({x.l}, "#DCFCE7"); },
+    {"reorderList",
+     [](AppState& s, const UndoScene& x) { s.listEditor().reorderProductionList(x.m, 0); },
+     [](AppState& s, const UndoScene& x) {
+         s.listEditor().setListRowCurationColor({x.l}, "#DCFCE7");
+     },
      [](const QList<ProductionList>& lists, const UndoScene& x) {
          EXPECT_EQ(listOrder(lists), (QList<QUuid>{x.l, x.m}));
          EXPECT_EQ(lists[0].curationRowColorHex, "#DCFCE7");
      }},
-    {"deleteList", [](AppState& s, const UndoScene& x) { s.deleteProductionList(x.m); },
-     [](AppState& s, const UndoScene&) { s.createManualList("Tercera", {}); },
+    {"deleteList",
+     [](AppState& s, const UndoScene& x) { s.listEditor().deleteProductionList(x.m); },
+     [](AppState& s, const UndoScene&) { s.listEditor().createManualList("Tercera", {}); },
      [](const QList<ProductionList>& lists, const UndoScene& x) {
          ASSERT_EQ(lists.size(), 3);
          EXPECT_EQ(lists[0].id, x.l);
@@ -159,9 +167,9 @@ TEST_F(ProductionListsTest, OneUndoBringsBackEveryClipOfAPluralDeletion)
     AppState& s = openProduction();
     const QUuid list = firstList().id;
     const QList<QUuid> before = idsOf(itemsOf(list));
-    s.deleteProductionItems(list, {before[0], before[2], before[3]});
+    s.listEditor().deleteProductionItems(list, {before[0], before[2], before[3]});
     EXPECT_EQ(idsOf(itemsOf(list)), QList<QUuid>{before[1]});
-    ASSERT_TRUE(s.undoLastProductionAction());
+    ASSERT_TRUE(s.listEditor().undoLastProductionAction());
     EXPECT_EQ(idsOf(itemsOf(list)), before);
     EXPECT_EQ(positionsOf(itemsOf(list)), (QList<qint64>{0, 1, 2, 3}));
 }
@@ -171,9 +179,9 @@ TEST_F(ProductionListsTest, UndoAfterTheProductionClosedDoesNothing)
 {
     AppState& s = openProduction();
     const QUuid list = firstList().id;
-    s.deleteProductionItem(list, itemsOf(list).first().id);
+    s.listEditor().deleteProductionItem(list, itemsOf(list).first().id);
     s.closeActiveProduction();
-    EXPECT_FALSE(s.undoLastProductionAction());
+    EXPECT_FALSE(s.listEditor().undoLastProductionAction());
     EXPECT_TRUE(s.productionLists().isEmpty());
 }
 

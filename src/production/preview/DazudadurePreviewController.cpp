@@ -23,10 +23,9 @@ namespace {
 
 QList<ProductionItem> sortedByPosition(QList<ProductionItem> items)
 {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const ProductionItem& a, const ProductionItem& b) {
-                         return a.position < b.position;
-                     });
+    std::stable_sort(
+        items.begin(), items.end(),
+        [](const ProductionItem& a, const ProductionItem& b) { return a.position < b.position; });
     return items;
 }
 
@@ -86,7 +85,8 @@ DazudadurePreviewController::DazudadurePreviewController(DazudadurePreviewInputs
     m_lastSeekMs = m_services.monotonicMs(); // as if a seek had just been made
     m_seekDebounce.setSingleShot(true);
     m_seekDebounce.setInterval(33);
-    connect(&m_seekDebounce, &QTimer::timeout, this, &DazudadurePreviewController::runThrottledSeek);
+    connect(&m_seekDebounce, &QTimer::timeout, this,
+            &DazudadurePreviewController::runThrottledSeek);
     m_simulatedReverseTimer.setInterval(80);
     connect(&m_simulatedReverseTimer, &QTimer::timeout, this,
             &DazudadurePreviewController::simulatedReverseTick);
@@ -260,15 +260,14 @@ void DazudadurePreviewController::copySelectedItems()
 {
     if (m_selectedItemIds.isEmpty())
         return;
-    m_services.appState->copyProductionItemsToPasteboard(m_inputs.list.id,
-                                                         QList<QUuid>(m_selectedItemIds.begin(),
-                                                                      m_selectedItemIds.end()));
+    m_services.appState->listEditor().copyProductionItemsToPasteboard(
+        m_inputs.list.id, QList<QUuid>(m_selectedItemIds.begin(), m_selectedItemIds.end()));
 }
 
 void DazudadurePreviewController::pasteItemsAfterSelection()
 {
-    const auto ids =
-        m_services.appState->pasteProductionItemsFromPasteboard(m_inputs.list.id, firstSelectedId());
+    const auto ids = m_services.appState->listEditor().pasteProductionItemsFromPasteboard(
+        m_inputs.list.id, firstSelectedId());
     if (!ids || ids->isEmpty())
         return;
     refreshCurrentItemsFromStore();
@@ -390,7 +389,7 @@ void DazudadurePreviewController::sortItems(const QList<QUuid>& itemIds)
 
 void DazudadurePreviewController::copyItems(const QList<QUuid>& itemIds)
 {
-    m_services.appState->copyProductionItemsToPasteboard(m_inputs.list.id, itemIds);
+    m_services.appState->listEditor().copyProductionItemsToPasteboard(m_inputs.list.id, itemIds);
 }
 
 // --- Export -------------------------------------------------------------------------------------

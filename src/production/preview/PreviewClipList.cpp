@@ -72,12 +72,12 @@ QWidget* DazudadurePreviewView::buildClipList()
     barLayout->setSpacing(8);
     m_checkedBadge = new QLabel(bar);
     m_checkedBadge->setObjectName(QStringLiteral("previewCheckedBadge"));
-    m_checkedBadge->setStyleSheet(QStringLiteral(
-        "color: rgb(230,46,46); background: rgba(230,46,46,38); border-radius: 8px;"
-        " padding: 2px 6px;"));
-    auto* selectMenu = barButton(bar, QStringLiteral("previewSelectMenu"),
-                                 QStringLiteral("checkmark.square"),
-                                 QStringLiteral("production.seleccionar"));
+    m_checkedBadge->setStyleSheet(
+        QStringLiteral("color: rgb(230,46,46); background: rgba(230,46,46,38); border-radius: 8px;"
+                       " padding: 2px 6px;"));
+    auto* selectMenu =
+        barButton(bar, QStringLiteral("previewSelectMenu"), QStringLiteral("checkmark.square"),
+                  QStringLiteral("production.seleccionar"));
     selectMenu->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(selectMenu);
     menu->addAction(localizedAppString(QStringLiteral("production.seleccionar.todo")), c, [c] {
@@ -89,18 +89,17 @@ QWidget* DazudadurePreviewView::buildClipList()
     menu->addAction(localizedAppString(QStringLiteral("production.desmarcar.todo")), c,
                     [c] { c->setCheckedItemIds({}); });
     selectMenu->setMenu(menu);
-    m_exportButton = barButton(bar, QStringLiteral("previewExportButton"),
-                               QStringLiteral("square.and.arrow.up"),
-                               QStringLiteral("production.exportar"));
-    m_duplicateButton = barButton(bar, QStringLiteral("previewDuplicateButton"),
-                                  QStringLiteral("plus.square.on.square"),
-                                  QStringLiteral("production.duplicar"));
+    m_exportButton =
+        barButton(bar, QStringLiteral("previewExportButton"), QStringLiteral("square.and.arrow.up"),
+                  QStringLiteral("production.exportar"));
+    m_duplicateButton =
+        barButton(bar, QStringLiteral("previewDuplicateButton"),
+                  QStringLiteral("plus.square.on.square"), QStringLiteral("production.duplicar"));
     m_editButton = barButton(bar, QStringLiteral("previewEditButton"), QStringLiteral("pencil"),
                              QStringLiteral("production.editar.clip"));
     m_deleteButton =
         barButton(bar, QStringLiteral("previewDeleteButton"), QStringLiteral("trash"), {});
-    connect(m_exportButton, &QToolButton::clicked, c,
-            [c] { c->setShowingPreviewExport(true); });
+    connect(m_exportButton, &QToolButton::clicked, c, [c] { c->setShowingPreviewExport(true); });
     connect(m_duplicateButton, &QToolButton::clicked, c,
             [c] { c->duplicateItems(c->actionItemIds()); });
     connect(m_editButton, &QToolButton::clicked, c, [c] {
@@ -150,8 +149,9 @@ QWidget* DazudadurePreviewView::buildClipList()
     cb.onSelectPreviousItem = [c] { c->selectAdjacentItem(-1); };
     cb.onSelectNextItem = [c] { c->selectAdjacentItem(+1); };
     AppState* store = m_services.appState;
-    cb.onSetProjectionRowColor = [store](const QSet<QUuid>& ids, const std::optional<QString>& hex) {
-        store->setProductionItemProjectionRowColor(ids, hex);
+    cb.onSetProjectionRowColor = [store](const QSet<QUuid>& ids,
+                                         const std::optional<QString>& hex) {
+        store->listEditor().setProductionItemProjectionRowColor(ids, hex);
     };
     if (m_presenters.openDiagramEditor)
         cb.onOpenDiagram = [this](const QSet<QUuid>& ids) {
@@ -173,10 +173,10 @@ void DazudadurePreviewView::refreshClipList()
 {
     const DazudadurePreviewController& c = *m_controller;
     const qsizetype count = c.previewItems().size();
-    m_clipCount->setText(count == 1
-                             ? localizedAppFormat(QStringLiteral("production.un.clip.fmt"), {qint64(1)})
-                             : localizedAppFormat(QStringLiteral("production.n.clips.lower.fmt"),
-                                                  {qint64(count)}));
+    m_clipCount->setText(
+        count == 1
+            ? localizedAppFormat(QStringLiteral("production.un.clip.fmt"), {qint64(1)})
+            : localizedAppFormat(QStringLiteral("production.n.clips.lower.fmt"), {qint64(count)}));
     const qsizetype checked = c.checkedItemIds().size();
     m_checkedBadge->setVisible(checked > 0);
     m_checkedBadge->setText(localizedAppFormat(QStringLiteral("production.marcado.n.fmt"),
@@ -184,16 +184,17 @@ void DazudadurePreviewView::refreshClipList()
     const qsizetype n = c.actionItemIds().size();
     for (QToolButton* button : {m_exportButton, m_duplicateButton, m_editButton, m_deleteButton})
         button->setEnabled(n > 0);
-    m_exportButton->setToolTip(countTooltip(n, QStringLiteral("production.exportar.clip"),
-                                            QStringLiteral("production.exportar.n.clips.marcados.fmt"),
-                                            true));
+    m_exportButton->setToolTip(
+        countTooltip(n, QStringLiteral("production.exportar.clip"),
+                     QStringLiteral("production.exportar.n.clips.marcados.fmt"), true));
     m_duplicateButton->setToolTip(countTooltip(n, QStringLiteral("production.duplicar.clip"),
                                                QStringLiteral("production.duplicar.clips.marcados"),
                                                false));
     m_editButton->setText(localizedAppString(n < 2 ? QStringLiteral("production.editar.clip")
                                                    : QStringLiteral("production.editar.clips")));
     m_editButton->setToolTip(countTooltip(n, QStringLiteral("production.editar.clip"),
-                                          QStringLiteral("production.editar.clips.marcados"), false));
+                                          QStringLiteral("production.editar.clips.marcados"),
+                                          false));
     m_deleteButton->setToolTip(localizedAppString(
         n == 0 || n == 1 ? QStringLiteral("production.eliminar.clip.2")
                          : QStringLiteral("production.eliminar.clips.marcados")));
@@ -214,7 +215,7 @@ void DazudadurePreviewView::refreshClipList()
     inputs.checkedItemIds = c.checkedItemIds();
     inputs.diagramLinkProvider =
         [store](const ProductionItem& item) -> std::optional<std::pair<QUuid, QUuid>> {
-        if (const auto link = store->linkedPlayReferenceForProductionItem(item))
+        if (const auto link = store->listEditor().linkedPlayReferenceForProductionItem(item))
             return std::pair{link->playbookId, link->playId};
         return std::nullopt;
     };

@@ -30,7 +30,7 @@ bool DazudadurePreviewController::handlePreviewKeyDown(const PreviewKeyPress& pr
             return !m_selectedItemIds.isEmpty();
         }
         if (isCode(info, PlatformKeyCode::v)) {
-            if (!m_services.appState->canPasteProductionItems())
+            if (!m_services.appState->listEditor().canPasteProductionItems())
                 return false;
             pasteItemsAfterSelection();
             return true;

@@ -73,19 +73,18 @@ struct DazudadurePreviewCallbacks {
     std::function<void(const QUuid& listId, const QUuid& itemId,
                        const std::optional<QString>& description, bool includeInOverlay)>
         onUpdateMetadata;
-    // One clip's name and note (AppState::updateProductionItemCategoryName).
-    std::function<void(const QUuid& listId, const QUuid& itemId,
-                       const std::optional<QString>& name, const std::optional<QString>& note)>
+    // One clip's name and note (ProductionListEditor::updateProductionItemCategoryName).
+    std::function<void(const QUuid& listId, const QUuid& itemId, const std::optional<QString>& name,
+                       const std::optional<QString>& note)>
         onEditItemCategoryName;
     // The name of several clips at once, stored once (AppState::setDisplayCategoryNameForItems).
     std::function<void(const QUuid& listId, const QList<QUuid>& itemIds,
                        const std::optional<QString>& name)>
         onSetDisplayCategoryNameForItems;
     std::function<void(const QUuid& listId, const QUuid& itemId)> onDuplicateItem;
-    // One deletion, undone in one step (AppState::deleteProductionItems).
+    // One deletion, undone in one step (ProductionListEditor::deleteProductionItems).
     std::function<void(const QUuid& listId, const QList<QUuid>& itemIds)> onDeleteItems;
-    std::function<void(const QUuid& listId, const QUuid& itemId, qsizetype newIndex)>
-        onReorderItem;
+    std::function<void(const QUuid& listId, const QUuid& itemId, qsizetype newIndex)> onReorderItem;
     std::function<void(const QUuid& listId, const QList<QUuid>& itemIds)> onSortItems;
     std::function<void(const std::optional<QUuid>& itemId)> onClose;
     std::function<bool()> onUndo;

@@ -65,7 +65,7 @@ struct ProductionItemsTableInputs {
     // Owned by the host; the table reports changes and gets them back here.
     QSet<QUuid> selectedItemIds;
     QSet<QUuid> checkedItemIds;
-    // The play linked to a clip (AppState::linkedPlayReferenceForProductionItem).
+    // The play linked to a clip (ProductionListEditor::linkedPlayReferenceForProductionItem).
     std::function<std::optional<std::pair<QUuid, QUuid>>(const ProductionItem&)>
         diagramLinkProvider;
     // The name of a diagram slide's play (diagramItemTableTitle).

@@ -34,11 +34,11 @@ TEST_F(PreviewEdits, TheSheetWritesOnlyWhatTheUserChanged)
     const QString seedName = preview->editCategoryName();
     const QString seedNote = preview->editNote();
     const Row rows[] = {
-        {seedName, seedNote, 0, {}, {}},                        // untouched: nothing written
-        {seedName + "  ", "\n" + seedNote, 0, {}, {}},          // spaces are no change
+        {seedName, seedNote, 0, {}, {}},                             // untouched: nothing written
+        {seedName + "  ", "\n" + seedNote, 0, {}, {}},               // spaces are no change
         {seedName, "Buen bloqueo", 1, std::nullopt, "Buen bloqueo"}, // the name keeps its value
         {"  Contraataque \n", seedNote, 1, "Contraataque", std::nullopt},
-        {" \n ", seedNote, 1, std::nullopt, std::nullopt},       // a blank name is absent
+        {" \n ", seedNote, 1, std::nullopt, std::nullopt}, // a blank name is absent
     };
     for (const Row& row : rows) {
         calls.nameNotes.clear();
@@ -56,8 +56,8 @@ TEST_F(PreviewEdits, TheSheetWritesOnlyWhatTheUserChanged)
 TEST_F(PreviewEdits, SteppingSavesOnlyChangesAndReseedsFromTheStore)
 {
     openPreview();
-    state->updateProductionItemCategoryName(list.id, list.items[1].id, QStringLiteral("Bloqueo"),
-                                            QStringLiteral("Nota guardada"));
+    state->listEditor().updateProductionItemCategoryName(
+        list.id, list.items[1].id, QStringLiteral("Bloqueo"), QStringLiteral("Nota guardada"));
     preview->openEditItemCategory();
     const int nonce = preview->tableFocusNonce();
     preview->navigateItemEdit(+1, preview->editCategoryName(), preview->editNote());
@@ -102,8 +102,8 @@ TEST_F(PreviewEdits, BulkEditThroughTheStoreKeepsEachNote)
             state->setDisplayCategoryNameForItems(listId, ids, name);
         };
     });
-    state->updateProductionItemCategoryName(list.id, list.items[1].id, std::nullopt,
-                                            QStringLiteral("Solo mía"));
+    state->listEditor().updateProductionItemCategoryName(list.id, list.items[1].id, std::nullopt,
+                                                         QStringLiteral("Solo mía"));
     openPreview();
     const qint64 revision = state->productionListsRevision();
     preview->openBulkEditItemCategory(idsAt({0, 1}));
@@ -138,14 +138,14 @@ TEST_F(PreviewEdits, OneUndoBringsEveryDeletedClipBack)
 {
     extraCallbacks.append([this](DazudadurePreviewCallbacks& c) {
         c.onDeleteItems = [this](const QUuid& listId, const QList<QUuid>& ids) {
-            state->deleteProductionItems(listId, ids);
+            state->listEditor().deleteProductionItems(listId, ids);
         };
     });
     openPreview();
     preview->requestDeleteItems(idsAt({1, 2}));
     preview->confirmDeleteItems();
     EXPECT_EQ(preview->previewItems().size(), 2);
-    EXPECT_TRUE(state->undoLastProductionAction());
+    EXPECT_TRUE(state->listEditor().undoLastProductionAction());
     QCoreApplication::processEvents();
     EXPECT_EQ(preview->previewItems().size(), 4);
 }

@@ -61,7 +61,7 @@ TEST_F(PreviewKeys, CommandShortcuts)
     EXPECT_TRUE(preview->handlePreviewKeyDown(command(PlatformKeyCode::z, "z")));
     EXPECT_EQ(calls.undos, 1);
     EXPECT_TRUE(preview->handlePreviewKeyDown(command(PlatformKeyCode::c, "c")));
-    EXPECT_TRUE(state->canPasteProductionItems());
+    EXPECT_TRUE(state->listEditor().canPasteProductionItems());
     EXPECT_TRUE(preview->handlePreviewKeyDown(command(PlatformKeyCode::v, "v")));
     EXPECT_EQ(preview->previewItems().size(), 5);
     EXPECT_NE(preview->selectedItemIds(), QSet<QUuid>{list.items[0].id}); // the pasted copy
@@ -135,8 +135,8 @@ TEST_F(PreviewKeys, InAndOutKeepTheShortestClip)
         qint64 out;
     };
     const Row rows[] = {
-        {1.5, PlatformKeyCode::o, 2000, 2500},  // an out before the in stops 500 ms after it
-        {4.8, PlatformKeyCode::i, 4800, 5300},  // an in past the out pushes the out along
+        {1.5, PlatformKeyCode::o, 2000, 2500}, // an out before the in stops 500 ms after it
+        {4.8, PlatformKeyCode::i, 4800, 5300}, // an in past the out pushes the out along
         {3.0, PlatformKeyCode::i, 3000, 5300},
         {4.2, PlatformKeyCode::o, 3000, 4200},
     };

@@ -57,7 +57,7 @@ TEST_F(PreviewLoading, ClipsOfOneVideoShareThePlayerAndAnotherVideoMakesOne)
     preview->setSelectedItemIds({otherClip});
     QCoreApplication::processEvents();
     ASSERT_EQ(players.made.size(), 2);
-    EXPECT_EQ(first->tickObserverCount(), 0);     // removed from the old player
+    EXPECT_EQ(first->tickObserverCount(), 0); // removed from the old player
     EXPECT_EQ(first->boundaryObserverCount(), 0);
     EXPECT_DOUBLE_EQ(players.made.last()->rate(), 0); // the new one stands paused
 }
@@ -175,7 +175,7 @@ TEST_F(PreviewLoading, AnOutsideClipWithoutLengthShowsTheMissingDurationState)
 TEST_F(PreviewLoading, ARemovedOrEmptiedListClosesThePreview)
 {
     openPreview();
-    state->deleteProductionList(list.id);
+    state->listEditor().deleteProductionList(list.id);
     QCoreApplication::processEvents();
     EXPECT_EQ(calls.closes.size(), 1);
     EXPECT_TRUE(preview->isClosed());
@@ -184,7 +184,7 @@ TEST_F(PreviewLoading, ARemovedOrEmptiedListClosesThePreview)
 TEST_F(PreviewLoading, StoreChangesReplaceTheItemCopyByRevision)
 {
     openPreview();
-    state->updateProductionItemTimes(list.id, list.items[1].id, 1200, 3900);
+    state->listEditor().updateProductionItemTimes(list.id, list.items[1].id, 1200, 3900);
     QCoreApplication::processEvents();
     const QList<ProductionItem> items = preview->previewItems();
     ASSERT_EQ(items.size(), 4);

@@ -74,8 +74,12 @@ protected:
         services.playerFactory = &players;
         services.fileExists = [this](const QString& path) { return !missingPaths.contains(path); };
         services.monotonicMs = [this] { return clockMs; };
-        services.legacyDetailedEdit = [](const QUuid&) { return std::optional<DetailedEditConfig>(); };
-        services.removeLegacyDetailedEdit = [this](const QUuid& id) { calls.legacyRemovals.append(id); };
+        services.legacyDetailedEdit = [](const QUuid&) {
+            return std::optional<DetailedEditConfig>();
+        };
+        services.removeLegacyDetailedEdit = [this](const QUuid& id) {
+            calls.legacyRemovals.append(id);
+        };
     }
 
     void TearDown() override
@@ -96,10 +100,10 @@ protected:
                                                   const std::optional<QString>& note) {
             calls.nameNotes.append({id, name, note});
         };
-        callbacks.onSetDisplayCategoryNameForItems =
-            [this](const QUuid&, const QList<QUuid>& ids, const std::optional<QString>& name) {
-                calls.bulkNames.append({ids, name});
-            };
+        callbacks.onSetDisplayCategoryNameForItems = [this](const QUuid&, const QList<QUuid>& ids,
+                                                            const std::optional<QString>& name) {
+            calls.bulkNames.append({ids, name});
+        };
         callbacks.onDeleteItems = [this](const QUuid&, const QList<QUuid>& ids) {
             calls.deletions.append(ids);
         };
@@ -145,7 +149,7 @@ protected:
     // Gives the store's copy of item `index` a detailed edit, as the owner would.
     void giveDetailedEdit(int index, const DetailedEditConfig& config)
     {
-        state->setProductionItemDetailedEdit(list.id, list.items[index].id, config);
+        state->listEditor().setProductionItemDetailedEdit(list.id, list.items[index].id, config);
         list = *std::find_if(state->productionLists().begin(), state->productionLists().end(),
                              [this](const ProductionList& l) { return l.id == list.id; });
         sortProductionItemsByPosition(list.items);
