@@ -17,7 +17,8 @@ protected:
     {
         RealAppStateTest::SetUp();
         media = makeMedia(QStringLiteral("Partido 7.mp4"), QDir(root).filePath("videos"));
-        const Category rebote{QUuid::createUuid(), QStringLiteral("Rebote"), QStringLiteral("#FF0000")};
+        const Category rebote{QUuid::createUuid(), QStringLiteral("Rebote"),
+                              QStringLiteral("#FF0000")};
         const Category tiro{QUuid::createUuid(), QStringLiteral("Tiro"), QStringLiteral("#0000FF")};
         const Descriptor zona{QUuid::createUuid(), QStringLiteral("Zona"), {}};
         const Descriptor perdida{QUuid::createUuid(), QStringLiteral("Pérdida"), {}};
@@ -29,9 +30,12 @@ protected:
             const Category& category;
             QList<QUuid> descriptors;
             const char* note;
-        } rows[] = {{rebote, {zona.id}, ""},          {tiro, {perdida.id}, ""},
-                    {rebote, {zona.id, perdida.id}, ""}, {tiro, {}, ""},
-                    {rebote, {}, "contraataque"},        {tiro, {zona.id}, ""}};
+        } rows[] = {{rebote, {zona.id}, ""},
+                    {tiro, {perdida.id}, ""},
+                    {rebote, {zona.id, perdida.id}, ""},
+                    {tiro, {}, ""},
+                    {rebote, {}, "contraataque"},
+                    {tiro, {zona.id}, ""}};
         int i = 0;
         for (const auto& row : rows) {
             Mark mark;
@@ -48,7 +52,8 @@ protected:
         AppState& s = makeState();
         s.ensureAnalysisInStore(media.id);
         s.createProductionFromAnalysis(media.id);
-        listId = *s.createManualList(QStringLiteral("Defensa"), {analysis.marks[5].id});
+        listId =
+            *s.listEditor().createManualList(QStringLiteral("Defensa"), {analysis.marks[5].id});
         settle();
     }
 

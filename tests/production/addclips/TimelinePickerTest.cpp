@@ -129,10 +129,11 @@ protected:
             std::move(request),
             [this](const QList<QUuid>& ids) {
                 handedOn.append(ids);
-                state->appendMarksToManualList(listId, ids);
+                state->listEditor().appendMarksToManualList(listId, ids);
             },
             [this] { ++cancelled; }, std::move(debounce));
-        picker = std::make_unique<ProductionAnalysisTimelinePicker>(*session, [this] { ++broughtForward; });
+        picker = std::make_unique<ProductionAnalysisTimelinePicker>(*session,
+                                                                    [this] { ++broughtForward; });
         picker->resize(1100, 520);
         picker->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
@@ -204,8 +205,8 @@ protected:
         ProductionTimelineLaneRow* laneRow = row(lane);
         ASSERT_TRUE(laneRow);
         TimelineMarksCanvas* canvas = laneRow->canvas();
-        const double x = TimelineMarksCanvasContent::centerX(analysis.marks[number].tInMs,
-                                                             canvas->content().totalMs, canvas->width());
+        const double x = TimelineMarksCanvasContent::centerX(
+            analysis.marks[number].tInMs, canvas->content().totalMs, canvas->width());
         QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(int(x), canvas->height() / 2));
     }
 
@@ -243,9 +244,9 @@ TEST_F(TimelinePicker, TheMenusFilterByCategoryAndDescriptorsAndOfferWhatTheOthe
     // Clearing the categories: every mark with Zona, of both categories.
     openedMenu(FilterMenuKind::categories)->actions().last()->trigger();
     EXPECT_EQ(visible(), (QList<int>{0, 2, 5}));
-    EXPECT_EQ(picker->filterMenu(FilterMenuKind::categories)->text(), text("production.categorias"));
-    EXPECT_EQ(picker->statusLabel()->text(),
-              format("production.timeline.n.visibles", 3));
+    EXPECT_EQ(picker->filterMenu(FilterMenuKind::categories)->text(),
+              text("production.categorias"));
+    EXPECT_EQ(picker->statusLabel()->text(), format("production.timeline.n.visibles", 3));
 }
 
 TEST_F(TimelinePicker, ReturnInTheSearchAddsTheMarksOfTheTypedTextBeforeTheDebounce)
@@ -335,16 +336,19 @@ TEST_F(TimelinePicker, EveryMarkInTheListLeavesNothingToAdd)
 TEST_F(TimelinePicker, SearchesThatMatchNothingShowTheNoResultsStateNamingTheAppliedText)
 {
     QTest::keyClicks(picker->searchField(), QStringLiteral("zzz"));
-    EXPECT_EQ(picker->lanesStack()->currentWidget(), picker->lanesView()) << "waiting for the debounce";
+    EXPECT_EQ(picker->lanesStack()->currentWidget(), picker->lanesView())
+        << "waiting for the debounce";
     timer->fire();
     ASSERT_NE(picker->lanesStack()->currentWidget(), picker->lanesView());
-    auto* state = picker->lanesStack()->currentWidget()->findChild<QWidget*>(QStringLiteral("addClipsNoResults"));
+    auto* state = picker->lanesStack()->currentWidget()->findChild<QWidget*>(
+        QStringLiteral("addClipsNoResults"));
     ASSERT_TRUE(state);
     bool named = false;
     for (QLabel* label : state->findChildren<QLabel*>())
-        named = named || label->text() == localizedAppFormat(
-                                               QStringLiteral("production.ninguna.marca.coincide.busqueda"),
-                                               {QStringLiteral("zzz")});
+        named = named ||
+                label->text() ==
+                    localizedAppFormat(QStringLiteral("production.ninguna.marca.coincide.busqueda"),
+                                       {QStringLiteral("zzz")});
     EXPECT_TRUE(named);
 
     // The clear button empties the field and the search; the lanes come back after the wait.
@@ -362,14 +366,15 @@ TEST_F(TimelinePicker, HoveringADotShowsItsTipAndLeavingTheLaneHidesIt)
     ProductionTimelineLaneRow* rebote = row(QStringLiteral("Rebote"));
     ASSERT_TRUE(rebote);
     TimelineMarksCanvas* canvas = rebote->canvas();
-    const double x = TimelineMarksCanvasContent::centerX(analysis.marks[2].tInMs,
-                                                         canvas->content().totalMs, canvas->width());
+    const double x = TimelineMarksCanvasContent::centerX(
+        analysis.marks[2].tInMs, canvas->content().totalMs, canvas->width());
     QTest::mouseMove(canvas, QPoint(int(x), 10));
     const auto& tip = picker->lanesView()->hoveredTip();
     ASSERT_TRUE(tip);
-    EXPECT_EQ(tip->first, QStringLiteral("m:") +
-                              analysis.marks[2].id.toString(QUuid::WithoutBraces).toUpper());
-    EXPECT_EQ(tip->second, QStringLiteral("Rebote · Pérdida, Zona · Partido 7.mp4\nIn 00:09 · Fin 00:12"));
+    EXPECT_EQ(tip->first,
+              QStringLiteral("m:") + analysis.marks[2].id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(tip->second,
+              QStringLiteral("Rebote · Pérdida, Zona · Partido 7.mp4\nIn 00:09 · Fin 00:12"));
     EXPECT_TRUE(picker->lanesView()->hoverTipLabel()->isVisible());
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(canvas, &leave);
@@ -406,7 +411,8 @@ TEST_F(TimelinePicker, TheVideoPickerScopesTheLanesAndKeepsTheSelection)
     Media second = makeMedia(QStringLiteral("Partido 8.mp4"), QDir(root).filePath("videos"));
     second.durationMs = 900000;
     request.mediaItems.append(second);
-    const Category rebote2{QUuid::createUuid(), QStringLiteral(" REBOTE "), QStringLiteral("#00FF00")};
+    const Category rebote2{QUuid::createUuid(), QStringLiteral(" REBOTE "),
+                           QStringLiteral("#00FF00")};
     request.categories.append(rebote2);
     Mark other;
     other.id = QUuid::createUuid();
@@ -430,9 +436,9 @@ TEST_F(TimelinePicker, TheVideoPickerScopesTheLanesAndKeepsTheSelection)
     EXPECT_EQ(visible().size(), 6);
     EXPECT_TRUE(session->selectedMarkIds().contains(other.id));
     EXPECT_EQ(picker->lanesView()->ruler()->ticks().last(), 600000);
-    EXPECT_EQ(picker->statusLabel()->text(),
-              format("production.timeline.n.visibles", 6) + QStringLiteral(" · ") +
-                  text("production.timeline.una.seleccionada"));
+    EXPECT_EQ(picker->statusLabel()->text(), format("production.timeline.n.visibles", 6) +
+                                                 QStringLiteral(" · ") +
+                                                 text("production.timeline.una.seleccionada"));
 }
 
 } // namespace
