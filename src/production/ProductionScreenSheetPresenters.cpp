@@ -155,6 +155,10 @@ QWidget* ProductionScreenSheetPresenters::makeClipPreview(
         presentClipsExportSheet(*store, std::move(inputs), previewParent, std::move(onDismissed));
     };
     presenters.overlayTextPainter = &m_overlayTextPainter;
+    presenters.freezeFrameEditor = &m_freezeFrameEditor;
+    presenters.makeHelpButton = [this](QWidget* buttonParent) {
+        return makeHelpButton(buttonParent);
+    };
 
     return new DazudadurePreviewView(std::move(inputs), std::move(callbacks), std::move(services),
                                      std::move(presenters), parent);
