@@ -80,6 +80,8 @@ DazudadurePreviewView::DazudadurePreviewView(DazudadurePreviewInputs inputs,
     : QWidget(parent), m_presenters(std::move(presenters)), m_services(services)
 {
     setObjectName(QStringLiteral("dazudadurePreviewView"));
+    // Shown over the production screen: nothing of the screen may show through.
+    setAutoFillBackground(true);
     m_controller = std::make_unique<DazudadurePreviewController>(
         std::move(inputs), std::move(callbacks), std::move(services));
 

@@ -52,6 +52,13 @@ QWidget* DazudadurePreviewView::buildClipList()
 
     auto* header = new QWidget(m_listPane);
     header->setFixedHeight(32);
+    const auto onControlBackground = [](QWidget* widget) {
+        widget->setAutoFillBackground(true);
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, uiColor(UiColor::controlBackground));
+        widget->setPalette(palette);
+    };
+    onControlBackground(header);
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(16, 0, 16, 0);
     auto* title = new QLabel(localizedAppString(QStringLiteral("production.clips")), header);
@@ -68,6 +75,7 @@ QWidget* DazudadurePreviewView::buildClipList()
     DazudadurePreviewController* c = m_controller.get();
     auto* bar = new QWidget(m_listPane);
     bar->setFixedHeight(36);
+    onControlBackground(bar);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(16, 0, 16, 0);
     barLayout->setSpacing(8);
@@ -112,6 +120,17 @@ QWidget* DazudadurePreviewView::buildClipList()
                              QStringLiteral("production.editar.clip"));
     m_deleteButton =
         barButton(bar, QStringLiteral("previewDeleteButton"), QStringLiteral("trash"), {});
+    // Export and delete are drawn in red.
+    for (QToolButton* red : {m_exportButton, m_deleteButton}) {
+        QPalette palette = red->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::ButtonText, uiSystemRed());
+        red->setPalette(palette);
+    }
+    m_deleteButton->setIcon(QIcon(uiSymbolPixmap(QStringLiteral("trash"), 16,
+                                                 uiSystemRed(), 2.0)));
+    m_exportButton->setIcon(QIcon(uiSymbolPixmap(QStringLiteral("square.and.arrow.up"), 16,
+                                                 uiSystemRed(), 2.0)));
     connect(m_exportButton, &QToolButton::clicked, c,
             [c] { c->setShowingPreviewExport(true); });
     connect(m_duplicateButton, &QToolButton::clicked, c,

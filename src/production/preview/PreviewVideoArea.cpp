@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 // The video column: the video area (missing-video panel, slide, player, loading or empty
 // prompt) and the controls panel under it.
 
@@ -280,9 +282,15 @@ QWidget* DazudadurePreviewView::buildControlsPanel()
     m_fullMode = new QToolButton(selector);
     m_fullMode->setObjectName(QStringLiteral("previewFullMode"));
     m_fullMode->setText(localizedAppString(QStringLiteral("production.video.completo")));
+    // Two equal halves, at least 90 points each, wide enough for the longer label.
+    QFont selected = m_fullMode->font();
+    selected.setWeight(QFont::DemiBold);
+    const QFontMetrics metrics(selected);
+    const int half = std::max({90, metrics.horizontalAdvance(m_clipMode->text()) + 24,
+                               metrics.horizontalAdvance(m_fullMode->text()) + 24});
     for (QToolButton* mode : {m_clipMode, m_fullMode}) {
         mode->setCheckable(true);
-        mode->setFixedWidth(90);
+        mode->setFixedWidth(half);
         selectorLayout->addWidget(mode);
     }
     modeRow->addWidget(selector);
