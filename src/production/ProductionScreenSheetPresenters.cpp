@@ -159,6 +159,10 @@ ProductionScreenSheetPresenters::makeClipPreview(const ProductionClipPreviewRequ
         presentClipsExportSheet(*store, std::move(inputs), previewParent, std::move(onDismissed));
     };
     presenters.overlayTextPainter = &m_overlayTextPainter;
+    presenters.freezeFrameEditor = &m_freezeFrameEditor;
+    presenters.makeHelpButton = [this](QWidget* buttonParent) {
+        return makeHelpButton(buttonParent);
+    };
 
     return new DazudadurePreviewView(std::move(inputs), std::move(callbacks), std::move(services),
                                      std::move(presenters), parent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/OverlayMetadataRenderer.h"
+#include "export/FreezeFrameEditorSheet.h"
 #include "production/ProductionScreenStandIns.h"
 #include "production/addclips/ProductionAddClipsContents.h"
 
@@ -68,6 +69,7 @@ private:
     std::function<QWidget*()> m_windowOwner;
     AppStatePlayerFactory* m_playerFactory = nullptr;
     OverlayMetadataTextPainter m_overlayTextPainter;
+    FreezeFrameEditorSheetPresenter m_freezeFrameEditor;
     // Shared with the preview's callbacks, which may outlive this object's use of it.
     std::shared_ptr<QPointer<DetailedEditModal>> m_detailedEdit =
         std::make_shared<QPointer<DetailedEditModal>>();

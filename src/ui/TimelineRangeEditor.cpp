@@ -183,6 +183,9 @@ void TimelineRangeEditor::paintEvent(QPaintEvent*)
         fillRounded(painter, selection.adjusted(-i, -i, i, i), 4 + i,
                     uiColorWithOpacity(accent, 0.3 / 4));
     fillRounded(painter, selection, 4, accent);
+    painter.save();
+    paintUnderHandles(painter, g);
+    painter.restore();
     paintHandle(painter, handleLayout(true, g), isDraggingStart(), g.close);
     paintHandle(painter, handleLayout(false, g), isDraggingEnd(), g.close);
     if (m_cursorX && *m_cursorX >= 0 && *m_cursorX <= g.w && !isDraggingStart() && !isDraggingEnd())

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
+
 // Edits an in and an out point on a strip that shows a window of the media time. Dragging a
 // handle proposes a new point, never closer to the other than the minimum gap; dragging anywhere
 // else scrubs. The editor holds no times of its own: it draws the owner's values and moves only
@@ -58,6 +60,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // Drawn over the track and the selected range, under the handles.
+    virtual void paintUnderHandles(QPainter&, const TimelineRangeGeometry&) {}
 
 private:
     enum class Drag { none, start, end, scrub };

@@ -125,3 +125,64 @@ void uiPaintWaveformPath(QPainter& p, const QRectF& r, const QColor& color)
     p.setBrush(Qt::NoBrush);
     p.drawPath(wave);
 }
+
+void uiPaintSnowflake(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const double s = r.width();
+    const QPointF c = r.center();
+    const double arm = s * 0.42;
+    p.setPen(QPen(color, std::max(1.0, s * 0.08), Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 6; ++i) {
+        QTransform t;
+        t.translate(c.x(), c.y());
+        t.rotate(60.0 * i - 90.0);
+        p.drawLine(t.map(QPointF(0, 0)), t.map(QPointF(arm, 0)));
+        // A small V two thirds along each arm.
+        const QPointF joint = t.map(QPointF(arm * 0.62, 0));
+        p.drawLine(joint, t.map(QPointF(arm * 0.9, -arm * 0.24)));
+        p.drawLine(joint, t.map(QPointF(arm * 0.9, arm * 0.24)));
+    }
+}
+
+void uiPaintSlowMotion(QPainter& p, const QRectF& r, const QColor& color)
+{
+    // A circle of dashes, longer and bolder towards the top, as a slowed-down clock face.
+    const double s = r.width();
+    const QPointF c = r.center();
+    const double radius = s * 0.4;
+    const int dashes = 12;
+    for (int i = 0; i < dashes; ++i) {
+        const double weight = 0.45 + 0.55 * (1.0 - double(i) / dashes);
+        p.setPen(QPen(color, std::max(1.0, s * 0.085 * weight), Qt::SolidLine, Qt::RoundCap));
+        QTransform t;
+        t.translate(c.x(), c.y());
+        t.rotate(360.0 * i / dashes - 90.0);
+        p.drawLine(t.map(QPointF(radius - s * 0.05 * weight, 0)),
+                   t.map(QPointF(radius + s * 0.05 * weight, 0)));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    QPainterPath play;
+    play.moveTo(c + QPointF(-s * 0.1, -s * 0.14));
+    play.lineTo(c + QPointF(s * 0.15, 0));
+    play.lineTo(c + QPointF(-s * 0.1, s * 0.14));
+    play.closeSubpath();
+    p.drawPath(play);
+}
+
+void uiPaintPlayDisc(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const double s = r.width();
+    const QPointF c = r.center();
+    QPainterPath disc;
+    disc.setFillRule(Qt::OddEvenFill);
+    disc.addEllipse(c, s * 0.46, s * 0.46);
+    disc.moveTo(c + QPointF(-s * 0.12, -s * 0.18));
+    disc.lineTo(c + QPointF(s * 0.2, 0));
+    disc.lineTo(c + QPointF(-s * 0.12, s * 0.18));
+    disc.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(disc);
+}

@@ -14,3 +14,6 @@ void uiPaintPencilDisc(QPainter& p, const QRectF& r, const QColor& color);
 void uiPaintTimelineSelection(QPainter& p, const QRectF& r, const QColor& color);
 void uiPaintLinesDecreaseCircle(QPainter& p, const QRectF& r, const QColor& color);
 void uiPaintWaveformPath(QPainter& p, const QRectF& r, const QColor& color);
+void uiPaintSnowflake(QPainter& p, const QRectF& r, const QColor& color);
+void uiPaintSlowMotion(QPainter& p, const QRectF& r, const QColor& color);
+void uiPaintPlayDisc(QPainter& p, const QRectF& r, const QColor& color);

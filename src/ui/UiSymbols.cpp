@@ -321,6 +321,9 @@ ShapePainter drawnShape(const QString& symbol)
         {"line.3.horizontal.decrease.circle", uiPaintLinesDecreaseCircle},
         {"line.horizontal.3.decrease", paintLinesDecrease},
         {"waveform.path", uiPaintWaveformPath},
+        {"snowflake", uiPaintSnowflake},
+        {"slowmo", uiPaintSlowMotion},
+        {"play.circle.fill", uiPaintPlayDisc},
     };
     return shapes.value(symbol, nullptr);
 }

@@ -5,6 +5,7 @@
 
 #include "export/DetailedEditModalModel.h"
 #include "export/DetailedEditTimeMapping.h"
+#include "platform/media/MediaPlayer.h"
 #include "state/MediaAppStatePlayer.h"
 
 #include <QCoreApplication>
@@ -85,3 +86,58 @@ TEST(DetailedEditRealPlayerTest, PlaysSlowMotionAHoldAndAReplay)
 }
 
 } // namespace
+
+namespace {
+
+int counterShown(AppStatePlayer& player)
+{
+    const QImage image = player.mediaPlayer() ? player.mediaPlayer()->videoFrameImage() : QImage();
+    for (const int turn : {0, 90, 270}) {
+        const int frame = TestVideos::frameNumberInImage(image.transformed(QTransform().rotate(turn)));
+        if (frame >= 0)
+            return frame;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(DetailedEditRealPlayerTest, StoredShapesOpenOnTheClipsInPoint)
+{
+    struct Shape {
+        const char* name;
+        int width;
+        int height;
+        int rotation;
+    };
+    const Shape shapes[] = {
+        {"568 wide", 568, 320, 0},
+        {"854 wide", 854, 480, 0},
+        {"1080 wide", 1080, 608, 0},
+        {"a quarter turn", 320, 240, 90},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        TestVideoSpec spec;
+        spec.width = shape.width;
+        spec.height = shape.height;
+        spec.rotationDegrees = shape.rotation;
+        spec.durationSeconds = 4.0;
+        const QString video = TestVideos::path(spec);
+        ASSERT_FALSE(video.isEmpty());
+        DetailedEditModalInputs inputs;
+        inputs.context.videoUrl = QUrl::fromLocalFile(video);
+        inputs.context.clipIn = 1000; // frame 25
+        inputs.context.clipOut = 3000;
+        inputs.player = std::make_shared<MediaAppStatePlayer>(inputs.context.videoUrl);
+        DetailedEditModalModel model(std::move(inputs));
+        model.preparePreview();
+        QElapsedTimer clock;
+        clock.start();
+        while ((!model.isPreviewReady() || counterShown(*model.player()) != 25) &&
+               clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(model.isPreviewReady());
+        EXPECT_EQ(counterShown(*model.player()), 25);
+    }
+}

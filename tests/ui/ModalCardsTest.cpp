@@ -6,6 +6,7 @@
 #include "ui/ModalSearchField.h"
 #include "ui/ModalStates.h"
 #include "ui/UiStyle.h"
+#include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
 
 #include <QLabel>
@@ -65,6 +66,30 @@ TEST(ModalCards, OptionCardRunsOnlyWhenEnabled)
     // A subtitle of three lines makes the card taller.
     ModalOptionCard tall("t", "one\ntwo\nthree", "folder", true, {});
     EXPECT_GT(tall.sizeHint().height(), enabled.sizeHint().height());
+}
+
+TEST(ModalCards, TheEffectCardsAndTheOverlaySampleDrawTheirSymbols)
+{
+    // Names the icon theme has nothing for are drawn: a card never shows an empty icon.
+    for (const char* name : {"snowflake", "slowmo", "play.circle.fill"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(uiHasSymbol(QString::fromLatin1(name)));
+        const QImage image = uiSymbolPixmap(QString::fromLatin1(name), 24, Qt::black).toImage();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_GT(inked, 24 * 24 / 10);
+        EXPECT_LT(inked, 24 * 24);
+        ModalOptionCard card("t", "s", QString::fromLatin1(name), true, {});
+        card.resize(300, 60);
+        const QImage picture = card.icon()->grab().toImage();
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                drawn += picture.pixel(x, y) != picture.pixel(0, 0);
+        EXPECT_GT(drawn, 0);
+    }
 }
 
 TEST(ModalCards, EmptyStateShowsItsButtonOnlyWithTitleAndAction)

@@ -441,5 +441,6 @@ void DazudadurePreviewController::setOtherModalPresented(bool presented)
 bool DazudadurePreviewController::isModalPresented() const
 {
     return m_showingEditItemCategory || m_showingDeleteConfirmation ||
-           m_detailedEditContext.has_value() || m_otherModalPresented;
+           m_detailedEditContext.has_value() || m_freezeFrameEditorRequest.has_value() ||
+           m_otherModalPresented;
 }

@@ -214,6 +214,17 @@ public:
     void detailedEditDismissed();
     std::optional<PreviewDetailedEditKeyCommand> takeDetailedEditKeyCommand();
 
+    // The freeze-frame editor on the frame at the playhead (or on the freeze frame on screen).
+    bool canOpenFreezeFrameEditor() const;
+    void openFreezeFrameEditor();
+    const std::optional<PreviewFreezeFrameEditorRequest>& freezeFrameEditorRequest() const
+    {
+        return m_freezeFrameEditorRequest;
+    }
+    // The editor's saved event becomes a freeze frame of the clip's detailed edit.
+    void saveFreezeFrameFromEditor(const FreezeFrameEvent& event);
+    void cancelFreezeFrameEditor();
+
     bool showingPreviewExport() const { return m_showingPreviewExport; }
     void setShowingPreviewExport(bool showing);
     std::optional<ProductionList> exportListForSelection() const;
@@ -238,6 +249,7 @@ signals:
     void detailedEditRequested();
     void exportRequested();
     void detailedEditKeyCommandReady();
+    void freezeFrameEditorRequested();
     void closed();
 
 private:
@@ -332,6 +344,7 @@ private:
     QList<QUuid> m_itemIdsToDelete;
     std::optional<PreviewDetailedEditContext> m_detailedEditContext;
     std::optional<PreviewDetailedEditKeyCommand> m_detailedEditKeyCommand;
+    std::optional<PreviewFreezeFrameEditorRequest> m_freezeFrameEditorRequest;
     bool m_showingPreviewExport = false;
     bool m_showingShortcutsHelp = false;
     bool m_otherModalPresented = false;

@@ -2,10 +2,11 @@
 
 #include "court/CourtPistaKeyboardMonitorView.h"
 #include "export/ClipVideoLoadIssue.h"
+#include "export/FreezeFrameEditorSheet.h"
 #include "platform/Localization.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
-#include "production/preview/PreviewEditSheet.h"
+#include "production/EditItemCategoryModal.h"
 #include "production/preview/PreviewVideoOverlay.h"
 #include "production/preview/TimelineEditor.h"
 #include "production/slides/ProductionStaticSlidePlaybackView.h"
@@ -79,6 +80,8 @@ DazudadurePreviewView::DazudadurePreviewView(DazudadurePreviewInputs inputs,
     : QWidget(parent), m_presenters(std::move(presenters)), m_services(services)
 {
     setObjectName(QStringLiteral("dazudadurePreviewView"));
+    // Shown over the production screen: nothing of the screen may show through.
+    setAutoFillBackground(true);
     m_controller = std::make_unique<DazudadurePreviewController>(
         std::move(inputs), std::move(callbacks), std::move(services));
 
@@ -111,6 +114,8 @@ DazudadurePreviewView::DazudadurePreviewView(DazudadurePreviewInputs inputs,
             &DazudadurePreviewView::showDetailedEditor);
     connect(m_controller.get(), &DazudadurePreviewController::exportRequested, this,
             &DazudadurePreviewView::showExportSheet);
+    connect(m_controller.get(), &DazudadurePreviewController::freezeFrameEditorRequested, this,
+            &DazudadurePreviewView::showFreezeFrameEditor);
     connect(m_controller.get(), &DazudadurePreviewController::detailedEditKeyCommandReady, this,
             [this] {
                 if (const auto command = m_controller->takeDetailedEditKeyCommand();
@@ -155,7 +160,11 @@ QWidget* DazudadurePreviewView::buildHeader()
     texts->addWidget(m_title);
     texts->addWidget(m_position);
     layout->addLayout(texts);
+    layout->addSpacing(16);
     layout->addStretch(1);
+    if (m_presenters.makeHelpButton)
+        if (QWidget* help = m_presenters.makeHelpButton(header))
+            layout->addWidget(help);
     if (m_presenters.makePreferencesButton)
         if (QWidget* preferences = m_presenters.makePreferencesButton(header, false))
             layout->addWidget(preferences);
@@ -163,8 +172,8 @@ QWidget* DazudadurePreviewView::buildHeader()
         QuillmereShortcutsSurface::preview, QuillmereKeyboardShortcutsButton::Style::bordered,
         header);
     m_shortcutsButton->setObjectName(QStringLiteral("previewShortcutsButton"));
-    connect(m_shortcutsButton, &QuillmereKeyboardShortcutsButton::presentedChanged,
-            m_controller.get(), &DazudadurePreviewController::setShowingShortcutsHelp);
+    m_shortcutsAnchor = m_shortcutsButton;
+    connectShortcutsButton(m_shortcutsButton);
     layout->addWidget(m_shortcutsButton);
     auto* back = new QPushButton(localizedAppString(QStringLiteral("production.volver")), header);
     back->setObjectName(QStringLiteral("previewBackButton"));
@@ -244,10 +253,39 @@ void DazudadurePreviewView::refresh()
     refreshVideoArea();
     refreshControls();
     refreshClipList();
-    // The "?" key and the button share one flag.
-    if (m_shortcutsButton->isPresented() != m_controller->showingShortcutsHelp())
-        m_shortcutsButton->setPresented(m_controller->showingShortcutsHelp());
+    if (m_editSheet && !m_controller->showingEditItemCategory())
+        closeEditSheet();
+    syncShortcutsButtons();
     m_refreshing = false;
+}
+
+void DazudadurePreviewView::connectShortcutsButton(QuillmereKeyboardShortcutsButton* button)
+{
+    connect(button, &QuillmereKeyboardShortcutsButton::presentedChanged, this,
+            [this, button](bool presented) {
+                if (presented)
+                    m_shortcutsAnchor = button;
+                else if (button != m_shortcutsAnchor)
+                    return; // the other button's popover went because this one took over
+                m_controller->setShowingShortcutsHelp(presented);
+                syncShortcutsButtons();
+            });
+}
+
+void DazudadurePreviewView::syncShortcutsButtons()
+{
+    // The "?" key and both buttons share one flag; the popover hangs from the button pressed
+    // last (the header's for the key).
+    const bool showing = m_controller->showingShortcutsHelp();
+    if (!showing)
+        m_shortcutsAnchor = m_shortcutsButton;
+    for (QuillmereKeyboardShortcutsButton* button : {m_shortcutsButton, m_modeShortcutsButton}) {
+        if (!button)
+            continue;
+        const bool presented = showing && button == m_shortcutsAnchor;
+        if (button->isPresented() != presented)
+            button->setPresented(presented);
+    }
 }
 
 void DazudadurePreviewView::refreshPlayer()
@@ -259,19 +297,87 @@ void DazudadurePreviewView::refreshPlayer()
     refresh();
 }
 
+QString DazudadurePreviewView::editSheetIdentity() const
+{
+    // A new identity builds a fresh sheet: stepping to another clip starts from its values.
+    const DazudadurePreviewController& c = *m_controller;
+    if (c.isBulkEdit())
+        return QStringLiteral("bulk-") + QString::number(c.previewBulkEditIds().size());
+    if (const auto id = c.firstSelectedId())
+        return id->toString(QUuid::WithoutBraces);
+    return QStringLiteral("edit");
+}
+
 void DazudadurePreviewView::showEditSheet()
 {
-    if (!m_controller->showingEditItemCategory())
+    DazudadurePreviewController& c = *m_controller;
+    if (!c.showingEditItemCategory())
         return;
-    if (m_editSheet)
-        m_editSheet->deleteLater();
-    auto* sheet = new PreviewEditSheet(*m_controller, this);
+    const QString identity = editSheetIdentity();
+    if (m_editSheet && m_editSheetIdentity == identity)
+        return;
+    closeEditSheet();
+    m_editSheetIdentity = identity;
+    QPointer<DazudadurePreviewController> controller(&c);
+    QPointer<DazudadurePreviewView> self(this);
+    // The sheet only reports; the preview decides and closes it before acting, so a new sheet
+    // (stepping) can take its place.
+    const auto closingWith = [self, controller](auto action) {
+        return [self, controller, action](const QString& name, const QString& note) {
+            if (self)
+                self->closeEditSheet();
+            if (controller)
+                action(*controller, name, note);
+            // A step that went nowhere keeps the sheet on screen.
+            if (self && controller && controller->showingEditItemCategory() && !self->m_editSheet)
+                self->showEditSheet();
+        };
+    };
+    EditItemCategoryModal::Inputs in;
+    in.currentCategoryName = c.editCategoryName();
+    in.currentNote = c.editNote();
+    in.isBulkEdit = c.isBulkEdit();
+    in.itemCount = in.isBulkEdit ? int(c.previewBulkEditIds().size()) : 1;
+    in.onConfirm = closingWith([](DazudadurePreviewController& ctl, const QString& name,
+                                  const QString& note) { ctl.confirmItemEdit(name, note); });
+    in.onCancel = [self, controller] {
+        if (self)
+            self->closeEditSheet();
+        if (controller)
+            controller->cancelItemEdit();
+    };
+    in.hasDetailedEdit = c.hasDetailedEditForSheet();
+    if (!in.isBulkEdit) {
+        in.onNavigatePrevious = closingWith([](DazudadurePreviewController& ctl,
+                                               const QString& name, const QString& note) {
+            ctl.navigateItemEdit(-1, name, note);
+        });
+        in.onNavigateNext = closingWith([](DazudadurePreviewController& ctl, const QString& name,
+                                           const QString& note) {
+            ctl.navigateItemEdit(+1, name, note);
+        });
+        in.canGoPrevious = c.canNavigateEditPrevious();
+        in.canGoNext = c.canNavigateEditNext();
+        in.indexLabel = c.editIndexLabel();
+        in.showsDetailedEditEntry = true;
+        in.onOpenDetailedEdit = closingWith([](DazudadurePreviewController& ctl,
+                                               const QString& name, const QString& note) {
+            ctl.openDetailedEditFromEditSheet(name, note);
+        });
+    }
+    auto* sheet = new EditItemCategoryModal(std::move(in), this);
     m_editSheet = sheet;
-    connect(sheet, &QObject::destroyed, this, [this, sheet] {
-        if (m_editSheet == sheet)
-            m_editSheet = nullptr;
-    });
-    sheet->open();
+    connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
+    sheet->present();
+}
+
+void DazudadurePreviewView::closeEditSheet()
+{
+    m_editSheetIdentity.clear();
+    if (QPointer<EditItemCategoryModal> sheet = m_editSheet) {
+        m_editSheet = nullptr;
+        sheet->dismiss();
+    }
 }
 
 void DazudadurePreviewView::showDeleteConfirmation()
@@ -326,6 +432,43 @@ void DazudadurePreviewView::showDetailedEditor()
             if (controller)
                 controller->detailedEditDismissed();
         });
+}
+
+void DazudadurePreviewView::showFreezeFrameEditor()
+{
+    const auto request = m_controller->freezeFrameEditorRequest();
+    if (!request)
+        return;
+    QPointer<DazudadurePreviewController> controller(m_controller.get());
+    if (!m_presenters.freezeFrameEditor) {
+        m_controller->cancelFreezeFrameEditor();
+        return;
+    }
+    FreezeFrameEditorPresenting::Request editorRequest;
+    editorRequest.markId = request->markId;
+    editorRequest.videoPath = request->videoPath;
+    editorRequest.timeSeconds = request->timeSeconds;
+    editorRequest.existingFreeze = request->existingFreeze;
+    ModalSheet* sheet = m_presenters.freezeFrameEditor->presentFreezeFrameEditor(
+        this, editorRequest,
+        [controller](const FreezeFrameEvent& event) {
+            if (controller)
+                controller->saveFreezeFrameFromEditor(event);
+        },
+        [controller] {
+            if (controller)
+                controller->cancelFreezeFrameEditor();
+        });
+    m_freezeFrameSheet = sheet;
+    if (!sheet) {
+        m_controller->cancelFreezeFrameEditor();
+        return;
+    }
+    // Any other way out (the sheet closed by its owner) counts as a cancel.
+    connect(sheet, &QDialog::finished, m_controller.get(), [controller] {
+        if (controller)
+            controller->cancelFreezeFrameEditor();
+    });
 }
 
 void DazudadurePreviewView::showExportSheet()

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "production/EditItemCategoryModal.h"
 #include "production/preview/DazudadurePreviewController.h"
 #include "production/tables/ProductionItemsTableView.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
 class ClipVideoLoadIssuePanel;
+class FreezeFrameEditorPresenting;
 class CourtPistaKeyboardMonitorView;
 class MarkingOverlayTextPainter;
 class PersistenceManager;
@@ -40,8 +43,12 @@ struct DazudadurePreviewPresenters {
     std::function<void(QWidget* parent, const QSet<QUuid>& itemIds, const ProductionList& list,
                        std::function<void()> onDismissed)>
         openDiagramEditor;
+    // The help button of the header.
+    std::function<QWidget*(QWidget* parent)> makeHelpButton;
     // The preferences button of the header and of the transport row.
     std::function<QWidget*(QWidget* parent, bool overVideo)> makePreferencesButton;
+    // The freeze-frame editor on a frame of the clip (none: the command is not offered).
+    FreezeFrameEditorPresenting* freezeFrameEditor = nullptr;
     // Burns the clip's texts into the preview as the export does (none: no texts shown).
     MarkingOverlayTextPainter* overlayTextPainter = nullptr;
 };
@@ -66,9 +73,17 @@ public:
     ClipVideoLoadIssuePanel* issuePanel() const { return m_issuePanel; }
     ProductionItemsTableView* clipsTable() const { return m_table; }
     QWidget* controlsPanel() const { return m_controls; }
+    QuillmereKeyboardShortcutsButton* headerShortcutsButton() const { return m_shortcutsButton; }
+    QuillmereKeyboardShortcutsButton* modeRowShortcutsButton() const
+    {
+        return m_modeShortcutsButton;
+    }
     QStackedWidget* videoStack() const { return m_videoStack; }
-    // The edit sheet open now (the stand-in), if any.
-    QWidget* editSheet() const { return m_editSheet; }
+    // The name and note sheet open now, if any.
+    EditItemCategoryModal* editSheet() const { return m_editSheet; }
+    // The freeze-frame editor open now, if any.
+    ModalSheet* freezeFrameEditorSheet() const { return m_freezeFrameSheet; }
+    QToolButton* freezeFrameButton() const { return m_freezeFrameButton; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,11 +101,16 @@ private:
     void refreshVideoArea();
     void refreshControls();
     void refreshClipList();
+    void connectShortcutsButton(QuillmereKeyboardShortcutsButton* button);
+    void syncShortcutsButtons();
     void layoutSplit();
     void showEditSheet();
+    void closeEditSheet();
+    QString editSheetIdentity() const;
     void showDeleteConfirmation();
     void showDetailedEditor();
     void showExportSheet();
+    void showFreezeFrameEditor();
     bool handleKey(QKeyEvent& event, QWidget* eventWindow);
 
     std::unique_ptr<DazudadurePreviewController> m_controller;
@@ -99,6 +119,9 @@ private:
 
     QLabel* m_title = nullptr;
     QuillmereKeyboardShortcutsButton* m_shortcutsButton = nullptr;
+    QuillmereKeyboardShortcutsButton* m_modeShortcutsButton = nullptr;
+    // The button whose popover shows the shortcuts; the header's for the "?" key.
+    QuillmereKeyboardShortcutsButton* m_shortcutsAnchor = nullptr;
     QLabel* m_position = nullptr;
     QWidget* m_split = nullptr;
     QWidget* m_videoColumn = nullptr;
@@ -124,17 +147,23 @@ private:
     QToolButton* m_reverse = nullptr;
     QToolButton* m_forward = nullptr;
     QToolButton* m_mute = nullptr;
+    QToolButton* m_freezeFrameButton = nullptr;
     QToolButton* m_clipMode = nullptr;
     QToolButton* m_fullMode = nullptr;
     QLabel* m_clipCount = nullptr;
     QLabel* m_checkedBadge = nullptr;
+    QToolButton* m_clearChecks = nullptr;
+    QWidget* m_checkedDivider = nullptr;
+    QToolButton* m_selectMenu = nullptr;
     QToolButton* m_exportButton = nullptr;
     QToolButton* m_duplicateButton = nullptr;
     QToolButton* m_editButton = nullptr;
     QToolButton* m_deleteButton = nullptr;
     ProductionItemsTableView* m_table = nullptr;
     ProductionItemsTableCallbacks m_tableCallbacks;
-    QWidget* m_editSheet = nullptr;
+    QPointer<EditItemCategoryModal> m_editSheet;
+    QPointer<ModalSheet> m_freezeFrameSheet;
+    QString m_editSheetIdentity;
     CourtPistaKeyboardMonitorView* m_keyMonitor = nullptr;
     double m_dragBaseFraction = 0;
     bool m_refreshing = false;

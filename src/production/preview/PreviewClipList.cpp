@@ -4,6 +4,7 @@
 #include "platform/LocalizedFormat.h"
 #include "platform/UserDefaults.h"
 #include "production/tables/ProductionItemsTableView.h"
+#include "production/tables/TableToolbarView.h"
 #include "state/AppState.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
@@ -51,6 +52,13 @@ QWidget* DazudadurePreviewView::buildClipList()
 
     auto* header = new QWidget(m_listPane);
     header->setFixedHeight(32);
+    const auto onControlBackground = [](QWidget* widget) {
+        widget->setAutoFillBackground(true);
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, uiColor(UiColor::controlBackground));
+        widget->setPalette(palette);
+    };
+    onControlBackground(header);
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(16, 0, 16, 0);
     auto* title = new QLabel(localizedAppString(QStringLiteral("production.clips")), header);
@@ -67,6 +75,7 @@ QWidget* DazudadurePreviewView::buildClipList()
     DazudadurePreviewController* c = m_controller.get();
     auto* bar = new QWidget(m_listPane);
     bar->setFixedHeight(36);
+    onControlBackground(bar);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(16, 0, 16, 0);
     barLayout->setSpacing(8);
@@ -75,6 +84,15 @@ QWidget* DazudadurePreviewView::buildClipList()
     m_checkedBadge->setStyleSheet(
         QStringLiteral("color: rgb(230,46,46); background: rgba(230,46,46,38); border-radius: 8px;"
                        " padding: 2px 6px;"));
+    m_clearChecks = new QToolButton(bar);
+    m_clearChecks->setObjectName(QStringLiteral("previewClearChecks"));
+    m_clearChecks->setIcon(QIcon(
+        uiSymbolPixmap(QStringLiteral("xmark.circle.fill"), 12, uiColor(UiColor::secondary), 2.0)));
+    m_clearChecks->setAutoRaise(true);
+    m_clearChecks->setToolTip(localizedAppString(QStringLiteral("production.desmarcar")));
+    connect(m_clearChecks, &QToolButton::clicked, c, [c] { c->setCheckedItemIds({}); });
+    m_checkedDivider = new ToolbarDivider(bar);
+    m_checkedDivider->setObjectName(QStringLiteral("previewCheckedDivider"));
     auto* selectMenu =
         barButton(bar, QStringLiteral("previewSelectMenu"), QStringLiteral("checkmark.square"),
                   QStringLiteral("production.seleccionar"));
@@ -89,6 +107,9 @@ QWidget* DazudadurePreviewView::buildClipList()
     menu->addAction(localizedAppString(QStringLiteral("production.desmarcar.todo")), c,
                     [c] { c->setCheckedItemIds({}); });
     selectMenu->setMenu(menu);
+    selectMenu->setToolTip(
+        localizedAppString(QStringLiteral("production.marcar.todos.los.clips.o.quitar.marcas")));
+    m_selectMenu = selectMenu;
     m_exportButton =
         barButton(bar, QStringLiteral("previewExportButton"), QStringLiteral("square.and.arrow.up"),
                   QStringLiteral("production.exportar"));
@@ -99,6 +120,16 @@ QWidget* DazudadurePreviewView::buildClipList()
                              QStringLiteral("production.editar.clip"));
     m_deleteButton =
         barButton(bar, QStringLiteral("previewDeleteButton"), QStringLiteral("trash"), {});
+    // Export and delete are drawn in red.
+    for (QToolButton* red : {m_exportButton, m_deleteButton}) {
+        QPalette palette = red->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::ButtonText, uiSystemRed());
+        red->setPalette(palette);
+    }
+    m_deleteButton->setIcon(QIcon(uiSymbolPixmap(QStringLiteral("trash"), 16, uiSystemRed(), 2.0)));
+    m_exportButton->setIcon(
+        QIcon(uiSymbolPixmap(QStringLiteral("square.and.arrow.up"), 16, uiSystemRed(), 2.0)));
     connect(m_exportButton, &QToolButton::clicked, c, [c] { c->setShowingPreviewExport(true); });
     connect(m_duplicateButton, &QToolButton::clicked, c,
             [c] { c->duplicateItems(c->actionItemIds()); });
@@ -112,6 +143,8 @@ QWidget* DazudadurePreviewView::buildClipList()
     connect(m_deleteButton, &QToolButton::clicked, c,
             [c] { c->requestDeleteItems(c->actionItemIds()); });
     barLayout->addWidget(m_checkedBadge);
+    barLayout->addWidget(m_clearChecks);
+    barLayout->addWidget(m_checkedDivider);
     for (QWidget* w : {static_cast<QWidget*>(selectMenu), static_cast<QWidget*>(m_exportButton),
                        static_cast<QWidget*>(m_duplicateButton),
                        static_cast<QWidget*>(m_editButton), static_cast<QWidget*>(m_deleteButton)})
@@ -179,6 +212,9 @@ void DazudadurePreviewView::refreshClipList()
             : localizedAppFormat(QStringLiteral("production.n.clips.lower.fmt"), {qint64(count)}));
     const qsizetype checked = c.checkedItemIds().size();
     m_checkedBadge->setVisible(checked > 0);
+    m_clearChecks->setVisible(checked > 0);
+    m_checkedDivider->setVisible(checked > 0);
+    m_selectMenu->setVisible(!c.currentItems().isEmpty());
     m_checkedBadge->setText(localizedAppFormat(QStringLiteral("production.marcado.n.fmt"),
                                                {qint64(checked), checked == 1 ? "" : "s"}));
     const qsizetype n = c.actionItemIds().size();

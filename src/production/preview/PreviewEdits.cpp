@@ -1,11 +1,14 @@
 #include "production/preview/DazudadurePreviewController.h"
 
+#include "export/DetailedEditTimeMapping.h"
+#include "export/FreezeFrameEditorModel.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 // The preview's sheets: the name and note sheet (one clip or several), the delete confirmation
@@ -364,4 +367,104 @@ std::optional<PreviewDetailedEditKeyCommand> DazudadurePreviewController::takeDe
     auto command = m_detailedEditKeyCommand;
     m_detailedEditKeyCommand.reset();
     return command;
+}
+
+// --- Freeze-frame editor ------------------------------------------------------------------------
+
+bool DazudadurePreviewController::canOpenFreezeFrameEditor() const
+{
+    const auto item = currentItem();
+    return item && item->kind == ProductionItemKind::clip && m_currentMediaURL &&
+           m_currentMediaURL->isLocalFile() && !m_videoLoadIssue && !m_closed &&
+           !isModalPresented();
+}
+
+void DazudadurePreviewController::openFreezeFrameEditor()
+{
+    if (!canOpenFreezeFrameEditor())
+        return;
+    const ProductionItem item = *currentItem();
+    stopSimulatedReverse();
+    if (m_player) {
+        m_player->setRate(0);
+        m_player->pause();
+    }
+    m_speedMode = PreviewSpeedMode::normal();
+    const PreviewClipRange range = previewClipRange(m_currentStartMs, m_currentEndMs);
+    PreviewFreezeFrameEditorRequest request;
+    request.itemId = item.id;
+    request.markId = item.markId.value_or(item.id);
+    request.videoPath = m_currentMediaURL->toLocalFile();
+    request.clipIn = range.inMs;
+    request.clipOut = range.outMs;
+    // A freeze frame held on screen is drawn again; otherwise the frame at the playhead, kept
+    // inside the clip so the saved frame is one the clip plays.
+    const auto edit = currentDetailedEdit();
+    if (m_activeFreeze && edit)
+        for (const DetailedFreezeFrame& freeze : edit->freezeFrames)
+            if (freeze.id == m_activeFreeze->id)
+                request.existingFreeze = freeze;
+    double seconds = playbackPositionSeconds();
+    if (request.existingFreeze)
+        seconds = double(detailedEditSourceMs(range.inMs, range.outMs, *edit,
+                                              double(request.existingFreeze->outputTimeMs))) /
+                  1000.0;
+    request.timeSeconds = std::clamp(seconds, double(range.inMs) / 1000.0,
+                                     std::max(range.inMs, range.outMs) / 1000.0);
+    // The hold ends here: its pending resume must not start playing behind the editor.
+    m_activeFreeze.reset();
+    m_freezeFrameEditorRequest = request;
+    emit freezeFrameEditorRequested();
+    bump();
+}
+
+void DazudadurePreviewController::saveFreezeFrameFromEditor(const FreezeFrameEvent& event)
+{
+    const auto request = m_freezeFrameEditorRequest;
+    m_freezeFrameEditorRequest.reset();
+    ++m_tableFocusNonce;
+    if (!request) {
+        bump();
+        return;
+    }
+    const auto item = latestItem(request->itemId);
+    if (!item) {
+        bump();
+        return; // the clip went while the editor was open: nothing to attach the frame to
+    }
+    DetailedEditConfig config =
+        effectiveDetailedEdit(*item, m_services.legacyDetailedEdit).value_or(DetailedEditConfig{});
+    // A frame drawn again keeps its place; a new one lands where the main pass shows its time.
+    qint64 outputMs = 0;
+    if (request->existingFreeze) {
+        outputMs = request->existingFreeze->outputTimeMs;
+    } else {
+        const qint64 t = std::clamp<qint64>(event.timestampMs, request->clipIn,
+                                            std::max(request->clipIn, request->clipOut));
+        outputMs = qint64(std::llround(
+            detailedEditMainPassOutputMs(t, request->clipIn, request->clipOut, config)));
+    }
+    DetailedFreezeFrame freeze = detailedFreezeFrameFromEditorEvent(event, outputMs);
+    bool replaced = false;
+    for (DetailedFreezeFrame& existing : config.freezeFrames)
+        if (existing.id == freeze.id) {
+            existing = freeze;
+            replaced = true;
+        }
+    if (!replaced)
+        config.freezeFrames.append(freeze);
+    std::stable_sort(config.freezeFrames.begin(), config.freezeFrames.end(),
+                     [](const DetailedFreezeFrame& a, const DetailedFreezeFrame& b) {
+                         return a.outputTimeMs < b.outputTimeMs;
+                     });
+    commitDetailedEdit(config, request->itemId);
+}
+
+void DazudadurePreviewController::cancelFreezeFrameEditor()
+{
+    if (!m_freezeFrameEditorRequest)
+        return;
+    m_freezeFrameEditorRequest.reset();
+    ++m_tableFocusNonce;
+    bump();
 }

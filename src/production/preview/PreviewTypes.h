@@ -43,6 +43,19 @@ struct PreviewDetailedEditContext {
     qint64 clipOut = 0;
 };
 
+// What the freeze-frame editor is opened on: a frame of the clip's video at `timeSeconds`, or a
+// freeze frame of the clip's detailed edit drawn again. The trimmed range is kept so the saved
+// frame lands where it was drawn.
+struct PreviewFreezeFrameEditorRequest {
+    QUuid itemId;
+    QUuid markId; // the item's mark; its own id for an outside clip
+    QString videoPath;
+    double timeSeconds = 0;
+    qint64 clipIn = 0;
+    qint64 clipOut = 0;
+    std::optional<DetailedFreezeFrame> existingFreeze;
+};
+
 // What the detailed editor receives from the preview's keys while it is open.
 enum class PreviewDetailedEditKeyCommand {
     stepFrameBackward,

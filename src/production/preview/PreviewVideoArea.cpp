@@ -11,6 +11,7 @@
 #include "production/slides/ProductionStaticSlidePlaybackView.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
+#include "ui/KeyboardShortcutsPanel.h"
 #include "ui/UiSymbols.h"
 
 #include <QGridLayout>
@@ -20,6 +21,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // The video column: the video area (missing-video panel, slide, player, loading or empty
 // prompt) and the controls panel under it.
@@ -94,10 +97,13 @@ QWidget* DazudadurePreviewView::buildVideoColumn()
     m_issuePanel->onRelink = [this] { m_controller->relinkMissingVideo(); };
     m_videoStack->insertWidget(issuePage, m_issuePanel);
 
+    auto* slideBox = new AspectBox(m_videoStack);
+    slideBox->setObjectName(QStringLiteral("previewSlideBox"));
     m_slideView = new ProductionStaticSlidePlaybackView(PersistenceManager::shared(), {},
-                                                        m_videoStack);
+                                                        slideBox);
     m_slideView->setShowHeader(true);
-    m_videoStack->insertWidget(slidePage, m_slideView);
+    slideBox->content = m_slideView;
+    m_videoStack->insertWidget(slidePage, slideBox);
 
     auto* box = new AspectBox(m_videoStack);
     m_playerStack = new QWidget(box);
@@ -208,6 +214,13 @@ QWidget* DazudadurePreviewView::buildControlsPanel()
     if (m_presenters.makePreferencesButton)
         if (QWidget* preferences = m_presenters.makePreferencesButton(m_controlRows, true))
             transport->addWidget(preferences);
+    m_freezeFrameButton = transportButton(m_controlRows, QStringLiteral("previewFreezeFrame"),
+                                          QStringLiteral("pencil.and.outline"),
+                                          QStringLiteral("production.dibujar.freeze.frame"));
+    connect(m_freezeFrameButton, &QToolButton::clicked, c,
+            &DazudadurePreviewController::openFreezeFrameEditor);
+    m_freezeFrameButton->setVisible(m_presenters.freezeFrameEditor != nullptr);
+    transport->addWidget(m_freezeFrameButton);
     m_mute = transportButton(m_controlRows, QStringLiteral("previewMute"),
                              QStringLiteral("speaker.slash.fill"), {});
     connect(m_mute, &QToolButton::clicked, c, &DazudadurePreviewController::toggleMute);
@@ -243,19 +256,44 @@ QWidget* DazudadurePreviewView::buildControlsPanel()
     rows->addLayout(timeRow);
 
     auto* modeRow = new QHBoxLayout;
-    modeRow->setSpacing(0);
+    modeRow->setSpacing(8);
     modeRow->addStretch();
-    m_clipMode = new QToolButton(m_controlRows);
+    m_modeShortcutsButton = new QuillmereKeyboardShortcutsButton(
+        QuillmereShortcutsSurface::preview, QuillmereKeyboardShortcutsButton::Style::overlay,
+        m_controlRows);
+    m_modeShortcutsButton->setObjectName(QStringLiteral("previewModeShortcutsButton"));
+    connectShortcutsButton(m_modeShortcutsButton);
+    modeRow->addWidget(m_modeShortcutsButton);
+    auto* selector = new QWidget(m_controlRows);
+    selector->setObjectName(QStringLiteral("previewModeSelector"));
+    selector->setAttribute(Qt::WA_StyledBackground);
+    selector->setStyleSheet(QStringLiteral(
+        "#previewModeSelector { background: rgba(255,255,255,20); border-radius: 6px; }"
+        " QToolButton { color: rgba(255,255,255,153); border: none; border-radius: 6px;"
+        " padding: 4px 8px; }"
+        " QToolButton:checked { color: white; font-weight: 600;"
+        " background: rgba(255,0,0,166); }"));
+    auto* selectorLayout = new QHBoxLayout(selector);
+    selectorLayout->setContentsMargins(0, 0, 0, 0);
+    selectorLayout->setSpacing(0);
+    m_clipMode = new QToolButton(selector);
     m_clipMode->setObjectName(QStringLiteral("previewClipMode"));
     m_clipMode->setText(localizedAppString(QStringLiteral("production.clip")));
-    m_fullMode = new QToolButton(m_controlRows);
+    m_fullMode = new QToolButton(selector);
     m_fullMode->setObjectName(QStringLiteral("previewFullMode"));
     m_fullMode->setText(localizedAppString(QStringLiteral("production.video.completo")));
+    // Two equal halves, at least 90 points each, wide enough for the longer label.
+    QFont selected = m_fullMode->font();
+    selected.setWeight(QFont::DemiBold);
+    const QFontMetrics metrics(selected);
+    const int half = std::max({90, metrics.horizontalAdvance(m_clipMode->text()) + 24,
+                               metrics.horizontalAdvance(m_fullMode->text()) + 24});
     for (QToolButton* mode : {m_clipMode, m_fullMode}) {
         mode->setCheckable(true);
-        mode->setFixedWidth(90);
-        modeRow->addWidget(mode);
+        mode->setFixedWidth(half);
+        selectorLayout->addWidget(mode);
     }
+    modeRow->addWidget(selector);
     connect(m_clipMode, &QToolButton::clicked, c,
             [c] { c->setPlaybackMode(PreviewPlaybackMode::clip); });
     connect(m_fullMode, &QToolButton::clicked, c,
@@ -322,6 +360,7 @@ void DazudadurePreviewView::refreshControls()
                                             : QStringLiteral("speaker.wave.2.fill")));
     m_mute->setToolTip(localizedAppString(c.isMuted() ? QStringLiteral("production.activar.sonido")
                                                       : QStringLiteral("production.silenciar")));
+    m_freezeFrameButton->setEnabled(c.canOpenFreezeFrameEditor());
     m_currentTime->setText(c.currentTimeLabel());
     m_endTime->setText(c.endTimeLabel());
     m_timeline->setZoomedBounds({c.zoomedBounds().first, c.zoomedBounds().second});

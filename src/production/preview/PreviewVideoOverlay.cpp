@@ -1,10 +1,11 @@
 #include "production/preview/PreviewVideoOverlay.h"
 
+#include "export/DetailedEditReplayBadge.h"
 #include "export/FreezeFrameCompositeRender.h"
+#include "export/OverlayMetadataRenderer.h"
 #include "marking/MarkingOverlayTextPainter.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -32,6 +33,31 @@ PreviewVideoOverlay::PreviewVideoOverlay(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("previewVideoOverlay"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
+    connect(&m_freezeFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_freezeOpacity = value.toDouble();
+        update();
+    });
+    connect(&m_freezeFade, &QVariantAnimation::finished, this, [this] {
+        if (!m_freezeShown) {
+            m_freeze.reset();
+            m_freezePicture = QImage();
+            update();
+        }
+    });
+    connect(&m_badgeFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_badgeOpacity = value.toDouble();
+        update();
+    });
+}
+
+void PreviewVideoOverlay::fade(QVariantAnimation& animation, double from, bool in)
+{
+    animation.stop();
+    animation.setStartValue(from);
+    animation.setEndValue(in ? 1.0 : 0.0);
+    animation.setDuration(in ? 150 : 200);
+    animation.setEasingCurve(in ? QEasingCurve::InQuad : QEasingCurve::OutQuad);
+    animation.start();
 }
 
 void PreviewVideoOverlay::setTexts(const Texts& texts)
@@ -45,19 +71,29 @@ void PreviewVideoOverlay::setReplayBadgeVisible(bool visible)
     if (visible == m_badge)
         return;
     m_badge = visible;
-    update();
+    fade(m_badgeFade, m_badgeOpacity, visible);
 }
 
 void PreviewVideoOverlay::setFreeze(const std::optional<FreezeFrameEvent>& freeze)
 {
-    const bool same = freeze.has_value() == m_freeze.has_value() &&
-                      (!freeze || freeze->id == m_freeze->id);
-    if (same)
+    if (!freeze) {
+        if (m_freezeShown) {
+            m_freezeShown = false;
+            fade(m_freezeFade, m_freezeOpacity, false); // drawn until it has faded
+        }
         return;
+    }
+    if (m_freezeShown && m_freeze && m_freeze->id == freeze->id)
+        return;
+    const bool wasShown = m_freezeShown;
+    m_freezeShown = true;
+    if (!m_freeze || m_freeze->id != freeze->id)
+        // Decoded once per hold, never per frame; a freeze without picture shows its drawing
+        // over the held video frame.
+        m_freezePicture = decodeFreezeFramePicture(freeze->capturedImageData);
     m_freeze = freeze;
-    // Decoded once per hold, never per frame; a freeze without picture shows its drawing over
-    // the held video frame.
-    m_freezePicture = freeze ? decodeFreezeFramePicture(freeze->capturedImageData) : QImage();
+    if (!wasShown)
+        fade(m_freezeFade, m_freezeOpacity, true);
     update();
 }
 
@@ -68,43 +104,42 @@ void PreviewVideoOverlay::paintEvent(QPaintEvent*)
     const QRectF rect = previewVideoRect(size());
     const double scale = previewOverlayScale(rect);
 
-    if (m_freeze) {
+    if (m_freeze && m_freezeOpacity > 0) {
+        painter.save();
+        painter.setOpacity(m_freezeOpacity);
         if (!m_freezePicture.isNull())
             painter.drawImage(freezeFrameFittedDrawRect(rect, m_freezePicture.size()),
                               m_freezePicture);
         paintFreezeFrameCanvasOverlay(painter, rect, m_freeze->objects,
                                       QSizeF(m_freeze->canvasSize.width,
                                              m_freeze->canvasSize.height));
+        painter.restore();
     }
 
     const double anchorX = std::clamp(rect.x() + rect.width() * m_texts.settings.horizontalPosition / 100.0,
                                       rect.x(), rect.x() + rect.width() - 1);
     const double anchorY = std::clamp(rect.y() + rect.height() * m_texts.settings.verticalPosition / 100.0,
                                       rect.y(), rect.y() + rect.height() - 1);
+    MarkingOverlayTextBlock block;
+    block.settings = m_texts.settings;
+    block.categoryName = m_texts.categoryLine;
+    block.descriptorNames = m_texts.descriptorNames;
+    block.note = m_texts.note;
+    block.availableWidth = std::max(rect.right() - anchorX, 0.0);
+    block.availableHeight = std::max(rect.bottom() - anchorY, 0.0);
+    block.layoutScale = scale;
     double badgeY = anchorY;
     if (m_textPainter) {
-        MarkingOverlayTextBlock block;
-        block.settings = m_texts.settings;
-        block.categoryName = m_texts.categoryLine;
-        block.descriptorNames = m_texts.descriptorNames;
-        block.note = m_texts.note;
-        block.availableWidth = std::max(rect.right() - anchorX, 0.0);
-        block.availableHeight = std::max(rect.bottom() - anchorY, 0.0);
-        block.layoutScale = scale;
         m_textPainter->paint(painter, QPointF(anchorX, anchorY), block);
-        badgeY += 4 * scale; // the badge view of the export lands under the text block
+        // The badge sits under the text block, as the export lays them.
+        const QSizeF stack = overlayMetadataStackSize(block);
+        if (stack.height() > 0)
+            badgeY += stack.height() + 4 * scale;
     }
-    if (m_badge) {
-        // A plain replay mark until the export's badge view draws it here.
-        const QRectF badge(anchorX, badgeY, 46 * scale * 2, 18 * scale * 2);
-        QPainterPath path;
-        path.addRoundedRect(badge, 4 * scale, 4 * scale);
-        painter.fillPath(path, QColor(220, 30, 30, 230));
-        painter.setPen(QPen(Qt::white, std::max(1.5, 2 * scale)));
-        const QRectF circle = badge.adjusted(badge.width() / 2 - badge.height() / 3,
-                                             badge.height() / 6,
-                                             -(badge.width() / 2 - badge.height() / 3),
-                                             -badge.height() / 6);
-        painter.drawArc(circle, 30 * 16, 300 * 16);
+    if (m_badgeOpacity > 0) {
+        painter.save();
+        painter.setOpacity(m_badgeOpacity);
+        paintReplayBadgeView(painter, QPointF(anchorX, badgeY), m_texts.settings, scale);
+        painter.restore();
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <optional>
@@ -17,7 +18,9 @@ QRectF previewVideoRect(const QSizeF& area);
 double previewOverlayScale(const QRectF& videoRect);
 
 // Drawn over the preview's player: the clip's burnt-in texts and the replay badge where the
-// export puts them, and the freeze frame being held. Takes no clicks.
+// export puts them, and the freeze frame being held. The freeze and the badge fade in (0.15 s,
+// ease-in) and out (0.2 s, ease-out); a freeze that goes stays drawn until it has faded. Takes
+// no clicks.
 class PreviewVideoOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -34,15 +37,28 @@ public:
     void setReplayBadgeVisible(bool visible);
     void setFreeze(const std::optional<FreezeFrameEvent>& freeze);
     bool isReplayBadgeVisible() const { return m_badge; }
-    bool holdsFreeze() const { return m_freeze.has_value(); }
+    bool holdsFreeze() const { return m_freezeShown; }
+    // The freeze drawn now (also while it fades out) and the opacities of the fades.
+    const std::optional<FreezeFrameEvent>& drawnFreeze() const { return m_freeze; }
+    double freezeOpacity() const { return m_freezeOpacity; }
+    double badgeOpacity() const { return m_badgeOpacity; }
+    QVariantAnimation& freezeFade() { return m_freezeFade; }
+    QVariantAnimation& badgeFade() { return m_badgeFade; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static void fade(QVariantAnimation& animation, double from, bool in);
+
     MarkingOverlayTextPainter* m_textPainter = nullptr;
     Texts m_texts;
     bool m_badge = false;
+    bool m_freezeShown = false;
     std::optional<FreezeFrameEvent> m_freeze;
     QImage m_freezePicture;
+    double m_freezeOpacity = 0;
+    double m_badgeOpacity = 0;
+    QVariantAnimation m_freezeFade;
+    QVariantAnimation m_badgeFade;
 };

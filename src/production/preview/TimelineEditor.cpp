@@ -35,13 +35,11 @@ double TimelineEditor::playheadX() const
     return timelineClamp(g.w * (m_currentMs - g.lower) / g.span, 0, g.w);
 }
 
-void TimelineEditor::paintEvent(QPaintEvent* event)
+void TimelineEditor::paintUnderHandles(QPainter& painter, const TimelineRangeGeometry&)
 {
-    TimelineRangeEditor::paintEvent(event);
+    // Under the handles, so a playhead at the in or out point never hides the grip.
     if (isDraggingStart() || isDraggingEnd())
         return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     paintTimelinePlayheadTick(painter, playheadX(), height() / 2.0, 6,
                               TimelinePlayheadTick::opacityFor(m_playing || m_scrubbing));
 }

@@ -18,7 +18,7 @@ public:
     double playheadX() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintUnderHandles(QPainter& painter, const TimelineRangeGeometry& g) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

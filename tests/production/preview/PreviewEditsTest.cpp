@@ -247,3 +247,118 @@ TEST_F(PreviewEdits, EntryActionsRunOnce)
     preview->appear();
     EXPECT_FALSE(preview->showingEditItemCategory());
 }
+
+TEST_F(PreviewEdits, AFrameDrawnAtThePlayheadBecomesAFreezeFrameOfTheClip)
+{
+    // Clip 1 runs 1 ... 4 s; the frame at 2.5 s lands 1.5 s into the main pass, after the
+    // replay when one comes first.
+    DetailedEditConfig replayFirst;
+    replayFirst.slowMotion =
+        SlowMotionConfig{2600, 2900, SlowMotionFactor::half, 0, true, false, false};
+    struct Row {
+        const char* name;
+        std::optional<DetailedEditConfig> stored;
+        qint64 eventMs;
+        qint64 expectedOutputMs;
+    };
+    const Row rows[] = {
+        {"no edit", std::nullopt, 2500, 1500},
+        {"a time before the clip counts as its in point", std::nullopt, 200, 0},
+        {"replay before", replayFirst, 2500, 4500},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        calls.detailedEdits.clear();
+        if (row.stored)
+            giveDetailedEdit(1, *row.stored);
+        inputs.initialItemId = list.items[1].id;
+        openPreview();
+        player().time = 2.5;
+        ASSERT_TRUE(preview->canOpenFreezeFrameEditor());
+        preview->openFreezeFrameEditor();
+        ASSERT_TRUE(preview->freezeFrameEditorRequest());
+        EXPECT_TRUE(preview->isModalPresented()) << "the preview's keys wait for the editor";
+        EXPECT_FALSE(preview->canOpenFreezeFrameEditor());
+        EXPECT_DOUBLE_EQ(preview->freezeFrameEditorRequest()->timeSeconds, 2.5);
+        EXPECT_EQ(preview->freezeFrameEditorRequest()->markId, *list.items[1].markId);
+        FreezeFrameEvent event;
+        event.id = QUuid::createUuid();
+        event.markId = *list.items[1].markId;
+        event.timestampMs = row.eventMs;
+        event.durationMs = 2000;
+        event.canvasSize = {640, 360};
+        event.objects.append(FreezeFrameObject{});
+        event.objects.last().position = {320, 180};
+        preview->saveFreezeFrameFromEditor(event);
+        EXPECT_FALSE(preview->freezeFrameEditorRequest());
+        ASSERT_EQ(calls.detailedEdits.size(), 1);
+        const auto& saved = calls.detailedEdits.first().second;
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->slowMotion, row.stored ? row.stored->slowMotion : std::nullopt);
+        ASSERT_EQ(saved->freezeFrames.size(), 1);
+        EXPECT_EQ(saved->freezeFrames[0].id, event.id);
+        EXPECT_EQ(saved->freezeFrames[0].outputTimeMs, row.expectedOutputMs);
+        EXPECT_EQ(saved->freezeFrames[0].durationMs, 2000);
+        EXPECT_DOUBLE_EQ(saved->freezeFrames[0].objects[0].position.x, 0.5); // unit coordinates
+        EXPECT_TRUE(preview->currentItem()->detailedEdit);
+        preview.reset();
+    }
+}
+
+TEST_F(PreviewEdits, AFreezeFrameDrawnAgainKeepsItsPlaceAndTheOthers)
+{
+    DetailedEditConfig edit;
+    for (const qint64 at : {2000, 500}) {
+        DetailedFreezeFrame freeze;
+        freeze.id = QUuid::createUuid();
+        freeze.outputTimeMs = at;
+        freeze.durationMs = 1000;
+        edit.freezeFrames.append(freeze);
+    }
+    giveDetailedEdit(1, edit);
+    inputs.initialItemId = list.items[1].id;
+    openPreview();
+    // Playing into the first hold, then drawing: the held frame is the one edited.
+    preview->togglePlayPause();
+    preview->checkDetailedFreezeTrigger(1.5);
+    ASSERT_TRUE(preview->activeDetailedFreeze());
+    ASSERT_EQ(preview->activeDetailedFreeze()->id, edit.freezeFrames[1].id);
+    preview->openFreezeFrameEditor();
+    ASSERT_TRUE(preview->freezeFrameEditorRequest());
+    ASSERT_TRUE(preview->freezeFrameEditorRequest()->existingFreeze);
+    EXPECT_EQ(preview->freezeFrameEditorRequest()->existingFreeze->id, edit.freezeFrames[1].id);
+    EXPECT_DOUBLE_EQ(preview->freezeFrameEditorRequest()->timeSeconds, 1.5);
+    EXPECT_FALSE(preview->activeDetailedFreeze()) << "the hold's resume must not play behind it";
+    EXPECT_DOUBLE_EQ(player().rate(), 0);
+    FreezeFrameEvent event = edit.freezeFrames[1].toFreezeFrameEvent(*list.items[1].markId);
+    event.timestampMs = 1490; // the captured frame's own time
+    event.durationMs = 3000;
+    preview->saveFreezeFrameFromEditor(event);
+    ASSERT_EQ(calls.detailedEdits.size(), 1);
+    const auto& saved = *calls.detailedEdits.first().second;
+    ASSERT_EQ(saved.freezeFrames.size(), 2);
+    EXPECT_EQ(saved.freezeFrames[0].id, edit.freezeFrames[1].id); // sorted by output time
+    EXPECT_EQ(saved.freezeFrames[0].outputTimeMs, 500);
+    EXPECT_EQ(saved.freezeFrames[0].durationMs, 3000);
+    EXPECT_EQ(saved.freezeFrames[1].id, edit.freezeFrames[0].id);
+}
+
+TEST_F(PreviewEdits, ACancelledFreezeFrameEditorWritesNothing)
+{
+    openPreview();
+    const int nonce = preview->tableFocusNonce();
+    preview->openFreezeFrameEditor();
+    ASSERT_TRUE(preview->freezeFrameEditorRequest());
+    preview->cancelFreezeFrameEditor();
+    EXPECT_FALSE(preview->freezeFrameEditorRequest());
+    EXPECT_FALSE(preview->isModalPresented());
+    EXPECT_TRUE(calls.detailedEdits.isEmpty());
+    EXPECT_EQ(preview->tableFocusNonce(), nonce + 1);
+    // A slide or a missing video offers no frame to draw on.
+    missingPaths.insert(media.videoPath->toLocalFile());
+    preview.reset();
+    openPreview();
+    EXPECT_FALSE(preview->canOpenFreezeFrameEditor());
+    preview->openFreezeFrameEditor();
+    EXPECT_FALSE(preview->freezeFrameEditorRequest());
+}

@@ -4,19 +4,28 @@
 #include "PreviewTestSupport.h"
 
 #include "export/ClipVideoLoadIssue.h"
+#include "export/FreezeFrameEditorSheet.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
+#include "production/EditItemCategoryModal.h"
 #include "production/preview/DazudadurePreviewView.h"
-#include "production/preview/PreviewEditSheet.h"
+#include "production/preview/PreviewVideoOverlay.h"
 #include "production/preview/TimelineEditor.h"
 #include "state/MediaAppStatePlayer.h"
 #include "support/RealDisplay.h"
+#include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
+#include "ui/KeyboardShortcutsPanel.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTest>
 
 #include <cmath>
@@ -32,12 +41,19 @@ protected:
                                                   const std::optional<QString>& note) {
             calls.nameNotes.append({id, name, note});
         };
+        callbacks.onUpdateDetailedEdit = [this](const QUuid&, const QUuid& id,
+                                                const std::optional<DetailedEditConfig>& config) {
+            calls.detailedEdits.append({id, config});
+        };
+        callbacks.onSetDisplayCategoryNameForItems =
+            [this](const QUuid&, const QList<QUuid>& ids, const std::optional<QString>& name) {
+                calls.bulkNames.append({ids, name});
+            };
         callbacks.onVideoNeedsRelinking = [this](const QUuid& mediaId, const QString&,
                                                  const std::optional<QString>&) {
             calls.relinks.append(mediaId);
         };
-        view = std::make_unique<DazudadurePreviewView>(inputs, callbacks, services,
-                                                       DazudadurePreviewPresenters{});
+        view = std::make_unique<DazudadurePreviewView>(inputs, callbacks, services, presenters);
         view->resize(1280, 800);
         PlayerSurface::prepareHostWindow(view.get());
         view->show();
@@ -52,6 +68,7 @@ protected:
         PreviewTest::TearDown();
     }
 
+    DazudadurePreviewPresenters presenters;
     std::unique_ptr<DazudadurePreviewView> view;
 };
 
@@ -122,13 +139,301 @@ TEST_F(PreviewView, TheEditSheetSavesThroughThePreview)
     showView();
     view->controller().openEditItemCategory();
     QCoreApplication::processEvents();
-    auto* sheet = qobject_cast<PreviewEditSheet*>(view->editSheet());
+    QPointer<EditItemCategoryModal> sheet = view->editSheet();
     ASSERT_NE(sheet, nullptr);
-    sheet->nameField()->setText(QStringLiteral("Contraataque"));
-    sheet->save();
+    EXPECT_TRUE(sheet->isVisible());
+    ASSERT_NE(sheet->effectsRow(), nullptr) << "one clip: the way to the detailed editor";
+    sheet->nameField()->setText(QStringLiteral("  Contraataque "));
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     ASSERT_EQ(calls.nameNotes.size(), 1);
     EXPECT_EQ(calls.nameNotes.first().name, "Contraataque");
     EXPECT_FALSE(view->controller().showingEditItemCategory());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull());
+    EXPECT_EQ(view->editSheet(), nullptr);
+}
+
+TEST_F(PreviewView, SteppingInTheEditSheetStartsAFreshSheetOnTheNextClip)
+{
+    showView();
+    DazudadurePreviewController& c = view->controller();
+    c.openEditItemCategory();
+    QCoreApplication::processEvents();
+    QPointer<EditItemCategoryModal> first = view->editSheet();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->previousButton()->isEnabled());
+    EXPECT_EQ(first->indexLabel()->text(), c.editIndexLabel().value_or("-"));
+    const QString firstLabel = first->indexLabel()->text();
+    const QString firstName = first->nameField()->text();
+
+    // Untouched texts write nothing (the item keeps its derived name and the mark's note).
+    QTest::mouseClick(first->nextButton(), Qt::LeftButton);
+    EXPECT_TRUE(calls.nameNotes.isEmpty());
+    EXPECT_EQ(c.selectedItemIds(), QSet<QUuid>{list.items[1].id});
+    EditItemCategoryModal* second = view->editSheet();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first.data());
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(second->previousButton()->isEnabled());
+    EXPECT_EQ(second->indexLabel()->text(), c.editIndexLabel().value_or("-"));
+    EXPECT_NE(second->indexLabel()->text(), firstLabel);
+
+    // A changed note on the way back is written for the clip it belongs to.
+    second->noteField()->setText(QStringLiteral("Buen bloqueo"));
+    QTest::mouseClick(second->previousButton(), Qt::LeftButton);
+    ASSERT_EQ(calls.nameNotes.size(), 1);
+    EXPECT_EQ(calls.nameNotes[0].itemId, list.items[1].id);
+    EXPECT_EQ(calls.nameNotes[0].note, "Buen bloqueo");
+    ASSERT_NE(view->editSheet(), nullptr);
+    EXPECT_EQ(view->editSheet()->nameField()->text(), firstName);
+
+    // Escape cancels: nothing written, the sheet gone, focus handed back to the table.
+    const int nonce = c.tableFocusNonce();
+    QTest::keyClick(view->editSheet(), Qt::Key_Escape);
+    EXPECT_EQ(calls.nameNotes.size(), 1);
+    EXPECT_FALSE(c.showingEditItemCategory());
+    EXPECT_EQ(view->editSheet(), nullptr);
+    EXPECT_EQ(c.tableFocusNonce(), nonce + 1);
+}
+
+TEST_F(PreviewView, TheBulkSheetSetsOneNameForEveryChosenClip)
+{
+    showView();
+    const QList<QUuid> ids{list.items[0].id, list.items[2].id, list.items[3].id};
+    view->controller().openBulkEditItemCategory(ids);
+    QCoreApplication::processEvents();
+    EditItemCategoryModal* sheet = view->editSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->noteField(), nullptr);
+    EXPECT_EQ(sheet->nextButton(), nullptr);
+    EXPECT_EQ(sheet->effectsRow(), nullptr);
+    sheet->nameField()->setText(QStringLiteral("Transición"));
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    ASSERT_EQ(calls.bulkNames.size(), 1);
+    EXPECT_EQ(calls.bulkNames[0].first, ids);
+    EXPECT_EQ(calls.bulkNames[0].second, "Transición");
+    EXPECT_TRUE(calls.nameNotes.isEmpty());
+    EXPECT_EQ(view->editSheet(), nullptr);
+}
+
+TEST_F(PreviewView, TheEffectsRowSavesAndOpensTheDetailedEditor)
+{
+    showView();
+    DazudadurePreviewController& c = view->controller();
+    c.openEditItemCategory();
+    QCoreApplication::processEvents();
+    EditItemCategoryModal* sheet = view->editSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->nameField()->setText(QStringLiteral("Pick and roll"));
+    QSignalSpy opened(&c, &DazudadurePreviewController::detailedEditRequested);
+    QTest::mouseClick(sheet->effectsRow(), Qt::LeftButton);
+    ASSERT_EQ(calls.nameNotes.size(), 1);
+    EXPECT_EQ(calls.nameNotes[0].name, "Pick and roll");
+    EXPECT_EQ(view->editSheet(), nullptr);
+    EXPECT_FALSE(c.showingEditItemCategory());
+    EXPECT_TRUE(opened.wait(2000));
+}
+
+TEST_F(PreviewView, TheFreezeFrameCommandIsOfferedOnlyWithAnEditor)
+{
+    showView();
+    EXPECT_TRUE(view->freezeFrameButton()->isHidden());
+}
+
+TEST_F(PreviewView, AFrameDrawnInTheFreezeFrameEditorIsSavedToTheClip)
+{
+    // The real editor sheet over a generated video: the frame at the playhead is captured and
+    // the saved drawing becomes a freeze frame of the clip's detailed edit.
+    TestVideoSpec spec;
+    spec.durationSeconds = 6.0;
+    spec.width = 640;
+    spec.height = 360;
+    const QString video = TestVideos::path(spec);
+    ASSERT_FALSE(video.isEmpty());
+    inputs.mediaItems.first().videoPath = QUrl::fromLocalFile(video);
+    state->setProductionMediaResolvedPaths({});
+    inputs.initialItemId = list.items[1].id; // 1 ... 4 s
+    FreezeFrameEditorSheetPresenter editors;
+    presenters.freezeFrameEditor = &editors;
+    showView();
+    QToolButton* button = view->freezeFrameButton();
+    ASSERT_FALSE(button->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 5000));
+    player().time = 2.0;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QPointer<ModalSheet> sheet = view->freezeFrameEditorSheet();
+    ASSERT_TRUE(sheet);
+    auto* editor = sheet->findChild<FreezeFrameEditorView*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->model().pictureSize(), QSizeF(640, 360));
+    EXPECT_EQ(TestVideos::frameNumberInImage(editor->model().picture()), 50);
+    EXPECT_FALSE(button->isEnabled()) << "one editor at a time";
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(calls.detailedEdits.size(), 1);
+    const auto& saved = calls.detailedEdits.first().second;
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->freezeFrames.size(), 1);
+    EXPECT_EQ(saved->freezeFrames[0].outputTimeMs, 1000);
+    EXPECT_TRUE(saved->freezeFrames[0].capturedImageData);
+    EXPECT_FALSE(view->controller().isModalPresented());
+    EXPECT_TRUE(button->isEnabled());
+}
+
+TEST_F(PreviewView, TheCheckedBadgeClearsTheChecksAndAnEmptyListHasNoSelectMenu)
+{
+    showView();
+    auto* badge = view->findChild<QLabel*>("previewCheckedBadge");
+    auto* clear = view->findChild<QToolButton*>("previewClearChecks");
+    auto* divider = view->findChild<QWidget*>("previewCheckedDivider");
+    auto* selectMenu = view->findChild<QToolButton*>("previewSelectMenu");
+    ASSERT_TRUE(badge && clear && divider && selectMenu);
+    EXPECT_TRUE(badge->isHidden());
+    EXPECT_TRUE(clear->isHidden());
+    EXPECT_TRUE(divider->isHidden());
+    EXPECT_FALSE(selectMenu->isHidden());
+    view->controller().setCheckedItemIds({list.items[0].id, list.items[2].id});
+    EXPECT_FALSE(badge->isHidden());
+    EXPECT_FALSE(clear->isHidden());
+    EXPECT_FALSE(divider->isHidden());
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_TRUE(view->controller().checkedItemIds().isEmpty());
+    EXPECT_TRUE(badge->isHidden());
+    EXPECT_TRUE(clear->isHidden());
+
+    view.reset();
+    inputs.list.items.clear();
+    showView();
+    EXPECT_TRUE(view->findChild<QToolButton*>("previewSelectMenu")->isHidden());
+}
+
+TEST_F(PreviewView, TheHeaderHasTheHelpButtonAndBothShortcutsButtonsShareOneFlag)
+{
+    presenters.makeHelpButton = [](QWidget* parent) {
+        auto* help = new QPushButton(QStringLiteral("?"), parent);
+        help->setObjectName(QStringLiteral("testHelpButton"));
+        return help;
+    };
+    showView();
+    auto* help = view->findChild<QPushButton*>("testHelpButton");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    QuillmereKeyboardShortcutsButton* header = view->headerShortcutsButton();
+    QuillmereKeyboardShortcutsButton* modeRow = view->modeRowShortcutsButton();
+    ASSERT_TRUE(header && modeRow);
+    EXPECT_TRUE(modeRow->isVisible());
+    DazudadurePreviewController& c = view->controller();
+
+    QTest::mouseClick(modeRow, Qt::LeftButton);
+    EXPECT_TRUE(c.showingShortcutsHelp());
+    EXPECT_TRUE(modeRow->isPresented());
+    EXPECT_FALSE(header->isPresented()) << "one popover, under the button pressed";
+    modeRow->setPresented(false); // the popover closed itself
+    EXPECT_FALSE(c.showingShortcutsHelp());
+
+    // The "?" key opens the header's.
+    c.setShowingShortcutsHelp(true);
+    EXPECT_TRUE(header->isPresented());
+    EXPECT_FALSE(modeRow->isPresented());
+    c.setShowingShortcutsHelp(false);
+    EXPECT_FALSE(header->isPresented());
+}
+
+TEST(PreviewTimelineEditor, ThePlayheadTickIsDrawnUnderTheHandles)
+{
+    TimelineEditor editor;
+    editor.resize(600, 52);
+    editor.setBounds({0, 10000});
+    editor.setZoomedBounds({0, 10000});
+    editor.setRange(2000, 8000);
+    editor.setPlaying(true);
+    const auto picture = [&editor](double currentMs) {
+        editor.setCurrentMs(currentMs);
+        return editor.grab().toImage();
+    };
+    const QImage away = picture(5000);
+    const QImage atStart = picture(2000);
+    const QImage none = picture(-1e9); // clamped to the left edge, far from both checks below
+    // The tick shows on the bare range...
+    const QPoint middle(int(std::lround(editor.geometry().w * 0.5)), 26);
+    EXPECT_NE(away.pixel(middle), none.pixel(middle));
+    // ...and the start handle's grip covers it.
+    const QRect grip = editor.handleGroupRect(true).toAlignedRect().intersected(away.rect());
+    ASSERT_FALSE(grip.isEmpty());
+    int differing = 0;
+    for (int y = grip.top(); y <= grip.bottom(); ++y)
+        for (int x = grip.left(); x <= grip.right(); ++x)
+            if (atStart.pixel(x, y) != away.pixel(x, y))
+                ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(PreviewOverlayFades, TheFreezeAndTheBadgeFadeInAndOut)
+{
+    PreviewVideoOverlay overlay;
+    overlay.resize(640, 360);
+    FreezeFrameEvent freeze;
+    freeze.id = QUuid::createUuid();
+    freeze.durationMs = 1000;
+
+    overlay.setFreeze(freeze);
+    EXPECT_TRUE(overlay.holdsFreeze());
+    EXPECT_EQ(overlay.freezeOpacity(), 0.0);
+    overlay.freezeFade().setCurrentTime(75);
+    EXPECT_GT(overlay.freezeOpacity(), 0.0);
+    EXPECT_LT(overlay.freezeOpacity(), 0.5) << "ease-in: slow at first";
+    overlay.freezeFade().setCurrentTime(150);
+    EXPECT_DOUBLE_EQ(overlay.freezeOpacity(), 1.0);
+    overlay.setFreeze(freeze); // the same freeze again changes nothing
+    EXPECT_EQ(overlay.freezeFade().state(), QAbstractAnimation::Stopped);
+
+    overlay.setFreeze(std::nullopt);
+    EXPECT_FALSE(overlay.holdsFreeze());
+    ASSERT_TRUE(overlay.drawnFreeze()) << "still drawn while it fades";
+    EXPECT_EQ(overlay.freezeFade().duration(), 200);
+    overlay.freezeFade().setCurrentTime(100);
+    EXPECT_GT(overlay.freezeOpacity(), 0.0);
+    EXPECT_LT(overlay.freezeOpacity(), 0.5) << "ease-out: fast at first";
+    overlay.freezeFade().setCurrentTime(200);
+    EXPECT_EQ(overlay.freezeOpacity(), 0.0);
+    EXPECT_FALSE(overlay.drawnFreeze());
+
+    // A freeze coming back while it fades out fades in from where it stands.
+    overlay.setFreeze(freeze);
+    overlay.freezeFade().setCurrentTime(150);
+    overlay.setFreeze(std::nullopt);
+    overlay.freezeFade().setCurrentTime(50);
+    const double fading = overlay.freezeOpacity();
+    overlay.setFreeze(freeze);
+    EXPECT_EQ(overlay.freezeFade().startValue().toDouble(), fading);
+    EXPECT_TRUE(overlay.drawnFreeze());
+
+    overlay.setReplayBadgeVisible(true);
+    EXPECT_TRUE(overlay.isReplayBadgeVisible());
+    overlay.badgeFade().setCurrentTime(150);
+    EXPECT_DOUBLE_EQ(overlay.badgeOpacity(), 1.0);
+    overlay.setReplayBadgeVisible(false);
+    EXPECT_EQ(overlay.badgeFade().duration(), 200);
+    overlay.badgeFade().setCurrentTime(200);
+    EXPECT_EQ(overlay.badgeOpacity(), 0.0);
+}
+
+TEST_F(PreviewView, ASlideIsShownIn16By9)
+{
+    ProductionItem card;
+    card.id = QUuid::createUuid();
+    card.kind = ProductionItemKind::titleCard;
+    card.position = 99;
+    inputs.list.items.append(card);
+    inputs.initialItemId = card.id;
+    showView();
+    QWidget* box = view->findChild<QWidget*>("previewSlideBox");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(view->videoStack()->currentWidget(), box);
+    const QWidget* slide = box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).value(0);
+    ASSERT_NE(slide, nullptr);
+    EXPECT_NEAR(double(slide->width()) / slide->height(), 16.0 / 9.0, 0.02);
+    EXPECT_TRUE(slide->width() == box->width() || slide->height() == box->height());
 }
 
 TEST_F(PreviewView, TheRangeEditorTrimsAndCommitsOnRelease)
@@ -169,10 +474,21 @@ protected:
         return QTest::qWaitFor(condition, timeoutMs);
     }
 
+    // The counter of the frame shown, read in the picture's stored orientation (a quarter-turned
+    // video is shown upright).
     int shownFrame() const
     {
         MediaPlayer* player = preview->player() ? preview->player()->mediaPlayer() : nullptr;
-        return player ? TestVideos::frameNumberInImage(player->videoFrameImage()) : -1;
+        if (!player)
+            return -1;
+        const QImage image = player->videoFrameImage();
+        for (const int turn : {0, 90, 270}) {
+            const int frame =
+                TestVideos::frameNumberInImage(image.transformed(QTransform().rotate(turn)));
+            if (frame >= 0)
+                return frame;
+        }
+        return -1;
     }
 
     MediaAppStatePlayerFactory realPlayers;
@@ -234,6 +550,96 @@ TEST_F(PreviewRealPlayers, AnOutsideClipComesBackWhenItsFileIsThere)
     EXPECT_FALSE(preview->videoLoadIssue());
     ASSERT_TRUE(waitFor([&] { return shownFrame() == 50; })) << shownFrame();
     EXPECT_DOUBLE_EQ(preview->timelineUpperBoundMs(), 7000); // 6 s long, 1 s past its out
+}
+
+// Stored shapes coaches' files come in. Each case opens clip 1 (in at 1 s) and then clip 2 (in at
+// 2 s) and reads the frame counter of what the player shows.
+struct PreviewMediaShape {
+    const char* name;
+    std::function<QString()> make; // the file, made once
+    int frameAtOneSecond;
+    int frameAtTwoSeconds;
+};
+
+static QString derivedVideo(const QString& name, const QString& source, const QStringList& args)
+{
+    const QString path = QDir(TestEnvironment::testCacheFolder()).filePath(name);
+    if (QFileInfo::exists(path))
+        return path;
+    const QString temporary = path + QStringLiteral(".part.") + QFileInfo(path).suffix();
+    QStringList all{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                    QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), source};
+    all << args << temporary;
+    if (!TestVideos::runFfmpeg(all) || !QFile::rename(temporary, path))
+        return {};
+    return path;
+}
+
+static QList<PreviewMediaShape> previewMediaShapes()
+{
+    const auto sized = [](int width, int height, int rotation = 0) {
+        return [=] {
+            TestVideoSpec spec;
+            spec.width = width;
+            spec.height = height;
+            spec.durationSeconds = 4.0;
+            spec.rotationDegrees = rotation;
+            return TestVideos::path(spec);
+        };
+    };
+    const auto withSound = [] {
+        TestVideoSpec spec;
+        spec.durationSeconds = 4.0;
+        spec.withAudio = true;
+        return TestVideos::path(spec);
+    };
+    return {
+        {"568 wide", sized(568, 320), 25, 50},
+        {"854 wide", sized(854, 480), 25, 50},
+        {"1080 wide", sized(1080, 608), 25, 50},
+        {"a quarter turn", sized(320, 240, 90), 25, 50},
+        // A transport stream's clock starts near 1.4 s; the clip's times count from its start.
+        {"transport stream", [=] {
+             return derivedVideo(QStringLiteral("preview-shape-mute.ts"), sized(320, 240)(),
+                                 {QStringLiteral("-c"), QStringLiteral("copy"),
+                                  QStringLiteral("-f"), QStringLiteral("mpegts")});
+         }, 25, 50},
+        // Variable frame rate (frames closer than the average apart) is left out: the player's
+        // exact seek aims three quarters of an average frame early and can show the frame
+        // before the wanted one there (MediaPlayer::mpvExactSeekTarget).
+        // The sound starts half a second before the first picture.
+        {"sound before picture", [=] {
+             const QString source = withSound();
+             return derivedVideo(QStringLiteral("preview-shape-late-picture.mp4"), source,
+                                 {QStringLiteral("-itsoffset"), QStringLiteral("0.5"),
+                                  QStringLiteral("-i"), source, QStringLiteral("-map"),
+                                  QStringLiteral("1:v"), QStringLiteral("-map"),
+                                  QStringLiteral("0:a"), QStringLiteral("-c"),
+                                  QStringLiteral("copy")});
+         }, 12, 37},
+    };
+}
+
+TEST_F(PreviewRealPlayers, StoredShapesOpenOnTheirInPointFrames)
+{
+    for (const PreviewMediaShape& shape : previewMediaShapes()) {
+        SCOPED_TRACE(shape.name);
+        const QString file = shape.make();
+        ASSERT_FALSE(file.isEmpty());
+        inputs.mediaItems.first().videoPath = QUrl::fromLocalFile(file);
+        inputs.initialItemId = list.items[1].id;
+        openPreview();
+        ASSERT_NE(preview->player(), nullptr);
+        EXPECT_TRUE(waitFor([&] { return shownFrame() == shape.frameAtOneSecond; }, 5000))
+            << shownFrame();
+        EXPECT_TRUE(waitFor([&] { return preview->timelineUpperBoundMs() >= 3900; }))
+            << preview->timelineUpperBoundMs();
+        preview->setSelectedItemIds({list.items[2].id});
+        EXPECT_TRUE(waitFor([&] { return shownFrame() == shape.frameAtTwoSeconds; }, 5000))
+            << shownFrame();
+        EXPECT_FALSE(preview->videoLoadIssue());
+        preview.reset();
+    }
 }
 
 // --- On a real display: the player drawn in the preview ---------------------------------------
