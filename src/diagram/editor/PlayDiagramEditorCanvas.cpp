@@ -177,7 +177,13 @@ void PlayDiagramEditorCanvas::refresh()
     placeLayers();
     update();
     // Sheets open and close from a later turn: a sheet's own callback may be running.
-    QTimer::singleShot(0, this, [this] { m_sheets->sync(); });
+    if (m_sheetSyncPending)
+        return;
+    m_sheetSyncPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_sheetSyncPending = false;
+        m_sheets->sync();
+    });
 }
 
 void PlayDiagramEditorCanvas::afterLayerAction()
@@ -294,12 +300,10 @@ void PlayDiagramEditorCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath clip;
-    clip.addRoundedRect(bounds, 8, 8);
-    painter.fillPath(clip, uiColor(UiColor::controlBackground, palette()));
+    // A plain fill: an antialiased rounded fill of the whole stage costs more than the court.
+    const QColor background = uiColor(UiColor::controlBackground, palette());
+    painter.fillRect(rect(), background);
     painter.save();
-    painter.setClipPath(clip);
 
     const bool locked = m_state.isEditingLocked();
     PlayDiagramCourtCanvas canvas;
@@ -342,8 +346,14 @@ void PlayDiagramEditorCanvas::paintEvent(QPaintEvent*)
     }
     painter.restore();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(uiColorWithOpacity(uiColor(UiColor::primary, palette()), 0.12), 1));
-    painter.drawPath(clip);
+    // The border blended by hand: a translucent stroke sends Qt down a slow path.
+    const QColor primary = uiColor(UiColor::primary, palette());
+    const auto mix = [](int over, int under) { return int(std::lround(0.12 * over + 0.88 * under)); };
+    painter.setPen(QPen(QColor(mix(primary.red(), background.red()),
+                               mix(primary.green(), background.green()),
+                               mix(primary.blue(), background.blue())),
+                        1));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 
 void PlayDiagramEditorCanvas::resizeEvent(QResizeEvent* event)

@@ -72,6 +72,7 @@ private:
     QWidget* m_textHandles = nullptr;
     std::array<PlayDiagramPointHandle*, 4> m_vertexHandles{};
     std::array<PlayDiagramPointHandle*, 4> m_cornerHandles{};
+    bool m_sheetSyncPending = false;
     QUuid m_handledZoneId;
     QUuid m_handledTextId;
 };
