@@ -40,23 +40,22 @@ PlayDiagramPlayerEditSheet::PlayDiagramPlayerEditSheet(PlayDiagramEditorState& s
     : ModalSheet(parent), m_state(state), m_playerId(playerId)
 {
     setObjectName(QStringLiteral("playerEditSheet"));
-    auto* body = new QWidget(this);
-    body->setFixedWidth(320);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
-    auto* title = new QLabel(lookUp("diagram.editar.jugador"), body);
+    auto* body = new ModalSheetLayout(320, std::nullopt, this);
+    body->contentLayout()->setSpacing(16);
+    auto* title = new QLabel(lookUp("diagram.editar.jugador"));
     QFont headline = title->font();
     headline.setBold(true);
     title->setFont(headline);
-    column->addWidget(title);
+    body->addContent(title);
 
-    auto* row = new QHBoxLayout;
+    auto* rowWidget = new QWidget;
+    auto* row = new QHBoxLayout(rowWidget);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto* label = new QLabel(lookUp("diagram.numero"), body);
+    auto* label = new QLabel(lookUp("diagram.numero"));
     label->setFixedWidth(72);
     row->addWidget(label);
-    m_field = new QLineEdit(body);
+    m_field = new QLineEdit;
     m_field->setPlaceholderText(lookUp("diagram.etiqueta"));
     m_field->setFixedWidth(80);
     m_field->setText(m_state.editingPlayerLabel);
@@ -65,24 +64,23 @@ PlayDiagramPlayerEditSheet::PlayDiagramPlayerEditSheet(PlayDiagramEditorState& s
             [this](const QString& text) { m_state.editingPlayerLabel = text; });
     row->addWidget(m_field);
     row->addStretch();
-    column->addLayout(row);
+    body->addContent(rowWidget);
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttonsWidget = new QWidget;
+    auto* buttons = new QHBoxLayout(buttonsWidget);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(12);
     buttons->addStretch();
-    auto* cancelButton = new QPushButton(lookUp("app.cancelar"), body);
-    auto* saveButton = new QPushButton(lookUp("app.guardar"), body);
+    auto* cancelButton = new QPushButton(lookUp("app.cancelar"));
+    auto* saveButton = new QPushButton(lookUp("app.guardar"));
     cancelButton->setAutoDefault(false);
     saveButton->setAutoDefault(false);
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     buttons->addWidget(cancelButton);
     buttons->addWidget(saveButton);
-    column->addLayout(buttons);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(body);
+    body->addContent(buttonsWidget);
+    setSheetLayout(body);
     focusAfterShowing(m_field);
 }
 
