@@ -217,3 +217,43 @@ TEST(PlayDiagramEditorCanvas, KeysOfAnotherWindowPassThrough)
     host.canvas.hide();
     EXPECT_FALSE(host.canvas.keyMonitor()->isInstalled());
 }
+
+// The court with a selected movement: handles, the origin picker and the kind palette with the
+// movement highlighted. QM_EDITOR_PICTURES names a folder to keep the pictures in.
+TEST(PlayDiagramEditorCanvas, PictureOfASelectedStrokeWithItsLayers)
+{
+    CanvasHost host;
+    host.canvas.resize(600, 600);
+    host.play.steps[0].movements = {testStroke<PlayMovement>(10, 2, {0.5, 0.5}, {0.7, 0.25})};
+    host.play.steps[0].passes = {testPass(20, 1, 3)};
+    host.editor->setSelection({PlayDiagramSelection::movement(testId(10))});
+    host.editor->strokePaletteVisible = true;
+    host.canvas.refresh();
+    const QImage stroke = host.canvas.grab().toImage();
+    // The highlighted kind (movement, the second button) is drawn on red.
+    PlayDiagramStrokePaletteView* palette = host.canvas.strokePalette();
+    const QPoint inButton = palette->mapTo(&host.canvas, palette->kindButtons()[1]->geometry().topLeft() + QPoint(3, 3));
+    const QColor highlighted = stroke.pixelColor(inButton);
+    EXPECT_GT(highlighted.red(), 180);
+    EXPECT_LT(highlighted.green(), 120);
+
+    host.editor->setSelection({PlayDiagramSelection::pass(testId(20))});
+    host.canvas.refresh();
+    EXPECT_TRUE(host.canvas.passTargetPicker()->isVisible());
+    const QImage pass = host.canvas.grab().toImage();
+
+    host.editor->setSelection({});
+    host.editor->setTool(PlayDiagramTool::movement);
+    host.editor->chainOfferAnchor = PlayDiagramStrokeLink::movement(testId(10));
+    host.editor->chainOfferCanvasPoint = host.at(0.7, 0.25);
+    host.canvas.refresh();
+    EXPECT_TRUE(host.canvas.chainOfferButton()->isVisible());
+    const QImage offer = host.canvas.grab().toImage();
+
+    const QString folder = qEnvironmentVariable("QM_EDITOR_PICTURES");
+    if (!folder.isEmpty()) {
+        stroke.save(folder + QStringLiteral("/editor-stroke-selected.png"));
+        pass.save(folder + QStringLiteral("/editor-pass-selected.png"));
+        offer.save(folder + QStringLiteral("/editor-chain-offer.png"));
+    }
+}

@@ -161,6 +161,7 @@ TEST(PlayDiagramEditorKeys, UndoAndRedoAndRepeatedKeys)
     host.editor->setSelection({PlayDiagramSelection::player(testId(1))});
     host.press(key(PlatformKeyCode::deleteKey, "\u007f"));
     host.press(key(PlatformKeyCode::b, "b"));
+    host.press(key(PlatformKeyCode::z, "z", true));
     EXPECT_EQ(host.writes, writes);
 }
 

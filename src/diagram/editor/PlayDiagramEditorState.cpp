@@ -249,6 +249,9 @@ void PlayDiagramEditorState::applyUndoSnapshot(const Play& snapshot)
 
 void PlayDiagramEditorState::performUndoRedo(bool redo)
 {
+    // A reviewed play is read-only: undo would rewrite it as surely as an edit.
+    if (reviewPlayMode)
+        return;
     const Play current = play();
     const std::optional<Play> snapshot = redo ? undoStack.redo(current) : undoStack.undo(current);
     if (snapshot)
