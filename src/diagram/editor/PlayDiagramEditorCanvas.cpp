@@ -7,6 +7,7 @@
 #include "diagram/editor/PlayDiagramStrokeHandleOverlay.h"
 #include "diagram/editor/PlayDiagramStrokePaletteView.h"
 #include "model/PlayDiagramCourtCanvas.h"
+#include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
 
@@ -77,8 +78,8 @@ PlayDiagramEditorCanvas::PlayDiagramEditorCanvas(PlayDiagramEditorState& state, 
     for (int i = 0; i < 4; ++i) {
         auto* vertex = new PlayDiagramPointHandle(PlayDiagramPointHandle::Style::filled, 22, 0,
                                                   m_zoneHandles);
-        vertex->setToolTip(localizedAppString(QStringLiteral("Vértice %lld"))
-                               .replace(QStringLiteral("%lld"), QString::number(i + 1)));
+        vertex->setToolTip(
+            formatLocalized(localizedAppString(QStringLiteral("Vértice %lld")), {i + 1}));
         vertex->onDragChanged = [this, i](QPointF location, QPointF) {
             m_state.zoneVertexDragChanged(location, m_handledZoneId, i);
             refresh();

@@ -1,5 +1,6 @@
 #include "diagram/editor/PlayDiagramEditorSheets.h"
 
+#include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
 #include "ui/ModalSheetFrame.h"
 
@@ -103,8 +104,8 @@ RenameStepSheet::RenameStepSheet(const QString& defaultName, const QString& name
 {
     setObjectName(QStringLiteral("renameStepSheet"));
     auto* layout = new ModalSheetLayout(400, std::nullopt, this);
-    const QString subtitle = lookUp("diagram.deja.nombre.vacio.para.usar.fmt")
-                                 .replace(QStringLiteral("%@"), defaultName);
+    const QString subtitle =
+        formatLocalized(lookUp("diagram.deja.nombre.vacio.para.usar.fmt"), {defaultName});
     layout->addContent(new ModalHeader(QStringLiteral("diagram.renombrar.cuadro"), subtitle));
     m_field = new QLineEdit(name);
     m_field->setPlaceholderText(lookUp("diagram.nombre.del.cuadro"));

@@ -1,5 +1,6 @@
 #include "diagram/editor/PlayDiagramPlayerPickers.h"
 
+#include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
 #include "ui/NameOrdering.h"
 
@@ -68,8 +69,7 @@ QString strokeStartCollapsedText(const QList<PlayPlayer>& players,
 
 QString pickerRowTitle(const QString& formatKey, const QString& label)
 {
-    QString format = localizedAppString(formatKey);
-    return format.replace(QStringLiteral("%@"), label);
+    return formatLocalized(localizedAppString(formatKey), {label});
 }
 
 PlayDiagramPlayerPickerButton::PlayDiagramPlayerPickerButton(QColor fill, QColor border,
