@@ -3,8 +3,12 @@
 //   binding, a 900 x 900 stage repainted) within 8 ms, with 10 players and 30 drawn paths in a
 //   play of 30 steps;
 // - 50 undo snapshots of that play, each taken before a changed step, within 5 MB beyond the
-//   play itself (reported as the counter "undoBytes").
+//   play itself (reported as the counter "undoBytes");
+// - one change event of a stroke drag (sample recorded, draft rebuilt against the step's
+//   players) within 1 ms, after a long wavy drag has collected its samples;
+// - the overlay layer list rebuilt within 0.5 ms with a stroke selected and its palette shown.
 
+#include "diagram/editor/PlayDiagramCanvasLayers.h"
 #include "diagram/editor/PlayDiagramEditorCanvas.h"
 #include "diagram/editor/PlayDiagramEditorState.h"
 
@@ -15,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <clocale>
+#include <cmath>
 #include <malloc.h>
 
 namespace {
@@ -141,3 +146,51 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     return 0;
 }
+
+void strokeDraftUpdate(benchmark::State& state)
+{
+    Play play = busyPlay();
+    PlayDiagramEditorBindings bindings;
+    bindings.play = UiBinding<Play>::of(play);
+    PlayDiagramEditorState editor(bindings);
+    editor.tool = PlayDiagramTool::movement;
+    editor.canvasSize = QSizeF(900, 900);
+    const QPointF start(0.1 * 900, 0.3 * 900);
+    // A long wavy drag across the court first: every event after it scans all its samples.
+    editor.handleCanvasDragChanged(start, start, {});
+    for (int i = 1; i <= 400; ++i) {
+        const QPointF p(90 + 1.8 * i, 450 + 120 * std::sin(i / 20.0));
+        editor.handleCanvasDragChanged(p, start, p - start);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        i = (i + 1) % 100;
+        const QPointF p(810 - 3 * i, 450 + 60 * std::sin(i / 10.0));
+        editor.handleCanvasDragChanged(p, start, p - start);
+        benchmark::DoNotOptimize(editor.movementDraft);
+    }
+    state.counters["samples"] = double(editor.lineDragSamplesNorm.size());
+    if (!editor.movementDraft)
+        state.SkipWithError("no draft was made");
+}
+BENCHMARK(strokeDraftUpdate)->Unit(benchmark::kMicrosecond);
+
+void layerListRebuild(benchmark::State& state)
+{
+    Play play = busyPlay();
+    PlayDiagramEditorBindings bindings;
+    bindings.play = UiBinding<Play>::of(play);
+    PlayDiagramEditorState editor(bindings);
+    editor.tool = PlayDiagramTool::movement;
+    editor.canvasSize = QSizeF(900, 900);
+    editor.setSelection({PlayDiagramSelection::movement(idOf(105))});
+    editor.strokePaletteVisible = true;
+    editor.chainOfferAnchor = PlayDiagramStrokeLink::movement(idOf(205));
+    editor.chainOfferCanvasPoint = QPointF(500, 500);
+    for (auto _ : state) {
+        const QList<PlayDiagramCanvasLayer> layers = stackedCanvasLayers(canvasLayers(editor));
+        benchmark::DoNotOptimize(layers);
+    }
+    state.counters["layers"] = double(stackedCanvasLayers(canvasLayers(editor)).size());
+}
+BENCHMARK(layerListRebuild)->Unit(benchmark::kMicrosecond);

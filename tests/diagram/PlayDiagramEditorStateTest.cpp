@@ -169,7 +169,7 @@ TEST(PlayDiagramEditorState, UndoKeepsNameAndLinksAndClampsTheStep)
     EXPECT_EQ(host.play, before);
 }
 
-TEST(PlayDiagramEditorState, StepIndexBindingStopsPlaybackOnlyOnChange)
+TEST(PlayDiagramEditorState, StepIndexBindingResetsTheStepAndLetsPlaybackRun)
 {
     EditorTestHost host(playWithBallTwice(3));
     UiBinding<int> index = host.editor->stepIndexBinding();
@@ -181,8 +181,9 @@ TEST(PlayDiagramEditorState, StepIndexBindingStopsPlaybackOnlyOnChange)
     host.editor->movementDraft = PlayMovement{};
     host.editor->selectedElements = {PlayDiagramSelection::player(testId(1))};
     host.editor->dragSession = CanvasDragSession{CanvasDrag::MovingPlayer{testId(1)}};
+    // The playback moves through the steps with this binding: a step it reaches must not stop it.
     index.write(1);
-    EXPECT_FALSE(host.editor->playback.isPlaying());
+    EXPECT_TRUE(host.editor->playback.isPlaying());
     EXPECT_EQ(index.value(), 1);
     EXPECT_FALSE(host.editor->movementDraft.has_value());
     EXPECT_TRUE(host.editor->selectedElements.isEmpty());
@@ -191,6 +192,10 @@ TEST(PlayDiagramEditorState, StepIndexBindingStopsPlaybackOnlyOnChange)
     EXPECT_EQ(holders(host.play.steps[1]), QList<bool>({false, false, true}));
     EXPECT_EQ(host.writes, 1);
     EXPECT_EQ(host.editor->undoStack.undoCount(), 0);
+
+    // A step chosen by the user stops it.
+    host.editor->setStepIndex(2);
+    EXPECT_FALSE(host.editor->playback.isPlaying());
 }
 
 TEST(PlayDiagramEditorState, AppearingOnAConsistentStepWritesNothing)

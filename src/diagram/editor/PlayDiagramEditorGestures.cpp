@@ -14,19 +14,6 @@ double distanceBetween(QPointF a, QPointF b)
     return QLineF(a, b).length();
 }
 
-bool isStrokeSelection(const PlayDiagramSelection& selection)
-{
-    switch (selection.kind) {
-    case PlayDiagramSelectionKind::movement:
-    case PlayDiagramSelectionKind::pass:
-    case PlayDiagramSelectionKind::screen:
-    case PlayDiagramSelectionKind::dribble:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool within(const std::optional<QPointF>& handle, QPointF point, double radius)
 {
     return handle && distanceBetween(*handle, point) <= radius;
@@ -37,7 +24,7 @@ bool within(const std::optional<QPointF>& handle, QPointF point, double radius)
 bool PlayDiagramEditorState::isCanvasDragAllowed() const
 {
     return !isEditingLocked() && !strokePaletteVisible && !suppressCourtDragAfterPalette
-        && !strokeHandleDragActive && !zoneVertexDragActive && !textResizeDragActive;
+        && !strokeHandleDragActive && !zoneVertexDrag && !textResizeDrag;
 }
 
 void PlayDiagramEditorState::handleCanvasDragChanged(QPointF location, QPointF startLocation,
@@ -51,8 +38,28 @@ void PlayDiagramEditorState::handleCanvasDragChanged(QPointF location, QPointF s
     case PlayDiagramTool::pass:
         handleSelectDrag(location, startLocation, distance);
         break;
-    default:
-        // The drawing tools take their drags elsewhere.
+    case PlayDiagramTool::pickAndRoll:
+        if (switchToSelectOnStrokeHandle(startLocation)) {
+            handleSelectDrag(location, startLocation, distance);
+            break;
+        }
+        [[fallthrough]];
+    case PlayDiagramTool::draw:
+    case PlayDiagramTool::movement:
+    case PlayDiagramTool::dribble:
+        beginStrokeAt(startLocation);
+        appendStrokeSample(location);
+        updateStrokeDraft(location);
+        break;
+    case PlayDiagramTool::handoff:
+        updateHandoffHoverPreview(location);
+        handleHandoffDrag(location, startLocation, distance);
+        break;
+    case PlayDiagramTool::zone:
+        updateZoneDraft(location, startLocation, distance);
+        break;
+    case PlayDiagramTool::addPlayer:
+    case PlayDiagramTool::text:
         break;
     }
 }
@@ -226,26 +233,13 @@ void PlayDiagramEditorState::openPlayerEditor(const QUuid& playerId)
     if (!player)
         return;
     editingPlayerLabel = player->label;
+    setSelection({PlayDiagramSelection::player(playerId)});
     playerEditSheetId = playerId;
 }
 
 void PlayDiagramEditorState::openTextEditor(const QUuid& textId, bool isNew)
 {
-    if (reviewPlayMode)
-        return;
-    const PlayStep step = currentStep();
-    for (const PlayTextAnnotation& text : step.texts) {
-        if (text.id != textId)
-            continue;
-        if (!isNew)
-            undoStack.record(play());
-        editingTextId = textId;
-        textEditDraft = text;
-        textEditBaseline = text;
-        textEditIsNew = isNew;
-        showingTextEditor = true;
-        return;
-    }
+    beginTextEditing(textId, isNew);
 }
 
 void PlayDiagramEditorState::placeLabelledPlayer(const QString& label, QPointF norm)
@@ -289,24 +283,84 @@ void PlayDiagramEditorState::handleCanvasDragEnded(QPointF location, QPointF /*s
             pendingPlayerLabel.reset();
             return;
         }
-        if (tool != PlayDiagramTool::select || !isClick)
-            return;
-        const auto hit = currentStep().hitTest(location, canvasSize);
-        if (hit && hit->kind == PlayDiagramSelectionKind::player) {
-            if (handlePlayerClick(hit->id, location))
-                return;
-            lastTextClick.reset();
-            selectFromClick(hit, shiftHeld());
-        } else if (hit && hit->kind == PlayDiagramSelectionKind::text) {
-            if (handleTextClick(hit->id, location))
-                return;
-            selectFromClick(hit, shiftHeld());
-        } else {
-            lastTextClick.reset();
-            selectFromClick(hit, shiftHeld());
+        switch (tool) {
+        case PlayDiagramTool::select:
+            if (isClick)
+                handleSelectClick(location);
+            break;
+        case PlayDiagramTool::pass:
+            if (isClick)
+                handlePassClick(location);
+            break;
+        case PlayDiagramTool::draw:
+        case PlayDiagramTool::movement:
+        case PlayDiagramTool::dribble:
+            keepChainOffer = handleStrokeRelease(location, isClick);
+            break;
+        case PlayDiagramTool::pickAndRoll:
+            if (!isClick && screenDraft) {
+                const PlayScreen draft = *screenDraft;
+                undoStack.record(play());
+                commitScreenDraft(draft, drawnStrokeChainAnchor(), draft.id);
+            }
+            break;
+        case PlayDiagramTool::handoff:
+            handleHandoffRelease(location, isClick, released);
+            break;
+        case PlayDiagramTool::zone:
+            if (!isClick)
+                commitZoneDraft();
+            break;
+        case PlayDiagramTool::text:
+            if (isClick)
+                handleTextToolClick(location);
+            break;
+        case PlayDiagramTool::addPlayer:
+            break;
         }
     }();
     endCanvasGesture(keepChainOffer);
+}
+
+void PlayDiagramEditorState::handleSelectClick(QPointF location)
+{
+    const auto hit = currentStep().hitTest(location, canvasSize);
+    if (hit && hit->kind == PlayDiagramSelectionKind::player) {
+        if (handlePlayerClick(hit->id, location))
+            return;
+        lastTextClick.reset();
+        selectFromClick(hit, shiftHeld());
+    } else if (hit && hit->kind == PlayDiagramSelectionKind::text) {
+        if (handleTextClick(hit->id, location))
+            return;
+        selectFromClick(hit, shiftHeld());
+    } else {
+        lastTextClick.reset();
+        selectFromClick(hit, shiftHeld());
+    }
+}
+
+bool PlayDiagramEditorState::handleStrokeRelease(QPointF location, bool isClick)
+{
+    if (isClick) {
+        if (strokeChainAnchor)
+            return false;
+        if (offerChainAt(location))
+            return true;
+        if (tool != PlayDiagramTool::dribble && switchToSelectOnStrokeHandle(location))
+            return false;
+        chainOfferAnchor.reset();
+        chainOfferCanvasPoint.reset();
+        return false;
+    }
+    if (tool == PlayDiagramTool::dribble ? dribbleDraft.has_value() : movementDraft.has_value()) {
+        if (tool == PlayDiagramTool::dribble)
+            commitDribbleDraft();
+        else
+            commitMovementDraft();
+        return false;
+    }
+    return chainOfferAnchor.has_value();
 }
 
 void PlayDiagramEditorState::endCanvasGesture(bool keepChainOffer)
@@ -315,13 +369,14 @@ void PlayDiagramEditorState::endCanvasGesture(bool keepChainOffer)
         touchPlay();
     dragSession.reset();
     dragMutationRecorded = false;
-    zoneVertexDragActive = false;
+    zoneVertexDrag.reset();
     movementDraft.reset();
     screenDraft.reset();
     dribbleDraft.reset();
     passDraft.reset();
     lineDrawStartNorm.reset();
     lineDrawStartPlayerId.reset();
+    lineDrawFromOfferedEnd.reset();
     lineDragSamplesNorm.clear();
     if (!keepChainOffer) {
         chainOfferAnchor.reset();

@@ -83,6 +83,13 @@ void PlayDiagramEditorState::setStepIndex(int index)
     if (index == stepIndex)
         return;
     playback.stop();
+    showStep(index);
+}
+
+void PlayDiagramEditorState::showStep(int index)
+{
+    if (index == stepIndex)
+        return;
     stepIndex = index;
     resetInteractionState();
     syncEditingPlayerLabel();
@@ -91,7 +98,8 @@ void PlayDiagramEditorState::setStepIndex(int index)
 
 UiBinding<int> PlayDiagramEditorState::stepIndexBinding()
 {
-    return {[this] { return stepIndex; }, [this](int index) { setStepIndex(index); }};
+    // The playback moves through the steps with this binding: it must not stop itself.
+    return {[this] { return stepIndex; }, [this](int index) { showStep(index); }};
 }
 
 void PlayDiagramEditorState::clearDrawingPreviews()
@@ -99,6 +107,7 @@ void PlayDiagramEditorState::clearDrawingPreviews()
     lineDragSamplesNorm.clear();
     lineDrawStartNorm.reset();
     lineDrawStartPlayerId.reset();
+    lineDrawFromOfferedEnd.reset();
     strokeChainAnchor.reset();
     pendingPickAndRollAnchor.reset();
     chainOfferAnchor.reset();
@@ -125,7 +134,7 @@ void PlayDiagramEditorState::resetInteractionState()
     selectedElements.clear();
     showingCaptionEditor = false;
     closeTextEditor();
-    textResizeDragActive = false;
+    textResizeDrag.reset();
     dragSession.reset();
     dragMutationRecorded = false;
     lastPlayerClick.reset();
@@ -189,17 +198,8 @@ void PlayDiagramEditorState::handleSelectionChange()
         strokePaletteVisible = false;
         return;
     }
-    if (selectedElements.size() == 1) {
-        switch (selectedElements.cbegin()->kind) {
-        case PlayDiagramSelectionKind::movement:
-        case PlayDiagramSelectionKind::pass:
-        case PlayDiagramSelectionKind::screen:
-        case PlayDiagramSelectionKind::dribble:
-            return;
-        default:
-            break;
-        }
-    }
+    if (selectedElements.size() == 1 && isStrokeSelection(*selectedElements.cbegin()))
+        return;
     strokePaletteVisible = false;
 }
 
@@ -249,6 +249,9 @@ void PlayDiagramEditorState::applyUndoSnapshot(const Play& snapshot)
 
 void PlayDiagramEditorState::performUndoRedo(bool redo)
 {
+    // A reviewed play is read-only: undo would rewrite it as surely as an edit.
+    if (reviewPlayMode)
+        return;
     const Play current = play();
     const std::optional<Play> snapshot = redo ? undoStack.redo(current) : undoStack.undo(current);
     if (snapshot)

@@ -5,10 +5,15 @@
 #include "model/Play.h"
 #include "model/PlayDiagramMoveSnapshot.h"
 #include "model/PlayDiagramSelection.h"
+#include "model/PlayDiagramStrokeHandleAnchors.h"
+#include "model/PlayDiagramTextStyle.h"
+#include "model/PlayDiagramStrokeKind.h"
 #include "model/PlayDiagramTool.h"
 #include "model/PlayDiagramTypography.h"
+#include "ui/KeyEventInfo.h"
 #include "ui/UiBinding.h"
 
+#include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QSet>
@@ -52,11 +57,33 @@ using CanvasDragSession =
                  CanvasDrag::MovingPlayer, CanvasDrag::MovingStartEndpoint,
                  CanvasDrag::MovingEndEndpoint, CanvasDrag::MovingMidpoint>;
 
+// The four corners of a zone dragged from origin to current (court units): at least 0.02 a
+// side and inside the court; a trapezoid's top edge is inset by 0.18 of its width on each side.
+QList<PlayZoneVertex> zoneDraftVertices(PlayZoneKind kind, QPointF origin, QPointF current);
+
 // The last single click on a player or a text, for double-click detection.
 struct PlayDiagramClickMemory {
     QUuid id;
     Date time;
     QPointF point;
+};
+
+// A running corner drag of a text box: the box as it was when the drag began and the last
+// pointer position inside the court (court units).
+struct PlayDiagramTextResizeDrag {
+    QUuid textId;
+    PlayTextResizeCorner corner = PlayTextResizeCorner::topLeft;
+    PlayTextAnnotation baseline;
+    double normX = 0.0;
+    double normY = 0.0;
+};
+
+// A running vertex drag of a zone and its last pointer position inside the court.
+struct PlayDiagramZoneVertexDrag {
+    QUuid zoneId;
+    int index = 0;
+    double normX = 0.0;
+    double normY = 0.0;
 };
 
 struct PlayDiagramEditorTypography {
@@ -74,6 +101,8 @@ struct PlayDiagramEditorBindings {
     UiBinding<PlayDiagramFontWeight> playerFontWeight;
     UiBinding<PlayDiagramFontDesign> playerFontDesign;
     UiBinding<bool> showGridView;
+    // Zoom of the court in percent (40 to 200).
+    UiBinding<double> diagramZoomPercent;
     bool clipsReviewLayout = false;
     bool allowsMultipleBallPossession = false;
 };
@@ -109,6 +138,8 @@ public:
     std::optional<PlayDiagramStrokeLink> strokeChainAnchor;
     std::optional<PlayDiagramStrokeLink> pendingPickAndRollAnchor;
     std::optional<PlayDiagramStrokeLink> chainOfferAnchor;
+    // The offered end the stroke being drawn starts from: its commit continues that stroke.
+    std::optional<PlayDiagramStrokeLink> lineDrawFromOfferedEnd;
     std::optional<QPointF> chainOfferCanvasPoint;
     std::optional<PlayPass> passDraft;
     QSet<PlayDiagramSelection> selectedElements;
@@ -136,8 +167,8 @@ public:
     std::optional<PlayTextAnnotation> textEditBaseline;
     bool textEditIsNew = false;
     bool showingTextEditor = false;
-    bool textResizeDragActive = false;
-    bool zoneVertexDragActive = false;
+    std::optional<PlayDiagramTextResizeDrag> textResizeDrag;
+    std::optional<PlayDiagramZoneVertexDrag> zoneVertexDrag;
     bool diagramKeyboardFocused = false;
     bool playNotesFocused = false;
     bool showingCaptionEditor = false;
@@ -159,6 +190,8 @@ public:
     // Changing the index stops playback and starts the new step afresh; the same index does
     // nothing.
     void setStepIndex(int index);
+    // The same without stopping playback (the playback's own step changes).
+    void showStep(int index);
     UiBinding<int> stepIndexBinding();
     void resetInteractionState();
     void clearDrawingPreviews();
@@ -216,12 +249,126 @@ public:
     bool handleTextClick(const QUuid& textId, QPointF point);
     // The reset that closes every gesture; stamps the play once when the gesture changed it.
     void endCanvasGesture(bool keepChainOffer);
+    void handleSelectClick(QPointF location);
+    // The release of the draw, movement and dribble tools; true keeps the chain offer.
+    bool handleStrokeRelease(QPointF location, bool isClick);
     void openPlayerEditor(const QUuid& playerId);
     void openTextEditor(const QUuid& textId, bool isNew);
     // Adds a player with the label at the norm point, selected.
     void placeLabelledPlayer(const QString& label, QPointF norm);
 
+    // --- Stroke tools (draw, movement, pick-and-roll, dribble) -----------------------------------
+
+    static constexpr double strokeSampleSpacing = 0.008;
+    static constexpr double screenContinuationRadius = 0.05;
+
+    void beginStrokeAt(QPointF startLocation);
+    void appendStrokeSample(QPointF location);
+    // A press or click of a stroke tool on a handle of a stroke selects it with the select tool.
+    bool switchToSelectOnStrokeHandle(QPointF point);
+    std::optional<QPointF> strokeDraftStart() const;
+    void updateStrokeDraft(QPointF location);
+    void commitMovementDraft();
+    void commitDribbleDraft();
+    void commitScreenDraft(const PlayScreen& screen,
+                           const std::optional<PlayDiagramStrokeLink>& chainAnchor,
+                           const QUuid& id);
+    // The anchor a drawn stroke continues: the accepted chain, else the offered end it was drawn
+    // from.
+    std::optional<PlayDiagramStrokeLink> drawnStrokeChainAnchor() const;
+
+    // --- Chain offer -----------------------------------------------------------------------------
+
+    bool offerChainAt(QPointF point);
+    void acceptChainOffer();
+
+    // --- Pass tool -------------------------------------------------------------------------------
+
+    std::optional<QUuid> passComposerFromPlayer() const;
+    // A pass from the passer to the receiver, selected; the pass tool stays on.
+    void createPass(const QUuid& passerId, const QUuid& receiverId);
+    void handlePassClick(QPointF location);
+
+    // --- Stroke kind palette ---------------------------------------------------------------------
+
+    static bool isStrokeSelection(const PlayDiagramSelection& selection);
+    // The single selected movement, pass, screen or dribble.
+    std::optional<PlayDiagramSelection> selectedStrokeForHandles() const;
+    std::optional<PlayDiagramStrokeKind> selectedStrokeKind() const;
+    void applyStrokeKindChoice(PlayDiagramStrokeKind kind);
+    // Closes the palette; the court takes no drag until the current event has been handled.
+    void dismissStrokePalette();
+
+    // --- Zone and hand-off tools, texts ---------------------------------------------------------
+
+    void updateZoneDraft(QPointF location, QPointF startLocation, double distance);
+    void commitZoneDraft();
+    // The hand-off the tool offers at a court point: between the suggested pair, at their middle.
+    std::optional<PlayHandoff> handoffAt(QPointF norm) const;
+    void updateHandoffHoverPreview(QPointF location);
+    void handleHandoffDrag(QPointF location, QPointF startLocation, double distance);
+    void handleHandoffRelease(QPointF location, bool isClick,
+                              const std::optional<CanvasDragSession>& released);
+    void placeHandoff(QPointF norm);
+    void handleTextToolClick(QPointF location);
+    PlayTextAnnotation newTextAnnotation(QPointF norm) const;
+    void placeTextAnnotation(QPointF norm);
+
+    // --- Handle drags (stroke handles, text corners, zone vertices) -----------------------------
+
+    void strokeHandleDragBegan();
+    void strokeHandleDragChanged(PlayDiagramStrokeHandleKind kind,
+                                 const PlayDiagramSelection& selection, QPointF point);
+    // Also closes the gesture's undo flag, so each handle drag is one undo step.
+    void strokeHandleDragEnded();
+    // Where a corner handle of the text box sits (canvas points): under the pointer while it is
+    // dragged, else at the corner of the box (at least 24 points a side).
+    QPointF textResizeHandlePoint(const PlayTextAnnotation& text, PlayTextResizeCorner corner) const;
+    void textResizeDragChanged(QPointF translation, const PlayTextAnnotation& text,
+                               PlayTextResizeCorner corner);
+    void textResizeDragEnded();
+    QPointF zoneVertexDisplayPoint(const PlayZone& zone, int index) const;
+    void zoneVertexDragChanged(QPointF location, const QUuid& zoneId, int index);
+    void zoneVertexDragEnded();
+
+    // --- Pickers on the court --------------------------------------------------------------------
+
+    // Anchors the selected stroke's start to the player (one undo entry), removing the player's
+    // other strokes of that kind.
+    void anchorSelectedStroke(const PlayDiagramSelection& selection, const QUuid& playerId);
+    void detachSelectedStrokeStart(const PlayDiagramSelection& selection);
+    void setSelectedPassTarget(const QUuid& passId, const QUuid& playerId);
+
+    // --- Keyboard -------------------------------------------------------------------------------
+
+    // One key press through the editor's shortcuts; true when the editor took it. The caller
+    // tells whether the press belongs to the editor's own window and whether a text field of
+    // that window has the keyboard.
+    bool handleKeyDown(const KeyEventInfo& key, bool editorWindowEvent, bool textFieldFocused);
+    static bool isDeleteKey(const KeyEventInfo& key);
+    // The notes field, an open sheet, or a focused text field has the keyboard.
+    bool isTypingInTextField(bool textFieldFocused) const;
+    bool isAnySheetShown() const;
+
+    // --- Sheets ----------------------------------------------------------------------------------
+
+    // --- Text annotation editing (the text sheet works on textEditDraft) -------------------------
+
+    void beginTextEditing(const QUuid& textId, bool isNew);
+    // The sheet's OK with the words it holds: trimmed words are written with the draft's style;
+    // blank words delete the box.
+    void commitTextEdit(const QString& text);
+    // The sheet's cancel: a text made just before the editing is removed again.
+    void cancelTextEdit();
+    void deleteEditedText(const PlayTextAnnotation& copy);
+
+    void cancelPlayerEdit();
+    // Writes the trimmed label (nothing for a blank one, with no undo entry) and closes the sheet.
+    void savePlayerEdit(const QUuid& playerId);
+    void commitPlayerLabel(const QUuid& playerId);
+
 private:
+    QObject m_deferralContext;
     bool isDoubleClick(std::optional<PlayDiagramClickMemory>& memory, const QUuid& id,
                        QPointF point);
 };
