@@ -289,7 +289,7 @@ void PlayDiagramEditorState::createPass(const QUuid& passerId, const QUuid& rece
     const PlayStep step = currentStep();
     const PlayPlayer* passer = step.player(passerId);
     const PlayPlayer* receiver = step.player(receiverId);
-    if (!passer || !receiver || reviewPlayMode)
+    if (!passer || !receiver || reviewPlayMode || !hasCurrentStep())
         return;
     const QPointF start = step.playerEndPoint(passerId).value_or(passer->position());
     PlayPass pass;

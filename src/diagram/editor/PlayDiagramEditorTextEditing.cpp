@@ -39,47 +39,13 @@ UiBinding<PlayDiagramTextStyle> textEditStyleBinding(PlayDiagramEditorState& edi
 
 void commitTextEdit(PlayDiagramEditorState& editor)
 {
-    if (!editor.showingTextEditor || !editor.textEditDraft) {
-        editor.closeTextEditor();
-        return;
-    }
-    const PlayTextAnnotation draft = *editor.textEditDraft;
-    const QString trimmed = draft.text.trimmed();
-    if (!trimmed.isEmpty()) {
-        // The box keeps its place and size; one that went meanwhile is not brought back.
-        editor.updateCurrentStep(true, false, [&](PlayStep& step) {
-            for (PlayTextAnnotation& text : step.texts) {
-                if (text.id != draft.id)
-                    continue;
-                text.text = trimmed;
-                text.applyStyle(draft.style());
-                return;
-            }
-        });
-    } else if (!editor.reviewPlayMode) {
-        editor.undoStack.record(editor.play());
-        editor.updateCurrentStep(true, false, [&](PlayStep& step) {
-            step.removeElement(PlayDiagramSelection::text(draft.id));
-        });
-        editor.selectedElements.remove(PlayDiagramSelection::text(draft.id));
-    }
-    editor.closeTextEditor();
+    editor.commitTextEdit(editor.textEditDraft ? editor.textEditDraft->text : QString());
     resignTextFocus(editor);
 }
 
 void cancelTextEdit(PlayDiagramEditorState& editor)
 {
-    if (!editor.showingTextEditor) {
-        editor.closeTextEditor();
-        return;
-    }
-    if (editor.textEditIsNew && editor.editingTextId) {
-        const PlayDiagramSelection created = PlayDiagramSelection::text(*editor.editingTextId);
-        editor.updateCurrentStep(true, false,
-                                 [&created](PlayStep& step) { step.removeElement(created); });
-        editor.selectedElements.remove(created);
-    }
-    editor.closeTextEditor();
+    editor.cancelTextEdit();
     resignTextFocus(editor);
 }
 

@@ -60,32 +60,7 @@ void clearChosenPasser(PlayDiagramEditorState& editor)
 
 void createPass(PlayDiagramEditorState& editor, const QUuid& passerId, const QUuid& receiverId)
 {
-    if (passerId == receiverId)
-        return;
-    const PlayStep step = editor.currentStep();
-    const PlayPlayer* passer = step.player(passerId);
-    const PlayPlayer* receiver = step.player(receiverId);
-    if (!passer || !receiver || editor.reviewPlayMode || !editor.hasCurrentStep())
-        return;
-    const QPointF start = step.playerEndPoint(passerId).value_or(passer->position());
-    PlayPass pass;
-    pass.id = QUuid::createUuid();
-    pass.fromNormX = start.x();
-    pass.fromNormY = start.y();
-    pass.toNormX = receiver->normX;
-    pass.toNormY = receiver->normY;
-    pass.fromPlayerId = passerId;
-    pass.toPlayerId = receiverId;
-    pass.colorHex = editor.bindings.defaultLineColorHex.value();
-    editor.undoStack.record(editor.play());
-    editor.updateCurrentStep(true, true, [&pass](PlayStep& changed) {
-        const QPointF end = changed.resolvedPassEnd(pass);
-        pass.toNormX = end.x();
-        pass.toNormY = end.y();
-        changed.passes.append(pass);
-    });
-    editor.setSelection({PlayDiagramSelection::pass(pass.id)});
-    editor.tool = PlayDiagramTool::pass;
+    editor.createPass(passerId, receiverId);
 }
 
 QList<PlayPlayer> playersSortedByLabel(const QList<PlayPlayer>& players)
