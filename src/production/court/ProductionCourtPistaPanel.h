@@ -1,6 +1,7 @@
 #pragma once
 
 #include "production/ProductionScreenPresenters.h"
+#include "ui/ModalSheet.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -13,6 +13,7 @@
 #include "ui/UnifiedTimelineBar.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -161,12 +162,19 @@ ProductionCourtPistaVideoSidebar::ProductionCourtPistaVideoSidebar(
     m_timelinePane->setMinimumHeight(72);
     auto* timelineRow = new QVBoxLayout(m_timelinePane);
     timelineRow->setContentsMargins(10, 0, 10, 12);
-    m_timeline = new UnifiedTimelineBar(m_timelinePane);
+    auto* barPane = new QFrame(m_timelinePane);
+    barPane->setObjectName(QStringLiteral("pistaSidebarTimelinePane"));
+    barPane->setStyleSheet(QStringLiteral(
+        "QFrame#pistaSidebarTimelinePane { background: rgba(0, 0, 0, 140); border-radius: 8px; }"));
+    auto* barPadding = new QVBoxLayout(barPane);
+    barPadding->setContentsMargins(12, 10, 12, 10);
+    m_timeline = new UnifiedTimelineBar(barPane);
     m_timeline->setObjectName(QStringLiteral("pistaSidebarTimeline"));
+    barPadding->addWidget(m_timeline);
     m_timeline->setCallbacks({[this] { beginTimelineScrub(); },
                               [this](double f) { scrubTimeline(f); },
                               [this](double f) { scrubTimeline(f); }});
-    timelineRow->addWidget(m_timeline);
+    timelineRow->addWidget(barPane);
     column->addWidget(m_timelinePane);
     column->addStretch(1);
 
