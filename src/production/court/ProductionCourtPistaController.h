@@ -58,6 +58,7 @@ public:
     void setOnVideoNeedsRelinking(VideoRelinkRequest request) { m_relink = std::move(request); }
     // Tests shorten the banner's time.
     void setBannerDurationMs(int ms) { m_bannerTimer.setInterval(ms); }
+    const QTimer& bannerTimer() const { return m_bannerTimer; }
 
     // --- Derived values -----------------------------------------------------------------------
     std::optional<QUuid> pistaMediaId() const;

@@ -253,11 +253,15 @@ void ProductionCourtPistaPanel::refresh()
 
 void ProductionCourtPistaPanel::placeBanner()
 {
+    // One line when it fits; a long text wraps within the panel's width.
     const int maxWidth = std::max(200, width() - 80);
-    m_banner->setMaximumWidth(maxWidth);
-    m_banner->adjustSize();
-    const QSize size = m_banner->sizeHint().boundedTo(QSize(maxWidth, 400));
-    m_banner->setGeometry((width() - size.width()) / 2, 20, size.width(), size.height());
+    const QMargins padding(18, 11, 18, 11);
+    const int textWidth = m_banner->fontMetrics().horizontalAdvance(m_banner->text());
+    const int bannerWidth =
+        std::min(maxWidth, textWidth + padding.left() + padding.right() + 2);
+    const int bannerHeight = m_banner->heightForWidth(bannerWidth);
+    m_banner->setGeometry((width() - bannerWidth) / 2, 20, bannerWidth,
+                          std::max(bannerHeight, m_banner->fontMetrics().height() + 22));
 }
 
 void ProductionCourtPistaPanel::resizeEvent(QResizeEvent* event)

@@ -238,14 +238,17 @@ TEST_F(CourtPistaTest, TargetFollowsTheStoreAndDeletedListsFallBack)
 TEST_F(CourtPistaTest, ANewerBannerReplacesTheOldAndStaysItsFullTime)
 {
     open(1);
-    controller->setBannerDurationMs(60);
+    controller->setBannerDurationMs(1000);
     controller->showListActionBanner(QStringLiteral("uno"));
-    QTest::qWait(40);
+    QTest::qWait(60);
     controller->showListActionBanner(QStringLiteral("production.volver"));
     EXPECT_EQ(controller->shownBannerText(), localizedAppString("production.volver"));
-    QTest::qWait(35); // past the first banner's end
-    EXPECT_TRUE(controller->listActionBanner().has_value());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->listActionBanner(); }, 1000));
+    // The time starts again: more is left than the first banner had.
+    EXPECT_GT(controller->bannerTimer().remainingTime(), 950);
+    controller->setBannerDurationMs(20);
+    controller->showListActionBanner(QStringLiteral("dos"));
+    EXPECT_EQ(controller->shownBannerText(), QStringLiteral("dos"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->listActionBanner(); }, 2000));
 }
 
 // --- Playback, playlist and keys --------------------------------------------------------------
@@ -487,3 +490,35 @@ TEST_F(CourtPistaTest, PanelShowsHeaderActionsAndGoesBackOnTheUsersClose)
 }
 
 } // namespace
+
+// Pictures of the view and the in/out sheet for a person to look at; only when asked
+// (QM_SCREENSHOT_DIR names the folder).
+TEST_F(CourtPistaTest, SavesPicturesWhenAsked)
+{
+    const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QM_SCREENSHOT_DIR not set";
+    open(8, 1);
+    controller.reset();
+    ProductionCourtPistaPanel::Services services;
+    services.store = state.get();
+    services.defaults = defaults.get();
+    ProductionCourtPistaPanel panel(services, {});
+    panel.resize(1600, 900);
+    panel.show();
+    QCoreApplication::processEvents();
+    panel.controller().playChartMark(analysis.marks[0], {markId(0), markId(1), markId(2)});
+    panel.controller().requestAppendFilteredMarks();
+    if (ModalSheet* sheet = panel.openSheet())
+        sheet->dismiss();
+    panel.controller().showListActionBanner(QStringLiteral("3 marcas añadidas a «Defensa»"));
+    QTest::qWait(200);
+    EXPECT_TRUE(panel.grab().save(QDir(folder).filePath("court-view.png")));
+
+    const auto used = state->productionItemForMark(markId(1));
+    state->deleteProductionItem(used->first.id, used->second.id);
+    panel.controller().openMark(analysis.marks[1]);
+    ASSERT_NE(panel.openSheet(), nullptr);
+    QTest::qWait(200);
+    EXPECT_TRUE(panel.openSheet()->grab().save(QDir(folder).filePath("mark-in-out-sheet.png")));
+}
