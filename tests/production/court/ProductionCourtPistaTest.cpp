@@ -1,4 +1,7 @@
+#include "production/ProductionScreenSheetPresenters.h"
 #include "production/court/ProductionCourtPistaController.h"
+#include "production/preview/DazudadurePreviewController.h"
+#include "production/preview/DazudadurePreviewView.h"
 #include "production/court/ProductionCourtPistaPanel.h"
 #include "production/court/ProductionCourtPistaVideoSidebar.h"
 #include "production/court/ProductionPistaWindowCloseGuard.h"
@@ -490,6 +493,34 @@ TEST_F(CourtPistaTest, PanelShowsHeaderActionsAndGoesBackOnTheUsersClose)
 }
 
 } // namespace
+
+// The clip preview over the court view is the production screen's: several clips deleted in it
+// go to the store in one step, which one undo brings back.
+TEST_F(CourtPistaTest, PreviewDeletesSeveralClipsInOneUndoableStep)
+{
+    open(3);
+    controller.reset();
+    QWidget window;
+    ProductionScreenSheetPresenters presenters(*state, *store, *defaults, [&] { return &window; });
+    ProductionCourtPistaPanel::Services services;
+    services.store = state.get();
+    services.defaults = defaults.get();
+    services.makeClipPreview = [&](const ProductionClipPreviewRequest& request, QWidget* parent) {
+        return presenters.makeClipPreview(request, parent);
+    };
+    auto* panel = new ProductionCourtPistaPanel(services, {}, &window);
+    panel->controller().openMark(analysis.marks[0]);
+    auto* preview = panel->previewOverlay()->findChild<DazudadurePreviewView*>();
+    ASSERT_NE(preview, nullptr);
+    const QUuid listId = panel->controller().previewContext()->listId;
+    const QList<ProductionItem> before = itemsOf(listId);
+    ASSERT_EQ(before.size(), 3);
+    preview->controller().requestDeleteItems({before[0].id, before[1].id});
+    preview->controller().confirmDeleteItems();
+    EXPECT_EQ(itemsOf(listId).size(), 1);
+    EXPECT_TRUE(state->undoLastProductionAction());
+    EXPECT_EQ(itemsOf(listId).size(), 3);
+}
 
 // Pictures of the view and the in/out sheet for a person to look at; only when asked
 // (QM_SCREENSHOT_DIR names the folder).
