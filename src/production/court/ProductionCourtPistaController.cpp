@@ -68,25 +68,25 @@ QHash<QUuid, QString> ProductionCourtPistaController::mediaNameById() const
     return names;
 }
 
-void ProductionCourtPistaController::invalidate()
-{
-    m_valid = false;
-}
-
 void ProductionCourtPistaController::rebuildIfNeeded() const
 {
     const CacheKey key{m_store.marksRevision(), m_store.productionListsRevision(), pistaMediaId(),
                        m_filters->searchText(), m_filterGeneration};
     if (m_valid && key == m_key)
         return;
+    // The video's marks and the clip texts follow the store only, not the filters or the search.
+    const bool sameBase = m_valid && key.marksRevision == m_key.marksRevision &&
+                          key.listsRevision == m_key.listsRevision && key.mediaId == m_key.mediaId;
     m_valid = true;
     m_key = key;
     ++m_builds;
-    m_mediaMarks = key.mediaId ? m_store.marksForMediaId(*key.mediaId) : QList<Mark>();
+    if (!sameBase) {
+        m_mediaMarks = key.mediaId ? m_store.marksForMediaId(*key.mediaId) : QList<Mark>();
+        m_displayNames = productionDisplayNamesByMarkId(m_store.productionLists());
+    }
     m_chartFiltered = CourtChartSnapshot::filterMarks(m_mediaMarks, m_filters->categoryFilter(),
                                                       m_filters->descriptorOrFilter(),
                                                       m_filters->descriptorAndFilter());
-    m_displayNames = productionDisplayNamesByMarkId(m_store.productionLists());
     if (searchTokens(key.searchText).isEmpty()) {
         m_filtered = m_chartFiltered;
     } else {
@@ -94,6 +94,7 @@ void ProductionCourtPistaController::rebuildIfNeeded() const
         const CourtMarkSearch search(key.searchText, m_store.categories(), m_store.descriptors(),
                                      mediaNames, m_displayNames);
         m_filtered.clear();
+        m_filtered.reserve(m_chartFiltered.size());
         for (const Mark& mark : std::as_const(m_chartFiltered)) {
             if (search.matches(mark))
                 m_filtered.append(mark);
@@ -101,6 +102,7 @@ void ProductionCourtPistaController::rebuildIfNeeded() const
     }
     m_filteredIds.clear();
     m_playableIds.clear();
+    m_filteredIds.reserve(m_filtered.size());
     for (const Mark& mark : std::as_const(m_filtered)) {
         m_filteredIds.append(mark.id);
         if (hasCourtPosition(mark))

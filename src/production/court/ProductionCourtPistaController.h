@@ -153,7 +153,6 @@ private:
         bool operator==(const CacheKey&) const = default;
     };
 
-    void invalidate();
     void rebuildIfNeeded() const;
     const Mark* mediaMarkWithId(const QUuid& id) const;
     void jump(double seconds, bool forward);
