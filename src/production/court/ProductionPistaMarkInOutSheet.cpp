@@ -9,6 +9,7 @@
 #include "ui/UiWidgets.h"
 #include "ui/UnifiedTimelineBar.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -94,14 +95,23 @@ ProductionPistaMarkInOutSheet::ProductionPistaMarkInOutSheet(AppState& store, co
     connect(inHere, &QPushButton::clicked, this, [this] { markInHere(); });
     connect(outHere, &QPushButton::clicked, this, [this] { markOutHere(); });
 
-    m_timeline = new UnifiedTimelineBar(body);
+    // The bar draws its times and track in white: it sits on a dark pane, as under a video,
+    // so they stay readable on the sheet's light background.
+    m_timelinePane = new QFrame(body);
+    m_timelinePane->setObjectName(QStringLiteral("markInOutTimelinePane"));
+    m_timelinePane->setStyleSheet(QStringLiteral(
+        "QFrame#markInOutTimelinePane { background: rgba(0, 0, 0, 200); border-radius: 8px; }"));
+    auto* paneLayout = new QVBoxLayout(m_timelinePane);
+    paneLayout->setContentsMargins(12, 10, 12, 10);
+    m_timeline = new UnifiedTimelineBar(m_timelinePane);
+    paneLayout->addWidget(m_timeline);
     m_timeline->setCallbacks({[this] {
                                   if (AppStatePlayer* p = player())
                                       p->pause();
                               },
                               [this](double f) { scrubTo(f); },
                               [this](double f) { scrubTo(f); }});
-    stack->addWidget(m_timeline);
+    stack->addWidget(m_timelinePane);
 
     m_refusal = makeStyledLabel(
         localizedAppString(QStringLiteral("production.no.se.pudieron.guardar.los.tiempos")),
@@ -252,7 +262,7 @@ void ProductionPistaMarkInOutSheet::refresh()
     if (p)
         m_surface->setPlayer(p->mediaPlayer());
     const qint64 duration = videoDurationMs();
-    m_timeline->setVisible(duration >= 1);
+    m_timelinePane->setVisible(duration >= 1);
     m_timeline->setProgress(m_timelineProgress);
     m_timeline->setCurrentTimeText(timeText(currentPlayerMs()));
     m_timeline->setDurationText(timeText(duration));

@@ -10,6 +10,7 @@
 class AppState;
 class AppStatePlayer;
 class PlayerSurface;
+class QFrame;
 class QLabel;
 class QPushButton;
 class UnifiedTimelineBar;
@@ -53,6 +54,7 @@ public:
     QLabel* inLabel() const { return m_inLabel; }
     QLabel* outLabel() const { return m_outLabel; }
     UnifiedTimelineBar* timeline() const { return m_timeline; }
+    QFrame* timelinePane() const { return m_timelinePane; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,6 +75,7 @@ private:
     QLabel* m_inLabel = nullptr;
     QLabel* m_outLabel = nullptr;
     QLabel* m_refusal = nullptr;
+    QFrame* m_timelinePane = nullptr;
     UnifiedTimelineBar* m_timeline = nullptr;
     QPushButton* m_save = nullptr;
 };

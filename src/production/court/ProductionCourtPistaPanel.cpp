@@ -1,0 +1,452 @@
+#include "production/court/ProductionCourtPistaPanel.h"
+
+#include "court/BasketballCourtShotChartView.h"
+#include "court/CourtChartFilterState.h"
+#include "court/CourtPistaChartColumn.h"
+#include "court/CourtPistaKeyboardMonitorView.h"
+#include "court/CourtPistaListSheets.h"
+#include "court/CourtSplitHooks.h"
+#include "platform/Localization.h"
+#include "production/SelectionState.h"
+#include "production/court/ProductionCourtPistaController.h"
+#include "production/court/ProductionCourtPistaVideoSidebar.h"
+#include "production/court/ProductionPistaMarkInOutSheet.h"
+#include "production/court/ProductionPistaWindowCloseGuard.h"
+#include "state/AppState.h"
+#include "ui/BrandingViews.h"
+#include "ui/KeyEventInfo.h"
+#include "ui/UiStyle.h"
+#include "ui/UiSymbols.h"
+#include "ui/UiWidgets.h"
+
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ProductionCourtPistaPanel::ProductionCourtPistaPanel(Services services,
+                                                     std::function<void()> onBack, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)), m_store(*m_services.store),
+      m_onBack(std::move(onBack)), m_controller(new ProductionCourtPistaController(m_store, this))
+{
+    setObjectName(QStringLiteral("productionCourtView"));
+    m_controller->setOnVideoNeedsRelinking(m_services.onVideoNeedsRelinking);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(makeHeader());
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    column->addWidget(divider);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("pistaSplit"));
+    m_splitter->setChildrenCollapsible(false);
+    m_column = new CourtPistaChartColumn(m_controller->filters(), CourtChartSnapshot::empty(),
+                                         m_splitter);
+    m_column->setShowsSearchField(true);
+    m_column->setMinimumWidth(772);
+    m_column->setMaximumWidth(1120);
+    m_chart = m_column->showShotChart();
+    m_chart->setOnMarkPlay([this](const Mark& mark, const QList<QUuid>& ids) {
+        m_controller->playChartMark(mark, ids);
+    });
+    m_chart->setOnMarkDoubleClick([this](const Mark& mark) { m_controller->openMark(mark); });
+    // The chart keeps its width when the window is resized; the sidebar takes the change.
+    CourtVideoHorizontalSplitHoldingPriorityHook::sideBySide(m_column);
+    m_sidebar = new ProductionCourtPistaVideoSidebar(*m_controller, *m_services.defaults, m_splitter);
+    m_sidebar->setMinimumWidth(400);
+    m_splitter->addWidget(m_column);
+    m_splitter->addWidget(m_sidebar);
+    m_splitter->setSizes({920, 560});
+    column->addWidget(m_splitter, 1);
+
+    m_banner = new QLabel(this);
+    m_banner->setObjectName(QStringLiteral("pistaBanner"));
+    m_banner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_banner->setAlignment(Qt::AlignCenter);
+    m_banner->setWordWrap(true);
+    m_banner->setFont(uiSystemFont(uiTextStylePixelSize(UiTextStyle::subheadline),
+                                   UiFontWeight::semibold));
+    m_banner->setStyleSheet(QStringLiteral("QLabel { background: rgba(236,236,240,235);"
+                                           " color: #1c1c1e; border-radius: 18px;"
+                                           " padding: 11px 18px; }"));
+    auto* shadow = new QGraphicsDropShadowEffect(m_banner);
+    shadow->setColor(QColor(0, 0, 0, 71));
+    shadow->setBlurRadius(20);
+    shadow->setOffset(0, 3);
+    m_banner->setGraphicsEffect(shadow);
+    m_banner->hide();
+
+    m_keyMonitor = CourtPistaKeyboardShortcutsHook::attach(
+        this, [this](QKeyEvent& event, QWidget* window) {
+            return m_controller->handlePistaKey(
+                keyEventInfo(event), CourtPistaKeyboardMonitorView::isTextInputFirstResponder(window));
+        });
+    m_closeGuard = new ProductionPistaWindowCloseGuard(m_onBack, this);
+
+    m_previewOverlay = new QWidget(this);
+    m_previewOverlay->setObjectName(QStringLiteral("pistaPreviewOverlay"));
+    m_previewOverlay->setAutoFillBackground(true);
+    auto* overlayLayout = new QVBoxLayout(m_previewOverlay);
+    overlayLayout->setContentsMargins(0, 0, 0, 0);
+    m_previewOverlay->hide();
+
+    connect(m_controller, &ProductionCourtPistaController::changed, this,
+            &ProductionCourtPistaPanel::refresh);
+    connect(m_controller, &ProductionCourtPistaController::appendConfirmationRequested, this,
+            &ProductionCourtPistaPanel::presentAppendConfirmation);
+    connect(m_controller, &ProductionCourtPistaController::newListSheetRequested, this,
+            &ProductionCourtPistaPanel::presentNewListSheet);
+    connect(m_controller, &ProductionCourtPistaController::markInOutSheetRequested, this,
+            &ProductionCourtPistaPanel::presentMarkInOutSheet);
+    connect(m_controller, &ProductionCourtPistaController::previewRequested, this,
+            &ProductionCourtPistaPanel::showPreview);
+    connectStore();
+    m_listCount = m_store.productionLists().size();
+    m_markCount = m_store.marks().size();
+    feedColumn();
+    refresh();
+}
+
+ProductionCourtPistaPanel::~ProductionCourtPistaPanel() = default;
+
+QWidget* ProductionCourtPistaPanel::makeHeader()
+{
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("pistaHeader"));
+    header->setAutoFillBackground(true);
+    QPalette background = header->palette();
+    background.setColor(QPalette::Window, uiColor(UiColor::controlBackground, palette()));
+    header->setPalette(background);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(44, 28, 44, 28);
+    row->setSpacing(12);
+    row->addWidget(new QuillmereBrandMark(40, 28, 10, uiColor(UiColor::primary, palette()), header));
+    m_title = new ElidedLabel(QString(), Qt::ElideMiddle, header);
+    m_title->setObjectName(QStringLiteral("pistaTitle"));
+    m_title->setFont(uiSystemFont(uiTextStylePixelSize(UiTextStyle::title3), UiFontWeight::semibold));
+    row->addWidget(m_title, 1);
+    row->addSpacing(16);
+
+    m_targetButton = new QToolButton(header);
+    m_targetButton->setObjectName(QStringLiteral("pistaTargetList"));
+    m_targetButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_targetButton->setIcon(uiSymbolIcon(QStringLiteral("list.bullet.rectangle")));
+    m_targetButton->setPopupMode(QToolButton::InstantPopup);
+    m_targetMenu = new QMenu(m_targetButton);
+    m_targetMenu->setObjectName(QStringLiteral("pistaTargetListMenu"));
+    m_targetButton->setMenu(m_targetMenu);
+    connect(m_targetMenu, &QMenu::aboutToShow, this,
+            &ProductionCourtPistaPanel::rebuildTargetListMenu);
+    row->addWidget(m_targetButton);
+
+    m_addButton = new QPushButton(header);
+    m_addButton->setObjectName(QStringLiteral("pistaAddMarks"));
+    applyButtonLook(m_addButton, UiButtonLook::bordered);
+    connect(m_addButton, &QPushButton::clicked, this,
+            [this] { m_controller->requestAppendFilteredMarks(); });
+    row->addWidget(m_addButton);
+
+    m_back = new QPushButton(localizedAppString(QStringLiteral("production.volver")), header);
+    m_back->setObjectName(QStringLiteral("pistaBack"));
+    applyButtonLook(m_back, UiButtonLook::prominent);
+    connect(m_back, &QPushButton::clicked, this, [this] {
+        if (m_onBack)
+            m_onBack();
+    });
+    row->addWidget(m_back);
+    return header;
+}
+
+void ProductionCourtPistaPanel::rebuildTargetListMenu()
+{
+    m_targetMenu->clear();
+    QAction* newList = m_targetMenu->addAction(
+        localizedAppString(QStringLiteral("production.nueva.lista")),
+        this, [this] { m_controller->beginNewListFromPista(); });
+    newList->setObjectName(QStringLiteral("pistaNewList"));
+    newList->setEnabled(!m_controller->filteredPistaMarkIds().isEmpty());
+    m_targetMenu->addSeparator();
+    const QList<ProductionList>& lists = m_store.productionLists();
+    if (lists.isEmpty()) {
+        QAction* none = m_targetMenu->addAction(
+            localizedAppString(QStringLiteral("production.no.hay.listas.todavia")));
+        none->setEnabled(false);
+        return;
+    }
+    const std::optional<QUuid>& target = m_controller->selectedTargetListId();
+    for (const ProductionList& list : lists) {
+        const QUuid id = list.id;
+        QAction* action =
+            m_targetMenu->addAction(list.name, this, [this, id] { m_controller->chooseTargetList(id); });
+        action->setData(id);
+        action->setCheckable(true);
+        action->setChecked(target && *target == id);
+    }
+}
+
+void ProductionCourtPistaPanel::connectStore()
+{
+    connect(&m_store, &AppState::activeProductionListIdChanged, this,
+            [this] { m_controller->selectActiveListAsTarget(m_store.activeProductionListId()); });
+    connect(&m_store, &AppState::productionListsChanged, this, [this] {
+        if (m_store.productionLists().size() != m_listCount) {
+            m_listCount = m_store.productionLists().size();
+            m_controller->syncSelectedTargetList();
+        }
+        feedColumn();
+    });
+    connect(&m_store, &AppState::activeProductionMediaIdChanged, this, [this] {
+        m_controller->reloadPistaPlayer();
+        feedColumn();
+    });
+    connect(&m_store, &AppState::marksRevisionChanged, this, [this] {
+        if (m_store.marks().size() != m_markCount) {
+            m_markCount = m_store.marks().size();
+            m_controller->reloadPistaPlayer();
+        }
+        feedColumn();
+    });
+    for (auto signal : {&AppState::categoriesChanged, &AppState::descriptorsChanged,
+                        &AppState::currentMediaChanged, &AppState::mediaItemsChanged})
+        connect(&m_store, signal, this, &ProductionCourtPistaPanel::feedColumn);
+}
+
+void ProductionCourtPistaPanel::feedColumn()
+{
+    m_column->setMarks(m_controller->mediaMarks());
+    m_column->setTaxonomy(m_store.categories(), m_store.descriptors());
+    m_column->setMediaNameById(m_controller->mediaNameById());
+    m_column->setProductionDisplayNamesByMarkId(m_controller->productionDisplayNames());
+    m_column->setMarksRevision(m_store.marksRevision());
+}
+
+void ProductionCourtPistaPanel::refresh()
+{
+    const std::optional<QString> title = m_controller->pistaTitle();
+    m_title->setText(title.value_or(QString()));
+    m_title->setVisible(title.has_value());
+    m_targetButton->setText(m_controller->targetListMenuTitle());
+    m_targetButton->setToolTip(m_controller->targetListMenuToolTip());
+    m_addButton->setText(m_controller->addMarksButtonTitle());
+    m_addButton->setEnabled(m_controller->canAddMarks());
+
+    const std::optional<QString> banner = m_controller->shownBannerText();
+    m_banner->setText(banner.value_or(QString()));
+    m_banner->setVisible(banner.has_value());
+    if (banner) {
+        placeBanner();
+        m_banner->raise();
+    }
+    if (!m_controller->previewContext() && m_previewOverlay->isVisible())
+        closePreviewOverlay();
+}
+
+void ProductionCourtPistaPanel::placeBanner()
+{
+    // One line when it fits; a long text wraps within the panel's width.
+    const int maxWidth = std::max(200, width() - 80);
+    const QMargins padding(18, 11, 18, 11);
+    const int textWidth = m_banner->fontMetrics().horizontalAdvance(m_banner->text());
+    const int bannerWidth =
+        std::min(maxWidth, textWidth + padding.left() + padding.right() + 2);
+    const int bannerHeight = m_banner->heightForWidth(bannerWidth);
+    m_banner->setGeometry((width() - bannerWidth) / 2, 20, bannerWidth,
+                          std::max(bannerHeight, m_banner->fontMetrics().height() + 22));
+}
+
+void ProductionCourtPistaPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_banner->isVisible())
+        placeBanner();
+    m_previewOverlay->setGeometry(rect());
+}
+
+void ProductionCourtPistaPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    m_controller->prepareOnAppear();
+    feedColumn();
+    m_column->rebuildSnapshot();
+}
+
+// --- Sheets -----------------------------------------------------------------------------------
+
+void ProductionCourtPistaPanel::presentSheet(ModalSheet* sheet)
+{
+    if (m_sheet)
+        m_sheet->deleteLater();
+    m_sheet = sheet;
+    connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
+    sheet->present();
+}
+
+void ProductionCourtPistaPanel::presentAppendConfirmation()
+{
+    const auto& context = m_controller->pendingAppendConfirmation();
+    if (!context)
+        return;
+    auto* sheet = new CourtPistaAppendMarksConfirmSheet(
+        context->listName, context->summary,
+        [this] {
+            m_controller->cancelAppendConfirmation();
+            if (m_sheet)
+                m_sheet->dismiss();
+        },
+        [this] {
+            if (m_sheet)
+                m_sheet->dismiss();
+            m_controller->confirmAppend();
+        },
+        this);
+    sheet->setObjectName(QStringLiteral("pistaAppendConfirmSheet"));
+    presentSheet(sheet);
+}
+
+void ProductionCourtPistaPanel::presentNewListSheet()
+{
+    QStringList names;
+    for (const ProductionList& list : m_store.productionLists())
+        names.append(list.name);
+    const int count = int(m_controller->filteredPistaMarkIds().size());
+    auto* sheet = new CourtPistaNewListSheet(
+        m_controller->newListName(), count, names, courtNewListDetailText(count),
+        [this](const QString& name) { m_controller->setNewListName(name); },
+        [this] {
+            m_controller->cancelNewList();
+            if (m_sheet)
+                m_sheet->dismiss();
+        },
+        [this] {
+            if (m_controller->createListFromFilter() && m_sheet)
+                m_sheet->dismiss();
+        },
+        this);
+    sheet->setObjectName(QStringLiteral("pistaNewListSheet"));
+    presentSheet(sheet);
+}
+
+void ProductionCourtPistaPanel::presentMarkInOutSheet()
+{
+    const std::optional<Mark>& mark = m_controller->markInOutSheetMark();
+    if (!mark)
+        return;
+    auto* sheet = new ProductionPistaMarkInOutSheet(m_store, *mark, this);
+    connect(sheet, &QDialog::finished, this, [this] { m_controller->closeMarkInOutSheet(); });
+    presentSheet(sheet);
+}
+
+// --- Clip preview -----------------------------------------------------------------------------
+
+void ProductionCourtPistaPanel::showPreview()
+{
+    const auto& context = m_controller->previewContext();
+    if (!context || !m_services.makeClipPreview)
+        return;
+    const ProductionList* list = nullptr;
+    for (const ProductionList& candidate : m_store.productionLists()) {
+        if (candidate.id == context->listId) {
+            list = &candidate;
+            break;
+        }
+    }
+    // A list deleted meanwhile shows no preview; the court view stays usable.
+    if (!list)
+        return;
+    ProductionClipPreviewRequest request;
+    request.list = *list;
+    request.marks = m_store.marks();
+    request.categories = m_store.categories();
+    request.descriptors = m_store.descriptors();
+    request.mediaItems = m_store.mediaItems();
+    request.currentMedia = m_store.currentMedia();
+    if (!request.currentMedia) {
+        if (const std::optional<QUuid> mediaId = m_controller->pistaMediaId()) {
+            for (const Media& media : m_store.mediaItems()) {
+                if (media.id == *mediaId) {
+                    request.currentMedia = media;
+                    break;
+                }
+            }
+        }
+    }
+    request.initialItemId = context->itemId;
+    request.initialClipAction = DazudadurePreviewClipAction::openClipEditor;
+    AppState* store = &m_store;
+    request.onUpdateTimes = [store](const QUuid& listId, const QUuid& itemId,
+                                    std::optional<qint64> inMs, std::optional<qint64> outMs) {
+        store->updateProductionItemTimes(listId, itemId, inMs, outMs);
+    };
+    request.onUpdateMetadata = [store](const QUuid& listId, const QUuid& itemId,
+                                       const std::optional<QString>& description,
+                                       bool includeInOverlay) {
+        store->updateProductionItemMetadata(listId, itemId, description, includeInOverlay);
+    };
+    request.onEditItemCategoryName = [store](const QUuid& listId, const QUuid& itemId,
+                                             const std::optional<QString>& name,
+                                             const std::optional<QString>& note) {
+        store->updateProductionItemCategoryName(listId, itemId, name, note);
+    };
+    request.onDuplicateItem = [store](const QUuid& listId, const QUuid& itemId) {
+        store->duplicateProductionItem(listId, itemId);
+    };
+    request.onDeleteItem = [store](const QUuid& listId, const QUuid& itemId) {
+        store->deleteProductionItem(listId, itemId);
+    };
+    request.onReorderItem = [store](const QUuid& listId, const QUuid& itemId, int index) {
+        store->reorderProductionItem(listId, itemId, index);
+    };
+    request.onSortItems = [store](const QUuid& listId, const QList<QUuid>& itemIds) {
+        store->reorderProductionItems(listId, itemIds);
+    };
+    request.onUndo = [store] { return store->undoLastProductionAction(); };
+    request.onUpdateDetailedEdit = [store](const QUuid& listId, const QUuid& itemId,
+                                           const std::optional<DetailedEditConfig>& config) {
+        store->setProductionItemDetailedEdit(listId, itemId, config);
+    };
+    QPointer<ProductionCourtPistaPanel> self(this);
+    request.onClose = [self](const std::optional<QUuid>&) {
+        if (self)
+            self->m_controller->closePreview();
+    };
+    // Relinking from the preview is the production screen's; here it does nothing.
+    request.onVideoNeedsRelinking = [](const QUuid&, const QString&,
+                                       const std::optional<QString>&) {};
+
+    if (m_preview)
+        m_preview->deleteLater();
+    m_preview = m_services.makeClipPreview(request, m_previewOverlay);
+    if (m_preview)
+        m_previewOverlay->layout()->addWidget(m_preview);
+    m_previewOverlay->setGeometry(rect());
+    m_previewOverlay->show();
+    m_previewOverlay->raise();
+}
+
+void ProductionCourtPistaPanel::closePreviewOverlay()
+{
+    m_previewOverlay->hide();
+    // Not at once: the preview's own close handler is still running.
+    if (m_preview)
+        m_preview->deleteLater();
+    m_preview = nullptr;
+}
+
+QWidget* makeProductionCourtView(ProductionCourtPistaPanel::Services services,
+                                 std::function<void()> onBack, QWidget* parent)
+{
+    return new ProductionCourtPistaPanel(std::move(services), std::move(onBack), parent);
+}

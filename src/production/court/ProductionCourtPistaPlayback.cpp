@@ -1,0 +1,275 @@
+// Playback, the playlist, the keys and the presentations of the production court view.
+
+#include "production/court/ProductionCourtPistaController.h"
+
+#include "state/AppState.h"
+#include "state/AppStatePlayer.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+const Mark* ProductionCourtPistaController::mediaMarkWithId(const QUuid& id) const
+{
+    for (const Mark& mark : mediaMarks()) {
+        if (mark.id == id)
+            return &mark;
+    }
+    return nullptr;
+}
+
+void ProductionCourtPistaController::clearPlaylist()
+{
+    m_playlistMarkIds.clear();
+    m_playlistCursor.reset();
+    emit changed();
+}
+
+// Without a file for the video the store keeps its old player: playing would show another video.
+bool ProductionCourtPistaController::requestRelinkingIfMissing(const QUuid& mediaId)
+{
+    if (m_store.productionVideoURLForMedia(mediaId))
+        return false;
+    if (const auto& player = m_store.player())
+        player->pause();
+    std::optional<QString> formerPath;
+    QString fileName;
+    for (const Media& media : m_store.mediaItems()) {
+        if (media.id != mediaId)
+            continue;
+        fileName = media.videoFilename;
+        if (media.videoPath && media.videoPath->isLocalFile())
+            formerPath = media.videoPath->toLocalFile();
+        break;
+    }
+    if (const auto mapped = AppState::valueForMediaIdKey(mediaId,
+                                                         m_store.productionMediaIdToFilename()))
+        fileName = *mapped;
+    if (fileName.isEmpty())
+        fileName = m_store.videoDisplayNameForMedia(mediaId);
+    if (m_relink)
+        m_relink(mediaId, fileName, formerPath);
+    return true;
+}
+
+void ProductionCourtPistaController::playMark(const Mark& mark)
+{
+    m_store.makeProductionPreviewPlayer(mark.mediaId);
+    if (requestRelinkingIfMissing(mark.mediaId))
+        return;
+    const std::shared_ptr<AppStatePlayer> player = m_store.player();
+    if (!player)
+        return;
+    player->pause();
+    const double seconds = double(std::max<qint64>(mark.tInMs, 0)) / 1000.0;
+    QPointer<ProductionCourtPistaController> self(this);
+    std::weak_ptr<AppStatePlayer> weak = player;
+    player->seek(seconds, 0.0, 0.0, [self, weak](bool finished) {
+        // An overtaken seek plays nothing, so quick clicks end on the last mark.
+        if (!finished || !self)
+            return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [weak] {
+                if (const auto p = weak.lock())
+                    p->play();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ProductionCourtPistaController::playMarkWithId(const QUuid& markId)
+{
+    if (const Mark* mark = mediaMarkWithId(markId)) {
+        const Mark copy = *mark;
+        playMark(copy);
+    }
+}
+
+void ProductionCourtPistaController::playChartMark(const Mark& mark, const QList<QUuid>& ids)
+{
+    m_playlistMarkIds = ids;
+    const qsizetype index = ids.indexOf(mark.id);
+    m_playlistCursor = index >= 0 ? std::optional<int>(int(index)) : std::nullopt;
+    emit changed();
+    playMark(mark);
+}
+
+void ProductionCourtPistaController::navigatePlaylist(int step)
+{
+    if (m_playlistMarkIds.isEmpty() || !m_playlistCursor)
+        return;
+    const int index = *m_playlistCursor + step;
+    if (index < 0 || index >= m_playlistMarkIds.size())
+        return;
+    m_playlistCursor = index;
+    emit changed();
+    playMarkWithId(m_playlistMarkIds[index]);
+}
+
+void ProductionCourtPistaController::playlistPrevious()
+{
+    const QList<QUuid> playable = playableFilteredMarkIds();
+    if (playable.isEmpty())
+        return;
+    if (m_playlistMarkIds.isEmpty()) {
+        m_playlistMarkIds = playable;
+        m_playlistCursor = int(playable.size()) - 1;
+        emit changed();
+        playMarkWithId(playable.last());
+        return;
+    }
+    if (!m_playlistCursor || *m_playlistCursor - 1 < 0)
+        return;
+    m_playlistCursor = *m_playlistCursor - 1;
+    emit changed();
+    playMarkWithId(m_playlistMarkIds[*m_playlistCursor]);
+}
+
+void ProductionCourtPistaController::playlistNext()
+{
+    const QList<QUuid> playable = playableFilteredMarkIds();
+    if (playable.isEmpty())
+        return;
+    if (m_playlistMarkIds.isEmpty()) {
+        m_playlistMarkIds = playable;
+        m_playlistCursor = 0;
+        emit changed();
+        playMarkWithId(playable.first());
+        return;
+    }
+    if (!m_playlistCursor || *m_playlistCursor + 1 >= m_playlistMarkIds.size())
+        return;
+    m_playlistCursor = *m_playlistCursor + 1;
+    emit changed();
+    playMarkWithId(m_playlistMarkIds[*m_playlistCursor]);
+}
+
+void ProductionCourtPistaController::openMark(const Mark& mark)
+{
+    m_playlistMarkIds.clear();
+    m_playlistCursor.reset();
+    if (const auto& player = m_store.player())
+        player->pause();
+    m_store.makeProductionPreviewPlayer(mark.mediaId);
+    if (const auto found = m_store.productionItemForMark(mark.id)) {
+        m_previewContext =
+            ProductionPistaPreviewContext{QUuid::createUuid(), found->first.id, found->second.id};
+        emit changed();
+        emit previewRequested();
+        return;
+    }
+    m_markInOutSheetMark = mark;
+    emit changed();
+    emit markInOutSheetRequested();
+}
+
+void ProductionCourtPistaController::closePreview()
+{
+    m_previewContext.reset();
+    emit changed();
+}
+
+void ProductionCourtPistaController::closeMarkInOutSheet()
+{
+    m_markInOutSheetMark.reset();
+    emit changed();
+}
+
+// --- Keys -------------------------------------------------------------------------------------
+
+void ProductionCourtPistaController::jump(double seconds, bool forward)
+{
+    const std::shared_ptr<AppStatePlayer> player = m_store.player();
+    if (!player)
+        return;
+    m_speedMode = CourtPistaPlayerTransport::SpeedMode::normal();
+    player->pause();
+    double now = player->currentTimeSeconds();
+    if (!std::isfinite(now))
+        now = 0;
+    double target = forward ? now + seconds : now - seconds;
+    if (!forward && target <= 0)
+        target = 0;
+    player->seekFast(target, {});
+}
+
+bool ProductionCourtPistaController::handlePistaKey(const KeyEventInfo& key, bool textInputFocused)
+{
+    if (key.command || key.option || key.control || textInputFocused)
+        return false;
+    CourtPistaPlayerTransport::SpeedMode mode = m_speedMode;
+    const std::optional<QUuid> mediaId = pistaMediaId();
+    const QString characters = key.charactersIgnoringModifiers.toLower();
+    const int code = key.keyCode.value_or(-1);
+    const bool frameStep = characters == QLatin1String("n") || characters == QLatin1String("m") ||
+                           code == int(PlatformKeyCode::n) || code == int(PlatformKeyCode::m);
+    // Keys that act once per press ignore the repeats of a held key.
+    const auto once = [&] { return !key.isARepeat || frameStep; };
+
+    if (characters == QLatin1String("j")) {
+        if (!once())
+            return false;
+        CourtPistaPlayerTransport::shuttleReverse(m_store, mode);
+    } else if (characters == QLatin1String("k")) {
+        CourtPistaPlayerTransport::togglePlayPause(m_store, mode);
+    } else if (characters == QLatin1String("l")) {
+        if (!once())
+            return false;
+        CourtPistaPlayerTransport::shuttleForward(m_store, mode);
+    } else {
+        switch (code) {
+        case int(PlatformKeyCode::j):
+            if (!once())
+                return false;
+            CourtPistaPlayerTransport::shuttleReverse(m_store, mode);
+            break;
+        case int(PlatformKeyCode::k):
+        case int(PlatformKeyCode::space):
+            CourtPistaPlayerTransport::togglePlayPause(m_store, mode);
+            break;
+        case int(PlatformKeyCode::l):
+            if (!once())
+                return false;
+            CourtPistaPlayerTransport::shuttleForward(m_store, mode);
+            break;
+        case int(PlatformKeyCode::n):
+            CourtPistaPlayerTransport::stepBackwardFrame(m_store, mediaId, mode);
+            break;
+        case int(PlatformKeyCode::m):
+            CourtPistaPlayerTransport::stepForwardFrame(m_store, mediaId, mode);
+            break;
+        case int(PlatformKeyCode::leftArrow):
+            jump(5, false);
+            mode = m_speedMode;
+            break;
+        case int(PlatformKeyCode::rightArrow):
+            jump(5, true);
+            mode = m_speedMode;
+            break;
+        case int(PlatformKeyCode::downArrow):
+            jump(10, false);
+            mode = m_speedMode;
+            break;
+        case int(PlatformKeyCode::upArrow):
+            jump(10, true);
+            mode = m_speedMode;
+            break;
+        case int(PlatformKeyCode::g):
+            if (!once())
+                return false;
+            playlistPrevious();
+            break;
+        case int(PlatformKeyCode::h):
+            if (!once())
+                return false;
+            playlistNext();
+            break;
+        default:
+            return false;
+        }
+    }
+    m_speedMode = mode;
+    emit changed();
+    return true;
+}

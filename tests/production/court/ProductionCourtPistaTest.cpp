@@ -1,0 +1,555 @@
+#include "production/ProductionScreenSheetPresenters.h"
+#include "production/court/ProductionCourtPistaController.h"
+#include "production/preview/DazudadurePreviewController.h"
+#include "production/preview/DazudadurePreviewView.h"
+#include "production/court/ProductionCourtPistaPanel.h"
+#include "production/court/ProductionCourtPistaVideoSidebar.h"
+#include "production/court/ProductionPistaWindowCloseGuard.h"
+#include "court/BasketballCourtShotChartView.h"
+#include "court/CourtChartFilterState.h"
+#include "court/CourtPistaChartColumn.h"
+#include "platform/Localization.h"
+#include "ui/UiWidgets.h"
+#include "state/ProductionListsFixture.h"
+#include "support/FakeAppStatePlayer.h"
+#include "ui/UnifiedTimelineBar.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReadyPlayers : public AppStatePlayerFactory {
+public:
+    std::shared_ptr<AppStatePlayer> makePlayer(const QUrl&) override
+    {
+        auto player = std::make_shared<FakeAppStatePlayer>();
+        player->status = AppStatePlayer::ItemStatus::readyToPlay;
+        player->duration = 600.0;
+        player->completeSeeksAtOnce = true;
+        made.append(player);
+        return player;
+    }
+    QList<std::shared_ptr<FakeAppStatePlayer>> made;
+};
+
+KeyEventInfo key(std::optional<PlatformKeyCode> code, const QString& characters = {},
+                 bool repeat = false)
+{
+    KeyEventInfo info;
+    if (code)
+        info.keyCode = int(*code);
+    info.charactersIgnoringModifiers = characters;
+    info.isARepeat = repeat;
+    return info;
+}
+
+// The real store with a production of one video whose file exists: `shots` marks placed on the
+// court (2 s apart) and then `unplaced` marks without a court position; the seeded list holds
+// a clip of each.
+class CourtPistaTest : public ProductionListsTest {
+protected:
+    void open(int shots, int unplaced = 0)
+    {
+        playerFactory = &players;
+        QDir(root).mkpath(QStringLiteral("videos"));
+        QFile video(QDir(root).filePath(QStringLiteral("videos/Partido.mp4")));
+        ASSERT_TRUE(video.open(QIODevice::WriteOnly));
+        media = makeMedia(QStringLiteral("Partido.mp4"), QDir(root).filePath("videos"));
+        analysis = AnalysisSnapshot{};
+        analysis.id = media.id;
+        analysis.media = media;
+        const Category category{QUuid::createUuid(), QStringLiteral("Ataque"),
+                                QStringLiteral("#FF0000")};
+        analysis.categories = {category};
+        for (int i = 0; i < shots + unplaced; ++i) {
+            Mark mark;
+            mark.id = QUuid::createUuid();
+            mark.mediaId = media.id;
+            mark.tInMs = 2000 * i;
+            mark.tOutMs = 2000 * i + 1500;
+            mark.categoryId = category.id;
+            mark.note = i == 0 ? QStringLiteral("Bloqueo directo") : QString();
+            if (i < shots) {
+                mark.courtNormX = 0.1 + 0.01 * i;
+                mark.courtNormY = 0.5;
+            }
+            analysis.marks.append(mark);
+        }
+        store->saveAnalysis(analysis, std::nullopt);
+        AppState& s = makeState();
+        s.ensureAnalysisInStore(media.id);
+        s.createProductionFromAnalysis(media.id);
+        controller = std::make_unique<ProductionCourtPistaController>(s);
+        controller->setOnVideoNeedsRelinking(
+            [this](const QUuid& id, const QString& name, const std::optional<QString>&) {
+                relinks.append({id, name});
+            });
+        controller->prepareOnAppear();
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        ProductionListsTest::TearDown();
+    }
+    FakeAppStatePlayer& player() { return *players.made.last(); }
+    QUuid markId(int index) const { return analysis.marks[index].id; }
+    // The play a finished seek asks for comes on a later turn.
+    static void deliver() { QCoreApplication::processEvents(); }
+
+    ReadyPlayers players;
+    std::unique_ptr<ProductionCourtPistaController> controller;
+    QList<std::pair<QUuid, QString>> relinks;
+};
+
+// --- Derived values ---------------------------------------------------------------------------
+
+TEST_F(CourtPistaTest, SearchNarrowsTheFilteredMarksAndTheCacheFollowsItsInputs)
+{
+    open(3, 1);
+    struct Case {
+        QString search;
+        int expected;
+    };
+    const QList<Case> cases = {
+        {QString(), 4},
+        {QStringLiteral("   "), 4},
+        {QStringLiteral("Partido.mp4"), 4}, // the video's file name is in every mark's text
+        {QStringLiteral("bloqueo"), 1},     // the note, folded
+        {QStringLiteral("ataque directo"), 1},
+        {QStringLiteral("zzz"), 0},
+    };
+    for (const Case& c : cases) {
+        controller->filters()->setSearchText(c.search);
+        EXPECT_EQ(controller->filteredPistaMarks().size(), c.expected) << c.search.toStdString();
+    }
+    controller->filters()->setSearchText({});
+    EXPECT_EQ(controller->playableFilteredMarkIds(), (QList<QUuid>{markId(0), markId(1), markId(2)}));
+    const int builds = controller->derivedBuilds();
+    for (int i = 0; i < 5; ++i)
+        controller->filteredPistaMarkIds();
+    EXPECT_EQ(controller->derivedBuilds(), builds);
+    controller->filters()->setCategoryFilter({QUuid::createUuid()});
+    EXPECT_TRUE(controller->filteredPistaMarks().isEmpty());
+    EXPECT_EQ(controller->derivedBuilds(), builds + 1);
+}
+
+TEST_F(CourtPistaTest, TitleIsTheVideoNameWithoutExtension)
+{
+    open(1);
+    EXPECT_EQ(controller->pistaTitle(), QStringLiteral("Partido"));
+}
+
+// --- Target list and list actions --------------------------------------------------------------
+
+TEST_F(CourtPistaTest, NewListFromTheFilterBecomesTargetAndActiveWithItsBanner)
+{
+    open(3);
+    ASSERT_TRUE(controller->selectedTargetListId().has_value());
+    controller->beginNewListFromPista();
+    EXPECT_TRUE(controller->showingNewListSheet());
+    EXPECT_EQ(controller->newListName(), QStringLiteral("Lista desde pista"));
+    ASSERT_TRUE(controller->createListFromFilter());
+    EXPECT_FALSE(controller->showingNewListSheet());
+    EXPECT_EQ(controller->selectedTargetListId(), state->activeProductionListId());
+    EXPECT_EQ(controller->selectedTargetListName(), QStringLiteral("Lista desde pista"));
+    EXPECT_EQ(controller->listActionBanner(),
+              QStringLiteral("Lista «Lista desde pista» creada con 3 marcas"));
+    const ProductionList* made = listNamed(state->productionLists(), "Lista desde pista");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->items.size(), 3);
+
+    // The same name again: the store refuses, the sheet stays with the typed name.
+    controller->beginNewListFromPista();
+    EXPECT_FALSE(controller->createListFromFilter());
+    EXPECT_TRUE(controller->showingNewListSheet());
+}
+
+TEST_F(CourtPistaTest, AppendingMarksAlreadyInTheListSaysSo)
+{
+    open(3);
+    const QString name = *controller->selectedTargetListName();
+    controller->requestAppendFilteredMarks(); // three placed marks: no confirmation
+    EXPECT_FALSE(controller->pendingAppendConfirmation());
+    EXPECT_EQ(controller->listActionBanner(),
+              QStringLiteral("Las marcas del filtro ya están en «") + name + QStringLiteral("»"));
+}
+
+TEST_F(CourtPistaTest, AppendAsksFirstForMarksWithoutPositionAndAppendsWhatTheFilterHoldsThen)
+{
+    open(2, 1);
+    controller->beginNewListFromPista();
+    controller->filters()->setSearchText(QStringLiteral("bloqueo"));
+    ASSERT_TRUE(controller->createListFromFilter());
+    controller->filters()->setSearchText({});
+    controller->requestAppendFilteredMarks();
+    ASSERT_TRUE(controller->pendingAppendConfirmation());
+    EXPECT_EQ(controller->pendingAppendConfirmation()->summary.withoutCourtCoordinateCount, 1);
+    EXPECT_EQ(controller->pendingAppendConfirmation()->summary.newToListCount, 2);
+    controller->cancelAppendConfirmation();
+    EXPECT_EQ(itemsOf(*controller->selectedTargetListId()).size(), 1);
+
+    controller->requestAppendFilteredMarks();
+    controller->filters()->setSearchText(QStringLiteral("Partido"));
+    controller->confirmAppend();
+    EXPECT_FALSE(controller->pendingAppendConfirmation());
+    EXPECT_EQ(itemsOf(*controller->selectedTargetListId()).size(), 3);
+    EXPECT_EQ(controller->listActionBanner(),
+              QStringLiteral("2 marcas añadidas a «Lista desde pista»"));
+}
+
+TEST_F(CourtPistaTest, MoreThanTwentyMarksAskFirstTwentyDoNot)
+{
+    for (const auto& [count, asks] : {std::pair{20, false}, std::pair{21, true}}) {
+        SetUp();
+        open(count);
+        controller->requestAppendFilteredMarks();
+        EXPECT_EQ(controller->pendingAppendConfirmation().has_value(), asks) << count;
+        TearDown();
+    }
+}
+
+TEST_F(CourtPistaTest, TargetFollowsTheStoreAndDeletedListsFallBack)
+{
+    open(1);
+    controller->beginNewListFromPista();
+    ASSERT_TRUE(controller->createListFromFilter());
+    const QUuid made = *controller->selectedTargetListId();
+    const QUuid seeded = state->productionLists().first().id == made
+                             ? state->productionLists().last().id
+                             : state->productionLists().first().id;
+    controller->chooseTargetList(seeded);
+    EXPECT_EQ(controller->selectedTargetListId(), seeded);
+    EXPECT_EQ(state->activeProductionListId(), seeded);
+    EXPECT_TRUE(controller->listActionBanner()->startsWith(QStringLiteral("Destino: «")));
+
+    controller->selectActiveListAsTarget(QUuid::createUuid()); // unknown: nothing changes
+    EXPECT_EQ(controller->selectedTargetListId(), seeded);
+    state->deleteProductionList(seeded);
+    EXPECT_FALSE(controller->selectedTargetListName());
+    EXPECT_EQ(controller->targetListMenuTitle(), localizedAppString("production.listas"));
+    controller->syncSelectedTargetList();
+    EXPECT_TRUE(controller->selectedTargetListName().has_value());
+}
+
+TEST_F(CourtPistaTest, ANewerBannerReplacesTheOldAndStaysItsFullTime)
+{
+    open(1);
+    controller->setBannerDurationMs(1000);
+    controller->showListActionBanner(QStringLiteral("uno"));
+    QTest::qWait(60);
+    controller->showListActionBanner(QStringLiteral("production.volver"));
+    EXPECT_EQ(controller->shownBannerText(), localizedAppString("production.volver"));
+    // The time starts again: more is left than the first banner had.
+    EXPECT_GT(controller->bannerTimer().remainingTime(), 950);
+    controller->setBannerDurationMs(20);
+    controller->showListActionBanner(QStringLiteral("dos"));
+    EXPECT_EQ(controller->shownBannerText(), QStringLiteral("dos"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->listActionBanner(); }, 2000));
+}
+
+// --- Playback, playlist and keys --------------------------------------------------------------
+
+TEST_F(CourtPistaTest, GAndHWalkThePlayableMarksWithoutWrapping)
+{
+    open(3, 1);
+    controller->playlistPrevious();
+    EXPECT_EQ(controller->playlistMarkIds().size(), 3);
+    EXPECT_EQ(controller->playlistCursor(), 2);
+    deliver();
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 4.0);
+    EXPECT_EQ(player().seeks.last().toleranceBefore, 0.0);
+    EXPECT_EQ(player().rate(), 1.0);
+    controller->playlistPrevious();
+    controller->playlistPrevious();
+    EXPECT_EQ(controller->playlistCursor(), 0);
+    controller->playlistPrevious();
+    EXPECT_EQ(controller->playlistCursor(), 0);
+    controller->navigatePlaylist(-1);
+    EXPECT_EQ(controller->playlistCursor(), 0);
+    controller->playlistNext();
+    EXPECT_EQ(controller->playlistCursor(), 1);
+
+    // A click on a shot outside the chart's ids: no cursor, and G/H wait for a new playlist.
+    controller->playChartMark(analysis.marks[3], {markId(0)});
+    EXPECT_FALSE(controller->playlistCursor());
+    controller->playlistNext();
+    EXPECT_FALSE(controller->playlistCursor());
+    controller->clearPlaylist();
+    controller->filters()->setSearchText(QStringLiteral("zzz"));
+    controller->playlistNext();
+    EXPECT_TRUE(controller->playlistMarkIds().isEmpty());
+}
+
+TEST_F(CourtPistaTest, KeysFollowTheirTable)
+{
+    open(2);
+    FakeAppStatePlayer& p = player();
+    struct Case {
+        KeyEventInfo key;
+        bool textFocus;
+        bool taken;
+    };
+    KeyEventInfo commandJ = key(PlatformKeyCode::j, "j");
+    commandJ.command = true;
+    const QList<Case> cases = {
+        {commandJ, false, false},
+        {key(PlatformKeyCode::k, "k"), true, false},
+        {key(PlatformKeyCode::l, "l", true), false, false},    // held L: only the first press
+        {key(PlatformKeyCode::n, "n", true), false, true},     // held N steps on
+        {key(PlatformKeyCode::space, " ", true), false, true}, // held space toggles
+        {key(PlatformKeyCode::g, "g", true), false, false},
+        {key(PlatformKeyCode::q, "q"), false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(controller->handlePistaKey(c.key, c.textFocus), c.taken)
+            << c.key.charactersIgnoringModifiers.toStdString();
+
+    EXPECT_TRUE(controller->handlePistaKey(key(PlatformKeyCode::l, "l"), false));
+    EXPECT_EQ(controller->pistaSpeedMode().kind, CourtPistaPlayerTransport::SpeedMode::Kind::forward);
+    p.time = 3.0;
+    EXPECT_TRUE(controller->handlePistaKey(key(PlatformKeyCode::leftArrow), false));
+    EXPECT_DOUBLE_EQ(p.seeks.last().seconds, 0.0);
+    EXPECT_EQ(p.rate(), 0.0);
+    EXPECT_EQ(controller->pistaSpeedMode().kind, CourtPistaPlayerTransport::SpeedMode::Kind::normal);
+    p.time = 3.0;
+    EXPECT_TRUE(controller->handlePistaKey(key(PlatformKeyCode::upArrow), false));
+    EXPECT_DOUBLE_EQ(p.seeks.last().seconds, 13.0);
+    EXPECT_TRUE(controller->handlePistaKey(key(PlatformKeyCode::h, "h"), false));
+    EXPECT_EQ(controller->playlistCursor(), 0);
+}
+
+TEST_F(CourtPistaTest, AMarkWhoseVideoIsMissingPlaysNothingAndAsksForRelinking)
+{
+    open(2);
+    FakeAppStatePlayer& p = player();
+    const qsizetype seeks = p.seeks.size();
+    p.setRate(1.0);
+    ASSERT_TRUE(QFile::remove(QDir(root).filePath(QStringLiteral("videos/Partido.mp4"))));
+    controller->playChartMark(analysis.marks[1], {markId(0), markId(1)});
+    deliver();
+    EXPECT_EQ(p.seeks.size(), seeks);
+    EXPECT_EQ(p.rate(), 0.0);
+    ASSERT_EQ(relinks.size(), 1);
+    EXPECT_EQ(relinks[0].first, media.id);
+    EXPECT_EQ(relinks[0].second, QStringLiteral("Partido.mp4"));
+}
+
+TEST_F(CourtPistaTest, DoubleClickOpensTheClipOrTheInOutSheet)
+{
+    open(2);
+    controller->playChartMark(analysis.marks[0], {markId(0), markId(1)});
+    controller->openMark(analysis.marks[0]);
+    EXPECT_TRUE(controller->playlistMarkIds().isEmpty());
+    ASSERT_TRUE(controller->previewContext());
+    const auto found = state->productionItemForMark(markId(0));
+    EXPECT_EQ(controller->previewContext()->listId, found->first.id);
+    EXPECT_EQ(controller->previewContext()->itemId, found->second.id);
+    controller->closePreview();
+
+    state->deleteProductionItem(found->first.id, state->productionItemForMark(markId(1))->second.id);
+    controller->openMark(analysis.marks[1]);
+    EXPECT_FALSE(controller->previewContext());
+    ASSERT_TRUE(controller->markInOutSheetMark());
+    EXPECT_EQ(controller->markInOutSheetMark()->id, markId(1));
+}
+
+// --- Sidebar ------------------------------------------------------------------------------------
+
+TEST(CourtPistaSidebarTexts, LinesButtonsAndTimes)
+{
+    const Category category{QUuid::createUuid(), QStringLiteral("Ataque"), QStringLiteral("#F00")};
+    const Descriptor kept{QUuid::createUuid(), QStringLiteral("Triple"), QStringLiteral("#0F0")};
+    Mark mark;
+    mark.id = QUuid::createUuid();
+    mark.categoryId = category.id;
+    mark.descriptorIds = {QUuid::createUuid(), kept.id};
+    mark.note = QStringLiteral("  \n ");
+    const QList<QUuid> three = {mark.id, QUuid::createUuid(), QUuid::createUuid()};
+    struct Case {
+        QList<QUuid> playlist;
+        std::optional<int> cursor;
+        bool previous;
+        bool next;
+        QString category;
+    };
+    const QString dash(QChar(0x2014));
+    const QList<Case> cases = {
+        {three, 0, false, true, QStringLiteral("Ataque")},
+        {three, 2, true, false, dash}, // a mark gone meanwhile
+        {{mark.id}, 0, false, false, QStringLiteral("Ataque")},
+        {three, std::nullopt, false, false, dash},
+    };
+    for (const Case& c : cases) {
+        const auto texts = ProductionCourtPistaSidebarTexts::make(c.playlist, c.cursor, {mark},
+                                                                  {category}, {kept});
+        EXPECT_EQ(texts.previousEnabled, c.previous);
+        EXPECT_EQ(texts.nextEnabled, c.next);
+        EXPECT_EQ(texts.categoryLine, c.category);
+    }
+    const auto texts = ProductionCourtPistaSidebarTexts::make(three, 0, {mark}, {category}, {kept});
+    EXPECT_EQ(texts.descriptorLine, QStringLiteral("Triple"));
+    EXPECT_FALSE(texts.noteLine);
+    EXPECT_EQ(ProductionCourtPistaSidebarTexts::currentTimeText(59.5), QStringLiteral("01:00"));
+    EXPECT_EQ(ProductionCourtPistaSidebarTexts::currentTimeText(std::nan("")), QStringLiteral("00:00"));
+    EXPECT_EQ(ProductionCourtPistaSidebarTexts::durationText(59999), QStringLiteral("00:59"));
+    EXPECT_EQ(ProductionCourtPistaSidebarTexts::durationText(75 * 60000 + 3000),
+              QStringLiteral("75:03"));
+}
+
+TEST_F(CourtPistaTest, SidebarTakesTheCourtVideosLengthNotTheCurrentMedias)
+{
+    open(2);
+    Media other = makeMedia(QStringLiteral("Otro.mp4"), QDir(root).filePath("videos"));
+    other.durationMs = 5000;
+    state->setCurrentMedia(other);
+    ASSERT_EQ(controller->pistaMediaId(), media.id);
+    ProductionCourtPistaVideoSidebar sidebar(*controller, *defaults);
+    EXPECT_EQ(sidebar.videoDurationMs(), 600000);
+    EXPECT_TRUE(sidebar.isMuted()); // absent key: muted
+    sidebar.toggleMute();
+    EXPECT_FALSE(player().muted);
+    EXPECT_FALSE(sidebar.isMuted());
+
+    controller->playlistNext();
+    player().time = 300.0;
+    sidebar.refreshTimelineProgress();
+    EXPECT_DOUBLE_EQ(sidebar.timelineProgress(), 0.5);
+    sidebar.beginTimelineScrub();
+    EXPECT_TRUE(controller->playlistMarkIds().isEmpty());
+    sidebar.scrubTimeline(1.4);
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 600.0);
+    EXPECT_EQ(player().seeks.last().toleranceAfter, 0.0);
+}
+
+// --- Close guard and panel ----------------------------------------------------------------------
+
+TEST(CourtPistaCloseGuard, TheUsersCloseGoesBackAndTheApplicationsClosePasses)
+{
+    QWidget window;
+    auto* host = new QWidget(&window);
+    int backs = 0;
+    auto* guard = new ProductionPistaWindowCloseGuard([&] { ++backs; }, host);
+    bool user = true;
+    guard->setUserCloseTest([&](const QCloseEvent&) { return user; });
+    window.show();
+    ASSERT_EQ(guard->guardedWindow(), &window);
+    window.close();
+    EXPECT_EQ(backs, 1);
+    EXPECT_TRUE(window.isVisible());
+    user = false; // quitting closes every window: never refused
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+
+    window.show();
+    delete guard;
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(backs, 1);
+}
+
+TEST_F(CourtPistaTest, PanelShowsHeaderActionsAndGoesBackOnTheUsersClose)
+{
+    open(3);
+    controller.reset();
+    QWidget window;
+    int backs = 0;
+    ProductionCourtPistaPanel::Services services;
+    services.store = state.get();
+    services.defaults = defaults.get();
+    QList<QUuid> previewed;
+    services.makeClipPreview = [&](const ProductionClipPreviewRequest& request, QWidget* parent) {
+        previewed.append(request.initialItemId);
+        return new QWidget(parent);
+    };
+    auto* panel = new ProductionCourtPistaPanel(services, [&] { ++backs; }, &window);
+    panel->closeGuard()->setUserCloseTest([](const QCloseEvent&) { return true; });
+    window.resize(1600, 900);
+    window.show();
+    EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral("Partido"));
+    EXPECT_TRUE(panel->addMarksButton()->isEnabled());
+    panel->rebuildTargetListMenu();
+    EXPECT_EQ(panel->targetListMenu()->actions().size(), 2 + state->productionLists().size());
+    panel->addMarksButton()->click();
+    EXPECT_TRUE(panel->banner()->isVisible());
+    EXPECT_GE(panel->chartColumn()->width(), 772);
+    EXPECT_GE(panel->sidebar()->width(), 400);
+
+    panel->chart()->handleMarkDoubleClick(analysis.marks[0]);
+    EXPECT_EQ(previewed.size(), 1);
+    EXPECT_TRUE(panel->previewOverlay()->isVisible());
+    panel->controller().closePreview();
+    EXPECT_FALSE(panel->previewOverlay()->isVisible());
+
+    window.close();
+    EXPECT_EQ(backs, 1);
+    EXPECT_TRUE(window.isVisible());
+}
+
+} // namespace
+
+// The clip preview over the court view is the production screen's: several clips deleted in it
+// go to the store in one step, which one undo brings back.
+TEST_F(CourtPistaTest, PreviewDeletesSeveralClipsInOneUndoableStep)
+{
+    open(3);
+    controller.reset();
+    QWidget window;
+    ProductionScreenSheetPresenters presenters(*state, *store, *defaults, [&] { return &window; });
+    ProductionCourtPistaPanel::Services services;
+    services.store = state.get();
+    services.defaults = defaults.get();
+    services.makeClipPreview = [&](const ProductionClipPreviewRequest& request, QWidget* parent) {
+        return presenters.makeClipPreview(request, parent);
+    };
+    auto* panel = new ProductionCourtPistaPanel(services, {}, &window);
+    panel->controller().openMark(analysis.marks[0]);
+    auto* preview = panel->previewOverlay()->findChild<DazudadurePreviewView*>();
+    ASSERT_NE(preview, nullptr);
+    const QUuid listId = panel->controller().previewContext()->listId;
+    const QList<ProductionItem> before = itemsOf(listId);
+    ASSERT_EQ(before.size(), 3);
+    preview->controller().requestDeleteItems({before[0].id, before[1].id});
+    preview->controller().confirmDeleteItems();
+    EXPECT_EQ(itemsOf(listId).size(), 1);
+    EXPECT_TRUE(state->undoLastProductionAction());
+    EXPECT_EQ(itemsOf(listId).size(), 3);
+}
+
+// Pictures of the view and the in/out sheet for a person to look at; only when asked
+// (QM_SCREENSHOT_DIR names the folder).
+TEST_F(CourtPistaTest, SavesPicturesWhenAsked)
+{
+    const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QM_SCREENSHOT_DIR not set";
+    open(8, 1);
+    controller.reset();
+    ProductionCourtPistaPanel::Services services;
+    services.store = state.get();
+    services.defaults = defaults.get();
+    ProductionCourtPistaPanel panel(services, {});
+    panel.resize(1600, 900);
+    panel.show();
+    QCoreApplication::processEvents();
+    panel.controller().playChartMark(analysis.marks[0], {markId(0), markId(1), markId(2)});
+    panel.controller().requestAppendFilteredMarks();
+    if (ModalSheet* sheet = panel.openSheet())
+        sheet->dismiss();
+    panel.controller().showListActionBanner(QStringLiteral("3 marcas añadidas a «Defensa»"));
+    QTest::qWait(200);
+    EXPECT_TRUE(panel.grab().save(QDir(folder).filePath("court-view.png")));
+
+    const auto used = state->productionItemForMark(markId(1));
+    state->deleteProductionItem(used->first.id, used->second.id);
+    panel.controller().openMark(analysis.marks[1]);
+    ASSERT_NE(panel.openSheet(), nullptr);
+    QTest::qWait(200);
+    EXPECT_TRUE(panel.openSheet()->grab().save(QDir(folder).filePath("mark-in-out-sheet.png")));
+}
