@@ -156,8 +156,7 @@ std::optional<QString> ProductionCourtPistaController::pistaTitle() const
 
 namespace {
 
-const ProductionList* listWithId(const QList<ProductionList>& lists,
-                                 const std::optional<QUuid>& id)
+const ProductionList* listWithId(const QList<ProductionList>& lists, const std::optional<QUuid>& id)
 {
     if (!id)
         return nullptr;
@@ -227,7 +226,8 @@ ProductionCourtPistaController::appendSummaryForTargetList() const
     if (!m_selectedTargetListId)
         return std::nullopt;
     CourtIdSet existing;
-    if (const ProductionList* list = listWithId(m_store.productionLists(), m_selectedTargetListId)) {
+    if (const ProductionList* list =
+            listWithId(m_store.productionLists(), m_selectedTargetListId)) {
         for (const ProductionItem& item : list->items) {
             if (item.markId)
                 existing.insert(*item.markId);
@@ -299,9 +299,9 @@ void ProductionCourtPistaController::appendFilteredMarksToTargetList()
     const QList<QUuid> ids = filteredPistaMarkIds();
     if (ids.isEmpty())
         return;
-    const int newCount = appendSummaryForTargetList().value_or(CourtPistaAppendMarksSummary{})
-                             .newToListCount;
-    m_store.appendMarksToManualList(*m_selectedTargetListId, ids);
+    const int newCount =
+        appendSummaryForTargetList().value_or(CourtPistaAppendMarksSummary{}).newToListCount;
+    m_store.listEditor().appendMarksToManualList(*m_selectedTargetListId, ids);
     showListActionBanner(newCount > 0
                              ? QString::number(newCount) + QStringLiteral(" marcas añadidas a «") +
                                    *name + QStringLiteral("»")
@@ -343,14 +343,14 @@ bool ProductionCourtPistaController::createListFromFilter()
         name = defaultNewListName;
     const QList<QUuid> ids = filteredPistaMarkIds();
     const int count = int(ids.size());
-    if (!m_store.createManualList(name, ids))
+    if (!m_store.listEditor().createManualList(name, ids))
         return false;
     m_selectedTargetListId = m_store.activeProductionListId();
     m_showingNewListSheet = false;
-    showListActionBanner(count == 0 ? QStringLiteral("Lista «") + name + QStringLiteral("» creada")
-                                    : QStringLiteral("Lista «") + name +
-                                          QStringLiteral("» creada con ") +
-                                          QString::number(count) + QStringLiteral(" marcas"));
+    showListActionBanner(count == 0
+                             ? QStringLiteral("Lista «") + name + QStringLiteral("» creada")
+                             : QStringLiteral("Lista «") + name + QStringLiteral("» creada con ") +
+                                   QString::number(count) + QStringLiteral(" marcas"));
     return true;
 }
 

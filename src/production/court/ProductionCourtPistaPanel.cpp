@@ -50,8 +50,8 @@ ProductionCourtPistaPanel::ProductionCourtPistaPanel(Services services,
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("pistaSplit"));
     m_splitter->setChildrenCollapsible(false);
-    m_column = new CourtPistaChartColumn(m_controller->filters(), CourtChartSnapshot::empty(),
-                                         m_splitter);
+    m_column =
+        new CourtPistaChartColumn(m_controller->filters(), CourtChartSnapshot::empty(), m_splitter);
     m_column->setShowsSearchField(true);
     m_column->setMinimumWidth(772);
     m_column->setMaximumWidth(1120);
@@ -62,7 +62,8 @@ ProductionCourtPistaPanel::ProductionCourtPistaPanel(Services services,
     m_chart->setOnMarkDoubleClick([this](const Mark& mark) { m_controller->openMark(mark); });
     // The chart keeps its width when the window is resized; the sidebar takes the change.
     CourtVideoHorizontalSplitHoldingPriorityHook::sideBySide(m_column);
-    m_sidebar = new ProductionCourtPistaVideoSidebar(*m_controller, *m_services.defaults, m_splitter);
+    m_sidebar =
+        new ProductionCourtPistaVideoSidebar(*m_controller, *m_services.defaults, m_splitter);
     m_sidebar->setMinimumWidth(400);
     m_splitter->addWidget(m_column);
     m_splitter->addWidget(m_sidebar);
@@ -74,8 +75,8 @@ ProductionCourtPistaPanel::ProductionCourtPistaPanel(Services services,
     m_banner->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_banner->setAlignment(Qt::AlignCenter);
     m_banner->setWordWrap(true);
-    m_banner->setFont(uiSystemFont(uiTextStylePixelSize(UiTextStyle::subheadline),
-                                   UiFontWeight::semibold));
+    m_banner->setFont(
+        uiSystemFont(uiTextStylePixelSize(UiTextStyle::subheadline), UiFontWeight::semibold));
     m_banner->setStyleSheet(QStringLiteral("QLabel { background: rgba(236,236,240,235);"
                                            " color: #1c1c1e; border-radius: 18px;"
                                            " padding: 11px 18px; }"));
@@ -86,11 +87,11 @@ ProductionCourtPistaPanel::ProductionCourtPistaPanel(Services services,
     m_banner->setGraphicsEffect(shadow);
     m_banner->hide();
 
-    m_keyMonitor = CourtPistaKeyboardShortcutsHook::attach(
-        this, [this](QKeyEvent& event, QWidget* window) {
-            return m_controller->handlePistaKey(
-                keyEventInfo(event), CourtPistaKeyboardMonitorView::isTextInputFirstResponder(window));
-        });
+    m_keyMonitor = CourtPistaKeyboardShortcutsHook::attach(this, [this](QKeyEvent& event,
+                                                                        QWidget* window) {
+        return m_controller->handlePistaKey(
+            keyEventInfo(event), CourtPistaKeyboardMonitorView::isTextInputFirstResponder(window));
+    });
     m_closeGuard = new ProductionPistaWindowCloseGuard(m_onBack, this);
 
     m_previewOverlay = new QWidget(this);
@@ -130,10 +131,12 @@ QWidget* ProductionCourtPistaPanel::makeHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(44, 28, 44, 28);
     row->setSpacing(12);
-    row->addWidget(new QuillmereBrandMark(40, 28, 10, uiColor(UiColor::primary, palette()), header));
+    row->addWidget(
+        new QuillmereBrandMark(40, 28, 10, uiColor(UiColor::primary, palette()), header));
     m_title = new ElidedLabel(QString(), Qt::ElideMiddle, header);
     m_title->setObjectName(QStringLiteral("pistaTitle"));
-    m_title->setFont(uiSystemFont(uiTextStylePixelSize(UiTextStyle::title3), UiFontWeight::semibold));
+    m_title->setFont(
+        uiSystemFont(uiTextStylePixelSize(UiTextStyle::title3), UiFontWeight::semibold));
     row->addWidget(m_title, 1);
     row->addSpacing(16);
 
@@ -170,9 +173,9 @@ QWidget* ProductionCourtPistaPanel::makeHeader()
 void ProductionCourtPistaPanel::rebuildTargetListMenu()
 {
     m_targetMenu->clear();
-    QAction* newList = m_targetMenu->addAction(
-        localizedAppString(QStringLiteral("production.nueva.lista")),
-        this, [this] { m_controller->beginNewListFromPista(); });
+    QAction* newList =
+        m_targetMenu->addAction(localizedAppString(QStringLiteral("production.nueva.lista")), this,
+                                [this] { m_controller->beginNewListFromPista(); });
     newList->setObjectName(QStringLiteral("pistaNewList"));
     newList->setEnabled(!m_controller->filteredPistaMarkIds().isEmpty());
     m_targetMenu->addSeparator();
@@ -186,8 +189,8 @@ void ProductionCourtPistaPanel::rebuildTargetListMenu()
     const std::optional<QUuid>& target = m_controller->selectedTargetListId();
     for (const ProductionList& list : lists) {
         const QUuid id = list.id;
-        QAction* action =
-            m_targetMenu->addAction(list.name, this, [this, id] { m_controller->chooseTargetList(id); });
+        QAction* action = m_targetMenu->addAction(
+            list.name, this, [this, id] { m_controller->chooseTargetList(id); });
         action->setData(id);
         action->setCheckable(true);
         action->setChecked(target && *target == id);
@@ -257,8 +260,7 @@ void ProductionCourtPistaPanel::placeBanner()
     const int maxWidth = std::max(200, width() - 80);
     const QMargins padding(18, 11, 18, 11);
     const int textWidth = m_banner->fontMetrics().horizontalAdvance(m_banner->text());
-    const int bannerWidth =
-        std::min(maxWidth, textWidth + padding.left() + padding.right() + 2);
+    const int bannerWidth = std::min(maxWidth, textWidth + padding.left() + padding.right() + 2);
     const int bannerHeight = m_banner->heightForWidth(bannerWidth);
     m_banner->setGeometry((width() - bannerWidth) / 2, 20, bannerWidth,
                           std::max(bannerHeight, m_banner->fontMetrics().height() + 22));
@@ -388,34 +390,35 @@ void ProductionCourtPistaPanel::showPreview()
     AppState* store = &m_store;
     request.onUpdateTimes = [store](const QUuid& listId, const QUuid& itemId,
                                     std::optional<qint64> inMs, std::optional<qint64> outMs) {
-        store->updateProductionItemTimes(listId, itemId, inMs, outMs);
+        store->listEditor().updateProductionItemTimes(listId, itemId, inMs, outMs);
     };
     request.onUpdateMetadata = [store](const QUuid& listId, const QUuid& itemId,
                                        const std::optional<QString>& description,
                                        bool includeInOverlay) {
-        store->updateProductionItemMetadata(listId, itemId, description, includeInOverlay);
+        store->listEditor().updateProductionItemMetadata(listId, itemId, description,
+                                                         includeInOverlay);
     };
     request.onEditItemCategoryName = [store](const QUuid& listId, const QUuid& itemId,
                                              const std::optional<QString>& name,
                                              const std::optional<QString>& note) {
-        store->updateProductionItemCategoryName(listId, itemId, name, note);
+        store->listEditor().updateProductionItemCategoryName(listId, itemId, name, note);
     };
     request.onDuplicateItem = [store](const QUuid& listId, const QUuid& itemId) {
-        store->duplicateProductionItem(listId, itemId);
+        store->listEditor().duplicateProductionItem(listId, itemId);
     };
     request.onDeleteItem = [store](const QUuid& listId, const QUuid& itemId) {
-        store->deleteProductionItem(listId, itemId);
+        store->listEditor().deleteProductionItem(listId, itemId);
     };
     request.onReorderItem = [store](const QUuid& listId, const QUuid& itemId, int index) {
-        store->reorderProductionItem(listId, itemId, index);
+        store->listEditor().reorderProductionItem(listId, itemId, index);
     };
     request.onSortItems = [store](const QUuid& listId, const QList<QUuid>& itemIds) {
-        store->reorderProductionItems(listId, itemIds);
+        store->listEditor().reorderProductionItems(listId, itemIds);
     };
-    request.onUndo = [store] { return store->undoLastProductionAction(); };
+    request.onUndo = [store] { return store->listEditor().undoLastProductionAction(); };
     request.onUpdateDetailedEdit = [store](const QUuid& listId, const QUuid& itemId,
                                            const std::optional<DetailedEditConfig>& config) {
-        store->setProductionItemDetailedEdit(listId, itemId, config);
+        store->listEditor().setProductionItemDetailedEdit(listId, itemId, config);
     };
     QPointer<ProductionCourtPistaPanel> self(this);
     request.onClose = [self](const std::optional<QUuid>&) {

@@ -42,8 +42,8 @@ bool ProductionCourtPistaController::requestRelinkingIfMissing(const QUuid& medi
             formerPath = media.videoPath->toLocalFile();
         break;
     }
-    if (const auto mapped = AppState::valueForMediaIdKey(mediaId,
-                                                         m_store.productionMediaIdToFilename()))
+    if (const auto mapped =
+            AppState::valueForMediaIdKey(mediaId, m_store.productionMediaIdToFilename()))
         fileName = *mapped;
     if (fileName.isEmpty())
         fileName = m_store.videoDisplayNameForMedia(mediaId);
@@ -152,7 +152,7 @@ void ProductionCourtPistaController::openMark(const Mark& mark)
     if (const auto& player = m_store.player())
         player->pause();
     m_store.makeProductionPreviewPlayer(mark.mediaId);
-    if (const auto found = m_store.productionItemForMark(mark.id)) {
+    if (const auto found = m_store.listEditor().productionItemForMark(mark.id)) {
         m_previewContext =
             ProductionPistaPreviewContext{QUuid::createUuid(), found->first.id, found->second.id};
         emit changed();

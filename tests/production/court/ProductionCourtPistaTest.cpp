@@ -1,17 +1,17 @@
-#include "production/ProductionScreenSheetPresenters.h"
-#include "production/court/ProductionCourtPistaController.h"
-#include "production/preview/DazudadurePreviewController.h"
-#include "production/preview/DazudadurePreviewView.h"
-#include "production/court/ProductionCourtPistaPanel.h"
-#include "production/court/ProductionCourtPistaVideoSidebar.h"
-#include "production/court/ProductionPistaWindowCloseGuard.h"
 #include "court/BasketballCourtShotChartView.h"
 #include "court/CourtChartFilterState.h"
 #include "court/CourtPistaChartColumn.h"
 #include "platform/Localization.h"
-#include "ui/UiWidgets.h"
+#include "production/ProductionScreenSheetPresenters.h"
+#include "production/court/ProductionCourtPistaController.h"
+#include "production/court/ProductionCourtPistaPanel.h"
+#include "production/court/ProductionCourtPistaVideoSidebar.h"
+#include "production/court/ProductionPistaWindowCloseGuard.h"
+#include "production/preview/DazudadurePreviewController.h"
+#include "production/preview/DazudadurePreviewView.h"
 #include "state/ProductionListsFixture.h"
 #include "support/FakeAppStatePlayer.h"
+#include "ui/UiWidgets.h"
 #include "ui/UnifiedTimelineBar.h"
 
 #include <QCloseEvent>
@@ -130,7 +130,8 @@ TEST_F(CourtPistaTest, SearchNarrowsTheFilteredMarksAndTheCacheFollowsItsInputs)
         EXPECT_EQ(controller->filteredPistaMarks().size(), c.expected) << c.search.toStdString();
     }
     controller->filters()->setSearchText({});
-    EXPECT_EQ(controller->playableFilteredMarkIds(), (QList<QUuid>{markId(0), markId(1), markId(2)}));
+    EXPECT_EQ(controller->playableFilteredMarkIds(),
+              (QList<QUuid>{markId(0), markId(1), markId(2)}));
     const int builds = controller->derivedBuilds();
     for (int i = 0; i < 5; ++i)
         controller->filteredPistaMarkIds();
@@ -231,7 +232,7 @@ TEST_F(CourtPistaTest, TargetFollowsTheStoreAndDeletedListsFallBack)
 
     controller->selectActiveListAsTarget(QUuid::createUuid()); // unknown: nothing changes
     EXPECT_EQ(controller->selectedTargetListId(), seeded);
-    state->deleteProductionList(seeded);
+    state->listEditor().deleteProductionList(seeded);
     EXPECT_FALSE(controller->selectedTargetListName());
     EXPECT_EQ(controller->targetListMenuTitle(), localizedAppString("production.listas"));
     controller->syncSelectedTargetList();
@@ -312,12 +313,14 @@ TEST_F(CourtPistaTest, KeysFollowTheirTable)
             << c.key.charactersIgnoringModifiers.toStdString();
 
     EXPECT_TRUE(controller->handlePistaKey(key(PlatformKeyCode::l, "l"), false));
-    EXPECT_EQ(controller->pistaSpeedMode().kind, CourtPistaPlayerTransport::SpeedMode::Kind::forward);
+    EXPECT_EQ(controller->pistaSpeedMode().kind,
+              CourtPistaPlayerTransport::SpeedMode::Kind::forward);
     p.time = 3.0;
     EXPECT_TRUE(controller->handlePistaKey(key(PlatformKeyCode::leftArrow), false));
     EXPECT_DOUBLE_EQ(p.seeks.last().seconds, 0.0);
     EXPECT_EQ(p.rate(), 0.0);
-    EXPECT_EQ(controller->pistaSpeedMode().kind, CourtPistaPlayerTransport::SpeedMode::Kind::normal);
+    EXPECT_EQ(controller->pistaSpeedMode().kind,
+              CourtPistaPlayerTransport::SpeedMode::Kind::normal);
     p.time = 3.0;
     EXPECT_TRUE(controller->handlePistaKey(key(PlatformKeyCode::upArrow), false));
     EXPECT_DOUBLE_EQ(p.seeks.last().seconds, 13.0);
@@ -348,12 +351,13 @@ TEST_F(CourtPistaTest, DoubleClickOpensTheClipOrTheInOutSheet)
     controller->openMark(analysis.marks[0]);
     EXPECT_TRUE(controller->playlistMarkIds().isEmpty());
     ASSERT_TRUE(controller->previewContext());
-    const auto found = state->productionItemForMark(markId(0));
+    const auto found = state->listEditor().productionItemForMark(markId(0));
     EXPECT_EQ(controller->previewContext()->listId, found->first.id);
     EXPECT_EQ(controller->previewContext()->itemId, found->second.id);
     controller->closePreview();
 
-    state->deleteProductionItem(found->first.id, state->productionItemForMark(markId(1))->second.id);
+    state->listEditor().deleteProductionItem(
+        found->first.id, state->listEditor().productionItemForMark(markId(1))->second.id);
     controller->openMark(analysis.marks[1]);
     EXPECT_FALSE(controller->previewContext());
     ASSERT_TRUE(controller->markInOutSheetMark());
@@ -397,7 +401,8 @@ TEST(CourtPistaSidebarTexts, LinesButtonsAndTimes)
     EXPECT_EQ(texts.descriptorLine, QStringLiteral("Triple"));
     EXPECT_FALSE(texts.noteLine);
     EXPECT_EQ(ProductionCourtPistaSidebarTexts::currentTimeText(59.5), QStringLiteral("01:00"));
-    EXPECT_EQ(ProductionCourtPistaSidebarTexts::currentTimeText(std::nan("")), QStringLiteral("00:00"));
+    EXPECT_EQ(ProductionCourtPistaSidebarTexts::currentTimeText(std::nan("")),
+              QStringLiteral("00:00"));
     EXPECT_EQ(ProductionCourtPistaSidebarTexts::durationText(59999), QStringLiteral("00:59"));
     EXPECT_EQ(ProductionCourtPistaSidebarTexts::durationText(75 * 60000 + 3000),
               QStringLiteral("75:03"));
@@ -468,7 +473,8 @@ TEST_F(CourtPistaTest, PanelShowsHeaderActionsAndGoesBackOnTheUsersClose)
         previewed.append(request.initialItemId);
         return new QWidget(parent);
     };
-    auto* panel = new ProductionCourtPistaPanel(services, [&] { ++backs; }, &window);
+    auto* panel = new ProductionCourtPistaPanel(
+        services, [&] { ++backs; }, &window);
     panel->closeGuard()->setUserCloseTest([](const QCloseEvent&) { return true; });
     window.resize(1600, 900);
     window.show();
@@ -518,7 +524,7 @@ TEST_F(CourtPistaTest, PreviewDeletesSeveralClipsInOneUndoableStep)
     preview->controller().requestDeleteItems({before[0].id, before[1].id});
     preview->controller().confirmDeleteItems();
     EXPECT_EQ(itemsOf(listId).size(), 1);
-    EXPECT_TRUE(state->undoLastProductionAction());
+    EXPECT_TRUE(state->listEditor().undoLastProductionAction());
     EXPECT_EQ(itemsOf(listId).size(), 3);
 }
 
@@ -546,8 +552,8 @@ TEST_F(CourtPistaTest, SavesPicturesWhenAsked)
     QTest::qWait(200);
     EXPECT_TRUE(panel.grab().save(QDir(folder).filePath("court-view.png")));
 
-    const auto used = state->productionItemForMark(markId(1));
-    state->deleteProductionItem(used->first.id, used->second.id);
+    const auto used = state->listEditor().productionItemForMark(markId(1));
+    state->listEditor().deleteProductionItem(used->first.id, used->second.id);
     panel.controller().openMark(analysis.marks[1]);
     ASSERT_NE(panel.openSheet(), nullptr);
     QTest::qWait(200);
