@@ -98,6 +98,8 @@ QWidget* AppScreenFactory::makeProductionScreen(const ProductionScreenContext& c
     UserDefaults& defaults = context.defaults ? *context.defaults : UserDefaults::standard();
     DazudadureEnvironment environment{store, persistence, defaults,
                                       PlayLibraryMetadataCatalog::shared(), *m_presenters};
+    if (auto* sheets = dynamic_cast<ProductionScreenSheetPresenters*>(m_presenters.get()))
+        sheets->setVideoRelinkRequest(context.onVideoNeedsRelinking);
     DazudadureCallbacks callbacks = dazudadureStoreCallbacks(store);
     callbacks.onBack = context.onBack;
     callbacks.onOpenProjection = context.onOpenProjection;

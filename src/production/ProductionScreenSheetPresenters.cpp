@@ -7,6 +7,7 @@
 #include "production/addclips/ProductionAddClipsContents.h"
 #include "production/addclips/ProductionAddClipsWindowContents.h"
 #include "production/addclips/ProductionAddClipsWindowPresenter.h"
+#include "production/court/ProductionCourtPistaPanel.h"
 #include "production/preview/DazudadurePreviewView.h"
 #include "production/sheets/MergeListModal.h"
 #include "production/sheets/ProductionImportSheets.h"
@@ -287,4 +288,19 @@ void ProductionScreenSheetPresenters::closeAddClipsWindows()
         return;
     m_addClips->forgetCancelHandler();
     m_addClips->dismiss();
+}
+
+QWidget* ProductionScreenSheetPresenters::makeCourtView(std::function<void()> onBack,
+                                                       QWidget* parent)
+{
+    ProductionCourtPistaPanel::Services services;
+    services.store = &m_store;
+    services.defaults = &m_defaults;
+    // The real preview, which sends several deletes to the store in one step.
+    services.makeClipPreview = [this](const ProductionClipPreviewRequest& request,
+                                      QWidget* previewParent) {
+        return makeClipPreview(request, previewParent);
+    };
+    services.onVideoNeedsRelinking = m_relink;
+    return makeProductionCourtView(std::move(services), std::move(onBack), parent);
 }

@@ -2,6 +2,7 @@
 
 #include "export/OverlayMetadataRenderer.h"
 #include "export/FreezeFrameEditorSheet.h"
+#include "production/DazudadureInputs.h"
 #include "production/ProductionScreenStandIns.h"
 #include "production/addclips/ProductionAddClipsContents.h"
 
@@ -39,6 +40,9 @@ public:
                              QWidget* parent) override;
     ModalSheet* makeExportSheet(const ProductionExportRequest& request,
                                 std::function<void()> onClose, QWidget* parent) override;
+    QWidget* makeCourtView(std::function<void()> onBack, QWidget* parent) override;
+    // Asked by the court view when the video of a mark to play cannot be found.
+    void setVideoRelinkRequest(VideoRelinkRequest request) { m_relink = std::move(request); }
 
     ModalSheet* makeCreateListSheet(
         const QStringList& existingNames,
@@ -68,6 +72,7 @@ private:
     UserDefaults& m_defaults;
     std::function<QWidget*()> m_windowOwner;
     AppStatePlayerFactory* m_playerFactory = nullptr;
+    VideoRelinkRequest m_relink;
     OverlayMetadataTextPainter m_overlayTextPainter;
     FreezeFrameEditorSheetPresenter m_freezeFrameEditor;
     // Shared with the preview's callbacks, which may outlive this object's use of it.

@@ -8,6 +8,7 @@
 #include "production/addclips/ProductionAddClipsWindowPresenter.h"
 #include "production/addclips/ProductionAnalysisTimelinePicker.h"
 #include "production/addclips/ProductionTimelineLanesView.h"
+#include "production/court/ProductionCourtPistaPanel.h"
 #include "production/preview/DazudadurePreviewView.h"
 #include "production/sheets/MergeListModal.h"
 #include "production/sheets/ProductionImportSheets.h"
@@ -185,7 +186,8 @@ TEST_F(ProductionScreenSheets, TheAddClipsWindowsPickMarksIntoTheListAndTheProdu
     // The production file holds the new list's clips.
     settle();
     bool found = false;
-    for (const QString& name : QDir(store->productionFolder()).entryList({QStringLiteral("*.pr")})) {
+    for (const QString& name :
+         QDir(store->productionFolder()).entryList({QStringLiteral("*.pr")})) {
         const std::optional<ProductionSnapshot> file = productionIn(name);
         for (const ProductionList& list : file ? file->manualLists : QList<ProductionList>{})
             found = found || (list.name == QStringLiteral("Rebotes") && list.items.size() == 5);
@@ -354,3 +356,15 @@ TEST_F(ProductionScreenSheets, TheExportSheetOpensFromTheClipsToolbarAndFromTheP
 }
 
 } // namespace
+
+TEST_F(ProductionScreenSheets, TheCourtViewIsTheRealOneAndItsBackButtonLeavesIt)
+{
+    int backs = 0;
+    std::unique_ptr<QWidget> view(screenPresenters().makeCourtView([&backs] { ++backs; }, nullptr));
+    auto* court = qobject_cast<ProductionCourtPistaPanel*>(view.get());
+    ASSERT_TRUE(court);
+    auto* back = court->findChild<QPushButton*>(QStringLiteral("pistaBack"));
+    ASSERT_TRUE(back);
+    back->click();
+    EXPECT_EQ(backs, 1);
+}
