@@ -101,6 +101,9 @@ bool writeAnalysesAndProductions(const QString& home, PersistenceManager& store)
             mark.categoryId = attack.id;
             mark.tInMs = 2000 * i;
             mark.tOutMs = 2000 * i + 1500;
+            // Shot spots, so the court views have something to show.
+            mark.courtNormX = 0.2 + 0.12 * i;
+            mark.courtNormY = 0.3 + 0.1 * (i % 3);
             snapshot.marks.append(mark);
         }
         if (index == 2)
