@@ -66,6 +66,10 @@ SlidePlayFilterPanel::SlidePlayFilterPanel(PlayLibraryMetadataCatalog& metadataC
     layout->addWidget(m_team, 0, 1);
     layout->addWidget(m_group, 0, 2);
     layout->addWidget(m_name, 1, 0, 1, 3);
+    // "Todas las temporadas" is the longest of the three unfiltered texts.
+    layout->setColumnStretch(0, 6);
+    layout->setColumnStretch(1, 5);
+    layout->setColumnStretch(2, 5);
     refreshOptions();
 }
 
