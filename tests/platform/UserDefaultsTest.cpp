@@ -71,12 +71,13 @@ QStringList copiesIn(const QString& folder)
 // over it; what could be read is kept, and the next start reads the file written since.
 TEST(UserDefaults, ADamagedFileIsCopiedAsideBeforeItIsWritten)
 {
+    static const char garbage[] = "\x01\x02\xff\xfe\x00garbage\x80\x81=\n\x00\xc3";
     const struct {
         const char* name;
         QByteArray bytes;
         bool keepsA;
     } rows[] = {
-        {"binary garbage", QByteArray("\x01\x02\xff\xfe\x00garbage\x80\x81=\n\x00\xc3", 20), false},
+        {"binary garbage", QByteArray(garbage, sizeof garbage - 1), false},
         {"cut inside a value", "[General]\nquillmere.a=1\nquillmere.b=@ByteArray(he", true},
         {"cut inside a key", "[General]\nquillmere.a=1\nquillm", true},
         {"cut inside a section", "[Gene", false},
