@@ -66,14 +66,15 @@ QString writeImage(const QString& folder, const QString& name, QSize size, const
     return path;
 }
 
-const TitleCardRenderer::Placement* placementOf(const QList<TitleCardRenderer::Placement>& list,
-                                                Kind kind)
+// A copy: callers often pass the renderer's placements as a temporary.
+std::optional<TitleCardRenderer::Placement>
+placementOf(const QList<TitleCardRenderer::Placement>& list, Kind kind)
 {
     for (const auto& placement : list) {
         if (placement.layer.kind == kind)
-            return &placement;
+            return placement;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 bool isNear(const QColor& a, const QColor& b, int tolerance = 12)
@@ -122,11 +123,11 @@ TEST_P(StackedLayoutSizes, FollowTheLayoutAndTheExportScale)
     ASSERT_FALSE(renderer.hasCustomLayout());
     const QSizeF size(1920 * row.exportScale, 1080 * row.exportScale);
     const auto placements = renderer.placements(size, nullptr);
-    const auto* text = placementOf(placements, Kind::text);
+    const auto text = placementOf(placements, Kind::text);
     ASSERT_TRUE(text && text->text);
     EXPECT_NEAR(text->text->requestedPointSize, row.textSize, 1e-9);
     EXPECT_TRUE(text->isFirstTextLayer);
-    const auto* crest = placementOf(placements, Kind::brandLogo);
+    const auto crest = placementOf(placements, Kind::brandLogo);
     ASSERT_TRUE(crest);
     EXPECT_NEAR(crest->box.width(), row.crestSide, 1e-9);
     // The crest sits above the text, one spacing apart.
@@ -274,7 +275,7 @@ TEST_F(TitleCardPictures, MissingPictureDrawsThePlaceholderOnlyInTheCustomLayout
     stacked.importedImageURL = QUrl::fromLocalFile(folder + QStringLiteral("/borrada.png"));
     const TitleCardRenderer stackedRenderer(stacked, Layout::preview, 1.0);
     ASSERT_FALSE(stackedRenderer.hasCustomLayout());
-    const auto* image = placementOf(stackedRenderer.placements(QSizeF(800, 450), nullptr),
+    const auto image = placementOf(stackedRenderer.placements(QSizeF(800, 450), nullptr),
                                     Kind::importedImage);
     ASSERT_TRUE(image);
     EXPECT_TRUE(image->drawsNothing);
@@ -296,7 +297,7 @@ TEST_F(TitleCardPictures, CardOwnPictureReachesTheDerivedLayer)
     });
     ASSERT_EQ(images.size(), 1);
     renderer.setImportedImages(images);
-    const auto* image =
+    const auto image =
         placementOf(renderer.placements(QSizeF(1920, 1080), nullptr), Kind::importedImage);
     ASSERT_TRUE(image);
     EXPECT_FALSE(image->drawsNothing);
