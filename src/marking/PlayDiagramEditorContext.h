@@ -3,6 +3,7 @@
 #include <QList>
 #include <QUuid>
 
+#include <optional>
 #include <variant>
 
 // What the play-diagram editor edits: the diagram of a mark, of one or several items of a
@@ -32,9 +33,41 @@ struct PlayDiagramEditorContext {
     std::variant<Mark, ProductionItem, ProductionItems, PlaybookPlay> value;
 
     static PlayDiagramEditorContext mark(const QUuid& markId) { return {Mark{markId}}; }
+    static PlayDiagramEditorContext productionItem(const QUuid& listId, const QUuid& itemId)
+    {
+        return {ProductionItem{listId, itemId}};
+    }
+    static PlayDiagramEditorContext productionItems(const QUuid& listId, const QList<QUuid>& itemIds)
+    {
+        return {ProductionItems{listId, itemIds}};
+    }
     static PlayDiagramEditorContext playbookPlay(const QUuid& playbookId, const QUuid& playId)
     {
         return {PlaybookPlay{playbookId, playId}};
+    }
+
+    // The list of an item context; none for a mark or a playbook play.
+    std::optional<QUuid> productionListId() const
+    {
+        if (const auto* item = std::get_if<ProductionItem>(&value))
+            return item->listId;
+        if (const auto* items = std::get_if<ProductionItems>(&value))
+            return items->listId;
+        return std::nullopt;
+    }
+    QList<QUuid> productionItemIds() const
+    {
+        if (const auto* item = std::get_if<ProductionItem>(&value))
+            return {item->itemId};
+        if (const auto* items = std::get_if<ProductionItems>(&value))
+            return items->itemIds;
+        return {};
+    }
+    qsizetype productionItemCount() const { return productionItemIds().size(); }
+    bool isProductionContext() const
+    {
+        return std::holds_alternative<ProductionItem>(value) ||
+               std::holds_alternative<ProductionItems>(value);
     }
 
     bool operator==(const PlayDiagramEditorContext&) const = default;

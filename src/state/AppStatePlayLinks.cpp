@@ -1,4 +1,5 @@
 #include "state/AppState.h"
+#include "state/PlayLinkCoverage.h"
 
 void AppState::linkPlayToMark(const QUuid& markId, const QUuid& playbookId, const QUuid& playId)
 {
@@ -15,4 +16,27 @@ void AppState::linkPlayToMark(const QUuid& markId, const QUuid& playbookId, cons
             saveCurrentAnalysis(false);
         return;
     }
+}
+
+QList<PlayLink> playLinksSkippingCoveredMarks(const QList<PlayLink>& links, const AppState& store)
+{
+    QSet<QUuid> covered;
+    for (const PlayLink& link : links) {
+        if (link.kind != PlayLinkKind::productionItem)
+            continue;
+        const std::optional<ProductionItem> item =
+            store.listEditor().manualProductionItem(link.targetId);
+        if (item && item->markId)
+            covered.insert(*item->markId);
+    }
+    if (covered.isEmpty())
+        return links;
+    QList<PlayLink> kept;
+    kept.reserve(links.size());
+    for (const PlayLink& link : links) {
+        if (link.kind == PlayLinkKind::mark && covered.contains(link.targetId))
+            continue;
+        kept.append(link);
+    }
+    return kept;
 }

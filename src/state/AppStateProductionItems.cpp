@@ -322,7 +322,5 @@ ProductionListEditor::linkedPlayReferenceForProductionItem(const ProductionItem&
     if (!item.markId)
         return std::nullopt;
     const std::optional<Mark> mark = m_state.markWithId(*item.markId);
-    if (mark && mark->linkedPlaybookId && mark->linkedPlayId)
-        return LinkedPlayReference{*mark->linkedPlaybookId, *mark->linkedPlayId};
-    return std::nullopt;
+    return mark ? linkedPlayReference(*mark) : std::nullopt;
 }

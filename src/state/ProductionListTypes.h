@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <optional>
 #include <utility>
 
 // Values that the production-list operations of the store take and give.
@@ -18,6 +19,14 @@ struct LinkedPlayReference {
 
     bool operator==(const LinkedPlayReference&) const = default;
 };
+
+// A mark names a play only when both of its link ids are set.
+inline std::optional<LinkedPlayReference> linkedPlayReference(const Mark& mark)
+{
+    if (mark.linkedPlaybookId && mark.linkedPlayId)
+        return LinkedPlayReference{*mark.linkedPlaybookId, *mark.linkedPlayId};
+    return std::nullopt;
+}
 
 // A video of the open production that cannot be found: the media id of an analysis video, or,
 // for a clip of an outside video file (which has no media id), the id of the first item that

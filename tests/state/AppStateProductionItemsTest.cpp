@@ -2,6 +2,7 @@
 // the real store.
 
 #include "ProductionListsFixture.h"
+#include "state/PlayLinkCoverage.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -95,6 +96,29 @@ TEST_F(ProductionListsTest, LinkedPlayIsTheItemsOwnWhenCompleteElseItsMarks)
         item.linkedPlayId = row.playId;
         EXPECT_EQ(s.listEditor().linkedPlayReferenceForProductionItem(item), row.expected);
     }
+}
+
+TEST_F(ProductionListsTest, MarkLinksCoveredByALinkedManualItemAreLeftOut)
+{
+    AppState& s = openProduction();
+    const ProductionItem item = itemsOf(firstList().id)[0];
+    ASSERT_TRUE(item.markId);
+    QUuid otherMark;
+    for (const Mark& mark : analysis.marks) {
+        if (mark.id != *item.markId)
+            otherMark = mark.id;
+    }
+    const PlayLink covered{PlayLinkKind::mark, *item.markId, "nota"};
+    const PlayLink kept{PlayLinkKind::mark, otherMark, std::nullopt};
+    const PlayLink itemLink{PlayLinkKind::productionItem, item.id, std::nullopt};
+    const PlayLink strayItem{PlayLinkKind::productionItem, QUuid::createUuid(), std::nullopt};
+
+    EXPECT_EQ(playLinksSkippingCoveredMarks({covered, kept, itemLink, strayItem}, s),
+              (QList<PlayLink>{kept, itemLink, strayItem}));
+    // Without an item that covers them, mark links stay as they are, in their order.
+    EXPECT_EQ(playLinksSkippingCoveredMarks({kept, covered, strayItem}, s),
+              (QList<PlayLink>{kept, covered, strayItem}));
+    EXPECT_TRUE(playLinksSkippingCoveredMarks({}, s).isEmpty());
 }
 
 TEST_F(ProductionListsTest, ItemsPasteAfterTheAnchorWithNewIds)
