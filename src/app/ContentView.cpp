@@ -41,6 +41,12 @@ ContentView::ContentView(const ShellServices& services, QWidget* parent)
 ContentView::~ContentView()
 {
     tearDown();
+    // The screen's hide hooks call into the controller, which dies before QWidget's destructor
+    // would hide the children: they run now, while it lives.
+    if (m_screen) {
+        m_screen->hide();
+        delete m_screen.data();
+    }
     for (auto& [piece, slot] : m_dialogs) {
         if (slot.dialog) {
             slot.dialog->disconnect(this);

@@ -367,8 +367,11 @@ TEST_F(ButtonPanelFile, ADamagedPanelThatCannotBeCopiedIsKept)
 {
     writeBytes(panelPath("Panel"), "esto no es json");
     // Every name a copy could take in the next seconds is taken.
+    // Twenty seconds of names, so that a slow machine (sanitizers, a loaded host) still saves
+    // within them; a run slower than that cannot show the rule and says so.
+    constexpr int kBlockedSeconds = 20;
     const QDateTime now = QDateTime::currentDateTime();
-    for (int second = 0; second < 6; ++second) {
+    for (int second = 0; second < kBlockedSeconds; ++second) {
         const QString stamp = now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss"));
         for (int number = 1; number <= 999; ++number)
             QDir().mkpath(panelFolder() + "/Panel.unreadable-" + stamp +
@@ -379,6 +382,8 @@ TEST_F(ButtonPanelFile, ADamagedPanelThatCannotBeCopiedIsKept)
     for (int i = 0; i < 3; ++i)
         model->addButton(ButtonType::category);
     flushSaves();
+    if (QDateTime::currentDateTime() >= now.addSecs(kBlockedSeconds))
+        GTEST_SKIP() << "the saves ran after the names held free again";
     EXPECT_EQ(model->buttons().size(), 6);
     EXPECT_EQ(readWholeFile(panelPath("Panel")).value(), "esto no es json");
     QStringList titles;

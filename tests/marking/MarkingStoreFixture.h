@@ -58,6 +58,8 @@ protected:
 
     void TearDown() override
     {
+        // Windows closed with deleteLater still hold the store: they go before it does.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         session.reset();
         store.reset();
         disk.reset();
