@@ -1,7 +1,6 @@
 #include "diagram/editor/PlayDiagramEditorSheets.h"
 
 #include "diagram/editor/PlayDiagramEditorTextEditing.h"
-
 #include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
 #include "ui/ModalSheetFrame.h"
