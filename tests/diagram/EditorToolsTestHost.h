@@ -1,16 +1,19 @@
 #pragma once
 
-// A host for the editor's tool menus: the play and every default the menus read and write.
+// Hosts for the play diagram editor's tools and for the whole editor.
 
 #include "DiagramTestFixtures.h"
 
 #include "diagram/editor/PlayDiagramEditorState.h"
+#include "diagram/editor/PlayDiagramEditorView.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 
 #include <memory>
 
-struct EditorToolsTestHost {
+// The values an owner of the editor keeps, bound to the editor: the play (counting the writes)
+// and every default the menus read and write, on a clock the test moves.
+struct EditorOwnerValues {
     Play play;
     int writes = 0;
     QString playerColor = QStringLiteral("#112233");
@@ -22,9 +25,12 @@ struct EditorToolsTestHost {
     bool circles = false;
     double zoom = 100;
     double seconds = 1000;
-    std::unique_ptr<PlayDiagramEditorState> editor;
 
-    explicit EditorToolsTestHost(Play held) : play(std::move(held))
+    explicit EditorOwnerValues(Play held) : play(std::move(held)) {}
+    EditorOwnerValues(const EditorOwnerValues&) = delete;
+    EditorOwnerValues& operator=(const EditorOwnerValues&) = delete;
+
+    PlayDiagramEditorBindings bindings()
     {
         PlayDiagramEditorBindings bindings;
         bindings.play = {[this] { return play; },
@@ -38,12 +44,49 @@ struct EditorToolsTestHost {
         bindings.playerFontWeight = UiBinding<PlayDiagramFontWeight>::of(fontWeight);
         bindings.playerFontDesign = UiBinding<PlayDiagramFontDesign>::of(fontDesign);
         bindings.showGridView = UiBinding<bool>::of(showGrid);
-        editor = std::make_unique<PlayDiagramEditorState>(
-            bindings, [this] { return Date::fromUnixSeconds(seconds); });
+        return bindings;
+    }
+    std::function<Date()> clock()
+    {
+        return [this] { return Date::fromUnixSeconds(seconds); };
+    }
+    const PlayStep& step(int index = 0) const { return play.steps.at(index); }
+};
+
+// The editor's state alone, for its tool menus.
+struct EditorToolsTestHost : EditorOwnerValues {
+    std::unique_ptr<PlayDiagramEditorState> editor;
+
+    explicit EditorToolsTestHost(Play held) : EditorOwnerValues(std::move(held))
+    {
+        editor = std::make_unique<PlayDiagramEditorState>(bindings(), clock());
     }
 
-    const PlayStep& step(int index = 0) const { return play.steps.at(index); }
     qsizetype undoCount() const { return editor->undoStack.undoCount(); }
+};
+
+// The whole editor on a held play.
+struct EditorViewHost : EditorOwnerValues {
+    std::unique_ptr<PlayDiagramEditorView> view;
+
+    explicit EditorViewHost(Play held, bool clipsReview = false,
+                            std::optional<double> fixedWidth = std::nullopt)
+        : EditorOwnerValues(std::move(held))
+    {
+        playerColor = QStringLiteral("#1F4E8C");
+        fontWeight = PlayDiagramFontWeight::bold;
+        fontDesign = PlayDiagramFontDesign::rounded;
+        PlayDiagramEditorBindings editorBindings = bindings();
+        editorBindings.clipsReviewLayout = clipsReview;
+        PlayDiagramEditorViewOptions options;
+        options.diagramZoomPercent = UiBinding<double>::of(zoom);
+        options.showAllPlayerCircles = UiBinding<bool>::of(circles);
+        options.fixedCourtWidth = fixedWidth;
+        view = std::make_unique<PlayDiagramEditorView>(editorBindings, options, clock());
+        view->resize(1100, 900);
+    }
+
+    PlayDiagramEditorState& editor() { return view->state(); }
 };
 
 inline PlayTextAnnotation testText(int n, double size = 16)
@@ -77,4 +120,22 @@ inline QString shown(const char* key)
 inline QString shown(const char* key, const QString& argument)
 {
     return localizedAppFormat(QString::fromUtf8(key), {argument});
+}
+
+// A play of `steps` steps with players 1 to 5 in a spread, player 1 holding the ball, a text.
+inline Play editorViewPlay(int steps = 3)
+{
+    Play play = toolsPlay(0, 0, steps);
+    for (PlayStep& step : play.steps) {
+        step.players = {testPlayer(1, 0.5, 0.75, true), testPlayer(2, 0.8, 0.55),
+                        testPlayer(3, 0.2, 0.55), testPlayer(4, 0.65, 0.3),
+                        testPlayer(5, 0.35, 0.3)};
+        step.movements = {testStroke<PlayMovement>(40, 2, {0.8, 0.55}, {0.7, 0.2})};
+        PlayTextAnnotation text = testText(50);
+        text.text = QStringLiteral("Cuernos");
+        text.normX = 0.05;
+        text.normY = 0.05;
+        step.texts = {text};
+    }
+    return play;
 }

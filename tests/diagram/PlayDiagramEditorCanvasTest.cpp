@@ -40,6 +40,15 @@ struct CanvasHost : EditorTestHost {
             .toPoint();
     }
 
+    // Player 2's movement down the court, selected, with its handles on the court.
+    PlayDiagramStrokeHandleOverlay* selectedMovementHandles()
+    {
+        play.steps[0].movements = {testStroke<PlayMovement>(10, 2, {0.5, 0.5}, {0.5, 0.9})};
+        editor->setSelection({PlayDiagramSelection::movement(testId(10))});
+        canvas.refresh();
+        return canvas.strokeHandleOverlay();
+    }
+
     void drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::mousePress(&canvas, Qt::LeftButton, modifiers, from);
@@ -163,10 +172,7 @@ TEST(PlayDiagramEditorCanvas, DrawsAMovementFromAPlayerAndConvertsItInThePalette
 TEST(PlayDiagramEditorCanvas, DragsAStrokeHandleAsOneUndoStep)
 {
     CanvasHost host;
-    host.play.steps[0].movements = {testStroke<PlayMovement>(10, 2, {0.5, 0.5}, {0.5, 0.9})};
-    host.editor->setSelection({PlayDiagramSelection::movement(testId(10))});
-    host.canvas.refresh();
-    PlayDiagramStrokeHandleOverlay* overlay = host.canvas.strokeHandleOverlay();
+    PlayDiagramStrokeHandleOverlay* overlay = host.selectedMovementHandles();
     ASSERT_TRUE(overlay->isVisible());
     const QPoint end = overlay->handleRect(PlayDiagramStrokeHandleKind::end).center().toPoint();
     QTest::mousePress(overlay, Qt::LeftButton, {}, end);
@@ -179,6 +185,27 @@ TEST(PlayDiagramEditorCanvas, DragsAStrokeHandleAsOneUndoStep)
     EXPECT_FALSE(host.editor->dragMutationRecorded);
     QTest::keyClick(&host.canvas, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(host.play.steps[0].movements[0].toNormX, 0.5);
+}
+
+TEST(PlayDiagramEditorCanvas, PressOnAStrokeHandleEditsOnceWithoutMoving)
+{
+    CanvasHost host;
+    PlayDiagramStrokeHandleOverlay* overlay = host.selectedMovementHandles();
+    ASSERT_TRUE(overlay->isVisible());
+    // Four points right of the end's anchor, still on its handle: the end snaps to the press.
+    const QPointF anchor = overlay->handleRect(PlayDiagramStrokeHandleKind::end).center();
+    const QPoint press = (anchor + QPointF(4, 0)).toPoint();
+    const int writesBefore = host.writes;
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, press);
+    const auto pressed =
+        PlayDiagramCourtSquare::inSpace(QSizeF(host.canvas.size())).normalizedPoint(press);
+    ASSERT_TRUE(pressed);
+    EXPECT_NEAR(host.play.steps[0].movements[0].toNormX, pressed->x(), 1e-9);
+    EXPECT_NE(host.play.steps[0].movements[0].toNormX, 0.5);
+    EXPECT_EQ(host.writes, writesBefore + 1);
+    EXPECT_EQ(host.editor->undoStack.undoCount(), 1);
+    EXPECT_FALSE(host.editor->strokeHandleDragActive);
+    EXPECT_FALSE(host.editor->dragMutationRecorded);
 }
 
 TEST(PlayDiagramEditorCanvas, RenamesAStepThroughItsSheet)

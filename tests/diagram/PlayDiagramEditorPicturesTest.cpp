@@ -1,12 +1,13 @@
-#include "EditorViewTestHost.h"
+#include "EditorToolsTestHost.h"
 
 #include "support/CoachView.h"
 
+#include "diagram/editor/PlayDiagramEditorCanvas.h"
 #include "diagram/editor/PlayDiagramEditorHeaderToolbar.h"
+#include "diagram/editor/PlayDiagramEditorSheets.h"
 #include "diagram/editor/PlayDiagramStyledTextEditSheet.h"
 #include "diagram/editor/PlayDiagramToolPopover.h"
 #include "diagram/playback/PlayDiagramStepFilmstrip.h"
-
 
 #include <QApplication>
 #include <QPainter>
@@ -74,4 +75,32 @@ TEST(PlayDiagramEditorPictures, EditorPopoversSheetAndGrid)
     host.view->refresh();
     QApplication::processEvents();
     CoachView::savePicture(*host.view, QStringLiteral("diagram-editor-grid"));
+}
+
+// The player sheet over the editor, opened by a double-click on a player, with the hand-off tool
+// on (its glyph in the accent colour in the tool row).
+TEST(PlayDiagramEditorPictures, PlayerSheetAndHandoffGlyph)
+{
+    EditorViewHost host(editorViewPlay(3));
+    host.view->show();
+    QTest::mouseClick(host.view->headerToolbar()->handoffButton(), Qt::LeftButton);
+    ASSERT_EQ(host.editor().tool, PlayDiagramTool::handoff);
+    QApplication::processEvents();
+    CoachView::savePicture(*host.view, QStringLiteral("diagram-editor-handoff-tool"));
+    CoachView::savePicture(*host.view->headerToolbar()->handoffButton(),
+                           QStringLiteral("diagram-editor-handoff-button"));
+
+    host.editor().openPlayerEditor(testId(2));
+    host.view->refresh();
+    QApplication::processEvents();
+    PlayDiagramPlayerEditSheet* sheet = host.view->sheets()->playerSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    QImage picture = host.view->grab().toImage();
+    QPainter painter(&picture);
+    painter.drawPixmap(host.view->mapFromGlobal(sheet->mapToGlobal(QPoint())), sheet->grab());
+    painter.end();
+    CoachView::savePicture(picture, QStringLiteral("diagram-editor-player-sheet"));
+    sheet->cancel();
+    EXPECT_FALSE(host.editor().playerEditSheetId);
 }

@@ -1,4 +1,4 @@
-#include "EditorViewTestHost.h"
+#include "EditorToolsTestHost.h"
 
 #include "diagram/editor/PlayDiagramColorMenu.h"
 #include "diagram/editor/PlayDiagramCourtArea.h"

@@ -43,19 +43,28 @@ TEST(PlayDiagramStrokeHandleOverlay, HandlesTakePressesInTheirSquareOnly)
     EXPECT_FALSE(overlay.handleAt({58, 50})); // inside the 22-point square, outside the handle
     EXPECT_EQ(overlay.handleRect(PlayDiagramStrokeHandleKind::end), QRectF(144.5, 44.5, 11, 11));
 
+    // The drag starts at the press: the press is its first change.
     QTest::mousePress(&overlay, Qt::LeftButton, {}, QPoint(150, 50));
     QMouseEvent move(QEvent::MouseMove, QPointF(160, 60), QPointF(160, 60), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&overlay, &move);
     QTest::mouseRelease(&overlay, Qt::LeftButton, {}, QPoint(160, 60));
-    EXPECT_EQ(events, (QList<QString>{QStringLiteral("began"), QStringLiteral("1@160"),
+    EXPECT_EQ(events, (QList<QString>{QStringLiteral("began"), QStringLiteral("1@150"),
+                                      QStringLiteral("began"), QStringLiteral("1@160"),
                                       QStringLiteral("ended")}));
     EXPECT_EQ(canvas.presses, 0);
 
+    // A press and release without movement is a change and an end.
+    events.clear();
+    QTest::mouseClick(&overlay, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(events, (QList<QString>{QStringLiteral("began"), QStringLiteral("0@50"),
+                                      QStringLiteral("ended")}));
+
     // A press beside the handles reaches the canvas.
+    events.clear();
     QTest::mousePress(&overlay, Qt::LeftButton, {}, QPoint(58, 50));
     EXPECT_EQ(canvas.presses, 1);
-    EXPECT_EQ(events.size(), 3);
+    EXPECT_TRUE(events.isEmpty());
 
     // Overlapping handles: the later kind lies on top.
     anchors.mid = QPointF(52, 50);

@@ -33,13 +33,10 @@ void PlayDiagramCourtArea::relayout()
     const QSize view = viewport()->size();
     m_side = zoomableCourtSide(QSizeF(view), m_fixedCourtWidth, m_zoomPercent.value());
     const int side = int(std::lround(m_side));
-    // A fixed stage keeps its own size in the middle of the zoomed frame.
-    const int stageSide = m_fixedCourtWidth && std::isfinite(*m_fixedCourtWidth)
-                              ? int(std::lround(*m_fixedCourtWidth))
-                              : side;
+    // The stage fills the zoomed frame; a fixed court keeps its own side inside it.
     m_frame->setFixedSize(side, side);
-    m_stage->setFixedSize(stageSide, stageSide);
-    m_stage->move((side - stageSide) / 2, (side - stageSide) / 2);
+    m_stage->setFixedSize(side, side);
+    m_stage->move(0, 0);
     const int captionHeight = m_captionBar->heightForWidth(side);
     const int contentWidth = std::max(view.width(), side + 24);
     const int contentHeight = std::max(view.height(), side + 8 + captionHeight);

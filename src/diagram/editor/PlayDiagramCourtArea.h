@@ -9,9 +9,10 @@
 
 class PlayDiagramStepCaptionBar;
 
-// The zoomable court: a scroll area both ways holding the court stage, sized from the viewport
-// and the zoom, with the step's caption bar under it. Ctrl+wheel and the native zoom gesture
-// pinch the zoom relative to its value at the start, except in review mode.
+// The zoomable court: a scroll area both ways holding the court stage (which frames a fixed court
+// itself), sized from the viewport and the zoom, with the step's caption bar under it. Ctrl+wheel
+// and the native zoom gesture pinch the zoom relative to its value at the start, except in review
+// mode.
 class PlayDiagramCourtArea : public QScrollArea {
     Q_OBJECT
 public:

@@ -48,7 +48,8 @@ void maskToChildren(QWidget* holder)
 
 } // namespace
 
-PlayDiagramEditorCanvas::PlayDiagramEditorCanvas(PlayDiagramEditorState& state, QWidget* parent)
+PlayDiagramEditorCanvas::PlayDiagramEditorCanvas(PlayDiagramEditorState& state, QWidget* parent,
+                                                 Services services)
     : QWidget(parent), m_state(state)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -57,10 +58,12 @@ PlayDiagramEditorCanvas::PlayDiagramEditorCanvas(PlayDiagramEditorState& state, 
         return ((m_modifiers | QGuiApplication::keyboardModifiers()) & Qt::ShiftModifier) != 0;
     };
 
-    m_keys = new PlayDiagramEditorKeyMonitor(m_state, this);
-    m_keys->onHandled = [this] { refresh(); };
-    m_sheets = new PlayDiagramEditorSheetPresenter(m_state, this);
-    m_sheets->onChanged = [this] { afterLayerAction(); };
+    if (services == Services::own) {
+        m_keys = new PlayDiagramEditorKeyMonitor(m_state, this);
+        m_keys->onHandled = [this] { refresh(); };
+        m_sheets = new PlayDiagramEditorSheetPresenter(m_state, this);
+        m_sheets->onChanged = [this] { afterLayerAction(); };
+    }
 
     m_handles = new PlayDiagramStrokeHandleOverlay(this);
     m_handles->onDragBegan = [this] { m_state.strokeHandleDragBegan(); };
@@ -71,6 +74,7 @@ PlayDiagramEditorCanvas::PlayDiagramEditorCanvas(PlayDiagramEditorState& state, 
     m_handles->onDragEnded = [this] {
         m_state.strokeHandleDragEnded();
         refresh();
+        notifyHost();
     };
 
     m_zoneHandles = new LayerHolder(this);
@@ -87,6 +91,7 @@ PlayDiagramEditorCanvas::PlayDiagramEditorCanvas(PlayDiagramEditorState& state, 
         vertex->onDragEnded = [this] {
             m_state.zoneVertexDragEnded();
             refresh();
+            notifyHost();
         };
         m_vertexHandles[size_t(i)] = vertex;
 
@@ -107,6 +112,7 @@ PlayDiagramEditorCanvas::PlayDiagramEditorCanvas(PlayDiagramEditorState& state, 
         handle->onDragEnded = [this] {
             m_state.textResizeDragEnded();
             refresh();
+            notifyHost();
         };
         m_cornerHandles[size_t(i)] = handle;
     }
@@ -130,7 +136,10 @@ PlayDiagramEditorCanvas::PlayDiagramEditorCanvas(PlayDiagramEditorState& state, 
     };
 
     m_palette = new PlayDiagramStrokePaletteView(34, 22, this);
-    m_palette->onSelect = [this](PlayDiagramStrokeKind kind) { m_state.applyStrokeKindChoice(kind); };
+    m_palette->onSelect = [this](PlayDiagramStrokeKind kind) {
+        m_state.applyStrokeKindChoice(kind);
+        notifyHost();
+    };
     m_palette->onDismiss = [this] {
         m_state.dismissStrokePalette();
         afterLayerAction();
@@ -178,7 +187,7 @@ void PlayDiagramEditorCanvas::refresh()
     placeLayers();
     update();
     // Sheets open and close from a later turn: a sheet's own callback may be running.
-    if (m_sheetSyncPending)
+    if (!m_sheets || m_sheetSyncPending)
         return;
     m_sheetSyncPending = true;
     QTimer::singleShot(0, this, [this] {
@@ -190,6 +199,13 @@ void PlayDiagramEditorCanvas::refresh()
 void PlayDiagramEditorCanvas::afterLayerAction()
 {
     QTimer::singleShot(0, this, [this] { refresh(); });
+    notifyHost();
+}
+
+void PlayDiagramEditorCanvas::notifyHost()
+{
+    if (onEdited)
+        onEdited();
 }
 
 void PlayDiagramEditorCanvas::placeLayers()
@@ -401,4 +417,5 @@ void PlayDiagramEditorCanvas::mouseReleaseEvent(QMouseEvent* event)
     m_pressPoint.reset();
     m_state.handleCanvasDragEnded(event->position(), start, event->position() - start);
     refresh();
+    notifyHost();
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class PlayDiagramStrokeHandleOverlay;
 class PlayDiagramStrokeExtendOverlay;
@@ -20,13 +21,17 @@ class PlayDiagramEditorSheetPresenter;
 // The court stage of the play diagram editor: paints the current step of the editor state with
 // its selection and previews, keeps the state's canvas size from its own size, and turns the
 // mouse into the canvas gesture (press and moves as changes, the release as the end; location,
-// start location and translation in its own coordinates). Its key monitor takes the editor's
-// shortcuts while it is on screen. The overlay layers (handles, pickers,
+// start location and translation in its own coordinates). The overlay layers (handles, pickers,
 // chain offer, kind palette) are child widgets placed and stacked from canvasLayers, so a press
 // goes to the topmost layer that takes it and otherwise to the canvas.
+// On its own the canvas also takes the editor's shortcuts (a key monitor while it is on screen) and
+// shows the editor's sheets; inside the editor view the view does both, once for all its canvases.
 class PlayDiagramEditorCanvas : public QWidget {
 public:
-    PlayDiagramEditorCanvas(PlayDiagramEditorState& state, QWidget* parent = nullptr);
+    enum class Services { own, fromHost };
+
+    PlayDiagramEditorCanvas(PlayDiagramEditorState& state, QWidget* parent = nullptr,
+                            Services services = Services::own);
 
     PlayDiagramEditorState& state() { return m_state; }
     // Rebuilds the layers from the state and repaints; hosts call it after changing the state.
@@ -37,8 +42,12 @@ public:
     PlayDiagramStrokeHandleOverlay* strokeHandleOverlay() const { return m_handles; }
     PlayDiagramStrokeExtendOverlay* chainOfferButton() const { return m_chainOffer; }
     PlayDiagramStrokePaletteView* strokePalette() const { return m_palette; }
+    // Null when the host provides them.
     PlayDiagramEditorKeyMonitor* keyMonitor() const { return m_keys; }
     PlayDiagramEditorSheetPresenter* sheets() const { return m_sheets; }
+    // Runs after the mouse or a layer changed the state. The host redraws what lies around the
+    // canvas from a later turn: a layer's own callback may still be running.
+    std::function<void()> onEdited;
     PlayDiagramStrokeStartPlayerPicker* strokeStartPicker() const { return m_startPicker; }
     PlayDiagramPassTargetPlayerPicker* passTargetPicker() const { return m_passPicker; }
 
@@ -56,6 +65,8 @@ private:
     // Runs a state change from a layer's callback, then rebuilds the layers once control is back
     // in the event loop (the layer that called may be hidden by the rebuild).
     void afterLayerAction();
+    // Tells the host that the state changed.
+    void notifyHost();
 
     PlayDiagramEditorState& m_state;
     std::optional<QPointF> m_pressPoint;

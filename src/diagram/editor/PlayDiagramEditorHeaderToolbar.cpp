@@ -5,6 +5,7 @@
 #include "diagram/editor/PlayDiagramEditorTools.h"
 #include "diagram/editor/PlayDiagramGridZoomToolbar.h"
 #include "diagram/editor/PlayDiagramPassTool.h"
+#include "diagram/editor/PlayDiagramPlayerPickers.h"
 #include "diagram/editor/PlayDiagramToolPopover.h"
 #include "diagram/editor/PlayDiagramTypographyMenu.h"
 #include "platform/Localization.h"
@@ -101,6 +102,8 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
     });
     m_handoff = addButton(QStringLiteral("handoffButton"), {},
                           localizedAppString(QStringLiteral("diagram.mano.a.mano")));
+    m_handoff->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_handoff->setIconSize(PlayDiagramHandoffIcon::frameSize);
     m_handoff->setToolTip(localizedAppString(
         QStringLiteral("diagram.clic.en.la.pista.para.colocar.el.marcador.de.man")));
     connect(m_handoff, &QToolButton::clicked, this, [this] {
@@ -260,7 +263,13 @@ void PlayDiagramEditorHeaderToolbar::refresh()
     m_palette->setIcon(uiSymbolIcon(m_editor.showPlayerPalette ? QStringLiteral("person.3.fill")
                                                                : QStringLiteral("person.3")));
     m_ball->setEnabled(canApplyBallAction(m_editor));
-    m_handoff->setStyleSheet(activeStyle(m_editor.tool == PlayDiagramTool::handoff, 0.15));
+    const bool handoff = m_editor.tool == PlayDiagramTool::handoff;
+    m_handoff->setStyleSheet(activeStyle(handoff, 0.15));
+    const QColor handoffColor = uiColor(handoff ? UiColor::accent : UiColor::primary, palette());
+    if (handoffColor != m_handoffIconColor) {
+        m_handoffIconColor = handoffColor;
+        m_handoff->setIcon(PlayDiagramHandoffIcon::pixmap(handoffColor, devicePixelRatioF()));
+    }
     m_text->setStyleSheet(activeStyle(m_editor.tool == PlayDiagramTool::text, 0.15));
     m_zones->setStyleSheet(activeStyle(m_editor.tool == PlayDiagramTool::zone, 0.15));
     m_pass->refresh();

@@ -38,6 +38,8 @@ public:
     QToolButton* paletteButton() const { return m_palette; }
     QToolButton* ballButton() const { return m_ball; }
     QToolButton* handoffButton() const { return m_handoff; }
+    // The colour of the hand-off glyph now: the accent while the tool is on, else the primary.
+    QColor handoffIconColor() const { return m_handoffIconColor; }
     PlayDiagramPassMenuButton* passButton() const { return m_pass; }
     QToolButton* zonesButton() const { return m_zones; }
     QToolButton* textButton() const { return m_text; }
@@ -69,6 +71,8 @@ private:
     QToolButton* m_palette;
     QToolButton* m_ball;
     QToolButton* m_handoff;
+    // The colour the hand-off glyph was last drawn in.
+    QColor m_handoffIconColor;
     PlayDiagramPassMenuButton* m_pass;
     QToolButton* m_zones;
     QToolButton* m_text;

@@ -1,5 +1,6 @@
 #include "diagram/editor/PlayDiagramEditorSheets.h"
 
+#include "diagram/editor/PlayDiagramEditorTextEditing.h"
 #include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
 #include "ui/ModalSheetFrame.h"
@@ -128,28 +129,6 @@ void RenameStepSheet::save()
         confirm(name);
 }
 
-ModalSheet* makeStandInTextSheet(const PlayDiagramTextSheetRequest& request, QWidget* parent)
-{
-    auto* sheet = new ModalSheet(parent);
-    sheet->setObjectName(QStringLiteral("textSheet"));
-    auto* layout = new ModalSheetLayout(360, std::nullopt, sheet);
-    auto* field = new QLineEdit(request.draft.text);
-    field->setObjectName(QStringLiteral("textField"));
-    layout->addContent(field);
-    ModalFooterConfig footer;
-    // Closing without an answer is the cancel: the presenter hears it from `finished`.
-    footer.onCancel = [sheet] { sheet->dismiss(); };
-    footer.primaryTitle = QStringLiteral("app.guardar");
-    footer.onPrimary = [sheet, field, request] {
-        if (request.onCommit)
-            request.onCommit(field->text(), request.draft);
-        sheet->dismiss();
-    };
-    layout->addContent(new ModalFooter(footer));
-    sheet->setSheetLayout(layout);
-    return sheet;
-}
-
 PlayDiagramEditorSheetPresenter::PlayDiagramEditorSheetPresenter(PlayDiagramEditorState& state,
                                                                  QWidget* host)
     : QObject(host), m_state(state), m_host(host)
@@ -208,33 +187,33 @@ void PlayDiagramEditorSheetPresenter::sync()
         m_rename->dismiss();
     }
 
-    if (m_state.showingTextEditor && m_state.textEditDraft && !m_text && textSheetFactory) {
-        PlayDiagramTextSheetRequest request;
-        request.draft = *m_state.textEditDraft;
-        request.onCommit = [this](const QString& text, const PlayTextAnnotation& style) {
-            if (m_state.showingTextEditor) {
-                m_state.textEditDraft = style;
-                m_state.commitTextEdit(text);
-            }
-            changed();
-        };
-        request.onCancel = [this] {
-            if (m_state.showingTextEditor)
-                m_state.cancelTextEdit();
-            changed();
-        };
-        m_text = textSheetFactory(request, window);
-        if (m_text) {
-            m_text->setAttribute(Qt::WA_DeleteOnClose);
-            // A sheet closed without an answer cancels the editing.
-            connect(m_text, &QDialog::finished, this, [this] {
+    // A sheet open on another text than the one edited now goes first.
+    const bool textOpen = m_state.showingTextEditor && m_state.textEditDraft;
+    if (m_text && (!textOpen || m_textId != m_state.textEditDraft->id)) {
+        PlayDiagramStyledTextEditSheet* sheet = m_text;
+        m_text.clear();
+        sheet->dismiss();
+    }
+    if (textOpen && !m_text) {
+        m_textId = m_state.textEditDraft->id;
+        m_text = new PlayDiagramStyledTextEditSheet(
+            QStringLiteral("diagram.editar.texto"), QStringLiteral("diagram.eliminar.texto"),
+            textEditTextBinding(m_state), textEditStyleBinding(m_state),
+            m_state.bindings.defaultLineColorHex.value(),
+            [this] {
                 if (m_state.showingTextEditor)
-                    m_state.cancelTextEdit();
+                    commitTextEdit(m_state);
+                sync();
                 changed();
-            });
-            m_text->present();
-        }
-    } else if (!m_state.showingTextEditor && m_text) {
-        m_text->dismiss();
+            },
+            [this] {
+                if (m_state.showingTextEditor)
+                    cancelTextEdit(m_state);
+                sync();
+                changed();
+            },
+            window);
+        m_text->setAttribute(Qt::WA_DeleteOnClose);
+        m_text->open();
     }
 }

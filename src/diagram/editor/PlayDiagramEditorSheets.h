@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/editor/PlayDiagramEditorState.h"
+#include "diagram/editor/PlayDiagramStyledTextEditSheet.h"
 #include "ui/ModalSheet.h"
 
 #include <QPointer>
@@ -43,31 +44,20 @@ private:
     QLineEdit* m_field = nullptr;
 };
 
-// What the editor asks of the text sheet: edit the draft's words and style, then answer with
-// commit (the words typed) or cancel. The full styled sheet plugs in here; a plain stand-in edits
-// the words only.
-struct PlayDiagramTextSheetRequest {
-    PlayTextAnnotation draft;
-    std::function<void(const QString& text, const PlayTextAnnotation& style)> onCommit;
-    std::function<void()> onCancel;
-};
-using PlayDiagramTextSheetFactory =
-    std::function<ModalSheet*(const PlayDiagramTextSheetRequest& request, QWidget* parent)>;
-ModalSheet* makeStandInTextSheet(const PlayDiagramTextSheetRequest& request, QWidget* parent);
-
-// Shows the editor's sheets exactly while their fields say so, and clears a field when its sheet
-// is closed by the window.
+// Shows the editor's sheets (player, step name, text) exactly while their fields say so, and
+// clears a field when its sheet is closed by the window. One per editor: the editor view holds it,
+// a canvas on its own holds its own.
 class PlayDiagramEditorSheetPresenter : public QObject {
 public:
     PlayDiagramEditorSheetPresenter(PlayDiagramEditorState& state, QWidget* host);
 
     void sync();
-    PlayDiagramTextSheetFactory textSheetFactory = makeStandInTextSheet;
+    // Runs after a sheet changed the editor state (the owner redraws).
     std::function<void()> onChanged;
 
     PlayDiagramPlayerEditSheet* playerSheet() const { return m_player; }
     RenameStepSheet* renameSheet() const { return m_rename; }
-    ModalSheet* textSheet() const { return m_text; }
+    PlayDiagramStyledTextEditSheet* textSheet() const { return m_text; }
 
 private:
     void changed();
@@ -76,6 +66,7 @@ private:
     QPointer<QWidget> m_host;
     QPointer<PlayDiagramPlayerEditSheet> m_player;
     QPointer<RenameStepSheet> m_rename;
-    QPointer<ModalSheet> m_text;
+    QPointer<PlayDiagramStyledTextEditSheet> m_text;
+    QUuid m_textId;
     int m_renameIndex = -1;
 };

@@ -1,9 +1,12 @@
 #include "diagram/editor/PlayDiagramEditorView.h"
 
 #include "diagram/editor/PlayDiagramCourtArea.h"
+#include "diagram/editor/PlayDiagramCourtStage.h"
 #include "diagram/editor/PlayDiagramEditorCanvas.h"
 #include "diagram/editor/PlayDiagramEditorCommands.h"
 #include "diagram/editor/PlayDiagramEditorHeaderToolbar.h"
+#include "diagram/editor/PlayDiagramEditorKeyMonitor.h"
+#include "diagram/editor/PlayDiagramEditorSheets.h"
 #include "diagram/editor/PlayDiagramPositionsPalette.h"
 #include "diagram/editor/PlayDiagramStyledTextEditSheet.h"
 #include "diagram/editor/PlayDiagramTypographyMenu.h"
@@ -11,18 +14,20 @@
 #include "diagram/playback/PlayDiagramStepFilmstrip.h"
 #include "diagram/playback/PlayDiagramStepGridView.h"
 #include "platform/Localization.h"
+#include "ui/KeyEventInfo.h"
 #include "ui/UiStyle.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -78,16 +83,32 @@ int notesHeight(const QPlainTextEdit* notes, int lines)
            + 4;
 }
 
+// The keys' zoom and the court's zoom are one value, whichever of the two the owner handed over.
+PlayDiagramEditorBindings withZoom(PlayDiagramEditorBindings bindings,
+                                   PlayDiagramEditorViewOptions& options)
+{
+    if (!bindings.diagramZoomPercent)
+        bindings.diagramZoomPercent = options.diagramZoomPercent;
+    else if (!options.diagramZoomPercent)
+        options.diagramZoomPercent = bindings.diagramZoomPercent;
+    return bindings;
+}
+
 } // namespace
 
 PlayDiagramEditorView::PlayDiagramEditorView(PlayDiagramEditorBindings bindings,
                                              PlayDiagramEditorViewOptions options,
                                              std::function<Date()> clock, QWidget* parent)
-    : QWidget(parent),
-      m_state(std::make_unique<PlayDiagramEditorState>(std::move(bindings), std::move(clock))),
-      m_options(std::move(options))
+    : QWidget(parent), m_options(std::move(options))
 {
+    m_state = std::make_unique<PlayDiagramEditorState>(withZoom(std::move(bindings), m_options),
+                                                       std::move(clock));
     setObjectName(QStringLiteral("playDiagramEditor"));
+    // One key monitor and one set of sheets for the whole editor, whichever court has the mouse.
+    m_keys = new PlayDiagramEditorKeyMonitor(*m_state, this);
+    m_keys->onHandled = [this] { refresh(); };
+    m_sheets = new PlayDiagramEditorSheetPresenter(*m_state, this);
+    m_sheets->onChanged = [this] { scheduleRefresh(); };
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -125,8 +146,11 @@ PlayDiagramEditorView::PlayDiagramEditorView(PlayDiagramEditorBindings bindings,
 
 PlayDiagramEditorView::~PlayDiagramEditorView()
 {
-    // The sheets and popovers call into the state; they go first.
-    delete m_textSheet;
+    // The keys, sheets and popovers call into the state; they go first.
+    delete m_keys;
+    delete m_sheets->textSheet();
+    delete m_sheets->playerSheet();
+    delete m_sheets->renameSheet();
     delete m_captionSheet;
 }
 
@@ -212,6 +236,10 @@ void PlayDiagramEditorView::buildColumn()
         performUndoableStepCommand(*m_state, index, [this](int i) { deleteStep(*m_state, i); });
         refresh();
     };
+    filmActions.onRename = [this](int index) {
+        m_state->renameStepIndex = index;
+        refresh();
+    };
     m_filmstrip->setActions(filmActions);
     filmLayout->addWidget(m_filmstrip);
     m_filmstripSection->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -240,28 +268,27 @@ void PlayDiagramEditorView::buildColumn()
     m_columnLayout->addWidget(m_toolStrip);
 
     // 4. Court area: the zoomable court, the fixed review court, or the grid.
-    m_canvas = new PlayDiagramEditorCanvas(*m_state);
-    m_canvas->setObjectName(QStringLiteral("courtStage"));
-    m_canvas->setFocusPolicy(Qt::StrongFocus);
-    m_canvas->installEventFilter(this);
+    m_canvas = makeCanvas();
+    m_canvas->setObjectName(QStringLiteral("courtCanvas"));
+    m_stage = new PlayDiagramCourtStage(m_canvas, m_options.fixedCourtWidth);
     m_captionBar = new PlayDiagramStepCaptionBar;
     m_captionBar->setObjectName(QStringLiteral("stepCaptionBar"));
     m_captionBar->setOnRequestEdit([this] { beginCaptionEdit(m_state->stepIndex); });
     if (review) {
         m_reviewCourt = new QWidget(m_column);
         m_reviewCourt->setObjectName(QStringLiteral("clipsReviewCourt"));
-        const int side = int(m_options.fixedCourtWidth.value_or(300));
+        const int side = m_stage->fixedCourtWidth().value_or(300);
         m_reviewCourt->setFixedHeight(side);
         auto* reviewLayout = new QHBoxLayout(m_reviewCourt);
         reviewLayout->setContentsMargins(12, 0, 12, 0);
-        m_canvas->setParent(m_reviewCourt);
-        m_canvas->setFixedSize(side, side);
-        reviewLayout->addWidget(m_canvas, 0, Qt::AlignCenter);
+        m_stage->setParent(m_reviewCourt);
+        m_stage->setFixedSize(side, side);
+        reviewLayout->addWidget(m_stage, 0, Qt::AlignCenter);
         m_captionBar->setParent(m_reviewCourt);
         m_captionBar->hide();
         m_columnLayout->addWidget(m_reviewCourt);
     } else {
-        m_courtArea = new PlayDiagramCourtArea(m_canvas, m_captionBar, m_options.diagramZoomPercent,
+        m_courtArea = new PlayDiagramCourtArea(m_stage, m_captionBar, m_options.diagramZoomPercent,
                                                m_options.fixedCourtWidth, m_column);
         connect(m_courtArea, &PlayDiagramCourtArea::zoomChanged, this, [this] { refresh(); });
         m_columnLayout->addWidget(m_courtArea, 1);
@@ -283,13 +310,14 @@ void PlayDiagramEditorView::buildColumn()
         };
         gridActions.onDuplicate = filmActions.onDuplicate;
         gridActions.onDelete = filmActions.onDelete;
+        gridActions.onRename = filmActions.onRename;
         m_grid->setActions(gridActions);
         m_grid->setActiveCourt([this](double width) {
-            auto* stage = new PlayDiagramEditorCanvas(*m_state);
-            const int side = int(m_options.fixedCourtWidth.value_or(width));
+            auto* stage = new PlayDiagramCourtStage(makeCanvas(), m_options.fixedCourtWidth);
+            const int side = stage->fixedCourtWidth().value_or(
+                std::isfinite(width) ? int(std::lround(std::max(width, 0.0))) : 0);
             stage->setFixedSize(side, side);
-            stage->installEventFilter(this);
-            return stage;
+            return static_cast<QWidget*>(stage);
         });
         m_columnLayout->addWidget(m_grid, 1);
     }
@@ -317,6 +345,11 @@ void PlayDiagramEditorView::buildColumn()
     }
 }
 
+PlayDiagramStyledTextEditSheet* PlayDiagramEditorView::textSheet() const
+{
+    return m_sheets->textSheet();
+}
+
 QStringList PlayDiagramEditorView::shownSections() const
 {
     QStringList names;
@@ -326,6 +359,16 @@ QStringList PlayDiagramEditorView::shownSections() const
             names << widget->objectName();
     }
     return names;
+}
+
+PlayDiagramEditorCanvas* PlayDiagramEditorView::makeCanvas()
+{
+    auto* canvas =
+        new PlayDiagramEditorCanvas(*m_state, nullptr, PlayDiagramEditorCanvas::Services::fromHost);
+    canvas->setFocusPolicy(Qt::StrongFocus);
+    canvas->installEventFilter(this);
+    canvas->onEdited = [this] { scheduleRefresh(); };
+    return canvas;
 }
 
 void PlayDiagramEditorView::scheduleRefresh()
@@ -461,7 +504,7 @@ void PlayDiagramEditorView::refresh()
     for (QWidget* section : {static_cast<QWidget*>(m_notes ? m_notes->parentWidget() : nullptr),
                              m_toolStrip, static_cast<QWidget*>(m_grid), m_bottomStrip})
         applyDimming(section, state.reviewPlayMode);
-    m_canvas->update();
+    m_canvas->refresh();
     syncSheets();
     m_refreshing = false;
 }
@@ -478,25 +521,7 @@ void PlayDiagramEditorView::beginCaptionEdit(int index)
 void PlayDiagramEditorView::syncSheets()
 {
     PlayDiagramEditorState& state = *m_state;
-    if (state.showingTextEditor && !m_textSheet) {
-        m_textSheet = new PlayDiagramStyledTextEditSheet(
-            QStringLiteral("diagram.editar.texto"), QStringLiteral("diagram.eliminar.texto"),
-            textEditTextBinding(state), textEditStyleBinding(state),
-            state.bindings.defaultLineColorHex.value(),
-            [this] {
-                commitTextEdit(*m_state);
-                refresh();
-            },
-            [this] {
-                cancelTextEdit(*m_state);
-                refresh();
-            },
-            this);
-        m_textSheet->setAttribute(Qt::WA_DeleteOnClose);
-        m_textSheet->open();
-    } else if (!state.showingTextEditor && m_textSheet) {
-        m_textSheet->dismiss();
-    }
+    m_sheets->sync();
     if (state.showingCaptionEditor && !m_captionSheet) {
         m_captionSheet = new PlayDiagramStyledTextEditSheet(
             QStringLiteral("diagram.editar.pie.del.cuadro"), QStringLiteral("diagram.eliminar.pie"),
@@ -520,8 +545,9 @@ void PlayDiagramEditorView::syncSheets()
 
 void PlayDiagramEditorView::handleDeleteCommand()
 {
+    // What a Delete key the key monitor took never reaches; from a menu it asks the same.
     if (m_state->selectedElements.isEmpty() || m_state->showingTextEditor
-        || m_state->playNotesFocused)
+        || m_state->isTypingInTextField(isTextInputFocused()))
         return;
     m_state->deleteSelection();
     refresh();
@@ -549,31 +575,12 @@ bool PlayDiagramEditorView::eventFilter(QObject* watched, QEvent* event)
             m_state->playNotesFocused = false;
         return false;
     }
+    // Keys reach the editor through its key monitor only; a canvas reports its focus here.
     if (dynamic_cast<PlayDiagramEditorCanvas*>(watched)) {
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)
-                && key->modifiers() == Qt::NoModifier) {
-                handleDeleteCommand();
-                return true;
-            }
-            scheduleRefresh();
-            break;
-        }
-        case QEvent::FocusIn:
+        if (event->type() == QEvent::FocusIn)
             m_state->diagramKeyboardFocused = true;
-            break;
-        case QEvent::FocusOut:
+        else if (event->type() == QEvent::FocusOut)
             m_state->diagramKeyboardFocused = false;
-            break;
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-            scheduleRefresh();
-            break;
-        default:
-            break;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

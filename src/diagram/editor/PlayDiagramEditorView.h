@@ -12,8 +12,11 @@
 #include <optional>
 
 class PlayDiagramCourtArea;
+class PlayDiagramCourtStage;
 class PlayDiagramEditorCanvas;
 class PlayDiagramEditorHeaderToolbar;
+class PlayDiagramEditorKeyMonitor;
+class PlayDiagramEditorSheetPresenter;
 class PlayDiagramEditorStepBar;
 class PlayDiagramPositionsPalette;
 class PlayDiagramStepCaptionBar;
@@ -46,7 +49,8 @@ public:
     // Redraws everything from the state and runs the change handlers.
     void refresh();
     void setReviewPlayMode(bool reviewing);
-    // Delete or Backspace in the court area.
+    // The editor's delete command: deletes the selection unless a text sheet is open or text
+    // entry has the keyboard. The Delete and Backspace keys go through the key monitor.
     void handleDeleteCommand();
     void beginCaptionEdit(int index);
 
@@ -59,10 +63,16 @@ public:
     PlayDiagramStepGridView* stepGrid() const { return m_grid; }
     PlayDiagramCourtArea* courtArea() const { return m_courtArea; }
     PlayDiagramEditorCanvas* canvas() const { return m_canvas; }
+    // The canvas in its frame: a square of the fixed court width, when there is one, centred.
+    PlayDiagramCourtStage* courtStage() const { return m_stage; }
     PlayDiagramStepCaptionBar* captionBar() const { return m_captionBar; }
     QWidget* toolStrip() const { return m_toolStrip; }
     QWidget* bottomStrip() const { return m_bottomStrip; }
-    PlayDiagramStyledTextEditSheet* textSheet() const { return m_textSheet; }
+    PlayDiagramStyledTextEditSheet* textSheet() const;
+    // The editor's shortcuts, taken while the editor is on screen.
+    PlayDiagramEditorKeyMonitor* keyMonitor() const { return m_keys; }
+    // The player, step-name and text sheets.
+    PlayDiagramEditorSheetPresenter* sheets() const { return m_sheets; }
     PlayDiagramStyledTextEditSheet* captionSheet() const { return m_captionSheet; }
     // The sections of the column shown now, top to bottom, by object name.
     QStringList shownSections() const;
@@ -74,6 +84,8 @@ protected:
 
 private:
     void buildColumn();
+    // A court stage whose keys and sheets are the editor's.
+    PlayDiagramEditorCanvas* makeCanvas();
     void scheduleRefresh();
     void runChangeHandlers();
     void syncSheets();
@@ -106,9 +118,11 @@ private:
     PlayDiagramCourtArea* m_courtArea = nullptr;
     QWidget* m_reviewCourt = nullptr;
     PlayDiagramEditorCanvas* m_canvas = nullptr;
+    PlayDiagramCourtStage* m_stage = nullptr;
     PlayDiagramStepCaptionBar* m_captionBar = nullptr;
     QWidget* m_bottomStrip = nullptr;
     PlayDiagramEditorStepBar* m_stepBar = nullptr;
-    QPointer<PlayDiagramStyledTextEditSheet> m_textSheet;
+    PlayDiagramEditorKeyMonitor* m_keys = nullptr;
+    PlayDiagramEditorSheetPresenter* m_sheets = nullptr;
     QPointer<PlayDiagramStyledTextEditSheet> m_captionSheet;
 };

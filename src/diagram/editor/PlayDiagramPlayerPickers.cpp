@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -208,4 +209,38 @@ void paintHandoffIcon(QPainter& painter, const QRectF& rect, const QColor& color
         painter.drawLine(segment);
     }
     painter.restore();
+}
+
+PlayDiagramHandoffIcon::PlayDiagramHandoffIcon(QColor color, QWidget* parent)
+    : QWidget(parent), m_color(std::move(color))
+{
+    setFixedSize(frameSize);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName(localizedAppString(QStringLiteral("diagram.pase.mano.a.mano")));
+}
+
+void PlayDiagramHandoffIcon::setColor(const QColor& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+QPixmap PlayDiagramHandoffIcon::pixmap(const QColor& color, double devicePixelRatio)
+{
+    const double ratio = std::max(devicePixelRatio, 1.0);
+    QPixmap picture(QSize(int(std::ceil(frameSize.width() * ratio)),
+                          int(std::ceil(frameSize.height() * ratio))));
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    paintHandoffIcon(painter, QRectF(QPointF(), QSizeF(frameSize)), color);
+    return picture;
+}
+
+void PlayDiagramHandoffIcon::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintHandoffIcon(painter, QRectF(rect()), m_color);
 }

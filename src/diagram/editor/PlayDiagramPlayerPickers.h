@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QLineF>
+#include <QPixmap>
 #include <QToolButton>
 
 #include <array>
@@ -57,3 +58,22 @@ public:
 // The hand-off glyph in a w x h frame: the main line, then the left and right bars.
 std::array<QLineF, 3> handoffIconSegments(double width, double height);
 void paintHandoffIcon(QPainter& painter, const QRectF& rect, const QColor& color);
+
+// The hand-off glyph as a view: a fixed 30 x 14 frame drawn in one colour, and the same picture
+// for a button's icon.
+class PlayDiagramHandoffIcon : public QWidget {
+public:
+    static constexpr QSize frameSize{30, 14};
+
+    explicit PlayDiagramHandoffIcon(QColor color, QWidget* parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+    static QPixmap pixmap(const QColor& color, double devicePixelRatio);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color;
+};

@@ -131,6 +131,11 @@ void PlayDiagramStrokeHandleOverlay::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
+    // The drag starts at distance 0: the press itself is its first change.
+    if (onDragBegan)
+        onDragBegan();
+    if (onDragChanged)
+        onDragChanged(*m_dragging, event->position());
 }
 
 void PlayDiagramStrokeHandleOverlay::mouseMoveEvent(QMouseEvent* event)

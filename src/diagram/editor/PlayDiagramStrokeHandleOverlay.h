@@ -11,8 +11,9 @@
 // The drag handles of a selected stroke, laid over the court canvas as a transparent child of
 // the same size (so anchors and reported points are canvas points). Each handle takes presses in
 // its own square only (11 points by default), centred in a 22-point layout square; everywhere
-// else presses reach the canvas below. A drag reports onDragBegan and onDragChanged on every
-// movement and onDragEnded at the release; what it does to the step is the owner's business.
+// else presses reach the canvas below. A drag starts at the press: it reports onDragBegan and
+// onDragChanged at the press and on every movement, and onDragEnded at the release; what it does
+// to the step is the owner's business.
 class PlayDiagramStrokeHandleOverlay : public QWidget {
     Q_OBJECT
 public:
