@@ -1,0 +1,101 @@
+#include "diagram/linked/PlayLinkedClipFileCache.h"
+#include "diagram/linked/PlayLinkedClipResolver.h"
+
+#include "state/AppState.h"
+
+QList<SharedAnalysisSnapshot> PlayLinkedClipResolver::gatherAnalyses(AppState& store)
+{
+    // The store's full analyses stand for their files; every other analysis still counts, so a
+    // link to a mark of a video that is not open resolves while another one is.
+    QList<SharedAnalysisSnapshot> analyses;
+    QSet<QUuid> held;
+    for (AnalysisSnapshot& snapshot : store.hydratedAnalysisSnapshots()) {
+        held.insert(snapshot.media.id);
+        held.insert(snapshot.id);
+        analyses.append(std::make_shared<const AnalysisSnapshot>(std::move(snapshot)));
+    }
+    analyses.append(PlayLinkedClipFileCache::shared().analysesOnDisk(store, held));
+    return analyses;
+}
+
+QList<SharedProductionSnapshot> PlayLinkedClipResolver::loadProductionSnapshots(AppState& store)
+{
+    return PlayLinkedClipFileCache::shared().productions(store);
+}
+
+PlayLinkedClipMarkIndex
+PlayLinkedClipResolver::buildMarkIndex(const QList<SharedAnalysisSnapshot>& analyses,
+                                       const QList<SharedProductionSnapshot>& productions,
+                                       const AppState& store)
+{
+    PlayLinkedClipMarkIndex index;
+    const auto offer = [&index](const Mark& mark, const SharedAnalysisSnapshot& analysis,
+                                const SharedProductionSnapshot& production) {
+        if (!index.contains(mark.id))
+            index.insert(mark.id, MarkReference{mark, analysis, production});
+    };
+    for (const SharedAnalysisSnapshot& analysis : analyses) {
+        for (const Mark& mark : analysis->marks)
+            offer(mark, analysis, nullptr);
+        for (const IaSupersededMarkPass& pass : analysis->iaSupersededMarkPasses) {
+            for (const Mark& mark : pass.marks)
+                offer(mark, analysis, nullptr);
+        }
+    }
+    for (const SharedProductionSnapshot& production : productions) {
+        for (const Mark& mark : production->marks)
+            offer(mark, nullptr, production);
+        if (production->embeddedAnalysisSnapshot) {
+            for (const Mark& mark : production->embeddedAnalysisSnapshot->marks)
+                offer(mark, nullptr, production);
+        }
+    }
+    QHash<QUuid, SharedAnalysisSnapshot> storeAnalyses;
+    for (const Mark& mark : store.marks()) {
+        if (index.contains(mark.id))
+            continue;
+        auto shared = storeAnalyses.constFind(mark.mediaId);
+        if (shared == storeAnalyses.constEnd()) {
+            const auto entry = store.analysisStore().constFind(mark.mediaId);
+            SharedAnalysisSnapshot analysis;
+            if (entry != store.analysisStore().constEnd())
+                analysis = std::make_shared<const AnalysisSnapshot>(*entry);
+            shared = storeAnalyses.insert(mark.mediaId, analysis);
+        }
+        offer(mark, *shared, nullptr);
+    }
+    return index;
+}
+
+PlayLinkedClipItemIndex
+PlayLinkedClipResolver::buildProductionItemIndex(const QList<SharedProductionSnapshot>& productions,
+                                                 const AppState& store)
+{
+    PlayLinkedClipItemIndex index;
+    for (const SharedProductionSnapshot& production : productions) {
+        for (const ProductionList& list : production->manualLists) {
+            for (const ProductionItem& item : list.items)
+                index.insert(item.id, ProductionItemReference{item, list.name, production});
+        }
+    }
+    for (const ProductionList& list : store.productionLists()) {
+        for (const ProductionItem& item : list.items) {
+            const auto previous = index.constFind(item.id);
+            SharedProductionSnapshot file =
+                previous == index.constEnd() ? nullptr : previous->productionSnapshot;
+            index.insert(item.id, ProductionItemReference{item, list.name, std::move(file)});
+        }
+    }
+    return index;
+}
+
+PlayLinkedClipSources PlayLinkedClipResolver::gatherSources(AppState& store, bool withProductions)
+{
+    PlayLinkedClipSources sources;
+    sources.analyses = gatherAnalyses(store);
+    if (withProductions)
+        sources.productions = loadProductionSnapshots(store);
+    sources.markIndex = buildMarkIndex(sources.analyses, sources.productions, store);
+    sources.itemIndex = buildProductionItemIndex(sources.productions, store);
+    return sources;
+}
