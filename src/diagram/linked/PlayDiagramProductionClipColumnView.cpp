@@ -13,7 +13,6 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 PlayDiagramProductionClipColumnView::PlayDiagramProductionClipColumnView(
@@ -32,6 +31,21 @@ PlayDiagramProductionClipColumnView::PlayDiagramProductionClipColumnView(
     connect(m_playback, &PlayLinkedClipPlaybackSession::changed, this,
             &PlayDiagramProductionClipColumnView::refresh);
     refresh();
+}
+
+PlayLinkedClipVideoBlock* PlayDiagramProductionClipColumnView::videoBlock() const
+{
+    return m_player->videoBlock;
+}
+
+PlayLinkedClipCard* PlayDiagramProductionClipColumnView::card() const
+{
+    return m_player->card;
+}
+
+PlayLinkedClipPlaybackControls* PlayDiagramProductionClipColumnView::transport() const
+{
+    return m_player->transport;
 }
 
 PlayDiagramProductionClipColumnView::~PlayDiagramProductionClipColumnView()
@@ -127,30 +141,8 @@ void PlayDiagramProductionClipColumnView::buildLayout()
     headerLayout->addWidget(m_clipSubtitle);
     column->addWidget(header);
 
-    auto* videoHolder = new QWidget(this);
-    auto* videoMargins = new QVBoxLayout(videoHolder);
-    videoMargins->setContentsMargins(12, 0, 12, 10);
-    auto* stackHost = new QWidget(videoHolder);
-    m_videoArea = new QStackedLayout(stackHost);
-    QPointer<PlayLinkedClipPlaybackSession> session(m_playback);
-    m_videoBlock = new PlayLinkedClipVideoBlock({180, 280, std::nullopt, true}, [session] {
-        if (session)
-            session->togglePlayPause();
-    });
-    m_card = new PlayLinkedClipCard(180, 280);
-    m_card->setObjectName(QStringLiteral("productionClipCard"));
-    m_videoArea->addWidget(m_videoBlock);
-    m_videoArea->addWidget(m_card);
-    videoMargins->addWidget(stackHost);
-    column->addWidget(videoHolder, 1);
-
-    m_transportHolder = new QWidget(this);
-    auto* transportMargins = new QVBoxLayout(m_transportHolder);
-    transportMargins->setContentsMargins(0, 0, 0, 8);
-    m_transport = new PlayLinkedClipPlaybackControls(
-        linkedClipTransportCallbacks(*m_playback, false), m_transportHolder);
-    transportMargins->addWidget(m_transport);
-    column->addWidget(m_transportHolder);
+    m_player = std::make_unique<PlayLinkedClipPlayerArea>(*m_playback, 180, 280, false, this,
+                                                          column);
 }
 
 void PlayDiagramProductionClipColumnView::refresh()
@@ -164,22 +156,14 @@ void PlayDiagramProductionClipColumnView::refresh()
             linkedClipDurationText(m_resolvedClip->startMs, m_resolvedClip->endMs));
     }
     const QString warning = QStringLiteral("exclamationmark.triangle");
-    if (m_playback->player() && m_playback->activeClip()) {
-        m_videoBlock->setPlayer(m_playback->player()->mediaPlayer());
-        m_videoBlock->setAspectRatio(m_playback->videoAspectRatio());
-        m_videoArea->setCurrentWidget(m_videoBlock);
-    } else {
-        m_videoBlock->setPlayer(nullptr);
-        if (m_resolvedClip && !m_resolvedClip->isPlayable())
-            m_card->present(warning, uiSystemOrange(), m_resolvedClip->title,
-                            m_resolvedClip->unavailableMessage.value_or(
-                                QStringLiteral("diagram.clip.no.reproducible")));
-        else
-            m_card->present(warning, uiSystemOrange(), QStringLiteral("diagram.sin.video"),
-                            QStringLiteral("diagram.no.se.pudo.cargar.el.clip"));
-        m_videoArea->setCurrentWidget(m_card);
-    }
-    m_transportHolder->setHidden(!m_playback->activeClip());
     // The speed labels stay "×1" in this column.
-    m_transport->setValues(linkedClipTransportValues(*m_playback));
+    if (m_player->update(*m_playback, linkedClipTransportValues(*m_playback))) {
+        if (m_resolvedClip && !m_resolvedClip->isPlayable())
+            m_player->card->present(warning, uiSystemOrange(), m_resolvedClip->title,
+                                    m_resolvedClip->unavailableMessage.value_or(
+                                        QStringLiteral("diagram.clip.no.reproducible")));
+        else
+            m_player->card->present(warning, uiSystemOrange(), QStringLiteral("diagram.sin.video"),
+                                    QStringLiteral("diagram.no.se.pudo.cargar.el.clip"));
+    }
 }

@@ -6,16 +6,17 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class AppState;
 class PlayLinkedClipCard;
 class PlayLinkedClipKeyMonitor;
 class PlayLinkedClipPlaybackControls;
+class PlayLinkedClipPlayerArea;
 class PlayLinkedClipPlaybackSession;
 class PlayLinkedClipVideoBlock;
 class QLabel;
-class QStackedLayout;
 struct KeyEventInfo;
 
 // The video column beside the diagram of one production item: the item's clip, paused at its
@@ -41,9 +42,9 @@ public:
 
     QLabel* headerTitle() const { return m_clipTitle; }
     QLabel* headerSubtitle() const { return m_clipSubtitle; }
-    PlayLinkedClipVideoBlock* videoBlock() const { return m_videoBlock; }
-    PlayLinkedClipCard* card() const { return m_card; }
-    PlayLinkedClipPlaybackControls* transport() const { return m_transport; }
+    PlayLinkedClipVideoBlock* videoBlock() const;
+    PlayLinkedClipCard* card() const;
+    PlayLinkedClipPlaybackControls* transport() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,9 +64,5 @@ private:
 
     QLabel* m_clipTitle = nullptr;
     QLabel* m_clipSubtitle = nullptr;
-    QStackedLayout* m_videoArea = nullptr;
-    PlayLinkedClipVideoBlock* m_videoBlock = nullptr;
-    PlayLinkedClipCard* m_card = nullptr;
-    QWidget* m_transportHolder = nullptr;
-    PlayLinkedClipPlaybackControls* m_transport = nullptr;
+    std::unique_ptr<PlayLinkedClipPlayerArea> m_player;
 };

@@ -1,5 +1,6 @@
 #include "diagram/linked/PlayLinkedClipColumnParts.h"
 
+#include "diagram/linked/PlayLinkedClipVideoBlock.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiText.h"
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 QColor linkedClipColumnBackground()
@@ -139,4 +141,54 @@ void PlayLinkedClipCard::paintEvent(QPaintEvent*)
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), 6, 6);
     painter.fillPath(box, Qt::black);
+}
+
+// --- Player area -------------------------------------------------------------------------------
+
+PlayLinkedClipPlayerArea::PlayLinkedClipPlayerArea(PlayLinkedClipPlaybackSession& playback,
+                                                   int minHeight, int idealHeight,
+                                                   bool clipNavigation, QWidget* owner,
+                                                   QVBoxLayout* column)
+{
+    auto* holder = new QWidget(owner);
+    auto* margins = new QVBoxLayout(holder);
+    margins->setContentsMargins(12, 0, 12, 10);
+    auto* stackHost = new QWidget(holder);
+    m_stack = new QStackedLayout(stackHost);
+    QPointer<PlayLinkedClipPlaybackSession> session(&playback);
+    videoBlock = new PlayLinkedClipVideoBlock({minHeight, idealHeight, std::nullopt, true},
+                                              [session] {
+                                                  if (session)
+                                                      session->togglePlayPause();
+                                              });
+    card = new PlayLinkedClipCard(minHeight, idealHeight);
+    card->setObjectName(QStringLiteral("linkedClipCard"));
+    m_stack->addWidget(videoBlock);
+    m_stack->addWidget(card);
+    margins->addWidget(stackHost);
+    column->addWidget(holder, 1);
+
+    transportHolder = new QWidget(owner);
+    auto* transportMargins = new QVBoxLayout(transportHolder);
+    transportMargins->setContentsMargins(0, 0, 0, 8);
+    transport = new PlayLinkedClipPlaybackControls(
+        linkedClipTransportCallbacks(playback, clipNavigation), transportHolder);
+    transportMargins->addWidget(transport);
+    column->addWidget(transportHolder);
+}
+
+bool PlayLinkedClipPlayerArea::update(const PlayLinkedClipPlaybackSession& playback,
+                                      const PlayLinkedClipPlaybackControls::Values& values)
+{
+    transportHolder->setHidden(!playback.activeClip());
+    transport->setValues(values);
+    if (playback.player() && playback.activeClip()) {
+        videoBlock->setPlayer(playback.player()->mediaPlayer());
+        videoBlock->setAspectRatio(playback.videoAspectRatio());
+        m_stack->setCurrentWidget(videoBlock);
+        return false;
+    }
+    videoBlock->setPlayer(nullptr);
+    m_stack->setCurrentWidget(card);
+    return true;
 }

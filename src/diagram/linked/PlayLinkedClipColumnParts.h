@@ -7,7 +7,10 @@
 #include <QString>
 #include <QWidget>
 
+class PlayLinkedClipVideoBlock;
 class QLabel;
+class QStackedLayout;
+class QVBoxLayout;
 
 // Pieces both linked-clip columns are made of.
 
@@ -51,4 +54,27 @@ private:
     QLabel* m_symbol;
     QLabel* m_title;
     QLabel* m_message;
+};
+
+// What both columns stack under their header: the video area (the video block, or a card in its
+// place) inset 12 pt at the sides and 10 pt at the bottom, then the transport, inset 8 pt at the
+// bottom. A click on the video plays or pauses the session.
+class PlayLinkedClipPlayerArea {
+public:
+    PlayLinkedClipPlayerArea(PlayLinkedClipPlaybackSession& playback, int minHeight,
+                             int idealHeight, bool clipNavigation, QWidget* owner,
+                             QVBoxLayout* column);
+
+    // Shows the session's picture while it has a player and an active clip, else the card (the
+    // caller fills it in: true means it shows); the transport only with an active clip.
+    bool update(const PlayLinkedClipPlaybackSession& playback,
+                const PlayLinkedClipPlaybackControls::Values& values);
+
+    PlayLinkedClipVideoBlock* videoBlock = nullptr;
+    PlayLinkedClipCard* card = nullptr;
+    QWidget* transportHolder = nullptr;
+    PlayLinkedClipPlaybackControls* transport = nullptr;
+
+private:
+    QStackedLayout* m_stack = nullptr;
 };

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -260,30 +259,8 @@ void PlayLinkedClipsColumnView::buildLayout()
     headerLayout->addWidget(m_headerSubtitle);
     column->addWidget(header);
 
-    auto* videoHolder = new QWidget(this);
-    auto* videoMargins = new QVBoxLayout(videoHolder);
-    videoMargins->setContentsMargins(12, 0, 12, 10);
-    auto* stackHost = new QWidget(videoHolder);
-    m_videoArea = new QStackedLayout(stackHost);
-    QPointer<PlayLinkedClipPlaybackSession> session(m_playback);
-    m_videoBlock = new PlayLinkedClipVideoBlock({200, 320, std::nullopt, true}, [session] {
-        if (session)
-            session->togglePlayPause();
-    });
-    m_card = new PlayLinkedClipCard(200, 320);
-    m_card->setObjectName(QStringLiteral("linkedClipsCard"));
-    m_videoArea->addWidget(m_videoBlock);
-    m_videoArea->addWidget(m_card);
-    videoMargins->addWidget(stackHost);
-    column->addWidget(videoHolder, 1);
-
-    m_transportHolder = new QWidget(this);
-    auto* transportMargins = new QVBoxLayout(m_transportHolder);
-    transportMargins->setContentsMargins(0, 0, 0, 8);
-    m_transport = new PlayLinkedClipPlaybackControls(
-        linkedClipTransportCallbacks(*m_playback, true), m_transportHolder);
-    transportMargins->addWidget(m_transport);
-    column->addWidget(m_transportHolder);
+    m_player = std::make_unique<PlayLinkedClipPlayerArea>(*m_playback, 200, 320, true, this,
+                                                          column);
 
     m_listSection = new QWidget(this);
     m_listSection->setObjectName(QStringLiteral("linkedClipsList"));
@@ -334,6 +311,21 @@ void PlayLinkedClipsColumnView::buildLayout()
     paintLinkedClipColumnBackground(m_scroll);
     section->addWidget(m_scroll);
     column->addWidget(m_listSection);
+}
+
+PlayLinkedClipVideoBlock* PlayLinkedClipsColumnView::videoBlock() const
+{
+    return m_player->videoBlock;
+}
+
+PlayLinkedClipCard* PlayLinkedClipsColumnView::card() const
+{
+    return m_player->card;
+}
+
+PlayLinkedClipPlaybackControls* PlayLinkedClipsColumnView::transport() const
+{
+    return m_player->transport;
 }
 
 QAbstractButton* PlayLinkedClipsColumnView::rowButton(int row) const
@@ -488,29 +480,20 @@ void PlayLinkedClipsColumnView::refresh()
         m_headerSubtitle->hide();
     }
 
-    if (m_playback->player() && active) {
-        m_videoBlock->setPlayer(m_playback->player()->mediaPlayer());
-        m_videoBlock->setAspectRatio(m_playback->videoAspectRatio());
-        m_videoArea->setCurrentWidget(m_videoBlock);
-    } else {
-        m_videoBlock->setPlayer(nullptr);
-        if (!m_resolvedClips.isEmpty() && !m_resolvedClips.first().isPlayable()) {
-            const PlayLinkedClip& first = m_resolvedClips.first();
-            m_card->present(QStringLiteral("exclamationmark.triangle"), uiSystemOrange(),
-                            first.title,
-                            first.unavailableMessage.value_or(
-                                QStringLiteral("diagram.clip.no.reproducible")));
-        } else {
-            m_card->present(QStringLiteral("film"), white(0.35), QString(), prompt);
-        }
-        m_videoArea->setCurrentWidget(m_card);
-    }
-
-    m_transportHolder->setHidden(!active);
     PlayLinkedClipPlaybackControls::Values values = linkedClipTransportValues(*m_playback);
     values.speedReverseLabel = speedReverseLabel();
     values.speedForwardLabel = speedForwardLabel();
-    m_transport->setValues(values);
+    if (m_player->update(*m_playback, values)) {
+        if (!m_resolvedClips.isEmpty() && !m_resolvedClips.first().isPlayable()) {
+            const PlayLinkedClip& first = m_resolvedClips.first();
+            m_player->card->present(QStringLiteral("exclamationmark.triangle"), uiSystemOrange(),
+                                    first.title,
+                                    first.unavailableMessage.value_or(
+                                        QStringLiteral("diagram.clip.no.reproducible")));
+        } else {
+            m_player->card->present(QStringLiteral("film"), white(0.35), QString(), prompt);
+        }
+    }
 
     m_listSection->setVisible(!m_resolvedClips.isEmpty());
     m_listTitle->setText(

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppState;
@@ -15,12 +16,12 @@ struct KeyEventInfo;
 class PlayLinkedClipCard;
 class PlayLinkedClipKeyMonitor;
 class PlayLinkedClipPlaybackControls;
+class PlayLinkedClipPlayerArea;
 class PlayLinkedClipPlaybackSession;
 class PlayLinkedClipVideoBlock;
 class QAbstractButton;
 class QLabel;
 class QScrollArea;
-class QStackedLayout;
 class QVBoxLayout;
 
 // The video column beside a play diagram that lists and plays the clips the play links to: the
@@ -61,9 +62,9 @@ public:
     // What a test or the workspace looks at.
     QLabel* headerTitle() const { return m_headerTitle; }
     QLabel* headerSubtitle() const { return m_headerSubtitle; }
-    PlayLinkedClipVideoBlock* videoBlock() const { return m_videoBlock; }
-    PlayLinkedClipCard* card() const { return m_card; }
-    PlayLinkedClipPlaybackControls* transport() const { return m_transport; }
+    PlayLinkedClipVideoBlock* videoBlock() const;
+    PlayLinkedClipCard* card() const;
+    PlayLinkedClipPlaybackControls* transport() const;
     QLabel* listTitle() const { return m_listTitle; }
     QAbstractButton* playAllButton() const { return m_playAll; }
     QLabel* playableCountLabel() const { return m_playableLabel; }
@@ -104,11 +105,7 @@ private:
 
     QLabel* m_headerTitle = nullptr;
     QLabel* m_headerSubtitle = nullptr;
-    QStackedLayout* m_videoArea = nullptr;
-    PlayLinkedClipVideoBlock* m_videoBlock = nullptr;
-    PlayLinkedClipCard* m_card = nullptr;
-    QWidget* m_transportHolder = nullptr;
-    PlayLinkedClipPlaybackControls* m_transport = nullptr;
+    std::unique_ptr<PlayLinkedClipPlayerArea> m_player;
     QWidget* m_listSection = nullptr;
     QLabel* m_listTitle = nullptr;
     QAbstractButton* m_playAll = nullptr;

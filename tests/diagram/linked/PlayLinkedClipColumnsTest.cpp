@@ -407,7 +407,7 @@ TEST_F(LinkedClipColumnsDisplay, ColumnsDrawTheirPartsOnTheDarkBackground)
     EXPECT_EQ(production->card()->symbol(), "exclamationmark.triangle");
     const QImage picture = window->grab().toImage();
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(QColor(picture.pixel(column->x() + column->width() - 3, column->y() + 3)),
-              linkedClipColumnBackground());
+    EXPECT_EQ(picture.pixel(column->x() + column->width() - 3, column->y() + 3),
+              linkedClipColumnBackground().rgb());
     picture.save(TestEnvironment::testCacheFolder() + "/linked-clip-columns.png");
 }
