@@ -60,7 +60,7 @@ bool makeVideo(const QString& path)
          QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
          QStringLiteral("lavfi"), QStringLiteral("-i"),
          QStringLiteral("testsrc2=size=1920x1080:rate=25:duration=120"), QStringLiteral("-c:v"),
-         QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
+         QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
          QStringLiteral("-g"), QStringLiteral("50"), QStringLiteral("-pix_fmt"),
          QStringLiteral("yuv420p"), path},
         600000);

@@ -64,5 +64,38 @@ struct ProductionItemReference {
     SharedProductionSnapshot productionSnapshot;
 };
 
-using PlayLinkedClipMarkIndex = QHash<QUuid, MarkReference>;
+// The marks of one snapshot by id, the first of an id kept; the pointers live as long as the
+// snapshot.
+using PlayLinkedClipMarkLookup = QHash<QUuid, const Mark*>;
+using SharedMarkLookup = std::shared_ptr<const PlayLinkedClipMarkLookup>;
+
+// From a mark's id to where it was found: the first source that holds it, in the order the
+// sources were added, and the store's marks last. Each source keeps its own lookup, so a
+// resolution asks a few hundred small questions instead of merging every mark of every file.
+class PlayLinkedClipMarkIndex {
+public:
+    void addAnalysis(const SharedAnalysisSnapshot& analysis, SharedMarkLookup marks);
+    void addProduction(const SharedProductionSnapshot& production, SharedMarkLookup marks);
+    // A mark of the store, with the store's analysis of its video; kept only for ids that no
+    // source and no earlier store mark holds.
+    void addStoreMark(const Mark& mark, const SharedAnalysisSnapshot& analysis);
+
+    std::optional<MarkReference> find(const QUuid& markId) const;
+    bool contains(const QUuid& markId) const { return find(markId).has_value(); }
+
+private:
+    struct Source {
+        SharedAnalysisSnapshot analysis;
+        SharedProductionSnapshot production;
+        SharedMarkLookup marks;
+    };
+    QList<Source> m_sources;
+    QHash<QUuid, MarkReference> m_storeMarks;
+};
+
+// The marks of an analysis (its passes' after its own) and of a production (its embedded
+// analysis's after its own), by id.
+PlayLinkedClipMarkLookup markLookupOf(const AnalysisSnapshot& analysis);
+PlayLinkedClipMarkLookup markLookupOf(const ProductionSnapshot& production);
+
 using PlayLinkedClipItemIndex = QHash<QUuid, ProductionItemReference>;

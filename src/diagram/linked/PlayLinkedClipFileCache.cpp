@@ -36,12 +36,14 @@ QList<SharedProductionSnapshot> PlayLinkedClipFileCache::productions(AppState& s
             entry.snapshot.reset();
             if (auto snapshot = store.readProductionFileOnDisk(path))
                 entry.snapshot = std::make_shared<const ProductionSnapshot>(std::move(*snapshot));
+            entry.marks.reset();
         }
-        if (entry.snapshot)
-            result.append(entry.snapshot);
+        if (auto snapshot = keep(entry))
+            result.append(std::move(snapshot));
         kept.insert(path, std::move(entry));
     }
     m_productions = std::move(kept);
+    rebuildLookups();
     return result;
 }
 
@@ -64,18 +66,39 @@ QList<SharedAnalysisSnapshot> PlayLinkedClipFileCache::analysesOnDisk(AppState& 
             entry.snapshot.reset();
             if (auto snapshot = store.readAnalysisOnDisk(summary.mediaId))
                 entry.snapshot = std::make_shared<const AnalysisSnapshot>(std::move(*snapshot));
+            entry.marks.reset();
         }
-        if (entry.snapshot)
-            result.append(entry.snapshot);
+        if (auto snapshot = keep(entry))
+            result.append(std::move(snapshot));
         kept.insert(path, std::move(entry));
     }
     m_analyses = std::move(kept);
+    rebuildLookups();
     return result;
+}
+
+template <typename Snapshot>
+std::shared_ptr<const Snapshot> PlayLinkedClipFileCache::keep(Entry<Snapshot>& entry)
+{
+    if (entry.snapshot && !entry.marks)
+        entry.marks = std::make_shared<const PlayLinkedClipMarkLookup>(markLookupOf(*entry.snapshot));
+    return entry.snapshot;
+}
+
+void PlayLinkedClipFileCache::rebuildLookups()
+{
+    m_lookups.clear();
+    for (const auto& entry : std::as_const(m_productions))
+        m_lookups.insert(entry.snapshot.get(), entry.marks);
+    for (const auto& entry : std::as_const(m_analyses))
+        m_lookups.insert(entry.snapshot.get(), entry.marks);
+    m_lookups.remove(nullptr);
 }
 
 void PlayLinkedClipFileCache::clear()
 {
     m_productions.clear();
     m_analyses.clear();
+    m_lookups.clear();
     m_fileReads = 0;
 }

@@ -26,6 +26,10 @@ public:
     // Every analysis file on disk except those of the videos named, in the store's order.
     QList<SharedAnalysisSnapshot> analysesOnDisk(AppState& store, const QSet<QUuid>& skipped);
 
+    // The marks by id of a snapshot this cache handed out, built once per decoded file; null
+    // for any other snapshot.
+    SharedMarkLookup marksOf(const void* snapshot) const { return m_lookups.value(snapshot); }
+
     void clear();
     void setMaximumFileBytes(qint64 bytes) { m_maximumFileBytes = bytes; }
     // Files decoded (or found unreadable) since the last clear.
@@ -42,12 +46,17 @@ private:
     template <typename Snapshot> struct Entry {
         Stamp stamp;
         std::shared_ptr<const Snapshot> snapshot; // null: the file did not decode
+        SharedMarkLookup marks;
     };
+    template <typename Snapshot>
+    std::shared_ptr<const Snapshot> keep(Entry<Snapshot>& entry);
 
     static std::optional<Stamp> stampOf(const QString& path);
+    void rebuildLookups();
 
     QHash<QString, Entry<ProductionSnapshot>> m_productions;
     QHash<QString, Entry<AnalysisSnapshot>> m_analyses;
+    QHash<const void*, SharedMarkLookup> m_lookups;
     qint64 m_maximumFileBytes = defaultMaximumFileBytes;
     int m_fileReads = 0;
 };

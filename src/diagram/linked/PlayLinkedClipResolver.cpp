@@ -105,8 +105,8 @@ PlayLinkedClip PlayLinkedClipResolver::resolveMarkLink(const PlayLink& link,
     PlayLinkedClip clip;
     clip.link = link;
     clip.sourceLabel = localizedAppString(QStringLiteral("diagram.analisis"));
-    const auto found = markIndex.constFind(link.targetId);
-    if (found == markIndex.constEnd()) {
+    const std::optional<MarkReference> found = markIndex.find(link.targetId);
+    if (!found) {
         clip.title = localizedAppString(QStringLiteral("diagram.marca.no.encontrada"));
         clip.detail =
             localizedAppString(QStringLiteral("diagram.analisis.asociado.ya.no.esta.en.disco"));
@@ -152,8 +152,9 @@ PlayLinkedClipResolver::resolveProductionItemLink(const PlayLink& link,
     const QString fallbackTitle = nonBlankTrimmed(item.titleOverride).value_or(reference.listName);
     clip.detail = nonBlankTrimmed(link.note)
                       .value_or(nonBlankTrimmed(item.clipDescription).value_or(reference.listName));
-    const auto markFound = item.markId ? markIndex.constFind(*item.markId) : markIndex.constEnd();
-    if (item.externalVideoURL || !item.markId || markFound == markIndex.constEnd()) {
+    const std::optional<MarkReference> markFound =
+        item.markId ? markIndex.find(*item.markId) : std::nullopt;
+    if (item.externalVideoURL || !markFound) {
         clip.title = clipTitle(item, std::nullopt, {}, {}, fallbackTitle);
         clip.notes = clipNotes(item, std::nullopt, link.note);
         if (!item.externalVideoURL) {
@@ -207,8 +208,7 @@ PlayLinkedClipResolver::exportContext(const PlayLink& link, const PlayLinkedClip
 {
     PlayLinkedClipExportContext context;
     if (link.kind == PlayLinkKind::mark) {
-        const auto found = sources.markIndex.constFind(link.targetId);
-        if (found != sources.markIndex.constEnd()) {
+        if (const std::optional<MarkReference> found = sources.markIndex.find(link.targetId)) {
             context.mark = found->mark;
             context.categories = found->categories();
             context.descriptors = found->descriptors();
@@ -219,9 +219,9 @@ PlayLinkedClipResolver::exportContext(const PlayLink& link, const PlayLinkedClip
     if (found == sources.itemIndex.constEnd())
         return context;
     context.item = found->item;
-    const auto mark = found->item.markId ? sources.markIndex.constFind(*found->item.markId)
-                                         : sources.markIndex.constEnd();
-    if (mark != sources.markIndex.constEnd()) {
+    const std::optional<MarkReference> mark =
+        found->item.markId ? sources.markIndex.find(*found->item.markId) : std::nullopt;
+    if (mark) {
         context.mark = mark->mark;
         context.categories = mark->categories();
         context.descriptors = mark->descriptors();

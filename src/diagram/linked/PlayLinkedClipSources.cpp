@@ -23,37 +23,29 @@ QList<SharedProductionSnapshot> PlayLinkedClipResolver::loadProductionSnapshots(
     return PlayLinkedClipFileCache::shared().productions(store);
 }
 
+namespace {
+
+template <typename Snapshot> SharedMarkLookup lookupOf(const std::shared_ptr<const Snapshot>& snapshot)
+{
+    if (SharedMarkLookup cached = PlayLinkedClipFileCache::shared().marksOf(snapshot.get()))
+        return cached;
+    return std::make_shared<const PlayLinkedClipMarkLookup>(markLookupOf(*snapshot));
+}
+
+} // namespace
+
 PlayLinkedClipMarkIndex
 PlayLinkedClipResolver::buildMarkIndex(const QList<SharedAnalysisSnapshot>& analyses,
                                        const QList<SharedProductionSnapshot>& productions,
                                        const AppState& store)
 {
     PlayLinkedClipMarkIndex index;
-    const auto offer = [&index](const Mark& mark, const SharedAnalysisSnapshot& analysis,
-                                const SharedProductionSnapshot& production) {
-        if (!index.contains(mark.id))
-            index.insert(mark.id, MarkReference{mark, analysis, production});
-    };
-    for (const SharedAnalysisSnapshot& analysis : analyses) {
-        for (const Mark& mark : analysis->marks)
-            offer(mark, analysis, nullptr);
-        for (const IaSupersededMarkPass& pass : analysis->iaSupersededMarkPasses) {
-            for (const Mark& mark : pass.marks)
-                offer(mark, analysis, nullptr);
-        }
-    }
-    for (const SharedProductionSnapshot& production : productions) {
-        for (const Mark& mark : production->marks)
-            offer(mark, nullptr, production);
-        if (production->embeddedAnalysisSnapshot) {
-            for (const Mark& mark : production->embeddedAnalysisSnapshot->marks)
-                offer(mark, nullptr, production);
-        }
-    }
+    for (const SharedAnalysisSnapshot& analysis : analyses)
+        index.addAnalysis(analysis, lookupOf(analysis));
+    for (const SharedProductionSnapshot& production : productions)
+        index.addProduction(production, lookupOf(production));
     QHash<QUuid, SharedAnalysisSnapshot> storeAnalyses;
     for (const Mark& mark : store.marks()) {
-        if (index.contains(mark.id))
-            continue;
         auto shared = storeAnalyses.constFind(mark.mediaId);
         if (shared == storeAnalyses.constEnd()) {
             const auto entry = store.analysisStore().constFind(mark.mediaId);
@@ -62,7 +54,7 @@ PlayLinkedClipResolver::buildMarkIndex(const QList<SharedAnalysisSnapshot>& anal
                 analysis = std::make_shared<const AnalysisSnapshot>(*entry);
             shared = storeAnalyses.insert(mark.mediaId, analysis);
         }
-        offer(mark, *shared, nullptr);
+        index.addStoreMark(mark, *shared);
     }
     return index;
 }

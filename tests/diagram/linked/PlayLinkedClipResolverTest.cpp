@@ -240,14 +240,20 @@ TEST_F(PlayLinkedClipResolverTest, MarkIndexKeepsTheFirstSourceAndItemIndexTheSt
     open.items.append(onlyOpen);
     fixture.store().setManualLists({open});
     fixture.store().refreshProductionLists();
+    Mark changedInStore = inAnalysis;
+    changedInStore.tInMs = 55000;
+    const Mark onlyInStore = LinkedClipStoreFixture::mark(QUuid::createUuid(), 0, 1000);
+    fixture.store().setMarks({changedInStore, onlyInStore});
 
     const PlayLinkedClipSources sources = PlayLinkedClipResolver::gatherSources(fixture.store());
-    const MarkReference& fromAnalysis = sources.markIndex.value(inAnalysis.id);
+    const MarkReference fromStore = sources.markIndex.find(onlyInStore.id).value();
+    EXPECT_FALSE(fromStore.analysisSnapshot || fromStore.productionSnapshot);
+    const MarkReference fromAnalysis = sources.markIndex.find(inAnalysis.id).value();
     EXPECT_EQ(fromAnalysis.mark.tInMs, 1000);
     EXPECT_TRUE(fromAnalysis.analysisSnapshot);
     EXPECT_FALSE(fromAnalysis.productionSnapshot);
-    EXPECT_TRUE(sources.markIndex.value(superseded.id).analysisSnapshot);
-    const MarkReference& fromEmbedded = sources.markIndex.value(embedded.id);
+    EXPECT_TRUE(sources.markIndex.find(superseded.id).value().analysisSnapshot);
+    const MarkReference fromEmbedded = sources.markIndex.find(embedded.id).value();
     EXPECT_FALSE(fromEmbedded.analysisSnapshot);
     EXPECT_TRUE(fromEmbedded.productionSnapshot);
 
