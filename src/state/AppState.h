@@ -289,6 +289,17 @@ public:
     void rebuildMediaItems();
     void upsertAnalysisSnapshot(const AnalysisSnapshot& snapshot);
 
+    // --- Files read for linked clips (AppStateLinkedClipFiles.cpp) -------------------------
+    // The regular "pr" files of the productions folder (hidden ones too) in the folder's order;
+    // links, folders and other extensions never count.
+    QStringList productionFilePathsOnDisk() const;
+    // A production file as the store reads it; none when it cannot be read or decoded.
+    std::optional<ProductionSnapshot> readProductionFileOnDisk(const QString& path) const;
+    // One summary per analysis file on disk, after the queued writes.
+    QList<AnalysisFileSummary> analysisFilesOnDisk();
+    // The analysis of a video as the store reads it from disk, or none.
+    std::optional<AnalysisSnapshot> readAnalysisOnDisk(const QUuid& mediaId);
+
     // --- Saving the analysis (AppStateAnalysisSave.cpp) ------------------------------------
     void saveCurrentAnalysis(bool synchronously);
     void ensureAnalysisInStore(const QUuid& mediaId);

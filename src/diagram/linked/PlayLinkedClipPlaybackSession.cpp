@@ -1,0 +1,293 @@
+#include "diagram/linked/PlayLinkedClipPlaybackSession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The clean absolute path in one Unicode form, as the player names its file.
+QString comparablePath(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath())
+        .normalized(QString::NormalizationForm_C);
+}
+
+} // namespace
+
+PlayLinkedClipPlaybackSession::PlayLinkedClipPlaybackSession(PlayLinkedClipPlayerFactory factory,
+                                                             QObject* parent)
+    : QObject(parent), m_factory(std::move(factory))
+{
+}
+
+// Owners call stop; letting go of the player releases it without further callbacks.
+PlayLinkedClipPlaybackSession::~PlayLinkedClipPlaybackSession()
+{
+    if (m_player)
+        m_player->setStatusHandler({});
+}
+
+void PlayLinkedClipPlaybackSession::stop()
+{
+    removeTimeObservers();
+    ++m_loadGeneration;
+    if (m_player) {
+        m_player->setStatusHandler({});
+        m_player->pause();
+    }
+    m_player.reset();
+    m_isPlaying = false;
+    m_activeIndex.reset();
+    m_activeClip.reset();
+    m_playlistActive = false;
+    m_clipProgress = 0;
+    m_speedMode = PlayLinkedClipSpeedMode::normal();
+    m_isSeeking = false;
+    m_isHandlingClipEnd = false;
+    m_clips.clear();
+    publish();
+}
+
+// --- Loading -----------------------------------------------------------------------------
+
+void PlayLinkedClipPlaybackSession::loadClip(const PlayLinkedClip& clip, bool playlist,
+                                             bool autoplay)
+{
+    if (!clip.videoURL)
+        return;
+    removeTimeObservers();
+    const quint64 generation = ++m_loadGeneration;
+    // The new clip's first seek must not be dropped behind a seek of the clip before.
+    if (m_isSeeking) {
+        m_isSeeking = false;
+        ++m_seekToken;
+    }
+    m_activeClip = clip;
+    m_speedMode = PlayLinkedClipSpeedMode::normal();
+    m_isPlaying = false;
+    if (needsNewPlayer(*clip.videoURL)) {
+        if (m_player) {
+            m_player->setStatusHandler({});
+            m_player->pause();
+        }
+        m_player = m_factory(clip.videoURL->toLocalFile(), m_isMuted);
+    } else {
+        m_player->setStatusHandler({});
+        m_player->pause();
+    }
+    publish();
+    if (!m_player)
+        return;
+    switch (m_player->status()) {
+    case PlayLinkedClipPlayer::Status::readyToPlay:
+        loadVideoMetadata();
+        handleItemReady(clip, playlist, autoplay);
+        return;
+    case PlayLinkedClipPlayer::Status::failed:
+        m_isPlaying = false;
+        publish();
+        return;
+    case PlayLinkedClipPlayer::Status::unknown:
+        break;
+    }
+    QPointer<PlayLinkedClipPlaybackSession> self(this);
+    m_player->setStatusHandler([self, generation, clip, playlist, autoplay](auto status) {
+        if (self && self->m_loadGeneration == generation)
+            self->handleItemStatusChange(status, clip, playlist, autoplay);
+    });
+}
+
+bool PlayLinkedClipPlaybackSession::needsNewPlayer(const QUrl& url) const
+{
+    if (!m_player || m_player->filePath().isEmpty())
+        return true;
+    return comparablePath(m_player->filePath()) != comparablePath(url.toLocalFile());
+}
+
+void PlayLinkedClipPlaybackSession::handleItemStatusChange(PlayLinkedClipPlayer::Status status,
+                                                           const PlayLinkedClip& clip,
+                                                           bool playlist, bool autoplay)
+{
+    if (status == PlayLinkedClipPlayer::Status::unknown || !m_player)
+        return;
+    m_player->setStatusHandler({});
+    if (status == PlayLinkedClipPlayer::Status::failed) {
+        m_isPlaying = false;
+        publish();
+        return;
+    }
+    loadVideoMetadata();
+    handleItemReady(clip, playlist, autoplay);
+}
+
+void PlayLinkedClipPlaybackSession::handleItemReady(const PlayLinkedClip& clip, bool playlist,
+                                                    bool autoplay)
+{
+    if (!m_player)
+        return;
+    seekToMs(clip.startMs, [this, clip, playlist, autoplay] {
+        finishClipLoad(clip, playlist, autoplay);
+    });
+}
+
+void PlayLinkedClipPlaybackSession::finishClipLoad(const PlayLinkedClip& clip, bool playlist,
+                                                   bool autoplay)
+{
+    installTimeObservers(clip, playlist);
+    updateClipProgress();
+    if (autoplay)
+        play();
+}
+
+void PlayLinkedClipPlaybackSession::loadVideoMetadata()
+{
+    m_videoAspectRatio = m_player ? m_player->aspectRatio() : 16.0 / 9.0;
+    m_cachedNominalFPS = m_player ? m_player->nominalFrameRate() : 30.0;
+    publish();
+}
+
+// --- Time observers ------------------------------------------------------------------------
+
+void PlayLinkedClipPlaybackSession::removeTimeObservers()
+{
+    for (PlayLinkedClipPlayer::Token* token : {&m_boundaryObserver, &m_progressObserver}) {
+        if (*token && m_player)
+            m_player->removeObserver(*token);
+        *token = 0;
+    }
+}
+
+void PlayLinkedClipPlaybackSession::installTimeObservers(const PlayLinkedClip& clip, bool playlist)
+{
+    removeTimeObservers();
+    if (!m_player)
+        return;
+    QPointer<PlayLinkedClipPlaybackSession> self(this);
+    const quint64 generation = m_loadGeneration;
+    const auto alive = [self, generation] {
+        return self && self->m_loadGeneration == generation;
+    };
+    const qint64 boundaryMs = std::max(clip.startMs + 500, clip.endMs);
+    m_boundaryObserver = m_player->addBoundaryObserver(double(boundaryMs) / 1000.0,
+                                                       [self, alive, playlist] {
+                                                           if (alive())
+                                                               self->handleClipEnd(playlist);
+                                                       });
+    m_progressObserver = m_player->addPeriodicObserver(0.08, [self, alive] {
+        if (alive())
+            self->handleProgressTick();
+    });
+}
+
+void PlayLinkedClipPlaybackSession::handleProgressTick()
+{
+    if (!m_player || !m_activeClip)
+        return;
+    updateClipProgress();
+    if (m_player->rate() != 0 && m_speedMode.kind == PlayLinkedClipSpeedMode::Kind::reverse &&
+        currentTimeMs() <= m_activeClip->startMs + 80) {
+        pause();
+        if (!m_isSeeking)
+            seekToMs(m_activeClip->startMs);
+    }
+}
+
+void PlayLinkedClipPlaybackSession::handleClipEnd(bool playlist)
+{
+    if (m_isHandlingClipEnd || !m_activeClip)
+        return;
+    m_isHandlingClipEnd = true;
+    pause();
+    m_clipProgress = 1;
+    publish();
+    if (!m_activeIndex) {
+        m_isHandlingClipEnd = false;
+        return;
+    }
+    if (playlist) {
+        const std::optional<int> next = firstPlayable(*m_activeIndex + 1, 1);
+        if (!next) {
+            m_playlistActive = false;
+            m_isHandlingClipEnd = false;
+            publish();
+            return;
+        }
+        m_activeIndex = next;
+        m_isHandlingClipEnd = false;
+        loadClip(m_clips.at(*next), true, true);
+        return;
+    }
+    if (!m_isSeeking)
+        seekToMs(m_activeClip->endMs);
+    m_isHandlingClipEnd = false;
+}
+
+// --- Choosing clips --------------------------------------------------------------------------
+
+std::optional<int> PlayLinkedClipPlaybackSession::firstPlayable(int from, int step) const
+{
+    for (int i = from; i >= 0 && i < m_clips.size(); i += step) {
+        if (m_clips.at(i).isPlayable())
+            return i;
+    }
+    return std::nullopt;
+}
+
+void PlayLinkedClipPlaybackSession::choose(int index, bool autoplay, bool playlist)
+{
+    m_playlistActive = playlist;
+    m_activeIndex = index;
+    loadClip(m_clips.at(index), playlist, autoplay);
+}
+
+void PlayLinkedClipPlaybackSession::playClip(int index, bool autoplay)
+{
+    if (index < 0 || index >= m_clips.size() || !m_clips.at(index).isPlayable())
+        return;
+    choose(index, autoplay, false);
+}
+
+void PlayLinkedClipPlaybackSession::playAll(int startIndex)
+{
+    if (const std::optional<int> first = firstPlayable(std::max(startIndex, 0), 1))
+        choose(*first, true, true);
+}
+
+// Within a playlist the reached clip plays on and stays part of it.
+void PlayLinkedClipPlaybackSession::nextClip()
+{
+    if (!m_activeIndex) {
+        if (const std::optional<int> first = firstPlayable(0, 1))
+            playClip(*first, false);
+        return;
+    }
+    if (const std::optional<int> next = firstPlayable(*m_activeIndex + 1, 1))
+        choose(*next, m_playlistActive, m_playlistActive);
+}
+
+void PlayLinkedClipPlaybackSession::previousClip()
+{
+    if (!m_activeIndex) {
+        if (const std::optional<int> last = firstPlayable(int(m_clips.size()) - 1, -1))
+            playClip(*last, false);
+        return;
+    }
+    if (const std::optional<int> previous = firstPlayable(*m_activeIndex - 1, -1))
+        choose(*previous, m_playlistActive, m_playlistActive);
+}
+
+bool PlayLinkedClipPlaybackSession::canGoNextClip() const
+{
+    return m_activeIndex && firstPlayable(*m_activeIndex + 1, 1).has_value();
+}
+
+bool PlayLinkedClipPlaybackSession::canGoPreviousClip() const
+{
+    return m_activeIndex && firstPlayable(*m_activeIndex - 1, -1).has_value();
+}

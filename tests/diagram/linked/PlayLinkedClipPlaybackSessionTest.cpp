@@ -1,0 +1,324 @@
+#include "FakeLinkedClipPlayer.h"
+
+#include "diagram/linked/PlayLinkedClipPlaybackSession.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = PlayLinkedClipSpeedMode::Kind;
+
+PlayLinkedClip playable(const QString& path, qint64 startMs, qint64 endMs)
+{
+    PlayLinkedClip clip;
+    clip.link.targetId = QUuid::createUuid();
+    clip.videoURL = QUrl::fromLocalFile(path);
+    clip.startMs = startMs;
+    clip.endMs = endMs;
+    return clip;
+}
+
+PlayLinkedClip unplayable()
+{
+    PlayLinkedClip clip;
+    clip.link.targetId = QUuid::createUuid();
+    clip.unavailableMessage = QStringLiteral("Enlace no disponible.");
+    return clip;
+}
+
+class PlayLinkedClipPlaybackSessionTest : public ::testing::Test {
+protected:
+    FakeLinkedClipPlayer& player() { return *static_cast<FakeLinkedClipPlayer*>(session.player()); }
+
+    void show(const QList<PlayLinkedClip>& clips)
+    {
+        session.stop();
+        session.setClips(clips);
+    }
+
+    // Loads the clip and lands its first seek, as a ready item does.
+    void load(int index, bool autoplay)
+    {
+        session.playClip(index, autoplay);
+        player().landAllSeeks();
+    }
+
+    FakeLinkedClipPlayers players;
+    PlayLinkedClipPlaybackSession session{players.factory()};
+};
+
+} // namespace
+
+TEST_F(PlayLinkedClipPlaybackSessionTest, LoadingParksOnTheStartThenPlaysFromThere)
+{
+    show({playable("/v/a.mp4", 10000, 14000)});
+    session.playClip(0, false);
+    ASSERT_EQ(player().seeks.size(), 1);
+    EXPECT_DOUBLE_EQ(player().seeks[0].seconds, 10.0);
+    EXPECT_TRUE(player().boundaries.isEmpty()) << "observers wait for the first seek";
+    player().landSeek();
+    EXPECT_EQ(player().boundaries.size(), 1);
+    EXPECT_DOUBLE_EQ(player().boundaries.first().first, 14.0);
+    EXPECT_FALSE(session.isPlaying());
+    EXPECT_DOUBLE_EQ(session.videoAspectRatio(), 4.0 / 3.0);
+
+    session.togglePlayPause();
+    EXPECT_TRUE(session.isPlaying());
+    EXPECT_EQ(player().rate(), 1.0);
+}
+
+TEST_F(PlayLinkedClipPlaybackSessionTest, ShuttleSpeedsCycleThroughTheTable)
+{
+    show({playable("/v/a.mp4", 0, 60000)});
+    load(0, false);
+    player().timeSeconds = 5;
+    const double forwardRates[] = {2, 3, 4, 5, 10, 15, 1, 2};
+    for (double rate : forwardRates) {
+        session.stepSpeedForward();
+        EXPECT_EQ(player().rate(), rate);
+        EXPECT_EQ(session.speedMode().kind, Kind::forward);
+    }
+    session.stepSpeedReverse();
+    EXPECT_EQ(session.speedMode(), PlayLinkedClipSpeedMode::normal());
+    EXPECT_EQ(player().rate(), 1.0);
+    session.stepSpeedReverse();
+    EXPECT_EQ(player().rate(), -2.0);
+    session.stepSpeedReverse();
+    EXPECT_EQ(player().rate(), -3.0);
+
+    player().reverseAllowed = false;
+    session.pause();
+    session.stepSpeedReverse();
+    EXPECT_EQ(session.speedMode(), PlayLinkedClipSpeedMode::normal());
+    EXPECT_EQ(player().rate(), 0.0);
+}
+
+TEST_F(PlayLinkedClipPlaybackSessionTest, ReversePlayParksOnTheClipStart)
+{
+    show({playable("/v/a.mp4", 2000, 6000)});
+    load(0, false);
+    player().timeSeconds = 4;
+    session.stepSpeedReverse();
+    player().timeSeconds = 2.05;
+    player().tick();
+    EXPECT_FALSE(session.isPlaying());
+    EXPECT_EQ(session.speedMode(), PlayLinkedClipSpeedMode::normal());
+    ASSERT_EQ(player().seeks.size(), 1);
+    EXPECT_DOUBLE_EQ(player().seeks[0].seconds, 2.0);
+}
+
+TEST_F(PlayLinkedClipPlaybackSessionTest, FrameStepsStayInsideTheClip)
+{
+    struct Row {
+        double fps;
+        double fromSeconds;
+        bool forward;
+        double toSeconds;
+    };
+    const Row rows[] = {{25, 3.0, true, 3.033},   {30, 3.0, true, 3.033},
+                        {60, 3.0, true, 3.016},   {59.94, 3.0, false, 2.984},
+                        {25, 2.0, false, 2.0},    {25, 5.0, true, 5.0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fps);
+        show({playable("/v/a.mp4", 2000, 5000)});
+        players.readyAtOnce = true;
+        session.playClip(0, false);
+        player().fps = row.fps;
+        player().landAllSeeks();
+        // The frame rate is read when the item is ready: load again on the same player.
+        session.playClip(0, false);
+        player().landAllSeeks();
+        player().timeSeconds = row.fromSeconds;
+        if (row.forward)
+            session.stepFrameForward();
+        else
+            session.stepFrameBackward();
+        ASSERT_EQ(player().seeks.size(), 1);
+        EXPECT_NEAR(player().seeks[0].seconds, row.toSeconds, 1e-9);
+        player().landAllSeeks();
+    }
+}
+
+TEST_F(PlayLinkedClipPlaybackSessionTest, ClipEndsParkOrMoveThePlaylistOn)
+{
+    show({playable("/v/a.mp4", 1000, 1300), unplayable(), playable("/v/a.mp4", 8000, 9000)});
+    load(0, true);
+    EXPECT_DOUBLE_EQ(player().boundaries.first().first, 1.5);
+    player().reachBoundary();
+    EXPECT_FALSE(session.isPlaying());
+    EXPECT_EQ(session.clipProgress(), 1.0);
+    ASSERT_EQ(player().seeks.size(), 1) << "a single clip parks back on its end";
+    EXPECT_DOUBLE_EQ(player().seeks[0].seconds, 1.3);
+    player().landAllSeeks();
+
+    session.playAll(0);
+    player().landAllSeeks();
+    EXPECT_TRUE(session.playlistActive());
+    player().reachBoundary();
+    EXPECT_EQ(session.activeIndex(), 2);
+    player().landAllSeeks();
+    EXPECT_TRUE(session.isPlaying());
+    player().reachBoundary();
+    EXPECT_FALSE(session.playlistActive());
+    EXPECT_FALSE(session.isPlaying());
+    EXPECT_TRUE(player().seeks.isEmpty()) << "the last clip of a playlist stops where it is";
+}
+
+TEST_F(PlayLinkedClipPlaybackSessionTest, ChoosingIgnoresBadIndexesAndUnplayableClips)
+{
+    show({});
+    session.playAll(0);
+    session.nextClip();
+    session.previousClip();
+    EXPECT_FALSE(session.activeClip());
+    EXPECT_FALSE(session.canGoNextClip() || session.canGoPreviousClip());
+
+    show({unplayable(), playable("/v/a.mp4", 0, 1000), unplayable(), unplayable(),
+          playable("/v/b.mp4", 0, 1000)});
+    for (int index : {-1, 0, 5})
+        session.playClip(index, true);
+    EXPECT_FALSE(session.activeClip());
+    session.nextClip();
+    EXPECT_EQ(session.activeIndex(), 1);
+    EXPECT_FALSE(session.isPlaying());
+    session.stop();
+    show({unplayable(), playable("/v/a.mp4", 0, 1000), unplayable(), unplayable(),
+          playable("/v/b.mp4", 0, 1000)});
+    session.previousClip();
+    EXPECT_EQ(session.activeIndex(), 4);
+    session.stop();
+    show({unplayable(), playable("/v/a.mp4", 0, 1000), unplayable(), unplayable(),
+          playable("/v/b.mp4", 0, 1000)});
+    session.playAll(2);
+    EXPECT_EQ(session.activeIndex(), 4);
+    EXPECT_TRUE(session.playlistActive());
+}
+
+// A clip loaded while a seek is in flight still moves to its start, gets its observers and plays.
+TEST_F(PlayLinkedClipPlaybackSessionTest, LoadingSupersedesASeekInFlight)
+{
+    show({playable("/v/a.mp4", 0, 10000), playable("/v/a.mp4", 20000, 25000)});
+    load(0, false);
+    session.seekToRatio(0.5);
+    ASSERT_TRUE(session.isSeeking());
+    session.playClip(1, true);
+    ASSERT_EQ(player().seeks.size(), 2);
+    EXPECT_DOUBLE_EQ(player().seeks[1].seconds, 20.0);
+    player().landAllSeeks();
+    EXPECT_EQ(player().boundaries.size(), 1);
+    EXPECT_DOUBLE_EQ(player().boundaries.first().first, 25.0);
+    EXPECT_TRUE(session.isPlaying());
+    EXPECT_FALSE(session.isSeeking());
+}
+
+// A completion from before stop must not end the first seek after it.
+TEST_F(PlayLinkedClipPlaybackSessionTest, SeekTokensKeepCountingAcrossStop)
+{
+    show({playable("/v/a.mp4", 0, 10000)});
+    load(0, false);
+    session.seekToRatio(0.2);
+    FakeLinkedClipPlayer::Seek stale = player().seeks.takeFirst();
+    const int tokenBefore = session.seekToken();
+    session.stop();
+    EXPECT_GE(session.seekToken(), tokenBefore);
+    show({playable("/v/a.mp4", 3000, 8000)});
+    session.playClip(0, false);
+    ASSERT_TRUE(session.isSeeking());
+    stale.completion(true);
+    EXPECT_TRUE(session.isSeeking()) << "the stale completion ended the new seek";
+    player().landAllSeeks();
+    EXPECT_FALSE(session.isSeeking());
+    EXPECT_EQ(player().boundaries.size(), 1);
+}
+
+// In a playlist the clip reached by next or previous plays on to the following clip.
+TEST_F(PlayLinkedClipPlaybackSessionTest, NextAndPreviousKeepThePlaylistGoing)
+{
+    show({playable("/v/a.mp4", 0, 1000), playable("/v/a.mp4", 2000, 3000),
+          playable("/v/a.mp4", 4000, 5000)});
+    session.playAll(0);
+    player().landAllSeeks();
+    session.nextClip();
+    player().landAllSeeks();
+    EXPECT_EQ(session.activeIndex(), 1);
+    EXPECT_TRUE(session.playlistActive());
+    EXPECT_TRUE(session.isPlaying());
+    player().reachBoundary();
+    EXPECT_EQ(session.activeIndex(), 2) << "the reached clip parked instead of moving on";
+    player().landAllSeeks();
+    EXPECT_TRUE(session.isPlaying());
+
+    session.previousClip();
+    player().landAllSeeks();
+    EXPECT_EQ(session.activeIndex(), 1);
+    EXPECT_TRUE(session.playlistActive());
+    session.playClip(0, true);
+    EXPECT_FALSE(session.playlistActive());
+}
+
+TEST_F(PlayLinkedClipPlaybackSessionTest, OnePlayerPerFileAndNothingActsAfterStop)
+{
+    players.readyAtOnce = false;
+    show({playable("/v/a.mp4", 0, 1000), playable("/v/./a.mp4", 2000, 3000),
+          playable("/v/b.mp4", 0, 1000)});
+    session.playClip(0, false);
+    FakeLinkedClipPlayer* first = &player();
+    first->becomeReady();
+    first->landAllSeeks();
+    session.playClip(1, false);
+    EXPECT_EQ(&player(), first);
+    EXPECT_EQ(players.made, 1);
+    player().landAllSeeks();
+    session.playClip(2, false);
+    EXPECT_EQ(players.made, 2);
+
+    auto handler = player().statusHandler;
+    session.stop();
+    EXPECT_FALSE(session.player());
+    ASSERT_FALSE(handler == nullptr);
+    handler(PlayLinkedClipPlayer::Status::readyToPlay); // a late report of the stopped load
+    EXPECT_FALSE(session.activeClip());
+    EXPECT_TRUE(session.isMuted());
+}
+
+TEST_F(PlayLinkedClipPlaybackSessionTest, ClockValuesAndRatiosStayInsideTheClip)
+{
+    show({playable("/v/a.mp4", 2000, 2000), playable("/v/a.mp4", 1000, 5000)});
+    load(0, false);
+    EXPECT_EQ(session.clipDurationMs(), 0);
+    player().timeSeconds = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(session.currentTimeMs(), 2000);
+    load(1, false);
+    session.seekToRatio(-0.5);
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 1.0);
+    player().landAllSeeks();
+    session.seekToRatio(1.7);
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 5.0);
+    session.seekToRatio(0.5);
+    EXPECT_EQ(player().seeks.size(), 1) << "a scrub position during a seek is dropped";
+    player().landAllSeeks();
+    EXPECT_EQ(session.clipCurrentOffsetMs(), 4000);
+    EXPECT_EQ(session.clipProgress(), 1.0);
+
+    // play near the end starts again from the start at normal speed.
+    session.play();
+    ASSERT_EQ(player().seeks.size(), 1);
+    EXPECT_DOUBLE_EQ(player().seeks[0].seconds, 1.0);
+    player().landAllSeeks();
+    EXPECT_EQ(player().rate(), 1.0);
+
+    session.toggleMute();
+    EXPECT_FALSE(session.isMuted());
+}
+
+TEST_F(PlayLinkedClipPlaybackSessionTest, AFailedItemLeavesTheClipActiveAndQuiet)
+{
+    players.readyAtOnce = false;
+    show({playable("/v/a.mp4", 0, 1000)});
+    session.playClip(0, true);
+    player().fail();
+    EXPECT_TRUE(session.activeClip());
+    EXPECT_FALSE(session.isPlaying());
+    EXPECT_TRUE(player().seeks.isEmpty());
+    EXPECT_TRUE(player().boundaries.isEmpty());
+}

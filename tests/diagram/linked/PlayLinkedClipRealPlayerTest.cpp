@@ -1,0 +1,74 @@
+#include "diagram/linked/PlayLinkedClipPlaybackSession.h"
+#include "platform/media/MediaPlayer.h"
+#include "support/TestVideos.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+PlayLinkedClip clipOf(const QString& path, qint64 startMs, qint64 endMs)
+{
+    PlayLinkedClip clip;
+    clip.link.targetId = QUuid::createUuid();
+    clip.videoURL = QUrl::fromLocalFile(path);
+    clip.startMs = startMs;
+    clip.endMs = endMs;
+    return clip;
+}
+
+int frameShown(const PlayLinkedClipPlaybackSession& session)
+{
+    return TestVideos::frameNumberInImage(session.player()->mediaPlayer()->videoFrameImage());
+}
+
+class PlayLinkedClipRealPlayerTest : public ::testing::TestWithParam<double> {};
+
+} // namespace
+
+TEST_P(PlayLinkedClipRealPlayerTest, OpensOnTheInPointAndParksOnTheEnd)
+{
+    const double fps = GetParam();
+    const QString video = TestVideos::path({320, 240, fps, 3.0});
+    const QString other = TestVideos::path({320, 240, fps, 2.0});
+    ASSERT_FALSE(video.isEmpty());
+    PlayLinkedClipPlaybackSession session(mediaPlayerLinkedClipPlayerFactory(false, false));
+    session.setClips({clipOf(video, 1000, 1600), clipOf(video, 2000, 2400), clipOf(other, 0, 800)});
+
+    session.playClip(0, false);
+    const int inFrame = int(fps); // the frame at 1 s
+    ASSERT_TRUE(waitFor([&] { return !session.isSeeking() && session.clipProgress() == 0 &&
+                                     session.player()->status() ==
+                                         PlayLinkedClipPlayer::Status::readyToPlay &&
+                                     frameShown(session) == inFrame; }))
+        << "frame shown " << frameShown(session);
+    EXPECT_DOUBLE_EQ(session.cachedNominalFPS(), fps);
+    EXPECT_NEAR(session.videoAspectRatio(), 4.0 / 3.0, 1e-6);
+
+    session.togglePlayPause();
+    ASSERT_TRUE(waitFor([&] { return session.clipProgress() == 1.0 && !session.isSeeking() &&
+                                     !session.isPlaying(); }));
+    EXPECT_EQ(session.currentTimeMs(), 1600);
+    EXPECT_EQ(frameShown(session), int(1.6 * fps + 1e-9));
+
+    PlayLinkedClipPlayer* first = session.player();
+    session.playClip(1, false);
+    EXPECT_EQ(session.player(), first) << "a clip of the same file reuses the player";
+    ASSERT_TRUE(waitFor([&] { return !session.isSeeking() && frameShown(session) == 2 * inFrame; }));
+    session.playClip(2, false);
+    EXPECT_NE(session.player()->mediaPlayer()->filePath(), video);
+    session.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, PlayLinkedClipRealPlayerTest, ::testing::Values(25.0, 30.0));
