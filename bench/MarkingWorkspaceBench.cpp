@@ -305,7 +305,7 @@ struct SurfaceWatch {
         if (!found)
             return;
         surface = found;
-        connection = QObject::connect(found, &QOpenGLWidget::frameSwapped, [this] {
+        connection = QObject::connect(found, &PlayerSurface::frameSwapped, [this] {
             MediaPlayer* player = surface ? surface->player() : nullptr;
             MpvRenderHost* host = player ? player->renderHost() : nullptr;
             if (firstFrameMs >= 0 || !host || !host->hasFrame())

@@ -176,7 +176,7 @@ struct PreviewWindow {
         surface.setPlayer(player);
         QObject::disconnect(frameConnection);
         MpvRenderHost* host = player ? player->renderHost() : nullptr;
-        frameConnection = QObject::connect(&surface, &QOpenGLWidget::frameSwapped, [this, host] {
+        frameConnection = QObject::connect(&surface, &PlayerSurface::frameSwapped, [this, host] {
             const int frame = host ? codedFrameNumber(host->frameImage()) : -1;
             if (frame >= 0 && frame != shownFrame) {
                 shownFrame = frame;

@@ -134,7 +134,7 @@ struct ScrubWindow {
         surface.show();
         surface.setPlayer(store->player()->mediaPlayer());
         host = store->player()->mediaPlayer()->renderHost();
-        QObject::connect(&surface, &QOpenGLWidget::frameSwapped, [this] {
+        QObject::connect(&surface, &PlayerSurface::frameSwapped, [this] {
             const int frame = host ? codedFrameNumber(host->frameImage()) : -1;
             if (frame >= 0 && frame != shownFrame) {
                 shownFrame = frame;

@@ -184,6 +184,12 @@ double FFmpegInput::nominalFrameRate() const
     return 0;
 }
 
+double FFmpegInput::baseFrameRate() const
+{
+    const AVRational rate = m_video->r_frame_rate;
+    return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+}
+
 QSize FFmpegInput::storedSize() const
 {
     return QSize(m_video->codecpar->width, m_video->codecpar->height);

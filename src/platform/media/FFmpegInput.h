@@ -36,6 +36,9 @@ public:
 
     double durationSeconds() const;                           // NaN when the file does not say
     double nominalFrameRate() const;                          // 0 when the file does not say
+    // FFmpeg's guess of the rate that represents every frame time seen near the start (above
+    // the average in a variable-rate file); 0 when it has none.
+    double baseFrameRate() const;
     int rotationDegrees() const { return m_rotationDegrees; } // clockwise: 0, 90, 180 or 270
     QSize storedSize() const;                                 // pixels as coded
     QSize uprightSize() const;  // as shown: pixel aspect and rotation applied

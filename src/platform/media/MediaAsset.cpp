@@ -27,6 +27,7 @@ MediaAsset MediaAsset::load(const QString& path)
     }
     asset.m_durationSeconds = input->durationSeconds();
     asset.m_nominalFrameRate = input->nominalFrameRate();
+    asset.m_baseFrameRate = input->baseFrameRate();
     asset.m_naturalSize = input->uprightSize();
     asset.m_storedSize = input->storedSize();
     asset.m_rotationDegrees = input->rotationDegrees();

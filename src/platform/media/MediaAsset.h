@@ -32,6 +32,8 @@ public:
     // Frames per second of the video track: its average rate, else its base rate; 0 when the
     // file says neither (callers apply their own fallback).
     double nominalFrameRate() const { return m_nominalFrameRate; }
+    // The rate FFmpeg found all frame times near the start to fit (see FFmpegInput); 0 when none.
+    double baseFrameRate() const { return m_baseFrameRate; }
     // The picture as shown: the stream's rotation and pixel aspect applied (a portrait phone
     // video stored as 1920 x 1080 with a 90 degree rotation gives 1080 x 1920).
     QSize naturalSize() const { return m_naturalSize; }
@@ -47,6 +49,7 @@ private:
     std::optional<MediaError> m_error;
     double m_durationSeconds = 0;
     double m_nominalFrameRate = 0;
+    double m_baseFrameRate = 0;
     QSize m_naturalSize;
     QSize m_storedSize;
     int m_rotationDegrees = 0;

@@ -1,6 +1,7 @@
 #include "platform/media/MediaPlayer.h"
 
 #include "platform/media/FrameScrubber.h"
+#include "platform/media/MediaAsset.h"
 #include "platform/media/MpvRenderHost.h"
 
 #include <QDebug>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 MediaPlayer::MediaPlayer(const MpvCoreSettings& settings, QObject* parent)
     : QObject(parent), m_observers([this] { return currentTimeSeconds(); })
@@ -78,6 +80,40 @@ void MediaPlayer::loadFile(const QString& path)
     }
     setMpvFlag("pause", true);
     sendCommand({QStringLiteral("loadfile"), m_filePath, QStringLiteral("replace")}, m_loadReplyId);
+    readFrameTiming();
+}
+
+namespace {
+
+// How many frames a second the closest frames of the file may come: its average rate, unless
+// FFmpeg saw frames closer together than that near the start. A base rate far above the
+// average is a time base (90000, or 120 for a 30 fps phone video), not a spacing of frames.
+double closestFrameRate(const MediaAsset& asset)
+{
+    const double average = asset.nominalFrameRate();
+    const double base = asset.baseFrameRate();
+    if (average > 0.0 && base > average * 1.05 && base <= average * 2.5)
+        return base;
+    return average;
+}
+
+} // namespace
+
+void MediaPlayer::readFrameTiming()
+{
+    // Read off the main thread while mpv opens the file; the item is ready once both are done,
+    // so that no exact seek aims by the average of a variable-rate file.
+    const quint64 serial = ++m_frameTimingSerial;
+    m_frameTimingPending = true;
+    MediaAsset::loadAsync(m_filePath, this, [this, serial](const MediaAsset& asset) {
+        if (serial != m_frameTimingSerial)
+            return; // another item since
+        m_frameTimingPending = false;
+        m_closestFrameRate = asset.isValid() ? closestFrameRate(asset) : 0.0;
+        if (std::exchange(m_readyWaitsForFrameTiming, false) &&
+            m_status == MediaPlayerStatus::unknown && m_fileLoaded)
+            becomeReady();
+    });
 }
 
 void MediaPlayer::clearItem()
@@ -108,6 +144,10 @@ void MediaPlayer::resetItemState()
     }
     m_atEnd = false;
     m_frameRate = 0.0;
+    ++m_frameTimingSerial;
+    m_frameTimingPending = false;
+    m_readyWaitsForFrameTiming = false;
+    m_closestFrameRate = 0.0;
     if (!std::isnan(m_durationSeconds)) {
         m_durationSeconds = std::numeric_limits<double>::quiet_NaN();
         emit durationChanged(m_durationSeconds);
@@ -142,6 +182,10 @@ void MediaPlayer::readItemProperties()
 
 void MediaPlayer::becomeReady()
 {
+    if (m_frameTimingPending) {
+        m_readyWaitsForFrameTiming = true;
+        return;
+    }
     readItemProperties();
     m_timeSeconds = m_mpvTimeSeconds;
     m_firstFrameSeconds = m_mpvTimeSeconds; // mpv shows the first picture on loading

@@ -170,6 +170,7 @@ private:
     // MediaPlayer.cpp: item and rate.
     void observeProperties();
     void becomeReady();
+    void readFrameTiming();
     void readItemProperties();
     void fail(const QString& errorText);
     void resetItemState();
@@ -234,6 +235,12 @@ private:
     double m_demuxerSeekOffsetSeconds = 0.0;
     double m_durationSeconds = std::numeric_limits<double>::quiet_NaN();
     double m_frameRate = 0.0;
+    // The rate of the file's closest frames, which sets how early an exact seek aims; 0 until
+    // read, and while read the item waits to become ready.
+    double m_closestFrameRate = 0.0;
+    quint64 m_frameTimingSerial = 0;
+    bool m_frameTimingPending = false;
+    bool m_readyWaitsForFrameTiming = false;
     QSize m_presentationSize;
     int m_displayWidth = 0;
     int m_displayHeight = 0;

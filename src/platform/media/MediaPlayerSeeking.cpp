@@ -87,8 +87,11 @@ double MediaPlayer::mpvExactSeekTarget(double seconds) const
 {
     // Aimed three quarters of a frame before the last time that shows the wanted frame, so mpv
     // lands on that frame as long as frames are no closer than that; where they are further
-    // apart it lands one frame late, and a step back corrects it (see finishSeek).
-    const double lead = m_frameRate > 0.0 ? 0.75 / m_frameRate : 0.0;
+    // apart it lands one frame late, and a step back corrects it (see finishSeek). The frame
+    // measured is the closest spacing known: by the average alone, a variable-rate file whose
+    // frames come closer than that would show the frame before the wanted one.
+    const double rate = std::max(m_frameRate, m_closestFrameRate);
+    const double lead = rate > 0.0 ? 0.75 / rate : 0.0;
     const double limit = seconds + frameTimeToleranceSeconds + frameTimeSlackSeconds;
     // A negative time would count from the end of the item.
     return std::max(limit - lead + mpvExactSeekToleranceSeconds, 0.0);

@@ -4,12 +4,15 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
-#include <QOpenGLTexture>
 
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
 
 #include <algorithm>
+
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
 
 namespace {
 
@@ -88,7 +91,6 @@ MpvRenderHost::~MpvRenderHost()
     makeCurrent();
     m_renderContext.reset();
     m_framebuffer.reset();
-    m_stillTexture.reset();
     m_context->doneCurrent();
 }
 
@@ -130,24 +132,14 @@ void MpvRenderHost::renderFrame()
     const QSize size = targetSize();
     if (!m_framebuffer || m_framebuffer->size() != size)
         m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(size);
+    // Unflipped: the first row OpenGL reads back is the picture's top row.
     mpv_opengl_fbo target{int(m_framebuffer->handle()), size.width(), size.height(), 0};
-    int flipY = 1;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
-                                 {MPV_RENDER_PARAM_FLIP_Y, &flipY},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
     mpv_render_context_render(m_renderContext.get(), params);
-    // The surfaces read the texture from their own contexts right after this.
-    m_context->functions()->glFinish();
     m_hasFrame = true;
     m_frameImageCurrent = false;
     emit frameReady();
-}
-
-unsigned MpvRenderHost::frameTexture() const
-{
-    if (showsStill() && m_stillTexture)
-        return m_stillTexture->textureId();
-    return m_framebuffer ? m_framebuffer->texture() : 0;
 }
 
 QSize MpvRenderHost::frameSize() const
@@ -163,31 +155,35 @@ QImage MpvRenderHost::frameImage()
         return m_still;
     if (!m_hasFrame || !m_framebuffer)
         return {};
-    if (!m_frameImageCurrent && makeCurrent()) {
-        m_frameImage = m_framebuffer->toImage();
-        m_frameImageCurrent = true;
-    }
+    if (!m_frameImageCurrent)
+        readFrame();
     return m_frameImage;
+}
+
+void MpvRenderHost::readFrame()
+{
+    if (!makeCurrent())
+        return;
+    const QSize size = m_framebuffer->size();
+    // Desktop OpenGL hands out the bytes of a 32-bit RGB image as they are; OpenGL ES only RGBA.
+    const bool bgra = !m_context->isOpenGLES() && Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+    const QImage::Format format = bgra ? QImage::Format_RGB32 : QImage::Format_RGBX8888;
+    if (m_frameImage.size() != size || m_frameImage.format() != format)
+        m_frameImage = QImage(size, format);
+    QOpenGLFunctions* gl = m_context->functions();
+    m_framebuffer->bind();
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // bits() copies the buffer first while an earlier copy of the picture is still held.
+    gl->glReadPixels(0, 0, size.width(), size.height(), bgra ? GL_BGRA : GL_RGBA,
+                     GL_UNSIGNED_BYTE, m_frameImage.bits());
+    m_framebuffer->release();
+    m_frameImageCurrent = true;
 }
 
 void MpvRenderHost::showStill(const QImage& image)
 {
-    if (image.isNull() || !makeCurrent())
+    if (image.isNull())
         return;
-    // Bottom row first, as the framebuffer's texture holds mpv's frames.
-    const QImage rows = image.convertToFormat(QImage::Format_RGBA8888).mirrored();
-    if (!m_stillTexture || m_stillTexture->width() != rows.width() ||
-        m_stillTexture->height() != rows.height()) {
-        m_stillTexture = std::make_unique<QOpenGLTexture>(QOpenGLTexture::Target2D);
-        m_stillTexture->setFormat(QOpenGLTexture::RGBA8_UNorm);
-        m_stillTexture->setSize(rows.width(), rows.height());
-        m_stillTexture->setMinMagFilters(QOpenGLTexture::Linear, QOpenGLTexture::Linear);
-        m_stillTexture->setWrapMode(QOpenGLTexture::ClampToEdge);
-        m_stillTexture->allocateStorage(QOpenGLTexture::RGBA, QOpenGLTexture::UInt8);
-    }
-    m_stillTexture->setData(QOpenGLTexture::RGBA, QOpenGLTexture::UInt8, rows.constBits());
-    // The surfaces read the texture from their own contexts right after this.
-    m_context->functions()->glFinish();
     m_still = image;
     emit frameReady();
 }

@@ -1,17 +1,16 @@
 #pragma once
 
-// Draws one mpv core's video into an OpenGL texture that any number of PlayerSurface widgets
-// show at once (the same picture in two windows).
+// Draws one mpv core's video into an OpenGL framebuffer whose picture any number of PlayerSurface
+// widgets show at once (the same picture in two windows).
 //
 // mpv allows one render context per core, and a render context belongs to one OpenGL context.
 // So the host owns a private OpenGL context on an offscreen surface, makes the render context
 // there before the player loads anything (vo=libmpv needs it at video start), and renders each
-// new frame once into a framebuffer object. A surface whose context shares with the host's
-// (Qt::AA_ShareOpenGLContexts, set before the application object is made) draws the texture
-// directly; any other surface draws a copy read back into a QImage, made at most once a frame.
-// The framebuffer keeps the video's aspect and is as large as the largest surface needs, so
-// each surface fits it on black without a second scaling step in the common case. The host
-// renders even with no surface, because mpv holds playback until each frame is rendered.
+// new frame once into a framebuffer object. The surfaces paint a copy read back into a QImage,
+// made at most once a frame and only when one asks. The framebuffer keeps the video's aspect and
+// is as large as the largest surface needs, so each surface fits it on black without a second
+// scaling step in the common case. The host renders even with no surface, because mpv holds
+// playback until each frame is rendered.
 //
 // A still picture (a frame decoded elsewhere while the user scrubs) can stand in for mpv's: the
 // surfaces show it until it is released, while mpv goes on rendering underneath; then mpv's
@@ -33,7 +32,6 @@
 class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLFramebufferObject;
-class QOpenGLTexture;
 
 class MpvRenderHost : public QObject {
     Q_OBJECT
@@ -48,7 +46,6 @@ public:
     QOpenGLContext* context() const { return m_context.get(); }
     // The picture shown: the still while one is shown, else mpv's latest frame.
     bool hasFrame() const { return m_hasFrame || showsStill(); }
-    unsigned frameTexture() const; // in context(); rows bottom-up, as OpenGL stores them
     QSize frameSize() const;
     QImage frameImage(); // upright copy of the picture shown, or a null image
 
@@ -72,12 +69,12 @@ private:
     Q_INVOKABLE void handleRenderUpdate();
     bool makeCurrent();
     void renderFrame();
+    void readFrame();
     QSize targetSize() const;
 
     std::unique_ptr<QOpenGLContext> m_context;
     std::unique_ptr<QOffscreenSurface> m_surface;
     std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
-    std::unique_ptr<QOpenGLTexture> m_stillTexture;
     QImage m_still;
     MpvRenderContextHandle m_renderContext;
     std::atomic_bool m_updatePending{false};

@@ -3,42 +3,36 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/MpvRenderHost.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QOpenGLTextureBlitter>
 #include <QPainter>
 
-PlayerSurface::PlayerSurface(QWidget* parent) : QOpenGLWidget(parent)
+#include <cmath>
+
+namespace {
+
+// The frame fitted into the area on whole device pixels, so that a frame rendered at the size it
+// is shown is copied as it is, without resampling.
+QRect fittedRect(QSize frame, QSize area)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    const QSize fitted = frame.scaled(area, Qt::KeepAspectRatio);
+    return QRect(QPoint((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2),
+                 fitted);
 }
 
-void PlayerSurface::prepareHostWindow(QWidget* window)
+} // namespace
+
+PlayerSurface::PlayerSurface(QWidget* parent) : QWidget(parent)
 {
-    if (!window || window->testAttribute(Qt::WA_WState_Created))
-        return;
-    const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
-        return;
-    if (!MpvRenderHost::openGLAvailable())
-        return;
-    // An OpenGL child, never shown, makes the window's first native window one that OpenGL
-    // widgets can draw into.
-    auto* primer = new QOpenGLWidget(window);
-    primer->setObjectName(QStringLiteral("playerSurfaceHostPrimer"));
-    primer->setAttribute(Qt::WA_DontShowOnScreen);
-    primer->hide();
+    // Every pixel is painted, black around the picture.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 PlayerSurface::~PlayerSurface()
 {
-    // ~QOpenGLWidget destroys the context after this object is gone: it must not call back.
-    disconnect(m_contextConnection);
     detachHost();
-    releaseGL();
 }
+
+void PlayerSurface::prepareHostWindow(QWidget*) {}
 
 void PlayerSurface::setPlayer(MediaPlayer* player)
 {
@@ -78,63 +72,50 @@ void PlayerSurface::reportSize()
         m_host->setViewSize(this, (QSizeF(size()) * devicePixelRatioF()).toSize());
 }
 
-void PlayerSurface::initializeGL()
+void PlayerSurface::paintPicture(QPainter& painter)
 {
-    m_blitter = std::make_unique<QOpenGLTextureBlitter>();
-    m_blitter->create();
-    // A move to another window makes a new context: the blitter goes with the old one.
-    disconnect(m_contextConnection);
-    m_contextConnection =
-        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &PlayerSurface::releaseGL);
-}
-
-void PlayerSurface::releaseGL()
-{
-    if (!m_blitter)
-        return;
-    makeCurrent();
-    m_blitter.reset();
-    doneCurrent();
-}
-
-QRectF PlayerSurface::fittedRect(QSizeF frame, QSizeF area) const
-{
-    const QSizeF fitted = frame.scaled(area, Qt::KeepAspectRatio);
-    return QRectF(
-        QPointF((area.width() - fitted.width()) / 2.0, (area.height() - fitted.height()) / 2.0),
-        fitted);
-}
-
-void PlayerSurface::paintGL()
-{
-    QOpenGLFunctions* gl = context()->functions();
-    gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl->glClear(GL_COLOR_BUFFER_BIT);
-    if (!m_host || !m_host->hasFrame())
-        return;
-    const qreal ratio = devicePixelRatioF();
-    const QSize viewport = (QSizeF(size()) * ratio).toSize();
-    const QRectF target = fittedRect(QSizeF(m_host->frameSize()), QSizeF(viewport));
-    if (m_blitter && QOpenGLContext::areSharing(context(), m_host->context())) {
-        gl->glViewport(0, 0, viewport.width(), viewport.height());
-        m_blitter->bind();
-        m_blitter->blit(m_host->frameTexture(),
-                        QOpenGLTextureBlitter::targetTransform(target, QRect(QPoint(), viewport)),
-                        QOpenGLTextureBlitter::OriginBottomLeft);
-        m_blitter->release();
+    const QRect area = rect();
+    const QImage frame = m_host && m_host->hasFrame() ? m_host->frameImage() : QImage();
+    if (frame.isNull()) {
+        painter.fillRect(area, Qt::black);
         return;
     }
-    const QImage frame = m_host->frameImage(); // makes the host's context current
-    makeCurrent();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF logical(target.topLeft() / ratio, target.size() / ratio);
+    const qreal ratio = devicePixelRatioF();
+    const QSize devicePixels = (QSizeF(area.size()) * ratio).toSize();
+    const QRect target = fittedRect(frame.size(), devicePixels);
+    // Only the bands around the picture are filled: the picture covers the rest.
+    const QRectF logical(QPointF(target.topLeft()) / ratio, QSizeF(target.size()) / ratio);
+    const QRegion bands = QRegion(area) - logical.toAlignedRect();
+    for (const QRect& band : bands)
+        painter.fillRect(band, Qt::black);
+    if (frame.size() != target.size())
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(logical, frame);
+}
+
+void PlayerSurface::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintPicture(painter);
+    painter.end();
+    // The window puts its backing store on screen right after its widgets painted.
+    emit frameSwapped();
+}
+
+QImage PlayerSurface::grabFramebuffer()
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    paintPicture(painter);
+    painter.end();
+    return image;
 }
 
 void PlayerSurface::resizeEvent(QResizeEvent* event)
 {
-    QOpenGLWidget::resizeEvent(event);
+    QWidget::resizeEvent(event);
     reportSize();
 }
 
@@ -142,5 +123,5 @@ void PlayerSurface::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
-    QOpenGLWidget::mouseReleaseEvent(event);
+    QWidget::mouseReleaseEvent(event);
 }

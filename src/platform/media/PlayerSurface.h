@@ -4,40 +4,46 @@
 // may show one player at once: they all draw the frame its MpvRenderHost rendered once (see
 // MpvRenderHost.h). A player without video output, or none, shows black.
 //
+// The surface is a plain raster widget that paints the host's frame read back once per frame.
+// An OpenGL widget would make Qt compose its whole window through OpenGL (in software where the
+// display has no accelerated OpenGL, hundreds of milliseconds for each repaint of a large
+// window), and a native child window would hide the widgets that other views lay over the
+// picture (burnt-in texts, drawings, button panels).
+//
 // Threading: main thread only. The surface follows the player with a QPointer, so deleting the
 // player first is safe.
 
-#include <QOpenGLWidget>
+#include <QImage>
 #include <QPointer>
-
-#include <memory>
+#include <QWidget>
 
 class MediaPlayer;
 class MpvRenderHost;
-class QOpenGLTextureBlitter;
 
-class PlayerSurface : public QOpenGLWidget {
+class PlayerSurface : public QWidget {
     Q_OBJECT
 public:
     explicit PlayerSurface(QWidget* parent = nullptr);
     ~PlayerSurface() override;
 
-    // Readies a top-level window, before it is first shown, to hold player surfaces later. Qt
-    // gives a shown window that first receives an OpenGL widget a new native window, which the
-    // window manager then places anew wherever it likes; a window readied here keeps its native
-    // window and its place. Does nothing where surfaces cannot be shown.
+    // Readies a top-level window, before it is first shown, to hold player surfaces later. A
+    // raster surface needs nothing of its window: this does nothing, for the windows that call it.
     static void prepareHostWindow(QWidget* window);
 
     // Showing the player already shown changes nothing; another player is shown at once.
     void setPlayer(MediaPlayer* player);
     MediaPlayer* player() const { return m_player; }
 
+    // The picture as the surface paints it now, in device pixels.
+    QImage grabFramebuffer();
+
 signals:
     void clicked();
+    // A picture was painted into the window (once per repaint, however many frames it covers).
+    void frameSwapped();
 
 protected:
-    void initializeGL() override;
-    void paintGL() override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -45,13 +51,10 @@ private:
     void attachHost();
     void detachHost();
     void reportSize();
-    void releaseGL();
-    QRectF fittedRect(QSizeF frame, QSizeF area) const;
+    void paintPicture(QPainter& painter);
 
     QPointer<MediaPlayer> m_player;
     QPointer<MpvRenderHost> m_host;
     QMetaObject::Connection m_frameConnection;
     QMetaObject::Connection m_destroyedConnection;
-    QMetaObject::Connection m_contextConnection; // the context's aboutToBeDestroyed
-    std::unique_ptr<QOpenGLTextureBlitter> m_blitter;
 };

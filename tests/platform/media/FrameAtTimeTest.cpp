@@ -7,8 +7,12 @@
 #include "platform/media/MediaPlayer.h"
 
 #include "support/QtPrinting.h"
+#include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -140,6 +144,77 @@ TEST_P(FrameAtTimeTest, PlayerShowsTheLastFrameAtOrBeforeTheTimeAfterAnExactSeek
         EXPECT_DOUBLE_EQ(player.currentTimeSeconds(),
                          std::min(row.seconds, player.durationSeconds()))
             << describe(row);
+    }
+}
+
+// A variable frame rate: 25 frames a second for the first second, 12.5 after, so the frames of the
+// first second come closer together than the file's average says (100 frames in 7 s).
+double variableRateFrameTime(int frame)
+{
+    return frame < 25 ? frame / 25.0 : 1.0 + (frame - 25) / 12.5;
+}
+
+QString variableRateVideo()
+{
+    const QString path =
+        QDir(TestEnvironment::testCacheFolder()).filePath(QStringLiteral("frame-at-time-vfr.mp4"));
+    if (QFileInfo::exists(path))
+        return path;
+    TestVideoSpec spec;
+    spec.durationSeconds = 4.0;
+    const QString source = TestVideos::path(spec);
+    if (source.isEmpty())
+        return {};
+    const QString part = path + QStringLiteral(".part.mp4");
+    const bool made = TestVideos::runFfmpeg(
+        {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+         QStringLiteral("-y"), QStringLiteral("-i"), source, QStringLiteral("-vf"),
+         QStringLiteral("setpts='if(lt(N,25),N/25,1+(N-25)/12.5)/TB'"), QStringLiteral("-fps_mode"),
+         QStringLiteral("vfr"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
+         QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-g"),
+         QStringLiteral("12"), QStringLiteral("-bf"), QStringLiteral("0"), part});
+    if (!made || !QFile::rename(part, path))
+        return {};
+    return path;
+}
+
+TEST(FrameAtTimeVariableRate, PlayerAndGrabberShowTheLastFrameAtOrBeforeTheTime)
+{
+    const QString path = variableRateVideo();
+    ASSERT_FALSE(path.isEmpty());
+    QList<TimeCase> cases;
+    for (const int frame : {0, 13, 24, 25, 26, 37, 38, 99}) {
+        const double start = variableRateFrameTime(frame);
+        const double next = variableRateFrameTime(frame + 1);
+        cases.append({start, frame, "at the frame's time"});
+        cases.append({(start + next) / 2.0, frame, "between two frames"});
+        cases.append({std::floor(start * 1000.0) / 1000.0, frame, "truncated milliseconds"});
+        if (frame > 0)
+            cases.append({start - 0.0015, frame - 1, "1.5 ms before the frame"});
+        if (frame < 99)
+            cases.append({next - 0.0005, frame + 1, "0.5 ms before the next frame"});
+    }
+    // Whole seconds, as a clip's in-point often is: frame 25 starts at 1 s, frame 37 at 1.96 s.
+    cases.append({1.0, 25, "one second"});
+    cases.append({2.0, 37, "two seconds"});
+    cases.append({3.0, 50, "three seconds"});
+
+    FrameGrabber grabber(path);
+    ASSERT_TRUE(grabber.isOpen());
+    MediaPlayer player(MpvCoreSettings{false, false});
+    player.loadFile(path);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return player.status() != MediaPlayerStatus::unknown; }, 10000));
+    ASSERT_EQ(player.status(), MediaPlayerStatus::readyToPlay) << player.errorText().toStdString();
+    for (const TimeCase& row : cases) {
+        EXPECT_EQ(TestVideos::frameNumberInImage(grabber.grab(row.seconds)), row.frame)
+            << "grabber, " << describe(row);
+        std::optional<bool> finished;
+        player.seek(row.seconds, 0, 0, [&](bool done) { finished = done; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.has_value(); }, 10000));
+        ASSERT_TRUE(*finished) << describe(row);
+        EXPECT_EQ(TestVideos::frameNumberInImage(player.videoFrameImage()), row.frame)
+            << "player, " << describe(row);
     }
 }
 

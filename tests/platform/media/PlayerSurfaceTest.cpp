@@ -8,6 +8,8 @@
 #include "support/TestVideos.h"
 
 #include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -16,7 +18,7 @@
 
 namespace {
 
-// Needs OpenGL and OpenGL widgets: scripts/test runs it on a virtual display.
+// Needs OpenGL for the player's render host: scripts/test runs it on a virtual display.
 class PlayerSurfaceDisplay : public ::testing::Test {
 protected:
     void SetUp() override
@@ -114,7 +116,7 @@ TEST_F(PlayerSurfaceDisplay, MovedToAnotherWindowItShowsThePlayerAgainAndGoesCle
     surface->setPlayer(player.get());
     ASSERT_TRUE(showsFrame(*surface, 10));
 
-    // A new window gives the surface a new OpenGL context; the old one goes with its resources.
+    // The host keeps its size for the surface across the move.
     QWidget window;
     window.resize(400, 300);
     window.show();
@@ -122,10 +124,59 @@ TEST_F(PlayerSurfaceDisplay, MovedToAnotherWindowItShowsThePlayerAgainAndGoesCle
     surface->show();
     EXPECT_TRUE(showsFrame(*surface, 10));
 
-    // Its own context is destroyed after the surface itself: nothing may call back into it
-    // (a sanitized build reports it).
+    // The host forgets the surface with it: nothing may call back into it (a sanitized build
+    // reports it).
     surface.reset();
     QTest::qWait(50);
+}
+
+// The window stays a raster window (an OpenGL child would make Qt compose all of it through
+// OpenGL), and what other views lay over the picture shows on screen above it.
+TEST_F(PlayerSurfaceDisplay, ItsWindowStaysRasterAndWidgetsOverThePictureShow)
+{
+    const auto player = readyPlayer(0.4);
+    QWidget window;
+    window.resize(320, 240);
+    auto* surface = new PlayerSurface(&window);
+    surface->setGeometry(window.rect());
+    auto* badge = new QWidget(&window);
+    badge->setGeometry(140, 180, 40, 40);
+    badge->setStyleSheet(QStringLiteral("background: #ff0000;"));
+    badge->setAttribute(Qt::WA_StyledBackground);
+    badge->raise();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy painted(surface, &PlayerSurface::frameSwapped);
+    surface->setPlayer(player.get());
+    ASSERT_TRUE(showsFrame(*surface, 10));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return painted.count() > 0; }, 5000));
+
+    EXPECT_EQ(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
+    EXPECT_EQ(surface->windowHandle(), nullptr) << "the surface made a native window of its own";
+    QImage onScreen;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            onScreen = window.screen()->grabWindow(window.winId()).toImage();
+            return TestVideos::frameNumberInImage(onScreen) == 10;
+        },
+        5000));
+    EXPECT_EQ(onScreen.pixelColor(160, 200), QColor(255, 0, 0));
+}
+
+TEST_F(PlayerSurfaceDisplay, ANewFrameIsPaintedAndReported)
+{
+    const auto player = readyPlayer(0.4);
+    const auto surface = shownSurface();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(surface.get()));
+    surface->setPlayer(player.get());
+    ASSERT_TRUE(showsFrame(*surface, 10));
+    QTest::qWait(50);
+    QSignalSpy painted(surface.get(), &PlayerSurface::frameSwapped);
+    bool done = false;
+    player->seek(1.2, 0, 0, [&](bool) { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return painted.count() > 0; }, 5000));
+    EXPECT_TRUE(showsFrame(*surface, 30));
 }
 
 TEST(PlayerSurface, LeftClickIsReported)

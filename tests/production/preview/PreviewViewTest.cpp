@@ -604,9 +604,17 @@ static QList<PreviewMediaShape> previewMediaShapes()
                                  {QStringLiteral("-c"), QStringLiteral("copy"),
                                   QStringLiteral("-f"), QStringLiteral("mpegts")});
          }, 25, 50},
-        // Variable frame rate (frames closer than the average apart) is left out: the player's
-        // exact seek aims three quarters of an average frame early and can show the frame
-        // before the wanted one there (MediaPlayer::mpvExactSeekTarget).
+        // 25 frames a second for the first second, 12.5 after: frames closer than the average.
+        {"variable frame rate", [=] {
+             return derivedVideo(
+                 QStringLiteral("preview-shape-vfr.mp4"), sized(320, 240)(),
+                 {QStringLiteral("-vf"),
+                  QStringLiteral("setpts='if(lt(N,25),N/25,1+(N-25)/12.5)/TB'"),
+                  QStringLiteral("-fps_mode"), QStringLiteral("vfr"), QStringLiteral("-c:v"),
+                  QStringLiteral("libx264"), QStringLiteral("-preset"),
+                  QStringLiteral("ultrafast"), QStringLiteral("-g"), QStringLiteral("12"),
+                  QStringLiteral("-bf"), QStringLiteral("0")});
+         }, 25, 37},
         // The sound starts half a second before the first picture.
         {"sound before picture", [=] {
              const QString source = withSound();
