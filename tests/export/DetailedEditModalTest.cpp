@@ -249,6 +249,46 @@ TEST_F(DetailedEditModalFlow, ClearingRemovesTheLegacyFileForGood)
     EXPECT_FALSE(QFileInfo::exists(legacyPath));
 }
 
+// An older per-item file that does not decode is told once per run however often the editor
+// reads it, and is kept for the user to recover.
+TEST_F(DetailedEditModalFlow, AnUndecodableLegacyFileIsToldOnceAndKept)
+{
+    openProduction();
+    item = firstList().items.first();
+    listId = firstList().id;
+    const QString folder = QDir(root).filePath("internal/DetailedEdits");
+    QDir().mkpath(folder);
+    const QString legacyPath = folder + "/detailed_" + uuidText(item.id) + ".json";
+    const QByteArray damaged = "{\"slowMotion\": [";
+    QFile file(legacyPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+
+    DetailedEditContext context;
+    context.item = item;
+    context.clipIn = 0;
+    context.clipOut = 3000;
+    testing::internal::CaptureStdout();
+    for (const char* closing :
+         {"detailedEditCancelButton", "detailedEditSaveButton", "detailedEditSaveButton"}) {
+        modal = DetailedEditModal::present(
+            *state, DetailedEditModalServices{nullptr, store.get()}, context,
+            [this](const DetailedEditConfig&) { ++saves; }, [this] { ++cancels; },
+            [this] { ++clears; }, nullptr);
+        EXPECT_FALSE(modal->model().hasSlowMotion());
+        click(child<QPushButton>(closing));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const QString told = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(told.count(QStringLiteral("Error cargando edición detallada legacy")), 1)
+        << told.toStdString();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(saves, 2);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+}
+
 // A held freeze fades in over the video and, once the hold is over, fades out, drawn until it
 // has faded.
 TEST_F(DetailedEditModalFlow, TheHeldFreezeFadesInAndOut)
