@@ -1,6 +1,7 @@
 #include "export/ClipsExportRunController.h"
 
 #include "export/ExportFiles.h"
+#include "export/ExportWorkerThread.h"
 #include "export/ProductionItemTitles.h"
 #include "export/ProductionStaticSlideExporter.h"
 #include "platform/Localization.h"
@@ -10,48 +11,11 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QThreadPool>
 
-#include <cerrno>
 #include <memory>
 #include <optional>
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 namespace {
-
-// The export's worker runs niced for its whole run: the decode, compose and encode threads it
-// starts and the ffmpeg programs it runs inherit the value, so a busy machine serves the window
-// (and the progress sheet) first. The pool thread gets its value back afterwards where the system
-// lets it (an unprivileged process may not raise a priority it lowered; the thread then stays
-// niced until the pool retires it).
-class LoweredThreadPriority {
-public:
-    LoweredThreadPriority()
-    {
-        errno = 0;
-        const int current = getpriority(PRIO_PROCESS, id_t(m_thread));
-        if (errno != 0)
-            return;
-        m_previous = current;
-        if (current < kExportNice)
-            setpriority(PRIO_PROCESS, id_t(m_thread), kExportNice);
-    }
-    ~LoweredThreadPriority()
-    {
-        if (m_previous)
-            setpriority(PRIO_PROCESS, id_t(m_thread), *m_previous);
-    }
-    LoweredThreadPriority(const LoweredThreadPriority&) = delete;
-    LoweredThreadPriority& operator=(const LoweredThreadPriority&) = delete;
-
-private:
-    static constexpr int kExportNice = 10;
-    const pid_t m_thread = pid_t(syscall(SYS_gettid));
-    std::optional<int> m_previous;
-};
 
 // What a worker needs of the slides: their content, looked up on the main thread beforehand.
 using SlideContents = QHash<QUuid, ProductionStaticSlideContent>;
@@ -303,8 +267,7 @@ void ClipsExportRunController::runClipsMode()
         return writeSlide(item, path, number).has_value();
     };
     QPointer<ClipsExportRunController> self(this);
-    QThreadPool::globalInstance()->start([input, self] {
-        const LoweredThreadPriority lowered;
+    startExportWorkerThread([input, self] {
         const ClipsExportRunResult result = runClipsExport(*input, progressOnMainThread(self));
         handOffToMainThread([self, result] {
             if (!self)
@@ -335,8 +298,7 @@ void ClipsExportRunController::runMontageMode()
     input->temporaryRoot = m_services.temporaryRoot;
     input->exportSlide = slideWriter();
     QPointer<ClipsExportRunController> self(this);
-    QThreadPool::globalInstance()->start([input, self] {
-        const LoweredThreadPriority lowered;
+    startExportWorkerThread([input, self] {
         MontageExportRunCallbacks callbacks;
         callbacks.progress = progressOnMainThread(self);
         callbacks.joining = [self](bool joining) {

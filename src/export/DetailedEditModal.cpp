@@ -2,9 +2,8 @@
 
 #include "export/AnnotationTextInputSheet.h"
 #include "export/DetailedEditFreezeAnnotationLayer.h"
-#include "export/DetailedEditReplayBadge.h"
 #include "export/DetailedEditTimelineBar.h"
-#include "export/FreezeFrameCompositeRender.h"
+#include "export/DetailedEditVideoOverlay.h"
 #include "marking/MarkingViewerPanel.h"
 #include "model/FreezeFrameNormalization.h"
 #include "platform/Localization.h"
@@ -67,64 +66,6 @@ QRect fittedVideoBox(QSize space)
     const double bh = w * 9 / 16;
     return QRectF(0, (h - bh) / 2, w, bh).toRect();
 }
-
-// Over the video: the freeze frame the preview shows and the REPLAY badge. Takes no clicks.
-class DetailedEditVideoOverlay : public QWidget {
-public:
-    DetailedEditVideoOverlay(DetailedEditModalModel& model, QWidget* parent)
-        : QWidget(parent), m_model(model)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const auto& freeze = m_model.displayingFreeze();
-        if (freeze && !m_model.selectedEffect()) {
-            if (!m_render || m_renderedJson != freeze->toJson().dump()) {
-                m_renderedJson = freeze->toJson().dump();
-                m_render = std::make_unique<FreezeFrameCompositeRender>(*freeze);
-            }
-            // Nothing at all without a picture: drawings alone would float over the video.
-            if (!decodeFreezeFramePicture(freeze->capturedImageData).isNull())
-                m_render->paint(painter, rect());
-        }
-        if (m_model.shouldShowReplayBadge())
-            paintBadge(painter);
-    }
-
-private:
-    void paintBadge(QPainter& painter)
-    {
-        const double W = width();
-        const double H = height();
-        double x0 = 0, y0 = 0, w = 1, h = 1;
-        if (W > 0 && H > 0 && W / H > 16.0 / 9.0) {
-            h = H;
-            w = H * 16 / 9;
-            x0 = (W - w) / 2;
-        } else if (W > 0 && H > 0) {
-            w = W;
-            h = W / (16.0 / 9.0);
-            y0 = (H - h) / 2;
-        }
-        const double scale = (w == 1 && h == 1) ? 0.25 : std::clamp(w / 1920, 0.25, 6.0);
-        const OverlayStyleSettings& style = m_model.overlayStyleSettings();
-        double x = x0 + w * style.horizontalPosition / 100;
-        double y = y0 + h * style.verticalPosition / 100;
-        x = std::min(std::max(x, x0), x0 + w - 1);
-        y = std::min(std::max(y, y0), y0 + h - 1);
-        paintReplayBadgeView(painter, QPointF(x, y), style, scale);
-    }
-
-    DetailedEditModalModel& m_model;
-    std::unique_ptr<FreezeFrameCompositeRender> m_render;
-    std::string m_renderedJson;
-};
 
 // The stage: a 16:9 box in the space, every layer laid on it.
 class DetailedEditStage : public QWidget {
@@ -532,7 +473,7 @@ void DetailedEditModal::syncFromModel()
     m_videoOverlay->setVisible(!annotating);
     if (annotating)
         syncAnnotationLayer();
-    m_videoOverlay->update();
+    m_videoOverlay->sync();
 
     const QString key = sidebarKey();
     if (key != m_sidebarKey || !m_sidebarContent) {

@@ -13,6 +13,7 @@ class AppStatePlayerFactory;
 class PersistenceManager;
 class DetailedEditFreezeAnnotationLayer;
 class DetailedEditTimelineBar;
+class DetailedEditVideoOverlay;
 class PlayerSurface;
 class QLabel;
 class QProgressBar;
@@ -56,6 +57,7 @@ public:
     DetailedEditModalModel& model() { return *m_model; }
     DetailedEditTimelineBar* timelineBar() const { return m_bar; }
     DetailedEditFreezeAnnotationLayer* annotationLayer() const { return m_annotationLayer; }
+    DetailedEditVideoOverlay* videoOverlay() const { return m_videoOverlay; }
     QWidget* sidebarContent() const { return m_sidebarContent; }
 
     // Asks before removing every effect (the header's remove button).
@@ -82,7 +84,7 @@ private:
     QPointer<QWidget> m_stage;
     PlayerSurface* m_surface = nullptr;
     VideoTapPlayPauseOverlay* m_tapOverlay = nullptr;
-    QWidget* m_videoOverlay = nullptr;
+    DetailedEditVideoOverlay* m_videoOverlay = nullptr;
     DetailedEditFreezeAnnotationLayer* m_annotationLayer = nullptr;
     DetailedEditTimelineBar* m_bar = nullptr;
     QLabel* m_durationLabel = nullptr;

@@ -384,10 +384,9 @@ private:
 bool concatenateMontageFiles(const QStringList& pieces, const QString& outputPath, bool keepSound,
                              QSize renderSize, ExportCancellation* cancellation)
 {
-    if (pieces.isEmpty())
-        return false;
-    removeItemQuietly(outputPath);
-    if (cancelledBy(cancellation))
+    // Every way below writes beside the output and renames into place only when whole, so a
+    // failed join leaves a file found there as it was.
+    if (pieces.isEmpty() || cancelledBy(cancellation))
         return false;
     if (pieces.size() == 1)
         return copyFileIntoPlace(pieces.first(), outputPath);

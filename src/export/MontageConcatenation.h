@@ -18,9 +18,9 @@
 // a montage are written so); pieces that differ are first encoded again at the render size and
 // 30 fps. With keepSound the sound is encoded once over the whole montage, each piece's own
 // sound or silence where it has none, always exactly as long as its picture. The output is
-// written under a temporary name (index at the start) and moved into place only when complete.
-// An empty list answers false and leaves the output alone; otherwise a file found at the output
-// is removed first. A piece with no picture or no length fails the join.
+// written under a temporary name (index at the start) and moved into place only when complete,
+// so a failed or cancelled join (or an empty list, which answers false) leaves a file found at
+// the output as it was. A piece with no picture or no length fails the join.
 bool concatenateMontageFiles(const QStringList& pieces, const QString& outputPath, bool keepSound,
                              QSize renderSize, ExportCancellation* cancellation = nullptr);
 

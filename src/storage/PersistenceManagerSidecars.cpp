@@ -7,9 +7,11 @@
 #include "storage/StorageFiles.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 const QString kEmbeddedKey = QStringLiteral("quillmere.storage.embeddedSidecarsIntoPr.v1");
@@ -31,6 +33,21 @@ template <class Decode> bool isUndecodableSideFile(const QString& path, Decode d
     } catch (const DecodingError&) {
         return true;
     }
+}
+
+// An undecodable side file is told once per file and run, however often it is looked up (the
+// editor, the preview and the export each read it).
+void logUndecodableOnce(const QString& path, const QString& line)
+{
+    static std::mutex mutex;
+    static QSet<QString> told;
+    {
+        const std::lock_guard lock(mutex);
+        if (told.contains(path))
+            return;
+        told.insert(path);
+    }
+    storageDebugLog(line);
 }
 
 QString detailedEditPath(const QString& folder, const QUuid& itemId)
@@ -67,8 +84,9 @@ PersistenceManager::loadLegacyDetailedEdit(const QUuid& itemId) const
     try {
         return DetailedEditConfig::fromJson(parseJsonDocument(*bytes));
     } catch (const DecodingError& error) {
-        storageDebugLog(QStringLiteral("⚠️ Error cargando edición detallada legacy (%1): %2")
-                            .arg(uuidText(itemId), QString::fromUtf8(error.what())));
+        logUndecodableOnce(
+            path, QStringLiteral("⚠️ Error cargando edición detallada legacy (%1): %2")
+                      .arg(uuidText(itemId), QString::fromUtf8(error.what())));
         return std::nullopt;
     }
 }
@@ -120,8 +138,8 @@ QList<FreezeFrameEvent> PersistenceManager::loadLegacyFreezeFrames(const QUuid& 
             parseJsonDocument(*bytes),
             [](const Json& json) { return FreezeFrameEvent::fromJson(json); });
     } catch (const DecodingError& error) {
-        storageDebugLog(QStringLiteral("⚠️ Error cargando freeze frames: ") +
-                        QString::fromUtf8(error.what()));
+        logUndecodableOnce(path, QStringLiteral("⚠️ Error cargando freeze frames: ") +
+                                     QString::fromUtf8(error.what()));
         return {};
     }
 }

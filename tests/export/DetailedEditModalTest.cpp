@@ -9,6 +9,8 @@
 #include "export/DetailedEditFreezeAnnotationLayer.h"
 #include "export/DetailedEditModal.h"
 #include "export/DetailedEditTimelineBar.h"
+#include "export/DetailedEditVideoOverlay.h"
+#include "export/FreezeFrameCapture.h"
 #include "model/JsonCoding.h"
 #include "storage/StorageFiles.h"
 
@@ -245,6 +247,110 @@ TEST_F(DetailedEditModalFlow, ClearingRemovesTheLegacyFileForGood)
     const ProductionSnapshot saved = savedProduction();
     EXPECT_FALSE(saved.manualLists.first().items.first().detailedEdit);
     EXPECT_FALSE(QFileInfo::exists(legacyPath));
+}
+
+// An older per-item file that does not decode is told once per run however often the editor
+// reads it, and is kept for the user to recover.
+TEST_F(DetailedEditModalFlow, AnUndecodableLegacyFileIsToldOnceAndKept)
+{
+    openProduction();
+    item = firstList().items.first();
+    listId = firstList().id;
+    const QString folder = QDir(root).filePath("internal/DetailedEdits");
+    QDir().mkpath(folder);
+    const QString legacyPath = folder + "/detailed_" + uuidText(item.id) + ".json";
+    const QByteArray damaged = "{\"slowMotion\": [";
+    QFile file(legacyPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+
+    DetailedEditContext context;
+    context.item = item;
+    context.clipIn = 0;
+    context.clipOut = 3000;
+    testing::internal::CaptureStdout();
+    for (const char* closing :
+         {"detailedEditCancelButton", "detailedEditSaveButton", "detailedEditSaveButton"}) {
+        modal = DetailedEditModal::present(
+            *state, DetailedEditModalServices{nullptr, store.get()}, context,
+            [this](const DetailedEditConfig&) { ++saves; }, [this] { ++cancels; },
+            [this] { ++clears; }, nullptr);
+        EXPECT_FALSE(modal->model().hasSlowMotion());
+        click(child<QPushButton>(closing));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const QString told = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(told.count(QStringLiteral("Error cargando edición detallada legacy")), 1)
+        << told.toStdString();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(saves, 2);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+}
+
+// A held freeze fades in over the video and, once the hold is over, fades out, drawn until it
+// has faded.
+TEST_F(DetailedEditModalFlow, TheHeldFreezeFadesInAndOut)
+{
+    QImage red(320, 240, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    DetailedFreezeFrame freeze;
+    freeze.id = QUuid::createUuid();
+    freeze.outputTimeMs = 500;
+    freeze.durationMs = 1000;
+    freeze.capturedImageData = encodeFreezeFramePicture(red);
+    freeze.canvasSize = {320, 240};
+    DetailedEditConfig stored;
+    stored.freezeFrames = {freeze};
+    openModal(stored);
+    modal->resize(1280, 860);
+    QCoreApplication::processEvents();
+    DetailedEditModalModel& model = modal->model();
+    DetailedEditVideoOverlay* overlay = modal->videoOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->drawnFreeze());
+    const auto centre = [&] {
+        return overlay->grab().toImage().pixelColor(overlay->rect().center());
+    };
+    const auto play = [&](const std::function<bool()>& until) {
+        constexpr double tick = 1.0 / 30;
+        for (int i = 0; i < 300 && !until(); ++i) {
+            player->time = std::max(0.0, player->time + player->rate() * tick);
+            clock->advance(tick);
+            player->tick(player->time);
+        }
+        QCoreApplication::processEvents();
+        return until();
+    };
+
+    // A fade runs for its length and ends at its opacity; half-way the freeze is less than half
+    // shown either way (eased in: slow to rise; eased out: quick to fall).
+    const auto runFade = [&](int lengthMs, double endOpacity) {
+        QVariantAnimation& fade = overlay->freezeFade();
+        EXPECT_EQ(fade.state(), QAbstractAnimation::Running);
+        EXPECT_EQ(fade.duration(), lengthMs);
+        fade.setCurrentTime(lengthMs / 2);
+        EXPECT_GT(overlay->freezeOpacity(), 0.0);
+        EXPECT_LT(overlay->freezeOpacity(), 0.5);
+        fade.setCurrentTime(lengthMs);
+        EXPECT_DOUBLE_EQ(overlay->freezeOpacity(), endOpacity);
+    };
+
+    model.togglePreviewPlayback();
+    ASSERT_TRUE(play([&] { return model.displayingFreeze().has_value(); }));
+    ASSERT_TRUE(overlay->drawnFreeze());
+    EXPECT_EQ(overlay->drawnFreeze()->id, freeze.id);
+    runFade(150, 1.0);
+    const QColor held = centre();
+    EXPECT_GT(held.red(), 200);
+    EXPECT_LT(held.green(), 60);
+
+    ASSERT_TRUE(play([&] { return !model.displayingFreeze().has_value(); }));
+    ASSERT_TRUE(overlay->drawnFreeze()); // still drawn while it fades
+    runFade(200, 0.0);
+    EXPECT_FALSE(overlay->drawnFreeze());
+    EXPECT_LT(centre().red(), 100);
 }
 
 TEST_F(DetailedEditModalFlow, EscapeCancelsAndKeysDriveTheTransport)

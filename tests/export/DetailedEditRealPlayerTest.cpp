@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,9 +91,8 @@ TEST(DetailedEditRealPlayerTest, PlaysSlowMotionAHoldAndAReplay)
 
 namespace {
 
-int counterShown(AppStatePlayer& player)
+int counterIn(const QImage& image)
 {
-    const QImage image = player.mediaPlayer() ? player.mediaPlayer()->videoFrameImage() : QImage();
     for (const int turn : {0, 90, 270}) {
         const int frame = TestVideos::frameNumberInImage(image.transformed(QTransform().rotate(turn)));
         if (frame >= 0)
@@ -100,44 +101,81 @@ int counterShown(AppStatePlayer& player)
     return -1;
 }
 
+int counterShown(AppStatePlayer& player)
+{
+    return counterIn(player.mediaPlayer() ? player.mediaPlayer()->videoFrameImage() : QImage());
+}
+
 } // namespace
 
+// Stored shapes coaches' files come in, each opened on a clip from 1 s to 3 s.
 TEST(DetailedEditRealPlayerTest, StoredShapesOpenOnTheClipsInPoint)
 {
+    const auto sized = [](int width, int height, int rotation = 0, bool withAudio = false) {
+        TestVideoSpec spec;
+        spec.width = width;
+        spec.height = height;
+        spec.rotationDegrees = rotation;
+        spec.durationSeconds = 4.0;
+        spec.withAudio = withAudio;
+        return TestVideos::path(spec);
+    };
     struct Shape {
         const char* name;
-        int width;
-        int height;
-        int rotation;
+        std::function<QString()> make;
+        int frameAtOneSecond;
     };
     const Shape shapes[] = {
-        {"568 wide", 568, 320, 0},
-        {"854 wide", 854, 480, 0},
-        {"1080 wide", 1080, 608, 0},
-        {"a quarter turn", 320, 240, 90},
+        {"568 wide", [=] { return sized(568, 320); }, 25},
+        {"854 wide", [=] { return sized(854, 480); }, 25},
+        {"1080 wide", [=] { return sized(1080, 608); }, 25},
+        {"a quarter turn", [=] { return sized(320, 240, 90); }, 25},
+        // A transport stream's clock starts near 1.4 s; the clip's times count from its start.
+        {"transport stream",
+         [=] {
+             return TestVideos::derived(QStringLiteral("preview-shape-mute.ts"), sized(320, 240),
+                                        {QStringLiteral("-c"), QStringLiteral("copy"),
+                                         QStringLiteral("-f"), QStringLiteral("mpegts")});
+         },
+         25},
+        // The sound starts half a second before the first picture, so 1 s of the file shows
+        // the picture's frame at 0.5 s.
+        {"sound before picture",
+         [=] {
+             const QString source = sized(320, 240, 0, true);
+             return TestVideos::derived(
+                 QStringLiteral("preview-shape-late-picture.mp4"), source,
+                 {QStringLiteral("-itsoffset"), QStringLiteral("0.5"), QStringLiteral("-i"), source,
+                  QStringLiteral("-map"), QStringLiteral("1:v"), QStringLiteral("-map"),
+                  QStringLiteral("0:a"), QStringLiteral("-c"), QStringLiteral("copy")});
+         },
+         12},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
-        TestVideoSpec spec;
-        spec.width = shape.width;
-        spec.height = shape.height;
-        spec.rotationDegrees = shape.rotation;
-        spec.durationSeconds = 4.0;
-        const QString video = TestVideos::path(spec);
+        const QString video = shape.make();
         ASSERT_FALSE(video.isEmpty());
         DetailedEditModalInputs inputs;
         inputs.context.videoUrl = QUrl::fromLocalFile(video);
-        inputs.context.clipIn = 1000; // frame 25
+        inputs.context.clipIn = 1000;
         inputs.context.clipOut = 3000;
         inputs.player = std::make_shared<MediaAppStatePlayer>(inputs.context.videoUrl);
         DetailedEditModalModel model(std::move(inputs));
         model.preparePreview();
         QElapsedTimer clock;
         clock.start();
-        while ((!model.isPreviewReady() || counterShown(*model.player()) != 25) &&
-               clock.elapsed() < 10000)
+        while (
+            (!model.isPreviewReady() || counterShown(*model.player()) != shape.frameAtOneSecond) &&
+            clock.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_TRUE(model.isPreviewReady());
-        EXPECT_EQ(counterShown(*model.player()), 25);
+        EXPECT_EQ(counterShown(*model.player()), shape.frameAtOneSecond);
+        // A freeze added there holds the same picture, decoded from the file.
+        model.addFreezeFrameAtPlayhead();
+        ASSERT_EQ(model.freezeFrames().size(), 1);
+        const auto& picture = model.freezeFrames().first().capturedImageData;
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_EQ(counterIn(QImage::fromData(*picture)), shape.frameAtOneSecond);
+        model.tearDownPreview();
     }
 }

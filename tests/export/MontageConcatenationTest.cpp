@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class MontageConcatenationTest : public ::testing::Test {
@@ -123,20 +125,68 @@ TEST_F(MontageConcatenationTest, EdgeCasesAndFailures)
     EXPECT_EQ(copy.readAll(), original.readAll());
     copy.close();
 
-    // A piece that is no video fails the join, and the earlier file is gone.
+    // A join that fails leaves the file found at the output byte for byte, and nothing beside it.
     const QString junk = path("junk.mp4");
     QFile junkFile(junk);
     ASSERT_TRUE(junkFile.open(QIODevice::WriteOnly));
     junkFile.write("no video");
     junkFile.close();
-    EXPECT_FALSE(concatenateMontageFiles({a, junk}, output, true, {320, 240}));
-    EXPECT_FALSE(QFileInfo::exists(output));
-
+    const QString missing = path("missing.mp4");
+    const QByteArray older = "an earlier montage";
     ExportCancellation cancellation;
     cancellation.cancel();
-    EXPECT_FALSE(concatenateMontage({a, a}, output, true, {320, 240}, &cancellation));
+    struct Row {
+        const char* name;
+        std::function<bool()> join;
+    };
+    const Row rows[] = {
+        {"a piece that is no video",
+         [&] {
+             return concatenateMontageFiles({a, junk}, output, true, {320, 240});
+         }},
+        {"a missing piece",
+         [&] {
+             return concatenateMontageFiles({a, missing}, output, false, {320, 240});
+         }},
+        {"a render size too small to encode",
+         [&] {
+             return concatenateMontageFiles({a, a}, output, true, {1, 1});
+         }},
+        {"a single missing piece",
+         [&] {
+             return concatenateMontageFiles({missing}, output, true, {320, 240});
+         }},
+        {"every way of the montage, the ffmpeg program's included",
+         [&] {
+             return concatenateMontage({a, junk}, output, true, {320, 240});
+         }},
+        {"cancelled",
+         [&] {
+             return concatenateMontage({a, a}, output, true, {320, 240}, &cancellation);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            QFile earlier(output);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            earlier.write(older);
+        }
+        EXPECT_FALSE(row.join());
+        QFile earlier(output);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), older);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({"a.mp4", "junk.mp4", "montage.mp4"}));
+    }
+
+    // A join that succeeds replaces it.
+    ASSERT_TRUE(concatenateMontageFiles({a, a}, output, true, {320, 240}));
+    const std::optional<double> video = streamSeconds(output, "v:0");
+    ASSERT_TRUE(video);
+    EXPECT_NEAR(*video, 1.0, 1.0 / 30);
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({"a.mp4", "junk.mp4"}));
+              QStringList({"a.mp4", "junk.mp4", "montage.mp4"}));
 
     EXPECT_DOUBLE_EQ(creptMontageProgress(std::nullopt), 0.91);
     EXPECT_DOUBLE_EQ(creptMontageProgress(0.92), 0.93);

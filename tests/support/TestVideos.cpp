@@ -206,6 +206,37 @@ QString TestVideos::path(const TestVideoSpec& spec)
     return target;
 }
 
+QString TestVideos::derived(const QString& name, const QString& source,
+                            const QStringList& arguments)
+{
+    const QString folder = TestEnvironment::testCacheFolder() + QStringLiteral("/videos");
+    const QString target = folder + u'/' + name;
+    if (QFileInfo::exists(target))
+        return target;
+    if (source.isEmpty())
+        return {};
+    QDir().mkpath(folder);
+    // As with path(): each process writes its own file and the rename settles it.
+    const QString temporary = folder + QStringLiteral("/.making-") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces) + u'.' +
+                              QFileInfo(name).suffix();
+    QStringList all{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                    QStringLiteral("error"),        QStringLiteral("-y"),
+                    QStringLiteral("-i"),           source};
+    all << arguments << temporary;
+    if (!runFfmpeg(all)) {
+        QFile::remove(temporary);
+        return {};
+    }
+    if (!QFileInfo::exists(target) && !QFile::rename(temporary, target) &&
+        !QFileInfo::exists(target)) {
+        ADD_FAILURE() << "could not move the derived video into place";
+        return {};
+    }
+    QFile::remove(temporary);
+    return target;
+}
+
 int TestVideos::frameNumberInImage(const QImage& image)
 {
     if (image.isNull() || image.width() < 16 || image.height() < 12)

@@ -26,6 +26,12 @@ public:
     // text) when the ffmpeg program cannot make it.
     static QString path(const TestVideoSpec& spec = {});
 
+    // A video made from another by the ffmpeg program (the arguments follow the source's "-i";
+    // the container follows the name's extension unless they say otherwise), kept in the test
+    // cache under the name. Fails the calling test (and returns an empty text) when ffmpeg fails.
+    static QString derived(const QString& name, const QString& source,
+                           const QStringList& arguments);
+
     // The frame number carried by a decoded frame in its stored (unrotated) orientation, or -1
     // when the image shows no counter.
     static int frameNumberInImage(const QImage& image);

@@ -2,6 +2,7 @@
 
 #include "export/DetailedEditReplayBadge.h"
 #include "export/FreezeFrameCompositeRender.h"
+#include "export/OverlayFade.h"
 #include "export/OverlayMetadataRenderer.h"
 #include "marking/MarkingOverlayTextPainter.h"
 
@@ -50,16 +51,6 @@ PreviewVideoOverlay::PreviewVideoOverlay(QWidget* parent) : QWidget(parent)
     });
 }
 
-void PreviewVideoOverlay::fade(QVariantAnimation& animation, double from, bool in)
-{
-    animation.stop();
-    animation.setStartValue(from);
-    animation.setEndValue(in ? 1.0 : 0.0);
-    animation.setDuration(in ? 150 : 200);
-    animation.setEasingCurve(in ? QEasingCurve::InQuad : QEasingCurve::OutQuad);
-    animation.start();
-}
-
 void PreviewVideoOverlay::setTexts(const Texts& texts)
 {
     m_texts = texts;
@@ -71,7 +62,7 @@ void PreviewVideoOverlay::setReplayBadgeVisible(bool visible)
     if (visible == m_badge)
         return;
     m_badge = visible;
-    fade(m_badgeFade, m_badgeOpacity, visible);
+    startOverlayFade(m_badgeFade, m_badgeOpacity, visible);
 }
 
 void PreviewVideoOverlay::setFreeze(const std::optional<FreezeFrameEvent>& freeze)
@@ -79,7 +70,7 @@ void PreviewVideoOverlay::setFreeze(const std::optional<FreezeFrameEvent>& freez
     if (!freeze) {
         if (m_freezeShown) {
             m_freezeShown = false;
-            fade(m_freezeFade, m_freezeOpacity, false); // drawn until it has faded
+            startOverlayFade(m_freezeFade, m_freezeOpacity, false); // drawn until it has faded
         }
         return;
     }
@@ -93,7 +84,7 @@ void PreviewVideoOverlay::setFreeze(const std::optional<FreezeFrameEvent>& freez
         m_freezePicture = decodeFreezeFramePicture(freeze->capturedImageData);
     m_freeze = freeze;
     if (!wasShown)
-        fade(m_freezeFade, m_freezeOpacity, true);
+        startOverlayFade(m_freezeFade, m_freezeOpacity, true);
     update();
 }
 

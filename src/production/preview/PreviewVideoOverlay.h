@@ -49,8 +49,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static void fade(QVariantAnimation& animation, double from, bool in);
-
     MarkingOverlayTextPainter* m_textPainter = nullptr;
     Texts m_texts;
     bool m_badge = false;

@@ -244,11 +244,12 @@ TEST_F(CourtPistaTest, ANewerBannerReplacesTheOldAndStaysItsFullTime)
     open(1);
     controller->setBannerDurationMs(1000);
     controller->showListActionBanner(QStringLiteral("uno"));
-    QTest::qWait(60);
+    QTest::qWait(300);
+    const int leftOfTheFirst = controller->bannerTimer().remainingTime();
     controller->showListActionBanner(QStringLiteral("production.volver"));
     EXPECT_EQ(controller->shownBannerText(), localizedAppString("production.volver"));
     // The time starts again: more is left than the first banner had.
-    EXPECT_GT(controller->bannerTimer().remainingTime(), 950);
+    EXPECT_GT(controller->bannerTimer().remainingTime(), leftOfTheFirst);
     controller->setBannerDurationMs(20);
     controller->showListActionBanner(QStringLiteral("dos"));
     EXPECT_EQ(controller->shownBannerText(), QStringLiteral("dos"));

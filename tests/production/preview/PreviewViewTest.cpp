@@ -561,20 +561,6 @@ struct PreviewMediaShape {
     int frameAtTwoSeconds;
 };
 
-static QString derivedVideo(const QString& name, const QString& source, const QStringList& args)
-{
-    const QString path = QDir(TestEnvironment::testCacheFolder()).filePath(name);
-    if (QFileInfo::exists(path))
-        return path;
-    const QString temporary = path + QStringLiteral(".part.") + QFileInfo(path).suffix();
-    QStringList all{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                    QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), source};
-    all << args << temporary;
-    if (!TestVideos::runFfmpeg(all) || !QFile::rename(temporary, path))
-        return {};
-    return path;
-}
-
 static QList<PreviewMediaShape> previewMediaShapes()
 {
     const auto sized = [](int width, int height, int rotation = 0) {
@@ -599,14 +585,17 @@ static QList<PreviewMediaShape> previewMediaShapes()
         {"1080 wide", sized(1080, 608), 25, 50},
         {"a quarter turn", sized(320, 240, 90), 25, 50},
         // A transport stream's clock starts near 1.4 s; the clip's times count from its start.
-        {"transport stream", [=] {
-             return derivedVideo(QStringLiteral("preview-shape-mute.ts"), sized(320, 240)(),
-                                 {QStringLiteral("-c"), QStringLiteral("copy"),
-                                  QStringLiteral("-f"), QStringLiteral("mpegts")});
-         }, 25, 50},
+        {"transport stream",
+         [=] {
+             return TestVideos::derived(QStringLiteral("preview-shape-mute.ts"), sized(320, 240)(),
+                                        {QStringLiteral("-c"), QStringLiteral("copy"),
+                                         QStringLiteral("-f"), QStringLiteral("mpegts")});
+         },
+         25, 50},
         // 25 frames a second for the first second, 12.5 after: frames closer than the average.
-        {"variable frame rate", [=] {
-             return derivedVideo(
+        {"variable frame rate",
+         [=] {
+             return TestVideos::derived(
                  QStringLiteral("preview-shape-vfr.mp4"), sized(320, 240)(),
                  {QStringLiteral("-vf"),
                   QStringLiteral("setpts='if(lt(N,25),N/25,1+(N-25)/12.5)/TB'"),
@@ -614,17 +603,19 @@ static QList<PreviewMediaShape> previewMediaShapes()
                   QStringLiteral("libx264"), QStringLiteral("-preset"),
                   QStringLiteral("ultrafast"), QStringLiteral("-g"), QStringLiteral("12"),
                   QStringLiteral("-bf"), QStringLiteral("0")});
-         }, 25, 37},
+         },
+         25, 37},
         // The sound starts half a second before the first picture.
-        {"sound before picture", [=] {
+        {"sound before picture",
+         [=] {
              const QString source = withSound();
-             return derivedVideo(QStringLiteral("preview-shape-late-picture.mp4"), source,
-                                 {QStringLiteral("-itsoffset"), QStringLiteral("0.5"),
-                                  QStringLiteral("-i"), source, QStringLiteral("-map"),
-                                  QStringLiteral("1:v"), QStringLiteral("-map"),
-                                  QStringLiteral("0:a"), QStringLiteral("-c"),
-                                  QStringLiteral("copy")});
-         }, 12, 37},
+             return TestVideos::derived(
+                 QStringLiteral("preview-shape-late-picture.mp4"), source,
+                 {QStringLiteral("-itsoffset"), QStringLiteral("0.5"), QStringLiteral("-i"), source,
+                  QStringLiteral("-map"), QStringLiteral("1:v"), QStringLiteral("-map"),
+                  QStringLiteral("0:a"), QStringLiteral("-c"), QStringLiteral("copy")});
+         },
+         12, 37},
     };
 }
 
