@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,11 @@ const QStringList& PlayLibraryMetadataCatalog::values(Kind kind) const
     return m_storedGroups;
 }
 
+bool PlayLibraryMetadataCatalog::isAcceptableValue(const QString& trimmedValue)
+{
+    return !trimmedValue.isEmpty() && trimmedValue.size() <= maximumValueLength;
+}
+
 QString PlayLibraryMetadataCatalog::fieldOf(const Play& play, Kind kind)
 {
     switch (kind) {
@@ -147,12 +153,22 @@ QStringList PlayLibraryMetadataCatalog::normalizedValues(const QStringList& valu
         seen.insert(key);
         kept.append(trimmed);
     }
+    // Sort keys are made once per value: comparing through the collator at every step of the
+    // sort is what made long lists slow.
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(kept.begin(), kept.end(), [&](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(size_t(kept.size()));
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        keys.emplace_back(collator.sortKey(kept[i]), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+        return a.first.compare(b.first) < 0;
     });
-    return kept;
+    QStringList sorted;
+    sorted.reserve(kept.size());
+    for (const auto& key : keys)
+        sorted.append(kept[key.second]);
+    return sorted;
 }
 
 void PlayLibraryMetadataCatalog::assign(Kind kind, const QStringList& list)
@@ -190,7 +206,7 @@ void PlayLibraryMetadataCatalog::save(const QStringList& list, Kind kind)
 std::optional<QString> PlayLibraryMetadataCatalog::registerValue(const QString& value, Kind kind)
 {
     const QString trimmed = value.trimmed();
-    if (trimmed.isEmpty())
+    if (!isAcceptableValue(trimmed))
         return std::nullopt;
     const QStringList& stored = values(kind);
     for (const QString& existing : stored) {
@@ -284,7 +300,7 @@ void PlayLibraryMetadataCatalog::renameValue(const QString& oldValue, const QStr
 {
     const QString oldTrimmed = oldValue.trimmed();
     const QString newTrimmed = newValue.trimmed();
-    if (oldTrimmed.isEmpty() || newTrimmed.isEmpty())
+    if (oldTrimmed.isEmpty() || !isAcceptableValue(newTrimmed))
         return;
     if (equalIgnoringCase(oldTrimmed, newTrimmed))
         return;
@@ -319,7 +335,7 @@ void PlayLibraryMetadataCatalog::syncProfileTeamName(const QString& oldName, con
 {
     const QString oldTrimmed = oldName.trimmed();
     const QString newTrimmed = newName.trimmed();
-    if (newTrimmed.isEmpty())
+    if (!isAcceptableValue(newTrimmed))
         return;
     if (oldTrimmed.isEmpty() || equalIgnoringCase(oldTrimmed, newTrimmed)) {
         registerValue(newTrimmed, Kind::team);
