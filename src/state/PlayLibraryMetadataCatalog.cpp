@@ -159,8 +159,10 @@ QStringList PlayLibraryMetadataCatalog::normalizedValues(const QStringList& valu
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
     keys.reserve(size_t(kept.size()));
+    // Keys of the lower-case forms: not every collation backend honours the case setting in
+    // its keys, and lower-case duplicates are gone by now.
     for (qsizetype i = 0; i < kept.size(); ++i)
-        keys.emplace_back(collator.sortKey(kept[i]), i);
+        keys.emplace_back(collator.sortKey(kept[i].toLower()), i);
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
         return a.first.compare(b.first) < 0;
     });

@@ -35,6 +35,16 @@ QList<Play> copyPlayStartFilteredPlays(const QList<Play>& candidates, const QStr
     return kept;
 }
 
+QList<Play> copyPlayStartCandidates(const QList<Play>& libraryPlays, const QUuid& editedPlayId)
+{
+    QList<Play> candidates;
+    for (const Play& play : playsInSortOrder(libraryPlays)) {
+        if (play.id != editedPlayId && copyPlayStartPlayerCount(play) > 0)
+            candidates.append(play);
+    }
+    return candidates;
+}
+
 int copyPlayStartPlayerCount(const Play& play)
 {
     return play.steps.isEmpty() ? 0 : int(play.steps.first().players.size());

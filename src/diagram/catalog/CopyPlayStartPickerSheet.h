@@ -17,6 +17,10 @@ class QListWidget;
 QList<Play> copyPlayStartFilteredPlays(const QList<Play>& candidates, const QString& seasonFilter,
                                        const QString& teamFilter, const QString& groupFilter,
                                        const QString& nameFilter);
+// What the sheet offers while `editedPlayId` is edited: the library's plays by sort order (ties
+// in library order) without the edited play and without every play whose first step has no
+// player.
+QList<Play> copyPlayStartCandidates(const QList<Play>& libraryPlays, const QUuid& editedPlayId);
 // Players of the play's first step; 0 without steps.
 int copyPlayStartPlayerCount(const Play& play);
 

@@ -95,7 +95,7 @@ TEST_F(CopyStartTest, RowsShowCountsTeamAndGroupAndUsarHandsThePlayBack)
     EXPECT_EQ(chosen->steps.first().players.size(), 4);
 
     // Nothing passes: the second empty text.
-    entry(teams->menu(), "Senior")->trigger();
+    QTest::keyClicks(sheet.filterPanel()->nameField(), "zz");
     EXPECT_TRUE(sheet.filteredPlays().isEmpty());
     EXPECT_TRUE(sheet.emptyLabel()->isVisibleTo(&sheet));
     EXPECT_EQ(sheet.emptyLabel()->text(),
@@ -103,6 +103,22 @@ TEST_F(CopyStartTest, RowsShowCountsTeamAndGroupAndUsarHandsThePlayBack)
     QTest::mouseClick(sheet.sheetLayout()->findChild<ModalFooter*>()->cancelButton(),
                       Qt::LeftButton);
     EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(CopyStartTest, CandidatesAreOtherPlaysWithAStartInSortOrder)
+{
+    QList<Play> library{play("C", "", "", "", 2), play("A", "", "", "", 5),
+                        play("Vacía", "", "", "", 0), play("B", "", "", "", 1),
+                        play("Editada", "", "", "", 5)};
+    const qint64 orders[] = {3, 1, 0, 1, 0};
+    for (int i = 0; i < library.size(); ++i)
+        library[i].sortOrder = orders[i];
+    Play noPlayers = play("Sin jugadores", "", "", "", 0);
+    noPlayers.steps.append(PlayStep{});
+    noPlayers.sortOrder = 0;
+    library.append(noPlayers);
+    EXPECT_EQ(names(copyPlayStartCandidates(library, library[4].id)),
+              (QStringList{"A", "B", "C"}));
 }
 
 TEST_F(CopyStartTest, NoCandidatesShowOnlyTheFirstEmptyText)

@@ -91,10 +91,13 @@ TEST_F(WorkspaceViewTest, ReviewLayoutWinsAndPlacesTheDividerAt372)
     EXPECT_EQ(view->diagramColumn()->maximumWidth(), 372);
     EXPECT_EQ(view->videoColumn()->minimumWidth(), 300);
     EXPECT_EQ(view->priorityHook()->lastApplied(), (PlayDiagramSplitHoldingPriorities{460, 540}));
-    // The video column takes resizes first.
-    EXPECT_EQ(stretch(0), 0);
-    EXPECT_EQ(stretch(1), 1);
+    // The diagram column holds less, but its fixed width leaves every resize to the video.
+    EXPECT_EQ(stretch(0), 1);
+    EXPECT_EQ(stretch(1), 0);
     EXPECT_EQ(divider(), 372);
+    resizeTo(1300);
+    EXPECT_EQ(divider(), 372);
+    EXPECT_GT(view->splitter()->sizes().value(1), 850);
     EXPECT_GE(view->positionHook()->placementCount(), 1);
     EXPECT_FALSE(view->equalPositionHook()->isActive());
     EXPECT_EQ(view->equalPositionHook()->placementCount(), 0);
