@@ -24,11 +24,17 @@
 namespace {
 
 constexpr int kValues = 5000;
+// Makes the values of each fixture new to the process, for the first-time measures.
+int g_generation = 0;
 
 QString value(const char* prefix, int i)
 {
     // Mixed case and spacing, as typed by hand.
-    return QStringLiteral("%1 %2%3").arg(QString::fromLatin1(prefix)).arg(i).arg(i % 3 ? "" : " ");
+    return QStringLiteral("%1 %2 %3%4")
+        .arg(QString::fromLatin1(prefix))
+        .arg(g_generation)
+        .arg(i)
+        .arg(i % 3 ? "" : " ");
 }
 
 struct CatalogFixture {
@@ -87,6 +93,29 @@ void BM_FilterPanelOptionLists(benchmark::State& bench)
             .size());
 }
 BENCHMARK(BM_FilterPanelOptionLists)->Unit(benchmark::kMillisecond);
+
+// The first time the values are seen: the panel opening over a library it never showed.
+void BM_FilterPanelOptionListsFirstTime(benchmark::State& bench)
+{
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        ++g_generation;
+        auto fixture = std::make_unique<CatalogFixture>();
+        bench.ResumeTiming();
+        auto panel = std::make_unique<PlayLibraryPlayFilterPanel>(
+            *fixture->catalog, fixture->plays,
+            PlayLibraryPlayFilterPanel::Filters{
+                UiBinding<QString>::of(fixture->season), UiBinding<QString>::of(fixture->team),
+                UiBinding<QString>::of(fixture->group), UiBinding<QString>::of(fixture->name)},
+            std::function<void(PlayLibraryMetadataCatalog::Kind)>{});
+        benchmark::DoNotOptimize(panel->picker(PlayLibraryMetadataCatalog::Kind::team));
+        bench.PauseTiming();
+        panel.reset();
+        fixture.reset();
+        bench.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FilterPanelOptionListsFirstTime)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Opening one picker's menu: every option an entry, the selection checked.
 void BM_PickerMenuFill(benchmark::State& bench)

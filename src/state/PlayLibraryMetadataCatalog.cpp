@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -56,6 +57,39 @@ const KindTexts& textsOf(PlayLibraryMetadataCatalog::Kind kind)
     }
     return group;
 }
+
+// Collation keys of values in the interface's collation, ignoring case. Keys are remembered:
+// making one is what costs in an option list of thousands, and the same values come back at
+// every redraw of a picker. Keys of the lower-case form, since not every collation backend
+// honours the case setting in its keys.
+class CollationKeys {
+public:
+    // Starts over on another interface language or when too many are remembered; call it
+    // before taking keys, never while holding some.
+    void prepare()
+    {
+        constexpr size_t kRememberedKeys = 100000;
+        if (m_locale && *m_locale == QLocale() && m_keys.size() <= kRememberedKeys)
+            return;
+        m_locale = QLocale();
+        m_collator = QCollator(*m_locale);
+        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+        m_keys.clear();
+    }
+
+    const QCollatorSortKey& key(const QString& value)
+    {
+        auto found = m_keys.find(value);
+        if (found == m_keys.end())
+            found = m_keys.emplace(value, m_collator.sortKey(value.toLower())).first;
+        return found->second;
+    }
+
+private:
+    std::optional<QLocale> m_locale;
+    QCollator m_collator;
+    std::unordered_map<QString, QCollatorSortKey> m_keys;
+};
 
 } // namespace
 
@@ -153,18 +187,14 @@ QStringList PlayLibraryMetadataCatalog::normalizedValues(const QStringList& valu
         seen.insert(key);
         kept.append(trimmed);
     }
-    // Sort keys are made once per value: comparing through the collator at every step of the
-    // sort is what made long lists slow.
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    thread_local CollationKeys collation;
+    collation.prepare();
+    std::vector<std::pair<const QCollatorSortKey*, qsizetype>> keys;
     keys.reserve(size_t(kept.size()));
-    // Keys of the lower-case forms: not every collation backend honours the case setting in
-    // its keys, and lower-case duplicates are gone by now.
     for (qsizetype i = 0; i < kept.size(); ++i)
-        keys.emplace_back(collator.sortKey(kept[i].toLower()), i);
+        keys.emplace_back(&collation.key(kept[i]), i);
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
-        return a.first.compare(b.first) < 0;
+        return a.first->compare(*b.first) < 0;
     });
     QStringList sorted;
     sorted.reserve(kept.size());
