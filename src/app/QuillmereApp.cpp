@@ -13,6 +13,7 @@
 #include "app/ShellWiFiTransfer.h"
 #include "app/AppProductionScreen.h"
 #include "buttonpanel/TeamPlayerRosterCatalog.h"
+#include "diagram/catalog/PlayLibraryCatalogViewFactory.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtTranslations.h"
@@ -45,6 +46,7 @@ QuillmereApp::QuillmereApp()
     m_qtTranslations = std::make_unique<QtTranslations>();
     m_qtTranslations->install(currentLanguageCode(defaults));
     installSlideDiagramPlugIns();
+    PlayLibraryMetadataViewFactory::setShared(std::make_shared<PlayLibraryCatalogViewFactory>());
 
     m_storage = std::make_unique<PersistenceAppStateStorage>(
         persistence, AnalysisDiskSaveQueue::shared(), ProductionDiskSaveQueue::shared());

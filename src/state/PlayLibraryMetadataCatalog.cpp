@@ -7,6 +7,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -55,6 +57,39 @@ const KindTexts& textsOf(PlayLibraryMetadataCatalog::Kind kind)
     }
     return group;
 }
+
+// Collation keys of values in the interface's collation, ignoring case. Keys are remembered:
+// making one is what costs in an option list of thousands, and the same values come back at
+// every redraw of a picker. Keys of the lower-case form, since not every collation backend
+// honours the case setting in its keys.
+class CollationKeys {
+public:
+    // Starts over on another interface language or when too many are remembered; call it
+    // before taking keys, never while holding some.
+    void prepare()
+    {
+        constexpr size_t kRememberedKeys = 100000;
+        if (m_locale && *m_locale == QLocale() && m_keys.size() <= kRememberedKeys)
+            return;
+        m_locale = QLocale();
+        m_collator = QCollator(*m_locale);
+        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+        m_keys.clear();
+    }
+
+    const QCollatorSortKey& key(const QString& value)
+    {
+        auto found = m_keys.find(value);
+        if (found == m_keys.end())
+            found = m_keys.emplace(value, m_collator.sortKey(value.toLower())).first;
+        return found->second;
+    }
+
+private:
+    std::optional<QLocale> m_locale;
+    QCollator m_collator;
+    std::unordered_map<QString, QCollatorSortKey> m_keys;
+};
 
 } // namespace
 
@@ -120,6 +155,11 @@ const QStringList& PlayLibraryMetadataCatalog::values(Kind kind) const
     return m_storedGroups;
 }
 
+bool PlayLibraryMetadataCatalog::isAcceptableValue(const QString& trimmedValue)
+{
+    return !trimmedValue.isEmpty() && trimmedValue.size() <= maximumValueLength;
+}
+
 QString PlayLibraryMetadataCatalog::fieldOf(const Play& play, Kind kind)
 {
     switch (kind) {
@@ -147,12 +187,20 @@ QStringList PlayLibraryMetadataCatalog::normalizedValues(const QStringList& valu
         seen.insert(key);
         kept.append(trimmed);
     }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(kept.begin(), kept.end(), [&](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
+    thread_local CollationKeys collation;
+    collation.prepare();
+    std::vector<std::pair<const QCollatorSortKey*, qsizetype>> keys;
+    keys.reserve(size_t(kept.size()));
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        keys.emplace_back(&collation.key(kept[i]), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+        return a.first->compare(*b.first) < 0;
     });
-    return kept;
+    QStringList sorted;
+    sorted.reserve(kept.size());
+    for (const auto& key : keys)
+        sorted.append(kept[key.second]);
+    return sorted;
 }
 
 void PlayLibraryMetadataCatalog::assign(Kind kind, const QStringList& list)
@@ -190,7 +238,7 @@ void PlayLibraryMetadataCatalog::save(const QStringList& list, Kind kind)
 std::optional<QString> PlayLibraryMetadataCatalog::registerValue(const QString& value, Kind kind)
 {
     const QString trimmed = value.trimmed();
-    if (trimmed.isEmpty())
+    if (!isAcceptableValue(trimmed))
         return std::nullopt;
     const QStringList& stored = values(kind);
     for (const QString& existing : stored) {
@@ -284,7 +332,7 @@ void PlayLibraryMetadataCatalog::renameValue(const QString& oldValue, const QStr
 {
     const QString oldTrimmed = oldValue.trimmed();
     const QString newTrimmed = newValue.trimmed();
-    if (oldTrimmed.isEmpty() || newTrimmed.isEmpty())
+    if (oldTrimmed.isEmpty() || !isAcceptableValue(newTrimmed))
         return;
     if (equalIgnoringCase(oldTrimmed, newTrimmed))
         return;
@@ -319,7 +367,7 @@ void PlayLibraryMetadataCatalog::syncProfileTeamName(const QString& oldName, con
 {
     const QString oldTrimmed = oldName.trimmed();
     const QString newTrimmed = newName.trimmed();
-    if (newTrimmed.isEmpty())
+    if (!isAcceptableValue(newTrimmed))
         return;
     if (oldTrimmed.isEmpty() || equalIgnoringCase(oldTrimmed, newTrimmed)) {
         registerValue(newTrimmed, Kind::team);

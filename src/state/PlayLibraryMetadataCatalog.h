@@ -64,6 +64,12 @@ public:
 
     static QString fieldOf(const Play& play, Kind kind);
 
+    // Longer values are refused like blank ones: a season, team or group is a short label, and a
+    // pasted paragraph would otherwise enter every play and every picker.
+    static constexpr qsizetype maximumValueLength = 100;
+    // Not blank and not longer than the limit; the value is already trimmed.
+    static bool isAcceptableValue(const QString& trimmedValue);
+
 signals:
     void storedSeasonsChanged();
     void storedTeamsChanged();

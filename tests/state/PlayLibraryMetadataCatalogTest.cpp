@@ -6,6 +6,8 @@
 #include "support/QtPrinting.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -180,6 +182,79 @@ TEST_F(MetadataCatalogTest, DefaultTeamNameIsTheProfilesThenTheFirstStoredTeam)
     EXPECT_EQ(catalog->defaultTeamName(), "Albacete");
     catalog->profileTeamName = [] { return QStringLiteral(" Propio "); };
     EXPECT_EQ(catalog->defaultTeamName(), "Propio");
+}
+
+// Bytes of every playbook file, by file name: what a "nothing written" check compares.
+QMap<QString, QByteArray> playbookFiles(PersistenceManager& store)
+{
+    QMap<QString, QByteArray> files;
+    const QDir folder(store.playbookFolder());
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(name, file.readAll());
+    }
+    return files;
+}
+
+TEST_F(MetadataCatalogTest, BlankCaseOnlyAndOverlongValuesWriteNothing)
+{
+    saveLibrary({play("1", "2025", "Senior", "A")});
+    defaults->setStringList(PlayLibraryMetadataCatalog::settingsKey(Kind::team), {"Senior"});
+    auto catalog = makeCatalog();
+    const QString overlong(300, u'x');
+    const auto before = playbookFiles(*store);
+    QSignalSpy teams(catalog.get(), &PlayLibraryMetadataCatalog::storedTeamsChanged);
+
+    EXPECT_EQ(catalog->registerValue(overlong, Kind::team), std::nullopt);
+    EXPECT_EQ(catalog->registerValue(" \n\t ", Kind::team), std::nullopt);
+    EXPECT_EQ(catalog->registerValue("  senior ", Kind::team), std::optional<QString>("Senior"));
+    catalog->renameValue("Senior", "senior", Kind::team);
+    catalog->renameValue("Senior", overlong, Kind::team);
+    catalog->renameValue("  ", "Junior", Kind::team);
+    catalog->removeValue("   ", Kind::team);
+    catalog->syncProfileTeamName("Senior", overlong);
+
+    EXPECT_EQ(teams.count(), 0);
+    EXPECT_EQ(catalog->storedTeams(), QStringList{"Senior"});
+    EXPECT_EQ(defaults->stringList(PlayLibraryMetadataCatalog::settingsKey(Kind::team)),
+              QStringList{"Senior"});
+    EXPECT_EQ(playbookFiles(*store), before);
+}
+
+TEST_F(MetadataCatalogTest, RenameAndRemoveRewriteOnlyTheLibraryInAnyLetterCase)
+{
+    saveLibrary({play("1", "B", "", ""), play("2", "b", "", ""), play("3", "c", "", "")});
+    PlaybookDocument other = PlaybookDocument::create("Ataque", playClockNow());
+    other.plays = {play("4", "B", "", "")};
+    store->savePlaybook(other);
+    defaults->setStringList(PlayLibraryMetadataCatalog::settingsKey(Kind::season), {"A", "B", "c"});
+    auto catalog = makeCatalog();
+
+    catalog->removeValue("b", Kind::season);
+    EXPECT_EQ(catalog->storedSeasons(), (QStringList{"A", "c"}));
+    QStringList seasons;
+    for (const Play& p : store->defaultPlaybookLibrary().plays)
+        seasons << p.season;
+    EXPECT_EQ(seasons, (QStringList{"", "", "c"}));
+
+    catalog->renameValue("C", "D", Kind::season);
+    EXPECT_EQ(catalog->storedSeasons(), (QStringList{"A", "D"}));
+    EXPECT_EQ(store->defaultPlaybookLibrary().plays[2].season, "D");
+    // Another playbook keeps its values.
+    EXPECT_EQ(store->loadPlaybookDocument(other.id)->plays.first().season, "B");
+}
+
+TEST_F(MetadataCatalogTest, LongListsSortAsTheCollationSays)
+{
+    QStringList values;
+    for (int i = 5000; i > 0; --i)
+        values << QStringLiteral("Equipo %1").arg(i, 4, 10, QChar(u'0'));
+    values << QStringLiteral("equipo 0001");
+    const QStringList sorted = PlayLibraryMetadataCatalog::normalizedValues(values);
+    ASSERT_EQ(sorted.size(), 5000);
+    EXPECT_EQ(sorted.first(), "Equipo 0001");
+    EXPECT_EQ(sorted.last(), "Equipo 5000");
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/Play.h"
+#include "ui/UiBinding.h"
+
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+
+class AppState;
+
+// The two video columns that play clips (the clips linked to a play, the production clip a
+// diagram is attached to) come from the linked-clips folder; the workspace builds them through
+// these builders, which the application sets once. Until then a plain pane stands in.
+struct PlayDiagramWorkspaceVideoColumns {
+    // Plays the clips linked to the bound play of the playbook; finds the store itself.
+    std::function<QWidget*(UiBinding<Play> play, const QUuid& playbookId, AppState& store,
+                           QWidget* parent)>
+        linkedClips;
+    // Plays the clip of the production item.
+    std::function<QWidget*(const QUuid& listId, const QUuid& itemId, AppState& store,
+                           QWidget* parent)>
+        productionClip;
+
+    // The builders in use; the stand-ins until setShared. A builder left empty keeps its stand-in.
+    static const PlayDiagramWorkspaceVideoColumns& shared();
+    static void setShared(PlayDiagramWorkspaceVideoColumns columns);
+    static PlayDiagramWorkspaceVideoColumns standIns();
+};
