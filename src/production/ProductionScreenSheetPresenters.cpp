@@ -1,5 +1,6 @@
 #include "production/ProductionScreenSheetPresenters.h"
 
+#include "diagram/context/PlayDiagramContextEditorHosts.h"
 #include "export/ClipsExportSheet.h"
 #include "export/ClipsExportSheetPresenter.h"
 #include "export/DetailedEditModal.h"
@@ -9,8 +10,8 @@
 #include "production/addclips/ProductionAddClipsWindowPresenter.h"
 #include "production/court/ProductionCourtPistaPanel.h"
 #include "production/preview/DazudadurePreviewView.h"
-#include "production/sheets/MergeListModal.h"
 #include "production/SelectionState.h"
+#include "production/sheets/MergeListModal.h"
 #include "production/sheets/ProductionImportSheets.h"
 #include "state/AppState.h"
 #include "state/PlayLibraryMetadataCatalog.h"
