@@ -11,6 +11,7 @@
 #include "storage/PersistenceManager.h"
 
 #include <QCollator>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -178,7 +179,8 @@ QList<Play> PlayDiagramContextEditorController::libraryPlays() const
     QList<Play> plays = playsInSortOrder(m_libraryDocument->plays);
     if (inMarkingWorkspace())
         plays.removeIf([](const Play& play) { return play.group == SystemPlayLibrary::playersGroup; });
-    QCollator collator;
+    // The interface language's collation: an accented initial sorts with its base letter.
+    QCollator collator{QLocale(currentLanguageCode())};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(plays.begin(), plays.end(), [&](const Play& a, const Play& b) {
         return collator.compare(a.name, b.name) < 0;

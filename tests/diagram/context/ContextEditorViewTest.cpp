@@ -6,6 +6,7 @@
 #include "diagram/context/PlayDiagramContextEditorHosts.h"
 #include "diagram/context/PlayDiagramContextSheets.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
+#include "platform/Localization.h"
 
 #include <QComboBox>
 #include <QLineEdit>
