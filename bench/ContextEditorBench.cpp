@@ -3,7 +3,8 @@
 // - a mark linked to a play of the 25th playbook (the editor phase, with the diagram editor);
 // - a mark linked to a play that moved to another playbook (every file searched);
 // - an unlinked mark (the picker over a library of 200 plays).
-// Each iteration starts with a cold persistence store, as the first opening after start-up does.
+// The cold runs start each opening with a new persistence store, as the first opening after
+// start-up does; the warm runs keep one store, as the running application does.
 
 #include "diagram/context/PlayDiagramContextEditorView.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
@@ -97,10 +98,13 @@ void openMarkDiagram(benchmark::State& state, std::optional<QUuid> playbookId,
                      std::optional<QUuid> playId, bool expectEditor)
 {
     Store& data = sharedStore();
+    const bool cold = state.range(0) != 0;
+    std::unique_ptr<PersistenceManager> persistence;
     for (auto _ : state) {
         state.PauseTiming();
-        auto persistence = std::make_unique<PersistenceManager>(
-            data.dataRoot(), data.internalRoot(), data.defaults, data.notifications);
+        if (cold || !persistence)
+            persistence = std::make_unique<PersistenceManager>(
+                data.dataRoot(), data.internalRoot(), data.defaults, data.notifications);
         AnalysisDiskSaveQueue analysisQueue(*persistence);
         ProductionDiskSaveQueue productionQueue(*persistence);
         PersistenceAppStateStorage storage(*persistence, analysisQueue, productionQueue);
@@ -137,20 +141,20 @@ void BM_OpenLinkedMarkDiagram(benchmark::State& state)
     Store& data = sharedStore();
     openMarkDiagram(state, data.linkedPlaybookId, data.linkedPlayId, true);
 }
-BENCHMARK(BM_OpenLinkedMarkDiagram)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLinkedMarkDiagram)->ArgName("cold")->Arg(1)->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_OpenMarkDiagramOfAMovedPlay(benchmark::State& state)
 {
     Store& data = sharedStore();
     openMarkDiagram(state, QUuid::createUuid(), data.linkedPlayId, true);
 }
-BENCHMARK(BM_OpenMarkDiagramOfAMovedPlay)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMarkDiagramOfAMovedPlay)->ArgName("cold")->Arg(1)->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_OpenUnlinkedMarkPicker(benchmark::State& state)
 {
     openMarkDiagram(state, std::nullopt, std::nullopt, false);
 }
-BENCHMARK(BM_OpenUnlinkedMarkPicker)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenUnlinkedMarkPicker)->ArgName("cold")->Arg(1)->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -145,14 +145,24 @@ void PlayDiagramContextEditorController::loadContext()
         return;
     }
     // The library is read only when the picker or the broken link needs it.
-    setLibraryDocument(persistence.defaultPlaybookLibrary());
+    setLibraryDocument(playLibrary());
     setPhase(severalItems && pointer && !found ? Phase::brokenLink : Phase::pickPlay);
+}
+
+PlaybookDocument PlayDiagramContextEditorController::playLibrary() const
+{
+    // Once the store has read every playbook, its cached copy answers without a file read;
+    // before that, finding the library by name reads less than reading every playbook.
+    PersistenceManager& persistence = *m_services.persistence;
+    if (persistence.playbookRuntimeCache().summaries)
+        return SystemPlayLibrary::libraryPlaybook(persistence);
+    return persistence.defaultPlaybookLibrary();
 }
 
 void PlayDiagramContextEditorController::relink()
 {
     clearClipLinks();
-    setLibraryDocument(m_services.persistence->defaultPlaybookLibrary());
+    setLibraryDocument(playLibrary());
     setPhase(Phase::pickPlay);
 }
 

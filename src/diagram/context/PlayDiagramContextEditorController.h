@@ -150,6 +150,7 @@ signals:
     void dismissed();
 
 private:
+    PlaybookDocument playLibrary() const;
     void setPhase(Phase phase);
     void setLibraryDocument(const std::optional<PlaybookDocument>& document);
     void setPlay(const std::optional<Play>& play);

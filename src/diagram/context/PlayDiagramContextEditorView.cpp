@@ -119,8 +119,11 @@ void PlayDiagramContextEditorView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous() && !m_controller->isDismissed()) {
+        const Phase before = m_controller->phase();
         m_controller->loadContext();
-        showPhase();
+        // A new phase has shown itself; the same one is shown again with what was loaded.
+        if (m_controller->phase() == before)
+            showPhase();
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "diagram/context/PlayDiagramContextEditorController.h"
+#include "ui/ModalSheet.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class ModalSheet;
 class PlayDiagramEditorView;
 class QComboBox;
 class QLabel;

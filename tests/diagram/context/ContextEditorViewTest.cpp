@@ -148,7 +148,7 @@ TEST_F(ContextEditorViewTest, TheProductionSheetOffersUnlinkAndClosesOnce)
     EXPECT_TRUE(header->findChild<QPushButton*>("videoToggleButton"));
     EXPECT_EQ(header->findChild<QPushButton*>("editorCancelButton")->text(),
               localizedAppString("app.cancelar"));
-    QTest::keyClick(sheet, Qt::Key_Escape);
+    sheet->reject(); // the window closed, or Escape outside the diagram editor
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(sheet->isVisible());
     delete guard.data();
