@@ -8,8 +8,9 @@ AppMarkingContent::AppMarkingContent(PersistenceManager& persistence,
                                      TeamPlayerRosterCatalog& roster)
     : m_filing(persistence),
       m_clipsExport(ClipsExportSheetServices{nullptr, nullptr, ClipsExportRunServices{&persistence}}),
+      m_diagram(persistence, &catalog, &m_export),
       m_library(std::make_unique<MarkingLibraryContentFactory>(
-          MarkingPickerServices{persistence, catalog, roster}, &m_export))
+          MarkingPickerServices{persistence, catalog, roster}, &m_diagram))
 {
     MarkingPanelContentFactory::Services services;
     services.persistence = &persistence;

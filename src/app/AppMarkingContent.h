@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportMarkingContentFactory.h"
+#include "diagram/context/PlayDiagramContextEditorHosts.h"
 #include "export/ClipsExportSheetPresenter.h"
 #include "marking/MarkingLibraryWindowContents.h"
 #include "marking/MarkingPanelContentFactory.h"
@@ -16,8 +17,8 @@ class TeamPlayerRosterCatalog;
 // What the marking workspace's windows show in the running application: the panels with the
 // picker footer and the library-aware system lookup, the picker windows and the design window
 // over the store's playbooks, the team rosters and the play catalogue, and the clip export sheet
-// of the action panel. Kinds of features not yet
-// in the application (the diagram editor, the rough-cut assistant) keep their empty pane. It
+// of the action panel, and the play diagram's context editor. Kinds of features not yet in the
+// application (the rough-cut assistant) keep their empty pane. It
 // installs itself in the shared window manager and leaves it when it goes.
 class AppMarkingContent {
 public:
@@ -37,6 +38,7 @@ private:
     MarkingLibraryPickerFooterProvider m_footer;
     ExportMarkingContentFactory m_export;
     ClipsExportSheetPresenter m_clipsExport;
+    PlayDiagramContextMarkingContentFactory m_diagram;
     std::unique_ptr<MarkingLibraryContentFactory> m_library;
     std::unique_ptr<MarkingPanelContentFactory> m_panels;
 };

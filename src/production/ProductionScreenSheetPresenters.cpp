@@ -1,5 +1,6 @@
 #include "production/ProductionScreenSheetPresenters.h"
 
+#include "diagram/context/PlayDiagramContextEditorHosts.h"
 #include "export/ClipsExportSheet.h"
 #include "export/ClipsExportSheetPresenter.h"
 #include "export/DetailedEditModal.h"
@@ -9,9 +10,11 @@
 #include "production/addclips/ProductionAddClipsWindowPresenter.h"
 #include "production/court/ProductionCourtPistaPanel.h"
 #include "production/preview/DazudadurePreviewView.h"
+#include "production/SelectionState.h"
 #include "production/sheets/MergeListModal.h"
 #include "production/sheets/ProductionImportSheets.h"
 #include "state/AppState.h"
+#include "state/PlayLibraryMetadataCatalog.h"
 #include "storage/PersistenceManager.h"
 
 #include <utility>
@@ -159,6 +162,24 @@ ProductionScreenSheetPresenters::makeClipPreview(const ProductionClipPreviewRequ
         inputs.onVideoNeedsRelinking = onVideoNeedsRelinking;
         presentClipsExportSheet(*store, std::move(inputs), previewParent, std::move(onDismissed));
     };
+    PersistenceManager* playbooks = &m_persistence;
+    presenters.openDiagramEditor = [store, playbooks](QWidget* previewParent,
+                                                      const QSet<QUuid>& itemIds,
+                                                      const ProductionList& list,
+                                                      std::function<void()> onDismissed) {
+        const std::optional<PlayDiagramEditorContext> context =
+            makeDiagramEditorContext(list.id, itemIds);
+        if (!context) {
+            if (onDismissed)
+                onDismissed();
+            return;
+        }
+        auto* sheet = new PlayDiagramContextEditorSheet(*context, *store, *playbooks,
+                                                        &PlayLibraryMetadataCatalog::shared(),
+                                                        std::move(onDismissed), previewParent);
+        QObject::connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
+        sheet->present();
+    };
     presenters.overlayTextPainter = &m_overlayTextPainter;
     presenters.freezeFrameEditor = &m_freezeFrameEditor;
     presenters.makeHelpButton = [this](QWidget* buttonParent) {
@@ -183,6 +204,14 @@ ModalSheet* ProductionScreenSheetPresenters::makeExportSheet(const ProductionExp
             onClose();
     });
     return sheet;
+}
+
+ModalSheet* ProductionScreenSheetPresenters::makeDiagramEditor(
+    const PlayDiagramEditorContext& context, std::function<void()> onDismiss, QWidget* parent)
+{
+    return new PlayDiagramContextEditorSheet(context, m_store, m_persistence,
+                                             &PlayLibraryMetadataCatalog::shared(),
+                                             std::move(onDismiss), parent);
 }
 
 ProductionScreenSheetPresenters::~ProductionScreenSheetPresenters()

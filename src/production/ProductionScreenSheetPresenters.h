@@ -21,7 +21,7 @@ class UserDefaults;
 // The production screen's own views over the store: the clip preview (with the detailed-edit
 // modal and the export sheet it opens), the export sheet, the new list's name, the merge of
 // lists, the imports of a production file and the add-clips windows. What is not built yet
-// (court view, send sheet, preferences, diagram editor) stays the stand-in's.
+// (court view, send sheet, preferences) stays the stand-in's.
 //
 // The import sheets change nothing themselves: the lists sheet's import goes to the store here,
 // the production sheet's to the screen's onImport; both sheets are closed here. The add-clips
@@ -40,6 +40,8 @@ public:
                              QWidget* parent) override;
     ModalSheet* makeExportSheet(const ProductionExportRequest& request,
                                 std::function<void()> onClose, QWidget* parent) override;
+    ModalSheet* makeDiagramEditor(const PlayDiagramEditorContext& context,
+                                  std::function<void()> onDismiss, QWidget* parent) override;
     QWidget* makeCourtView(std::function<void()> onBack, QWidget* parent) override;
     // Asked by the court view when the video of a mark to play cannot be found.
     void setVideoRelinkRequest(VideoRelinkRequest request) { m_relink = std::move(request); }

@@ -264,8 +264,9 @@ public:
     std::optional<std::pair<PlaybookDocument, Play>> loadPlay(const QUuid& playbookId,
                                                               const QUuid& playId);
     // A playbook other than the library that is saved under the library's name is renamed
-    // "Biblioteca (2)", "Biblioteca (3)"...
-    void savePlaybook(const PlaybookDocument& document);
+    // "Biblioteca (2)", "Biblioteca (3)"... False when the file was not written (the failure
+    // alert tells why).
+    bool savePlaybook(const PlaybookDocument& document);
     void deletePlaybook(const QUuid& playbookId);
     // Never absent: made and saved when no readable library exists.
     PlaybookDocument defaultPlaybookLibrary();

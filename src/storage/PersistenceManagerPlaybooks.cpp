@@ -182,9 +182,9 @@ bool PersistenceManager::writePlaybookFile(const PlaybookDocument& document)
     return true;
 }
 
-void PersistenceManager::savePlaybook(const PlaybookDocument& document)
+bool PersistenceManager::savePlaybook(const PlaybookDocument& document)
 {
-    writePlaybookFile(document);
+    return writePlaybookFile(document);
 }
 
 void PersistenceManager::deletePlaybook(const QUuid& playbookId)

@@ -61,9 +61,12 @@ TEST_F(AppMarkingContentTest, TheWorkspaceWindowsShowThePanelsPickersAndDesignWi
         factory.makeContent(MarkingWindowContentKind::playerPicker, context, host.get())));
     EXPECT_TRUE(
         factory.makeContent(MarkingWindowContentKind::buttonPanelEdit, context, host.get()));
-    // The diagram editor is a later feature's: an empty pane for now.
+    // The play diagram window shows the context editor of the context it was opened for.
     EXPECT_EQ(factory.makeContent(MarkingWindowContentKind::playDiagram, context, host.get()),
               nullptr);
+    context.playDiagramContext = PlayDiagramEditorContext::mark(QUuid::createUuid());
+    EXPECT_TRUE(qobject_cast<PlayDiagramContextEditorView*>(
+        factory.makeContent(MarkingWindowContentKind::playDiagram, context, host.get())));
 
     content.reset();
     EXPECT_EQ(manager.contentFactory(), nullptr);
