@@ -1,6 +1,6 @@
 #include "marking/MarkingStoreFixture.h"
 
-#include "../EditorViewTestHost.h"
+#include "../EditorToolsTestHost.h"
 #include "diagram/catalog/CopyPlayStartPickerSheet.h"
 #include "diagram/catalog/PlayLibraryMetadataSheets.h"
 #include "diagram/workspace/DiagramWorkspaceModePicker.h"
