@@ -111,6 +111,8 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"court.n.tiros.fmt", {kInteger}},
         {"court.n.tiros.paren.fmt", {kInteger}},
         {"court.no.se.pudo.guardar.la.imagen.fmt", {kText, kText}},
+        {"diagram.clips.n.fmt", {kInteger}},
+        {"diagram.n.reproducibles.fmt", {kInteger}},
         {"diagram.cuadro.n.fmt", {kInteger}},
         {"diagram.enlaza.n.clips.a.jugada.fmt", {kInteger}},
         {"%lld pasos", {kInteger}},
