@@ -7,6 +7,7 @@
 #include "diagram/linked/PlayLinkedClipResolver.h"
 #include "diagram/linked/PlayLinkedClipVideoBlock.h"
 #include "model/JsonCoding.h"
+#include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
@@ -497,8 +498,7 @@ void PlayLinkedClipsColumnView::refresh()
 
     m_listSection->setVisible(!m_resolvedClips.isEmpty());
     m_listTitle->setText(
-        QString::asprintf(localizedAppString(QStringLiteral("diagram.clips.n.fmt")).toUtf8().constData(),
-                          qlonglong(m_resolvedClips.size())));
+        localizedAppFormat(QStringLiteral("diagram.clips.n.fmt"), {qlonglong(m_resolvedClips.size())}));
     const int playable = playableCount();
     m_playAll->setVisible(playable >= 1);
     m_playAll->setText(playable == 1 ? localizedAppString(QStringLiteral("Reproducir"))
@@ -507,9 +507,8 @@ void PlayLinkedClipsColumnView::refresh()
         localizedAppString(playable == 1 ? QStringLiteral("diagram.reproduce.el.clip.enlazado")
                                          : QStringLiteral(
                                                "diagram.encadena.todos.los.clips.reproducibles")));
-    m_playableLabel->setText(QString::asprintf(
-        localizedAppString(QStringLiteral("diagram.n.reproducibles.fmt")).toUtf8().constData(),
-        qlonglong(playable)));
+    m_playableLabel->setText(
+        localizedAppFormat(QStringLiteral("diagram.n.reproducibles.fmt"), {qlonglong(playable)}));
     if (m_shownActiveIndex != m_playback->activeIndex())
         refreshRows();
 }
