@@ -7,6 +7,7 @@
 #include "marking/MarkingViewerPanel.h"
 #include "model/FreezeFrameNormalization.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
 #include "state/AppState.h"
@@ -454,14 +455,13 @@ void DetailedEditModal::syncFromModel()
                                                       : QStringLiteral("speaker.wave.2.fill")));
     m_muteButton->setToolTip(model.isMuted()
                                  ? localizedAppString(QStringLiteral("editor.activar.sonido"))
-                                 : QStringLiteral("Silenciar"));
+                                 : localizedAppString(QStringLiteral("production.silenciar")));
 
     const auto countdown = model.freezeCountdown();
     m_countdownStrip->setVisible(countdown.has_value());
     if (countdown) {
-        m_countdownText->setText(QString::asprintf(
-            localizedAppString(QStringLiteral("editor.pausa.restantes.fmt")).toUtf8(),
-            countdown->remainingSeconds));
+        m_countdownText->setText(localizedAppFormat(QStringLiteral("editor.pausa.restantes.fmt"),
+                                                    {countdown->remainingSeconds}));
         m_countdownBar->setValue(int(std::lround(countdown->elapsedFraction * 1000)));
     }
 

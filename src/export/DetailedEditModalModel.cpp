@@ -4,6 +4,7 @@
 #include "export/FreezeFrameCapture.h"
 #include "model/FreezeFrameNormalization.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 
 #include <QImage>
 
@@ -164,8 +165,8 @@ QString DetailedEditModalModel::exportDurationLabel() const
         double(detailedEditOutputDurationMs(context().clipIn, context().clipOut,
                                             currentEditConfig())) /
         1000.0;
-    return QString::asprintf(localizedAppString("editor.clip.export.duration.fmt").toUtf8(),
-                             sourceSeconds, outputSeconds);
+    return localizedAppFormat(QStringLiteral("editor.clip.export.duration.fmt"),
+                              {sourceSeconds, outputSeconds});
 }
 
 std::optional<DetailedFreezeFrame> DetailedEditModalModel::freezeFrame(const QUuid& id) const

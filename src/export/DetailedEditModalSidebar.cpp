@@ -8,6 +8,7 @@
 #include "model/HexColor.h"
 #include "model/PlayDiagramTypography.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "ui/ModalCards.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
@@ -339,9 +340,8 @@ void addSelectionSection(QWidget* panel, QVBoxLayout* layout, DetailedEditModalM
     if (selected.size() >= 2) {
         layout->addWidget(rule(panel));
         auto* title = new QLabel(
-            QString::asprintf(
-                localizedAppString(QStringLiteral("editor.n.objetos.seleccionados.fmt")).toUtf8(),
-                static_cast<long long>(selected.size())),
+            localizedAppFormat(QStringLiteral("editor.n.objetos.seleccionados.fmt"),
+                               {static_cast<long long>(selected.size())}),
             panel);
         layout->addWidget(title);
         const bool anyStroke = std::any_of(freeze.objects.begin(), freeze.objects.end(),

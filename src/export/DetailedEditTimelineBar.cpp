@@ -3,6 +3,7 @@
 #include "export/DetailedEditModalModel.h"
 #include "export/DetailedEditTimeMapping.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "ui/UiStyle.h"
 #include "ui/UnifiedTimelineBar.h"
 
@@ -219,8 +220,8 @@ void DetailedEditTimelineBar::paintFreezeMarkers(QPainter& painter) const
         QString label = QStringLiteral("❄");
         if (rect.width() > 22)
             label += QStringLiteral(" ") +
-                     QString::asprintf(localizedAppString(QStringLiteral("%lld") + "s").toUtf8(),
-                                       static_cast<long long>(freeze.durationMs / 1000));
+                     localizedAppFormat(QStringLiteral("%llds"),
+                                        {static_cast<long long>(freeze.durationMs / 1000)});
         painter.drawText(rect, Qt::AlignCenter, label);
         if (isSelected) {
             QPainterPath outline;
