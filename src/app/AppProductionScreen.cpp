@@ -2,6 +2,7 @@
 
 #include "app/FileChooser.h"
 #include "app/HelpViews.h"
+#include "app/HomeHeader.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "production/DazudadureStoreWiring.h"
@@ -44,13 +45,21 @@ AppProductionScreenPresenters::AppProductionScreenPresenters(AppState& store,
                                                              AppStatePlayerFactory* playerFactory)
     : ProductionScreenSheetPresenters(store, persistence, defaults, std::move(window),
                                       playerFactory),
-      m_chooser(chooser)
+      m_appStore(store), m_chooser(chooser)
 {
 }
 
 QWidget* AppProductionScreenPresenters::makeHelpButton(QWidget* parent)
 {
     return makeAppHelpButton(parent);
+}
+
+// The same preferences as from home: the window presents them when the store asks.
+QWidget* AppProductionScreenPresenters::makePreferencesButton(QWidget* parent)
+{
+    AppState* store = &m_appStore;
+    return new HomePreferencesButton([store] { store->setIsQuillmerePreferencesPresented(true); },
+                                     parent);
 }
 
 // The panels are modal; the screen gets the answer on a later turn, after the panel has gone.

@@ -17,11 +17,13 @@ public:
                                   AppStatePlayerFactory* playerFactory);
 
     QWidget* makeHelpButton(QWidget* parent) override;
+    QWidget* makePreferencesButton(QWidget* parent) override;
     void chooseProductionFile(const QString& startFolder,
                               std::function<void(std::optional<QString>)> completion) override;
     void chooseVideoFiles(std::function<void(QStringList)> completion) override;
 
 private:
+    AppState& m_appStore;
     FileChooser& m_chooser;
 };
 

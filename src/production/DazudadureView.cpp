@@ -1,6 +1,7 @@
 #include "production/DazudadureView.h"
 
 #include "platform/Localization.h"
+#include "production/PaneFade.h"
 #include "production/ProductionScreenLogic.h"
 #include "production/tables/ListsListView.h"
 #include "production/tables/TableToolbarView.h"
@@ -493,6 +494,7 @@ void DazudadureView::refreshPreview()
     if (m_preview)
         list = inputList(m_preview->listId);
     if (!m_preview || !list) {
+        fadePaneOut(*m_previewPane);
         if (m_previewView)
             m_previewView->deleteLater();
         m_previewView = nullptr;
@@ -537,8 +539,11 @@ void DazudadureView::refreshPreview()
     if (m_previewView)
         m_previewPane->layout()->addWidget(m_previewView);
     m_previewPane->setGeometry(rect());
+    const bool appearing = m_previewPane->isHidden();
     m_previewPane->show();
     m_previewPane->raise();
+    if (appearing)
+        fadePaneIn(*m_previewPane);
 }
 
 // --- Preview and court view

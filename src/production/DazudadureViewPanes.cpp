@@ -303,21 +303,11 @@ void DazudadureView::fillToolbar()
             [](DazudadureView& view) { view.organizeItems(ProductionSortMode::descending); });
     }
     in.onExport = guarded([listId](DazudadureView& view) {
-        std::optional<ProductionList> list = view.storeList(listId);
+        const std::optional<ProductionList> list = view.storeList(listId);
         if (!list)
             return;
-        // The marked clips alone when any are marked.
-        const QSet<QUuid>& marked = view.m_selection.checkedItemIds();
-        if (!marked.isEmpty()) {
-            QList<ProductionItem> kept;
-            for (const ProductionItem& item : list->items) {
-                if (marked.contains(item.id))
-                    kept.append(item);
-            }
-            list->items = kept;
-        }
         ProductionExportRequest request;
-        request.list = *list;
+        request.list = productionExportList(*list, view.m_selection.actionItemIds());
         AppState* store = &view.m_env.store;
         request.onBeginExport = [store] {
             if (const std::shared_ptr<AppStatePlayer> player = store->player()) {
@@ -499,7 +489,7 @@ void DazudadureView::openDiagramEditor(const QSet<QUuid>& itemIds)
 {
     if (!m_inputs.activeList)
         return;
-    m_diagramContext = makeDiagramEditorContext(m_inputs.activeList->id, itemIds);
+    m_diagramContext = makeDiagramEditorContext(*m_inputs.activeList, itemIds);
     if (!m_diagramContext)
         return;
     QPointer<DazudadureView> self(this);

@@ -30,6 +30,24 @@ QList<ProductionItem> itemsInListOrder(QList<ProductionItem> items)
     return items;
 }
 
+ProductionList productionExportList(const ProductionList& list, const QSet<QUuid>& actionItemIds)
+{
+    if (actionItemIds.size() < 2)
+        return list;
+    QList<ProductionItem> kept;
+    for (const ProductionItem& item : itemsInListOrder(list.items)) {
+        if (actionItemIds.contains(item.id))
+            kept.append(item);
+    }
+    if (kept.size() < 2)
+        return list;
+    ProductionList marked = list;
+    marked.name = localizedAppFormat(QStringLiteral("production.listas.marcadas.fmt"),
+                                     {list.name, qint64(kept.size())});
+    marked.items = kept;
+    return marked;
+}
+
 std::optional<ProductionItem> itemWithId(const QList<ProductionItem>& items, const QUuid& id)
 {
     for (const ProductionItem& item : items) {
@@ -53,14 +71,6 @@ std::optional<Mark> markWithId(const QList<Mark>& marks, const std::optional<QUu
 int listsColumnWidth(double bodyWidth)
 {
     return int(std::min(std::max(0.25 * bodyWidth, 250.0), 300.0));
-}
-
-QSizeF screenFittedSize(const std::optional<QRectF>& visibleFrame)
-{
-    if (!visibleFrame)
-        return {1400, 900};
-    return {std::max(0.92 * visibleFrame->width(), 1180.0),
-            std::max(0.88 * visibleFrame->height(), 720.0)};
 }
 
 std::optional<QString> productionHeaderTitle(const std::optional<QUuid>& productionMediaId,

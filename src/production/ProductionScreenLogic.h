@@ -18,15 +18,16 @@
 
 // A list's items in list order (position, then the ids' upper-case text).
 QList<ProductionItem> itemsInListOrder(QList<ProductionItem> items);
+// The list an export takes: with two or more action ids that are items of `list`, a list of
+// those items in list order, under `list`'s id and colours, named "<name> (N marcadas)";
+// otherwise `list` itself.
+ProductionList productionExportList(const ProductionList& list, const QSet<QUuid>& actionItemIds);
 // The first item with the id, or none.
 std::optional<ProductionItem> itemWithId(const QList<ProductionItem>& items, const QUuid& id);
 std::optional<Mark> markWithId(const QList<Mark>& marks, const std::optional<QUuid>& id);
 
 // Width of the lists column for a body `bodyWidth` wide: 25 %, within 250...300.
 int listsColumnWidth(double bodyWidth);
-// The size of the large sheets: max(0.92 w, 1180) by max(0.88 h, 720) of the visible frame;
-// 1400 by 900 without a screen.
-QSizeF screenFittedSize(const std::optional<QRectF>& visibleFrame);
 
 // The header's title: the production video's name without extension, else the trimmed custom
 // name, else none.

@@ -168,7 +168,7 @@ ProductionScreenSheetPresenters::makeClipPreview(const ProductionClipPreviewRequ
                                                       const ProductionList& list,
                                                       std::function<void()> onDismissed) {
         const std::optional<PlayDiagramEditorContext> context =
-            makeDiagramEditorContext(list.id, itemIds);
+            makeDiagramEditorContext(list, itemIds);
         if (!context) {
             if (onDismissed)
                 onDismissed();
@@ -184,6 +184,9 @@ ProductionScreenSheetPresenters::makeClipPreview(const ProductionClipPreviewRequ
     presenters.freezeFrameEditor = &m_freezeFrameEditor;
     presenters.makeHelpButton = [this](QWidget* buttonParent) {
         return makeHelpButton(buttonParent);
+    };
+    presenters.makePreferencesButton = [this](QWidget* buttonParent, bool) {
+        return makePreferencesButton(buttonParent);
     };
 
     return new DazudadurePreviewView(std::move(inputs), std::move(callbacks), std::move(services),

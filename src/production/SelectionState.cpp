@@ -3,6 +3,8 @@
 #include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
 
+#include <algorithm>
+
 void SelectionState::setSelectedItemIds(const QSet<QUuid>& ids)
 {
     if (ids == m_selected)
@@ -38,16 +40,33 @@ QString productionDeleteClipsConfirmationText(int count)
     return localizedAppFormat(QStringLiteral("production.eliminar.n.clips"), {qint64(count)});
 }
 
-std::optional<PlayDiagramEditorContext> makeDiagramEditorContext(const QUuid& listId,
+std::optional<PlayDiagramEditorContext> makeDiagramEditorContext(const ProductionList& list,
                                                                  const QSet<QUuid>& itemIds)
 {
     if (itemIds.isEmpty())
         return std::nullopt;
     if (itemIds.size() == 1)
         return PlayDiagramEditorContext{
-            PlayDiagramEditorContext::ProductionItem{listId, *itemIds.cbegin()}};
-    return PlayDiagramEditorContext{
-        PlayDiagramEditorContext::ProductionItems{listId, orderedIds(itemIds)}};
+            PlayDiagramEditorContext::ProductionItem{list.id, *itemIds.cbegin()}};
+    QList<ProductionItem> items = list.items;
+    sortProductionItemsByPosition(items);
+    QList<QUuid> ids;
+    ids.reserve(itemIds.size());
+    for (const ProductionItem& item : items) {
+        if (itemIds.contains(item.id))
+            ids.append(item.id);
+    }
+    // Ids the list no longer holds keep a fixed order rather than the set's hash order.
+    QList<QUuid> missing;
+    for (const QUuid& id : itemIds) {
+        if (!ids.contains(id))
+            missing.append(id);
+    }
+    std::sort(missing.begin(), missing.end(), [](const QUuid& a, const QUuid& b) {
+        return a.toString() < b.toString();
+    });
+    ids.append(missing);
+    return PlayDiagramEditorContext{PlayDiagramEditorContext::ProductionItems{list.id, ids}};
 }
 
 QList<QUuid> orderedIds(const QSet<QUuid>& ids)

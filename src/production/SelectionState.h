@@ -1,6 +1,7 @@
 #pragma once
 
 #include "marking/PlayDiagramEditorContext.h"
+#include "model/ProductionItem.h"
 
 #include <QObject>
 #include <QSet>
@@ -39,9 +40,9 @@ private:
 // The title of the delete-clips confirmation. The marked colour and count text are the
 // tables' (productionAccentRed, productionMarkedCountText).
 QString productionDeleteClipsConfirmationText(int count);
-// The diagram editor's context for the ids: none for none, one item, or several in the set's
-// own order.
-std::optional<PlayDiagramEditorContext> makeDiagramEditorContext(const QUuid& listId,
+// The diagram editor's context for the ids: none for none, one item, or several in the list's
+// item order (the editor links and shows them in that order); ids the list lacks come last.
+std::optional<PlayDiagramEditorContext> makeDiagramEditorContext(const ProductionList& list,
                                                                  const QSet<QUuid>& itemIds);
 // The ids of a set in one fixed order (the set's own iteration order).
 QList<QUuid> orderedIds(const QSet<QUuid>& ids);

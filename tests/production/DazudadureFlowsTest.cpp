@@ -10,6 +10,7 @@
 #include "production/tables/ListsListView.h"
 
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 
 #include "ui/UiWidgets.h"
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -283,6 +285,53 @@ TEST_F(DazudadureFlows, BulkEditNamesEveryMarkedClipAndLeavesTheirNotes)
     EXPECT_FALSE(itemWithId(list(listId)->items, ids[1])->displayCategoryName);
     EXPECT_EQ(itemWithId(list(listId)->items, ids[2])->clipDescription, QStringLiteral("Nota"));
     EXPECT_EQ(screen->selectionState().checkedItemIds().size(), 3);
+}
+
+TEST_F(DazudadureFlows, ExportTakesTheMarkedClipsInListOrderOrElseTheWholeList)
+{
+    const QList<QUuid> ids = itemIds(listId);
+    auto exportNow = [this] {
+        QCoreApplication::processEvents();
+        auto* toolbar =
+            screen->findChild<QWidget*>(QStringLiteral("quillmere.production.clipsToolbar"));
+        ASSERT_TRUE(toolbar);
+        auto* button = toolbar->findChild<QToolButton*>(QStringLiteral("export"));
+        ASSERT_TRUE(button);
+        button->click();
+        if (QWidget* sheet = screen->presentedSheet())
+            sheet->close();
+    };
+    struct Row {
+        QList<int> marked;
+        QList<int> exported; // empty: the whole list under its own name
+    };
+    const QList<Row> rows = {{{4, 1, 3}, {1, 3, 4}}, {{2}, {}}, {{}, {}}, {{3, 0}, {0, 3}}};
+    for (const Row& row : rows) {
+        QList<QUuid> marked;
+        for (int index : row.marked)
+            marked.append(ids[index]);
+        mark(marked);
+        presenters.exports.clear();
+        exportNow();
+        ASSERT_EQ(presenters.exports.size(), 1) << row.marked.size();
+        const ProductionList& exported = presenters.exports.first().list;
+        EXPECT_EQ(exported.id, listId);
+        QList<QUuid> exportedIds;
+        for (const ProductionItem& item : exported.items)
+            exportedIds.append(item.id);
+        if (row.exported.isEmpty()) {
+            EXPECT_EQ(exported.name, QStringLiteral("Ataques"));
+            EXPECT_EQ(exported.items.size(), ids.size());
+            continue;
+        }
+        QList<QUuid> expected;
+        for (int index : row.exported)
+            expected.append(ids[index]);
+        EXPECT_EQ(exportedIds, expected);
+        EXPECT_EQ(exported.name, localizedAppFormat(QStringLiteral("production.listas.marcadas.fmt"),
+                                                    {QStringLiteral("Ataques"),
+                                                     qint64(expected.size())}));
+    }
 }
 
 TEST_F(DazudadureFlows, TheEffectsEntrySavesAndOpensThePreviewOnTheEffectsEditor)

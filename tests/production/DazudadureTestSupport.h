@@ -46,6 +46,12 @@ public:
         addClips.append(request);
     }
     void closeAddClipsWindows() override { ++closeWindowsCount; }
+    ModalSheet* makeExportSheet(const ProductionExportRequest& request,
+                                std::function<void()> onClose, QWidget* parent) override
+    {
+        exports.append(request);
+        return StandInProductionScreenPresenters::makeExportSheet(request, onClose, parent);
+    }
     void chooseProductionFile(const QString& folder,
                               std::function<void(std::optional<QString>)> completion) override
     {
@@ -64,6 +70,7 @@ public:
     QStringList createNames;
     std::function<void(const QString&, bool)> createConfirm;
     QList<ProductionAddClipsWindowsRequest> addClips;
+    QList<ProductionExportRequest> exports;
     int closeWindowsCount = 0;
     QString chosenFolder;
     std::optional<QString> productionFile;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 ProductionItem itemAt(qint64 position, const char* id = nullptr)
@@ -20,13 +22,6 @@ TEST(ProductionScreenLogic, ListsColumnIsAQuarterOfTheBodyWithin250And300)
     const QList<std::pair<double, int>> cases = {{800, 250}, {1100, 275}, {1600, 300}, {0, 250}};
     for (const auto& [body, width] : cases)
         EXPECT_EQ(listsColumnWidth(body), width) << body;
-}
-
-TEST(ProductionScreenLogic, LargeSheetsFitTheScreenWithMinimums)
-{
-    EXPECT_EQ(screenFittedSize(QRectF(0, 0, 1440, 875)), QSizeF(0.92 * 1440, 770));
-    EXPECT_EQ(screenFittedSize(QRectF(0, 0, 1200, 700)), QSizeF(1180, 720));
-    EXPECT_EQ(screenFittedSize(std::nullopt), QSizeF(1400, 900));
 }
 
 TEST(ProductionScreenLogic, HeaderTitlePrefersTheVideoThenTheTrimmedName)
@@ -154,17 +149,52 @@ TEST(ProductionScreenLogic, EditTextsTakeTheItemsNoteElseTheMarks)
 
 TEST(ProductionScreenLogic, TheDiagramContextNamesOneItemOrSeveral)
 {
-    const QUuid list = QUuid::createUuid();
+    ProductionList list;
+    list.id = QUuid::createUuid();
     const QUuid a = QUuid::createUuid();
-    const QUuid b = QUuid::createUuid();
     EXPECT_FALSE(makeDiagramEditorContext(list, {}));
     EXPECT_EQ(makeDiagramEditorContext(list, {a}),
-              (PlayDiagramEditorContext{PlayDiagramEditorContext::ProductionItem{list, a}}));
-    const auto several = makeDiagramEditorContext(list, {a, b});
-    ASSERT_TRUE(several);
-    const auto* items = std::get_if<PlayDiagramEditorContext::ProductionItems>(&several->value);
-    ASSERT_TRUE(items);
-    EXPECT_EQ(QSet<QUuid>(items->itemIds.cbegin(), items->itemIds.cend()), (QSet<QUuid>{a, b}));
+              (PlayDiagramEditorContext{PlayDiagramEditorContext::ProductionItem{list.id, a}}));
+}
+
+TEST(ProductionScreenLogic, SeveralItemsGoToTheDiagramEditorInTheListsOrder)
+{
+    // Stored order differs from position order; a hash set's order differs from both.
+    ProductionList list;
+    list.id = QUuid::createUuid();
+    for (qint64 position : {4, 0, 7, 2, 5, 1, 6, 3})
+        list.items.append(itemAt(position));
+    auto idAt = [&](qint64 position) {
+        for (const ProductionItem& item : list.items)
+            if (item.position == position)
+                return item.id;
+        return QUuid();
+    };
+    const QUuid gone = QUuid::createUuid();
+    struct Row {
+        QList<qint64> chosen;
+        bool withGone;
+    };
+    const QList<Row> rows = {
+        {{6, 1}, false}, {{7, 0, 3, 5}, false}, {{0, 1, 2, 3, 4, 5, 6, 7}, false}, {{5, 2}, true}};
+    for (const Row& row : rows) {
+        QSet<QUuid> ids;
+        for (qint64 position : row.chosen)
+            ids.insert(idAt(position));
+        if (row.withGone)
+            ids.insert(gone);
+        QList<qint64> positions = row.chosen;
+        std::sort(positions.begin(), positions.end());
+        QList<QUuid> expected;
+        for (qint64 position : positions)
+            expected.append(idAt(position));
+        if (row.withGone)
+            expected.append(gone);
+        const auto context = makeDiagramEditorContext(list, ids);
+        ASSERT_TRUE(context);
+        EXPECT_EQ(context->productionListId(), list.id);
+        EXPECT_EQ(context->productionItemIds(), expected) << row.chosen.size();
+    }
 }
 
 TEST(ProductionScreenLogic, ActionIdsAreTheMarksWhenAnyElseTheSelection)
