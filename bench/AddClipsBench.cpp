@@ -3,6 +3,8 @@
 // debounce ends (search applied, selection pruned), and within 20 ms for a filter toggle; a lane
 // of 2,000 dots painted within 4 ms; a pointer move over a lane hit-tested well within a frame.
 
+#include "WidgetBenchMain.h"
+
 #include "production/addclips/ProductionAddClipsSession.h"
 #include "production/addclips/ProductionAnalysisTimelinePicker.h"
 #include "production/addclips/ProductionTimelinePickerLogic.h"
@@ -160,12 +162,5 @@ BENCHMARK(clickADotInTheSeason)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -3,6 +3,8 @@
 // keystroke), a hover repaint in heat-map mode under 4 ms (grid and blurred layer cached), a new
 // heat-map layer at pixel ratio 2 under 50 ms and the PNG export, written to disk, under 400 ms.
 
+#include "WidgetBenchMain.h"
+
 #include "court/BasketballCourtShotChartView.h"
 #include "court/CourtChartCard.h"
 #include "court/CourtChartSnapshot.h"
@@ -185,12 +187,5 @@ BENCHMARK(pngExportToDisk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C"); // the application object took the user's locale
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -4,6 +4,8 @@
 // after a change of the search text, and no filtering at all while nothing changed (the sidebar
 // redraws every 0.12 s).
 
+#include "WidgetBenchMain.h"
+
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "court/CourtChartFilterState.h"
@@ -134,12 +136,5 @@ BENCHMARK(filteredMarksUnchanged)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicro
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "marking/MarkingCourtPanelVideoSidebar.h"
 
 #include "court/CourtSplitHooks.h"
+#include "marking/MarkingCourtLayout.h"
 #include "marking/MarkingPanelSupport.h"
 #include "marking/MarkingTrimEditorStyleTransportBar.h"
 #include "marking/MarkingTrimEditorStyleVideoBlock.h"
@@ -19,18 +20,6 @@
 
 #include <cmath>
 
-namespace {
-
-QLabel* headerLabel(const QFont& font, double opacity, QWidget* parent)
-{
-    QLabel* label = makeStyledLabel(QString(), font, QColor(255, 255, 255, qRound(255 * opacity)),
-                                    true, parent);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    return label;
-}
-
-} // namespace
-
 MarkingCourtPanelVideoSidebar::MarkingCourtPanelVideoSidebar(MarkingWorkspaceSession& session,
                                                              MarkingViewModel& viewModel,
                                                              AppState& store, QWidget* parent)
@@ -38,11 +27,7 @@ MarkingCourtPanelVideoSidebar::MarkingCourtPanelVideoSidebar(MarkingWorkspaceSes
       m_sessionAlive(&session)
 {
     setObjectName(QStringLiteral("courtPanelVideoSidebar"));
-    setAutoFillBackground(true);
-    QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor::fromRgbF(0.07f, 0.07f, 0.09f));
-    dark.setColor(QPalette::WindowText, Qt::white);
-    setPalette(dark);
+    applyCourtSidebarLook(*this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -91,19 +76,11 @@ QWidget* MarkingCourtPanelVideoSidebar::makeVideoPane()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* header = new QVBoxLayout;
-    header->setContentsMargins(14, 12, 14, 10);
-    header->setSpacing(4);
-    m_category = headerLabel(uiFont(UiTextStyle::headline), 1.0, pane);
-    m_category->setObjectName(QStringLiteral("courtSidebarCategory"));
-    m_descriptors = headerLabel(uiFont(UiTextStyle::caption2), 0.82, pane);
-    m_descriptors->setObjectName(QStringLiteral("courtSidebarDescriptors"));
-    m_note = headerLabel(uiFont(UiTextStyle::caption2), 0.55, pane);
-    m_note->setObjectName(QStringLiteral("courtSidebarNote"));
-    header->addWidget(m_category);
-    header->addWidget(m_descriptors);
-    header->addWidget(m_note);
-    layout->addLayout(header);
+    const CourtSidebarHeader header = makeCourtSidebarHeader(QStringLiteral("courtSidebar"), pane);
+    m_category = header.category;
+    m_descriptors = header.descriptors;
+    m_note = header.note;
+    layout->addLayout(header.layout);
 
     auto* videoRow = new QVBoxLayout;
     videoRow->setContentsMargins(12, 0, 12, 10);

@@ -6,6 +6,7 @@
 #include "court/CourtPistaChartColumn.h"
 #include "court/CourtPistaKeyboardMonitorView.h"
 #include "court/CourtSplitHooks.h"
+#include "marking/MarkingCourtLayout.h"
 #include "marking/MarkingCourtPanelVideoSidebar.h"
 #include "marking/MarkingKeyPress.h"
 #include "marking/MarkingMarksSignature.h"
@@ -42,24 +43,16 @@ MarkingCourtShotChartPanel::MarkingCourtShotChartPanel(MarkingWorkspaceSession& 
     divider->setFrameShadow(QFrame::Plain);
     column->addWidget(divider);
 
-    m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->setObjectName(QStringLiteral("courtPanelSplit"));
-    m_splitter->setChildrenCollapsible(false);
-    m_column = new CourtPistaChartColumn(m_filters, CourtChartSnapshot::empty(), m_splitter);
-    m_column->setShowsSearchField(false);
-    m_column->setMinimumWidth(772);
-    m_column->setMaximumWidth(1120);
-    m_chart = m_column->showShotChart();
+    const CourtChartSplit split =
+        makeCourtChartSplit(m_filters, false, QStringLiteral("courtPanelSplit"), this);
+    m_splitter = split.splitter;
+    m_column = split.column;
+    m_chart = split.chart;
     m_chart->setOnMarkPlay(
         [this](const Mark& mark, const QList<QUuid>& playlist) { focusMark(mark, playlist); });
     m_chart->setOnMarkDoubleClick([this](const Mark& mark) { openMarkInTrimEditor(mark); });
-    // The chart keeps its width when the window is resized; the sidebar takes the change.
-    CourtVideoHorizontalSplitHoldingPriorityHook::sideBySide(m_column);
     m_sidebar = new MarkingCourtPanelVideoSidebar(m_session, m_viewModel, m_store, m_splitter);
-    m_sidebar->setMinimumWidth(400);
-    m_splitter->addWidget(m_column);
-    m_splitter->addWidget(m_sidebar);
-    m_splitter->setSizes({920, 560});
+    addCourtVideoSidebar(split, m_sidebar);
     column->addWidget(m_splitter, 1);
 
     m_keyMonitor = CourtPistaKeyboardShortcutsHook::attach(

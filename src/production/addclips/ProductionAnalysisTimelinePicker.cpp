@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -202,9 +203,31 @@ QWidget* ProductionAnalysisTimelinePicker::buildHeader()
     return header;
 }
 
+namespace {
+
+// The search row: the modal search field outlined one point wide in the separator colour.
+class OutlinedSearchField : public ModalSearchField {
+public:
+    using ModalSearchField::ModalSearchField;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ModalSearchField::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(uiColor(UiColor::separator, palette()), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+} // namespace
+
 QWidget* ProductionAnalysisTimelinePicker::buildSearchRow()
 {
-    auto* field = new ModalSearchField(QStringLiteral("production.buscar.timeline.placeholder"), this);
+    auto* field =
+        new OutlinedSearchField(QStringLiteral("production.buscar.timeline.placeholder"), this);
     field->setObjectName(QStringLiteral("addClipsSearchRow"));
     field->layout()->setContentsMargins(10, 7, 10, 7);
     m_search = field->lineEdit();

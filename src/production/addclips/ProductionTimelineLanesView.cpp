@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -26,6 +27,47 @@ namespace {
 constexpr int kRowHeight = int(ProductionTimelinePickerLogic::laneRowHeightPt);
 constexpr int kRowPitch = kRowHeight + 1; // a divider under every row but the last
 constexpr int kRowSpacing = 6;
+
+// Clips the widget under it to a rounded rectangle: paints the four corners outside it in the
+// colour around it. It follows its parent's size and takes no input.
+class RoundedCornersMask : public QWidget {
+public:
+    RoundedCornersMask(double radius, UiColor around, QWidget* parent)
+        : QWidget(parent), m_radius(radius), m_around(around)
+    {
+        setObjectName(QStringLiteral("roundedCornersMask"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        parent->installEventFilter(this);
+        setGeometry(parent->rect());
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
+            setGeometry(parentWidget()->rect());
+            raise();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath outside;
+        outside.addRect(QRectF(rect()));
+        QPainterPath inside;
+        inside.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        painter.fillPath(outside.subtracted(inside), uiColor(m_around, palette()));
+    }
+
+private:
+    double m_radius;
+    UiColor m_around;
+};
 
 } // namespace
 
@@ -231,6 +273,7 @@ ProductionTimelineLanesView::ProductionTimelineLanesView(ProductionAddClipsSessi
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutRows(); });
     // The tracks take the width the scrolled column gets, once it has it.
     m_scroll->viewport()->installEventFilter(this);
+    new RoundedCornersMask(8, UiColor::controlBackground, m_scroll);
 
     m_tip = new QLabel(this);
     m_tip->setObjectName(QStringLiteral("addClipsHoverTip"));

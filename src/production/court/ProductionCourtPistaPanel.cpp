@@ -6,7 +6,9 @@
 #include "court/CourtPistaKeyboardMonitorView.h"
 #include "court/CourtPistaListSheets.h"
 #include "court/CourtSplitHooks.h"
+#include "marking/MarkingCourtLayout.h"
 #include "platform/Localization.h"
+#include "production/PaneFade.h"
 #include "production/SelectionState.h"
 #include "production/court/ProductionCourtPistaController.h"
 #include "production/court/ProductionCourtPistaVideoSidebar.h"
@@ -19,8 +21,10 @@
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
 
+#include <QEasingCurve>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +33,9 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 ProductionCourtPistaPanel::ProductionCourtPistaPanel(Services services,
                                                      std::function<void()> onBack, QWidget* parent)
@@ -47,30 +54,30 @@ ProductionCourtPistaPanel::ProductionCourtPistaPanel(Services services,
     divider->setFrameShadow(QFrame::Plain);
     column->addWidget(divider);
 
-    m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->setObjectName(QStringLiteral("pistaSplit"));
-    m_splitter->setChildrenCollapsible(false);
-    m_column =
-        new CourtPistaChartColumn(m_controller->filters(), CourtChartSnapshot::empty(), m_splitter);
-    m_column->setShowsSearchField(true);
-    m_column->setMinimumWidth(772);
-    m_column->setMaximumWidth(1120);
-    m_chart = m_column->showShotChart();
+    const CourtChartSplit split =
+        makeCourtChartSplit(m_controller->filters(), true, QStringLiteral("pistaSplit"), this);
+    m_splitter = split.splitter;
+    m_column = split.column;
+    m_chart = split.chart;
     m_chart->setOnMarkPlay([this](const Mark& mark, const QList<QUuid>& ids) {
         m_controller->playChartMark(mark, ids);
     });
     m_chart->setOnMarkDoubleClick([this](const Mark& mark) { m_controller->openMark(mark); });
-    // The chart keeps its width when the window is resized; the sidebar takes the change.
-    CourtVideoHorizontalSplitHoldingPriorityHook::sideBySide(m_column);
     m_sidebar =
         new ProductionCourtPistaVideoSidebar(*m_controller, *m_services.defaults, m_splitter);
-    m_sidebar->setMinimumWidth(400);
-    m_splitter->addWidget(m_column);
-    m_splitter->addWidget(m_sidebar);
-    m_splitter->setSizes({920, 560});
+    addCourtVideoSidebar(split, m_sidebar);
     column->addWidget(m_splitter, 1);
 
-    m_banner = new QLabel(this);
+    // The banner's holder leaves room for the shadow and carries the fade; the banner slides in
+    // from the top edge.
+    m_bannerHolder = new QWidget(this);
+    m_bannerHolder->setObjectName(QStringLiteral("pistaBannerHolder"));
+    m_bannerHolder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_bannerOpacity = new QGraphicsOpacityEffect(m_bannerHolder);
+    m_bannerOpacity->setOpacity(0);
+    m_bannerHolder->setGraphicsEffect(m_bannerOpacity);
+    m_bannerHolder->hide();
+    m_banner = new QLabel(m_bannerHolder);
     m_banner->setObjectName(QStringLiteral("pistaBanner"));
     m_banner->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_banner->setAlignment(Qt::AlignCenter);
@@ -85,7 +92,6 @@ ProductionCourtPistaPanel::ProductionCourtPistaPanel(Services services,
     shadow->setBlurRadius(20);
     shadow->setOffset(0, 3);
     m_banner->setGraphicsEffect(shadow);
-    m_banner->hide();
 
     m_keyMonitor = CourtPistaKeyboardShortcutsHook::attach(this, [this](QKeyEvent& event,
                                                                         QWidget* window) {
@@ -244,11 +250,20 @@ void ProductionCourtPistaPanel::refresh()
     m_addButton->setEnabled(m_controller->canAddMarks());
 
     const std::optional<QString> banner = m_controller->shownBannerText();
-    m_banner->setText(banner.value_or(QString()));
-    m_banner->setVisible(banner.has_value());
     if (banner) {
+        m_banner->setText(*banner);
+        if (!m_bannerShown) {
+            m_bannerShown = true;
+            m_bannerHolder->show();
+            animateBanner(1.0);
+        }
         placeBanner();
-        m_banner->raise();
+        m_bannerHolder->raise();
+        if (m_previewOverlay->isVisible())
+            m_previewOverlay->raise();
+    } else if (m_bannerShown) {
+        m_bannerShown = false;
+        animateBanner(0.0);
     }
     if (!m_controller->previewContext() && m_previewOverlay->isVisible())
         closePreviewOverlay();
@@ -261,15 +276,47 @@ void ProductionCourtPistaPanel::placeBanner()
     const QMargins padding(18, 11, 18, 11);
     const int textWidth = m_banner->fontMetrics().horizontalAdvance(m_banner->text());
     const int bannerWidth = std::min(maxWidth, textWidth + padding.left() + padding.right() + 2);
-    const int bannerHeight = m_banner->heightForWidth(bannerWidth);
-    m_banner->setGeometry((width() - bannerWidth) / 2, 20, bannerWidth,
-                          std::max(bannerHeight, m_banner->fontMetrics().height() + 22));
+    const int bannerHeight = std::max(m_banner->heightForWidth(bannerWidth),
+                                      m_banner->fontMetrics().height() + 22);
+    m_banner->setGeometry(kBannerShadowRoom, kBannerShadowRoom, bannerWidth, bannerHeight);
+    const QSize holder(bannerWidth + 2 * kBannerShadowRoom, bannerHeight + 2 * kBannerShadowRoom);
+    // Shown, the banner stands 20 points below the top; hidden, just above the top edge.
+    const double shownY = 20 - kBannerShadowRoom;
+    const double hiddenY = -holder.height();
+    const int y = int(std::lround(hiddenY + (shownY - hiddenY) * m_bannerProgress));
+    m_bannerHolder->setGeometry((width() - holder.width()) / 2, y, holder.width(),
+                                holder.height());
+    m_bannerOpacity->setOpacity(m_bannerProgress);
+}
+
+void ProductionCourtPistaPanel::animateBanner(double target)
+{
+    if (m_bannerAnimation)
+        m_bannerAnimation->stop();
+    auto* animation = new QVariantAnimation(this);
+    animation->setObjectName(QStringLiteral("pistaBannerAnimation"));
+    animation->setDuration(200);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setStartValue(m_bannerProgress);
+    animation->setEndValue(target);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_bannerProgress = value.toDouble();
+        placeBanner();
+    });
+    connect(animation, &QVariantAnimation::finished, this, [this, target] {
+        m_bannerProgress = target;
+        placeBanner();
+        if (target == 0.0 && !m_bannerShown)
+            m_bannerHolder->hide();
+    });
+    m_bannerAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ProductionCourtPistaPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_banner->isVisible())
+    if (m_bannerHolder->isVisible())
         placeBanner();
     m_previewOverlay->setGeometry(rect());
 }
@@ -435,12 +482,16 @@ void ProductionCourtPistaPanel::showPreview()
     if (m_preview)
         m_previewOverlay->layout()->addWidget(m_preview);
     m_previewOverlay->setGeometry(rect());
+    const bool appearing = m_previewOverlay->isHidden();
     m_previewOverlay->show();
     m_previewOverlay->raise();
+    if (appearing)
+        fadePaneIn(*m_previewOverlay);
 }
 
 void ProductionCourtPistaPanel::closePreviewOverlay()
 {
+    fadePaneOut(*m_previewOverlay);
     m_previewOverlay->hide();
     // Not at once: the preview's own close handler is still running.
     if (m_preview)

@@ -17,11 +17,13 @@ class ModalSheet;
 class ProductionCourtPistaController;
 class ProductionCourtPistaVideoSidebar;
 class ProductionPistaWindowCloseGuard;
+class QGraphicsOpacityEffect;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QSplitter;
 class QToolButton;
+class QVariantAnimation;
 class UserDefaults;
 
 // The court view of the production screen: the production video's marks on the shot chart with
@@ -79,6 +81,9 @@ private:
     void feedColumn();
     void refresh();
     void placeBanner();
+    // Slides and fades the banner towards shown (1) or hidden (0) over 0.2 s.
+    void animateBanner(double target);
+    static constexpr int kBannerShadowRoom = 16;
     void presentAppendConfirmation();
     void presentNewListSheet();
     void presentMarkInOutSheet();
@@ -103,7 +108,12 @@ private:
     CourtPistaChartColumn* m_column = nullptr;
     BasketballCourtShotChartView* m_chart = nullptr;
     ProductionCourtPistaVideoSidebar* m_sidebar = nullptr;
+    QWidget* m_bannerHolder = nullptr;
     QLabel* m_banner = nullptr;
+    QGraphicsOpacityEffect* m_bannerOpacity = nullptr;
+    QPointer<QVariantAnimation> m_bannerAnimation;
+    double m_bannerProgress = 0; // 0 hidden above the top edge, 1 shown
+    bool m_bannerShown = false;
     CourtPistaKeyboardMonitorView* m_keyMonitor = nullptr;
     ProductionPistaWindowCloseGuard* m_closeGuard = nullptr;
     QPointer<ModalSheet> m_sheet;

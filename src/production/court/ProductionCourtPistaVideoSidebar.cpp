@@ -1,5 +1,6 @@
 #include "production/court/ProductionCourtPistaVideoSidebar.h"
 
+#include "marking/MarkingCourtLayout.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/media/MediaPlayer.h"
@@ -126,11 +127,7 @@ ProductionCourtPistaVideoSidebar::ProductionCourtPistaVideoSidebar(
     : QWidget(parent), m_controller(controller), m_store(controller.store()), m_defaults(defaults)
 {
     setObjectName(QStringLiteral("productionCourtPistaVideoSidebar"));
-    setAutoFillBackground(true);
-    QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor::fromRgbF(0.07f, 0.07f, 0.09f));
-    dark.setColor(QPalette::WindowText, Qt::white);
-    setPalette(dark);
+    applyCourtSidebarLook(*this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -141,19 +138,13 @@ ProductionCourtPistaVideoSidebar::ProductionCourtPistaVideoSidebar(
     auto* upperColumn = new QVBoxLayout(upper);
     upperColumn->setContentsMargins(0, 0, 0, 0);
     upperColumn->setSpacing(0);
-    auto* info = new QVBoxLayout;
-    info->setContentsMargins(14, 12, 14, 10);
-    info->setSpacing(4);
-    m_category = makeStyledLabel(dash, uiFont(UiTextStyle::headline), Qt::white, true, upper);
-    m_category->setObjectName(QStringLiteral("pistaSidebarCategory"));
-    m_descriptors = makeStyledLabel(dash, uiFont(UiTextStyle::caption2), white(0.82), true, upper);
-    m_descriptors->setObjectName(QStringLiteral("pistaSidebarDescriptors"));
-    m_note = makeStyledLabel({}, uiFont(UiTextStyle::caption2), white(0.55), true, upper);
-    m_note->setObjectName(QStringLiteral("pistaSidebarNote"));
-    info->addWidget(m_category);
-    info->addWidget(m_descriptors);
-    info->addWidget(m_note);
-    upperColumn->addLayout(info);
+    const CourtSidebarHeader info = makeCourtSidebarHeader(QStringLiteral("pistaSidebar"), upper);
+    m_category = info.category;
+    m_descriptors = info.descriptors;
+    m_note = info.note;
+    m_category->setText(dash);
+    m_descriptors->setText(dash);
+    upperColumn->addLayout(info.layout);
     upperColumn->addWidget(makeVideoPane(), 1);
     upperColumn->addWidget(makeTransport());
     column->addWidget(upper);
