@@ -2,7 +2,6 @@
 
 #include "app/FileChooser.h"
 #include "app/HelpViews.h"
-#include "app/HomeHeader.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "production/DazudadureStoreWiring.h"
@@ -11,9 +10,12 @@
 #include "state/AppState.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "storage/PersistenceManager.h"
+#include "ui/FullscreenWorkspace.h"
 #include "ui/UiStyle.h"
 
+#include <QHBoxLayout>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -54,12 +56,24 @@ QWidget* AppProductionScreenPresenters::makeHelpButton(QWidget* parent)
     return makeAppHelpButton(parent);
 }
 
-// The same preferences as from home: the window presents them when the store asks.
+// The same preferences as from home (the window presents them when the store asks), in the
+// bordered look of the production header's other buttons.
 QWidget* AppProductionScreenPresenters::makePreferencesButton(QWidget* parent)
 {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("preferencesButton"));
+    button->setFixedSize(40, 32);
+    auto* centre = new QHBoxLayout(button);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto* icon = new QuillmereWorkspaceHeaderIconLabel(QStringLiteral("gearshape"), button);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    centre->addWidget(icon, 0, Qt::AlignCenter);
+    button->setToolTip(text("preferences.open.help"));
+    button->setAccessibleName(button->toolTip());
     AppState* store = &m_appStore;
-    return new HomePreferencesButton([store] { store->setIsQuillmerePreferencesPresented(true); },
-                                     parent);
+    QObject::connect(button, &QToolButton::clicked, button,
+                     [store] { store->setIsQuillmerePreferencesPresented(true); });
+    return button;
 }
 
 // The panels are modal; the screen gets the answer on a later turn, after the panel has gone.

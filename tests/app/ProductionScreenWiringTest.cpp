@@ -9,6 +9,7 @@
 
 #include "ui/UiWidgets.h"
 
+#include <QAbstractButton>
 #include <QPushButton>
 
 namespace {
@@ -108,4 +109,17 @@ TEST_F(ProductionScreenWiring, TheScreensOpenPanelsAskTheWindowsChooser)
     presenters.chooseVideoFiles([&](QStringList paths) { videos = paths; });
     settle();
     EXPECT_TRUE(videos->isEmpty());
+}
+
+// The header's preferences button asks the window for the same preferences as home's.
+TEST_F(ProductionScreenWiring, ThePreferencesButtonOpensThePreferences)
+{
+    AppProductionScreenPresenters presenters(*store, *persistence, *defaults, chooser, {}, nullptr);
+    QWidget header;
+    auto* button = qobject_cast<QAbstractButton*>(presenters.makePreferencesButton(&header));
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->toolTip().isEmpty());
+    EXPECT_FALSE(store->isQuillmerePreferencesPresented());
+    button->click();
+    EXPECT_TRUE(store->isQuillmerePreferencesPresented());
 }

@@ -204,6 +204,7 @@ void DazudadurePreviewView::layoutSplit()
     const int video = std::max(int(total * m_controller->splitWidth()), 0);
     m_videoColumn->setFixedWidth(video);
     m_listPane->setFixedWidth(std::max(total - video, 0));
+    fitListBar();
 }
 
 void DazudadurePreviewView::resizeEvent(QResizeEvent* event)

@@ -104,6 +104,9 @@ private:
     void connectShortcutsButton(QuillmereKeyboardShortcutsButton* button);
     void syncShortcutsButtons();
     void layoutSplit();
+    // Titles leave the list bar's buttons, least needed first, while the bar is too narrow for
+    // them (their tooltips still name them).
+    void fitListBar();
     void showEditSheet();
     void closeEditSheet();
     QString editSheetIdentity() const;
@@ -155,6 +158,7 @@ private:
     QToolButton* m_clearChecks = nullptr;
     QWidget* m_checkedDivider = nullptr;
     QToolButton* m_selectMenu = nullptr;
+    QWidget* m_listBar = nullptr;
     QToolButton* m_exportButton = nullptr;
     QToolButton* m_duplicateButton = nullptr;
     QToolButton* m_editButton = nullptr;

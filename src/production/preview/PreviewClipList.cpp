@@ -74,6 +74,8 @@ QWidget* DazudadurePreviewView::buildClipList()
 
     DazudadurePreviewController* c = m_controller.get();
     auto* bar = new QWidget(m_listPane);
+    bar->setObjectName(QStringLiteral("previewListBar"));
+    m_listBar = bar;
     bar->setFixedHeight(36);
     onControlBackground(bar);
     auto* barLayout = new QHBoxLayout(bar);
@@ -202,6 +204,23 @@ QWidget* DazudadurePreviewView::buildClipList()
     return m_listPane;
 }
 
+void DazudadurePreviewView::fitListBar()
+{
+    if (!m_listBar || !m_listPane)
+        return;
+    const QList<QToolButton*> byNeed = {m_editButton, m_duplicateButton, m_exportButton,
+                                        m_selectMenu};
+    for (QToolButton* button : byNeed)
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const int room = m_listPane->width();
+    for (QToolButton* button : byNeed) {
+        m_listBar->layout()->invalidate();
+        if (m_listBar->layout()->sizeHint().width() <= room)
+            return;
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+}
+
 void DazudadurePreviewView::refreshClipList()
 {
     const DazudadurePreviewController& c = *m_controller;
@@ -234,6 +253,7 @@ void DazudadurePreviewView::refreshClipList()
     m_deleteButton->setToolTip(localizedAppString(
         n == 0 || n == 1 ? QStringLiteral("production.eliminar.clip.2")
                          : QStringLiteral("production.eliminar.clips.marcados")));
+    fitListBar();
 
     ProductionItemsTableInputs inputs;
     AppState* store = m_services.appState;

@@ -5,6 +5,7 @@
 
 #include "export/ClipVideoLoadIssue.h"
 #include "export/FreezeFrameEditorSheet.h"
+#include "platform/Localization.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
 #include "production/EditItemCategoryModal.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <string>
 
 class PreviewView : public PreviewTest {
 protected:
@@ -707,4 +709,47 @@ TEST_F(PreviewScreensDisplay, TheEditSheetOpensOverThePreview)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(v.editSheet()));
     saveShot(*v.editSheet(), "preview-edit-sheet");
     saveShot(v, "preview-with-sheet");
+}
+
+// The list bar's buttons are never squeezed under their size (their titles cut, the menu's arrow
+// over the last letters): in either language, at any window and split width, a button too wide
+// for the bar shows its symbol alone.
+TEST_F(PreviewView, TheListBarsButtonsAreNeverSqueezed)
+{
+    QuillmereLanguageSettings& language = QuillmereLanguageSettings::shared();
+    const QuillmereLanguagePreference before = language.preference();
+    for (const QuillmereLanguagePreference preference :
+         {QuillmereLanguagePreference::spanish, QuillmereLanguagePreference::english}) {
+        language.setPreference(preference);
+        view.reset();
+        DazudadurePreviewView& v = showView();
+        auto* bar = v.findChild<QWidget*>(QStringLiteral("previewListBar"));
+        ASSERT_TRUE(bar);
+        for (const double split : {0.5, 0.65, 0.78}) {
+            for (const int width : {1100, 1280, 1600, 1920}) {
+                v.resize(width, 800);
+                v.controller().dragSplit(1.0, split - v.controller().splitWidth(),
+                                         v.controller().splitWidth());
+                QCoreApplication::processEvents();
+                v.resize(width + 1, 800); // lays the split out again at the new fraction
+                QCoreApplication::processEvents();
+                int shownWithTitle = 0;
+                for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+                    if (!button->isVisible())
+                        continue;
+                    SCOPED_TRACE(button->objectName().toStdString() + " at " +
+                                 std::to_string(width) + " split " + std::to_string(split));
+                    EXPECT_GE(button->width(), button->sizeHint().width());
+                    EXPECT_LE(button->geometry().right(), bar->width());
+                    if (button->toolButtonStyle() != Qt::ToolButtonIconOnly &&
+                        !button->text().isEmpty())
+                        ++shownWithTitle;
+                }
+                // A wide pane keeps every title.
+                if (bar->width() >= 600)
+                    EXPECT_EQ(shownWithTitle, 4) << width << " " << split;
+            }
+        }
+    }
+    language.setPreference(before);
 }
