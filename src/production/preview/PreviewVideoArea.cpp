@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QAbstractButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -211,9 +212,23 @@ QWidget* DazudadurePreviewView::buildControlsPanel()
          {m_previousClip, frameBack, m_reverse, m_playPause, m_forward, frameForward, m_nextClip})
         transport->addWidget(button);
     transport->addStretch();
-    if (m_presenters.makePreferencesButton)
-        if (QWidget* preferences = m_presenters.makePreferencesButton(m_controlRows, true))
-            transport->addWidget(preferences);
+    if (m_presenters.makePreferencesButton) {
+        if (QWidget* preferences = m_presenters.makePreferencesButton(m_controlRows, true)) {
+            // Over the video it wears the transport's look; pressing it presses the given one.
+            if (auto* given = qobject_cast<QAbstractButton*>(preferences)) {
+                given->hide();
+                QToolButton* shown = transportButton(m_controlRows,
+                                                     QStringLiteral("previewPreferences"),
+                                                     QStringLiteral("gearshape"), {});
+                shown->setToolTip(given->toolTip());
+                shown->setAccessibleName(given->toolTip());
+                connect(shown, &QToolButton::clicked, given, &QAbstractButton::click);
+                transport->addWidget(shown);
+            } else {
+                transport->addWidget(preferences);
+            }
+        }
+    }
     m_freezeFrameButton = transportButton(m_controlRows, QStringLiteral("previewFreezeFrame"),
                                           QStringLiteral("pencil.and.outline"),
                                           QStringLiteral("production.dibujar.freeze.frame"));
