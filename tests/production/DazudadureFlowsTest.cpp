@@ -14,11 +14,13 @@
 
 #include "ui/UiWidgets.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -332,6 +334,48 @@ TEST_F(DazudadureFlows, ExportTakesTheMarkedClipsInListOrderOrElseTheWholeList)
                                                     {QStringLiteral("Ataques"),
                                                      qint64(expected.size())}));
     }
+}
+
+// The preview pane fades in when a clip opens; on closing, the preview is gone at once and a
+// picture of it fades out over the screen without catching the pointer.
+TEST_F(DazudadureFlows, ThePreviewFadesInAndOut)
+{
+    const QList<QUuid> ids = itemIds(listId);
+    QWidget* pane = screen->previewPane();
+    screen->openPreview(ids[1], DazudadurePreviewClipAction::none);
+    ASSERT_TRUE(pane->isVisible());
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(pane->graphicsEffect());
+    ASSERT_TRUE(effect);
+    EXPECT_DOUBLE_EQ(effect->opacity(), 0);
+    auto* fadeIn = pane->findChild<QVariantAnimation*>(QStringLiteral("paneFade"));
+    ASSERT_TRUE(fadeIn);
+    fadeIn->setCurrentTime(fadeIn->duration() / 2);
+    EXPECT_GT(effect->opacity(), 0);
+    EXPECT_LT(effect->opacity(), 1);
+    fadeIn->setCurrentTime(fadeIn->duration());
+    EXPECT_FALSE(pane->graphicsEffect()); // an opaque pane draws without the effect
+
+    screen->closePreview(ids[1]);
+    EXPECT_FALSE(pane->isVisible());
+    auto* picture = screen->findChild<QLabel*>(QStringLiteral("paneFadePicture"));
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_TRUE(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(picture->geometry(), pane->geometry());
+    auto* fadeOut = picture->findChild<QVariantAnimation*>(QStringLiteral("paneFade"));
+    ASSERT_TRUE(fadeOut);
+    fadeOut->setCurrentTime(fadeOut->duration());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(screen->findChild<QLabel*>(QStringLiteral("paneFadePicture")));
+
+    // Opening again while the picture still fades ends the picture at once.
+    screen->openPreview(ids[2], DazudadurePreviewClipAction::none);
+    screen->closePreview(ids[2]);
+    ASSERT_TRUE(screen->findChild<QLabel*>(QStringLiteral("paneFadePicture")));
+    screen->openPreview(ids[3], DazudadurePreviewClipAction::none);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(screen->findChild<QLabel*>(QStringLiteral("paneFadePicture")));
+    EXPECT_TRUE(pane->isVisible());
 }
 
 TEST_F(DazudadureFlows, TheEffectsEntrySavesAndOpensThePreviewOnTheEffectsEditor)

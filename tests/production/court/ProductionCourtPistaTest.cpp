@@ -17,9 +17,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -501,6 +503,64 @@ TEST_F(CourtPistaTest, PanelShowsHeaderActionsAndGoesBackOnTheUsersClose)
 
 } // namespace
 
+namespace {
+
+// Runs the panel's running banner animation, if any, to its end.
+void finishBannerAnimation(QWidget& panel)
+{
+    if (auto* animation = panel.findChild<QVariantAnimation*>(QStringLiteral("pistaBannerAnimation")))
+        animation->setCurrentTime(animation->duration());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+// The banner slides in from above the top edge while it fades in, stands 20 points below the
+// top, and slides and fades out again when its time is up; a newer text replaces it in place.
+TEST_F(CourtPistaTest, TheBannerSlidesInAndOutFromTheTop)
+{
+    open(3);
+    controller.reset();
+    ProductionCourtPistaPanel::Services services;
+    services.store = state.get();
+    services.defaults = defaults.get();
+    ProductionCourtPistaPanel panel(services, {});
+    panel.resize(1400, 800);
+    panel.show();
+    auto* holder = panel.findChild<QWidget*>(QStringLiteral("pistaBannerHolder"));
+    ASSERT_TRUE(holder);
+    EXPECT_FALSE(holder->isVisible());
+
+    panel.controller().showListActionBanner(QStringLiteral("3 marcas añadidas"));
+    ASSERT_TRUE(holder->isVisible());
+    auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(holder->graphicsEffect());
+    ASSERT_TRUE(opacity);
+    EXPECT_LT(holder->geometry().bottom(), 0); // starts above the top edge
+    EXPECT_DOUBLE_EQ(opacity->opacity(), 0);
+    auto* animation = panel.findChild<QVariantAnimation*>(QStringLiteral("pistaBannerAnimation"));
+    ASSERT_TRUE(animation);
+    EXPECT_EQ(animation->duration(), 200);
+    animation->setCurrentTime(100);
+    EXPECT_GT(opacity->opacity(), 0);
+    EXPECT_LT(opacity->opacity(), 1);
+    finishBannerAnimation(panel);
+    EXPECT_DOUBLE_EQ(opacity->opacity(), 1);
+    EXPECT_EQ(holder->mapTo(&panel, panel.banner()->geometry().topLeft()).y(), 20);
+    EXPECT_EQ(holder->geometry().center().x(), panel.rect().center().x());
+
+    panel.controller().showListActionBanner(QStringLiteral("production.volver"));
+    EXPECT_FALSE(panel.findChild<QVariantAnimation*>(QStringLiteral("pistaBannerAnimation")));
+    EXPECT_EQ(panel.banner()->text(), localizedAppString(QStringLiteral("production.volver")));
+
+    panel.controller().setBannerDurationMs(10);
+    panel.controller().showListActionBanner(QStringLiteral("dos"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.controller().listActionBanner(); }, 2000));
+    EXPECT_TRUE(holder->isVisible()); // leaving
+    finishBannerAnimation(panel);
+    EXPECT_FALSE(holder->isVisible());
+    EXPECT_DOUBLE_EQ(opacity->opacity(), 0);
+}
+
 // The clip preview over the court view is the production screen's: several clips deleted in it
 // go to the store in one step, which one undo brings back.
 TEST_F(CourtPistaTest, PreviewDeletesSeveralClipsInOneUndoableStep)
@@ -550,7 +610,7 @@ TEST_F(CourtPistaTest, SavesPicturesWhenAsked)
     if (ModalSheet* sheet = panel.openSheet())
         sheet->dismiss();
     panel.controller().showListActionBanner(QStringLiteral("3 marcas añadidas a «Defensa»"));
-    QTest::qWait(200);
+    QTest::qWait(300); // the banner has slid in
     EXPECT_TRUE(panel.grab().save(QDir(folder).filePath("court-view.png")));
 
     const auto used = state->listEditor().productionItemForMark(markId(1));
