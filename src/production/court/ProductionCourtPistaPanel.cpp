@@ -24,7 +24,6 @@
 #include <QEasingCurve>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +34,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 ProductionCourtPistaPanel::ProductionCourtPistaPanel(Services services,
@@ -68,14 +68,12 @@ ProductionCourtPistaPanel::ProductionCourtPistaPanel(Services services,
     addCourtVideoSidebar(split, m_sidebar);
     column->addWidget(m_splitter, 1);
 
-    // The banner's holder leaves room for the shadow and carries the fade; the banner slides in
-    // from the top edge.
+    // The banner's holder leaves room for the shadow; the banner slides in from the top edge.
+    // It fades through its own colours: a fading effect on the holder would hide the shadow
+    // effect nested in it.
     m_bannerHolder = new QWidget(this);
     m_bannerHolder->setObjectName(QStringLiteral("pistaBannerHolder"));
     m_bannerHolder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_bannerOpacity = new QGraphicsOpacityEffect(m_bannerHolder);
-    m_bannerOpacity->setOpacity(0);
-    m_bannerHolder->setGraphicsEffect(m_bannerOpacity);
     m_bannerHolder->hide();
     m_banner = new QLabel(m_bannerHolder);
     m_banner->setObjectName(QStringLiteral("pistaBanner"));
@@ -84,14 +82,11 @@ ProductionCourtPistaPanel::ProductionCourtPistaPanel(Services services,
     m_banner->setWordWrap(true);
     m_banner->setFont(
         uiSystemFont(uiTextStylePixelSize(UiTextStyle::subheadline), UiFontWeight::semibold));
-    m_banner->setStyleSheet(QStringLiteral("QLabel { background: rgba(236,236,240,235);"
-                                           " color: #1c1c1e; border-radius: 18px;"
-                                           " padding: 11px 18px; }"));
-    auto* shadow = new QGraphicsDropShadowEffect(m_banner);
-    shadow->setColor(QColor(0, 0, 0, 71));
-    shadow->setBlurRadius(20);
-    shadow->setOffset(0, 3);
-    m_banner->setGraphicsEffect(shadow);
+    m_bannerShadow = new QGraphicsDropShadowEffect(m_banner);
+    m_bannerShadow->setBlurRadius(20);
+    m_bannerShadow->setOffset(0, 3);
+    m_banner->setGraphicsEffect(m_bannerShadow);
+    applyBannerOpacity();
 
     m_keyMonitor = CourtPistaKeyboardShortcutsHook::attach(this, [this](QKeyEvent& event,
                                                                         QWidget* window) {
@@ -286,7 +281,21 @@ void ProductionCourtPistaPanel::placeBanner()
     const int y = int(std::lround(hiddenY + (shownY - hiddenY) * m_bannerProgress));
     m_bannerHolder->setGeometry((width() - holder.width()) / 2, y, holder.width(),
                                 holder.height());
-    m_bannerOpacity->setOpacity(m_bannerProgress);
+    applyBannerOpacity();
+}
+
+void ProductionCourtPistaPanel::applyBannerOpacity()
+{
+    const double shown = std::clamp(m_bannerProgress, 0.0, 1.0);
+    if (m_bannerAppliedOpacity == shown)
+        return;
+    m_bannerAppliedOpacity = shown;
+    m_banner->setStyleSheet(QStringLiteral("QLabel { background: rgba(236,236,240,%1);"
+                                           " color: rgba(28,28,30,%2); border-radius: 18px;"
+                                           " padding: 11px 18px; }")
+                                .arg(int(std::lround(235 * shown)))
+                                .arg(int(std::lround(255 * shown))));
+    m_bannerShadow->setColor(QColor(0, 0, 0, int(std::lround(71 * shown))));
 }
 
 void ProductionCourtPistaPanel::animateBanner(double target)

@@ -17,7 +17,7 @@ class ModalSheet;
 class ProductionCourtPistaController;
 class ProductionCourtPistaVideoSidebar;
 class ProductionPistaWindowCloseGuard;
-class QGraphicsOpacityEffect;
+class QGraphicsDropShadowEffect;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -63,6 +63,8 @@ public:
     QPushButton* addMarksButton() const { return m_addButton; }
     QPushButton* backButton() const { return m_back; }
     QLabel* banner() const { return m_banner; }
+    // 0 while the banner is gone, 1 while it is fully shown, between while it comes or goes.
+    double bannerOpacity() const { return m_bannerProgress; }
     CourtPistaKeyboardMonitorView* keyMonitor() const { return m_keyMonitor; }
     ProductionPistaWindowCloseGuard* closeGuard() const { return m_closeGuard; }
     ModalSheet* openSheet() const { return m_sheet; }
@@ -83,6 +85,7 @@ private:
     void placeBanner();
     // Slides and fades the banner towards shown (1) or hidden (0) over 0.2 s.
     void animateBanner(double target);
+    void applyBannerOpacity();
     static constexpr int kBannerShadowRoom = 16;
     void presentAppendConfirmation();
     void presentNewListSheet();
@@ -110,7 +113,8 @@ private:
     ProductionCourtPistaVideoSidebar* m_sidebar = nullptr;
     QWidget* m_bannerHolder = nullptr;
     QLabel* m_banner = nullptr;
-    QGraphicsOpacityEffect* m_bannerOpacity = nullptr;
+    QGraphicsDropShadowEffect* m_bannerShadow = nullptr;
+    double m_bannerAppliedOpacity = -1;
     QPointer<QVariantAnimation> m_bannerAnimation;
     double m_bannerProgress = 0; // 0 hidden above the top edge, 1 shown
     bool m_bannerShown = false;

@@ -17,7 +17,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -533,18 +532,16 @@ TEST_F(CourtPistaTest, TheBannerSlidesInAndOutFromTheTop)
 
     panel.controller().showListActionBanner(QStringLiteral("3 marcas añadidas"));
     ASSERT_TRUE(holder->isVisible());
-    auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(holder->graphicsEffect());
-    ASSERT_TRUE(opacity);
     EXPECT_LT(holder->geometry().bottom(), 0); // starts above the top edge
-    EXPECT_DOUBLE_EQ(opacity->opacity(), 0);
+    EXPECT_DOUBLE_EQ(panel.bannerOpacity(), 0);
     auto* animation = panel.findChild<QVariantAnimation*>(QStringLiteral("pistaBannerAnimation"));
     ASSERT_TRUE(animation);
     EXPECT_EQ(animation->duration(), 200);
     animation->setCurrentTime(100);
-    EXPECT_GT(opacity->opacity(), 0);
-    EXPECT_LT(opacity->opacity(), 1);
+    EXPECT_GT(panel.bannerOpacity(), 0);
+    EXPECT_LT(panel.bannerOpacity(), 1);
     finishBannerAnimation(panel);
-    EXPECT_DOUBLE_EQ(opacity->opacity(), 1);
+    EXPECT_DOUBLE_EQ(panel.bannerOpacity(), 1);
     EXPECT_EQ(holder->mapTo(&panel, panel.banner()->geometry().topLeft()).y(), 20);
     EXPECT_EQ(holder->geometry().center().x(), panel.rect().center().x());
 
@@ -558,7 +555,7 @@ TEST_F(CourtPistaTest, TheBannerSlidesInAndOutFromTheTop)
     EXPECT_TRUE(holder->isVisible()); // leaving
     finishBannerAnimation(panel);
     EXPECT_FALSE(holder->isVisible());
-    EXPECT_DOUBLE_EQ(opacity->opacity(), 0);
+    EXPECT_DOUBLE_EQ(panel.bannerOpacity(), 0);
 }
 
 // The clip preview over the court view is the production screen's: several clips deleted in it
