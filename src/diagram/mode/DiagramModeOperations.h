@@ -5,6 +5,7 @@
 #include "diagram/mode/DiagramPackagePanels.h"
 #include "diagram/mode/PlayDiagramExportConfiguration.h"
 #include "diagram/mode/PlaybookPackage.h"
+#include "export/ClipsExportFolderServices.h"
 #include "export/ExportProgressModal.h"
 
 #include <QObject>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <optional>
 
-class ExportFileRevealer;
 class PersistenceManager;
 
 // The request item of the send-to-playbook sheet. Identity: id.
@@ -170,6 +170,9 @@ signals:
 
 private:
     struct Presenter;
+    struct PresenterDeleter {
+        void operator()(Presenter* presenter) const;
+    };
 
     const DiagramModeFields& fields() const { return m_host.fields(); }
     void setAlert(const QString& title, const QString& message);
@@ -179,7 +182,6 @@ private:
     void setRun(const std::function<void(DiagramExportRunFields&)>& change);
     void notifyChanged();
     void syncPresentations();
-    void refreshViews();
 
     DiagramModeHost& m_host;
     PersistenceManager& m_store;
@@ -198,5 +200,5 @@ private:
     bool m_exportHeaderDisabled = true;
     std::optional<LibrarySendToPlaybookRequest> m_sendRequest;
     std::optional<PlaybookImportSession> m_importSession;
-    std::unique_ptr<Presenter> m_presenter;
+    std::unique_ptr<Presenter, PresenterDeleter> m_presenter;
 };

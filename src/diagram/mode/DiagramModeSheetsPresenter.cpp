@@ -7,9 +7,12 @@
 #include "ui/UiAlerts.h"
 #include "ui/UiText.h"
 
+#include <QAction>
+#include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -23,16 +26,19 @@ struct DiagramModeOperations::Presenter {
     };
 
     QPointer<QWidget> root;
-    std::array<Slot, 11> slots;
-    QList<QPointer<DiagramOrganizeDetailStack>> detailStacks;
-    QList<QPointer<DiagramModeRefreshableView>> sidebars;
+    std::array<Slot, 11> entries;
 };
+
+void DiagramModeOperations::PresenterDeleter::operator()(Presenter* presenter) const
+{
+    delete presenter;
+}
 
 DiagramModeOperations::~DiagramModeOperations()
 {
     if (!m_presenter)
         return;
-    for (auto& slot : m_presenter->slots) {
+    for (auto& slot : m_presenter->entries) {
         if (QDialog* dialog = slot.dialog) {
             slot.dialog.clear();
             dialog->disconnect(this);
@@ -95,37 +101,17 @@ QWidget* DiagramModeOperations::presented(DiagramModePresentation presentation) 
 {
     if (!m_presenter)
         return nullptr;
-    return m_presenter->slots[static_cast<size_t>(presentation)].dialog;
+    return m_presenter->entries[static_cast<size_t>(presentation)].dialog;
 }
 
 void DiagramModeOperations::attachPresentations(QWidget* root)
 {
     if (!m_presenter)
-        m_presenter = std::make_unique<Presenter>();
+        m_presenter.reset(new Presenter);
     m_presenter->root = root;
-    m_host.observeChanges(root, [this] {
-        syncPresentations();
-        refreshViews();
-    });
-    connect(this, &DiagramModeOperations::changed, root, [this] {
-        syncPresentations();
-        refreshViews();
-    });
+    m_host.observeChanges(root, [this] { syncPresentations(); });
+    connect(this, &DiagramModeOperations::changed, root, [this] { syncPresentations(); });
     syncPresentations();
-}
-
-void DiagramModeOperations::refreshViews()
-{
-    if (!m_presenter)
-        return;
-    for (const auto& stack : m_presenter->detailStacks) {
-        if (stack)
-            stack->refresh();
-    }
-    for (const auto& sidebar : m_presenter->sidebars) {
-        if (sidebar)
-            sidebar->refresh();
-    }
 }
 
 void DiagramModeOperations::syncPresentations()
@@ -141,7 +127,7 @@ void DiagramModeOperations::syncPresentations()
                                    const std::optional<QString>& wanted,
                                    const std::function<QDialog*(QWidget*)>& make,
                                    const std::function<void(QDialog*)>& onClosed) {
-        Presenter::Slot& slot = m_presenter->slots[static_cast<size_t>(which)];
+        Presenter::Slot& slot = m_presenter->entries[static_cast<size_t>(which)];
         if (slot.dialog && (!wanted || *wanted != slot.identity)) {
             QDialog* old = slot.dialog;
             slot.dialog.clear();
@@ -156,7 +142,7 @@ void DiagramModeOperations::syncPresentations()
         slot.dialog = dialog;
         slot.identity = *wanted;
         connect(dialog, &QDialog::finished, this, [this, which, dialog, onClosed] {
-            Presenter::Slot& current = m_presenter->slots[static_cast<size_t>(which)];
+            Presenter::Slot& current = m_presenter->entries[static_cast<size_t>(which)];
             if (current.dialog != dialog)
                 return;
             current.dialog.clear();
@@ -359,8 +345,6 @@ void DiagramModeOperations::syncPresentations()
 
 QWidget* DiagramModeOperations::makeOrganizeWorkspace(QWidget* parent)
 {
-    if (!m_presenter)
-        m_presenter = std::make_unique<Presenter>();
     auto* stack = new DiagramOrganizeDetailStack(
         [this] { return fields().organizePlaybook.has_value(); },
         [this](QWidget* detailParent) {
@@ -388,7 +372,6 @@ QWidget* DiagramModeOperations::makeOrganizeWorkspace(QWidget* parent)
         },
         [this] { requestNewOrganizePlaybook(); }, parent);
     stack->setObjectName(QStringLiteral("diagramOrganizeWorkspace"));
-    m_presenter->detailStacks.append(stack);
     m_host.observeChanges(stack, [stack] { stack->refresh(); });
     connect(this, &DiagramModeOperations::changed, stack, [stack] { stack->refresh(); });
     return stack;
@@ -396,8 +379,6 @@ QWidget* DiagramModeOperations::makeOrganizeWorkspace(QWidget* parent)
 
 QWidget* DiagramModeOperations::makeExportWorkspace(QWidget* parent)
 {
-    if (!m_presenter)
-        m_presenter = std::make_unique<Presenter>();
     auto* split = new QSplitter(Qt::Horizontal, parent);
     split->setObjectName(QStringLiteral("diagramExportWorkspace"));
     split->setChildrenCollapsible(false);
@@ -444,8 +425,6 @@ QWidget* DiagramModeOperations::makeExportWorkspace(QWidget* parent)
     split->setStretchFactor(1, 1);
     split->setSizes({220, 800});
 
-    m_presenter->detailStacks.append(detail);
-    m_presenter->sidebars.append(sidebar);
     const auto refresh = [detail, sidebar] {
         sidebar->refresh();
         detail->refresh();

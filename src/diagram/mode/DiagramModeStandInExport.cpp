@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 DiagramModeStandInExportEngine::DiagramModeStandInExportEngine(DiagramPackagePanels& panels,
                                                                QObject* parent)
     : QObject(parent), m_panels(panels)
