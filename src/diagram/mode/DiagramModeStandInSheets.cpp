@@ -7,6 +7,7 @@
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "storage/PersistenceManager.h"
 #include "ui/ModalSheet.h"
+#include "ui/ModalSheetFrame.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -60,16 +61,15 @@ public:
                  QWidget* parent)
         : ModalSheet(parent), m_onCancel(std::move(onCancel))
     {
-        setWindowTitle(localizedAppString(titleKey));
-        auto* layout = new QVBoxLayout(this);
-        auto* title = new QLabel(localizedAppString(titleKey), this);
-        QFont font = title->font();
-        font.setBold(true);
-        title->setFont(font);
-        layout->addWidget(title);
-        form = new QFormLayout;
-        layout->addLayout(form);
-        auto* buttons = new QHBoxLayout;
+        auto* sheetLayout = new ModalSheetLayout(460, std::nullopt, this);
+        sheetLayout->addContent(new ModalHeader(localizedAppString(titleKey), std::nullopt, this));
+        auto* body = new QWidget(this);
+        form = new QFormLayout(body);
+        form->setContentsMargins(0, 0, 0, 0);
+        sheetLayout->addContent(body);
+        auto* buttonRow = new QWidget(this);
+        auto* buttons = new QHBoxLayout(buttonRow);
+        buttons->setContentsMargins(0, 0, 0, 0);
         buttons->addStretch();
         cancelButton = new QPushButton(localizedAppString(QStringLiteral("app.cancelar")), this);
         cancelButton->setObjectName(QStringLiteral("standInCancel"));
@@ -78,9 +78,9 @@ public:
         primaryButton->setDefault(true);
         buttons->addWidget(cancelButton);
         buttons->addWidget(primaryButton);
-        layout->addLayout(buttons);
+        sheetLayout->addContent(buttonRow);
+        setSheetLayout(sheetLayout);
         connect(cancelButton, &QPushButton::clicked, this, [this] { cancelFromKeyboard(); });
-        setMinimumWidth(420);
     }
 
     QFormLayout* form = nullptr;
