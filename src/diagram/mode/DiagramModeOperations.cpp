@@ -33,19 +33,17 @@ DiagramModeOperations::DiagramModeOperations(DiagramModeHost& host,
         m_ownViews = std::make_unique<DiagramModeStandInViews>(m_store);
         m_views = m_ownViews.get();
     }
-    if (services.exportEngine) {
-        m_engine = services.exportEngine;
-    } else {
-        m_ownPanels = std::make_unique<DiagramFileDialogPanels>();
-        m_ownEngine = std::make_unique<DiagramModeStandInExportEngine>(*m_ownPanels);
-        m_engine = m_ownEngine.get();
-    }
     if (services.panels) {
         m_panels = services.panels;
     } else {
-        if (!m_ownPanels)
-            m_ownPanels = std::make_unique<DiagramFileDialogPanels>();
+        m_ownPanels = std::make_unique<DiagramFileDialogPanels>();
         m_panels = m_ownPanels.get();
+    }
+    if (services.exportEngine) {
+        m_engine = services.exportEngine;
+    } else {
+        m_ownEngine = std::make_unique<DiagramModeStandInExportEngine>(*m_panels);
+        m_engine = m_ownEngine.get();
     }
     if (services.revealer) {
         m_revealer = services.revealer;

@@ -186,8 +186,8 @@ private:
     DiagramModeHost& m_host;
     PersistenceManager& m_store;
     std::unique_ptr<DiagramModeNeighbourViews> m_ownViews;
+    std::unique_ptr<DiagramFileDialogPanels> m_ownPanels;
     std::unique_ptr<DiagramExportEngine> m_ownEngine;
-    std::unique_ptr<DiagramPackagePanels> m_ownPanels;
     std::unique_ptr<ExportFileRevealer> m_ownRevealer;
     DiagramModeNeighbourViews* m_views = nullptr;
     DiagramExportEngine* m_engine = nullptr;

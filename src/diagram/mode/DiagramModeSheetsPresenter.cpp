@@ -109,6 +109,8 @@ void DiagramModeOperations::attachPresentations(QWidget* root)
     if (!m_presenter)
         m_presenter.reset(new Presenter);
     m_presenter->root = root;
+    if (m_ownPanels)
+        m_ownPanels->setParent(root);
     m_host.observeChanges(root, [this] { syncPresentations(); });
     connect(this, &DiagramModeOperations::changed, root, [this] { syncPresentations(); });
     syncPresentations();

@@ -1,5 +1,6 @@
 #include "DiagramModeOperationsFixture.h"
 
+#include "diagram/mode/PlaybookPackageService.h"
 #include "platform/Localization.h"
 #include "ui/ModalSheet.h"
 
@@ -136,4 +137,33 @@ TEST_F(DiagramModeOperationsSheetsTest, ProgressSheetShowsTheRunAndClosesWithOk)
     QCoreApplication::processEvents();
     EXPECT_FALSE(ops->exportRun().exportProgressVisible);
     EXPECT_EQ(ops->presented(DiagramModePresentation::exportProgressSheet), nullptr);
+}
+
+TEST_F(DiagramModeOperationsSheetsTest, ClosingTheImportResultOpensTheCreatedPlaybook)
+{
+    const QList<Play> plays = seedLibrary({makePlay("A")});
+    const PlaybookDocument shared = makeUserPlaybook("Rival", {plays[0].id});
+    const QString path = TestEnvironment::makeTempFolder("import") + "/rival.pb";
+    PlaybookPackageService::writePackage(
+        *PlaybookPackageService(*store).makePlaybookPackage(shared, *fields().libraryDocument),
+        path);
+    QWidget root;
+    ops->attachPresentations(&root);
+
+    panels.answers = {path};
+    ops->importPlaybookPackage();
+    QWidget* sheet = ops->presented(DiagramModePresentation::importConflictsSheet);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->findChild<QLabel*>("standInImportSummary")->text(),
+              ops->importSession()->summaryMessage);
+    EXPECT_EQ(fields().workspaceMode, DiagramWorkspaceMode::draw);
+
+    sheet->findChild<QPushButton*>("standInPrimary")->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ops->importSession().has_value());
+    EXPECT_EQ(ops->presented(DiagramModePresentation::importConflictsSheet), nullptr);
+    EXPECT_EQ(fields().workspaceMode, DiagramWorkspaceMode::organize);
+    ASSERT_TRUE(fields().organizePlaybook.has_value());
+    EXPECT_EQ(fields().organizePlaybook->name, "Rival (2)");
+    EXPECT_EQ(fields().organizePlaybook->exportOutline, shared.exportOutline);
 }
