@@ -47,11 +47,11 @@ struct DiagramModeOperationsServices {
     ExportFileRevealer* revealer = nullptr;
 };
 
-// The modal presentations that hang on the screen's root, in their attaching order.
+// The modal presentations of the operations that hang on the screen's root, in their attaching
+// order. The playbook alert is the screen's own.
 enum class DiagramModePresentation {
     newPlaySheet,
     newOrganizePlaybookSheet,
-    playbookAlert,
     deleteLibraryEntriesConfirmation,
     deleteOrganizePlaybookConfirmation,
     exportSheet,

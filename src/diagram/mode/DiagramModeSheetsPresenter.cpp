@@ -5,7 +5,6 @@
 #include "storage/PersistenceManager.h"
 #include "ui/ModalSheet.h"
 #include "ui/UiAlerts.h"
-#include "ui/UiText.h"
 
 #include <QAction>
 #include <QIcon>
@@ -26,7 +25,7 @@ struct DiagramModeOperations::Presenter {
     };
 
     QPointer<QWidget> root;
-    std::array<Slot, 11> entries;
+    std::array<Slot, 10> entries;
 };
 
 void DiagramModeOperations::PresenterDeleter::operator()(Presenter* presenter) const
@@ -187,28 +186,6 @@ void DiagramModeOperations::syncPresentations()
          },
          [this](QDialog*) {
              m_host.mutate([](DiagramModeFields& g) { g.showingNewOrganizePlaybookSheet = false; });
-         });
-
-    sync(DiagramModePresentation::playbookAlert,
-         f.showingPlaybookAlert
-             ? std::optional<QString>(f.playbookAlertTitle + u'\n' + f.playbookAlertMessage)
-             : std::nullopt,
-         [this](QWidget* parent) -> QDialog* {
-             auto* box = new QMessageBox(parent);
-             const QString title = localizedIfKey(fields().playbookAlertTitle);
-             box->setWindowTitle(title);
-             box->setText(title);
-             box->setInformativeText(localizedIfKey(fields().playbookAlertMessage));
-             box->setTextFormat(Qt::PlainText);
-             auto* ok = box->addButton(localizedAppString(QStringLiteral("app.aceptar")),
-                                       QMessageBox::RejectRole);
-             ok->setObjectName(QStringLiteral("diagramAlertOk"));
-             box->setEscapeButton(ok);
-             uiKeepAlertTitleWhole(box);
-             return box;
-         },
-         [this](QDialog*) {
-             m_host.mutate([](DiagramModeFields& g) { g.showingPlaybookAlert = false; });
          });
 
     sync(DiagramModePresentation::deleteLibraryEntriesConfirmation,

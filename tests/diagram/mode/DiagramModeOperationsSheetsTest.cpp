@@ -53,26 +53,6 @@ TEST_F(DiagramModeOperationsSheetsTest, DeleteConfirmationTitlesAndButtons)
     EXPECT_EQ(ops->presented(DiagramModePresentation::deleteLibraryEntriesConfirmation), nullptr);
 }
 
-TEST_F(DiagramModeOperationsSheetsTest, AlertShowsKeysAsTextAndPlainTextUnchanged)
-{
-    seedLibrary({makePlay("A")});
-    QWidget root;
-    ops->attachPresentations(&root);
-
-    host->showPlaybookAlert("diagram.nada.que.compartir", "Se añadió 1 referencia al playbook.");
-    QMessageBox* alert = box(ops->presented(DiagramModePresentation::playbookAlert));
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text(), localizedAppString("diagram.nada.que.compartir"));
-    EXPECT_EQ(alert->informativeText(), "Se añadió 1 referencia al playbook.");
-
-    const DiagramModeFields before = fields();
-    buttonWithRole(alert, QMessageBox::RejectRole)->click();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(fields().showingPlaybookAlert);
-    EXPECT_EQ(fields().playbookAlertTitle, before.playbookAlertTitle);
-    EXPECT_EQ(ops->presented(DiagramModePresentation::playbookAlert), nullptr);
-}
-
 TEST_F(DiagramModeOperationsSheetsTest, ItemSheetsFollowTheirFieldsAndIdentity)
 {
     const QList<Play> plays = seedLibrary({makePlay("A"), makePlay("B")});
