@@ -1,0 +1,122 @@
+#include "diagram/mode/DiagramModeOperations.h"
+
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
+#include "storage/PersistenceManager.h"
+
+void DiagramModeOperations::requestNewOrganizePlaybook()
+{
+    m_host.mutate([](DiagramModeFields& f) { f.showingNewOrganizePlaybookSheet = true; });
+}
+
+void DiagramModeOperations::handleNewOrganizePlaybook(const QString& name,
+                                                      PlaybookCategory category)
+{
+    createOrganizePlaybook(name, category);
+    m_host.mutate([](DiagramModeFields& f) { f.showingNewOrganizePlaybookSheet = false; });
+}
+
+void DiagramModeOperations::createOrganizePlaybook(const QString& name, PlaybookCategory category)
+{
+    m_host.saveCurrentDocument();
+    QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    // The library's name is reserved whatever its letter case; the new name is settled before
+    // the document is built, so the open copy and the file carry the same one.
+    if (trimmed.compare(kLibraryPlaybookName, Qt::CaseInsensitive) == 0) {
+        QList<QString> names;
+        for (const PlaybookSummary& summary : m_store.loadAllPlaybooks())
+            names.append(summary.name);
+        trimmed = playbookNameOutsideLibrary(kLibraryPlaybookName, names);
+    }
+    PlaybookDocument document = PlaybookDocument::create(trimmed);
+    document.category = category;
+    m_store.savePlaybook(document);
+    m_host.reloadPlaybooks();
+    m_host.mutate([&document](DiagramModeFields& f) {
+        f.organizePlaybook = document;
+        f.workspaceMode = DiagramWorkspaceMode::organize;
+    });
+}
+
+void DiagramModeOperations::requestOrganizePlaybookDeletion(const PlaybookSummary& summary)
+{
+    m_host.mutate([&summary](DiagramModeFields& f) {
+        f.organizePlaybookPendingDeletion = summary;
+        f.showingDeleteOrganizePlaybookConfirmation = true;
+    });
+}
+
+QString DiagramModeOperations::deleteOrganizePlaybookMessage(const PlaybookSummary& summary) const
+{
+    return localizedAppFormat(QStringLiteral("diagram.se.eliminara.playbook.disco.fmt"),
+                              {summary.name});
+}
+
+void DiagramModeOperations::confirmOrganizePlaybookDeletion(const PlaybookSummary& summary)
+{
+    deleteOrganizePlaybook(summary);
+    m_host.mutate([](DiagramModeFields& f) {
+        f.organizePlaybookPendingDeletion.reset();
+        f.showingDeleteOrganizePlaybookConfirmation = false;
+    });
+}
+
+void DiagramModeOperations::cancelOrganizePlaybookDeletion()
+{
+    m_host.mutate([](DiagramModeFields& f) {
+        f.organizePlaybookPendingDeletion.reset();
+        f.showingDeleteOrganizePlaybookConfirmation = false;
+    });
+}
+
+void DiagramModeOperations::deleteOrganizePlaybook(const PlaybookSummary& summary)
+{
+    m_store.deletePlaybook(summary.id);
+    m_host.reloadPlaybooks();
+    if (!fields().organizePlaybook || fields().organizePlaybook->id != summary.id)
+        return;
+    std::optional<PlaybookDocument> next;
+    const QList<PlaybookSummary> summaries = fields().organizePlaybookSummaries;
+    if (!summaries.isEmpty())
+        next = m_store.loadPlaybookDocument(summaries.first().id);
+    m_host.mutate([&next](DiagramModeFields& f) { f.organizePlaybook = next; });
+}
+
+std::optional<QString> DiagramModeOperations::organizeCategoryLabel() const
+{
+    const auto& open = fields().organizePlaybook;
+    if (!open)
+        return std::nullopt;
+    for (const PlaybookSummary& summary : fields().organizePlaybookSummaries) {
+        if (summary.id == open->id)
+            return localizedAppString(titleKey(summary.category));
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> DiagramModeOperations::organizeOutlineSummary() const
+{
+    const auto& open = fields().organizePlaybook;
+    if (!open || open->exportOutline.chapters.isEmpty())
+        return std::nullopt;
+    return localizedAppFormat(QStringLiteral("diagram.n.bloques.n.referencias.fmt"),
+                              {qint64(open->exportOutline.chapters.size()),
+                               open->exportOutline.totalReferenceCount()});
+}
+
+UiBinding<PlaybookDocument> DiagramModeOperations::organizePlaybookBinding()
+{
+    return {[this] {
+                if (fields().organizePlaybook)
+                    return *fields().organizePlaybook;
+                PlaybookDocument empty = PlaybookDocument::create(QString());
+                return empty;
+            },
+            [this](PlaybookDocument document) {
+                m_host.mutate([&document](DiagramModeFields& f) {
+                    f.organizePlaybook = std::move(document);
+                });
+            }};
+}

@@ -1,0 +1,187 @@
+#include "DiagramModeOperationsFixture.h"
+
+#include "diagram/mode/PlaybookPackageService.h"
+#include "model/JsonCoding.h"
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
+#include "storage/StorageFiles.h"
+
+#include <QDir>
+
+using DiagramPackageTest = DiagramModeOperationsTest;
+
+TEST(DiagramPackageFileNames, TitlesAreCleanedIntoPackageNames)
+{
+    const std::pair<QString, QString> rows[] = {
+        {"Ataque: 2/3", "Ataque_ 2_3.pb"},
+        {"   ", "untitled.pb"},
+        {"", "untitled.pb"},
+        {"Sistema v1.5", "Sistema v1.pb"},
+        {QString::fromUtf8("Zona \u2013 press"), "Zona _ press.pb"},
+        {"a?b%c*d|e\"f<g>h\\i", "a_b_c_d_e_f_g_h_i.pb"},
+        {"A    B", "A  B.pb"},
+        {"A   B", "A  B.pb"},
+        {"  Rival  ", "Rival.pb"},
+    };
+    for (const auto& [title, expected] : rows)
+        EXPECT_EQ(DiagramModeOperations::proposedPackageFileName(title), expected)
+            << title.toStdString();
+}
+
+TEST_F(DiagramPackageTest, ForeignOrDamagedFilesAreRefusedWithAMessageAndNothingWritten)
+{
+    seedLibrary({makePlay("A")});
+    const QString folder = TestEnvironment::makeTempFolder("import");
+    const auto write = [&folder](const QString& name, const QByteArray& bytes) {
+        const QString path = folder + "/" + name;
+        EXPECT_TRUE(writeFileAtomically(path, bytes));
+        return path;
+    };
+    PlaybookPackage later = PlaybookPackageService::makePlaysPackage("x", {makePlay("B")});
+    later.formatVersion = 2;
+    PlaybookPackage empty = PlaybookPackageService::makePlaysPackage("x", {});
+
+    const std::pair<QString, QString> rows[] = {
+        {write("notas.json", dumpJsonDocument(later.toJson())),
+         localizedAppString("diagram.error.pb.invalido")},
+        {write("roto.pb", "{\"formatVersion\": 1, \"manif"),
+         localizedAppString("diagram.error.pb.invalido")},
+        {write("ajeno.pb", "{\"name\": \"otra cosa\"}"),
+         localizedAppString("diagram.error.pb.invalido")},
+        {write("futuro.PB", dumpJsonDocument(later.toJson())),
+         localizedAppFormat("diagram.error.pb.version.fmt", {2})},
+        {write("vacio.pb", dumpJsonDocument(empty.toJson())),
+         localizedAppString("diagram.error.pb.vacio")},
+        {folder + "/falta.pb", QString()},
+    };
+    const PlaybookDocument libraryBefore = libraryOnDisk();
+    for (const auto& [path, message] : rows) {
+        panels.answers = {path};
+        ops->importPlaybookPackage();
+        EXPECT_EQ(fields().playbookAlertTitle, "diagram.no.se.pudo.importar") << path.toStdString();
+        if (!message.isEmpty()) {
+            EXPECT_EQ(fields().playbookAlertMessage, message) << path.toStdString();
+        }
+        EXPECT_FALSE(fields().playbookAlertMessage.isEmpty());
+        EXPECT_FALSE(ops->importSession().has_value());
+    }
+    EXPECT_EQ(libraryOnDisk(), libraryBefore);
+    EXPECT_TRUE(store->userPlaybookSummaries().isEmpty());
+    EXPECT_TRUE(QDir(PlaybookPackageService(*store).backupFolder())
+                    .entryList(QDir::Files)
+                    .isEmpty());
+
+    // A cancelled panel changes nothing and says nothing.
+    host->mutate([](DiagramModeFields& f) { f.showingPlaybookAlert = false; });
+    ops->importPlaybookPackage();
+    EXPECT_FALSE(fields().showingPlaybookAlert);
+}
+
+TEST_F(DiagramPackageTest, PlaysImportCountsAddedUnchangedAndConflicts)
+{
+    const QList<Play> plays = seedLibrary({makePlay("A"), makePlay("B")});
+    Play changed = plays[1];
+    changed.name = "B cambiada";
+    const Play fresh = makePlay("C");
+    const QString path = TestEnvironment::makeTempFolder("import") + "/jugadas.pb";
+    PlaybookPackageService::writePackage(
+        PlaybookPackageService::makePlaysPackage("3 jugadas", {plays[0], changed, fresh, fresh}),
+        path);
+
+    panels.answers = {path};
+    ops->importPlaybookPackage();
+
+    ASSERT_TRUE(ops->importSession().has_value());
+    const PlaybookImportSession session = *ops->importSession();
+    EXPECT_EQ(session.conflicts.size(), 1);
+    EXPECT_EQ(session.conflicts.first().localPlay.name, "B");
+    EXPECT_FALSE(session.importedPlaybookId.has_value());
+    PlaybookImportOutcome expected;
+    expected.addedPlayCount = 1;
+    expected.unchangedPlayCount = 1;
+    expected.conflicts = session.conflicts;
+    EXPECT_EQ(session.summaryMessage, expected.summaryMessage());
+    EXPECT_EQ(libraryOnDisk().plays.size(), 3);
+    EXPECT_EQ(fields().libraryEntries.size(), 3);
+    EXPECT_EQ(fields().drawDocument, fields().libraryDocument);
+    EXPECT_EQ(QDir(PlaybookPackageService(*store).backupFolder()).entryList(QDir::Files).size(), 1);
+
+    PlaybookPackageService(*store).applyConflictChoice(
+        session.conflicts.first(), PlaybookPackageService::ConflictChoice::saveAsCopy);
+    ops->handleImportLibraryChanged();
+    EXPECT_EQ(fields().libraryEntries.size(), 4);
+    EXPECT_EQ(libraryOnDisk().plays.last().name, "B cambiada copia");
+
+    ops->handleImportFinished(std::nullopt);
+    EXPECT_FALSE(ops->importSession().has_value());
+    EXPECT_EQ(fields().workspaceMode, DiagramWorkspaceMode::draw);
+}
+
+TEST_F(DiagramPackageTest, PlaybookPackageRoundTripOpensTheCreatedPlaybookOnFinish)
+{
+    const QList<Play> plays = seedLibrary({makePlay("A"), makePlay("B")});
+    const PlaybookDocument shared =
+        makeUserPlaybook("Biblioteca", {plays[1].id, plays[0].id, plays[1].id},
+                         PlaybookCategory::opponent);
+    const QString folder = TestEnvironment::makeTempFolder("share");
+    ops->openOrganizePlaybook(shared.id);
+    ASSERT_TRUE(fields().organizePlaybook.has_value());
+
+    panels.answers = {folder + "/rival.pb"};
+    ops->sharePlaybook();
+    EXPECT_EQ(fields().playbookAlertTitle, "diagram.listo.para.compartir");
+    const PlaybookPackage package = PlaybookPackageService::readPackage(folder + "/rival.pb");
+    EXPECT_EQ(package.manifest.kind, PlaybookPackageKind::playbook);
+    EXPECT_EQ(package.manifest.playCount, 2);
+    EXPECT_EQ(package.plays.first().id, plays[1].id);
+    ASSERT_TRUE(package.organizeSnapshot.has_value());
+    EXPECT_EQ(package.organizeSnapshot->exportOutline, shared.exportOutline);
+
+    // Imported into this library again, from draw mode.
+    host->mutate([](DiagramModeFields& f) {
+        f.organizePlaybook.reset();
+        f.workspaceMode = DiagramWorkspaceMode::draw;
+    });
+    panels.answers = {folder + "/rival.pb"};
+    ops->importPlaybookPackage();
+    ASSERT_TRUE(ops->importSession().has_value());
+    const auto createdId = ops->importSession()->importedPlaybookId;
+    ASSERT_TRUE(createdId.has_value());
+    EXPECT_EQ(fields().workspaceMode, DiagramWorkspaceMode::draw);
+
+    ops->handleImportFinished(createdId);
+    EXPECT_EQ(fields().workspaceMode, DiagramWorkspaceMode::organize);
+    ASSERT_TRUE(fields().organizePlaybook.has_value());
+    EXPECT_EQ(fields().organizePlaybook->id, *createdId);
+    // The library's name stays reserved: a free name beside the shared playbook's.
+    EXPECT_NE(fields().organizePlaybook->name, shared.name);
+    EXPECT_TRUE(fields().organizePlaybook->name.startsWith("Biblioteca ("));
+    EXPECT_EQ(fields().organizePlaybook->category, PlaybookCategory::opponent);
+    EXPECT_TRUE(fields().organizePlaybook->plays.isEmpty());
+    bool listed = false;
+    for (const PlaybookSummary& summary : fields().organizePlaybookSummaries)
+        listed = listed || summary.id == *createdId;
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(DiagramPackageTest, SharingAPlaybookWithoutPlaysOrToAMissingFolder)
+{
+    seedLibrary({makePlay("A")});
+    const PlaybookDocument empty = makeUserPlaybook("Vacío", {QUuid::createUuid()});
+    ops->openOrganizePlaybook(empty.id);
+    ops->sharePlaybook();
+    EXPECT_EQ(fields().playbookAlertTitle, "diagram.nada.que.compartir");
+    EXPECT_EQ(fields().playbookAlertMessage,
+              "diagram.anade.jugadas.al.playbook.antes.de.compartirlo");
+    EXPECT_TRUE(panels.saveRequests.isEmpty());
+
+    const PlaybookDocument full = makeUserPlaybook("Lleno", {fields().libraryEntries[0].playId});
+    ops->openOrganizePlaybook(full.id);
+    const QString missing = TestEnvironment::makeTempFolder("share") + "/no/existe/lleno.pb";
+    panels.answers = {missing};
+    ops->sharePlaybook();
+    EXPECT_EQ(panels.saveRequests.last().proposedFileName, "Lleno.pb");
+    EXPECT_EQ(fields().playbookAlertTitle, "diagram.no.se.pudo.guardar");
+    EXPECT_FALSE(fields().playbookAlertMessage.isEmpty());
+    EXPECT_FALSE(QFile::exists(missing));
+}
