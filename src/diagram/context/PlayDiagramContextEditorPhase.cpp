@@ -53,12 +53,14 @@ void PlayDiagramContextEditorView::rebuildEditorPage()
     split->setObjectName(QStringLiteral("contextEditorSplit"));
     split->setChildrenCollapsible(false);
     outer->addWidget(split);
-    if (kind == EditorLayout::marking) {
+    if (kind == EditorLayout::marking && services.store) {
         m_videoPane = PlayDiagramContextEditorSurfaces::shared().makeMarkingVideoPane(
-            *services.markingSession, *services.markingViewModel, context, split);
-    } else if (kind == EditorLayout::productionClip) {
+            *services.markingSession, *services.markingViewModel, context, *services.store,
+            split);
+    } else if (kind == EditorLayout::productionClip && services.store) {
         m_videoPane = PlayDiagramContextEditorSurfaces::shared().makeProductionClipPane(
-            *context.productionListId(), context.productionItemIds().first(), split);
+            *context.productionListId(), context.productionItemIds().first(), *services.store,
+            split);
     }
     if (m_videoPane) {
         m_videoPane->setObjectName(QStringLiteral("contextVideoPane"));
