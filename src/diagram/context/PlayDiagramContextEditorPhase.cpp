@@ -13,6 +13,7 @@
 #include <QLayoutItem>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QTimer>
 
 namespace {
 
@@ -75,11 +76,17 @@ void PlayDiagramContextEditorView::rebuildEditorPage()
     m_editorHeader = makeEditorHeader(column);
     columnLayout->addWidget(m_editorHeader);
     columnLayout->addWidget(makeEditorColumn(column), 1);
-    split->addWidget(column);
+    // The diagram first, the video beside it, as in the diagram workspace.
+    split->insertWidget(0, column);
     if (m_videoPane) {
-        // Video and diagram share the width equally.
+        // Video and diagram share the width equally: the divider goes to the middle once the
+        // split has its width.
         split->setStretchFactor(0, 1);
         split->setStretchFactor(1, 1);
+        QTimer::singleShot(0, split, [split] {
+            const int half = split->width() / 2;
+            split->setSizes({half, split->width() - half});
+        });
     }
     makeDiagramEditor();
 }
