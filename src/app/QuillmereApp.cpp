@@ -1,5 +1,6 @@
 #include "app/QuillmereApp.h"
 
+#include "app/AppDiagramPlugIns.h"
 #include "app/AppMarkingContent.h"
 #include "app/AppMarkingWorkspace.h"
 #include "app/AppSlideDiagramPlugIns.h"
@@ -46,6 +47,7 @@ QuillmereApp::QuillmereApp()
     m_qtTranslations = std::make_unique<QtTranslations>();
     m_qtTranslations->install(currentLanguageCode(defaults));
     installSlideDiagramPlugIns();
+    installDiagramPlugIns();
     PlayLibraryMetadataViewFactory::setShared(std::make_shared<PlayLibraryCatalogViewFactory>());
 
     m_storage = std::make_unique<PersistenceAppStateStorage>(

@@ -74,18 +74,32 @@ std::optional<QUrl> AppState::productionVideoURLForMedia(const QUuid& mediaId) c
     return std::nullopt;
 }
 
+namespace {
+
+// The file name recorded for the media's video, extension and all: the store's media, then the
+// production's file-name map, the store's analysis snapshot and the analysis found on disk.
+std::optional<QString> recordedVideoFilename(const AppState& store, AppStateStorage& storage,
+                                             const QUuid& mediaId)
+{
+    for (const Media& media : store.mediaItems()) {
+        if (media.id == mediaId)
+            return media.videoFilename;
+    }
+    if (auto name = AppState::valueForMediaIdKey(mediaId, store.productionMediaIdToFilename()))
+        return name;
+    if (const auto analysis = store.analysisSnapshotForMediaId(mediaId))
+        return analysis->media.videoFilename;
+    if (const auto found = storage.findAnalysisForVideo(mediaId))
+        return found->media.videoFilename;
+    return std::nullopt;
+}
+
+} // namespace
+
 QString AppState::videoDisplayNameForMedia(const QUuid& mediaId)
 {
-    for (const Media& media : m_mediaItems) {
-        if (media.id == mediaId)
-            return deletingPathExtension(media.videoFilename);
-    }
-    if (const auto name = valueForMediaIdKey(mediaId, m_productionMediaIdToFilename))
-        return *name;
-    if (const auto analysis = analysisSnapshotForMediaId(mediaId))
-        return analysis->media.videoFilename;
-    if (const auto found = m_storage->findAnalysisForVideo(mediaId))
-        return found->media.videoFilename;
+    if (const auto name = recordedVideoFilename(*this, *m_storage, mediaId))
+        return deletingPathExtension(*name);
     return QStringLiteral("—");
 }
 
@@ -104,8 +118,9 @@ QList<MissingProductionVideo> AppState::missingVideosNow()
             valueForMediaIdKey(mediaId, m_productionMediaIdToFilename).value_or(QString());
         if (name.isEmpty())
             name = mediaForId(mediaId).value_or(Media{}).videoFilename;
+        // The file to look for, with its extension.
         if (name.isEmpty())
-            name = videoDisplayNameForMedia(mediaId);
+            name = recordedVideoFilename(*this, *m_storage, mediaId).value_or(QStringLiteral("—"));
         missing.append({mediaId, name});
     };
     if (m_activeProductionMediaId)
@@ -158,7 +173,8 @@ AppState::missingProductionVideos(const std::optional<QUuid>& focusId,
         if (!listed) {
             QString name = focusFileName.value_or(QString()).trimmed();
             if (name.isEmpty())
-                name = videoDisplayNameForMedia(*focusId);
+                name = recordedVideoFilename(*this, *m_storage, *focusId)
+                           .value_or(QStringLiteral("—"));
             missing.append({*focusId, name});
         }
     }

@@ -13,6 +13,7 @@
 #include <QLayoutItem>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QTimer>
 
 namespace {
 
@@ -53,12 +54,14 @@ void PlayDiagramContextEditorView::rebuildEditorPage()
     split->setObjectName(QStringLiteral("contextEditorSplit"));
     split->setChildrenCollapsible(false);
     outer->addWidget(split);
-    if (kind == EditorLayout::marking) {
+    if (kind == EditorLayout::marking && services.store) {
         m_videoPane = PlayDiagramContextEditorSurfaces::shared().makeMarkingVideoPane(
-            *services.markingSession, *services.markingViewModel, context, split);
-    } else if (kind == EditorLayout::productionClip) {
+            *services.markingSession, *services.markingViewModel, context, *services.store,
+            split);
+    } else if (kind == EditorLayout::productionClip && services.store) {
         m_videoPane = PlayDiagramContextEditorSurfaces::shared().makeProductionClipPane(
-            *context.productionListId(), context.productionItemIds().first(), split);
+            *context.productionListId(), context.productionItemIds().first(), *services.store,
+            split);
     }
     if (m_videoPane) {
         m_videoPane->setObjectName(QStringLiteral("contextVideoPane"));
@@ -73,11 +76,17 @@ void PlayDiagramContextEditorView::rebuildEditorPage()
     m_editorHeader = makeEditorHeader(column);
     columnLayout->addWidget(m_editorHeader);
     columnLayout->addWidget(makeEditorColumn(column), 1);
-    split->addWidget(column);
+    // The diagram first, the video beside it, as in the diagram workspace.
+    split->insertWidget(0, column);
     if (m_videoPane) {
-        // Video and diagram share the width equally.
+        // Video and diagram share the width equally: the divider goes to the middle once the
+        // split has its width.
         split->setStretchFactor(0, 1);
         split->setStretchFactor(1, 1);
+        QTimer::singleShot(0, split, [split] {
+            const int half = split->width() / 2;
+            split->setSizes({half, split->width() - half});
+        });
     }
     makeDiagramEditor();
 }

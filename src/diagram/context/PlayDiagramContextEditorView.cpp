@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedWidget>
 
@@ -324,6 +325,11 @@ void PlayDiagramContextEditorView::buildPickerPage()
     m_playList->setObjectName(QStringLiteral("contextPlayList"));
     m_playList->setSelectionMode(QAbstractItemView::NoSelection);
     m_playList->setFrameShape(QFrame::NoFrame);
+    m_playList->setUniformItemSizes(true);
+    m_playList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(m_playList->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { makeRowsInView(); });
+    m_playList->viewport()->installEventFilter(this);
     layout->addWidget(m_playList, 1);
     m_phases->addWidget(m_pickerPage);
 }
@@ -396,13 +402,44 @@ void PlayDiagramContextEditorView::refreshPlayList()
     m_pickerMessage->setText(message);
     m_pickerMessage->setVisible(!message.isEmpty());
     m_playList->setVisible(hasLibrary && !shown.isEmpty());
+    m_listedPlays = shown;
+    if (shown.isEmpty())
+        return;
+    // A row's widgets are made when it comes into view: a library of hundreds of plays opens at
+    // once. Every row is as high as the first.
+    QWidget* first = makePlayRow(shown.first());
+    const QSize rowSize = first->sizeHint();
+    m_rowHeight = std::max(1, rowSize.height());
     for (const Play& play : shown) {
         auto* item = new QListWidgetItem(m_playList);
         item->setData(Qt::UserRole, play.id);
-        QWidget* row = makePlayRow(play);
-        item->setSizeHint(row->sizeHint());
-        m_playList->setItemWidget(item, row);
+        item->setSizeHint(rowSize);
     }
+    m_playList->setItemWidget(m_playList->item(0), first);
+    makeRowsInView();
+}
+
+void PlayDiagramContextEditorView::makeRowsInView()
+{
+    const int count = m_playList->count();
+    if (count == 0 || m_rowHeight <= 0 || count != m_listedPlays.size())
+        return;
+    const int top = m_playList->verticalScrollBar()->value();
+    const int first = std::clamp(top / m_rowHeight, 0, count - 1);
+    const int last =
+        std::min(count - 1, (top + m_playList->viewport()->height()) / m_rowHeight + 1);
+    for (int row = first; row <= last; ++row) {
+        QListWidgetItem* item = m_playList->item(row);
+        if (!m_playList->itemWidget(item))
+            m_playList->setItemWidget(item, makePlayRow(m_listedPlays.at(row)));
+    }
+}
+
+bool PlayDiagramContextEditorView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_playList && watched == m_playList->viewport() && event->type() == QEvent::Resize)
+        makeRowsInView();
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* PlayDiagramContextEditorView::makePlayRow(const Play& play)

@@ -47,6 +47,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeHeadingBar(const QString& title, const QString& subtitle, QWidget* trailing,
@@ -61,6 +62,7 @@ private:
     void refreshFilterOptions();
     void refreshPlayList();
     QWidget* makePlayRow(const Play& play);
+    void makeRowsInView();
     void showPhase();
     void rebuildEditorPage();
     QWidget* makeEditorHeader(QWidget* parent);
@@ -84,6 +86,8 @@ private:
     QLabel* m_countLabel = nullptr;
     QLabel* m_pickerMessage = nullptr;
     QListWidget* m_playList = nullptr;
+    QList<Play> m_listedPlays; // one a row of the list
+    int m_rowHeight = 0;
     QWidget* m_editorHeader = nullptr;
     QLabel* m_editorSubtitle = nullptr;
     QPushButton* m_saveButton = nullptr;

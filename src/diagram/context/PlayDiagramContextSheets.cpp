@@ -1,6 +1,10 @@
 #include "diagram/context/PlayDiagramContextSheets.h"
 
+#include "diagram/catalog/CopyPlayStartPickerSheet.h"
+#include "diagram/linked/PlayDiagramProductionClipColumnView.h"
+#include "diagram/workspace/PlayDiagramWorkspaceMarkingPane.h"
 #include "platform/Localization.h"
+#include "state/PlayLibraryMetadataCatalog.h"
 #include "ui/UiWidgets.h"
 
 #include <QHBoxLayout>
@@ -25,13 +29,13 @@ ModalSheet* PlayDiagramContextEditorSurfaces::makeCopyStartSheet(
 QWidget* PlayDiagramContextEditorSurfaces::makeMarkingVideoPane(MarkingWorkspaceSession&,
                                                                 MarkingViewModel&,
                                                                 const PlayDiagramEditorContext&,
-                                                                QWidget*)
+                                                                AppState&, QWidget*)
 {
     return nullptr;
 }
 
 QWidget* PlayDiagramContextEditorSurfaces::makeProductionClipPane(const QUuid&, const QUuid&,
-                                                                  QWidget*)
+                                                                  AppState&, QWidget*)
 {
     return nullptr;
 }
@@ -46,6 +50,39 @@ void PlayDiagramContextEditorSurfaces::setShared(
 {
     sharedSurfaces() =
         surfaces ? std::move(surfaces) : std::make_shared<PlayDiagramContextEditorSurfaces>();
+}
+
+PlayDiagramWorkspaceContextSurfaces::PlayDiagramWorkspaceContextSurfaces(
+    PlayLinkedClipPlayerFactory playerFactory)
+    : m_playerFactory(std::move(playerFactory))
+{
+}
+
+ModalSheet* PlayDiagramWorkspaceContextSurfaces::makeCopyStartSheet(
+    PlayDiagramCopyStartSheetConfig config, QWidget* parent)
+{
+    PlayLibraryMetadataCatalog& catalog = config.metadataCatalog
+                                              ? *config.metadataCatalog
+                                              : PlayLibraryMetadataCatalog::shared();
+    return new CopyPlayStartPickerSheet(catalog, std::move(config.candidatePlays),
+                                        std::move(config.onCancel), std::move(config.onSelect),
+                                        parent);
+}
+
+QWidget* PlayDiagramWorkspaceContextSurfaces::makeMarkingVideoPane(
+    MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
+    const PlayDiagramEditorContext& context, AppState& store, QWidget* parent)
+{
+    return new PlayDiagramWorkspaceMarkingPane(session, viewModel, context, store, parent);
+}
+
+QWidget* PlayDiagramWorkspaceContextSurfaces::makeProductionClipPane(const QUuid& listId,
+                                                                     const QUuid& itemId,
+                                                                     AppState& store,
+                                                                     QWidget* parent)
+{
+    return new PlayDiagramProductionClipColumnView(store, listId, itemId, m_playerFactory,
+                                                   parent);
 }
 
 StandInCopyStartSheet::StandInCopyStartSheet(PlayDiagramCopyStartSheetConfig config,

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "diagram/linked/PlayLinkedClipPlayer.h"
 #include "model/Play.h"
 #include "ui/ModalSheet.h"
 
 #include <functional>
 #include <memory>
 
+class AppState;
 class MarkingViewModel;
 class MarkingWorkspaceSession;
 class PlayLibraryMetadataCatalog;
@@ -35,13 +37,33 @@ public:
     // The marking session's video and transport; null for none.
     virtual QWidget* makeMarkingVideoPane(MarkingWorkspaceSession& session,
                                           MarkingViewModel& viewModel,
-                                          const PlayDiagramEditorContext& context, QWidget* parent);
+                                          const PlayDiagramEditorContext& context,
+                                          AppState& store, QWidget* parent);
     // The clip of one production item; null for none.
     virtual QWidget* makeProductionClipPane(const QUuid& listId, const QUuid& itemId,
-                                            QWidget* parent);
+                                            AppState& store, QWidget* parent);
 
     static PlayDiagramContextEditorSurfaces& shared();
     static void setShared(std::shared_ptr<PlayDiagramContextEditorSurfaces> surfaces);
+};
+
+// The diagram workspace's own surfaces: the copy-start picker with its filters and search, the
+// marking pane beside a mark's diagram and the production clip column beside an item's. The
+// clip column plays through `playerFactory` (the media player when empty).
+class PlayDiagramWorkspaceContextSurfaces final : public PlayDiagramContextEditorSurfaces {
+public:
+    explicit PlayDiagramWorkspaceContextSurfaces(PlayLinkedClipPlayerFactory playerFactory = {});
+
+    ModalSheet* makeCopyStartSheet(PlayDiagramCopyStartSheetConfig config,
+                                   QWidget* parent) override;
+    QWidget* makeMarkingVideoPane(MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
+                                  const PlayDiagramEditorContext& context, AppState& store,
+                                  QWidget* parent) override;
+    QWidget* makeProductionClipPane(const QUuid& listId, const QUuid& itemId, AppState& store,
+                                    QWidget* parent) override;
+
+private:
+    PlayLinkedClipPlayerFactory m_playerFactory;
 };
 
 // The plain copy-start picker: the candidates by name, "Usar" hands the chosen one back.

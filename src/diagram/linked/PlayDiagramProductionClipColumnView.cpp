@@ -26,6 +26,7 @@ PlayDiagramProductionClipColumnView::PlayDiagramProductionClipColumnView(
       }))
 {
     setObjectName(QStringLiteral("playDiagramProductionClipColumn"));
+    m_presence = std::make_unique<PlayLinkedClipColumnPresence>(*m_keyMonitor, *m_playback);
     paintLinkedClipColumnBackground(this);
     buildLayout();
     connect(m_playback, &PlayLinkedClipPlaybackSession::changed, this,
@@ -60,7 +61,7 @@ void PlayDiagramProductionClipColumnView::setItem(const QUuid& listId, const QUu
     if (itemId == m_itemId)
         return;
     m_itemId = itemId;
-    if (m_onScreen)
+    if (m_presence->isOnScreen())
         reloadClip();
 }
 
@@ -92,21 +93,13 @@ bool PlayDiagramProductionClipColumnView::isKeyMonitorInstalled() const
 void PlayDiagramProductionClipColumnView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_onScreen)
-        return;
-    m_onScreen = true;
-    reloadClip();
-    m_keyMonitor->install();
+    m_presence->shown([this] { reloadClip(); });
 }
 
 void PlayDiagramProductionClipColumnView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!m_onScreen || event->spontaneous())
-        return;
-    m_onScreen = false;
-    m_keyMonitor->remove();
-    m_playback->stop();
+    m_presence->hidden(*event);
 }
 
 void PlayDiagramProductionClipColumnView::buildLayout()

@@ -11,6 +11,7 @@
 
 class AppState;
 class PlayLinkedClipCard;
+class PlayLinkedClipColumnPresence;
 class PlayLinkedClipKeyMonitor;
 class PlayLinkedClipPlaybackControls;
 class PlayLinkedClipPlayerArea;
@@ -60,7 +61,7 @@ private:
     PlayLinkedClipPlaybackSession* m_playback;
     PlayLinkedClipKeyMonitor* m_keyMonitor;
     std::optional<PlayLinkedClip> m_resolvedClip;
-    bool m_onScreen = false;
+    std::unique_ptr<PlayLinkedClipColumnPresence> m_presence;
 
     QLabel* m_clipTitle = nullptr;
     QLabel* m_clipSubtitle = nullptr;

@@ -1,10 +1,12 @@
 #include "diagram/linked/PlayLinkedClipColumnParts.h"
 
+#include "diagram/linked/PlayLinkedClipKeys.h"
 #include "diagram/linked/PlayLinkedClipVideoBlock.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiText.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -191,4 +193,23 @@ bool PlayLinkedClipPlayerArea::update(const PlayLinkedClipPlaybackSession& playb
     videoBlock->setPlayer(nullptr);
     m_stack->setCurrentWidget(card);
     return true;
+}
+
+void PlayLinkedClipColumnPresence::shown(const std::function<void()>& reload)
+{
+    if (m_onScreen)
+        return;
+    m_onScreen = true;
+    if (reload)
+        reload();
+    m_keys.install();
+}
+
+void PlayLinkedClipColumnPresence::hidden(const QHideEvent& event)
+{
+    if (!m_onScreen || event.spontaneous())
+        return;
+    m_onScreen = false;
+    m_keys.remove();
+    m_playback.stop();
 }

@@ -7,7 +7,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class PlayLinkedClipKeyMonitor;
 class PlayLinkedClipVideoBlock;
+class QHideEvent;
 class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
@@ -77,4 +81,27 @@ public:
 
 private:
     QStackedLayout* m_stack = nullptr;
+};
+
+// How both columns come on screen and leave it: once per appearance they resolve again, then
+// install their keys; a hide of their own (not the window's minimising) removes the keys and
+// stops the session.
+class PlayLinkedClipColumnPresence {
+public:
+    PlayLinkedClipColumnPresence(PlayLinkedClipKeyMonitor& keys,
+                                 PlayLinkedClipPlaybackSession& playback)
+        : m_keys(keys), m_playback(playback)
+    {
+    }
+
+    bool isOnScreen() const { return m_onScreen; }
+    // From the column's showEvent; `reload` runs only when the column was off screen.
+    void shown(const std::function<void()>& reload);
+    // From the column's hideEvent.
+    void hidden(const QHideEvent& event);
+
+private:
+    PlayLinkedClipKeyMonitor& m_keys;
+    PlayLinkedClipPlaybackSession& m_playback;
+    bool m_onScreen = false;
 };

@@ -1,5 +1,6 @@
 #include "diagram/linked/PlayLinkedClipKeys.h"
 
+#include "diagram/editor/PlayDiagramEditorKeyMonitor.h"
 #include "diagram/linked/PlayLinkedClipPlaybackSession.h"
 
 #include <QApplication>
@@ -116,6 +117,15 @@ void PlayLinkedClipKeyMonitor::install()
         return;
     qApp->installEventFilter(this);
     m_installed = true;
+    // The filter installed last sees a key first: a diagram editor of the same window keeps
+    // that place, and the column takes only what the editor lets through.
+    if (!m_column)
+        return;
+    for (QObject* object : m_column->window()->findChildren<QObject*>()) {
+        auto* editorKeys = dynamic_cast<PlayDiagramEditorKeyMonitor*>(object);
+        if (editorKeys && editorKeys->isInstalled())
+            qApp->installEventFilter(editorKeys);
+    }
 }
 
 void PlayLinkedClipKeyMonitor::remove()
@@ -142,10 +152,9 @@ bool PlayLinkedClipKeyMonitor::eventFilter(QObject* watched, QEvent* event)
         return false;
     m_lastEvent = event;
     m_lastReceiver = target;
-    // Only presses of the column's own window, and never those a window-modal dialog handles.
-    QWidget* window = target->window();
-    if (!m_column->isVisible() || window != m_column->window() ||
-        window->windowModality() != Qt::NonModal)
+    // Only presses of the column's own window, which may itself be a sheet: a dialog over that
+    // window is a window of its own.
+    if (!m_column->isVisible() || target->window() != m_column->window())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!m_handler(keyEventInfo(*key), isTextInputFocused(target)))

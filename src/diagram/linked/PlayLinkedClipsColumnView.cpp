@@ -68,6 +68,7 @@ PlayLinkedClipsColumnView::PlayLinkedClipsColumnView(AppState& store, const Play
       }))
 {
     setObjectName(QStringLiteral("playLinkedClipsColumn"));
+    m_presence = std::make_unique<PlayLinkedClipColumnPresence>(*m_keyMonitor, *m_playback);
     paintLinkedClipColumnBackground(this);
     buildLayout();
     connect(m_playback, &PlayLinkedClipPlaybackSession::changed, this,
@@ -100,7 +101,7 @@ void PlayLinkedClipsColumnView::setPlay(const Play& play, const QUuid& playbookI
     m_play = play;
     m_playbookId = playbookId;
     m_signature = signature;
-    if (m_onScreen && (otherPlay || otherLinks))
+    if (m_presence->isOnScreen() && (otherPlay || otherLinks))
         reloadClips();
 }
 
@@ -221,22 +222,16 @@ bool PlayLinkedClipsColumnView::isKeyMonitorInstalled() const
 void PlayLinkedClipsColumnView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_onScreen)
-        return;
-    m_onScreen = true;
-    m_signature = linkSignature(m_play);
-    reloadClips();
-    m_keyMonitor->install();
+    m_presence->shown([this] {
+        m_signature = linkSignature(m_play);
+        reloadClips();
+    });
 }
 
 void PlayLinkedClipsColumnView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!m_onScreen || event->spontaneous())
-        return;
-    m_onScreen = false;
-    m_keyMonitor->remove();
-    m_playback->stop();
+    m_presence->hidden(*event);
 }
 
 // --- Layout --------------------------------------------------------------------------------

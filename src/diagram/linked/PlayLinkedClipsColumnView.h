@@ -14,6 +14,7 @@
 class AppState;
 struct KeyEventInfo;
 class PlayLinkedClipCard;
+class PlayLinkedClipColumnPresence;
 class PlayLinkedClipKeyMonitor;
 class PlayLinkedClipPlaybackControls;
 class PlayLinkedClipPlayerArea;
@@ -100,7 +101,7 @@ private:
     PlayLinkedClipPlaybackSession* m_playback;
     PlayLinkedClipKeyMonitor* m_keyMonitor;
     QList<PlayLinkedClip> m_resolvedClips;
-    bool m_onScreen = false;
+    std::unique_ptr<PlayLinkedClipColumnPresence> m_presence;
     std::optional<int> m_shownActiveIndex;
 
     QLabel* m_headerTitle = nullptr;

@@ -60,3 +60,13 @@ void PlayDiagramWorkspaceVideoColumns::setShared(PlayDiagramWorkspaceVideoColumn
     if (columns.productionClip)
         current().productionClip = std::move(columns.productionClip);
 }
+
+void PlayDiagramWorkspaceVideoColumns::rereadBindings(QWidget* holder)
+{
+    if (!holder)
+        return;
+    for (QWidget* child : holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (auto* bound = dynamic_cast<PlayDiagramWorkspaceBoundColumn*>(child))
+            bound->rereadBinding();
+    }
+}

@@ -10,6 +10,14 @@
 
 class AppState;
 
+// A built column that follows a binding: the binding tells no one when its owner changes the
+// value, so the workspace asks the column to read it again whenever it refreshes.
+class PlayDiagramWorkspaceBoundColumn {
+public:
+    virtual ~PlayDiagramWorkspaceBoundColumn() = default;
+    virtual void rereadBinding() = 0;
+};
+
 // The two video columns that play clips (the clips linked to a play, the production clip a
 // diagram is attached to) come from the linked-clips folder; the workspace builds them through
 // these builders, which the application sets once. Until then a plain pane stands in.
@@ -27,4 +35,6 @@ struct PlayDiagramWorkspaceVideoColumns {
     static const PlayDiagramWorkspaceVideoColumns& shared();
     static void setShared(PlayDiagramWorkspaceVideoColumns columns);
     static PlayDiagramWorkspaceVideoColumns standIns();
+    // Tells the bound columns under `holder` to read their bindings again.
+    static void rereadBindings(QWidget* holder);
 };

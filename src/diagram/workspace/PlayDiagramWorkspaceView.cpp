@@ -76,6 +76,8 @@ void PlayDiagramWorkspaceView::refresh()
         return;
     }
     showSplit(layout);
+    // The caller refreshes after changing what the column is bound to.
+    PlayDiagramWorkspaceVideoColumns::rereadBindings(m_videoColumn);
 }
 
 void PlayDiagramWorkspaceView::showDiagramOnly()

@@ -3,11 +3,20 @@
 
 #include "ContextEditorFixture.h"
 
+#include "diagram/catalog/CopyPlayStartPickerSheet.h"
 #include "diagram/context/PlayDiagramContextEditorHosts.h"
 #include "diagram/context/PlayDiagramContextSheets.h"
+#include "buttonpanel/ButtonPanelPickerSessionMemory.h"
+#include "buttonpanel/PlayLibraryMetadataViews.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
+#include "diagram/linked/FakeLinkedClipPlayer.h"
+#include "diagram/linked/PlayDiagramProductionClipColumnView.h"
+#include "diagram/linked/PlayLinkedClipPlaybackSession.h"
+#include "marking/MarkingWorkspaceSession.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Localization.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,6 +45,7 @@ protected:
     void TearDown() override
     {
         view.reset();
+        PlayDiagramContextEditorSurfaces::setShared(nullptr);
         ContextEditorTest::TearDown();
     }
 
@@ -105,30 +115,144 @@ TEST_F(ContextEditorViewTest, ThePickerListsFiltersAndOpensAPlay)
     EXPECT_EQ(dismissals, 1);
 }
 
+// Rows are made as they scroll into view; a row made late still answers for its own play.
+TEST_F(ContextEditorViewTest, AManyPlayPickerMakesTheRowsInViewOnly)
+{
+    QList<Play> plays;
+    for (int i = 0; i < 80; ++i)
+        plays.append(makePlay(QStringLiteral("Jugada %1").arg(i, 2, 10, QLatin1Char('0')), i));
+    addLibraryPlays(plays);
+    PlayDiagramContextEditorView& v = show(PlayDiagramEditorContext::mark(analysis.marks[0].id));
+    QCoreApplication::processEvents();
+    QListWidget* list = v.playList();
+    ASSERT_EQ(list->count(), 80);
+    const auto made = [list] {
+        int rows = 0;
+        for (int i = 0; i < list->count(); ++i)
+            rows += list->itemWidget(list->item(i)) != nullptr;
+        return rows;
+    };
+    EXPECT_GT(made(), 0);
+    EXPECT_LT(made(), 80);
+    ASSERT_TRUE(rowButton(v, 0, "editPlayButton"));
+
+    list->scrollToBottom();
+    QCoreApplication::processEvents();
+    QPushButton* last = rowButton(v, 79, "editPlayButton");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(list->itemWidget(list->item(79))->findChild<QLabel*>("playRowName")->text(),
+              "Jugada 79");
+    QTest::mouseClick(last, Qt::LeftButton);
+    ASSERT_EQ(v.controller().phase(), Phase::editor);
+    EXPECT_EQ(v.controller().play()->name, "Jugada 79");
+}
+
 TEST_F(ContextEditorViewTest, CopyStartThroughThePicker)
 {
-    Play source = makePlay("Origen");
+    PlayDiagramContextEditorSurfaces::setShared(
+        std::make_shared<PlayDiagramWorkspaceContextSurfaces>());
+    Play source = makePlay("Origen", 0, "2025", "Senior");
     PlayPlayer player;
     player.id = QUuid::createUuid();
     player.label = "1";
     source.steps.first().players = {player};
+    const Play empty = makePlay("Vacía", 2); // no player at its start: nothing to copy
     const Play target = makePlay("Destino", 1);
-    addLibraryPlays({source, target});
+    addLibraryPlays({source, target, empty});
     PlayDiagramContextEditorView& v =
         show(PlayDiagramEditorContext::playbookPlay(library.id, target.id));
     ASSERT_TRUE(v.diagramEditor());
     auto* button = v.findChild<QPushButton*>("copyStartButton");
     ASSERT_TRUE(button);
     ASSERT_FALSE(button->isHidden());
+
+    // Cancelled: the sheet goes, the play stays.
     QTest::mouseClick(button, Qt::LeftButton);
-    auto* sheet = qobject_cast<StandInCopyStartSheet*>(v.copyStartSheet());
+    QPointer<CopyPlayStartPickerSheet> sheet =
+        qobject_cast<CopyPlayStartPickerSheet*>(v.copyStartSheet());
     ASSERT_TRUE(sheet);
-    EXPECT_FALSE(sheet->useButton()->isEnabled());
-    sheet->list()->setCurrentRow(0);
-    QTest::mouseClick(sheet->useButton(), Qt::LeftButton);
+    ASSERT_EQ(sheet->filteredPlays().size(), 1);
+    EXPECT_EQ(sheet->filteredPlays().first().id, source.id);
+    QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_FALSE(v.controller().showingCopyStartSheet());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!sheet || !sheet->isVisible());
+    EXPECT_TRUE(v.controller().play()->steps.first().players.isEmpty());
+
+    // Chosen: step 1 takes the source's start and the sheet closes.
+    QTest::mouseClick(button, Qt::LeftButton);
+    sheet = qobject_cast<CopyPlayStartPickerSheet*>(v.copyStartSheet());
+    ASSERT_TRUE(sheet);
+    QWidget* row = sheet->list()->itemWidget(sheet->list()->item(0));
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row->findChild<QPushButton*>("copyStartUseButton"), Qt::LeftButton);
+    EXPECT_FALSE(v.controller().showingCopyStartSheet());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!sheet || !sheet->isVisible());
     ASSERT_EQ(v.controller().play()->steps.first().players.size(), 1);
     EXPECT_EQ(v.controller().play()->steps.first().players.first().label, "1");
+}
+
+// The new-play sheet starts from what the marking workspace's pickers are filtered to.
+TEST_F(ContextEditorViewTest, ANewPlayStartsFromThePickerMemory)
+{
+    struct RecordingFactory final : PlayLibraryMetadataViewFactory {
+        std::optional<NewPlayLibrarySheetConfig> config;
+        ModalSheet* makeNewPlayLibrarySheet(NewPlayLibrarySheetConfig sheet,
+                                            QWidget* parent) override
+        {
+            config = sheet;
+            return PlayLibraryMetadataViewFactory::makeNewPlayLibrarySheet(std::move(sheet),
+                                                                           parent);
+        }
+    };
+    const QString all = ButtonPanelPickerSessionMemory::filterAll;
+    struct Row {
+        const char* name;
+        bool inMarking;
+        QStringList filters; // season, team, group
+        QStringList expected;
+    };
+    const Row rows[] = {
+        {"filtered pickers", true, {"2025", "Senior", "Ataque"}, {"2025", "Senior", "Ataque"}},
+        {"every value", true, {all, all, all}, {"", "Club", ""}},
+        {"team only", true, {all, "Junior", all}, {"", "Junior", ""}},
+        {"outside the marking workspace", false, {"2025", "Senior", "Ataque"}, {"", "", ""}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto factory = std::make_shared<RecordingFactory>();
+        PlayLibraryMetadataViewFactory::setShared(factory);
+        NotificationCenter center;
+        MarkingWorkspaceSession session(*defaults, center);
+        ButtonPanelPickerSessionMemory& memory = session.pickerSessionMemory();
+        memory.defaultTeamName = [] { return QStringLiteral("Club"); };
+        memory.adoptFilters(row.filters[0], row.filters[1], row.filters[2]);
+        PlayDiagramContextEditorServices services;
+        services.store = state.get();
+        services.persistence = store.get();
+        if (row.inMarking)
+            services.markingSession = &session;
+        view = std::make_unique<PlayDiagramContextEditorView>(
+            PlayDiagramEditorContext::mark(analysis.marks[0].id), services);
+        view->show();
+        ASSERT_EQ(view->controller().phase(), Phase::pickPlay);
+        QTest::mouseClick(view->findChild<QPushButton*>("newPlayButton"), Qt::LeftButton);
+        ASSERT_TRUE(factory->config);
+        EXPECT_EQ((QStringList{factory->config->initialSeason, factory->config->initialTeam,
+                               factory->config->initialGroup}),
+                  row.expected);
+        // Accepted as it opened, the play carries them.
+        factory->config->onCreate(factory->config->initialName, factory->config->initialSeason,
+                                  factory->config->initialTeam, factory->config->initialGroup);
+        ASSERT_TRUE(view->controller().play());
+        EXPECT_EQ((QStringList{view->controller().play()->season, view->controller().play()->team,
+                               view->controller().play()->group}),
+                  row.expected);
+        view.reset();
+        PlayLibraryMetadataViewFactory::setShared(
+            std::make_shared<PlayLibraryMetadataViewFactory>());
+    }
 }
 
 TEST_F(ContextEditorViewTest, TheProductionSheetOffersUnlinkAndClosesOnce)
@@ -151,6 +275,58 @@ TEST_F(ContextEditorViewTest, TheProductionSheetOffersUnlinkAndClosesOnce)
     sheet->reject(); // the window closed, or Escape outside the diagram editor
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(sheet->isVisible());
+    delete guard.data();
+}
+
+// The production sheet: the item's clip plays beside the diagram, with its keys, and the editor
+// still sees a key first after the video was hidden and shown again.
+TEST_F(ContextEditorViewTest, TheProductionSheetPlaysTheItemsClipBesideTheEditor)
+{
+    FakeLinkedClipPlayers players;
+    PlayDiagramContextEditorSurfaces::setShared(
+        std::make_shared<PlayDiagramWorkspaceContextSurfaces>(players.factory()));
+    ASSERT_TRUE(media.videoPath);
+    QDir().mkpath(QFileInfo(media.videoPath->toLocalFile()).absolutePath());
+    QFile video(media.videoPath->toLocalFile());
+    ASSERT_TRUE(video.open(QIODevice::WriteOnly));
+    video.write("video");
+    video.close();
+    Play play = makePlay("Cuernos");
+    play.steps.append(PlayStep::makeEmpty());
+    play = addLibraryPlays({play}).first();
+    const ProductionItem clip = clips().first();
+    state->listEditor().linkPlayToProductionItem(listId(), clip.id, library.id, play.id);
+    auto* sheet = new PlayDiagramContextEditorSheet(
+        PlayDiagramEditorContext::productionItem(listId(), clip.id), *state, *store, nullptr, [] {});
+    QPointer<PlayDiagramContextEditorSheet> guard(sheet);
+    sheet->present();
+    QApplication::setActiveWindow(sheet);
+    auto* column = sheet->findChild<PlayDiagramProductionClipColumnView*>();
+    ASSERT_TRUE(column);
+    ASSERT_TRUE(column->resolvedClip());
+    EXPECT_EQ(column->resolvedClip()->id(), clip.id);
+    PlayDiagramEditorView* editor = sheet->view()->diagramEditor();
+    ASSERT_TRUE(editor);
+
+    auto* toggle = sheet->view()->editorHeader()->findChild<QPushButton*>("videoToggleButton");
+    ASSERT_TRUE(toggle);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_FALSE(column->isVisible());
+    EXPECT_FALSE(column->isKeyMonitorInstalled());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_TRUE(column->isVisible());
+    ASSERT_TRUE(column->playback().player());
+    fakePlayerOf(column->playback()).landAllSeeks();
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    ASSERT_FALSE(editor->state().playNotesFocused);
+
+    QTest::keyClick(sheet, Qt::Key_Space);
+    EXPECT_TRUE(editor->state().playback.isPlaying()) << "the editor did not see Space";
+    EXPECT_FALSE(column->playback().isPlaying()) << "the clip took the editor's Space too";
+    editor->state().playback.stop();
+    QTest::keyClick(sheet, Qt::Key_K); // the editor's to pass on
+    EXPECT_TRUE(column->playback().isPlaying()) << "the clip's keys do not work in the sheet";
     delete guard.data();
 }
 

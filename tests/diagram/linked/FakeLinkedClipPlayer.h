@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/linked/PlayLinkedClipPlaybackSession.h"
 #include "diagram/linked/PlayLinkedClipPlayer.h"
 
 #include <QList>
@@ -135,3 +136,9 @@ struct FakeLinkedClipPlayers {
     FakeLinkedClipPlayer* last = nullptr;
     int made = 0;
 };
+
+// The fake a session plays through now; the session must have a player.
+inline FakeLinkedClipPlayer& fakePlayerOf(const PlayLinkedClipPlaybackSession& session)
+{
+    return *static_cast<FakeLinkedClipPlayer*>(session.player());
+}

@@ -82,11 +82,6 @@ protected:
         return column;
     }
 
-    static FakeLinkedClipPlayer& fake(PlayLinkedClipPlaybackSession& session)
-    {
-        return *static_cast<FakeLinkedClipPlayer*>(session.player());
-    }
-
     LinkedClipStoreFixture fixture;
     QString m_video = fixture.videoFile("Partido.mp4");
     FakeLinkedClipPlayers players;
@@ -106,7 +101,7 @@ TEST_F(LinkedClipColumnsTest, OnlyPlayableClipsLoadAndTheListCountsThem)
     PlayLinkedClipPlaybackSession& playback = column->playback();
     ASSERT_EQ(column->resolvedClips().size(), 3);
     EXPECT_EQ(playback.activeIndex(), 1);
-    fake(playback).landAllSeeks();
+    fakePlayerOf(playback).landAllSeeks();
     EXPECT_FALSE(playback.isPlaying());
     EXPECT_EQ(column->headerTitle()->text(), "Segundo");
     EXPECT_TRUE(column->headerSubtitle()->text().endsWith(" · 0:05"));
@@ -148,8 +143,8 @@ TEST_F(LinkedClipColumnsTest, KeysDriveThePlayerOnlyFromTheColumnsWindow)
     writeItems({a, b});
     PlayLinkedClipsColumnView* column = showColumn(playOf({itemLink(a.id), itemLink(b.id)}));
     PlayLinkedClipPlaybackSession& playback = column->playback();
-    fake(playback).landAllSeeks();
-    fake(playback).timeSeconds = 10;
+    fakePlayerOf(playback).landAllSeeks();
+    fakePlayerOf(playback).timeSeconds = 10;
 
     struct Row {
         Qt::Key key;
@@ -165,7 +160,7 @@ TEST_F(LinkedClipColumnsTest, KeysDriveThePlayerOnlyFromTheColumnsWindow)
         QKeyEvent press(QEvent::KeyPress, row.key, row.modifiers,
                         QKeySequence(row.key).toString().toLower());
         QApplication::sendEvent(column->rowButton(0), &press);
-        EXPECT_EQ(fake(playback).rate(), row.rate);
+        EXPECT_EQ(fakePlayerOf(playback).rate(), row.rate);
     }
 
     // Typing into a text field of the same window types.
@@ -173,7 +168,7 @@ TEST_F(LinkedClipColumnsTest, KeysDriveThePlayerOnlyFromTheColumnsWindow)
     field->setFocus();
     QTest::keyClick(field, Qt::Key_K);
     EXPECT_EQ(field->text(), "k");
-    EXPECT_EQ(fake(playback).rate(), 0.0);
+    EXPECT_EQ(fakePlayerOf(playback).rate(), 0.0);
 
     // A key typed in another window goes there.
     QWidget other;
@@ -181,18 +176,18 @@ TEST_F(LinkedClipColumnsTest, KeysDriveThePlayerOnlyFromTheColumnsWindow)
     other.show();
     QTest::keyClick(&other, Qt::Key_L);
     QTest::keyClick(otherField, Qt::Key_M);
-    EXPECT_EQ(fake(playback).rate(), 0.0);
+    EXPECT_EQ(fakePlayerOf(playback).rate(), 0.0);
     EXPECT_EQ(otherField->text(), "m");
 
     // H and G move between clips, N and M step frames.
     window->activateWindow();
     QTest::keyClick(column->rowButton(0), Qt::Key_H);
     EXPECT_EQ(playback.activeIndex(), 1);
-    fake(playback).landAllSeeks();
+    fakePlayerOf(playback).landAllSeeks();
     QTest::keyClick(column->rowButton(0), Qt::Key_M);
-    ASSERT_EQ(fake(playback).seeks.size(), 1);
-    EXPECT_DOUBLE_EQ(fake(playback).seeks[0].seconds, 2.033);
-    fake(playback).landAllSeeks();
+    ASSERT_EQ(fakePlayerOf(playback).seeks.size(), 1);
+    EXPECT_DOUBLE_EQ(fakePlayerOf(playback).seeks[0].seconds, 2.033);
+    fakePlayerOf(playback).landAllSeeks();
     QTest::keyClick(column->rowButton(0), Qt::Key_G);
     EXPECT_EQ(playback.activeIndex(), 0);
 
@@ -215,7 +210,7 @@ TEST_F(LinkedClipColumnsTest, SpaceStartsTheFirstPlayableClipThenToggles)
     space.charactersIgnoringModifiers = " ";
     EXPECT_TRUE(column->handleKeyDown(space, false));
     EXPECT_EQ(playback.activeIndex(), 1);
-    fake(playback).landAllSeeks();
+    fakePlayerOf(playback).landAllSeeks();
     EXPECT_TRUE(playback.isPlaying());
     EXPECT_TRUE(column->handleKeyDown(space, false));
     EXPECT_FALSE(playback.isPlaying());
@@ -231,7 +226,7 @@ TEST_F(LinkedClipColumnsTest, OnlyLinkChangesResolveAgain)
     PlayLinkedClipsColumnView* column = showColumn(play);
     PlayLinkedClipPlaybackSession& playback = column->playback();
     playback.playClip(1, true);
-    fake(playback).landAllSeeks();
+    fakePlayerOf(playback).landAllSeeks();
     ASSERT_TRUE(playback.isPlaying());
 
     play.links[0].note = "Nota";
@@ -303,8 +298,8 @@ TEST_F(LinkedClipColumnsTest, LabelsFollowTheSpeedAndDurationsCountMinutes)
     const ProductionItem a = externalItem(0, 60000);
     writeItems({a});
     PlayLinkedClipsColumnView* column = showColumn(playOf({itemLink(a.id)}));
-    fake(column->playback()).landAllSeeks();
-    fake(column->playback()).timeSeconds = 3;
+    fakePlayerOf(column->playback()).landAllSeeks();
+    fakePlayerOf(column->playback()).timeSeconds = 3;
     column->playback().stepSpeedForward();
     column->playback().stepSpeedForward();
     EXPECT_EQ(column->speedForwardLabel(), "×3");
@@ -328,15 +323,15 @@ TEST_F(LinkedClipColumnsTest, ProductionClipColumnPlaysTheItemOrSaysWhyNot)
     window->show();
     PlayLinkedClipPlaybackSession& playback = column->playback();
     ASSERT_TRUE(playback.activeClip());
-    fake(playback).landAllSeeks();
+    fakePlayerOf(playback).landAllSeeks();
     EXPECT_EQ(column->headerTitle()->text(), "Referencia");
     EXPECT_TRUE(column->headerSubtitle()->text().endsWith(" · 1:15"));
-    fake(playback).timeSeconds = 2;
+    fakePlayerOf(playback).timeSeconds = 2;
     QTest::keyClick(column, Qt::Key_L);
-    EXPECT_EQ(fake(playback).rate(), 2.0);
+    EXPECT_EQ(fakePlayerOf(playback).rate(), 2.0);
     EXPECT_EQ(column->transport()->values().speedForwardLabel, "×1");
     QTest::keyClick(column, Qt::Key_Space);
-    EXPECT_EQ(fake(playback).rate(), 0.0);
+    EXPECT_EQ(fakePlayerOf(playback).rate(), 0.0);
     column->transport()->nextButton()->click();
     EXPECT_FALSE(column->transport()->nextButton()->isEnabled());
 

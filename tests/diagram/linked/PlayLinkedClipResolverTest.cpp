@@ -367,3 +367,48 @@ TEST_F(PlayLinkedClipResolverTest, ExportContextsComeFromTheMarkOrTheItemsProduc
     EXPECT_FALSE(gone.item || gone.mark);
     EXPECT_TRUE(gone.categories.isEmpty() && gone.descriptors.isEmpty());
 }
+
+// A clip names its video by the file's name without extension, wherever the name was found.
+TEST_F(PlayLinkedClipResolverTest, VideoNamesLeaveTheExtensionOutWhereverTheyComeFrom)
+{
+    AppState& store = fixture.store();
+    const QUuid inMedia = QUuid::createUuid();
+    const QUuid inProduction = QUuid::createUuid();
+    const QUuid inLowerCaseKey = QUuid::createUuid();
+    const QUuid inStore = QUuid::createUuid();
+    const QUuid onDisk = QUuid::createUuid();
+    store.setProductionMediaIdToFilename({{uuidText(inProduction), "Dos.MOV"},
+                                          {uuidText(inLowerCaseKey).toLower(), "Tres.mkv"}});
+    const Mark storeMark = LinkedClipStoreFixture::mark(inStore, 0, 1000);
+    fixture.writeAnalysis(LinkedClipStoreFixture::analysis("/nowhere/Cuatro.m4v", {storeMark}));
+    store.reloadAnalysisStore();
+    ASSERT_TRUE(store.analysisSnapshotForMediaId(inStore));
+    Media media; // the store's media list alone, without the analysis just read
+    media.id = inMedia;
+    media.videoFilename = "Uno.mp4";
+    store.setMediaItems({media});
+    const Mark diskMark = LinkedClipStoreFixture::mark(onDisk, 0, 1000);
+    fixture.writeAnalysis(LinkedClipStoreFixture::analysis("/nowhere/Cinco 2.0.mp4", {diskMark}));
+    ASSERT_FALSE(store.analysisSnapshotForMediaId(onDisk));
+
+    struct Row {
+        QUuid mediaId;
+        QString name;
+    };
+    const Row rows[] = {{inMedia, "Uno"},         {inProduction, "Dos"}, {inLowerCaseKey, "Tres"},
+                        {inStore, "Cuatro"},      {onDisk, "Cinco 2.0"},
+                        {QUuid::createUuid(), "—"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name.toStdString());
+        EXPECT_EQ(store.videoDisplayNameForMedia(row.mediaId), row.name);
+    }
+
+    // What the coach reads when the video is gone.
+    const QList<PlayLinkedClip> clips = resolve({markLink(diskMark.id)});
+    ASSERT_EQ(clips.size(), 1);
+    EXPECT_EQ(clips[0].unavailableMessage, "Vídeo no disponible (Cinco 2.0).");
+    // The missing-videos list names the file to look for, extension and all.
+    const QList<MissingProductionVideo> missing = store.missingProductionVideos(onDisk);
+    ASSERT_EQ(missing.size(), 1);
+    EXPECT_EQ(missing[0].second, "Cinco 2.0.mp4");
+}
