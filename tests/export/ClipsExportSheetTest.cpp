@@ -32,7 +32,9 @@
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
+// Generous: under the sanitizers on a busy machine one export of a title card and a clip takes
+// over a minute; a passing run stops waiting as soon as the run ends.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 240000)
 {
     QElapsedTimer clock;
     clock.start();

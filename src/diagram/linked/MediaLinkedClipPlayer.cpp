@@ -32,8 +32,9 @@ public:
         m_player->setMuted(muted);
         QObject::connect(m_player, &MediaPlayer::statusChanged, m_player,
                          [this](MediaPlayerStatus status) {
-                             if (m_statusHandler)
-                                 m_statusHandler(statusOf(status));
+                             // A copy: the handler may replace itself while it runs.
+                             if (const auto handler = m_statusHandler)
+                                 handler(statusOf(status));
                          });
         m_player->loadFile(path);
     }

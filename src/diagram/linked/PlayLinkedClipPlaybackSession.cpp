@@ -110,9 +110,10 @@ bool PlayLinkedClipPlaybackSession::needsNewPlayer(const QUrl& url) const
     return comparablePath(m_player->filePath()) != comparablePath(url.toLocalFile());
 }
 
+// The clip comes by value: it lives in the status handler, which the function lets go of.
 void PlayLinkedClipPlaybackSession::handleItemStatusChange(PlayLinkedClipPlayer::Status status,
-                                                           const PlayLinkedClip& clip,
-                                                           bool playlist, bool autoplay)
+                                                           PlayLinkedClip clip, bool playlist,
+                                                           bool autoplay)
 {
     if (status == PlayLinkedClipPlayer::Status::unknown || !m_player)
         return;

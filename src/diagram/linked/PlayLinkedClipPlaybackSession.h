@@ -86,7 +86,7 @@ private:
 
     void loadClip(const PlayLinkedClip& clip, bool playlist, bool autoplay);
     bool needsNewPlayer(const QUrl& url) const;
-    void handleItemStatusChange(PlayLinkedClipPlayer::Status status, const PlayLinkedClip& clip,
+    void handleItemStatusChange(PlayLinkedClipPlayer::Status status, PlayLinkedClip clip,
                                 bool playlist, bool autoplay);
     void handleItemReady(const PlayLinkedClip& clip, bool playlist, bool autoplay);
     void finishClipLoad(const PlayLinkedClip& clip, bool playlist, bool autoplay);

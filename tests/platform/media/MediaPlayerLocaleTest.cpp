@@ -58,6 +58,10 @@ TEST(MediaPlayerLocaleTest, PlayersWorkUnderANonCLocale)
     environment.insert(QStringLiteral("LC_ALL"), QLatin1String(germanLocale));
     environment.insert(QStringLiteral("LANG"), QLatin1String(germanLocale));
     environment.insert(QLatin1String(childVariable), QStringLiteral("1"));
+    // A sharded parent would hand its shard to the child, which then may run neither test.
+    for (const char* sharding :
+         {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        environment.remove(QLatin1String(sharding));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
