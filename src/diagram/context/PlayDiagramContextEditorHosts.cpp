@@ -23,10 +23,10 @@ PlayDiagramContextEditorSheet::PlayDiagramContextEditorSheet(
         if (onDismiss)
             onDismiss();
     };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The sheet's own layout holds the view; unlike other sheets this one can be resized.
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     m_view = new PlayDiagramContextEditorView(context, std::move(services), this);
-    layout->addWidget(m_view);
+    layout()->addWidget(m_view);
     resize(m_view->minimumSize());
 }
 

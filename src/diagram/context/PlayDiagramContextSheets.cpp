@@ -92,7 +92,9 @@ StandInCopyStartSheet::StandInCopyStartSheet(PlayDiagramCopyStartSheetConfig con
     setObjectName(QStringLiteral("copyStartSheet"));
     setWindowTitle(localizedAppString(QStringLiteral("diagram.copiar.inicio")));
     setMinimumSize(420, 360);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
+    layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+    layout->setContentsMargins(11, 11, 11, 11);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("copyStartList"));
     for (const Play& play : m_config.candidatePlays)

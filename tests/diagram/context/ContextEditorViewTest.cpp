@@ -25,6 +25,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 using Phase = PlayDiagramContextEditorController::Phase;
@@ -276,6 +278,24 @@ TEST_F(ContextEditorViewTest, TheProductionSheetOffersUnlinkAndClosesOnce)
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(sheet->isVisible());
     delete guard.data();
+}
+
+// The editor fills its sheet at its least size and follows it when the user makes it larger.
+TEST_F(ContextEditorViewTest, TheSheetsEditorFillsTheSheet)
+{
+    const Play play = addLibraryPlays({makePlay("Cuernos")}).first();
+    const ProductionItem clip = clips().first();
+    state->listEditor().linkPlayToProductionItem(listId(), clip.id, library.id, play.id);
+    std::unique_ptr<PlayDiagramContextEditorSheet> sheet(new PlayDiagramContextEditorSheet(
+        PlayDiagramEditorContext::productionItem(listId(), clip.id), *state, *store, nullptr,
+        [] {}));
+    sheet->present();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->view()->geometry(), sheet->rect());
+    EXPECT_GE(sheet->width(), sheet->view()->minimumWidth());
+    sheet->resize(sheet->size() + QSize(200, 100));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->view()->geometry(), sheet->rect());
 }
 
 // The production sheet: the item's clip plays beside the diagram, with its keys, and the editor
