@@ -52,6 +52,11 @@ DiagramModeView::~DiagramModeView()
     m_operations.reset();
 }
 
+QMessageBox* DiagramModeView::playbookAlert() const
+{
+    return m_alert;
+}
+
 void DiagramModeView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

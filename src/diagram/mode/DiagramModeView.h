@@ -31,7 +31,7 @@ public:
     DiagramModeTopBar* topBar() const { return m_topBar; }
     DiagramDrawMode* drawMode() const { return m_drawMode; }
     QStackedWidget* modeStack() const { return m_modes; }
-    QMessageBox* playbookAlert() const { return m_alert; }
+    QMessageBox* playbookAlert() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
