@@ -169,6 +169,7 @@ struct Screen {
 void BM_FirstPaintWith500Plays(benchmark::State& state)
 {
     Library& data = library(500);
+    bool drawn = true;
     for (auto _ : state) {
         state.PauseTiming();
         Screen screen(data);
@@ -176,11 +177,12 @@ void BM_FirstPaintWith500Plays(benchmark::State& state)
         screen.show(false);
         screen.view->repaint();
         state.PauseTiming();
-        if (!screen.controller().selectedPlay())
-            state.SkipWithError("no play drawn");
+        drawn = drawn && screen.controller().selectedPlay().has_value();
         screen.view.reset();
         state.ResumeTiming();
     }
+    if (!drawn)
+        state.SkipWithError("no play drawn");
 }
 BENCHMARK(BM_FirstPaintWith500Plays)->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -178,7 +178,20 @@ void DiagramModeController::migrateOrphanPlaysOnAppear()
 
 PlaybookDocument DiagramModeController::readLibrary()
 {
-    const PlaybookDocument library = m_services.persistence->defaultPlaybookLibrary();
+    // Listing the playbooks reads each file once and keeps it; the library is taken from there
+    // rather than read a second time. Without a readable one the store makes it.
+    PersistenceManager& store = *m_services.persistence;
+    const auto& documents = store.playbookRuntimeCache().documentsById;
+    for (const PlaybookSummary& summary : store.loadAllPlaybooks()) {
+        if (summary.name != kLibraryPlaybookName)
+            continue;
+        const auto cached = documents.constFind(summary.id);
+        if (cached != documents.constEnd() && cached->isLibrary()) {
+            m_libraryId = cached->id;
+            return *cached;
+        }
+    }
+    const PlaybookDocument library = store.defaultPlaybookLibrary();
     m_libraryId = library.id;
     return library;
 }
@@ -217,9 +230,10 @@ void DiagramModeController::reloadPlaybooks()
 {
     Batch batch(*this);
     PersistenceManager& store = *m_services.persistence;
+    // The listing first: it leaves every playbook it read in the store's keeping.
+    m_fields.organizePlaybookSummaries = store.userPlaybookSummaries();
     const PlaybookDocument library = storeLibrary();
     m_fields.libraryDocument = library;
-    m_fields.organizePlaybookSummaries = store.userPlaybookSummaries();
     m_fields.libraryEntries = libraryEntriesOf(library);
 }
 

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 
-void DiagramModeController::selectLibraryEntry(const PlayLibraryEntry& entry)
+void DiagramModeController::selectLibraryEntry(const PlayLibraryEntry& requested)
 {
+    // A copy: the entry may be one of the fields' own, which the saves below read again.
+    const PlayLibraryEntry entry = requested;
     Batch batch(*this);
     // Pending edits of the current play are written before the play changes.
     saveCurrentDocument();
@@ -59,28 +61,32 @@ void DiagramModeController::setNameFilter(const QString& value)
     mutate([&](DiagramModeFields& f) { f.nameFilter = value; });
 }
 
-void DiagramModeController::requestLibraryEntryRename(const PlayLibraryEntry& entry)
+void DiagramModeController::requestLibraryEntryRename(const PlayLibraryEntry& requested)
 {
+    const PlayLibraryEntry entry = requested;
     Batch batch(*this);
     selectLibraryEntry(entry);
     m_fields.libraryEntryPendingRename = entry;
 }
 
-void DiagramModeController::openLibraryEntryVideoExport(const PlayLibraryEntry& entry)
+void DiagramModeController::openLibraryEntryVideoExport(const PlayLibraryEntry& requested)
 {
+    const PlayLibraryEntry entry = requested;
     selectLibraryEntry(entry);
     openVideoExportSheet();
 }
 
-void DiagramModeController::openLibraryEntryInExport(const PlayLibraryEntry& entry)
+void DiagramModeController::openLibraryEntryInExport(const PlayLibraryEntry& requested)
 {
+    const PlayLibraryEntry entry = requested;
     Batch batch(*this);
     selectLibraryEntry(entry);
     m_fields.workspaceMode = DiagramWorkspaceMode::exportPlaybook;
 }
 
-void DiagramModeController::organizeLibraryEntry(const PlayLibraryEntry& entry)
+void DiagramModeController::organizeLibraryEntry(const PlayLibraryEntry& requested)
 {
+    const PlayLibraryEntry entry = requested;
     Batch batch(*this);
     selectLibraryEntry(entry);
     reloadAndEnsureOrganizePlaybook();
