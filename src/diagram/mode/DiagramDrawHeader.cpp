@@ -52,7 +52,7 @@ PlayLibraryMetadataMenuPicker* DiagramDrawHeader::picker(int kindIndex) const
     return kindIndex >= 0 && kindIndex < 3 ? m_pickers[kindIndex] : nullptr;
 }
 
-QString DiagramDrawHeader::signature() const
+QString DiagramDrawHeader::signature()
 {
     const DiagramModeFields& f = m_controller.fields();
     if (!f.videoCollapsed)
@@ -65,8 +65,15 @@ QString DiagramDrawHeader::signature() const
         m_controller.readPlayMetadata(m_playId, DiagramModeController::PlayTextField::season),
         m_controller.readPlayMetadata(m_playId, DiagramModeController::PlayTextField::team),
         m_controller.readPlayMetadata(m_playId, DiagramModeController::PlayTextField::group)};
+    // The pickers' options come from the catalogue and the entries; the entries are compared
+    // as a list (a shared list compares at once) rather than merged anew on every change.
+    if (f.libraryEntries != m_seenEntries) {
+        m_seenEntries = f.libraryEntries;
+        ++m_entriesRevision;
+    }
+    parts.append(QString::number(m_entriesRevision));
     for (PlayLibraryMetadataCatalog::Kind kind : PlayLibraryMetadataCatalog::allKinds())
-        parts.append(m_controller.metadataCatalog().optionsForEntries(kind, f.libraryEntries));
+        parts.append(m_controller.metadataCatalog().values(kind));
     return parts.join(QChar(0x1F));
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/Play.h"
+
+#include <QList>
 #include <QUuid>
 #include <QWidget>
 
@@ -31,12 +34,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString signature() const;
+    QString signature();
     void rebuild();
 
     DiagramModeController& m_controller;
     QUuid m_playId;
     QString m_builtSignature;
+    QList<PlayLibraryEntry> m_seenEntries;
+    int m_entriesRevision = 0;
     QWidget* m_row = nullptr;
     PlayLibraryMetadataMenuPicker* m_pickers[3] = {nullptr, nullptr, nullptr};
     PlayDiagramHeaderActionField* m_courtStyle = nullptr;

@@ -33,6 +33,8 @@ struct PlayLibrarySidebarFilters {
     QString group;
     QString team;
     QString name;
+
+    bool operator==(const PlayLibrarySidebarFilters&) const = default;
 };
 
 // Season, group and team equal to the filter exactly or the filter is the all value; the name

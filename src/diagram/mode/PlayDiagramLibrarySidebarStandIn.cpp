@@ -265,6 +265,7 @@ void PlayDiagramLibrarySidebarStandIn::setEntries(const QList<PlayLibraryEntry>&
     if (entries == m_config.entries)
         return;
     m_config.entries = entries;
+    refreshPickerOptions();
     rebuildRows();
 }
 
@@ -276,7 +277,7 @@ void PlayDiagramLibrarySidebarStandIn::setSelectedEntryId(const std::optional<QS
     showSelection();
 }
 
-void PlayDiagramLibrarySidebarStandIn::refreshFilters()
+void PlayDiagramLibrarySidebarStandIn::refreshPickerOptions()
 {
     for (const auto& picker : m_pickers) {
         if (!picker)
@@ -284,6 +285,16 @@ void PlayDiagramLibrarySidebarStandIn::refreshFilters()
         const auto kind =
             static_cast<PlayLibraryMetadataCatalog::Kind>(picker->property("catalogKind").toInt());
         picker->setOptions(m_config.metadataCatalog->optionsForEntries(kind, m_config.entries));
+    }
+}
+
+void PlayDiagramLibrarySidebarStandIn::refreshFilters()
+{
+    for (const auto& picker : m_pickers) {
+        if (!picker)
+            continue;
+        const auto kind =
+            static_cast<PlayLibraryMetadataCatalog::Kind>(picker->property("catalogKind").toInt());
         picker->setSelection(kind == PlayLibraryMetadataCatalog::Kind::season
                                  ? m_config.seasonFilter.value()
                              : kind == PlayLibraryMetadataCatalog::Kind::team
@@ -292,14 +303,17 @@ void PlayDiagramLibrarySidebarStandIn::refreshFilters()
     }
     if (m_name && m_name->text() != m_config.nameFilter.value())
         m_name->setText(m_config.nameFilter.value());
-    rebuildRows();
+    // Thousands of rows are not laid out again for an edit that changed no filter.
+    if (filters() != m_shownFilters)
+        rebuildRows();
 }
 
 void PlayDiagramLibrarySidebarStandIn::rebuildRows()
 {
     m_updating = true;
+    m_shownFilters = filters();
     const QList<PlayLibraryEntry> visible =
-        playLibrarySidebarVisibleEntries(m_config.entries, filters());
+        playLibrarySidebarVisibleEntries(m_config.entries, m_shownFilters);
     m_table->setSortingEnabled(false);
     m_table->clear();
     QList<QTreeWidgetItem*> items;

@@ -44,6 +44,7 @@ private:
     PlayLibraryMetadataMenuPicker* makeFilterPicker(PlayLibraryMetadataCatalog::Kind kind,
                                                     QWidget* parent);
     void rebuildRows();
+    void refreshPickerOptions();
     void showSelection();
     void handleSelectionChange();
     void openCatalogManager();
@@ -59,4 +60,6 @@ private:
     QTreeWidget* m_table = nullptr;
     QLabel* m_empty = nullptr;
     bool m_updating = false;
+    // The filters the rows were last built for.
+    PlayLibrarySidebarFilters m_shownFilters;
 };
