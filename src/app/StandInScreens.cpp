@@ -88,13 +88,6 @@ private:
 
 } // namespace
 
-QWidget* StandInScreenFactory::makeDiagramScreen(AppState&, std::function<void()> onBack,
-                                                 QWidget* parent)
-{
-    return makeStandInScreen(QStringLiteral("diagramScreen"), text("app.playbook"),
-                             text("app.disponible.en.una.version.posterior"), onBack, parent);
-}
-
 QWidget* StandInScreenFactory::makeProjectionScreen(AppState&, const ProjectionScreenInputs& inputs,
                                                     QWidget* parent)
 {

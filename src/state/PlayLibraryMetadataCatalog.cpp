@@ -336,6 +336,7 @@ void PlayLibraryMetadataCatalog::renameValue(const QString& oldValue, const QStr
         return;
     if (equalIgnoringCase(oldTrimmed, newTrimmed))
         return;
+    emit libraryRewriteStarting();
     rewriteLibraryPlays(m_store, kind, oldTrimmed, newTrimmed);
 
     QStringList list = values(kind);
@@ -357,6 +358,7 @@ void PlayLibraryMetadataCatalog::removeValue(const QString& value, Kind kind)
     const QString trimmed = value.trimmed();
     if (trimmed.isEmpty())
         return;
+    emit libraryRewriteStarting();
     rewriteLibraryPlays(m_store, kind, trimmed, QString());
     QStringList list = values(kind);
     list.removeIf([&](const QString& stored) { return equalIgnoringCase(stored, trimmed); });

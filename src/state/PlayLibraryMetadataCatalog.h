@@ -74,6 +74,9 @@ signals:
     void storedSeasonsChanged();
     void storedTeamsChanged();
     void storedGroupsChanged();
+    // A rename or removal is about to rewrite the library playbook's plays: whoever holds
+    // unsaved edits of the library writes them now, so that the rewrite starts from them.
+    void libraryRewriteStarting();
 
 private:
     void assign(Kind kind, const QStringList& list);

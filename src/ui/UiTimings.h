@@ -6,6 +6,8 @@ struct UiTimings {
     int sheetFocusDelayMs = 100;
     // Fade of a playhead tick when its prominence changes.
     int playheadTickFadeMs = 150;
+    // From the last edit of an open playbook to its delayed save.
+    int diagramAutosaveDelayMs = 500;
 };
 
 UiTimings& uiTimings();

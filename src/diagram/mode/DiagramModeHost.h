@@ -13,6 +13,7 @@
 #include <optional>
 
 class AppState;
+class PersistenceManager;
 class QObject;
 class QWidget;
 
@@ -101,6 +102,9 @@ public:
     virtual void showPlaybookAlert(const QString& title, const QString& message) = 0;
     // Opens the diagram projection window on one play of the document.
     virtual void presentProjection(const PlaybookDocument& document, const Play& play) = 0;
+
+    // The store the screen reads and writes its playbooks through.
+    virtual PersistenceManager& persistence() = 0;
 };
 
 // The library play operations, organize and export modes, export runs and package import and

@@ -32,6 +32,7 @@ public:
     }
 
     AppState& appState() override { return m_state; }
+    PersistenceManager& persistence() override { return m_store; }
     PlayLibraryMetadataCatalog& metadataCatalog() override { return m_catalog; }
     const DiagramModeFields& fields() const override { return m_fields; }
 

@@ -1,0 +1,476 @@
+#include "diagram/mode/PlayDiagramLibrarySidebarStandIn.h"
+
+#include "buttonpanel/PlayLibraryMetadataViews.h"
+#include "diagram/catalog/PlayLibraryMetadataSheets.h"
+#include "diagram/mode/DiagramModeHost.h"
+#include "model/JsonCoding.h"
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
+#include "platform/UserDefaults.h"
+#include "ui/UiStyle.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+enum Column { seasonColumn, groupColumn, teamColumn, nameColumn, columnCount };
+constexpr int kEntryRole = Qt::UserRole + 1;
+
+QString text(const char* key)
+{
+    return localizedAppString(QString::fromLatin1(key));
+}
+
+PlayLibraryMetadataCatalog::Kind catalogKind(PlayLibraryTableColumnKind kind)
+{
+    switch (kind) {
+    case PlayLibraryTableColumnKind::season:
+        return PlayLibraryMetadataCatalog::Kind::season;
+    case PlayLibraryTableColumnKind::team:
+        return PlayLibraryMetadataCatalog::Kind::team;
+    default:
+        return PlayLibraryMetadataCatalog::Kind::group;
+    }
+}
+
+std::shared_ptr<PlayDiagramLibrarySidebarFactory>& sharedFactory()
+{
+    static std::shared_ptr<PlayDiagramLibrarySidebarFactory> factory =
+        std::make_shared<PlayDiagramLibrarySidebarFactory>();
+    return factory;
+}
+
+} // namespace
+
+// --- Free functions -----------------------------------------------------------------------------
+
+QString playLibraryTableColumnKindText(PlayLibraryTableColumnKind kind)
+{
+    switch (kind) {
+    case PlayLibraryTableColumnKind::season:
+        return QStringLiteral("season");
+    case PlayLibraryTableColumnKind::group:
+        return QStringLiteral("group");
+    case PlayLibraryTableColumnKind::team:
+        return QStringLiteral("team");
+    case PlayLibraryTableColumnKind::playName:
+        break;
+    }
+    return QStringLiteral("playName");
+}
+
+QList<PlayLibraryTableColumnKind> playLibraryFilterColumnOrder(const std::optional<QString>& stored)
+{
+    const QList<PlayLibraryTableColumnKind> all = {
+        PlayLibraryTableColumnKind::season, PlayLibraryTableColumnKind::group,
+        PlayLibraryTableColumnKind::team, PlayLibraryTableColumnKind::playName};
+    QList<PlayLibraryTableColumnKind> order;
+    if (stored) {
+        for (const QString& word : stored->split(QLatin1Char(','))) {
+            for (PlayLibraryTableColumnKind kind : all) {
+                if (playLibraryTableColumnKindText(kind) == word.trimmed() && !order.contains(kind))
+                    order.append(kind);
+            }
+        }
+    }
+    for (PlayLibraryTableColumnKind kind : all) {
+        if (!order.contains(kind))
+            order.append(kind);
+    }
+    return order;
+}
+
+bool playLibrarySidebarPasses(const PlayLibraryEntry& entry, const PlayLibrarySidebarFilters& filters)
+{
+    const auto matches = [](const QString& filter, const QString& value) {
+        return filter == diagramFilterAll || filter == value;
+    };
+    if (!matches(filters.season, entry.season) || !matches(filters.group, entry.group) ||
+        !matches(filters.team, entry.team))
+        return false;
+    const QString name = filters.name.trimmed();
+    return name.isEmpty() || entry.playName.contains(name, Qt::CaseInsensitive);
+}
+
+QList<PlayLibraryEntry> playLibrarySidebarVisibleEntries(const QList<PlayLibraryEntry>& entries,
+                                                         const PlayLibrarySidebarFilters& filters)
+{
+    QList<PlayLibraryEntry> visible;
+    for (const PlayLibraryEntry& entry : entries) {
+        if (playLibrarySidebarPasses(entry, filters))
+            visible.append(entry);
+    }
+    return visible;
+}
+
+PlayDiagramLibrarySidebar*
+PlayDiagramLibrarySidebarFactory::makeSidebar(PlayDiagramLibrarySidebarConfig config,
+                                              QWidget* parent)
+{
+    return new PlayDiagramLibrarySidebarStandIn(std::move(config), parent);
+}
+
+PlayDiagramLibrarySidebarFactory& PlayDiagramLibrarySidebarFactory::shared()
+{
+    return *sharedFactory();
+}
+
+void PlayDiagramLibrarySidebarFactory::setShared(
+    std::shared_ptr<PlayDiagramLibrarySidebarFactory> factory)
+{
+    sharedFactory() =
+        factory ? std::move(factory) : std::make_shared<PlayDiagramLibrarySidebarFactory>();
+}
+
+// --- The stand-in table -----------------------------------------------------------------------
+
+PlayDiagramLibrarySidebarStandIn::PlayDiagramLibrarySidebarStandIn(
+    PlayDiagramLibrarySidebarConfig config, QWidget* parent)
+    : PlayDiagramLibrarySidebar(parent), m_config(std::move(config))
+{
+    setObjectName(QStringLiteral("playLibrarySidebar"));
+    m_filterOrder = playLibraryFilterColumnOrder(
+        m_config.defaults ? m_config.defaults->string(kPlayLibraryFilterColumnOrderKey)
+                          : std::nullopt);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+    layout->addWidget(makeFilterBar());
+
+    m_table = new QTreeWidget(this);
+    m_table->setObjectName(QStringLiteral("playLibraryTable"));
+    m_table->setRootIsDecorated(false);
+    m_table->setUniformRowHeights(true);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setColumnCount(columnCount);
+    m_table->setHeaderLabels({text("diagram.temporada"), text("diagram.grupo"),
+                              text("diagram.equipo"), text("diagram.nombre")});
+    m_table->setSortingEnabled(true);
+    m_table->sortByColumn(nameColumn, Qt::AscendingOrder);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    restoreColumnCustomization();
+    connect(m_table->header(), &QHeaderView::sectionMoved, this,
+            [this] { saveColumnCustomization(); });
+    connect(m_table->header(), &QHeaderView::sectionResized, this,
+            [this] { saveColumnCustomization(); });
+    connect(m_table, &QTreeWidget::itemSelectionChanged, this,
+            &PlayDiagramLibrarySidebarStandIn::handleSelectionChange);
+    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (selectedEntries().isEmpty())
+            return;
+        QMenu* menu = makeRowMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_table->viewport()->mapToGlobal(at));
+    });
+    layout->addWidget(m_table, 1);
+
+    m_empty = new QLabel(this);
+    m_empty->setObjectName(QStringLiteral("playLibraryEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    QPalette palette = m_empty->palette();
+    palette.setColor(QPalette::WindowText, uiColor(UiColor::secondary));
+    m_empty->setPalette(palette);
+    layout->addWidget(m_empty, 1);
+    rebuildRows();
+}
+
+QWidget* PlayDiagramLibrarySidebarStandIn::makeFilterBar()
+{
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    for (PlayLibraryTableColumnKind kind : m_filterOrder) {
+        if (kind == PlayLibraryTableColumnKind::playName) {
+            m_name = new QLineEdit(bar);
+            m_name->setObjectName(QStringLiteral("playLibraryNameFilter"));
+            m_name->setPlaceholderText(text("diagram.buscar"));
+            m_name->setClearButtonEnabled(true);
+            m_name->setText(m_config.nameFilter.value());
+            connect(m_name, &QLineEdit::textEdited, this,
+                    [this](const QString& value) { m_config.nameFilter.write(value); });
+            row->addWidget(m_name, 1);
+            continue;
+        }
+        PlayLibraryMetadataMenuPicker* picker = makeFilterPicker(catalogKind(kind), bar);
+        if (picker)
+            row->addWidget(picker);
+    }
+    m_refresh = new QToolButton(bar);
+    m_refresh->setObjectName(QStringLiteral("playLibraryRefresh"));
+    m_refresh->setText(QStringLiteral("⟳"));
+    m_refresh->setToolTip(text("diagram.actualizar.lista"));
+    m_refresh->setAccessibleName(m_refresh->toolTip());
+    connect(m_refresh, &QToolButton::clicked, this, [this] {
+        if (m_config.onRefresh)
+            m_config.onRefresh();
+    });
+    row->addWidget(m_refresh);
+    m_manage = new QToolButton(bar);
+    m_manage->setObjectName(QStringLiteral("playLibraryManage"));
+    m_manage->setText(text("diagram.gestionar"));
+    connect(m_manage, &QToolButton::clicked, this,
+            &PlayDiagramLibrarySidebarStandIn::openCatalogManager);
+    row->addWidget(m_manage);
+    return bar;
+}
+
+PlayLibraryMetadataMenuPicker*
+PlayDiagramLibrarySidebarStandIn::makeFilterPicker(PlayLibraryMetadataCatalog::Kind kind,
+                                                   QWidget* parent)
+{
+    if (!m_config.metadataCatalog)
+        return nullptr;
+    UiBinding<QString>& binding = kind == PlayLibraryMetadataCatalog::Kind::season
+                                      ? m_config.seasonFilter
+                                  : kind == PlayLibraryMetadataCatalog::Kind::team
+                                      ? m_config.teamFilter
+                                      : m_config.groupFilter;
+    PlayLibraryMetadataMenuPicker::Config config;
+    config.label = localizedAppString(PlayLibraryMetadataCatalog::titleKey(kind));
+    config.allLabel = text("diagram.todos");
+    config.selection = binding.value();
+    config.options = m_config.metadataCatalog->optionsForEntries(kind, m_config.entries);
+    config.createTitle = localizedAppString(PlayLibraryMetadataCatalog::createTitleKey(kind));
+    config.compact = true;
+    config.onSelect = [binding](const QString& value) { binding.write(value); };
+    config.onCreateNew = [this] { openCatalogManager(); };
+    auto* picker = PlayLibraryMetadataViewFactory::shared().makeMenuPicker(config, parent);
+    if (picker)
+        picker->setProperty("catalogKind", static_cast<int>(kind));
+    m_pickers.append(picker);
+    return picker;
+}
+
+PlayLibrarySidebarFilters PlayDiagramLibrarySidebarStandIn::filters() const
+{
+    return {m_config.seasonFilter.value(), m_config.groupFilter.value(),
+            m_config.teamFilter.value(), m_config.nameFilter.value()};
+}
+
+void PlayDiagramLibrarySidebarStandIn::setEntries(const QList<PlayLibraryEntry>& entries)
+{
+    if (entries == m_config.entries)
+        return;
+    m_config.entries = entries;
+    refreshPickerOptions();
+    rebuildRows();
+}
+
+void PlayDiagramLibrarySidebarStandIn::setSelectedEntryId(const std::optional<QString>& entryId)
+{
+    if (entryId == m_config.selectedEntryId)
+        return;
+    m_config.selectedEntryId = entryId;
+    showSelection();
+}
+
+void PlayDiagramLibrarySidebarStandIn::refreshPickerOptions()
+{
+    for (const auto& picker : m_pickers) {
+        if (!picker)
+            continue;
+        const auto kind =
+            static_cast<PlayLibraryMetadataCatalog::Kind>(picker->property("catalogKind").toInt());
+        picker->setOptions(m_config.metadataCatalog->optionsForEntries(kind, m_config.entries));
+    }
+}
+
+void PlayDiagramLibrarySidebarStandIn::refreshFilters()
+{
+    for (const auto& picker : m_pickers) {
+        if (!picker)
+            continue;
+        const auto kind =
+            static_cast<PlayLibraryMetadataCatalog::Kind>(picker->property("catalogKind").toInt());
+        picker->setSelection(kind == PlayLibraryMetadataCatalog::Kind::season
+                                 ? m_config.seasonFilter.value()
+                             : kind == PlayLibraryMetadataCatalog::Kind::team
+                                 ? m_config.teamFilter.value()
+                                 : m_config.groupFilter.value());
+    }
+    if (m_name && m_name->text() != m_config.nameFilter.value())
+        m_name->setText(m_config.nameFilter.value());
+    // Thousands of rows are not laid out again for an edit that changed no filter.
+    if (filters() != m_shownFilters)
+        rebuildRows();
+}
+
+void PlayDiagramLibrarySidebarStandIn::rebuildRows()
+{
+    m_updating = true;
+    m_shownFilters = filters();
+    const QList<PlayLibraryEntry> visible =
+        playLibrarySidebarVisibleEntries(m_config.entries, m_shownFilters);
+    m_table->setSortingEnabled(false);
+    m_table->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(visible.size());
+    for (const PlayLibraryEntry& entry : visible) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(seasonColumn, entry.season);
+        item->setText(groupColumn, entry.group);
+        item->setText(teamColumn, entry.team);
+        item->setText(nameColumn, entry.playName);
+        item->setData(nameColumn, kEntryRole, entry.identity());
+        items.append(item);
+    }
+    m_table->addTopLevelItems(items);
+    m_table->setSortingEnabled(true);
+    const bool none = m_config.entries.isEmpty();
+    m_empty->setText(none ? text("diagram.sin.jugadas.usa.nueva.jugada")
+                          : text("diagram.ninguna.jugada.coincide.con.los.filtros"));
+    m_empty->setVisible(visible.isEmpty());
+    m_table->setVisible(!visible.isEmpty());
+    m_updating = false;
+    showSelection();
+}
+
+void PlayDiagramLibrarySidebarStandIn::showSelection()
+{
+    m_updating = true;
+    m_table->clearSelection();
+    for (int i = 0; i < m_table->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_table->topLevelItem(i);
+        if (m_config.selectedEntryId &&
+            item->data(nameColumn, kEntryRole).toString() == *m_config.selectedEntryId) {
+            item->setSelected(true);
+            m_table->setCurrentItem(item, nameColumn, QItemSelectionModel::NoUpdate);
+            m_table->scrollToItem(item);
+        }
+    }
+    m_updating = false;
+}
+
+QList<PlayLibraryEntry> PlayDiagramLibrarySidebarStandIn::shownEntries() const
+{
+    QHash<QString, PlayLibraryEntry> byId;
+    for (const PlayLibraryEntry& entry : m_config.entries)
+        byId.insert(entry.identity(), entry);
+    QList<PlayLibraryEntry> shown;
+    for (int i = 0; i < m_table->topLevelItemCount(); ++i)
+        shown.append(byId.value(m_table->topLevelItem(i)->data(nameColumn, kEntryRole).toString()));
+    return shown;
+}
+
+QList<PlayLibraryEntry> PlayDiagramLibrarySidebarStandIn::selectedEntries() const
+{
+    QList<PlayLibraryEntry> selected;
+    const QList<PlayLibraryEntry> shown = shownEntries();
+    for (int i = 0; i < m_table->topLevelItemCount(); ++i) {
+        if (m_table->topLevelItem(i)->isSelected())
+            selected.append(shown.at(i));
+    }
+    return selected;
+}
+
+void PlayDiagramLibrarySidebarStandIn::handleSelectionChange()
+{
+    if (m_updating)
+        return;
+    const QList<PlayLibraryEntry> selected = selectedEntries();
+    if (selected.size() != 1)
+        return;
+    m_config.selectedEntryId = selected.first().identity();
+    if (m_config.onSelect)
+        m_config.onSelect(selected.first());
+}
+
+QMenu* PlayDiagramLibrarySidebarStandIn::makeRowMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("playLibraryRowMenu"));
+    const QList<PlayLibraryEntry> selected = selectedEntries();
+    const auto addOne = [&](const char* key,
+                            const std::function<void(const PlayLibraryEntry&)>& action) {
+        const PlayLibraryEntry entry = selected.value(0);
+        QAction* item = menu->addAction(text(key));
+        QObject::connect(item, &QAction::triggered, menu, [action, entry] {
+            if (action)
+                action(entry);
+        });
+    };
+    const auto addMany = [&](const QString& title,
+                             const std::function<void(const QList<PlayLibraryEntry>&)>& action) {
+        QAction* item = menu->addAction(title);
+        QObject::connect(item, &QAction::triggered, menu, [action, selected] {
+            if (action)
+                action(selected);
+        });
+    };
+    if (selected.size() <= 1) {
+        addOne("diagram.renombrar", m_config.onRename);
+        addOne("diagram.duplicar", m_config.onDuplicate);
+        addOne("diagram.exportar.video", m_config.onExportVideo);
+        addOne("diagram.abrir.en.exportar", m_config.onOpenExport);
+        addOne("diagram.proyectar", m_config.onProject);
+        addOne("diagram.organizar.playbook", m_config.onOrganize);
+        menu->addSeparator();
+        addMany(text("diagram.compartir.jugada"), m_config.onSharePlays);
+        addMany(text("diagram.enviar.a.playbook"), m_config.onSendToPlaybook);
+        menu->addSeparator();
+        addMany(text("app.eliminar"), m_config.onDelete);
+        return menu;
+    }
+    const qint64 count = selected.size();
+    addMany(localizedAppFormat(QStringLiteral("diagram.compartir.n.jugadas.fmt"), {count}),
+            m_config.onSharePlays);
+    addMany(localizedAppFormat(QStringLiteral("diagram.enviar.n.jugadas.a.playbook.fmt"), {count}),
+            m_config.onSendToPlaybook);
+    const auto duplicate = m_config.onDuplicate;
+    addMany(localizedAppFormat(QStringLiteral("diagram.duplicar.n.jugadas.fmt"), {count}),
+            [duplicate](const QList<PlayLibraryEntry>& entries) {
+                for (const PlayLibraryEntry& entry : entries) {
+                    if (duplicate)
+                        duplicate(entry);
+                }
+            });
+    menu->addSeparator();
+    addMany(localizedAppFormat(QStringLiteral("diagram.eliminar.n.jugadas.fmt"), {count}),
+            m_config.onDelete);
+    return menu;
+}
+
+void PlayDiagramLibrarySidebarStandIn::openCatalogManager()
+{
+    if (!m_config.metadataCatalog)
+        return;
+    QPointer<PlayDiagramLibrarySidebarStandIn> self(this);
+    auto* sheet = new PlayLibraryMetadataManagerSheet(
+        *m_config.metadataCatalog, m_config.entries, PlayLibraryMetadataCatalog::Kind::season,
+        {},
+        [self] {
+            if (self && self->m_config.onMetadataCatalogChanged)
+                self->m_config.onMetadataCatalogChanged();
+        },
+        this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->present();
+}
+
+void PlayDiagramLibrarySidebarStandIn::saveColumnCustomization()
+{
+    if (m_config.defaults)
+        m_config.defaults->setData(kPlayLibraryColumnCustomizationKey,
+                                   m_table->header()->saveState());
+}
+
+void PlayDiagramLibrarySidebarStandIn::restoreColumnCustomization()
+{
+    if (!m_config.defaults)
+        return;
+    if (const auto state = m_config.defaults->data(kPlayLibraryColumnCustomizationKey))
+        m_table->header()->restoreState(*state);
+}

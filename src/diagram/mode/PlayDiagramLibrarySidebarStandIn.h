@@ -1,0 +1,65 @@
+#pragma once
+
+#include "diagram/mode/PlayDiagramLibrarySidebar.h"
+
+#include <QPointer>
+
+class PlayLibraryMetadataMenuPicker;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The plain library table until the play library's own comes: the filter bar in the stored
+// order, a refresh and a catalogue command, a sortable table of the rows that pass the filters
+// and the row menu of one or several selected rows.
+class PlayDiagramLibrarySidebarStandIn final : public PlayDiagramLibrarySidebar {
+    Q_OBJECT
+public:
+    explicit PlayDiagramLibrarySidebarStandIn(PlayDiagramLibrarySidebarConfig config,
+                                              QWidget* parent = nullptr);
+
+    void setEntries(const QList<PlayLibraryEntry>& entries) override;
+    void setSelectedEntryId(const std::optional<QString>& entryId) override;
+    void refreshFilters() override;
+
+    // The rows as shown, in table order.
+    QList<PlayLibraryEntry> shownEntries() const;
+    // The selected rows in table order.
+    QList<PlayLibraryEntry> selectedEntries() const;
+    // The row menu for the current selection; the caller owns it.
+    QMenu* makeRowMenu(QWidget* parent);
+    QTreeWidget* table() const { return m_table; }
+    QLabel* emptyLabel() const { return m_empty; }
+    QLineEdit* nameField() const { return m_name; }
+    QList<PlayLibraryTableColumnKind> filterOrder() const { return m_filterOrder; }
+    QToolButton* refreshButton() const { return m_refresh; }
+    QToolButton* manageButton() const { return m_manage; }
+
+private:
+    PlayLibrarySidebarFilters filters() const;
+    QWidget* makeFilterBar();
+    PlayLibraryMetadataMenuPicker* makeFilterPicker(PlayLibraryMetadataCatalog::Kind kind,
+                                                    QWidget* parent);
+    void rebuildRows();
+    void refreshPickerOptions();
+    void showSelection();
+    void handleSelectionChange();
+    void openCatalogManager();
+    void saveColumnCustomization();
+    void restoreColumnCustomization();
+
+    PlayDiagramLibrarySidebarConfig m_config;
+    QList<PlayLibraryTableColumnKind> m_filterOrder;
+    QList<QPointer<PlayLibraryMetadataMenuPicker>> m_pickers;
+    QLineEdit* m_name = nullptr;
+    QToolButton* m_refresh = nullptr;
+    QToolButton* m_manage = nullptr;
+    QTreeWidget* m_table = nullptr;
+    QLabel* m_empty = nullptr;
+    bool m_updating = false;
+    // The filters the rows were last built for.
+    PlayLibrarySidebarFilters m_shownFilters;
+};

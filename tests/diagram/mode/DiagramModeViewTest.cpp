@@ -1,0 +1,297 @@
+#include "diagram/mode/CoreModeFixture.h"
+#include "diagram/mode/DiagramDrawHeader.h"
+#include "diagram/mode/DiagramDrawMode.h"
+#include "diagram/mode/DiagramModeTopBar.h"
+#include "diagram/mode/DiagramModeView.h"
+#include "diagram/mode/PlayDiagramLibrarySidebarStandIn.h"
+#include "diagram/editor/PlayDiagramEditorView.h"
+#include "diagram/workspace/DiagramWorkspaceModePicker.h"
+#include "diagram/workspace/PlayDiagramWorkspaceView.h"
+#include "diagram/catalog/PlayDiagramHeaderFields.h"
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+using Field = DiagramModeController::PlayTextField;
+
+} // namespace
+
+class CoreModeViewTest : public CoreModeTest {
+protected:
+    void TearDown() override
+    {
+        view.reset();
+        CoreModeTest::TearDown();
+    }
+
+    DiagramModeView& showView()
+    {
+        view = std::make_unique<DiagramModeView>(
+            services(), [this](DiagramModeHost&) -> std::unique_ptr<DiagramModeOperationsApi> {
+                auto ops = std::make_unique<CoreRecordingOperations>();
+                recorded = ops.get();
+                return ops;
+            });
+        view->resize(1400, 900);
+        view->show();
+        QCoreApplication::processEvents();
+        return *view;
+    }
+
+    DiagramModeController& c() const { return view->controller(); }
+    DiagramModeTopBar& bar() const { return *view->topBar(); }
+
+    std::unique_ptr<DiagramModeView> view;
+    CoreRecordingOperations* recorded = nullptr;
+};
+
+TEST_F(CoreModeViewTest, TheTopBarShowsTheControlsOfEachSituation)
+{
+    saveLibraryWith({makePlay(QStringLiteral("Base"))});
+    showView();
+    struct Row {
+        const char* situation;
+        std::function<void()> enter;
+        bool toggle, name, videoExport, exportPdf;
+    };
+    const QList<Row> rows = {
+        {"draw, no play", [&] { c().mutate([](auto& f) { f.selectedPlayId.reset(); }); }, true,
+         false, false, false},
+        {"draw, play", [&] { c().ensureDocumentAndSelection(); }, true, true, true, false},
+        {"draw, play, video", [&] { c().setVideoCollapsed(false); }, true, true, false, false},
+        {"organize", [&] { c().setWorkspaceMode(DiagramWorkspaceMode::organize); }, false, false,
+         false, false},
+        {"export", [&] { c().setWorkspaceMode(DiagramWorkspaceMode::exportPlaybook); }, false,
+         false, false, true},
+    };
+    for (const Row& row : rows) {
+        row.enter();
+        EXPECT_EQ(!bar().libraryToggle()->isHidden(), row.toggle) << row.situation;
+        EXPECT_EQ(!bar().playNameField()->isHidden(), row.name) << row.situation;
+        EXPECT_EQ(!bar().videoExportButton()->isHidden(), row.videoExport) << row.situation;
+        EXPECT_EQ(!bar().exportPdfButton()->isHidden(), row.exportPdf) << row.situation;
+        EXPECT_FALSE(bar().newPlayButton()->isHidden()) << row.situation;
+        EXPECT_FALSE(bar().backButton()->isHidden()) << row.situation;
+        ASSERT_NE(bar().packageMenuButton(), nullptr);
+        EXPECT_FALSE(bar().packageMenuButton()->isHidden()) << row.situation;
+    }
+    // Export stays disabled until the operations allow it.
+    EXPECT_FALSE(bar().exportPdfButton()->isEnabled());
+    recorded->exportDisabled = false;
+    c().reloadPlaybooks();
+    EXPECT_TRUE(bar().exportPdfButton()->isEnabled());
+    EXPECT_TRUE(recorded->calls.contains(QStringLiteral("attach")));
+}
+
+TEST_F(CoreModeViewTest, BackClosesTheVideoThenLeaves)
+{
+    saveLibraryWith({makePlay(QStringLiteral("Base"))});
+    showView();
+    c().setVideoCollapsed(false);
+    EXPECT_EQ(bar().backButton()->toolTip(),
+              localizedAppString(QStringLiteral("diagram.ocultar.clips.volver.diagrama")));
+    QTest::mouseClick(bar().backButton(), Qt::LeftButton);
+    EXPECT_TRUE(c().fields().videoCollapsed);
+    EXPECT_FALSE(view->drawMode()->librarySidebar()->isHidden());
+    EXPECT_EQ(backs, 0);
+    EXPECT_EQ(bar().backButton()->toolTip(),
+              localizedAppString(QStringLiteral("diagram.salir.del.modo.diagrama")));
+    QTest::mouseClick(bar().backButton(), Qt::LeftButton);
+    EXPECT_EQ(backs, 1);
+}
+
+TEST_F(CoreModeViewTest, TypingTheNameRenamesThePlayWithEveryKeystroke)
+{
+    const Play play = makePlay(QStringLiteral("A"));
+    const PlaybookDocument library = saveLibraryWith({play});
+    showView();
+    QLineEdit* field = bar().playNameField();
+    EXPECT_EQ(field->text(), QStringLiteral("A"));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("bc"));
+    EXPECT_EQ(c().selectedPlay()->name, QStringLiteral("Abc"));
+    time.advance(500);
+    EXPECT_EQ(onDisk(library.id).play(play.id)->name, QStringLiteral("Abc"));
+    EXPECT_EQ(field->text(), QStringLiteral("Abc"));
+}
+
+TEST_F(CoreModeViewTest, DrawModeShowsTheEmptyStateOrAFreshEditorForEachPlay)
+{
+    showView();
+    DiagramDrawMode& draw = *view->drawMode();
+    EXPECT_EQ(static_cast<QStackedWidget*>(draw.emptyState()->parentWidget())->currentWidget(),
+              draw.emptyState());
+    QTest::mouseClick(draw.emptyStateNewPlayButton(), Qt::LeftButton);
+    EXPECT_TRUE(c().fields().showingNewPlaySheet);
+
+    const Play first = makePlay(QStringLiteral("Primera"), 2000.0);
+    const Play second = makePlay(QStringLiteral("Segunda"), 1000.0);
+    saveLibraryWith({first, second});
+    c().handleAppear();
+    ASSERT_NE(draw.editor(), nullptr);
+    EXPECT_EQ(draw.editedPlayId(), first.id);
+    const PlayDiagramEditorView* firstEditor = draw.editor();
+
+    auto* sidebar = qobject_cast<PlayDiagramLibrarySidebarStandIn*>(draw.librarySidebar());
+    ASSERT_NE(sidebar, nullptr);
+    ASSERT_EQ(sidebar->shownEntries().size(), 2);
+    // Rows sort by name; a click on the other row draws that play in a new editor.
+    QTreeWidget* table = sidebar->table();
+    table->clearSelection();
+    table->topLevelItem(1)->setSelected(true);
+    EXPECT_EQ(c().fields().selectedPlayId, second.id);
+    EXPECT_EQ(draw.editedPlayId(), second.id);
+    EXPECT_NE(draw.editor(), firstEditor);
+
+    // Hiding the library leaves the workspace alone in the mode.
+    QTest::mouseClick(bar().libraryToggle(), Qt::LeftButton);
+    EXPECT_TRUE(draw.librarySidebar()->isHidden());
+    QTest::mouseClick(bar().libraryToggle(), Qt::LeftButton);
+    EXPECT_FALSE(draw.librarySidebar()->isHidden());
+
+    // A play deleted elsewhere leaves the empty state.
+    c().mutate([](DiagramModeFields& f) { f.drawDocument->plays.clear(); });
+    EXPECT_EQ(draw.editor(), nullptr);
+}
+
+TEST_F(CoreModeViewTest, TheHeaderFollowsTheVideoColumnAndTheDocument)
+{
+    Play play = makePlay(QStringLiteral("A"));
+    play.links = {PlayLink{PlayLinkKind::mark, QUuid::createUuid(), std::nullopt}};
+    saveLibraryWith({play});
+    showView();
+    DiagramDrawHeader* header = view->drawMode()->header();
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(header->courtStyleField(), nullptr);
+    EXPECT_FALSE(header->courtStyleField()->chrome()->isActive());
+    QTest::mouseClick(header->courtStyleField()->button(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c().fields().drawDocument->courtStyle, PlayDiagramCourtStyle::lineArt);
+    EXPECT_TRUE(header->courtStyleField()->chrome()->isActive());
+
+    c().setDiagramZoomPercent(198);
+    QTest::mouseClick(header->zoomField()->plusButton(), Qt::LeftButton);
+    EXPECT_EQ(c().fields().diagramZoomPercent, 200);
+
+    ASSERT_FALSE(header->linkedClipsField()->button()->isHidden());
+    QTest::mouseClick(header->linkedClipsField()->button(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(c().fields().videoCollapsed);
+    EXPECT_TRUE(header->isHidden());
+    c().setVideoCollapsed(true);
+    EXPECT_FALSE(header->isHidden());
+}
+
+TEST_F(CoreModeViewTest, ClosingTheWindowWritesThePendingSave)
+{
+    const Play play = makePlay(QStringLiteral("A"));
+    const PlaybookDocument library = saveLibraryWith({play});
+    QWidget window;
+    auto* screen = new DiagramModeView(services(), nullptr, &window);
+    window.resize(1300, 800);
+    window.show();
+    QCoreApplication::processEvents();
+    screen->controller().writePlayMetadata(play.id, Field::name, QStringLiteral("Cerrada"));
+    window.close();
+    EXPECT_EQ(onDisk(library.id).play(play.id)->name, QStringLiteral("Cerrada"));
+}
+
+TEST_F(CoreModeViewTest, ThePlaybookAlertShowsKeysTranslatedAndClosesWithItsButton)
+{
+    showView();
+    c().showPlaybookAlert(QStringLiteral("diagram.exportar.pdf"), QStringLiteral("Texto llano"));
+    QMessageBox* alert = view->playbookAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), localizedAppString(QStringLiteral("diagram.exportar.pdf")));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("Texto llano"));
+    auto* ok = alert->findChild<QPushButton*>(QStringLiteral("playbookAlertOk"));
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(c().fields().showingPlaybookAlert);
+    EXPECT_EQ(c().fields().playbookAlertTitle, QStringLiteral("diagram.exportar.pdf"));
+}
+
+// --- The plain library table -------------------------------------------------------------
+
+TEST_F(CoreModeTest, TheLibraryTableFiltersAndHandsOnSelectedRowsInTableOrder)
+{
+    const QUuid library = QUuid::createUuid();
+    const auto entry = [&](const QString& name, const QString& season, const QString& team) {
+        return PlayLibraryEntry::fromPlay(library, makePlay(name, 1000.0, season, team));
+    };
+    const QList<PlayLibraryEntry> entries = {entry("Zeta", "2024", "Leones"),
+                                             entry("alfa", "2024", "Tigres"),
+                                             entry("Beta", "2023", "Leones")};
+    struct Row {
+        PlayLibrarySidebarFilters filters;
+        QStringList shown;
+    };
+    const QString all = diagramFilterAll;
+    for (const Row& row : {Row{{all, all, all, ""}, {"Beta", "Zeta", "alfa"}},
+                           Row{{"2024", all, all, ""}, {"Zeta", "alfa"}},
+                           Row{{all, all, "Leones", " be "}, {"Beta"}},
+                           Row{{all, all, "leones", ""}, {}},
+                           Row{{all, all, all, "ALF"}, {"alfa"}}}) {
+        PlayLibrarySidebarFilters filters = row.filters;
+        PlayDiagramLibrarySidebarConfig config;
+        config.metadataCatalog = catalog.get();
+        config.defaults = defaults.get();
+        config.entries = entries;
+        config.seasonFilter = UiBinding<QString>::of(filters.season);
+        config.groupFilter = UiBinding<QString>::of(filters.group);
+        config.teamFilter = UiBinding<QString>::of(filters.team);
+        config.nameFilter = UiBinding<QString>::of(filters.name);
+        QList<int> deleted;
+        config.onDelete = [&](const QList<PlayLibraryEntry>& rows) { deleted.append(rows.size()); };
+        PlayDiagramLibrarySidebarStandIn table(config);
+        QStringList shown;
+        for (const PlayLibraryEntry& e : table.shownEntries())
+            shown.append(e.playName);
+        EXPECT_EQ(shown, row.shown) << row.filters.name.toStdString();
+        EXPECT_EQ(table.emptyLabel()->isHidden(), !row.shown.isEmpty());
+    }
+
+    // Several selected rows reach the commands in table order.
+    PlayLibrarySidebarFilters filters{diagramFilterAll, diagramFilterAll, diagramFilterAll, ""};
+    PlayDiagramLibrarySidebarConfig config;
+    config.entries = entries;
+    config.seasonFilter = UiBinding<QString>::of(filters.season);
+    config.groupFilter = UiBinding<QString>::of(filters.group);
+    config.teamFilter = UiBinding<QString>::of(filters.team);
+    config.nameFilter = UiBinding<QString>::of(filters.name);
+    QStringList sent;
+    config.onSendToPlaybook = [&](const QList<PlayLibraryEntry>& rows) {
+        for (const PlayLibraryEntry& e : rows)
+            sent.append(e.playName);
+    };
+    PlayDiagramLibrarySidebarStandIn table(config);
+    table.table()->topLevelItem(2)->setSelected(true);
+    table.table()->topLevelItem(0)->setSelected(true);
+    std::unique_ptr<QMenu> menu(table.makeRowMenu(nullptr));
+    const QString sendTitle =
+        localizedAppFormat(QStringLiteral("diagram.enviar.n.jugadas.a.playbook.fmt"), {2});
+    for (QAction* action : menu->actions()) {
+        if (action->text() == sendTitle)
+            action->trigger();
+    }
+    EXPECT_EQ(sent, QStringList({"Beta", "alfa"}));
+}
+
+TEST_F(CoreModeTest, TheFilterOrderIsReadFromTheSettings)
+{
+    using K = PlayLibraryTableColumnKind;
+    EXPECT_EQ(playLibraryFilterColumnOrder(std::nullopt),
+              QList<K>({K::season, K::group, K::team, K::playName}));
+    EXPECT_EQ(playLibraryFilterColumnOrder(QStringLiteral("playName,team,bogus,team")),
+              QList<K>({K::playName, K::team, K::season, K::group}));
+}
