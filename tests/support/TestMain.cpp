@@ -29,6 +29,8 @@ int main(int argc, char* argv[])
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
 #if defined(__SANITIZE_ADDRESS__)
+    // What the last tests handed to deleteLater is not a leak: destroy it first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Leaks are looked for while the OpenGL driver is still loaded: the application object unloads
     // it on exit, and its own leaks could then not be told apart by scripts/sanitize-lsan.supp.
     __lsan_do_leak_check();
