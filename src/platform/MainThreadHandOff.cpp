@@ -54,7 +54,17 @@ private:
     bool m_wakePosted = false;
 };
 
+// Made on the main thread as the application starts, so that no worker ever builds it: a
+// worker-built object would reach the main thread only through Qt's own locks, which the thread
+// sanitizer cannot see.
+void makeMainThreadCalls()
+{
+    MainThreadCalls::instance();
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(makeMainThreadCalls)
 
 void handOffToMainThread(std::function<void()> call)
 {
