@@ -6,6 +6,7 @@
 // The cold runs start each opening with a new persistence store, as the first opening after
 // start-up does; the warm runs keep one store, as the running application does.
 
+#include "BenchPlays.h"
 #include "diagram/context/PlayDiagramContextEditorView.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
 #include "platform/NotificationCenter.h"
@@ -25,35 +26,6 @@
 #include <clocale>
 
 namespace {
-
-Play benchPlay(const QString& name, int sortOrder)
-{
-    Play play;
-    play.id = QUuid::createUuid();
-    play.name = name;
-    play.sortOrder = sortOrder;
-    play.team = QStringLiteral("Senior");
-    play.season = QStringLiteral("2025-26");
-    for (int s = 0; s < 10; ++s) {
-        PlayStep step = PlayStep::makeEmpty();
-        for (int p = 0; p < 5; ++p) {
-            PlayPlayer player;
-            player.id = QUuid::createUuid();
-            player.label = QString::number(p + 1);
-            player.normX = 0.1 + 0.15 * p;
-            player.normY = 0.2 + 0.05 * s;
-            step.players.append(player);
-            PlayMovement move;
-            move.id = QUuid::createUuid();
-            move.playerId = player.id;
-            move.toNormX = player.normX + 0.05;
-            move.toNormY = player.normY + 0.1;
-            step.movements.append(move);
-        }
-        play.steps.append(step);
-    }
-    return play;
-}
 
 struct Store {
     QTemporaryDir folder;
