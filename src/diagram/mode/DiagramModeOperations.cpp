@@ -101,26 +101,15 @@ void DiagramModeOperations::createLibraryPlay(const QString& name, const QString
             catalog.registerValue(value, kind);
     }
 
-    PlaybookDocument library = m_store.defaultPlaybookLibrary();
-    const Date now = playClockNow();
-    Play play;
-    play.id = QUuid::createUuid();
-    play.name = uniquePlayName(name, season, team, library);
-    play.season = season;
-    play.team = team;
-    play.group = group;
-    play.sortOrder = library.plays.size();
-    play.steps = {PlayStep::makeEmpty()};
-    play.createdAt = now;
-    play.updatedAt = now;
-    library.plays.append(play);
-    library.updatedAt = now;
-    m_store.savePlaybook(library);
+    const std::optional<Play> play = ::createLibraryPlay(m_store, name, season, team, group);
+    if (!play)
+        return;
+    const PlaybookDocument library = m_store.defaultPlaybookLibrary();
     m_host.reloadPlaybooks();
     m_host.mutate([&](DiagramModeFields& f) {
         f.libraryDocument = library;
         f.drawDocument = library;
-        f.selectedPlayId = play.id;
+        f.selectedPlayId = play->id;
         f.videoCollapsed = true;
         f.workspaceMode = DiagramWorkspaceMode::draw;
     });
