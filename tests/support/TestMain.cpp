@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -17,6 +18,9 @@ int main(int argc, char* argv[])
     qmGiveUpFileRightsIfAsked();
     // The home folder and settings must be private to this run before Qt reads them.
     TestEnvironment::isolateHome();
+    // Removed after every static that outlives main: the settings object is one, and it writes its
+    // file as it goes, which would make the home folder again after an earlier removal.
+    std::atexit(TestEnvironment::cleanUp);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Player surfaces share one GL context so that two windows can show one player directly.
@@ -35,6 +39,5 @@ int main(int argc, char* argv[])
     // it on exit, and its own leaks could then not be told apart by scripts/sanitize-lsan.supp.
     __lsan_do_leak_check();
 #endif
-    TestEnvironment::cleanUp();
     return result;
 }
