@@ -11,6 +11,11 @@
 //   (goal <= 150).
 // Each pace runs the session's drag (the player's own decoding) and, for comparison, the key
 // frame seeks the drag made before, one per 80 ms.
+//
+// Plain playback at normal speed for 4 s, with the surface shown and, for comparison, hidden (the
+// player still renders each frame, nothing reads it back or paints it): the main thread's
+// processor time per second of playback, and the distinct frames the surface drew per second
+// (the video has 30).
 
 #include "marking/MarkingWorkspaceSession.h"
 #include "platform/ExternalProgram.h"
@@ -32,6 +37,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -214,6 +220,46 @@ void BM_Drag_KeyFrameSeeksAsBefore(benchmark::State& state)
     runDrag(state, DragKind::keyFrameSeeks);
 }
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+// Argument 1: the surface shown; 0: hidden.
+void BM_Playback(benchmark::State& state)
+{
+    ScrubWindow& window = *g_window;
+    if (!window.host) {
+        state.SkipWithError("no video output (OpenGL) on this display");
+        return;
+    }
+    const bool shown = state.range(0) != 0;
+    constexpr int kPlayMs = 4000;
+    double cpuPerSecond = 0, framesPerSecond = 0;
+    for (auto _ : state) {
+        window.surface.setVisible(true);
+        window.settleAt(20.0);
+        window.surface.setVisible(shown);
+        waitUntil([] { return false; }, 200);
+        window.changes = 0;
+        const double cpuStart = threadCpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        window.store->player()->setRate(1.0);
+        waitUntil([] { return false; }, kPlayMs);
+        window.store->player()->pause();
+        const double seconds = clock.elapsed() / 1000.0;
+        cpuPerSecond = (threadCpuMs() - cpuStart) / seconds;
+        framesPerSecond = window.changes / seconds;
+        state.SetIterationTime(cpuPerSecond / 1000.0);
+    }
+    window.surface.setVisible(true);
+    state.counters["main_thread_ms_per_second"] = cpuPerSecond;
+    state.counters["frames_drawn_per_second"] = framesPerSecond;
+}
+
 // Paces in tenths of a video second per second: 0.5, 2, 5.3 (16 s in 3 s), 8.5, 18 and 40,
 // forwards; 2, 5.3 and 18 backwards.
 void paces(benchmark::internal::Benchmark* benchmark)
@@ -227,6 +273,13 @@ void paces(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_Drag_Session)->Apply(paces);
 BENCHMARK(BM_Drag_KeyFrameSeeksAsBefore)->Apply(paces);
+BENCHMARK(BM_Playback)
+    ->ArgName("surface_shown")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 int main(int argc, char** argv)
 {
