@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QRunnable>
+#include <QThreadPool>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -25,15 +28,13 @@ public:
 
     void post(std::function<void()> call)
     {
-        bool wake = false;
-        {
-            const std::lock_guard lock(m_mutex);
-            m_calls.push_back(std::move(call));
-            wake = !m_wakePosted;
-            m_wakePosted = true;
-        }
-        if (wake)
+        // Posted under the lock: the event Qt allocates here and frees on the main thread after
+        // runCalls is then ordered for ThreadSanitizer too.
+        const std::lock_guard lock(m_mutex);
+        m_calls.push_back(std::move(call));
+        if (!m_wakePosted)
             QMetaObject::invokeMethod(this, "runCalls", Qt::QueuedConnection);
+        m_wakePosted = true;
     }
 
 private:
@@ -62,6 +63,26 @@ void makeMainThreadCalls()
     MainThreadCalls::instance();
 }
 
+// A task for a pool thread. It is published by a release store after it is made and read after an
+// acquire load on the pool thread, so ThreadSanitizer sees the order that Qt's pool lock gives.
+class PooledTask : public QRunnable {
+public:
+    explicit PooledTask(std::function<void()> task) : m_task(std::move(task))
+    {
+        m_published.store(true, std::memory_order_release);
+    }
+
+    void run() override
+    {
+        if (m_published.load(std::memory_order_acquire))
+            m_task();
+    }
+
+private:
+    std::function<void()> m_task;
+    std::atomic<bool> m_published{false};
+};
+
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(makeMainThreadCalls)
@@ -69,6 +90,11 @@ Q_COREAPP_STARTUP_FUNCTION(makeMainThreadCalls)
 void handOffToMainThread(std::function<void()> call)
 {
     MainThreadCalls::instance().post(std::move(call));
+}
+
+void handOffToThreadPool(std::function<void()> task, QThreadPool* pool)
+{
+    (pool ? pool : QThreadPool::globalInstance())->start(new PooledTask(std::move(task)));
 }
 
 #include "MainThreadHandOff.moc"

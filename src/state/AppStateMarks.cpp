@@ -1,10 +1,9 @@
 #include "state/AppState.h"
 
+#include "platform/MainThreadHandOff.h"
 #include "state/AppStateLog.h"
 
-#include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace {
 
@@ -38,7 +37,7 @@ void AppState::releaseInBackground(MarkList marks)
 {
     if (marks.isEmpty())
         return;
-    QThreadPool::globalInstance()->start([held = std::move(marks)]() mutable { held = {}; });
+    handOffToThreadPool([held = std::move(marks)]() mutable { held = {}; });
 }
 
 void AppState::releaseInBackground(std::optional<AnalysisSnapshot> snapshot)
@@ -54,18 +53,18 @@ void AppState::unshareMarksInBackground()
     QPointer<AppState> self(this);
     // `shared` holds the list until the copy is taken in: while it does, any change of the
     // store's list goes to a list of its own, so an unchanged address means unchanged marks.
-    QThreadPool::globalInstance()->start([self, shared = m_marks]() mutable {
+    // Both lists go to the main thread through the ordered hand-off, moved: the worker keeps
+    // nothing of them to free.
+    handOffToThreadPool([self, shared = m_marks]() mutable {
         MarkList copy = shared;
         copy.detach();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, shared = std::move(shared), copy = std::move(copy)]() mutable {
+        handOffToMainThread(
+            [self = std::move(self), shared = std::move(shared), copy = std::move(copy)]() mutable {
                 if (self && self->m_marks.constData() == shared.constData())
                     self->m_marks.swap(copy);
                 releaseInBackground(std::move(shared));
                 releaseInBackground(std::move(copy));
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -1,13 +1,13 @@
 #include "state/PersistenceAppStateStorage.h"
 
 #include "model/JsonCoding.h"
+#include "platform/MainThreadHandOff.h"
 #include "storage/AnalysisDiskSaveQueue.h"
 #include "storage/PersistenceManager.h"
 #include "storage/ProductionDiskSaveQueue.h"
 #include "storage/ProductionFileNames.h"
 #include "storage/StorageFiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -100,7 +100,8 @@ void PersistenceAppStateStorage::readAnalysisInBackground(
         return;
     }
     QPointer<QObject> guard(context);
-    m_readers->start([this, guard, mediaId, path = *path, completion = std::move(completion)] {
+    handOffToThreadPool([this, guard, mediaId, path = *path,
+                         completion = std::move(completion)]() mutable {
         m_analysisQueue.waitUntilIdle();
         std::optional<AnalysisSnapshot> found;
         if (const std::optional<QByteArray> bytes = readWholeFile(path)) {
@@ -113,14 +114,12 @@ void PersistenceAppStateStorage::readAnalysisInBackground(
                 // Left to the caller's own read, which reports it.
             }
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, completion, found = std::move(found)]() mutable {
-                if (guard)
-                    completion(std::move(found));
-            },
-            Qt::QueuedConnection);
-    });
+        handOffToMainThread([guard = std::move(guard), completion = std::move(completion),
+                             found = std::move(found)]() mutable {
+            if (guard)
+                completion(std::move(found));
+        });
+    }, m_readers.get());
 }
 
 bool PersistenceAppStateStorage::analysisFileExists(const QUuid& mediaId)

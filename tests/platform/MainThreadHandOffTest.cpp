@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -40,6 +43,42 @@ TEST(MainThreadHandOff, CallsRunOnTheMainThreadInTheOrderHandedOff)
                 continue;
             EXPECT_GT(entry % 1000, last);
             last = entry % 1000;
+        }
+    }
+}
+
+// A pool of one thread runs its tasks one after another, in the order started: a task handed to
+// that pool must run there, never on the global pool beside it.
+TEST(MainThreadHandOff, PoolTasksRunOnceOnAThreadOfTheNamedPool)
+{
+    QThreadPool single;
+    single.setMaxThreadCount(1);
+    struct Case {
+        QThreadPool* pool;
+        QThreadPool* expected;
+    };
+    for (const Case& test : {Case{nullptr, QThreadPool::globalInstance()}, Case{&single, &single}}) {
+        auto ran = std::make_shared<std::atomic<int>>(0);
+        auto onPoolThread = std::make_shared<std::atomic<bool>>(true);
+        auto order = std::make_shared<std::vector<int>>();
+        for (int task = 0; task < 20; ++task) {
+            handOffToThreadPool(
+                [=] {
+                    const bool fromPool = test.expected->contains(QThread::currentThread());
+                    onPoolThread->store(onPoolThread->load() && fromPool);
+                    if (test.pool)
+                        order->push_back(task); // one thread: no lock needed
+                    ++*ran;
+                },
+                test.pool);
+        }
+        test.expected->waitForDone();
+        EXPECT_EQ(ran->load(), 20);
+        EXPECT_TRUE(onPoolThread->load());
+        if (test.pool) {
+            ASSERT_EQ(order->size(), 20u);
+            for (int task = 0; task < 20; ++task)
+                EXPECT_EQ((*order)[task], task);
         }
     }
 }

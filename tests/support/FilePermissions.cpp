@@ -1,8 +1,8 @@
 #include "support/FilePermissions.h"
 
+#include "support/SpawnedProgram.h"
+
 #include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -67,22 +67,22 @@ void qmRunCurrentTestWithFilePermissions()
     ASSERT_FALSE(qEnvironmentVariableIsSet(kChildVariable))
         << "the child kept the rights that pass file permissions";
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(kChildVariable), QStringLiteral("1"));
     // The one test must run in the child, whatever this run's sharding or output options.
-    for (const char* variable : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER",
-                                 "GTEST_BRIEF", "GTEST_REPEAT", "GTEST_OUTPUT"})
-        environment.remove(QLatin1String(variable));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + name});
-    ASSERT_TRUE(child.waitForFinished(240000)) << "the child did not finish";
-    const std::string output = child.readAll().toStdString();
-    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+    SpawnedProgram child{QCoreApplication::applicationFilePath(), {"--gtest_filter=" + name}};
+    child.environment = SpawnedProgram::currentEnvironment(
+        {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER", "GTEST_BRIEF", "GTEST_REPEAT",
+         "GTEST_OUTPUT"},
+        {QByteArray(kChildVariable) + "=1"});
+    child.output = SpawnedProgram::Output::Both;
+    child.timeoutMs = 240000;
+    const SpawnedProgram::Result run = child.run();
+    const std::string output = run.output.toStdString();
+    ASSERT_TRUE(run.started) << output;
+    ASSERT_TRUE(run.finished) << "the child did not finish in four minutes:\n" << output;
+    ASSERT_TRUE(run.exited) << "the child ended by a signal:\n" << output;
     const std::string skipped = "[  SKIPPED ] " + name.toStdString();
     if (output.find(skipped) != std::string::npos)
         GTEST_SKIP() << "skipped in the child without the super-user's file rights:\n" << output;
-    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_EQ(run.exitCode, 0) << output;
     EXPECT_NE(output.find("[       OK ] " + name.toStdString()), std::string::npos) << output;
 }

@@ -1,29 +1,17 @@
 #include "support/TestVideos.h"
 
 #include "platform/ExternalProgram.h"
+#include "support/SpawnedProgram.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <QThread>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csignal>
-#include <cstring>
-#include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -87,54 +75,21 @@ QStringList ffmpegArguments(const TestVideoSpec& spec, const QString& output)
     return args;
 }
 
-// Started with posix_spawn, not QProcess: QProcess starts programs with a vfork-like clone that
-// ThreadSanitizer follows into the parent (it then ignores the parent's locks and reports races
-// that are none), and the sanitized state tests make videos too. ffmpeg's messages go to a file
-// that is shown when it fails.
+// ffmpeg's messages are shown when it fails.
 bool spawnFfmpeg(const QString& program, const QStringList& args)
 {
-    QTemporaryFile messages;
-    if (!messages.open()) {
-        ADD_FAILURE() << "no file for ffmpeg's messages";
+    const SpawnedProgram::Result run = SpawnedProgram{program, args}.run();
+    if (!run.started) {
+        ADD_FAILURE() << "ffmpeg could not be started: " << run.output.toStdString();
         return false;
     }
-    std::vector<QByteArray> texts{QFile::encodeName(program)};
-    for (const QString& argument : args)
-        texts.push_back(argument.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& text : texts)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
-    const QByteArray messagesPath = QFile::encodeName(messages.fileName());
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, messagesPath.constData(),
-                                     O_WRONLY | O_TRUNC, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "ffmpeg could not be started: " << std::strerror(spawned);
-        return false;
-    }
-    int status = 0;
-    QElapsedTimer clock;
-    clock.start();
-    pid_t ended = 0;
-    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && clock.elapsed() < 120000)
-        QThread::msleep(10);
-    if (ended == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
+    if (!run.finished) {
         ADD_FAILURE() << "ffmpeg did not finish in two minutes";
         return false;
     }
-    if (ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    if (run.exited && run.exitCode == 0)
         return true;
-    ADD_FAILURE() << "ffmpeg failed: " << messages.readAll().toStdString();
+    ADD_FAILURE() << "ffmpeg failed: " << run.output.toStdString();
     return false;
 }
 

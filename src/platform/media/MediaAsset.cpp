@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -45,9 +44,10 @@ void MediaAsset::loadAsync(const QString& path, QObject* context, Completion com
     // The guard is checked on the main thread, where contexts are destroyed: no race with their
     // deletion. The result goes through handOffToMainThread, ordered for ThreadSanitizer too.
     QPointer<QObject> guard(context);
-    QThreadPool::globalInstance()->start([path, guard, completion = std::move(completion)] {
+    handOffToThreadPool([path, guard, completion = std::move(completion)]() mutable {
         MediaAsset asset = load(path);
-        handOffToMainThread([guard, completion, asset = std::move(asset)] {
+        handOffToMainThread([guard = std::move(guard), completion = std::move(completion),
+                             asset = std::move(asset)] {
             if (guard)
                 completion(asset);
         });
