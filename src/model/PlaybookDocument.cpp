@@ -33,37 +33,6 @@ template <class E, size_t N> QList<E> casesOf(const EnumText<E> (&table)[N])
     return cases;
 }
 
-// nlohmann's std::map-backed json sorts keys by their bytes, at every depth.
-nlohmann::json sortedKeys(const Json& value)
-{
-    if (value.is_object()) {
-        nlohmann::json object = nlohmann::json::object();
-        for (const auto& [key, element] : value.items())
-            object[key] = sortedKeys(element);
-        return object;
-    }
-    if (value.is_array()) {
-        nlohmann::json array = nlohmann::json::array();
-        for (const auto& element : value)
-            array.push_back(sortedKeys(element));
-        return array;
-    }
-    switch (value.type()) {
-    case Json::value_t::string:
-        return value.get<std::string>();
-    case Json::value_t::boolean:
-        return value.get<bool>();
-    case Json::value_t::number_integer:
-        return value.get<std::int64_t>();
-    case Json::value_t::number_unsigned:
-        return value.get<std::uint64_t>();
-    case Json::value_t::number_float:
-        return value.get<double>();
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 QString playbookNameOutsideLibrary(const QString& requested, const QList<QString>& existingNames)
@@ -215,7 +184,7 @@ Json PlaybookDocument::toJson() const
 
 QByteArray PlaybookDocument::encodeFile() const
 {
-    return QByteArray::fromStdString(sortedKeys(toJson()).dump(2));
+    return dumpJsonDocument(toJson(), JsonOutputStyle::prettySortedKeys);
 }
 
 PlaybookDocument PlaybookDocument::decodeFile(const QByteArray& bytes)
