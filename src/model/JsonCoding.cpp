@@ -1,6 +1,7 @@
 #include "model/JsonCoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -267,8 +268,49 @@ QString stringFromJson(const Json& value)
     return QString::fromStdString(value.get_ref<const std::string&>());
 }
 
+namespace {
+
+// The hyphenated form read straight from the stored bytes: documents hold thousands of ids.
+// Nothing for any other text, which takes the general reading.
+std::optional<QUuid> uuidFromAsciiText(const std::string& text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    const auto hexDigit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::array<uchar, 16> bytes{};
+    std::size_t position = 0;
+    for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
+        if (position == 8 || position == 13 || position == 18 || position == 23) {
+            if (text[position] != '-')
+                return std::nullopt;
+            ++position;
+        }
+        const int high = hexDigit(text[position]);
+        const int low = hexDigit(text[position + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes[byte] = uchar(high << 4 | low);
+        position += 2;
+    }
+    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+} // namespace
+
 QUuid uuidFromJson(const Json& value)
 {
+    if (value.is_string()) {
+        if (const auto uuid = uuidFromAsciiText(value.get_ref<const std::string&>()))
+            return *uuid;
+    }
     const auto uuid = parseUuidString(stringFromJson(value));
     if (!uuid)
         throwCorrupted(QStringLiteral("Attempted to decode UUID from invalid UUID string."));

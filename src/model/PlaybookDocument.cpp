@@ -3,6 +3,9 @@
 #include "model/JsonCoding.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,6 +34,55 @@ template <class E, size_t N> QList<E> casesOf(const EnumText<E> (&table)[N])
     for (const auto& entry : table)
         cases.append(entry.value);
     return cases;
+}
+
+// A library holds thousands of plays, each independent of the others: a large list is decoded
+// in contiguous parts on several threads. The first failing play in list order fails the
+// document with its own path, as when the plays are decoded one after the other.
+QList<Play> playsFromJson(const Json& array)
+{
+    JsonReader::requireArray(array);
+    const auto decodeOne = [&array](qsizetype index) {
+        return decodingAtIndex(index, [&] { return Play::fromJson(array[std::size_t(index)]); });
+    };
+    const auto count = qsizetype(array.size());
+    constexpr qsizetype kPlaysPerPart = 64;
+    const qsizetype parts =
+        std::min<qsizetype>(qsizetype(std::thread::hardware_concurrency()), count / kPlaysPerPart);
+    if (parts < 2) {
+        QList<Play> plays;
+        plays.reserve(count);
+        for (qsizetype index = 0; index < count; ++index)
+            plays.append(decodeOne(index));
+        return plays;
+    }
+    std::vector<QList<Play>> decoded{std::size_t(parts)};
+    std::vector<std::exception_ptr> failures{std::size_t(parts)};
+    const auto decodePart = [&](qsizetype part) {
+        try {
+            QList<Play>& plays = decoded[std::size_t(part)];
+            const qsizetype end = count * (part + 1) / parts;
+            for (qsizetype index = count * part / parts; index < end; ++index)
+                plays.append(decodeOne(index));
+        } catch (...) {
+            failures[std::size_t(part)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (qsizetype part = 1; part < parts; ++part)
+        workers.emplace_back(decodePart, part);
+    decodePart(0);
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    QList<Play> plays;
+    plays.reserve(count);
+    for (QList<Play>& part : decoded)
+        plays.append(std::move(part));
+    return plays;
 }
 
 } // namespace
@@ -152,7 +204,8 @@ PlaybookDocument PlaybookDocument::fromJson(const Json& json)
         document.playerFontDesign = decodingAt(QStringLiteral("playerFontDesign"), [&] {
             return playDiagramFontDesignFromJson(*reader.find("playerFontDesign"));
         });
-    document.plays = reader.optionalList<Play>("plays").value_or(QList<Play>());
+    if (reader.hasValue("plays"))
+        document.plays = decodingAt("plays", [&] { return playsFromJson(*reader.find("plays")); });
     document.exportOutline = reader.optionalRecord<PlaybookExportOutline>("exportOutline")
                                  .value_or(PlaybookExportOutline{});
     return document;

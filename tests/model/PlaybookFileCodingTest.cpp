@@ -219,6 +219,77 @@ TEST(PlaybookFileCoding, TextThatIsNotUtf8IsRefusedAsBefore)
     EXPECT_THROW(dumpJsonDocument(key, JsonOutputStyle::prettySortedKeys), Json::exception);
 }
 
+// A large library decodes its plays in parts; the result and the failure named are those of a
+// decoding in list order.
+TEST(PlaybookFileCoding, ALargeLibraryDecodesAsInListOrder)
+{
+    PlaybookDocument library = PlaybookDocument::create(kLibraryPlaybookName, Date{1000});
+    for (int i = 0; i < 600; ++i) {
+        Play play;
+        play.id = testId(1000 + i);
+        play.name = QStringLiteral("Sistema %1").arg(i);
+        play.sortOrder = i;
+        play.steps = {PlayStep::makeEmpty()};
+        play.steps[0].players = {testPlayer(5000 + i, 0.5, double(i) / 600)};
+        play.createdAt = Date{double(i)};
+        play.updatedAt = Date{double(i)};
+        library.plays.append(play);
+    }
+    const Json json = library.toJson();
+    EXPECT_EQ(PlaybookDocument::fromJson(json), library);
+
+    struct Case {
+        const char* name;
+        std::vector<int> damaged;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"first play", {0}, "plays[0].name"},
+        {"last play", {599}, "plays[599].name"},
+        {"two plays far apart", {580, 17}, "plays[17].name"},
+        {"two plays next to each other", {301, 300}, "plays[300].name"},
+    };
+    for (const Case& c : cases) {
+        Json damaged = json;
+        for (const int index : c.damaged)
+            damaged["plays"][std::size_t(index)]["name"] = 7;
+        std::optional<DecodingError> error;
+        try {
+            PlaybookDocument::fromJson(damaged);
+        } catch (const DecodingError& thrown) {
+            error = thrown;
+        }
+        ASSERT_TRUE(error) << c.name;
+        EXPECT_EQ(error->codingPath().toStdString(), c.path) << c.name;
+    }
+    Json notAList = json;
+    notAList["plays"] = Json::object();
+    EXPECT_THROW(PlaybookDocument::fromJson(notAList), DecodingError);
+}
+
+TEST(PlaybookFileCoding, IdsReadAsTheGeneralFormDoes)
+{
+    const char* texts[] = {
+        "3F2504E0-4F89-11D3-9A0C-0305E82C3301",   "3f2504e0-4f89-11d3-9a0c-0305e82c3301",
+        "3F2504e0-4f89-11D3-9a0C-0305E82C3301",   "00000000-0000-0000-0000-000000000000",
+        "{3F2504E0-4F89-11D3-9A0C-0305E82C3301}", "3F2504E0-4F89-11D3-9A0C-0305E82C330G",
+        "3F2504E04-F89-11D3-9A0C-0305E82C3301",   "3F2504E0-4F89-11D3-9A0C-0305E82C33012",
+        "3F2504E0-4F89-11D3-9A0C-0305E82C33\u00e9",  "3F2504E0-4F89-11D3-9A0C-0305E82C3\u00e9",
+        "3F2504E0+4F89-11D3-9A0C-0305E82C3301",   "",
+    };
+    for (const char* text : texts) {
+        const Json json = Json::parse("\"" + std::string(text) + "\"");
+        const auto expected =
+            parseUuidString(QString::fromStdString(json.get_ref<const std::string&>()));
+        std::optional<QUuid> read;
+        try {
+            read = uuidFromJson(json);
+        } catch (const DecodingError&) {
+        }
+        EXPECT_EQ(read, expected) << text;
+    }
+}
+
 TEST(PlaybookFileCoding, DatesReadAndWriteAsTheGeneralFormDoes)
 {
     // Texts of the stored shape, read and compared with the general reading.
