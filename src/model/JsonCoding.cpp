@@ -1,7 +1,11 @@
 #include "model/JsonCoding.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -81,6 +85,129 @@ std::optional<Json> parseJsonDocumentIfValid(QByteArrayView bytes)
     }
 }
 
+namespace {
+
+// The indented form with every object's keys in byte order, as nlohmann's std::map-backed json
+// writes it, straight from our insertion-ordered values: no sorted copy of the document is made.
+// Strings and numbers go through nlohmann's own serializer so that their text is its text.
+class SortedPrettyWriter {
+public:
+    explicit SortedPrettyWriter(QByteArray& out)
+        : m_out(out), m_leaves(nlohmann::detail::output_adapter<char, QByteArray>(out), ' ')
+    {
+    }
+
+    void write(const Json& value, qsizetype indent)
+    {
+        switch (value.type()) {
+        case Json::value_t::object:
+            writeObject(value, indent);
+            return;
+        case Json::value_t::array:
+            writeArray(value, indent);
+            return;
+        case Json::value_t::string:
+        case Json::value_t::boolean:
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float:
+        case Json::value_t::null:
+            m_leaves.dump(value, true, false, kIndentStep, unsigned(indent));
+            return;
+        default:
+            // Binary and discarded values have no JSON text of their own.
+            m_out.append("null");
+            return;
+        }
+    }
+
+private:
+    using Element = Json::object_t::value_type;
+    static constexpr unsigned kIndentStep = 2;
+
+    void writeObject(const Json& value, qsizetype indent)
+    {
+        const auto& object = value.get_ref<const Json::object_t&>();
+        if (object.empty()) {
+            m_out.append("{}");
+            return;
+        }
+        std::vector<const Element*>& order = sortedElements(object, indent);
+        const qsizetype inner = indent + kIndentStep;
+        m_out.append("{\n");
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i > 0)
+                m_out.append(",\n");
+            m_out.append(inner, ' ');
+            writeKey(order[i]->first);
+            m_out.append(": ");
+            write(order[i]->second, inner);
+        }
+        m_out.append('\n');
+        m_out.append(indent, ' ');
+        m_out.append('}');
+    }
+
+    void writeArray(const Json& value, qsizetype indent)
+    {
+        const auto& array = value.get_ref<const Json::array_t&>();
+        if (array.empty()) {
+            m_out.append("[]");
+            return;
+        }
+        const qsizetype inner = indent + kIndentStep;
+        m_out.append("[\n");
+        for (std::size_t i = 0; i < array.size(); ++i) {
+            if (i > 0)
+                m_out.append(",\n");
+            m_out.append(inner, ' ');
+            write(array[i], inner);
+        }
+        m_out.append('\n');
+        m_out.append(indent, ' ');
+        m_out.append(']');
+    }
+
+    // One list per depth, reused by every object at that depth.
+    std::vector<const Element*>& sortedElements(const Json::object_t& object, qsizetype indent)
+    {
+        const std::size_t depth = std::size_t(indent / kIndentStep);
+        if (m_orders.size() <= depth)
+            m_orders.resize(depth + 1);
+        std::vector<const Element*>& order = m_orders[depth];
+        order.clear();
+        for (const Element& element : object)
+            order.push_back(&element);
+        std::sort(order.begin(), order.end(),
+                  [](const Element* a, const Element* b) { return a->first < b->first; });
+        return order;
+    }
+
+    void writeKey(const std::string& key)
+    {
+        // Keys of our documents are plain ASCII names; anything else is escaped as nlohmann
+        // escapes a string.
+        const bool plain = std::all_of(key.begin(), key.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+        });
+        if (!plain) {
+            m_leaves.dump(Json(key), false, false, 0);
+            return;
+        }
+        m_out.append('"');
+        m_out.append(key.data(), qsizetype(key.size()));
+        m_out.append('"');
+    }
+
+    QByteArray& m_out;
+    nlohmann::detail::serializer<Json> m_leaves;
+    // A deque, so that growing it for a deeper level leaves the lists of outer levels in place.
+    std::deque<std::vector<const Element*>> m_orders;
+};
+
+} // namespace
+
 QByteArray dumpJsonDocument(const Json& document, JsonOutputStyle style)
 {
     switch (style) {
@@ -88,10 +215,11 @@ QByteArray dumpJsonDocument(const Json& document, JsonOutputStyle style)
         return QByteArray::fromStdString(document.dump());
     case JsonOutputStyle::pretty:
         return QByteArray::fromStdString(document.dump(2));
-    case JsonOutputStyle::prettySortedKeys:
-        // nlohmann's own object type keeps its keys sorted. The text is our own writing of a
-        // document held in memory, so it nests no deeper than that document.
-        return QByteArray::fromStdString(nlohmann::json::parse(document.dump()).dump(2));
+    case JsonOutputStyle::prettySortedKeys: {
+        QByteArray bytes;
+        SortedPrettyWriter(bytes).write(document, 0);
+        return bytes;
+    }
     }
     return {};
 }
@@ -140,8 +268,49 @@ QString stringFromJson(const Json& value)
     return QString::fromStdString(value.get_ref<const std::string&>());
 }
 
+namespace {
+
+// The hyphenated form read straight from the stored bytes: documents hold thousands of ids.
+// Nothing for any other text, which takes the general reading.
+std::optional<QUuid> uuidFromAsciiText(const std::string& text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    const auto hexDigit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::array<uchar, 16> bytes{};
+    std::size_t position = 0;
+    for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
+        if (position == 8 || position == 13 || position == 18 || position == 23) {
+            if (text[position] != '-')
+                return std::nullopt;
+            ++position;
+        }
+        const int high = hexDigit(text[position]);
+        const int low = hexDigit(text[position + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes[byte] = uchar(high << 4 | low);
+        position += 2;
+    }
+    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+} // namespace
+
 QUuid uuidFromJson(const Json& value)
 {
+    if (value.is_string()) {
+        if (const auto uuid = uuidFromAsciiText(value.get_ref<const std::string&>()))
+            return *uuid;
+    }
     const auto uuid = parseUuidString(stringFromJson(value));
     if (!uuid)
         throwCorrupted(QStringLiteral("Attempted to decode UUID from invalid UUID string."));
@@ -153,8 +322,47 @@ Date dateFromJson(const Json& value)
     return Date{doubleFromJson(value)};
 }
 
+namespace {
+
+// The form the store writes, "2025-03-01T17:45:12Z", read without the general pattern: files
+// hold two dates a play. Nothing for any other text, which takes the general reading.
+std::optional<std::optional<Date>> wholeSecondUtcDate(const std::string& text)
+{
+    static constexpr char shape[] = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != sizeof(shape) - 1)
+        return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == 'd' ? !digit : text[i] != shape[i])
+            return std::nullopt;
+    }
+    const auto number = [&](std::size_t from, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = from; i < from + length; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!date.isValid() || !time.isValid())
+        return std::optional<Date>();
+    constexpr qint64 unixEpochJulianDay = 2440588;
+    const qint64 seconds =
+        (date.toJulianDay() - unixEpochJulianDay) * 86400 + time.msecsSinceStartOfDay() / 1000;
+    return std::optional<Date>(Date::fromUnixSeconds(double(seconds)));
+}
+
+} // namespace
+
 Date iso8601DateFromJson(const Json& value)
 {
+    if (value.is_string()) {
+        if (const auto fast = wholeSecondUtcDate(value.get_ref<const std::string&>())) {
+            if (!*fast)
+                throwCorrupted(QStringLiteral("Expected date string to be ISO8601-formatted."));
+            return **fast;
+        }
+    }
     const QString text = stringFromJson(value);
     const auto date = Date::fromIso8601(text);
     if (!date)
@@ -242,7 +450,31 @@ Json jsonFromDate(Date value)
 
 Json jsonFromIso8601Date(Date value)
 {
-    return Json(value.iso8601().toStdString());
+    // Years of four digits are written here, digit by digit; others as Date writes them.
+    const double unixSeconds = std::floor(value.unixSeconds());
+    constexpr double earliest = -30610224000.0; // 1000-01-01T00:00:00Z
+    constexpr double latest = 253402300800.0;   // 10000-01-01T00:00:00Z
+    if (!(unixSeconds >= earliest && unixSeconds < latest))
+        return Json(value.iso8601().toStdString());
+    const auto seconds = qint64(unixSeconds);
+    const qint64 day = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+    const qint64 secondOfDay = seconds - day * 86400;
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    QDate::fromJulianDay(day + 2440588).getDate(&year, &month, &dayOfMonth);
+    char text[] = "0000-00-00T00:00:00Z";
+    const auto put = [&text](int at, int digits, qint64 number) {
+        for (int i = at + digits - 1; i >= at; --i, number /= 10)
+            text[i] = char('0' + number % 10);
+    };
+    put(0, 4, year);
+    put(5, 2, month);
+    put(8, 2, dayOfMonth);
+    put(11, 2, secondOfDay / 3600);
+    put(14, 2, secondOfDay / 60 % 60);
+    put(17, 2, secondOfDay % 60);
+    return Json(std::string(text, sizeof(text) - 1));
 }
 
 Json jsonFromBytes(const QByteArray& value)

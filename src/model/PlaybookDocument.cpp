@@ -3,6 +3,9 @@
 #include "model/JsonCoding.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -33,35 +36,53 @@ template <class E, size_t N> QList<E> casesOf(const EnumText<E> (&table)[N])
     return cases;
 }
 
-// nlohmann's std::map-backed json sorts keys by their bytes, at every depth.
-nlohmann::json sortedKeys(const Json& value)
+// A library holds thousands of plays, each independent of the others: a large list is decoded
+// in contiguous parts on several threads. The first failing play in list order fails the
+// document with its own path, as when the plays are decoded one after the other.
+QList<Play> playsFromJson(const Json& array)
 {
-    if (value.is_object()) {
-        nlohmann::json object = nlohmann::json::object();
-        for (const auto& [key, element] : value.items())
-            object[key] = sortedKeys(element);
-        return object;
+    JsonReader::requireArray(array);
+    const auto decodeOne = [&array](qsizetype index) {
+        return decodingAtIndex(index, [&] { return Play::fromJson(array[std::size_t(index)]); });
+    };
+    const auto count = qsizetype(array.size());
+    constexpr qsizetype kPlaysPerPart = 64;
+    const qsizetype parts =
+        std::min<qsizetype>(qsizetype(std::thread::hardware_concurrency()), count / kPlaysPerPart);
+    if (parts < 2) {
+        QList<Play> plays;
+        plays.reserve(count);
+        for (qsizetype index = 0; index < count; ++index)
+            plays.append(decodeOne(index));
+        return plays;
     }
-    if (value.is_array()) {
-        nlohmann::json array = nlohmann::json::array();
-        for (const auto& element : value)
-            array.push_back(sortedKeys(element));
-        return array;
+    std::vector<QList<Play>> decoded{std::size_t(parts)};
+    std::vector<std::exception_ptr> failures{std::size_t(parts)};
+    const auto decodePart = [&](qsizetype part) {
+        try {
+            QList<Play>& plays = decoded[std::size_t(part)];
+            const qsizetype end = count * (part + 1) / parts;
+            for (qsizetype index = count * part / parts; index < end; ++index)
+                plays.append(decodeOne(index));
+        } catch (...) {
+            failures[std::size_t(part)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (qsizetype part = 1; part < parts; ++part)
+        workers.emplace_back(decodePart, part);
+    decodePart(0);
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
     }
-    switch (value.type()) {
-    case Json::value_t::string:
-        return value.get<std::string>();
-    case Json::value_t::boolean:
-        return value.get<bool>();
-    case Json::value_t::number_integer:
-        return value.get<std::int64_t>();
-    case Json::value_t::number_unsigned:
-        return value.get<std::uint64_t>();
-    case Json::value_t::number_float:
-        return value.get<double>();
-    default:
-        return nullptr;
-    }
+    QList<Play> plays;
+    plays.reserve(count);
+    for (QList<Play>& part : decoded)
+        plays.append(std::move(part));
+    return plays;
 }
 
 } // namespace
@@ -183,7 +204,8 @@ PlaybookDocument PlaybookDocument::fromJson(const Json& json)
         document.playerFontDesign = decodingAt(QStringLiteral("playerFontDesign"), [&] {
             return playDiagramFontDesignFromJson(*reader.find("playerFontDesign"));
         });
-    document.plays = reader.optionalList<Play>("plays").value_or(QList<Play>());
+    if (reader.hasValue("plays"))
+        document.plays = decodingAt("plays", [&] { return playsFromJson(*reader.find("plays")); });
     document.exportOutline = reader.optionalRecord<PlaybookExportOutline>("exportOutline")
                                  .value_or(PlaybookExportOutline{});
     return document;
@@ -215,7 +237,7 @@ Json PlaybookDocument::toJson() const
 
 QByteArray PlaybookDocument::encodeFile() const
 {
-    return QByteArray::fromStdString(sortedKeys(toJson()).dump(2));
+    return dumpJsonDocument(toJson(), JsonOutputStyle::prettySortedKeys);
 }
 
 PlaybookDocument PlaybookDocument::decodeFile(const QByteArray& bytes)

@@ -162,6 +162,7 @@ void PersistenceAppStateStorage::waitForPendingWrites()
 {
     m_analysisQueue.waitUntilIdle();
     m_productionQueue.waitUntilIdle();
+    m_store.waitForPlaybookWrites();
 }
 
 QUrl PersistenceAppStateStorage::productionFileUrl(const QString& name) const

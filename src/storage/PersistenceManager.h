@@ -8,6 +8,7 @@
 #include "storage/AnalysisIndexCache.h"
 #include "storage/AnalysisPayload.h"
 #include "storage/PersistenceFailureAlert.h"
+#include "storage/PlaybookDiskSaveQueue.h"
 #include "storage/PlaybookRuntimeCache.h"
 #include "storage/StoreSettingsRecords.h"
 #include "storage/VideoBookmarkResolver.h"
@@ -44,8 +45,8 @@ struct RecentProductionsCache {
 };
 
 // The application's one on-disk store. Files are named by absolute paths. Every operation runs
-// synchronously on its caller's thread (the main thread, or the analysis and production disk
-// queues for queued saves); failures become PersistenceFailureAlert notifications. A document's
+// synchronously on its caller's thread (the main thread, or the analysis, production and
+// playbook disk queues for queued saves); failures become PersistenceFailureAlert notifications. A document's
 // new file is created only where nothing lies yet (exclusive create), and a production's chosen
 // file is reserved until its write is done, so two documents never land in one file, whichever
 // threads write them. No write, rename or deletion goes through a symbolic link:
@@ -56,6 +57,8 @@ public:
     // Makes the data folders and runs the one-time folder and sidecar migrations.
     PersistenceManager(const QString& dataRootPath, const QString& internalRootPath,
                        UserDefaults& defaults, NotificationCenter& notifications);
+    // Writes the playbooks still queued first.
+    ~PersistenceManager();
     PersistenceManager(const PersistenceManager&) = delete;
     PersistenceManager& operator=(const PersistenceManager&) = delete;
 
@@ -267,6 +270,14 @@ public:
     // "Biblioteca (2)", "Biblioteca (3)"... False when the file was not written (the failure
     // alert tells why).
     bool savePlaybook(const PlaybookDocument& document);
+    // savePlaybook for saves nobody waits for: the store's copy takes the document at once and
+    // answers every read with it; the encoding and the write run in order on a worker thread,
+    // where a later document of the same playbook replaces one still waiting. A failure is
+    // reported like savePlaybook's (the previous file stays) and the store's copy is dropped,
+    // so that the next read takes the file as it is.
+    void enqueuePlaybookSave(const PlaybookDocument& document);
+    // Returns when every queued playbook write has finished; before quitting.
+    void waitForPlaybookWrites();
     void deletePlaybook(const QUuid& playbookId);
     // Never absent: made and saved when no readable library exists.
     PlaybookDocument defaultPlaybookLibrary();
@@ -282,8 +293,23 @@ public:
 private:
     // The names of the panel files, sorted, "layout" left out.
     QStringList listedButtonLayoutNames() const;
-    // Reads and decodes one playbook file; a failure is reported once and gives nothing.
-    std::optional<PlaybookDocument> readPlaybookFile(const QString& path);
+    // The files of the playbook folder, in its order, with those whose first write is queued.
+    QStringList playbookFileNames();
+    // A file of the playbook folder, read and decoded only when the store does not know it as
+    // it is now; with `decode` false only the library's file needs to be decoded.
+    PlaybookFileRecord playbookFileRecord(const QString& fileName, bool decode = true);
+    // The document of one file of the playbook folder; a failure is reported once and gives
+    // nothing.
+    std::optional<PlaybookDocument> readPlaybookFile(const QString& fileName);
+    // The copy that a save writes: stamped now, renamed when it would take the library's name.
+    PlaybookDocument documentToSave(const PlaybookDocument& document);
+    void forgetPlaybookListings();
+    // On the playbook queue's worker.
+    PlaybookDiskSaveQueue::Outcome
+    writeQueuedPlaybookFile(const PlaybookDocument& copy, const QString& path,
+                            const std::optional<PlaybookFileStamp>& known) const;
+    // Takes the queue's finished writes into the store's copies.
+    void absorbFinishedPlaybookWrites();
 
     bool writePlaybookFile(const PlaybookDocument& document);
     QString uniqueAnalysisFilePath(const QString& stem, const AnalysisSnapshot& snapshot) const;
@@ -317,4 +343,8 @@ private:
     mutable QSet<QString> m_reportedUnreadable;
     // Mark ids whose freeze-frame sidecars the running migration removes at its end.
     std::optional<QSet<QUuid>> m_deferredFreezeFrameRemovals;
+    quint64 m_playbookWriteGeneration = 0;
+    // Made at the first queued playbook write. Last member: it finishes its writes while
+    // everything they use is still here.
+    std::unique_ptr<PlaybookDiskSaveQueue> m_playbookSaveQueue;
 };

@@ -21,57 +21,134 @@ Date now()
     return Date::fromDateTime(QDateTime::currentDateTimeUtc());
 }
 
-// The top-level "name" of a playbook file, without decoding the document.
-std::optional<QString> topLevelName(const QByteArray& bytes)
+// Whether the top-level "name" of these bytes can be the library's: its text, or an escape that
+// could spell it, appears somewhere in them.
+bool mayNameTheLibrary(const QByteArray& bytes)
 {
-    const std::optional<Json> parsed = parseJsonDocumentIfValid(bytes);
-    if (!parsed || !parsed->is_object())
-        return std::nullopt;
-    const Json& json = *parsed;
-    const auto name = json.find("name");
-    if (name == json.end() || !name->is_string())
-        return std::nullopt;
-    return QString::fromStdString(name->get<std::string>());
+    return bytes.contains(kLibraryPlaybookName.toUtf8()) || bytes.contains('\\');
+}
+
+// One read of a file: its bytes parsed once for both its top-level name and its document. With
+// `decode` false only the library's file is decoded; of the others it is only known that they
+// are not the library.
+PlaybookFileRecord readPlaybookRecord(const QString& path, bool decode)
+{
+    PlaybookFileRecord record;
+    // Taken before the read: a change made while reading gives another stamp next time.
+    record.stamp = playbookFileStamp(path);
+    StorageError error;
+    const auto bytes = readWholeFile(path, &error);
+    record.decoded = true;
+    if (!bytes) {
+        record.problem = error.description;
+        return record;
+    }
+    if (!decode && !mayNameTheLibrary(*bytes)) {
+        record.decoded = false;
+        return record;
+    }
+    try {
+        const Json json = parseJsonDocument(*bytes);
+        if (json.is_object()) {
+            const auto name = json.find("name");
+            if (name != json.end() && name->is_string())
+                record.topLevelName = QString::fromStdString(name->get_ref<const std::string&>());
+        }
+        if (!decode && record.topLevelName != kLibraryPlaybookName) {
+            record.decoded = false;
+            return record;
+        }
+        record.document = PlaybookDocument::fromJson(json);
+    } catch (const DecodingError& decodingError) {
+        record.problem = QString::fromUtf8(decodingError.what());
+    }
+    return record;
+}
+
+PlaybookFileRecord recordOfWrittenDocument(const PlaybookDocument& document)
+{
+    PlaybookFileRecord record;
+    record.decoded = true;
+    record.document = document;
+    record.topLevelName = document.name;
+    return record;
 }
 } // namespace
+
+PersistenceManager::~PersistenceManager()
+{
+    // What is still queued is written while everything it uses is here.
+    m_playbookSaveQueue.reset();
+}
 
 QString PersistenceManager::playbookFolder() const
 {
     return internalFolder(QStringLiteral("Playbooks"));
 }
 
-std::optional<PlaybookDocument> PersistenceManager::readPlaybookFile(const QString& path)
+QStringList PersistenceManager::playbookFileNames()
 {
-    StorageError error;
-    const auto bytes = readWholeFile(path, &error);
-    if (!bytes) {
-        reportUnreadableOnce(kLoadFailedTitle, path, error.description);
-        return std::nullopt;
+    QStringList names;
+    for (const QString& path :
+         listFolderWithExtension(playbookFolder(), kPlaybookFileExtension, true))
+        names.append(lastPathComponent(path));
+    // A file whose first write is still queued is listed as if it were there.
+    for (auto it = m_playbookRuntimeCache.files.cbegin(); it != m_playbookRuntimeCache.files.cend();
+         ++it) {
+        if (it->pendingWrite && !names.contains(it.key()))
+            names.append(it.key());
     }
-    try {
-        return PlaybookDocument::decodeFile(*bytes);
-    } catch (const DecodingError& decodingError) {
-        reportUnreadableOnce(kLoadFailedTitle, path, QString::fromUtf8(decodingError.what()));
-        return std::nullopt;
+    return names;
+}
+
+PlaybookFileRecord PersistenceManager::playbookFileRecord(const QString& fileName, bool decode)
+{
+    auto& files = m_playbookRuntimeCache.files;
+    const QString path = QDir(playbookFolder()).filePath(fileName);
+    if (const auto known = files.constFind(fileName); known != files.constEnd()) {
+        const bool current =
+            known->pendingWrite || (known->stamp && playbookFileStamp(path) == known->stamp);
+        if (current && (known->decoded || !decode))
+            return *known;
     }
+    PlaybookFileRecord record = readPlaybookRecord(path, decode);
+    if (record.stamp)
+        files.insert(fileName, record);
+    else
+        files.remove(fileName);
+    return record;
+}
+
+std::optional<PlaybookDocument> PersistenceManager::readPlaybookFile(const QString& fileName)
+{
+    const PlaybookFileRecord record = playbookFileRecord(fileName);
+    if (!record.document)
+        reportUnreadableOnce(kLoadFailedTitle, QDir(playbookFolder()).filePath(fileName),
+                             record.problem);
+    return record.document;
 }
 
 QList<PlaybookSummary> PersistenceManager::loadAllPlaybooks()
 {
+    absorbFinishedPlaybookWrites();
     auto& cache = m_playbookRuntimeCache;
     if (cache.summaries)
         return *cache.summaries;
     QList<PlaybookSummary> summaries;
-    for (const QString& path :
-         listFolderWithExtension(playbookFolder(), kPlaybookFileExtension, true)) {
-        const auto document = readPlaybookFile(path);
-        if (!document)
+    const QDir folder(playbookFolder());
+    for (const QString& fileName : playbookFileNames()) {
+        const PlaybookFileRecord record = playbookFileRecord(fileName);
+        const auto& document = record.document;
+        if (!document) {
+            reportUnreadableOnce(kLoadFailedTitle, folder.filePath(fileName), record.problem);
             continue;
+        }
         cache.documentsById.insert(document->id, *document);
-        const auto modified = fileModificationDate(path);
-        const Date modifiedAt = modified ? Date::fromDateTime(*modified) : document->updatedAt;
-        summaries.append(
-            PlaybookSummary::fromDocument(*document, modifiedAt, QUrl::fromLocalFile(path)));
+        // A file still being written carries the date its document was stamped with.
+        const Date modifiedAt = record.stamp ? Date::fromDateTime(record.stamp->modificationDate())
+                                             : document->updatedAt;
+        summaries.append(PlaybookSummary::fromDocument(
+            *document, modifiedAt, QUrl::fromLocalFile(folder.filePath(fileName))));
     }
     std::stable_sort(summaries.begin(), summaries.end(),
                      [](const auto& a, const auto& b) { return a.updatedAt > b.updatedAt; });
@@ -89,12 +166,11 @@ QList<PlaybookSummary> PersistenceManager::userPlaybookSummaries()
 
 std::optional<PlaybookDocument> PersistenceManager::loadPlaybookDocument(const QUuid& playbookId)
 {
+    absorbFinishedPlaybookWrites();
     auto& documents = m_playbookRuntimeCache.documentsById;
     if (const auto cached = documents.constFind(playbookId); cached != documents.constEnd())
         return *cached;
-    const QString path =
-        QDir(playbookFolder()).filePath(uuidText(playbookId) + u'.' + kPlaybookFileExtension);
-    const auto document = readPlaybookFile(path);
+    const auto document = readPlaybookFile(uuidText(playbookId) + u'.' + kPlaybookFileExtension);
     if (document) {
         documents.insert(document->id, *document);
         documents.insert(playbookId, *document);
@@ -105,9 +181,9 @@ std::optional<PlaybookDocument> PersistenceManager::loadPlaybookDocument(const Q
 std::optional<std::pair<PlaybookDocument, Play>>
 PersistenceManager::findPlaybookContainingPlay(const QUuid& playId)
 {
-    for (const QString& path :
-         listFolderWithExtension(playbookFolder(), kPlaybookFileExtension, true)) {
-        const auto document = readPlaybookFile(path);
+    absorbFinishedPlaybookWrites();
+    for (const QString& fileName : playbookFileNames()) {
+        const auto document = readPlaybookFile(fileName);
         if (!document)
             continue;
         m_playbookRuntimeCache.documentsById.insert(document->id, *document);
@@ -127,9 +203,8 @@ PersistenceManager::loadPlay(const QUuid& playbookId, const QUuid& playId)
     return findPlaybookContainingPlay(playId);
 }
 
-bool PersistenceManager::writePlaybookFile(const PlaybookDocument& document)
+PlaybookDocument PersistenceManager::documentToSave(const PlaybookDocument& document)
 {
-    ensureDirectoryExists(playbookFolder());
     PlaybookDocument copy = document;
     copy.updatedAt = now();
     if (copy.name == kLibraryPlaybookName) {
@@ -145,39 +220,50 @@ bool PersistenceManager::writePlaybookFile(const PlaybookDocument& document)
             copy.name = kLibraryPlaybookName + QStringLiteral(" (%1)").arg(number);
         }
     }
-    const QString path = QDir(playbookFolder()).filePath(copy.fileName());
+    return copy;
+}
+
+void PersistenceManager::forgetPlaybookListings()
+{
+    m_playbookRuntimeCache.summaries.reset();
+    m_playbookRuntimeCache.diagramItemPlayNameCache.clear();
+}
+
+bool PersistenceManager::writePlaybookFile(const PlaybookDocument& document)
+{
+    // Queued writes land first, so that this one is the last.
+    waitForPlaybookWrites();
+    ensureDirectoryExists(playbookFolder());
+    const PlaybookDocument copy = documentToSave(document);
+    const QString fileName = copy.fileName();
+    const QString path = QDir(playbookFolder()).filePath(fileName);
     if (fileExists(path)) {
         // A file that does not read as a playbook is replaced only once a copy of it lies
-        // beside it.
-        StorageError readError;
-        const auto existing = readWholeFile(path, &readError);
-        QString problem = readError.description;
-        try {
-            if (existing)
-                PlaybookDocument::decodeFile(*existing);
-        } catch (const DecodingError& error) {
-            problem = QString::fromUtf8(error.what());
-        }
-        if (!problem.isEmpty() && !setAsideUnreadableFile(path, problem))
+        // beside it. A file the store read or wrote itself and that has not changed since is
+        // known without reading it again.
+        const PlaybookFileRecord existing = playbookFileRecord(fileName);
+        if (!existing.document && !setAsideUnreadableFile(path, existing.problem))
             return false;
     }
     QByteArray bytes;
     try {
         bytes = copy.encodeFile();
     } catch (const EncodingError& error) {
-        reportFailure(kSaveFailedTitle, lastPathComponent(path), QString::fromUtf8(error.what()));
+        reportFailure(kSaveFailedTitle, fileName, QString::fromUtf8(error.what()));
         return false;
     }
     StorageError error;
     if (!writeFileAtomically(path, bytes, &error)) {
-        reportFailure(kSaveFailedTitle, lastPathComponent(path), error.description);
+        reportFailure(kSaveFailedTitle, fileName, error.description);
         return false;
     }
+    PlaybookFileRecord record = recordOfWrittenDocument(copy);
+    record.stamp = playbookFileStamp(path);
+    m_playbookRuntimeCache.files.insert(fileName, record);
     m_playbookRuntimeCache.documentsById.insert(copy.id, copy);
-    m_playbookRuntimeCache.summaries.reset();
-    m_playbookRuntimeCache.diagramItemPlayNameCache.clear();
+    forgetPlaybookListings();
     storageDebugLog(QStringLiteral("✅ Playbook guardado: %1 (%2 jugadas)")
-                        .arg(lastPathComponent(path))
+                        .arg(fileName)
                         .arg(copy.plays.size()));
     return true;
 }
@@ -187,28 +273,134 @@ bool PersistenceManager::savePlaybook(const PlaybookDocument& document)
     return writePlaybookFile(document);
 }
 
+void PersistenceManager::enqueuePlaybookSave(const PlaybookDocument& document)
+{
+    absorbFinishedPlaybookWrites();
+    ensureDirectoryExists(playbookFolder());
+    const PlaybookDocument copy = documentToSave(document);
+    const QString fileName = copy.fileName();
+    auto& files = m_playbookRuntimeCache.files;
+    // The file as the store knows it, unless a queued write will have replaced it by then.
+    std::optional<PlaybookFileStamp> known;
+    if (const auto record = files.constFind(fileName);
+        record != files.constEnd() && !record->pendingWrite && record->document)
+        known = record->stamp;
+    const quint64 generation = ++m_playbookWriteGeneration;
+    PlaybookFileRecord record = recordOfWrittenDocument(copy);
+    record.pendingWrite = generation;
+    files.insert(fileName, record);
+    m_playbookRuntimeCache.documentsById.insert(copy.id, copy);
+    forgetPlaybookListings();
+
+    if (!m_playbookSaveQueue) {
+        QObject* context = m_mainThreadContext.get();
+        m_playbookSaveQueue = std::make_unique<PlaybookDiskSaveQueue>([this, context] {
+            QMetaObject::invokeMethod(
+                context, [this] { absorbFinishedPlaybookWrites(); }, Qt::QueuedConnection);
+        });
+    }
+    const QString path = QDir(playbookFolder()).filePath(fileName);
+    m_playbookSaveQueue->submit(
+        fileName, generation,
+        [this, copy, path, known](const std::optional<PlaybookFileStamp>& lastWritten) {
+            return writeQueuedPlaybookFile(copy, path, known ? known : lastWritten);
+        });
+}
+
+PlaybookDiskSaveQueue::Outcome
+PersistenceManager::writeQueuedPlaybookFile(const PlaybookDocument& copy, const QString& path,
+                                            const std::optional<PlaybookFileStamp>& known) const
+{
+    const QString fileName = lastPathComponent(path);
+    if (fileExists(path)) {
+        const auto stamp = playbookFileStamp(path);
+        if (!stamp || stamp != known) {
+            // Not the file the store last read or wrote: the same guard as a direct write.
+            StorageError readError;
+            const auto existing = readWholeFile(path, &readError);
+            QString problem = readError.description;
+            try {
+                if (existing)
+                    PlaybookDocument::decodeFile(*existing);
+            } catch (const DecodingError& error) {
+                problem = QString::fromUtf8(error.what());
+            }
+            if (!problem.isEmpty() && !setAsideUnreadableFile(path, problem))
+                return {};
+        }
+    }
+    QByteArray bytes;
+    try {
+        bytes = copy.encodeFile();
+    } catch (const EncodingError& error) {
+        reportFailure(kSaveFailedTitle, fileName, QString::fromUtf8(error.what()));
+        return {};
+    }
+    StorageError error;
+    if (!writeFileAtomically(path, bytes, &error)) {
+        reportFailure(kSaveFailedTitle, fileName, error.description);
+        return {};
+    }
+    storageDebugLog(QStringLiteral("✅ Playbook guardado: %1 (%2 jugadas)")
+                        .arg(fileName)
+                        .arg(copy.plays.size()));
+    return {true, playbookFileStamp(path)};
+}
+
+void PersistenceManager::absorbFinishedPlaybookWrites()
+{
+    if (!m_playbookSaveQueue)
+        return;
+    auto& cache = m_playbookRuntimeCache;
+    for (const auto& finished : m_playbookSaveQueue->takeFinished()) {
+        const auto record = cache.files.find(finished.fileName);
+        // A later write of the file is still queued: it decides.
+        if (record == cache.files.end() || record->pendingWrite != finished.generation)
+            continue;
+        if (finished.outcome.written && finished.outcome.stamp) {
+            record->pendingWrite.reset();
+            record->stamp = finished.outcome.stamp;
+        } else {
+            // The file on disk is not this document: the next read takes what is there.
+            if (record->document)
+                cache.documentsById.remove(record->document->id);
+            cache.files.erase(record);
+        }
+        forgetPlaybookListings();
+    }
+}
+
+void PersistenceManager::waitForPlaybookWrites()
+{
+    if (!m_playbookSaveQueue)
+        return;
+    m_playbookSaveQueue->waitUntilIdle();
+    absorbFinishedPlaybookWrites();
+}
+
 void PersistenceManager::deletePlaybook(const QUuid& playbookId)
 {
-    QFile::remove(
-        QDir(playbookFolder()).filePath(uuidText(playbookId) + u'.' + kPlaybookFileExtension));
+    // A queued write would bring the file back.
+    waitForPlaybookWrites();
+    const QString fileName = uuidText(playbookId) + u'.' + kPlaybookFileExtension;
+    QFile::remove(QDir(playbookFolder()).filePath(fileName));
+    m_playbookRuntimeCache.files.remove(fileName);
     m_playbookRuntimeCache.documentsById.remove(playbookId);
-    m_playbookRuntimeCache.summaries.reset();
-    m_playbookRuntimeCache.diagramItemPlayNameCache.clear();
+    forgetPlaybookListings();
 }
 
 std::optional<PlaybookDocument> PersistenceManager::loadLibraryPlaybookFile()
 {
-    for (const QString& path :
-         listFolderWithExtension(playbookFolder(), kPlaybookFileExtension, true)) {
-        const auto bytes = readWholeFile(path);
-        if (!bytes || topLevelName(*bytes) != kLibraryPlaybookName)
+    absorbFinishedPlaybookWrites();
+    for (const QString& fileName : playbookFileNames()) {
+        const PlaybookFileRecord record = playbookFileRecord(fileName, false);
+        if (record.topLevelName != kLibraryPlaybookName)
             continue;
-        try {
-            return PlaybookDocument::decodeFile(*bytes);
-        } catch (const DecodingError& error) {
-            // Passed over, so that a readable library is found and no new one is made each time.
-            reportUnreadableOnce(kLoadFailedTitle, path, QString::fromUtf8(error.what()));
-        }
+        if (record.document)
+            return record.document;
+        // Passed over, so that a readable library is found and no new one is made each time.
+        reportUnreadableOnce(kLoadFailedTitle, QDir(playbookFolder()).filePath(fileName),
+                             record.problem);
     }
     return std::nullopt;
 }
@@ -226,6 +418,7 @@ QList<PlayLibraryEntry> PersistenceManager::playLibraryEntries()
 {
     const PlaybookDocument library = defaultPlaybookLibrary();
     QList<PlayLibraryEntry> entries;
+    entries.reserve(library.plays.size());
     for (const Play& play : library.plays)
         entries.append(PlayLibraryEntry::fromPlay(library.id, play));
     QCollator collator;
@@ -262,21 +455,11 @@ bool PersistenceManager::migrateOrphanPlaysToLibrary()
 {
     PlaybookDocument library = defaultPlaybookLibrary();
     QList<PlaybookDocument> emptiedSources;
-    for (const QString& path :
-         listFolderWithExtension(playbookFolder(), kPlaybookFileExtension, true)) {
-        StorageError error;
-        const auto bytes = readWholeFile(path, &error);
-        if (!bytes) {
-            reportUnreadableOnce(kLoadFailedTitle, path, error.description);
+    for (const QString& fileName : playbookFileNames()) {
+        const auto read = readPlaybookFile(fileName);
+        if (!read)
             continue;
-        }
-        PlaybookDocument source;
-        try {
-            source = PlaybookDocument::decodeFile(*bytes);
-        } catch (const DecodingError& decodingError) {
-            reportUnreadableOnce(kLoadFailedTitle, path, QString::fromUtf8(decodingError.what()));
-            continue;
-        }
+        PlaybookDocument source = *read;
         m_playbookRuntimeCache.documentsById.insert(source.id, source);
         if (source.id == library.id || source.plays.isEmpty())
             continue;

@@ -192,6 +192,8 @@ private:
     bool m_inReactions = false;
     std::unique_ptr<DiagramModeCoreTimer> m_drawAutosave;
     std::unique_ptr<DiagramModeCoreTimer> m_organizeAutosave;
+    // Set while a delayed save runs: its writes go to the store's queue.
+    bool m_savingInBackground = false;
     int m_migrationRuns = 0;
     std::optional<QUuid> m_libraryId;
 };

@@ -6,6 +6,8 @@
 #include "storage/PersistenceManager.h"
 #include "ui/UiTimings.h"
 
+#include <QScopedValueRollback>
+
 DiagramModeCoreTimer& DiagramModeController::autosaveTimer(DiagramAutosaveDocument document)
 {
     return document == DiagramAutosaveDocument::draw ? *m_drawAutosave : *m_organizeAutosave;
@@ -27,7 +29,10 @@ bool DiagramModeController::writeIfChanged(const PlaybookDocument& document)
         if (compared == document)
             return false;
     }
-    m_services.persistence->savePlaybook(document);
+    if (m_savingInBackground)
+        m_services.persistence->enqueuePlaybookSave(document);
+    else
+        m_services.persistence->savePlaybook(document);
     return true;
 }
 
@@ -72,6 +77,8 @@ void DiagramModeController::scheduleAutosave(DiagramAutosaveDocument document)
 
 void DiagramModeController::runAutosave(DiagramAutosaveDocument document)
 {
+    // Nothing waits for the delayed save: the store encodes and writes it on its queue.
+    const QScopedValueRollback inBackground(m_savingInBackground, true);
     if (document == DiagramAutosaveDocument::draw)
         saveDrawDocument();
     else
@@ -88,6 +95,8 @@ void DiagramModeController::flushPendingSaves()
         writeIfChanged(*m_fields.drawDocument);
     if (organize && m_fields.organizePlaybook)
         writeIfChanged(*m_fields.organizePlaybook);
+    // Delayed saves already handed to the store's queue are on disk before the screen goes.
+    m_services.persistence->waitForPlaybookWrites();
 }
 
 void DiagramModeController::mirrorIntoLibrary()

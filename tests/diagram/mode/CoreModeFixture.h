@@ -199,9 +199,11 @@ protected:
         return QDir(store->playbookFolder()).filePath(uuidText(id) + QStringLiteral(".qmplaybook"));
     }
 
-    // Every write replaces the file by a new one, so a write shows as a new file identity.
-    static quint64 fileIdentity(const QString& path)
+    // Every write replaces the file by a new one, so a write shows as a new file identity. The
+    // delayed saves the store still has queued are written first.
+    quint64 fileIdentity(const QString& path) const
     {
+        store->waitForPlaybookWrites();
         struct stat info {};
         if (::stat(QFile::encodeName(path).constData(), &info) != 0)
             return 0;
@@ -210,6 +212,7 @@ protected:
 
     PlaybookDocument onDisk(const QUuid& id) const
     {
+        store->waitForPlaybookWrites();
         return PlaybookDocument::decodeFile(bytesOf(playbookPath(id)));
     }
 
