@@ -1,6 +1,7 @@
 #include "export/ExportAudioRenderer.h"
 
 #include "platform/media/FFmpegHandles.h"
+#include "platform/media/MediaTimeBase.h"
 
 #include <QFile>
 
@@ -58,14 +59,12 @@ public:
         if (avformat_find_stream_info(context, nullptr) < 0)
             return false;
         const int audio = av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-        const int video = av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (audio < 0)
             return false;
         m_stream = context->streams[audio];
-        const AVStream* origin = video >= 0 ? context->streams[video] : m_stream;
-        m_originSeconds =
-            origin->start_time != AV_NOPTS_VALUE ? origin->start_time * av_q2d(origin->time_base)
-                                                 : 0.0;
+        // The pictures' clock: the file's start, not the picture's first time, which lies later
+        // where the sound starts first (camcorders' transport streams).
+        m_originSeconds = MediaTimeBase(context, m_stream).originSeconds();
         for (unsigned i = 0; i < context->nb_streams; ++i) {
             if (int(i) != audio)
                 context->streams[i]->discard = AVDISCARD_ALL;

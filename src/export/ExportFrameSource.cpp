@@ -67,8 +67,14 @@ void ExportFrameSource::decodeLoop()
                 generation = m_generation;
                 const double seconds = m_seekSeconds;
                 lock.unlock();
-                m_input->seek(seconds);
-                idle = false;
+                // A plain seek in a file without an index (a camcorder's transport stream) may
+                // land on a key frame after the time: step back until the one at or before it.
+                FrameHandle first = makeFrame();
+                const int status = m_input->seekToKeyFrameAtOrBefore(
+                    m_input->shownFrameLimit(seconds), first.get());
+                idle = status != 0; // at the end or failed: wait for the next seek
+                pushDecoded({generation, status == 0 ? std::move(first) : nullptr, status});
+                continue;
             }
         }
         FrameHandle frame = makeFrame();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -92,22 +93,35 @@ QStringList ffmpegTrimAndReencodeArguments(const QString& inputPath, qint64 star
 {
     const QString start = secondsText(double(startMs));
     const QString duration = secondsText(double(std::max<qint64>(endMs - startMs, 1)));
+    // The fine part of a seek is cut by trim filters at the head of each chain, on the input's
+    // clock (the file's start, as the player counts it): an output -ss would cut after the
+    // chain's timestamp reset, which moves a picture that starts after the sound (camcorders'
+    // transport streams) onto the sound's start, and after the rate filter, which moves frames
+    // onto its grid.
     QStringList seek;
+    std::optional<qint64> trimMs;
     if (seekMode == FFmpegSeekMode::fast) {
         seek = {"-ss", start, "-i", inputPath, "-t", duration};
     } else if (seekMode == FFmpegSeekMode::hybrid && startMs > 0) {
         const qint64 fine = std::min<qint64>(startMs, 3000);
-        seek = {"-ss",  secondsText(double(startMs - fine)), "-i", inputPath, "-ss",
-                secondsText(double(fine)), "-t", duration};
+        seek = {"-ss", secondsText(double(startMs - fine)), "-i", inputPath, "-t", duration};
+        trimMs = fine;
     } else {
-        seek = {"-i", inputPath, "-ss", start, "-t", duration};
+        seek = {"-i", inputPath, "-t", duration};
+        trimMs = startMs;
     }
+    const QString trim =
+        trimMs ? QStringLiteral("trim=start=%1,").arg(secondsText(double(*trimMs))) : QString();
     QStringList arguments = headArguments() + seek;
     arguments << "-map" << "0:v:0" << x264Arguments() << "-b:v" << QString::number(videoBitrate)
-              << encodingTail() << ffmpegScalePadArguments(true, renderWidth, renderHeight);
+              << encodingTail() << "-vf"
+              << trim + scalePadChain(roundedSize(renderWidth), roundedSize(renderHeight)) +
+                     kTimedPart;
     if (includeSound) {
-        arguments << "-map" << "0:a:0" << "-af" << "asetpts=PTS-STARTPTS" << "-c:a" << "aac"
-                  << "-b:a" << "192k" << "-ar" << "48000" << "-shortest";
+        arguments << "-map" << "0:a:0" << "-af"
+                  << (trimMs ? QStringLiteral("a") + trim : QString()) +
+                         QStringLiteral("asetpts=PTS-STARTPTS")
+                  << "-c:a" << "aac" << "-b:a" << "192k" << "-ar" << "48000" << "-shortest";
     } else {
         arguments << "-an";
     }

@@ -6,6 +6,7 @@
 #include "export/FFmpegJobs.h"
 #include "export/FFmpegRunner.h"
 #include "export/VideoExportJob.h"
+#include "platform/media/FFmpegInput.h"
 #include "platform/media/MediaAsset.h"
 
 #include <QFileInfo>
@@ -91,7 +92,12 @@ bool renderTimeline(const ItemExportContext& context, const ExportTimeline& time
 {
     ExportVideoFormat format;
     format.renderSize = renderSize;
-    format.framesPerSecond = exportFramesPerSecond(asset.nominalFrameRate());
+    // A variable-rate video's average lies below the rate of its quicker stretches, which would
+    // lose frames there and put the picture up to a frame of its own behind the sound: its base
+    // rate is kept when it is a real video rate (phones also write a misleading 90000 or 120).
+    const double base = asset.baseFrameRate();
+    const bool variable = base > asset.nominalFrameRate() + 0.5 && base <= 60.0;
+    format.framesPerSecond = exportFramesPerSecond(variable ? base : asset.nominalFrameRate());
     format.crf = kExportHighestQualityCrf;
     format.preset = QString::fromLatin1(kExportX264Preset);
     VideoExportJob job({timeline, outputPath, format}, context.cancellation);
@@ -163,13 +169,37 @@ bool ffmpegCut(const ItemExportContext& context, const QString& sourcePath, qint
     const std::optional<QSize> size = exportRenderSize(context.options.resolution, sourcePath);
     if (!locateFFmpeg() || !size)
         return false;
-    return ffmpegTrimAndReencode(sourcePath, startMs, endMs, outputPath, size->width(),
-                                 size->height(),
+    // The ffmpeg program keeps the frames from the cut's time on, the player shows the frame
+    // before it: the cut starts where the player's frame starts, and keeps its length.
+    const qint64 cutStartMs = exportCutStartMs(sourcePath, startMs);
+    return ffmpegTrimAndReencode(sourcePath, cutStartMs, cutStartMs + (endMs - startMs),
+                                 outputPath, size->width(), size->height(),
                                  exportBitrateBitsPerSecond(context.options.bitrate),
                                  !context.options.mute, seek, context.cancellation.get());
 }
 
 } // namespace
+
+qint64 exportCutStartMs(const QString& sourcePath, qint64 startMs)
+{
+    MediaError error;
+    const std::unique_ptr<FFmpegInput> input = FFmpegInput::open(sourcePath, &error);
+    VideoDecoderOptions options;
+    options.threadCount = 1;
+    if (!input || !input->openDecoder(options, &error))
+        return startMs;
+    const int64_t limit = input->shownFrameLimit(double(startMs) / 1000.0);
+    const FrameHandle frame = makeFrame();
+    if (input->seekToKeyFrameAtOrBefore(limit, frame.get()) != 0)
+        return startMs;
+    double shown = input->frameSeconds(frame.get());
+    input->setDecodeLimit(limit);
+    while (input->decodeNext(frame.get()) == 0 && FFmpegInput::timestampOf(frame.get()) <= limit)
+        shown = input->frameSeconds(frame.get());
+    // Whole milliseconds down: frames lie further apart than one, so no earlier frame comes in.
+    const qint64 shownMs = qint64(std::floor(shown * 1000.0));
+    return shownMs >= 0 && shownMs <= startMs ? shownMs : startMs;
+}
 
 int exportFramesPerSecond(double nominalFrameRate)
 {

@@ -42,6 +42,11 @@ bool exportPreparedItem(const ItemExportContext& context, const ProductionItem& 
                         qint64 endMs, const QString& outputPath, bool includeOverlays,
                         bool forceComposition);
 
+// Where a cut by the ffmpeg program starts so that its first frame is the one the player shows
+// at the time: the start of that frame, in whole milliseconds down (the time itself when the
+// file cannot be read, or when the time lies before the first frame). Decodes; worker thread.
+qint64 exportCutStartMs(const QString& sourcePath, qint64 startMs);
+
 // The length the item's file should have: its detailed edit's output length, else the range.
 qint64 expectedOutputDurationMs(const ItemExportContext& context, const ProductionItem& item,
                                 qint64 startMs, qint64 endMs);

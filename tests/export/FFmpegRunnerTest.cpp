@@ -93,10 +93,12 @@ TEST(FFmpegJobsTest, TrimArguments)
 {
     const QStringList hybrid = ffmpegTrimAndReencodeArguments(
         "/in.mp4", 12345, 20000, "/out.mp4", 1920, 1080, 10000000, false, FFmpegSeekMode::hybrid);
-    EXPECT_EQ(hybrid.mid(4, 8),
-              QStringList({"-ss", "9.345", "-i", "/in.mp4", "-ss", "3.000", "-t", "7.655"}));
-    EXPECT_TRUE(hybrid.contains("scale=1920:1080:force_original_aspect_ratio=decrease,pad=1920:"
-                                "1080:(ow-iw)/2:(oh-ih)/2:color=white,fps=30,setpts=PTS-STARTPTS"));
+    // The fine part is cut at the head of the filter chain, before the reset and the rate.
+    EXPECT_EQ(hybrid.mid(4, 6), QStringList({"-ss", "9.345", "-i", "/in.mp4", "-t", "7.655"}));
+    EXPECT_EQ(hybrid.count("-ss"), 1);
+    EXPECT_TRUE(hybrid.contains("trim=start=3.000,scale=1920:1080:force_original_aspect_ratio="
+                                "decrease,pad=1920:1080:(ow-iw)/2:(oh-ih)/2:color=white,fps=30,"
+                                "setpts=PTS-STARTPTS"));
     EXPECT_EQ(hybrid.last(), "/out.mp4");
     EXPECT_EQ(hybrid[hybrid.size() - 2], "-an");
     EXPECT_TRUE(hybrid.contains("10000000"));
@@ -104,14 +106,16 @@ TEST(FFmpegJobsTest, TrimArguments)
         "/in.mp4", 1500, 2000, "/o.mp4", 1279.5, 719.5, 1, true, FFmpegSeekMode::hybrid);
     EXPECT_EQ(early.mid(4, 4), QStringList({"-ss", "0.000", "-i", "/in.mp4"}));
     EXPECT_TRUE(early.join(' ').contains("scale=1280:720"));
-    EXPECT_TRUE(early.contains("asetpts=PTS-STARTPTS"));
+    EXPECT_TRUE(early.contains("atrim=start=1.500,asetpts=PTS-STARTPTS"));
     const QStringList zero = ffmpegTrimAndReencodeArguments("/in.mp4", 0, 0, "/o.mp4", 2, 2, 1,
                                                             false, FFmpegSeekMode::hybrid);
-    EXPECT_EQ(zero.mid(4, 6), QStringList({"-i", "/in.mp4", "-ss", "0.000", "-t", "0.001"}));
+    EXPECT_EQ(zero.mid(4, 4), QStringList({"-i", "/in.mp4", "-t", "0.001"}));
+    EXPECT_TRUE(zero.join(' ').contains("trim=start=0.000,scale=2:2"));
     const QStringList fast = ffmpegTrimAndReencodeArguments("/in.mp4", 12345, 20000, "/o.mp4", 2,
                                                             2, 1, false, FFmpegSeekMode::fast);
     EXPECT_EQ(fast.mid(4, 6), QStringList({"-ss", "12.345", "-i", "/in.mp4", "-t", "7.655"}));
     EXPECT_EQ(fast.count("-ss"), 1);
+    EXPECT_FALSE(fast.join(' ').contains("trim="));
 }
 
 TEST(FFmpegJobsTest, ConcatArguments)

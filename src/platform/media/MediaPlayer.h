@@ -125,7 +125,7 @@ public:
     double volume() const { return m_volume; } // 0 to 1
     void setVolume(double volume);
 
-    // The decoded picture now shown (stored orientation), or a null image. Blocks briefly.
+    // The picture now shown, upright (as the player turns it), or a null image. Blocks briefly.
     QImage videoFrameImage() const;
     // Null for a player without video output.
     MpvRenderHost* renderHost() const { return m_renderHost.get(); }

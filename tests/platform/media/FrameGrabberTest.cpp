@@ -1,6 +1,7 @@
 #include "platform/media/FrameGrabber.h"
 
 #include "MediaTestFiles.h"
+#include "support/CameraShapeVideos.h"
 #include "support/QtPrinting.h"
 #include "support/TestVideos.h"
 
@@ -112,7 +113,7 @@ TEST(FrameGrabberTest, AFreshGrabberGivesEveryFrameOfALongStretchWithBFrames)
          QStringLiteral("2")},
         QStringLiteral("ts"));
     for (const QString& video : {mp4, mpeg2}) {
-        const MediaTestFiles::ProbedStart start = MediaTestFiles::probedStart(video);
+        const CameraShapeVideos::ProbedStart start = CameraShapeVideos::probedStart(video);
         const double firstFrame = start.videoSeconds - start.formatSeconds;
         for (int frame = 0; frame < 100; ++frame) {
             FrameGrabber grabber(video);

@@ -1,6 +1,7 @@
 #include "platform/media/FrameScrubber.h"
 
 #include "MediaTestFiles.h"
+#include "support/CameraShapeVideos.h"
 #include "support/QtPrinting.h"
 #include "support/TestVideos.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -104,13 +106,50 @@ TEST(FrameScrubberTest, TransportStreamsToo)
     const QString stream = MediaTestFiles::converted(
         TestVideos::path({320, 240, 25.0, 4.0, true, 0, 12, 2}), QStringLiteral("m2tsH264"),
         {"-c", "copy"}, QStringLiteral("m2ts"));
-    const MediaTestFiles::ProbedStart start = MediaTestFiles::probedStart(stream);
+    const CameraShapeVideos::ProbedStart start = CameraShapeVideos::probedStart(stream);
     const double firstFrame = start.videoSeconds - start.formatSeconds;
     ScrubberProbe probe(stream);
     for (const int frame : {30, 31, 40, 5, 0, 11, 99, 60}) {
         EXPECT_EQ(probe.showAndWait(firstFrame + frame / 25.0).frame, frame);
     }
 }
+
+// On the shapes cameras write, the scrub shows the player's frame upright at every time: inside
+// a frame and at its start in whole milliseconds, forwards, back and across key frames.
+class FrameScrubberShapeTest : public ::testing::TestWithParam<CameraShape> {};
+
+TEST_P(FrameScrubberShapeTest, ShowsThePlayersFrameUpright)
+{
+    const CameraShape& shape = GetParam();
+    const QString path = shape.path();
+    ASSERT_FALSE(path.isEmpty());
+    FrameScrubber scrubber(path);
+    scrubber.setMaxSize(QSize(4096, 4096));
+    std::optional<ScrubFrame> latest;
+    QObject::connect(&scrubber, &FrameScrubber::frameReady,
+                     [&](const ScrubFrame& frame) { latest = frame; });
+    const int last = shape.frameCount() - 1;
+    for (const int frame : {0, 1, 13, 12, 25, 26, 37, 5, last, 24, 11}) {
+        const double start = shape.frameSeconds(frame);
+        const double next = frame < last ? shape.frameSeconds(frame + 1) : start + 0.04;
+        for (const double seconds : {std::floor(start * 1000.0) / 1000.0, (start + next) / 2}) {
+            scrubber.show(seconds);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return latest && latest->exact && latest->requestedSeconds == seconds; },
+                10000))
+                << "no frame for " << seconds << " s";
+            EXPECT_EQ(latest->image.size(), shape.upright) << seconds << " s";
+            EXPECT_EQ(shape.frameNumberOfUpright(latest->image), frame) << seconds << " s";
+            EXPECT_NEAR(latest->frameSeconds, start, 1e-3) << seconds << " s";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraShapes, FrameScrubberShapeTest,
+                         ::testing::ValuesIn(CameraShapeVideos::shapes()),
+                         [](const ::testing::TestParamInfo<CameraShape>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(FrameScrubberTest, AFileThatCannotBeReadShowsNothing)
 {

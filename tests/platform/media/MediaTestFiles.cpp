@@ -58,22 +58,6 @@ QString MediaTestFiles::converted(const QString& source, const QString& label,
     return target;
 }
 
-MediaTestFiles::ProbedStart MediaTestFiles::probedStart(const QString& video)
-{
-    ExternalProgram ffprobe(QStringLiteral("ffprobe"));
-    const auto read = [&](const QStringList& selection) {
-        const ExternalProgramResult result = ffprobe.run(
-            QStringList{QStringLiteral("-v"), QStringLiteral("error")} + selection +
-            QStringList{QStringLiteral("-of"), QStringLiteral("default=nw=1:nk=1"), video});
-        EXPECT_TRUE(result.succeeded()) << result.errorText.toStdString();
-        // A transport stream lists its streams twice: under its program and on their own.
-        return QString::fromUtf8(result.standardOutput).section(u'\n', 0, 0).trimmed().toDouble();
-    };
-    return {read({QStringLiteral("-show_entries"), QStringLiteral("format=start_time")}),
-            read({QStringLiteral("-select_streams"), QStringLiteral("v:0"),
-                  QStringLiteral("-show_entries"), QStringLiteral("stream=start_time")})};
-}
-
 QImage MediaTestFiles::ffmpegFrame(const QString& video, double seconds)
 {
     const QString png =

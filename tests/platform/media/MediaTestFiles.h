@@ -19,13 +19,6 @@ public:
     // videos under the name `label`.
     static QString converted(const QString& source, const QString& label,
                              const QStringList& arguments, const QString& extension);
-    // Stream times of a file as the ffprobe program reads them: the container's start and the
-    // first video stream's start, in seconds.
-    struct ProbedStart {
-        double formatSeconds = 0;
-        double videoSeconds = 0;
-    };
-    static ProbedStart probedStart(const QString& video);
     // The frame as the ffmpeg program shows it (rotation applied), at full size.
     static QImage ffmpegFrame(const QString& video, double seconds);
     // Mean absolute difference of the grey levels of two images of one size (0 to 255).

@@ -10,6 +10,7 @@
 #include "platform/media/MediaPlayer.h"
 
 #include "MediaTestFiles.h"
+#include "support/CameraShapeVideos.h"
 #include "support/QtPrinting.h"
 #include "support/TestVideos.h"
 
@@ -57,7 +58,7 @@ protected:
                                                QString::fromLatin1(row.extension));
         }
         // Where the first picture lies in the player's time, as the ffprobe program reads it.
-        const MediaTestFiles::ProbedStart start = MediaTestFiles::probedStart(m_path);
+        const CameraShapeVideos::ProbedStart start = CameraShapeVideos::probedStart(m_path);
         m_firstFrameSeconds = start.videoSeconds - start.formatSeconds;
     }
 
