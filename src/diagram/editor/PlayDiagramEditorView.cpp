@@ -120,6 +120,10 @@ private:
     void placeStage()
     {
         const int courtSide = side(width());
+        // The clips-review column scrolls, and its scroll area sizes the court by its height
+        // hint alone: the height follows the width here.
+        if (minimumHeight() != courtSide || maximumHeight() != courtSide)
+            setFixedHeight(courtSide);
         m_stage->setFixedSize(courtSide, courtSide);
         m_stage->move((width() - courtSide) / 2, std::max(0, (height() - courtSide) / 2));
     }
@@ -227,11 +231,11 @@ void PlayDiagramEditorView::rebuildColumnIfNeeded()
         && m_builtFixedCourtWidth == m_options.fixedCourtWidth)
         return;
     // Only the column is made again: the state, with its undo history, step and tool, stays.
+    // The old column goes at once, with the events posted to its views, which read the state;
+    // the owner asks for the change from outside the column.
     QWidget* old = columnHolder();
     m_row->removeWidget(old);
-    old->hide();
-    old->setParent(nullptr);
-    old->deleteLater();
+    delete old;
     m_columnScroll = nullptr;
     m_notes = nullptr;
     m_notesSpacer = nullptr;

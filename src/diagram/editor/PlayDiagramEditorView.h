@@ -52,7 +52,8 @@ public:
     void refresh();
     // Switches between the clips-review layout (a court as wide as the column allows, at most
     // `fixedCourtWidth`) and the editing layout (a zoomable court that fills the column) without
-    // a new editor: the undo history, step, tool and selection stay.
+    // a new editor: the undo history, step, tool and selection stay. Called by the owner, never
+    // from a control inside the editor's column, which it makes again.
     void setCourtLayout(bool clipsReviewLayout, std::optional<double> fixedCourtWidth);
     void setReviewPlayMode(bool reviewing);
     // The editor's delete command: deletes the selection unless a text sheet is open or text

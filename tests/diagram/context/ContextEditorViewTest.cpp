@@ -348,7 +348,8 @@ TEST_F(ContextEditorViewTest, TheProductionSheetPlaysTheItemsClipBesideTheEditor
     EXPECT_EQ(sheet->view()->workspace()->currentLayout(), PlayDiagramWorkspaceLayout::diagramOnly);
     EXPECT_EQ(sheet->view()->diagramEditor(), editor) << "hiding the video made a new editor";
     QTest::mouseClick(toggle, Qt::LeftButton);
-    column = sheet->findChild<PlayDiagramProductionClipColumnView*>();
+    ASSERT_TRUE(sheet->view()->workspace()->videoColumn());
+    column = sheet->view()->workspace()->videoColumn()->findChild<PlayDiagramProductionClipColumnView*>();
     ASSERT_TRUE(column);
     ASSERT_TRUE(column->isVisible());
     EXPECT_EQ(sheet->view()->diagramEditor(), editor);
