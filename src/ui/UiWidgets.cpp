@@ -1,6 +1,7 @@
 #include "ui/UiWidgets.h"
 
 #include "ui/UiStyle.h"
+#include "ui/UiTintedButton.h"
 #include "ui/UiSymbols.h"
 
 #include <QPainter>
@@ -97,6 +98,28 @@ QLabel* makeStyledLabel(const QString& text, const QFont& font, const QColor& co
     return label;
 }
 
+QString uiProminentButtonStyle(const QColor& fill)
+{
+    return QStringLiteral("QPushButton { background-color: %1; color: white; border: 1px solid "
+                          "%2; border-radius: 5px; padding: 4px 16px; }"
+                          "QPushButton:pressed { background-color: %2; }"
+                          "QPushButton:disabled { background-color: %3; border-color: %3; "
+                          "color: rgba(255, 255, 255, 180); }")
+        .arg(fill.name(), fill.darker(120).name(),
+             uiColorWithOpacity(fill, 0.35).name(QColor::HexArgb));
+}
+
+void applyTintedProminentLook(QPushButton* button, const QColor& tint)
+{
+    applyButtonLook(button, UiButtonLook::prominent);
+    button->setStyleSheet(uiProminentButtonStyle(tint));
+}
+
+QColor uiSystemGreen()
+{
+    return QColor(0x34, 0xc7, 0x59);
+}
+
 void applyButtonLook(QPushButton* button, UiButtonLook look)
 {
     button->setAutoDefault(false);
@@ -107,20 +130,12 @@ void applyButtonLook(QPushButton* button, UiButtonLook look)
     case UiButtonLook::bordered:
         break;
     case UiButtonLook::prominent:
-    case UiButtonLook::prominentDestructive: {
+    case UiButtonLook::prominentDestructive:
         // Filled with the accent colour (red for a destructive action), white text.
-        const QColor fill =
-            look == UiButtonLook::prominent ? uiColor(UiColor::accent, QPalette()) : uiSystemRed();
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { background-color: %1; color: white; border: 1px solid "
-                           "%2; border-radius: 5px; padding: 4px 16px; }"
-                           "QPushButton:pressed { background-color: %2; }"
-                           "QPushButton:disabled { background-color: %3; border-color: %3; "
-                           "color: rgba(255, 255, 255, 180); }")
-                .arg(fill.name(), fill.darker(120).name(),
-                     uiColorWithOpacity(fill, 0.35).name(QColor::HexArgb)));
+        button->setStyleSheet(uiProminentButtonStyle(look == UiButtonLook::prominent
+                                                         ? uiColor(UiColor::accent, QPalette())
+                                                         : uiSystemRed()));
         break;
-    }
     case UiButtonLook::borderedDestructive: {
         // Red while it can be pressed; a disabled one keeps the style's grey text.
         QPalette palette = button->palette();

@@ -2,6 +2,7 @@
 
 #include "diagram/editor/PlayDiagramColorMenu.h"
 #include "diagram/editor/PlayDiagramCourtArea.h"
+#include "diagram/editor/PlayDiagramCourtStage.h"
 #include "diagram/editor/PlayDiagramEditorCanvas.h"
 #include "diagram/editor/PlayDiagramEditorHeaderToolbar.h"
 #include "diagram/editor/PlayDiagramGridZoomToolbar.h"
@@ -309,4 +310,92 @@ TEST(PlayDiagramEditorView, HeaderItemsFollowTheSelection)
     // No grid and zoom controls in the clips-review layout.
     EditorViewHost review(editorViewPlay(), true);
     EXPECT_EQ(review.view->headerToolbar()->gridZoomToolbar(), nullptr);
+}
+
+// However narrow the column, every tool of the row is whole and inside the tool strip: the row
+// goes on on a second line instead of cutting its last tools.
+TEST(PlayDiagramEditorView, TheToolRowWrapsInsteadOfCuttingTools)
+{
+    struct Row {
+        int width;
+        bool wraps;
+    };
+    const QList<Row> rows{{1600, false}, {760, true}, {420, true}};
+    for (const Row& row : rows) {
+        EditorViewHost host(editorViewPlay());
+        host.editor().setSelection({PlayDiagramSelection::player(testId(2))}); // every item shown
+        host.view->resize(row.width, 900);
+        host.view->show();
+        host.view->refresh();
+        QCoreApplication::processEvents();
+        PlayDiagramEditorHeaderToolbar* header = host.view->headerToolbar();
+        QWidget* strip = host.view->toolStrip();
+        const QRect stripRect(QPoint(0, 0), strip->size());
+        int shown = 0;
+        QSet<int> tops;
+        for (QWidget* item : header->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!item->isVisible())
+                continue;
+            ++shown;
+            const QRect inStrip(item->mapTo(strip, QPoint(0, 0)), item->size());
+            EXPECT_TRUE(stripRect.contains(inStrip))
+                << row.width << " " << item->objectName().toStdString();
+            EXPECT_GE(item->width(), std::min(item->sizeHint().width(), item->maximumWidth()))
+                << item->objectName().toStdString();
+            tops.insert(item->geometry().center().y());
+        }
+        EXPECT_GT(shown, 10);
+        EXPECT_EQ(tops.size() > 1, row.wraps) << row.width;
+    }
+}
+
+// Showing the video beside the editor switches it to the review court, which follows the width
+// its column gives it up to the owner's width, and back, in the same editor: the undo history
+// made before stays.
+TEST(PlayDiagramEditorView, TheCourtLayoutChangesWithoutANewEditor)
+{
+    EditorViewHost host(editorViewPlay());
+    host.view->resize(900, 900);
+    host.view->show();
+    host.editor().setSelection({PlayDiagramSelection::player(testId(2))});
+    host.view->refresh();
+    QTest::mouseClick(host.view->headerToolbar()->colorButton(), Qt::LeftButton);
+    host.view->headerToolbar()->colorMenu()->colorWell()->colorPicked(QColor(0, 128, 0));
+    ASSERT_EQ(host.editor().undoStack.undoCount(), 1);
+    host.view->headerToolbar()->colorPopover()->hide();
+    PlayDiagramEditorState* state = &host.editor();
+
+    struct Row {
+        bool review;
+        std::optional<double> fixedWidth;
+        int viewWidth;
+        QString court;
+    };
+    const QList<Row> rows{
+        {true, 300, 900, "clipsReviewCourt"},
+        {true, 300, 300, "clipsReviewCourt"}, // narrower than the fixed width
+        {true, std::nullopt, 700, "clipsReviewCourt"},
+        {false, std::nullopt, 900, "courtArea"},
+    };
+    for (const Row& row : rows) {
+        host.view->setCourtLayout(row.review, row.fixedWidth);
+        host.view->resize(row.viewWidth, 900);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(&host.view->state(), state);
+        EXPECT_TRUE(host.view->shownSections().contains(row.court)) << row.viewWidth;
+        EXPECT_EQ(host.editor().undoStack.undoCount(), 1) << row.viewWidth;
+        if (!row.review)
+            continue;
+        QWidget* court = host.view->findChild<QWidget*>(QStringLiteral("clipsReviewCourt"));
+        ASSERT_TRUE(court);
+        const int available = court->width() - 24;
+        const int expected = row.fixedWidth ? std::min(available, int(*row.fixedWidth)) : available;
+        EXPECT_EQ(host.view->courtStage()->width(), expected) << row.viewWidth;
+        EXPECT_EQ(host.view->courtStage()->height(), expected) << row.viewWidth;
+        EXPECT_GE(court->height(), expected) << row.viewWidth;
+    }
+    // The colour change made before the switches is still the one undone.
+    EXPECT_EQ(host.step().players[1].colorHex, QStringLiteral("#FF008000"));
+    QTest::mouseClick(host.view->headerToolbar()->undoButton(), Qt::LeftButton);
+    EXPECT_NE(host.step().players[1].colorHex, QStringLiteral("#FF008000"));
 }

@@ -6,14 +6,13 @@
 #include "buttonpanel/PlayLibraryMetadataViews.h"
 #include "diagram/context/PlayDiagramContextSheets.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
+#include "diagram/workspace/PlayDiagramWorkspaceView.h"
 #include "platform/Localization.h"
 #include "ui/UiWidgets.h"
 
 #include <QHBoxLayout>
 #include <QLayoutItem>
 #include <QLineEdit>
-#include <QSplitter>
-#include <QTimer>
 
 namespace {
 
@@ -37,56 +36,46 @@ void PlayDiagramContextEditorView::rebuildEditorPage()
     const PlayDiagramContextEditorServices& services = m_controller->services();
     const PlayDiagramEditorContext& context = m_controller->context();
     EditorLayout kind = EditorLayout::standAlone;
-    if (services.markingSession && services.markingViewModel)
+    if (services.markingSession && services.markingViewModel && services.store)
         kind = EditorLayout::marking;
     else if (context.isProductionContext() && context.productionListId() &&
-             !context.productionItemIds().isEmpty())
+             !context.productionItemIds().isEmpty() && services.store)
         kind = EditorLayout::productionClip;
 
     delete m_editorPage->layout();
     qDeleteAll(m_editorPage->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     m_editor = nullptr;
     m_editorPlayId.reset();
-    m_videoPane = nullptr;
-    auto* outer = new QHBoxLayout(m_editorPage);
+    m_workspace = nullptr;
+    m_hasVideoPane = kind != EditorLayout::standAlone;
+    auto* outer = new QVBoxLayout(m_editorPage);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Horizontal, m_editorPage);
-    split->setObjectName(QStringLiteral("contextEditorSplit"));
-    split->setChildrenCollapsible(false);
-    outer->addWidget(split);
-    if (kind == EditorLayout::marking && services.store) {
-        m_videoPane = PlayDiagramContextEditorSurfaces::shared().makeMarkingVideoPane(
-            *services.markingSession, *services.markingViewModel, context, *services.store,
-            split);
-    } else if (kind == EditorLayout::productionClip && services.store) {
-        m_videoPane = PlayDiagramContextEditorSurfaces::shared().makeProductionClipPane(
-            *context.productionListId(), context.productionItemIds().first(), *services.store,
-            split);
-    }
-    if (m_videoPane) {
-        m_videoPane->setObjectName(QStringLiteral("contextVideoPane"));
-        split->addWidget(m_videoPane);
-        m_videoPane->setVisible(!m_controller->videoCollapsed());
-    }
-    auto* column = new QWidget(split);
+    outer->setSpacing(0);
+    m_editorHeader = makeEditorHeader(m_editorPage);
+    QWidget* column = makeEditorColumn(m_editorPage);
     column->setObjectName(QStringLiteral("contextDiagramColumn"));
-    auto* columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(0);
-    m_editorHeader = makeEditorHeader(column);
-    columnLayout->addWidget(m_editorHeader);
-    columnLayout->addWidget(makeEditorColumn(column), 1);
-    // The diagram first, the video beside it, as in the diagram workspace.
-    split->insertWidget(0, column);
-    if (m_videoPane) {
-        // Video and diagram share the width equally: the divider goes to the middle once the
-        // split has its width.
-        split->setStretchFactor(0, 1);
-        split->setStretchFactor(1, 1);
-        QTimer::singleShot(0, split, [split] {
-            const int half = split->width() / 2;
-            split->setSizes({half, split->width() - half});
-        });
+    if (kind == EditorLayout::standAlone) {
+        outer->addWidget(m_editorHeader);
+        outer->addWidget(column, 1);
+    } else {
+        // The header over the diagram and the video beside them, in two equal columns.
+        PlayDiagramWorkspaceView::Options options;
+        if (kind == EditorLayout::marking) {
+            options.videoPane.value = PlayDiagramWorkspaceVideoPane::Marking{
+                services.markingSession, services.markingViewModel, context};
+        } else {
+            options.videoPane.value = PlayDiagramWorkspaceVideoPane::ProductionClip{
+                *context.productionListId(), context.productionItemIds().first()};
+        }
+        PlayDiagramContextEditorController* c = m_controller;
+        options.videoCollapsed = {[c] { return c->videoCollapsed(); }, [](bool) {}};
+        options.videoReviewLayout = false;
+        options.equalColumnSplit = true;
+        options.outerPadding = 0;
+        options.usesDarkPresentation = false;
+        m_workspace = new PlayDiagramWorkspaceView(*services.store, std::move(options),
+                                                   m_editorHeader, column, m_editorPage);
+        outer->addWidget(m_workspace, 1);
     }
     makeDiagramEditor();
 }
@@ -96,7 +85,7 @@ QWidget* PlayDiagramContextEditorView::makeEditorHeader(QWidget* parent)
     const PlayDiagramEditorContext& context = m_controller->context();
     const bool playbookPlay =
         std::holds_alternative<PlayDiagramEditorContext::PlaybookPlay>(context.value);
-    const bool withVideo = m_videoPane != nullptr ||
+    const bool withVideo = m_hasVideoPane ||
                            (m_controller->services().markingSession &&
                             m_controller->services().markingViewModel) ||
                            (context.isProductionContext() && !context.productionItemIds().isEmpty());

@@ -1,6 +1,7 @@
 #include "diagram/context/PlayDiagramContextEditorView.h"
 
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
+#include "diagram/workspace/PlayDiagramWorkspaceView.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "state/PlayLibraryMetadataCatalog.h"
@@ -64,9 +65,13 @@ PlayDiagramContextEditorView::PlayDiagramContextEditorView(
 {
     setObjectName(QStringLiteral("playDiagramContextEditor"));
     setAutoFillBackground(true);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    setMinimumSize(minimumEditorSize(screen ? std::optional<QSizeF>(screen->availableSize())
-                                            : std::nullopt));
+    // As a sheet the editor sets its own least size. In the marking workspace's window that size
+    // is the window's frame, title bar included, so the content must stay free to be smaller.
+    if (!m_controller->services().markingSession) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        setMinimumSize(minimumEditorSize(screen ? std::optional<QSizeF>(screen->availableSize())
+                                                : std::nullopt));
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_phases = new QStackedWidget(this);
@@ -94,8 +99,8 @@ PlayDiagramContextEditorView::PlayDiagramContextEditorView(
     connect(c, &PlayDiagramContextEditorController::showingCopyStartSheetChanged, this,
             [this] { presentCopyStartSheet(m_controller->showingCopyStartSheet()); });
     connect(c, &PlayDiagramContextEditorController::videoCollapsedChanged, this, [this] {
-        if (m_videoPane)
-            m_videoPane->setVisible(!m_controller->videoCollapsed());
+        if (m_workspace)
+            m_workspace->refresh();
     });
 }
 

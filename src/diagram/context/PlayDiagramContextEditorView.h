@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/context/PlayDiagramContextEditorController.h"
+#include "diagram/workspace/PlayDiagramWorkspaceView.h"
 #include "ui/ModalSheet.h"
 
 #include <QPointer>
@@ -42,6 +43,8 @@ public:
     PlayDiagramEditorView* diagramEditor() const { return m_editor; }
     QLineEdit* playNameField() const { return m_playName; }
     QWidget* editorHeader() const { return m_editorHeader; }
+    // The workspace that puts the video beside the diagram; null without a video.
+    PlayDiagramWorkspaceView* workspace() const { return m_workspace; }
     ModalSheet* newPlaySheet() const { return m_newPlaySheet; }
     ModalSheet* copyStartSheet() const { return m_copyStartSheet; }
 
@@ -93,7 +96,9 @@ private:
     QPushButton* m_saveButton = nullptr;
     QLineEdit* m_playName = nullptr;
     QPushButton* m_copyStartButton = nullptr;
-    QWidget* m_videoPane = nullptr;
+    // The diagram workspace of a context that comes with a video; null for a stand-alone one.
+    QPointer<PlayDiagramWorkspaceView> m_workspace;
+    bool m_hasVideoPane = false;
     QVBoxLayout* m_editorSlot = nullptr;
     PlayDiagramEditorView* m_editor = nullptr;
     std::optional<QUuid> m_editorPlayId;

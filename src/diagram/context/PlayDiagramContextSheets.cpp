@@ -1,8 +1,6 @@
 #include "diagram/context/PlayDiagramContextSheets.h"
 
 #include "diagram/catalog/CopyPlayStartPickerSheet.h"
-#include "diagram/linked/PlayDiagramProductionClipColumnView.h"
-#include "diagram/workspace/PlayDiagramWorkspaceMarkingPane.h"
 #include "platform/Localization.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "ui/UiWidgets.h"
@@ -26,20 +24,6 @@ ModalSheet* PlayDiagramContextEditorSurfaces::makeCopyStartSheet(
     return new StandInCopyStartSheet(std::move(config), parent);
 }
 
-QWidget* PlayDiagramContextEditorSurfaces::makeMarkingVideoPane(MarkingWorkspaceSession&,
-                                                                MarkingViewModel&,
-                                                                const PlayDiagramEditorContext&,
-                                                                AppState&, QWidget*)
-{
-    return nullptr;
-}
-
-QWidget* PlayDiagramContextEditorSurfaces::makeProductionClipPane(const QUuid&, const QUuid&,
-                                                                  AppState&, QWidget*)
-{
-    return nullptr;
-}
-
 PlayDiagramContextEditorSurfaces& PlayDiagramContextEditorSurfaces::shared()
 {
     return *sharedSurfaces();
@@ -52,12 +36,6 @@ void PlayDiagramContextEditorSurfaces::setShared(
         surfaces ? std::move(surfaces) : std::make_shared<PlayDiagramContextEditorSurfaces>();
 }
 
-PlayDiagramWorkspaceContextSurfaces::PlayDiagramWorkspaceContextSurfaces(
-    PlayLinkedClipPlayerFactory playerFactory)
-    : m_playerFactory(std::move(playerFactory))
-{
-}
-
 ModalSheet* PlayDiagramWorkspaceContextSurfaces::makeCopyStartSheet(
     PlayDiagramCopyStartSheetConfig config, QWidget* parent)
 {
@@ -67,22 +45,6 @@ ModalSheet* PlayDiagramWorkspaceContextSurfaces::makeCopyStartSheet(
     return new CopyPlayStartPickerSheet(catalog, std::move(config.candidatePlays),
                                         std::move(config.onCancel), std::move(config.onSelect),
                                         parent);
-}
-
-QWidget* PlayDiagramWorkspaceContextSurfaces::makeMarkingVideoPane(
-    MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
-    const PlayDiagramEditorContext& context, AppState& store, QWidget* parent)
-{
-    return new PlayDiagramWorkspaceMarkingPane(session, viewModel, context, store, parent);
-}
-
-QWidget* PlayDiagramWorkspaceContextSurfaces::makeProductionClipPane(const QUuid& listId,
-                                                                     const QUuid& itemId,
-                                                                     AppState& store,
-                                                                     QWidget* parent)
-{
-    return new PlayDiagramProductionClipColumnView(store, listId, itemId, m_playerFactory,
-                                                   parent);
 }
 
 StandInCopyStartSheet::StandInCopyStartSheet(PlayDiagramCopyStartSheetConfig config,

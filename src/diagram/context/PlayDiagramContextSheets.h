@@ -1,19 +1,14 @@
 #pragma once
 
-#include "diagram/linked/PlayLinkedClipPlayer.h"
 #include "model/Play.h"
 #include "ui/ModalSheet.h"
 
 #include <functional>
 #include <memory>
 
-class AppState;
-class MarkingViewModel;
-class MarkingWorkspaceSession;
 class PlayLibraryMetadataCatalog;
 class QListWidget;
 class QPushButton;
-struct PlayDiagramEditorContext;
 
 // What the context editor hands the copy-start picker: the plays it may copy a start from and
 // the two answers.
@@ -24,9 +19,9 @@ struct PlayDiagramCopyStartSheetConfig {
     std::function<void(const Play& source)> onSelect;
 };
 
-// The surfaces of the context editor that the diagram workspace owns: the copy-start picker and
-// the video panes beside the diagram. The workspace installs its own through setShared(); until
-// then a plain picker stands in and no video pane is shown.
+// The copy-start picker of the context editor, which the diagram workspace owns. The workspace
+// installs its own through setShared(); until then a plain picker stands in. The video beside the
+// diagram comes from the workspace view's own columns.
 class PlayDiagramContextEditorSurfaces {
 public:
     virtual ~PlayDiagramContextEditorSurfaces() = default;
@@ -34,36 +29,16 @@ public:
     // A sheet that answers onSelect with one of the candidates, or onCancel.
     virtual ModalSheet* makeCopyStartSheet(PlayDiagramCopyStartSheetConfig config,
                                            QWidget* parent);
-    // The marking session's video and transport; null for none.
-    virtual QWidget* makeMarkingVideoPane(MarkingWorkspaceSession& session,
-                                          MarkingViewModel& viewModel,
-                                          const PlayDiagramEditorContext& context,
-                                          AppState& store, QWidget* parent);
-    // The clip of one production item; null for none.
-    virtual QWidget* makeProductionClipPane(const QUuid& listId, const QUuid& itemId,
-                                            AppState& store, QWidget* parent);
 
     static PlayDiagramContextEditorSurfaces& shared();
     static void setShared(std::shared_ptr<PlayDiagramContextEditorSurfaces> surfaces);
 };
 
-// The diagram workspace's own surfaces: the copy-start picker with its filters and search, the
-// marking pane beside a mark's diagram and the production clip column beside an item's. The
-// clip column plays through `playerFactory` (the media player when empty).
+// The diagram workspace's own copy-start picker, with its filters and search.
 class PlayDiagramWorkspaceContextSurfaces final : public PlayDiagramContextEditorSurfaces {
 public:
-    explicit PlayDiagramWorkspaceContextSurfaces(PlayLinkedClipPlayerFactory playerFactory = {});
-
     ModalSheet* makeCopyStartSheet(PlayDiagramCopyStartSheetConfig config,
                                    QWidget* parent) override;
-    QWidget* makeMarkingVideoPane(MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
-                                  const PlayDiagramEditorContext& context, AppState& store,
-                                  QWidget* parent) override;
-    QWidget* makeProductionClipPane(const QUuid& listId, const QUuid& itemId, AppState& store,
-                                    QWidget* parent) override;
-
-private:
-    PlayLinkedClipPlayerFactory m_playerFactory;
 };
 
 // The plain copy-start picker: the candidates by name, "Usar" hands the chosen one back.

@@ -7,6 +7,7 @@
 #include "diagram/editor/PlayDiagramPassTool.h"
 #include "diagram/editor/PlayDiagramPlayerPickers.h"
 #include "diagram/editor/PlayDiagramToolPopover.h"
+#include "diagram/editor/PlayDiagramToolRowLayout.h"
 #include "diagram/editor/PlayDiagramTypographyMenu.h"
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
@@ -45,9 +46,7 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
     : QWidget(parent), m_editor(editor), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("headerToolbar"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto* row = new PlayDiagramToolRowLayout(8, this);
 
     m_undo = addButton(QStringLiteral("undoButton"), QStringLiteral("arrow.uturn.backward"), {});
     m_undo->setToolTip(localizedAppString(QStringLiteral("diagram.deshacer.z")));

@@ -247,6 +247,14 @@ double zoomableCourtSide(QSizeF viewport, std::optional<double> fixedCourtWidth,
     return side >= smallest ? side : smallest;
 }
 
+double clipsReviewCourtSide(double availableWidth, std::optional<double> fixedCourtWidth)
+{
+    double side = std::isfinite(availableWidth) ? availableWidth : clipsReviewCourtMinimumSide;
+    if (fixedCourtWidth && std::isfinite(*fixedCourtWidth))
+        side = std::min(side, *fixedCourtWidth);
+    return side >= clipsReviewCourtMinimumSide ? side : clipsReviewCourtMinimumSide;
+}
+
 double PlayDiagramPinchZoom::changed(double currentZoom, double magnification)
 {
     if (!referenceZoom)

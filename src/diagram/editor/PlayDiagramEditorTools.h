@@ -70,6 +70,11 @@ double adjustedDiagramZoom(double percent, double step);
 double zoomableCourtSide(QSizeF viewport, std::optional<double> fixedCourtWidth,
                          double zoomPercent);
 
+// The court's side in the clips-review layout: the width the column gives it, at most the fixed
+// width when there is one, at least 72.
+inline constexpr double clipsReviewCourtMinimumSide = 72.0;
+double clipsReviewCourtSide(double availableWidth, std::optional<double> fixedCourtWidth);
+
 // A pinch relative to the zoom at its start.
 struct PlayDiagramPinchZoom {
     std::optional<double> referenceZoom;

@@ -7,6 +7,7 @@
 #include "diagram/editor/PlayDiagramEditorHeaderToolbar.h"
 #include "diagram/editor/PlayDiagramEditorKeyMonitor.h"
 #include "diagram/editor/PlayDiagramEditorSheets.h"
+#include "diagram/editor/PlayDiagramEditorTools.h"
 #include "diagram/editor/PlayDiagramPositionsPalette.h"
 #include "diagram/editor/PlayDiagramStyledTextEditSheet.h"
 #include "diagram/editor/PlayDiagramTypographyMenu.h"
@@ -75,6 +76,62 @@ QScrollArea* stripScroller(QWidget* row, QWidget* parent)
     return scroll;
 }
 
+// The square court of the clips-review layout: as wide as its column allows (within the insets),
+// never wider than the owner's fixed width, so it follows the column as the video column comes
+// and goes or the window is resized.
+class ReviewCourtHolder final : public QWidget {
+public:
+    ReviewCourtHolder(QWidget* stage, std::optional<double> fixedCourtWidth, QWidget* parent)
+        : QWidget(parent), m_stage(stage), m_fixedCourtWidth(fixedCourtWidth)
+    {
+        m_stage->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        placeStage();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return side(width); }
+    QSize sizeHint() const override
+    {
+        const int wide = int(std::lround(m_fixedCourtWidth.value_or(300))) + 2 * inset;
+        return {wide, side(wide)};
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {int(clipsReviewCourtMinimumSide) + 2 * inset, int(clipsReviewCourtMinimumSide)};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        placeStage();
+    }
+
+private:
+    static constexpr int inset = 12;
+
+    int side(int width) const
+    {
+        return int(std::lround(clipsReviewCourtSide(width - 2 * inset, m_fixedCourtWidth)));
+    }
+    void placeStage()
+    {
+        const int courtSide = side(width());
+        // The clips-review column scrolls, and its scroll area sizes the court by its height
+        // hint alone: the height follows the width here.
+        if (minimumHeight() != courtSide || maximumHeight() != courtSide)
+            setFixedHeight(courtSide);
+        m_stage->setFixedSize(courtSide, courtSide);
+        m_stage->move((width() - courtSide) / 2, std::max(0, (height() - courtSide) / 2));
+    }
+
+    QWidget* m_stage;
+    std::optional<double> m_fixedCourtWidth;
+};
+
 // Notes grow from one to two lines.
 int notesHeight(const QPlainTextEdit* notes, int lines)
 {
@@ -134,8 +191,9 @@ PlayDiagramEditorView::PlayDiagramEditorView(PlayDiagramEditorBindings bindings,
     connect(m_palette, &PlayDiagramPositionsPalette::edited, this, [this] { refresh(); });
     row->addWidget(m_palettePanel);
 
+    m_row = row;
     buildColumn();
-    row->addWidget(m_columnScroll ? static_cast<QWidget*>(m_columnScroll) : m_column, 1);
+    m_row->addWidget(columnHolder(), 1);
 
     m_lastStepIndex = m_state->stepIndex;
     m_lastStepCount = m_state->play().steps.size();
@@ -154,9 +212,46 @@ PlayDiagramEditorView::~PlayDiagramEditorView()
     delete m_captionSheet;
 }
 
+QWidget* PlayDiagramEditorView::columnHolder() const
+{
+    return m_columnScroll ? static_cast<QWidget*>(m_columnScroll) : m_column;
+}
+
+void PlayDiagramEditorView::setCourtLayout(bool clipsReviewLayout,
+                                           std::optional<double> fixedCourtWidth)
+{
+    m_state->bindings.clipsReviewLayout = clipsReviewLayout;
+    m_options.fixedCourtWidth = fixedCourtWidth;
+    refresh();
+}
+
+void PlayDiagramEditorView::rebuildColumnIfNeeded()
+{
+    if (m_builtReviewLayout == m_state->bindings.clipsReviewLayout
+        && m_builtFixedCourtWidth == m_options.fixedCourtWidth)
+        return;
+    // Only the column is made again: the state, with its undo history, step and tool, stays.
+    // The old column goes at once, with the events posted to its views, which read the state;
+    // the owner asks for the change from outside the column.
+    QWidget* old = columnHolder();
+    m_row->removeWidget(old);
+    delete old;
+    m_columnScroll = nullptr;
+    m_notes = nullptr;
+    m_notesSpacer = nullptr;
+    m_grid = nullptr;
+    m_courtArea = nullptr;
+    m_reviewCourt = nullptr;
+    buildColumn();
+    m_row->addWidget(columnHolder(), 1);
+    columnHolder()->show();
+}
+
 void PlayDiagramEditorView::buildColumn()
 {
     const bool review = m_state->bindings.clipsReviewLayout;
+    m_builtReviewLayout = review;
+    m_builtFixedCourtWidth = m_options.fixedCourtWidth;
     m_column = new QWidget;
     m_column->setObjectName(QStringLiteral("editorColumn"));
     m_columnLayout = new QVBoxLayout(m_column);
@@ -263,27 +358,22 @@ void PlayDiagramEditorView::buildColumn()
         {m_options.diagramZoomPercent, m_options.showAllPlayerCircles,
          m_options.showsEmbeddedViewModeToolbar});
     connect(m_header, &PlayDiagramEditorHeaderToolbar::changed, this, [this] { refresh(); });
-    toolLayout->addWidget(stripScroller(m_header, toolPanel));
+    // The row wraps onto a second line in a narrow column instead of cutting its last tools.
+    toolLayout->addWidget(m_header);
     toolOuter->addWidget(toolPanel);
     m_columnLayout->addWidget(m_toolStrip);
 
     // 4. Court area: the zoomable court, the fixed review court, or the grid.
     m_canvas = makeCanvas();
     m_canvas->setObjectName(QStringLiteral("courtCanvas"));
-    m_stage = new PlayDiagramCourtStage(m_canvas, m_options.fixedCourtWidth);
+    // In the clips-review layout the holder sizes the stage, which then fills it.
+    m_stage = new PlayDiagramCourtStage(m_canvas, review ? std::nullopt : m_options.fixedCourtWidth);
     m_captionBar = new PlayDiagramStepCaptionBar;
     m_captionBar->setObjectName(QStringLiteral("stepCaptionBar"));
     m_captionBar->setOnRequestEdit([this] { beginCaptionEdit(m_state->stepIndex); });
     if (review) {
-        m_reviewCourt = new QWidget(m_column);
+        m_reviewCourt = new ReviewCourtHolder(m_stage, m_options.fixedCourtWidth, m_column);
         m_reviewCourt->setObjectName(QStringLiteral("clipsReviewCourt"));
-        const int side = m_stage->fixedCourtWidth().value_or(300);
-        m_reviewCourt->setFixedHeight(side);
-        auto* reviewLayout = new QHBoxLayout(m_reviewCourt);
-        reviewLayout->setContentsMargins(12, 0, 12, 0);
-        m_stage->setParent(m_reviewCourt);
-        m_stage->setFixedSize(side, side);
-        reviewLayout->addWidget(m_stage, 0, Qt::AlignCenter);
         m_captionBar->setParent(m_reviewCourt);
         m_captionBar->hide();
         m_columnLayout->addWidget(m_reviewCourt);
@@ -479,6 +569,7 @@ void PlayDiagramEditorView::refresh()
     if (m_refreshing)
         return;
     m_refreshing = true;
+    rebuildColumnIfNeeded();
     runChangeHandlers();
     PlayDiagramEditorState& state = *m_state;
     const bool review = state.bindings.clipsReviewLayout;

@@ -22,6 +22,7 @@ class PlayDiagramPositionsPalette;
 class PlayDiagramStepCaptionBar;
 class PlayDiagramStepFilmstrip;
 class PlayDiagramStepGridView;
+class QHBoxLayout;
 class QPlainTextEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -46,8 +47,14 @@ public:
     ~PlayDiagramEditorView() override;
 
     PlayDiagramEditorState& state() { return *m_state; }
-    // Redraws everything from the state and runs the change handlers.
+    // Redraws everything from the state and runs the change handlers. A column built for
+    // another layout than the state's `clipsReviewLayout` is made again first.
     void refresh();
+    // Switches between the clips-review layout (a court as wide as the column allows, at most
+    // `fixedCourtWidth`) and the editing layout (a zoomable court that fills the column) without
+    // a new editor: the undo history, step, tool and selection stay. Called by the owner, never
+    // from a control inside the editor's column, which it makes again.
+    void setCourtLayout(bool clipsReviewLayout, std::optional<double> fixedCourtWidth);
     void setReviewPlayMode(bool reviewing);
     // The editor's delete command: deletes the selection unless a text sheet is open or text
     // entry has the keyboard. The Delete and Backspace keys go through the key monitor.
@@ -84,6 +91,8 @@ protected:
 
 private:
     void buildColumn();
+    void rebuildColumnIfNeeded();
+    QWidget* columnHolder() const;
     // A court stage whose keys and sheets are the editor's.
     PlayDiagramEditorCanvas* makeCanvas();
     void scheduleRefresh();
@@ -102,6 +111,11 @@ private:
     qsizetype m_lastStepCount = 0;
     QSet<PlayDiagramSelection> m_lastSelection;
     double m_lastPlayerFontSize = 0;
+
+    QHBoxLayout* m_row = nullptr;
+    // What the column was built for.
+    bool m_builtReviewLayout = false;
+    std::optional<double> m_builtFixedCourtWidth;
 
     QWidget* m_palettePanel = nullptr;
     PlayDiagramPositionsPalette* m_palette = nullptr;

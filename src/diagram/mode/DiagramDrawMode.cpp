@@ -35,6 +35,12 @@ QByteArray editorSignature(const DiagramModeController& controller)
     return signature;
 }
 
+// The court's width while the video column shows beside it; none lets it fill its column.
+std::optional<double> drawCourtWidth(bool videoCollapsed)
+{
+    return videoCollapsed ? std::nullopt : std::optional<double>(300);
+}
+
 } // namespace
 
 DiagramDrawMode::DiagramDrawMode(DiagramModeController& controller, QWidget* parent)
@@ -232,6 +238,7 @@ void DiagramDrawMode::rebuildWorkspace(const QUuid& playId)
     options.showAllPlayerCircles = {[c] { return c->drawDocumentOrEmpty().showAllPlayerCircles; },
                                     [c](bool v) { c->setShowAllPlayerCircles(v); }};
     options.showsEmbeddedViewModeToolbar = false;
+    options.fixedCourtWidth = drawCourtWidth(f.videoCollapsed);
 
     auto* content = new QWidget;
     auto* contentLayout = new QVBoxLayout(content);
@@ -277,12 +284,14 @@ void DiagramDrawMode::refreshWorkspace()
         return;
     const bool review = !f.videoCollapsed;
     const QByteArray signature = editorSignature(m_controller);
-    const bool reviewChanged = m_editor->state().bindings.clipsReviewLayout != review;
-    m_editor->state().bindings.clipsReviewLayout = review;
     m_editor->state().bindings.allowsMultipleBallPossession =
         m_controller.allowsMultipleBallPossession();
-    // The editor already drew its own writes.
-    if (reviewChanged || (signature != m_shownSignature && !m_editorWriting))
+    if (m_editor->state().bindings.clipsReviewLayout != review) {
+        // The same editor changes its court: the play's undo history stays.
+        m_editor->setCourtLayout(review, drawCourtWidth(f.videoCollapsed));
+    } else if (signature != m_shownSignature && !m_editorWriting) {
+        // The editor already drew its own writes.
         m_editor->refresh();
+    }
     m_shownSignature = signature;
 }

@@ -5,6 +5,7 @@
 #include "diagram/workspace/PlayDiagramWorkspaceView.h"
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
+#include "ui/UiTintedButton.h"
 #include "ui/UiWidgets.h"
 
 #include <QHBoxLayout>
@@ -45,8 +46,10 @@ DiagramModeTopBar::DiagramModeTopBar(DiagramModeController& controller, QWidget*
         m_toggleShowsCollapsed, [c] { c->toggleLibrarySidebar(); }, this);
     m_row->addWidget(m_libraryToggle);
 
+    // The plus symbol is a glyph, so that it takes the button's white text colour.
     m_newPlay = makeBarButton(QStringLiteral("+ ") + text("diagram.nueva.jugada"),
                               QStringLiteral("newPlayButton"), UiButtonLook::prominent, this);
+    applyTintedProminentLook(m_newPlay, uiSystemGreen());
     m_newPlay->setToolTip(text("diagram.crear.una.jugada.en.la.biblioteca"));
     connect(m_newPlay, &QPushButton::clicked, this, [c] { c->setShowingNewPlaySheet(true); });
     m_row->addWidget(m_newPlay);

@@ -46,8 +46,12 @@ struct PlayDiagramWorkspaceVideoPane {
 // a video pane and the caller has not collapsed it, a video column beside them in a side-by-side
 // split laid out as review, equal or standard columns. The split, its video column and its hooks
 // exist only while the column shows; they are made again each time it comes back, so the review
-// and equal layouts place their divider again. Holds no state of its own: the caller changes
-// the options and calls refresh().
+// and equal layouts place their divider again. The header and the diagram are kept throughout.
+//
+// Holds no state of its own, and its bindings tell no one when their values change: after the
+// caller changes the collapse flag or the play the linked clips column is bound to, it calls
+// refresh(), which shows or hides the column and has the column read its binding again. A new
+// pane or layout goes through setOptions().
 class PlayDiagramWorkspaceView final : public QWidget {
     Q_OBJECT
 public:

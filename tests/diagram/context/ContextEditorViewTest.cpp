@@ -12,6 +12,9 @@
 #include "diagram/linked/FakeLinkedClipPlayer.h"
 #include "diagram/linked/PlayDiagramProductionClipColumnView.h"
 #include "diagram/linked/PlayLinkedClipPlaybackSession.h"
+#include "diagram/linked/PlayLinkedClipWorkspaceColumns.h"
+#include "diagram/workspace/PlayDiagramWorkspaceView.h"
+#include "marking/MarkingViewModel.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Localization.h"
@@ -22,8 +25,11 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -303,8 +309,9 @@ TEST_F(ContextEditorViewTest, TheSheetsEditorFillsTheSheet)
 TEST_F(ContextEditorViewTest, TheProductionSheetPlaysTheItemsClipBesideTheEditor)
 {
     FakeLinkedClipPlayers players;
-    PlayDiagramContextEditorSurfaces::setShared(
-        std::make_shared<PlayDiagramWorkspaceContextSurfaces>(players.factory()));
+    PlayDiagramWorkspaceVideoColumns::setShared(linkedClipWorkspaceColumns(players.factory()));
+    const auto restoreColumns = qScopeGuard(
+        [] { PlayDiagramWorkspaceVideoColumns::setShared(PlayDiagramWorkspaceVideoColumns::standIns()); });
     ASSERT_TRUE(media.videoPath);
     QDir().mkpath(QFileInfo(media.videoPath->toLocalFile()).absolutePath());
     QFile video(media.videoPath->toLocalFile());
@@ -321,8 +328,13 @@ TEST_F(ContextEditorViewTest, TheProductionSheetPlaysTheItemsClipBesideTheEditor
     QPointer<PlayDiagramContextEditorSheet> guard(sheet);
     sheet->present();
     QApplication::setActiveWindow(sheet);
-    auto* column = sheet->findChild<PlayDiagramProductionClipColumnView*>();
+    QPointer<PlayDiagramProductionClipColumnView> column =
+        sheet->findChild<PlayDiagramProductionClipColumnView*>();
     ASSERT_TRUE(column);
+    // The clip sits beside the diagram in the diagram workspace, in two equal columns.
+    ASSERT_TRUE(sheet->view()->workspace());
+    EXPECT_EQ(sheet->view()->workspace()->currentLayout(), PlayDiagramWorkspaceLayout::equal);
+    EXPECT_TRUE(sheet->view()->workspace()->videoColumn()->isAncestorOf(column));
     ASSERT_TRUE(column->resolvedClip());
     EXPECT_EQ(column->resolvedClip()->id(), clip.id);
     PlayDiagramEditorView* editor = sheet->view()->diagramEditor();
@@ -331,10 +343,16 @@ TEST_F(ContextEditorViewTest, TheProductionSheetPlaysTheItemsClipBesideTheEditor
     auto* toggle = sheet->view()->editorHeader()->findChild<QPushButton*>("videoToggleButton");
     ASSERT_TRUE(toggle);
     QTest::mouseClick(toggle, Qt::LeftButton);
-    EXPECT_FALSE(column->isVisible());
-    EXPECT_FALSE(column->isKeyMonitorInstalled());
+    EXPECT_TRUE(!column || !column->isVisible());
+    EXPECT_TRUE(!column || !column->isKeyMonitorInstalled());
+    EXPECT_EQ(sheet->view()->workspace()->currentLayout(), PlayDiagramWorkspaceLayout::diagramOnly);
+    EXPECT_EQ(sheet->view()->diagramEditor(), editor) << "hiding the video made a new editor";
     QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_TRUE(sheet->view()->workspace()->videoColumn());
+    column = sheet->view()->workspace()->videoColumn()->findChild<PlayDiagramProductionClipColumnView*>();
+    ASSERT_TRUE(column);
     ASSERT_TRUE(column->isVisible());
+    EXPECT_EQ(sheet->view()->diagramEditor(), editor);
     ASSERT_TRUE(column->playback().player());
     fakePlayerOf(column->playback()).landAllSeeks();
     if (QWidget* focused = QApplication::focusWidget())
@@ -363,3 +381,42 @@ TEST_F(ContextEditorViewTest, AStandAloneMarkEditorClosesWithClose)
 }
 
 } // namespace
+
+// In the marking workspace the editor is the content of a window whose frame, title bar
+// included, has the editor's least size: the content fits the smaller area the frame leaves, so
+// the video's transport and the editor's bottom row are not cut off.
+TEST_F(ContextEditorViewTest, AMarkingWindowsEditorFitsTheWindowsContentArea)
+{
+    const Play play = addLibraryPlays({makePlay("Cuernos")}).first();
+    state->linkPlayToMark(analysis.marks[0].id, library.id, play.id);
+    NotificationCenter center;
+    MarkingWorkspaceSession session(*defaults, center);
+    MarkingViewModel model;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize frame = PlayDiagramContextEditorView::minimumEditorSize(
+        screen ? std::optional<QSizeF>(screen->availableSize()) : std::nullopt);
+    constexpr int titleBar = 32;
+    QWidget window;
+    window.setFixedSize(frame.width(), frame.height() - titleBar);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PlayDiagramContextEditorServices services;
+    services.store = state.get();
+    services.persistence = store.get();
+    services.markingSession = &session;
+    services.markingViewModel = &model;
+    auto* content = new PlayDiagramContextEditorView(
+        PlayDiagramEditorContext::mark(analysis.marks[0].id), services, &window);
+    layout->addWidget(content);
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(content->controller().phase(), Phase::editor);
+    ASSERT_TRUE(content->workspace());
+    EXPECT_TRUE(content->workspace()->showsVideoPane());
+    EXPECT_EQ(content->geometry(), window.rect());
+    PlayDiagramEditorView* editor = content->diagramEditor();
+    ASSERT_TRUE(editor);
+    const QRect bottomRow(editor->bottomStrip()->mapTo(&window, QPoint(0, 0)),
+                          editor->bottomStrip()->size());
+    EXPECT_TRUE(window.rect().contains(bottomRow)) << bottomRow.bottom();
+}

@@ -4,6 +4,7 @@
 #include "diagram/mode/DiagramModeTopBar.h"
 #include "diagram/mode/DiagramModeView.h"
 #include "diagram/mode/PlayDiagramLibrarySidebarStandIn.h"
+#include "diagram/editor/PlayDiagramCourtStage.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
 #include "diagram/workspace/DiagramWorkspaceModePicker.h"
 #include "diagram/workspace/PlayDiagramWorkspaceView.h"
@@ -294,4 +295,49 @@ TEST_F(CoreModeTest, TheFilterOrderIsReadFromTheSettings)
               QList<K>({K::season, K::group, K::team, K::playName}));
     EXPECT_EQ(playLibraryFilterColumnOrder(QStringLiteral("playName,team,bogus,team")),
               QList<K>({K::playName, K::team, K::season, K::group}));
+}
+
+// Showing and hiding the clips beside the play changes the editor's court, not the editor: what
+// the coach did before can still be undone, and the court fits its column each time.
+TEST_F(CoreModeViewTest, TheVideoColumnKeepsTheEditorAndItsUndoHistory)
+{
+    Play play = makePlay(QStringLiteral("A"));
+    play.links = {PlayLink{PlayLinkKind::mark, QUuid::createUuid(), std::nullopt}};
+    saveLibraryWith({play});
+    showView();
+    DiagramDrawMode& draw = *view->drawMode();
+    PlayDiagramEditorView* editor = draw.editor();
+    ASSERT_NE(editor, nullptr);
+    editor->state().commitStepEdit([](PlayStep& step) { step.title = QStringLiteral("Salida"); });
+    editor->refresh();
+    ASSERT_EQ(c().selectedPlay()->steps.first().title, QStringLiteral("Salida"));
+    ASSERT_TRUE(editor->state().undoStack.canUndo());
+
+    for (bool collapsed : {false, true, false}) {
+        c().setVideoCollapsed(collapsed);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(draw.editor(), editor) << collapsed;
+        EXPECT_TRUE(editor->state().undoStack.canUndo()) << collapsed;
+        EXPECT_EQ(editor->state().bindings.clipsReviewLayout, !collapsed);
+        const QStringList sections = editor->shownSections();
+        EXPECT_TRUE(sections.contains(collapsed ? "courtArea" : "clipsReviewCourt")) << collapsed;
+        QWidget* stage = editor->courtStage();
+        const QRect inEditor(stage->mapTo(editor, QPoint(0, 0)), stage->size());
+        EXPECT_LE(inEditor.right(), editor->width()) << collapsed;
+        if (!collapsed)
+            EXPECT_LE(stage->width(), 300);
+    }
+    editor->state().performUndoRedo(false);
+    EXPECT_FALSE(c().selectedPlay()->steps.first().title.has_value());
+}
+
+// The top bar's new-play button is drawn in the platform's green.
+TEST_F(CoreModeViewTest, TheNewPlayButtonIsGreen)
+{
+    showView();
+    QPushButton* button = bar().newPlayButton();
+    const QImage picture = button->grab().toImage();
+    const QColor fill = picture.pixelColor(6, picture.height() / 2);
+    EXPECT_GT(fill.green(), fill.red() + 60) << fill.name().toStdString();
+    EXPECT_GT(fill.green(), fill.blue() + 60) << fill.name().toStdString();
 }
