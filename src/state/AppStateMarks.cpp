@@ -91,9 +91,6 @@ MarkList AppState::marksForMediaId(const QUuid& mediaId) const
     const auto it = m_marksByMediaId.constFind(mediaId);
     if (it == m_marksByMediaId.constEnd())
         return marks;
-    // Positions are listed in order: as many as the marks means every mark, shared, not copied.
-    if (it->size() == m_marks.size())
-        return m_marks;
     marks.reserve(it->size());
     for (const qsizetype index : *it)
         marks.append(m_marks[index]);
