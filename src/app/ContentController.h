@@ -250,7 +250,7 @@ private:
     bool finishNewAnalysisVideoLoad(const std::optional<Media>& media);
     void finishPresentationImportFailure(const QString& error);
     void reportUnplayableVideo(const QString& videoPath);
-    void showMarkingScreenSoon(const QUuid& mediaId);
+    void showMarkingScreenSoon(const QUuid& mediaId, bool syncLists);
     // Saves the open analysis and closes it before another video loads; answers the analysis
     // that was on the marking screen, to bring back if the video fails.
     std::optional<QUuid> letGoOfOpenAnalysis();

@@ -54,12 +54,17 @@ bool ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
         else
             m_marking->restorePickerMemory(std::nullopt);
     }
-    syncMarkingViewModel();
-    showMarkingScreenSoon(mediaId);
+    // From another screen nothing shows the marking lists before the screen comes up: they are
+    // filled in that turn, so loading a large analysis and listing its actions are two turns of
+    // the event loop, not one long block.
+    const bool listsNow = m_currentScreen == ContentScreen::marking;
+    if (listsNow)
+        syncMarkingViewModel();
+    showMarkingScreenSoon(mediaId, !listsNow);
     return true;
 }
 
-void ContentController::showMarkingScreenSoon(const QUuid& mediaId)
+void ContentController::showMarkingScreenSoon(const QUuid& mediaId, bool syncLists)
 {
     // The screen is built in the next turn of the event loop (and shows its windows a turn
     // later), so the window answers between the load and the build. Only the analysis last
@@ -68,12 +73,19 @@ void ContentController::showMarkingScreenSoon(const QUuid& mediaId)
     std::weak_ptr<bool> alive = m_alive;
     QMetaObject::invokeMethod(
         this,
-        [this, alive, mediaId] {
-            if (alive.expired() || !*alive.lock() || m_markingWanted != mediaId)
+        [this, alive, mediaId, syncLists] {
+            if (alive.expired() || !*alive.lock())
+                return;
+            const std::optional<Media> current = store().currentMedia();
+            const bool stillOpen = current && current->id == mediaId;
+            // The lists follow the loaded analysis even when its screen is no longer wanted:
+            // the marking state saved with it is read from them.
+            if (syncLists && stillOpen)
+                syncMarkingViewModel();
+            if (m_markingWanted != mediaId)
                 return;
             m_markingWanted.reset();
-            const std::optional<Media> current = store().currentMedia();
-            if (current && current->id == mediaId)
+            if (stillOpen)
                 setCurrentScreen(ContentScreen::marking);
         },
         Qt::QueuedConnection);

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 const GraphicTimelineMarkIndex& GraphicTimelineMarkIndex::empty()
 {
@@ -27,13 +28,19 @@ GraphicTimelineMarkIndex GraphicTimelineMarkIndex::build(const QList<Mark>& mark
 {
     GraphicTimelineMarkIndex index;
     // Every list is sized first: growing lists of thousands of marks moves them again and again.
-    index.marksUnderFilter.reserve(marks.size());
     QHash<QUuid, qsizetype> categoryCounts;
     QHash<QUuid, qsizetype> descriptorCounts;
+    // Without filters every mark passes: the given list is shared, not copied.
+    const bool filtered = category || descriptor;
+    if (filtered)
+        index.marksUnderFilter.reserve(marks.size());
+    else
+        index.marksUnderFilter = marks;
     for (const Mark& mark : marks) {
         if (!passes(mark, category, descriptor))
             continue;
-        index.marksUnderFilter.append(mark);
+        if (filtered)
+            index.marksUnderFilter.append(mark);
         ++categoryCounts[mark.categoryId];
         for (const QUuid& id : mark.descriptorIds)
             ++descriptorCounts[id];
@@ -44,16 +51,21 @@ GraphicTimelineMarkIndex GraphicTimelineMarkIndex::build(const QList<Mark>& mark
         index.marksByCategoryId[it.key()].reserve(it.value());
     for (auto it = descriptorCounts.cbegin(); it != descriptorCounts.cend(); ++it)
         index.marksByDescriptorId[it.key()].reserve(it.value());
-    for (const Mark& mark : index.marksUnderFilter) {
+    // One stable order by start for all passing marks: filled in that order, every list is
+    // already ordered, and marks are copied once instead of moved about by a sort per list.
+    std::vector<qsizetype> byStart(size_t(index.marksUnderFilter.size()));
+    for (qsizetype i = 0; i < index.marksUnderFilter.size(); ++i)
+        byStart[size_t(i)] = i;
+    const QList<Mark>& passing = index.marksUnderFilter;
+    std::stable_sort(byStart.begin(), byStart.end(), [&passing](qsizetype a, qsizetype b) {
+        return passing[a].tInMs < passing[b].tInMs;
+    });
+    for (const qsizetype i : byStart) {
+        const Mark& mark = passing[i];
         index.marksByCategoryId[mark.categoryId].append(mark);
         for (const QUuid& id : mark.descriptorIds)
             index.marksByDescriptorId[id].append(mark);
     }
-    const auto byTime = [](const Mark& a, const Mark& b) { return a.tInMs < b.tInMs; };
-    for (QList<Mark>& list : index.marksByCategoryId)
-        std::stable_sort(list.begin(), list.end(), byTime);
-    for (QList<Mark>& list : index.marksByDescriptorId)
-        std::stable_sort(list.begin(), list.end(), byTime);
     return index;
 }
 

@@ -19,10 +19,29 @@ const QChar rightArrow(0x2192);
 const QChar enDash(0x2013);
 const QChar bullet(0x2022);
 
+// "MM:SS", minutes of at least two digits. Written digit by digit: an opened analysis lists
+// thousands of lines at once, and formatted printing was most of their cost.
 QString clockText(qint64 ms)
 {
     const qint64 seconds = ms < 1000 ? 0 : ms / 1000;
-    return QString::asprintf("%02lld:%02lld", seconds / 60, seconds % 60);
+    char16_t reversed[24];
+    int length = 0;
+    const qint64 rest = seconds % 60;
+    reversed[length++] = char16_t(u'0' + rest % 10);
+    reversed[length++] = char16_t(u'0' + rest / 10);
+    reversed[length++] = u':';
+    qint64 minutes = seconds / 60;
+    const int minutesStart = length;
+    do {
+        reversed[length++] = char16_t(u'0' + minutes % 10);
+        minutes /= 10;
+    } while (minutes > 0);
+    if (length - minutesStart < 2)
+        reversed[length++] = u'0';
+    QString text(length, Qt::Uninitialized);
+    for (int i = 0; i < length; ++i)
+        text[i] = QChar(reversed[length - 1 - i]);
+    return text;
 }
 
 // "MM:SS" with an optional sign on either number; anything else is no time.
@@ -187,14 +206,23 @@ QString MarkingViewModel::formatActionLine(const QString& body, std::optional<qi
                                            std::optional<qint64> endMs)
 {
     QString text;
+    text.reserve(20 + body.size());
     if (startMs) {
-        text = clockText(*startMs);
-        if (endMs && *startMs < *endMs)
-            text += u' ' + QString(rightArrow) + u' ' + clockText(*endMs);
+        text += clockText(*startMs);
+        if (endMs && *startMs < *endMs) {
+            text += u' ';
+            text += rightArrow;
+            text += u' ';
+            text += clockText(*endMs);
+        }
     } else {
-        text = endMs ? clockText(*endMs) : QStringLiteral("--:--");
+        text += endMs ? clockText(*endMs) : QStringLiteral("--:--");
     }
-    return text + u' ' + QString(enDash) + u' ' + body;
+    text += u' ';
+    text += enDash;
+    text += u' ';
+    text += body;
+    return text;
 }
 
 MarkingViewModel::ActionMetadata MarkingViewModel::metadataForAction(qsizetype index)

@@ -477,3 +477,42 @@ TEST_F(OpeningFlows, AnOpeningInterruptedMidwayLeavesNoHalfBuiltScreen)
     settle();
     EXPECT_TRUE(markingScreens().isEmpty());
 }
+
+// Opened from home, the analysis loads in one turn and its lists fill as its screen comes up:
+// when the screen is current its lists hold the analysis, and a tap made at once is stored in
+// it and written with its marks.
+TEST_F(OpeningFlows, ATapAsTheOpenedScreenComesUpLandsInThatAnalysis)
+{
+    const AnalysisSnapshot opened = saveAnalysis(QStringLiteral("Grande.mp4"), 400);
+    saveAnalysis(QStringLiteral("Otro.mp4"), 3);
+    store->reloadAnalysisStore();
+    showView();
+
+    const int restoresBefore = markingLog->stateRestores + markingLog->markRestores;
+    controller().openAnalysisFromHome(opened.media.id);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return controller().currentScreen() == ContentScreen::marking; }));
+    EXPECT_EQ(markingLog->stateRestores + markingLog->markRestores, restoresBefore + 1);
+    ASSERT_EQ(store->marks().size(), 400);
+
+    PersistenceEvent tap;
+    tap.id = QUuid::createUuid();
+    tap.categoryName = QStringLiteral("Ataque");
+    tap.startMs = 12000;
+    tap.endMs = 15000;
+    controller().onPersistHandler(tap);
+    settle();
+    ASSERT_EQ(store->marks().size(), 401);
+    const std::optional<Mark> stored = store->markWithId(tap.id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->mediaId, opened.media.id);
+
+    controller().returnToStartFromMarking();
+    settle();
+    store->drainPendingSaves();
+    const std::optional<AnalysisSnapshot> onDisk = persistence->findAnalysisForVideo(opened.media.id);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->marks.size(), 401);
+    EXPECT_TRUE(std::any_of(onDisk->marks.cbegin(), onDisk->marks.cend(),
+                            [&](const Mark& mark) { return mark.id == tap.id; }));
+}

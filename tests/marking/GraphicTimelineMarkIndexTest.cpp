@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 // The graphic timeline's index: filters, groups in time order, lanes and their order.
 
 namespace {
@@ -119,4 +121,67 @@ TEST(GraphicTimelineMarkIndex, ModesAndLaneIds)
     const GraphicTimelineTrackRow descriptor{Descriptor{id, "A", ""}};
     EXPECT_EQ(category.id(), "cat-0B7A6B2E-4C1D-4F3A-9B8E-2A1C3D4E5F60");
     EXPECT_EQ(descriptor.id(), "desc-0B7A6B2E-4C1D-4F3A-9B8E-2A1C3D4E5F60");
+}
+
+// Every lane matches its marks sorted by start one lane at a time (equal starts in the given
+// order), with and without filters, over marks given out of order with many equal starts.
+TEST(GraphicTimelineMarkIndex, LanesMatchAPerLaneStableSortUnderEveryFilter)
+{
+    QList<Mark> marks;
+    for (int i = 0; i < 60; ++i) {
+        QList<QUuid> descriptors;
+        if (i % 3 == 0)
+            descriptors << d1;
+        if (i % 4 == 0)
+            descriptors << d2;
+        if (i % 10 == 0)
+            descriptors << d1; // listed twice
+        marks << makeTestMark(i % 2 ? catA : catB, (i * 7919) % 13 * 1000, 99000, descriptors);
+    }
+    const auto reference = [](QList<Mark> lane) {
+        std::stable_sort(lane.begin(), lane.end(),
+                         [](const Mark& a, const Mark& b) { return a.tInMs < b.tInMs; });
+        QList<QUuid> ids;
+        for (const Mark& mark : lane)
+            ids << mark.id;
+        return ids;
+    };
+    const auto ids = [](const QList<Mark>& lane) {
+        QList<QUuid> result;
+        for (const Mark& mark : lane)
+            result << mark.id;
+        return result;
+    };
+    struct Row {
+        const char* name;
+        std::optional<QUuid> category;
+        std::optional<QUuid> descriptor;
+    };
+    const Row rows[] = {{"no filter", {}, {}},
+                        {"category", catA, {}},
+                        {"descriptor", {}, d1},
+                        {"both", catB, d2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QList<Mark> passing;
+        QHash<QUuid, QList<Mark>> byCategory;
+        QHash<QUuid, QList<Mark>> byDescriptor;
+        for (const Mark& mark : marks) {
+            if (!GraphicTimelineMarkIndex::passes(mark, row.category, row.descriptor))
+                continue;
+            passing << mark;
+            byCategory[mark.categoryId] << mark;
+            for (const QUuid& id : mark.descriptorIds)
+                byDescriptor[id] << mark;
+        }
+        const GraphicTimelineMarkIndex index =
+            GraphicTimelineMarkIndex::build(marks, row.category, row.descriptor);
+        EXPECT_EQ(ids(index.marksUnderFilter), ids(passing));
+        EXPECT_EQ(index.marksByCategoryId.keys().size(), byCategory.size());
+        for (auto it = byCategory.cbegin(); it != byCategory.cend(); ++it)
+            EXPECT_EQ(ids(index.marksByCategoryId.value(it.key())), reference(it.value()));
+        EXPECT_EQ(index.marksByDescriptorId.keys().size(), byDescriptor.size());
+        for (auto it = byDescriptor.cbegin(); it != byDescriptor.cend(); ++it)
+            EXPECT_EQ(ids(index.marksByDescriptorId.value(it.key())), reference(it.value()));
+    }
 }

@@ -15,6 +15,8 @@ TEST(MarkingActionLine, FormatsTimesAndBody)
         {999, std::nullopt, "00:00 – B"},
         {61000, std::nullopt, "01:01 – B"},
         {4500000, std::nullopt, "75:00 – B"},
+        {599999, std::nullopt, "09:59 – B"},
+        {6000000, 6061000, "100:00 → 101:01 – B"},
         {-5000, std::nullopt, "00:00 – B"},
         {12000, 19000, "00:12 → 00:19 – B"},
         {12000, 12000, "00:12 – B"},
