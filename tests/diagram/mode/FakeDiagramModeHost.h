@@ -113,8 +113,10 @@ public:
         mutate([&first](DiagramModeFields& f) { f.organizePlaybook = first; });
     }
 
-    void selectLibraryEntry(const PlayLibraryEntry& entry) override
+    void selectLibraryEntry(const PlayLibraryEntry& requested) override
     {
+        // A copy, as the controller keeps: the save's reload replaces the fields' own entries.
+        const PlayLibraryEntry entry = requested;
         saveCurrentDocument();
         if (m_fields.drawDocument && m_fields.drawDocument->id == entry.playbookId) {
             mutate([&entry](DiagramModeFields& f) {
