@@ -18,6 +18,7 @@
 #include "storage/AnalysisDiskSaveQueue.h"
 #include "storage/PersistenceManager.h"
 #include "storage/ProductionDiskSaveQueue.h"
+#include "WidgetBenchMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,7 +30,6 @@
 
 #include <sys/stat.h>
 
-#include <clocale>
 #include <map>
 
 namespace {
@@ -220,12 +220,5 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }
