@@ -31,6 +31,9 @@ MarkingMultiWindowManager::MarkingMultiWindowManager(UserDefaults& defaults,
         if (m_editRefreshStore && m_editRefreshViewModel)
             refreshButtonPanelEditWindow(*m_editRefreshStore, *m_editRefreshViewModel);
     });
+    m_revealTimer.setSingleShot(true);
+    m_revealTimer.setInterval(0);
+    connect(&m_revealTimer, &QTimer::timeout, this, &MarkingMultiWindowManager::revealNextContent);
     m_notifications.observe(kLanguageDidChangeNotification, this,
                             [this](const QVariantMap&) { retitleWindows(); });
 }
@@ -141,6 +144,24 @@ void MarkingMultiWindowManager::closeWithoutDelegate(MarkingWorkspaceWindow* win
     dropWindow(window);
 }
 
+void MarkingMultiWindowManager::revealNextContent()
+{
+    if (m_revealTurnsToWait > 0) {
+        --m_revealTurnsToWait;
+        m_revealTimer.start();
+        return;
+    }
+    while (!m_heldContents.isEmpty()) {
+        const QPointer<MarkingWorkspaceWindow> window = m_heldContents.takeFirst();
+        if (window) {
+            window->revealContent();
+            break;
+        }
+    }
+    if (!m_heldContents.isEmpty())
+        m_revealTimer.start();
+}
+
 void MarkingMultiWindowManager::dropWindow(MarkingWorkspaceWindow* window)
 {
     // Closing only hides a window; once nobody holds it, it goes after the current event.
@@ -174,10 +195,14 @@ void MarkingMultiWindowManager::activateWorkspace(MarkingWorkspaceSession& sessi
     m_activeAppState = &store;
     m_pendingMainViewerTopLeadingHalf = topLeadingHalf;
     m_didApplyInitialWorkspaceGeometry = false;
+    m_holdingContents = true;
     if (!session.buttonPanelUsesViewerOverlay())
         showAuxiliaryWindow(Kind::buttonPanel, session, viewModel, store);
     showAuxiliaryWindow(Kind::actionFeed, session, viewModel, store);
     showAuxiliaryWindow(Kind::graphicTimeline, session, viewModel, store);
+    m_holdingContents = false;
+    m_revealTurnsToWait = revealTurnsForViewer;
+    m_revealTimer.start();
     installKeyWindowObserver();
     installFirstMouseMonitor();
     installMainViewerFrameObservers();
@@ -230,6 +255,8 @@ void MarkingMultiWindowManager::closeAllWorkspaceWindows()
 
     m_refitTimer.stop();
     m_initialGeometryTimer.stop();
+    m_revealTimer.stop();
+    m_heldContents.clear();
     m_editRefreshTimer.stop();
     m_frames.flush();
     m_activeSession = nullptr;

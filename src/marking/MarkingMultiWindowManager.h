@@ -54,6 +54,9 @@ public:
     // The first geometry waits for the workspace's windows to be mapped, this long at most.
     static constexpr int initialGeometryPollMs = 2;
     static constexpr int initialGeometryWaitLimitMs = 1500;
+    // The panels an activation shows draw their contents one a turn of the event loop, after
+    // the turn in which the viewer draws, so that no turn draws every window.
+    static constexpr int revealTurnsForViewer = 1;
     // A focus change this soon after a press or release counts as made by that click.
     static constexpr int clickFocusWindowMs = 400;
 
@@ -81,6 +84,8 @@ public:
     QString windowTitle(Kind kind) const;
     static QString titled(const QString& key);
     void retitleWindows();
+    // Panels whose contents wait for their turn to draw.
+    bool hasHeldContents() const { return !m_heldContents.isEmpty(); }
 
     // --- Auxiliary windows (MarkingMultiWindowManagerAuxiliary.cpp) ---------------------------
     const QHash<Kind, MarkingWorkspaceWindow*>& windows() const { return m_windows; }
@@ -201,6 +206,7 @@ private:
     void ensureButtonPanelLayoutModel(MarkingWorkspaceSession& session, AppState& store);
     // Closes a window with its delegate cleared: its close handling does not run.
     void closeWithoutDelegate(MarkingWorkspaceWindow* window);
+    void revealNextContent();
     // Drops a window that is closed, once the current event is done with it.
     static void dropWindow(MarkingWorkspaceWindow* window);
     MarkingWorkspaceWindow* makeToolWindow(const QString& title, const QString& objectName);
@@ -277,6 +283,10 @@ private:
 
     QTimer m_refitTimer;
     QTimer m_initialGeometryTimer;
+    bool m_holdingContents = false;
+    QList<QPointer<MarkingWorkspaceWindow>> m_heldContents;
+    int m_revealTurnsToWait = 0;
+    QTimer m_revealTimer;
     QElapsedTimer m_sinceInitialGeometryRequest;
     QTimer m_editRefreshTimer;
     QPointer<AppState> m_editRefreshStore;

@@ -114,6 +114,10 @@ void MarkingMultiWindowManager::showAuxiliaryWindow(Kind kind, MarkingWorkspaceS
                 self->closeAuxiliaryWindow(Kind::iaEnvironmentV11);
         };
     }
+    if (m_holdingContents) {
+        window->holdContent();
+        m_heldContents.append(window);
+    }
     window->setContent(makeContent(contentKindOf(kind), context, window));
     window->setFrame(frame);
 

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -50,7 +51,24 @@ void MarkingWorkspaceWindow::setContent(QWidget* content)
     }
     content->setParent(this);
     m_layout->addWidget(content);
+    content->setUpdatesEnabled(!m_contentHeld);
     content->show();
+}
+
+void MarkingWorkspaceWindow::holdContent()
+{
+    m_contentHeld = true;
+    if (m_content)
+        m_content->setUpdatesEnabled(false);
+}
+
+void MarkingWorkspaceWindow::revealContent()
+{
+    if (!std::exchange(m_contentHeld, false) || !m_content)
+        return;
+    m_content->setUpdatesEnabled(true);
+    if (isMapped())
+        m_content->repaint();
 }
 
 QRectF MarkingWorkspaceWindow::frame() const
@@ -70,17 +88,22 @@ bool MarkingWorkspaceWindow::isMapped() const
 void MarkingWorkspaceWindow::setFrame(const QRectF& frame)
 {
     applySizeLimits();
-    StoredWindowFrame::setFrame(this, frame);
+    // The frame asked for last is the one to settle on: the resize and move events this sends
+    // (size first, then place) must not bring back a frame asked for before the window manager
+    // framed the window.
+    m_frameBeforeDecorations = frame;
+    {
+        const QScopedValueRollback<bool> setting(m_settingFrame, true);
+        StoredWindowFrame::setFrame(this, frame);
+    }
     // Sized by another window's decorations until it has its own: checked again once it has.
     if (windowHasOwnDecorations(this))
         m_frameBeforeDecorations.reset();
-    else
-        m_frameBeforeDecorations = frame;
 }
 
 void MarkingWorkspaceWindow::settleFrameOnceDecorated()
 {
-    if (!m_frameBeforeDecorations)
+    if (!m_frameBeforeDecorations || m_settingFrame)
         return;
     if (!windowHasOwnDecorations(this)) {
         // Shown without decorations (no window manager): its geometry is its frame.

@@ -52,6 +52,13 @@ public:
     void orderFront();
     void orderOut() { hide(); }
 
+    // Until revealContent(), the content is not drawn: the window shows its bare background, so
+    // that windows appearing together need not all draw in one turn of the event loop.
+    void holdContent();
+    // Draws the held content now when the window is on screen, else when it comes.
+    void revealContent();
+    bool holdsContent() const { return m_contentHeld; }
+
     // A black window background (the trim editor's).
     void setBlackBackground();
 
@@ -74,6 +81,9 @@ private:
     QPointer<QWidget> m_content;
     // A frame set before the decorations were known, applied again once they are.
     std::optional<QRectF> m_frameBeforeDecorations;
+    // Inside setFrame: the window is between the size and the place asked for.
+    bool m_settingFrame = false;
+    bool m_contentHeld = false;
     QSizeF m_frameMinimum;
     QSizeF m_frameMaximum;
 };

@@ -112,6 +112,56 @@ TEST_F(MarkingWindows, ActivationOpensThePanelActionsAndTimeline)
     EXPECT_FALSE(feed); // dropped once closed
 }
 
+TEST_F(MarkingWindows, ThePanelsDrawOneATurnAfterTheViewer)
+{
+    for (bool panelOverViewer : {false, true}) {
+        SCOPED_TRACE(panelOverViewer ? "panel over the viewer" : "panel in its window");
+        session->setButtonPanelUsesViewerOverlay(panelOverViewer, model, *store);
+        manager->activateWorkspace(*session, model, *store, false);
+        manager->registerMainViewerWindow(mainWindow.get());
+        QList<Kind> shown{Kind::actionFeed, Kind::graphicTimeline};
+        if (!panelOverViewer)
+            shown.prepend(Kind::buttonPanel);
+        const auto drawing = [&] {
+            QList<Kind> kinds;
+            for (Kind kind : shown) {
+                if (!window(kind)->holdsContent() && window(kind)->content()->updatesEnabled())
+                    kinds.append(kind);
+            }
+            return kinds;
+        };
+        // Shown at once, drawn later: the viewer's turn first, then one panel a turn, in order.
+        EXPECT_TRUE(drawing().isEmpty());
+        QList<QList<Kind>> turns;
+        for (int turn = 0; turn < 20 && manager->hasHeldContents(); ++turn) {
+            QCoreApplication::processEvents();
+            turns.append(drawing());
+        }
+        ASSERT_FALSE(turns.isEmpty());
+        EXPECT_TRUE(turns.first().isEmpty());
+        for (qsizetype i = 1; i < turns.size(); ++i)
+            EXPECT_LE(turns[i].size() - turns[i - 1].size(), 1) << "turn " << i;
+        EXPECT_EQ(turns.last(), shown);
+        EXPECT_FALSE(manager->hasHeldContents());
+        manager->closeAllWorkspaceWindows();
+    }
+}
+
+TEST_F(MarkingWindows, ClosingBeforeTheirTurnLeavesNothingToDraw)
+{
+    manager->activateWorkspace(*session, model, *store, false);
+    ASSERT_TRUE(manager->hasHeldContents());
+    manager->closeAllWorkspaceWindows();
+    EXPECT_FALSE(manager->hasHeldContents());
+    // A window reopened by itself draws at once.
+    activate();
+    manager->closeAuxiliaryWindow(Kind::actionFeed);
+    manager->presentAuxiliaryWindow(Kind::actionFeed);
+    ASSERT_TRUE(window(Kind::actionFeed));
+    EXPECT_FALSE(window(Kind::actionFeed)->holdsContent());
+    EXPECT_TRUE(window(Kind::actionFeed)->content()->updatesEnabled());
+}
+
 TEST_F(MarkingWindows, WithThePanelOverTheViewerOnlyActionsAndTimelineOpen)
 {
     session->setButtonPanelUsesViewerOverlay(true, model, *store);

@@ -1,6 +1,7 @@
 #include "FakeWindowContentFactory.h"
 #include "MarkingStoreFixture.h"
 #include "marking/MarkingMultiWindowManager.h"
+#include "marking/MarkingWorkspaceFrames.h"
 #include "marking/MarkingWorkspaceGeometry.h"
 #include "marking/MarkingWorkspaceWindow.h"
 #include "support/RealDisplay.h"
@@ -181,6 +182,36 @@ TEST_F(MarkingWorkspaceDisplay, TheFirstOpeningPlacesThePresetAroundTheViewer)
     // The viewer took the preset's place: at the top of the screen, not where it was.
     EXPECT_LE(viewer->frameGeometry().top() - available().top(),
               MarkingWorkspaceGeometry::presetMargin + 2);
+}
+
+TEST_F(MarkingWorkspaceDisplay, EveryFirstOpeningGivesThePanelsThePresetFrames)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    // The panels open at their default frames and take the preset's once the window manager
+    // has mapped them; whenever its answers arrive, no frame asked for earlier comes back.
+    for (int opening = 1; opening <= 4; ++opening) {
+        defaults->remove(MarkingWorkspaceFrames::auxiliaryFramesKey);
+        defaults->remove(MarkingWorkspaceFrames::mainViewerFrameKey);
+        open();
+        const QRectF visible = StoredWindowFrame::visibleFrame(QGuiApplication::primaryScreen());
+        const QRectF viewerFrame = StoredWindowFrame::frameOf(viewer.get());
+        for (const auto& [kind, computed] : MarkingWorkspaceGeometry::presetAuxiliaryFrames(
+                 MarkingWorkspaceLayoutPreset::studio, visible, viewerFrame)) {
+            auto* window = manager->windows().value(kind);
+            if (!window)
+                continue;
+            const QRect wanted = StoredWindowFrame::toTopLeft(
+                                     MarkingWorkspaceGeometry::fitToScreen(
+                                         computed, window->frameMinimumSize(), visible),
+                                     QGuiApplication::primaryScreen()->geometry())
+                                     .toRect();
+            EXPECT_TRUE(sameFrame(window->frameGeometry(), wanted))
+                << qPrintable(rawValue(kind)) << " at opening " << opening << ": "
+                << text(window->frameGeometry()) << " instead of " << text(wanted);
+        }
+        expectTheViewerAndActionsInSight();
+        close();
+    }
 }
 
 TEST_F(MarkingWorkspaceDisplay, OpeningAgainAndAgainKeepsEveryFrame)
