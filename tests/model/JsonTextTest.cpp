@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,11 +60,12 @@ bool sameValue(const Json& a, const Json& b)
     Json parsed;
     const bool accepted = parseJsonText(QByteArrayView(text), parsed, INT_MAX) >= 0;
     if (expected.is_discarded() != !accepted)
-        return ::testing::AssertionFailure()
-               << (accepted ? "accepted" : "refused") << " against nlohmann: " << text;
+        return ::testing::AssertionFailure() << (accepted ? "accepted" : "refused")
+                                             << " against nlohmann: " << text.substr(0, 300);
     if (accepted && !sameValue(parsed, expected))
-        return ::testing::AssertionFailure()
-               << "read " << parsed.dump() << " where nlohmann reads " << expected.dump();
+        return ::testing::AssertionFailure() << "read " << parsed.dump().substr(0, 300)
+                                             << " where nlohmann reads "
+                                             << expected.dump().substr(0, 300);
     return ::testing::AssertionSuccess();
 }
 
@@ -162,6 +164,52 @@ TEST(JsonText, DamagedPlaybookFilesAreRefusedAsNlohmannRefusesThem)
             }
         }
     }
+}
+
+TEST(JsonText, LargeArraysParsedInPartsAcceptAndReadAsNlohmannDoes)
+{
+    // Over a megabyte of elements right under the outermost object, with brackets, quotes and
+    // backslashes inside strings where a bracket count could stumble on them.
+    std::string element = "{\"n\":1,\"s\":\"" + std::string(6000, 'x') +
+                          "] } [ { \\\" \\\\\",\"a\":[[],{\"b\":null}]}";
+    std::string text = "{\"name\":\"x\",\"plays\": [";
+    std::vector<std::size_t> starts;
+    for (int i = 0; i < 200; ++i) {
+        starts.push_back(text.size());
+        text += (i ? " ,\n" : "") + element;
+    }
+    text += " ] , \"after\":[1]}";
+    ASSERT_GT(text.size(), std::size_t(1 << 20));
+    const std::size_t middle = starts[100];
+    const std::size_t close = text.rfind(" ] ,");
+    const struct {
+        std::size_t at;
+        std::string inserted;
+    } damage[] = {
+        {0, ""},                          // the text as it is
+        {starts[0], "["},                 // the first element in two brackets
+        {starts[0] + 1, "\x01"},          // a control byte before a key
+        {middle + 30, "\""},              // a string closed early: the brackets inside count
+        {middle + 30, "\\"},             // an escape that JSON does not have
+        {middle + 6050, "}"},             // a brace too many in the element's tail
+        {close, "}"},                     // the array closed by a brace first
+        {close + 1, " "},                 // more white space before the array closes
+        {close + 2, "x"},                 // garbage after the array
+        {starts[199], ","},               // an empty element
+        {starts[150] + 3, "7, "},         // a number amid the objects
+        {starts[150] + 3, "[7], "},       // an array amid the objects
+    };
+    for (const auto& row : damage) {
+        std::string damaged = text;
+        damaged.insert(row.at, row.inserted);
+        EXPECT_TRUE(parsesAsNlohmannDoes(damaged)) << "at " << row.at << " '" << row.inserted << "'";
+    }
+    // The nesting limit holds inside the parts.
+    std::string deep = text;
+    deep.insert(middle + 1, "\"d\":" + std::string(kMaximumJsonNesting, '[') +
+                                std::string(kMaximumJsonNesting, ']') + ",");
+    EXPECT_THROW(parseJsonDocument(QByteArrayView(deep)), DecodingError);
+    EXPECT_NO_THROW(parseJsonDocument(QByteArrayView(text)));
 }
 
 TEST(JsonText, DocumentErrorsNameNestingOrInvalidText)
