@@ -130,6 +130,31 @@ private:
         return ++m_depth <= m_maximumNesting;
     }
 
+    // At the closing bracket of the container being read: leaves it.
+    bool closes(Byte bracket)
+    {
+        if (m_at >= m_end || *m_at != bracket)
+            return false;
+        ++m_at;
+        --m_depth;
+        return true;
+    }
+
+    enum class Next { element, closed, fault };
+
+    // After an element of a container: a comma and another element, its closing bracket, or
+    // anything else.
+    Next afterElement(Byte bracket)
+    {
+        skipWhitespace();
+        if (m_at < m_end && *m_at == ',') {
+            ++m_at;
+            skipWhitespace();
+            return Next::element;
+        }
+        return closes(bracket) ? Next::closed : Next::fault;
+    }
+
     bool parseObject(Json& out)
     {
         if (!enterContainer())
@@ -137,11 +162,8 @@ private:
         out = Json::value_t::object;
         auto& object = out.get_ref<Json::object_t&>();
         skipWhitespace();
-        if (m_at < m_end && *m_at == '}') {
-            ++m_at;
-            --m_depth;
+        if (closes('}'))
             return true;
-        }
         while (true) {
             if (m_at >= m_end || *m_at != '"')
                 return false;
@@ -158,19 +180,9 @@ private:
             Json& value = object.emplace(std::move(key), Json()).first->second;
             if (!parseValue(value))
                 return false;
-            skipWhitespace();
-            if (m_at >= m_end)
-                return false;
-            if (*m_at == ',') {
-                ++m_at;
-                skipWhitespace();
-                continue;
-            }
-            if (*m_at != '}')
-                return false;
-            ++m_at;
-            --m_depth;
-            return true;
+            const Next next = afterElement('}');
+            if (next != Next::element)
+                return next == Next::closed;
         }
     }
 
@@ -185,28 +197,15 @@ private:
             if (const auto parted = parseArrayInParts(array))
                 return *parted;
         }
-        if (m_at < m_end && *m_at == ']') {
-            ++m_at;
-            --m_depth;
+        if (closes(']'))
             return true;
-        }
         while (true) {
             array.emplace_back();
             if (!parseValue(array.back()))
                 return false;
-            skipWhitespace();
-            if (m_at >= m_end)
-                return false;
-            if (*m_at == ',') {
-                ++m_at;
-                skipWhitespace();
-                continue;
-            }
-            if (*m_at != ']')
-                return false;
-            ++m_at;
-            --m_depth;
-            return true;
+            const Next next = afterElement(']');
+            if (next != Next::element)
+                return next == Next::closed;
         }
     }
 
@@ -251,12 +250,7 @@ private:
             }
             partParsed[std::size_t(part)] = 1;
         };
-        std::vector<std::thread> workers;
-        for (qsizetype part = 1; part < parts; ++part)
-            workers.emplace_back(parsePart, part);
-        parsePart(0);
-        for (std::thread& worker : workers)
-            worker.join();
+        runPartsOnThreads(parts, parsePart);
         if (std::find(partParsed.begin(), partParsed.end(), 0) != partParsed.end())
             return false;
         m_at = at + 1;
@@ -480,4 +474,14 @@ private:
 qsizetype parseJsonText(QByteArrayView bytes, Json& out, int maximumNesting)
 {
     return JsonTextParser(bytes, maximumNesting).parseDocument(out);
+}
+
+void runPartsOnThreads(qsizetype parts, const std::function<void(qsizetype)>& part)
+{
+    std::vector<std::thread> workers;
+    for (qsizetype index = 1; index < parts; ++index)
+        workers.emplace_back(part, index);
+    part(0);
+    for (std::thread& worker : workers)
+        worker.join();
 }
