@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <clocale>
@@ -10,10 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <locale.h>
-#include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -45,9 +41,8 @@ double strtodInCLocale(const char* begin, const char* end)
 class JsonTextParser {
 public:
     JsonTextParser(QByteArrayView bytes, int maximumNesting)
-        : JsonTextParser(reinterpret_cast<const Byte*>(bytes.data()),
-                         reinterpret_cast<const Byte*>(bytes.data()) + bytes.size(),
-                         maximumNesting, 0)
+        : m_begin(reinterpret_cast<const Byte*>(bytes.data())), m_at(m_begin),
+          m_end(m_begin + bytes.size()), m_maximumNesting(maximumNesting)
     {
     }
 
@@ -69,18 +64,6 @@ public:
     }
 
 private:
-    // Arrays from this size on qualify for parsing in parts, each part of at least this many
-    // elements: below that, starting threads costs more than it saves.
-    static constexpr qsizetype kPartedArrayBytes = 1 << 20;
-    static constexpr qsizetype kElementsPerPart = 32;
-
-    // A parser of the text from `begin` to `end` as if it stood `depth` levels deep.
-    JsonTextParser(const Byte* begin, const Byte* end, int maximumNesting, int depth)
-        : m_begin(begin), m_at(begin), m_end(end), m_maximumNesting(maximumNesting),
-          m_depth(depth)
-    {
-    }
-
     void skipWhitespace()
     {
         while (m_at < m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
@@ -193,10 +176,6 @@ private:
         out = Json::value_t::array;
         auto& array = out.get_ref<Json::array_t&>();
         skipWhitespace();
-        if (m_depth == 2 && m_end - m_at >= kPartedArrayBytes) {
-            if (const auto parted = parseArrayInParts(array))
-                return *parted;
-        }
         if (closes(']'))
             return true;
         while (true) {
@@ -207,83 +186,6 @@ private:
             if (next != Next::element)
                 return next == Next::closed;
         }
-    }
-
-    // A large array of objects or arrays right under the outermost value (the plays of a
-    // library, the marks of an analysis) is parsed in contiguous parts on several threads. Its
-    // elements are found by matching brackets outside strings, which is exact for well-formed
-    // text; each element is then parsed on its own and must end where its bracket closes, so a
-    // damaged text fails as it fails in one pass. Nothing when the array does not qualify: it is
-    // then parsed in one pass from the same place.
-    std::optional<bool> parseArrayInParts(Json::array_t& array)
-    {
-        std::vector<std::pair<const Byte*, const Byte*>> elements;
-        const Byte* at = m_at;
-        while (true) {
-            if (at >= m_end || (*at != '{' && *at != '['))
-                return std::nullopt;
-            const Byte* end = skipContainer(at, m_end);
-            elements.emplace_back(at, end);
-            at = skipWhitespace(end, m_end);
-            if (at < m_end && *at == ',') {
-                at = skipWhitespace(at + 1, m_end);
-                continue;
-            }
-            if (at < m_end && *at == ']')
-                break;
-            return false;
-        }
-        const auto count = qsizetype(elements.size());
-        const qsizetype parts = std::min<qsizetype>(
-            qsizetype(std::thread::hardware_concurrency()), count / kElementsPerPart);
-        if (parts < 2 || at - m_at < kPartedArrayBytes)
-            return std::nullopt;
-        array.resize(std::size_t(count));
-        std::vector<char> partParsed(std::size_t(parts), 0);
-        const auto parsePart = [&](qsizetype part) {
-            const qsizetype last = count * (part + 1) / parts;
-            for (qsizetype index = count * part / parts; index < last; ++index) {
-                const auto [begin, end] = elements[std::size_t(index)];
-                JsonTextParser element(begin, end, m_maximumNesting, m_depth);
-                if (!element.parseValue(array[std::size_t(index)]) || element.m_at != end)
-                    return;
-            }
-            partParsed[std::size_t(part)] = 1;
-        };
-        runPartsOnThreads(parts, parsePart);
-        if (std::find(partParsed.begin(), partParsed.end(), 0) != partParsed.end())
-            return false;
-        m_at = at + 1;
-        --m_depth;
-        return true;
-    }
-
-    static const Byte* skipWhitespace(const Byte* at, const Byte* end)
-    {
-        while (at < end && (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t'))
-            ++at;
-        return at;
-    }
-
-    // From an opening bracket: just past its closing bracket in well-formed text, or the end.
-    static const Byte* skipContainer(const Byte* at, const Byte* end)
-    {
-        int depth = 0;
-        while (at < end) {
-            const Byte c = *at++;
-            if (c == '"') {
-                while (at < end && *at != '"')
-                    at += *at == '\\' && end - at > 1 ? 2 : 1;
-                if (at == end)
-                    return end;
-                ++at;
-            } else if (c == '{' || c == '[') {
-                ++depth;
-            } else if ((c == '}' || c == ']') && --depth == 0) {
-                return at;
-            }
-        }
-        return end;
     }
 
     // From after the opening quote to after the closing one.
@@ -466,7 +368,7 @@ private:
     const Byte* m_at;
     const Byte* const m_end;
     const int m_maximumNesting;
-    int m_depth;
+    int m_depth = 0;
 };
 
 } // namespace
@@ -474,14 +376,4 @@ private:
 qsizetype parseJsonText(QByteArrayView bytes, Json& out, int maximumNesting)
 {
     return JsonTextParser(bytes, maximumNesting).parseDocument(out);
-}
-
-void runPartsOnThreads(qsizetype parts, const std::function<void(qsizetype)>& part)
-{
-    std::vector<std::thread> workers;
-    for (qsizetype index = 1; index < parts; ++index)
-        workers.emplace_back(part, index);
-    part(0);
-    for (std::thread& worker : workers)
-        worker.join();
 }

@@ -7,8 +7,6 @@
 
 #include <QByteArrayView>
 
-#include <functional>
-
 // The value of a hexadecimal digit of either case, or -1.
 inline int hexDigitValue(char c)
 {
@@ -68,7 +66,3 @@ inline int utf8SequenceLength(const unsigned char* bytes, qsizetype size, qsizet
 // Returns the offset where the document ended (the size, or the NUL byte that nlohmann also
 // takes as the end of its input), or -1 on failure.
 qsizetype parseJsonText(QByteArrayView bytes, Json& out, int maximumNesting);
-
-// Runs part(0) .. part(parts - 1), each over a contiguous share of a large list: part 0 on the
-// calling thread, the others on threads of their own, and returns once all have ended.
-void runPartsOnThreads(qsizetype parts, const std::function<void(qsizetype)>& part);

@@ -1,7 +1,6 @@
 #include "model/PlaybookDocument.h"
 
 #include "model/JsonCoding.h"
-#include "model/JsonText.h"
 
 #include <algorithm>
 #include <exception>
@@ -69,7 +68,12 @@ QList<Play> playsFromJson(const Json& array)
             failures[std::size_t(part)] = std::current_exception();
         }
     };
-    runPartsOnThreads(parts, decodePart);
+    std::vector<std::thread> workers;
+    for (qsizetype part = 1; part < parts; ++part)
+        workers.emplace_back(decodePart, part);
+    decodePart(0);
+    for (std::thread& worker : workers)
+        worker.join();
     for (const std::exception_ptr& failure : failures) {
         if (failure)
             std::rethrow_exception(failure);

@@ -166,7 +166,7 @@ TEST(JsonText, DamagedPlaybookFilesAreRefusedAsNlohmannRefusesThem)
     }
 }
 
-TEST(JsonText, LargeArraysParsedInPartsAcceptAndReadAsNlohmannDoes)
+TEST(JsonText, LargeDocumentsAcceptAndReadAsNlohmannDoes)
 {
     // Over a megabyte of elements right under the outermost object, with brackets, quotes and
     // backslashes inside strings where a bracket count could stumble on them.
@@ -204,7 +204,7 @@ TEST(JsonText, LargeArraysParsedInPartsAcceptAndReadAsNlohmannDoes)
         damaged.insert(row.at, row.inserted);
         EXPECT_TRUE(parsesAsNlohmannDoes(damaged)) << "at " << row.at << " '" << row.inserted << "'";
     }
-    // The nesting limit holds inside the parts.
+    // The nesting limit holds inside large arrays.
     std::string deep = text;
     deep.insert(middle + 1, "\"d\":" + std::string(kMaximumJsonNesting, '[') +
                                 std::string(kMaximumJsonNesting, ']') + ",");
