@@ -1,9 +1,14 @@
 // Reading and writing whole documents against a plain nlohmann::json parse and dump of the same
 // bytes, both in one run. Target: reading a document costs at most twice a plain parse of its
 // bytes, and an object of very many keys reads in time that grows with its size, not its square.
+// The documents' own parse is also measured against nlohmann's parse into the same ordered
+// values (NlohmannParse), which it replaces; a library playbook of 500 plays of 10 steps is read
+// both ways.
 
+#include "BenchPlays.h"
 #include "model/AnalysisSnapshot.h"
 #include "model/JsonCoding.h"
+#include "model/PlaybookDocument.h"
 #include "model/ProductionSnapshot.h"
 
 #include <benchmark/benchmark.h>
@@ -152,6 +157,20 @@ QByteArray manyKeysBytes()
     return text + '}';
 }
 
+QByteArray playbookLibraryBytes()
+{
+    PlaybookDocument library = PlaybookDocument::create(kLibraryPlaybookName, Date{760000000.0});
+    for (int i = 0; i < 500; ++i)
+        library.plays.append(benchPlay(QStringLiteral("Sistema %1").arg(i), i));
+    return library.encodeFile();
+}
+
+const QByteArray& playbookLibraryDocument()
+{
+    static const QByteArray bytes = playbookLibraryBytes();
+    return bytes;
+}
+
 const QByteArray& analysisDocument()
 {
     static const QByteArray bytes = analysisBytes();
@@ -198,6 +217,17 @@ template <const QByteArray& (*Document)()> void BM_DocumentParse(benchmark::Stat
     setBytes(state, bytes);
 }
 
+// nlohmann's parse into the documents' ordered values, as documents were parsed before.
+template <const QByteArray& (*Document)()> void BM_NlohmannParse(benchmark::State& state)
+{
+    const QByteArray& bytes = Document();
+    for (auto _ : state) {
+        Json parsed = Json::parse(bytes.cbegin(), bytes.cend());
+        benchmark::DoNotOptimize(parsed);
+    }
+    setBytes(state, bytes);
+}
+
 template <const QByteArray& (*Document)()> void BM_PlainDump(benchmark::State& state)
 {
     const QByteArray& bytes = Document();
@@ -214,6 +244,17 @@ template <class T, const QByteArray& (*Document)()> void BM_Read(benchmark::Stat
     const QByteArray& bytes = Document();
     for (auto _ : state) {
         T record = T::fromJson(parseJsonDocument(bytes));
+        benchmark::DoNotOptimize(record);
+    }
+    setBytes(state, bytes);
+}
+
+template <class T, const QByteArray& (*Document)()>
+void BM_ReadThroughNlohmann(benchmark::State& state)
+{
+    const QByteArray& bytes = Document();
+    for (auto _ : state) {
+        T record = T::fromJson(Json::parse(bytes.cbegin(), bytes.cend()));
         benchmark::DoNotOptimize(record);
     }
     setBytes(state, bytes);
@@ -261,6 +302,27 @@ BENCHMARK(BM_PlainDump<productionDocument>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write<ProductionSnapshot, productionDocument>)
     ->Name("Production/Write")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannParse<analysisDocument>)
+    ->Name("Analysis/NlohmannParse")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannParse<productionDocument>)
+    ->Name("Production/NlohmannParse")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainParse<playbookLibraryDocument>)
+    ->Name("PlaybookLibrary/PlainParse")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannParse<playbookLibraryDocument>)
+    ->Name("PlaybookLibrary/NlohmannParse")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentParse<playbookLibraryDocument>)
+    ->Name("PlaybookLibrary/DocumentParse")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadThroughNlohmann<PlaybookDocument, playbookLibraryDocument>)
+    ->Name("PlaybookLibrary/ReadThroughNlohmann")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read<PlaybookDocument, playbookLibraryDocument>)
+    ->Name("PlaybookLibrary/Read")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainParse<manyKeysDocument>)
     ->Name("ManyKeys/PlainParse")

@@ -1,6 +1,8 @@
 // Listing and saving costs of the persistence store, on temporary folders: what the main thread
-// pays to hand a large analysis or production to its save queue, against writing it itself.
+// pays to hand a large analysis or production to its save queue, against writing it itself, and
+// what listing the playbooks costs with a large library.
 
+#include "BenchPlays.h"
 #include "model/JsonCoding.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -115,6 +117,31 @@ void BM_ListProductions200(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_ListProductions200)->Unit(benchmark::kMillisecond);
+
+// The playbook list of a new store (nothing cached): a library of 500 plays of 10 steps and
+// two small playbooks, each file read and decoded.
+void BM_ListPlaybooksWith500PlayLibrary(benchmark::State& state)
+{
+    BenchStore bench;
+    PlaybookDocument library = bench.store->defaultPlaybookLibrary();
+    for (int i = 0; i < 500; ++i)
+        library.plays.append(benchPlay(QStringLiteral("Sistema %1").arg(i), i));
+    bench.store->savePlaybook(library);
+    for (int b = 0; b < 2; ++b)
+        bench.store->savePlaybook(PlaybookDocument::create(QStringLiteral("Rival %1").arg(b)));
+    const QString root = bench.folder.path();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<PersistenceManager>(
+            root + "/Movies/Quillmere", root + "/Support/Quillmere", *bench.defaults, bench.center);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(store->loadAllPlaybooks());
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ListPlaybooksWith500PlayLibrary)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_QuickSummaryOf20MBProduction(benchmark::State& state)
 {

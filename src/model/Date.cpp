@@ -28,12 +28,13 @@ QString Date::iso8601() const
         .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
 }
 
-std::optional<Date> Date::fromIso8601(const QString& text)
+namespace {
+std::optional<Date> parseIso8601(const QString& text, bool fractionAllowed)
 {
     static const QRegularExpression pattern(QStringLiteral(
         R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(?:\.(\d+))?(Z|[+-]\d{2}:?\d{2})$)"));
     const auto match = pattern.match(text);
-    if (!match.hasMatch())
+    if (!match.hasMatch() || (!fractionAllowed && match.hasCaptured(7)))
         return std::nullopt;
     const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
                      match.captured(3).toInt());
@@ -54,5 +55,16 @@ std::optional<Date> Date::fromIso8601(const QString& text)
             offsetSeconds = -offsetSeconds;
     }
     const QDateTime utc(date, time, QTimeZone::utc());
-    return fromUnixSeconds(double(utc.toSecsSinceEpoch() - offsetSeconds) + fraction);
+    return Date::fromUnixSeconds(double(utc.toSecsSinceEpoch() - offsetSeconds) + fraction);
+}
+} // namespace
+
+std::optional<Date> Date::fromIso8601(const QString& text)
+{
+    return parseIso8601(text, true);
+}
+
+std::optional<Date> Date::fromIso8601WholeSeconds(const QString& text)
+{
+    return parseIso8601(text, false);
 }

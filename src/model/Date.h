@@ -22,6 +22,8 @@ struct Date {
     QString iso8601() const;
     // Accepts whole or fractional seconds and a "Z" or numeric offset.
     static std::optional<Date> fromIso8601(const QString& text);
+    // The same but nothing for a fraction of a second, which playbook files never hold.
+    static std::optional<Date> fromIso8601WholeSeconds(const QString& text);
 
     auto operator<=>(const Date&) const = default;
     bool operator==(const Date&) const = default;

@@ -1,5 +1,7 @@
 #include "model/JsonCoding.h"
 
+#include "model/JsonText.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -67,11 +69,14 @@ bool nestsDeeperThan(QByteArrayView bytes, int limit)
 
 Json parseJsonDocument(QByteArrayView bytes)
 {
-    if (nestsDeeperThan(bytes, kMaximumJsonNesting))
+    Json parsed;
+    const qsizetype end = parseJsonText(bytes, parsed, kMaximumJsonNesting);
+    // Deep nesting is reported as such wherever it lies, also past the NUL byte that ended the
+    // document, so the check runs only when the parse alone cannot tell.
+    if (end < bytes.size() && nestsDeeperThan(bytes, kMaximumJsonNesting))
         throwCorrupted(QStringLiteral("The given data was nested deeper than %1 levels.")
                            .arg(kMaximumJsonNesting));
-    Json parsed = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (parsed.is_discarded())
+    if (end < 0)
         throwCorrupted(QStringLiteral("The given data was not valid JSON."));
     return parsed;
 }
@@ -276,15 +281,6 @@ std::optional<QUuid> uuidFromAsciiText(const std::string& text)
 {
     if (text.size() != 36)
         return std::nullopt;
-    const auto hexDigit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     std::array<uchar, 16> bytes{};
     std::size_t position = 0;
     for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
@@ -293,8 +289,8 @@ std::optional<QUuid> uuidFromAsciiText(const std::string& text)
                 return std::nullopt;
             ++position;
         }
-        const int high = hexDigit(text[position]);
-        const int low = hexDigit(text[position + 1]);
+        const int high = hexDigitValue(text[position]);
+        const int low = hexDigitValue(text[position + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes[byte] = uchar(high << 4 | low);
@@ -364,7 +360,7 @@ Date iso8601DateFromJson(const Json& value)
         }
     }
     const QString text = stringFromJson(value);
-    const auto date = Date::fromIso8601(text);
+    const auto date = Date::fromIso8601WholeSeconds(text);
     if (!date)
         throwCorrupted(QStringLiteral("Expected date string to be ISO8601-formatted."));
     return *date;

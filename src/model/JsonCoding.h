@@ -49,7 +49,9 @@ bool boolFromJson(const Json& value);
 QString stringFromJson(const Json& value);
 QUuid uuidFromJson(const Json& value);        // either case
 Date dateFromJson(const Json& value);         // seconds since 2001-01-01
-Date iso8601DateFromJson(const Json& value);  // whole or fractional seconds
+// Whole seconds only: the playbook formats fail on a fraction of a second, while the quick
+// summary readers (storage) take one through Date::fromIso8601.
+Date iso8601DateFromJson(const Json& value);
 QByteArray bytesFromJson(const Json& value);  // standard Base64
 QUrl urlFromJson(const Json& value);          // one absolute string
 

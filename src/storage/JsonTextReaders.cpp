@@ -1,6 +1,7 @@
 #include "storage/JsonTextReaders.h"
 
 #include "model/JsonCoding.h"
+#include "model/JsonText.h"
 
 #include <array>
 
@@ -42,24 +43,13 @@ qsizetype skipWhitespace(View text, qsizetype pos)
     return pos;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<char16_t> readHex4(View text, qsizetype pos)
 {
     if (pos + 4 > text.size())
         return std::nullopt;
     int value = 0;
     for (qsizetype i = 0; i < 4; ++i) {
-        const int digit = hexValue(text[pos + i]);
+        const int digit = hexDigitValue(text[pos + i]);
         if (digit < 0)
             return std::nullopt;
         value = value * 16 + digit;
@@ -478,38 +468,9 @@ bool containsChalkvaneAuthorMarker(QByteArrayView data)
 bool isValidUtf8(QByteArrayView data)
 {
     const auto* bytes = reinterpret_cast<const uchar*>(data.data());
-    const qsizetype size = data.size();
-    qsizetype i = 0;
-    while (i < size) {
-        const uchar lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        int length = 0;
-        uint codePoint = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            codePoint = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            codePoint = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            codePoint = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > size)
-            return false;
-        for (int k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (bytes[i + k] & 0x3F);
-        }
-        const bool overlong =
-            (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-        if (overlong || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+    for (qsizetype i = 0; i < data.size();) {
+        const int length = utf8SequenceLength(bytes, data.size(), i);
+        if (length == 0)
             return false;
         i += length;
     }

@@ -79,8 +79,7 @@ TEST(PlaybookDocument, FieldValues)
         {",\"playerFontSize\":12", [](auto& d) { return d.playerFontSize == 12; }},
         {",\"formatVersion\":7", [](auto& d) { return d.toJson().at("formatVersion") == 7; }},
         {",\"color\":\"red\"", [](auto& d) { return !d.toJson().contains("color"); }},
-        // Fractions of a second are read (the writer never makes them) and dropped on writing.
-        {",\"createdAt\":\"2025-03-01T17:45:12.250Z\"",
+        {",\"createdAt\":\"2025-03-01T18:45:12+01:00\"",
          [](auto& d) { return d.toJson().at("createdAt") == "2025-03-01T17:45:12Z"; }},
     };
     for (const auto& row : rows) {
@@ -100,6 +99,10 @@ TEST(PlaybookDocument, BadValuesFailTheDocument)
         ",\"exportOutline\":{}",
         ",\"playerFontWeight\":\"black\"",
         ",\"createdAt\":\"yesterday\"",
+        // The writer drops fractions of a second; a file that holds one fails.
+        ",\"createdAt\":\"2025-03-01T17:45:12.250Z\"",
+        ",\"updatedAt\":\"2025-03-01T17:45:12.0Z\"",
+        ",\"plays\":[{\"id\":\"" + kPlayId + "\",\"name\":\"x\",\"updatedAt\":\"2025-03-01T17:45:12.5Z\"}]",
         ",\"plays\":[{\"id\":\"" + kPlayId + "\"}]",
         ",\"plays\":[{\"id\":\"" + kPlayId +
             "\",\"name\":\"x\",\"links\":[{\"kind\":\"clip\",\"targetId\":\"" + kId + "\"}]}]",
@@ -116,7 +119,7 @@ TEST(PlaybookDocument, BadValuesFailTheDocument)
         json.erase(key);
         EXPECT_TRUE(failure<PlaybookDocument>(json.dump())) << key;
     }
-    const auto error = failure<PlaybookDocument>(minimalDocument(bad[6]));
+    const auto error = failure<PlaybookDocument>(minimalDocument(bad[9]));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->codingPath(), "plays[0].name");
 }

@@ -292,7 +292,7 @@ TEST(PlaybookFileCoding, IdsReadAsTheGeneralFormDoes)
 
 TEST(PlaybookFileCoding, DatesReadAndWriteAsTheGeneralFormDoes)
 {
-    // Texts of the stored shape, read and compared with the general reading.
+    // Texts of the stored shape, read and compared with the general reading of whole seconds.
     const char* texts[] = {
         "2025-03-01T17:45:12Z", "2001-01-01T00:00:00Z", "1970-01-01T00:00:00Z",
         "1969-12-31T23:59:59Z", "1000-01-01T00:00:00Z", "9999-12-31T23:59:59Z",
@@ -303,7 +303,7 @@ TEST(PlaybookFileCoding, DatesReadAndWriteAsTheGeneralFormDoes)
         "2025-03-01 17:45:12Z", "2025-03-01T17:45:12z", "2025-03-01T17:45:1xZ",
     };
     for (const char* text : texts) {
-        const auto expected = Date::fromIso8601(QString::fromLatin1(text));
+        const auto expected = Date::fromIso8601WholeSeconds(QString::fromLatin1(text));
         Json object = Json::object();
         object["at"] = text;
         std::optional<Date> read;

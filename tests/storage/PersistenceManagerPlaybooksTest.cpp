@@ -1,5 +1,7 @@
 #include "StoreTestSupport.h"
 
+#include "storage/JsonTextReaders.h"
+
 namespace {
 
 Play makePlay(const QString& name, double updated = 100)
@@ -30,6 +32,34 @@ TEST_F(PlaybookStore, TheLibraryIsMadeOnceAndFoundByName)
     EXPECT_EQ(store().defaultPlaybookLibrary().id, library.id);
     EXPECT_EQ(playbookFiles().size(), 1);
     EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(PlaybookStore, AFractionOfASecondFailsAPlaybookFileButNotASummaryDate)
+{
+    const struct {
+        const char* date;
+        bool playbookReads;
+        bool summaryReads;
+    } rows[] = {
+        {"2025-03-01T17:45:12Z", true, true},
+        {"2025-03-01T18:45:12+01:00", true, true},
+        {"2025-03-01T17:45:12.250Z", false, true},
+        {"2025-03-01T18:45:12.5+01:00", false, true},
+        {"2025-03-01", false, false},
+    };
+    for (const auto& row : rows) {
+        const QUuid id = QUuid::createUuid();
+        const QByteArray date(row.date);
+        writeFile(playbookFile(id), "{\"id\":\"" + uuidText(id).toLatin1() +
+                                        "\",\"formatVersion\":1,\"name\":\"Rival\",\"createdAt\":\"" +
+                                        date + "\",\"updatedAt\":\"2025-03-01T17:45:12Z\"}");
+        alerts.clear();
+        EXPECT_EQ(store().loadPlaybookDocument(id).has_value(), row.playbookReads) << row.date;
+        EXPECT_EQ(alerts.size(), row.playbookReads ? 0 : 1) << row.date;
+        const QByteArray analysis = "{\"createdAt\":\"" + date + "\"}";
+        EXPECT_EQ(readAnalysisFileMetadata(analysis).createdAt.has_value(), row.summaryReads)
+            << row.date;
+    }
 }
 
 TEST_F(PlaybookStore, ABrokenLibraryFileDoesNotSpawnALibraryOnEveryCall)

@@ -185,3 +185,29 @@ TEST_F(DiagramPackageTest, SharingAPlaybookWithoutPlaysOrToAMissingFolder)
     EXPECT_FALSE(fields().playbookAlertMessage.isEmpty());
     EXPECT_FALSE(QFile::exists(missing));
 }
+
+TEST(DiagramPackageManifest, AFractionOfASecondInTheExportDateFailsThePackage)
+{
+    const std::pair<const char*, bool> rows[] = {
+        {"2025-03-01T17:45:12Z", true},
+        {"2025-03-01T18:45:12+01:00", true},
+        {"2025-03-01T17:45:12.250Z", false},
+        {"2025-03-01T17:45:12.0Z", false},
+    };
+    for (const auto& [date, reads] : rows) {
+        Json manifest = Json::object();
+        manifest["kind"] = "plays";
+        manifest["title"] = "Ataque";
+        manifest["exportedAt"] = date;
+        manifest["playCount"] = 2;
+        bool decoded = true;
+        try {
+            EXPECT_EQ(PlaybookPackageManifest::fromJson(manifest).exportedAt,
+                      *Date::fromIso8601("2025-03-01T17:45:12Z"))
+                << date;
+        } catch (const DecodingError&) {
+            decoded = false;
+        }
+        EXPECT_EQ(decoded, reads) << date;
+    }
+}
