@@ -3,6 +3,7 @@
 #include "diagram/catalog/PlayDiagramHeaderFields.h"
 #include "diagram/catalog/PlayLibraryCatalogPickers.h"
 #include "diagram/mode/DiagramModeController.h"
+#include "diagram/mode/PlayDiagramLibrarySidebar.h"
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
 
@@ -52,41 +53,63 @@ PlayLibraryMetadataMenuPicker* DiagramDrawHeader::picker(int kindIndex) const
     return kindIndex >= 0 && kindIndex < 3 ? m_pickers[kindIndex] : nullptr;
 }
 
-QString DiagramDrawHeader::signature()
+QString DiagramDrawHeader::signature() const
 {
     const DiagramModeFields& f = m_controller.fields();
     if (!f.videoCollapsed)
         return QStringLiteral("hidden");
     const auto play = m_controller.selectedPlay();
-    QStringList parts = {
+    return QStringList{
         QString::number(static_cast<int>(m_controller.drawDocumentOrEmpty().courtStyle)),
-        QString::number(f.showGridView),
-        QString::number(play ? play->links.size() : -1),
-        m_controller.readPlayMetadata(m_playId, DiagramModeController::PlayTextField::season),
-        m_controller.readPlayMetadata(m_playId, DiagramModeController::PlayTextField::team),
-        m_controller.readPlayMetadata(m_playId, DiagramModeController::PlayTextField::group)};
-    // The pickers' options come from the catalogue and the entries; the entries are compared
-    // as a list (a shared list compares at once) rather than merged anew on every change.
-    if (f.libraryEntries != m_seenEntries) {
-        m_seenEntries = f.libraryEntries;
-        ++m_entriesRevision;
-    }
-    parts.append(QString::number(m_entriesRevision));
+        QString::number(f.showGridView), QString::number(play ? play->links.size() : -1)}
+        .join(QChar(0x1F));
+}
+
+bool DiagramDrawHeader::updatePickerOptions()
+{
+    // The options come from the catalogue and the entries: they are merged anew only when either
+    // changed, and a shared list of entries compares at once.
+    const DiagramModeFields& f = m_controller.fields();
+    const PlayLibraryMetadataCatalog& catalog = m_controller.metadataCatalog();
+    QList<QStringList> values;
     for (PlayLibraryMetadataCatalog::Kind kind : PlayLibraryMetadataCatalog::allKinds())
-        parts.append(m_controller.metadataCatalog().values(kind));
-    return parts.join(QChar(0x1F));
+        values.append(catalog.values(kind));
+    if (m_optionsKnown && f.libraryEntries == m_seenEntries && values == m_seenValues)
+        return false;
+    m_optionsKnown = true;
+    m_seenEntries = f.libraryEntries;
+    m_seenValues = values;
+    for (PlayLibraryMetadataCatalog::Kind kind : PlayLibraryMetadataCatalog::allKinds())
+        m_options[static_cast<int>(kind)] =
+            playLibraryOptionsForEntries(catalog, kind, f.libraryEntries);
+    return true;
 }
 
 void DiagramDrawHeader::refresh()
 {
+    const bool optionsChanged = updatePickerOptions();
     const QString current = signature();
-    if (current == m_builtSignature) {
-        if (m_zoom)
-            m_zoom->refresh();
+    if (current != m_builtSignature) {
+        m_builtSignature = current;
+        rebuild();
         return;
     }
-    m_builtSignature = current;
-    rebuild();
+    // The play's values and the offered options change in place: the row stays as it is.
+    for (PlayLibraryMetadataCatalog::Kind kind : PlayLibraryMetadataCatalog::allKinds()) {
+        const int index = static_cast<int>(kind);
+        PlayLibraryMetadataMenuPicker* picker = m_pickers[index];
+        if (!picker)
+            continue;
+        const QString selection = m_controller.readPlayMetadata(m_playId, textField(kind));
+        if (selection != m_shownSelections[index]) {
+            m_shownSelections[index] = selection;
+            picker->setSelection(selection);
+        }
+        if (optionsChanged)
+            picker->setOptions(m_options[index]);
+    }
+    if (m_zoom)
+        m_zoom->refresh();
 }
 
 void DiagramDrawHeader::rebuild()
@@ -122,7 +145,8 @@ void DiagramDrawHeader::rebuild()
         PlayLibraryMetadataMenuPicker::Config config;
         config.label = localizedAppString(PlayLibraryMetadataCatalog::titleKey(kind));
         config.selection = c->readPlayMetadata(playId, textField(kind));
-        config.options = c->metadataCatalog().optionsForEntries(kind, f.libraryEntries);
+        config.options = m_options[index];
+        m_shownSelections[index] = config.selection;
         config.createTitle = text(createKeys[index]);
         config.compact = true;
         config.onSelect = [c, playId, kind](const QString& value) {

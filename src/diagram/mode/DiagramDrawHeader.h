@@ -20,7 +20,8 @@ public:
     DiagramDrawHeader(DiagramModeController& controller, const QUuid& playId,
                       QWidget* parent = nullptr);
 
-    // Builds the row again when what it shows changed.
+    // Builds the row again when its controls changed; the pickers' values and options change in
+    // place.
     void refresh();
 
     PlayLibraryMetadataMenuPicker* picker(int kindIndex) const;
@@ -34,14 +35,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString signature();
+    QString signature() const;
+    // True when the options offered by the pickers changed.
+    bool updatePickerOptions();
     void rebuild();
 
     DiagramModeController& m_controller;
     QUuid m_playId;
     QString m_builtSignature;
     QList<PlayLibraryEntry> m_seenEntries;
-    int m_entriesRevision = 0;
+    QList<QStringList> m_seenValues;
+    bool m_optionsKnown = false;
+    QStringList m_options[3];
+    QString m_shownSelections[3];
     QWidget* m_row = nullptr;
     PlayLibraryMetadataMenuPicker* m_pickers[3] = {nullptr, nullptr, nullptr};
     PlayDiagramHeaderActionField* m_courtStyle = nullptr;

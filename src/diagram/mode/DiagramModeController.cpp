@@ -5,10 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "storage/PersistenceManager.h"
 
-#include <QCollator>
 #include <QCoreApplication>
-
-#include <algorithm>
 
 namespace {
 const QString kProfileTeamNameKey = QStringLiteral("quillmere.profile.teamName");
@@ -209,23 +206,6 @@ PlaybookDocument DiagramModeController::storeLibrary()
     return readLibrary();
 }
 
-QList<PlayLibraryEntry> DiagramModeController::libraryEntriesOf(const PlaybookDocument& library)
-{
-    // The store's order of entries: the latest change first, then by name.
-    QList<PlayLibraryEntry> entries;
-    entries.reserve(library.plays.size());
-    for (const Play& play : library.plays)
-        entries.append(PlayLibraryEntry::fromPlay(library.id, play));
-    QCollator byName;
-    byName.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&](const PlayLibraryEntry& a, const PlayLibraryEntry& b) {
-                         return a.updatedAt != b.updatedAt ? a.updatedAt > b.updatedAt
-                                                           : byName.compare(a.playName, b.playName) < 0;
-                     });
-    return entries;
-}
-
 void DiagramModeController::reloadPlaybooks()
 {
     Batch batch(*this);
@@ -234,7 +214,7 @@ void DiagramModeController::reloadPlaybooks()
     m_fields.organizePlaybookSummaries = store.userPlaybookSummaries();
     const PlaybookDocument library = storeLibrary();
     m_fields.libraryDocument = library;
-    m_fields.libraryEntries = libraryEntriesOf(library);
+    m_fields.libraryEntries = m_libraryEntryList.update(library, m_fields.libraryEntries);
 }
 
 void DiagramModeController::ensureDocumentAndSelection()

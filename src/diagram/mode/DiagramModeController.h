@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/mode/DiagramLibraryEntryList.h"
 #include "diagram/mode/DiagramModeCoreTimer.h"
 #include "diagram/mode/DiagramModeHost.h"
 
@@ -168,7 +169,6 @@ private:
     // The store's library read from its file; the last one it read or wrote.
     PlaybookDocument readLibrary();
     PlaybookDocument storeLibrary();
-    static QList<PlayLibraryEntry> libraryEntriesOf(const PlaybookDocument& library);
 
     void saveOrganizePlaybook();
     // Writes the document unless the store holds it already; true when it wrote.
@@ -196,4 +196,5 @@ private:
     bool m_savingInBackground = false;
     int m_migrationRuns = 0;
     std::optional<QUuid> m_libraryId;
+    DiagramLibraryEntryList m_libraryEntryList;
 };

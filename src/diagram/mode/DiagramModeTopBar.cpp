@@ -145,7 +145,11 @@ void DiagramModeTopBar::refresh()
     DiagramModeOperationsApi* operations = m_controller.operations();
     m_exportPdf->setEnabled(operations && !operations->exportHeaderDisabled());
 
-    applyButtonLook(m_back, exporting ? UiButtonLook::bordered : UiButtonLook::prominent);
+    // Restyling a button costs a style pass: only a change of mode restyles it.
+    if (m_backLooksBordered != exporting) {
+        m_backLooksBordered = exporting;
+        applyButtonLook(m_back, exporting ? UiButtonLook::bordered : UiButtonLook::prominent);
+    }
     if (exporting)
         m_back->setToolTip(QString());
     else

@@ -46,4 +46,5 @@ private:
     QWidget* m_packageMenu = nullptr;
     QPushButton* m_exportPdf = nullptr;
     QPushButton* m_back = nullptr;
+    bool m_backLooksBordered = false;
 };

@@ -43,6 +43,12 @@ bool playLibrarySidebarPasses(const PlayLibraryEntry& entry, const PlayLibrarySi
 QList<PlayLibraryEntry> playLibrarySidebarVisibleEntries(const QList<PlayLibraryEntry>& entries,
                                                          const PlayLibrarySidebarFilters& filters);
 
+// The catalogue's options for one kind with the values the entries use
+// (PlayLibraryMetadataCatalog::optionsForEntries), each value the entries repeat merged once.
+QStringList playLibraryOptionsForEntries(const PlayLibraryMetadataCatalog& catalog,
+                                         PlayLibraryMetadataCatalog::Kind kind,
+                                         const QList<PlayLibraryEntry>& entries);
+
 // What the library table is given: the catalogue, the rows, the drawn play's row, the screen's
 // four filters and what each command of the table does.
 struct PlayDiagramLibrarySidebarConfig {

@@ -16,16 +16,71 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSet>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 enum Column { seasonColumn, groupColumn, teamColumn, nameColumn, columnCount };
 constexpr int kEntryRole = Qt::UserRole + 1;
+// Changed on a row's sorted column to have the table move that one row to its place.
+constexpr int kPlaceRole = Qt::UserRole + 2;
+// With more changed rows than this the table is built again.
+constexpr qsizetype kMostUpdatedRows = 32;
+
+using RowKey = std::pair<QUuid, QUuid>;
+
+RowKey rowKey(const PlayLibraryEntry& entry)
+{
+    return {entry.playbookId, entry.playId};
+}
+
+// One row of the table. Rows sort by the text of the sorted column; rows with equal texts keep
+// the caller's order of the entries, whichever way the column sorts.
+class LibraryRow final : public QTreeWidgetItem {
+public:
+    LibraryRow(const PlayLibraryEntry& entry, const QHash<RowKey, qsizetype>& callerOrder)
+        : m_key(rowKey(entry)), m_callerOrder(callerOrder)
+    {
+        setData(nameColumn, kEntryRole, entry.identity());
+        show(entry);
+    }
+
+    void show(const PlayLibraryEntry& entry)
+    {
+        setText(seasonColumn, entry.season);
+        setText(groupColumn, entry.group);
+        setText(teamColumn, entry.team);
+        setText(nameColumn, entry.playName);
+    }
+
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const QTreeWidget* table = treeWidget();
+        const int column = table ? table->sortColumn() : nameColumn;
+        const int byText = text(column).compare(other.text(column));
+        if (byText != 0)
+            return byText < 0;
+        const auto* row = dynamic_cast<const LibraryRow*>(&other);
+        if (!row)
+            return false;
+        const qsizetype mine = m_callerOrder.value(m_key);
+        const qsizetype theirs = m_callerOrder.value(row->m_key);
+        // A descending sort asks whether the other row comes first.
+        const bool descending =
+            table && table->header()->sortIndicatorOrder() == Qt::DescendingOrder;
+        return descending ? theirs < mine : mine < theirs;
+    }
+
+private:
+    RowKey m_key;
+    const QHash<RowKey, qsizetype>& m_callerOrder;
+};
 
 QString text(const char* key)
 {
@@ -114,6 +169,26 @@ QList<PlayLibraryEntry> playLibrarySidebarVisibleEntries(const QList<PlayLibrary
     return visible;
 }
 
+QStringList playLibraryOptionsForEntries(const PlayLibraryMetadataCatalog& catalog,
+                                         PlayLibraryMetadataCatalog::Kind kind,
+                                         const QList<PlayLibraryEntry>& entries)
+{
+    // Thousands of plays share a handful of values: the catalogue merges the first entry of
+    // each value, which gives the same options.
+    QList<PlayLibraryEntry> firstOfEachValue;
+    QSet<QString> seen;
+    for (const PlayLibraryEntry& entry : entries) {
+        const QString& value = kind == PlayLibraryMetadataCatalog::Kind::season ? entry.season
+                               : kind == PlayLibraryMetadataCatalog::Kind::team ? entry.team
+                                                                                : entry.group;
+        if (!seen.contains(value)) {
+            seen.insert(value);
+            firstOfEachValue.append(entry);
+        }
+    }
+    return catalog.optionsForEntries(kind, firstOfEachValue);
+}
+
 PlayDiagramLibrarySidebar*
 PlayDiagramLibrarySidebarFactory::makeSidebar(PlayDiagramLibrarySidebarConfig config,
                                               QWidget* parent)
@@ -183,6 +258,7 @@ PlayDiagramLibrarySidebarStandIn::PlayDiagramLibrarySidebarStandIn(
     palette.setColor(QPalette::WindowText, uiColor(UiColor::secondary));
     m_empty->setPalette(palette);
     layout->addWidget(m_empty, 1);
+    rememberCallerOrder();
     rebuildRows();
 }
 
@@ -242,7 +318,8 @@ PlayDiagramLibrarySidebarStandIn::makeFilterPicker(PlayLibraryMetadataCatalog::K
     config.label = localizedAppString(PlayLibraryMetadataCatalog::titleKey(kind));
     config.allLabel = text("diagram.todos");
     config.selection = binding.value();
-    config.options = m_config.metadataCatalog->optionsForEntries(kind, m_config.entries);
+    config.options =
+        playLibraryOptionsForEntries(*m_config.metadataCatalog, kind, m_config.entries);
     config.createTitle = localizedAppString(PlayLibraryMetadataCatalog::createTitleKey(kind));
     config.compact = true;
     config.onSelect = [binding](const QString& value) { binding.write(value); };
@@ -264,9 +341,78 @@ void PlayDiagramLibrarySidebarStandIn::setEntries(const QList<PlayLibraryEntry>&
 {
     if (entries == m_config.entries)
         return;
-    m_config.entries = entries;
+    const QList<PlayLibraryEntry> previous = std::exchange(m_config.entries, entries);
+    if (updateChangedRows(previous))
+        return;
+    rememberCallerOrder();
     refreshPickerOptions();
     rebuildRows();
+}
+
+void PlayDiagramLibrarySidebarStandIn::rememberCallerOrder()
+{
+    m_callerOrder.clear();
+    m_callerOrder.reserve(m_config.entries.size());
+    for (qsizetype i = 0; i < m_config.entries.size(); ++i)
+        m_callerOrder.insert(rowKey(m_config.entries.at(i)), i);
+}
+
+bool PlayDiagramLibrarySidebarStandIn::updateChangedRows(const QList<PlayLibraryEntry>& previous)
+{
+    const QList<PlayLibraryEntry>& entries = m_config.entries;
+    // The caller order still holds the places in `previous`.
+    if (entries.size() != previous.size() || m_callerOrder.size() != previous.size())
+        return false;
+    QList<qsizetype> changed;
+    bool valuesChanged = false;
+    qsizetype lastKept = -1;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const PlayLibraryEntry& entry = entries.at(i);
+        const auto was = m_callerOrder.constFind(rowKey(entry));
+        if (was == m_callerOrder.cend())
+            return false;
+        const PlayLibraryEntry& before = previous.at(*was);
+        if (before == entry) {
+            // The rows that did not change must keep their order among themselves.
+            if (*was < lastKept)
+                return false;
+            lastKept = *was;
+            continue;
+        }
+        // A row that comes into view is placed by building the rows again.
+        if (!m_rows.contains(rowKey(entry)) && playLibrarySidebarPasses(entry, m_shownFilters))
+            return false;
+        valuesChanged = valuesChanged || before.season != entry.season ||
+                        before.team != entry.team || before.group != entry.group;
+        changed.append(i);
+        if (changed.size() > kMostUpdatedRows)
+            return false;
+    }
+    rememberCallerOrder();
+    m_updating = true;
+    const int sortColumn = m_table->sortColumn();
+    for (qsizetype i : changed) {
+        const PlayLibraryEntry& entry = entries.at(i);
+        const auto row = m_rows.constFind(rowKey(entry));
+        if (row == m_rows.cend())
+            continue;
+        if (!playLibrarySidebarPasses(entry, m_shownFilters)) {
+            delete *row;
+            m_rows.erase(row);
+            continue;
+        }
+        static_cast<LibraryRow*>(*row)->show(entry);
+        // Also when its text stayed, the row's place among equal texts may have changed.
+        (*row)->setData(sortColumn, kPlaceRole, ++m_placeStamp);
+    }
+    // Several moved rows are placed against each other's old places: the table sorts once.
+    if (changed.size() > 1)
+        m_table->sortItems(sortColumn, m_table->header()->sortIndicatorOrder());
+    m_updating = false;
+    if (valuesChanged)
+        refreshPickerOptions();
+    showEmptyState(m_rows.isEmpty());
+    return true;
 }
 
 void PlayDiagramLibrarySidebarStandIn::setSelectedEntryId(const std::optional<QString>& entryId)
@@ -284,7 +430,8 @@ void PlayDiagramLibrarySidebarStandIn::refreshPickerOptions()
             continue;
         const auto kind =
             static_cast<PlayLibraryMetadataCatalog::Kind>(picker->property("catalogKind").toInt());
-        picker->setOptions(m_config.metadataCatalog->optionsForEntries(kind, m_config.entries));
+        picker->setOptions(
+            playLibraryOptionsForEntries(*m_config.metadataCatalog, kind, m_config.entries));
     }
 }
 
@@ -316,26 +463,28 @@ void PlayDiagramLibrarySidebarStandIn::rebuildRows()
         playLibrarySidebarVisibleEntries(m_config.entries, m_shownFilters);
     m_table->setSortingEnabled(false);
     m_table->clear();
+    m_rows.clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(visible.size());
     for (const PlayLibraryEntry& entry : visible) {
-        auto* item = new QTreeWidgetItem;
-        item->setText(seasonColumn, entry.season);
-        item->setText(groupColumn, entry.group);
-        item->setText(teamColumn, entry.team);
-        item->setText(nameColumn, entry.playName);
-        item->setData(nameColumn, kEntryRole, entry.identity());
+        auto* item = new LibraryRow(entry, m_callerOrder);
+        m_rows.insert(rowKey(entry), item);
         items.append(item);
     }
     m_table->addTopLevelItems(items);
     m_table->setSortingEnabled(true);
+    showEmptyState(visible.isEmpty());
+    m_updating = false;
+    showSelection();
+}
+
+void PlayDiagramLibrarySidebarStandIn::showEmptyState(bool noneShown)
+{
     const bool none = m_config.entries.isEmpty();
     m_empty->setText(none ? text("diagram.sin.jugadas.usa.nueva.jugada")
                           : text("diagram.ninguna.jugada.coincide.con.los.filtros"));
-    m_empty->setVisible(visible.isEmpty());
-    m_table->setVisible(!visible.isEmpty());
-    m_updating = false;
-    showSelection();
+    m_empty->setVisible(noneShown);
+    m_table->setVisible(!noneShown);
 }
 
 void PlayDiagramLibrarySidebarStandIn::showSelection()

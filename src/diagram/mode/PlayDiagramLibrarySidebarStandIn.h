@@ -2,7 +2,10 @@
 
 #include "diagram/mode/PlayDiagramLibrarySidebar.h"
 
+#include <QHash>
 #include <QPointer>
+
+#include <utility>
 
 class PlayLibraryMetadataMenuPicker;
 class QLabel;
@@ -44,6 +47,11 @@ private:
     PlayLibraryMetadataMenuPicker* makeFilterPicker(PlayLibraryMetadataCatalog::Kind kind,
                                                     QWidget* parent);
     void rebuildRows();
+    // Replaces the rows of the few entries that changed since `previous`, each moved to its
+    // sorted place; false when the change asks for the rows to be built again.
+    bool updateChangedRows(const QList<PlayLibraryEntry>& previous);
+    void rememberCallerOrder();
+    void showEmptyState(bool noneShown);
     void refreshPickerOptions();
     void showSelection();
     void handleSelectionChange();
@@ -60,6 +68,11 @@ private:
     QTreeWidget* m_table = nullptr;
     QLabel* m_empty = nullptr;
     bool m_updating = false;
+    // Each entry's place in the caller's list: rows whose sorted texts are equal keep that order.
+    QHash<std::pair<QUuid, QUuid>, qsizetype> m_callerOrder;
+    // The rows shown, by playbook and play.
+    QHash<std::pair<QUuid, QUuid>, QTreeWidgetItem*> m_rows;
+    int m_placeStamp = 0;
     // The filters the rows were last built for.
     PlayLibrarySidebarFilters m_shownFilters;
 };

@@ -2,6 +2,7 @@
 #include "diagram/mode/DiagramModeCoreProjection.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+#include "support/FilePermissions.h"
 
 #include <QSignalSpy>
 
@@ -237,6 +238,100 @@ TEST_F(CoreModeTest, SelectingAndLeavingWriteOnlyChangedPlaybooks)
     EXPECT_FALSE(c.hasPendingAutosave(DiagramAutosaveDocument::draw));
     EXPECT_EQ(onDisk(library.id).play(second.id)->name, QStringLiteral("Cambiada"));
     EXPECT_EQ(fileIdentity(playbookPath(scouting.id)), scoutingBefore);
+}
+
+// --- The library list after saves ----------------------------------------------------------
+
+// The screen's own save moves only the rows of the plays it changed; the list must still be the
+// one a full reload of the store gives, and the drawn play stays selected.
+TEST_F(CoreModeTest, TheListAfterAnAutosaveIsTheListAFullReloadGives)
+{
+    struct Row {
+        const char* what;
+        int edited;
+        Field field;
+        QString text;
+    };
+    for (const Row& row : {Row{"a rename takes the oldest play to the top", 0, Field::name, "Aaa"},
+                           Row{"a rename that sorts last", 1, Field::name, "zzz"},
+                           Row{"a group", 2, Field::group, "Defensa"},
+                           Row{"a season of the newest play", 3, Field::season, "2030"}}) {
+        const QList<Play> plays = {makePlay("Zona", 1000.0), makePlay("Cuernos", 2000.0),
+                                   makePlay("Flex", 3000.0, "2024", {}, "Ataque"),
+                                   makePlay("Iverson", 4000.0)};
+        const PlaybookDocument library = saveLibraryWith(plays);
+        makeController();
+        DiagramModeController& c = appear();
+        const QUuid edited = plays.at(row.edited).id;
+        c.selectLibraryEntry(PlayLibraryEntry::fromPlay(library.id, plays.at(row.edited)));
+
+        c.writePlayMetadata(edited, row.field, row.text);
+        time.advance(500);
+        const QList<PlayLibraryEntry>& entries = c.fields().libraryEntries;
+        EXPECT_EQ(entries, store->playLibraryEntries()) << row.what;
+        ASSERT_EQ(entries.size(), plays.size()) << row.what;
+        EXPECT_EQ(entries.first().playId, edited) << row.what;
+        EXPECT_EQ(c.readPlayMetadata(edited, row.field), row.text) << row.what;
+        EXPECT_EQ(c.selectedLibraryEntryId(), uuidText(library.id) + "-" + uuidText(edited))
+            << row.what;
+
+        DiagramModeController fresh(services());
+        fresh.handleAppear();
+        EXPECT_EQ(fresh.fields().libraryEntries, entries) << row.what;
+        const Play stored = *onDisk(library.id).play(edited);
+        EXPECT_EQ(QStringList({stored.name, stored.season, stored.team, stored.group}),
+                  QStringList({entries.first().playName, entries.first().season,
+                               entries.first().team, entries.first().group}))
+            << row.what;
+    }
+}
+
+// A write that fails leaves the edit on the screen and the store's file as it was: the list
+// follows the store, and the next save writes the edit after all.
+TEST_F(CoreModeTest, AFailedSaveKeepsTheEditForTheNextSave)
+{
+    QM_ENFORCE_FILE_PERMISSIONS();
+    struct Row {
+        const char* what;
+        std::function<void(DiagramModeController&)> save;
+    };
+    const Row rows[] = {
+        {"delayed save",
+         [this](DiagramModeController&) {
+             time.advance(500);
+             store->waitForPlaybookWrites();
+         }},
+        {"save now", [](DiagramModeController& c) { c.saveCurrentDocument(); }},
+    };
+    const QFileDevice::Permissions writable =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (const Row& row : rows) {
+        const Play older = makePlay("Zona", 1000.0);
+        const Play newer = makePlay("Iverson", 4000.0);
+        const PlaybookDocument library = saveLibraryWith({older, newer});
+        makeController();
+        DiagramModeController& c = appear();
+        c.selectLibraryEntry(PlayLibraryEntry::fromPlay(library.id, older));
+        alerts.clear();
+
+        ASSERT_TRUE(QFile::setPermissions(store->playbookFolder(),
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        c.writePlayMetadata(older.id, Field::name, QStringLiteral("Nueva"));
+        row.save(c);
+        settle();
+        ASSERT_FALSE(alerts.isEmpty()) << row.what;
+        EXPECT_EQ(alerts.last().title, QStringLiteral("No se pudo guardar el playbook"));
+        EXPECT_EQ(onDisk(library.id).play(older.id)->name, QStringLiteral("Zona")) << row.what;
+        c.reloadPlaybooks();
+        EXPECT_EQ(c.fields().libraryEntries, store->playLibraryEntries()) << row.what;
+        EXPECT_EQ(c.selectedPlay()->name, QStringLiteral("Nueva")) << row.what;
+
+        ASSERT_TRUE(QFile::setPermissions(store->playbookFolder(), writable));
+        c.leaveDiagramMode();
+        EXPECT_EQ(onDisk(library.id).play(older.id)->name, QStringLiteral("Nueva")) << row.what;
+        EXPECT_EQ(c.fields().libraryEntries, store->playLibraryEntries()) << row.what;
+        EXPECT_EQ(c.fields().libraryEntries.first().playName, QStringLiteral("Nueva"));
+    }
 }
 
 // --- Library pane ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "diagram/workspace/DiagramWorkspaceModePicker.h"
 #include "diagram/workspace/PlayDiagramWorkspaceView.h"
 #include "diagram/catalog/PlayDiagramHeaderFields.h"
+#include "diagram/catalog/PlayLibraryCatalogPickers.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 
@@ -24,6 +25,7 @@
 namespace {
 
 using Field = DiagramModeController::PlayTextField;
+using Kind = PlayLibraryMetadataCatalog::Kind;
 
 } // namespace
 
@@ -288,6 +290,92 @@ TEST_F(CoreModeTest, TheLibraryTableFiltersAndHandsOnSelectedRowsInTableOrder)
     EXPECT_EQ(sent, QStringList({"Beta", "alfa"}));
 }
 
+// Rows changed in place must show what a table made afresh from the same entries shows, in
+// every sort order: rows with equal texts keep the order of the entries.
+TEST_F(CoreModeTest, TheLibraryTableUpdatedInPlaceShowsWhatANewTableShows)
+{
+    const QUuid library = QUuid::createUuid();
+    QList<PlayLibraryEntry> entries;
+    for (int i = 0; i < 6; ++i)
+        entries.append(PlayLibraryEntry::fromPlay(
+            library, makePlay(QStringLiteral("Jugada %1").arg(i), 1000.0 + i, "2024", "Leones")));
+    struct Change {
+        const char* what;
+        std::function<void(QList<PlayLibraryEntry>&)> apply;
+    };
+    const Change changes[] = {
+        {"a renamed row moves first",
+         [](QList<PlayLibraryEntry>& e) {
+             e[4].playName = QStringLiteral("Aaa");
+             e.move(4, 0);
+         }},
+        {"a row moves first with its texts unchanged",
+         [](QList<PlayLibraryEntry>& e) {
+             e[4].updatedAt = Date{9000.0};
+             e.move(4, 0);
+         }},
+        {"a team changes in place", [](QList<PlayLibraryEntry>& e) { e[2].team = "Tigres"; }},
+        {"two rows change",
+         [](QList<PlayLibraryEntry>& e) {
+             e[1].playName = QStringLiteral("Zeta");
+             e[3].season = QStringLiteral("2023");
+             e.move(3, 0);
+         }},
+        {"rows change places only", [](QList<PlayLibraryEntry>& e) { e.move(0, 5); }},
+        {"a row goes", [](QList<PlayLibraryEntry>& e) { e.removeAt(2); }},
+        {"a row comes",
+         [&](QList<PlayLibraryEntry>& e) {
+             e.prepend(PlayLibraryEntry::fromPlay(library, makePlay("Nueva", 9000.0, "2024")));
+         }},
+    };
+    struct Sort {
+        int column;
+        Qt::SortOrder order;
+    };
+    const Sort sorts[] = {{3, Qt::AscendingOrder}, {3, Qt::DescendingOrder},
+                          {0, Qt::AscendingOrder}, {0, Qt::DescendingOrder},
+                          {2, Qt::AscendingOrder}};
+    PlayLibrarySidebarFilters filters{diagramFilterAll, diagramFilterAll, diagramFilterAll, ""};
+    const auto tableWith = [&](const QList<PlayLibraryEntry>& rows, const Sort& sort) {
+        PlayDiagramLibrarySidebarConfig config;
+        config.entries = rows;
+        config.selectedEntryId = entries.at(4).identity();
+        config.seasonFilter = UiBinding<QString>::of(filters.season);
+        config.groupFilter = UiBinding<QString>::of(filters.group);
+        config.teamFilter = UiBinding<QString>::of(filters.team);
+        config.nameFilter = UiBinding<QString>::of(filters.name);
+        auto table = std::make_unique<PlayDiagramLibrarySidebarStandIn>(config);
+        table->table()->sortByColumn(sort.column, sort.order);
+        return table;
+    };
+    for (const Change& change : changes) {
+        for (const Sort& sort : sorts) {
+            QList<PlayLibraryEntry> changed = entries;
+            change.apply(changed);
+            const auto updated = tableWith(entries, sort);
+            updated->setEntries(changed);
+            const auto made = tableWith(changed, sort);
+            EXPECT_EQ(updated->shownEntries(), made->shownEntries())
+                << change.what << " column " << sort.column << " order " << sort.order;
+            EXPECT_EQ(updated->selectedEntries(), made->selectedEntries()) << change.what;
+        }
+    }
+}
+
+TEST_F(CoreModeTest, TheTablesOptionsAreTheCataloguesForTheEntries)
+{
+    catalog->registerValue(QStringLiteral("Ataque"), Kind::group);
+    const QUuid library = QUuid::createUuid();
+    QList<PlayLibraryEntry> entries;
+    for (const char* group : {"defensa", " Defensa ", "Ataque", "", "ataque", "Zona", "defensa"})
+        entries.append(PlayLibraryEntry::fromPlay(library, makePlay("J", 1000.0, {}, {}, group)));
+    for (Kind kind : PlayLibraryMetadataCatalog::allKinds()) {
+        for (const QList<PlayLibraryEntry>& rows : {entries, QList<PlayLibraryEntry>()})
+            EXPECT_EQ(playLibraryOptionsForEntries(*catalog, kind, rows),
+                      catalog->optionsForEntries(kind, rows));
+    }
+}
+
 TEST_F(CoreModeTest, TheFilterOrderIsReadFromTheSettings)
 {
     using K = PlayLibraryTableColumnKind;
@@ -295,6 +383,87 @@ TEST_F(CoreModeTest, TheFilterOrderIsReadFromTheSettings)
               QList<K>({K::season, K::group, K::team, K::playName}));
     EXPECT_EQ(playLibraryFilterColumnOrder(QStringLiteral("playName,team,bogus,team")),
               QList<K>({K::playName, K::team, K::season, K::group}));
+}
+
+// The header's pickers change in place: after the save the options are those of the library as
+// it is now, without the value that no play uses any more.
+TEST_F(CoreModeViewTest, TheHeaderOffersTheValuesOfTheSavedLibrary)
+{
+    const Play play = makePlay(QStringLiteral("A"), 1000.0, {}, {}, QStringLiteral("Ataque"));
+    const PlaybookDocument library =
+        saveLibraryWith({play, makePlay(QStringLiteral("B"), 2000.0, {}, {}, "Defensa")});
+    showView();
+    c().selectLibraryEntry(PlayLibraryEntry::fromPlay(library.id, play));
+    const auto groupPicker = [&] {
+        return dynamic_cast<PlayLibraryCatalogMenuPicker*>(view->drawMode()->header()->picker(2));
+    };
+    ASSERT_NE(groupPicker(), nullptr);
+    EXPECT_EQ(groupPicker()->displayedOptions(), QStringList({"Ataque", "Defensa"}));
+
+    c().writePlayMetadata(play.id, Field::group, QStringLiteral("Transición"));
+    EXPECT_EQ(groupPicker()->shownText(), QStringLiteral("Transición"));
+    time.advance(500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(groupPicker()->displayedOptions(), QStringList({"Defensa", "Transición"}));
+    EXPECT_EQ(groupPicker()->shownText(), QStringLiteral("Transición"));
+}
+
+// After the screen's own save the table changes only the edited row; what it shows must be
+// what a screen opened afresh on the store shows, filtered and sorted the same way.
+TEST_F(CoreModeViewTest, TheTableAfterAnAutosaveShowsWhatAFreshScreenShows)
+{
+    struct Row {
+        const char* what;
+        int sortColumn;
+        Qt::SortOrder order;
+        QString groupFilter;
+        Field field;
+        QString text;
+    };
+    const QString all = diagramFilterAll;
+    const Row rows[] = {
+        {"a rename moves the row by name", 3, Qt::AscendingOrder, all, Field::name, "Aaa"},
+        {"equal seasons show the latest change first", 0, Qt::AscendingOrder, all, Field::name,
+         "Aaa"},
+        {"and so when sorted the other way", 0, Qt::DescendingOrder, all, Field::name, "Aaa"},
+        {"a row leaves the filter", 3, Qt::AscendingOrder, "Ataque", Field::group, "Defensa"},
+        {"a row enters the filter", 3, Qt::AscendingOrder, "Defensa", Field::group, "Defensa"},
+    };
+    const auto tableOf = [](DiagramModeView& screen) {
+        return qobject_cast<PlayDiagramLibrarySidebarStandIn*>(
+            screen.drawMode()->librarySidebar());
+    };
+    for (const Row& row : rows) {
+        const QList<Play> plays = {makePlay("Zona", 1000.0, "2024", {}, "Ataque"),
+                                   makePlay("Cuernos", 2000.0, "2024", {}, "Ataque"),
+                                   makePlay("Flex", 3000.0, "2024", {}, "Ataque"),
+                                   makePlay("Iverson", 4000.0, "2024")};
+        const PlaybookDocument library = saveLibraryWith(plays);
+        const PlayLibraryEntry edited = PlayLibraryEntry::fromPlay(library.id, plays.first());
+        const auto prepare = [&](DiagramModeView& screen) {
+            screen.controller().selectLibraryEntry(edited);
+            screen.controller().setLibraryFilter(Kind::group, row.groupFilter);
+            tableOf(screen)->table()->sortByColumn(row.sortColumn, row.order);
+        };
+        showView();
+        prepare(*view);
+        c().writePlayMetadata(edited.playId, row.field, row.text);
+        time.advance(500);
+        QCoreApplication::processEvents();
+
+        DiagramModeView fresh(services(), nullptr);
+        fresh.resize(1400, 900);
+        fresh.show();
+        QCoreApplication::processEvents();
+        prepare(fresh);
+        const QList<PlayLibraryEntry> shown = tableOf(*view)->shownEntries();
+        EXPECT_EQ(shown, tableOf(fresh)->shownEntries()) << row.what;
+        EXPECT_EQ(tableOf(*view)->selectedEntries(), tableOf(fresh)->selectedEntries())
+            << row.what;
+        EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [&](const auto& entry) {
+            return entry.playId == edited.playId;
+        }) == (row.groupFilter != "Ataque")) << row.what;
+    }
 }
 
 // Showing and hiding the clips beside the play changes the editor's court, not the editor: what
