@@ -185,7 +185,7 @@ TEST(FFmpegJobsTest, JobsWriteThroughATemporaryName)
                                       FFmpegSeekMode::accurate));
     const QString joined = QDir(folder).filePath("joined.mp4");
     ASSERT_TRUE(ffmpegConcatFiltered({output, TestVideos::path(silent)}, joined, true, 320, 240));
-    EXPECT_NEAR(double(probeFormatDurationMs(joined).value_or(0)), 2000, 120);
+    EXPECT_NEAR(double(probeFormatDurationMs(joined).value_or(0)), 2000, 1000.0 / 30);
 }
 
 } // namespace
