@@ -35,10 +35,13 @@ QStringList soundArguments()
     return {"-c:a", "aac", "-b:a", "192k", "-ar", "48000"};
 }
 
+// No shift of the timestamps: the MP4 edit lists carry the encoders' delays (the AAC encoder's
+// priming samples, the B-frame reordering), so both streams start at 0 and the file is as long
+// as its picture. Shifting them to zero would start the picture late by the priming and make the
+// file that much longer.
 QStringList encodingTail()
 {
-    return {"-vsync", "cfr", "-movflags", "+faststart", "-reset_timestamps", "1",
-            "-avoid_negative_ts", "make_zero"};
+    return {"-vsync", "cfr", "-movflags", "+faststart", "-reset_timestamps", "1"};
 }
 
 QStringList x264Arguments()
@@ -94,10 +97,11 @@ QStringList ffmpegTrimAndReencodeArguments(const QString& inputPath, qint64 star
     const QString start = secondsText(double(startMs));
     const QString duration = secondsText(double(std::max<qint64>(endMs - startMs, 1)));
     // The fine part of a seek is cut by trim filters at the head of each chain, on the input's
-    // clock (the file's start, as the player counts it): an output -ss would cut after the
-    // chain's timestamp reset, which moves a picture that starts after the sound (camcorders'
-    // transport streams) onto the sound's start, and after the rate filter, which moves frames
-    // onto its grid.
+    // clock (the file's start, as the player counts it): an output -ss would cut after the rate
+    // filter, which moves frames onto its grid. Both chains then start at the cut itself, not at
+    // their first frame or sample: a picture that starts after the sound (camcorders' transport
+    // streams) holds its first frame until it begins, and a sound that starts after the picture
+    // is led in by silence, so neither moves onto the other's start.
     QStringList seek;
     std::optional<qint64> trimMs;
     if (seekMode == FFmpegSeekMode::fast) {
@@ -110,18 +114,26 @@ QStringList ffmpegTrimAndReencodeArguments(const QString& inputPath, qint64 star
         seek = {"-i", inputPath, "-t", duration};
         trimMs = startMs;
     }
-    const QString trim =
-        trimMs ? QStringLiteral("trim=start=%1,").arg(secondsText(double(*trimMs))) : QString();
+    // Square pixels: the scale would otherwise keep its rounding in the pixels' shape, so that
+    // the file would not show at the render size and no two sources' cuts (a montage's pieces)
+    // would share one setting.
+    const QString scalePad = scalePadChain(roundedSize(renderWidth), roundedSize(renderHeight)) +
+                             QStringLiteral(",setsar=1");
+    QString video = scalePad + kTimedPart;
+    QString sound = QStringLiteral("asetpts=PTS-STARTPTS");
+    if (trimMs) {
+        const QString cut = secondsText(double(*trimMs));
+        video = QStringLiteral("trim=start=%1,%2,fps=30:start_time=%1,setpts=PTS-STARTPTS")
+                    .arg(cut, scalePad);
+        sound = QStringLiteral("atrim=start=%1,asetpts=PTS-%1/TB,aresample=async=1:first_pts=0")
+                    .arg(cut);
+    }
     QStringList arguments = headArguments() + seek;
     arguments << "-map" << "0:v:0" << x264Arguments() << "-b:v" << QString::number(videoBitrate)
-              << encodingTail() << "-vf"
-              << trim + scalePadChain(roundedSize(renderWidth), roundedSize(renderHeight)) +
-                     kTimedPart;
+              << encodingTail() << "-vf" << video;
     if (includeSound) {
-        arguments << "-map" << "0:a:0" << "-af"
-                  << (trimMs ? QStringLiteral("a") + trim : QString()) +
-                         QStringLiteral("asetpts=PTS-STARTPTS")
-                  << "-c:a" << "aac" << "-b:a" << "192k" << "-ar" << "48000" << "-shortest";
+        arguments << "-map" << "0:a:0" << "-af" << sound << "-c:a" << "aac" << "-b:a" << "192k"
+                  << "-ar" << "48000" << "-shortest";
     } else {
         arguments << "-an";
     }

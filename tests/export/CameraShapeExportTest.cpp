@@ -81,12 +81,56 @@ protected:
                                   way() == Way::burntInText, way() == Way::accurateOrder);
     }
 
-    // An in point inside a frame (not on its start), in whole milliseconds as marks keep it.
-    qint64 inPointInside(int frame) const
+    void expectClipOfTheRange(qint64 inMs, qint64 outMs, int firstFrame)
     {
-        const double start = shape().frameSeconds(frame);
-        const double next = shape().frameSeconds(frame + 1);
-        return qint64(std::floor((start + 0.6 * (next - start)) * 1000.0));
+        ASSERT_EQ(shape().frameShownAt(inMs / 1000.0), firstFrame);
+        ASSERT_TRUE(exportRange(inMs, outMs));
+
+        const MediaAsset asset = MediaAsset::load(output);
+        ASSERT_TRUE(asset.isValid());
+        EXPECT_EQ(asset.naturalSize(), shape().upright);
+        EXPECT_TRUE(asset.hasAudio());
+        // As long as the range, to within one frame of the file's rate: the sound encoder's
+        // priming is signalled in the file, never added to it.
+        const std::optional<qint64> length = probeDurationMs(output);
+        ASSERT_TRUE(length);
+        ASSERT_GT(asset.nominalFrameRate(), 0.0);
+        EXPECT_NEAR(double(*length), double(outMs - inMs), 1000.0 / asset.nominalFrameRate());
+
+        FrameGrabber grabber(output);
+        ASSERT_TRUE(grabber.isOpen());
+        double firstSeconds = -1;
+        const QImage first = grabber.grab(0.0, {}, &firstSeconds);
+        EXPECT_EQ(first.size(), shape().upright);
+        EXPECT_NEAR(firstSeconds, 0.0, 0.0005) << "the picture starts with the file";
+        EXPECT_EQ(shape().frameNumberOfUpright(first), firstFrame) << "first frame";
+
+        // The last frame: the one shown at the same time after the in point.
+        double lastSeconds = -1;
+        const QImage last = grabber.grab(asset.durationSeconds() - 0.001, {}, &lastSeconds);
+        ASSERT_GE(lastSeconds, 0.5);
+        const int lastExpected = shape().frameShownAt(inMs / 1000.0 + lastSeconds);
+        EXPECT_NEAR(shape().frameNumberOfUpright(last), lastExpected, 1)
+            << "last frame at " << lastSeconds << " s";
+
+        // The click of each whole second of the picture's clock inside the range (after 0.3 s
+        // of quiet) comes with its frame, at its time after the in point.
+        QList<double> clickTimes;
+        for (int second = 0; second < 4; ++second) {
+            const double at = shape().frameSeconds(0) + second;
+            if (at > inMs / 1000.0 + 0.3 && at < outMs / 1000.0 - 0.05)
+                clickTimes << at;
+        }
+        ASSERT_FALSE(clickTimes.isEmpty());
+        const QList<double> clicks = CameraShapeVideos::clickSeconds(output);
+        ASSERT_EQ(clicks.size(), clickTimes.size());
+        for (qsizetype index = 0; index < clicks.size(); ++index) {
+            // The ffmpeg program's cut starts where the in point's frame starts.
+            EXPECT_NEAR(clicks[index], clickTimes[index] - inMs / 1000.0, 0.045);
+            const int shown = shape().frameNumberOfUpright(grabber.grab(clicks[index]));
+            EXPECT_NEAR(shown, shape().frameShownAt(clickTimes[index]), 1)
+                << "click at " << clicks[index] << " s";
+        }
     }
 
     CornerBoxImages images;
@@ -97,49 +141,16 @@ protected:
 
 TEST_P(CameraShapeExportTest, ClipShowsThePlayersFramesUprightWithItsSound)
 {
-    const qint64 inMs = inPointInside(13);
-    const qint64 outMs = inMs + 1200;
-    ASSERT_EQ(shape().frameShownAt(inMs / 1000.0), 13);
-    ASSERT_TRUE(exportRange(inMs, outMs));
-
-    const MediaAsset asset = MediaAsset::load(output);
-    ASSERT_TRUE(asset.isValid());
-    EXPECT_EQ(asset.naturalSize(), shape().upright);
-    EXPECT_TRUE(asset.hasAudio());
-    const std::optional<qint64> length = probeDurationMs(output);
-    ASSERT_TRUE(length);
-    EXPECT_NEAR(double(*length), double(outMs - inMs), 80);
-
-    FrameGrabber grabber(output);
-    ASSERT_TRUE(grabber.isOpen());
-    double firstSeconds = -1;
-    const QImage first = grabber.grab(0.0, {}, &firstSeconds);
-    EXPECT_EQ(first.size(), shape().upright);
-    EXPECT_LT(firstSeconds, 1.0 / 30); // within the first output frame
-    EXPECT_EQ(shape().frameNumberOfUpright(first), 13) << "first frame";
-
-    // The last frame: the one shown at the same time after the in point.
-    double lastSeconds = -1;
-    const QImage last = grabber.grab(asset.durationSeconds() - 0.001, {}, &lastSeconds);
-    ASSERT_GE(lastSeconds, 0.5);
-    const int lastExpected = shape().frameShownAt(inMs / 1000.0 + lastSeconds);
-    EXPECT_NEAR(shape().frameNumberOfUpright(last), lastExpected, 1)
-        << "last frame at " << lastSeconds << " s";
-
-    // The click of each whole second of the picture's clock inside the range (after 0.3 s of
-    // quiet) comes with its frame.
-    QList<int> clickFrames;
-    for (int second = 1; second < 4; ++second) {
-        const double at = shape().frameSeconds(0) + second;
-        if (at > inMs / 1000.0 + 0.3 && at < outMs / 1000.0 - 0.05)
-            clickFrames << shape().frameShownAt(at);
-    }
-    ASSERT_FALSE(clickFrames.isEmpty());
-    const QList<double> clicks = CameraShapeVideos::clickSeconds(output);
-    ASSERT_EQ(clicks.size(), clickFrames.size());
-    for (qsizetype index = 0; index < clicks.size(); ++index) {
-        const int shown = shape().frameNumberOfUpright(grabber.grab(clicks[index]));
-        EXPECT_NEAR(shown, clickFrames[index], 1) << "click at " << clicks[index] << " s";
+    // Inside a frame, and the file's very start (where a camcorder's sound runs 0.3 s before
+    // its first frame).
+    const struct {
+        const char* name;
+        qint64 inMs;
+        int firstFrame;
+    } inPoints[] = {{"inside frame 13", shape().inPointInsideMs(13), 13}, {"the start", 0, 0}};
+    for (const auto& inPoint : inPoints) {
+        SCOPED_TRACE(inPoint.name);
+        expectClipOfTheRange(inPoint.inMs, inPoint.inMs + 1200, inPoint.firstFrame);
     }
 }
 

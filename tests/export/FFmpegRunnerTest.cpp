@@ -1,5 +1,6 @@
 #include "export/FFmpegJobs.h"
 #include "export/FFmpegRunner.h"
+#include "platform/media/MediaAsset.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 
@@ -93,12 +94,13 @@ TEST(FFmpegJobsTest, TrimArguments)
 {
     const QStringList hybrid = ffmpegTrimAndReencodeArguments(
         "/in.mp4", 12345, 20000, "/out.mp4", 1920, 1080, 10000000, false, FFmpegSeekMode::hybrid);
-    // The fine part is cut at the head of the filter chain, before the reset and the rate.
+    // The fine part is cut at the head of the filter chain, before the rate, which starts its
+    // frames at the cut (not at the first frame after it) before the reset.
     EXPECT_EQ(hybrid.mid(4, 6), QStringList({"-ss", "9.345", "-i", "/in.mp4", "-t", "7.655"}));
     EXPECT_EQ(hybrid.count("-ss"), 1);
     EXPECT_TRUE(hybrid.contains("trim=start=3.000,scale=1920:1080:force_original_aspect_ratio="
-                                "decrease,pad=1920:1080:(ow-iw)/2:(oh-ih)/2:color=white,fps=30,"
-                                "setpts=PTS-STARTPTS"));
+                                "decrease,pad=1920:1080:(ow-iw)/2:(oh-ih)/2:color=white,setsar=1,"
+                                "fps=30:start_time=3.000,setpts=PTS-STARTPTS"));
     EXPECT_EQ(hybrid.last(), "/out.mp4");
     EXPECT_EQ(hybrid[hybrid.size() - 2], "-an");
     EXPECT_TRUE(hybrid.contains("10000000"));
@@ -106,7 +108,9 @@ TEST(FFmpegJobsTest, TrimArguments)
         "/in.mp4", 1500, 2000, "/o.mp4", 1279.5, 719.5, 1, true, FFmpegSeekMode::hybrid);
     EXPECT_EQ(early.mid(4, 4), QStringList({"-ss", "0.000", "-i", "/in.mp4"}));
     EXPECT_TRUE(early.join(' ').contains("scale=1280:720"));
-    EXPECT_TRUE(early.contains("atrim=start=1.500,asetpts=PTS-STARTPTS"));
+    // The sound likewise counts from the cut, with silence before a late first sample.
+    EXPECT_TRUE(early.contains("atrim=start=1.500,asetpts=PTS-1.500/TB,"
+                               "aresample=async=1:first_pts=0"));
     const QStringList zero = ffmpegTrimAndReencodeArguments("/in.mp4", 0, 0, "/o.mp4", 2, 2, 1,
                                                             false, FFmpegSeekMode::hybrid);
     EXPECT_EQ(zero.mid(4, 4), QStringList({"-i", "/in.mp4", "-t", "0.001"}));
@@ -157,15 +161,22 @@ TEST(FFmpegJobsTest, JobsWriteThroughATemporaryName)
     EXPECT_FALSE(lastFFmpegError());
     const std::optional<qint64> length = probeDurationMs(output);
     ASSERT_TRUE(length);
-    EXPECT_NEAR(double(*length), 2000, 80);
+    EXPECT_NEAR(double(*length), 2000, 1000.0 / 30);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    // A size that the source's proportions do not fill exactly still shows at that size.
+    const QString padded = QDir(folder).filePath("padded.mp4");
+    ASSERT_TRUE(ffmpegTrimAndReencode(source, 0, 500, padded, 700, 500, 1000000, false,
+                                      FFmpegSeekMode::accurate));
+    EXPECT_EQ(MediaAsset::load(padded).naturalSize(), QSize(700, 500));
+    QFile::remove(padded);
 
     // A failed job leaves the earlier file and no temporary one.
     EXPECT_FALSE(ffmpegTrimAndReencode(folder + "/missing.mp4", 0, 1000, output, 320, 240, 1,
                                        false, FFmpegSeekMode::accurate));
     EXPECT_TRUE(lastFFmpegError());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"clip.mp4"});
-    EXPECT_NEAR(double(probeDurationMs(output).value_or(0)), 2000, 80);
+    EXPECT_NEAR(double(probeDurationMs(output).value_or(0)), 2000, 1000.0 / 30);
 
     // Two pieces, one without sound, joined with sound.
     TestVideoSpec silent;
@@ -174,7 +185,7 @@ TEST(FFmpegJobsTest, JobsWriteThroughATemporaryName)
                                       FFmpegSeekMode::accurate));
     const QString joined = QDir(folder).filePath("joined.mp4");
     ASSERT_TRUE(ffmpegConcatFiltered({output, TestVideos::path(silent)}, joined, true, 320, 240));
-    EXPECT_NEAR(double(probeFormatDurationMs(joined).value_or(0)), 2000, 120);
+    EXPECT_NEAR(double(probeFormatDurationMs(joined).value_or(0)), 2000, 1000.0 / 30);
 }
 
 } // namespace

@@ -122,6 +122,12 @@ double CameraShape::frameSeconds(int frame) const
     return firstFrameSeconds() + own;
 }
 
+qint64 CameraShape::inPointInsideMs(int frame) const
+{
+    const double start = frameSeconds(frame);
+    return qint64(std::floor((start + 0.6 * (frameSeconds(frame + 1) - start)) * 1000.0));
+}
+
 int CameraShape::frameCount() const
 {
     return variableRate ? 50 : int(std::lround(durationSeconds * fps));

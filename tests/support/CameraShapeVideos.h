@@ -28,6 +28,8 @@ struct CameraShape {
     double frameSeconds(int frame) const;
     // The frame the player shows at a time: the last one at or before the time + 1 ms.
     int frameShownAt(double seconds) const;
+    // An in point inside a frame (not on its start), in whole milliseconds as marks keep it.
+    qint64 inPointInsideMs(int frame) const;
     // The counter of a picture shown upright, read in its stored orientation.
     int frameNumberOfUpright(const QImage& upright) const;
     int frameCount() const;
