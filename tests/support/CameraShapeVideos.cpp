@@ -20,11 +20,11 @@ namespace {
 constexpr double kNtsc = 30000.0 / 1001.0;
 
 // A 20 ms tone at each whole second of the picture, silence between; a lead starts the sound
-// that much before the picture.
+// that much before the picture, a negative one that much after it.
 QStringList clickTrackInput(double seconds, double leadSeconds = 0)
 {
     QStringList input;
-    if (leadSeconds > 0)
+    if (leadSeconds != 0)
         input << QStringLiteral("-itsoffset") << QString::number(-leadSeconds);
     return input << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
                  << QStringLiteral("aevalsrc='if(lt(mod(t+%1,1),0.02),0.8*sin(2*PI*1000*t),0)'"
@@ -58,6 +58,14 @@ QString makeShape(const CameraShape& shape)
             clickTrackInput(shape.durationSeconds, 0.3) +
                 QStringList{"-map", "0:v", "-map", "1:a", "-c:v", "copy"} + aacArguments());
     }
+    if (name == QLatin1String("lateSoundTs")) {
+        // The same stream with its sound starting 0.3 s after the picture.
+        const QString source = TestVideos::path({320, 240, 25.0, shape.durationSeconds, false, 0, 12, 2});
+        return TestVideos::derived(
+            QStringLiteral("camera-late-sound.ts"), source,
+            clickTrackInput(shape.durationSeconds, -0.3) +
+                QStringList{"-map", "0:v", "-map", "1:a", "-c:v", "copy"} + aacArguments());
+    }
     if (shape.variableRate) {
         const QString source = TestVideos::path({320, 240, 25.0, 2.0, false, 0, 12});
         return TestVideos::derived(
@@ -85,6 +93,7 @@ QList<CameraShape> CameraShapeVideos::shapes()
         {"width854", {854, 480}, 0, 25.0, false, 2.0},
         {"width1080", {1080, 608}, 0, 25.0, false, 2.0},
         {"camcorderTs", {320, 240}, 0, 25.0, false, 2.0},
+        {"lateSoundTs", {320, 240}, 0, 25.0, false, 2.0},
         // 50 frames over 2.96 s.
         {"variableRate", {320, 240}, 0, 25.0, true, 3.0},
     };
