@@ -149,9 +149,9 @@ void UserDefaults::openFile()
                                                            "copied aside"));
         return;
     }
-    rewriteReadableValues(m_values);
     report(unreadableTitleKey,
            fileName + QStringLiteral(" (copy: ") + copyName + QStringLiteral(")"));
+    rewriteReadableValues(m_values);
 }
 
 bool UserDefaults::setAsideDamagedFile(QString* copyName)
