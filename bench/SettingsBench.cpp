@@ -7,6 +7,7 @@
 //  - UserDefaults, whose writer thread writes the file: with the writer idle, and while the
 //    previous change is still being written.
 
+#include "WidgetBenchMain.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <clocale>
 #include <functional>
 
 namespace {
@@ -117,15 +117,8 @@ BENCHMARK(BM_SetValueUserDefaults)
 
 } // namespace
 
+// The window's own event loop: a QApplication, as the application runs.
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    QCoreApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C"); // the application object took the user's locale
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }
