@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -86,14 +87,27 @@ bool writeNewFile(const QByteArray& path, const QByteArray& bytes)
 
 const QString UserDefaults::unreadableTitleKey = QStringLiteral("app.ajustes.ilegibles");
 const QString UserDefaults::notSavedTitleKey = QStringLiteral("app.ajustes.no.se.guardaran");
-const QString UserDefaults::unwritableTitleKey = QStringLiteral("app.ajustes.no.se.pudieron.guardar");
+const QString UserDefaults::unwritableTitleKey =
+    QStringLiteral("app.ajustes.no.se.pudieron.guardar");
 
 UserDefaults::UserDefaults(const QString& iniFilePath) : m_filePath(iniFilePath)
 {
     openFile();
 }
 
-UserDefaults::~UserDefaults() = default;
+// What is left is written before the writer stops; nobody is told of a failure any more.
+UserDefaults::~UserDefaults()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        if (!m_unsavedKeys.isEmpty())
+            m_wantsWrite = true;
+    }
+    m_writerWakes.notify_one();
+    if (m_writer.joinable())
+        m_writer.join();
+}
 
 void UserDefaults::openFile()
 {
@@ -101,8 +115,10 @@ void UserDefaults::openFile()
     const QByteArray encoded = QFile::encodeName(m_filePath);
     struct stat info {};
     if (::stat(encoded.constData(), &info) != 0) {
-        // No settings yet: the first write makes the file.
-        m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+        // No settings yet: the first write makes the file. Making a settings object here also
+        // makes Qt's settings caches before this object, so that they outlive even a static one
+        // for its last write at exit.
+        QSettings settings(m_filePath, QSettings::IniFormat);
         return;
     }
     QString error;
@@ -110,28 +126,32 @@ void UserDefaults::openFile()
         S_ISREG(info.st_mode) ? readRegularFile(encoded, &error) : std::nullopt;
     if (!bytes) {
         // Nothing can be copied of what cannot be read, so nothing is written over it.
+        m_keepsChangesInMemory = true;
         report(notSavedTitleKey,
                fileName + QStringLiteral(": ") +
                    (error.isEmpty() ? QStringLiteral("not a regular file") : error));
         return;
     }
-    m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
-    (void)m_settings->allKeys(); // the file is read on first use
-    if (!looksDamaged(*bytes) && m_settings->status() == QSettings::NoError)
+    bool readsCleanly = false;
+    {
+        QSettings settings(m_filePath, QSettings::IniFormat);
+        for (const QString& key : settings.allKeys())
+            m_values.insert(key, settings.value(key));
+        readsCleanly = !looksDamaged(*bytes) && settings.status() == QSettings::NoError;
+    }
+    if (readsCleanly)
         return;
     QString copyName;
     if (!setAsideDamagedFile(&copyName)) {
         // What could be read is used; the file stays as it is.
-        for (const QString& key : m_settings->allKeys())
-            m_memory.insert(key, m_settings->value(key));
-        m_settings.reset();
+        m_keepsChangesInMemory = true;
         report(notSavedTitleKey, fileName + QStringLiteral(": the damaged file could not be "
                                                            "copied aside"));
         return;
     }
-    rewriteReadableValues();
-    report(unreadableTitleKey, fileName + QStringLiteral(" (copy: ") + copyName +
-                                   QStringLiteral(")"));
+    report(unreadableTitleKey,
+           fileName + QStringLiteral(" (copy: ") + copyName + QStringLiteral(")"));
+    rewriteReadableValues(m_values);
 }
 
 bool UserDefaults::setAsideDamagedFile(QString* copyName)
@@ -157,29 +177,99 @@ bool UserDefaults::setAsideDamagedFile(QString* copyName)
     return false;
 }
 
-// The copy lies beside the file now: the file is written again with what could be read, so
-// that its status reflects this run's writes from here on.
-void UserDefaults::rewriteReadableValues()
+// The copy lies beside the file now: the file is written again with what could be read. A
+// fresh settings object, whose status tells this write's outcome and not the damage read.
+void UserDefaults::rewriteReadableValues(const QVariantMap& values)
 {
-    QVariantMap values;
-    for (const QString& key : m_settings->allKeys())
-        values.insert(key, m_settings->value(key));
-    m_settings->clear();
+    QSettings settings(m_filePath, QSettings::IniFormat);
+    settings.clear();
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        m_settings->setValue(it.key(), it.value());
-    m_settings->sync();
-    checkWriteStatus();
-    m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+        settings.setValue(it.key(), it.value());
+    settings.sync();
+    if (settings.status() == QSettings::AccessError) {
+        m_reportedUnwritable = true;
+        report(unwritableTitleKey, QFileInfo(m_filePath).fileName());
+    }
 }
 
-void UserDefaults::checkWriteStatus()
+void UserDefaults::changed(const QString& key)
 {
-    if (!m_settings || m_reportedUnwritable || m_settings->status() != QSettings::AccessError)
+    if (m_keepsChangesInMemory)
         return;
-    m_reportedUnwritable = true;
-    report(unwritableTitleKey, QFileInfo(m_filePath).fileName());
+    m_unsavedKeys.insert(key);
+    requestWrite();
 }
 
+void UserDefaults::requestWrite()
+{
+    m_wantsWrite = true;
+    if (!m_writer.joinable())
+        m_writer = std::thread([this] { runWriter(); });
+    m_writerWakes.notify_one();
+}
+
+UserDefaults::Changes UserDefaults::takeUnsavedChanges()
+{
+    Changes changes;
+    changes.reserve(m_unsavedKeys.size());
+    for (const QString& key : std::as_const(m_unsavedKeys)) {
+        const auto found = m_values.constFind(key);
+        changes.append(
+            {key, found == m_values.cend() ? std::nullopt : std::optional<QVariant>(*found)});
+    }
+    m_unsavedKeys.clear();
+    return changes;
+}
+
+// One write at a time, with every change made until it starts; the lock is never held while the
+// file is written.
+void UserDefaults::runWriter()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_writerWakes.wait(lock, [this] { return m_wantsWrite || m_stopping; });
+        if (!m_wantsWrite)
+            return;
+        m_wantsWrite = false;
+        ++m_writesStarted;
+        const Changes changes = takeUnsavedChanges();
+        lock.unlock();
+        const bool written = changes.isEmpty() || writeChanges(changes);
+        lock.lock();
+        if (!written) {
+            // Kept for the next write; keys changed meanwhile are in the set already.
+            for (const auto& change : changes)
+                m_unsavedKeys.insert(change.first);
+            if (!m_reportedUnwritable) {
+                m_reportedUnwritable = true;
+                report(unwritableTitleKey, QFileInfo(m_filePath).fileName());
+            }
+            lock.unlock();
+            deliverProblems();
+            lock.lock();
+        }
+        ++m_writesFinished;
+        m_writeDone.notify_all();
+    }
+}
+
+// QSettings merges the changes into the file as it is on disk, under its lock file, and
+// replaces the file through a save file.
+bool UserDefaults::writeChanges(const Changes& changes) const
+{
+    QSettings settings(m_filePath, QSettings::IniFormat);
+    for (const auto& [key, value] : changes) {
+        if (value)
+            settings.setValue(key, *value);
+        else
+            settings.remove(key);
+    }
+    settings.sync();
+    return settings.status() != QSettings::AccessError;
+}
+
+// Called with the lock held, or before the writer exists; the handler hears of it in
+// deliverProblems, without the lock.
 void UserDefaults::report(const QString& titleKey, const QString& detail)
 {
     m_pendingProblems.append({titleKey, detail});
@@ -188,7 +278,7 @@ void UserDefaults::report(const QString& titleKey, const QString& detail)
 void UserDefaults::setProblemHandler(std::function<void(const Problem&)> handler)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_problemHandler = std::move(handler);
     }
     deliverProblems();
@@ -199,8 +289,8 @@ void UserDefaults::deliverProblems()
     QList<Problem> problems;
     std::function<void(const Problem&)> handler;
     {
-        QMutexLocker lock(&m_mutex);
-        if (!m_problemHandler || m_pendingProblems.isEmpty())
+        std::lock_guard lock(m_mutex);
+        if (!m_problemHandler || m_pendingProblems.isEmpty() || m_stopping)
             return;
         problems.swap(m_pendingProblems);
         handler = m_problemHandler;
@@ -211,64 +301,49 @@ void UserDefaults::deliverProblems()
 
 bool UserDefaults::keepsChangesInMemory() const
 {
-    QMutexLocker lock(&m_mutex);
-    return !m_settings;
+    std::lock_guard lock(m_mutex);
+    return m_keepsChangesInMemory;
 }
 
 UserDefaults& UserDefaults::standard()
 {
     static UserDefaults defaults(
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Quillmere/Quillmere.ini"));
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+        QStringLiteral("/Quillmere/Quillmere.ini"));
     return defaults;
 }
 
 bool UserDefaults::contains(const QString& key) const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_settings ? m_settings->contains(key) : m_memory.contains(key);
+    std::lock_guard lock(m_mutex);
+    return m_values.contains(key);
 }
 
 void UserDefaults::remove(const QString& key)
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        if (m_settings) {
-            m_settings->remove(key);
-            checkWriteStatus();
-        } else {
-            m_memory.remove(key);
-        }
-    }
-    deliverProblems();
+    std::lock_guard lock(m_mutex);
+    m_values.remove(key);
+    changed(key);
 }
 
 QVariant UserDefaults::value(const QString& key) const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_settings ? m_settings->value(key) : m_memory.value(key);
+    std::lock_guard lock(m_mutex);
+    return m_values.value(key);
 }
 
 void UserDefaults::setValue(const QString& key, const QVariant& value)
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        // Written in the background; a failed write shows in the status at the next change.
-        if (m_settings) {
-            m_settings->setValue(key, value);
-            checkWriteStatus();
-        } else {
-            m_memory.insert(key, value);
-        }
-    }
-    deliverProblems();
+    std::lock_guard lock(m_mutex);
+    m_values.insert(key, value);
+    changed(key);
 }
 
 std::optional<QString> UserDefaults::string(const QString& key) const
 {
     const QVariant stored = value(key);
-    if (!stored.isValid() || stored.typeId() == QMetaType::QStringList
-        || stored.typeId() == QMetaType::QByteArray)
+    if (!stored.isValid() || stored.typeId() == QMetaType::QStringList ||
+        stored.typeId() == QMetaType::QByteArray)
         return std::nullopt;
     return stored.toString();
 }
@@ -361,14 +436,12 @@ void UserDefaults::setData(const QString& key, const QByteArray& value)
 
 void UserDefaults::sync()
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        if (m_settings) {
-            m_settings->sync();
-            checkWriteStatus();
-        }
-    }
-    deliverProblems();
+    std::unique_lock lock(m_mutex);
+    if (!m_unsavedKeys.isEmpty())
+        requestWrite();
+    // Writes run one after the other: a wanted write is the one after those started so far.
+    const quint64 lastNeeded = m_writesStarted + (m_wantsWrite ? 1 : 0);
+    m_writeDone.wait(lock, [&] { return m_writesFinished >= lastNeeded; });
 }
 
 QString UserDefaults::filePath() const

@@ -1,19 +1,25 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMutex>
-#include <QSettings>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <condition_variable>
 #include <functional>
-#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
-// Key-value preferences over an INI file. Keys are used exactly as given (dotted names).
-// Safe to use from any thread.
+// Key-value preferences over an INI file (QSettings' INI format). Keys are used exactly as given
+// (dotted names). Safe to use from any thread.
+//
+// Reads are served from memory and see every change at once. A change never touches the disk on
+// the thread that makes it: a writer thread of this object writes the file, one write at a time,
+// and changes made meanwhile go together into the next write. The destructor writes what is left
+// and stops the writer, also after the application object is gone.
 //
 // A settings file that does not read (damaged, cut, not readable, not a regular file) is never
 // written over without a copy: a damaged one is copied aside as
@@ -51,6 +57,8 @@ public:
     QVariant value(const QString& key) const;
     void setValue(const QString& key, const QVariant& value);
 
+    // Returns once everything set so far is on disk, or its write failed. Not to be called from
+    // the problem handler.
     void sync();
     QString filePath() const;
 
@@ -61,7 +69,8 @@ public:
         QString detail;
     };
     // Problems met before a handler was set are handed to it at once. The handler runs on the
-    // thread that met the problem, without the lock held.
+    // thread that met the problem (a failed write: the writer thread, before sync() returns),
+    // without the lock held; a write that fails while the object is destroyed is not reported.
     void setProblemHandler(std::function<void(const Problem&)> handler);
     // Whether this run's changes stay in memory because the file could not be kept otherwise.
     bool keepsChangesInMemory() const;
@@ -71,20 +80,35 @@ public:
     static const QString unwritableTitleKey;
 
 private:
+    using Changes = QList<std::pair<QString, std::optional<QVariant>>>;
+
     void openFile();
     bool setAsideDamagedFile(QString* copyName);
-    void rewriteReadableValues();
-    void checkWriteStatus();
-    // Called with the lock held; the handler hears of it in deliverProblems, without the lock.
+    void rewriteReadableValues(const QVariantMap& values);
+    // Called with the lock held.
+    void changed(const QString& key);
+    void requestWrite();
+    Changes takeUnsavedChanges();
+    void runWriter();
+    bool writeChanges(const Changes& changes) const;
     void report(const QString& titleKey, const QString& detail);
     void deliverProblems();
 
-    QString m_filePath;
-    mutable QMutex m_mutex;
-    // Absent while the file is kept as it is: the values then live in m_memory.
-    std::unique_ptr<QSettings> m_settings;
-    QVariantMap m_memory;
+    const QString m_filePath;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_writerWakes;
+    std::condition_variable m_writeDone;
+    QVariantMap m_values;
+    // Changed since their last successful write.
+    QSet<QString> m_unsavedKeys;
+    bool m_keepsChangesInMemory = false;
+    bool m_wantsWrite = false;
+    bool m_stopping = false;
+    quint64 m_writesStarted = 0;
+    quint64 m_writesFinished = 0;
     bool m_reportedUnwritable = false;
     QList<Problem> m_pendingProblems;
     std::function<void(const Problem&)> m_problemHandler;
+    // Started by the first change that is to be written; joined by the destructor.
+    std::thread m_writer;
 };

@@ -117,6 +117,37 @@ TEST(UserDefaults, ADamagedFileIsCopiedAsideBeforeItIsWritten)
     }
 }
 
+// The copy is made, but the file itself cannot be written again: both are said at start, once,
+// and the run's changes are still read back.
+TEST(UserDefaults, ADamagedFileThatCannotBeWrittenAgainIsSaidAtStart)
+{
+    QM_ENFORCE_FILE_PERMISSIONS();
+    const QString folder = TestEnvironment::makeTempFolder();
+    const QString path = folder + "/defaults.ini";
+    const QByteArray damaged = "[General]\nquillmere.a=1\n[Gene";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner));
+    Heard heard;
+    {
+        UserDefaults defaults(path);
+        heard.listenTo(defaults);
+        ASSERT_EQ(heard.problems.size(), 2);
+        EXPECT_EQ(heard.problems[0].titleKey, UserDefaults::unreadableTitleKey);
+        EXPECT_EQ(heard.problems[1].titleKey, UserDefaults::unwritableTitleKey);
+        EXPECT_EQ(copiesIn(folder).size(), 1);
+        defaults.setInteger("quillmere.x", 5);
+        defaults.sync();
+        EXPECT_EQ(defaults.integer("quillmere.x"), 5);
+        EXPECT_EQ(defaults.integer("quillmere.a"), 1);
+    }
+    EXPECT_EQ(heard.problems.size(), 2);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+}
+
 namespace {
 
 // What cannot be read cannot be copied: the entry at the path is left as it is, this run's
