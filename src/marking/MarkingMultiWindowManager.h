@@ -2,6 +2,7 @@
 
 #include "marking/MarkingWindowManager.h"
 #include "marking/MarkingWorkspaceFrames.h"
+#include "marking/MarkingWorkspaceGeometry.h"
 #include "marking/MarkingWorkspaceScreens.h"
 #include "marking/PlayDiagramEditorContext.h"
 
@@ -222,6 +223,8 @@ private:
     QWidget* findMainViewerCandidate() const;
     QWidget* mainViewerOrCandidate();
     void setMainViewerFrame(const QRectF& frame);
+    // The main viewer's frame: the one asked for last while the window manager has not answered.
+    QRectF mainViewerFrame() const;
     void installMainViewerFrameObservers();
     void removeMainViewerFrameObservers();
     void handleMainViewerFrameChange();
@@ -268,6 +271,8 @@ private:
     MarkingFirstClickMonitor* m_firstMouseMonitor = nullptr;
     QElapsedTimer m_sinceMouseButtonEvent;
     bool m_mainViewerObserved = false;
+    MarkingAskedFrame m_mainViewerAskedFrame;
+    bool m_askingMainViewerFrame = false;
 
     QPointer<MarkingWorkspaceWindow> m_trimEditorWindow;
     std::unique_ptr<MarkingWorkspaceWindowDelegate> m_trimEditorWindowDelegate;

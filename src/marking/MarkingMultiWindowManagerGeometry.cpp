@@ -7,8 +7,10 @@
 #include "ui/StoredWindowFrame.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindow>
 
@@ -25,6 +27,11 @@ QString mainViewerTitle(const AppState* store)
         return product;
     return product + QStringLiteral(" — ") +
            QFileInfo(store->currentMedia()->videoFilename).completeBaseName();
+}
+
+qint64 nowMs()
+{
+    return QDeadlineTimer::current().deadline();
 }
 
 } // namespace
@@ -48,7 +55,20 @@ MarkingWorkspaceLayoutPreset MarkingMultiWindowManager::loadStoredLayoutPreset()
 
 void MarkingMultiWindowManager::setMainViewerFrame(const QRectF& frame)
 {
-    StoredWindowFrame::setFrame(m_mainViewer, frame);
+    if (!m_mainViewer)
+        return;
+    const QRectF before = m_screens->frameOf(m_mainViewer);
+    {
+        // The moves and resizes this sends are the request itself, not the window manager's word.
+        const QScopedValueRollback<bool> asking(m_askingMainViewerFrame, true);
+        m_screens->setFrame(m_mainViewer, frame);
+    }
+    m_mainViewerAskedFrame.ask(before, m_screens->frameOf(m_mainViewer), nowMs());
+}
+
+QRectF MarkingMultiWindowManager::mainViewerFrame() const
+{
+    return m_mainViewerAskedFrame.frame(m_screens->frameOf(m_mainViewer), nowMs());
 }
 
 // --- The main viewer ---------------------------------------------------------------------------
@@ -59,8 +79,10 @@ void MarkingMultiWindowManager::registerMainViewerWindow(QWidget* window)
         return;
     window = window->window();
     if (!m_mainWindowFrameBeforeMarkingWorkspace)
-        m_mainWindowFrameBeforeMarkingWorkspace = StoredWindowFrame::frameOf(window);
+        m_mainWindowFrameBeforeMarkingWorkspace = m_screens->frameOf(window);
     const bool replacing = bool(m_mainViewer);
+    if (m_mainViewer != window)
+        m_mainViewerAskedFrame.forget();
     if (m_mainViewer && m_mainViewer != window && m_mainViewerObserved)
         m_mainViewer->removeEventFilter(this);
     m_mainViewer = window;
@@ -180,7 +202,7 @@ void MarkingMultiWindowManager::resizeMainViewer(MarkingViewerSizeOption option)
         return;
     setMainViewerFrame(G::viewerSizeOptionFrame(option, *visible));
     refitAuxiliaryWindows();
-    saveMainViewerFrame(StoredWindowFrame::frameOf(viewer));
+    saveMainViewerFrame(mainViewerFrame());
 }
 
 // --- Presets -----------------------------------------------------------------------------------
@@ -198,7 +220,7 @@ void MarkingMultiWindowManager::applyLayoutPreset(MarkingWorkspaceLayoutPreset p
         return;
     setMainViewerFrame(
         G::clampIntoVisibleFrame(G::presetMainViewerFrame(preset, *visible), *visible));
-    const QRectF actual = StoredWindowFrame::frameOf(viewer);
+    const QRectF actual = mainViewerFrame();
     saveMainViewerFrame(actual);
     const QList<std::pair<Kind, QRectF>> computed =
         G::presetAuxiliaryFrames(preset, *visible, actual);
@@ -242,7 +264,17 @@ void MarkingMultiWindowManager::refitAuxiliaryWindows()
     const std::optional<QRectF> visible = visibleFrameOf(m_mainViewer);
     if (!visible)
         return;
-    const QRectF viewer = StoredWindowFrame::frameOf(m_mainViewer);
+    const qint64 now = nowMs();
+    if (m_mainViewerAskedFrame.isAwaited(now)) {
+        // Looked at again once the window manager has answered or the wait is over.
+        if (m_activeSession)
+            m_refitTimer.start();
+    } else if (m_mainViewerAskedFrame.waitIsOver(now)) {
+        // Placed elsewhere than asked: that is where the viewer is.
+        m_mainViewerAskedFrame.forget();
+        saveMainViewerFrame(m_screens->frameOf(m_mainViewer));
+    }
+    const QRectF viewer = mainViewerFrame();
     for (Kind kind : allMarkingAuxiliaryWindowKinds()) {
         MarkingWorkspaceWindow* window = m_windows.value(kind);
         if (!window || kind == Kind::iaEnvironmentV11)
@@ -278,6 +310,7 @@ void MarkingMultiWindowManager::removeMainViewerFrameObservers()
     if (!m_mainViewerObserved)
         return;
     m_mainViewerObserved = false;
+    m_mainViewerAskedFrame.forget();
     if (m_mainViewer)
         m_mainViewer->removeEventFilter(this);
 }
@@ -292,8 +325,19 @@ bool MarkingMultiWindowManager::eventFilter(QObject* watched, QEvent* event)
 
 void MarkingMultiWindowManager::handleMainViewerFrameChange()
 {
+    // Until the first geometry places it, the viewer stands where it stood before the workspace
+    // (the closing's frame may be answered only now): that frame is not the workspace's.
+    if (hasPendingInitialGeometry())
+        return;
     scheduleAuxiliaryRefit();
-    saveMainViewerFrame(StoredWindowFrame::frameOf(m_mainViewer));
+    // The request itself: the asker saves the frame.
+    if (m_askingMainViewerFrame)
+        return;
+    const QRectF reported = m_screens->frameOf(m_mainViewer);
+    m_mainViewerAskedFrame.noteReported(reported);
+    // A frame reported while another is awaited answers an earlier request.
+    if (!m_mainViewerAskedFrame.isAwaited(nowMs()))
+        saveMainViewerFrame(reported);
 }
 
 void MarkingMultiWindowManager::auxiliaryWindowDidMove(Kind kind, MarkingWorkspaceWindow* window)

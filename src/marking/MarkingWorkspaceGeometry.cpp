@@ -336,3 +336,39 @@ MarkingWorkspaceGeometry::minimumEditWindowFrame(const QRectF& current,
         return repaired;
     return clampIntoVisibleFrame(repaired, *visible);
 }
+
+namespace {
+
+bool within(const QRectF& a, const QRectF& b, double points)
+{
+    return std::fabs(a.x() - b.x()) < points && std::fabs(a.y() - b.y()) < points &&
+           std::fabs(a.width() - b.width()) < points && std::fabs(a.height() - b.height()) < points;
+}
+
+} // namespace
+
+void MarkingAskedFrame::ask(const QRectF& before, const QRectF& asked, qint64 nowMs)
+{
+    // A request that changes nothing the answer could tell apart: an earlier one may still be
+    // awaited.
+    if (within(before, asked, answerTolerance))
+        return;
+    m_asked = asked;
+    m_askedAtMs = nowMs;
+}
+
+void MarkingAskedFrame::noteReported(const QRectF& reported)
+{
+    if (m_asked && within(reported, *m_asked, answerTolerance))
+        m_asked.reset();
+}
+
+bool MarkingAskedFrame::isAwaited(qint64 nowMs) const
+{
+    return m_asked && nowMs - m_askedAtMs < answerWaitLimitMs;
+}
+
+QRectF MarkingAskedFrame::frame(const QRectF& reported, qint64 nowMs) const
+{
+    return isAwaited(nowMs) ? *m_asked : reported;
+}

@@ -94,3 +94,32 @@ public:
     static std::optional<QRectF> minimumEditWindowFrame(const QRectF& current,
                                                         const std::optional<QRectF>& visible);
 };
+
+// A frame asked of the window manager for a window on screen. The window manager answers the
+// requests later, in order, so until it reports the frame asked for last, a frame the window
+// reports may answer an earlier request (the frame a closing put back, the size asked for before
+// the place): meanwhile the frame asked for is the window's. A window manager that places the
+// window elsewhere never reports that frame; once the wait is over, the reported frame is the
+// window's again.
+class MarkingAskedFrame {
+public:
+    static constexpr qint64 answerWaitLimitMs = 1500;
+    // The window manager's answer may be off by its own rounding of the decorations.
+    static constexpr double answerTolerance = 8;
+
+    // `before` and `asked`: the window's frame right before and right after the request. A
+    // request that changes the frame by less than an answer's tolerance is not awaited.
+    void ask(const QRectF& before, const QRectF& asked, qint64 nowMs);
+    // A frame the window reported after the request; the one asked for ends the wait.
+    void noteReported(const QRectF& reported);
+    bool isAwaited(qint64 nowMs) const;
+    // Awaited no longer, and never answered.
+    bool waitIsOver(qint64 nowMs) const { return m_asked && !isAwaited(nowMs); }
+    // The frame asked for while it is awaited, else the reported one.
+    QRectF frame(const QRectF& reported, qint64 nowMs) const;
+    void forget() { m_asked.reset(); }
+
+private:
+    std::optional<QRectF> m_asked;
+    qint64 m_askedAtMs = 0;
+};
