@@ -7,7 +7,6 @@
 #include "ui/StoredWindowFrame.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QEvent>
 #include <QScopedValueRollback>
@@ -27,11 +26,6 @@ QString mainViewerTitle(const AppState* store)
         return product;
     return product + QStringLiteral(" — ") +
            QFileInfo(store->currentMedia()->videoFilename).completeBaseName();
-}
-
-qint64 nowMs()
-{
-    return QDeadlineTimer::current().deadline();
 }
 
 } // namespace
@@ -63,12 +57,41 @@ void MarkingMultiWindowManager::setMainViewerFrame(const QRectF& frame)
         const QScopedValueRollback<bool> asking(m_askingMainViewerFrame, true);
         m_screens->setFrame(m_mainViewer, frame);
     }
-    m_mainViewerAskedFrame.ask(before, m_screens->frameOf(m_mainViewer), nowMs());
+    if (!m_mainViewerAskedFrame.ask(before, m_screens->frameOf(m_mainViewer)))
+        return;
+    const int request = ++m_mainViewerRequest;
+    QTimer::singleShot(MarkingAskedFrame::answerWaitMs, this, [this, request] {
+        if (request == m_mainViewerRequest)
+            endMainViewerAnswerWait();
+    });
+}
+
+void MarkingMultiWindowManager::endMainViewerAnswerWait()
+{
+    if (!m_mainViewer)
+        return;
+    // Placed elsewhere than asked, or moved by the user meanwhile: that is where the viewer is.
+    if (const std::optional<QRectF> elsewhere =
+            m_mainViewerAskedFrame.endWait(m_screens->frameOf(m_mainViewer))) {
+        scheduleAuxiliaryRefit();
+        saveMainViewerFrame(*elsewhere);
+    }
+}
+
+void MarkingMultiWindowManager::forgetMainViewerRequest()
+{
+    m_mainViewerAskedFrame.forget();
+    ++m_mainViewerRequest;
+}
+
+bool MarkingMultiWindowManager::isAwaitingMainViewerFrame() const
+{
+    return m_mainViewerAskedFrame.isAwaited();
 }
 
 QRectF MarkingMultiWindowManager::mainViewerFrame() const
 {
-    return m_mainViewerAskedFrame.frame(m_screens->frameOf(m_mainViewer), nowMs());
+    return m_mainViewerAskedFrame.frame(m_screens->frameOf(m_mainViewer));
 }
 
 // --- The main viewer ---------------------------------------------------------------------------
@@ -82,7 +105,7 @@ void MarkingMultiWindowManager::registerMainViewerWindow(QWidget* window)
         m_mainWindowFrameBeforeMarkingWorkspace = m_screens->frameOf(window);
     const bool replacing = bool(m_mainViewer);
     if (m_mainViewer != window)
-        m_mainViewerAskedFrame.forget();
+        forgetMainViewerRequest();
     if (m_mainViewer && m_mainViewer != window && m_mainViewerObserved)
         m_mainViewer->removeEventFilter(this);
     m_mainViewer = window;
@@ -264,16 +287,6 @@ void MarkingMultiWindowManager::refitAuxiliaryWindows()
     const std::optional<QRectF> visible = visibleFrameOf(m_mainViewer);
     if (!visible)
         return;
-    const qint64 now = nowMs();
-    if (m_mainViewerAskedFrame.isAwaited(now)) {
-        // Looked at again once the window manager has answered or the wait is over.
-        if (m_activeSession)
-            m_refitTimer.start();
-    } else if (m_mainViewerAskedFrame.waitIsOver(now)) {
-        // Placed elsewhere than asked: that is where the viewer is.
-        m_mainViewerAskedFrame.forget();
-        saveMainViewerFrame(m_screens->frameOf(m_mainViewer));
-    }
     const QRectF viewer = mainViewerFrame();
     for (Kind kind : allMarkingAuxiliaryWindowKinds()) {
         MarkingWorkspaceWindow* window = m_windows.value(kind);
@@ -310,7 +323,7 @@ void MarkingMultiWindowManager::removeMainViewerFrameObservers()
     if (!m_mainViewerObserved)
         return;
     m_mainViewerObserved = false;
-    m_mainViewerAskedFrame.forget();
+    forgetMainViewerRequest();
     if (m_mainViewer)
         m_mainViewer->removeEventFilter(this);
 }
@@ -333,11 +346,9 @@ void MarkingMultiWindowManager::handleMainViewerFrameChange()
     // The request itself: the asker saves the frame.
     if (m_askingMainViewerFrame)
         return;
-    const QRectF reported = m_screens->frameOf(m_mainViewer);
-    m_mainViewerAskedFrame.noteReported(reported);
-    // A frame reported while another is awaited answers an earlier request.
-    if (!m_mainViewerAskedFrame.isAwaited(nowMs()))
-        saveMainViewerFrame(reported);
+    // While a request is awaited, what the viewer reports may answer an earlier one.
+    if (!isAwaitingMainViewerFrame())
+        saveMainViewerFrame(m_screens->frameOf(m_mainViewer));
 }
 
 void MarkingMultiWindowManager::auxiliaryWindowDidMove(Kind kind, MarkingWorkspaceWindow* window)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using Kind = MarkingAuxiliaryWindowKind;
 using Preset = MarkingWorkspaceLayoutPreset;
@@ -347,28 +348,18 @@ bool within(const QRectF& a, const QRectF& b, double points)
 
 } // namespace
 
-void MarkingAskedFrame::ask(const QRectF& before, const QRectF& asked, qint64 nowMs)
+bool MarkingAskedFrame::ask(const QRectF& before, const QRectF& asked)
 {
-    // A request that changes nothing the answer could tell apart: an earlier one may still be
-    // awaited.
-    if (within(before, asked, answerTolerance))
-        return;
+    if (within(before, asked, tolerance))
+        return false;
     m_asked = asked;
-    m_askedAtMs = nowMs;
+    return true;
 }
 
-void MarkingAskedFrame::noteReported(const QRectF& reported)
+std::optional<QRectF> MarkingAskedFrame::endWait(const QRectF& reported)
 {
-    if (m_asked && within(reported, *m_asked, answerTolerance))
-        m_asked.reset();
-}
-
-bool MarkingAskedFrame::isAwaited(qint64 nowMs) const
-{
-    return m_asked && nowMs - m_askedAtMs < answerWaitLimitMs;
-}
-
-QRectF MarkingAskedFrame::frame(const QRectF& reported, qint64 nowMs) const
-{
-    return isAwaited(nowMs) ? *m_asked : reported;
+    const std::optional<QRectF> asked = std::exchange(m_asked, std::nullopt);
+    if (!asked || within(reported, *asked, tolerance))
+        return std::nullopt;
+    return reported;
 }

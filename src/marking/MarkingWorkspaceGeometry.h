@@ -96,30 +96,28 @@ public:
 };
 
 // A frame asked of the window manager for a window on screen. The window manager answers the
-// requests later, in order, so until it reports the frame asked for last, a frame the window
-// reports may answer an earlier request (the frame a closing put back, the size asked for before
-// the place): meanwhile the frame asked for is the window's. A window manager that places the
-// window elsewhere never reports that frame; once the wait is over, the reported frame is the
-// window's again.
+// requests later, in order, and one answer cannot be told from another: a request of an earlier
+// opening for the same frame, the frame a closing put back, the size asked for before the place.
+// So for a while after the request the frame asked for is the window's, whatever it reports;
+// after that wait the reported frame is the window's again (a window manager that placed it
+// elsewhere, the user's own moves).
 class MarkingAskedFrame {
 public:
-    static constexpr qint64 answerWaitLimitMs = 1500;
-    // The window manager's answer may be off by its own rounding of the decorations.
-    static constexpr double answerTolerance = 8;
+    // How long the frame asked for holds.
+    static constexpr int answerWaitMs = 1500;
+    // Closer than this, frames are one: the window manager rounds the decorations its own way.
+    static constexpr double tolerance = 8;
 
     // `before` and `asked`: the window's frame right before and right after the request. A
-    // request that changes the frame by less than an answer's tolerance is not awaited.
-    void ask(const QRectF& before, const QRectF& asked, qint64 nowMs);
-    // A frame the window reported after the request; the one asked for ends the wait.
-    void noteReported(const QRectF& reported);
-    bool isAwaited(qint64 nowMs) const;
-    // Awaited no longer, and never answered.
-    bool waitIsOver(qint64 nowMs) const { return m_asked && !isAwaited(nowMs); }
+    // request that changes the frame by less than the tolerance starts no wait: false.
+    bool ask(const QRectF& before, const QRectF& asked);
+    bool isAwaited() const { return m_asked.has_value(); }
     // The frame asked for while it is awaited, else the reported one.
-    QRectF frame(const QRectF& reported, qint64 nowMs) const;
+    QRectF frame(const QRectF& reported) const { return m_asked.value_or(reported); }
+    // Ends the wait: the reported frame when the window is not where it was asked to be.
+    std::optional<QRectF> endWait(const QRectF& reported);
     void forget() { m_asked.reset(); }
 
 private:
     std::optional<QRectF> m_asked;
-    qint64 m_askedAtMs = 0;
 };

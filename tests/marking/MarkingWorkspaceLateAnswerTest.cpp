@@ -128,7 +128,9 @@ protected:
     void settle()
     {
         processEventsFor(20);
-        ASSERT_TRUE(waitUntil([&] { return !manager->hasPendingRefit(); }, 5000));
+        ASSERT_TRUE(waitUntil(
+            [&] { return !manager->isAwaitingMainViewerFrame() && !manager->hasPendingRefit(); },
+            5000));
         processEventsFor(20);
     }
     QHash<Kind, QRectF> panelFrames() const
@@ -259,5 +261,34 @@ TEST_F(MarkingWorkspaceLateAnswers, FramesTheViewerReportsOnItsOwnStillRefitTheP
         expectPanels(panelFrames(), refitted, "refitted");
         expectStoredViewerFrame(moved);
         close();
+    }
+}
+
+TEST(MarkingAskedFrame, TheFrameAskedForHoldsUntilTheWaitEnds)
+{
+    const QRectF before(100, 100, 900, 600);
+    const QRectF asked(101, 408, 1238, 455);
+    const QRectF answered(101, 406, 1238, 455); // the window manager's own rounding
+    const QRectF elsewhere(400, 50, 900, 600);
+    struct Case {
+        const char* name;
+        QRectF askedFrom; // the frame before the request for `asked`
+        QRectF reported;
+        bool awaited;
+        std::optional<QRectF> elsewhereAtTheEnd;
+    };
+    for (const Case& c : {
+             Case{"an earlier request's answer", before, before, true, before},
+             Case{"the answer", before, answered, true, std::nullopt},
+             Case{"placed elsewhere", before, elsewhere, true, elsewhere},
+             Case{"a request that changes too little to tell", answered, elsewhere, false,
+                  std::nullopt},
+         }) {
+        SCOPED_TRACE(c.name);
+        MarkingAskedFrame frame;
+        EXPECT_EQ(frame.ask(c.askedFrom, asked), c.awaited);
+        EXPECT_EQ(frame.frame(c.reported), c.awaited ? asked : c.reported);
+        EXPECT_EQ(frame.endWait(c.reported), c.elsewhereAtTheEnd);
+        EXPECT_EQ(frame.frame(c.reported), c.reported);
     }
 }
