@@ -7,8 +7,8 @@
 #include "ui/StoredWindowFrame.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QEvent>
+#include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindow>

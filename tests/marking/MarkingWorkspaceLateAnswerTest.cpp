@@ -1,5 +1,6 @@
 #include "FakeWindowContentFactory.h"
 #include "MarkingStoreFixture.h"
+#include "WorkspaceFrameText.h"
 #include "marking/MarkingMultiWindowManager.h"
 #include "marking/MarkingWorkspaceFrames.h"
 #include "marking/MarkingWorkspaceGeometry.h"
@@ -7,7 +8,6 @@
 #include "ui/StoredWindowFrame.h"
 
 #include <QMoveEvent>
-#include <QTest>
 
 // A window manager answers frame requests later, in the order they were made. Here the test
 // plays that window manager for the main viewer: a request changes the viewer's frame at once,
@@ -59,16 +59,6 @@ bool sameFrame(const QRectF& a, const QRectF& b)
            std::abs(a.width() - b.width()) < 1 && std::abs(a.height() - b.height()) < 1;
 }
 
-std::string text(const QRectF& r)
-{
-    return QStringLiteral("(%1, %2, %3 × %4)")
-        .arg(r.x())
-        .arg(r.y())
-        .arg(r.width())
-        .arg(r.height())
-        .toStdString();
-}
-
 // Where the viewer stands before the workspace arranges it, and where closing puts it back.
 const QRectF frameBeforeWorkspace(100, 100, 900, 600);
 
@@ -109,7 +99,8 @@ protected:
     {
         open();
         answer(viewerFrame());
-        settle();
+        processEventsFor(20);
+        ASSERT_TRUE(waitUntil([&] { return !manager->hasPendingRefit(); }, 5000));
     }
     void close()
     {
@@ -147,15 +138,16 @@ protected:
         for (auto it = expected.begin(); it != expected.end(); ++it)
             EXPECT_TRUE(sameFrame(actual.value(it.key()), it.value()))
                 << what << ": " << qPrintable(rawValue(it.key())) << " at "
-                << text(actual.value(it.key())) << " instead of " << text(it.value());
+                << frameText(actual.value(it.key())) << " instead of " << frameText(it.value());
     }
     void expectStoredViewerFrame(const QRectF& expected)
     {
         manager->frames().flush();
-        const std::optional<QRectF> stored = MarkingWorkspaceFrames(*defaults).loadMainViewerFrame();
+        const std::optional<QRectF> stored =
+            MarkingWorkspaceFrames(*defaults).loadMainViewerFrame();
         ASSERT_TRUE(stored);
         EXPECT_TRUE(sameFrame(*stored, expected))
-            << "stored viewer " << text(*stored) << " instead of " << text(expected);
+            << "stored viewer " << frameText(*stored) << " instead of " << frameText(expected);
     }
 
     std::unique_ptr<FakeWindowContentFactory> factory;
@@ -179,8 +171,7 @@ TEST_F(MarkingWorkspaceLateAnswers, TheClosingsFrameAnsweredLateMovesNothing)
     for (const Case& c :
          {Case{"stored frames, answered before the placing", true, Answered::beforeThePlacing},
           Case{"stored frames, answered after the placing", true, Answered::afterThePlacing},
-          Case{"stored frames, closed before the last answer", true,
-               Answered::afterThePlacingOnly},
+          Case{"stored frames, closed before the last answer", true, Answered::afterThePlacingOnly},
           Case{"preset, answered before the placing", false, Answered::beforeThePlacing},
           Case{"preset, answered after the placing", false, Answered::afterThePlacing},
           Case{"preset, closed before the last answer", false, Answered::afterThePlacingOnly}}) {
@@ -205,8 +196,11 @@ TEST_F(MarkingWorkspaceLateAnswers, TheClosingsFrameAnsweredLateMovesNothing)
             answer(frameBeforeWorkspace);
         ASSERT_TRUE(waitUntil([&] { return !manager->hasPendingInitialGeometry(); }, 5000));
         ASSERT_TRUE(sameFrame(viewerFrame(), arranged))
-            << text(viewerFrame()) << " instead of " << text(arranged);
+            << frameText(viewerFrame()) << " instead of " << frameText(arranged);
         if (c.closingAnswered != Answered::beforeThePlacing) {
+            // The first opening's request for the same frame is answered late too, before the
+            // closing's: no answer tells which request it answers.
+            answer(arranged);
             answer(frameBeforeWorkspace);
             waitForARefit();
             expectPanels(panelFrames(), panels, "after the late answer");
@@ -246,6 +240,8 @@ TEST_F(MarkingWorkspaceLateAnswers, FramesTheViewerReportsOnItsOwnStillRefitTheP
             close();
             open();
             answer(frameBeforeWorkspace);
+        } else {
+            settle();
         }
         const QHash<Kind, QRectF> before = panelFrames();
         const QRectF moved = c.frame(arranged);
