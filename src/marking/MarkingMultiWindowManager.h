@@ -2,6 +2,7 @@
 
 #include "marking/MarkingWindowManager.h"
 #include "marking/MarkingWorkspaceFrames.h"
+#include "marking/MarkingWorkspaceGeometry.h"
 #include "marking/MarkingWorkspaceScreens.h"
 #include "marking/PlayDiagramEditorContext.h"
 
@@ -119,6 +120,8 @@ public:
     void refitAuxiliaryWindows();
     void scheduleAuxiliaryRefit();
     bool hasPendingRefit() const { return m_refitTimer.isActive(); }
+    // A frame asked for the main viewer is taken as its frame for a while, whatever it reports.
+    bool isAwaitingMainViewerFrame() const;
     // The first geometry of an activation waits for the windows to be mapped.
     bool hasPendingInitialGeometry() const { return m_initialGeometryTimer.isActive(); }
     void resizeMainViewerToTopLeadingHalf();
@@ -222,6 +225,10 @@ private:
     QWidget* findMainViewerCandidate() const;
     QWidget* mainViewerOrCandidate();
     void setMainViewerFrame(const QRectF& frame);
+    // The main viewer's frame: the one asked for last while that request is awaited.
+    QRectF mainViewerFrame() const;
+    void endMainViewerAnswerWait();
+    void forgetMainViewerRequest();
     void installMainViewerFrameObservers();
     void removeMainViewerFrameObservers();
     void handleMainViewerFrameChange();
@@ -268,6 +275,10 @@ private:
     MarkingFirstClickMonitor* m_firstMouseMonitor = nullptr;
     QElapsedTimer m_sinceMouseButtonEvent;
     bool m_mainViewerObserved = false;
+    MarkingAskedFrame m_mainViewerAskedFrame;
+    bool m_askingMainViewerFrame = false;
+    // Counts the requests, so that the end of an earlier one's wait does nothing.
+    int m_mainViewerRequest = 0;
 
     QPointer<MarkingWorkspaceWindow> m_trimEditorWindow;
     std::unique_ptr<MarkingWorkspaceWindowDelegate> m_trimEditorWindowDelegate;

@@ -7,8 +7,9 @@
 #include "ui/StoredWindowFrame.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QEvent>
+#include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindow>
 
@@ -48,7 +49,49 @@ MarkingWorkspaceLayoutPreset MarkingMultiWindowManager::loadStoredLayoutPreset()
 
 void MarkingMultiWindowManager::setMainViewerFrame(const QRectF& frame)
 {
-    StoredWindowFrame::setFrame(m_mainViewer, frame);
+    if (!m_mainViewer)
+        return;
+    const QRectF before = m_screens->frameOf(m_mainViewer);
+    {
+        // The moves and resizes this sends are the request itself, not the window manager's word.
+        const QScopedValueRollback<bool> asking(m_askingMainViewerFrame, true);
+        m_screens->setFrame(m_mainViewer, frame);
+    }
+    if (!m_mainViewerAskedFrame.ask(before, m_screens->frameOf(m_mainViewer)))
+        return;
+    const int request = ++m_mainViewerRequest;
+    QTimer::singleShot(MarkingAskedFrame::answerWaitMs, this, [this, request] {
+        if (request == m_mainViewerRequest)
+            endMainViewerAnswerWait();
+    });
+}
+
+void MarkingMultiWindowManager::endMainViewerAnswerWait()
+{
+    if (!m_mainViewer)
+        return;
+    // Placed elsewhere than asked, or moved by the user meanwhile: that is where the viewer is.
+    if (const std::optional<QRectF> elsewhere =
+            m_mainViewerAskedFrame.endWait(m_screens->frameOf(m_mainViewer))) {
+        scheduleAuxiliaryRefit();
+        saveMainViewerFrame(*elsewhere);
+    }
+}
+
+void MarkingMultiWindowManager::forgetMainViewerRequest()
+{
+    m_mainViewerAskedFrame.forget();
+    ++m_mainViewerRequest;
+}
+
+bool MarkingMultiWindowManager::isAwaitingMainViewerFrame() const
+{
+    return m_mainViewerAskedFrame.isAwaited();
+}
+
+QRectF MarkingMultiWindowManager::mainViewerFrame() const
+{
+    return m_mainViewerAskedFrame.frame(m_screens->frameOf(m_mainViewer));
 }
 
 // --- The main viewer ---------------------------------------------------------------------------
@@ -59,8 +102,10 @@ void MarkingMultiWindowManager::registerMainViewerWindow(QWidget* window)
         return;
     window = window->window();
     if (!m_mainWindowFrameBeforeMarkingWorkspace)
-        m_mainWindowFrameBeforeMarkingWorkspace = StoredWindowFrame::frameOf(window);
+        m_mainWindowFrameBeforeMarkingWorkspace = m_screens->frameOf(window);
     const bool replacing = bool(m_mainViewer);
+    if (m_mainViewer != window)
+        forgetMainViewerRequest();
     if (m_mainViewer && m_mainViewer != window && m_mainViewerObserved)
         m_mainViewer->removeEventFilter(this);
     m_mainViewer = window;
@@ -180,7 +225,7 @@ void MarkingMultiWindowManager::resizeMainViewer(MarkingViewerSizeOption option)
         return;
     setMainViewerFrame(G::viewerSizeOptionFrame(option, *visible));
     refitAuxiliaryWindows();
-    saveMainViewerFrame(StoredWindowFrame::frameOf(viewer));
+    saveMainViewerFrame(mainViewerFrame());
 }
 
 // --- Presets -----------------------------------------------------------------------------------
@@ -198,7 +243,7 @@ void MarkingMultiWindowManager::applyLayoutPreset(MarkingWorkspaceLayoutPreset p
         return;
     setMainViewerFrame(
         G::clampIntoVisibleFrame(G::presetMainViewerFrame(preset, *visible), *visible));
-    const QRectF actual = StoredWindowFrame::frameOf(viewer);
+    const QRectF actual = mainViewerFrame();
     saveMainViewerFrame(actual);
     const QList<std::pair<Kind, QRectF>> computed =
         G::presetAuxiliaryFrames(preset, *visible, actual);
@@ -242,7 +287,7 @@ void MarkingMultiWindowManager::refitAuxiliaryWindows()
     const std::optional<QRectF> visible = visibleFrameOf(m_mainViewer);
     if (!visible)
         return;
-    const QRectF viewer = StoredWindowFrame::frameOf(m_mainViewer);
+    const QRectF viewer = mainViewerFrame();
     for (Kind kind : allMarkingAuxiliaryWindowKinds()) {
         MarkingWorkspaceWindow* window = m_windows.value(kind);
         if (!window || kind == Kind::iaEnvironmentV11)
@@ -278,6 +323,7 @@ void MarkingMultiWindowManager::removeMainViewerFrameObservers()
     if (!m_mainViewerObserved)
         return;
     m_mainViewerObserved = false;
+    forgetMainViewerRequest();
     if (m_mainViewer)
         m_mainViewer->removeEventFilter(this);
 }
@@ -292,8 +338,17 @@ bool MarkingMultiWindowManager::eventFilter(QObject* watched, QEvent* event)
 
 void MarkingMultiWindowManager::handleMainViewerFrameChange()
 {
+    // Until the first geometry places it, the viewer stands where it stood before the workspace
+    // (the closing's frame may be answered only now): that frame is not the workspace's.
+    if (hasPendingInitialGeometry())
+        return;
     scheduleAuxiliaryRefit();
-    saveMainViewerFrame(StoredWindowFrame::frameOf(m_mainViewer));
+    // The request itself: the asker saves the frame.
+    if (m_askingMainViewerFrame)
+        return;
+    // While a request is awaited, what the viewer reports may answer an earlier one.
+    if (!isAwaitingMainViewerFrame())
+        saveMainViewerFrame(m_screens->frameOf(m_mainViewer));
 }
 
 void MarkingMultiWindowManager::auxiliaryWindowDidMove(Kind kind, MarkingWorkspaceWindow* window)

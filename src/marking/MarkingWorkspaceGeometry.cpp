@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using Kind = MarkingAuxiliaryWindowKind;
 using Preset = MarkingWorkspaceLayoutPreset;
@@ -335,4 +336,30 @@ MarkingWorkspaceGeometry::minimumEditWindowFrame(const QRectF& current,
     if (!visible)
         return repaired;
     return clampIntoVisibleFrame(repaired, *visible);
+}
+
+namespace {
+
+bool within(const QRectF& a, const QRectF& b, double points)
+{
+    return std::fabs(a.x() - b.x()) < points && std::fabs(a.y() - b.y()) < points &&
+           std::fabs(a.width() - b.width()) < points && std::fabs(a.height() - b.height()) < points;
+}
+
+} // namespace
+
+bool MarkingAskedFrame::ask(const QRectF& before, const QRectF& asked)
+{
+    if (within(before, asked, tolerance))
+        return false;
+    m_asked = asked;
+    return true;
+}
+
+std::optional<QRectF> MarkingAskedFrame::endWait(const QRectF& reported)
+{
+    const std::optional<QRectF> asked = std::exchange(m_asked, std::nullopt);
+    if (!asked || within(reported, *asked, tolerance))
+        return std::nullopt;
+    return reported;
 }

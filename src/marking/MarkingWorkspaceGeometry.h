@@ -94,3 +94,30 @@ public:
     static std::optional<QRectF> minimumEditWindowFrame(const QRectF& current,
                                                         const std::optional<QRectF>& visible);
 };
+
+// A frame asked of the window manager for a window on screen. The window manager answers the
+// requests later, in order, and one answer cannot be told from another: a request of an earlier
+// opening for the same frame, the frame a closing put back, the size asked for before the place.
+// So for a while after the request the frame asked for is the window's, whatever it reports;
+// after that wait the reported frame is the window's again (a window manager that placed it
+// elsewhere, the user's own moves).
+class MarkingAskedFrame {
+public:
+    // How long the frame asked for holds.
+    static constexpr int answerWaitMs = 1500;
+    // Closer than this, frames are one: the window manager rounds the decorations its own way.
+    static constexpr double tolerance = 8;
+
+    // `before` and `asked`: the window's frame right before and right after the request. A
+    // request that changes the frame by less than the tolerance starts no wait: false.
+    bool ask(const QRectF& before, const QRectF& asked);
+    bool isAwaited() const { return m_asked.has_value(); }
+    // The frame asked for while it is awaited, else the reported one.
+    QRectF frame(const QRectF& reported) const { return m_asked.value_or(reported); }
+    // Ends the wait: the reported frame when the window is not where it was asked to be.
+    std::optional<QRectF> endWait(const QRectF& reported);
+    void forget() { m_asked.reset(); }
+
+private:
+    std::optional<QRectF> m_asked;
+};

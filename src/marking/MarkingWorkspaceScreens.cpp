@@ -24,3 +24,13 @@ QList<QRectF> MarkingWorkspaceScreens::visibleFrames() const
 {
     return StoredWindowFrame::visibleFrames();
 }
+
+QRectF MarkingWorkspaceScreens::frameOf(const QWidget* window) const
+{
+    return StoredWindowFrame::frameOf(window);
+}
+
+void MarkingWorkspaceScreens::setFrame(QWidget* window, const QRectF& frame) const
+{
+    StoredWindowFrame::setFrame(window, frame);
+}

@@ -1,5 +1,6 @@
 #include "FakeWindowContentFactory.h"
 #include "MarkingStoreFixture.h"
+#include "WorkspaceFrameText.h"
 #include "marking/MarkingMultiWindowManager.h"
 #include "marking/MarkingWorkspaceFrames.h"
 #include "marking/MarkingWorkspaceGeometry.h"
@@ -140,16 +141,6 @@ protected:
     std::unique_ptr<QMainWindow> viewer;
 };
 
-std::string text(const QRect& r)
-{
-    return QStringLiteral("(%1, %2, %3 × %4)")
-        .arg(r.x())
-        .arg(r.y())
-        .arg(r.width())
-        .arg(r.height())
-        .toStdString();
-}
-
 bool sameFrame(const QRect& a, const QRect& b)
 {
     return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1 &&
@@ -207,7 +198,7 @@ TEST_F(MarkingWorkspaceDisplay, EveryFirstOpeningGivesThePanelsThePresetFrames)
                                      .toRect();
             EXPECT_TRUE(sameFrame(window->frameGeometry(), wanted))
                 << qPrintable(rawValue(kind)) << " at opening " << opening << ": "
-                << text(window->frameGeometry()) << " instead of " << text(wanted);
+                << frameText(window->frameGeometry()) << " instead of " << frameText(wanted);
         }
         expectTheViewerAndActionsInSight();
         close();
@@ -224,13 +215,13 @@ TEST_F(MarkingWorkspaceDisplay, OpeningAgainAndAgainKeepsEveryFrame)
     for (int opening = 2; opening <= 5; ++opening) {
         open();
         EXPECT_TRUE(sameFrame(viewer->frameGeometry(), viewerFrame))
-            << "opening " << opening << ": " << text(viewer->frameGeometry()) << " instead of "
-            << text(viewerFrame);
+            << "opening " << opening << ": " << frameText(viewer->frameGeometry()) << " instead of "
+            << frameText(viewerFrame);
         const QHash<Kind, QRect> now = auxiliaryFrames();
         for (auto it = frames.begin(); it != frames.end(); ++it)
             EXPECT_TRUE(sameFrame(now.value(it.key()), it.value()))
                 << qPrintable(rawValue(it.key())) << " at opening " << opening << ": "
-                << text(now.value(it.key())) << " instead of " << text(it.value());
+                << frameText(now.value(it.key())) << " instead of " << frameText(it.value());
         close();
     }
 }
