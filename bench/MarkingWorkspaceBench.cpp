@@ -215,6 +215,10 @@ void leaveToHome()
     controller().returnToStartFromMarking();
     waitMs(300);
     store().drainPendingSaves();
+    // The workspace's windows closed by leaving go now, as they do once the application's own
+    // loop turns: closed from outside any event loop, no nested loop would ever delete them, and
+    // each opening would find the earlier ones' panels still following the store.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Main-thread processor time the idle window spends in `ms`.
@@ -318,13 +322,15 @@ struct SurfaceWatch {
 };
 
 // With QM_BENCH_BLOCKS set, the application names the events whose delivery from the event loop
-// held the main thread longest while an analysis opens, to see what to split.
+// held the main thread longest while an analysis opens, with the processor time each took (apart
+// from the wall time when the machine is busy), to see what to split.
 class ProbingApplication : public QApplication {
 public:
     using QApplication::QApplication;
 
     struct Delivery {
         double ms = 0;
+        double cpuMs = 0;
         QString what;
     };
 
@@ -341,8 +347,8 @@ public:
         std::sort(m_deliveries.begin(), m_deliveries.end(),
                   [](const Delivery& a, const Delivery& b) { return a.ms > b.ms; });
         for (qsizetype i = 0; i < std::min<qsizetype>(m_deliveries.size(), 5); ++i)
-            std::fprintf(stderr, "  %7.1f ms in %s\n", m_deliveries[i].ms,
-                         qPrintable(m_deliveries[i].what));
+            std::fprintf(stderr, "  %7.1f ms (%5.1f ms processor) in %s\n", m_deliveries[i].ms,
+                         m_deliveries[i].cpuMs, qPrintable(m_deliveries[i].what));
         std::fprintf(stderr, "--\n");
     }
 
@@ -356,6 +362,7 @@ public:
         }
         QElapsedTimer clock;
         clock.start();
+        const double cpuBefore = threadCpuMs();
         const QString what = QStringLiteral("%1 (%2) event %3")
                                  .arg(QString::fromLatin1(receiver->metaObject()->className()),
                                       receiver->objectName())
@@ -365,7 +372,7 @@ public:
         --m_depth;
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         if (ms > 20)
-            m_deliveries.append({ms, what});
+            m_deliveries.append({ms, threadCpuMs() - cpuBefore, what});
         return result;
     }
 
