@@ -153,13 +153,28 @@ void MarkingMultiWindowManager::revealNextContent()
     }
     while (!m_heldContents.isEmpty()) {
         const QPointer<MarkingWorkspaceWindow> window = m_heldContents.takeFirst();
-        if (window) {
-            window->revealContent();
+        if (revealHeldContent(window))
             break;
-        }
     }
     if (!m_heldContents.isEmpty())
         m_revealTimer.start();
+}
+
+bool MarkingMultiWindowManager::revealHeldContent(MarkingWorkspaceWindow* window)
+{
+    // A window closed before its turn gets no content.
+    const Kind kind = m_windows.key(window, Kind::iaEnvironmentV11);
+    if (!window || m_windows.value(kind) != window || !m_activeSession || !m_activeViewModel ||
+        !m_activeAppState)
+        return false;
+    if (!window->content()) {
+        makeAuxiliaryContent(kind, window, *m_activeSession, *m_activeViewModel,
+                             *m_activeAppState);
+        if (kind == Kind::buttonPanel)
+            fitButtonPanelWindowToContent(window);
+    }
+    window->revealContent();
+    return true;
 }
 
 void MarkingMultiWindowManager::dropWindow(MarkingWorkspaceWindow* window)

@@ -147,12 +147,49 @@ TEST_F(MarkingWindows, ThePanelsDrawOneATurnAfterTheViewer)
     }
 }
 
+TEST_F(MarkingWindows, TheButtonPanelWindowGrowsToItsContentOnceMade)
+{
+    factory->buttonPanelFitting = QSize(700, 420);
+    activate();
+    ASSERT_TRUE(waitUntil([&] { return !manager->hasHeldContents(); }, 3000));
+    processEventsFor(5);
+    MarkingWorkspaceWindow* panel = window(Kind::buttonPanel);
+    ASSERT_TRUE(panel);
+    EXPECT_GE(panel->frame().width(), 700 + 48);
+    EXPECT_GE(panel->frame().height(), 420 + 36);
+    EXPECT_EQ(panel->frameMinimumSize(), QSizeF(700 + 48, 420 + 36));
+}
+
 TEST_F(MarkingWindows, ClosingBeforeTheirTurnLeavesNothingToDraw)
 {
-    manager->activateWorkspace(*session, model, *store, false);
-    ASSERT_TRUE(manager->hasHeldContents());
-    manager->closeAllWorkspaceWindows();
-    EXPECT_FALSE(manager->hasHeldContents());
+    // Contents are made in their turn: a window closed before it gets none.
+    struct Row {
+        const char* name;
+        std::function<void()> close;
+        QList<ContentKind> made;
+    };
+    const QList<Row> rows{
+        {"the actions window", [&] { manager->closeAuxiliaryWindow(Kind::actionFeed); },
+         {ContentKind::buttonPanel, ContentKind::graphicTimeline}},
+        {"every window", [&] { manager->closeAllWorkspaceWindows(); }, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        factory->made.clear();
+        manager->activateWorkspace(*session, model, *store, false);
+        ASSERT_TRUE(manager->hasHeldContents());
+        EXPECT_TRUE(factory->made.isEmpty());
+        row.close();
+        for (int turn = 0; turn < 20 && manager->hasHeldContents(); ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(manager->hasHeldContents());
+        QList<ContentKind> made;
+        for (const FakeWindowContentFactory::Made& entry : factory->made)
+            made.append(entry.kind);
+        EXPECT_EQ(made, row.made);
+        manager->closeAllWorkspaceWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     // A window reopened by itself draws at once.
     activate();
     manager->closeAuxiliaryWindow(Kind::actionFeed);
