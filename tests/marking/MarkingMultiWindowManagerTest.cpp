@@ -6,6 +6,7 @@
 #include "platform/Localization.h"
 #include "ui/StoredWindowFrame.h"
 
+#include <QBackingStore>
 #include <QTest>
 
 // The window manager offscreen, over the real store and session, with a fake content factory,
@@ -58,8 +59,9 @@ protected:
     {
         manager->activateWorkspace(*session, model, *store, topLeadingHalf);
         manager->registerMainViewerWindow(mainWindow.get());
-        // The first geometry waits for the windows to be mapped.
+        // The first geometry waits for the windows to be mapped, the panels for the viewer.
         ASSERT_TRUE(waitUntil([&] { return !manager->hasPendingInitialGeometry(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return !manager->hasHeldContents(); }, 3000));
         processEventsFor(5);
     }
     MarkingWorkspaceWindow* window(Kind kind) const { return manager->windows().value(kind); }
@@ -130,17 +132,33 @@ TEST_F(MarkingWindows, ThePanelsDrawOneATurnAfterTheViewer)
             }
             return kinds;
         };
-        // Shown at once, drawn later: the viewer's turn first, then one panel a turn, in order.
+        // The viewer settles when it has its first geometry and has drawn at its size.
+        const auto viewerSettled = [&] {
+            const QBackingStore* drawn = mainWindow->backingStore();
+            return !manager->hasPendingInitialGeometry() && drawn &&
+                   drawn->size() == mainWindow->size();
+        };
+        // Shown at once, drawn later: once the viewer has settled, then one panel a turn, in
+        // order.
         EXPECT_TRUE(drawing().isEmpty());
         QList<QList<Kind>> turns;
-        for (int turn = 0; turn < 20 && manager->hasHeldContents(); ++turn) {
+        QList<bool> settled;
+        QElapsedTimer clock;
+        clock.start();
+        while (manager->hasHeldContents() && clock.elapsed() < 3000) {
             QCoreApplication::processEvents();
             turns.append(drawing());
+            settled.append(viewerSettled());
         }
         ASSERT_FALSE(turns.isEmpty());
         EXPECT_TRUE(turns.first().isEmpty());
         for (qsizetype i = 1; i < turns.size(); ++i)
             EXPECT_LE(turns[i].size() - turns[i - 1].size(), 1) << "turn " << i;
+        for (qsizetype i = 0; i < turns.size(); ++i) {
+            if (!settled[i])
+                EXPECT_TRUE(turns[i].isEmpty()) << "turn " << i << " before the viewer settled";
+        }
+        EXPECT_FALSE(settled.first());
         EXPECT_EQ(turns.last(), shown);
         EXPECT_FALSE(manager->hasHeldContents());
         manager->closeAllWorkspaceWindows();
@@ -151,8 +169,6 @@ TEST_F(MarkingWindows, TheButtonPanelWindowGrowsToItsContentOnceMade)
 {
     factory->buttonPanelFitting = QSize(700, 420);
     activate();
-    ASSERT_TRUE(waitUntil([&] { return !manager->hasHeldContents(); }, 3000));
-    processEventsFor(5);
     MarkingWorkspaceWindow* panel = window(Kind::buttonPanel);
     ASSERT_TRUE(panel);
     EXPECT_GE(panel->frame().width(), 700 + 48);
