@@ -215,6 +215,10 @@ void leaveToHome()
     controller().returnToStartFromMarking();
     waitMs(300);
     store().drainPendingSaves();
+    // The workspace's windows closed by leaving go now, as they do once the application's own
+    // loop turns: closed from outside any event loop, no nested loop would ever delete them, and
+    // each opening would find the earlier ones' panels still following the store.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Main-thread processor time the idle window spends in `ms`.
@@ -318,13 +322,17 @@ struct SurfaceWatch {
 };
 
 // With QM_BENCH_BLOCKS set, the application names the events whose delivery from the event loop
-// held the main thread longest while an analysis opens, to see what to split.
+// held the main thread longest while an analysis opens, with the processor time each took (apart
+// from the wall time when the machine is busy), to see what to split; and every delivery of the
+// longest turn: one turn of the loop delivers all window-system events, posted calls and timers
+// that are due, so several short deliveries can make a long turn.
 class ProbingApplication : public QApplication {
 public:
     using QApplication::QApplication;
 
     struct Delivery {
         double ms = 0;
+        double cpuMs = 0;
         QString what;
     };
 
@@ -332,6 +340,18 @@ public:
     {
         m_recording = qEnvironmentVariableIsSet("QM_BENCH_BLOCKS");
         m_deliveries.clear();
+        m_turn.clear();
+        m_longestTurn.clear();
+        m_longestTurnMs = 0;
+    }
+    // The loop turned after `ms`: what was delivered since made that turn.
+    void endTurn(double ms)
+    {
+        if (ms > m_longestTurnMs) {
+            m_longestTurnMs = ms;
+            m_longestTurn = m_turn;
+        }
+        m_turn.clear();
     }
     void stopRecording()
     {
@@ -341,8 +361,12 @@ public:
         std::sort(m_deliveries.begin(), m_deliveries.end(),
                   [](const Delivery& a, const Delivery& b) { return a.ms > b.ms; });
         for (qsizetype i = 0; i < std::min<qsizetype>(m_deliveries.size(), 5); ++i)
-            std::fprintf(stderr, "  %7.1f ms in %s\n", m_deliveries[i].ms,
-                         qPrintable(m_deliveries[i].what));
+            std::fprintf(stderr, "  %7.1f ms (%5.1f ms processor) in %s\n", m_deliveries[i].ms,
+                         m_deliveries[i].cpuMs, qPrintable(m_deliveries[i].what));
+        std::fprintf(stderr, "  longest turn %.1f ms:\n", m_longestTurnMs);
+        for (const Delivery& delivery : std::as_const(m_longestTurn))
+            std::fprintf(stderr, "    %6.1f ms (%5.1f ms processor) in %s\n", delivery.ms,
+                         delivery.cpuMs, qPrintable(delivery.what));
         std::fprintf(stderr, "--\n");
     }
 
@@ -356,6 +380,7 @@ public:
         }
         QElapsedTimer clock;
         clock.start();
+        const double cpuBefore = threadCpuMs();
         const QString what = QStringLiteral("%1 (%2) event %3")
                                  .arg(QString::fromLatin1(receiver->metaObject()->className()),
                                       receiver->objectName())
@@ -364,8 +389,11 @@ public:
         const bool result = QApplication::notify(receiver, event);
         --m_depth;
         const double ms = double(clock.nsecsElapsed()) / 1e6;
+        const Delivery delivery{ms, threadCpuMs() - cpuBefore, what};
         if (ms > 20)
-            m_deliveries.append({ms, what});
+            m_deliveries.append(delivery);
+        if (ms > 1)
+            m_turn.append(delivery);
         return result;
     }
 
@@ -373,6 +401,9 @@ private:
     bool m_recording = false;
     int m_depth = 0;
     QList<Delivery> m_deliveries;
+    QList<Delivery> m_turn;
+    QList<Delivery> m_longestTurn;
+    double m_longestTurnMs = 0;
 };
 
 ProbingApplication* g_probing = nullptr;
@@ -422,7 +453,9 @@ void BM_OpenAnalysis(benchmark::State& state)
         QTimer tick;
         tick.setInterval(0);
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            longestBlock = std::max(longestBlock, double(sinceTurn.nsecsElapsed()) / 1e6);
+            const double turnMs = double(sinceTurn.nsecsElapsed()) / 1e6;
+            longestBlock = std::max(longestBlock, turnMs);
+            g_probing->endTurn(turnMs);
             sinceTurn.start();
             watch.attach();
         });

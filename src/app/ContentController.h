@@ -186,6 +186,9 @@ public:
     // marking screen comes up in a later turn of the event loop (markingScreenPending meanwhile).
     bool enterMarking(const QUuid& mediaId, bool keepPlayer, bool useDefaultPlacement);
     bool markingScreenPending() const { return m_markingWanted.has_value(); }
+    // While an analysis loads for marking and until its screen comes (or is no longer wanted):
+    // home need not be rebuilt for what the load changes.
+    bool holdsHomeRefresh() const { return m_loadingForMarking || m_markingWanted.has_value(); }
     void startNewAnalysis(const QString& videoPath);
     bool confirmLeavingActiveAnalysis();
     std::optional<QString> chooseVideoForAnalysis(const std::optional<QString>& suggestedName);
@@ -261,6 +264,7 @@ private:
     std::unique_ptr<ShellMarking> m_marking;
     // The analysis whose marking screen is posted to the next turn.
     std::optional<QUuid> m_markingWanted;
+    bool m_loadingForMarking = false;
     // A weak handle the deferred steps check before they touch the content.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 

@@ -9,6 +9,7 @@
 #include "storage/PersistenceManager.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -25,7 +26,10 @@ bool ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
     AppState& state = store();
     if (useDefaultPlacement)
         state.useDefaultMarkingViewerPlacementOnNextWorkspaceOpen = true;
-    state.loadAnalysis(mediaId, keepPlayer);
+    {
+        const QScopedValueRollback<bool> loading(m_loadingForMarking, true);
+        state.loadAnalysis(mediaId, keepPlayer);
+    }
     // An analysis the store could not load (a file that does not decode, or one gone meanwhile)
     // leaves the window as it was: the marking screen would show another analysis or none, and
     // the snapshot's palette would replace the open analysis's for its next save.

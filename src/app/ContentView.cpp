@@ -16,6 +16,12 @@ ContentView::ContentView(const ShellServices& services, QWidget* parent)
     setMinimumSize(800, 500);
     m_screenLayout->setContentsMargins(0, 0, 0, 0);
     m_screenLayout->setSpacing(0);
+    m_heldHomeRefresh.setSingleShot(true);
+    m_heldHomeRefresh.setInterval(0);
+    connect(&m_heldHomeRefresh, &QTimer::timeout, this, [this] {
+        if (!m_tornDown)
+            refreshStartScreen();
+    });
 
     ContentController* controller = m_controller.get();
     connect(controller, &ContentController::presentationChanged, this,
@@ -229,6 +235,12 @@ StartScreenInputs ContentView::startScreenInputs()
 
 void ContentView::refreshStartScreen()
 {
+    // What loading an analysis for marking changes is not rebuilt on a home screen that the
+    // marking screen replaces a turn later; asked again each turn until the opening is over.
+    if (m_controller->holdsHomeRefresh()) {
+        m_heldHomeRefresh.start();
+        return;
+    }
     if (StartScreen* home = startScreen())
         home->setInputs(startScreenInputs());
 }

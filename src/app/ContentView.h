@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -96,6 +97,8 @@ private:
     QPointer<QWidget> m_screen;
     ContentScreen m_builtScreen = ContentScreen::start;
     bool m_screenBuilt = false;
+    // Brings home up to date once an opening that held its refresh is over.
+    QTimer m_heldHomeRefresh;
 
     std::map<Piece, DialogSlot> m_dialogs;
     QPointer<QWidget> m_loadingOverlay;

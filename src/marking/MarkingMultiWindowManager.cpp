@@ -10,6 +10,7 @@
 #include "state/AppState.h"
 #include "ui/StoredWindowFrame.h"
 
+#include <QBackingStore>
 #include <QTimer>
 
 MarkingMultiWindowManager::MarkingMultiWindowManager(UserDefaults& defaults,
@@ -144,8 +145,34 @@ void MarkingMultiWindowManager::closeWithoutDelegate(MarkingWorkspaceWindow* win
     dropWindow(window);
 }
 
+namespace {
+
+// The longest the panels wait for the main viewer to settle, from the request of its first
+// geometry.
+constexpr int viewerSettleLimitMs = 2500;
+
+// Until the main viewer has its first geometry and has drawn at its size: its first drawing at a
+// new size is the longest turn of an opening, and a panel drawn in the same turn would add to it.
+bool viewerIsSettling(const QWidget* viewer, bool geometryPending, const QElapsedTimer& since)
+{
+    if (!viewer || !since.isValid() || since.elapsed() > viewerSettleLimitMs)
+        return false;
+    if (geometryPending)
+        return true;
+    const QBackingStore* drawn = viewer->backingStore();
+    return viewer->isVisible() && drawn && drawn->size() != viewer->size();
+}
+
+} // namespace
+
 void MarkingMultiWindowManager::revealNextContent()
 {
+    if (viewerIsSettling(m_mainViewer, hasPendingInitialGeometry(),
+                         m_sinceInitialGeometryRequest)) {
+        m_revealTimer.start(initialGeometryPollMs);
+        return;
+    }
+    m_revealTimer.setInterval(0);
     if (m_revealTurnsToWait > 0) {
         --m_revealTurnsToWait;
         m_revealTimer.start();
@@ -153,13 +180,28 @@ void MarkingMultiWindowManager::revealNextContent()
     }
     while (!m_heldContents.isEmpty()) {
         const QPointer<MarkingWorkspaceWindow> window = m_heldContents.takeFirst();
-        if (window) {
-            window->revealContent();
+        if (revealHeldContent(window))
             break;
-        }
     }
     if (!m_heldContents.isEmpty())
         m_revealTimer.start();
+}
+
+bool MarkingMultiWindowManager::revealHeldContent(MarkingWorkspaceWindow* window)
+{
+    // A window closed before its turn gets no content.
+    const Kind kind = m_windows.key(window, Kind::iaEnvironmentV11);
+    if (!window || m_windows.value(kind) != window || !m_activeSession || !m_activeViewModel ||
+        !m_activeAppState)
+        return false;
+    if (!window->content()) {
+        makeAuxiliaryContent(kind, window, *m_activeSession, *m_activeViewModel,
+                             *m_activeAppState);
+        if (kind == Kind::buttonPanel)
+            fitButtonPanelWindowToContent(window);
+    }
+    window->revealContent();
+    return true;
 }
 
 void MarkingMultiWindowManager::dropWindow(MarkingWorkspaceWindow* window)

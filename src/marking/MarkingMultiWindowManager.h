@@ -55,8 +55,8 @@ public:
     // The first geometry waits for the workspace's windows to be mapped, this long at most.
     static constexpr int initialGeometryPollMs = 2;
     static constexpr int initialGeometryWaitLimitMs = 1500;
-    // The panels an activation shows draw their contents one a turn of the event loop, after
-    // the turn in which the viewer draws, so that no turn draws every window.
+    // The panels an activation shows make and draw their contents one a turn of the event loop,
+    // after the turn in which the viewer draws, so that no turn builds or draws every window.
     static constexpr int revealTurnsForViewer = 1;
     // A focus change this soon after a press or release counts as made by that click.
     static constexpr int clickFocusWindowMs = 400;
@@ -85,7 +85,7 @@ public:
     QString windowTitle(Kind kind) const;
     static QString titled(const QString& key);
     void retitleWindows();
-    // Panels whose contents wait for their turn to draw.
+    // Panels whose contents wait for their turn to be made and drawn.
     bool hasHeldContents() const { return !m_heldContents.isEmpty(); }
 
     // --- Auxiliary windows (MarkingMultiWindowManagerAuxiliary.cpp) ---------------------------
@@ -210,11 +210,16 @@ private:
     // Closes a window with its delegate cleared: its close handling does not run.
     void closeWithoutDelegate(MarkingWorkspaceWindow* window);
     void revealNextContent();
+    // Makes the held content of a window still shown, and draws it.
+    bool revealHeldContent(MarkingWorkspaceWindow* window);
     // Drops a window that is closed, once the current event is done with it.
     static void dropWindow(MarkingWorkspaceWindow* window);
     MarkingWorkspaceWindow* makeToolWindow(const QString& title, const QString& objectName);
 
     // Auxiliary.
+    void makeAuxiliaryContent(Kind kind, MarkingWorkspaceWindow* window,
+                              MarkingWorkspaceSession& session, MarkingViewModel& viewModel,
+                              AppState& store);
     void fitButtonPanelWindowToContent(MarkingWorkspaceWindow* window);
     void forgetAuxiliaryWindow(Kind kind);
 

@@ -104,21 +104,15 @@ void MarkingMultiWindowManager::showAuxiliaryWindow(Kind kind, MarkingWorkspaceS
     else
         window->setFrameMinimumSize(minimum);
 
-    MarkingWindowContentContext context = contentContext(session, viewModel, store);
     if (kind == Kind::buttonPanel)
         ensureButtonPanelLayoutModel(session, store);
-    if (kind == Kind::iaEnvironmentV11) {
-        QPointer<MarkingMultiWindowManager> self(this);
-        context.dismiss = [self] {
-            if (self)
-                self->closeAuxiliaryWindow(Kind::iaEnvironmentV11);
-        };
-    }
+    // Held contents are made in their own turn, when they are first drawn.
     if (m_holdingContents) {
         window->holdContent();
         m_heldContents.append(window);
+    } else {
+        makeAuxiliaryContent(kind, window, session, viewModel, store);
     }
-    window->setContent(makeContent(contentKindOf(kind), context, window));
     window->setFrame(frame);
 
     m_delegateByKind[kind] = std::make_unique<FramePersistenceDelegate>(kind, *this);
@@ -156,6 +150,21 @@ void MarkingMultiWindowManager::showAuxiliaryWindow(Kind kind, MarkingWorkspaceS
     case Kind::iaEnvironmentV11:
         break;
     }
+}
+
+void MarkingMultiWindowManager::makeAuxiliaryContent(Kind kind, MarkingWorkspaceWindow* window,
+                                                     MarkingWorkspaceSession& session,
+                                                     MarkingViewModel& viewModel, AppState& store)
+{
+    MarkingWindowContentContext context = contentContext(session, viewModel, store);
+    if (kind == Kind::iaEnvironmentV11) {
+        QPointer<MarkingMultiWindowManager> self(this);
+        context.dismiss = [self] {
+            if (self)
+                self->closeAuxiliaryWindow(Kind::iaEnvironmentV11);
+        };
+    }
+    window->setContent(makeContent(contentKindOf(kind), context, window));
 }
 
 void MarkingMultiWindowManager::fitButtonPanelWindowToContent(MarkingWorkspaceWindow* window)

@@ -35,6 +35,9 @@ void AppState::presentProfileSetupIfNeeded()
 void AppState::readAnalysisAhead(const QUuid& mediaId, std::function<void()> ready)
 {
     const quint64 ticket = ++m_readAheadTicket;
+    // The analysis's player is made once it is read; its mpv starts meanwhile.
+    if (m_services.playerFactory)
+        m_services.playerFactory->prepareToMakePlayer();
     m_storage->readAnalysisInBackground(
         mediaId, this,
         [this, mediaId, ticket, ready = std::move(ready)](std::optional<AnalysisSnapshot> found) {

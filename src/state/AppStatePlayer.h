@@ -96,4 +96,6 @@ class AppStatePlayerFactory {
 public:
     virtual ~AppStatePlayerFactory() = default;
     virtual std::shared_ptr<AppStatePlayer> makePlayer(const QUrl& videoUrl) = 0;
+    // A player is likely made soon: what it needs may start now, off the main thread.
+    virtual void prepareToMakePlayer() {}
 };

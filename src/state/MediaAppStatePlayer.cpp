@@ -203,3 +203,8 @@ std::shared_ptr<AppStatePlayer> MediaAppStatePlayerFactory::makePlayer(const QUr
 {
     return std::make_shared<MediaAppStatePlayer>(videoUrl);
 }
+
+void MediaAppStatePlayerFactory::prepareToMakePlayer()
+{
+    MediaPlayer::prepareToMake();
+}

@@ -53,4 +53,5 @@ private:
 class MediaAppStatePlayerFactory : public AppStatePlayerFactory {
 public:
     std::shared_ptr<AppStatePlayer> makePlayer(const QUrl& videoUrl) override;
+    void prepareToMakePlayer() override;
 };

@@ -400,6 +400,24 @@ TEST_F(OpeningFlows, AHugeFileIsRefusedBeforeItIsRead)
     EXPECT_TRUE(chooser.opened.isEmpty());
 }
 
+// Loading an analysis for marking does not rebuild home, which the marking screen replaces a
+// turn later; a home that stays shows the loaded analysis all the same.
+TEST_F(OpeningFlows, AHomeThatStaysShowsTheAnalysisLoadedForMarking)
+{
+    const QUuid first = saveAnalysis(QStringLiteral("Primero.mp4"), 2).media.id;
+    store->reloadAnalysisStore();
+    showView();
+    ASSERT_TRUE(view->startScreen());
+    EXPECT_FALSE(view->startScreen()->inputs().currentMedia);
+    controller().requestAnalysisOpen(first, false);
+    EXPECT_FALSE(view->startScreen()->inputs().currentMedia) << "rebuilt for a screen on its way";
+    controller().setCurrentScreen(ContentScreen::start);
+    QApplication::processEvents();
+    ASSERT_TRUE(view->startScreen());
+    ASSERT_TRUE(view->startScreen()->inputs().currentMedia);
+    EXPECT_EQ(view->startScreen()->inputs().currentMedia->id, first);
+}
+
 // The marking screen is built a turn after the analysis loads and shown a turn later. Whatever
 // happens in between (the content torn down as the window closes, a second opening, a return
 // home) leaves no half-built screen: no marking screen for a content that went, one screen for

@@ -6,6 +6,7 @@
 #include "platform/Localization.h"
 #include "ui/StoredWindowFrame.h"
 
+#include <QBackingStore>
 #include <QTest>
 
 // The window manager offscreen, over the real store and session, with a fake content factory,
@@ -58,8 +59,9 @@ protected:
     {
         manager->activateWorkspace(*session, model, *store, topLeadingHalf);
         manager->registerMainViewerWindow(mainWindow.get());
-        // The first geometry waits for the windows to be mapped.
+        // The first geometry waits for the windows to be mapped, the panels for the viewer.
         ASSERT_TRUE(waitUntil([&] { return !manager->hasPendingInitialGeometry(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return !manager->hasHeldContents(); }, 3000));
         processEventsFor(5);
     }
     MarkingWorkspaceWindow* window(Kind kind) const { return manager->windows().value(kind); }
@@ -130,29 +132,80 @@ TEST_F(MarkingWindows, ThePanelsDrawOneATurnAfterTheViewer)
             }
             return kinds;
         };
-        // Shown at once, drawn later: the viewer's turn first, then one panel a turn, in order.
+        // The viewer settles when it has its first geometry and has drawn at its size.
+        const auto viewerSettled = [&] {
+            const QBackingStore* drawn = mainWindow->backingStore();
+            return !manager->hasPendingInitialGeometry() && drawn &&
+                   drawn->size() == mainWindow->size();
+        };
+        // Shown at once, drawn later: once the viewer has settled, then one panel a turn, in
+        // order.
         EXPECT_TRUE(drawing().isEmpty());
         QList<QList<Kind>> turns;
-        for (int turn = 0; turn < 20 && manager->hasHeldContents(); ++turn) {
+        QList<bool> settled;
+        QElapsedTimer clock;
+        clock.start();
+        while (manager->hasHeldContents() && clock.elapsed() < 3000) {
             QCoreApplication::processEvents();
             turns.append(drawing());
+            settled.append(viewerSettled());
         }
         ASSERT_FALSE(turns.isEmpty());
         EXPECT_TRUE(turns.first().isEmpty());
         for (qsizetype i = 1; i < turns.size(); ++i)
             EXPECT_LE(turns[i].size() - turns[i - 1].size(), 1) << "turn " << i;
+        for (qsizetype i = 0; i < turns.size(); ++i) {
+            if (!settled[i])
+                EXPECT_TRUE(turns[i].isEmpty()) << "turn " << i << " before the viewer settled";
+        }
+        EXPECT_FALSE(settled.first());
         EXPECT_EQ(turns.last(), shown);
         EXPECT_FALSE(manager->hasHeldContents());
         manager->closeAllWorkspaceWindows();
     }
 }
 
+TEST_F(MarkingWindows, TheButtonPanelWindowGrowsToItsContentOnceMade)
+{
+    factory->buttonPanelFitting = QSize(700, 420);
+    activate();
+    MarkingWorkspaceWindow* panel = window(Kind::buttonPanel);
+    ASSERT_TRUE(panel);
+    EXPECT_GE(panel->frame().width(), 700 + 48);
+    EXPECT_GE(panel->frame().height(), 420 + 36);
+    EXPECT_EQ(panel->frameMinimumSize(), QSizeF(700 + 48, 420 + 36));
+}
+
 TEST_F(MarkingWindows, ClosingBeforeTheirTurnLeavesNothingToDraw)
 {
-    manager->activateWorkspace(*session, model, *store, false);
-    ASSERT_TRUE(manager->hasHeldContents());
-    manager->closeAllWorkspaceWindows();
-    EXPECT_FALSE(manager->hasHeldContents());
+    // Contents are made in their turn: a window closed before it gets none.
+    struct Row {
+        const char* name;
+        std::function<void()> close;
+        QList<ContentKind> made;
+    };
+    const QList<Row> rows{
+        {"the actions window", [&] { manager->closeAuxiliaryWindow(Kind::actionFeed); },
+         {ContentKind::buttonPanel, ContentKind::graphicTimeline}},
+        {"every window", [&] { manager->closeAllWorkspaceWindows(); }, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        factory->made.clear();
+        manager->activateWorkspace(*session, model, *store, false);
+        ASSERT_TRUE(manager->hasHeldContents());
+        EXPECT_TRUE(factory->made.isEmpty());
+        row.close();
+        for (int turn = 0; turn < 20 && manager->hasHeldContents(); ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(manager->hasHeldContents());
+        QList<ContentKind> made;
+        for (const FakeWindowContentFactory::Made& entry : factory->made)
+            made.append(entry.kind);
+        EXPECT_EQ(made, row.made);
+        manager->closeAllWorkspaceWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     // A window reopened by itself draws at once.
     activate();
     manager->closeAuxiliaryWindow(Kind::actionFeed);

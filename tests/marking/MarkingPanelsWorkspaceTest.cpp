@@ -2,6 +2,7 @@
 #include "marking/MarkingActionPanel.h"
 #include "marking/MarkingButtonPanel.h"
 #include "marking/MarkingCourtShotChartPanel.h"
+#include "marking/MarkingGraphicTimelineLane.h"
 #include "marking/MarkingGraphicTimelinePanel.h"
 #include "marking/MarkingGraphicTimelineState.h"
 #include "marking/MarkingMultiWindowManager.h"
@@ -124,7 +125,8 @@ TEST_F(MarkingPanelsWorkspace, ThePanelsFillTheirWindows)
 {
     tag(10, 12, "Ataque");
     manager->activateWorkspace(*session, model, *store, false);
-    processEventsFor(20);
+    // The panels are made one a turn.
+    ASSERT_TRUE(waitUntil([&] { return !manager->hasHeldContents(); }));
     EXPECT_TRUE(contentOf<MarkingButtonPanel>(Kind::buttonPanel));
     EXPECT_TRUE(contentOf<MarkingActionPanel>(Kind::actionFeed));
     EXPECT_TRUE(contentOf<MarkingGraphicTimelinePanel>(Kind::graphicTimeline));
@@ -147,6 +149,52 @@ TEST_F(MarkingPanelsWorkspace, ThePanelsFillTheirWindows)
     manager->closeTrimEditorWindow();
     processEventsFor(20);
     EXPECT_FALSE(session->trimEditorDedicatedPlayer());
+}
+
+TEST_F(MarkingPanelsWorkspace, PanelsMadeInTheirTurnsShowWhatPanelsMadeAtOnceShow)
+{
+    tag(10, 12, "Ataque");
+    tag(20, 25, "Defensa", {"Tiro"});
+    tag(40, 41, "Ataque", {"Tiro"});
+    tag(50, 58, "Defensa");
+    model.selectAction(2);
+    manager->activateWorkspace(*session, model, *store, false);
+    ASSERT_TRUE(waitUntil([&] { return !manager->hasHeldContents(); }));
+    processEventsFor(20);
+
+    QWidget host;
+    host.resize(900, 600);
+    auto* column = new QVBoxLayout(&host);
+    auto* actions = qobject_cast<MarkingActionPanel*>(
+        factory->makeContent(ContentKind::actionFeed, context(), &host));
+    auto* timeline = qobject_cast<MarkingGraphicTimelinePanel*>(
+        factory->makeContent(ContentKind::graphicTimeline, context(), &host));
+    ASSERT_TRUE(actions && timeline);
+    column->addWidget(actions);
+    column->addWidget(timeline);
+    host.show();
+    processEventsFor(20);
+
+    MarkingActionPanel* shownActions = contentOf<MarkingActionPanel>(Kind::actionFeed);
+    MarkingGraphicTimelinePanel* shownTimeline =
+        contentOf<MarkingGraphicTimelinePanel>(Kind::graphicTimeline);
+    ASSERT_TRUE(shownActions && shownTimeline);
+    EXPECT_EQ(shownActions->rowList(), actions->rowList());
+    EXPECT_EQ(shownActions->rowList().size(), 4);
+    EXPECT_EQ(shownActions->tableSelection(), actions->tableSelection());
+    EXPECT_EQ(shownActions->tableSelection(), QSet<qsizetype>{2});
+    EXPECT_EQ(shownTimeline->laneIds(), timeline->laneIds());
+    ASSERT_EQ(shownTimeline->tracks().size(), timeline->tracks().size());
+    for (qsizetype i = 0; i < timeline->tracks().size(); ++i) {
+        QList<QUuid> shown;
+        QList<QUuid> made;
+        for (const Mark& mark : shownTimeline->tracks()[i]->marks())
+            shown.append(mark.id);
+        for (const Mark& mark : timeline->tracks()[i]->marks())
+            made.append(mark.id);
+        EXPECT_EQ(shown, made) << "lane " << i;
+        EXPECT_FALSE(shown.isEmpty()) << "lane " << i;
+    }
 }
 
 // A small data folder on a real video: one generated video, 30 marks (every third with a court

@@ -14,14 +14,30 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+
+// Without an OpenGL context a player runs without a picture.
+MpvCoreSettings coreSettingsFor(const MpvCoreSettings& settings)
+{
+    MpvCoreSettings coreSettings = settings;
+    if (coreSettings.rendersVideo && !MpvRenderHost::openGLAvailable())
+        coreSettings.rendersVideo = false;
+    return coreSettings;
+}
+
+} // namespace
+
+void MediaPlayer::prepareToMake(const MpvCoreSettings& settings)
+{
+    prepareMpvCore(coreSettingsFor(settings));
+}
+
 MediaPlayer::MediaPlayer(const MpvCoreSettings& settings, QObject* parent)
     : QObject(parent), m_observers([this] { return currentTimeSeconds(); })
 {
-    MpvCoreSettings coreSettings = settings;
-    if (coreSettings.rendersVideo && !MpvRenderHost::openGLAvailable()) {
+    const MpvCoreSettings coreSettings = coreSettingsFor(settings);
+    if (coreSettings.rendersVideo != settings.rendersVideo)
         qInfo("Video output unavailable (no OpenGL context); the player runs without a picture.");
-        coreSettings.rendersVideo = false;
-    }
     m_mpv = createMpvCore(coreSettings, &m_unavailableReason);
     if (!m_mpv) {
         qWarning().noquote() << "Media player unavailable:" << m_unavailableReason;

@@ -76,6 +76,10 @@ public:
     explicit MediaPlayer(const MpvCoreSettings& settings = {}, QObject* parent = nullptr);
     ~MediaPlayer() override;
 
+    // Starts mpv on a pool thread for the next player made with these settings (see
+    // prepareMpvCore), for a caller that knows a player comes soon. Main thread.
+    static void prepareToMake(const MpvCoreSettings& settings = {});
+
     // The item. loadFile replaces the current item (paused, at its start); a relative path is
     // taken from the working folder and is never read as a URL or an option.
     void loadFile(const QString& path);

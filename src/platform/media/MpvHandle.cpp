@@ -1,5 +1,7 @@
 #include "platform/media/MpvHandle.h"
 
+#include "platform/MainThreadHandOff.h"
+
 #include <QByteArray>
 #include <QVariantList>
 #include <QVariantMap>
@@ -9,6 +11,8 @@
 
 #include <clocale>
 #include <cstring>
+#include <future>
+#include <mutex>
 
 void MpvHandleDeleter::operator()(mpv_handle* handle) const
 {
@@ -27,10 +31,6 @@ void setOption(mpv_handle* handle, const char* name, const char* value)
     mpv_set_option_string(handle, name, value);
 }
 
-} // namespace
-
-namespace {
-
 QString creationFailure()
 {
     const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
@@ -42,9 +42,7 @@ QString creationFailure()
     return QStringLiteral("mpv could not be created");
 }
 
-} // namespace
-
-MpvHandle createMpvCore(const MpvCoreSettings& settings, QString* errorText)
+MpvHandle startMpvCore(const MpvCoreSettings& settings, QString* errorText)
 {
     MpvHandle handle(mpv_create());
     if (!handle) {
@@ -73,6 +71,54 @@ MpvHandle createMpvCore(const MpvCoreSettings& settings, QString* errorText)
         return {};
     }
     return handle;
+}
+
+// The one core made ahead. Never freed: a pool thread may still be making it as the program
+// ends.
+struct CoreReserve {
+    std::mutex mutex;
+    MpvCoreSettings settings;
+    std::future<MpvHandle> core; // valid while one is being made or waits to be taken
+};
+
+CoreReserve& reserve()
+{
+    static auto* const made = new CoreReserve;
+    return *made;
+}
+
+} // namespace
+
+void prepareMpvCore(const MpvCoreSettings& settings)
+{
+    CoreReserve& ahead = reserve();
+    const std::lock_guard lock(ahead.mutex);
+    if (ahead.core.valid())
+        return;
+    auto promise = std::make_shared<std::promise<MpvHandle>>();
+    ahead.settings = settings;
+    ahead.core = promise->get_future();
+    handOffToThreadPool([promise, settings] {
+        // A core that fails to start is started again by its taker, which reports why.
+        QString failure;
+        promise->set_value(startMpvCore(settings, &failure));
+    });
+}
+
+MpvHandle createMpvCore(const MpvCoreSettings& settings, QString* errorText)
+{
+    std::future<MpvHandle> prepared;
+    {
+        CoreReserve& ahead = reserve();
+        const std::lock_guard lock(ahead.mutex);
+        if (ahead.core.valid() && ahead.settings == settings)
+            prepared = std::move(ahead.core);
+    }
+    if (prepared.valid()) {
+        if (MpvHandle started = prepared.get())
+            return started;
+    }
+    return startMpvCore(settings, errorText);
 }
 
 QString mpvErrorText(int errorCode)

@@ -26,13 +26,25 @@ using MpvRenderContextHandle = std::unique_ptr<mpv_render_context, MpvRenderCont
 struct MpvCoreSettings {
     bool rendersVideo = true; // vo=libmpv (a render context must be made before any load)
     bool playsAudio = true;   // otherwise ao=null; timing stays real time either way
+    bool operator==(const MpvCoreSettings&) const = default;
 };
 
 // A started core with the options every player uses: paused at start, kept open at the end of a
 // file, no user configuration, scripts, key bindings or terminal output. Null when mpv fails, with
 // the reason in errorText. mpv starts only while the numeric locale (LC_NUMERIC) is "C": every
 // main sets it so right after making the application object, which takes the user's locale.
+// Takes the core prepareMpvCore made with the same settings, if any (waiting for it to be done).
+//
+// Threading: any thread.
 MpvHandle createMpvCore(const MpvCoreSettings& settings, QString* errorText);
+
+// Starts a core with these settings on a pool thread, for the next createMpvCore with the same
+// settings: starting mpv takes longer than a turn of the event loop should, and a caller that
+// knows a player comes soon (an analysis being read) spares the main thread that wait. Does
+// nothing while a core is already being made or waits to be taken.
+//
+// Threading: any thread.
+void prepareMpvCore(const MpvCoreSettings& settings);
 
 // mpv's text for an error code ("loading failed").
 QString mpvErrorText(int errorCode);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mpv/client.h>
+
 #include <cmath>
 
 namespace {
@@ -208,6 +210,40 @@ TEST_F(MediaPlayerTest, TwoPlayersShowTheSameFileApart)
     ASSERT_TRUE(seekAndWait(other, 1.2));
     EXPECT_EQ(frameShown(m_player), 10);
     EXPECT_EQ(frameShown(other), 30);
+}
+
+TEST_F(MediaPlayerTest, APlayerOnACoreStartedAheadPlays)
+{
+    MediaPlayer::prepareToMake(headless());
+    MediaPlayer ahead(headless());
+    loadReady(ahead, m_path);
+    ASSERT_TRUE(seekAndWait(ahead, 0.4));
+    EXPECT_EQ(frameShown(ahead), 10);
+}
+
+// A core started ahead goes only to a core asked for with its settings.
+TEST(MpvCoreTest, ACoreStartedAheadKeepsItsSettings)
+{
+    const auto option = [](const MpvHandle& core, const char* name) {
+        char* value = mpv_get_property_string(core.get(), name);
+        const QString text = value ? QString::fromUtf8(value) : QStringLiteral("<none>");
+        mpv_free(value);
+        return text;
+    };
+    struct Row {
+        MpvCoreSettings asked;
+        QString audioOutput;
+    };
+    prepareMpvCore(MpvCoreSettings{false, true});
+    for (const Row& row : {Row{{false, false}, "null"}, Row{{false, true}, ""},
+                           Row{{false, true}, ""}, Row{{false, false}, "null"}}) {
+        QString error;
+        const MpvHandle core = createMpvCore(row.asked, &error);
+        ASSERT_TRUE(core) << error.toStdString();
+        EXPECT_EQ(option(core, "options/ao"), row.audioOutput) << row.asked.playsAudio;
+        EXPECT_EQ(option(core, "options/vo"), "null");
+        EXPECT_EQ(option(core, "options/pause"), "yes");
+    }
 }
 
 TEST_F(MediaPlayerTest, AudioSettingsAreKept)
