@@ -30,10 +30,11 @@ GraphicTimelineMarkIndex GraphicTimelineMarkIndex::build(const QList<Mark>& mark
     // Every list is sized first: growing lists of thousands of marks moves them again and again.
     QHash<QUuid, qsizetype> categoryCounts;
     QHash<QUuid, qsizetype> descriptorCounts;
-    // Without filters every mark passes: the given list is shared, not copied.
+    // Without filters every mark passes: the given list is shared, not copied. Under a filter
+    // the list keeps the room the given one has for taps.
     const bool filtered = category || descriptor;
     if (filtered)
-        index.marksUnderFilter.reserve(marks.size());
+        index.marksUnderFilter.reserve(marks.capacity());
     else
         index.marksUnderFilter = marks;
     for (const Mark& mark : marks) {
@@ -47,10 +48,13 @@ GraphicTimelineMarkIndex GraphicTimelineMarkIndex::build(const QList<Mark>& mark
     }
     index.marksByCategoryId.reserve(categoryCounts.size());
     index.marksByDescriptorId.reserve(descriptorCounts.size());
+    // Each lane keeps room for the taps to come: a tap that grows a full lane of thousands of
+    // marks moves them all.
+    const auto withRoom = [](qsizetype count) { return count + std::min<qsizetype>(count, 256); };
     for (auto it = categoryCounts.cbegin(); it != categoryCounts.cend(); ++it)
-        index.marksByCategoryId[it.key()].reserve(it.value());
+        index.marksByCategoryId[it.key()].reserve(withRoom(it.value()));
     for (auto it = descriptorCounts.cbegin(); it != descriptorCounts.cend(); ++it)
-        index.marksByDescriptorId[it.key()].reserve(it.value());
+        index.marksByDescriptorId[it.key()].reserve(withRoom(it.value()));
     // One stable order by start for all passing marks: filled in that order, every list is
     // already ordered, and marks are copied once instead of moved about by a sort per list.
     std::vector<qsizetype> byStart(size_t(index.marksUnderFilter.size()));

@@ -116,7 +116,9 @@ void MarkingGraphicTimelineState::rebuildMarkIndex()
     const std::optional<Media>& media = m_store.currentMedia();
     m_indexMediaId = media ? std::optional(media->id) : std::nullopt;
     m_indexSignature = markingMarksDrawingSignature(m_store, m_indexMediaId);
-    const QList<Mark> marks = currentMediaMarks();
+    // The index's list takes the taps to come: it keeps the room this one has.
+    const QList<Mark> marks =
+        media ? m_store.marksForMediaId(media->id, AppState::marksRoomForTaps) : QList<Mark>();
     m_markIndex = GraphicTimelineMarkIndex::build(marks, m_filterCategoryId, m_filterDescriptorId);
     m_categoryUses.clear();
     m_descriptorUses.clear();

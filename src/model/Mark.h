@@ -48,6 +48,8 @@ struct Mark {
     static Mark fromJson(const Json& json);
     Json toJson() const;
 };
+// Every member moves by its bytes: a list that grows moves its marks as one block.
+Q_DECLARE_TYPEINFO(Mark, Q_RELOCATABLE_TYPE);
 
 // The main tag of an action.
 struct Category {

@@ -231,7 +231,11 @@ public:
     std::optional<Mark> markWithId(const QUuid& markId) const;
     // The position in `marks` of the mark `markWithId` gives.
     std::optional<qsizetype> markPosition(const QUuid& markId) const;
-    MarkList marksForMediaId(const QUuid& mediaId) const;
+    // A list that a tap appends to keeps room for the taps of a match: a tap that grows a full
+    // list moves every mark of the analysis.
+    static constexpr qsizetype marksRoomForTaps = 1024;
+    // `room` marks more can be appended to the list before it grows.
+    MarkList marksForMediaId(const QUuid& mediaId, qsizetype room = 0) const;
     QSet<QUuid> descriptorIdsForMediaId(const QUuid& mediaId) const;
     void replaceMarkAtIndex(qsizetype index, const Mark& mark);
     void setMarkCourtPosition(const QUuid& markId, double x, double y);
@@ -544,8 +548,9 @@ private:
     void markAppended();
     void markReplaced(qsizetype index, const Mark& previous);
     // A save leaves the saved snapshot sharing the list of marks, so the next tap would copy
-    // every mark to change its own list: a worker makes that copy now, and the list takes it in
-    // unless it changed meanwhile.
+    // every mark to change its own list, and a list loaded or copied has no room left, so the
+    // next tap would move every mark to grow it: a worker makes a copy with room now, and the
+    // list takes it in unless it changed meanwhile.
     void unshareMarksInBackground();
     // Lets go of marks on a worker thread: the last holder of a large list frees every mark.
     static void releaseInBackground(MarkList marks);

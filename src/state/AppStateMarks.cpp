@@ -48,7 +48,8 @@ void AppState::releaseInBackground(std::optional<AnalysisSnapshot> snapshot)
 
 void AppState::unshareMarksInBackground()
 {
-    if (m_marks.isEmpty() || m_marks.isDetached())
+    if (m_marks.isEmpty() ||
+        (m_marks.isDetached() && m_marks.capacity() - m_marks.size() >= marksRoomForTaps / 8))
         return;
     QPointer<AppState> self(this);
     // `shared` holds the list until the copy is taken in: while it does, any change of the
@@ -56,8 +57,9 @@ void AppState::unshareMarksInBackground()
     // Both lists go to the main thread through the ordered hand-off, moved: the worker keeps
     // nothing of them to free.
     handOffToThreadPool([self, shared = m_marks]() mutable {
-        MarkList copy = shared;
-        copy.detach();
+        MarkList copy;
+        copy.reserve(shared.size() + marksRoomForTaps);
+        copy.append(shared);
         handOffToMainThread(
             [self = std::move(self), shared = std::move(shared), copy = std::move(copy)]() mutable {
                 if (self && self->m_marks.constData() == shared.constData())
@@ -84,13 +86,13 @@ std::optional<qsizetype> AppState::markPosition(const QUuid& markId) const
     return *it;
 }
 
-MarkList AppState::marksForMediaId(const QUuid& mediaId) const
+MarkList AppState::marksForMediaId(const QUuid& mediaId, qsizetype room) const
 {
     MarkList marks;
     const auto it = m_marksByMediaId.constFind(mediaId);
     if (it == m_marksByMediaId.constEnd())
         return marks;
-    marks.reserve(it->size());
+    marks.reserve(it->size() + room);
     for (const qsizetype index : *it)
         marks.append(m_marks[index]);
     return marks;

@@ -540,7 +540,15 @@ TEST_F(MarkingGraphicTimelineTest, TapsGrowTheLanesAsARebuildWould)
     tag(20, 22, "Ataque");           // the same start: after the earlier one
     tag(0, 1, "Ataque", {"Tiro"});   // the earliest of all
     tag(20.4, 21, "Ataque");         // a dot over part of another
+    // A tap after the last mark grows none of the index's lists: growing one moves its marks.
+    const auto capacities = [this] {
+        const GraphicTimelineMarkIndex& index = state().markIndex();
+        return std::pair(index.marksUnderFilter.capacity(),
+                         index.marksByCategoryId.value(categoryId("Defensa")).capacity());
+    };
+    const auto capacitiesBefore = capacities();
     tag(300, 301, "Defensa");        // another lane
+    EXPECT_EQ(capacities(), capacitiesBefore) << "a tap grew a list";
     processEventsFor(5);
     attack->repaint();
     shots->repaint();

@@ -286,8 +286,8 @@ TEST_F(AppStateTest, OneMarkChangesKeepTheIndexesAsARebuildMakesThem)
 }
 
 // A list of marks the store shares with a snapshot (the one it loaded, the one it saved) is
-// copied on a worker, so that the next tap does not copy every mark on the window's thread; a
-// tap that comes before the copy keeps its mark.
+// copied on a worker, with room for the taps to come, so that the next tap neither copies nor
+// moves every mark on the window's thread; a tap that comes before the copy keeps its mark.
 TEST_F(AppStateTest, TheStoreTakesAListOfItsOwnWithoutLosingATap)
 {
     const Media media = makeMedia("Partido.mp4");
@@ -312,6 +312,12 @@ TEST_F(AppStateTest, TheStoreTakesAListOfItsOwnWithoutLosingATap)
     settleWorkers();
     EXPECT_TRUE(s.marks().isDetached());
     EXPECT_EQ(ids(s.marks()), ids(held));
+    const Mark* listBefore = s.marks().constData();
+    s.applyPersistenceEvent(
+        upsert(QUuid::createUuid(), QStringLiteral("Ataque"), {}, 7000, std::nullopt),
+        std::nullopt);
+    EXPECT_EQ(s.marks().constData(), listBefore) << "the tap moved every mark";
+    settleWorkers();
 
     // A tap while the copy is made, then the save it sets off.
     s.setMarks(held);
