@@ -331,6 +331,7 @@ QList<qsizetype> MarkingViewModel::iaSegmentActionIndices()
 QList<qsizetype> MarkingViewModel::actionIndices(bool onlyIASegments)
 {
     QList<qsizetype> indices;
+    indices.reserve(m_actions.size());
     for (qsizetype i = 0; i < m_actions.size(); ++i) {
         if (!onlyIASegments || isIASegmentAction(i))
             indices.append(i);

@@ -353,5 +353,8 @@ void AppState::setProductionProjectionSession(const ProductionProjectionSession&
 
 void AppState::setLatestMarkingState(const std::optional<MarkingViewState>& value)
 {
+    if (m_latestMarkingState)
+        releaseInBackground(std::exchange(m_latestMarkingState->actions, {}));
     m_latestMarkingState = value;
+    unshareActionLinesInBackground();
 }

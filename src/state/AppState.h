@@ -552,8 +552,12 @@ private:
     // next tap would move every mark to grow it: a worker makes a copy with room now, and the
     // list takes it in unless it changed meanwhile.
     void unshareMarksInBackground();
+    // The marking screen's state shares its list of action lines with the screen, so the
+    // screen's next tap would copy every line: a worker makes that copy now, as for the marks.
+    void unshareActionLinesInBackground();
     // Lets go of marks on a worker thread: the last holder of a large list frees every mark.
     static void releaseInBackground(MarkList marks);
+    static void releaseInBackground(QList<QString> lines);
     static void releaseInBackground(std::optional<AnalysisSnapshot> snapshot);
 
     void readSettingsFiles();

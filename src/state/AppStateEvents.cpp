@@ -97,7 +97,7 @@ void AppState::applyPersistenceEvent(const PersistenceEvent& event,
                                      const std::optional<MarkingViewState>& viewState)
 {
     if (viewState)
-        m_latestMarkingState = viewState;
+        setLatestMarkingState(viewState);
     const std::optional<QUuid> targetMediaId = markTargetMediaId();
     const bool storable = event.operation == PersistenceEvent::Operation::upsert &&
                           event.categoryName && event.startMs && targetMediaId;

@@ -7,6 +7,9 @@
 
 namespace {
 
+// Lines of the marking screen below this many are copied and freed where they are.
+constexpr qsizetype kLinesWorthAWorker = 512;
+
 qsizetype indexOfMark(const MarkList& marks, const QUuid& markId)
 {
     for (qsizetype i = 0; i < marks.size(); ++i) {
@@ -35,15 +38,27 @@ void AppState::rebuildMarkIndexes()
 
 void AppState::releaseInBackground(MarkList marks)
 {
-    if (marks.isEmpty())
+    // A list that others still hold costs nothing to let go here: a hand-off costs more.
+    if (marks.isEmpty() || !marks.isDetached())
         return;
     handOffToThreadPool([held = std::move(marks)]() mutable { held = {}; });
 }
 
+void AppState::releaseInBackground(QList<QString> lines)
+{
+    // Short lists, and lists that others still hold, cost less to let go here than to hand over.
+    if (lines.size() < kLinesWorthAWorker || !lines.isDetached())
+        return;
+    handOffToThreadPool([held = std::move(lines)]() mutable { held = {}; });
+}
+
 void AppState::releaseInBackground(std::optional<AnalysisSnapshot> snapshot)
 {
-    if (snapshot)
-        releaseInBackground(std::exchange(snapshot->marks, {}));
+    if (!snapshot)
+        return;
+    releaseInBackground(std::exchange(snapshot->marks, {}));
+    if (snapshot->markingState)
+        releaseInBackground(std::exchange(snapshot->markingState->actions, {}));
 }
 
 void AppState::unshareMarksInBackground()
@@ -64,6 +79,26 @@ void AppState::unshareMarksInBackground()
             [self = std::move(self), shared = std::move(shared), copy = std::move(copy)]() mutable {
                 if (self && self->m_marks.constData() == shared.constData())
                     self->m_marks.swap(copy);
+                releaseInBackground(std::move(shared));
+                releaseInBackground(std::move(copy));
+            });
+    });
+}
+
+void AppState::unshareActionLinesInBackground()
+{
+    if (!m_latestMarkingState || m_latestMarkingState->actions.size() < kLinesWorthAWorker ||
+        m_latestMarkingState->actions.isDetached())
+        return;
+    QPointer<AppState> self(this);
+    handOffToThreadPool([self, shared = m_latestMarkingState->actions]() mutable {
+        QList<QString> copy = shared;
+        copy.detach();
+        handOffToMainThread(
+            [self = std::move(self), shared = std::move(shared), copy = std::move(copy)]() mutable {
+                std::optional<MarkingViewState>* state = self ? &self->m_latestMarkingState : nullptr;
+                if (state && *state && (*state)->actions.constData() == shared.constData())
+                    (*state)->actions.swap(copy);
                 releaseInBackground(std::move(shared));
                 releaseInBackground(std::move(copy));
             });

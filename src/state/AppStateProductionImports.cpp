@@ -32,8 +32,10 @@ void addMissingKeys(MediaIdTextMap& target, const MediaIdTextMap& incoming, bool
 
 MarkList AppState::marksOwnedByAnalysis(const Media& media) const
 {
-    const bool allOwn = std::all_of(m_marks.cbegin(), m_marks.cend(),
-                                    [&](const Mark& mark) { return mark.mediaId == media.id; });
+    // Every save asks: the index by video answers without reading every mark.
+    const auto own = m_marksByMediaId.constFind(media.id);
+    const bool allOwn = m_marks.isEmpty() ||
+                        (own != m_marksByMediaId.constEnd() && own->size() == m_marks.size());
     if (allOwn)
         return m_marks;
     // Marks of other videos stay only when the analysis was loaded with them.

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,15 @@ protected:
     {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
+    // Lets the workers finish and the main thread take in what they handed back.
+    static void settleWorkers()
+    {
+        for (int i = 0; i < 4; ++i) {
+            QThreadPool::globalInstance()->waitForDone();
+            drainEvents();
+        }
     }
 
     static Media makeMedia(const QString& fileName, qint64 durationMs = 60000)

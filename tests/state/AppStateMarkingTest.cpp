@@ -302,12 +302,6 @@ TEST_F(AppStateTest, TheStoreTakesAListOfItsOwnWithoutLosingATap)
             list.append(mark.id);
         return list;
     };
-    const auto settleWorkers = [] {
-        for (int i = 0; i < 4; ++i) {
-            QThreadPool::globalInstance()->waitForDone();
-            drainEvents();
-        }
-    };
     s.setMarks(held);
     settleWorkers();
     EXPECT_TRUE(s.marks().isDetached());
@@ -333,6 +327,38 @@ TEST_F(AppStateTest, TheStoreTakesAListOfItsOwnWithoutLosingATap)
     ASSERT_TRUE(s.analysisSnapshotForMediaId(media.id).has_value());
     EXPECT_EQ(ids(s.analysisSnapshotForMediaId(media.id)->marks), ids(s.marks()));
     EXPECT_TRUE(s.marks().isDetached());
+}
+
+// The store keeps the marking screen's lines with each tap, and a worker gives the store a list of
+// its own, so that the screen's next line does not copy every line on the window's thread; lines
+// the screen sent meanwhile are the ones kept.
+TEST_F(AppStateTest, TheMarkingScreenKeepsItsLinesToItself)
+{
+    const Media media = makeMedia("Partido.mp4");
+    AppState& s = makeState();
+    s.setCurrentMedia(media);
+    MarkingViewState screen;
+    for (int i = 0; i < 2000; ++i)
+        screen.actions.append(QStringLiteral("00:%1 Ataque").arg(i));
+    s.applyPersistenceEvent(
+        upsert(QUuid::createUuid(), QStringLiteral("Ataque"), {}, 5000, std::nullopt), screen);
+    settleWorkers();
+    EXPECT_TRUE(screen.actions.isDetached());
+    ASSERT_TRUE(s.latestMarkingState().has_value());
+    EXPECT_EQ(s.latestMarkingState()->actions, screen.actions);
+    ASSERT_TRUE(s.analysisSnapshotForMediaId(media.id).has_value());
+    ASSERT_TRUE(s.analysisSnapshotForMediaId(media.id)->markingState.has_value());
+    EXPECT_EQ(s.analysisSnapshotForMediaId(media.id)->markingState->actions, screen.actions);
+
+    screen.actions.append(QStringLiteral("01:00 Defensa"));
+    s.applyPersistenceEvent(
+        upsert(QUuid::createUuid(), QStringLiteral("Defensa"), {}, 60000, std::nullopt), screen);
+    screen.actions.append(QStringLiteral("01:05 Ataque"));
+    s.setLatestMarkingState(screen);
+    settleWorkers();
+    EXPECT_EQ(s.latestMarkingState()->actions, screen.actions);
+    EXPECT_EQ(s.latestMarkingState()->actions.size(), 2002);
+    EXPECT_TRUE(screen.actions.isDetached());
 }
 
 TEST_F(AppStateTest, DirectRunTakesThePendingEffectsAndTheTimerDoesNothing)
