@@ -62,7 +62,7 @@ public:
         pendingOrganizeSave = false;
         saveDrawDocument();
         if (m_fields.organizePlaybook) {
-            m_store.savePlaybook(*m_fields.organizePlaybook);
+            writeIfChanged(*m_fields.organizePlaybook);
             reloadPlaybooks();
         }
     }
@@ -175,12 +175,25 @@ public:
     QList<std::pair<QUuid, QUuid>> projected;
 
 private:
+    // As the screen's controller: the store stamps the date of every write, so a document that
+    // differs from the stored one only by its date is not written again.
+    void writeIfChanged(const PlaybookDocument& document)
+    {
+        if (const auto stored = m_store.loadPlaybookDocument(document.id)) {
+            PlaybookDocument compared = *stored;
+            compared.updatedAt = document.updatedAt;
+            if (compared == document)
+                return;
+        }
+        m_store.savePlaybook(document);
+    }
+
     void saveDrawDocument()
     {
         if (!m_fields.drawDocument)
             return;
         const PlaybookDocument written = *m_fields.drawDocument;
-        m_store.savePlaybook(written);
+        writeIfChanged(written);
         if (m_fields.libraryDocument && m_fields.libraryDocument->id == written.id)
             mutate([&written](DiagramModeFields& f) { f.libraryDocument = written; });
         reloadPlaybooks();
