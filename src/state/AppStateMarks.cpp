@@ -10,6 +10,23 @@ namespace {
 // Lines of the marking screen below this many are copied and freed where they are.
 constexpr qsizetype kLinesWorthAWorker = 512;
 
+// Copies `shared` on a worker, with room for `room` more, and hands both lists to `takeIn` on the
+// main thread. `shared` holds the list until then: while it does, any change of the list it
+// came from goes to a list of its own, so an unchanged address there means an unchanged list.
+// Both lists travel moved, so the worker keeps nothing of them to free.
+template <typename T, typename TakeIn>
+void copyOnWorker(QList<T> shared, qsizetype room, TakeIn takeIn)
+{
+    handOffToThreadPool(
+        [shared = std::move(shared), room, takeIn = std::move(takeIn)]() mutable {
+            QList<T> copy;
+            copy.reserve(shared.size() + room);
+            copy.append(shared);
+            handOffToMainThread([shared = std::move(shared), copy = std::move(copy),
+                                 takeIn = std::move(takeIn)]() mutable { takeIn(shared, copy); });
+        });
+}
+
 qsizetype indexOfMark(const MarkList& marks, const QUuid& markId)
 {
     for (qsizetype i = 0; i < marks.size(); ++i) {
@@ -67,21 +84,11 @@ void AppState::unshareMarksInBackground()
         (m_marks.isDetached() && m_marks.capacity() - m_marks.size() >= marksRoomForTaps / 8))
         return;
     QPointer<AppState> self(this);
-    // `shared` holds the list until the copy is taken in: while it does, any change of the
-    // store's list goes to a list of its own, so an unchanged address means unchanged marks.
-    // Both lists go to the main thread through the ordered hand-off, moved: the worker keeps
-    // nothing of them to free.
-    handOffToThreadPool([self, shared = m_marks]() mutable {
-        MarkList copy;
-        copy.reserve(shared.size() + marksRoomForTaps);
-        copy.append(shared);
-        handOffToMainThread(
-            [self = std::move(self), shared = std::move(shared), copy = std::move(copy)]() mutable {
-                if (self && self->m_marks.constData() == shared.constData())
-                    self->m_marks.swap(copy);
-                releaseInBackground(std::move(shared));
-                releaseInBackground(std::move(copy));
-            });
+    copyOnWorker(m_marks, marksRoomForTaps, [self](MarkList& shared, MarkList& copy) {
+        if (self && self->m_marks.constData() == shared.constData())
+            self->m_marks.swap(copy);
+        releaseInBackground(std::move(shared));
+        releaseInBackground(std::move(copy));
     });
 }
 
@@ -91,18 +98,15 @@ void AppState::unshareActionLinesInBackground()
         m_latestMarkingState->actions.isDetached())
         return;
     QPointer<AppState> self(this);
-    handOffToThreadPool([self, shared = m_latestMarkingState->actions]() mutable {
-        QList<QString> copy = shared;
-        copy.detach();
-        handOffToMainThread(
-            [self = std::move(self), shared = std::move(shared), copy = std::move(copy)]() mutable {
-                std::optional<MarkingViewState>* state = self ? &self->m_latestMarkingState : nullptr;
-                if (state && *state && (*state)->actions.constData() == shared.constData())
-                    (*state)->actions.swap(copy);
-                releaseInBackground(std::move(shared));
-                releaseInBackground(std::move(copy));
-            });
-    });
+    copyOnWorker(m_latestMarkingState->actions, 0,
+                 [self](QList<QString>& shared, QList<QString>& copy) {
+                     std::optional<MarkingViewState>* state =
+                         self ? &self->m_latestMarkingState : nullptr;
+                     if (state && *state && (*state)->actions.constData() == shared.constData())
+                         (*state)->actions.swap(copy);
+                     releaseInBackground(std::move(shared));
+                     releaseInBackground(std::move(copy));
+                 });
 }
 
 std::optional<Mark> AppState::markWithId(const QUuid& markId) const
