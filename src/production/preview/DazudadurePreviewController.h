@@ -121,6 +121,9 @@ public:
     double originalStartMs() const { return m_originalStartMs; }
     double originalEndMs() const { return m_originalEndMs; }
     double timelineUpperBoundMs() const { return m_timelineUpperBoundMs; }
+    // The clip shown is loaded, but its video's length is still coming: its stored range is
+    // shown, and trims and the detailed editor wait.
+    bool isAwaitingLength() const { return m_awaitingLength; }
     std::pair<double, double> zoomedBounds() const { return m_zoomedBounds; }
     std::pair<double, double> zoomClipWindow() const { return {m_zoomStartClip, m_zoomEndClip}; }
     PreviewPlaybackMode playbackMode() const { return m_playbackMode; }
@@ -267,6 +270,8 @@ private:
     void clearPreviewPlayer();
     void loadVideoDurationMs(std::function<void(std::optional<double> durationMs)> done);
     void applyLoadedRange(double inMs, double outMs, double durationMs);
+    void showStoredRange(double inMs, double outMs, bool outKnown);
+    void finishAwaitingLength();
     void installPeriodicTimeObserver();
     void removePeriodicTimeObserver();
     void installBoundaryTimeObserver();
@@ -310,6 +315,8 @@ private:
     std::unique_ptr<AppStatePlayer::Observation> m_timeObserver;
     std::unique_ptr<AppStatePlayer::Observation> m_boundaryObserver;
     quint64 m_loadGeneration = 0;
+    bool m_awaitingLength = false;
+    std::optional<QUuid> m_detailedEditAwaitingItem;
     int m_playersMade = 0;
 
     double m_currentStartMs = 0;

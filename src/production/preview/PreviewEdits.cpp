@@ -285,6 +285,11 @@ void DazudadurePreviewController::openDetailedEdit()
     const auto item = currentItem();
     if (!item || !m_currentMediaURL || m_closed)
         return;
+    if (m_awaitingLength) {
+        // The editor works on the clip's range, which holds once the length is known.
+        m_detailedEditAwaitingItem = item->id;
+        return;
+    }
     removePeriodicTimeObserver();
     removeBoundaryTimeObserver();
     stopSimulatedReverse();
@@ -376,7 +381,7 @@ bool DazudadurePreviewController::canOpenFreezeFrameEditor() const
     const auto item = currentItem();
     return item && item->kind == ProductionItemKind::clip && m_currentMediaURL &&
            m_currentMediaURL->isLocalFile() && !m_videoLoadIssue && !m_closed &&
-           !isModalPresented();
+           !m_awaitingLength && !isModalPresented();
 }
 
 void DazudadurePreviewController::openFreezeFrameEditor()

@@ -4,6 +4,7 @@
 #include "state/AppState.h"
 
 #include <cmath>
+#include <utility>
 
 // Clip loading: the player of the clip's video, the missing-video report, the trim state of a
 // fresh clip and the time observers.
@@ -80,6 +81,9 @@ void DazudadurePreviewController::loadPreviewItem(const QUuid& itemId)
         m_originalStartMs = inMs;
         m_originalEndMs = outMs;
     }
+    // Until the length is known the clip's own range is shown, never the one of the clip before.
+    m_awaitingLength = true;
+    showStoredRange(inMs, outMs, outKnown);
     bump();
 
     const bool external = item->externalVideoURL.has_value();
@@ -95,6 +99,7 @@ void DazudadurePreviewController::loadPreviewItem(const QUuid& itemId)
                     // Neither a stored out point nor a readable length: no timeline to edit.
                     m_timelineUpperBoundMs = 0;
                     m_currentStartMs = m_currentEndMs = 0;
+                    finishAwaitingLength();
                     bump();
                     return;
                 }
@@ -107,8 +112,34 @@ void DazudadurePreviewController::loadPreviewItem(const QUuid& itemId)
         applyLoadedRange(inMs, out, std::max(duration, m_originalEndMs));
         if (firstSelectedId() == itemId)
             restartFromClipIn(false);
+        finishAwaitingLength();
         bump();
     });
+}
+
+void DazudadurePreviewController::showStoredRange(double inMs, double outMs, bool outKnown)
+{
+    if (outKnown) {
+        applyLoadedRange(inMs, outMs, m_originalEndMs);
+        return;
+    }
+    // An outside clip without an out point of its own ends where its video does: nothing to
+    // edit before that is known.
+    m_timelineUpperBoundMs = 0;
+    m_currentStartMs = m_currentEndMs = std::max(inMs, 0.0);
+    m_zoomStartClip = 0;
+    m_zoomEndClip = 1000;
+    m_zoomedBounds = {0, 1000};
+    removeBoundaryTimeObserver();
+}
+
+void DazudadurePreviewController::finishAwaitingLength()
+{
+    m_awaitingLength = false;
+    // The detailed editor asked for meanwhile opens now, on the clip it was asked for.
+    const auto waiting = std::exchange(m_detailedEditAwaitingItem, std::nullopt);
+    if (waiting && firstSelectedId() == *waiting)
+        openDetailedEdit();
 }
 
 void DazudadurePreviewController::loadMarkVideo(const Mark& mark)
@@ -187,6 +218,8 @@ void DazudadurePreviewController::publishVideoLoadIssue(const ProductionItem& it
                                                         const std::optional<QString>& originalPath)
 {
     ++m_loadGeneration; // a load still waiting for its duration no longer applies
+    m_awaitingLength = false;
+    m_detailedEditAwaitingItem.reset();
     m_videoLoadIssue = ClipVideoLoadIssue{clipLabel(item), filename, mediaId, originalPath};
     dropPlayer();
     bump();
@@ -200,6 +233,8 @@ void DazudadurePreviewController::dropPlayer()
 void DazudadurePreviewController::clearPreviewPlayer()
 {
     ++m_loadGeneration;
+    m_awaitingLength = false;
+    m_detailedEditAwaitingItem.reset();
     m_videoLoadIssue.reset();
     releasePlayer(false);
 }

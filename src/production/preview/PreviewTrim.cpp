@@ -11,6 +11,10 @@ void DazudadurePreviewController::handleTrimStartChanged(double ms)
 {
     if (!std::isfinite(ms))
         return;
+    if (m_awaitingLength) {
+        bump(); // the handle goes back to the clip's range
+        return;
+    }
     m_currentStartMs = previewClampedTrimStart(ms, m_currentEndMs, m_timelineUpperBoundMs);
     seekThrottled(m_currentStartMs);
     bump();
@@ -20,6 +24,10 @@ void DazudadurePreviewController::handleTrimEndChanged(double ms)
 {
     if (!std::isfinite(ms))
         return;
+    if (m_awaitingLength) {
+        bump();
+        return;
+    }
     m_currentEndMs = previewClampedTrimEnd(ms, m_currentStartMs, m_timelineUpperBoundMs);
     installBoundaryTimeObserver();
     seekThrottled(m_currentEndMs);
@@ -29,7 +37,7 @@ void DazudadurePreviewController::handleTrimEndChanged(double ms)
 void DazudadurePreviewController::handleTrimEditingChanged(bool editing)
 {
     m_trimDragging = editing;
-    if (editing)
+    if (editing || m_awaitingLength)
         return;
     commitTrimTimes();
     restartFromClipIn(false);
@@ -51,7 +59,8 @@ void DazudadurePreviewController::handleTimelineScrub(double ms)
 void DazudadurePreviewController::commitTrimTimes()
 {
     const auto item = currentItem();
-    if (!item || !m_callbacks.onUpdateTimes)
+    // Before the clip's length is known the range shown may not be the one to keep.
+    if (!item || !m_callbacks.onUpdateTimes || m_awaitingLength)
         return;
     const PreviewClipRange range = previewClipRange(m_currentStartMs, m_currentEndMs);
     m_callbacks.onUpdateTimes(m_inputs.list.id, item->id, range.inMs, range.outMs);
@@ -60,7 +69,7 @@ void DazudadurePreviewController::commitTrimTimes()
 void DazudadurePreviewController::setInPointAtPlayhead()
 {
     const auto item = currentItem();
-    if (!m_player || !item)
+    if (!m_player || !item || m_awaitingLength)
         return;
     const double raw = m_player->currentTimeSeconds();
     const double position = std::isfinite(raw) ? std::max(raw, 0.0) : m_currentStartMs / 1000.0;
@@ -79,7 +88,7 @@ void DazudadurePreviewController::setInPointAtPlayhead()
 void DazudadurePreviewController::setOutPointAtPlayhead()
 {
     const auto item = currentItem();
-    if (!m_player || !item)
+    if (!m_player || !item || m_awaitingLength)
         return;
     const double raw = m_player->currentTimeSeconds();
     const double position = std::isfinite(raw) ? std::max(raw, 0.0) : m_currentEndMs / 1000.0;

@@ -6,27 +6,7 @@
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 
-class PreviewLoading : public PreviewTest {
-protected:
-    // A clip of a mark of another video, appended to the previewed list.
-    QUuid addClipOfAnotherVideo()
-    {
-        other = makeMedia(QStringLiteral("Otro.mp4"), QDir(root).filePath("otros"));
-        Mark mark = analysis.marks.first();
-        mark.id = QUuid::createUuid();
-        mark.mediaId = other.id;
-        inputs.marks.append(mark);
-        inputs.mediaItems.append(other);
-        ProductionItem item;
-        item.id = QUuid::createUuid();
-        item.markId = mark.id;
-        item.position = 99;
-        inputs.list.items.append(item);
-        return item.id;
-    }
-
-    Media other;
-};
+class PreviewLoading : public PreviewTest {};
 
 TEST_F(PreviewLoading, AClipOpensAtItsInPointWithItsTrimState)
 {

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <memory>
+#include <tuple>
 
 // Players of the preview made by the test: fakes that are ready at once, a given length long,
 // whose seeks land at once.
@@ -156,7 +157,28 @@ protected:
         inputs.list = list;
     }
 
+    // A clip of a mark of another video ("Otro.mp4", in `other`), last in the previewed list;
+    // the mark runs as the first mark does unless a range is given.
+    QUuid addClipOfAnotherVideo(std::optional<std::pair<qint64, qint64>> rangeMs = std::nullopt)
+    {
+        other = makeMedia(QStringLiteral("Otro.mp4"), QDir(root).filePath("otros"));
+        Mark mark = analysis.marks.first();
+        mark.id = QUuid::createUuid();
+        mark.mediaId = other.id;
+        if (rangeMs)
+            std::tie(mark.tInMs, mark.tOutMs) = *rangeMs;
+        inputs.marks.append(mark);
+        inputs.mediaItems.append(other);
+        ProductionItem item;
+        item.id = QUuid::createUuid();
+        item.markId = mark.id;
+        item.position = 99;
+        inputs.list.items.append(item);
+        return item.id;
+    }
+
     FakePreviewPlayers players;
+    Media other;
     DazudadurePreviewInputs inputs;
     DazudadurePreviewServices services;
     QList<std::function<void(DazudadurePreviewCallbacks&)>> extraCallbacks;
