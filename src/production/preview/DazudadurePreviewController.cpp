@@ -103,6 +103,7 @@ DazudadurePreviewController::~DazudadurePreviewController()
 {
     m_timeObserver.reset();
     m_boundaryObserver.reset();
+    m_clipEndObserver.reset();
 }
 
 // --- Screen -------------------------------------------------------------------------------------

@@ -161,6 +161,8 @@ public:
     void bringPlayheadIntoClip(bool restartIfOutside);
     void handlePeriodicTick(double seconds);
     void handleBoundaryCrossing(double startSeconds, double endSeconds);
+    // Playback reached the clip's out point (clip mode only).
+    void handleClipEndReached();
     QString forwardCaption() const;
     QString reverseCaption() const;
     // One step of simulated reverse (the timer's work).
@@ -314,6 +316,7 @@ private:
     std::optional<ClipVideoLoadIssue> m_videoLoadIssue;
     std::unique_ptr<AppStatePlayer::Observation> m_timeObserver;
     std::unique_ptr<AppStatePlayer::Observation> m_boundaryObserver;
+    std::unique_ptr<AppStatePlayer::Observation> m_clipEndObserver;
     quint64 m_loadGeneration = 0;
     bool m_awaitingLength = false;
     std::optional<QUuid> m_detailedEditAwaitingItem;

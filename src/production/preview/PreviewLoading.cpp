@@ -322,6 +322,16 @@ void DazudadurePreviewController::installBoundaryTimeObserver()
         endSeconds = 0.5;
     removeBoundaryTimeObserver();
     std::weak_ptr<AppStatePlayer> weak = m_player;
+    // In clip mode the clip ends at its out point, not at the end of the video. Added first:
+    // the crossing of a time both observers watch ends the clip before the timeline.
+    if (m_playbackMode == PreviewPlaybackMode::clip && std::isfinite(m_currentEndMs) &&
+        m_currentEndMs > 0)
+        m_clipEndObserver =
+            m_player->addBoundaryTimeObserver({m_currentEndMs / 1000.0}, [this, weak](double) {
+                const auto player = weak.lock();
+                if (player && player == m_player)
+                    handleClipEndReached();
+            });
     m_boundaryObserver =
         m_player->addBoundaryTimeObserver({0.0, endSeconds}, [this, weak, endSeconds](double) {
             const auto player = weak.lock();
@@ -333,6 +343,7 @@ void DazudadurePreviewController::installBoundaryTimeObserver()
 void DazudadurePreviewController::removeBoundaryTimeObserver()
 {
     m_boundaryObserver.reset();
+    m_clipEndObserver.reset();
 }
 
 bool DazudadurePreviewController::canRelinkIssue() const

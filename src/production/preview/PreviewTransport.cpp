@@ -12,6 +12,8 @@
 namespace {
 
 constexpr double kThrottleSeconds = 0.033;
+// A playhead this close to the out point has played the clip.
+constexpr double kClipEndToleranceSeconds = 0.05;
 
 } // namespace
 
@@ -59,6 +61,12 @@ void DazudadurePreviewController::togglePlayPause()
         return;
     if (m_player->rate() != 0) {
         pausePlayback();
+        return;
+    }
+    // A clip that played to its out point plays again from its in point.
+    if (m_playbackMode == PreviewPlaybackMode::clip &&
+        playbackPositionSeconds() >= m_currentEndMs / 1000.0 - kClipEndToleranceSeconds) {
+        restartFromClipIn(true);
         return;
     }
     if (m_playbackMode == PreviewPlaybackMode::clip &&
@@ -340,6 +348,21 @@ void DazudadurePreviewController::handleBoundaryCrossing(double startSeconds, do
         m_speedMode = PreviewSpeedMode::normal();
         bump();
     }
+}
+
+void DazudadurePreviewController::handleClipEndReached()
+{
+    if (!m_player || m_playbackMode != PreviewPlaybackMode::clip || !(m_player->rate() > 0))
+        return;
+    const double position = playbackPositionSeconds();
+    if (position < m_currentEndMs / 1000.0 - 0.15)
+        return;
+    // A pass of the detailed edit still to come plays from the in point; the last one ends here.
+    const DetailedEditClipPhase phase = m_phase;
+    checkDetailedEditOutPoint(position);
+    if (m_phase != phase)
+        return;
+    pausePlayback();
 }
 
 QString DazudadurePreviewController::forwardCaption() const

@@ -144,3 +144,17 @@ TEST_F(PreviewDetailedPlayback, ReplayPassesAndTheBadgeWindow)
     preview->togglePlayPause();
     EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::repeatBefore);
 }
+
+TEST_F(PreviewDetailedPlayback, AtTheOutPointAReplayStillToComePlaysAndTheLastPassStops)
+{
+    editFirstClip(slowMotion(false, true));
+    openPreview();
+    preview->togglePlayPause();
+    player().crossBoundary(12.0); // the out point, before any tick saw it coming
+    EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::repeatAfter);
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 0.0);
+    EXPECT_GT(player().rate(), 0);
+    player().crossBoundary(12.0);
+    EXPECT_DOUBLE_EQ(player().rate(), 0);
+    EXPECT_EQ(preview->detailedEditClipPhase(), DetailedEditClipPhase::repeatAfter);
+}

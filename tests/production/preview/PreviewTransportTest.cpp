@@ -83,7 +83,7 @@ TEST_F(PreviewTransport, SimulatedReverseStepsToTheStartOfTheVideo)
     QCoreApplication::processEvents();
     EXPECT_EQ(preview->speedMode(), PreviewSpeedMode::normal());
     EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 0.0);
-    EXPECT_EQ(player().boundaryObserverCount(), 1);
+    EXPECT_EQ(player().boundaryObserverCount(), 2); // the clip's out point, the timeline's ends
 }
 
 TEST_F(PreviewTransport, FrameStepsAndTheirFrameRates)
@@ -212,12 +212,73 @@ TEST_F(PreviewTransport, MuteNeedsAPlayerAndIsStored)
     EXPECT_FALSE(defaults->boolValue(DazudadurePreviewController::isMutedKey));
 }
 
-TEST_F(PreviewTransport, PlainClipPlaysOnPastItsOutPoint)
+TEST_F(PreviewTransport, InClipModePlaybackStopsAtTheOutPoint)
 {
+    struct Row {
+        const char* name;
+        PreviewPlaybackMode mode;
+        std::function<void(DazudadurePreviewController&)> play;
+        bool stops;
+    };
+    const Row rows[] = {
+        {"space", PreviewPlaybackMode::clip, [](auto& p) { p.togglePlayPause(); }, true},
+        {"shuttle forward", PreviewPlaybackMode::clip, [](auto& p) { p.stepSpeedForward(); },
+         true},
+        {"the whole video", PreviewPlaybackMode::full, [](auto& p) { p.togglePlayPause(); },
+         false},
+    };
+    inputs.initialItemId = list.items[2].id; // 2 s to 5 s of a 10-minute video
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        openPreview();
+        player().boundaryTimes.clear();
+        preview->setPlaybackMode(row.mode);
+        EXPECT_EQ(player().boundaryTimes.contains(QList<double>{5.0}), row.stops);
+        row.play(*preview);
+        ASSERT_GT(player().rate(), 0);
+        player().tick(4.9);
+        EXPECT_GT(player().rate(), 0);
+        player().crossBoundary(5.0);
+        EXPECT_EQ(player().rate() == 0, row.stops);
+        if (row.stops) {
+            EXPECT_EQ(preview->speedMode(), PreviewSpeedMode::normal());
+            EXPECT_FALSE(preview->isPlaying());
+        }
+    }
+}
+
+TEST_F(PreviewTransport, PlayAtTheOutPointPlaysTheClipAgainFromItsIn)
+{
+    inputs.initialItemId = list.items[2].id;
     openPreview();
     preview->togglePlayPause();
-    player().tick(preview->currentEndMs() / 1000.0 + 0.5);
+    player().crossBoundary(5.02);
+    ASSERT_DOUBLE_EQ(player().rate(), 0);
+    preview->togglePlayPause();
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 2.0);
     EXPECT_DOUBLE_EQ(player().rate(), 1);
+    // Paused inside the clip, play goes on from there.
+    player().tick(3.5);
+    preview->togglePlayPause();
+    const auto seeks = player().seeks.size();
+    preview->togglePlayPause();
+    EXPECT_EQ(player().seeks.size(), seeks);
+    EXPECT_DOUBLE_EQ(player().rate(), 1);
+}
+
+TEST_F(PreviewTransport, ATrimmedOutPointMovesTheStop)
+{
+    inputs.initialItemId = list.items[2].id;
+    openPreview();
+    preview->handleTrimEditingChanged(true);
+    preview->handleTrimEndChanged(4000);
+    preview->handleTrimEditingChanged(false);
+    EXPECT_TRUE(player().boundaryTimes.last() != QList<double>{5.0});
+    EXPECT_TRUE(player().boundaryTimes.contains(QList<double>{4.0}));
+    EXPECT_EQ(player().boundaryObserverCount(), 2); // the out point and the timeline's ends
+    preview->togglePlayPause();
+    player().crossBoundary(4.0);
+    EXPECT_DOUBLE_EQ(player().rate(), 0);
 }
 
 TEST_F(PreviewTransport, NonFiniteTicksAreIgnored)

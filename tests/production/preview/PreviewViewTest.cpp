@@ -522,6 +522,39 @@ TEST_F(PreviewRealPlayers, PlaybackPausesNearTheEndOfTheTimeline)
     EXPECT_EQ(preview->speedMode(), PreviewSpeedMode::normal());
 }
 
+TEST_F(PreviewRealPlayers, InClipModeAClipStopsAtItsOutPointAndPlaysAgainFromItsIn)
+{
+    inputs.list.items[1].overrideOutMs = 1600; // 1 s ... 1.6 s
+    inputs.initialItemId = list.items[1].id;
+    openPreview();
+    ASSERT_TRUE(waitFor([&] { return !preview->isAwaitingLength() && shownFrame() == 25; }));
+    preview->togglePlayPause();
+    ASSERT_TRUE(waitFor([&] { return preview->isPlaying(); }));
+    ASSERT_TRUE(waitFor([&] { return !preview->isPlaying(); }));
+    EXPECT_NEAR(preview->player()->currentTimeSeconds(), 1.6, 0.15);
+    EXPECT_EQ(preview->speedMode(), PreviewSpeedMode::normal());
+    preview->togglePlayPause();
+    ASSERT_TRUE(waitFor([&] {
+        const double now = preview->player()->currentTimeSeconds();
+        return preview->isPlaying() && now >= 1.0 && now < 1.5;
+    }));
+    ASSERT_TRUE(waitFor([&] { return !preview->isPlaying(); }));
+    EXPECT_NEAR(preview->player()->currentTimeSeconds(), 1.6, 0.15);
+}
+
+TEST_F(PreviewRealPlayers, OutRightAfterOpeningWritesNoOtherRange)
+{
+    inputs.initialItemId = list.items[3].id; // 3 s ... 6 s
+    openPreview();
+    EXPECT_DOUBLE_EQ(preview->currentStartMs(), 3000);
+    EXPECT_DOUBLE_EQ(preview->currentEndMs(), 6000);
+    preview->setOutPointAtPlayhead();
+    ASSERT_TRUE(waitFor([&] { return !preview->isAwaitingLength(); }));
+    for (const PreviewCalls::Times& times : calls.times)
+        EXPECT_EQ(times.inMs, 3000); // nothing but an out point of this clip
+    EXPECT_DOUBLE_EQ(preview->currentStartMs(), 3000);
+}
+
 TEST_F(PreviewRealPlayers, RelinkingAMissingVideoReloadsIt)
 {
     const QString gone = QDir(root).filePath("movido/Partido.mp4");
