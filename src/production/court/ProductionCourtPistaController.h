@@ -3,6 +3,7 @@
 #include "court/CourtChartSnapshot.h"
 #include "court/CourtPistaPlayerTransport.h"
 #include "model/Mark.h"
+#include "state/AppStatePlayer.h"
 #include "ui/KeyEventInfo.h"
 
 #include <QObject>
@@ -122,6 +123,10 @@ public:
     void playlistPrevious();
     void playlistNext();
     void openMark(const Mark& mark);
+    // Play on a mark that played to its out point starts it again from its in point; true when
+    // it did (the caller's own play or pause is then not wanted).
+    bool replayEndedMark();
+    const std::optional<Mark>& playingMark() const { return m_playingMark; }
     // True when the key was taken; `textInputFocused` says the window's focus is in a text field.
     bool handlePistaKey(const KeyEventInfo& key, bool textInputFocused);
 
@@ -157,6 +162,9 @@ private:
     const Mark* mediaMarkWithId(const QUuid& id) const;
     void jump(double seconds, bool forward);
     bool requestRelinkingIfMissing(const QUuid& mediaId);
+    void observeMarkEnd(const std::shared_ptr<AppStatePlayer>& player, const Mark& mark);
+    void handleMarkEndReached(double seconds);
+    void endMarkPlay();
 
     AppState& m_store;
     CourtChartFilterState* m_filters;
@@ -173,6 +181,9 @@ private:
     std::optional<ProductionPistaPreviewContext> m_previewContext;
     std::optional<Mark> m_markInOutSheetMark;
     CourtPistaPlayerTransport::SpeedMode m_speedMode;
+    // The mark played last, stopped at its out point while it stays the one played.
+    std::optional<Mark> m_playingMark;
+    std::unique_ptr<AppStatePlayer::Observation> m_markEnd;
     quint64 m_filterGeneration = 0;
 
     mutable bool m_valid = false;

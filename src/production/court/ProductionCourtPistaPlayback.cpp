@@ -18,11 +18,78 @@ const Mark* ProductionCourtPistaController::mediaMarkWithId(const QUuid& id) con
     return nullptr;
 }
 
+namespace {
+
+// A mark shorter than this still plays for this long.
+constexpr double kShortestPlaySeconds = 0.5;
+// A play head this close to the mark's out point has played the mark.
+constexpr double kMarkEndToleranceSeconds = 0.05;
+
+double markInSeconds(const Mark& mark)
+{
+    return double(std::max<qint64>(mark.tInMs, 0)) / 1000.0;
+}
+
+double markOutSeconds(const Mark& mark)
+{
+    return std::max(markInSeconds(mark) + kShortestPlaySeconds, double(mark.tOutMs) / 1000.0);
+}
+
+} // namespace
+
 void ProductionCourtPistaController::clearPlaylist()
 {
     m_playlistMarkIds.clear();
     m_playlistCursor.reset();
+    endMarkPlay(); // the play head is the user's now
     emit changed();
+}
+
+void ProductionCourtPistaController::endMarkPlay()
+{
+    m_markEnd.reset();
+    m_playingMark.reset();
+}
+
+void ProductionCourtPistaController::observeMarkEnd(const std::shared_ptr<AppStatePlayer>& player,
+                                                    const Mark& mark)
+{
+    m_playingMark = mark;
+    QPointer<ProductionCourtPistaController> self(this);
+    std::weak_ptr<AppStatePlayer> weak = player;
+    m_markEnd = player->addBoundaryTimeObserver({markOutSeconds(mark)}, [self, weak](double seconds) {
+        const auto p = weak.lock();
+        if (self && p && p == self->m_store.player())
+            self->handleMarkEndReached(seconds);
+    });
+}
+
+void ProductionCourtPistaController::handleMarkEndReached(double seconds)
+{
+    const std::shared_ptr<AppStatePlayer> player = m_store.player();
+    if (!m_playingMark || !player || !(player->rate() > 0))
+        return; // backwards through the out point the mark goes on
+    if (!std::isfinite(seconds) || seconds < markOutSeconds(*m_playingMark) - 0.15)
+        return;
+    player->pause();
+    player->setRate(0.0);
+    m_speedMode = CourtPistaPlayerTransport::SpeedMode::normal();
+    emit changed();
+}
+
+bool ProductionCourtPistaController::replayEndedMark()
+{
+    const std::shared_ptr<AppStatePlayer> player = m_store.player();
+    if (!m_playingMark || !player || player->rate() != 0.0)
+        return false;
+    const double now = player->currentTimeSeconds();
+    if (!std::isfinite(now) || now < markOutSeconds(*m_playingMark) - kMarkEndToleranceSeconds)
+        return false;
+    const Mark mark = *m_playingMark;
+    m_speedMode = CourtPistaPlayerTransport::SpeedMode::normal();
+    playMark(mark);
+    emit changed();
+    return true;
 }
 
 // Without a file for the video the store keeps its old player: playing would show another video.
@@ -54,6 +121,7 @@ bool ProductionCourtPistaController::requestRelinkingIfMissing(const QUuid& medi
 
 void ProductionCourtPistaController::playMark(const Mark& mark)
 {
+    endMarkPlay();
     m_store.makeProductionPreviewPlayer(mark.mediaId);
     if (requestRelinkingIfMissing(mark.mediaId))
         return;
@@ -61,7 +129,9 @@ void ProductionCourtPistaController::playMark(const Mark& mark)
     if (!player)
         return;
     player->pause();
-    const double seconds = double(std::max<qint64>(mark.tInMs, 0)) / 1000.0;
+    // The mark plays to its out point, not into the rest of the match.
+    observeMarkEnd(player, mark);
+    const double seconds = markInSeconds(mark);
     QPointer<ProductionCourtPistaController> self(this);
     std::weak_ptr<AppStatePlayer> weak = player;
     player->seek(seconds, 0.0, 0.0, [self, weak](bool finished) {
@@ -149,6 +219,7 @@ void ProductionCourtPistaController::openMark(const Mark& mark)
 {
     m_playlistMarkIds.clear();
     m_playlistCursor.reset();
+    endMarkPlay();
     if (const auto& player = m_store.player())
         player->pause();
     m_store.makeProductionPreviewPlayer(mark.mediaId);
@@ -212,6 +283,8 @@ bool ProductionCourtPistaController::handlePistaKey(const KeyEventInfo& key, boo
             return false;
         CourtPistaPlayerTransport::shuttleReverse(m_store, mode);
     } else if (characters == QLatin1String("k")) {
+        if (replayEndedMark())
+            return true;
         CourtPistaPlayerTransport::togglePlayPause(m_store, mode);
     } else if (characters == QLatin1String("l")) {
         if (!once())
@@ -226,6 +299,8 @@ bool ProductionCourtPistaController::handlePistaKey(const KeyEventInfo& key, boo
             break;
         case int(PlatformKeyCode::k):
         case int(PlatformKeyCode::space):
+            if (replayEndedMark())
+                return true;
             CourtPistaPlayerTransport::togglePlayPause(m_store, mode);
             break;
         case int(PlatformKeyCode::l):

@@ -259,7 +259,7 @@ void ProductionCourtPistaVideoSidebar::togglePlayPause()
         return;
     if (p->rate() != 0.0)
         p->pause();
-    else
+    else if (!m_controller.replayEndedMark())
         p->play();
     refresh();
 }

@@ -9,8 +9,10 @@
 #include "production/court/ProductionPistaWindowCloseGuard.h"
 #include "production/preview/DazudadurePreviewController.h"
 #include "production/preview/DazudadurePreviewView.h"
+#include "state/MediaAppStatePlayer.h"
 #include "state/ProductionListsFixture.h"
 #include "support/FakeAppStatePlayer.h"
+#include "support/TestVideos.h"
 #include "ui/UiWidgets.h"
 #include "ui/UnifiedTimelineBar.h"
 
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QVariantAnimation>
 
@@ -56,12 +59,17 @@ KeyEventInfo key(std::optional<PlatformKeyCode> code, const QString& characters 
 // a clip of each.
 class CourtPistaTest : public ProductionListsTest {
 protected:
-    void open(int shots, int unplaced = 0)
+    // `videoSource`: a real video to copy in, played by real players; else an empty file.
+    void open(int shots, int unplaced = 0, const QString& videoSource = {})
     {
-        playerFactory = &players;
+        playerFactory = videoSource.isEmpty() ? static_cast<AppStatePlayerFactory*>(&players)
+                                              : &realPlayers;
         QDir(root).mkpath(QStringLiteral("videos"));
-        QFile video(QDir(root).filePath(QStringLiteral("videos/Partido.mp4")));
-        ASSERT_TRUE(video.open(QIODevice::WriteOnly));
+        const QString videoPath = QDir(root).filePath(QStringLiteral("videos/Partido.mp4"));
+        if (!videoSource.isEmpty())
+            ASSERT_TRUE(QFile::copy(videoSource, videoPath));
+        QFile video(videoPath);
+        ASSERT_TRUE(video.open(QIODevice::Append));
         media = makeMedia(QStringLiteral("Partido.mp4"), QDir(root).filePath("videos"));
         analysis = AnalysisSnapshot{};
         analysis.id = media.id;
@@ -105,6 +113,7 @@ protected:
     static void deliver() { QCoreApplication::processEvents(); }
 
     ReadyPlayers players;
+    MediaAppStatePlayerFactory realPlayers;
     std::unique_ptr<ProductionCourtPistaController> controller;
     QList<std::pair<QUuid, QString>> relinks;
 };
@@ -344,6 +353,103 @@ TEST_F(CourtPistaTest, AMarkWhoseVideoIsMissingPlaysNothingAndAsksForRelinking)
     ASSERT_EQ(relinks.size(), 1);
     EXPECT_EQ(relinks[0].first, media.id);
     EXPECT_EQ(relinks[0].second, QStringLiteral("Partido.mp4"));
+}
+
+TEST_F(CourtPistaTest, APlayedMarkStopsAtItsOutAndPlaysAgainFromItsIn)
+{
+    // Marks of 1.5 s every 2 s: 0 ... 1.5, 2 ... 3.5, 4 ... 5.5.
+    struct Case {
+        const char* name;
+        std::function<void(ProductionCourtPistaController&)> play;
+        double inSeconds;
+        double outSeconds;
+    };
+    const Case cases[] = {
+        {"a click on a shot",
+         [this](auto& c) { c.playChartMark(analysis.marks[1], {markId(0), markId(1)}); }, 2.0,
+         3.5},
+        {"H on an empty playlist", [](auto& c) { c.playlistNext(); }, 0.0, 1.5},
+        {"the sidebar's next mark",
+         [this](auto& c) {
+             c.playChartMark(analysis.marks[1], {markId(0), markId(1), markId(2)});
+             c.navigatePlaylist(+1);
+         },
+         4.0, 5.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(3);
+        c.play(*controller);
+        deliver();
+        FakeAppStatePlayer& p = player();
+        ASSERT_EQ(p.rate(), 1.0);
+        EXPECT_TRUE(p.boundaryTimes.contains(QList<double>{c.outSeconds}));
+        p.tick(c.outSeconds - 0.2);
+        p.crossBoundary(c.outSeconds);
+        EXPECT_EQ(p.rate(), 0.0);
+        EXPECT_EQ(controller->pistaSpeedMode(), CourtPistaPlayerTransport::SpeedMode::normal());
+        // Space there plays the mark again, from its in point.
+        // (The fake players name no file, so the store makes a new one for every play.)
+        EXPECT_TRUE(controller->handlePistaKey(key(PlatformKeyCode::space, " "), false));
+        EXPECT_DOUBLE_EQ(player().seeks.last().seconds, c.inSeconds);
+        deliver();
+        EXPECT_EQ(player().rate(), 1.0);
+        player().crossBoundary(c.outSeconds);
+        EXPECT_EQ(player().rate(), 0.0);
+        controller.reset();
+    }
+}
+
+TEST_F(CourtPistaTest, ARealPlayerStopsAClickedMarkAtItsOut)
+{
+    TestVideoSpec spec;
+    spec.durationSeconds = 6.0;
+    const QString video = TestVideos::path(spec);
+    ASSERT_FALSE(video.isEmpty());
+    open(2, 0, video);
+    controller->playChartMark(analysis.marks[1], {markId(0), markId(1)}); // 2 s ... 3.5 s
+    const std::shared_ptr<AppStatePlayer> real = state->player();
+    ASSERT_TRUE(real);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return real->rate() > 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return real->rate() == 0; }, 20000));
+    EXPECT_NEAR(real->currentTimeSeconds(), 3.5, 0.15);
+    EXPECT_EQ(state->player(), real);
+    controller.reset();
+}
+
+TEST_F(CourtPistaTest, TheUserTakingThePlayHeadEndsTheMarksPlay)
+{
+    open(2);
+    controller->playChartMark(analysis.marks[1], {markId(0), markId(1)});
+    deliver();
+    FakeAppStatePlayer& p = player();
+    // Backwards through the out point the mark goes on.
+    p.setRate(-1.0);
+    p.crossBoundary(3.5);
+    EXPECT_EQ(p.rate(), -1.0);
+    // A drag of the sidebar's timeline leaves the play head to the user.
+    ProductionCourtPistaVideoSidebar sidebar(*controller, *defaults);
+    sidebar.beginTimelineScrub();
+    EXPECT_FALSE(controller->playingMark());
+    sidebar.togglePlayPause();
+    ASSERT_EQ(p.rate(), 1.0);
+    p.crossBoundary(3.5);
+    EXPECT_EQ(p.rate(), 1.0);
+}
+
+TEST_F(CourtPistaTest, TheSidebarsPlayButtonPlaysAnEndedMarkAgain)
+{
+    open(2);
+    controller->playChartMark(analysis.marks[1], {markId(0), markId(1)});
+    deliver();
+    FakeAppStatePlayer& p = player();
+    p.crossBoundary(3.52);
+    ASSERT_EQ(p.rate(), 0.0);
+    ProductionCourtPistaVideoSidebar sidebar(*controller, *defaults);
+    sidebar.togglePlayPause();
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 2.0);
+    deliver();
+    EXPECT_EQ(player().rate(), 1.0);
 }
 
 TEST_F(CourtPistaTest, DoubleClickOpensTheClipOrTheInOutSheet)
