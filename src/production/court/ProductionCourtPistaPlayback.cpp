@@ -57,11 +57,12 @@ void ProductionCourtPistaController::observeMarkEnd(const std::shared_ptr<AppSta
     m_playingMark = mark;
     QPointer<ProductionCourtPistaController> self(this);
     std::weak_ptr<AppStatePlayer> weak = player;
-    m_markEnd = player->addBoundaryTimeObserver({markOutSeconds(mark)}, [self, weak](double seconds) {
-        const auto p = weak.lock();
-        if (self && p && p == self->m_store.player())
-            self->handleMarkEndReached(seconds);
-    });
+    m_markEnd =
+        player->addBoundaryTimeObserver({markOutSeconds(mark)}, [self, weak](double seconds) {
+            const auto p = weak.lock();
+            if (self && p && p == self->m_store.player())
+                self->handleMarkEndReached(seconds);
+        });
 }
 
 void ProductionCourtPistaController::handleMarkEndReached(double seconds)

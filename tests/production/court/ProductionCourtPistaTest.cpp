@@ -62,8 +62,8 @@ protected:
     // `videoSource`: a real video to copy in, played by real players; else an empty file.
     void open(int shots, int unplaced = 0, const QString& videoSource = {})
     {
-        playerFactory = videoSource.isEmpty() ? static_cast<AppStatePlayerFactory*>(&players)
-                                              : &realPlayers;
+        playerFactory =
+            videoSource.isEmpty() ? static_cast<AppStatePlayerFactory*>(&players) : &realPlayers;
         QDir(root).mkpath(QStringLiteral("videos"));
         const QString videoPath = QDir(root).filePath(QStringLiteral("videos/Partido.mp4"));
         if (!videoSource.isEmpty())
@@ -366,8 +366,10 @@ TEST_F(CourtPistaTest, APlayedMarkStopsAtItsOutAndPlaysAgainFromItsIn)
     };
     const Case cases[] = {
         {"a click on a shot",
-         [this](auto& c) { c.playChartMark(analysis.marks[1], {markId(0), markId(1)}); }, 2.0,
-         3.5},
+         [this](auto& c) {
+             c.playChartMark(analysis.marks[1], {markId(0), markId(1)});
+         },
+         2.0, 3.5},
         {"H on an empty playlist", [](auto& c) { c.playlistNext(); }, 0.0, 1.5},
         {"the sidebar's next mark",
          [this](auto& c) {

@@ -222,10 +222,8 @@ TEST_F(PreviewTransport, InClipModePlaybackStopsAtTheOutPoint)
     };
     const Row rows[] = {
         {"space", PreviewPlaybackMode::clip, [](auto& p) { p.togglePlayPause(); }, true},
-        {"shuttle forward", PreviewPlaybackMode::clip, [](auto& p) { p.stepSpeedForward(); },
-         true},
-        {"the whole video", PreviewPlaybackMode::full, [](auto& p) { p.togglePlayPause(); },
-         false},
+        {"shuttle forward", PreviewPlaybackMode::clip, [](auto& p) { p.stepSpeedForward(); }, true},
+        {"the whole video", PreviewPlaybackMode::full, [](auto& p) { p.togglePlayPause(); }, false},
     };
     inputs.initialItemId = list.items[2].id; // 2 s to 5 s of a 10-minute video
     for (const Row& row : rows) {
