@@ -92,6 +92,7 @@ QWidget* DazudadurePreviewView::buildClipList()
         uiSymbolPixmap(QStringLiteral("xmark.circle.fill"), 12, uiColor(UiColor::secondary), 2.0)));
     m_clearChecks->setAutoRaise(true);
     m_clearChecks->setToolTip(localizedAppString(QStringLiteral("production.desmarcar")));
+    m_clearChecks->setAccessibleName(m_clearChecks->toolTip());
     connect(m_clearChecks, &QToolButton::clicked, c, [c] { c->setCheckedItemIds({}); });
     m_checkedDivider = new ToolbarDivider(bar);
     m_checkedDivider->setObjectName(QStringLiteral("previewCheckedDivider"));
@@ -253,6 +254,7 @@ void DazudadurePreviewView::refreshClipList()
     m_deleteButton->setToolTip(localizedAppString(
         n == 0 || n == 1 ? QStringLiteral("production.eliminar.clip.2")
                          : QStringLiteral("production.eliminar.clips.marcados")));
+    m_deleteButton->setAccessibleName(m_deleteButton->toolTip()); // it shows its symbol alone
     fitListBar();
 
     ProductionItemsTableInputs inputs;

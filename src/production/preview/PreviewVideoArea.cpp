@@ -198,6 +198,10 @@ QWidget* DazudadurePreviewView::buildControlsPanel()
                                          QStringLiteral("production.frame.siguiente.m"));
     m_nextClip = transportButton(m_controlRows, QStringLiteral("previewNextClip"),
                                  QStringLiteral("forward.end.fill"), {});
+    // No help text of their own, but a name for what they do.
+    m_previousClip->setAccessibleName(
+        localizedAppString(QStringLiteral("production.clip.anterior")));
+    m_nextClip->setAccessibleName(localizedAppString(QStringLiteral("production.clip.siguiente")));
     for (QToolButton* speed : {m_reverse, m_forward})
         speed->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     DazudadurePreviewController* c = m_controller.get();
@@ -368,13 +372,16 @@ void DazudadurePreviewView::refreshControls()
     m_nextClip->setEnabled(c.canSelectAdjacentItem(+1));
     m_playPause->setIcon(whiteSymbol(c.isPlaying() ? QStringLiteral("pause.fill")
                                                    : QStringLiteral("play.fill")));
-    m_playPause->setAccessibleName(c.isPlaying() ? QStringLiteral("pause") : QStringLiteral("play"));
+    m_playPause->setAccessibleName(
+        localizedAppString(c.isPlaying() ? QStringLiteral("production.pausar.k.espacio")
+                                         : QStringLiteral("production.reproducir.k.espacio")));
     m_reverse->setText(c.reverseCaption());
     m_forward->setText(c.forwardCaption());
     m_mute->setIcon(whiteSymbol(c.isMuted() ? QStringLiteral("speaker.slash.fill")
                                             : QStringLiteral("speaker.wave.2.fill")));
     m_mute->setToolTip(localizedAppString(c.isMuted() ? QStringLiteral("production.activar.sonido")
                                                       : QStringLiteral("production.silenciar")));
+    m_mute->setAccessibleName(m_mute->toolTip());
     m_freezeFrameButton->setEnabled(c.canOpenFreezeFrameEditor());
     m_currentTime->setText(c.currentTimeLabel());
     m_endTime->setText(c.endTimeLabel());

@@ -18,6 +18,7 @@
 #include "support/TestVideos.h"
 #include "ui/KeyboardShortcutsPanel.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,8 +27,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <string>
@@ -783,6 +784,59 @@ TEST_F(PreviewView, TheListBarsButtonsAreNeverSqueezed)
                     EXPECT_EQ(shownWithTitle, 4) << width << " " << split;
             }
         }
+    }
+    language.setPreference(before);
+}
+
+// A screen reader names each of the preview's icon buttons for what it does, in the interface's
+// language.
+TEST_F(PreviewView, IconButtonsAreNamedForWhatTheyDoInEitherLanguage)
+{
+    QuillmereLanguageSettings& language = QuillmereLanguageSettings::shared();
+    const QuillmereLanguagePreference before = language.preference();
+    struct Row {
+        const char* objectName;
+        const char* key;
+    };
+    const Row rows[] = {
+        {"previewPreviousClip", "production.clip.anterior"},
+        {"previewNextClip", "production.clip.siguiente"},
+        {"previewPlayPause", "production.reproducir.k.espacio"},
+        {"previewMute", "production.activar.sonido"},
+        {"previewDeleteButton", "production.eliminar.clip.2"},
+        {"previewClearChecks", "production.desmarcar"},
+    };
+    for (const QuillmereLanguagePreference preference :
+         {QuillmereLanguagePreference::spanish, QuillmereLanguagePreference::english}) {
+        language.setPreference(preference);
+        view.reset();
+        DazudadurePreviewView& v = showView();
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.objectName);
+            auto* button = v.findChild<QToolButton*>(QString::fromLatin1(row.objectName));
+            ASSERT_TRUE(button);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+            ASSERT_TRUE(accessible);
+            EXPECT_EQ(accessible->text(QAccessible::Name),
+                      localizedAppString(QString::fromLatin1(row.key)));
+        }
+        // Names follow the state: pause while playing, silence while sound is on.
+        v.controller().togglePlayPause();
+        v.controller().toggleMute();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(v.findChild<QToolButton*>(QStringLiteral("previewPlayPause"))->accessibleName(),
+                  localizedAppString(QStringLiteral("production.pausar.k.espacio")));
+        EXPECT_EQ(v.findChild<QToolButton*>(QStringLiteral("previewMute"))->accessibleName(),
+                  localizedAppString(QStringLiteral("production.silenciar")));
+        v.controller().toggleMute();
+        // No button of the controls or the list bar is left without a name.
+        for (const char* area : {"previewControlsPanel", "previewListBar"})
+            for (QToolButton* button :
+                 v.findChild<QWidget*>(QString::fromLatin1(area))->findChildren<QToolButton*>()) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+                EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty())
+                    << button->objectName().toStdString();
+            }
     }
     language.setPreference(before);
 }
