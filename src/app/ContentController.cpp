@@ -3,14 +3,28 @@
 #include "app/ShellMarking.h"
 #include "model/JsonCoding.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ProcessMemory.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
 
 #include <QFileInfo>
 
+namespace {
+
+// Long enough for the saves and the workers' frees that leaving sets off to be over.
+constexpr int kMemoryReleaseDelayMs = 3000;
+
+} // namespace
+
 ContentController::ContentController(const ShellServices& services, QObject* parent)
     : QObject(parent), m_services(services), m_marking(services.makeMarking())
 {
+    m_memoryReleaseTimer.setSingleShot(true);
+    m_memoryReleaseTimer.setInterval(kMemoryReleaseDelayMs);
+    connect(&m_memoryReleaseTimer, &QTimer::timeout, this, [this] {
+        if (m_currentScreen == ContentScreen::start)
+            returnFreedMemoryInBackground();
+    });
     installObservers();
     takeOverOpenAnalysis();
 }

@@ -10,6 +10,7 @@
 #include "ui/FileSelectionTypes.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QUuid>
 
 #include <memory>
@@ -299,4 +300,7 @@ private:
     QList<Mark> m_editorMarks;
     QList<ProductionList> m_editorProductionLists;
     bool m_appeared = false;
+    // Home after an analysis or a production was let go: a quiet moment to give back what the
+    // allocator keeps of them.
+    QTimer m_memoryReleaseTimer;
 };

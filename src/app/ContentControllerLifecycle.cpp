@@ -93,6 +93,7 @@ void ContentController::handleScreenChange(ContentScreen oldScreen, ContentScree
     else if (oldScreen == ContentScreen::marking)
         saveMarkingBeforeLeaving();
     if (newScreen == ContentScreen::start) {
+        m_memoryReleaseTimer.start();
         refreshHomeStatistics();
         toggleProductionsReloadToken();
         store().presentProfileSetupIfNeeded();

@@ -3,6 +3,7 @@
 #include "app/DisplayServer.h"
 #include "app/QuillmereApp.h"
 #include "platform/Localization.h"
+#include "platform/ProcessMemory.h"
 #include "storage/PersistenceManager.h"
 #include "ui/UiSymbols.h"
 
@@ -29,6 +30,7 @@ void showAlreadyOpenAlert()
 
 int main(int argc, char* argv[])
 {
+    limitAllocatorArenas();
     chooseDisplayServerPlatform();
     // Player surfaces share one GL context so that two windows can show one player directly.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
