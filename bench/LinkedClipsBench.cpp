@@ -18,6 +18,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
+#include "state/MediaAppStatePlayer.h"
 #include "state/StoreOnDisk.h"
 #include "storage/StorageFiles.h"
 
@@ -182,7 +183,8 @@ void BM_LinkedExportContexts(benchmark::State& state)
 void BM_ClickedClipInPoint(benchmark::State& state)
 {
     Fixture& fixture = *g_fixture;
-    PlayLinkedClipPlaybackSession session(mediaPlayerLinkedClipPlayerFactory(false, false));
+    PlayLinkedClipPlaybackSession session(
+        std::make_shared<MediaAppStatePlayerFactory>(MpvCoreSettings{false, false}));
     QList<PlayLinkedClip> clips;
     for (int i = 0; i < 40; ++i) {
         PlayLinkedClip clip;

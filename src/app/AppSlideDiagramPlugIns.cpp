@@ -2,7 +2,6 @@
 
 #include "diagram/playback/PlayDiagramAnimationExporter.h"
 #include "diagram/playback/PlayDiagramExportFrame.h"
-#include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "export/SlideRenderers.h"
 
 SlideDiagramAnimationResult
@@ -44,63 +43,8 @@ PlayDiagramSlideAnimationWriter::write(const SlideDiagramAnimationRequest& reque
                                            error->localizedDescription().value_or(QString()));
 }
 
-PlayDiagramSlidePlayback::PlayDiagramSlidePlayback(QObject* parent)
-    : SlideDiagramPlayback(parent), m_controller(new PlayDiagramPlaybackController(this))
-{
-    connect(m_controller, &PlayDiagramPlaybackController::isPlayingChanged, this,
-            &SlideDiagramPlayback::isPlayingChanged);
-    connect(m_controller, &PlayDiagramPlaybackController::isTransitioningChanged, this,
-            &SlideDiagramPlayback::isTransitioningChanged);
-    connect(m_controller, &PlayDiagramPlaybackController::transitionProgressChanged, this,
-            &SlideDiagramPlayback::transitionProgressChanged);
-}
-
-PlayDiagramSlidePlayback::~PlayDiagramSlidePlayback() = default;
-
-bool PlayDiagramSlidePlayback::isPlaying() const
-{
-    return m_controller->isPlaying();
-}
-
-void PlayDiagramSlidePlayback::setIsPlaying(bool value)
-{
-    m_controller->setIsPlaying(value);
-}
-
-bool PlayDiagramSlidePlayback::isTransitioning() const
-{
-    return m_controller->isTransitioning();
-}
-
-void PlayDiagramSlidePlayback::setLoopPlayback(bool value)
-{
-    m_controller->setLoopPlayback(value);
-}
-
-void PlayDiagramSlidePlayback::setPlaybackSpeed(double value)
-{
-    m_controller->setPlaybackSpeed(value);
-}
-
-void PlayDiagramSlidePlayback::stop()
-{
-    m_controller->stop();
-}
-
-void PlayDiagramSlidePlayback::playNextTransition(int stepCount, const StepIndex& stepIndex)
-{
-    m_controller->playNextTransition(stepCount, stepIndex);
-}
-
-std::optional<PlayDiagramAnimationFrame>
-PlayDiagramSlidePlayback::currentAnimationFrame(const QList<PlayStep>& steps, int stepIndex) const
-{
-    return m_controller->currentAnimationFrame(steps, stepIndex);
-}
-
 void installSlideDiagramPlugIns()
 {
     setSlideDiagramAnimationWriter(std::make_shared<PlayDiagramSlideAnimationWriter>());
-    setSlideDiagramPlaybackFactory([] { return std::make_unique<PlayDiagramSlidePlayback>(); });
     setSlideDiagramNameLabelPainter(paintPlayDiagramExportPlayNameLabel);
 }

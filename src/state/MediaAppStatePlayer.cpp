@@ -50,8 +50,8 @@ private:
 
 } // namespace
 
-MediaAppStatePlayer::MediaAppStatePlayer(const QUrl& videoUrl)
-    : m_player(std::make_unique<MediaPlayer>())
+MediaAppStatePlayer::MediaAppStatePlayer(const QUrl& videoUrl, const MpvCoreSettings& settings)
+    : m_player(std::make_unique<MediaPlayer>(settings))
 {
     m_player->loadFile(videoUrl.toLocalFile());
 }
@@ -201,10 +201,10 @@ MediaAppStatePlayer::observeRate(std::function<void(double rate)> onChange)
 
 std::shared_ptr<AppStatePlayer> MediaAppStatePlayerFactory::makePlayer(const QUrl& videoUrl)
 {
-    return std::make_shared<MediaAppStatePlayer>(videoUrl);
+    return std::make_shared<MediaAppStatePlayer>(videoUrl, m_settings);
 }
 
 void MediaAppStatePlayerFactory::prepareToMakePlayer()
 {
-    MediaPlayer::prepareToMake();
+    MediaPlayer::prepareToMake(m_settings);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/media/MpvHandle.h"
 #include "state/AppStatePlayer.h"
 
 #include <memory>
@@ -7,10 +8,12 @@
 class MediaPlayer;
 
 // The store's player over libmpv's MediaPlayer. The views draw the same MediaPlayer through
-// mediaPlayer().
+// mediaPlayer(). Made, used and destroyed on the main thread.
 class MediaAppStatePlayer : public AppStatePlayer {
 public:
-    explicit MediaAppStatePlayer(const QUrl& videoUrl);
+    // The settings choose a core without picture or sound (tests, benchmarks); the default draws
+    // and plays both.
+    explicit MediaAppStatePlayer(const QUrl& videoUrl, const MpvCoreSettings& settings = {});
     ~MediaAppStatePlayer() override;
 
     MediaPlayer* mediaPlayer() const override { return m_player.get(); }
@@ -50,8 +53,15 @@ private:
     std::unique_ptr<MediaPlayer> m_player;
 };
 
+// Main thread, like the players it makes.
 class MediaAppStatePlayerFactory : public AppStatePlayerFactory {
 public:
+    explicit MediaAppStatePlayerFactory(const MpvCoreSettings& settings = {}) : m_settings(settings)
+    {
+    }
     std::shared_ptr<AppStatePlayer> makePlayer(const QUrl& videoUrl) override;
     void prepareToMakePlayer() override;
+
+private:
+    MpvCoreSettings m_settings;
 };

@@ -7,6 +7,7 @@
 #include "export/SlideRenderers.h"
 #include "platform/ExternalProgram.h"
 #include "platform/media/FrameGrabber.h"
+#include "production/slides/SlideDiagramPlayback.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

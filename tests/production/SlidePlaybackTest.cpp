@@ -245,11 +245,11 @@ TEST_F(SlidePlayback, TitleCardFillsTheView)
     EXPECT_EQ(shown.pixelColor(3, 3), QColor(Qt::green));
 }
 
-// The stand-in controller: timed transitions on an injected clock, stopping at the last step.
+// The controller's timed transitions on an injected clock, stopping at the last step.
 TEST(SteppedPlayback, MovesStepByStepOnItsClock)
 {
     double now = 0;
-    SteppedSlideDiagramPlayback playback([&] { return now; });
+    PlayDiagramSlidePlayback playback([&] { return now; });
     int index = 0;
     playback.setPlaybackSpeed(0.375);
     playback.setIsPlaying(true);
@@ -266,6 +266,41 @@ TEST(SteppedPlayback, MovesStepByStepOnItsClock)
     EXPECT_EQ(index, 2);
     EXPECT_FALSE(playback.isPlaying());
     EXPECT_FALSE(playback.isTransitioning());
+}
+
+// Slide players get the controller's playback without app's plug-ins too: a player half way
+// along his movement while the transition runs.
+TEST(SteppedPlayback, ShowsTheFramesBetweenTheSteps)
+{
+    EXPECT_NE(dynamic_cast<PlayDiagramSlidePlayback*>(slideDiagramPlaybackFactory()().get()),
+              nullptr);
+    double now = 0;
+    PlayDiagramSlidePlayback playback([&] { return now; });
+    PlayStep first = PlayStep::makeEmpty();
+    PlayPlayer runner;
+    runner.id = QUuid::createUuid();
+    runner.label = QStringLiteral("1");
+    runner.normX = 0.2;
+    runner.normY = 0.5;
+    first.players = {runner};
+    PlayMovement run;
+    run.id = QUuid::createUuid();
+    run.playerId = runner.id;
+    run.toNormX = 0.8;
+    run.toNormY = 0.5;
+    first.movements = {run};
+    const QList<PlayStep> steps{first, first.continuationStep()};
+    int index = 0;
+    playback.setPlaybackSpeed(0.75);
+    playback.setIsPlaying(true);
+    playback.playNextTransition(2, UiBinding<int>::of(index));
+    now = 0.5 * 0.65 / 0.75;
+    playback.tick();
+    const std::optional<PlayDiagramAnimationFrame> frame = playback.currentAnimationFrame(steps, 0);
+    ASSERT_TRUE(frame.has_value());
+    ASSERT_EQ(frame->players.size(), 1);
+    EXPECT_GT(frame->players[0].normX, 0.25);
+    EXPECT_LT(frame->players[0].normX, 0.75);
 }
 
 } // namespace

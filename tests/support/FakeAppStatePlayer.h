@@ -82,6 +82,7 @@ public:
     double nominalFrameRate() const override { return frameRate; }
     QSize presentationSize() const override { return size; }
     QString errorText() const override { return error; }
+    QUrl currentItemUrl() const override { return hasItem ? url : QUrl(); }
 
     std::unique_ptr<Observation>
     addPeriodicTimeObserver(double intervalSeconds,
@@ -149,6 +150,12 @@ public:
                 pending[i](finished && i == pending.size() - 1);
         }
     }
+    // Lands held seeks until none is left, the ones their completions ask for included.
+    void finishAllSeeks()
+    {
+        while (!m_pendingCompletions.isEmpty())
+            finishSeeks();
+    }
     qsizetype pendingSeekCount() const { return m_pendingCompletions.size(); }
     int tickObserverCount() const { return int(m_tickObservers.size()); }
     int endObserverCount() const { return int(m_endObservers.size()); }
@@ -165,6 +172,7 @@ public:
     double frameRate = 25.0;
     QSize size{1920, 1080};
     QString error;
+    QUrl url; // the current item's file
     int pauses = 0;
     QList<Seek> seeks;
     QList<double> rates;

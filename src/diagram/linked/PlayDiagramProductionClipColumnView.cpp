@@ -17,13 +17,11 @@
 
 PlayDiagramProductionClipColumnView::PlayDiagramProductionClipColumnView(
     AppState& store, const QUuid& listId, const QUuid& itemId,
-    PlayLinkedClipPlayerFactory playerFactory, QWidget* parent)
+    std::shared_ptr<AppStatePlayerFactory> playerFactory, QWidget* parent)
     : QWidget(parent), m_store(store), m_listId(listId), m_itemId(itemId),
-      m_playback(new PlayLinkedClipPlaybackSession(
-          playerFactory ? std::move(playerFactory) : mediaPlayerLinkedClipPlayerFactory(), this)),
-      m_keyMonitor(new PlayLinkedClipKeyMonitor(this, [this](const KeyEventInfo& key, bool text) {
-          return handleKeyDown(key, text);
-      }))
+      m_playback(new PlayLinkedClipPlaybackSession(std::move(playerFactory), this)),
+      m_keyMonitor(new PlayLinkedClipKeyMonitor(
+          this, [this](const KeyEventInfo& key, bool text) { return handleKeyDown(key, text); }))
 {
     setObjectName(QStringLiteral("playDiagramProductionClipColumn"));
     m_presence = std::make_unique<PlayLinkedClipColumnPresence>(*m_keyMonitor, *m_playback);

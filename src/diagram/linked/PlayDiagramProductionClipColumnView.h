@@ -1,7 +1,6 @@
 #pragma once
 
 #include "diagram/linked/PlayLinkedClip.h"
-#include "diagram/linked/PlayLinkedClipPlayer.h"
 
 #include <QUuid>
 #include <QWidget>
@@ -14,6 +13,7 @@ class PlayLinkedClipCard;
 class PlayLinkedClipColumnPresence;
 class PlayLinkedClipKeyMonitor;
 class PlayLinkedClipPlaybackControls;
+class AppStatePlayerFactory;
 class PlayLinkedClipPlayerArea;
 class PlayLinkedClipPlaybackSession;
 class PlayLinkedClipVideoBlock;
@@ -28,7 +28,7 @@ class PlayDiagramProductionClipColumnView : public QWidget {
     Q_OBJECT
 public:
     PlayDiagramProductionClipColumnView(AppState& store, const QUuid& listId, const QUuid& itemId,
-                                        PlayLinkedClipPlayerFactory playerFactory = {},
+                                        std::shared_ptr<AppStatePlayerFactory> playerFactory = {},
                                         QWidget* parent = nullptr);
     ~PlayDiagramProductionClipColumnView() override;
 

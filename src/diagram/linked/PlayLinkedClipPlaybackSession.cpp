@@ -1,7 +1,10 @@
 #include "diagram/linked/PlayLinkedClipPlaybackSession.h"
 
+#include "state/MediaAppStatePlayer.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QObject>
 #include <QPointer>
 
 #include <algorithm>
@@ -18,30 +21,56 @@ QString comparablePath(const QString& path)
         .normalized(QString::NormalizationForm_C);
 }
 
+// Keeps a player let go of until the event loop deletes the holder (never from inside the
+// application's teardown, where freeing a player could not take its events off the queue).
+class ReleasedPlayer final : public QObject {
+public:
+    explicit ReleasedPlayer(std::shared_ptr<AppStatePlayer> player) : m_player(std::move(player)) {}
+
+private:
+    std::shared_ptr<AppStatePlayer> m_player;
+};
+
+// Width over height of the picture, 16/9 while unknown.
+double aspectRatioOf(QSize size)
+{
+    if (size.width() > 0 && size.height() > 0)
+        return std::max(double(size.width()) / double(size.height()), 0.01);
+    return 16.0 / 9.0;
+}
+
 } // namespace
 
-PlayLinkedClipPlaybackSession::PlayLinkedClipPlaybackSession(PlayLinkedClipPlayerFactory factory,
-                                                             QObject* parent)
-    : QObject(parent), m_factory(std::move(factory))
+PlayLinkedClipPlaybackSession::PlayLinkedClipPlaybackSession(
+    std::shared_ptr<AppStatePlayerFactory> factory, QObject* parent)
+    : QObject(parent),
+      m_factory(factory ? std::move(factory) : std::make_shared<MediaAppStatePlayerFactory>())
 {
 }
 
 // Owners call stop; letting go of the player releases it without further callbacks.
 PlayLinkedClipPlaybackSession::~PlayLinkedClipPlaybackSession()
 {
-    if (m_player)
-        m_player->setStatusHandler({});
+    releasePlayer();
+}
+
+// Ends every observation and pauses. The player may be inside one of its own callbacks (a
+// playlist moving on to another file at a clip's end), so it is freed after the current event.
+void PlayLinkedClipPlaybackSession::releasePlayer()
+{
+    m_statusObservation.reset();
+    removeTimeObservers();
+    if (!m_player)
+        return;
+    m_player->pause();
+    (new ReleasedPlayer(std::move(m_player)))->deleteLater();
+    m_player.reset();
 }
 
 void PlayLinkedClipPlaybackSession::stop()
 {
-    removeTimeObservers();
     ++m_loadGeneration;
-    if (m_player) {
-        m_player->setStatusHandler({});
-        m_player->pause();
-    }
-    m_player.reset();
+    releasePlayer();
     m_isPlaying = false;
     m_activeIndex.reset();
     m_activeClip.reset();
@@ -62,6 +91,7 @@ void PlayLinkedClipPlaybackSession::loadClip(const PlayLinkedClip& clip, bool pl
     if (!clip.videoURL)
         return;
     removeTimeObservers();
+    m_statusObservation.reset();
     const quint64 generation = ++m_loadGeneration;
     // The new clip's first seek must not be dropped behind a seek of the clip before.
     if (m_isSeeking) {
@@ -72,53 +102,53 @@ void PlayLinkedClipPlaybackSession::loadClip(const PlayLinkedClip& clip, bool pl
     m_speedMode = PlayLinkedClipSpeedMode::normal();
     m_isPlaying = false;
     if (needsNewPlayer(*clip.videoURL)) {
-        if (m_player) {
-            m_player->setStatusHandler({});
-            m_player->pause();
-        }
-        m_player = m_factory(clip.videoURL->toLocalFile(), m_isMuted);
+        releasePlayer();
+        m_player = m_factory->makePlayer(*clip.videoURL);
+        if (m_player)
+            m_player->setMuted(m_isMuted);
     } else {
-        m_player->setStatusHandler({});
         m_player->pause();
     }
     publish();
     if (!m_player)
         return;
-    switch (m_player->status()) {
-    case PlayLinkedClipPlayer::Status::readyToPlay:
+    switch (m_player->currentItemStatus()) {
+    case AppStatePlayer::ItemStatus::readyToPlay:
         loadVideoMetadata();
         handleItemReady(clip, playlist, autoplay);
         return;
-    case PlayLinkedClipPlayer::Status::failed:
+    case AppStatePlayer::ItemStatus::failed:
         m_isPlaying = false;
         publish();
         return;
-    case PlayLinkedClipPlayer::Status::unknown:
+    case AppStatePlayer::ItemStatus::unknown:
         break;
     }
     QPointer<PlayLinkedClipPlaybackSession> self(this);
-    m_player->setStatusHandler([self, generation, clip, playlist, autoplay](auto status) {
-        if (self && self->m_loadGeneration == generation)
-            self->handleItemStatusChange(status, clip, playlist, autoplay);
-    });
+    m_statusObservation = m_player->observeCurrentItemStatus(
+        [self, generation, clip, playlist, autoplay](AppStatePlayer::ItemStatus status) {
+            if (self && self->m_loadGeneration == generation)
+                self->handleItemStatusChange(status, clip, playlist, autoplay);
+        });
 }
 
 bool PlayLinkedClipPlaybackSession::needsNewPlayer(const QUrl& url) const
 {
-    if (!m_player || m_player->filePath().isEmpty())
+    const QString path = m_player ? m_player->currentItemUrl().toLocalFile() : QString();
+    if (path.isEmpty())
         return true;
-    return comparablePath(m_player->filePath()) != comparablePath(url.toLocalFile());
+    return comparablePath(path) != comparablePath(url.toLocalFile());
 }
 
-// The clip comes by value: it lives in the status handler, which the function lets go of.
-void PlayLinkedClipPlaybackSession::handleItemStatusChange(PlayLinkedClipPlayer::Status status,
+// The clip comes by value: it lives in the status observation, which the function lets go of.
+void PlayLinkedClipPlaybackSession::handleItemStatusChange(AppStatePlayer::ItemStatus status,
                                                            PlayLinkedClip clip, bool playlist,
                                                            bool autoplay)
 {
-    if (status == PlayLinkedClipPlayer::Status::unknown || !m_player)
+    if (status == AppStatePlayer::ItemStatus::unknown || !m_player)
         return;
-    m_player->setStatusHandler({});
-    if (status == PlayLinkedClipPlayer::Status::failed) {
+    m_statusObservation.reset();
+    if (status == AppStatePlayer::ItemStatus::failed) {
         m_isPlaying = false;
         publish();
         return;
@@ -148,8 +178,10 @@ void PlayLinkedClipPlaybackSession::finishClipLoad(const PlayLinkedClip& clip, b
 
 void PlayLinkedClipPlaybackSession::loadVideoMetadata()
 {
-    m_videoAspectRatio = m_player ? m_player->aspectRatio() : 16.0 / 9.0;
-    m_cachedNominalFPS = m_player ? m_player->nominalFrameRate() : 30.0;
+    m_videoAspectRatio = aspectRatioOf(m_player ? m_player->presentationSize() : QSize());
+    // 30 while unknown.
+    const double fps = m_player ? m_player->nominalFrameRate() : 0.0;
+    m_cachedNominalFPS = std::isfinite(fps) && fps > 1.0 ? fps : 30.0;
     publish();
 }
 
@@ -157,11 +189,8 @@ void PlayLinkedClipPlaybackSession::loadVideoMetadata()
 
 void PlayLinkedClipPlaybackSession::removeTimeObservers()
 {
-    for (PlayLinkedClipPlayer::Token* token : {&m_boundaryObserver, &m_progressObserver}) {
-        if (*token && m_player)
-            m_player->removeObserver(*token);
-        *token = 0;
-    }
+    m_boundaryObserver.reset();
+    m_progressObserver.reset();
 }
 
 void PlayLinkedClipPlaybackSession::installTimeObservers(const PlayLinkedClip& clip, bool playlist)
@@ -175,12 +204,12 @@ void PlayLinkedClipPlaybackSession::installTimeObservers(const PlayLinkedClip& c
         return self && self->m_loadGeneration == generation;
     };
     const qint64 boundaryMs = std::max(clip.startMs + 500, clip.endMs);
-    m_boundaryObserver = m_player->addBoundaryObserver(double(boundaryMs) / 1000.0,
-                                                       [self, alive, playlist] {
-                                                           if (alive())
-                                                               self->handleClipEnd(playlist);
-                                                       });
-    m_progressObserver = m_player->addPeriodicObserver(0.08, [self, alive] {
+    m_boundaryObserver = m_player->addBoundaryTimeObserver({double(boundaryMs) / 1000.0},
+                                                           [self, alive, playlist](double) {
+                                                               if (alive())
+                                                                   self->handleClipEnd(playlist);
+                                                           });
+    m_progressObserver = m_player->addPeriodicTimeObserver(0.08, [self, alive](double) {
         if (alive())
             self->handleProgressTick();
     });

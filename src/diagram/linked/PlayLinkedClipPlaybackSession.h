@@ -1,7 +1,7 @@
 #pragma once
 
 #include "diagram/linked/PlayLinkedClip.h"
-#include "diagram/linked/PlayLinkedClipPlayer.h"
+#include "state/AppStatePlayer.h"
 
 #include <QList>
 #include <QObject>
@@ -30,18 +30,19 @@ struct PlayLinkedClipSpeedMode {
 // Plays a list of linked clips one at a time, confined to each clip's range: one clip that parks
 // on its end, or a playlist that moves on to the next playable clip. Owners call stop, assign
 // clips, then choose a clip. Every player callback reaches the session through a weak handle and
-// the load or seek it belongs to, so nothing acts after stop or after another load. Main thread.
+// the load or seek it belongs to, so nothing acts after stop or after another load. One player
+// per file, made by the factory (players over libmpv without one). Main thread.
 class PlayLinkedClipPlaybackSession : public QObject {
     Q_OBJECT
 public:
     static constexpr std::array<float, 7> speedSteps{1, 2, 3, 4, 5, 10, 15};
 
-    explicit PlayLinkedClipPlaybackSession(PlayLinkedClipPlayerFactory factory,
+    explicit PlayLinkedClipPlaybackSession(std::shared_ptr<AppStatePlayerFactory> factory = {},
                                            QObject* parent = nullptr);
     ~PlayLinkedClipPlaybackSession() override;
 
     // Published state; `changed` follows every change.
-    PlayLinkedClipPlayer* player() const { return m_player.get(); }
+    AppStatePlayer* player() const { return m_player.get(); }
     bool isPlaying() const { return m_isPlaying; }
     std::optional<int> activeIndex() const { return m_activeIndex; }
     bool playlistActive() const { return m_playlistActive; }
@@ -86,7 +87,8 @@ private:
 
     void loadClip(const PlayLinkedClip& clip, bool playlist, bool autoplay);
     bool needsNewPlayer(const QUrl& url) const;
-    void handleItemStatusChange(PlayLinkedClipPlayer::Status status, PlayLinkedClip clip,
+    void releasePlayer();
+    void handleItemStatusChange(AppStatePlayer::ItemStatus status, PlayLinkedClip clip,
                                 bool playlist, bool autoplay);
     void handleItemReady(const PlayLinkedClip& clip, bool playlist, bool autoplay);
     void finishClipLoad(const PlayLinkedClip& clip, bool playlist, bool autoplay);
@@ -105,8 +107,9 @@ private:
     std::optional<int> firstPlayable(int from, int step) const;
     void publish() { emit changed(); }
 
-    PlayLinkedClipPlayerFactory m_factory;
-    std::unique_ptr<PlayLinkedClipPlayer> m_player;
+    std::shared_ptr<AppStatePlayerFactory> m_factory;
+    std::shared_ptr<AppStatePlayer> m_player;
+    std::unique_ptr<AppStatePlayer::Observation> m_statusObservation;
     bool m_isPlaying = false;
     std::optional<int> m_activeIndex;
     bool m_playlistActive = false;
@@ -117,8 +120,8 @@ private:
     double m_cachedNominalFPS = 30;
     PlayLinkedClipSpeedMode m_speedMode;
     QList<PlayLinkedClip> m_clips;
-    PlayLinkedClipPlayer::Token m_progressObserver = 0;
-    PlayLinkedClipPlayer::Token m_boundaryObserver = 0;
+    std::unique_ptr<AppStatePlayer::Observation> m_progressObserver;
+    std::unique_ptr<AppStatePlayer::Observation> m_boundaryObserver;
     bool m_isSeeking = false;
     // Keeps counting across stop and loads, so a completion from before never ends a newer seek.
     int m_seekToken = 0;

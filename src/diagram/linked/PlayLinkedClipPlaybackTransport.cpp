@@ -58,7 +58,7 @@ void PlayLinkedClipPlaybackSession::seekToMs(qint64 timeMs, Completion completio
     const int token = ++m_seekToken;
     const double seconds = double(clampToActiveClip(timeMs)) / 1000.0;
     QPointer<PlayLinkedClipPlaybackSession> self(this);
-    m_player->seekExactly(seconds, [self, token, completion = std::move(completion)](bool done) {
+    m_player->seek(seconds, 0.0, 0.0, [self, token, completion = std::move(completion)](bool done) {
         if (self)
             self->finishSeek(done, token, completion);
     });

@@ -4,7 +4,7 @@
 
 PlayLinkedClipsBoundColumnView::PlayLinkedClipsBoundColumnView(
     AppState& store, UiBinding<Play> play, const QUuid& playbookId,
-    PlayLinkedClipPlayerFactory playerFactory, QWidget* parent)
+    std::shared_ptr<AppStatePlayerFactory> playerFactory, QWidget* parent)
     : PlayLinkedClipsColumnView(
           store, play.value(), playbookId,
           [binding = play](const Play& reordered) { binding.write(reordered); },
@@ -26,7 +26,8 @@ void PlayLinkedClipsBoundColumnView::showEvent(QShowEvent* event)
     PlayLinkedClipsColumnView::showEvent(event);
 }
 
-PlayDiagramWorkspaceVideoColumns linkedClipWorkspaceColumns(PlayLinkedClipPlayerFactory playerFactory)
+PlayDiagramWorkspaceVideoColumns
+linkedClipWorkspaceColumns(std::shared_ptr<AppStatePlayerFactory> playerFactory)
 {
     PlayDiagramWorkspaceVideoColumns columns;
     columns.linkedClips = [playerFactory](UiBinding<Play> play, const QUuid& playbookId,

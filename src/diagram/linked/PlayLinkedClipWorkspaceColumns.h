@@ -11,7 +11,7 @@ class PlayLinkedClipsBoundColumnView final : public PlayLinkedClipsColumnView,
                                              public PlayDiagramWorkspaceBoundColumn {
 public:
     PlayLinkedClipsBoundColumnView(AppState& store, UiBinding<Play> play, const QUuid& playbookId,
-                                   PlayLinkedClipPlayerFactory playerFactory = {},
+                                   std::shared_ptr<AppStatePlayerFactory> playerFactory = {},
                                    QWidget* parent = nullptr);
 
     void rereadBinding() override;
@@ -24,7 +24,7 @@ private:
     QUuid m_boundPlaybookId;
 };
 
-// The workspace's builders of both linked-clip columns, playing through `playerFactory` (the
-// media player when empty).
+// The workspace's builders of both linked-clip columns, playing through `playerFactory`'s players
+// (players over libmpv when empty).
 PlayDiagramWorkspaceVideoColumns
-linkedClipWorkspaceColumns(PlayLinkedClipPlayerFactory playerFactory = {});
+linkedClipWorkspaceColumns(std::shared_ptr<AppStatePlayerFactory> playerFactory = {});

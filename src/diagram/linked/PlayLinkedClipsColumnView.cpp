@@ -54,18 +54,15 @@ QString cssColor(const QColor& color)
 
 } // namespace
 
-PlayLinkedClipsColumnView::PlayLinkedClipsColumnView(AppState& store, const Play& play,
-                                                     const QUuid& playbookId,
-                                                     std::function<void(const Play&)> onPlayChanged,
-                                                     PlayLinkedClipPlayerFactory playerFactory,
-                                                     QWidget* parent)
+PlayLinkedClipsColumnView::PlayLinkedClipsColumnView(
+    AppState& store, const Play& play, const QUuid& playbookId,
+    std::function<void(const Play&)> onPlayChanged,
+    std::shared_ptr<AppStatePlayerFactory> playerFactory, QWidget* parent)
     : QWidget(parent), m_store(store), m_play(play), m_playbookId(playbookId),
       m_signature(linkSignature(play)), m_onPlayChanged(std::move(onPlayChanged)),
-      m_playback(new PlayLinkedClipPlaybackSession(
-          playerFactory ? std::move(playerFactory) : mediaPlayerLinkedClipPlayerFactory(), this)),
-      m_keyMonitor(new PlayLinkedClipKeyMonitor(this, [this](const KeyEventInfo& key, bool text) {
-          return handleKeyDown(key, text);
-      }))
+      m_playback(new PlayLinkedClipPlaybackSession(std::move(playerFactory), this)),
+      m_keyMonitor(new PlayLinkedClipKeyMonitor(
+          this, [this](const KeyEventInfo& key, bool text) { return handleKeyDown(key, text); }))
 {
     setObjectName(QStringLiteral("playLinkedClipsColumn"));
     m_presence = std::make_unique<PlayLinkedClipColumnPresence>(*m_keyMonitor, *m_playback);

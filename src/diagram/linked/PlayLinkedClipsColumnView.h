@@ -1,7 +1,6 @@
 #pragma once
 
 #include "diagram/linked/PlayLinkedClip.h"
-#include "diagram/linked/PlayLinkedClipPlayer.h"
 
 #include <QList>
 #include <QUuid>
@@ -17,6 +16,7 @@ class PlayLinkedClipCard;
 class PlayLinkedClipColumnPresence;
 class PlayLinkedClipKeyMonitor;
 class PlayLinkedClipPlaybackControls;
+class AppStatePlayerFactory;
 class PlayLinkedClipPlayerArea;
 class PlayLinkedClipPlaybackSession;
 class PlayLinkedClipVideoBlock;
@@ -36,7 +36,7 @@ class PlayLinkedClipsColumnView : public QWidget {
 public:
     PlayLinkedClipsColumnView(AppState& store, const Play& play, const QUuid& playbookId,
                               std::function<void(const Play&)> onPlayChanged,
-                              PlayLinkedClipPlayerFactory playerFactory = {},
+                              std::shared_ptr<AppStatePlayerFactory> playerFactory = {},
                               QWidget* parent = nullptr);
     ~PlayLinkedClipsColumnView() override;
 

@@ -16,15 +16,21 @@ public:
     virtual void cancelTick() = 0;
 };
 
-// QElapsedTimer and a precise single-shot QTimer on the main thread.
+// QElapsedTimer (or the caller's time source, in seconds) and a precise single-shot QTimer on the
+// main thread.
 class PlayDiagramSystemPlaybackClock : public PlayDiagramPlaybackClock {
 public:
-    PlayDiagramSystemPlaybackClock();
+    using TimeSource = std::function<double()>;
+
+    explicit PlayDiagramSystemPlaybackClock(TimeSource timeSource = {});
     double nowSeconds() const override;
     void scheduleTick(int delayMs, std::function<void()> tick) override;
     void cancelTick() override;
+    // Runs the pending tick now instead of at its time (callers that move their time source).
+    void fireTick();
 
 private:
+    TimeSource m_timeSource;
     QElapsedTimer m_elapsed;
     QTimer m_timer;
     std::function<void()> m_tick;

@@ -1,28 +1,13 @@
 #include "production/slides/SlideDiagramPlayback.h"
 
-#include "export/SlideContent.h"
-
-#include <QElapsedTimer>
-#include <QTimer>
-
-#include <algorithm>
+#include "diagram/playback/PlayDiagramPlaybackController.h"
 
 namespace {
-
-constexpr int kTickMs = 16;
 
 SlideDiagramPlaybackFactory& pluggedFactory()
 {
     static SlideDiagramPlaybackFactory factory;
     return factory;
-}
-
-double monotonicSeconds()
-{
-    static QElapsedTimer timer;
-    if (!timer.isValid())
-        timer.start();
-    return timer.nsecsElapsed() / 1e9;
 }
 
 } // namespace
@@ -31,7 +16,7 @@ SlideDiagramPlaybackFactory slideDiagramPlaybackFactory()
 {
     if (pluggedFactory())
         return pluggedFactory();
-    return [] { return std::make_unique<SteppedSlideDiagramPlayback>(); };
+    return [] { return std::make_unique<PlayDiagramSlidePlayback>(); };
 }
 
 void setSlideDiagramPlaybackFactory(SlideDiagramPlaybackFactory factory)
@@ -39,83 +24,64 @@ void setSlideDiagramPlaybackFactory(SlideDiagramPlaybackFactory factory)
     pluggedFactory() = std::move(factory);
 }
 
-SteppedSlideDiagramPlayback::SteppedSlideDiagramPlayback(Clock clock, QObject* parent)
-    : SlideDiagramPlayback(parent), m_clock(clock ? std::move(clock) : Clock(monotonicSeconds)),
-      m_timer(new QTimer(this))
+PlayDiagramSlidePlayback::PlayDiagramSlidePlayback(Clock clock, QObject* parent)
+    : SlideDiagramPlayback(parent)
 {
-    m_timer->setInterval(kTickMs);
-    connect(m_timer, &QTimer::timeout, this, &SteppedSlideDiagramPlayback::tick);
+    auto ownClock = std::make_unique<PlayDiagramSystemPlaybackClock>(std::move(clock));
+    m_clock = ownClock.get();
+    m_controller = new PlayDiagramPlaybackController(std::move(ownClock), this);
+    connect(m_controller, &PlayDiagramPlaybackController::isPlayingChanged, this,
+            &SlideDiagramPlayback::isPlayingChanged);
+    connect(m_controller, &PlayDiagramPlaybackController::isTransitioningChanged, this,
+            &SlideDiagramPlayback::isTransitioningChanged);
+    connect(m_controller, &PlayDiagramPlaybackController::transitionProgressChanged, this,
+            &SlideDiagramPlayback::transitionProgressChanged);
 }
 
-void SteppedSlideDiagramPlayback::setIsPlaying(bool value)
+PlayDiagramSlidePlayback::~PlayDiagramSlidePlayback() = default;
+
+bool PlayDiagramSlidePlayback::isPlaying() const
 {
-    if (m_isPlaying == value)
-        return;
-    m_isPlaying = value;
-    emit isPlayingChanged(value);
+    return m_controller->isPlaying();
 }
 
-void SteppedSlideDiagramPlayback::setTransitioning(bool value)
+void PlayDiagramSlidePlayback::setIsPlaying(bool value)
 {
-    if (m_isTransitioning == value)
-        return;
-    m_isTransitioning = value;
-    emit isTransitioningChanged(value);
+    m_controller->setIsPlaying(value);
 }
 
-void SteppedSlideDiagramPlayback::cancelTransition()
+bool PlayDiagramSlidePlayback::isTransitioning() const
 {
-    m_timer->stop();
-    m_transition.reset();
+    return m_controller->isTransitioning();
 }
 
-void SteppedSlideDiagramPlayback::stop()
+void PlayDiagramSlidePlayback::setLoopPlayback(bool value)
 {
-    setIsPlaying(false);
-    cancelTransition();
-    setTransitioning(false);
-    if (m_transitionProgress != 0.0) {
-        m_transitionProgress = 0.0;
-        emit transitionProgressChanged(0.0);
-    }
+    m_controller->setLoopPlayback(value);
 }
 
-void SteppedSlideDiagramPlayback::playNextTransition(int stepCount, const StepIndex& stepIndex)
+void PlayDiagramSlidePlayback::setPlaybackSpeed(double value)
 {
-    cancelTransition();
-    const int index = stepIndex.value();
-    if (index >= stepCount - 1) {
-        if (m_loopPlayback && stepCount >= 2) {
-            stepIndex.write(0);
-            playNextTransition(stepCount, stepIndex);
-        } else {
-            setIsPlaying(false);
-        }
-        return;
-    }
-    m_transition = Transition{index, stepCount, stepIndex, m_clock(),
-                              diagramSlideTransitionSeconds(m_playbackSpeed)};
-    m_transitionProgress = 0.0;
-    setTransitioning(true);
-    m_timer->start();
+    m_controller->setPlaybackSpeed(value);
 }
 
-void SteppedSlideDiagramPlayback::tick()
+void PlayDiagramSlidePlayback::stop()
 {
-    if (!m_transition || !m_isPlaying) {
-        m_timer->stop();
-        return;
-    }
-    const double elapsed = m_clock() - m_transition->startSeconds;
-    m_transitionProgress = std::min(elapsed / m_transition->lengthSeconds, 1.0);
-    emit transitionProgressChanged(m_transitionProgress);
-    if (m_transitionProgress < 1.0)
-        return;
-    const Transition finished = *m_transition;
-    cancelTransition();
-    setTransitioning(false);
-    m_transitionProgress = 0.0;
-    finished.stepIndex.write(finished.fromIndex + 1);
-    if (m_isPlaying)
-        playNextTransition(finished.stepCount, finished.stepIndex);
+    m_controller->stop();
+}
+
+void PlayDiagramSlidePlayback::playNextTransition(int stepCount, const StepIndex& stepIndex)
+{
+    m_controller->playNextTransition(stepCount, stepIndex);
+}
+
+std::optional<PlayDiagramAnimationFrame>
+PlayDiagramSlidePlayback::currentAnimationFrame(const QList<PlayStep>& steps, int stepIndex) const
+{
+    return m_controller->currentAnimationFrame(steps, stepIndex);
+}
+
+void PlayDiagramSlidePlayback::tick()
+{
+    m_clock->fireTick();
 }

@@ -6,7 +6,8 @@
 #include <QList>
 #include <QObject>
 
-class QTimer;
+class PlayDiagramPlaybackController;
+class PlayDiagramSystemPlaybackClock;
 
 #include <functional>
 #include <memory>
@@ -14,9 +15,8 @@ class QTimer;
 
 // What the slide player needs of the diagram playback controller: stopping, timed transitions
 // from step to step that advance the caller's step index, and the frame in between while one
-// runs. The diagram workspace's controller is plugged in by app (setSlideDiagramPlaybackFactory);
-// until then a stand-in moves the step on at the end of each timed transition, with no frame in
-// between. Main thread only.
+// runs. Slide players get the controller's (PlayDiagramSlidePlayback) unless a test plugs in
+// another (setSlideDiagramPlaybackFactory). Main thread only.
 class SlideDiagramPlayback : public QObject {
     Q_OBJECT
 public:
@@ -44,54 +44,36 @@ signals:
 };
 
 using SlideDiagramPlaybackFactory = std::function<std::unique_ptr<SlideDiagramPlayback>()>;
-// The factory slide players use when given none: the plugged-in one, else the stand-in's.
+// The factory slide players use when given none: the plugged-in one, else the controller's.
 SlideDiagramPlaybackFactory slideDiagramPlaybackFactory();
 void setSlideDiagramPlaybackFactory(SlideDiagramPlaybackFactory factory);
 
-// The stand-in: transitions of 0.65 / speed seconds (speed held to 0.1875...0.75), ticking every
-// 16 ms against a monotonic clock.
-class SteppedSlideDiagramPlayback final : public SlideDiagramPlayback {
+// Diagram slides played by the diagram workspace's playback controller (transitions of 0.65 /
+// speed seconds, speed held to 0.1875...0.75, ticking every 16 ms against a monotonic clock),
+// frames in between included.
+class PlayDiagramSlidePlayback final : public SlideDiagramPlayback {
     Q_OBJECT
 public:
-    using Clock = std::function<double()>; // seconds
+    using Clock = std::function<double()>; // seconds; the monotonic clock when empty
 
-    explicit SteppedSlideDiagramPlayback(Clock clock = {}, QObject* parent = nullptr);
+    explicit PlayDiagramSlidePlayback(Clock clock = {}, QObject* parent = nullptr);
+    ~PlayDiagramSlidePlayback() override;
 
-    bool isPlaying() const override { return m_isPlaying; }
+    bool isPlaying() const override;
     void setIsPlaying(bool value) override;
-    bool isTransitioning() const override { return m_isTransitioning; }
-    void setLoopPlayback(bool value) override { m_loopPlayback = value; }
-    void setPlaybackSpeed(double value) override { m_playbackSpeed = value; }
-    double transitionProgress() const { return m_transitionProgress; }
-
+    bool isTransitioning() const override;
+    void setLoopPlayback(bool value) override;
+    void setPlaybackSpeed(double value) override;
     void stop() override;
     void playNextTransition(int stepCount, const StepIndex& stepIndex) override;
-    std::optional<PlayDiagramAnimationFrame> currentAnimationFrame(const QList<PlayStep>&,
-                                                                   int) const override
-    {
-        return std::nullopt;
-    }
+    std::optional<PlayDiagramAnimationFrame> currentAnimationFrame(const QList<PlayStep>& steps,
+                                                                   int stepIndex) const override;
 
+    PlayDiagramPlaybackController& controller() const { return *m_controller; }
     // One tick of the running transition (the timer's; tests call it after moving their clock).
     void tick();
 
 private:
-    void setTransitioning(bool value);
-    void cancelTransition();
-
-    Clock m_clock;
-    QTimer* m_timer;
-    bool m_isPlaying = false;
-    bool m_isTransitioning = false;
-    bool m_loopPlayback = false;
-    double m_playbackSpeed = 0.375;
-    double m_transitionProgress = 0.0;
-    struct Transition {
-        int fromIndex = 0;
-        int stepCount = 0;
-        StepIndex stepIndex;
-        double startSeconds = 0.0;
-        double lengthSeconds = 1.0;
-    };
-    std::optional<Transition> m_transition;
+    PlayDiagramSystemPlaybackClock* m_clock; // the controller's
+    PlayDiagramPlaybackController* m_controller;
 };

@@ -9,7 +9,7 @@
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
 #include "buttonpanel/PlayLibraryMetadataViews.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
-#include "diagram/linked/FakeLinkedClipPlayer.h"
+#include "diagram/linked/FakeLinkedClipPlayers.h"
 #include "diagram/linked/PlayDiagramProductionClipColumnView.h"
 #include "diagram/linked/PlayLinkedClipPlaybackSession.h"
 #include "diagram/linked/PlayLinkedClipWorkspaceColumns.h"
@@ -308,8 +308,8 @@ TEST_F(ContextEditorViewTest, TheSheetsEditorFillsTheSheet)
 // still sees a key first after the video was hidden and shown again.
 TEST_F(ContextEditorViewTest, TheProductionSheetPlaysTheItemsClipBesideTheEditor)
 {
-    FakeLinkedClipPlayers players;
-    PlayDiagramWorkspaceVideoColumns::setShared(linkedClipWorkspaceColumns(players.factory()));
+    const auto players = std::make_shared<FakeLinkedClipPlayers>();
+    PlayDiagramWorkspaceVideoColumns::setShared(linkedClipWorkspaceColumns(players));
     const auto restoreColumns = qScopeGuard(
         [] { PlayDiagramWorkspaceVideoColumns::setShared(PlayDiagramWorkspaceVideoColumns::standIns()); });
     ASSERT_TRUE(media.videoPath);
@@ -354,7 +354,7 @@ TEST_F(ContextEditorViewTest, TheProductionSheetPlaysTheItemsClipBesideTheEditor
     ASSERT_TRUE(column->isVisible());
     EXPECT_EQ(sheet->view()->diagramEditor(), editor);
     ASSERT_TRUE(column->playback().player());
-    fakePlayerOf(column->playback()).landAllSeeks();
+    fakePlayerOf(column->playback()).finishAllSeeks();
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
     ASSERT_FALSE(editor->state().playNotesFocused);

@@ -3,6 +3,7 @@
 
 #include "diagram/linked/PlayLinkedClipPlaybackSession.h"
 #include "platform/media/MediaPlayer.h"
+#include "state/MediaAppStatePlayer.h"
 #include "support/CameraShapeVideos.h"
 #include "support/TestVideos.h"
 
@@ -49,14 +50,17 @@ TEST_P(PlayLinkedClipCameraShapesTest, OpensOnTheInPointsFrameUpright)
         clip.videoURL = QUrl::fromLocalFile(video);
         clip.startMs = inMs;
         clip.endMs = inMs + 500;
-        PlayLinkedClipPlaybackSession session(mediaPlayerLinkedClipPlayerFactory(false, false));
+        PlayLinkedClipPlaybackSession session(
+            std::make_shared<MediaAppStatePlayerFactory>(MpvCoreSettings{false, false}));
         session.setClips({clip});
         session.playClip(0, false);
         ASSERT_TRUE(waitFor([&] {
             return !session.isSeeking() && session.clipProgress() == 0 &&
-                   session.player()->status() == PlayLinkedClipPlayer::Status::readyToPlay &&
+                   session.player()->currentItemStatus() ==
+                       AppStatePlayer::ItemStatus::readyToPlay &&
                    frameShown(session, shape) == inFrame;
-        })) << "frame shown " << frameShown(session, shape);
+        })) << "frame shown "
+            << frameShown(session, shape);
         EXPECT_NEAR(session.videoAspectRatio(),
                     double(shape.upright.width()) / shape.upright.height(), 0.01);
 

@@ -1,4 +1,4 @@
-#include "FakeLinkedClipPlayer.h"
+#include "FakeLinkedClipPlayers.h"
 #include "LinkedClipStoreFixture.h"
 
 #include "diagram/linked/PlayDiagramProductionClipColumnView.h"
@@ -11,6 +11,7 @@
 #include "platform/Localization.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
+#include "state/MediaAppStatePlayer.h"
 #include "support/RealDisplay.h"
 #include "support/TestVideos.h"
 #include "ui/KeyEventInfo.h"
@@ -75,7 +76,7 @@ protected:
         layout->addWidget(field);
         auto* column = new PlayLinkedClipsColumnView(
             fixture.store(), play, QUuid::createUuid(),
-            [this](const Play& changed) { written.append(changed); }, players.factory());
+            [this](const Play& changed) { written.append(changed); }, players);
         layout->addWidget(column);
         window->resize(420, 760);
         window->show();
@@ -84,7 +85,7 @@ protected:
 
     LinkedClipStoreFixture fixture;
     QString m_video = fixture.videoFile("Partido.mp4");
-    FakeLinkedClipPlayers players;
+    std::shared_ptr<FakeLinkedClipPlayers> players = std::make_shared<FakeLinkedClipPlayers>();
     std::unique_ptr<QWidget> window;
     QLineEdit* field = nullptr;
     QList<Play> written;
@@ -101,7 +102,7 @@ TEST_F(LinkedClipColumnsTest, OnlyPlayableClipsLoadAndTheListCountsThem)
     PlayLinkedClipPlaybackSession& playback = column->playback();
     ASSERT_EQ(column->resolvedClips().size(), 3);
     EXPECT_EQ(playback.activeIndex(), 1);
-    fakePlayerOf(playback).landAllSeeks();
+    fakePlayerOf(playback).finishAllSeeks();
     EXPECT_FALSE(playback.isPlaying());
     EXPECT_EQ(column->headerTitle()->text(), "Segundo");
     EXPECT_TRUE(column->headerSubtitle()->text().endsWith(" · 0:05"));
@@ -143,8 +144,8 @@ TEST_F(LinkedClipColumnsTest, KeysDriveThePlayerOnlyFromTheColumnsWindow)
     writeItems({a, b});
     PlayLinkedClipsColumnView* column = showColumn(playOf({itemLink(a.id), itemLink(b.id)}));
     PlayLinkedClipPlaybackSession& playback = column->playback();
-    fakePlayerOf(playback).landAllSeeks();
-    fakePlayerOf(playback).timeSeconds = 10;
+    fakePlayerOf(playback).finishAllSeeks();
+    fakePlayerOf(playback).time = 10;
 
     struct Row {
         Qt::Key key;
@@ -183,11 +184,11 @@ TEST_F(LinkedClipColumnsTest, KeysDriveThePlayerOnlyFromTheColumnsWindow)
     window->activateWindow();
     QTest::keyClick(column->rowButton(0), Qt::Key_H);
     EXPECT_EQ(playback.activeIndex(), 1);
-    fakePlayerOf(playback).landAllSeeks();
+    fakePlayerOf(playback).finishAllSeeks();
     QTest::keyClick(column->rowButton(0), Qt::Key_M);
-    ASSERT_EQ(fakePlayerOf(playback).seeks.size(), 1);
-    EXPECT_DOUBLE_EQ(fakePlayerOf(playback).seeks[0].seconds, 2.033);
-    fakePlayerOf(playback).landAllSeeks();
+    ASSERT_EQ(fakePlayerOf(playback).pendingSeekCount(), 1);
+    EXPECT_DOUBLE_EQ(fakePlayerOf(playback).seeks.last().seconds, 2.033);
+    fakePlayerOf(playback).finishAllSeeks();
     QTest::keyClick(column->rowButton(0), Qt::Key_G);
     EXPECT_EQ(playback.activeIndex(), 0);
 
@@ -210,7 +211,7 @@ TEST_F(LinkedClipColumnsTest, SpaceStartsTheFirstPlayableClipThenToggles)
     space.charactersIgnoringModifiers = " ";
     EXPECT_TRUE(column->handleKeyDown(space, false));
     EXPECT_EQ(playback.activeIndex(), 1);
-    fakePlayerOf(playback).landAllSeeks();
+    fakePlayerOf(playback).finishAllSeeks();
     EXPECT_TRUE(playback.isPlaying());
     EXPECT_TRUE(column->handleKeyDown(space, false));
     EXPECT_FALSE(playback.isPlaying());
@@ -226,7 +227,7 @@ TEST_F(LinkedClipColumnsTest, OnlyLinkChangesResolveAgain)
     PlayLinkedClipsColumnView* column = showColumn(play);
     PlayLinkedClipPlaybackSession& playback = column->playback();
     playback.playClip(1, true);
-    fakePlayerOf(playback).landAllSeeks();
+    fakePlayerOf(playback).finishAllSeeks();
     ASSERT_TRUE(playback.isPlaying());
 
     play.links[0].note = "Nota";
@@ -298,8 +299,8 @@ TEST_F(LinkedClipColumnsTest, LabelsFollowTheSpeedAndDurationsCountMinutes)
     const ProductionItem a = externalItem(0, 60000);
     writeItems({a});
     PlayLinkedClipsColumnView* column = showColumn(playOf({itemLink(a.id)}));
-    fakePlayerOf(column->playback()).landAllSeeks();
-    fakePlayerOf(column->playback()).timeSeconds = 3;
+    fakePlayerOf(column->playback()).finishAllSeeks();
+    fakePlayerOf(column->playback()).time = 3;
     column->playback().stepSpeedForward();
     column->playback().stepSpeedForward();
     EXPECT_EQ(column->speedForwardLabel(), "×3");
@@ -317,16 +318,16 @@ TEST_F(LinkedClipColumnsTest, ProductionClipColumnPlaysTheItemOrSaysWhyNot)
     window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(window.get());
     auto* column = new PlayDiagramProductionClipColumnView(fixture.store(), QUuid::createUuid(),
-                                                           item.id, players.factory());
+                                                           item.id, players);
     layout->addWidget(column);
     window->resize(420, 600);
     window->show();
     PlayLinkedClipPlaybackSession& playback = column->playback();
     ASSERT_TRUE(playback.activeClip());
-    fakePlayerOf(playback).landAllSeeks();
+    fakePlayerOf(playback).finishAllSeeks();
     EXPECT_EQ(column->headerTitle()->text(), "Referencia");
     EXPECT_TRUE(column->headerSubtitle()->text().endsWith(" · 1:15"));
-    fakePlayerOf(playback).timeSeconds = 2;
+    fakePlayerOf(playback).time = 2;
     QTest::keyClick(column, Qt::Key_L);
     EXPECT_EQ(fakePlayerOf(playback).rate(), 2.0);
     EXPECT_EQ(column->transport()->values().speedForwardLabel, "×1");
@@ -388,10 +389,11 @@ TEST_F(LinkedClipColumnsDisplay, ColumnsDrawTheirPartsOnTheDarkBackground)
     auto* layout = new QHBoxLayout(window.get());
     auto* column = new PlayLinkedClipsColumnView(
         fixture.store(), playOf({itemLink(a.id), itemLink(QUuid::createUuid()), itemLink(b.id)}),
-        QUuid::createUuid(), {}, mediaPlayerLinkedClipPlayerFactory(true, false));
+        QUuid::createUuid(), {},
+        std::make_shared<MediaAppStatePlayerFactory>(MpvCoreSettings{true, false}));
     auto* production = new PlayDiagramProductionClipColumnView(
         fixture.store(), QUuid::createUuid(), QUuid::createUuid(),
-        mediaPlayerLinkedClipPlayerFactory(true, false));
+        std::make_shared<MediaAppStatePlayerFactory>(MpvCoreSettings{true, false}));
     layout->addWidget(column);
     layout->addWidget(production);
     PlayerSurface::prepareHostWindow(window.get());

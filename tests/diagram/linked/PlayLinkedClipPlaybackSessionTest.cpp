@@ -1,6 +1,8 @@
-#include "FakeLinkedClipPlayer.h"
+#include "FakeLinkedClipPlayers.h"
 
 #include "diagram/linked/PlayLinkedClipPlaybackSession.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,7 @@ PlayLinkedClip unplayable()
 
 class PlayLinkedClipPlaybackSessionTest : public ::testing::Test {
 protected:
-    FakeLinkedClipPlayer& player() { return *static_cast<FakeLinkedClipPlayer*>(session.player()); }
+    FakeAppStatePlayer& player() { return fakePlayerOf(session); }
 
     void show(const QList<PlayLinkedClip>& clips)
     {
@@ -40,11 +42,11 @@ protected:
     void load(int index, bool autoplay)
     {
         session.playClip(index, autoplay);
-        player().landAllSeeks();
+        player().finishAllSeeks();
     }
 
-    FakeLinkedClipPlayers players;
-    PlayLinkedClipPlaybackSession session{players.factory()};
+    std::shared_ptr<FakeLinkedClipPlayers> players = std::make_shared<FakeLinkedClipPlayers>();
+    PlayLinkedClipPlaybackSession session{players};
 };
 
 } // namespace
@@ -53,12 +55,15 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, LoadingParksOnTheStartThenPlaysFromThe
 {
     show({playable("/v/a.mp4", 10000, 14000)});
     session.playClip(0, false);
-    ASSERT_EQ(player().seeks.size(), 1);
+    EXPECT_TRUE(player().muted) << "a linked clip starts muted";
+    ASSERT_EQ(player().pendingSeekCount(), 1);
     EXPECT_DOUBLE_EQ(player().seeks[0].seconds, 10.0);
-    EXPECT_TRUE(player().boundaries.isEmpty()) << "observers wait for the first seek";
-    player().landSeek();
-    EXPECT_EQ(player().boundaries.size(), 1);
-    EXPECT_DOUBLE_EQ(player().boundaries.first().first, 14.0);
+    EXPECT_EQ(player().seeks[0].toleranceBefore, 0.0) << "clips start on their exact frame";
+    EXPECT_EQ(player().seeks[0].toleranceAfter, 0.0);
+    EXPECT_EQ(player().boundaryObserverCount(), 0) << "observers wait for the first seek";
+    player().finishSeeks();
+    EXPECT_EQ(player().boundaryObserverCount(), 1);
+    EXPECT_EQ(player().boundaryTimes.last(), QList<double>{14.0});
     EXPECT_FALSE(session.isPlaying());
     EXPECT_DOUBLE_EQ(session.videoAspectRatio(), 4.0 / 3.0);
 
@@ -71,7 +76,7 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, ShuttleSpeedsCycleThroughTheTable)
 {
     show({playable("/v/a.mp4", 0, 60000)});
     load(0, false);
-    player().timeSeconds = 5;
+    player().time = 5;
     const double forwardRates[] = {2, 3, 4, 5, 10, 15, 1, 2};
     for (double rate : forwardRates) {
         session.stepSpeedForward();
@@ -86,7 +91,7 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, ShuttleSpeedsCycleThroughTheTable)
     session.stepSpeedReverse();
     EXPECT_EQ(player().rate(), -3.0);
 
-    player().reverseAllowed = false;
+    player().reversible = false;
     session.pause();
     session.stepSpeedReverse();
     EXPECT_EQ(session.speedMode(), PlayLinkedClipSpeedMode::normal());
@@ -97,14 +102,13 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, ReversePlayParksOnTheClipStart)
 {
     show({playable("/v/a.mp4", 2000, 6000)});
     load(0, false);
-    player().timeSeconds = 4;
+    player().time = 4;
     session.stepSpeedReverse();
-    player().timeSeconds = 2.05;
-    player().tick();
+    player().tick(2.05);
     EXPECT_FALSE(session.isPlaying());
     EXPECT_EQ(session.speedMode(), PlayLinkedClipSpeedMode::normal());
-    ASSERT_EQ(player().seeks.size(), 1);
-    EXPECT_DOUBLE_EQ(player().seeks[0].seconds, 2.0);
+    ASSERT_EQ(player().pendingSeekCount(), 1);
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 2.0);
 }
 
 TEST_F(PlayLinkedClipPlaybackSessionTest, FrameStepsStayInsideTheClip)
@@ -121,21 +125,21 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, FrameStepsStayInsideTheClip)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fps);
         show({playable("/v/a.mp4", 2000, 5000)});
-        players.readyAtOnce = true;
+        players->readyAtOnce = true;
         session.playClip(0, false);
-        player().fps = row.fps;
-        player().landAllSeeks();
+        player().frameRate = row.fps;
+        player().finishAllSeeks();
         // The frame rate is read when the item is ready: load again on the same player.
         session.playClip(0, false);
-        player().landAllSeeks();
-        player().timeSeconds = row.fromSeconds;
+        player().finishAllSeeks();
+        player().time = row.fromSeconds;
         if (row.forward)
             session.stepFrameForward();
         else
             session.stepFrameBackward();
-        ASSERT_EQ(player().seeks.size(), 1);
-        EXPECT_NEAR(player().seeks[0].seconds, row.toSeconds, 1e-9);
-        player().landAllSeeks();
+        ASSERT_EQ(player().pendingSeekCount(), 1);
+        EXPECT_NEAR(player().seeks.last().seconds, row.toSeconds, 1e-9);
+        player().finishAllSeeks();
     }
 }
 
@@ -143,25 +147,25 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, ClipEndsParkOrMoveThePlaylistOn)
 {
     show({playable("/v/a.mp4", 1000, 1300), unplayable(), playable("/v/a.mp4", 8000, 9000)});
     load(0, true);
-    EXPECT_DOUBLE_EQ(player().boundaries.first().first, 1.5);
-    player().reachBoundary();
+    EXPECT_EQ(player().boundaryTimes.last(), QList<double>{1.5});
+    reachBoundary(player());
     EXPECT_FALSE(session.isPlaying());
     EXPECT_EQ(session.clipProgress(), 1.0);
-    ASSERT_EQ(player().seeks.size(), 1) << "a single clip parks back on its end";
-    EXPECT_DOUBLE_EQ(player().seeks[0].seconds, 1.3);
-    player().landAllSeeks();
+    ASSERT_EQ(player().pendingSeekCount(), 1) << "a single clip parks back on its end";
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 1.3);
+    player().finishAllSeeks();
 
     session.playAll(0);
-    player().landAllSeeks();
+    player().finishAllSeeks();
     EXPECT_TRUE(session.playlistActive());
-    player().reachBoundary();
+    reachBoundary(player());
     EXPECT_EQ(session.activeIndex(), 2);
-    player().landAllSeeks();
+    player().finishAllSeeks();
     EXPECT_TRUE(session.isPlaying());
-    player().reachBoundary();
+    reachBoundary(player());
     EXPECT_FALSE(session.playlistActive());
     EXPECT_FALSE(session.isPlaying());
-    EXPECT_TRUE(player().seeks.isEmpty()) << "the last clip of a playlist stops where it is";
+    EXPECT_EQ(player().pendingSeekCount(), 0) << "the last clip of a playlist stops where it is";
 }
 
 TEST_F(PlayLinkedClipPlaybackSessionTest, ChoosingIgnoresBadIndexesAndUnplayableClips)
@@ -202,11 +206,11 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, LoadingSupersedesASeekInFlight)
     session.seekToRatio(0.5);
     ASSERT_TRUE(session.isSeeking());
     session.playClip(1, true);
-    ASSERT_EQ(player().seeks.size(), 2);
-    EXPECT_DOUBLE_EQ(player().seeks[1].seconds, 20.0);
-    player().landAllSeeks();
-    EXPECT_EQ(player().boundaries.size(), 1);
-    EXPECT_DOUBLE_EQ(player().boundaries.first().first, 25.0);
+    ASSERT_EQ(player().pendingSeekCount(), 2);
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 20.0);
+    player().finishAllSeeks();
+    EXPECT_EQ(player().boundaryObserverCount(), 1);
+    EXPECT_EQ(player().boundaryTimes.last(), QList<double>{25.0});
     EXPECT_TRUE(session.isPlaying());
     EXPECT_FALSE(session.isSeeking());
 }
@@ -217,18 +221,20 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, SeekTokensKeepCountingAcrossStop)
     show({playable("/v/a.mp4", 0, 10000)});
     load(0, false);
     session.seekToRatio(0.2);
-    FakeLinkedClipPlayer::Seek stale = player().seeks.takeFirst();
+    const std::shared_ptr<FakeAppStatePlayer> stale = players->made.last();
+    ASSERT_EQ(stale->pendingSeekCount(), 1);
     const int tokenBefore = session.seekToken();
     session.stop();
     EXPECT_GE(session.seekToken(), tokenBefore);
     show({playable("/v/a.mp4", 3000, 8000)});
     session.playClip(0, false);
     ASSERT_TRUE(session.isSeeking());
-    stale.completion(true);
+    ASSERT_NE(&player(), stale.get());
+    stale->finishSeeks();
     EXPECT_TRUE(session.isSeeking()) << "the stale completion ended the new seek";
-    player().landAllSeeks();
+    player().finishAllSeeks();
     EXPECT_FALSE(session.isSeeking());
-    EXPECT_EQ(player().boundaries.size(), 1);
+    EXPECT_EQ(player().boundaryObserverCount(), 1);
 }
 
 // In a playlist the clip reached by next or previous plays on to the following clip.
@@ -237,19 +243,19 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, NextAndPreviousKeepThePlaylistGoing)
     show({playable("/v/a.mp4", 0, 1000), playable("/v/a.mp4", 2000, 3000),
           playable("/v/a.mp4", 4000, 5000)});
     session.playAll(0);
-    player().landAllSeeks();
+    player().finishAllSeeks();
     session.nextClip();
-    player().landAllSeeks();
+    player().finishAllSeeks();
     EXPECT_EQ(session.activeIndex(), 1);
     EXPECT_TRUE(session.playlistActive());
     EXPECT_TRUE(session.isPlaying());
-    player().reachBoundary();
+    reachBoundary(player());
     EXPECT_EQ(session.activeIndex(), 2) << "the reached clip parked instead of moving on";
-    player().landAllSeeks();
+    player().finishAllSeeks();
     EXPECT_TRUE(session.isPlaying());
 
     session.previousClip();
-    player().landAllSeeks();
+    player().finishAllSeeks();
     EXPECT_EQ(session.activeIndex(), 1);
     EXPECT_TRUE(session.playlistActive());
     session.playClip(0, true);
@@ -258,26 +264,31 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, NextAndPreviousKeepThePlaylistGoing)
 
 TEST_F(PlayLinkedClipPlaybackSessionTest, OnePlayerPerFileAndNothingActsAfterStop)
 {
-    players.readyAtOnce = false;
+    players->readyAtOnce = false;
     show({playable("/v/a.mp4", 0, 1000), playable("/v/./a.mp4", 2000, 3000),
           playable("/v/b.mp4", 0, 1000)});
     session.playClip(0, false);
-    FakeLinkedClipPlayer* first = &player();
+    FakeAppStatePlayer* first = &player();
     first->becomeReady();
-    first->landAllSeeks();
+    first->finishAllSeeks();
     session.playClip(1, false);
     EXPECT_EQ(&player(), first);
-    EXPECT_EQ(players.made, 1);
-    player().landAllSeeks();
+    EXPECT_EQ(players->made.size(), 1);
+    player().finishAllSeeks();
     session.playClip(2, false);
-    EXPECT_EQ(players.made, 2);
+    EXPECT_EQ(players->made.size(), 2);
+    EXPECT_EQ(first->boundaryObserverCount() + first->tickObserverCount(), 0)
+        << "the player of the other file is still observed";
+    EXPECT_EQ(first->rate(), 0.0);
 
-    auto handler = player().statusHandler;
+    const std::shared_ptr<FakeAppStatePlayer> loading = players->made.last();
+    EXPECT_EQ(loading->statusObserverCount(), 1);
     session.stop();
     EXPECT_FALSE(session.player());
-    ASSERT_FALSE(handler == nullptr);
-    handler(PlayLinkedClipPlayer::Status::readyToPlay); // a late report of the stopped load
+    EXPECT_EQ(loading->statusObserverCount(), 0) << "the stopped load is still observed";
+    loading->becomeReady(); // a late report of the stopped load
     EXPECT_FALSE(session.activeClip());
+    EXPECT_TRUE(loading->seeks.isEmpty());
     EXPECT_TRUE(session.isMuted());
 }
 
@@ -286,25 +297,25 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, ClockValuesAndRatiosStayInsideTheClip)
     show({playable("/v/a.mp4", 2000, 2000), playable("/v/a.mp4", 1000, 5000)});
     load(0, false);
     EXPECT_EQ(session.clipDurationMs(), 0);
-    player().timeSeconds = std::numeric_limits<double>::infinity();
+    player().time = std::numeric_limits<double>::infinity();
     EXPECT_EQ(session.currentTimeMs(), 2000);
     load(1, false);
     session.seekToRatio(-0.5);
     EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 1.0);
-    player().landAllSeeks();
+    player().finishAllSeeks();
     session.seekToRatio(1.7);
     EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 5.0);
     session.seekToRatio(0.5);
-    EXPECT_EQ(player().seeks.size(), 1) << "a scrub position during a seek is dropped";
-    player().landAllSeeks();
+    EXPECT_EQ(player().pendingSeekCount(), 1) << "a scrub position during a seek is dropped";
+    player().finishAllSeeks();
     EXPECT_EQ(session.clipCurrentOffsetMs(), 4000);
     EXPECT_EQ(session.clipProgress(), 1.0);
 
     // play near the end starts again from the start at normal speed.
     session.play();
-    ASSERT_EQ(player().seeks.size(), 1);
-    EXPECT_DOUBLE_EQ(player().seeks[0].seconds, 1.0);
-    player().landAllSeeks();
+    ASSERT_EQ(player().pendingSeekCount(), 1);
+    EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 1.0);
+    player().finishAllSeeks();
     EXPECT_EQ(player().rate(), 1.0);
 
     session.toggleMute();
@@ -313,12 +324,30 @@ TEST_F(PlayLinkedClipPlaybackSessionTest, ClockValuesAndRatiosStayInsideTheClip)
 
 TEST_F(PlayLinkedClipPlaybackSessionTest, AFailedItemLeavesTheClipActiveAndQuiet)
 {
-    players.readyAtOnce = false;
+    players->readyAtOnce = false;
     show({playable("/v/a.mp4", 0, 1000)});
     session.playClip(0, true);
-    player().fail();
+    player().fail(QStringLiteral("no decoder"));
     EXPECT_TRUE(session.activeClip());
     EXPECT_FALSE(session.isPlaying());
     EXPECT_TRUE(player().seeks.isEmpty());
-    EXPECT_TRUE(player().boundaries.isEmpty());
+    EXPECT_EQ(player().boundaryObserverCount(), 0);
+}
+
+// A playlist that moves on to another file at a clip's end lets go of the player from inside
+// that player's own callback: it is freed after the callback, not under it.
+TEST_F(PlayLinkedClipPlaybackSessionTest, APlayerLetGoOfInItsOwnCallbackLivesPastIt)
+{
+    show({playable("/v/a.mp4", 0, 1000), playable("/v/b.mp4", 0, 1000)});
+    session.playAll(0);
+    player().finishAllSeeks();
+    const std::weak_ptr<FakeAppStatePlayer> first = players->made.first();
+    FakeAppStatePlayer* firstPlayer = &player();
+    players->made.clear();
+    reachBoundary(*firstPlayer);
+    EXPECT_EQ(session.activeIndex(), 1);
+    EXPECT_NE(session.player(), firstPlayer);
+    EXPECT_FALSE(first.expired()) << "freed inside its own callback";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.expired());
 }

@@ -1,5 +1,6 @@
 #include "diagram/linked/PlayLinkedClipPlaybackSession.h"
 #include "platform/media/MediaPlayer.h"
+#include "state/MediaAppStatePlayer.h"
 #include "support/TestVideos.h"
 
 #include <gtest/gtest.h>
@@ -43,16 +44,18 @@ TEST_P(PlayLinkedClipRealPlayerTest, OpensOnTheInPointAndParksOnTheEnd)
     const QString video = TestVideos::path({320, 240, fps, 3.0});
     const QString other = TestVideos::path({320, 240, fps, 2.0});
     ASSERT_FALSE(video.isEmpty());
-    PlayLinkedClipPlaybackSession session(mediaPlayerLinkedClipPlayerFactory(false, false));
+    PlayLinkedClipPlaybackSession session(
+        std::make_shared<MediaAppStatePlayerFactory>(MpvCoreSettings{false, false}));
     session.setClips({clipOf(video, 1000, 1600), clipOf(video, 2000, 2400), clipOf(other, 0, 800)});
 
     session.playClip(0, false);
     const int inFrame = int(fps); // the frame at 1 s
-    ASSERT_TRUE(waitFor([&] { return !session.isSeeking() && session.clipProgress() == 0 &&
-                                     session.player()->status() ==
-                                         PlayLinkedClipPlayer::Status::readyToPlay &&
-                                     frameShown(session) == inFrame; }))
-        << "frame shown " << frameShown(session);
+    ASSERT_TRUE(waitFor([&] {
+        return !session.isSeeking() && session.clipProgress() == 0 &&
+               session.player()->currentItemStatus() == AppStatePlayer::ItemStatus::readyToPlay &&
+               frameShown(session) == inFrame;
+    })) << "frame shown "
+        << frameShown(session);
     EXPECT_DOUBLE_EQ(session.cachedNominalFPS(), fps);
     EXPECT_NEAR(session.videoAspectRatio(), 4.0 / 3.0, 1e-6);
 
@@ -62,7 +65,7 @@ TEST_P(PlayLinkedClipRealPlayerTest, OpensOnTheInPointAndParksOnTheEnd)
     EXPECT_EQ(session.currentTimeMs(), 1600);
     EXPECT_EQ(frameShown(session), int(1.6 * fps + 1e-9));
 
-    PlayLinkedClipPlayer* first = session.player();
+    AppStatePlayer* first = session.player();
     session.playClip(1, false);
     EXPECT_EQ(session.player(), first) << "a clip of the same file reuses the player";
     ASSERT_TRUE(waitFor([&] { return !session.isSeeking() && frameShown(session) == 2 * inFrame; }));

@@ -1,7 +1,7 @@
 // The linked-clip columns as the diagram workspace builds them: bound to the owner's play, and
 // sharing a window with the diagram editor, whose keys come first.
 
-#include "FakeLinkedClipPlayer.h"
+#include "FakeLinkedClipPlayers.h"
 #include "LinkedClipStoreFixture.h"
 
 #include "diagram/EditorToolsTestHost.h"
@@ -30,7 +30,7 @@ class LinkedClipWorkspaceColumnsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlayDiagramWorkspaceVideoColumns::setShared(linkedClipWorkspaceColumns(players.factory()));
+        PlayDiagramWorkspaceVideoColumns::setShared(linkedClipWorkspaceColumns(players));
     }
 
     void TearDown() override
@@ -93,7 +93,7 @@ protected:
 
     LinkedClipStoreFixture fixture;
     QString m_video = fixture.videoFile("Partido.mp4");
-    FakeLinkedClipPlayers players;
+    std::shared_ptr<FakeLinkedClipPlayers> players = std::make_shared<FakeLinkedClipPlayers>();
     QUuid listId;
     bool collapsed = false;
     Play held; // the owner's play
@@ -113,7 +113,7 @@ TEST_F(LinkedClipWorkspaceColumnsTest, TheLinkedColumnFollowsTheOwnersPlayAndWri
 
     // The owner renames the play: the column shows it without resolving again.
     column->playback().playClip(1, true);
-    fakePlayerOf(column->playback()).landAllSeeks();
+    fakePlayerOf(column->playback()).finishAllSeeks();
     ASSERT_TRUE(column->playback().isPlaying());
     held.name = "Cuernos 2";
     view->refresh();
@@ -167,7 +167,7 @@ TEST_F(LinkedClipWorkspaceColumnsTest, TheEditorSeesKeysBeforeTheColumnOfItsWind
     PlayLinkedClipsColumnView* column = linkedColumn();
     ASSERT_TRUE(column);
     ASSERT_TRUE(column->isKeyMonitorInstalled());
-    fakePlayerOf(column->playback()).landAllSeeks();
+    fakePlayerOf(column->playback()).finishAllSeeks();
     PlayDiagramPlaybackController& diagramPlayback = editorView->state().playback;
 
     // Keys go to the window, no text field having the focus.
