@@ -73,10 +73,7 @@ QRectF DetailedEditTimelineBar::freezeMarkerRect(const QUuid& freezeId) const
         return {};
     const auto& context = m_model.context();
     const qint64 span = context.clipOut - context.clipIn;
-    const qint64 source = detailedEditSourceMs(context.clipIn, context.clipOut,
-                                               m_model.currentEditConfig(),
-                                               double(freeze->outputTimeMs));
-    const double x = span < 1 ? 0.0 : xOfSource(double(source));
+    const double x = span < 1 ? 0.0 : xOfSource(double(m_model.freezeSourceMs(*freeze)));
     const double w =
         std::max(width() * (double(freeze->durationMs) / double(std::max<qint64>(span, 1))) * 0.35,
                  10.0);
@@ -353,8 +350,9 @@ void DetailedEditTimelineBar::dragTo(QPointF point)
     case Hit::freezeMarker: {
         m_model.selectFreezeEffect(drag.freezeId);
         const qint64 source = std::isfinite(t) ? qint64(std::llround(t)) : context.clipIn;
-        // Written in the main pass, where the planner places freezes.
-        const double output = m_model.mainPassOutputMs(source);
+        // Written in the main pass, where the planner places freezes; the dragged freeze's own
+        // hold starts at the pointer, so it does not count before it.
+        const double output = m_model.mainPassOutputMs(source, drag.freezeId);
         if (std::isfinite(output))
             m_model.setFreezeOutputTime(drag.freezeId, qint64(std::llround(output)));
         break;

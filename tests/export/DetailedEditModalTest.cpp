@@ -149,11 +149,25 @@ TEST_F(DetailedEditModalFlow, EditsAreSavedIntoTheProductionFile)
     ASSERT_EQ(model.freezeFrames().first().objects.size(), 1);
     EXPECT_EQ(model.freezeFrames().first().objects.first().type, FreezeFrameObjectType::arrow);
 
-    // The marker dragged to the right moves the freeze later in the output.
+    // The marker dragged to the right in 40 steps, across the ramp into the slow section: its
+    // leading edge (the freeze's source time) stays under the pointer at every move and after the
+    // release.
     const QRectF marker = bar->freezeMarkerRect(added.id);
-    const qint64 before = model.freezeFrames().first().outputTimeMs;
-    drag(bar, marker.center().toPoint(), marker.center().toPoint() + QPoint(120, 0));
-    EXPECT_GT(model.freezeFrames().first().outputTimeMs, before);
+    const QPoint grab(int(marker.left()) + 2, int(marker.center().y()));
+    QTest::mousePress(bar, Qt::LeftButton, {}, grab);
+    QPoint pointer = grab;
+    for (int step = 1; step <= 40; ++step) {
+        pointer = grab + QPoint(6 * step, 0);
+        QMouseEvent move(QEvent::MouseMove, pointer, bar->mapToGlobal(pointer), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+        EXPECT_NEAR(bar->freezeMarkerRect(added.id).left(), pointer.x(), 1.0) << "move " << step;
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, pointer);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(bar->freezeMarkerRect(added.id).left(), pointer.x(), 1.0);
+    const double pointerSourceMs = bar->sourceAt(pointer.x());
+    ASSERT_GT(pointerSourceMs, model.slowStartMs() - model.rampMs());
 
     // A second freeze, deleted with the Delete key while it is the selected effect.
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(int(bar->xOfSource(2500)), 2));
@@ -174,6 +188,13 @@ TEST_F(DetailedEditModalFlow, EditsAreSavedIntoTheProductionFile)
     ASSERT_TRUE(stored.detailedEdit->slowMotion);
     ASSERT_EQ(stored.detailedEdit->freezeFrames.size(), 1);
     EXPECT_EQ(stored.detailedEdit->freezeFrames.first().objects.size(), 1);
+    // The saved freeze holds the picture at the pointer's source time in the plan export uses.
+    std::optional<qint64> heldMs;
+    for (const OutputSegment& piece : planDetailedEditSegments(0, 3000, *stored.detailedEdit))
+        if (piece.kind == OutputSegment::Kind::freezeHold)
+            heldMs = piece.sourceMs();
+    ASSERT_TRUE(heldMs);
+    EXPECT_NEAR(double(*heldMs), pointerSourceMs, 1.0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(modal.isNull()); // closed and deleted
 }
