@@ -320,6 +320,9 @@ void FreezeFrameEditorCanvas::presentTextSheet()
         [model] { model->commitTextInput(); }, [model] { model->clearTextInput(); });
     AnnotationTextInputSheet* sheet = m_textSheet;
     connect(sheet, &QDialog::finished, this, [this, sheet] {
+        // The next text may be placed before the closed sheet is deleted.
+        if (m_textSheet == sheet)
+            m_textSheet = nullptr;
         m_model.setTextInputItem(std::nullopt);
         sheet->deleteLater();
     });
