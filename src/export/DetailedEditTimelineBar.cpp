@@ -21,6 +21,7 @@ namespace {
 
 constexpr double kTrackHeight = 6;
 constexpr double kMarkerOffset = 14;
+constexpr double kMinMarkerWidth = 10;
 constexpr double kHandleGrabWidth = 14;
 constexpr double kMoveDistance = 2;
 constexpr double kMaxRampMs = 5000;
@@ -73,10 +74,15 @@ QRectF DetailedEditTimelineBar::freezeMarkerRect(const QUuid& freezeId) const
         return {};
     const auto& context = m_model.context();
     const qint64 span = context.clipOut - context.clipIn;
-    const double x = span < 1 ? 0.0 : xOfSource(double(m_model.freezeSourceMs(*freeze)));
-    const double w =
-        std::max(width() * (double(freeze->durationMs) / double(std::max<qint64>(span, 1))) * 0.35,
-                 10.0);
+    const double lineWidth = width();
+    double x = span < 1 ? 0.0 : xOfSource(double(m_model.freezeSourceMs(*freeze)));
+    double w = std::max(lineWidth * (double(freeze->durationMs) / double(std::max<qint64>(span, 1))) *
+                            0.35,
+                        kMinMarkerWidth);
+    // The block stays on the line: cut at its end, and against the end where even the smallest
+    // block would pass it.
+    w = std::min(w, std::max(lineWidth - x, kMinMarkerWidth));
+    x = std::max(std::min(x, lineWidth - w), 0.0);
     return QRectF(x, height() / 2.0 + kMarkerOffset - 5, w, 10);
 }
 
