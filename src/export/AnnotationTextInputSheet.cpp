@@ -76,6 +76,7 @@ AnnotationTextInputSheet::AnnotationTextInputSheet(QWidget* parent, const Texts&
 
     connect(m_cancel, &QPushButton::clicked, this, &AnnotationTextInputSheet::cancel);
     connect(m_confirm, &QPushButton::clicked, this, &AnnotationTextInputSheet::confirm);
+    connect(m_field, &QLineEdit::returnPressed, this, &AnnotationTextInputSheet::confirm);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_onTextChanged)
             m_onTextChanged(text);
@@ -144,8 +145,9 @@ void AnnotationTextInputSheet::refresh()
 
 void AnnotationTextInputSheet::confirm()
 {
-    if (!canConfirm())
+    if (m_answered || !canConfirm())
         return;
+    m_answered = true;
     if (m_onSave)
         m_onSave(m_field->text());
     if (m_onAdd)
@@ -155,6 +157,9 @@ void AnnotationTextInputSheet::confirm()
 
 void AnnotationTextInputSheet::cancel()
 {
+    if (m_answered)
+        return;
+    m_answered = true;
     if (m_onCancel)
         m_onCancel();
     dismiss();

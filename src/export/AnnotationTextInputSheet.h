@@ -15,8 +15,8 @@ class QPushButton;
 // - the freeze-frame editor's form: "editor.texto.de.la.anotacion", "editor.escribir.texto",
 //   Cancel and "editor.anadir"; the text belongs to the editor, which hears every edit, and Add is
 //   disabled while the text is blank of white space and line breaks.
-// Return in the field does nothing; Escape and closing the window count as Cancel. Each button
-// runs its callback before the sheet closes.
+// Return in the field confirms as the confirm button does; Escape and closing the window count
+// as Cancel. Each button runs its callback before the sheet closes, once: a sheet answers once.
 class AnnotationTextInputSheet : public ModalSheet {
     Q_OBJECT
 public:
@@ -58,6 +58,7 @@ private:
     void refresh();
 
     BlankRule m_blankRule;
+    bool m_answered = false;
     QLabel* m_title = nullptr;
     QLineEdit* m_field = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -314,6 +314,9 @@ void DetailedEditFreezeAnnotationLayer::presentTextSheet()
         });
     AnnotationTextInputSheet* sheet = m_textSheet;
     connect(sheet, &QDialog::finished, this, [this, sheet] {
+        // The next text may be placed before the closed sheet is deleted.
+        if (m_textSheet == sheet)
+            m_textSheet = nullptr;
         m_controller.clearTextInput();
         sheet->deleteLater();
     });

@@ -16,6 +16,7 @@
 #include "ui/TransitionOverlays.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
+#include "ui/UiWidgets.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -366,23 +367,31 @@ QWidget* DetailedEditModal::buildTimelineSection()
     m_bar = new DetailedEditTimelineBar(*m_model, section);
     m_bar->setFixedHeight(52);
     column->addWidget(m_bar);
+    // The clip's in and out times stand under the line's two ends; the slow-motion hint takes
+    // the room between them, cut short where it does not fit, so it never moves them.
     auto* footer = new QHBoxLayout;
+    footer->setSpacing(12);
     const QFont footerFont = uiSystemFont(10, UiFontWeight::medium, true);
-    m_footerHint = new QLabel(
-        localizedAppString(QStringLiteral("editor.arrastra.el.tramo.azul.barras.rampa.entrada.inic")),
-        section);
+    const QString hint =
+        localizedAppString(QStringLiteral("editor.arrastra.el.tramo.azul.barras.rampa.entrada.inic"));
+    m_footerHint = new ElidedLabel(hint, Qt::ElideRight, section);
+    m_footerHint->setObjectName(QStringLiteral("detailedEditSlowMotionHint"));
     m_footerHint->setFont(uiSystemFont(9));
-    m_footerHint->setStyleSheet(QStringLiteral("color: rgba(255,255,255,115);"));
+    m_footerHint->setTextColor(QColor(255, 255, 255, 115));
+    m_footerHint->setToolTip(hint);
     auto* in = new QLabel(detailedEditClipTimeText(m_model->context().clipIn), section);
     auto* out = new QLabel(detailedEditClipTimeText(m_model->context().clipOut), section);
+    in->setObjectName(QStringLiteral("detailedEditClipInTime"));
+    out->setObjectName(QStringLiteral("detailedEditClipOutTime"));
+    in->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    out->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* label : {in, out}) {
         label->setFont(footerFont);
         label->setStyleSheet(QStringLiteral("color: rgba(255,255,255,140);"));
     }
-    footer->addWidget(m_footerHint);
-    footer->addStretch(1);
     footer->addWidget(in);
-    footer->addStretch(1);
+    footer->addWidget(m_footerHint, 1);
+    footer->addStretch(0);
     footer->addWidget(out);
     column->addLayout(footer);
     return section;

@@ -14,6 +14,7 @@ class PersistenceManager;
 class DetailedEditFreezeAnnotationLayer;
 class DetailedEditTimelineBar;
 class DetailedEditVideoOverlay;
+class ElidedLabel;
 class PlayerSurface;
 class QLabel;
 class QProgressBar;
@@ -96,7 +97,7 @@ private:
     QToolButton* m_reverseButton = nullptr;
     QToolButton* m_forwardButton = nullptr;
     QToolButton* m_muteButton = nullptr;
-    QLabel* m_footerHint = nullptr;
+    ElidedLabel* m_footerHint = nullptr;
     QScrollArea* m_sidebar = nullptr;
     QWidget* m_sidebarContent = nullptr;
     QString m_sidebarKey;

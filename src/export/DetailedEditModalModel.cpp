@@ -177,6 +177,19 @@ std::optional<DetailedFreezeFrame> DetailedEditModalModel::freezeFrame(const QUu
     return std::nullopt;
 }
 
+qint64 DetailedEditModalModel::freezeSourceMs(const DetailedFreezeFrame& freeze) const
+{
+    const DetailedEditConfig config = currentEditConfig();
+    // Read from the hold itself: mapping the output time back through a ramp cut by the hold
+    // can land a few ms short of it.
+    for (const OutputSegment& piece :
+         planDetailedEditSegments(context().clipIn, context().clipOut, config))
+        if (piece.kind == OutputSegment::Kind::freezeHold && piece.freeze.id == freeze.id)
+            return piece.sourceMs();
+    return detailedEditSourceMs(context().clipIn, context().clipOut, config,
+                                double(freeze.outputTimeMs));
+}
+
 double DetailedEditModalModel::replayOffsetMs() const
 {
     return (m_hasSlowMotion && m_repeatBefore) ? double(clipLengthMs()) : 0.0;

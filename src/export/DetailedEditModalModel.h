@@ -131,6 +131,9 @@ public:
     bool showReplayBadge() const { return m_showReplayBadge; }
     const QList<DetailedFreezeFrame>& freezeFrames() const { return m_freezeFrames; }
     std::optional<DetailedFreezeFrame> freezeFrame(const QUuid& id) const;
+    // The source time of the picture a freeze holds, as the plan (and so the export) holds it;
+    // for a freeze the plan leaves out, the source time shown at its output time.
+    qint64 freezeSourceMs(const DetailedFreezeFrame& freeze) const;
 
     void setHasSlowMotion(bool on);
     void setSlowRange(double startMs, double endMs);
@@ -232,8 +235,10 @@ public:
     void scrubToSource(qint64 sourceMs);
     // The output time of a source time, in the pass that the preview is in.
     double clockOutputMs(qint64 sourceMs) const;
-    // The output time of a source time in the main pass, where freezes are placed.
-    double mainPassOutputMs(qint64 sourceMs) const;
+    // The output time of a source time in the main pass, where freezes are placed. A freeze
+    // being placed leaves itself out: its own hold comes after the time it is placed at.
+    double mainPassOutputMs(qint64 sourceMs,
+                            const std::optional<QUuid>& leavingOut = std::nullopt) const;
     float effectivePreviewRate(float base) const;
 
 signals:

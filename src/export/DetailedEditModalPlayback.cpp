@@ -32,12 +32,16 @@ DetailedEditConfig withoutRepeats(DetailedEditConfig config)
 
 // --- Clocks ---------------------------------------------------------------------------------
 
-double DetailedEditModalModel::mainPassOutputMs(qint64 sourceMs) const
+double DetailedEditModalModel::mainPassOutputMs(qint64 sourceMs,
+                                                const std::optional<QUuid>& leavingOut) const
 {
     const DetailedEditConfig config = currentEditConfig();
     const double offset = replayOffsetMs();
     // The freezes keep their place in the main pass once the replay before is left out.
     DetailedEditConfig mainPass = withoutRepeats(config);
+    if (leavingOut)
+        mainPass.freezeFrames.removeIf(
+            [&](const DetailedFreezeFrame& freeze) { return freeze.id == *leavingOut; });
     for (DetailedFreezeFrame& freeze : mainPass.freezeFrames)
         freeze.outputTimeMs -= roundedMs(offset);
     return detailedEditOutputMs(sourceMs, context().clipIn, context().clipOut, mainPass) + offset;

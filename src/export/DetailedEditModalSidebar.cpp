@@ -585,10 +585,7 @@ QWidget* buildDetailedEditFreezeInspector(DetailedEditModalModel& model, const Q
         const auto freeze = model.freezeFrame(freezeId);
         if (!freeze)
             return;
-        const auto& context = model.context();
-        instant->setText(detailedEditClipTimeText(
-            detailedEditSourceMs(context.clipIn, context.clipOut, model.currentEditConfig(),
-                                 double(freeze->outputTimeMs))));
+        instant->setText(detailedEditClipTimeText(model.freezeSourceMs(*freeze)));
         const QSignalBlocker block(pause);
         pause->setValue(int(std::lround(double(freeze->durationMs) / 500)));
         pauseValue->setText(QString::asprintf("%.1f s", double(freeze->durationMs) / 1000));

@@ -21,6 +21,7 @@ namespace {
 
 constexpr double kTrackHeight = 6;
 constexpr double kMarkerOffset = 14;
+constexpr double kMinMarkerWidth = 10;
 constexpr double kHandleGrabWidth = 14;
 constexpr double kMoveDistance = 2;
 constexpr double kMaxRampMs = 5000;
@@ -73,13 +74,15 @@ QRectF DetailedEditTimelineBar::freezeMarkerRect(const QUuid& freezeId) const
         return {};
     const auto& context = m_model.context();
     const qint64 span = context.clipOut - context.clipIn;
-    const qint64 source = detailedEditSourceMs(context.clipIn, context.clipOut,
-                                               m_model.currentEditConfig(),
-                                               double(freeze->outputTimeMs));
-    const double x = span < 1 ? 0.0 : xOfSource(double(source));
-    const double w =
-        std::max(width() * (double(freeze->durationMs) / double(std::max<qint64>(span, 1))) * 0.35,
-                 10.0);
+    const double lineWidth = width();
+    double x = span < 1 ? 0.0 : xOfSource(double(m_model.freezeSourceMs(*freeze)));
+    double w = std::max(lineWidth * (double(freeze->durationMs) / double(std::max<qint64>(span, 1))) *
+                            0.35,
+                        kMinMarkerWidth);
+    // The block stays on the line: cut at its end, and against the end where even the smallest
+    // block would pass it.
+    w = std::min(w, std::max(lineWidth - x, kMinMarkerWidth));
+    x = std::max(std::min(x, lineWidth - w), 0.0);
     return QRectF(x, height() / 2.0 + kMarkerOffset - 5, w, 10);
 }
 
@@ -353,8 +356,9 @@ void DetailedEditTimelineBar::dragTo(QPointF point)
     case Hit::freezeMarker: {
         m_model.selectFreezeEffect(drag.freezeId);
         const qint64 source = std::isfinite(t) ? qint64(std::llround(t)) : context.clipIn;
-        // Written in the main pass, where the planner places freezes.
-        const double output = m_model.mainPassOutputMs(source);
+        // Written in the main pass, where the planner places freezes; the dragged freeze's own
+        // hold starts at the pointer, so it does not count before it.
+        const double output = m_model.mainPassOutputMs(source, drag.freezeId);
         if (std::isfinite(output))
             m_model.setFreezeOutputTime(drag.freezeId, qint64(std::llround(output)));
         break;

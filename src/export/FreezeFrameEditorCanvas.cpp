@@ -44,13 +44,14 @@ struct EditorTextBox {
     QRectF background;
 };
 
+// The text at the picture's scale: its size and inset are picture pixels, as the export draws them.
 EditorTextBox editorTextBox(const FreezeFrameObject& object, QPointF anchor, double maxWidth,
-                            const QPaintDevice* device)
+                            double fontPixels, double scale, const QPaintDevice* device)
 {
     EditorTextBox box;
-    box.font = freezeFrameTextFont(object.fontName, object.fontSize.value_or(24.0), device);
+    box.font = freezeFrameTextFont(object.fontName, fontPixels * scale, device);
     const bool background = object.textHasBackground.value_or(false);
-    const double inset = background ? kTextInset : 0.0;
+    const double inset = background ? kTextInset * scale : 0.0;
     const QSizeF label = freezeFrameTextLabelSize(object.text.value_or(QString()), box.font,
                                                   std::max(maxWidth - 2 * inset, 1.0));
     box.label = centred(anchor, label);
@@ -99,7 +100,8 @@ void FreezeFrameEditorCanvas::paintObject(QPainter& painter, const FreezeFrameOb
     const QPointF p = m_model.viewPosition(object, fitted);
     const QSizeF z = m_model.liveSize(object);
     const QPointF e = p + s * QPointF(z.width(), z.height());
-    const double w = object.strokeWidth.value_or(FreezeFrameEditorModel::kDefaultStrokeWidth);
+    // Strokes follow the picture's scale, as the picture and the export do.
+    const double w = m_model.storedStrokePixels(object) * s;
     const QColor color = colorFromHex(object.colorHex);
     const std::optional<QColor> fill =
         object.fillColorHex ? std::optional<QColor>(colorFromHex(*object.fillColorHex))
@@ -144,7 +146,9 @@ void FreezeFrameEditorCanvas::paintObject(QPainter& painter, const FreezeFrameOb
             break;
         }
         case FreezeFrameObjectType::text: {
-            const EditorTextBox text = editorTextBox(object, p, fitted.width(), target.device());
+            const EditorTextBox text = editorTextBox(object, p, fitted.width(),
+                                                     m_model.storedFontPixels(object), s,
+                                                     target.device());
             if (object.textHasBackground.value_or(false)) {
                 const double opacity = object.textBackgroundOpacity.value_or(1.0);
                 QColor background = object.textBackgroundColorHex
@@ -219,7 +223,9 @@ void FreezeFrameEditorCanvas::paintSelection(QPainter& painter, QSizeF fitted) c
     if (usesLineGeometry(object->type))
         box = QRectF(p, p + s * QPointF(z.width(), z.height())).normalized();
     else if (object->type == FreezeFrameObjectType::text)
-        box = editorTextBox(*object, p, fitted.width(), painter.device()).background;
+        box = editorTextBox(*object, p, fitted.width(), m_model.storedFontPixels(*object), s,
+                            painter.device())
+                  .background;
     else
         box = centred(p, QSizeF(std::max(std::abs(z.width()) * s, 2.0),
                                 std::max(std::abs(z.height()) * s, 2.0)));
@@ -320,6 +326,9 @@ void FreezeFrameEditorCanvas::presentTextSheet()
         [model] { model->commitTextInput(); }, [model] { model->clearTextInput(); });
     AnnotationTextInputSheet* sheet = m_textSheet;
     connect(sheet, &QDialog::finished, this, [this, sheet] {
+        // The next text may be placed before the closed sheet is deleted.
+        if (m_textSheet == sheet)
+            m_textSheet = nullptr;
         m_model.setTextInputItem(std::nullopt);
         sheet->deleteLater();
     });

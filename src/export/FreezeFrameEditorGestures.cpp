@@ -17,7 +17,6 @@ constexpr double kMinimumShapeSide = 10.0;
 constexpr double kMinimumHandleSide = 20.0;
 constexpr double kMinimumTextFont = 12.0;
 const QSizeF kNewTextSize(120, 24);
-constexpr double kNewTextFontSize = 24.0;
 
 double length(QPointF v)
 {
@@ -59,7 +58,7 @@ QRectF FreezeFrameEditorModel::hitRect(const FreezeFrameObject& object, QSizeF f
     const QPointF p = viewPosition(object, fitted);
     const QSizeF z = liveSize(object);
     const QPointF e = p + s * QPointF(z.width(), z.height());
-    const double strokeWidth = object.strokeWidth.value_or(kDefaultStrokeWidth);
+    const double strokeWidth = storedStrokePixels(object);
     switch (object.type) {
     case FreezeFrameObjectType::circle:
     case FreezeFrameObjectType::rectangle:
@@ -277,7 +276,7 @@ void FreezeFrameEditorModel::resizeHandleEnded(const QUuid& id)
     const FreezeFrameObject& object = m_objects[index];
     if (object.type == FreezeFrameObjectType::text) {
         const double font = std::max(size.width() / std::max(object.size.width, 1.0) *
-                                         object.fontSize.value_or(kNewTextFontSize),
+                                         object.fontSize.value_or(kDefaultFontSize),
                                      kMinimumTextFont);
         commitTextResize(id, size, font);
     } else {
@@ -337,7 +336,7 @@ void FreezeFrameEditorModel::addTextObject(const QString& text, QPointF viewPoin
     object.size = {kNewTextSize.width(), kNewTextSize.height()};
     object.colorHex = m_selectedColorHex;
     object.text = text;
-    object.fontSize = kNewTextFontSize;
+    object.fontSize = kDefaultFontSize;
     object.textHasBackground = false;
     object.opacity = 1.0;
     object.textBackgroundOpacity = 1.0;

@@ -252,14 +252,40 @@ void FreezeFrameEditorModel::deleteSelectedObject()
     emit changed();
 }
 
+FreezeFrameObject FreezeFrameEditorModel::withDefaultSizes(FreezeFrameObject object) const
+{
+    if (object.type == FreezeFrameObjectType::text) {
+        if (!object.fontSize || !std::isfinite(*object.fontSize))
+            object.fontSize = kDefaultFontSize;
+    } else if (!object.strokeWidth || !std::isfinite(*object.strokeWidth)) {
+        object.strokeWidth = kDefaultStrokeWidth;
+    }
+    return object;
+}
+
+double FreezeFrameEditorModel::storedFontPixels(const FreezeFrameObject& object) const
+{
+    const FreezeFrameObject stored = freezeFrameObjectConvertedToUnits(
+        withDefaultSizes(object), m_pictureSize.width(), m_pictureSize.height());
+    return stored.fontSize.value_or(0.0) * m_pictureSize.height();
+}
+
+double FreezeFrameEditorModel::storedStrokePixels(const FreezeFrameObject& object) const
+{
+    const FreezeFrameObject stored = freezeFrameObjectConvertedToUnits(
+        withDefaultSizes(object), m_pictureSize.width(), m_pictureSize.height());
+    return stored.strokeWidth.value_or(0.0) *
+           std::min(m_pictureSize.width(), m_pictureSize.height());
+}
+
 void FreezeFrameEditorModel::syncEmbeddedFreeze()
 {
     if (!m_embeddedFreeze)
         return;
     QList<FreezeFrameObject> units;
     for (const FreezeFrameObject& object : resolvedObjects())
-        units.append(freezeFrameObjectConvertedToUnits(object, m_pictureSize.width(),
-                                                       m_pictureSize.height()));
+        units.append(freezeFrameObjectConvertedToUnits(
+            withDefaultSizes(object), m_pictureSize.width(), m_pictureSize.height()));
     m_embeddedFreeze->objects = units;
     m_embeddedFreeze->durationMs = durationMs();
     emit embeddedFreezeChanged(*m_embeddedFreeze);
@@ -273,7 +299,8 @@ FreezeFrameEvent FreezeFrameEditorModel::saveEvent() const
     event.timestampMs = m_context.timestampMs;
     event.durationMs = durationMs();
     event.capturedImageData = m_context.capturedImageData;
-    event.objects = resolvedObjects();
+    for (const FreezeFrameObject& object : resolvedObjects())
+        event.objects.append(withDefaultSizes(object));
     event.canvasSize = {m_pictureSize.width(), m_pictureSize.height()};
     return event;
 }

@@ -20,8 +20,9 @@ struct FreezeEditorDragValue {
 };
 
 // The state and operations of the freeze-frame editor, without widgets: its objects live in
-// pixels of the picture (the context's canvas size), pointer values come in view points of the
-// fitted canvas and are mapped with its scale and centring offset. The editor's views read it and
+// pixels of the picture (the context's canvas size), text sizes and stroke widths too, pointer
+// values come in view points of the fitted canvas and are mapped with its scale and centring
+// offset. The editor's views read it and
 // call it; tests drive it with plain values.
 //
 // Opening converts objects of the existing event that are in unit coordinates (a frame made by
@@ -38,7 +39,9 @@ public:
     static constexpr double kDurationStep = 0.5;
     static constexpr double kClickThreshold = 10.0;
     static constexpr double kHitMargin = 16.0;
+    // Sizes in picture pixels.
     static constexpr double kDefaultStrokeWidth = 2.0;
+    static constexpr double kDefaultFontSize = 24.0;
 
     FreezeFrameEditorModel(const FreezeFrameEditorContext& context,
                            FreezeFrameEditorPresentation presentation,
@@ -90,6 +93,14 @@ public:
     // Where an object is drawn: its live or stored position in view points.
     QPointF viewPosition(const FreezeFrameObject& object, QSizeF fitted) const;
     QSizeF liveSize(const FreezeFrameObject& object) const;
+    // The object as the editor hands it on: an absent stroke width or text size written out
+    // with the editor's default, so that what is stored is what the editor drew.
+    FreezeFrameObject withDefaultSizes(FreezeFrameObject object) const;
+    // The text size and stroke width in picture pixels as they are stored (a share of the
+    // picture's height and of its shorter side, within the stored ranges); the canvas draws
+    // them times its scale, as the picture itself.
+    double storedFontPixels(const FreezeFrameObject& object) const;
+    double storedStrokePixels(const FreezeFrameObject& object) const;
     // The hit rectangle of an object in view points.
     QRectF hitRect(const FreezeFrameObject& object, QSizeF fitted) const;
     // The resize handle's centre of the selected object in view points; none for lines and

@@ -85,3 +85,39 @@ TEST(AnnotationTextSheet, EditorFormReportsEditsAddAndCancel)
     EXPECT_EQ(adds, 1);
     EXPECT_FALSE(second->isVisible());
 }
+
+// Return in the field confirms as the confirm button does, in both forms; a text the button
+// would refuse is not confirmed and the sheet stays.
+TEST(AnnotationTextSheet, ReturnConfirmsAsTheButtonDoes)
+{
+    struct Row {
+        const char* form;
+        QString typed;
+        bool confirms;
+    };
+    const Row rows[] = {{"layer", "Cierra", true},
+                        {"layer", "  ", false},
+                        {"editor", "Dos", true},
+                        {"editor", " ", false}};
+    for (const Row& row : rows) {
+        QWidget parent;
+        QString bound;
+        int confirmed = 0;
+        const bool layer = QString::fromLatin1(row.form) == "layer";
+        AnnotationTextInputSheet* sheet =
+            layer ? AnnotationTextInputSheet::annotationSheet(
+                        &parent, "editor.nuevo.texto", QString(),
+                        [&](const QString&) { ++confirmed; })
+                  : AnnotationTextInputSheet::editorSheet(
+                        &parent, QString(), [&](const QString& text) { bound = text; },
+                        [&] { ++confirmed; }, [] {});
+        QSignalSpy finished(sheet, &QDialog::finished);
+        sheet->present();
+        QTest::keyClicks(sheet->textField(), row.typed);
+        for (int key : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(sheet->textField(), Qt::Key(key));
+        EXPECT_EQ(confirmed, row.confirms ? 1 : 0) << row.form << " " << row.typed.toStdString();
+        EXPECT_EQ(finished.count(), row.confirms ? 1 : 0) << row.form;
+        EXPECT_EQ(sheet->isVisible(), !row.confirms) << row.form;
+    }
+}

@@ -15,6 +15,7 @@
 #include "storage/StorageFiles.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
@@ -26,7 +27,8 @@ namespace {
 class DetailedEditModalFlow : public ProductionListsTest {
 protected:
     // The modal over the first clip of the production, as the clip preview opens it.
-    DetailedEditModal* openModal(const std::optional<DetailedEditConfig>& stored = std::nullopt)
+    DetailedEditModal* openModal(const std::optional<DetailedEditConfig>& stored = std::nullopt,
+                                 qint64 clipIn = 0, qint64 clipOut = 3000)
     {
         AppState& s = state ? *state : openProduction();
         listId = firstList().id;
@@ -36,15 +38,15 @@ protected:
             item = itemsOf(listId).first();
         }
         TestVideoSpec spec;
-        spec.durationSeconds = 4;
+        spec.durationSeconds = int(clipOut / 1000) + 1;
         const QString video = TestVideos::path(spec);
         player->completeSeeksAtOnce = true;
         DetailedEditModalInputs inputs;
         inputs.context.id = QUuid::createUuid();
         inputs.context.item = item;
         inputs.context.videoUrl = QUrl::fromLocalFile(video);
-        inputs.context.clipIn = 0;
-        inputs.context.clipOut = 3000;
+        inputs.context.clipIn = clipIn;
+        inputs.context.clipOut = clipOut;
         inputs.overlayStyleSettings = s.overlayStyleSettings();
         inputs.player = player;
         inputs.scheduler = clock;
@@ -149,11 +151,25 @@ TEST_F(DetailedEditModalFlow, EditsAreSavedIntoTheProductionFile)
     ASSERT_EQ(model.freezeFrames().first().objects.size(), 1);
     EXPECT_EQ(model.freezeFrames().first().objects.first().type, FreezeFrameObjectType::arrow);
 
-    // The marker dragged to the right moves the freeze later in the output.
+    // The marker dragged to the right in 40 steps, across the ramp into the slow section: its
+    // leading edge (the freeze's source time) stays under the pointer at every move and after the
+    // release.
     const QRectF marker = bar->freezeMarkerRect(added.id);
-    const qint64 before = model.freezeFrames().first().outputTimeMs;
-    drag(bar, marker.center().toPoint(), marker.center().toPoint() + QPoint(120, 0));
-    EXPECT_GT(model.freezeFrames().first().outputTimeMs, before);
+    const QPoint grab(int(marker.left()) + 2, int(marker.center().y()));
+    QTest::mousePress(bar, Qt::LeftButton, {}, grab);
+    QPoint pointer = grab;
+    for (int step = 1; step <= 40; ++step) {
+        pointer = grab + QPoint(6 * step, 0);
+        QMouseEvent move(QEvent::MouseMove, pointer, bar->mapToGlobal(pointer), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+        EXPECT_NEAR(bar->freezeMarkerRect(added.id).left(), pointer.x(), 1.0) << "move " << step;
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, pointer);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(bar->freezeMarkerRect(added.id).left(), pointer.x(), 1.0);
+    const double pointerSourceMs = bar->sourceAt(pointer.x());
+    ASSERT_GT(pointerSourceMs, model.slowStartMs() - model.rampMs());
 
     // A second freeze, deleted with the Delete key while it is the selected effect.
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(int(bar->xOfSource(2500)), 2));
@@ -174,6 +190,13 @@ TEST_F(DetailedEditModalFlow, EditsAreSavedIntoTheProductionFile)
     ASSERT_TRUE(stored.detailedEdit->slowMotion);
     ASSERT_EQ(stored.detailedEdit->freezeFrames.size(), 1);
     EXPECT_EQ(stored.detailedEdit->freezeFrames.first().objects.size(), 1);
+    // The saved freeze holds the picture at the pointer's source time in the plan export uses.
+    std::optional<qint64> heldMs;
+    for (const OutputSegment& piece : planDetailedEditSegments(0, 3000, *stored.detailedEdit))
+        if (piece.kind == OutputSegment::Kind::freezeHold)
+            heldMs = piece.sourceMs();
+    ASSERT_TRUE(heldMs);
+    EXPECT_NEAR(double(*heldMs), pointerSourceMs, 1.0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(modal.isNull()); // closed and deleted
 }
@@ -351,6 +374,61 @@ TEST_F(DetailedEditModalFlow, TheHeldFreezeFadesInAndOut)
     runFade(200, 0.0);
     EXPECT_FALSE(overlay->drawnFreeze());
     EXPECT_LT(centre().red(), 100);
+}
+
+// The effects line of a 5-10 s clip: the clip's in and out times stand under the line's two
+// ends and stay there when a slow motion brings its hint; a freeze at the clip's end is drawn on
+// the line.
+TEST_F(DetailedEditModalFlow, TheEffectsLineShowsTheClipsEndsUnderItsEnds)
+{
+    openModal(std::nullopt, 5000, 10000);
+    modal->resize(1280, 860);
+    QCoreApplication::processEvents();
+    DetailedEditTimelineBar* bar = modal->timelineBar();
+    auto* in = child<QLabel>("detailedEditClipInTime");
+    auto* out = child<QLabel>("detailedEditClipOutTime");
+    ASSERT_TRUE(in && out);
+    EXPECT_EQ(in->text(), QStringLiteral("00:05.00"));
+    EXPECT_EQ(out->text(), QStringLiteral("00:10.00"));
+    const auto place = [&](QWidget* label) {
+        return QRect(label->mapTo(modal, QPoint(0, 0)), label->size());
+    };
+    const QRect line(bar->mapTo(modal, QPoint(0, 0)), bar->size());
+    const auto underTheEnds = [&](const char* when) {
+        // The text's own extent, whatever the label's box.
+        const QRect inBox = place(in);
+        const QRect outBox = place(out);
+        const int inText = in->fontMetrics().horizontalAdvance(in->text());
+        const int outText = out->fontMetrics().horizontalAdvance(out->text());
+        EXPECT_LE(std::abs(inBox.left() - line.left()), 2) << when;
+        EXPECT_LE(inText, inBox.width() + 1) << when;
+        EXPECT_LE(std::abs(outBox.right() - line.right()), 2) << when;
+        EXPECT_LE(outText, outBox.width() + 1) << when;
+        EXPECT_TRUE(in->alignment() & Qt::AlignLeft) << when;
+        EXPECT_TRUE(out->alignment() & Qt::AlignRight) << when;
+    };
+    underTheEnds("plain clip");
+    const QRect inBefore = place(in);
+    const QRect outBefore = place(out);
+
+    click(child<QWidget>("detailedEditAddSlowMotionCard"));
+    ASSERT_TRUE(modal->model().hasSlowMotion());
+    QCoreApplication::processEvents();
+    underTheEnds("with slow motion");
+    EXPECT_EQ(place(in), inBefore);
+    EXPECT_EQ(place(out), outBefore);
+
+    // A freeze of 3 s near the clip's end.
+    modal->model().clearSelectedEffect();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(int(bar->xOfSource(9800)), 2));
+    modal->model().clearSelectedEffect();
+    QCoreApplication::processEvents();
+    click(child<QWidget>("detailedEditAddFreezeCard"));
+    ASSERT_EQ(modal->model().freezeFrames().size(), 1);
+    const QRectF marker = bar->freezeMarkerRect(modal->model().freezeFrames().first().id);
+    EXPECT_GE(marker.left(), 0.0);
+    EXPECT_LE(marker.right(), double(bar->width()));
+    EXPECT_GE(marker.width(), 10.0);
 }
 
 TEST_F(DetailedEditModalFlow, EscapeCancelsAndKeysDriveTheTransport)

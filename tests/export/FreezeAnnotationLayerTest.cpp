@@ -502,11 +502,13 @@ TEST_F(LayerWidget, TextComesThroughTheSheet)
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->titleLabel()->text(), localizedAppString("editor.nuevo.texto"));
     EXPECT_FALSE(sheet->confirmButton()->isEnabled());
-    QTest::keyClicks(sheet->textField(), QStringLiteral("Cierra"));
-    QTest::keyClick(sheet->textField(), Qt::Key_Return); // Return does not save
+    QTest::keyClick(sheet->textField(), Qt::Key_Return); // a blank text is not saved
     EXPECT_TRUE(host.stored.objects.isEmpty());
-    QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(sheet->isVisible());
+    QTest::keyClicks(sheet->textField(), QStringLiteral("Cierra"));
+    QTest::keyClick(sheet->textField(), Qt::Key_Return); // Return saves, as the button does
     ASSERT_EQ(host.stored.objects.size(), 1);
+    EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(host.stored.objects[0].text, "Cierra");
     EXPECT_DOUBLE_EQ(host.stored.objects[0].position.x, 0.5);
     EXPECT_FALSE(controller().textInputPosition());

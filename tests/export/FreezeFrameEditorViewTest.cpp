@@ -2,7 +2,9 @@
 
 #include "export/AnnotationTextInputSheet.h"
 #include "export/FreezeFrameColorRow.h"
+#include "export/ExportOverlayImages.h"
 #include "export/FreezeFrameEditorCanvas.h"
+#include "export/FreezeFrameEditorModel.h"
 #include "export/FreezeFrameEditorSheet.h"
 #include "export/FreezeFrameEditorSidePanel.h"
 #include "export/FreezeFrameEditorView.h"
@@ -210,6 +212,119 @@ TEST_F(EditorView, InspectorEditsStrokesAndBoxes)
     EXPECT_NE(view->sidePanel()->hint(), nullptr);
     EXPECT_EQ(view->sidePanel()->hint()->text(),
               localizedAppString("editor.selecciona.objeto.hint"));
+}
+
+namespace {
+
+// How much red ink covers a pixel of the editor's green picture, 0 to 1 (red has no green).
+double redness(QRgb pixel)
+{
+    if (qRed(pixel) <= qGreen(pixel))
+        return 0.0;
+    return std::clamp((110 - qGreen(pixel)) / 110.0, 0.0, 1.0);
+}
+
+// The rows of `area` that hold red ink: their count from the first to the last.
+int inkHeight(const QImage& image, const QRect& area)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
+        for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x)
+            if (redness(image.pixel(x, y)) > 0.5) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// The thickness of a horizontal red stroke crossing column x between two rows (antialiased
+// edges count by their coverage).
+double strokeThickness(const QImage& image, int x, int top, int bottom)
+{
+    double sum = 0;
+    for (int y = std::max(top, 0); y <= std::min(bottom, image.height() - 1); ++y)
+        sum += redness(image.pixel(x, y));
+    return sum;
+}
+
+} // namespace
+
+// A text at 4.5 % of the picture's height and two strokes (the default width and 8) drawn in the
+// stand-alone editor keep their size on the picture once saved as the clip preview stores them,
+// and in the still the export renders: the editor draws sizes at the picture's scale.
+TEST_F(EditorView, TextsAndStrokesKeepTheirSizeOnThePictureIntoTheExport)
+{
+    open();
+    chooseTool(Tool::text);
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, at({960, 300}));
+    ASSERT_NE(canvas()->textSheet(), nullptr);
+    QTest::keyClicks(canvas()->textSheet()->textField(), QStringLiteral("HHHH"));
+    QTest::mouseClick(canvas()->textSheet()->confirmButton(), Qt::LeftButton);
+    ASSERT_EQ(model().objects().size(), 1);
+    // 48.6 of 1080 picture pixels.
+    model().updateTextStyle(model().objects()[0].id, 0.045 * 1080, std::nullopt);
+    chooseTool(Tool::line);
+    drag(at({200, 700}), at({1700, 700}));
+    chooseTool(Tool::line);
+    drag(at({200, 900}), at({1700, 900}));
+    ASSERT_EQ(model().objects().size(), 3);
+    view->sidePanel()->inspector()->strokeWidthSlider()->setValue(8);
+    model().setSelectedObjectId(std::nullopt);
+    QCoreApplication::processEvents();
+
+    const QImage drawn = canvas()->grab().toImage();
+    const QRectF fitted = canvas()->canvasRect();
+    const double editorHeight = fitted.height();
+    const double s = model().scale(fitted.size());
+    const auto editorBox = [&](QPointF centre, QSizeF half) {
+        return QRect(at(centre - QPointF(half.width(), half.height())),
+                     at(centre + QPointF(half.width(), half.height())));
+    };
+
+    QTest::mouseClick(view->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(saved.size(), 1);
+    // As the clip preview stores the event in the clip's detailed edit.
+    const DetailedFreezeFrame stored = detailedFreezeFrameFromEditorEvent(saved[0], 0);
+    ASSERT_EQ(stored.objects.size(), 3);
+    EXPECT_NEAR(*stored.objects[0].fontSize, 0.045, 0.0005);
+    const QImage still = StyledExportOverlayImages().freezeComposite(stored);
+    ASSERT_FALSE(still.isNull());
+    const double k = still.height() / 1080.0;
+    const auto stillBox = [&](QPointF centre, QSizeF half) {
+        return QRect((k * (centre - QPointF(half.width(), half.height()))).toPoint(),
+                     (k * (centre + QPointF(half.width(), half.height()))).toPoint());
+    };
+
+    // The text: its ink (capitals) as a share of the picture's height.
+    const double textInEditor =
+        inkHeight(drawn, editorBox({960, 300}, {300, 80})) / editorHeight;
+    const double textInStill =
+        double(inkHeight(still, stillBox({960, 300}, {300, 80}))) / still.height();
+    EXPECT_GT(textInStill, 0.025);
+    EXPECT_NEAR(textInEditor, textInStill, 1.5 / editorHeight);
+
+    // The strokes, as a share of the picture's height (its shorter side).
+    struct Stroke {
+        const char* name;
+        double y;
+        double stored;
+    };
+    const Stroke strokes[] = {{"default width", 700, 2.0 / 1080}, {"width 8", 900, 8.0 / 1080}};
+    for (qsizetype i = 0; i < 2; ++i) {
+        const Stroke& stroke = strokes[i];
+        EXPECT_NEAR(*stored.objects[i + 1].strokeWidth, stroke.stored, 0.0002) << stroke.name;
+        const QPoint editorAt = at({960, stroke.y});
+        const double inEditor =
+            strokeThickness(drawn, editorAt.x(), editorAt.y() - 20, editorAt.y() + 20) /
+            editorHeight;
+        const double inStill = strokeThickness(still, int(960 * k), int((stroke.y - 40) * k),
+                                               int((stroke.y + 40) * k)) /
+                               still.height();
+        EXPECT_NEAR(inStill, stroke.stored, 0.0004) << stroke.name;
+        EXPECT_NEAR(inEditor, inStill, 0.35 / editorHeight) << stroke.name << " at scale " << s;
+    }
 }
 
 TEST_F(EditorView, HeaderSavesCancelsAndDeletes)

@@ -353,6 +353,7 @@ private:
     bool m_showingDeleteConfirmation = false;
     QList<QUuid> m_itemIdsToDelete;
     std::optional<PreviewDetailedEditContext> m_detailedEditContext;
+    bool m_editSheetUnderDetailedEdit = false;
     std::optional<PreviewDetailedEditKeyCommand> m_detailedEditKeyCommand;
     std::optional<PreviewFreezeFrameEditorRequest> m_freezeFrameEditorRequest;
     bool m_showingPreviewExport = false;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // The preview's sheets: the name and note sheet (one clip or several), the delete confirmation
 // and the detailed editor's results.
@@ -204,6 +205,8 @@ void DazudadurePreviewController::openDetailedEditFromEditSheet(const QString& n
 {
     commitItemEdit(name, note);
     resetEditSheet();
+    // The name sheet stays under the editor for the user: it comes back when the editor closes.
+    m_editSheetUnderDetailedEdit = true;
     QTimer::singleShot(150, this, &DazudadurePreviewController::openDetailedEdit);
 }
 
@@ -283,8 +286,10 @@ void DazudadurePreviewController::confirmDeleteItems()
 void DazudadurePreviewController::openDetailedEdit()
 {
     const auto item = currentItem();
-    if (!item || !m_currentMediaURL || m_closed)
+    if (!item || !m_currentMediaURL || m_closed) {
+        m_editSheetUnderDetailedEdit = false;
         return;
+    }
     if (m_awaitingLength) {
         // The editor works on the clip's range, which holds once the length is known.
         m_detailedEditAwaitingItem = item->id;
@@ -365,6 +370,9 @@ void DazudadurePreviewController::detailedEditDismissed()
         }
     }
     bump();
+    if (std::exchange(m_editSheetUnderDetailedEdit, false) && !m_closed)
+        if (const auto item = currentItem())
+            openEditItemCategory(item->id);
 }
 
 std::optional<PreviewDetailedEditKeyCommand> DazudadurePreviewController::takeDetailedEditKeyCommand()

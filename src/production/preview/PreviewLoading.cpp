@@ -140,6 +140,8 @@ void DazudadurePreviewController::finishAwaitingLength()
     const auto waiting = std::exchange(m_detailedEditAwaitingItem, std::nullopt);
     if (waiting && firstSelectedId() == *waiting)
         openDetailedEdit();
+    else if (waiting)
+        m_editSheetUnderDetailedEdit = false; // no editor opens for the sheet to come back over
 }
 
 void DazudadurePreviewController::loadMarkVideo(const Mark& mark)
