@@ -28,7 +28,6 @@ extern "C" {
 
 namespace {
 
-constexpr int kJoinFramesPerSecond = 30;
 constexpr int kSampleRate = ExportAudioRenderer::kSampleRate;
 constexpr int kChannels = ExportAudioRenderer::kChannels;
 constexpr double kSoundLeadSeconds = 0.5;
@@ -54,13 +53,14 @@ bool cancelledBy(const ExportCancellation* cancellation)
     return cancellation && cancellation->isCancelled();
 }
 
-// Opens the piece and reads its picture packets once for the first and last times.
-bool measurePiece(const QString& path, PieceVideo& piece)
+// Opens the piece at its start.
+bool openPiece(PieceVideo& piece)
 {
-    quietFFmpegLog();
-    piece.path = path;
+    piece.stream = nullptr;
+    piece.format.reset();
     AVFormatContext* context = nullptr;
-    if (avformat_open_input(&context, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+    if (avformat_open_input(&context, QFile::encodeName(piece.path).constData(), nullptr,
+                            nullptr) < 0)
         return false;
     piece.format.reset(context);
     if (avformat_find_stream_info(context, nullptr) < 0)
@@ -69,6 +69,18 @@ bool measurePiece(const QString& path, PieceVideo& piece)
     if (index < 0)
         return false;
     piece.stream = context->streams[index];
+    return true;
+}
+
+// Opens the piece and reads its picture packets once for the first and last times.
+bool measurePiece(const QString& path, PieceVideo& piece)
+{
+    quietFFmpegLog();
+    piece.path = path;
+    if (!openPiece(piece))
+        return false;
+    AVFormatContext* context = piece.format.get();
+    const int index = piece.stream->index;
     bool any = false;
     const PacketHandle packet = makePacket();
     while (av_read_frame(context, packet.get()) >= 0) {
@@ -109,7 +121,7 @@ bool encodePieceForJoin(const PieceVideo& piece, const QString& outputPath, QSiz
     timeline.appendPlay(0, ms, 1.0, timelineTicksFromMs(ms));
     ExportVideoFormat format;
     format.renderSize = renderSize;
-    format.framesPerSecond = kJoinFramesPerSecond;
+    format.framesPerSecond = kMontageFramesPerSecond;
     format.crf = kExportHighestQualityCrf;
     format.preset = QString::fromLatin1(kExportX264Preset);
     // The job shares the join's cancellation without owning it (the caller keeps it alive).
@@ -306,10 +318,12 @@ public:
 private:
     bool copyPiece(PieceVideo& piece, double startSeconds)
     {
-        AVFormatContext* input = piece.format.get();
-        if (av_seek_frame(input, piece.stream->index, INT64_MIN, AVSEEK_FLAG_BACKWARD) < 0 &&
-            avformat_seek_file(input, -1, INT64_MIN, 0, INT64_MAX, 0) < 0)
+        // Opened afresh rather than sought back: a seek to the start of a file whose pictures
+        // are decoded out of order (its first decoding time lies before 0) lands on its second
+        // key frame, ten seconds in, and the pictures before it were lost.
+        if (!openPiece(piece))
             return false;
+        AVFormatContext* input = piece.format.get();
         std::vector<float> sound;
         int64_t soundStart = 0;
         if (m_keepSound) {

@@ -13,6 +13,10 @@
 // Threading: the joins block (they read, encode and write whole files); call them from a worker
 // thread. The cancellation stops them between packets and the ffmpeg program at once.
 
+// The montage's picture rate: its pieces are written at it, and pieces of another rate are
+// encoded again at it.
+inline constexpr int kMontageFramesPerSecond = 30;
+
 // The engine's join. One piece is copied as it is. Two or more: the pictures are copied packet
 // for packet when every piece is H.264 at the render size with one encoder setting (the pieces of
 // a montage are written so); pieces that differ are first encoded again at the render size and

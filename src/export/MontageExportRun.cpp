@@ -142,14 +142,15 @@ private:
         }
     }
 
-    // Pieces are written at the join size, so that the join copies them as they are instead of
-    // scaling them a second time.
+    // Pieces are written at the join's size and rate, so that the join copies them as they are
+    // instead of encoding them a second time.
     const ItemExportContext& pieceContext()
     {
         if (!m_pieceContext) {
             m_pieceContext = m_input.context;
             if (m_pieceContext->options.resolution == ExportResolution::original)
                 m_pieceContext->options.resolution = ExportResolution::fullHD;
+            m_pieceContext->framesPerSecond = kMontageFramesPerSecond;
         }
         return *m_pieceContext;
     }
