@@ -3,6 +3,7 @@
 #include "export/ExportFileNaming.h"
 #include "export/ExportFiles.h"
 #include "export/ExportOptions.h"
+#include "export/ExportWorkFolder.h"
 #include "export/FFmpegRunner.h"
 #include "export/MontageConcatenation.h"
 
@@ -34,6 +35,8 @@ public:
         if (!m_input.destinationFolder)
             return finish(ExportRunOutcome::nothingExported,
                           QStringLiteral("Selecciona una carpeta de destino antes de exportar."));
+        // What a crashed export left in the destination goes before this one writes there.
+        clearExportLeftovers(*m_input.destinationFolder);
         if (!makePieceFolder())
             return m_result;
         for (int i = 0; i < m_items.size(); ++i) {
