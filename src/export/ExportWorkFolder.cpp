@@ -2,6 +2,7 @@
 
 #include "export/ExportFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,16 +22,34 @@ int openLock(const QString& folder, int flags)
                   flags | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
 
-// Whether a running export holds the folder: its lock is taken. A folder without a lock file is
-// one whose export stopped while making it.
-bool heldByARunningExport(const QString& folder)
+enum class LockState { none, free, held };
+
+// Whether a running export holds the folder: its lock is taken.
+LockState lockState(const QString& folder)
 {
     const int descriptor = openLock(folder, O_RDONLY);
     if (descriptor < 0)
-        return false;
+        return LockState::none;
     const bool held = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0;
     ::close(descriptor);
-    return held;
+    return held ? LockState::held : LockState::free;
+}
+
+// Removes the entries of the folder whose names start with the prefix and that the rule gives up.
+template <typename GivenUp>
+void clearEntries(const QString& parentFolder, const QString& prefix, GivenUp givenUp)
+{
+    if (parentFolder.isEmpty())
+        return;
+    const QDir folder(parentFolder);
+    const QStringList names =
+        folder.entryList({prefix + u'*'}, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System |
+                                              QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString path = folder.filePath(name);
+        if (givenUp(QFileInfo(path), path))
+            removeItemQuietly(path);
+    }
 }
 
 } // namespace
@@ -55,9 +74,14 @@ QString ExportWorkFolder::filePath(const QString& name) const
 std::unique_ptr<ExportWorkFolder> ExportWorkFolder::create(const QString& destinationFolder)
 {
     clearExportLeftovers(destinationFolder);
-    const QString path = QDir(destinationFolder)
-                             .filePath(QString::fromLatin1(kExportWorkFolderPrefix) +
-                                       QUuid::createUuid().toString(QUuid::Id128));
+    return createNamed(destinationFolder, QString::fromLatin1(kExportWorkFolderPrefix) +
+                                              QUuid::createUuid().toString(QUuid::Id128));
+}
+
+std::unique_ptr<ExportWorkFolder> ExportWorkFolder::createNamed(const QString& parentFolder,
+                                                                const QString& name)
+{
+    const QString path = QDir(parentFolder).filePath(name);
     if (!QDir().mkdir(path))
         return nullptr;
     const int descriptor = openLock(path, O_RDWR | O_CREAT | O_EXCL);
@@ -72,16 +96,22 @@ std::unique_ptr<ExportWorkFolder> ExportWorkFolder::create(const QString& destin
 
 void clearExportLeftovers(const QString& destinationFolder)
 {
-    if (destinationFolder.isEmpty())
-        return;
-    const QDir folder(destinationFolder);
-    const QStringList names = folder.entryList(
-        {QString::fromLatin1(kExportWorkFolderPrefix) + u'*'},
-        QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        const QString path = folder.filePath(name);
-        const QFileInfo entry(path);
-        if (entry.isSymLink() || !entry.isDir() || !heldByARunningExport(path))
-            removeItemQuietly(path);
-    }
+    // The name is the exports' own: one without a lock stopped while it was being made (a
+    // minute ago at least, so that one being made now stays).
+    const QDateTime minuteAgo = QDateTime::currentDateTimeUtc().addSecs(-60);
+    clearEntries(destinationFolder, QString::fromLatin1(kExportWorkFolderPrefix),
+                 [&](const QFileInfo& entry, const QString& path) {
+                     if (entry.isSymLink() || !entry.isDir())
+                         return true;
+                     const LockState state = lockState(path);
+                     return state == LockState::free ||
+                            (state == LockState::none && entry.lastModified() < minuteAgo);
+                 });
+}
+
+void clearLockedLeftovers(const QString& parentFolder, const QString& prefix)
+{
+    clearEntries(parentFolder, prefix, [](const QFileInfo& entry, const QString& path) {
+        return !entry.isSymLink() && entry.isDir() && lockState(path) == LockState::free;
+    });
 }

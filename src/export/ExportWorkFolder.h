@@ -14,6 +14,9 @@ class ExportWorkFolder {
 public:
     // Clears the destination's leftovers first; null when no folder can be made there.
     static std::unique_ptr<ExportWorkFolder> create(const QString& destinationFolder);
+    // A folder of the given name in a shared folder (the system's temporary one), locked alike.
+    static std::unique_ptr<ExportWorkFolder> createNamed(const QString& parentFolder,
+                                                         const QString& name);
     ~ExportWorkFolder(); // removes the folder with its contents
     ExportWorkFolder(const ExportWorkFolder&) = delete;
     ExportWorkFolder& operator=(const ExportWorkFolder&) = delete;
@@ -31,6 +34,9 @@ private:
 // Removes the working folders of exports into the folder that no running export holds (a link of
 // that name is removed itself, never what it points to); errors are ignored.
 void clearExportLeftovers(const QString& destinationFolder);
+// Removes the folders of a shared folder whose names start with the prefix and that hold an
+// export's lock that no running export holds; others of that name are not the exports'.
+void clearLockedLeftovers(const QString& parentFolder, const QString& prefix);
 
 // The name every working folder starts with.
 inline constexpr const char* kExportWorkFolderPrefix = ".quillmere-export-";

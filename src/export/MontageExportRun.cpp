@@ -60,12 +60,6 @@ public:
         return join();
     }
 
-    ~MontageRun()
-    {
-        if (!m_pieceFolder.isEmpty())
-            removeItemQuietly(m_pieceFolder);
-    }
-
 private:
     bool cancelled() const
     {
@@ -90,21 +84,23 @@ private:
     {
         const QString root =
             m_input.temporaryRoot.isEmpty() ? QDir::tempPath() : m_input.temporaryRoot;
-        const QString folder = QDir(root).filePath(
-            QStringLiteral("montage_") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-        if (!QDir().mkpath(folder)) {
+        // The pieces of a montage that crashed go first; a running one's hold their lock.
+        clearLockedLeftovers(root, QStringLiteral("montage_"));
+        m_pieceFolder = ExportWorkFolder::createNamed(
+            root, QStringLiteral("montage_") +
+                      QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+        if (!m_pieceFolder) {
             finish(ExportRunOutcome::failed,
                    QStringLiteral("No se pudo crear directorio temporal: ") +
                        QStringLiteral("no se puede escribir en %1").arg(root));
             return false;
         }
-        m_pieceFolder = folder;
         return true;
     }
 
     QString piecePath(const QString& prefix, int index) const
     {
-        return QDir(m_pieceFolder).filePath(QStringLiteral("%1%2.mp4").arg(prefix).arg(index));
+        return m_pieceFolder->filePath(QStringLiteral("%1%2.mp4").arg(prefix).arg(index));
     }
 
     void writePiece(int index)
@@ -208,7 +204,7 @@ private:
     const MontageExportRunInput& m_input;
     const MontageExportRunCallbacks& m_callbacks;
     QList<ProductionItem> m_items;
-    QString m_pieceFolder;
+    std::unique_ptr<ExportWorkFolder> m_pieceFolder; // removed on every way out
     QStringList m_pieces;
     qint64 m_expectedTotalMs = 0;
     std::optional<ItemExportContext> m_pieceContext;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -225,6 +226,12 @@ TEST_F(MontageConcatenationTest, TheNextJoinClearsWhatACrashedExportLeftAndLeave
     makeFile(crashed + "/piece-1-0.mp4");
     const QString unlocked = into.filePath(QString(kExportWorkFolderPrefix) + "5A6B7C8D");
     ASSERT_TRUE(QDir().mkpath(unlocked));
+    const struct timeval twoMinutesAgo[2] = {{::time(nullptr) - 120, 0},
+                                             {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(unlocked).constData(), twoMinutesAgo), 0);
+    // One without its lock yet that another export is making right now.
+    const QString beingMade = QString(kExportWorkFolderPrefix) + "9E8F7A6B";
+    ASSERT_TRUE(into.mkpath(beingMade));
     const QString elsewhere = TestEnvironment::makeTempFolder();
     makeFile(elsewhere + "/kept.mp4");
     const QString link = into.filePath(QString(kExportWorkFolderPrefix) + "link");
@@ -241,7 +248,8 @@ TEST_F(MontageConcatenationTest, TheNextJoinClearsWhatACrashedExportLeftAndLeave
                                   QDir::NoDotAndDotDot,
                               QDir::Name);
     };
-    EXPECT_EQ(entries(), QStringList({runningName, ".quillmere-exports.txt", "montage.mp4"}));
+    EXPECT_EQ(entries(), QStringList({runningName, beingMade, ".quillmere-exports.txt",
+                                      "montage.mp4"}));
     EXPECT_TRUE(QFileInfo::exists(running->filePath("piece-0-0.mp4")));
     EXPECT_TRUE(QFileInfo::exists(elsewhere + "/kept.mp4"));
     const std::optional<double> video = streamSeconds(output, "v:0");
@@ -252,8 +260,8 @@ TEST_F(MontageConcatenationTest, TheNextJoinClearsWhatACrashedExportLeftAndLeave
     QFile::remove(output);
     EXPECT_TRUE(concatenateMontage(pieces, output, true, {320, 240}));
     EXPECT_TRUE(concatenateMontage({pieces[0]}, into.filePath("one.mp4"), true, {320, 240}));
-    EXPECT_EQ(entries(), QStringList({runningName, ".quillmere-exports.txt", "montage.mp4",
-                                      "one.mp4"}));
+    EXPECT_EQ(entries(), QStringList({runningName, beingMade, ".quillmere-exports.txt",
+                                      "montage.mp4", "one.mp4"}));
     const QString runningPath = running->path();
     running.reset();
     EXPECT_FALSE(QFileInfo::exists(runningPath));

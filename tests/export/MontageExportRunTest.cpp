@@ -3,6 +3,7 @@
 
 #include "export/DetailedEditExportPlan.h"
 #include "export/DetailedEditTimeMapping.h"
+#include "export/ExportWorkFolder.h"
 #include "export/FFmpegRunner.h"
 #include "export/MontageConcatenation.h"
 #include "export/MontageExportRun.h"
@@ -155,20 +156,24 @@ MontageExportRunInput montageInput()
     return input;
 }
 
-QString counterVideo()
-{
-    return TestVideos::path({160, 120, kSourceFps, 34.0, false, 0, 12});
-}
+class MontageRunReadBackTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!locateFFprobe() || !locateFFmpeg())
+            GTEST_SKIP() << "no ffmpeg";
+        video = TestVideos::path({160, 120, kSourceFps, 34.0, false, 0, 12});
+        ASSERT_FALSE(video.isEmpty());
+    }
+
+    QString video;
+    MontageExportRunInput input = montageInput();
+};
 
 // The join of pieces written by the export of one item, as the montage writes them (at the
 // join's rate) but at the source's small size, so that long pieces stay quick.
-TEST(MontageExportRunTest, LongPiecesKeepAllTheirPlannedFrames)
+TEST_F(MontageRunReadBackTest, LongPiecesKeepAllTheirPlannedFrames)
 {
-    if (!locateFFprobe() || !locateFFmpeg())
-        GTEST_SKIP() << "no ffmpeg";
-    const QString video = counterVideo();
-    ASSERT_FALSE(video.isEmpty());
-    MontageExportRunInput input = montageInput();
     input.context.options.resolution = ExportResolution::original;
     input.context.framesPerSecond = kMontageFps;
     const PlannedMontage montage =
@@ -189,13 +194,8 @@ TEST(MontageExportRunTest, LongPiecesKeepAllTheirPlannedFrames)
 }
 
 // The montage run itself writes its pieces at the join's size and rate, and joins them whole.
-TEST(MontageExportRunTest, TheRunJoinsLongPlainAndDetailedClipsWhole)
+TEST_F(MontageRunReadBackTest, TheRunJoinsLongPlainAndDetailedClipsWhole)
 {
-    if (!locateFFprobe() || !locateFFmpeg())
-        GTEST_SKIP() << "no ffmpeg";
-    const QString video = counterVideo();
-    ASSERT_FALSE(video.isEmpty());
-    MontageExportRunInput input = montageInput();
     input.context.options.resolution = ExportResolution::sd;
     const PlannedMontage montage = planMontage({{12000, false}, {12000, true}}, video, input);
 
@@ -204,6 +204,42 @@ TEST(MontageExportRunTest, TheRunJoinsLongPlainAndDetailedClipsWhole)
     ASSERT_TRUE(result.completionFile);
     expectPlannedFrames(*result.completionFile, montage);
     EXPECT_TRUE(QDir(input.temporaryRoot).isEmpty());
+}
+
+// What a crashed montage left, its pieces in the temporary folder and its join's work in the
+// destination, goes with the next run; a running montage's and other programs' folders stay, and
+// the finished run leaves only its montage.
+TEST_F(MontageRunReadBackTest, TheNextRunClearsWhatACrashedOneLeft)
+{
+    input.context.options.resolution = ExportResolution::sd;
+    planMontage({{1000, false}}, video, input);
+    const QDir temporary(input.temporaryRoot);
+    const QDir destination(*input.destinationFolder);
+    std::unique_ptr<ExportWorkFolder> running =
+        ExportWorkFolder::createNamed(input.temporaryRoot, "montage_RUNNING");
+    ASSERT_TRUE(running);
+    const auto leave = [](const QString& folder, bool withLock) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QStringList names = {"clip_0.mp4"};
+        if (withLock)
+            names << ".lock";
+        for (const QString& name : names) {
+            QFile file(QDir(folder).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("bytes");
+        }
+    };
+    leave(temporary.filePath("montage_CRASHED"), true);
+    leave(temporary.filePath("montage_NOT_OURS"), false);
+    leave(destination.filePath(QString(kExportWorkFolderPrefix) + "CRASHED"), true);
+
+    const MontageExportRunResult result = runMontageExport(input);
+    ASSERT_EQ(result.outcome, ExportRunOutcome::completed) << result.statusMessage.toStdString();
+    const auto entries = [](const QDir& folder) {
+        return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    EXPECT_EQ(entries(temporary), QStringList({"montage_NOT_OURS", "montage_RUNNING"}));
+    EXPECT_EQ(entries(destination), QStringList({"Largos.mp4"}));
 }
 
 } // namespace
