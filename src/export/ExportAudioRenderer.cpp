@@ -30,7 +30,7 @@ constexpr int64_t kSamplesPerMs = 48;
 constexpr int64_t kSeekAheadSamples = 96000; // 2 s: further ahead is reached by a seek
 // Source read before and after a stretched piece: the filter drops its first half window and
 // settles over its first windows, and smears a sound over about a window divided by the speed.
-constexpr int64_t kStretchLeadSamples = 8192;
+constexpr int64_t kStretchLeadSamples = 4096;
 constexpr int64_t kStretchReadSamples = 480000; // 10 s of source per read
 constexpr int64_t kFadeSamples = 240;           // 5 ms
 
@@ -241,6 +241,11 @@ public:
     bool open(double speed)
     {
         m_graph.reset(avfilter_graph_alloc());
+        if (!m_graph)
+            return false;
+        // A chain is made for every slowed piece (every step of a ramp): threads of its own would
+        // cost more to start than the little filtering they would share.
+        m_graph->nb_threads = 1;
         const QByteArray sourceArguments =
             QByteArrayLiteral("sample_rate=48000:sample_fmt=flt:channel_layout=stereo");
         if (avfilter_graph_create_filter(&m_source, avfilter_get_by_name("abuffer"), "in",
@@ -362,23 +367,47 @@ std::optional<int64_t> measureAttackOffset(double speed,
 
 } // namespace
 
-int64_t atempoAttackOffsetSamples(double speed)
+namespace {
+
+// The offset measured at one of the speeds it is measured at: for a chain of n stages, five
+// speeds whose inverses lie evenly between 2^(n-1) and 2^n (the fastest nudged below the next
+// chain's reach, so that it has n stages too). Measured once per process.
+double anchorOffset(int stages, int anchor)
 {
     static std::mutex mutex;
-    static std::map<int, int64_t> offsets; // by speed in thousandths
-    const int key = int(std::lround(speed * 1000));
+    static std::map<std::pair<int, int>, double> offsets;
     {
         const std::lock_guard lock(mutex);
-        const auto known = offsets.find(key);
+        const auto known = offsets.find({stages, anchor});
         if (known != offsets.end())
             return known->second;
     }
-    const std::optional<int64_t> measured = measureAttackOffset(
-        key / 1000.0, [&](const std::vector<float>& input, std::vector<float>& output) {
-            return ExportAudioRenderer::stretchSamples(key / 1000.0, input, output);
+    double speed = 1.0 / (std::ldexp(1.0, stages - 1) * (1.0 + anchor / 4.0));
+    if (anchor == 0 && stages > 1)
+        speed *= 0.999;
+    const std::optional<int64_t> measured =
+        measureAttackOffset(speed, [&](const std::vector<float>& input, std::vector<float>& output) {
+            return ExportAudioRenderer::stretchSamples(speed, input, output);
         });
     const std::lock_guard lock(mutex);
-    return offsets.emplace(key, measured.value_or(0)).first->second;
+    return offsets.emplace(std::make_pair(stages, anchor), double(measured.value_or(0)))
+        .first->second;
+}
+
+} // namespace
+
+// Interpolated between the measured speeds around it, by the inverse of the speed (the offset
+// grows about linearly with it), among chains of its own stage count.
+int64_t atempoAttackOffsetSamples(double speed)
+{
+    const int stages = atempoStageCount(speed);
+    const double low = std::ldexp(1.0, stages - 1);
+    const double position = std::clamp((1.0 / speed / low - 1.0) * 4.0, 0.0, 4.0);
+    const int anchor = std::min(int(position), 3);
+    const double fraction = position - anchor;
+    const double offset = anchorOffset(stages, anchor) * (1.0 - fraction) +
+                          anchorOffset(stages, anchor + 1) * fraction;
+    return std::llround(offset);
 }
 
 bool ExportAudioRenderer::stretchSamples(double speed, const std::vector<float>& input,

@@ -23,17 +23,6 @@ constexpr double kSourceFps = 25.0;
 constexpr qint64 kClipInMs = 500;
 constexpr qint64 kClipOutMs = 8500;
 
-// The counter video with a 20 ms click at every whole second of its clock.
-QString clickingVideo()
-{
-    const QString source = TestVideos::path({160, 120, kSourceFps, 10.0, false, 0, 12});
-    return TestVideos::derived(
-        QStringLiteral("clicks-160x120-25fps-10s.mp4"), source,
-        {"-f", "lavfi", "-i",
-         "aevalsrc='if(lt(mod(t,1),0.02),0.8*sin(2*PI*1000*t),0)':s=48000:d=10", "-map", "0:v",
-         "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-shortest"});
-}
-
 DetailedEditConfig slowedEdit()
 {
     DetailedEditConfig config;
@@ -110,7 +99,7 @@ protected:
     {
         if (!locateFFprobe() || !locateFFmpeg())
             GTEST_SKIP() << "no ffmpeg";
-        video = clickingVideo();
+        video = ExportReadBack::clickingCounterVideo();
         ASSERT_FALSE(video.isEmpty());
         folder = TestEnvironment::makeTempFolder();
         context.options.resolution = ExportResolution::original;

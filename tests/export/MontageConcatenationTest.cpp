@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -243,13 +244,17 @@ TEST_F(MontageConcatenationTest, TheNextJoinClearsWhatACrashedExportLeftAndLeave
 
     const QString output = into.filePath("montage.mp4");
     ASSERT_TRUE(concatenateMontageFiles(pieces, output, true, {320, 240}));
-    const auto entries = [&] {
-        return into.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot,
-                              QDir::Name);
+    // Compared in one order whatever the running folder's name.
+    const auto sorted = [](QStringList names) {
+        std::sort(names.begin(), names.end());
+        return names;
     };
-    EXPECT_EQ(entries(), QStringList({runningName, beingMade, ".quillmere-exports.txt",
-                                      "montage.mp4"}));
+    const auto entries = [&] {
+        return sorted(into.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                     QDir::NoDotAndDotDot));
+    };
+    EXPECT_EQ(entries(),
+              sorted({runningName, beingMade, ".quillmere-exports.txt", "montage.mp4"}));
     EXPECT_TRUE(QFileInfo::exists(running->filePath("piece-0-0.mp4")));
     EXPECT_TRUE(QFileInfo::exists(elsewhere + "/kept.mp4"));
     const std::optional<double> video = streamSeconds(output, "v:0");
@@ -260,8 +265,8 @@ TEST_F(MontageConcatenationTest, TheNextJoinClearsWhatACrashedExportLeftAndLeave
     QFile::remove(output);
     EXPECT_TRUE(concatenateMontage(pieces, output, true, {320, 240}));
     EXPECT_TRUE(concatenateMontage({pieces[0]}, into.filePath("one.mp4"), true, {320, 240}));
-    EXPECT_EQ(entries(), QStringList({runningName, beingMade, ".quillmere-exports.txt",
-                                      "montage.mp4", "one.mp4"}));
+    EXPECT_EQ(entries(), sorted({runningName, beingMade, ".quillmere-exports.txt", "montage.mp4",
+                                 "one.mp4"}));
     const QString runningPath = running->path();
     running.reset();
     EXPECT_FALSE(QFileInfo::exists(runningPath));

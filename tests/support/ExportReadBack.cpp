@@ -58,3 +58,13 @@ double ExportReadBack::frameRate(const QString& video)
         return 0;
     return parts[0].toDouble() / parts[1].toDouble();
 }
+
+QString ExportReadBack::clickingCounterVideo()
+{
+    const QString source = TestVideos::path({160, 120, 25.0, 10.0, false, 0, 12});
+    return TestVideos::derived(
+        QStringLiteral("clicks-160x120-25fps-10s.mp4"), source,
+        {"-f", "lavfi", "-i",
+         "aevalsrc='if(lt(mod(t,1),0.02),0.8*sin(2*PI*1000*t),0)':s=48000:d=10", "-map", "0:v",
+         "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-shortest"});
+}

@@ -12,4 +12,7 @@ public:
     static QList<int> frameCounters(const QString& video);
     // The frames per second of the first video stream as ffprobe reads it (0 when unknown).
     static double frameRate(const QString& video);
+    // A 10 s counter video (TestVideos, 160 x 120 at 25 fps) whose sound clicks for 20 ms at
+    // every whole second; made on first use, empty (the calling test failed) when ffmpeg cannot.
+    static QString clickingCounterVideo();
 };
