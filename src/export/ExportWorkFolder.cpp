@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -30,6 +32,7 @@ LockState lockState(const QString& folder)
     const int descriptor = openLock(folder, O_RDONLY);
     if (descriptor < 0)
         return LockState::none;
+    // A lock that cannot be asked for (a file system without locks) may be held.
     const bool held = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0;
     ::close(descriptor);
     return held ? LockState::held : LockState::free;
@@ -85,7 +88,9 @@ std::unique_ptr<ExportWorkFolder> ExportWorkFolder::createNamed(const QString& p
     if (!QDir().mkdir(path))
         return nullptr;
     const int descriptor = openLock(path, O_RDWR | O_CREAT | O_EXCL);
-    if (descriptor < 0 || ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    // A file system without locks (some network shares) still gets its folder: it is removed on
+    // every way out, only a crash's is then left for good.
+    if (descriptor < 0 || (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)) {
         if (descriptor >= 0)
             ::close(descriptor);
         removeItemQuietly(path);
