@@ -2,6 +2,7 @@
 
 #include "export/ExportFileNaming.h"
 #include "export/ExportFiles.h"
+#include "export/ExportWorkFolder.h"
 
 #include <QFileInfo>
 
@@ -36,6 +37,8 @@ ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
     const auto cancelled = [&] {
         return input.context.cancellation && input.context.cancellation->isCancelled();
     };
+    // What a crashed export left in the destination goes before this one writes there.
+    clearExportLeftovers(input.destinationFolder);
     bool stopped = false;
     for (int i = 0; i < count; ++i) {
         if (cancelled()) {

@@ -19,12 +19,20 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
 
 namespace {
 constexpr int kChunkFrames = 4800;           // 0.1 s
 constexpr int64_t kSamplesPerTick = 16;      // 48000 / 3000
+constexpr int64_t kSamplesPerMs = 48;
 constexpr int64_t kSeekAheadSamples = 96000; // 2 s: further ahead is reached by a seek
-constexpr int kTempoStages = 5;              // down to 1/32 of normal speed
+// Source read before and after a stretched piece: the filter drops its first half window and
+// settles over its first windows, and smears a sound over about a window divided by the speed.
+constexpr int64_t kStretchLeadSamples = 4096;
+constexpr int64_t kStretchReadSamples = 480000; // 10 s of source per read
+constexpr int64_t kFadeSamples = 240;           // 5 ms
 
 struct FilterGraphDeleter {
     void operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
@@ -41,6 +49,14 @@ std::vector<double> atempoStages(double speed, int stageCount)
         rest /= stages.back();
     }
     return stages;
+}
+
+int atempoStageCount(double speed)
+{
+    int count = 1;
+    for (double reach = 0.5; speed < reach - 1e-9 && count < 8; reach /= 2)
+        ++count;
+    return count;
 }
 
 // The source's sound at 48 kHz stereo, read by sample position from the video's start.
@@ -219,12 +235,17 @@ private:
     bool m_atEnd = false;
 };
 
-// One atempo chain for the whole clip; its tempo is changed by command between pieces.
+// One atempo chain at one speed.
 class ExportAudioRenderer::TempoGraph {
 public:
-    bool open()
+    bool open(double speed)
     {
         m_graph.reset(avfilter_graph_alloc());
+        if (!m_graph)
+            return false;
+        // A chain is made for every slowed piece (every step of a ramp): threads of its own would
+        // cost more to start than the little filtering they would share.
+        m_graph->nb_threads = 1;
         const QByteArray sourceArguments =
             QByteArrayLiteral("sample_rate=48000:sample_fmt=flt:channel_layout=stereo");
         if (avfilter_graph_create_filter(&m_source, avfilter_get_by_name("abuffer"), "in",
@@ -233,11 +254,13 @@ public:
                                          nullptr, nullptr, m_graph.get()) < 0)
             return false;
         AVFilterContext* previous = m_source;
-        for (int i = 0; i < kTempoStages; ++i) {
+        const std::vector<double> stages = atempoStages(speed, atempoStageCount(speed));
+        for (size_t i = 0; i < stages.size(); ++i) {
             AVFilterContext* stage = nullptr;
-            const QByteArray name = "atempo" + QByteArray::number(i);
+            const QByteArray name = "atempo" + QByteArray::number(qulonglong(i));
+            const QByteArray arguments = "tempo=" + QByteArray::number(stages[i], 'f', 6);
             if (avfilter_graph_create_filter(&stage, avfilter_get_by_name("atempo"),
-                                             name.constData(), "tempo=1.0", nullptr,
+                                             name.constData(), arguments.constData(), nullptr,
                                              m_graph.get()) < 0 ||
                 avfilter_link(previous, 0, stage, 0) < 0)
                 return false;
@@ -251,17 +274,6 @@ public:
             return false;
         m_frame = makeFrame();
         return avfilter_graph_config(m_graph.get(), nullptr) >= 0;
-    }
-
-    void setSpeed(double speed)
-    {
-        const std::vector<double> stages = atempoStages(speed, kTempoStages);
-        for (int i = 0; i < kTempoStages; ++i) {
-            const QByteArray name = "atempo" + QByteArray::number(i);
-            const QByteArray value = QByteArray::number(stages[size_t(i)], 'f', 6);
-            avfilter_graph_send_command(m_graph.get(), name.constData(), "tempo",
-                                        value.constData(), nullptr, 0, 0);
-        }
     }
 
     // Feeds samples (or none to flush) and hands every finished sample to the callback.
@@ -306,6 +318,117 @@ private:
 
 ExportAudioRenderer::~ExportAudioRenderer() = default;
 
+namespace {
+
+// Measures where a chain at the speed puts attacks: short tone bursts at known input samples
+// (spaced off the filter's window grid, so their places in it differ), each found at the first
+// output sample that reaches a tenth of its level; the offsets are averaged.
+std::optional<int64_t> measureAttackOffset(double speed,
+                                           const std::function<bool(
+                                               const std::vector<float>&, std::vector<float>&)>&
+                                               stretch)
+{
+    constexpr int kBursts = 8;
+    constexpr int64_t kSpacing = 4987;
+    constexpr int64_t kBurstSamples = 240;
+    constexpr float kLevel = 0.5f;
+    const int64_t length = kStretchLeadSamples * 2 + kBursts * kSpacing;
+    std::vector<float> input(size_t(length) * 2, 0.0f);
+    for (int i = 0; i < kBursts; ++i) {
+        const int64_t at = kStretchLeadSamples + i * kSpacing;
+        for (int64_t j = 0; j < kBurstSamples; ++j) {
+            const float value = kLevel * float(std::sin(2 * M_PI * 1500.0 * double(j) / 48000.0));
+            input[size_t(at + j) * 2] = value;
+            input[size_t(at + j) * 2 + 1] = value;
+        }
+    }
+    std::vector<float> output;
+    if (!stretch(input, output))
+        return std::nullopt;
+    const int64_t produced = int64_t(output.size() / 2);
+    double sum = 0;
+    int found = 0;
+    for (int i = 0; i < kBursts; ++i) {
+        const double expected = double(kStretchLeadSamples + i * kSpacing) / speed;
+        const int64_t from = std::max<int64_t>(0, int64_t(expected - kSpacing / 2 / speed));
+        const int64_t to = std::min<int64_t>(produced, int64_t(expected + kSpacing / 2 / speed));
+        for (int64_t k = from; k < to; ++k) {
+            if (std::abs(output[size_t(k) * 2]) >= kLevel / 10) {
+                sum += double(k) - expected;
+                ++found;
+                break;
+            }
+        }
+    }
+    if (found == 0)
+        return std::nullopt;
+    return std::llround(sum / found);
+}
+
+} // namespace
+
+namespace {
+
+// The offset measured at one of the speeds it is measured at: for a chain of n stages, five
+// speeds whose inverses lie evenly between 2^(n-1) and 2^n (the fastest nudged below the next
+// chain's reach, so that it has n stages too). Measured once per process.
+double anchorOffset(int stages, int anchor)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<int, int>, double> offsets;
+    {
+        const std::lock_guard lock(mutex);
+        const auto known = offsets.find({stages, anchor});
+        if (known != offsets.end())
+            return known->second;
+    }
+    double speed = 1.0 / (std::ldexp(1.0, stages - 1) * (1.0 + anchor / 4.0));
+    if (anchor == 0 && stages > 1)
+        speed *= 0.999;
+    const std::optional<int64_t> measured =
+        measureAttackOffset(speed, [&](const std::vector<float>& input, std::vector<float>& output) {
+            return ExportAudioRenderer::stretchSamples(speed, input, output);
+        });
+    const std::lock_guard lock(mutex);
+    return offsets.emplace(std::make_pair(stages, anchor), double(measured.value_or(0)))
+        .first->second;
+}
+
+} // namespace
+
+// Interpolated between the measured speeds around it, by the inverse of the speed (the offset
+// grows about linearly with it), among chains of its own stage count.
+int64_t atempoAttackOffsetSamples(double speed)
+{
+    const int stages = atempoStageCount(speed);
+    const double low = std::ldexp(1.0, stages - 1);
+    const double position = std::clamp((1.0 / speed / low - 1.0) * 4.0, 0.0, 4.0);
+    const int anchor = std::min(int(position), 3);
+    const double fraction = position - anchor;
+    const double offset = anchorOffset(stages, anchor) * (1.0 - fraction) +
+                          anchorOffset(stages, anchor + 1) * fraction;
+    return std::llround(offset);
+}
+
+bool ExportAudioRenderer::stretchSamples(double speed, const std::vector<float>& input,
+                                         std::vector<float>& output)
+{
+    TempoGraph graph;
+    if (!graph.open(speed))
+        return false;
+    const auto collect = [&](const float* samples, int count) {
+        output.insert(output.end(), samples, samples + size_t(count) * kChannels);
+        return true;
+    };
+    const int64_t count = int64_t(input.size() / kChannels);
+    for (int64_t done = 0; done < count; done += kChunkFrames) {
+        const int part = int(std::min<int64_t>(kChunkFrames, count - done));
+        if (!graph.process(input.data() + done * kChannels, part, collect))
+            return false;
+    }
+    return graph.process(nullptr, 0, collect);
+}
+
 std::unique_ptr<ExportAudioRenderer> ExportAudioRenderer::open(const ExportTimeline& timeline,
                                                                MediaError* error)
 {
@@ -324,13 +447,10 @@ std::unique_ptr<ExportAudioRenderer> ExportAudioRenderer::open(const ExportTimel
                                         return piece.kind == ExportTimelinePiece::Kind::play &&
                                                std::abs(piece.speed - 1.0) > 1e-6;
                                     });
-    if (slowed) {
-        renderer->m_tempo = std::make_unique<TempoGraph>();
-        if (!renderer->m_tempo->open()) {
-            if (error)
-                *error = {MediaErrorKind::noCodec, QStringLiteral("FFmpeg has no atempo filter")};
-            return nullptr;
-        }
+    if (slowed && !avfilter_get_by_name("atempo")) {
+        if (error)
+            *error = {MediaErrorKind::noCodec, QStringLiteral("FFmpeg has no atempo filter")};
+        return nullptr;
     }
     return renderer;
 }
@@ -360,80 +480,138 @@ bool ExportAudioRenderer::writeSamples(const float* samples, int64_t count)
     return flushChunk(false);
 }
 
-bool ExportAudioRenderer::writeSilence(int64_t count)
+void ExportAudioRenderer::beginPiece(int64_t length)
 {
-    return writeSamples(nullptr, count);
+    m_pieceLength = length;
+    m_pieceDone = 0;
+    m_nextTail.clear();
 }
 
-// Writes sounding samples in order, with each hold's silence where it falls among them.
-bool ExportAudioRenderer::writeSounding(const float* samples, int64_t count)
+bool ExportAudioRenderer::appendPiece(const float* samples, int64_t count)
 {
     while (count > 0) {
-        while (m_nextHold < m_holds.size() && m_holds[m_nextHold].first <= m_bearingWritten) {
-            if (!writeSilence(m_holds[m_nextHold].second))
+        int64_t take = 0;
+        if (m_pieceDone < m_pieceLength) {
+            take = std::min(count, m_pieceLength - m_pieceDone);
+            const int64_t fading = std::clamp<int64_t>(kFadeSamples - m_pieceDone, 0, take);
+            const float* written = samples;
+            if (fading > 0) {
+                m_faded.assign(samples, samples + take * kChannels);
+                for (int64_t i = 0; i < fading; ++i) {
+                    const int64_t at = m_pieceDone + i;
+                    const float in = float(at + 1) / float(kFadeSamples + 1);
+                    for (int channel = 0; channel < kChannels; ++channel) {
+                        const size_t k = size_t(i * kChannels + channel);
+                        const size_t t = size_t(at * kChannels + channel);
+                        const float before = t < m_tail.size() ? m_tail[t] : 0.0f;
+                        m_faded[k] = m_faded[k] * in + before * (1.0f - in);
+                    }
+                }
+                written = m_faded.data();
+            }
+            if (!writeSamples(written, take))
                 return false;
-            ++m_nextHold;
+        } else {
+            take = std::min(count, m_pieceLength + kFadeSamples - m_pieceDone);
+            if (take <= 0)
+                return true;
+            m_nextTail.insert(m_nextTail.end(), samples, samples + take * kChannels);
         }
-        int64_t part = count;
-        if (m_nextHold < m_holds.size())
-            part = std::min(part, m_holds[m_nextHold].first - m_bearingWritten);
-        if (!writeSamples(samples, part))
-            return false;
-        samples += part * kChannels;
-        count -= part;
-        m_bearingWritten += part;
+        samples += take * kChannels;
+        count -= take;
+        m_pieceDone += take;
     }
     return true;
+}
+
+bool ExportAudioRenderer::endPiece()
+{
+    const int64_t missing = m_pieceLength + kFadeSamples - m_pieceDone;
+    if (missing > 0) {
+        const std::vector<float> silence(size_t(missing) * kChannels, 0.0f);
+        if (!appendPiece(silence.data(), missing))
+            return false;
+    }
+    m_tail.swap(m_nextTail);
+    return true;
+}
+
+// The source's samples from the piece's start, as many as its length and the fade after it.
+bool ExportAudioRenderer::renderPlain(const ExportTimelinePiece& piece, int64_t length)
+{
+    const int64_t sourceStart = piece.sourceStartMs * kSamplesPerMs;
+    const int64_t total = length + kFadeSamples;
+    std::vector<float> block;
+    for (int64_t done = 0; done < total; done += kChunkFrames) {
+        const int64_t part = std::min<int64_t>(kChunkFrames, total - done);
+        block.resize(size_t(part) * kChannels);
+        if (!m_reader->read(sourceStart + done, part, block.data()) ||
+            !appendPiece(block.data(), part))
+            return false;
+    }
+    return true;
+}
+
+// The piece's source with a lead on both sides through a chain of its own; the output sample
+// that sounds the piece's first source sample is the lead's length at the speed, less where the
+// chain puts attacks early.
+bool ExportAudioRenderer::renderStretched(const ExportTimelinePiece& piece, int64_t length)
+{
+    const double speed = piece.speed;
+    TempoGraph graph;
+    if (!graph.open(speed))
+        return false;
+    const int64_t first =
+        std::llround(double(kStretchLeadSamples) / speed) + atempoAttackOffsetSamples(speed);
+    int64_t produced = 0;
+    const auto take = [&](const float* samples, int count) {
+        const int64_t from = std::max<int64_t>(first - produced, 0);
+        produced += count;
+        if (from >= count)
+            return true;
+        return appendPiece(samples + from * kChannels, count - from);
+    };
+    if (first < 0) {
+        const std::vector<float> silence(size_t(-first) * kChannels, 0.0f);
+        if (!appendPiece(silence.data(), -first))
+            return false;
+    }
+    const int64_t from = piece.sourceStartMs * kSamplesPerMs - kStretchLeadSamples;
+    const int64_t count =
+        piece.sourceEndMs * kSamplesPerMs + kStretchLeadSamples - from;
+    std::vector<float> block;
+    for (int64_t done = 0; done < count; done += kStretchReadSamples) {
+        const int64_t part = std::min<int64_t>(kStretchReadSamples, count - done);
+        block.resize(size_t(part) * kChannels);
+        if (!m_reader->read(from + done, part, block.data()))
+            return false;
+        for (int64_t fed = 0; fed < part; fed += kChunkFrames) {
+            const int chunk = int(std::min<int64_t>(kChunkFrames, part - fed));
+            if (!graph.process(block.data() + fed * kChannels, chunk, take))
+                return false;
+        }
+        if (m_pieceDone >= length + kFadeSamples)
+            return true;
+    }
+    return graph.process(nullptr, 0, take);
 }
 
 bool ExportAudioRenderer::render(const Sink& sink)
 {
     m_sink = &sink;
-    int64_t bearing = 0;
     for (const ExportTimelinePiece& piece : m_timeline.pieces) {
         const int64_t length = piece.outputLengthTicks * kSamplesPerTick;
-        if (piece.kind == ExportTimelinePiece::Kind::hold)
-            m_holds.emplace_back(bearing, length);
-        else
-            bearing += length;
-    }
-    std::vector<float> block;
-    for (const ExportTimelinePiece& piece : m_timeline.pieces) {
-        if (piece.kind == ExportTimelinePiece::Kind::hold)
-            continue;
-        const int64_t sourceStart = piece.sourceStartMs * (kSampleRate / 1000);
-        const int64_t length = piece.outputLengthTicks * kSamplesPerTick;
-        if (!m_tempo) {
-            for (int64_t done = 0; done < length; done += kChunkFrames) {
-                const int64_t part = std::min<int64_t>(kChunkFrames, length - done);
-                block.resize(size_t(part) * kChannels);
-                if (!m_reader->read(sourceStart + done, part, block.data()) ||
-                    !writeSounding(block.data(), part))
-                    return false;
-            }
-            continue;
-        }
-        m_tempo->setSpeed(piece.speed);
-        const int64_t sourceLength = (piece.sourceEndMs - piece.sourceStartMs) * (kSampleRate / 1000);
-        for (int64_t done = 0; done < sourceLength; done += kChunkFrames) {
-            const int64_t part = std::min<int64_t>(kChunkFrames, sourceLength - done);
-            block.resize(size_t(part) * kChannels);
-            if (!m_reader->read(sourceStart + done, part, block.data()) ||
-                !m_tempo->process(block.data(), int(part), [&](const float* out, int frames) {
-                    return writeSounding(out, frames);
-                }))
-                return false;
-        }
-    }
-    if (m_tempo && !m_tempo->process(nullptr, 0, [&](const float* out, int frames) {
-            return writeSounding(out, frames);
-        }))
-        return false;
-    for (; m_nextHold < m_holds.size(); ++m_nextHold) {
-        if (!writeSilence(m_holds[m_nextHold].second))
+        beginPiece(length);
+        bool rendered = true;
+        if (piece.kind == ExportTimelinePiece::Kind::play && std::abs(piece.speed - 1.0) > 1e-6 &&
+            piece.speed > 0)
+            rendered = renderStretched(piece, length);
+        else if (piece.kind == ExportTimelinePiece::Kind::play)
+            rendered = renderPlain(piece, length);
+        if (!rendered || !endPiece())
             return false;
     }
-    if (!writeSilence(m_totalSamples - m_written))
+    if (!writeSamples(nullptr, m_totalSamples - m_written))
         return false;
     return flushChunk(true);
 }

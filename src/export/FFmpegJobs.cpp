@@ -119,12 +119,16 @@ QStringList ffmpegTrimAndReencodeArguments(const QString& inputPath, qint64 star
     // would share one setting.
     const QString scalePad = scalePadChain(roundedSize(renderWidth), roundedSize(renderHeight)) +
                              QStringLiteral(",setsar=1");
-    QString video = scalePad + kTimedPart;
+    // Each frame of the rate's grid shows the source frame the player shows at its time, the
+    // last one at or before it: the rate filter's default takes the nearest one, a frame early
+    // in two of every six frames of a 25 fps source.
+    QString video = scalePad + QStringLiteral(",fps=30:round=up,setpts=PTS-STARTPTS");
     QString sound = QStringLiteral("asetpts=PTS-STARTPTS");
     if (trimMs) {
         const QString cut = secondsText(double(*trimMs));
-        video = QStringLiteral("trim=start=%1,%2,fps=30:start_time=%1,setpts=PTS-STARTPTS")
-                    .arg(cut, scalePad);
+        video =
+            QStringLiteral("trim=start=%1,%2,fps=30:start_time=%1:round=up,setpts=PTS-STARTPTS")
+                .arg(cut, scalePad);
         sound = QStringLiteral("atrim=start=%1,asetpts=PTS-%1/TB,aresample=async=1:first_pts=0")
                     .arg(cut);
     }

@@ -3,6 +3,7 @@
 #include "export/ExportAudioRenderer.h"
 #include "export/ExportFiles.h"
 #include "export/ExportOptions.h"
+#include "export/ExportWorkFolder.h"
 #include "export/FFmpegJobs.h"
 #include "export/FFmpegRunner.h"
 #include "export/VideoExportJob.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -28,7 +28,6 @@ extern "C" {
 
 namespace {
 
-constexpr int kJoinFramesPerSecond = 30;
 constexpr int kSampleRate = ExportAudioRenderer::kSampleRate;
 constexpr int kChannels = ExportAudioRenderer::kChannels;
 constexpr double kSoundLeadSeconds = 0.5;
@@ -54,13 +53,14 @@ bool cancelledBy(const ExportCancellation* cancellation)
     return cancellation && cancellation->isCancelled();
 }
 
-// Opens the piece and reads its picture packets once for the first and last times.
-bool measurePiece(const QString& path, PieceVideo& piece)
+// Opens the piece at its start.
+bool openPiece(PieceVideo& piece)
 {
-    quietFFmpegLog();
-    piece.path = path;
+    piece.stream = nullptr;
+    piece.format.reset();
     AVFormatContext* context = nullptr;
-    if (avformat_open_input(&context, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+    if (avformat_open_input(&context, QFile::encodeName(piece.path).constData(), nullptr,
+                            nullptr) < 0)
         return false;
     piece.format.reset(context);
     if (avformat_find_stream_info(context, nullptr) < 0)
@@ -69,6 +69,18 @@ bool measurePiece(const QString& path, PieceVideo& piece)
     if (index < 0)
         return false;
     piece.stream = context->streams[index];
+    return true;
+}
+
+// Opens the piece and reads its picture packets once for the first and last times.
+bool measurePiece(const QString& path, PieceVideo& piece)
+{
+    quietFFmpegLog();
+    piece.path = path;
+    if (!openPiece(piece))
+        return false;
+    AVFormatContext* context = piece.format.get();
+    const int index = piece.stream->index;
     bool any = false;
     const PacketHandle packet = makePacket();
     while (av_read_frame(context, packet.get()) >= 0) {
@@ -109,7 +121,7 @@ bool encodePieceForJoin(const PieceVideo& piece, const QString& outputPath, QSiz
     timeline.appendPlay(0, ms, 1.0, timelineTicksFromMs(ms));
     ExportVideoFormat format;
     format.renderSize = renderSize;
-    format.framesPerSecond = kJoinFramesPerSecond;
+    format.framesPerSecond = kMontageFramesPerSecond;
     format.crf = kExportHighestQualityCrf;
     format.preset = QString::fromLatin1(kExportX264Preset);
     // The job shares the join's cancellation without owning it (the caller keeps it alive).
@@ -248,8 +260,9 @@ std::vector<float> pieceSound(const PieceVideo& piece, int64_t sampleCount)
 
 class MontageWriter {
 public:
-    MontageWriter(QString outputPath, bool keepSound, ExportCancellation* cancellation)
-        : m_outputPath(std::move(outputPath)), m_temporaryPath(temporaryPathBeside(m_outputPath)),
+    MontageWriter(QString outputPath, QString temporaryPath, bool keepSound,
+                  ExportCancellation* cancellation)
+        : m_outputPath(std::move(outputPath)), m_temporaryPath(std::move(temporaryPath)),
           m_keepSound(keepSound), m_cancellation(cancellation)
     {
     }
@@ -306,10 +319,12 @@ public:
 private:
     bool copyPiece(PieceVideo& piece, double startSeconds)
     {
-        AVFormatContext* input = piece.format.get();
-        if (av_seek_frame(input, piece.stream->index, INT64_MIN, AVSEEK_FLAG_BACKWARD) < 0 &&
-            avformat_seek_file(input, -1, INT64_MIN, 0, INT64_MAX, 0) < 0)
+        // Opened afresh rather than sought back: a seek to the start of a file whose pictures
+        // are decoded out of order (its first decoding time lies before 0) lands on its second
+        // key frame, ten seconds in, and the pictures before it were lost.
+        if (!openPiece(piece))
             return false;
+        AVFormatContext* input = piece.format.get();
         std::vector<float> sound;
         int64_t soundStart = 0;
         if (m_keepSound) {
@@ -381,15 +396,22 @@ private:
 
 } // namespace
 
-bool concatenateMontageFiles(const QStringList& pieces, const QString& outputPath, bool keepSound,
-                             QSize renderSize, ExportCancellation* cancellation)
+namespace {
+
+// The join of concatenateMontageFiles inside a working folder on the output's file system: the
+// pieces encoded again and the joined file lie there until it is moved into place.
+bool joinPieces(const ExportWorkFolder& work, const QStringList& pieces,
+                const QString& outputPath, bool keepSound, QSize renderSize,
+                ExportCancellation* cancellation)
 {
-    // Every way below writes beside the output and renames into place only when whole, so a
-    // failed join leaves a file found there as it was.
     if (pieces.isEmpty() || cancelledBy(cancellation))
         return false;
-    if (pieces.size() == 1)
-        return copyFileIntoPlace(pieces.first(), outputPath);
+    const QString joined = work.filePath(QStringLiteral("joined.mp4"));
+    if (pieces.size() == 1) {
+        QFile::remove(joined);
+        return QFile::copy(pieces.first(), joined) && !cancelledBy(cancellation) &&
+               moveIntoPlace(joined, outputPath);
+    }
     renderSize = QSize(renderSize.width() & ~1, renderSize.height() & ~1);
     if (renderSize.width() < 2 || renderSize.height() < 2)
         return false;
@@ -403,10 +425,6 @@ bool concatenateMontageFiles(const QStringList& pieces, const QString& outputPat
     const auto reference = std::find_if(measured.begin(), measured.end(), [&](const PieceVideo& p) {
         return fitsJoin(p.stream->codecpar, renderSize);
     });
-    QTemporaryDir encodedFolder(
-        QFileInfo(outputPath).dir().filePath(QStringLiteral(".join-XXXXXX")));
-    if (!encodedFolder.isValid())
-        return false;
     // Pieces that differ are encoded again; when even then they differ from the reference (it
     // came from another setting), every piece is.
     for (int round = 0; round < 2; ++round) {
@@ -426,10 +444,10 @@ bool concatenateMontageFiles(const QStringList& pieces, const QString& outputPat
             const AVCodecParameters* parameters = measured[i].stream->codecpar;
             if (wanted && fitsJoin(parameters, renderSize) && sameVideoSetting(parameters, wanted))
                 continue;
-            if (round == 1 && measured[i].path.startsWith(encodedFolder.path()))
+            if (round == 1 && measured[i].path.startsWith(work.path()))
                 continue;
             const QString encoded =
-                encodedFolder.filePath(QStringLiteral("piece-%1-%2.mp4").arg(i).arg(round));
+                work.filePath(QStringLiteral("piece-%1-%2.mp4").arg(i).arg(round));
             if (!encodePieceForJoin(measured[i], encoded, renderSize, keepSound, cancellation))
                 return false;
             PieceVideo again;
@@ -445,29 +463,50 @@ bool concatenateMontageFiles(const QStringList& pieces, const QString& outputPat
     }
     if (cancelledBy(cancellation))
         return false;
-    MontageWriter writer(outputPath, keepSound, cancellation);
+    MontageWriter writer(outputPath, joined, keepSound, cancellation);
     return writer.write(measured);
+}
+
+std::unique_ptr<ExportWorkFolder> workFolderFor(const QString& outputPath)
+{
+    return ExportWorkFolder::create(QFileInfo(outputPath).absolutePath());
+}
+
+} // namespace
+
+bool concatenateMontageFiles(const QStringList& pieces, const QString& outputPath, bool keepSound,
+                             QSize renderSize, ExportCancellation* cancellation)
+{
+    if (pieces.isEmpty() || cancelledBy(cancellation))
+        return false;
+    const std::unique_ptr<ExportWorkFolder> work = workFolderFor(outputPath);
+    return work && joinPieces(*work, pieces, outputPath, keepSound, renderSize, cancellation);
 }
 
 bool concatenateMontage(const QStringList& pieces, const QString& outputPath, bool includeAudio,
                         QSize renderSize, ExportCancellation* cancellation)
 {
     const auto stopped = [&] { return cancelledBy(cancellation); };
-    if (stopped())
+    if (stopped() || pieces.isEmpty())
         return false;
-    if (concatenateMontageFiles(pieces, outputPath, includeAudio, renderSize, cancellation))
+    const std::unique_ptr<ExportWorkFolder> work = workFolderFor(outputPath);
+    if (!work)
+        return false;
+    if (joinPieces(*work, pieces, outputPath, includeAudio, renderSize, cancellation))
         return true;
     if (includeAudio && !stopped() &&
-        concatenateMontageFiles(pieces, outputPath, false, renderSize, cancellation))
+        joinPieces(*work, pieces, outputPath, false, renderSize, cancellation))
         return true;
     if (stopped() || !locateFFmpeg())
         return false;
-    if (ffmpegConcatFiltered(pieces, outputPath, includeAudio, renderSize.width(),
-                             renderSize.height(), cancellation))
-        return true;
-    return includeAudio && !stopped() &&
-           ffmpegConcatFiltered(pieces, outputPath, false, renderSize.width(), renderSize.height(),
-                                cancellation);
+    // The ffmpeg program writes into the working folder too, and only a whole file moves out.
+    const QString joined = work->filePath(QStringLiteral("joined-ffmpeg.mp4"));
+    const auto filtered = [&](bool sound) {
+        return ffmpegConcatFiltered(pieces, joined, sound, renderSize.width(),
+                                    renderSize.height(), cancellation) &&
+               !stopped() && moveIntoPlace(joined, outputPath);
+    };
+    return filtered(includeAudio) || (includeAudio && !stopped() && filtered(false));
 }
 
 double creptMontageProgress(std::optional<double> current)

@@ -13,20 +13,27 @@
 // Threading: the joins block (they read, encode and write whole files); call them from a worker
 // thread. The cancellation stops them between packets and the ffmpeg program at once.
 
+// The montage's picture rate: its pieces are written at it, and pieces of another rate are
+// encoded again at it.
+inline constexpr int kMontageFramesPerSecond = 30;
+
 // The engine's join. One piece is copied as it is. Two or more: the pictures are copied packet
 // for packet when every piece is H.264 at the render size with one encoder setting (the pieces of
 // a montage are written so); pieces that differ are first encoded again at the render size and
 // 30 fps. With keepSound the sound is encoded once over the whole montage, each piece's own
-// sound or silence where it has none, always exactly as long as its picture. The output is
-// written under a temporary name (index at the start) and moved into place only when complete,
-// so a failed or cancelled join (or an empty list, which answers false) leaves a file found at
-// the output as it was. A piece with no picture or no length fails the join.
+// sound or silence where it has none, always exactly as long as its picture. Pieces encoded
+// again and the output (index at the start) are written in a working folder inside the output's
+// folder (ExportWorkFolder: removed on every way out, and by the next export after a crash) and
+// the output is moved into place only when complete, so a failed or cancelled join (or an empty
+// list, which answers false) leaves a file found at the output as it was. A piece with no picture
+// or no length fails the join.
 bool concatenateMontageFiles(const QStringList& pieces, const QString& outputPath, bool keepSound,
                              QSize renderSize, ExportCancellation* cancellation = nullptr);
 
 // The montage's joins in order until one succeeds: the engine's join with the sound asked for,
-// the same without sound, then the ffmpeg program's filtered join with that sound and without.
-// With the sound off each way is tried once. The cancellation is checked before every join.
+// the same without sound, then the ffmpeg program's filtered join with that sound and without,
+// all in one working folder. With the sound off each way is tried once. The cancellation is
+// checked before every join.
 bool concatenateMontage(const QStringList& pieces, const QString& outputPath, bool includeAudio,
                         QSize renderSize, ExportCancellation* cancellation = nullptr);
 

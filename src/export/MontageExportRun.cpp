@@ -3,6 +3,7 @@
 #include "export/ExportFileNaming.h"
 #include "export/ExportFiles.h"
 #include "export/ExportOptions.h"
+#include "export/ExportWorkFolder.h"
 #include "export/FFmpegRunner.h"
 #include "export/MontageConcatenation.h"
 
@@ -34,6 +35,8 @@ public:
         if (!m_input.destinationFolder)
             return finish(ExportRunOutcome::nothingExported,
                           QStringLiteral("Selecciona una carpeta de destino antes de exportar."));
+        // What a crashed export left in the destination goes before this one writes there.
+        clearExportLeftovers(*m_input.destinationFolder);
         if (!makePieceFolder())
             return m_result;
         for (int i = 0; i < m_items.size(); ++i) {
@@ -55,12 +58,6 @@ public:
         }
         report(0.92);
         return join();
-    }
-
-    ~MontageRun()
-    {
-        if (!m_pieceFolder.isEmpty())
-            removeItemQuietly(m_pieceFolder);
     }
 
 private:
@@ -87,21 +84,23 @@ private:
     {
         const QString root =
             m_input.temporaryRoot.isEmpty() ? QDir::tempPath() : m_input.temporaryRoot;
-        const QString folder = QDir(root).filePath(
-            QStringLiteral("montage_") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-        if (!QDir().mkpath(folder)) {
+        // The pieces of a montage that crashed go first; a running one's hold their lock.
+        clearLockedLeftovers(root, QStringLiteral("montage_"));
+        m_pieceFolder = ExportWorkFolder::createNamed(
+            root, QStringLiteral("montage_") +
+                      QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+        if (!m_pieceFolder) {
             finish(ExportRunOutcome::failed,
                    QStringLiteral("No se pudo crear directorio temporal: ") +
                        QStringLiteral("no se puede escribir en %1").arg(root));
             return false;
         }
-        m_pieceFolder = folder;
         return true;
     }
 
     QString piecePath(const QString& prefix, int index) const
     {
-        return QDir(m_pieceFolder).filePath(QStringLiteral("%1%2.mp4").arg(prefix).arg(index));
+        return m_pieceFolder->filePath(QStringLiteral("%1%2.mp4").arg(prefix).arg(index));
     }
 
     void writePiece(int index)
@@ -142,14 +141,15 @@ private:
         }
     }
 
-    // Pieces are written at the join size, so that the join copies them as they are instead of
-    // scaling them a second time.
+    // Pieces are written at the join's size and rate, so that the join copies them as they are
+    // instead of encoding them a second time.
     const ItemExportContext& pieceContext()
     {
         if (!m_pieceContext) {
             m_pieceContext = m_input.context;
             if (m_pieceContext->options.resolution == ExportResolution::original)
                 m_pieceContext->options.resolution = ExportResolution::fullHD;
+            m_pieceContext->framesPerSecond = kMontageFramesPerSecond;
         }
         return *m_pieceContext;
     }
@@ -204,7 +204,7 @@ private:
     const MontageExportRunInput& m_input;
     const MontageExportRunCallbacks& m_callbacks;
     QList<ProductionItem> m_items;
-    QString m_pieceFolder;
+    std::unique_ptr<ExportWorkFolder> m_pieceFolder; // removed on every way out
     QStringList m_pieces;
     qint64 m_expectedTotalMs = 0;
     std::optional<ItemExportContext> m_pieceContext;

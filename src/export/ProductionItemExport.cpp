@@ -97,7 +97,9 @@ bool renderTimeline(const ItemExportContext& context, const ExportTimeline& time
     // rate is kept when it is a real video rate (phones also write a misleading 90000 or 120).
     const double base = asset.baseFrameRate();
     const bool variable = base > asset.nominalFrameRate() + 0.5 && base <= 60.0;
-    format.framesPerSecond = exportFramesPerSecond(variable ? base : asset.nominalFrameRate());
+    format.framesPerSecond = context.framesPerSecond > 0
+                                 ? context.framesPerSecond
+                                 : exportFramesPerSecond(variable ? base : asset.nominalFrameRate());
     format.crf = kExportHighestQualityCrf;
     format.preset = QString::fromLatin1(kExportX264Preset);
     VideoExportJob job({timeline, outputPath, format}, context.cancellation);

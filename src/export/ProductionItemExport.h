@@ -31,6 +31,8 @@ struct ItemExportContext {
         overlayTexts;
     LegacyDetailedEditLoader legacyDetailedEdit;
     ExportCancellationPtr cancellation;
+    // The rendered picture's rate; 0 keeps the source's (a montage's pieces take the join's).
+    int framesPerSecond = 0;
 };
 
 // Writes one clip item to one MP4 file, the way the item asks for: the rendered composition (the

@@ -100,7 +100,7 @@ TEST(FFmpegJobsTest, TrimArguments)
     EXPECT_EQ(hybrid.count("-ss"), 1);
     EXPECT_TRUE(hybrid.contains("trim=start=3.000,scale=1920:1080:force_original_aspect_ratio="
                                 "decrease,pad=1920:1080:(ow-iw)/2:(oh-ih)/2:color=white,setsar=1,"
-                                "fps=30:start_time=3.000,setpts=PTS-STARTPTS"));
+                                "fps=30:start_time=3.000:round=up,setpts=PTS-STARTPTS"));
     EXPECT_EQ(hybrid.last(), "/out.mp4");
     EXPECT_EQ(hybrid[hybrid.size() - 2], "-an");
     EXPECT_TRUE(hybrid.contains("10000000"));

@@ -1,4 +1,5 @@
 #include "export/MontageConcatenation.h"
+#include "export/ExportWorkFolder.h"
 #include "export/FFmpegRunner.h"
 #include "export/VideoExportJob.h"
 #include "platform/media/FrameGrabber.h"
@@ -9,8 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -192,6 +197,79 @@ TEST_F(MontageConcatenationTest, EdgeCasesAndFailures)
     EXPECT_DOUBLE_EQ(creptMontageProgress(0.92), 0.93);
     EXPECT_DOUBLE_EQ(creptMontageProgress(0.975), 0.98);
     EXPECT_DOUBLE_EQ(creptMontageProgress(0.98), 0.98);
+}
+
+TEST_F(MontageConcatenationTest, TheNextJoinClearsWhatACrashedExportLeftAndLeavesNothing)
+{
+    TestVideoSpec spec;
+    spec.durationSeconds = 1;
+    spec.withAudio = true;
+    // Pieces of two sizes: the join encodes one again in its working folder.
+    const QString destination = TestEnvironment::makeTempFolder();
+    const QStringList pieces = {piece("a.mp4", spec, 0, 500),
+                                piece("b.mp4", spec, 0, 500, {640, 480})};
+    const auto makeFile = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("bytes");
+    };
+    // Another export into the same folder is still running.
+    std::unique_ptr<ExportWorkFolder> running = ExportWorkFolder::create(destination);
+    ASSERT_TRUE(running);
+    makeFile(running->filePath("piece-0-0.mp4"));
+    const QString runningName = QFileInfo(running->path()).fileName();
+    // What exports that crashed left: a folder with its lock (no longer held) and a half-made
+    // piece, one without a lock, and a link of that name to a folder elsewhere.
+    const QDir into(destination);
+    const QString crashed = into.filePath(QString(kExportWorkFolderPrefix) + "1F2E3D4C");
+    ASSERT_TRUE(QDir().mkpath(crashed));
+    makeFile(crashed + "/.lock");
+    makeFile(crashed + "/piece-1-0.mp4");
+    const QString unlocked = into.filePath(QString(kExportWorkFolderPrefix) + "5A6B7C8D");
+    ASSERT_TRUE(QDir().mkpath(unlocked));
+    const struct timeval twoMinutesAgo[2] = {{::time(nullptr) - 120, 0},
+                                             {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(unlocked).constData(), twoMinutesAgo), 0);
+    // One without its lock yet that another export is making right now.
+    const QString beingMade = QString(kExportWorkFolderPrefix) + "9E8F7A6B";
+    ASSERT_TRUE(into.mkpath(beingMade));
+    const QString elsewhere = TestEnvironment::makeTempFolder();
+    makeFile(elsewhere + "/kept.mp4");
+    const QString link = into.filePath(QString(kExportWorkFolderPrefix) + "link");
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(),
+                        QFile::encodeName(link).constData()),
+              0);
+    // Files of the user's with names near ours stay.
+    makeFile(into.filePath(".quillmere-exports.txt"));
+
+    const QString output = into.filePath("montage.mp4");
+    ASSERT_TRUE(concatenateMontageFiles(pieces, output, true, {320, 240}));
+    // Compared in one order whatever the running folder's name.
+    const auto sorted = [](QStringList names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto entries = [&] {
+        return sorted(into.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                     QDir::NoDotAndDotDot));
+    };
+    EXPECT_EQ(entries(),
+              sorted({runningName, beingMade, ".quillmere-exports.txt", "montage.mp4"}));
+    EXPECT_TRUE(QFileInfo::exists(running->filePath("piece-0-0.mp4")));
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + "/kept.mp4"));
+    const std::optional<double> video = streamSeconds(output, "v:0");
+    ASSERT_TRUE(video);
+    EXPECT_NEAR(*video, 1.0, 1.0 / 30);
+
+    // A finished export leaves nothing of its own, whichever way it joined.
+    QFile::remove(output);
+    EXPECT_TRUE(concatenateMontage(pieces, output, true, {320, 240}));
+    EXPECT_TRUE(concatenateMontage({pieces[0]}, into.filePath("one.mp4"), true, {320, 240}));
+    EXPECT_EQ(entries(), sorted({runningName, beingMade, ".quillmere-exports.txt", "montage.mp4",
+                                 "one.mp4"}));
+    const QString runningPath = running->path();
+    running.reset();
+    EXPECT_FALSE(QFileInfo::exists(runningPath));
 }
 
 } // namespace

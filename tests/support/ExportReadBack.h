@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// An exported file read back by the ffmpeg programs: the frame counter (TestVideos) of every
+// decoded picture, in order, and the picture's rate.
+class ExportReadBack {
+public:
+    // The counter of every frame, -1 where a picture shows none; empty (the calling test failed)
+    // when ffmpeg cannot decode the file. Decoded at a small size in grey, so it stays quick.
+    static QList<int> frameCounters(const QString& video);
+    // The frames per second of the first video stream as ffprobe reads it (0 when unknown).
+    static double frameRate(const QString& video);
+    // A 10 s counter video (TestVideos, 160 x 120 at 25 fps) whose sound clicks for 20 ms at
+    // every whole second; made on first use, empty (the calling test failed) when ffmpeg cannot.
+    static QString clickingCounterVideo();
+};
