@@ -1,17 +1,18 @@
+#include "diagram/mode/DiagramModeView.h"
+#include "diagram/catalog/PlayDiagramHeaderFields.h"
+#include "diagram/catalog/PlayLibraryCatalogPickers.h"
+#include "diagram/editor/PlayDiagramCourtStage.h"
+#include "diagram/editor/PlayDiagramEditorView.h"
 #include "diagram/mode/CoreModeFixture.h"
 #include "diagram/mode/DiagramDrawHeader.h"
 #include "diagram/mode/DiagramDrawMode.h"
 #include "diagram/mode/DiagramModeTopBar.h"
-#include "diagram/mode/DiagramModeView.h"
 #include "diagram/mode/PlayDiagramLibrarySidebarStandIn.h"
-#include "diagram/editor/PlayDiagramCourtStage.h"
-#include "diagram/editor/PlayDiagramEditorView.h"
 #include "diagram/workspace/DiagramWorkspaceModePicker.h"
 #include "diagram/workspace/PlayDiagramWorkspaceView.h"
-#include "diagram/catalog/PlayDiagramHeaderFields.h"
-#include "diagram/catalog/PlayLibraryCatalogPickers.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+#include "support/ScopedFileSizeLimit.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -49,6 +50,16 @@ protected:
         view->show();
         QCoreApplication::processEvents();
         return *view;
+    }
+
+    // The screen inside a window of its own, as the main window holds it.
+    DiagramModeView* showInWindow(QWidget& window)
+    {
+        auto* screen = new DiagramModeView(services(), nullptr, &window);
+        window.resize(1300, 800);
+        window.show();
+        QCoreApplication::processEvents();
+        return screen;
     }
 
     DiagramModeController& c() const { return view->controller(); }
@@ -200,13 +211,51 @@ TEST_F(CoreModeViewTest, ClosingTheWindowWritesThePendingSave)
     const Play play = makePlay(QStringLiteral("A"));
     const PlaybookDocument library = saveLibraryWith({play});
     QWidget window;
-    auto* screen = new DiagramModeView(services(), nullptr, &window);
-    window.resize(1300, 800);
-    window.show();
-    QCoreApplication::processEvents();
+    DiagramModeView* screen = showInWindow(window);
     screen->controller().writePlayMetadata(play.id, Field::name, QStringLiteral("Cerrada"));
     window.close();
     EXPECT_EQ(onDisk(library.id).play(play.id)->name, QStringLiteral("Cerrada"));
+}
+
+// A delayed save whose queued write failed leaves nothing pending; the close, the quit and the
+// screen going away still write the edit once the disk takes it again.
+TEST_F(CoreModeViewTest, AnEditWhoseDelayedSaveFailedIsWrittenWhenTheScreenGoes)
+{
+    struct Row {
+        const char* what;
+        std::function<void(QWidget& window)> leave;
+    };
+    const Row rows[] = {
+        {"the window closes", [](QWidget& window) { window.close(); }},
+        {"the application quits",
+         [](QWidget&) {
+             QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
+                                       Qt::DirectConnection);
+         }},
+        {"the screen is deleted", [](QWidget& window) { qDeleteAll(window.children()); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Play play = makePlay(QStringLiteral("A"));
+        const PlaybookDocument library = saveLibraryWith({play});
+        QWidget window;
+        DiagramModeView* screen = showInWindow(window);
+        screen->controller().writePlayMetadata(play.id, Field::name, QStringLiteral("Editada"));
+        alerts.clear();
+        {
+            const ScopedFileSizeLimit fullDisk(16);
+            ASSERT_TRUE(fullDisk.isActive());
+            time.advance(500);
+            store->waitForPlaybookWrites();
+        }
+        settle();
+        ASSERT_FALSE(alerts.isEmpty());
+        ASSERT_FALSE(screen->controller().hasPendingAutosave(DiagramAutosaveDocument::draw));
+        ASSERT_EQ(onDisk(library.id).play(play.id)->name, QStringLiteral("A"));
+
+        row.leave(window);
+        EXPECT_EQ(onDisk(library.id).play(play.id)->name, QStringLiteral("Editada"));
+    }
 }
 
 TEST_F(CoreModeViewTest, ThePlaybookAlertShowsKeysTranslatedAndClosesWithItsButton)
