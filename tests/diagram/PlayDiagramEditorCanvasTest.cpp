@@ -101,6 +101,29 @@ TEST(PlayDiagramEditorCanvas, SelectMoveDeleteAndUndoWithTheMouseAndKeys)
     EXPECT_NEAR(host.play.steps[0].players[0].normY, 0.5, 0.01);
 }
 
+TEST(PlayDiagramEditorCanvas, ShiftComesFromTheClickOfEachCanvas)
+{
+    // A second canvas on the same state, as the step grid's current card is: a Shift-click in it
+    // must not widen the plain clicks of the first, nor outlive it.
+    for (const bool secondDeleted : {false, true}) {
+        SCOPED_TRACE(secondDeleted);
+        CanvasHost host;
+        auto second = std::make_unique<PlayDiagramEditorCanvas>(*host.editor);
+        second->resize(500, 500);
+        second->show();
+        QTest::mouseClick(second.get(), Qt::LeftButton, Qt::ShiftModifier, host.at(0.5, 0.5));
+        EXPECT_EQ(host.editor->selectedElements, QSet{PlayDiagramSelection::player(testId(2))});
+        if (secondDeleted)
+            second.reset();
+        host.seconds += 1;
+        QTest::mouseClick(&host.canvas, Qt::LeftButton, {}, host.at(0.2, 0.3));
+        EXPECT_EQ(host.editor->selectedElements, QSet{PlayDiagramSelection::player(testId(1))});
+        host.seconds += 1;
+        QTest::mouseClick(&host.canvas, Qt::LeftButton, {}, host.at(0.5, 0.9));
+        EXPECT_TRUE(host.editor->selectedElements.isEmpty());
+    }
+}
+
 TEST(PlayDiagramEditorCanvas, DoubleClickOpensThePlayerSheet)
 {
     CanvasHost host;

@@ -19,8 +19,12 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -32,6 +36,29 @@ namespace {
 QPoint courtPoint(QWidget* stage, double x, double y)
 {
     return PlayDiagramCourtSquare::inSpace(QSizeF(stage->size())).canvasPoint(x, y).toPoint();
+}
+
+// A click delivered at once, with no turn of the event loop before the next step of the test.
+void clickNow(QWidget* widget, QPoint point, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF local(point);
+    const QPointF global(widget->mapToGlobal(point));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      modifiers);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        modifiers);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The court canvas of the grid's current card.
+QWidget* gridCourt(QWidget& grid)
+{
+    for (QWidget* child : grid.findChildren<QWidget*>()) {
+        if (dynamic_cast<PlayDiagramEditorCanvas*>(child))
+            return child;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -115,6 +142,52 @@ TEST(PlayDiagramEditorView, GridToggleAndZoomFromTheToolRow)
     host.view->setReviewPlayMode(true);
     host.view->courtArea()->pinchChanged(0.5);
     EXPECT_EQ(host.zoom, 190);
+}
+
+TEST(PlayDiagramEditorView, ShiftClickInTheGridLeavesTheCourtsClicksPlain)
+{
+    // The grid's current card is a second canvas on the editor's state; the grid deletes its
+    // cards when it rebuilds them and when they scroll out of view.
+    struct Row {
+        const char* what;
+        std::function<void(PlayDiagramStepGridView&)> afterClick;
+    };
+    const Row rows[] = {
+        {"the card stays", [](PlayDiagramStepGridView&) {}},
+        {"the cards are rebuilt",
+         [](PlayDiagramStepGridView& grid) { grid.zoomPercentDidChange(); }},
+        {"the card scrolls out of view",
+         [](PlayDiagramStepGridView& grid) {
+             QScrollBar* bar = grid.findChild<QScrollArea*>(QStringLiteral("stepGridScroll"))
+                                   ->verticalScrollBar();
+             bar->setValue(bar->maximum());
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EditorViewHost host(toolsPlay(2, 0, 8));
+        host.play.steps[0].players = {testPlayer(1, 0.3, 0.5), testPlayer(2, 0.7, 0.5)};
+        host.view->show();
+        host.editor().setTool(PlayDiagramTool::select);
+        PlayDiagramGridZoomToolbar* toolbar = host.view->headerToolbar()->gridZoomToolbar();
+        QTest::mouseClick(toolbar->gridButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        PlayDiagramStepGridView& grid = *host.view->stepGrid();
+        QWidget* card = gridCourt(grid);
+        ASSERT_NE(card, nullptr);
+        clickNow(card, courtPoint(card, 0.7, 0.5), Qt::ShiftModifier);
+        EXPECT_EQ(host.editor().selectedElements, QSet{PlayDiagramSelection::player(testId(2))});
+        row.afterClick(grid);
+
+        // The grid off and a click on the court before the grid builds a card again.
+        host.showGrid = false;
+        host.view->refresh();
+        host.seconds += 1;
+        PlayDiagramEditorCanvas* court = host.view->canvas();
+        ASSERT_TRUE(court->isVisible());
+        clickNow(court, courtPoint(court, 0.3, 0.5), Qt::NoModifier);
+        EXPECT_EQ(host.editor().selectedElements, QSet{PlayDiagramSelection::player(testId(1))});
+    }
 }
 
 TEST(PlayDiagramEditorView, TypographyAndColourPopovers)

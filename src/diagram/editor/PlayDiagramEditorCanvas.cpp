@@ -11,7 +11,6 @@
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -54,9 +53,6 @@ PlayDiagramEditorCanvas::PlayDiagramEditorCanvas(PlayDiagramEditorState& state, 
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
-    m_state.shiftHeld = [this] {
-        return ((m_modifiers | QGuiApplication::keyboardModifiers()) & Qt::ShiftModifier) != 0;
-    };
 
     if (services == Services::own) {
         m_keys = new PlayDiagramEditorKeyMonitor(m_state, this);
@@ -392,9 +388,8 @@ void PlayDiagramEditorCanvas::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     setFocus(Qt::MouseFocusReason);
-    m_modifiers = event->modifiers();
     m_pressPoint = event->position();
-    m_state.handleCanvasDragChanged(*m_pressPoint, *m_pressPoint, QPointF());
+    m_state.handleCanvasDragChanged(*m_pressPoint, *m_pressPoint, QPointF(), event->modifiers());
     refresh();
 }
 
@@ -402,9 +397,8 @@ void PlayDiagramEditorCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_pressPoint)
         return;
-    m_modifiers = event->modifiers();
     m_state.handleCanvasDragChanged(event->position(), *m_pressPoint,
-                                    event->position() - *m_pressPoint);
+                                    event->position() - *m_pressPoint, event->modifiers());
     refresh();
 }
 
@@ -412,10 +406,10 @@ void PlayDiagramEditorCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !m_pressPoint)
         return;
-    m_modifiers = event->modifiers();
     const QPointF start = *m_pressPoint;
     m_pressPoint.reset();
-    m_state.handleCanvasDragEnded(event->position(), start, event->position() - start);
+    m_state.handleCanvasDragEnded(event->position(), start, event->position() - start,
+                                  event->modifiers());
     refresh();
     notifyHost();
 }

@@ -70,7 +70,6 @@ private:
 
     PlayDiagramEditorState& m_state;
     std::optional<QPointF> m_pressPoint;
-    Qt::KeyboardModifiers m_modifiers;
     QList<PlayDiagramCanvasLayer> m_stacked;
     PlayDiagramEditorKeyMonitor* m_keys = nullptr;
     PlayDiagramEditorSheetPresenter* m_sheets = nullptr;

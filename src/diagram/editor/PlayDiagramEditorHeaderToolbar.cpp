@@ -76,6 +76,7 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
         button->setProperty("tool", int(tool));
         connect(button, &QToolButton::clicked, this, [this, tool] {
             m_editor.setTool(tool);
+            m_editor.takeKeyboardFromNotes();
             acted();
         });
         m_tools.append(button);
@@ -107,10 +108,14 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
         QStringLiteral("diagram.clic.en.la.pista.para.colocar.el.marcador.de.man")));
     connect(m_handoff, &QToolButton::clicked, this, [this] {
         activateHandoffTool(m_editor);
+        m_editor.takeKeyboardFromNotes();
         acted();
     });
     m_pass = new PlayDiagramPassMenuButton(m_editor, this);
-    connect(m_pass, &PlayDiagramPassMenuButton::edited, this, &PlayDiagramEditorHeaderToolbar::acted);
+    connect(m_pass, &PlayDiagramPassMenuButton::edited, this, [this] {
+        m_editor.takeKeyboardFromNotes();
+        acted();
+    });
     m_zones = addButton(QStringLiteral("zonesButton"), QStringLiteral("square.on.circle"),
                         localizedAppString(QStringLiteral("diagram.zonas")));
     m_zones->setToolTip(localizedAppString(
@@ -127,6 +132,7 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
                                               localizedAppString(titleKey(kind)));
         connect(action, &QAction::triggered, this, [this, kind] {
             activateZoneTool(m_editor, kind);
+            m_editor.takeKeyboardFromNotes();
             acted();
         });
     }
@@ -137,6 +143,7 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
         localizedAppString(QStringLiteral("diagram.colocar.texto.multilinea.en.la.pista.t")));
     connect(m_text, &QToolButton::clicked, this, [this] {
         activateTextTool(m_editor);
+        m_editor.takeKeyboardFromNotes();
         acted();
     });
 

@@ -18,6 +18,7 @@
 #include "ui/KeyEventInfo.h"
 #include "ui/UiStyle.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -597,7 +599,32 @@ void PlayDiagramEditorView::refresh()
         applyDimming(section, state.reviewPlayMode);
     m_canvas->refresh();
     syncSheets();
+    handOverKeyboard();
     m_refreshing = false;
+}
+
+void PlayDiagramEditorView::handOverKeyboard()
+{
+    if (!m_state->keyboardFocusRequested)
+        return;
+    m_state->keyboardFocusRequested = false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus) || !isTextInputFocused(focus))
+        return;
+    // The court on screen takes the keys: the grid's current card while the grid shows.
+    QWidget* court = m_canvas;
+    if (m_grid && m_grid->isVisible()) {
+        // The canvas declares no meta-object of its own: found by its C++ type.
+        const QList<QWidget*> children = m_grid->findChildren<QWidget*>();
+        const auto card = std::find_if(children.begin(), children.end(), [](QWidget* child) {
+            return dynamic_cast<PlayDiagramEditorCanvas*>(child) != nullptr;
+        });
+        court = card == children.end() ? nullptr : *card;
+    }
+    if (court && court->isVisible())
+        court->setFocus(Qt::OtherFocusReason);
+    else
+        focus->clearFocus();
 }
 
 void PlayDiagramEditorView::beginCaptionEdit(int index)
