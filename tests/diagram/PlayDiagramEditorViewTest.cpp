@@ -11,6 +11,7 @@
 #include "diagram/editor/PlayDiagramStyledTextEditSheet.h"
 #include "diagram/editor/PlayDiagramToolPopover.h"
 #include "diagram/editor/PlayDiagramTypographyMenu.h"
+#include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "diagram/playback/PlayDiagramStepFilmstrip.h"
 #include "diagram/playback/PlayDiagramStepGridView.h"
 #include "model/PlayDiagramCourtCanvasMetrics.h"
@@ -18,11 +19,13 @@
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -188,6 +191,84 @@ TEST(PlayDiagramEditorView, ShiftClickInTheGridLeavesTheCourtsClicksPlain)
         clickNow(court, courtPoint(court, 0.3, 0.5), Qt::NoModifier);
         EXPECT_EQ(host.editor().selectedElements, QSet{PlayDiagramSelection::player(testId(1))});
     }
+}
+
+namespace {
+
+// What the window shows of the court: the picture on screen, not a fresh paint of the widget.
+QImage shownCourt(QWidget* canvas)
+{
+    const QPoint origin = canvas->mapTo(canvas->window(), QPoint(0, 0));
+    return canvas->screen()
+        ->grabWindow(canvas->window()->winId(), origin.x(), origin.y(), canvas->width(),
+                     canvas->height())
+        .toImage();
+}
+
+// The mean x of the pixels of the players' colour; none when there are none.
+std::optional<double> playerColumn(const QImage& picture)
+{
+    const QColor player(QStringLiteral("#1F4E8C"));
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - player.red()) + std::abs(c.green() - player.green()) +
+                    std::abs(c.blue() - player.blue()) <
+                30) {
+                sum += x;
+                ++count;
+            }
+        }
+    }
+    return count ? std::optional<double>(sum / count) : std::nullopt;
+}
+
+} // namespace
+
+// Player 1 runs across the court in step 1 and stands at the end of his run in step 2.
+TEST(PlayDiagramEditorView, PlaybackDrawsEveryFrameOfATransition)
+{
+    Play play = toolsPlay(0, 0, 2);
+    play.steps[0].players = {testPlayer(1, 0.2, 0.5)};
+    play.steps[0].movements = {testStroke<PlayMovement>(40, 1, {0.2, 0.5}, {0.8, 0.5})};
+    play.steps[1].players = {testPlayer(1, 0.8, 0.5)};
+    EditorViewHost host(play);
+    host.view->show();
+    QApplication::processEvents();
+    PlayDiagramEditorCanvas* court = host.view->canvas();
+    const QRect placeAtRest(court->mapTo(host.view.get(), QPoint(0, 0)), court->size());
+    const QImage first = shownCourt(court);
+
+    // The controller's published values, as each of its ticks sets them.
+    PlayDiagramPlaybackController& playback = host.editor().playback;
+    playback.setIsPlaying(true);
+    playback.setIsTransitioning(true);
+    std::optional<double> last = playerColumn(first);
+    ASSERT_TRUE(last.has_value());
+    QImage half;
+    for (const double progress : {0.25, 0.5, 0.75}) {
+        SCOPED_TRACE(progress);
+        playback.setTransitionProgress(progress);
+        QApplication::processEvents();
+        EXPECT_EQ(QRect(court->mapTo(host.view.get(), QPoint(0, 0)), court->size()), placeAtRest);
+        const QImage frame = shownCourt(court);
+        const std::optional<double> column = playerColumn(frame);
+        ASSERT_TRUE(column.has_value());
+        EXPECT_GT(*column, *last + 5);
+        last = column;
+        if (progress == 0.5)
+            half = frame;
+    }
+    playback.stop();
+    host.editor().setStepIndex(1);
+    host.view->refresh();
+    QApplication::processEvents();
+    const QImage second = shownCourt(court);
+    EXPECT_NE(half, first);
+    EXPECT_NE(half, second);
+    EXPECT_GT(*playerColumn(second), *last);
 }
 
 TEST(PlayDiagramEditorView, TypographyAndColourPopovers)

@@ -53,6 +53,13 @@ PlayDiagramEditorCanvas::PlayDiagramEditorCanvas(PlayDiagramEditorState& state, 
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
+    // Playback draws the animation frame of every tick; its start and end lock the layers.
+    connect(&m_state.playback, &PlayDiagramPlaybackController::transitionProgressChanged, this,
+            [this] { update(); });
+    connect(&m_state.playback, &PlayDiagramPlaybackController::isTransitioningChanged, this,
+            [this] { refresh(); });
+    connect(&m_state.playback, &PlayDiagramPlaybackController::isPlayingChanged, this,
+            [this] { refresh(); });
 
     if (services == Services::own) {
         m_keys = new PlayDiagramEditorKeyMonitor(m_state, this);

@@ -528,8 +528,13 @@ void PlayDiagramEditorView::updateSteps()
         m_filmstrip->setThumbnailStyle(style);
         m_filmstrip->setSteps(play.steps);
         m_filmstrip->stepIndexDidChange();
-        // The strip never shrinks below its thumbnails.
-        m_filmstrip->setMinimumHeight(m_filmstrip->sizeHint().height());
+        // The strip never shrinks below its thumbnails, and keeps the room of the progress bar
+        // a transition shows: the court below stays where it is when playback starts.
+        int height = m_filmstrip->sizeHint().height();
+        auto* bar = m_filmstrip->findChild<QWidget*>(QStringLiteral("transitionProgressBar"));
+        if (bar && bar->isHidden() && m_filmstrip->layout())
+            height += bar->minimumHeight() + m_filmstrip->layout()->spacing();
+        m_filmstrip->setMinimumHeight(height);
     }
     // A hidden grid is brought up to date when it is shown.
     if (m_grid && state().bindings.showGridView.value()) {
