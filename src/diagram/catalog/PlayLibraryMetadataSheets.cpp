@@ -58,6 +58,12 @@ PlayLibraryMetadataValueSheet::PlayLibraryMetadataValueSheet(
     m_footer = new ModalFooter(std::move(footer), layout);
     layout->addContent(m_footer);
     setSheetLayout(layout);
+    // Made the default again now that it is inside the sheet: the footer made it one before it
+    // had a dialog, which therefore knew no default and gave Return to the cancel button.
+    if (QPushButton* primary = m_footer->primaryButton()) {
+        primary->setDefault(false);
+        primary->setDefault(true);
+    }
     connect(m_field, &QLineEdit::textChanged, this, &PlayLibraryMetadataValueSheet::refreshPrimary);
     refreshPrimary();
     focusAfterShowing(m_field);

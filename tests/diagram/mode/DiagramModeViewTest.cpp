@@ -1,6 +1,7 @@
 #include "diagram/mode/DiagramModeView.h"
 #include "diagram/catalog/PlayDiagramHeaderFields.h"
 #include "diagram/catalog/PlayLibraryCatalogPickers.h"
+#include "diagram/catalog/PlayLibraryMetadataSheets.h"
 #include "diagram/editor/PlayDiagramCourtStage.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
 #include "diagram/mode/CoreModeFixture.h"
@@ -13,6 +14,7 @@
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "support/ScopedFileSizeLimit.h"
+#include "ui/ModalSheetFrame.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -137,6 +139,33 @@ TEST_F(CoreModeViewTest, TypingTheNameRenamesThePlayWithEveryKeystroke)
     time.advance(500);
     EXPECT_EQ(onDisk(library.id).play(play.id)->name, QStringLiteral("Abc"));
     EXPECT_EQ(field->text(), QStringLiteral("Abc"));
+}
+
+// The catalogue sheet opened from the library counts the plays of each value as they are after
+// its own rename, without being opened again.
+TEST_F(CoreModeViewTest, TheCatalogueCountsThePlaysOfARenamedValueAtOnce)
+{
+    saveLibraryWith({makePlay(QStringLiteral("Base"), 1000.0, {}, {}, QStringLiteral("Ataque"))});
+    showView();
+    auto* sidebar =
+        qobject_cast<PlayDiagramLibrarySidebarStandIn*>(view->drawMode()->librarySidebar());
+    ASSERT_NE(sidebar, nullptr);
+    QTest::mouseClick(sidebar->manageButton(), Qt::LeftButton);
+    auto* manager = sidebar->findChild<PlayLibraryMetadataManagerSheet*>();
+    ASSERT_NE(manager, nullptr);
+    manager->selectKind(Kind::group);
+    ASSERT_EQ(manager->rows().size(), 1);
+    EXPECT_EQ(manager->rows().first().usage, 1);
+
+    manager->beginEdit(QStringLiteral("Ataque"));
+    ASSERT_NE(manager->pendingEditSheet(), nullptr);
+    manager->pendingEditSheet()->field()->setText(QStringLiteral("Defensa"));
+    QTest::mouseClick(manager->pendingEditSheet()->footer()->primaryButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(manager->rows().size(), 1);
+    EXPECT_EQ(manager->rows().first().value, QStringLiteral("Defensa"));
+    EXPECT_EQ(manager->rows().first().usage, 1);
+    EXPECT_EQ(c().selectedPlay()->group, QStringLiteral("Defensa"));
 }
 
 TEST_F(CoreModeViewTest, DrawModeShowsTheEmptyStateOrAFreshEditorForEachPlay)
