@@ -2,6 +2,7 @@
 #include "diagram/catalog/PlayDiagramHeaderFields.h"
 #include "diagram/catalog/PlayLibraryCatalogPickers.h"
 #include "diagram/catalog/PlayLibraryMetadataSheets.h"
+#include "diagram/editor/PlayDiagramCourtArea.h"
 #include "diagram/editor/PlayDiagramCourtStage.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
 #include "diagram/mode/CoreModeFixture.h"
@@ -20,10 +21,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -166,6 +169,34 @@ TEST_F(CoreModeViewTest, TheCatalogueCountsThePlaysOfARenamedValueAtOnce)
     EXPECT_EQ(manager->rows().first().value, QStringLiteral("Defensa"));
     EXPECT_EQ(manager->rows().first().usage, 1);
     EXPECT_EQ(c().selectedPlay()->group, QStringLiteral("Defensa"));
+}
+
+// In the default window the library keeps its minimum width and the draw area, with the court,
+// takes the rest.
+TEST_F(CoreModeViewTest, TheLibraryStartsAtItsMinimumWidthAndTheCourtTakesTheRest)
+{
+    saveLibraryWith({makePlay(QStringLiteral("Base"))});
+    // The screen comes into a window already on screen, as the main window opens it; the window
+    // then gets the default size.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window.resize(1920, 1080);
+    window.show();
+    QCoreApplication::processEvents();
+    auto* screen = new DiagramModeView(services(), nullptr, &window);
+    layout->addWidget(screen);
+    QCoreApplication::processEvents();
+    window.resize(1280, 800);
+    QCoreApplication::processEvents();
+
+    QSplitter* split = screen->drawMode()->splitter();
+    ASSERT_EQ(split->count(), 2);
+    EXPECT_EQ(split->widget(0)->width(), 480);
+    EXPECT_EQ(split->widget(1)->width(), split->width() - 480 - split->handleWidth());
+    const PlayDiagramEditorView* editor = screen->drawMode()->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_GT(editor->courtArea()->width(), split->widget(0)->width());
 }
 
 TEST_F(CoreModeViewTest, DrawModeShowsTheEmptyStateOrAFreshEditorForEachPlay)
