@@ -1,5 +1,7 @@
 #include "EditorToolsTestHost.h"
 
+#include "diagram/AccessibleTree.h"
+
 #include "diagram/editor/PlayDiagramColorMenu.h"
 #include "diagram/editor/PlayDiagramCourtArea.h"
 #include "diagram/editor/PlayDiagramCourtStage.h"
@@ -269,6 +271,21 @@ TEST(PlayDiagramEditorView, PlaybackDrawsEveryFrameOfATransition)
     EXPECT_NE(half, first);
     EXPECT_NE(half, second);
     EXPECT_GT(*playerColumn(second), *last);
+}
+
+// The icon-only buttons of the editor have the names of what they do.
+TEST(PlayDiagramEditorView, IconButtonsHaveAccessibleNames)
+{
+    EditorViewHost host(editorViewPlay());
+    host.view->show();
+    QApplication::processEvents();
+    const QStringList names = accessibleButtonNames(host.view.get());
+    for (const char* key : {"diagram.deshacer.z", "diagram.rehacer.z", "diagram.cuadro.anterior",
+                            "diagram.cuadro.siguiente"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(names.contains(localizedAppString(QString::fromLatin1(key))))
+            << names.join(", ").toStdString();
+    }
 }
 
 TEST(PlayDiagramEditorView, TypographyAndColourPopovers)

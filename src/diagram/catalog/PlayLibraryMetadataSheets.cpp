@@ -1,5 +1,6 @@
 #include "diagram/catalog/PlayLibraryMetadataSheets.h"
 
+#include "diagram/catalog/PlayDiagramRowWidgetList.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "ui/ModalSheetFrame.h"
@@ -222,7 +223,7 @@ PlayLibraryMetadataManagerSheet::PlayLibraryMetadataManagerSheet(
     counts->addWidget(m_new);
     layout->addContent(countRow);
 
-    m_list = new QListWidget(layout);
+    m_list = new PlayDiagramRowWidgetList(layout);
     m_list->setObjectName(QStringLiteral("managerValueList"));
     m_list->setMinimumHeight(220);
     m_list->setMaximumHeight(360);

@@ -50,6 +50,7 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
 
     m_undo = addButton(QStringLiteral("undoButton"), QStringLiteral("arrow.uturn.backward"), {});
     m_undo->setToolTip(localizedAppString(QStringLiteral("diagram.deshacer.z")));
+    m_undo->setAccessibleName(m_undo->toolTip());
     m_undo->setFixedSize(28, 24);
     connect(m_undo, &QToolButton::clicked, this, [this] {
         m_editor.performUndoRedo(false);
@@ -57,6 +58,7 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
     });
     m_redo = addButton(QStringLiteral("redoButton"), QStringLiteral("arrow.uturn.forward"), {});
     m_redo->setToolTip(localizedAppString(QStringLiteral("diagram.rehacer.z")));
+    m_redo->setAccessibleName(m_redo->toolTip());
     m_redo->setFixedSize(28, 24);
     connect(m_redo, &QToolButton::clicked, this, [this] {
         m_editor.performUndoRedo(true);

@@ -18,6 +18,7 @@
 #include "ui/KeyEventInfo.h"
 #include "ui/UiStyle.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -306,6 +307,12 @@ void PlayDiagramEditorView::buildColumn()
                                           scheduleRefresh();
                                       }});
     m_filmstrip->followController(&m_state->playback);
+    // The strip's step buttons show only an icon: a screen reader names them by what they do.
+    for (const char* name : {"stepBackButton", "stepForwardButton", "repeatButton"}) {
+        auto* button = m_filmstrip->findChild<QAbstractButton*>(QLatin1String(name));
+        if (button && button->accessibleName().isEmpty())
+            button->setAccessibleName(button->toolTip());
+    }
     m_filmstrip->setThumbSize(112);
     PlayDiagramStepFilmstrip::Actions filmActions;
     const auto rawIndex = UiBinding<int>{[this] { return m_state->stepIndex; },

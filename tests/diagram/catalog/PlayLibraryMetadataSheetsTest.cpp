@@ -1,5 +1,7 @@
 #include "CatalogTestFixture.h"
 
+#include "diagram/AccessibleTree.h"
+
 #include "diagram/catalog/PlayLibraryMetadataSheets.h"
 #include "platform/LocalizedFormat.h"
 #include "ui/ModalSheetFrame.h"
@@ -194,6 +196,17 @@ TEST_F(ManagerTest, ReturnInTheEditSheetSavesTheRename)
         EXPECT_FALSE(libraryField(row.kind).contains(row.value));
         EXPECT_TRUE(rows().contains(row.renamed + ":1"));
     }
+}
+
+// Each row's buttons are buttons a screen reader reaches, named by their text.
+TEST_F(ManagerTest, TheRowsButtonsAreInTheAccessibilityTree)
+{
+    manager->present();
+    QApplication::processEvents();
+    const QStringList names = accessibleButtonNames(manager.get());
+    EXPECT_EQ(names.count(localizedAppString("diagram.editar")), manager->rows().size())
+        << names.join(", ").toStdString();
+    EXPECT_EQ(names.count(localizedAppString("app.eliminar")), manager->rows().size());
 }
 
 TEST_F(ManagerTest, DeleteClearsThePlaysAfterTheAlert)
