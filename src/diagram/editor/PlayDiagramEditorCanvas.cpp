@@ -161,6 +161,19 @@ PlayDiagramEditorCanvas::PlayDiagramEditorCanvas(PlayDiagramEditorState& state, 
         layer->hide();
 }
 
+PlayDiagramEditorCanvas::~PlayDiagramEditorCanvas()
+{
+    endOpenGesture();
+}
+
+void PlayDiagramEditorCanvas::endOpenGesture()
+{
+    if (!m_pressPoint)
+        return;
+    m_pressPoint.reset();
+    m_state.endCanvasGesture(false);
+}
+
 QWidget* PlayDiagramEditorCanvas::layerWidget(PlayDiagramCanvasLayerKind kind) const
 {
     switch (kind) {
@@ -388,6 +401,12 @@ void PlayDiagramEditorCanvas::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     m_state.canvasSize = QSizeF(size());
     placeLayers();
+}
+
+void PlayDiagramEditorCanvas::hideEvent(QHideEvent* event)
+{
+    endOpenGesture();
+    QWidget::hideEvent(event);
 }
 
 void PlayDiagramEditorCanvas::mousePressEvent(QMouseEvent* event)

@@ -213,6 +213,8 @@ PlayDiagramEditorView::~PlayDiagramEditorView()
     delete m_sheets->playerSheet();
     delete m_sheets->renameSheet();
     delete m_captionSheet;
+    // The courts end their gestures in the state: they go while it is there.
+    delete columnHolder();
 }
 
 QWidget* PlayDiagramEditorView::columnHolder() const
