@@ -101,6 +101,57 @@ TEST(PlayDiagramEditorCanvas, SelectMoveDeleteAndUndoWithTheMouseAndKeys)
     EXPECT_NEAR(host.play.steps[0].players[0].normY, 0.5, 0.01);
 }
 
+TEST(PlayDiagramEditorCanvas, ShiftComesFromTheClickOfEachCanvas)
+{
+    // A second canvas on the same state, as the step grid's current card is: a Shift-click in it
+    // must not widen the plain clicks of the first, nor outlive it.
+    for (const bool secondDeleted : {false, true}) {
+        SCOPED_TRACE(secondDeleted);
+        CanvasHost host;
+        auto second = std::make_unique<PlayDiagramEditorCanvas>(*host.editor);
+        second->resize(500, 500);
+        second->show();
+        QTest::mouseClick(second.get(), Qt::LeftButton, Qt::ShiftModifier, host.at(0.5, 0.5));
+        EXPECT_EQ(host.editor->selectedElements, QSet{PlayDiagramSelection::player(testId(2))});
+        if (secondDeleted)
+            second.reset();
+        host.seconds += 1;
+        QTest::mouseClick(&host.canvas, Qt::LeftButton, {}, host.at(0.2, 0.3));
+        EXPECT_EQ(host.editor->selectedElements, QSet{PlayDiagramSelection::player(testId(1))});
+        host.seconds += 1;
+        QTest::mouseClick(&host.canvas, Qt::LeftButton, {}, host.at(0.5, 0.9));
+        EXPECT_TRUE(host.editor->selectedElements.isEmpty());
+    }
+}
+
+// A canvas deleted or hidden in the middle of a drag leaves no gesture behind: a drag on the
+// other canvas starts its own and does not carry on moving the first one's player.
+TEST(PlayDiagramEditorCanvas, ADragCutShortByItsCanvasGoingEndsThere)
+{
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted);
+        CanvasHost host;
+        auto second = std::make_unique<PlayDiagramEditorCanvas>(*host.editor);
+        second->resize(500, 500);
+        second->show();
+        const QPoint from = host.at(0.5, 0.5);
+        QTest::mousePress(second.get(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(second.get(), from + QPoint(20, 0));
+        QTest::mouseMove(second.get(), from + QPoint(40, 0));
+        const double movedTo = host.play.steps[0].players[1].normX;
+        ASSERT_GT(movedTo, 0.5);
+        if (deleted)
+            second.reset();
+        else
+            second->hide();
+        EXPECT_FALSE(host.editor->dragSession.has_value());
+
+        host.drag(host.at(0.05, 0.95), host.at(0.3, 0.7));
+        EXPECT_EQ(host.play.steps[0].players[1].normX, movedTo);
+        EXPECT_EQ(host.play.steps[0].players[1].normY, 0.5);
+    }
+}
+
 TEST(PlayDiagramEditorCanvas, DoubleClickOpensThePlayerSheet)
 {
     CanvasHost host;

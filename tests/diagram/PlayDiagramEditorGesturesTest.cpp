@@ -36,23 +36,23 @@ Play gesturePlay()
 
 struct GestureHost : EditorTestHost {
     bool shift = false;
+    Qt::KeyboardModifiers modifiers() const { return shift ? Qt::ShiftModifier : Qt::NoModifier; }
 
     GestureHost() : EditorTestHost(gesturePlay())
     {
         editor->canvasSize = canvasSize;
         editor->tool = PlayDiagramTool::select;
-        editor->shiftHeld = [this] { return shift; };
     }
 
     // A press at `from`, moves along the straight line in `moves` steps, the release at `to`.
     void drag(QPointF from, QPointF to, int moves = 4)
     {
-        editor->handleCanvasDragChanged(from, from, {});
+        editor->handleCanvasDragChanged(from, from, {}, modifiers());
         for (int i = 1; i <= moves; ++i) {
             const QPointF p = from + (to - from) * (double(i) / moves);
-            editor->handleCanvasDragChanged(p, from, p - from);
+            editor->handleCanvasDragChanged(p, from, p - from, modifiers());
         }
-        editor->handleCanvasDragEnded(to, from, to - from);
+        editor->handleCanvasDragEnded(to, from, to - from, modifiers());
     }
     void click(QPointF point) { drag(point, point, 0); }
 

@@ -63,11 +63,10 @@ TEST(PlayDiagramEditorKeys, BindingsTable)
          [](KeysHost& h) { EXPECT_EQ(h.editor->tool, PlayDiagramTool::text); }},
         {"t typed in a field", key(K::t, "t"), [](KeysHost& h) { h.textField = true; }, false,
          [](KeysHost& h) { EXPECT_EQ(h.editor->tool, PlayDiagramTool::draw); }},
-        {"Cmd+A selects all, even from the notes", key(K::a, "a", true),
-         [](KeysHost& h) { h.editor->playNotesFocused = true; }, true,
+        // From the notes: PlayDiagramEditorViewKeys.ToolsAndSelectAllTakeTheKeysFromTheNotes.
+        {"Cmd+A selects all", key(K::a, "a", true), none, true,
          [](KeysHost& h) {
              EXPECT_EQ(h.editor->selectedElements, h.play.steps[0].allElementSelections());
-             EXPECT_FALSE(h.editor->playNotesFocused);
          }},
         {"Cmd+- floors at 40", key(K::minus, "-", true), [](KeysHost& h) { h.zoom = 40; }, true,
          [](KeysHost& h) { EXPECT_EQ(h.zoom, 40); }},

@@ -31,7 +31,6 @@ Play strokesPlay(int steps = 1)
 
 struct StrokeHost : EditorTestHost {
     QString lineColor = QStringLiteral("#445566");
-    bool shift = false;
 
     explicit StrokeHost(PlayDiagramTool tool, Play held = strokesPlay())
         : EditorTestHost(std::move(held))
@@ -39,7 +38,6 @@ struct StrokeHost : EditorTestHost {
         editor->bindings.defaultLineColorHex = UiBinding<QString>::of(lineColor);
         editor->canvasSize = canvasSize;
         editor->tool = tool;
-        editor->shiftHeld = [this] { return shift; };
     }
 
     // A press at `from`, moves along the straight line, the release at `to`; the callback runs

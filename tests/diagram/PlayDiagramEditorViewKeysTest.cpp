@@ -140,6 +140,43 @@ TEST(PlayDiagramEditorViewKeys, DeleteCommandRefusesWhileTextEntryHasTheKeyboard
     }
 }
 
+// Keys go where the focus is, as a user's keyboard sends them.
+void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key, modifiers);
+}
+
+// A tool button or select all, chosen after typing in the notes, takes the keyboard from them:
+// the next letter is a shortcut and Delete deletes the selection, not a character.
+TEST(PlayDiagramEditorViewKeys, ToolsAndSelectAllTakeTheKeysFromTheNotes)
+{
+    EditorViewHost host(editorViewPlay(1));
+    host.view->show();
+    QApplication::setActiveWindow(host.view.get());
+    QPlainTextEdit* notes = host.view->notesField();
+    QTest::mouseClick(notes->viewport(), Qt::LeftButton);
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("Cerrar"));
+    ASSERT_EQ(host.play.notes, QStringLiteral("Cerrar"));
+
+    QTest::mouseClick(host.view->headerToolbar()->toolButton(PlayDiagramTool::select),
+                      Qt::LeftButton);
+    typeKey(Qt::Key_T);
+    EXPECT_EQ(host.editor().tool, PlayDiagramTool::text);
+    EXPECT_EQ(host.play.notes, QStringLiteral("Cerrar"));
+
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("!"));
+    ASSERT_EQ(host.play.notes, QStringLiteral("Cerrar!"));
+    typeKey(Qt::Key_A, Qt::ControlModifier);
+    typeKey(Qt::Key_Backspace);
+    EXPECT_EQ(host.play.notes, QStringLiteral("Cerrar!"));
+    EXPECT_TRUE(host.step().players.isEmpty());
+    EXPECT_TRUE(host.step().texts.isEmpty());
+}
+
 TEST(PlayDiagramEditorViewKeys, PlayerSheetFromADoubleClickTakesTheKeys)
 {
     EditorViewHost host(editorViewPlay(1));

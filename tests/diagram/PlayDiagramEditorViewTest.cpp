@@ -1,5 +1,7 @@
 #include "EditorToolsTestHost.h"
 
+#include "diagram/AccessibleTree.h"
+
 #include "diagram/editor/PlayDiagramColorMenu.h"
 #include "diagram/editor/PlayDiagramCourtArea.h"
 #include "diagram/editor/PlayDiagramCourtStage.h"
@@ -11,6 +13,7 @@
 #include "diagram/editor/PlayDiagramStyledTextEditSheet.h"
 #include "diagram/editor/PlayDiagramToolPopover.h"
 #include "diagram/editor/PlayDiagramTypographyMenu.h"
+#include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "diagram/playback/PlayDiagramStepFilmstrip.h"
 #include "diagram/playback/PlayDiagramStepGridView.h"
 #include "model/PlayDiagramCourtCanvasMetrics.h"
@@ -18,9 +21,15 @@
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -32,6 +41,29 @@ namespace {
 QPoint courtPoint(QWidget* stage, double x, double y)
 {
     return PlayDiagramCourtSquare::inSpace(QSizeF(stage->size())).canvasPoint(x, y).toPoint();
+}
+
+// A click delivered at once, with no turn of the event loop before the next step of the test.
+void clickNow(QWidget* widget, QPoint point, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF local(point);
+    const QPointF global(widget->mapToGlobal(point));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      modifiers);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        modifiers);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The court canvas of the grid's current card.
+QWidget* gridCourt(QWidget& grid)
+{
+    for (QWidget* child : grid.findChildren<QWidget*>()) {
+        if (dynamic_cast<PlayDiagramEditorCanvas*>(child))
+            return child;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -115,6 +147,145 @@ TEST(PlayDiagramEditorView, GridToggleAndZoomFromTheToolRow)
     host.view->setReviewPlayMode(true);
     host.view->courtArea()->pinchChanged(0.5);
     EXPECT_EQ(host.zoom, 190);
+}
+
+TEST(PlayDiagramEditorView, ShiftClickInTheGridLeavesTheCourtsClicksPlain)
+{
+    // The grid's current card is a second canvas on the editor's state; the grid deletes its
+    // cards when it rebuilds them and when they scroll out of view.
+    struct Row {
+        const char* what;
+        std::function<void(PlayDiagramStepGridView&)> afterClick;
+    };
+    const Row rows[] = {
+        {"the card stays", [](PlayDiagramStepGridView&) {}},
+        {"the cards are rebuilt",
+         [](PlayDiagramStepGridView& grid) { grid.zoomPercentDidChange(); }},
+        {"the card scrolls out of view",
+         [](PlayDiagramStepGridView& grid) {
+             QScrollBar* bar = grid.findChild<QScrollArea*>(QStringLiteral("stepGridScroll"))
+                                   ->verticalScrollBar();
+             bar->setValue(bar->maximum());
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EditorViewHost host(toolsPlay(2, 0, 8));
+        host.play.steps[0].players = {testPlayer(1, 0.3, 0.5), testPlayer(2, 0.7, 0.5)};
+        host.view->show();
+        host.editor().setTool(PlayDiagramTool::select);
+        PlayDiagramGridZoomToolbar* toolbar = host.view->headerToolbar()->gridZoomToolbar();
+        QTest::mouseClick(toolbar->gridButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        PlayDiagramStepGridView& grid = *host.view->stepGrid();
+        QWidget* card = gridCourt(grid);
+        ASSERT_NE(card, nullptr);
+        clickNow(card, courtPoint(card, 0.7, 0.5), Qt::ShiftModifier);
+        EXPECT_EQ(host.editor().selectedElements, QSet{PlayDiagramSelection::player(testId(2))});
+        row.afterClick(grid);
+
+        // The grid off and a click on the court before the grid builds a card again.
+        host.showGrid = false;
+        host.view->refresh();
+        host.seconds += 1;
+        PlayDiagramEditorCanvas* court = host.view->canvas();
+        ASSERT_TRUE(court->isVisible());
+        clickNow(court, courtPoint(court, 0.3, 0.5), Qt::NoModifier);
+        EXPECT_EQ(host.editor().selectedElements, QSet{PlayDiagramSelection::player(testId(1))});
+    }
+}
+
+namespace {
+
+// What the window shows of the court: the picture on screen, not a fresh paint of the widget.
+QImage shownCourt(QWidget* canvas)
+{
+    const QPoint origin = canvas->mapTo(canvas->window(), QPoint(0, 0));
+    return canvas->screen()
+        ->grabWindow(canvas->window()->winId(), origin.x(), origin.y(), canvas->width(),
+                     canvas->height())
+        .toImage();
+}
+
+// The mean x of the pixels of the players' colour; none when there are none.
+std::optional<double> playerColumn(const QImage& picture)
+{
+    const QColor player(QStringLiteral("#1F4E8C"));
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - player.red()) + std::abs(c.green() - player.green()) +
+                    std::abs(c.blue() - player.blue()) <
+                30) {
+                sum += x;
+                ++count;
+            }
+        }
+    }
+    return count ? std::optional<double>(sum / count) : std::nullopt;
+}
+
+} // namespace
+
+// Player 1 runs across the court in step 1 and stands at the end of his run in step 2.
+TEST(PlayDiagramEditorView, PlaybackDrawsEveryFrameOfATransition)
+{
+    Play play = toolsPlay(0, 0, 2);
+    play.steps[0].players = {testPlayer(1, 0.2, 0.5)};
+    play.steps[0].movements = {testStroke<PlayMovement>(40, 1, {0.2, 0.5}, {0.8, 0.5})};
+    play.steps[1].players = {testPlayer(1, 0.8, 0.5)};
+    EditorViewHost host(play);
+    host.view->show();
+    QApplication::processEvents();
+    PlayDiagramEditorCanvas* court = host.view->canvas();
+    const QRect placeAtRest(court->mapTo(host.view.get(), QPoint(0, 0)), court->size());
+    const QImage first = shownCourt(court);
+
+    // The controller's published values, as each of its ticks sets them.
+    PlayDiagramPlaybackController& playback = host.editor().playback;
+    playback.setIsPlaying(true);
+    playback.setIsTransitioning(true);
+    std::optional<double> last = playerColumn(first);
+    ASSERT_TRUE(last.has_value());
+    QImage half;
+    for (const double progress : {0.25, 0.5, 0.75}) {
+        SCOPED_TRACE(progress);
+        playback.setTransitionProgress(progress);
+        QApplication::processEvents();
+        EXPECT_EQ(QRect(court->mapTo(host.view.get(), QPoint(0, 0)), court->size()), placeAtRest);
+        const QImage frame = shownCourt(court);
+        const std::optional<double> column = playerColumn(frame);
+        ASSERT_TRUE(column.has_value());
+        EXPECT_GT(*column, *last + 5);
+        last = column;
+        if (progress == 0.5)
+            half = frame;
+    }
+    playback.stop();
+    host.editor().setStepIndex(1);
+    host.view->refresh();
+    QApplication::processEvents();
+    const QImage second = shownCourt(court);
+    EXPECT_NE(half, first);
+    EXPECT_NE(half, second);
+    EXPECT_GT(*playerColumn(second), *last);
+}
+
+// The icon-only buttons of the editor have the names of what they do.
+TEST(PlayDiagramEditorView, IconButtonsHaveAccessibleNames)
+{
+    EditorViewHost host(editorViewPlay());
+    host.view->show();
+    QApplication::processEvents();
+    const QStringList names = accessibleButtonNames(host.view.get());
+    for (const char* key : {"diagram.deshacer.z", "diagram.rehacer.z", "diagram.cuadro.anterior",
+                            "diagram.cuadro.siguiente"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(names.contains(localizedAppString(QString::fromLatin1(key))))
+            << names.join(", ").toStdString();
+    }
 }
 
 TEST(PlayDiagramEditorView, TypographyAndColourPopovers)

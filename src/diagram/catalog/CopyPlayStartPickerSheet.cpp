@@ -1,5 +1,6 @@
 #include "diagram/catalog/CopyPlayStartPickerSheet.h"
 
+#include "diagram/catalog/PlayDiagramRowWidgetList.h"
 #include "diagram/catalog/PlayLibraryCatalogPickers.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
@@ -98,7 +99,7 @@ CopyPlayStartPickerSheet::CopyPlayStartPickerSheet(PlayLibraryMetadataCatalog& c
     m_empty->setMinimumHeight(180);
     m_empty->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     layout->addContent(m_empty, 1);
-    m_list = new QListWidget(layout);
+    m_list = new PlayDiagramRowWidgetList(layout);
     m_list->setObjectName(QStringLiteral("copyStartPlayList"));
     m_list->setMinimumHeight(220);
     m_list->setMaximumHeight(320);

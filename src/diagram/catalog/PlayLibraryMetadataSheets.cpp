@@ -1,5 +1,6 @@
 #include "diagram/catalog/PlayLibraryMetadataSheets.h"
 
+#include "diagram/catalog/PlayDiagramRowWidgetList.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "ui/ModalSheetFrame.h"
@@ -58,6 +59,12 @@ PlayLibraryMetadataValueSheet::PlayLibraryMetadataValueSheet(
     m_footer = new ModalFooter(std::move(footer), layout);
     layout->addContent(m_footer);
     setSheetLayout(layout);
+    // Made the default again now that it is inside the sheet: the footer made it one before it
+    // had a dialog, which therefore knew no default and gave Return to the cancel button.
+    if (QPushButton* primary = m_footer->primaryButton()) {
+        primary->setDefault(false);
+        primary->setDefault(true);
+    }
     connect(m_field, &QLineEdit::textChanged, this, &PlayLibraryMetadataValueSheet::refreshPrimary);
     refreshPrimary();
     focusAfterShowing(m_field);
@@ -216,7 +223,7 @@ PlayLibraryMetadataManagerSheet::PlayLibraryMetadataManagerSheet(
     counts->addWidget(m_new);
     layout->addContent(countRow);
 
-    m_list = new QListWidget(layout);
+    m_list = new PlayDiagramRowWidgetList(layout);
     m_list->setObjectName(QStringLiteral("managerValueList"));
     m_list->setMinimumHeight(220);
     m_list->setMaximumHeight(360);

@@ -1,6 +1,7 @@
 #include "diagram/context/PlayDiagramContextEditorView.h"
 
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
+#include "diagram/catalog/PlayDiagramRowWidgetList.h"
 #include "diagram/workspace/PlayDiagramWorkspaceView.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
@@ -326,7 +327,7 @@ void PlayDiagramContextEditorView::buildPickerPage()
     m_pickerMessage->setObjectName(QStringLiteral("pickerMessage"));
     body->addWidget(m_pickerMessage);
     layout->addLayout(body);
-    m_playList = new QListWidget(m_pickerPage);
+    m_playList = new PlayDiagramRowWidgetList(m_pickerPage);
     m_playList->setObjectName(QStringLiteral("contextPlayList"));
     m_playList->setSelectionMode(QAbstractItemView::NoSelection);
     m_playList->setFrameShape(QFrame::NoFrame);

@@ -11,7 +11,6 @@
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -54,9 +53,13 @@ PlayDiagramEditorCanvas::PlayDiagramEditorCanvas(PlayDiagramEditorState& state, 
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
-    m_state.shiftHeld = [this] {
-        return ((m_modifiers | QGuiApplication::keyboardModifiers()) & Qt::ShiftModifier) != 0;
-    };
+    // Playback draws the animation frame of every tick; its start and end lock the layers.
+    connect(&m_state.playback, &PlayDiagramPlaybackController::transitionProgressChanged, this,
+            [this] { update(); });
+    connect(&m_state.playback, &PlayDiagramPlaybackController::isTransitioningChanged, this,
+            [this] { refresh(); });
+    connect(&m_state.playback, &PlayDiagramPlaybackController::isPlayingChanged, this,
+            [this] { refresh(); });
 
     if (services == Services::own) {
         m_keys = new PlayDiagramEditorKeyMonitor(m_state, this);
@@ -156,6 +159,19 @@ PlayDiagramEditorCanvas::PlayDiagramEditorCanvas(PlayDiagramEditorState& state, 
                            static_cast<QWidget*>(m_passPicker), static_cast<QWidget*>(m_palette),
                            static_cast<QWidget*>(m_chainOffer)})
         layer->hide();
+}
+
+PlayDiagramEditorCanvas::~PlayDiagramEditorCanvas()
+{
+    endOpenGesture();
+}
+
+void PlayDiagramEditorCanvas::endOpenGesture()
+{
+    if (!m_pressPoint)
+        return;
+    m_pressPoint.reset();
+    m_state.endCanvasGesture(false);
 }
 
 QWidget* PlayDiagramEditorCanvas::layerWidget(PlayDiagramCanvasLayerKind kind) const
@@ -387,14 +403,19 @@ void PlayDiagramEditorCanvas::showEvent(QShowEvent* event)
     placeLayers();
 }
 
+void PlayDiagramEditorCanvas::hideEvent(QHideEvent* event)
+{
+    endOpenGesture();
+    QWidget::hideEvent(event);
+}
+
 void PlayDiagramEditorCanvas::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
     setFocus(Qt::MouseFocusReason);
-    m_modifiers = event->modifiers();
     m_pressPoint = event->position();
-    m_state.handleCanvasDragChanged(*m_pressPoint, *m_pressPoint, QPointF());
+    m_state.handleCanvasDragChanged(*m_pressPoint, *m_pressPoint, QPointF(), event->modifiers());
     refresh();
 }
 
@@ -402,9 +423,8 @@ void PlayDiagramEditorCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_pressPoint)
         return;
-    m_modifiers = event->modifiers();
     m_state.handleCanvasDragChanged(event->position(), *m_pressPoint,
-                                    event->position() - *m_pressPoint);
+                                    event->position() - *m_pressPoint, event->modifiers());
     refresh();
 }
 
@@ -412,10 +432,10 @@ void PlayDiagramEditorCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !m_pressPoint)
         return;
-    m_modifiers = event->modifiers();
     const QPointF start = *m_pressPoint;
     m_pressPoint.reset();
-    m_state.handleCanvasDragEnded(event->position(), start, event->position() - start);
+    m_state.handleCanvasDragEnded(event->position(), start, event->position() - start,
+                                  event->modifiers());
     refresh();
     notifyHost();
 }

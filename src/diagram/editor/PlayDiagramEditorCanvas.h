@@ -32,6 +32,9 @@ public:
 
     PlayDiagramEditorCanvas(PlayDiagramEditorState& state, QWidget* parent = nullptr,
                             Services services = Services::own);
+    // Ends a gesture of its own still open: the next press on another canvas of the state starts
+    // afresh. The state outlives every canvas on it.
+    ~PlayDiagramEditorCanvas() override;
 
     PlayDiagramEditorState& state() { return m_state; }
     // Rebuilds the layers from the state and repaints; hosts call it after changing the state.
@@ -55,6 +58,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -67,10 +71,11 @@ private:
     void afterLayerAction();
     // Tells the host that the state changed.
     void notifyHost();
+    // A canvas hidden or deleted between its press and its release ends the gesture it began.
+    void endOpenGesture();
 
     PlayDiagramEditorState& m_state;
     std::optional<QPointF> m_pressPoint;
-    Qt::KeyboardModifiers m_modifiers;
     QList<PlayDiagramCanvasLayer> m_stacked;
     PlayDiagramEditorKeyMonitor* m_keys = nullptr;
     PlayDiagramEditorSheetPresenter* m_sheets = nullptr;

@@ -21,6 +21,19 @@ bool within(const std::optional<QPointF>& handle, QPointF point, double radius)
 
 } // namespace
 
+// Holds an event's modifiers for the length of its handling.
+struct PlayDiagramEditorState::GestureModifiersScope {
+    PlayDiagramEditorState& state;
+    GestureModifiersScope(PlayDiagramEditorState& owner, Qt::KeyboardModifiers modifiers)
+        : state(owner)
+    {
+        state.m_gestureModifiers = modifiers;
+    }
+    ~GestureModifiersScope() { state.m_gestureModifiers = Qt::NoModifier; }
+    GestureModifiersScope(const GestureModifiersScope&) = delete;
+    GestureModifiersScope& operator=(const GestureModifiersScope&) = delete;
+};
+
 bool PlayDiagramEditorState::isCanvasDragAllowed() const
 {
     return !isEditingLocked() && !strokePaletteVisible && !suppressCourtDragAfterPalette
@@ -28,8 +41,10 @@ bool PlayDiagramEditorState::isCanvasDragAllowed() const
 }
 
 void PlayDiagramEditorState::handleCanvasDragChanged(QPointF location, QPointF startLocation,
-                                                     QPointF translation)
+                                                     QPointF translation,
+                                                     Qt::KeyboardModifiers modifiers)
 {
+    const GestureModifiersScope held(*this, modifiers);
     if (!isCanvasDragAllowed() || !(canvasSize.width() > 0))
         return;
     const double distance = std::hypot(translation.x(), translation.y());
@@ -185,7 +200,7 @@ void PlayDiagramEditorState::selectFromClick(const std::optional<PlayDiagramSele
             setSelection({});
         return;
     }
-    diagramKeyboardFocused = true;
+    resignTextFocus();
     if (!extend) {
         setSelection({*hit});
         return;
@@ -255,8 +270,10 @@ void PlayDiagramEditorState::placeLabelledPlayer(const QString& label, QPointF n
 }
 
 void PlayDiagramEditorState::handleCanvasDragEnded(QPointF location, QPointF /*startLocation*/,
-                                                   QPointF translation)
+                                                   QPointF translation,
+                                                   Qt::KeyboardModifiers modifiers)
 {
+    const GestureModifiersScope held(*this, modifiers);
     const std::optional<CanvasDragSession> released = dragSession;
     bool keepChainOffer = false;
     [&] {

@@ -50,6 +50,7 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
 
     m_undo = addButton(QStringLiteral("undoButton"), QStringLiteral("arrow.uturn.backward"), {});
     m_undo->setToolTip(localizedAppString(QStringLiteral("diagram.deshacer.z")));
+    m_undo->setAccessibleName(m_undo->toolTip());
     m_undo->setFixedSize(28, 24);
     connect(m_undo, &QToolButton::clicked, this, [this] {
         m_editor.performUndoRedo(false);
@@ -57,6 +58,7 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
     });
     m_redo = addButton(QStringLiteral("redoButton"), QStringLiteral("arrow.uturn.forward"), {});
     m_redo->setToolTip(localizedAppString(QStringLiteral("diagram.rehacer.z")));
+    m_redo->setAccessibleName(m_redo->toolTip());
     m_redo->setFixedSize(28, 24);
     connect(m_redo, &QToolButton::clicked, this, [this] {
         m_editor.performUndoRedo(true);
@@ -76,6 +78,7 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
         button->setProperty("tool", int(tool));
         connect(button, &QToolButton::clicked, this, [this, tool] {
             m_editor.setTool(tool);
+            m_editor.takeKeyboardFromNotes();
             acted();
         });
         m_tools.append(button);
@@ -107,10 +110,14 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
         QStringLiteral("diagram.clic.en.la.pista.para.colocar.el.marcador.de.man")));
     connect(m_handoff, &QToolButton::clicked, this, [this] {
         activateHandoffTool(m_editor);
+        m_editor.takeKeyboardFromNotes();
         acted();
     });
     m_pass = new PlayDiagramPassMenuButton(m_editor, this);
-    connect(m_pass, &PlayDiagramPassMenuButton::edited, this, &PlayDiagramEditorHeaderToolbar::acted);
+    connect(m_pass, &PlayDiagramPassMenuButton::edited, this, [this] {
+        m_editor.takeKeyboardFromNotes();
+        acted();
+    });
     m_zones = addButton(QStringLiteral("zonesButton"), QStringLiteral("square.on.circle"),
                         localizedAppString(QStringLiteral("diagram.zonas")));
     m_zones->setToolTip(localizedAppString(
@@ -127,6 +134,7 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
                                               localizedAppString(titleKey(kind)));
         connect(action, &QAction::triggered, this, [this, kind] {
             activateZoneTool(m_editor, kind);
+            m_editor.takeKeyboardFromNotes();
             acted();
         });
     }
@@ -137,6 +145,7 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
         localizedAppString(QStringLiteral("diagram.colocar.texto.multilinea.en.la.pista.t")));
     connect(m_text, &QToolButton::clicked, this, [this] {
         activateTextTool(m_editor);
+        m_editor.takeKeyboardFromNotes();
         acted();
     });
 

@@ -93,8 +93,7 @@ bool PlayDiagramEditorState::handleKeyDown(const KeyEventInfo& key, bool editorW
         }
         if (text == QLatin1String("a")) {
             setSelection(currentStep().allElementSelections());
-            playNotesFocused = false;
-            diagramKeyboardFocused = true;
+            takeKeyboardFromNotes();
             return true;
         }
     }

@@ -166,7 +166,7 @@ void PlayDiagramEditorState::handleReviewModeChange(bool reviewing)
         showPlayerPalette = false;
         strokePaletteVisible = false;
         resetInteractionState();
-        diagramKeyboardFocused = true;
+        resignTextFocus();
     } else if (playback.isPlaying() || playback.isTransitioning()) {
         playback.stop();
     }
@@ -300,7 +300,21 @@ void PlayDiagramEditorState::setTool(PlayDiagramTool newTool)
     strokePaletteVisible = false;
     clearDrawingPreviews();
     passComposerFromPlayerId.reset();
+    resignTextFocus();
+}
+
+void PlayDiagramEditorState::resignTextFocus()
+{
     diagramKeyboardFocused = true;
+    if (playNotesFocused)
+        return;
+    keyboardFocusRequested = true;
+}
+
+void PlayDiagramEditorState::takeKeyboardFromNotes()
+{
+    playNotesFocused = false;
+    resignTextFocus();
 }
 
 std::optional<QUuid> PlayDiagramEditorState::ballActionTargetPlayerId() const

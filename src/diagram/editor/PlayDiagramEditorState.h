@@ -171,6 +171,9 @@ public:
     std::optional<PlayDiagramZoneVertexDrag> zoneVertexDrag;
     bool diagramKeyboardFocused = false;
     bool playNotesFocused = false;
+    // Set when an action hands the keyboard to the court; the view that hosts the editor moves
+    // the focus out of its text fields and clears it.
+    bool keyboardFocusRequested = false;
     bool showingCaptionEditor = false;
 
     // --- The current step and the edit road ----------------------------------------------------
@@ -194,6 +197,10 @@ public:
     void showStep(int index);
     UiBinding<int> stepIndexBinding();
     void resetInteractionState();
+    // Hands the keyboard to the court, unless the notes hold it.
+    void resignTextFocus();
+    // A choice made away from the notes (a tool button, select all) takes the keyboard from them.
+    void takeKeyboardFromNotes();
     void clearDrawingPreviews();
     void closeTextEditor();
     // Silent repair of the current step's ball; writes only when it changed something.
@@ -234,12 +241,15 @@ public:
     static constexpr double endHandleRadius = 14.0;
     static constexpr double midHandleRadius = 5.0;
 
-    // Read at each test: whether Shift is held.
-    std::function<bool()> shiftHeld = [] { return false; };
+    // Whether Shift is held in the event being handled: every gesture call brings its event's
+    // modifiers, so a canvas never answers for another one's events.
+    bool shiftHeld() const { return m_gestureModifiers.testFlag(Qt::ShiftModifier); }
 
     bool isCanvasDragAllowed() const;
-    void handleCanvasDragChanged(QPointF location, QPointF startLocation, QPointF translation);
-    void handleCanvasDragEnded(QPointF location, QPointF startLocation, QPointF translation);
+    void handleCanvasDragChanged(QPointF location, QPointF startLocation, QPointF translation,
+                                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void handleCanvasDragEnded(QPointF location, QPointF startLocation, QPointF translation,
+                               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void handleSelectDrag(QPointF location, QPointF startLocation, double distance);
     void selectFromClick(const std::optional<PlayDiagramSelection>& hit, bool extend);
     void updateMarquee(QPointF origin, QPointF current);
@@ -369,6 +379,9 @@ public:
 
 private:
     QObject m_deferralContext;
+    // The modifiers of the gesture event being handled; none between events.
+    Qt::KeyboardModifiers m_gestureModifiers = Qt::NoModifier;
+    struct GestureModifiersScope;
     bool isDoubleClick(std::optional<PlayDiagramClickMemory>& memory, const QUuid& id,
                        QPointF point);
 };

@@ -265,7 +265,7 @@ void PlayDiagramEditorState::acceptChainOffer()
     passDraft.reset();
     chainOfferAnchor.reset();
     chainOfferCanvasPoint.reset();
-    diagramKeyboardFocused = true;
+    resignTextFocus();
 }
 
 std::optional<QUuid> PlayDiagramEditorState::passComposerFromPlayer() const

@@ -4,12 +4,6 @@
 
 namespace {
 
-void resignTextFocus(PlayDiagramEditorState& editor)
-{
-    editor.playNotesFocused = false;
-    editor.diagramKeyboardFocused = true;
-}
-
 PlayDiagramTextStyle defaultTextBoxStyle()
 {
     return PlayTextAnnotation{}.style();
@@ -40,13 +34,13 @@ UiBinding<PlayDiagramTextStyle> textEditStyleBinding(PlayDiagramEditorState& edi
 void commitTextEdit(PlayDiagramEditorState& editor)
 {
     editor.commitTextEdit(editor.textEditDraft ? editor.textEditDraft->text : QString());
-    resignTextFocus(editor);
+    editor.resignTextFocus();
 }
 
 void cancelTextEdit(PlayDiagramEditorState& editor)
 {
     editor.cancelTextEdit();
-    resignTextFocus(editor);
+    editor.resignTextFocus();
 }
 
 PlayStepCaption newStepCaption(const PlayDiagramEditorState& editor)

@@ -18,6 +18,8 @@
 #include "ui/KeyEventInfo.h"
 #include "ui/UiStyle.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -28,6 +30,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -210,6 +213,8 @@ PlayDiagramEditorView::~PlayDiagramEditorView()
     delete m_sheets->playerSheet();
     delete m_sheets->renameSheet();
     delete m_captionSheet;
+    // The courts end their gestures in the state: they go while it is there.
+    delete columnHolder();
 }
 
 QWidget* PlayDiagramEditorView::columnHolder() const
@@ -304,6 +309,12 @@ void PlayDiagramEditorView::buildColumn()
                                           scheduleRefresh();
                                       }});
     m_filmstrip->followController(&m_state->playback);
+    // The strip's step buttons show only an icon: a screen reader names them by what they do.
+    for (const char* name : {"stepBackButton", "stepForwardButton", "repeatButton"}) {
+        auto* button = m_filmstrip->findChild<QAbstractButton*>(QLatin1String(name));
+        if (button && button->accessibleName().isEmpty())
+            button->setAccessibleName(button->toolTip());
+    }
     m_filmstrip->setThumbSize(112);
     PlayDiagramStepFilmstrip::Actions filmActions;
     const auto rawIndex = UiBinding<int>{[this] { return m_state->stepIndex; },
@@ -526,8 +537,13 @@ void PlayDiagramEditorView::updateSteps()
         m_filmstrip->setThumbnailStyle(style);
         m_filmstrip->setSteps(play.steps);
         m_filmstrip->stepIndexDidChange();
-        // The strip never shrinks below its thumbnails.
-        m_filmstrip->setMinimumHeight(m_filmstrip->sizeHint().height());
+        // The strip never shrinks below its thumbnails, and keeps the room of the progress bar
+        // a transition shows: the court below stays where it is when playback starts.
+        int height = m_filmstrip->sizeHint().height();
+        auto* bar = m_filmstrip->findChild<QWidget*>(QStringLiteral("transitionProgressBar"));
+        if (bar && bar->isHidden() && m_filmstrip->layout())
+            height += bar->minimumHeight() + m_filmstrip->layout()->spacing();
+        m_filmstrip->setMinimumHeight(height);
     }
     // A hidden grid is brought up to date when it is shown.
     if (m_grid && state().bindings.showGridView.value()) {
@@ -597,7 +613,32 @@ void PlayDiagramEditorView::refresh()
         applyDimming(section, state.reviewPlayMode);
     m_canvas->refresh();
     syncSheets();
+    handOverKeyboard();
     m_refreshing = false;
+}
+
+void PlayDiagramEditorView::handOverKeyboard()
+{
+    if (!m_state->keyboardFocusRequested)
+        return;
+    m_state->keyboardFocusRequested = false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus) || !isTextInputFocused(focus))
+        return;
+    // The court on screen takes the keys: the grid's current card while the grid shows.
+    QWidget* court = m_canvas;
+    if (m_grid && m_grid->isVisible()) {
+        // The canvas declares no meta-object of its own: found by its C++ type.
+        const QList<QWidget*> children = m_grid->findChildren<QWidget*>();
+        const auto card = std::find_if(children.begin(), children.end(), [](QWidget* child) {
+            return dynamic_cast<PlayDiagramEditorCanvas*>(child) != nullptr;
+        });
+        court = card == children.end() ? nullptr : *card;
+    }
+    if (court && court->isVisible())
+        court->setFocus(Qt::OtherFocusReason);
+    else
+        focus->clearFocus();
 }
 
 void PlayDiagramEditorView::beginCaptionEdit(int index)

@@ -98,6 +98,8 @@ private:
     void scheduleRefresh();
     void runChangeHandlers();
     void syncSheets();
+    // Moves the focus from the editor's text fields to the court when the state asks for it.
+    void handOverKeyboard();
     void applyDimming(QWidget* section, bool dimmed);
     void updateSteps();
 

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kLibraryMinimumWidth = 480;
+
 // The play and the document settings the editor draws from.
 QByteArray editorSignature(const DiagramModeController& controller)
 {
@@ -66,7 +68,9 @@ DiagramDrawMode::DiagramDrawMode(DiagramModeController& controller, QWidget* par
     m_split->addWidget(m_area);
     m_split->setStretchFactor(0, 0);
     m_split->setStretchFactor(1, 1);
-    m_split->setSizes({560, 1000});
+    // The draw area comes first: the library starts at its minimum width and the court takes
+    // the rest (the user may widen the library up to its maximum).
+    m_split->setSizes({kLibraryMinimumWidth, QWIDGETSIZE_MAX / 4});
     refresh();
 }
 
@@ -137,7 +141,7 @@ void DiagramDrawMode::makeSidebar()
     };
     config.onMetadataCatalogChanged = [c] { c->handleMetadataCatalogChange(); };
     m_sidebar = PlayDiagramLibrarySidebarFactory::shared().makeSidebar(std::move(config), m_split);
-    m_sidebar->setMinimumWidth(480);
+    m_sidebar->setMinimumWidth(kLibraryMinimumWidth);
     m_sidebar->setMaximumWidth(720);
     m_split->addWidget(m_sidebar);
 }

@@ -80,8 +80,9 @@ public:
     // --- Saving ------------------------------------------------------------------------------
     void saveDrawDocument();
     bool hasPendingAutosave(DiagramAutosaveDocument document) const;
-    // Writes the documents whose delayed save is still pending (the window closes, the
-    // application quits).
+    // Writes the open documents whose delayed save is pending or whose last write did not reach
+    // the disk (a queued write that failed), then waits for the store's queued writes (the
+    // window closes, the application quits).
     void flushPendingSaves();
     void setDrawDocumentNumber(double PlaybookDocument::*property, double value);
     template <class Choice> void setDrawDocumentChoice(Choice PlaybookDocument::*property, Choice value)
@@ -171,8 +172,13 @@ private:
     PlaybookDocument storeLibrary();
 
     void saveOrganizePlaybook();
-    // Writes the document unless the store holds it already; true when it wrote.
-    bool writeIfChanged(const PlaybookDocument& document);
+    // A write of one of the two documents unless the store holds it already; while saving in
+    // the background it is queued, and remembered until the queue has written it.
+    void writeIfChanged(DiagramAutosaveDocument kind, const PlaybookDocument& document);
+    // Whether the last write of the document did not reach the disk: a direct write that
+    // failed, or a queued write after which the file is still the one it replaced. A file
+    // another writer changed since is left alone.
+    bool lastWriteFailed(DiagramAutosaveDocument kind);
     DiagramModeCoreTimer& autosaveTimer(DiagramAutosaveDocument document);
     void runAutosave(DiagramAutosaveDocument document);
     // Applies `edit` to the drawn document, stamps it, mirrors it into the library copy and
@@ -194,6 +200,17 @@ private:
     std::unique_ptr<DiagramModeCoreTimer> m_organizeAutosave;
     // Set while a delayed save runs: its writes go to the store's queue.
     bool m_savingInBackground = false;
+    // The last write of each document, until it is known to have reached the disk: a queued
+    // write can fail with no one left to retry it.
+    struct DocumentWrite {
+        std::optional<PlaybookDocument> replaced;
+        PlaybookDocument written;
+        bool queued = false;
+        bool failed = false;
+    };
+    std::optional<DocumentWrite> m_drawWrite;
+    std::optional<DocumentWrite> m_organizeWrite;
+    std::optional<DocumentWrite>& lastWrite(DiagramAutosaveDocument kind);
     int m_migrationRuns = 0;
     std::optional<QUuid> m_libraryId;
     DiagramLibraryEntryList m_libraryEntryList;

@@ -8,6 +8,8 @@
 
 #include <QScopedValueRollback>
 
+#include <nlohmann/json.hpp>
+
 DiagramModeCoreTimer& DiagramModeController::autosaveTimer(DiagramAutosaveDocument document)
 {
     return document == DiagramAutosaveDocument::draw ? *m_drawAutosave : *m_organizeAutosave;
@@ -20,20 +22,62 @@ bool DiagramModeController::hasPendingAutosave(DiagramAutosaveDocument document)
     return timer->isPending();
 }
 
-bool DiagramModeController::writeIfChanged(const PlaybookDocument& document)
+namespace {
+
+// The store stamps the date of every write, so the date alone is no change.
+bool sameContent(const PlaybookDocument& stored, const PlaybookDocument& document)
 {
-    // The store stamps the date of every write, so the date alone is no change.
-    if (const auto stored = m_services.persistence->loadPlaybookDocument(document.id)) {
-        PlaybookDocument compared = *stored;
-        compared.updatedAt = document.updatedAt;
-        if (compared == document)
-            return false;
-    }
+    PlaybookDocument compared = stored;
+    compared.updatedAt = document.updatedAt;
+    return compared == document;
+}
+
+// Equal as files: dates in memory keep fractions of a second the file does not.
+bool sameFile(const PlaybookDocument& stored, const PlaybookDocument& document)
+{
+    PlaybookDocument compared = stored;
+    compared.updatedAt = document.updatedAt;
+    return compared.toJson() == document.toJson();
+}
+
+} // namespace
+
+std::optional<DiagramModeController::DocumentWrite>&
+DiagramModeController::lastWrite(DiagramAutosaveDocument kind)
+{
+    return kind == DiagramAutosaveDocument::draw ? m_drawWrite : m_organizeWrite;
+}
+
+void DiagramModeController::writeIfChanged(DiagramAutosaveDocument kind,
+                                           const PlaybookDocument& document)
+{
+    std::optional<PlaybookDocument> stored =
+        m_services.persistence->loadPlaybookDocument(document.id);
+    if (stored && sameContent(*stored, document))
+        return;
+    DocumentWrite write{std::move(stored), document, m_savingInBackground, false};
     if (m_savingInBackground)
         m_services.persistence->enqueuePlaybookSave(document);
     else
-        m_services.persistence->savePlaybook(document);
-    return true;
+        write.failed = !m_services.persistence->savePlaybook(document);
+    lastWrite(kind) = std::move(write);
+}
+
+bool DiagramModeController::lastWriteFailed(DiagramAutosaveDocument kind)
+{
+    std::optional<DocumentWrite>& write = lastWrite(kind);
+    if (!write)
+        return false;
+    bool failed = write->failed;
+    if (write->queued) {
+        // A failed queued write leaves the store reading the file it meant to replace.
+        const auto now = m_services.persistence->loadPlaybookDocument(write->written.id);
+        const bool unchanged =
+            now ? write->replaced && sameFile(*now, *write->replaced) : !write->replaced;
+        failed = unchanged && !(now && sameFile(*now, write->written));
+    }
+    write.reset();
+    return failed;
 }
 
 void DiagramModeController::saveCurrentDocument()
@@ -43,7 +87,7 @@ void DiagramModeController::saveCurrentDocument()
     m_organizeAutosave->cancel();
     saveDrawDocument();
     if (m_fields.organizePlaybook) {
-        writeIfChanged(*m_fields.organizePlaybook);
+        writeIfChanged(DiagramAutosaveDocument::organize, *m_fields.organizePlaybook);
         reloadPlaybooks();
     }
 }
@@ -54,7 +98,7 @@ void DiagramModeController::saveDrawDocument()
         return;
     Batch batch(*this);
     const PlaybookDocument written = *m_fields.drawDocument;
-    writeIfChanged(written);
+    writeIfChanged(DiagramAutosaveDocument::draw, written);
     if (m_fields.libraryDocument && m_fields.libraryDocument->id == written.id)
         m_fields.libraryDocument = written;
     reloadPlaybooks();
@@ -65,7 +109,7 @@ void DiagramModeController::saveOrganizePlaybook()
     if (!m_fields.organizePlaybook)
         return;
     Batch batch(*this);
-    writeIfChanged(*m_fields.organizePlaybook);
+    writeIfChanged(DiagramAutosaveDocument::organize, *m_fields.organizePlaybook);
     reloadPlaybooks();
 }
 
@@ -87,15 +131,20 @@ void DiagramModeController::runAutosave(DiagramAutosaveDocument document)
 
 void DiagramModeController::flushPendingSaves()
 {
-    const bool draw = m_drawAutosave->isPending();
-    const bool organize = m_organizeAutosave->isPending();
+    const bool drawPending = m_drawAutosave->isPending();
+    const bool organizePending = m_organizeAutosave->isPending();
     m_drawAutosave->cancel();
     m_organizeAutosave->cancel();
+    // A delayed save already handed to the store may have failed (a full disk, a read-only
+    // folder) with nothing left to retry it: once the queue is done, such a document is written
+    // again with the edits still waiting.
+    m_services.persistence->waitForPlaybookWrites();
+    const bool draw = lastWriteFailed(DiagramAutosaveDocument::draw) || drawPending;
+    const bool organize = lastWriteFailed(DiagramAutosaveDocument::organize) || organizePending;
     if (draw && m_fields.drawDocument)
-        writeIfChanged(*m_fields.drawDocument);
+        writeIfChanged(DiagramAutosaveDocument::draw, *m_fields.drawDocument);
     if (organize && m_fields.organizePlaybook)
-        writeIfChanged(*m_fields.organizePlaybook);
-    // Delayed saves already handed to the store's queue are on disk before the screen goes.
+        writeIfChanged(DiagramAutosaveDocument::organize, *m_fields.organizePlaybook);
     m_services.persistence->waitForPlaybookWrites();
 }
 

@@ -342,6 +342,8 @@ void PlayDiagramLibrarySidebarStandIn::setEntries(const QList<PlayLibraryEntry>&
     if (entries == m_config.entries)
         return;
     const QList<PlayLibraryEntry> previous = std::exchange(m_config.entries, entries);
+    if (m_catalogManager)
+        m_catalogManager->setLibraryEntries(m_config.entries);
     if (updateChangedRows(previous))
         return;
     rememberCallerOrder();
@@ -606,6 +608,7 @@ void PlayDiagramLibrarySidebarStandIn::openCatalogManager()
         },
         this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_catalogManager = sheet;
     sheet->present();
 }
 

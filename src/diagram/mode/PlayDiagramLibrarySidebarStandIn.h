@@ -7,6 +7,7 @@
 
 #include <utility>
 
+class PlayLibraryMetadataManagerSheet;
 class PlayLibraryMetadataMenuPicker;
 class QLabel;
 class QLineEdit;
@@ -75,4 +76,6 @@ private:
     int m_placeStamp = 0;
     // The filters the rows were last built for.
     PlayLibrarySidebarFilters m_shownFilters;
+    // The catalogue sheet while it is open: it counts the plays of each value in the entries.
+    QPointer<PlayLibraryMetadataManagerSheet> m_catalogManager;
 };

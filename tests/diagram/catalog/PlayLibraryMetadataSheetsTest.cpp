@@ -1,9 +1,12 @@
 #include "CatalogTestFixture.h"
 
+#include "diagram/AccessibleTree.h"
+
 #include "diagram/catalog/PlayLibraryMetadataSheets.h"
 #include "platform/LocalizedFormat.h"
 #include "ui/ModalSheetFrame.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -167,6 +170,43 @@ TEST_F(ManagerTest, RenameRewritesTheLibraryFileAndTheList)
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(libraryFile(), renamed);
     EXPECT_EQ(libraryField(Kind::team).last(), "Junior");
+}
+
+// Return in the field saves as the primary button does, for every kind's sheet.
+TEST_F(ManagerTest, ReturnInTheEditSheetSavesTheRename)
+{
+    struct Row {
+        Kind kind;
+        QString value;
+        QString renamed;
+    };
+    for (const Row& row : {Row{Kind::team, "Junior", "Infantil"}, Row{Kind::group, "B", "Zona"}}) {
+        SCOPED_TRACE(row.renamed.toStdString());
+        manager->selectKind(row.kind);
+        manager->present();
+        manager->beginEdit(row.value);
+        EditPlayLibraryMetadataSheet* sheet = manager->pendingEditSheet();
+        ASSERT_NE(sheet, nullptr);
+        QApplication::processEvents();
+        sheet->field()->selectAll();
+        QTest::keyClicks(sheet->field(), row.renamed);
+        QTest::keyClick(sheet->field(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(libraryField(row.kind).contains(row.renamed));
+        EXPECT_FALSE(libraryField(row.kind).contains(row.value));
+        EXPECT_TRUE(rows().contains(row.renamed + ":1"));
+    }
+}
+
+// Each row's buttons are buttons a screen reader reaches, named by their text.
+TEST_F(ManagerTest, TheRowsButtonsAreInTheAccessibilityTree)
+{
+    manager->present();
+    QApplication::processEvents();
+    const QStringList names = accessibleButtonNames(manager.get());
+    EXPECT_EQ(names.count(localizedAppString("diagram.editar")), manager->rows().size())
+        << names.join(", ").toStdString();
+    EXPECT_EQ(names.count(localizedAppString("app.eliminar")), manager->rows().size());
 }
 
 TEST_F(ManagerTest, DeleteClearsThePlaysAfterTheAlert)

@@ -2,6 +2,7 @@
 // editor phase with its play diagram editor, the copy-start picker and the production sheet.
 
 #include "ContextEditorFixture.h"
+#include "diagram/AccessibleTree.h"
 
 #include "diagram/catalog/CopyPlayStartPickerSheet.h"
 #include "diagram/context/PlayDiagramContextEditorHosts.h"
@@ -79,6 +80,19 @@ TEST(ContextEditorSize, MinimumSizeFollowsTheScreen)
     };
     for (const Row& row : rows)
         EXPECT_EQ(PlayDiagramContextEditorView::minimumEditorSize(row.screen), row.expected);
+}
+
+// A screen reader reaches each row's link and edit buttons.
+TEST_F(ContextEditorViewTest, ThePickerRowsButtonsAreInTheAccessibilityTree)
+{
+    addLibraryPlays(
+        {makePlay("Cuernos", 0, "2025", "Senior"), makePlay("Flex", 1, "2025", "Junior")});
+    PlayDiagramContextEditorView& v = show(PlayDiagramEditorContext::mark(analysis.marks[0].id));
+    ASSERT_EQ(v.phases()->currentWidget(), v.pickerPage());
+    QApplication::processEvents();
+    const QStringList names = accessibleButtonNames(&v);
+    EXPECT_EQ(names.count(v.controller().linkButtonTitle()), 2) << names.join(", ").toStdString();
+    EXPECT_EQ(names.count(localizedAppString("diagram.editar")), 2);
 }
 
 TEST_F(ContextEditorViewTest, ThePickerListsFiltersAndOpensAPlay)

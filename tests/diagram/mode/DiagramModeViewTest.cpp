@@ -1,26 +1,32 @@
+#include "diagram/mode/DiagramModeView.h"
+#include "diagram/catalog/PlayDiagramHeaderFields.h"
+#include "diagram/catalog/PlayLibraryCatalogPickers.h"
+#include "diagram/catalog/PlayLibraryMetadataSheets.h"
+#include "diagram/editor/PlayDiagramCourtArea.h"
+#include "diagram/editor/PlayDiagramCourtStage.h"
+#include "diagram/editor/PlayDiagramEditorView.h"
 #include "diagram/mode/CoreModeFixture.h"
 #include "diagram/mode/DiagramDrawHeader.h"
 #include "diagram/mode/DiagramDrawMode.h"
 #include "diagram/mode/DiagramModeTopBar.h"
-#include "diagram/mode/DiagramModeView.h"
 #include "diagram/mode/PlayDiagramLibrarySidebarStandIn.h"
-#include "diagram/editor/PlayDiagramCourtStage.h"
-#include "diagram/editor/PlayDiagramEditorView.h"
 #include "diagram/workspace/DiagramWorkspaceModePicker.h"
 #include "diagram/workspace/PlayDiagramWorkspaceView.h"
-#include "diagram/catalog/PlayDiagramHeaderFields.h"
-#include "diagram/catalog/PlayLibraryCatalogPickers.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+#include "support/ScopedFileSizeLimit.h"
+#include "ui/ModalSheetFrame.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -49,6 +55,16 @@ protected:
         view->show();
         QCoreApplication::processEvents();
         return *view;
+    }
+
+    // The screen inside a window of its own, as the main window holds it.
+    DiagramModeView* showInWindow(QWidget& window)
+    {
+        auto* screen = new DiagramModeView(services(), nullptr, &window);
+        window.resize(1300, 800);
+        window.show();
+        QCoreApplication::processEvents();
+        return screen;
     }
 
     DiagramModeController& c() const { return view->controller(); }
@@ -128,6 +144,61 @@ TEST_F(CoreModeViewTest, TypingTheNameRenamesThePlayWithEveryKeystroke)
     EXPECT_EQ(field->text(), QStringLiteral("Abc"));
 }
 
+// The catalogue sheet opened from the library counts the plays of each value as they are after
+// its own rename, without being opened again.
+TEST_F(CoreModeViewTest, TheCatalogueCountsThePlaysOfARenamedValueAtOnce)
+{
+    saveLibraryWith({makePlay(QStringLiteral("Base"), 1000.0, {}, {}, QStringLiteral("Ataque"))});
+    showView();
+    auto* sidebar =
+        qobject_cast<PlayDiagramLibrarySidebarStandIn*>(view->drawMode()->librarySidebar());
+    ASSERT_NE(sidebar, nullptr);
+    QTest::mouseClick(sidebar->manageButton(), Qt::LeftButton);
+    auto* manager = sidebar->findChild<PlayLibraryMetadataManagerSheet*>();
+    ASSERT_NE(manager, nullptr);
+    manager->selectKind(Kind::group);
+    ASSERT_EQ(manager->rows().size(), 1);
+    EXPECT_EQ(manager->rows().first().usage, 1);
+
+    manager->beginEdit(QStringLiteral("Ataque"));
+    ASSERT_NE(manager->pendingEditSheet(), nullptr);
+    manager->pendingEditSheet()->field()->setText(QStringLiteral("Defensa"));
+    QTest::mouseClick(manager->pendingEditSheet()->footer()->primaryButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(manager->rows().size(), 1);
+    EXPECT_EQ(manager->rows().first().value, QStringLiteral("Defensa"));
+    EXPECT_EQ(manager->rows().first().usage, 1);
+    EXPECT_EQ(c().selectedPlay()->group, QStringLiteral("Defensa"));
+}
+
+// In the default window the library keeps its minimum width and the draw area, with the court,
+// takes the rest.
+TEST_F(CoreModeViewTest, TheLibraryStartsAtItsMinimumWidthAndTheCourtTakesTheRest)
+{
+    saveLibraryWith({makePlay(QStringLiteral("Base"))});
+    // The screen comes into a window already on screen, as the main window opens it; the window
+    // then gets the default size.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window.resize(1920, 1080);
+    window.show();
+    QCoreApplication::processEvents();
+    auto* screen = new DiagramModeView(services(), nullptr, &window);
+    layout->addWidget(screen);
+    QCoreApplication::processEvents();
+    window.resize(1280, 800);
+    QCoreApplication::processEvents();
+
+    QSplitter* split = screen->drawMode()->splitter();
+    ASSERT_EQ(split->count(), 2);
+    EXPECT_EQ(split->widget(0)->width(), 480);
+    EXPECT_EQ(split->widget(1)->width(), split->width() - 480 - split->handleWidth());
+    const PlayDiagramEditorView* editor = screen->drawMode()->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_GT(editor->courtArea()->width(), split->widget(0)->width());
+}
+
 TEST_F(CoreModeViewTest, DrawModeShowsTheEmptyStateOrAFreshEditorForEachPlay)
 {
     showView();
@@ -200,13 +271,51 @@ TEST_F(CoreModeViewTest, ClosingTheWindowWritesThePendingSave)
     const Play play = makePlay(QStringLiteral("A"));
     const PlaybookDocument library = saveLibraryWith({play});
     QWidget window;
-    auto* screen = new DiagramModeView(services(), nullptr, &window);
-    window.resize(1300, 800);
-    window.show();
-    QCoreApplication::processEvents();
+    DiagramModeView* screen = showInWindow(window);
     screen->controller().writePlayMetadata(play.id, Field::name, QStringLiteral("Cerrada"));
     window.close();
     EXPECT_EQ(onDisk(library.id).play(play.id)->name, QStringLiteral("Cerrada"));
+}
+
+// A delayed save whose queued write failed leaves nothing pending; the close, the quit and the
+// screen going away still write the edit once the disk takes it again.
+TEST_F(CoreModeViewTest, AnEditWhoseDelayedSaveFailedIsWrittenWhenTheScreenGoes)
+{
+    struct Row {
+        const char* what;
+        std::function<void(QWidget& window)> leave;
+    };
+    const Row rows[] = {
+        {"the window closes", [](QWidget& window) { window.close(); }},
+        {"the application quits",
+         [](QWidget&) {
+             QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
+                                       Qt::DirectConnection);
+         }},
+        {"the screen is deleted", [](QWidget& window) { qDeleteAll(window.children()); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Play play = makePlay(QStringLiteral("A"));
+        const PlaybookDocument library = saveLibraryWith({play});
+        QWidget window;
+        DiagramModeView* screen = showInWindow(window);
+        screen->controller().writePlayMetadata(play.id, Field::name, QStringLiteral("Editada"));
+        alerts.clear();
+        {
+            const ScopedFileSizeLimit fullDisk(16);
+            ASSERT_TRUE(fullDisk.isActive());
+            time.advance(500);
+            store->waitForPlaybookWrites();
+        }
+        settle();
+        ASSERT_FALSE(alerts.isEmpty());
+        ASSERT_FALSE(screen->controller().hasPendingAutosave(DiagramAutosaveDocument::draw));
+        ASSERT_EQ(onDisk(library.id).play(play.id)->name, QStringLiteral("A"));
+
+        row.leave(window);
+        EXPECT_EQ(onDisk(library.id).play(play.id)->name, QStringLiteral("Editada"));
+    }
 }
 
 TEST_F(CoreModeViewTest, ThePlaybookAlertShowsKeysTranslatedAndClosesWithItsButton)
