@@ -79,6 +79,24 @@ void makeReturnPressDefault(QPushButton* cancel, const QList<QPushButton*>& seco
 
 } // namespace
 
+void ModalFooter::showEvent(QShowEvent* event)
+{
+    // The default was chosen before the footer had a sheet, which therefore knows none and would
+    // give Return to the first button of its focus chain: chosen again inside it, before the
+    // sheet looks for one.
+    QList<QPushButton*> buttons = m_secondary;
+    buttons.prepend(m_cancel);
+    if (m_primary)
+        buttons.append(m_primary);
+    for (QPushButton* button : std::as_const(buttons)) {
+        if (button->isDefault()) {
+            button->setDefault(false);
+            button->setDefault(true);
+        }
+    }
+    QWidget::showEvent(event);
+}
+
 ModalFooter::ModalFooter(ModalFooterConfig config, QWidget* parent)
     : QWidget(parent), m_config(std::move(config))
 {

@@ -75,6 +75,9 @@ public:
     const QList<QPushButton*>& secondaryButtons() const { return m_secondary; }
     void setPrimaryDisabled(bool disabled);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     ModalFooterConfig m_config;
     QPushButton* m_cancel = nullptr;

@@ -3,6 +3,7 @@
 #include "support/QtPrinting.h"
 #include "ui/ModalConfirmSheet.h"
 #include "ui/ModalNameEntrySheet.h"
+#include "ui/ModalSheet.h"
 #include "ui/ModalSheetFrame.h"
 #include "ui/RenameModal.h"
 #include "ui/UiStyle.h"
@@ -336,6 +337,41 @@ TEST_F(SheetTest, ReturnPressesThePrimaryButtonUnlessItDestroys)
         EXPECT_EQ(actual, QString(row.expectedDefault)) << row.name;
         // A focused button takes Return in every case.
         EXPECT_TRUE(footer.cancelButton()->autoDefault()) << row.name;
+    }
+}
+
+// Return typed in a sheet's field presses what the footer made the default, once the footer is
+// inside its sheet: built before it, the sheet knew no default and gave Return to Cancel, the
+// first button in its focus chain.
+TEST_F(SheetTest, ReturnInAFieldOfASheetPressesItsDefaultButton)
+{
+    struct Row {
+        const char* name;
+        std::optional<ModalButtonRole> role;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"save", std::nullopt, "primary"},
+        {"delete", ModalButtonRole::destructive, "cancel"},
+    };
+    for (const Row& row : rows) {
+        QString pressed;
+        ModalSheet sheet;
+        auto* layout = new ModalSheetLayout(400, std::nullopt);
+        auto* field = new QLineEdit(layout);
+        layout->addContent(field);
+        ModalFooterConfig config;
+        config.primaryTitle = QStringLiteral("app.guardar");
+        config.primaryRole = row.role;
+        config.onPrimary = [&pressed] { pressed = QStringLiteral("primary"); };
+        config.onCancel = [&pressed] { pressed = QStringLiteral("cancel"); };
+        layout->addContent(new ModalFooter(config, layout));
+        sheet.setSheetLayout(layout);
+        sheet.present();
+        QApplication::processEvents();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(pressed, QString(row.expected)) << row.name;
     }
 }
 
