@@ -1,5 +1,6 @@
 #include "storage/StorageFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -525,8 +526,20 @@ QString copyUnreadableFileAside(const QString& path, const QDateTime& now, bool*
     // Room for the marker, the time, a number and the extension within the longest name.
     const qsizetype suffixBytes = kUnreadableMarker.size() + 15 + 4 +
                                   (extension.isEmpty() ? 0 : 1 + extension.toUtf8().size());
-    const QString stem = truncatedToUtf8Bytes(deletingPathExtension(info.fileName()),
-                                              kMaximumFileNameBytes - suffixBytes);
+    const QString fullStem = deletingPathExtension(info.fileName());
+    QString stem = fullStem;
+    if (fullStem.toUtf8().size() > kMaximumFileNameBytes - suffixBytes) {
+        // A shortened stem ends in a digest of the whole name: two long names that start alike
+        // get copies of their own, and one's copy is never taken for the other's.
+        const QString digest =
+            u'~' + QString::fromLatin1(QCryptographicHash::hash(info.fileName().toUtf8(),
+                                                                QCryptographicHash::Sha1)
+                                           .toHex()
+                                           .left(12));
+        stem = truncatedToUtf8Bytes(fullStem,
+                                    kMaximumFileNameBytes - suffixBytes - digest.size()) +
+               digest;
+    }
     // An identical earlier copy means the file was already set aside.
     const QDir folder = info.absoluteDir();
     const QStringList names =

@@ -116,7 +116,8 @@ qint64 fileSize(const QString& path);                           // 0 when unknow
 
 // Copies a file that exists but cannot be read as its document beside itself, once, as
 // "<name>.unreadable-<yyyyMMdd-HHmmss>.<ext>" ("-2", "-3"... after the time when that is taken),
-// the name shortened when the whole would pass the longest name a folder holds. Returns the
+// the name shortened when the whole would pass the longest name a folder holds (it then ends in
+// "~" and a digest of the whole name, so no other file's copy shares it). Returns the
 // copy's path, or an empty text when an identical copy was already made or the copy failed.
 QString copyUnreadableFileAside(const QString& path, const QDateTime& now, bool* alreadyCopied);
 // Whether a file name is that of such a copy. A document whose own name merely contains

@@ -408,3 +408,64 @@ TEST_F(ButtonPanelFile, PipesInPlaceOfPanelFilesAreRefusedWithoutWaiting)
     EXPECT_FALSE(panel.releasedAReader());
     EXPECT_FALSE(alerts.isEmpty());
 }
+
+// Damaged panels of every name length, all with the same bytes and names that start alike: each
+// is copied aside before its first save replaces it. A name that leaves no room for the copy's
+// suffix is shortened in the copy's name, and no panel's copy is taken for another's.
+TEST_F(ButtonPanelFile, DamagedPanelsOfEveryNameLengthAreEachCopiedAsideFirst)
+{
+    ButtonLayoutSnapshot whole;
+    whole.buttons = standardPanel({makeButton("Ataque")});
+    whole.createdAt = Date{700000000.0};
+    const QByteArray wholeBytes = dumpJsonDocument(whole.toJson());
+    QByteArray wrongDate = wholeBytes;
+    wrongDate.replace("\"createdAt\":700000000", "\"createdAt\":\"ayer\"");
+    ASSERT_NE(wrongDate, wholeBytes);
+    const std::pair<const char*, QByteArray> damages[] = {
+        {"cut", wholeBytes.left(wholeBytes.size() / 2)},
+        {"wrong type at createdAt", wrongDate},
+    };
+    // Bytes of the name, and the character it repeats before its own last letter.
+    const struct {
+        int bytes;
+        const char* unit;
+    } lengths[] = {{10, "a"},  {200, "a"}, {221, "a"}, {222, "a"}, {225, "a"},
+                   {230, "a"}, {240, "a"}, {251, "a"}, {252, "a"}, {231, "ñ"},
+                   {251, "ñ"}};
+    for (const auto& [damage, bytes] : damages) {
+        QDir(panelFolder()).removeRecursively();
+        QStringList names;
+        for (const auto& row : lengths) {
+            const QString unit = QString::fromUtf8(row.unit);
+            const QString tail = QString(QChar(char16_t(u'A' + names.size())));
+            names << unit.repeated((row.bytes - 1) / unit.toUtf8().size()) + tail;
+            ASSERT_EQ(names.last().toUtf8().size(), row.bytes);
+            writeBytes(panelPath(names.last()), bytes);
+        }
+        for (const QString& name : names) {
+            const std::string context =
+                std::string(damage) + ", " + std::to_string(name.toUtf8().size()) + " bytes";
+            auto model = makeModel(name);
+            model->reloadCurrentLayout();
+            model->addButton(ButtonType::category);
+            flushSaves();
+            EXPECT_EQ(savedButtons(name).size(), 4) << context;
+        }
+        QStringList copies;
+        for (const QString& entry : panelFolderEntries()) {
+            if (!isUnreadableCopyName(entry))
+                continue;
+            copies << entry;
+            EXPECT_LE(entry.toUtf8().size(), kMaximumFileNameBytes) << entry.toStdString();
+            EXPECT_EQ(readWholeFile(panelFolder() + "/" + entry).value(), bytes) << damage;
+        }
+        EXPECT_EQ(copies.size(), names.size()) << damage;
+        // Each name's own copy starts with as much of its name as fits.
+        for (const QString& name : names) {
+            const bool found = std::any_of(copies.begin(), copies.end(), [&](const QString& c) {
+                return c.startsWith(name.left(100)) && c.endsWith(".bt");
+            });
+            EXPECT_TRUE(found) << name.toUtf8().size();
+        }
+    }
+}
