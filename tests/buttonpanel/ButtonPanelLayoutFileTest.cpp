@@ -469,3 +469,64 @@ TEST_F(ButtonPanelFile, DamagedPanelsOfEveryNameLengthAreEachCopiedAsideFirst)
         }
     }
 }
+
+// A model whose name is not the one its file lists under leads to another panel's file: loaded
+// or not, its saves are refused as a taken name and that panel's bytes stay. A name whose file
+// was free makes it and goes on saving to it.
+TEST_F(ButtonPanelFile, ANameThatLeadsToAnotherPanelsFileIsTaken)
+{
+    const QString nul(QChar(0));
+    const struct {
+        const char* label;
+        QString name;
+        bool loadsFirst;
+    } rows[] = {
+        {"NUL inside", "Bue" + nul + "na", false},
+        {"NUL inside, loaded", "Bue" + nul + "na", true},
+        {"extension then NUL", "Buena.bt" + nul + ".x", false},
+        {"extension then NUL, loaded", "Buena.bt" + nul + ".x", true},
+        {"own extension", "Buena.bt", false},
+        {"other extension", "Buena.x", true},
+        {"trailing space", "Buena ", false},
+        {"line separator", QString::fromUtf8("Bue\u2028na"), true},
+    };
+    for (const auto& row : rows) {
+        alerts.clear();
+        QDir(panelFolder()).removeRecursively();
+        writePanel("Buena", standardPanel({makeButton("Propia")}));
+        const QByteArray before = readWholeFile(panelPath("Buena")).value();
+        ASSERT_EQ(panelPath(row.name), panelPath("Buena")) << row.label;
+        auto model = makeModel(row.name);
+        if (row.loadsFirst)
+            model->reloadCurrentLayout();
+        model->setButtons(standardPanel({makeButton("Ajena")}));
+        model->saveCurrentLayout();
+        model->addButton(ButtonType::category);
+        flushSaves();
+        EXPECT_EQ(readWholeFile(panelPath("Buena")).value(), before) << row.label;
+        ASSERT_EQ(alerts.size(), 1) << row.label;
+        EXPECT_EQ(alerts[0].title, "No se pudo guardar la botonera") << row.label;
+        EXPECT_TRUE(alerts[0].message.endsWith(
+            localizedAppString("app.ya.existe.un.elemento.con.ese.nombre")))
+            << row.label << " " << alerts[0].message.toStdString();
+        EXPECT_EQ(panelFolderEntries(), QStringList{"Buena.bt"}) << row.label;
+    }
+
+    // Nothing lay there: the model makes the file and keeps saving to it; the panel itself
+    // saves as ever.
+    QDir(panelFolder()).removeRecursively();
+    QDir().mkpath(panelFolder());
+    alerts.clear();
+    auto maker = makeModel("Nue" + nul + "va");
+    maker->setButtons(standardPanel());
+    maker->saveCurrentLayout();
+    flushSaves();
+    maker->addButton(ButtonType::category);
+    flushSaves();
+    EXPECT_EQ(savedButtons("Nueva").size(), 4);
+    auto own = loadedModel("Nueva");
+    own->addButton(ButtonType::category);
+    flushSaves();
+    EXPECT_EQ(savedButtons("Nueva").size(), 5);
+    EXPECT_TRUE(alerts.isEmpty());
+}
