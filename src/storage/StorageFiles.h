@@ -95,6 +95,9 @@ QStringList listFolderWithExtension(const QString& folderPath, const QString& ex
 
 // The longest file name, in bytes, that the file systems we write to accept.
 inline constexpr qsizetype kMaximumFileNameBytes = 255;
+// The longest stem of a name that documents are named after (a received video's): its analysis
+// and production take the stem with a " (10000)" number at most and a two-letter extension.
+inline constexpr qsizetype kMaximumDocumentStemBytes = kMaximumFileNameBytes - 8 - 3;
 // The longest start of the text whose UTF-8 form has at most maxBytes; no character is cut.
 QString truncatedToUtf8Bytes(const QString& text, qsizetype maxBytes);
 
