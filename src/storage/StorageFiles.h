@@ -109,6 +109,27 @@ QString pathExtension(const QString& path);
 QString deletingPathExtension(const QString& name);
 QString stemOfPath(const QString& path); // last component without its extension
 
+// What identifies one version of a file on disk: a replaced file (the store writes through a
+// new file renamed into place) has another inode, a file changed in place another size or time.
+struct FileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+    qint64 changedSeconds = 0;
+    qint64 changedNanoseconds = 0;
+
+    // The modification time to the millisecond, as the file system listing gives it.
+    QDateTime modificationDate() const;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the regular file at the path (links followed, as reads follow them); nothing for
+// a missing file or anything but a regular file.
+std::optional<FileStamp> fileStamp(const QString& path);
+
 // True when both paths name one existing file (same device and inode), also when their texts
 // differ (another spelling, letter case on a case-insensitive volume).
 bool isSameFile(const QString& a, const QString& b);
