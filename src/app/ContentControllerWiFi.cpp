@@ -2,6 +2,7 @@
 
 #include "app/ShellImporters.h"
 #include "storage/PersistenceManager.h"
+#include "storage/StorageFiles.h"
 
 #include <QRegularExpression>
 
@@ -10,7 +11,15 @@ QString ContentController::receivedVideoName(const QString& name)
     // A name sent by the peer becomes a video name only as one clean, visible file name that
     // a folder can hold: its last path component, under the store's rule for document names.
     const QString last = name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
-    return PersistenceManager::sanitizedFileNameWithExtension(last);
+    const QString cleaned = PersistenceManager::sanitizedFileNameWithExtension(last);
+    // The analysis and the production are named after the video's stem: it is kept short
+    // enough for their names, cut at a character.
+    const QString stem = deletingPathExtension(cleaned);
+    if (stem.toUtf8().size() <= kMaximumDocumentStemBytes)
+        return cleaned;
+    const QString extension = cleaned.mid(stem.size());
+    const QString fitted = truncatedToUtf8Bytes(stem, kMaximumDocumentStemBytes).trimmed();
+    return PersistenceManager::sanitizedFileName(fitted) + extension;
 }
 
 void ContentController::answerInvitation(bool accept)

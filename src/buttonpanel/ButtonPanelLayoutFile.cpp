@@ -15,6 +15,7 @@ namespace {
 
 const QString kLoadFailureTitle = QStringLiteral("No se pudo cargar la botonera");
 const QString kSaveFailureTitle = QStringLiteral("No se pudo guardar la botonera");
+const QString kTakenNameKey = QStringLiteral("app.ya.existe.un.elemento.con.ese.nombre");
 
 constexpr CGRectCodable kMasterFrame{300, 72, 160, 50};
 constexpr CGRectCodable kSystemPickerFrame{40, 52, 160, 50};
@@ -209,6 +210,14 @@ void ButtonPanelLayoutModel::saveCurrentLayout()
         finishSave(path, name, {false, QString::fromUtf8(error.what())});
         return;
     }
+    // A name that is not the one its file lists under ("Bue\0na", "Buena.bt\0.x") leads to
+    // another panel's file, which is a taken name: that panel is never written over.
+    if (!entryExists(path)) {
+        m_filesMadeHere.insert(path);
+    } else if (stemOfPath(path) != name && !m_filesMadeHere.contains(path)) {
+        finishSave(path, name, {false, localizedAppString(kTakenNameKey)});
+        return;
+    }
     if (!protectUnreadableFile(path)) {
         finishSave(
             path, name,
@@ -233,10 +242,15 @@ void ButtonPanelLayoutModel::finishSave(const QString& path, const QString& name
     if (outcome.written) {
         m_failedSaves.remove(path);
         m_knownPanelFiles.insert(path);
-    } else if (!m_failedSaves.contains(path)) {
-        // Once per panel until a save succeeds: a read-only folder must not alert on every nudge.
-        m_failedSaves.insert(path);
-        m_store.reportFailure(kSaveFailureTitle, name, outcome.error);
+    } else {
+        if (!entryExists(path))
+            m_filesMadeHere.remove(path);
+        if (!m_failedSaves.contains(path)) {
+            // Once per panel until a save succeeds: a read-only folder must not alert on every
+            // nudge.
+            m_failedSaves.insert(path);
+            m_store.reportFailure(kSaveFailureTitle, name, outcome.error);
+        }
     }
     if (onLayoutSaved && !m_destroying)
         onLayoutSaved();

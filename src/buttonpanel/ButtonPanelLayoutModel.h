@@ -298,4 +298,6 @@ private:
     QHash<QString, QString> m_unreadableFiles;
     // Panels whose last save failed and was reported; the next success clears the entry.
     QSet<QString> m_failedSaves;
+    // Files this model made where nothing lay, also under a name they do not list under.
+    QSet<QString> m_filesMadeHere;
 };

@@ -18,8 +18,10 @@ namespace {
 // back as what was written.
 const QString kListTag = QStringLiteral("list:");
 
-// The settings file's bytes, read without waiting on anything but a regular file.
-std::optional<QByteArray> readRegularFile(const QByteArray& path, QString* error)
+// The settings file's bytes, read without waiting on anything but a regular file. A file that
+// grows past maxBytes while it is read is refused with *tooLarge set.
+std::optional<QByteArray> readRegularFile(const QByteArray& path, QString* error, qint64 maxBytes,
+                                          bool* tooLarge)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -41,12 +43,82 @@ std::optional<QByteArray> readRegularFile(const QByteArray& path, QString* error
             ok = false;
         } else if (got == 0) {
             break;
+        } else if (bytes.size() + got > maxBytes) {
+            *tooLarge = true;
+            ok = false;
         } else {
             bytes.append(buffer, got);
         }
     }
     ::close(fd);
     return ok ? std::optional<QByteArray>(bytes) : std::nullopt;
+}
+
+// A copy of a regular file under a new name, made in pieces so that a large file is never held
+// whole. 0 when it is on disk, or the errno of the step that failed (EEXIST: the name is taken).
+int copyToNewFile(const QByteArray& source, const QByteArray& target)
+{
+    const int in = ::open(source.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat info {};
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(in);
+        return EINVAL;
+    }
+    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int code = errno;
+        ::close(in);
+        return code;
+    }
+    int code = 0;
+    char buffer[65536];
+    while (code == 0) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            code = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got && code == 0;) {
+            const ssize_t written = ::write(out, buffer + done, size_t(got - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                code = written < 0 ? errno : EIO;
+            else
+                done += written;
+        }
+    }
+    if (code == 0 && ::fsync(out) != 0)
+        code = errno;
+    if (::close(out) != 0 && code == 0)
+        code = errno;
+    ::close(in);
+    if (code != 0)
+        ::unlink(target.constData());
+    return code;
+}
+
+// What a value takes in the file, near enough to hold it against the limit.
+qsizetype storedSize(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        return value.toByteArray().size();
+    case QMetaType::QStringList: {
+        qsizetype size = 0;
+        for (const QString& item : value.toStringList())
+            size += item.size() + 2;
+        return size;
+    }
+    default:
+        return value.toString().size();
+    }
 }
 
 // What the settings reader would pass over without a word: a file cut mid-line (the writer
@@ -62,27 +134,6 @@ bool looksDamaged(const QByteArray& bytes)
     return decoder.hasError();
 }
 
-bool writeNewFile(const QByteArray& path, const QByteArray& bytes)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            break;
-        done += written;
-    }
-    const bool ok = done == bytes.size() && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok) {
-        ::unlink(path.constData());
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 const QString UserDefaults::unreadableTitleKey = QStringLiteral("app.ajustes.ilegibles");
@@ -115,15 +166,34 @@ void UserDefaults::openFile()
     const QByteArray encoded = QFile::encodeName(m_filePath);
     struct stat info {};
     if (::stat(encoded.constData(), &info) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            // There may be settings, but they cannot be reached (a folder without permission, a
+            // loop of links): none is read, and nothing is written over them.
+            m_keepsChangesInMemory = true;
+            report(notSavedTitleKey, fileName + QStringLiteral(": ") + qt_error_string(errno));
+            return;
+        }
         // No settings yet: the first write makes the file. Making a settings object here also
         // makes Qt's settings caches before this object, so that they outlive even a static one
         // for its last write at exit.
         QSettings settings(m_filePath, QSettings::IniFormat);
         return;
     }
+    const QString tooLarge =
+        QStringLiteral("the file is larger than %1 bytes").arg(maximumFileBytes);
+    if (S_ISREG(info.st_mode) && qint64(info.st_size) > maximumFileBytes) {
+        setAsideOversizedFile(tooLarge);
+        return;
+    }
     QString error;
+    bool grewTooLarge = false;
     const std::optional<QByteArray> bytes =
-        S_ISREG(info.st_mode) ? readRegularFile(encoded, &error) : std::nullopt;
+        S_ISREG(info.st_mode) ? readRegularFile(encoded, &error, maximumFileBytes, &grewTooLarge)
+                              : std::nullopt;
+    if (grewTooLarge) {
+        setAsideOversizedFile(tooLarge);
+        return;
+    }
     if (!bytes) {
         // Nothing can be copied of what cannot be read, so nothing is written over it.
         m_keepsChangesInMemory = true;
@@ -133,11 +203,23 @@ void UserDefaults::openFile()
         return;
     }
     bool readsCleanly = false;
+    QString cause;
     {
         QSettings settings(m_filePath, QSettings::IniFormat);
-        for (const QString& key : settings.allKeys())
-            m_values.insert(key, settings.value(key));
-        readsCleanly = !looksDamaged(*bytes) && settings.status() == QSettings::NoError;
+        for (const QString& key : settings.allKeys()) {
+            QVariant value = settings.value(key);
+            // A value no setting of ours comes near is refused like a damaged one.
+            if (storedSize(value) > maximumValueBytes) {
+                if (cause.isEmpty())
+                    cause = QStringLiteral("the value of %1 is larger than %2 bytes")
+                                .arg(key)
+                                .arg(maximumValueBytes);
+                continue;
+            }
+            m_values.insert(key, std::move(value));
+        }
+        readsCleanly = cause.isEmpty() && !looksDamaged(*bytes) &&
+                       settings.status() == QSettings::NoError;
     }
     if (readsCleanly)
         return;
@@ -149,29 +231,50 @@ void UserDefaults::openFile()
                                                            "copied aside"));
         return;
     }
-    report(unreadableTitleKey,
-           fileName + QStringLiteral(" (copy: ") + copyName + QStringLiteral(")"));
+    report(unreadableTitleKey, fileName + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause) +
+                                   QStringLiteral(" (copy: ") + copyName + QStringLiteral(")"));
     rewriteReadableValues(m_values);
+}
+
+// A settings file far larger than any of ours is set aside before anything parses it (parsing it
+// would hold the start for seconds): the run starts with no settings and an emptied file.
+void UserDefaults::setAsideOversizedFile(const QString& cause)
+{
+    const QString fileName = QFileInfo(m_filePath).fileName();
+    QString copyName;
+    if (!setAsideDamagedFile(&copyName)) {
+        m_keepsChangesInMemory = true;
+        report(notSavedTitleKey, fileName + QStringLiteral(": ") + cause +
+                                     QStringLiteral("; it could not be copied aside"));
+        return;
+    }
+    report(unreadableTitleKey, fileName + QStringLiteral(": ") + cause + QStringLiteral(" (copy: ") +
+                                   copyName + QStringLiteral(")"));
+    // Emptied in place (a link stays a link) before any settings object reads it.
+    if (::truncate(QFile::encodeName(m_filePath).constData(), 0) != 0) {
+        m_keepsChangesInMemory = true;
+        report(notSavedTitleKey, fileName + QStringLiteral(": ") + qt_error_string(errno));
+        return;
+    }
+    rewriteReadableValues({});
 }
 
 bool UserDefaults::setAsideDamagedFile(QString* copyName)
 {
-    QString error;
-    const auto bytes = readRegularFile(QFile::encodeName(m_filePath), &error);
-    if (!bytes)
-        return false;
     const QFileInfo info(m_filePath);
     const QString base = info.completeBaseName() + QStringLiteral(".unreadable-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    const QByteArray source = QFile::encodeName(m_filePath);
     for (int number = 1; number <= 99; ++number) {
         const QString name =
             base + (number == 1 ? QString() : QStringLiteral("-%1").arg(number)) + suffix;
-        if (writeNewFile(QFile::encodeName(info.dir().filePath(name)), *bytes)) {
+        const int code = copyToNewFile(source, QFile::encodeName(info.dir().filePath(name)));
+        if (code == 0) {
             *copyName = name;
             return true;
         }
-        if (errno != EEXIST)
+        if (code != EEXIST)
             return false;
     }
     return false;

@@ -21,7 +21,8 @@
 // and changes made meanwhile go together into the next write. The destructor writes what is left
 // and stops the writer, also after the application object is gone.
 //
-// A settings file that does not read (damaged, cut, not readable, not a regular file) is never
+// A settings file that does not read (damaged, cut, too large, not readable, not a regular file,
+// in a folder that cannot be searched) is never
 // written over without a copy: a damaged one is copied aside as
 // "<name>.unreadable-<yyyyMMdd-HHmmss>.ini" before anything is written; when no copy can be made
 // the file is left as it is and this run's settings stay in memory. A link in place of the file
@@ -75,6 +76,12 @@ public:
     // Whether this run's changes stay in memory because the file could not be kept otherwise.
     bool keepsChangesInMemory() const;
 
+    // Far above any settings file or value of ours: a file larger than this is set aside and
+    // reported before anything parses it, a larger value is refused as unreadable (the file is
+    // then handled as a damaged one).
+    static constexpr qint64 maximumFileBytes = 2 * 1024 * 1024;
+    static constexpr qsizetype maximumValueBytes = 512 * 1024;
+
     static const QString unreadableTitleKey;
     static const QString notSavedTitleKey;
     static const QString unwritableTitleKey;
@@ -83,6 +90,7 @@ private:
     using Changes = QList<std::pair<QString, std::optional<QVariant>>>;
 
     void openFile();
+    void setAsideOversizedFile(const QString& cause);
     bool setAsideDamagedFile(QString* copyName);
     void rewriteReadableValues(const QVariantMap& values);
     // Called with the lock held.

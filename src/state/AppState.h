@@ -6,6 +6,7 @@
 #include "state/ProductionListEditor.h"
 #include "state/ProductionListTypes.h"
 #include "state/WiFiSendableProductionList.h"
+#include "storage/StorageFiles.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -694,10 +695,9 @@ private:
     QTimer m_exportPreferencesSaveTimer;
     // Unreadable files are reported once per run.
     QSet<QString> m_reportedUnreadableFiles;
-    // Decoded layouts by file path and modification time.
+    // Decoded layouts by file path, with the stamp of the file they were read from.
     struct CachedLayout {
-        QDateTime modified;
-        qint64 size = -1;
+        std::optional<FileStamp> stamp;
         std::optional<ButtonLayoutSnapshot> layout;
     };
     QHash<QString, CachedLayout> m_layoutCache;

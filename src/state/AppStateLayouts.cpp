@@ -6,7 +6,6 @@
 #include "storage/StorageFiles.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -38,29 +37,28 @@ QUrl AppState::buttonLayoutFileUrl(const QString& layoutName) const
 std::optional<ButtonLayoutSnapshot> AppState::readButtonLayout(const QString& layoutName,
                                                                bool report)
 {
-    const QString path = buttonLayoutFileUrl(layoutName).toLocalFile();
-    const QFileInfo info(path);
+    const QUrl url = buttonLayoutFileUrl(layoutName);
+    const QString path = url.toLocalFile();
+    // Asked on every tap: the decoded panel is kept while its file keeps its stamp, and only a
+    // changed, replaced or new file is read again.
+    const std::optional<FileStamp> stamp = fileStamp(path);
     // A layout that was never saved (the "default" panel at first start) is not an error.
-    if (!info.exists()) {
+    if (!stamp && !fileExists(path)) {
         m_layoutCache.remove(path);
         return std::nullopt;
     }
     auto cached = m_layoutCache.constFind(path);
-    if (cached != m_layoutCache.constEnd() && cached->modified == info.lastModified() &&
-        cached->size == info.size())
+    if (stamp && cached != m_layoutCache.constEnd() && cached->stamp == stamp)
         return cached->layout;
 
-    CachedLayout entry{info.lastModified(), info.size(), std::nullopt};
-    StorageError readError;
+    CachedLayout entry{stamp, std::nullopt};
     QString error;
-    if (const std::optional<QByteArray> bytes = readWholeFile(path, &readError)) {
+    if (const std::optional<QByteArray> bytes = m_storage->readButtonLayoutFile(url, &error)) {
         try {
             entry.layout = ButtonLayoutSnapshot::fromJson(parseJsonDocument(*bytes));
         } catch (const std::exception& exception) {
             error = QString::fromUtf8(exception.what());
         }
-    } else {
-        error = readError.description;
     }
     m_layoutCache.insert(path, entry);
     // An unreadable panel is reported once per file and run, not on every tap.

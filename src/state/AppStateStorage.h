@@ -2,6 +2,7 @@
 
 #include "state/AppStateModel.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -31,6 +32,9 @@ public:
     virtual QString dataRootPath() const = 0;
     // The panel file of a name, by the store's one panel file rule.
     virtual QUrl buttonLayoutFileUrl(const QString& layoutName) const = 0;
+    // The bytes of a panel file, or nothing with the error's description.
+    virtual std::optional<QByteArray> readButtonLayoutFile(const QUrl& url,
+                                                           QString* error) const = 0;
 
     // Settings files of the "Layouts" folder.
     virtual void saveOverlayStyle(const OverlayStyleSettings& settings) = 0;

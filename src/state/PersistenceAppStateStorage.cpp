@@ -53,6 +53,16 @@ QUrl PersistenceAppStateStorage::buttonLayoutFileUrl(const QString& layoutName) 
     return QUrl::fromLocalFile(m_store.buttonLayoutFileURL(layoutName));
 }
 
+std::optional<QByteArray> PersistenceAppStateStorage::readButtonLayoutFile(const QUrl& url,
+                                                                           QString* error) const
+{
+    StorageError readError;
+    auto bytes = readWholeFile(url.toLocalFile(), &readError);
+    if (!bytes && error)
+        *error = readError.description;
+    return bytes;
+}
+
 void PersistenceAppStateStorage::saveOverlayStyle(const OverlayStyleSettings& settings)
 {
     m_store.saveOverlayStyle(settings);

@@ -21,6 +21,7 @@ public:
     QString internalStorageRootPath() const override;
     QString dataRootPath() const override;
     QUrl buttonLayoutFileUrl(const QString& layoutName) const override;
+    std::optional<QByteArray> readButtonLayoutFile(const QUrl& url, QString* error) const override;
     void saveOverlayStyle(const OverlayStyleSettings& settings) override;
     void saveExportPreferences(const ExportPreferences& preferences) override;
     void reportFailure(const QString& title, const QString& context,

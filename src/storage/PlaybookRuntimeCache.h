@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PlaybookDocument.h"
+#include "storage/StorageFiles.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -10,26 +11,12 @@
 
 #include <optional>
 
-// What identifies one version of a file on disk: a replaced file (the store writes through a
-// new file renamed into place) has another inode, a file changed in place another size or time.
-struct PlaybookFileStamp {
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 modifiedSeconds = 0;
-    qint64 modifiedNanoseconds = 0;
-    qint64 changedSeconds = 0;
-    qint64 changedNanoseconds = 0;
+using PlaybookFileStamp = FileStamp;
 
-    // The modification time to the millisecond, as the file system listing gives it.
-    QDateTime modificationDate() const;
-
-    bool operator==(const PlaybookFileStamp&) const = default;
-};
-
-// The stamp of the regular file at the path (links followed, as reads follow them); nothing for
-// a missing file or anything but a regular file.
-std::optional<PlaybookFileStamp> playbookFileStamp(const QString& path);
+inline std::optional<PlaybookFileStamp> playbookFileStamp(const QString& path)
+{
+    return fileStamp(path);
+}
 
 // One file of the playbook folder as the store last read or wrote it. It stands for the file
 // while the file keeps its stamp, or while the store's own queued write of it has not finished.

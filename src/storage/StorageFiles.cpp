@@ -1,5 +1,6 @@
 #include "storage/StorageFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -450,6 +451,28 @@ QString stemOfPath(const QString& path)
     return deletingPathExtension(lastPathComponent(path));
 }
 
+QDateTime FileStamp::modificationDate() const
+{
+    return QDateTime::fromMSecsSinceEpoch(modifiedSeconds * 1000 + modifiedNanoseconds / 1000000);
+}
+
+std::optional<FileStamp> fileStamp(const QString& path)
+{
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 ||
+        !S_ISREG(info.st_mode))
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.device = quint64(info.st_dev);
+    stamp.inode = quint64(info.st_ino);
+    stamp.size = qint64(info.st_size);
+    stamp.modifiedSeconds = qint64(info.st_mtim.tv_sec);
+    stamp.modifiedNanoseconds = qint64(info.st_mtim.tv_nsec);
+    stamp.changedSeconds = qint64(info.st_ctim.tv_sec);
+    stamp.changedNanoseconds = qint64(info.st_ctim.tv_nsec);
+    return stamp;
+}
+
 bool isSameFile(const QString& a, const QString& b)
 {
     struct stat first {};
@@ -525,8 +548,20 @@ QString copyUnreadableFileAside(const QString& path, const QDateTime& now, bool*
     // Room for the marker, the time, a number and the extension within the longest name.
     const qsizetype suffixBytes = kUnreadableMarker.size() + 15 + 4 +
                                   (extension.isEmpty() ? 0 : 1 + extension.toUtf8().size());
-    const QString stem = truncatedToUtf8Bytes(deletingPathExtension(info.fileName()),
-                                              kMaximumFileNameBytes - suffixBytes);
+    const QString fullStem = deletingPathExtension(info.fileName());
+    QString stem = fullStem;
+    if (fullStem.toUtf8().size() > kMaximumFileNameBytes - suffixBytes) {
+        // A shortened stem ends in a digest of the whole name: two long names that start alike
+        // get copies of their own, and one's copy is never taken for the other's.
+        const QString digest =
+            u'~' + QString::fromLatin1(QCryptographicHash::hash(info.fileName().toUtf8(),
+                                                                QCryptographicHash::Sha1)
+                                           .toHex()
+                                           .left(12));
+        stem = truncatedToUtf8Bytes(fullStem,
+                                    kMaximumFileNameBytes - suffixBytes - digest.size()) +
+               digest;
+    }
     // An identical earlier copy means the file was already set aside.
     const QDir folder = info.absoluteDir();
     const QStringList names =

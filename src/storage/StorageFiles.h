@@ -95,6 +95,9 @@ QStringList listFolderWithExtension(const QString& folderPath, const QString& ex
 
 // The longest file name, in bytes, that the file systems we write to accept.
 inline constexpr qsizetype kMaximumFileNameBytes = 255;
+// The longest stem of a name that documents are named after (a received video's): its analysis
+// and production take the stem with a " (10000)" number at most and a two-letter extension.
+inline constexpr qsizetype kMaximumDocumentStemBytes = kMaximumFileNameBytes - 8 - 3;
 // The longest start of the text whose UTF-8 form has at most maxBytes; no character is cut.
 QString truncatedToUtf8Bytes(const QString& text, qsizetype maxBytes);
 
@@ -106,6 +109,27 @@ QString pathExtension(const QString& path);
 QString deletingPathExtension(const QString& name);
 QString stemOfPath(const QString& path); // last component without its extension
 
+// What identifies one version of a file on disk: a replaced file (the store writes through a
+// new file renamed into place) has another inode, a file changed in place another size or time.
+struct FileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+    qint64 changedSeconds = 0;
+    qint64 changedNanoseconds = 0;
+
+    // The modification time to the millisecond, as the file system listing gives it.
+    QDateTime modificationDate() const;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the regular file at the path (links followed, as reads follow them); nothing for
+// a missing file or anything but a regular file.
+std::optional<FileStamp> fileStamp(const QString& path);
+
 // True when both paths name one existing file (same device and inode), also when their texts
 // differ (another spelling, letter case on a case-insensitive volume).
 bool isSameFile(const QString& a, const QString& b);
@@ -116,7 +140,8 @@ qint64 fileSize(const QString& path);                           // 0 when unknow
 
 // Copies a file that exists but cannot be read as its document beside itself, once, as
 // "<name>.unreadable-<yyyyMMdd-HHmmss>.<ext>" ("-2", "-3"... after the time when that is taken),
-// the name shortened when the whole would pass the longest name a folder holds. Returns the
+// the name shortened when the whole would pass the longest name a folder holds (it then ends in
+// "~" and a digest of the whole name, so no other file's copy shares it). Returns the
 // copy's path, or an empty text when an identical copy was already made or the copy failed.
 QString copyUnreadableFileAside(const QString& path, const QDateTime& now, bool* alreadyCopied);
 // Whether a file name is that of such a copy. A document whose own name merely contains

@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "storage/StorageFiles.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -289,6 +291,61 @@ TEST_F(ImportFlows, AReceivedAnalysisOpensOnItsVideoUnderACleanName)
     controller().acceptReceivedAnalysis(received);
     EXPECT_FALSE(wifi.received);
     EXPECT_EQ(filesIn(persistence->analysisFolder()).size(), 1);
+}
+
+// A received name of any length leaves room for the documents named after it: the analysis and
+// the production of the video, numbered when the name is taken, fit a folder's longest name, and
+// the name is cut at a character.
+TEST_F(ImportFlows, AReceivedNameLeavesRoomForTheDocumentsNamedAfterIt)
+{
+    const struct {
+        const char* label;
+        QString name;
+        QString extension;
+    } rows[] = {
+        {"255 bytes, no extension", QString(255, u'a'), ""},
+        {"200 two-byte letters", QString(200, QChar(0x00F1)), ""},
+        {"250 bytes and an extension", QString(246, u'b') + ".mp4", ".mp4"},
+        {"a cut inside a letter", QString(1, u'x') + QString(130, QChar(0x00F1)), ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        setUpShell(false);
+        showView();
+        QStringList stems;
+        for (const char* videoName : {"Primero.mp4", "Segundo.mp4"}) {
+            importers.chalkvaneMarks = 2;
+            const ShellWiFiTransfer::ReceivedAnalysis received{QUuid::createUuid(), "iPad", "{}",
+                                                               std::nullopt, row.name};
+            wifi.setReceived(received);
+            chooser.openAnswers = {video(QString::fromLatin1(videoName))};
+            controller().acceptReceivedAnalysis(received);
+            settle();
+            ASSERT_EQ(controller().currentScreen(), ContentScreen::marking);
+            const Media media = *store->currentMedia();
+            const QByteArray kept = media.videoFilename.toUtf8();
+            EXPECT_LE(kept.size(), kMaximumFileNameBytes);
+            EXPECT_TRUE(media.videoFilename.endsWith(row.extension));
+            const QString stem = deletingPathExtension(media.videoFilename);
+            EXPECT_LE(stem.toUtf8().size(), kMaximumDocumentStemBytes);
+            // Cut, never changed: the start of what was sent, whole letters only.
+            EXPECT_TRUE(row.name.startsWith(stem)) << kept.size();
+            EXPECT_GE(stem.toUtf8().size(), kMaximumDocumentStemBytes - 1);
+            stems << stem;
+            store->createProductionFromAnalysis(media.id);
+            store->drainPendingSaves();
+            controller().returnToStartFromMarking();
+            store->drainPendingSaves();
+        }
+        EXPECT_EQ(stems[0], stems[1]);
+        const QStringList analyses = filesIn(persistence->analysisFolder());
+        const QStringList productions = filesIn(persistence->productionFolder());
+        EXPECT_EQ(analyses, QStringList({stems[0] + " (2).ay", stems[0] + ".ay"}));
+        EXPECT_EQ(productions, QStringList({stems[0] + " (2).pr", stems[0] + ".pr"}));
+        for (const QString& name : analyses + productions)
+            EXPECT_LE(name.toUtf8().size(), kMaximumFileNameBytes) << name.toStdString();
+        EXPECT_FALSE(failure()) << failure()->message.toStdString();
+    }
 }
 
 // Taking in an analysis while another one is open (the iPad's banner shows over the marking

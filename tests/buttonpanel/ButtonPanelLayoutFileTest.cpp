@@ -408,3 +408,125 @@ TEST_F(ButtonPanelFile, PipesInPlaceOfPanelFilesAreRefusedWithoutWaiting)
     EXPECT_FALSE(panel.releasedAReader());
     EXPECT_FALSE(alerts.isEmpty());
 }
+
+// Damaged panels of every name length, all with the same bytes and names that start alike: each
+// is copied aside before its first save replaces it. A name that leaves no room for the copy's
+// suffix is shortened in the copy's name, and no panel's copy is taken for another's.
+TEST_F(ButtonPanelFile, DamagedPanelsOfEveryNameLengthAreEachCopiedAsideFirst)
+{
+    ButtonLayoutSnapshot whole;
+    whole.buttons = standardPanel({makeButton("Ataque")});
+    whole.createdAt = Date{700000000.0};
+    const QByteArray wholeBytes = dumpJsonDocument(whole.toJson());
+    QByteArray wrongDate = wholeBytes;
+    wrongDate.replace("\"createdAt\":700000000", "\"createdAt\":\"ayer\"");
+    ASSERT_NE(wrongDate, wholeBytes);
+    const std::pair<const char*, QByteArray> damages[] = {
+        {"cut", wholeBytes.left(wholeBytes.size() / 2)},
+        {"wrong type at createdAt", wrongDate},
+    };
+    // Bytes of the name, and the character it repeats before its own last letter.
+    const struct {
+        int bytes;
+        const char* unit;
+    } lengths[] = {{10, "a"},  {200, "a"}, {221, "a"}, {222, "a"}, {225, "a"},
+                   {230, "a"}, {240, "a"}, {251, "a"}, {252, "a"}, {231, "ñ"},
+                   {251, "ñ"}};
+    for (const auto& [damage, bytes] : damages) {
+        QDir(panelFolder()).removeRecursively();
+        QStringList names;
+        for (const auto& row : lengths) {
+            const QString unit = QString::fromUtf8(row.unit);
+            const QString tail = QString(QChar(char16_t(u'A' + names.size())));
+            names << unit.repeated((row.bytes - 1) / unit.toUtf8().size()) + tail;
+            ASSERT_EQ(names.last().toUtf8().size(), row.bytes);
+            writeBytes(panelPath(names.last()), bytes);
+        }
+        for (const QString& name : names) {
+            const std::string context =
+                std::string(damage) + ", " + std::to_string(name.toUtf8().size()) + " bytes";
+            auto model = makeModel(name);
+            model->reloadCurrentLayout();
+            model->addButton(ButtonType::category);
+            flushSaves();
+            EXPECT_EQ(savedButtons(name).size(), 4) << context;
+        }
+        QStringList copies;
+        for (const QString& entry : panelFolderEntries()) {
+            if (!isUnreadableCopyName(entry))
+                continue;
+            copies << entry;
+            EXPECT_LE(entry.toUtf8().size(), kMaximumFileNameBytes) << entry.toStdString();
+            EXPECT_EQ(readWholeFile(panelFolder() + "/" + entry).value(), bytes) << damage;
+        }
+        EXPECT_EQ(copies.size(), names.size()) << damage;
+        // Each name's own copy starts with as much of its name as fits.
+        for (const QString& name : names) {
+            const bool found = std::any_of(copies.begin(), copies.end(), [&](const QString& c) {
+                return c.startsWith(name.left(100)) && c.endsWith(".bt");
+            });
+            EXPECT_TRUE(found) << name.toUtf8().size();
+        }
+    }
+}
+
+// A model whose name is not the one its file lists under leads to another panel's file: loaded
+// or not, its saves are refused as a taken name and that panel's bytes stay. A name whose file
+// was free makes it and goes on saving to it.
+TEST_F(ButtonPanelFile, ANameThatLeadsToAnotherPanelsFileIsTaken)
+{
+    const QString nul(QChar(0));
+    const struct {
+        const char* label;
+        QString name;
+        bool loadsFirst;
+    } rows[] = {
+        {"NUL inside", "Bue" + nul + "na", false},
+        {"NUL inside, loaded", "Bue" + nul + "na", true},
+        {"extension then NUL", "Buena.bt" + nul + ".x", false},
+        {"extension then NUL, loaded", "Buena.bt" + nul + ".x", true},
+        {"own extension", "Buena.bt", false},
+        {"other extension", "Buena.x", true},
+        {"trailing space", "Buena ", false},
+        {"line separator", QString::fromUtf8("Bue\u2028na"), true},
+    };
+    for (const auto& row : rows) {
+        alerts.clear();
+        QDir(panelFolder()).removeRecursively();
+        writePanel("Buena", standardPanel({makeButton("Propia")}));
+        const QByteArray before = readWholeFile(panelPath("Buena")).value();
+        ASSERT_EQ(panelPath(row.name), panelPath("Buena")) << row.label;
+        auto model = makeModel(row.name);
+        if (row.loadsFirst)
+            model->reloadCurrentLayout();
+        model->setButtons(standardPanel({makeButton("Ajena")}));
+        model->saveCurrentLayout();
+        model->addButton(ButtonType::category);
+        flushSaves();
+        EXPECT_EQ(readWholeFile(panelPath("Buena")).value(), before) << row.label;
+        ASSERT_EQ(alerts.size(), 1) << row.label;
+        EXPECT_EQ(alerts[0].title, "No se pudo guardar la botonera") << row.label;
+        EXPECT_TRUE(alerts[0].message.endsWith(
+            localizedAppString("app.ya.existe.un.elemento.con.ese.nombre")))
+            << row.label << " " << alerts[0].message.toStdString();
+        EXPECT_EQ(panelFolderEntries(), QStringList{"Buena.bt"}) << row.label;
+    }
+
+    // Nothing lay there: the model makes the file and keeps saving to it; the panel itself
+    // saves as ever.
+    QDir(panelFolder()).removeRecursively();
+    QDir().mkpath(panelFolder());
+    alerts.clear();
+    auto maker = makeModel("Nue" + nul + "va");
+    maker->setButtons(standardPanel());
+    maker->saveCurrentLayout();
+    flushSaves();
+    maker->addButton(ButtonType::category);
+    flushSaves();
+    EXPECT_EQ(savedButtons("Nueva").size(), 4);
+    auto own = loadedModel("Nueva");
+    own->addButton(ButtonType::category);
+    flushSaves();
+    EXPECT_EQ(savedButtons("Nueva").size(), 5);
+    EXPECT_TRUE(alerts.isEmpty());
+}

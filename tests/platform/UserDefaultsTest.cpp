@@ -241,3 +241,190 @@ TEST(UserDefaults, ALinkInPlaceOfTheFileIsFollowed)
     EXPECT_TRUE(QFileInfo(folder + "/defaults.ini").isSymLink());
     EXPECT_EQ(UserDefaults(target).integer("quillmere.b"), 2);
 }
+
+namespace {
+
+QByteArray fileOfValues(const QList<std::pair<QByteArray, QByteArray>>& lines)
+{
+    QByteArray bytes = "[General]\n";
+    for (const auto& [key, value] : lines)
+        bytes += key + '=' + value + '\n';
+    return bytes;
+}
+
+// A file of exactly `size` bytes: small settings, then one filler value that takes the rest.
+QByteArray fileOfSize(qint64 size)
+{
+    QByteArray bytes = fileOfValues({{"quillmere.a", "1"}});
+    const QByteArray start = "quillmere.z=";
+    bytes += start + QByteArray(size - bytes.size() - start.size() - 1, 'z') + '\n';
+    return bytes;
+}
+
+} // namespace
+
+// A settings file larger than any of ours is copied aside and reported before anything parses it:
+// not one of its values is used, and the file left behind is empty for the next start. One just
+// within the limit reads as ever.
+TEST(UserDefaults, ASettingsFileOverTheSizeLimitIsSetAsideUnread)
+{
+    QByteArray millionKeys = "[General]\n";
+    millionKeys.reserve(16 << 20);
+    for (int i = 0; i < 1000000; ++i)
+        millionKeys += "quillmere.k" + QByteArray::number(i) + "=1\n";
+    const qint64 limit = UserDefaults::maximumFileBytes;
+    const qsizetype valueLimit = UserDefaults::maximumValueBytes;
+    // At the limit: four values just within the value limit fill the file exactly.
+    QByteArray atLimit = fileOfValues({{"quillmere.a", "1"}});
+    for (int i = 0; i < 3; ++i)
+        atLimit += "quillmere.v" + QByteArray::number(i) + '=' + QByteArray(valueLimit, 'v') + '\n';
+    atLimit += "quillmere.w=" + QByteArray(limit - atLimit.size() - 13, 'w') + '\n';
+    ASSERT_EQ(atLimit.size(), limit);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool setAside;
+    } rows[] = {
+        {"at the limit", atLimit, false},
+        {"one byte over", fileOfSize(limit + 1), true},
+        {"50 MB in one value", fileOfValues({{"quillmere.a", "1"},
+                                             {"quillmere.v", QByteArray(50 << 20, 'x')}}),
+         true},
+        {"a million keys", millionKeys, true},
+        {"a 50 MB catalogue entry",
+         fileOfValues({{"quillmere.a", "1"},
+                       {"quillmere.playLibrary.catalog.seasons",
+                        "list:, " + QByteArray(50 << 20, 's')}}),
+         true},
+        {"50 MB of window frames",
+         fileOfValues({{"quillmere.a", "1"},
+                       {"quillmere.marking.workspace.frames",
+                        "@ByteArray({\\\"x\\\":" + QByteArray(50 << 20, '1') + "})"}}),
+         true},
+    };
+    for (const auto& row : rows) {
+        const QString folder = TestEnvironment::makeTempFolder();
+        const QString path = folder + "/Quillmere.ini";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(row.bytes);
+        file.close();
+        QStringList copies;
+        Heard heard;
+        {
+            UserDefaults defaults(path);
+            heard.listenTo(defaults);
+            copies = QDir(folder).entryList({"Quillmere.unreadable-*.ini"}, QDir::Files);
+            if (!row.setAside) {
+                EXPECT_EQ(defaults.integer("quillmere.a"), 1) << row.name;
+                EXPECT_EQ(defaults.string("quillmere.v2").value_or("").size(), valueLimit);
+                EXPECT_TRUE(heard.problems.isEmpty()) << row.name;
+                EXPECT_TRUE(copies.isEmpty()) << row.name;
+                continue;
+            }
+            EXPECT_FALSE(defaults.contains("quillmere.a")) << row.name;
+            EXPECT_FALSE(defaults.keepsChangesInMemory()) << row.name;
+            defaults.setInteger("quillmere.x", 5);
+        }
+        ASSERT_EQ(heard.problems.size(), 1) << row.name;
+        EXPECT_EQ(heard.problems[0].titleKey, UserDefaults::unreadableTitleKey) << row.name;
+        EXPECT_TRUE(heard.problems[0].detail.contains("larger than")) << row.name;
+        ASSERT_EQ(copies.size(), 1) << row.name;
+        EXPECT_TRUE(heard.problems[0].detail.contains(copies[0])) << row.name;
+        QFile copy(folder + "/" + copies[0]);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(copy.readAll() == row.bytes) << row.name;
+        // The next start reads what this run wrote, and says nothing.
+        EXPECT_LT(QFileInfo(path).size(), 1024) << row.name;
+        Heard again;
+        UserDefaults reopened(path);
+        again.listenTo(reopened);
+        EXPECT_EQ(reopened.integer("quillmere.x"), 5) << row.name;
+        EXPECT_TRUE(again.problems.isEmpty()) << row.name;
+    }
+}
+
+// A value larger than any of ours is refused as unreadable: it reads as missing, the file is
+// copied aside and written again without it, and the other values stay. Values at the limit, of
+// every kind, read as ever.
+TEST(UserDefaults, ASettingsValueOverTheSizeLimitIsRefusedAsUnreadable)
+{
+    const qsizetype limit = UserDefaults::maximumValueBytes;
+    const struct {
+        const char* name;
+        QByteArray key;
+        QByteArray stored;
+        bool refused;
+    } rows[] = {
+        {"text at the limit", "quillmere.name", QByteArray(limit, 't'), false},
+        {"text over the limit", "quillmere.name", QByteArray(limit + 1, 't'), true},
+        {"catalogue over the limit", "quillmere.playLibrary.catalog.seasons",
+         "list:, " + QByteArray(limit, 's'), true},
+        {"window frames over the limit", "quillmere.marking.workspace.frames",
+         "@ByteArray(" + QByteArray(limit + 1, '1') + ")", true},
+    };
+    for (const auto& row : rows) {
+        const QString folder = TestEnvironment::makeTempFolder();
+        const QString path = folder + "/Quillmere.ini";
+        const QByteArray bytes = fileOfValues({{"quillmere.a", "1"}, {row.key, row.stored}});
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        Heard heard;
+        {
+            UserDefaults defaults(path);
+            heard.listenTo(defaults);
+            EXPECT_EQ(defaults.integer("quillmere.a"), 1) << row.name;
+            EXPECT_EQ(defaults.contains(QString::fromLatin1(row.key)), !row.refused) << row.name;
+            if (!row.refused) {
+                EXPECT_TRUE(heard.problems.isEmpty()) << row.name;
+                continue;
+            }
+        }
+        ASSERT_EQ(heard.problems.size(), 1) << row.name;
+        EXPECT_EQ(heard.problems[0].titleKey, UserDefaults::unreadableTitleKey) << row.name;
+        EXPECT_TRUE(heard.problems[0].detail.contains(QString::fromLatin1(row.key))) << row.name;
+        const QStringList copies = QDir(folder).entryList({"Quillmere.unreadable-*.ini"}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1) << row.name;
+        QFile copy(folder + "/" + copies[0]);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(copy.readAll() == bytes) << row.name;
+        Heard again;
+        UserDefaults reopened(path);
+        again.listenTo(reopened);
+        EXPECT_EQ(reopened.integer("quillmere.a"), 1) << row.name;
+        EXPECT_FALSE(reopened.contains(QString::fromLatin1(row.key))) << row.name;
+        EXPECT_TRUE(again.problems.isEmpty()) << row.name;
+    }
+}
+
+// A settings folder that cannot be searched hides whether there are settings: none is read, the
+// start says so once, and nothing is written there.
+TEST(UserDefaults, ASettingsFolderWithoutPermissionIsSaidAtStart)
+{
+    QM_ENFORCE_FILE_PERMISSIONS();
+    const QString folder = TestEnvironment::makeTempFolder() + "/Quillmere";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + "/Quillmere.ini");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nquillmere.a=1\n");
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    Heard heard;
+    {
+        UserDefaults defaults(folder + "/Quillmere.ini");
+        heard.listenTo(defaults);
+        EXPECT_TRUE(defaults.keepsChangesInMemory());
+        defaults.setBool("quillmere.b", true);
+        EXPECT_TRUE(defaults.boolValue("quillmere.b"));
+        defaults.sync();
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner));
+    ASSERT_EQ(heard.problems.size(), 1);
+    EXPECT_EQ(heard.problems[0].titleKey, UserDefaults::notSavedTitleKey);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "[General]\nquillmere.a=1\n");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Quillmere.ini"});
+}

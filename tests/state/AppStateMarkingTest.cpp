@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QThreadPool>
 
@@ -402,6 +403,69 @@ TEST_F(AppStateTest, LayoutColoursAndNeutralGrey)
     EXPECT_TRUE(s.descriptorRequestsCourtCoords(QStringLiteral("Bloqueo")));
     EXPECT_FALSE(s.descriptorRequestsCourtCoords(QStringLiteral("bloqueo")));
     EXPECT_FALSE(s.descriptorRequestsCourtCoords(QStringLiteral("Contra")));
+    EXPECT_TRUE(storage->failures.isEmpty());
+}
+
+// Taps ask the active panel for colours: its file is read once and again only when it changes
+// (also a same-size rewrite that puts the old modification time back), or when another panel
+// becomes active.
+TEST_F(AppStateTest, TapsReadTheActivePanelOnlyWhenItsFileChanges)
+{
+    const auto writePanel = [this](const QString& fileName, const QString& color) {
+        ButtonLayoutSnapshot layout;
+        layout.buttons = {button("Tiro", ButtonType::category, color),
+                          button("Contra", ButtonType::descriptor, "#00AA00")};
+        storage->writeLayout(fileName, layout);
+    };
+    writePanel("Panel.bt", "#112233");
+    writePanel("Otro.bt", "#778899");
+    const QString panel = QDir(root).filePath("Botonera/Panel.bt");
+    const QString other = QDir(root).filePath("Botonera/Otro.bt");
+    AppState& s = makeState();
+    s.selectButtonLayout(QStringLiteral("Panel"));
+    s.setCurrentMedia(makeMedia("V.mp4"));
+    const auto tap = [&s](const QString& category) {
+        s.applyPersistenceEvent(upsert(QUuid::createUuid(), category, {"Contra"}, 0, 1000),
+                                std::nullopt);
+    };
+    for (int i = 0; i < 20; ++i)
+        tap(QStringLiteral("Tiro"));
+    EXPECT_EQ(s.categories().last().colorHex, QStringLiteral("#112233"));
+    EXPECT_EQ(storage->layoutFileReads.value(panel), 1);
+
+    // Rewritten in place, same size, with its old modification time put back.
+    const QDateTime modified = QFileInfo(panel).lastModified();
+    {
+        const QByteArray bytes = readWholeFile(panel).value();
+        QByteArray changed = bytes;
+        changed.replace("#112233", "#445566");
+        ASSERT_EQ(changed.size(), bytes.size());
+        QFile file(panel);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_EQ(file.write(changed), changed.size());
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(QFileInfo(panel).lastModified(), modified);
+    EXPECT_EQ(s.layoutColorForCategory(QStringLiteral("Tiro")), QStringLiteral("#445566"));
+    for (int i = 0; i < 20; ++i)
+        tap(QStringLiteral("Tiro"));
+    EXPECT_EQ(storage->layoutFileReads.value(panel), 2);
+
+    // Replaced through a new file, as the store writes panels.
+    writePanel("Panel.bt", "#ABCDEF");
+    EXPECT_EQ(s.layoutColorForCategory(QStringLiteral("Tiro")), QStringLiteral("#ABCDEF"));
+    EXPECT_EQ(storage->layoutFileReads.value(panel), 3);
+
+    // Another active panel is read once, and the first is not read again on the way back.
+    s.selectButtonLayout(QStringLiteral("Otro"));
+    for (int i = 0; i < 20; ++i)
+        tap(QStringLiteral("Tiro"));
+    EXPECT_EQ(s.layoutColorForCategory(QStringLiteral("Tiro")), QStringLiteral("#778899"));
+    EXPECT_EQ(storage->layoutFileReads.value(other), 1);
+    s.selectButtonLayout(QStringLiteral("Panel"));
+    EXPECT_EQ(s.layoutColorForCategory(QStringLiteral("Tiro")), QStringLiteral("#ABCDEF"));
+    EXPECT_EQ(storage->layoutFileReads.value(panel), 3);
     EXPECT_TRUE(storage->failures.isEmpty());
 }
 

@@ -145,6 +145,34 @@ TEST_F(RealStoreTest, TheStoreAndStorageShareOnePanelFileRule)
     EXPECT_TRUE(s.isValidButtonLayoutName("Zona."));
 }
 
+// The active panel rewritten as the store writes panels (a new file renamed over it): the store's
+// colour lookups over the real storage see each change.
+TEST_F(RealStoreTest, AColourChangedInTheActivePanelIsSeenByTheNextTap)
+{
+    AppState& s = makeState();
+    const QString path = store->buttonLayoutFileURL(QStringLiteral("Zona"));
+    const auto writePanel = [&path](const QString& color) {
+        ButtonDefinition button;
+        button.id = QUuid::createUuid();
+        button.title = QStringLiteral("Tiro");
+        button.type = ButtonType::category;
+        button.backgroundColor = color;
+        ButtonLayoutSnapshot panel;
+        panel.buttons = {button};
+        ASSERT_TRUE(writeFileAtomically(path, dumpJsonDocument(panel.toJson())));
+    };
+    writePanel(QStringLiteral("#123456"));
+    s.selectButtonLayout(QStringLiteral("Zona"));
+    ASSERT_EQ(s.activeButtonLayoutName(), QStringLiteral("Zona"));
+    for (const QString& color : {QStringLiteral("#123456"), QStringLiteral("#654321"),
+                                 QStringLiteral("#ABCDEF")}) {
+        writePanel(color);
+        for (int tap = 0; tap < 3; ++tap)
+            EXPECT_EQ(s.layoutColorForCategory(QStringLiteral("Tiro")), color);
+    }
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
 // A production write still waiting must not bring a deleted file back, and a read made right
 // after a save sees that save.
 TEST_F(RealStoreTest, ReadsAndDeletionsWaitForQueuedWrites)

@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
+#include "storage/StorageFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +86,17 @@ QString FakeAppStateStorage::internalStorageRootPath() const
 QString FakeAppStateStorage::dataRootPath() const
 {
     return m_root;
+}
+
+std::optional<QByteArray> FakeAppStateStorage::readButtonLayoutFile(const QUrl& url,
+                                                                   QString* error) const
+{
+    ++layoutFileReads[url.toLocalFile()];
+    StorageError readError;
+    auto bytes = readWholeFile(url.toLocalFile(), &readError);
+    if (!bytes && error)
+        *error = readError.description;
+    return bytes;
 }
 
 QUrl FakeAppStateStorage::buttonLayoutFileUrl(const QString& layoutName) const

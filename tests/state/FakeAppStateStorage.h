@@ -22,6 +22,8 @@ public:
     QList<Failure> failures;
     QList<AnalysisSnapshot> savedAnalyses; // every analysis write, in order
     int queuedSaves = 0;
+    // Reads of panel files, by path.
+    mutable QHash<QString, int> layoutFileReads;
     int synchronousSaves = 0;
     int overlaySaves = 0;
     int exportSaves = 0;
@@ -38,6 +40,7 @@ public:
     QString internalStorageRootPath() const override;
     QString dataRootPath() const override;
     QUrl buttonLayoutFileUrl(const QString& layoutName) const override;
+    std::optional<QByteArray> readButtonLayoutFile(const QUrl& url, QString* error) const override;
     void saveOverlayStyle(const OverlayStyleSettings& settings) override;
     void saveExportPreferences(const ExportPreferences& preferences) override;
     void reportFailure(const QString& title, const QString& context,
