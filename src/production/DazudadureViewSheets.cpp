@@ -22,6 +22,13 @@ QString text(const char* key)
     return localizedAppString(QString::fromLatin1(key));
 }
 
+// Whether a typed text differs from the one the sheet opened with; spaces around it do not
+// count, so a stray space never freezes a derived title into the clip.
+bool textChanged(const QString& typed, const QString& shown)
+{
+    return typed.trimmed() != shown.trimmed();
+}
+
 } // namespace
 
 // --- Presenting
@@ -460,8 +467,8 @@ std::optional<QString> DazudadureView::editedNote(const QString& typed) const
 
 void DazudadureView::confirmItemEdit(const QString& name, const QString& note)
 {
-    const bool nameChanged = name != m_edit.editCategoryName;
-    const bool noteChanged = note != m_edit.editNote;
+    const bool nameChanged = textChanged(name, m_edit.editCategoryName);
+    const bool noteChanged = textChanged(note, m_edit.editNote);
     if (m_edit.itemToEdit) {
         const auto [listId, itemId] = *m_edit.itemToEdit;
         const std::optional<ProductionItem> item = findItem(listId, itemId);
@@ -499,8 +506,8 @@ void DazudadureView::stepItemEdit(int offset, const QString& name, const QString
         return;
     const QUuid listId = m_inputs.activeList->id;
     const QUuid leaving = m_edit.itemToEdit->second;
-    const bool nameChanged = name != m_edit.editCategoryName;
-    const bool noteChanged = note != m_edit.editNote;
+    const bool nameChanged = textChanged(name, m_edit.editCategoryName);
+    const bool noteChanged = textChanged(note, m_edit.editNote);
     if ((nameChanged || noteChanged) && m_callbacks.onEditItemCategoryName) {
         const std::optional<ProductionItem> item = findItem(listId, leaving);
         m_callbacks.onEditItemCategoryName(

@@ -269,6 +269,44 @@ TEST_F(DazudadureFlows, SteppingThroughClipsWritesOnlyWhatChanged)
     EXPECT_FALSE(itemWithId(list(listId)->items, ids[2])->displayCategoryName);
 }
 
+// Spaces typed around an unchanged name or note change nothing: saving or stepping keeps the
+// clip's derived title and its mark's note live.
+TEST_F(DazudadureFlows, SpacesAroundUnchangedTextsWriteNothing)
+{
+    struct Case {
+        const char* name;
+        QString typedName;
+        QString typedNote;
+        bool step; // leave by the next button instead of saving
+    };
+    const Case cases[] = {
+        {"a trailing space after the name", QStringLiteral("Ataque "), QString(), false},
+        {"spaces around the name", QStringLiteral("  Ataque\t"), QString(), false},
+        {"a blank note", QStringLiteral("Ataque"), QStringLiteral("   "), false},
+        {"both, stepping on", QStringLiteral(" Ataque "), QStringLiteral(" "), true},
+    };
+    const QList<QUuid> ids = itemIds(listId);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->editItem(ids[1]);
+        auto* sheet = qobject_cast<EditItemCategoryModal*>(screen->presentedSheet());
+        ASSERT_TRUE(sheet);
+        ASSERT_EQ(sheet->nameField()->text(), QStringLiteral("Ataque"));
+        sheet->nameField()->setText(c.typedName);
+        sheet->noteField()->setText(c.typedNote);
+        if (c.step) {
+            sheet->nextButton()->click();
+            screen->cancelItemEdit();
+        } else {
+            sheet->saveButton()->click();
+        }
+        const std::optional<ProductionItem> item = itemWithId(list(listId)->items, ids[1]);
+        EXPECT_FALSE(item->displayCategoryName);
+        EXPECT_FALSE(item->clipDescription);
+        EXPECT_FALSE(screen->presentedSheet());
+    }
+}
+
 TEST_F(DazudadureFlows, BulkEditNamesEveryMarkedClipAndLeavesTheirNotes)
 {
     const QList<QUuid> ids = itemIds(listId);
@@ -330,9 +368,9 @@ TEST_F(DazudadureFlows, ExportTakesTheMarkedClipsInListOrderOrElseTheWholeList)
         for (int index : row.exported)
             expected.append(ids[index]);
         EXPECT_EQ(exportedIds, expected);
-        EXPECT_EQ(exported.name, localizedAppFormat(QStringLiteral("production.listas.marcadas.fmt"),
-                                                    {QStringLiteral("Ataques"),
-                                                     qint64(expected.size())}));
+        EXPECT_EQ(exported.name,
+                  localizedAppFormat(QStringLiteral("production.listas.marcadas.fmt"),
+                                     {QStringLiteral("Ataques"), qint64(expected.size())}));
     }
 }
 
