@@ -2,6 +2,7 @@
 
 #include "DazudadureTestSupport.h"
 
+#include "platform/LocalizedFormat.h"
 #include "production/tables/DeselectableTableView.h"
 #include "production/tables/ListsListView.h"
 
@@ -117,6 +118,39 @@ TEST_F(DazudadureKeys, CopyAndPasteOfClipsGoThroughTheStoreAndSelectTheFirstCopy
     ASSERT_EQ(selected().size(), 1);
     EXPECT_FALSE(ids.contains(*selected().cbegin()));
     EXPECT_EQ(screen->currentItems().size(), 7);
+}
+
+// Clips copied here and pasted in a production of another video: only the title card plays
+// there; the store says the two clips were left out.
+TEST_F(DazudadureKeys, APasteInAnotherProductionTakesWhatPlaysThereAndSaysWhatItLeftOut)
+{
+    ASSERT_TRUE(state->listEditor().appendTitleCard(
+        listId, ProductionTitleCardConfig::makeDefault(QStringLiteral("Portada"), std::nullopt),
+        std::nullopt, std::nullopt));
+    const QList<QUuid> ids = itemIds(listId);
+    mark({ids[0], ids[2], ids[5]});
+    press(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(state->listEditor().canPasteProductionItems());
+
+    const Media other = makeMedia("Partido 13.mp4", QDir(root).filePath("videos"));
+    saveAnalysisOf(other, 2);
+    state->ensureAnalysisInStore(other.id);
+    state->createProductionFromAnalysis(other.id);
+    const QUuid target = *state->listEditor().createManualList(QStringLiteral("Nueva"), {});
+    state->selectActiveProductionList(target);
+    ASSERT_TRUE(screen->currentItems().isEmpty());
+    state->setPersistenceFailureAlert(std::nullopt);
+
+    press(Qt::Key_V, Qt::ControlModifier);
+    const QList<ProductionItem> pasted = list(target)->items;
+    ASSERT_EQ(pasted.size(), 1);
+    EXPECT_EQ(pasted.first().kind, ProductionItemKind::titleCard);
+    EXPECT_EQ(screen->currentItems().size(), 1);
+    EXPECT_EQ(selected(), QSet<QUuid>{pasted.first().id});
+    const OptionalFailureAlert& alert = state->persistenceFailureAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message,
+              localizedAppFormat(QStringLiteral("production.pegar.n.clips.omitidos.fmt"), {2}));
 }
 
 TEST_F(DazudadureKeys, CopyAndPasteWithTheListsTableFocusedWorkOnLists)
