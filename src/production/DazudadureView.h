@@ -94,6 +94,8 @@ public:
     bool copyFromKeyboard();
     bool pasteFromKeyboard();
     bool requestDeleteFromKeyboard();
+    // Return or Space away from the tables: the preview of the first selected clip.
+    bool openSelectedItemFromKeyboard();
 
     void openPreview(const QUuid& itemId, DazudadurePreviewClipAction action);
     void closePreview(const std::optional<QUuid>& lastItemId);

@@ -10,8 +10,12 @@
 #include "ui/KeyEventInfo.h"
 #include "ui/KeyboardShortcutsPanel.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -33,6 +37,20 @@ QWidget* keyTarget(const QWidget* anyInWindow)
 bool isTextView(const QWidget* widget)
 {
     return qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+// Controls that Return or Space act on themselves (a focused button is pressed by Space).
+bool takesReturnAndSpace(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractSlider*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+bool isOpenKey(const KeyEventInfo& key)
+{
+    return isKey(key, PlatformKeyCode::returnKey) || isKey(key, PlatformKeyCode::keypadEnter) ||
+           isKey(key, PlatformKeyCode::space);
 }
 
 } // namespace
@@ -122,6 +140,10 @@ bool DazudadureView::handleKeyDown(QKeyEvent* event)
             button->setPresented(m_showingShortcutsHelp);
         return true;
     }
+    // The clips table opens its selected row itself; elsewhere on the screen the keys open the
+    // first selected clip, as a double click on its row does.
+    if (isOpenKey(key) && !tableFocused && !takesReturnAndSpace(focus))
+        return !key.isARepeat && openSelectedItemFromKeyboard();
     if (isKey(key, PlatformKeyCode::g) || isKey(key, PlatformKeyCode::h)) {
         if (key.isARepeat)
             return false;
@@ -235,6 +257,17 @@ bool DazudadureView::pasteFromKeyboard()
     if (!m_inputs.activeList || !m_env.store.listEditor().canPasteProductionItems())
         return false;
     return pasteItems(m_inputs.activeList->id);
+}
+
+bool DazudadureView::openSelectedItemFromKeyboard()
+{
+    for (const ProductionItem& item : stepItems()) {
+        if (m_selection.selectedItemIds().contains(item.id)) {
+            openPreview(item.id, DazudadurePreviewClipAction::none);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool DazudadureView::requestDeleteFromKeyboard()

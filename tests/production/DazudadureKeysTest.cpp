@@ -198,6 +198,62 @@ TEST_F(DazudadureKeys, QuestionMarkTogglesTheShortcutsPanel)
 }
 
 // The clip preview handles its own keys; closing it gives them back and selects its last clip.
+// Return, Enter and Space open the selected clip as a double click does: on its row in the clips
+// table, and away from the tables on the first selected clip; the lists table and a focused
+// button keep the keys.
+TEST_F(DazudadureKeys, ReturnAndSpaceOpenTheSelectedClip)
+{
+    enum class Focus { clipsTable, listsTable, screen, button };
+    struct Case {
+        const char* name;
+        Focus focus;
+        Qt::Key key;
+        QList<int> selectedRows;
+        std::optional<int> openedRow;
+    };
+    const Case cases[] = {
+        {"Return on a clip row", Focus::clipsTable, Qt::Key_Return, {2}, 2},
+        {"Space on a clip row", Focus::clipsTable, Qt::Key_Space, {1}, 1},
+        {"Enter on the last row", Focus::clipsTable, Qt::Key_Enter, {4}, 4},
+        {"Return with no row selected", Focus::clipsTable, Qt::Key_Return, {}, std::nullopt},
+        {"Return away from the tables", Focus::screen, Qt::Key_Return, {3}, 3},
+        {"Space away from the tables, two selected", Focus::screen, Qt::Key_Space, {3, 1}, 1},
+        {"Return in the lists table", Focus::listsTable, Qt::Key_Return, {0}, std::nullopt},
+        {"Space on a focused button", Focus::button, Qt::Key_Space, {0}, std::nullopt},
+    };
+    const QList<QUuid> ids = itemIds(listId);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QUuid> chosen;
+        for (const int row : c.selectedRows)
+            chosen.append(ids[row]);
+        select(chosen);
+        switch (c.focus) {
+        case Focus::clipsTable:
+            screen->itemsTable()->table()->setFocus();
+            break;
+        case Focus::listsTable:
+            screen->listsView()->tableView()->table()->setFocus();
+            break;
+        case Focus::screen:
+            screen->setFocus();
+            break;
+        case Focus::button:
+            screen->findChild<QWidget*>(QStringLiteral("backButton"))->setFocus();
+            break;
+        }
+        press(c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier,
+              c.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"));
+        ASSERT_EQ(screen->previewContext().has_value(), c.openedRow.has_value());
+        if (c.openedRow) {
+            EXPECT_EQ(screen->previewContext()->itemId, ids[*c.openedRow]);
+            EXPECT_EQ(screen->previewContext()->listId, listId);
+            screen->closePreview(std::nullopt);
+        }
+        EXPECT_EQ(backCount, 0);
+    }
+}
+
 TEST_F(DazudadureKeys, AnOpenClipTurnsTheScreensKeysOffUntilThePreviewCloses)
 {
     const QList<QUuid> ids = itemIds(listId);
