@@ -12,8 +12,11 @@
 #include "ui/ModalSheet.h"
 #include "ui/UiAlerts.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +30,18 @@ QString text(const char* key)
 bool textChanged(const QString& typed, const QString& shown)
 {
     return typed.trimmed() != shown.trimmed();
+}
+
+// A message box is as wide as its short title and wraps its sentence into a narrow column: the
+// sentence keeps one line where it fits a reading width.
+void keepSentenceOnOneLine(QMessageBox* box, const QString& sentence)
+{
+    constexpr int kReadingWidth = 520;
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    if (!label)
+        return;
+    const int wanted = label->fontMetrics().horizontalAdvance(sentence) + 4;
+    label->setMinimumWidth(std::min(wanted, kReadingWidth));
 }
 
 } // namespace
@@ -66,6 +81,7 @@ QMessageBox* DazudadureView::makeDeleteAlert(const QString& title, const QString
     box->setObjectName(QStringLiteral("deleteConfirmation"));
     box->setIcon(QMessageBox::Warning);
     box->setWindowModality(Qt::WindowModal);
+    box->setWindowTitle(title);
     box->setText(title);
     box->setInformativeText(message);
     QPushButton* cancel = box->addButton(text("app.cancelar"), QMessageBox::RejectRole);
@@ -75,6 +91,7 @@ QMessageBox* DazudadureView::makeDeleteAlert(const QString& title, const QString
     box->setEscapeButton(cancel);
     box->setDefaultButton(remove);
     uiKeepAlertTitleWhole(box);
+    keepSentenceOnOneLine(box, message);
     connect(box, &QMessageBox::buttonClicked, this,
             [remove, onConfirm, onCancel](QAbstractButton* clicked) {
                 if (clicked == remove)

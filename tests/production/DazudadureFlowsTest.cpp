@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -430,6 +431,40 @@ TEST_F(DazudadureFlows, TheEffectsEntrySavesAndOpensThePreviewOnTheEffectsEditor
     EXPECT_EQ(screen->previewContext()->itemId, ids[3]);
     EXPECT_EQ(screen->previewContext()->clipAction, DazudadurePreviewClipAction::openDetailedEdit);
     EXPECT_FALSE(screen->isKeyMonitorInstalled());
+}
+
+// The delete alerts carry their own title in the title bar and keep their sentence on one line.
+TEST_F(DazudadureFlows, TheDeleteAlertsAreTitledAndFitTheirSentence)
+{
+    const QList<QUuid> ids = itemIds(listId);
+    struct Case {
+        const char* name;
+        std::function<void()> request;
+    };
+    const Case cases[] = {
+        {"one clip", [&] { screen->requestDeleteItems({ids[1]}); }},
+        {"two clips",
+         [&] {
+             screen->requestDeleteItems({ids[0], ids[3]});
+         }},
+        {"a list", [&] { screen->requestDeleteList(otherListId); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.request();
+        QMessageBox* alert = screen->presentedAlert();
+        ASSERT_TRUE(alert);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(alert->windowTitle(), alert->text());
+        EXPECT_NE(alert->windowTitle(), QStringLiteral("Quillmere"));
+        auto* sentence = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_TRUE(sentence);
+        EXPECT_FALSE(sentence->text().isEmpty());
+        EXPECT_GE(sentence->width(),
+                  sentence->fontMetrics().horizontalAdvance(alert->informativeText()));
+        alert->reject();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(DazudadureFlows, DeletingAListAsksFirstAndTheBackButtonClosesTheWindowsFirst)

@@ -122,6 +122,9 @@ void ProductionItemsTableView::buildTable()
     }
     restoreColumnState();
     keepCheckColumnFirst();
+    // The last column takes the room a wide window leaves, so the rows' columns reach its edge;
+    // set after the restore, which carries the flag of the state it restores.
+    header->setStretchLastSection(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
