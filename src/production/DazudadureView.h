@@ -94,7 +94,8 @@ public:
     bool copyFromKeyboard();
     bool pasteFromKeyboard();
     bool requestDeleteFromKeyboard();
-    // Return or Space away from the tables: the preview of the first selected clip.
+    // Return or Space: the preview of the clips table's selected row, or away from the tables
+    // of the first selected clip.
     bool openSelectedItemFromKeyboard();
 
     void openPreview(const QUuid& itemId, DazudadurePreviewClipAction action);

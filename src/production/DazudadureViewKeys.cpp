@@ -140,9 +140,10 @@ bool DazudadureView::handleKeyDown(QKeyEvent* event)
             button->setPresented(m_showingShortcutsHelp);
         return true;
     }
-    // The clips table opens its selected row itself; elsewhere on the screen the keys open the
-    // first selected clip, as a double click on its row does.
-    if (isOpenKey(key) && !tableFocused && !takesReturnAndSpace(focus))
+    // Return and Space open a clip as a double click on its row does: the clips table's selected
+    // row, or away from the tables the first selected clip. The lists table and the controls
+    // that Return and Space press keep the keys.
+    if (isOpenKey(key) && focusedTableName() != listsTableName && !takesReturnAndSpace(focus))
         return !key.isARepeat && openSelectedItemFromKeyboard();
     if (isKey(key, PlatformKeyCode::g) || isKey(key, PlatformKeyCode::h)) {
         if (key.isARepeat)
@@ -261,6 +262,14 @@ bool DazudadureView::pasteFromKeyboard()
 
 bool DazudadureView::openSelectedItemFromKeyboard()
 {
+    // The table's rows are the mirror's items; its last selected row is the one it acts on.
+    if (focusedTableName() == m_itemsTable->table()->objectName()) {
+        const int row = m_itemsTable->table()->lastSelectedRow();
+        if (row < 0 || row >= m_currentItems.size())
+            return false;
+        openPreview(m_currentItems[row].id, DazudadurePreviewClipAction::none);
+        return true;
+    }
     for (const ProductionItem& item : stepItems()) {
         if (m_selection.selectedItemIds().contains(item.id)) {
             openPreview(item.id, DazudadurePreviewClipAction::none);

@@ -17,7 +17,8 @@ namespace {
 // the key's own characters stand in when the event carries no text.
 bool isEnyeKey(const QKeyEvent& event, const KeyEventInfo& info)
 {
-    const QString typed = event.text().isEmpty() ? info.charactersIgnoringModifiers : event.text();
+    const QString typed =
+        event.text().isEmpty() ? info.charactersIgnoringModifiers : event.text();
     return typed.toLower().normalized(QString::NormalizationForm_C) == QStringLiteral("ñ");
 }
 
@@ -81,11 +82,6 @@ void DeselectableTableView::keyPressEvent(QKeyEvent* event)
         return run(onPreviousKey);
     if (isKey(info, PlatformKeyCode::h))
         return run(onNextKey);
-    const bool plain = !info.command && !info.control && !info.option;
-    if (onOpenKey && plain && !info.isARepeat &&
-        (isKey(info, PlatformKeyCode::returnKey) || isKey(info, PlatformKeyCode::keypadEnter) ||
-         isKey(info, PlatformKeyCode::space)))
-        return run(onOpenKey);
     QTableView::keyPressEvent(event);
 }
 

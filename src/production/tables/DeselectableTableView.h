@@ -7,9 +7,8 @@
 class QMimeData;
 
 // The table of both production tables. A click gives it the keyboard focus; six keys go to six
-// callbacks (an absent callback swallows its key), and Return, Enter and Space to the open
-// callback when there is one; mouse, menu and drag events go to the coordinator's hooks first.
-// Drops are drawn as a line in the gap they fall into.
+// callbacks (an absent callback swallows its key); mouse, menu and drag events go to the
+// coordinator's hooks first. Drops are drawn as a line in the gap they fall into.
 class DeselectableTableView : public QTableView {
     Q_OBJECT
 public:
@@ -21,8 +20,6 @@ public:
     std::function<void()> onDuplicateKey;
     std::function<void()> onPreviousKey;
     std::function<void()> onNextKey;
-    // Return, Enter or Space without modifiers: opens the selected row as a double click does.
-    std::function<void()> onOpenKey;
 
     // Hooks of the coordinator; a hook that answers true took the event.
     std::function<bool(QMouseEvent*)> onMousePress;

@@ -161,10 +161,6 @@ void ProductionItemsTableView::wireTable()
         if (self && self->m_callbacks.onSelectNextItem)
             callHost(self->m_callbacks.onSelectNextItem);
     };
-    m_table->onOpenKey = [self] {
-        if (self)
-            self->handleDoubleClick(-1);
-    };
     m_table->onMousePress = [this](QMouseEvent* event) { return handleMousePress(event); };
     m_table->onMouseRelease = [this](QMouseEvent* event, bool moved) {
         handleMouseRelease(event, moved);
