@@ -5,6 +5,7 @@
 #include "DazudadureTestSupport.h"
 
 #include "app/AppProductionScreen.h"
+#include "app/FileChooser.h"
 #include "model/JsonCoding.h"
 #include "production/tables/DeselectableTableView.h"
 #include "production/tables/ListsListView.h"
@@ -17,15 +18,27 @@
 
 namespace {
 
+// No open panel is answered: drops never ask for a file.
+class NoFiles : public FileChooser {
+public:
+    std::optional<QString> chooseToOpen(const OpenPanelRequest&) override { return std::nullopt; }
+    std::optional<QString> chooseToSave(const SavePanelRequest&) override { return std::nullopt; }
+};
+
+// The screen as the application makes it: its factory, with the application's sheets.
 class ProductionDrops : public DazudadureScreenTest {
 protected:
     void makeScreen() override
     {
+        factory =
+            std::make_unique<AppScreenFactory>(std::make_shared<AppProductionScreenPresenters>(
+                *state, *store, *defaults, chooser, [this] { return screen.get(); }, nullptr));
         ProductionScreenContext context;
         context.store = state.get();
         context.persistence = store.get();
         context.defaults = defaults.get();
-        screen.reset(qobject_cast<DazudadureView*>(factory.makeProductionScreen(context, nullptr)));
+        screen.reset(
+            qobject_cast<DazudadureView*>(factory->makeProductionScreen(context, nullptr)));
         ASSERT_TRUE(screen);
         screen->resize(1200, 800);
         screen->show();
@@ -122,7 +135,8 @@ protected:
         return marks;
     }
 
-    AppScreenFactory factory;
+    NoFiles chooser;
+    std::unique_ptr<AppScreenFactory> factory;
 };
 
 // Rows of the list dragged into a gap of the same list: one row, the title card, several rows.
