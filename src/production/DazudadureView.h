@@ -106,7 +106,8 @@ public:
     void reloadCurrentItems(const QUuid& listId);
     void organizeItems(ProductionSortMode mode);
     void organizeLists(ProductionSortMode mode);
-    bool pasteItems(const QUuid& listId);
+    // The list id is taken by value: the paste reloads the inputs it may come from.
+    bool pasteItems(QUuid listId);
     QString itemCategoryLabel(const ProductionItem& item) const;
     QString toolbarEditButtonLabel() const;
 
