@@ -94,6 +94,9 @@ public:
     bool copyFromKeyboard();
     bool pasteFromKeyboard();
     bool requestDeleteFromKeyboard();
+    // Return or Space: the preview of the clips table's selected row, or away from the tables
+    // of the first selected clip.
+    bool openSelectedItemFromKeyboard();
 
     void openPreview(const QUuid& itemId, DazudadurePreviewClipAction action);
     void closePreview(const std::optional<QUuid>& lastItemId);
@@ -103,7 +106,8 @@ public:
     void reloadCurrentItems(const QUuid& listId);
     void organizeItems(ProductionSortMode mode);
     void organizeLists(ProductionSortMode mode);
-    bool pasteItems(const QUuid& listId);
+    // The list id is taken by value: the paste reloads the inputs it may come from.
+    bool pasteItems(QUuid listId);
     QString itemCategoryLabel(const ProductionItem& item) const;
     QString toolbarEditButtonLabel() const;
 

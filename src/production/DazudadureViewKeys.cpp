@@ -10,8 +10,12 @@
 #include "ui/KeyEventInfo.h"
 #include "ui/KeyboardShortcutsPanel.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -33,6 +37,20 @@ QWidget* keyTarget(const QWidget* anyInWindow)
 bool isTextView(const QWidget* widget)
 {
     return qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+// Controls that Return or Space act on themselves (a focused button is pressed by Space).
+bool takesReturnAndSpace(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractSlider*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+bool isOpenKey(const KeyEventInfo& key)
+{
+    return isKey(key, PlatformKeyCode::returnKey) || isKey(key, PlatformKeyCode::keypadEnter) ||
+           isKey(key, PlatformKeyCode::space);
 }
 
 } // namespace
@@ -122,6 +140,11 @@ bool DazudadureView::handleKeyDown(QKeyEvent* event)
             button->setPresented(m_showingShortcutsHelp);
         return true;
     }
+    // Return and Space open a clip as a double click on its row does: the clips table's selected
+    // row, or away from the tables the first selected clip. The lists table and the controls
+    // that Return and Space press keep the keys.
+    if (isOpenKey(key) && focusedTableName() != listsTableName && !takesReturnAndSpace(focus))
+        return !key.isARepeat && openSelectedItemFromKeyboard();
     if (isKey(key, PlatformKeyCode::g) || isKey(key, PlatformKeyCode::h)) {
         if (key.isARepeat)
             return false;
@@ -235,6 +258,25 @@ bool DazudadureView::pasteFromKeyboard()
     if (!m_inputs.activeList || !m_env.store.listEditor().canPasteProductionItems())
         return false;
     return pasteItems(m_inputs.activeList->id);
+}
+
+bool DazudadureView::openSelectedItemFromKeyboard()
+{
+    // The table's rows are the mirror's items; its last selected row is the one it acts on.
+    if (focusedTableName() == m_itemsTable->table()->objectName()) {
+        const int row = m_itemsTable->table()->lastSelectedRow();
+        if (row < 0 || row >= m_currentItems.size())
+            return false;
+        openPreview(m_currentItems[row].id, DazudadurePreviewClipAction::none);
+        return true;
+    }
+    for (const ProductionItem& item : stepItems()) {
+        if (m_selection.selectedItemIds().contains(item.id)) {
+            openPreview(item.id, DazudadurePreviewClipAction::none);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool DazudadureView::requestDeleteFromKeyboard()

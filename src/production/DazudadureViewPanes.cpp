@@ -195,7 +195,7 @@ void DazudadureView::organizeItems(ProductionSortMode mode)
     reloadCurrentItems(listId);
 }
 
-bool DazudadureView::pasteItems(const QUuid& listId)
+bool DazudadureView::pasteItems(QUuid listId)
 {
     const std::optional<QList<QUuid>> pasted =
         m_env.store.listEditor().pasteProductionItemsFromPasteboard(

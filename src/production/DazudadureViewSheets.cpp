@@ -12,14 +12,36 @@
 #include "ui/ModalSheet.h"
 #include "ui/UiAlerts.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
 QString text(const char* key)
 {
     return localizedAppString(QString::fromLatin1(key));
+}
+
+// Whether a typed text differs from the one the sheet opened with; spaces around it do not
+// count, so a stray space never freezes a derived title into the clip.
+bool textChanged(const QString& typed, const QString& shown)
+{
+    return typed.trimmed() != shown.trimmed();
+}
+
+// A message box is as wide as its short title and wraps its sentence into a narrow column: the
+// sentence keeps one line where it fits a reading width.
+void keepSentenceOnOneLine(QMessageBox* box, const QString& sentence)
+{
+    constexpr int kReadingWidth = 520;
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    if (!label)
+        return;
+    const int wanted = label->fontMetrics().horizontalAdvance(sentence) + 4;
+    label->setMinimumWidth(std::min(wanted, kReadingWidth));
 }
 
 } // namespace
@@ -59,6 +81,7 @@ QMessageBox* DazudadureView::makeDeleteAlert(const QString& title, const QString
     box->setObjectName(QStringLiteral("deleteConfirmation"));
     box->setIcon(QMessageBox::Warning);
     box->setWindowModality(Qt::WindowModal);
+    box->setWindowTitle(title);
     box->setText(title);
     box->setInformativeText(message);
     QPushButton* cancel = box->addButton(text("app.cancelar"), QMessageBox::RejectRole);
@@ -68,6 +91,7 @@ QMessageBox* DazudadureView::makeDeleteAlert(const QString& title, const QString
     box->setEscapeButton(cancel);
     box->setDefaultButton(remove);
     uiKeepAlertTitleWhole(box);
+    keepSentenceOnOneLine(box, message);
     connect(box, &QMessageBox::buttonClicked, this,
             [remove, onConfirm, onCancel](QAbstractButton* clicked) {
                 if (clicked == remove)
@@ -460,8 +484,8 @@ std::optional<QString> DazudadureView::editedNote(const QString& typed) const
 
 void DazudadureView::confirmItemEdit(const QString& name, const QString& note)
 {
-    const bool nameChanged = name != m_edit.editCategoryName;
-    const bool noteChanged = note != m_edit.editNote;
+    const bool nameChanged = textChanged(name, m_edit.editCategoryName);
+    const bool noteChanged = textChanged(note, m_edit.editNote);
     if (m_edit.itemToEdit) {
         const auto [listId, itemId] = *m_edit.itemToEdit;
         const std::optional<ProductionItem> item = findItem(listId, itemId);
@@ -499,8 +523,8 @@ void DazudadureView::stepItemEdit(int offset, const QString& name, const QString
         return;
     const QUuid listId = m_inputs.activeList->id;
     const QUuid leaving = m_edit.itemToEdit->second;
-    const bool nameChanged = name != m_edit.editCategoryName;
-    const bool noteChanged = note != m_edit.editNote;
+    const bool nameChanged = textChanged(name, m_edit.editCategoryName);
+    const bool noteChanged = textChanged(note, m_edit.editNote);
     if ((nameChanged || noteChanged) && m_callbacks.onEditItemCategoryName) {
         const std::optional<ProductionItem> item = findItem(listId, leaving);
         m_callbacks.onEditItemCategoryName(

@@ -1,5 +1,7 @@
 #include "state/ProductionListEditor.h"
 
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
 
 #include <QClipboard>
@@ -16,6 +18,28 @@ QClipboard* systemClipboard()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
                ? QGuiApplication::clipboard()
                : nullptr;
+}
+
+// Whether a pasted row plays in the open production: a slide, a clip of an outside video, or a
+// clip of one of its marks. Clips copied from a production whose marks are not here would be
+// rows without category or video, that nothing can show or export.
+bool playsInOpenProduction(const AppState& state, const ProductionItem& item)
+{
+    if (item.kind != ProductionItemKind::clip || item.externalVideoURL)
+        return true;
+    return item.markId && state.markWithId(*item.markId).has_value();
+}
+
+void reportItemsLeftOutOfPaste(AppState& state, qsizetype count)
+{
+    PersistenceFailureAlert alert;
+    alert.id = QUuid::createUuid();
+    alert.title = QStringLiteral("production.pegar.clips.omitidos");
+    alert.message =
+        count == 1 ? localizedAppString(QStringLiteral("production.pegar.un.clip.omitido"))
+                   : localizedAppFormat(QStringLiteral("production.pegar.n.clips.omitidos.fmt"),
+                                        {qint64(count)});
+    state.setPersistenceFailureAlert(alert);
 }
 
 } // namespace
@@ -55,10 +79,19 @@ ProductionListEditor::pasteProductionItemsFromPasteboard(const QUuid& listId,
         }
     }
     QList<QUuid> ids;
+    qsizetype leftOut = 0;
     for (const ProductionItem& item : m_itemsPasteboard.decodedItems()) {
+        if (!playsInOpenProduction(m_state, item)) {
+            ++leftOut;
+            continue;
+        }
         list.items.insert(insertAt++, item.duplicated(QUuid::createUuid()));
         ids.append(list.items[insertAt - 1].id);
     }
+    if (leftOut > 0)
+        reportItemsLeftOutOfPaste(m_state, leftOut);
+    if (ids.isEmpty())
+        return std::nullopt;
     for (qsizetype i = 0; i < list.items.size(); ++i)
         list.items[i].position = i;
     m_state.replaceProductionList(list);

@@ -201,6 +201,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"production.n.clips.lower.fmt", {kInteger}},
         {"production.n.clips.fmt", {kInteger}},
         {"production.paso.n.fmt", {kInteger}},
+        {"production.pegar.n.clips.omitidos.fmt", {kInteger}},
         {"production.se.eliminara.clip.label.fmt", {kText}},
         {"production.se.eliminara.lista.nombre.fmt", {kText}},
         {"production.se.eliminara.lista.nombre.n.clips.fmt", {kText, kInteger}},

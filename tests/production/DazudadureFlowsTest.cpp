@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -269,6 +270,44 @@ TEST_F(DazudadureFlows, SteppingThroughClipsWritesOnlyWhatChanged)
     EXPECT_FALSE(itemWithId(list(listId)->items, ids[2])->displayCategoryName);
 }
 
+// Spaces typed around an unchanged name or note change nothing: saving or stepping keeps the
+// clip's derived title and its mark's note live.
+TEST_F(DazudadureFlows, SpacesAroundUnchangedTextsWriteNothing)
+{
+    struct Case {
+        const char* name;
+        QString typedName;
+        QString typedNote;
+        bool step; // leave by the next button instead of saving
+    };
+    const Case cases[] = {
+        {"a trailing space after the name", QStringLiteral("Ataque "), QString(), false},
+        {"spaces around the name", QStringLiteral("  Ataque\t"), QString(), false},
+        {"a blank note", QStringLiteral("Ataque"), QStringLiteral("   "), false},
+        {"both, stepping on", QStringLiteral(" Ataque "), QStringLiteral(" "), true},
+    };
+    const QList<QUuid> ids = itemIds(listId);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->editItem(ids[1]);
+        auto* sheet = qobject_cast<EditItemCategoryModal*>(screen->presentedSheet());
+        ASSERT_TRUE(sheet);
+        ASSERT_EQ(sheet->nameField()->text(), QStringLiteral("Ataque"));
+        sheet->nameField()->setText(c.typedName);
+        sheet->noteField()->setText(c.typedNote);
+        if (c.step) {
+            sheet->nextButton()->click();
+            screen->cancelItemEdit();
+        } else {
+            sheet->saveButton()->click();
+        }
+        const std::optional<ProductionItem> item = itemWithId(list(listId)->items, ids[1]);
+        EXPECT_FALSE(item->displayCategoryName);
+        EXPECT_FALSE(item->clipDescription);
+        EXPECT_FALSE(screen->presentedSheet());
+    }
+}
+
 TEST_F(DazudadureFlows, BulkEditNamesEveryMarkedClipAndLeavesTheirNotes)
 {
     const QList<QUuid> ids = itemIds(listId);
@@ -330,9 +369,9 @@ TEST_F(DazudadureFlows, ExportTakesTheMarkedClipsInListOrderOrElseTheWholeList)
         for (int index : row.exported)
             expected.append(ids[index]);
         EXPECT_EQ(exportedIds, expected);
-        EXPECT_EQ(exported.name, localizedAppFormat(QStringLiteral("production.listas.marcadas.fmt"),
-                                                    {QStringLiteral("Ataques"),
-                                                     qint64(expected.size())}));
+        EXPECT_EQ(exported.name,
+                  localizedAppFormat(QStringLiteral("production.listas.marcadas.fmt"),
+                                     {QStringLiteral("Ataques"), qint64(expected.size())}));
     }
 }
 
@@ -392,6 +431,40 @@ TEST_F(DazudadureFlows, TheEffectsEntrySavesAndOpensThePreviewOnTheEffectsEditor
     EXPECT_EQ(screen->previewContext()->itemId, ids[3]);
     EXPECT_EQ(screen->previewContext()->clipAction, DazudadurePreviewClipAction::openDetailedEdit);
     EXPECT_FALSE(screen->isKeyMonitorInstalled());
+}
+
+// The delete alerts carry their own title in the title bar and keep their sentence on one line.
+TEST_F(DazudadureFlows, TheDeleteAlertsAreTitledAndFitTheirSentence)
+{
+    const QList<QUuid> ids = itemIds(listId);
+    struct Case {
+        const char* name;
+        std::function<void()> request;
+    };
+    const Case cases[] = {
+        {"one clip", [&] { screen->requestDeleteItems({ids[1]}); }},
+        {"two clips",
+         [&] {
+             screen->requestDeleteItems({ids[0], ids[3]});
+         }},
+        {"a list", [&] { screen->requestDeleteList(otherListId); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.request();
+        QMessageBox* alert = screen->presentedAlert();
+        ASSERT_TRUE(alert);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(alert->windowTitle(), alert->text());
+        EXPECT_NE(alert->windowTitle(), QStringLiteral("Quillmere"));
+        auto* sentence = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_TRUE(sentence);
+        EXPECT_FALSE(sentence->text().isEmpty());
+        EXPECT_GE(sentence->width(),
+                  sentence->fontMetrics().horizontalAdvance(alert->informativeText()));
+        alert->reject();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(DazudadureFlows, DeletingAListAsksFirstAndTheBackButtonClosesTheWindowsFirst)

@@ -2,6 +2,7 @@
 
 #include "DazudadureTestSupport.h"
 
+#include "platform/LocalizedFormat.h"
 #include "production/tables/DeselectableTableView.h"
 #include "production/tables/ListsListView.h"
 
@@ -119,6 +120,39 @@ TEST_F(DazudadureKeys, CopyAndPasteOfClipsGoThroughTheStoreAndSelectTheFirstCopy
     EXPECT_EQ(screen->currentItems().size(), 7);
 }
 
+// Clips copied here and pasted in a production of another video: only the title card plays
+// there; the store says the two clips were left out.
+TEST_F(DazudadureKeys, APasteInAnotherProductionTakesWhatPlaysThereAndSaysWhatItLeftOut)
+{
+    ASSERT_TRUE(state->listEditor().appendTitleCard(
+        listId, ProductionTitleCardConfig::makeDefault(QStringLiteral("Portada"), std::nullopt),
+        std::nullopt, std::nullopt));
+    const QList<QUuid> ids = itemIds(listId);
+    mark({ids[0], ids[2], ids[5]});
+    press(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(state->listEditor().canPasteProductionItems());
+
+    const Media other = makeMedia("Partido 13.mp4", QDir(root).filePath("videos"));
+    saveAnalysisOf(other, 2);
+    state->ensureAnalysisInStore(other.id);
+    state->createProductionFromAnalysis(other.id);
+    const QUuid target = *state->listEditor().createManualList(QStringLiteral("Nueva"), {});
+    state->selectActiveProductionList(target);
+    ASSERT_TRUE(screen->currentItems().isEmpty());
+    state->setPersistenceFailureAlert(std::nullopt);
+
+    press(Qt::Key_V, Qt::ControlModifier);
+    const QList<ProductionItem> pasted = list(target)->items;
+    ASSERT_EQ(pasted.size(), 1);
+    EXPECT_EQ(pasted.first().kind, ProductionItemKind::titleCard);
+    EXPECT_EQ(screen->currentItems().size(), 1);
+    EXPECT_EQ(selected(), QSet<QUuid>{pasted.first().id});
+    const OptionalFailureAlert& alert = state->persistenceFailureAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message,
+              localizedAppFormat(QStringLiteral("production.pegar.n.clips.omitidos.fmt"), {2}));
+}
+
 TEST_F(DazudadureKeys, CopyAndPasteWithTheListsTableFocusedWorkOnLists)
 {
     DeselectableTableView* table = screen->listsView()->tableView()->table();
@@ -164,6 +198,62 @@ TEST_F(DazudadureKeys, QuestionMarkTogglesTheShortcutsPanel)
 }
 
 // The clip preview handles its own keys; closing it gives them back and selects its last clip.
+// Return, Enter and Space open the selected clip as a double click does: on its row in the clips
+// table, and away from the tables on the first selected clip; the lists table and a focused
+// button keep the keys.
+TEST_F(DazudadureKeys, ReturnAndSpaceOpenTheSelectedClip)
+{
+    enum class Focus { clipsTable, listsTable, screen, button };
+    struct Case {
+        const char* name;
+        Focus focus;
+        Qt::Key key;
+        QList<int> selectedRows;
+        std::optional<int> openedRow;
+    };
+    const Case cases[] = {
+        {"Return on a clip row", Focus::clipsTable, Qt::Key_Return, {2}, 2},
+        {"Space on a clip row", Focus::clipsTable, Qt::Key_Space, {1}, 1},
+        {"Enter on the last row", Focus::clipsTable, Qt::Key_Enter, {4}, 4},
+        {"Return with no row selected", Focus::clipsTable, Qt::Key_Return, {}, std::nullopt},
+        {"Return away from the tables", Focus::screen, Qt::Key_Return, {3}, 3},
+        {"Space away from the tables, two selected", Focus::screen, Qt::Key_Space, {3, 1}, 1},
+        {"Return in the lists table", Focus::listsTable, Qt::Key_Return, {0}, std::nullopt},
+        {"Space on a focused button", Focus::button, Qt::Key_Space, {0}, std::nullopt},
+    };
+    const QList<QUuid> ids = itemIds(listId);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QUuid> chosen;
+        for (const int row : c.selectedRows)
+            chosen.append(ids[row]);
+        select(chosen);
+        switch (c.focus) {
+        case Focus::clipsTable:
+            screen->itemsTable()->table()->setFocus();
+            break;
+        case Focus::listsTable:
+            screen->listsView()->tableView()->table()->setFocus();
+            break;
+        case Focus::screen:
+            screen->setFocus();
+            break;
+        case Focus::button:
+            screen->findChild<QWidget*>(QStringLiteral("backButton"))->setFocus();
+            break;
+        }
+        press(c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier,
+              c.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"));
+        ASSERT_EQ(screen->previewContext().has_value(), c.openedRow.has_value());
+        if (c.openedRow) {
+            EXPECT_EQ(screen->previewContext()->itemId, ids[*c.openedRow]);
+            EXPECT_EQ(screen->previewContext()->listId, listId);
+            screen->closePreview(std::nullopt);
+        }
+        EXPECT_EQ(backCount, 0);
+    }
+}
+
 TEST_F(DazudadureKeys, AnOpenClipTurnsTheScreensKeysOffUntilThePreviewCloses)
 {
     const QList<QUuid> ids = itemIds(listId);

@@ -109,7 +109,7 @@ protected:
     // The views the screen is built with: the recording stand-ins unless a fixture plugs others.
     virtual ProductionScreenPresenters& screenPresenters() { return presenters; }
 
-    void makeScreen()
+    virtual void makeScreen()
     {
         DazudadureEnvironment environment{*state, *store, *defaults,
                                           PlayLibraryMetadataCatalog::shared(), screenPresenters()};

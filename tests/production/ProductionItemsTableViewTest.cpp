@@ -378,6 +378,27 @@ TEST_F(ItemsTableHost, ColumnOrderAndWidthsComeBackWithCheckFirst)
     EXPECT_EQ(view->table()->horizontalHeader()->visualIndex(0), 0);
 }
 
+// In a window wider than the columns the last one takes the room left, so the columns reach the
+// table's edge; also with a state saved before, and once the window narrows again.
+TEST_F(ItemsTableHost, TheLastColumnFillsAWideTable)
+{
+    const auto columnsEnd = [this] {
+        QHeaderView* header = view->table()->horizontalHeader();
+        const int last = header->logicalIndex(header->count() - 1);
+        return header->sectionViewportPosition(last) + header->sectionSize(last);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "a first table" : "a table over the saved state");
+        show();
+        for (const int width : {2400, 1900, 2600}) {
+            view->resize(width, 400);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(columnsEnd(), view->table()->viewport()->width()) << width;
+        }
+        view.reset();
+    }
+}
+
 TEST_F(ItemsTableHost, TheUpdateReloadsOnlyWhatChangedAndTheBoundSelectionWins)
 {
     show();
@@ -438,20 +459,24 @@ TEST_F(ItemsTableHost, KeptRowsDrawWhatAFreshTableDraws)
     const Step steps[] = {
         {"a selection", [&] { selected = {items[1].id}; }},
         {"a play renamed in its playbook", [&] { playName = QStringLiteral("Cuernos flex"); }},
-        {"another selection and a check", [&] {
+        {"another selection and a check",
+         [&] {
              selected = {items[3].id};
              checked = {items[1].id};
          }},
-        {"a note typed in a mark", [&] {
+        {"a note typed in a mark",
+         [&] {
              fixture.marks[*items[2].markId].note = QStringLiteral("Bloqueo directo");
              ++marksRevision;
          }},
-        {"a new order", [&] {
+        {"a new order",
+         [&] {
              std::swap(items[0], items[4]);
              items[0].position = 0;
              items[4].position = 4;
          }},
-        {"the projection with a hidden row", [&] {
+        {"the projection with a hidden row",
+         [&] {
              items[2].isHiddenInProjection = true;
              ++marksRevision;
              mode = ProductionItemsTableInteractionMode::projection(true);

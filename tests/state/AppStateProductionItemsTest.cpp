@@ -3,6 +3,7 @@
 
 #include "ProductionListsFixture.h"
 #include "state/PlayLinkCoverage.h"
+#include "state/ProductionPasteboards.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -143,6 +144,78 @@ TEST_F(ProductionListsTest, ItemsPasteAfterTheAnchorWithNewIds)
     ASSERT_TRUE(again);
     EXPECT_EQ(idsOf(itemsOf(list)).mid(6), *again);
     EXPECT_EQ(savedProduction().manualLists.first().items.size(), 8);
+}
+
+// Clips copied in one production and pasted into another paste only what plays there: slides,
+// clips of outside videos and of the production's own marks. The store says how many it left
+// out, and a paste of nothing that plays changes nothing.
+TEST_F(ProductionListsTest, PastesIntoAnotherProductionTakeOnlyWhatPlaysThere)
+{
+    AppState& s = openProduction(QStringLiteral("Partido A.mp4"), 3);
+    const QUuid sourceList = firstList().id;
+    ASSERT_TRUE(s.listEditor().appendTitleCard(
+        sourceList, ProductionTitleCardConfig::makeDefault(QStringLiteral("Portada"), std::nullopt),
+        std::nullopt, std::nullopt));
+    s.listEditor().copyProductionItemsToPasteboard(sourceList, idsOf(itemsOf(sourceList)));
+    const QByteArray copiedInA = s.listEditor().itemsPasteboard().data();
+    const Mark markOfA = analysis.marks[0];
+
+    openProduction(QStringLiteral("Partido B.mp4"), 2);
+    const QUuid list = firstList().id;
+    const auto clip = [](const std::optional<QUuid>& markId) {
+        ProductionItem item;
+        item.id = QUuid::createUuid();
+        item.markId = markId;
+        return item;
+    };
+    ProductionItem outside = clip(std::nullopt);
+    outside.externalVideoURL = QUrl::fromLocalFile(QDir(root).filePath("videos/Fuera.mp4"));
+    outside.externalVideoFilename = QStringLiteral("Fuera.mp4");
+
+    struct Case {
+        const char* name;
+        QByteArray copied;
+        QList<std::optional<QUuid>> pastedMarks; // of the pasted rows, in order
+        qsizetype leftOut;
+    };
+    const Case cases[] = {
+        {"three clips and a title card of the other production", copiedInA, {std::nullopt}, 3},
+        {"a clip of a mark here, of an outside video and of none",
+         encodeProductionItems({clip(analysis.marks[1].id), outside, clip(std::nullopt)}),
+         {analysis.marks[1].id, std::nullopt},
+         1},
+        {"only clips of the other production",
+         encodeProductionItems({clip(markOfA.id), clip(markOfA.id)}),
+         {},
+         2},
+        {"only clips of marks here",
+         encodeProductionItems({clip(analysis.marks[0].id)}),
+         {analysis.marks[0].id},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.setPersistenceFailureAlert(std::nullopt);
+        s.listEditor().itemsPasteboard().setData(AppState::itemsPasteboardType, c.copied);
+        const QList<ProductionItem> before = itemsOf(list);
+        const auto pasted = s.listEditor().pasteProductionItemsFromPasteboard(list);
+        const QList<ProductionItem> after = itemsOf(list);
+        ASSERT_EQ(after.size(), before.size() + c.pastedMarks.size());
+        EXPECT_EQ(pasted.has_value(), !c.pastedMarks.isEmpty());
+        QList<std::optional<QUuid>> marks;
+        for (const ProductionItem& item : after.mid(before.size()))
+            marks.append(item.markId);
+        EXPECT_EQ(marks, c.pastedMarks);
+        if (pasted)
+            EXPECT_EQ(idsOf(after.mid(before.size())), *pasted);
+        EXPECT_EQ(savedProduction().manualLists.first().items.size(), after.size());
+        const OptionalFailureAlert& alert = s.persistenceFailureAlert();
+        ASSERT_EQ(alert.has_value(), c.leftOut > 0);
+        if (alert) {
+            EXPECT_EQ(alert->title, QStringLiteral("production.pegar.clips.omitidos"));
+            EXPECT_TRUE(alert->message.contains(QString::number(c.leftOut))) << alert->message.toStdString();
+        }
+    }
 }
 
 TEST_F(ProductionListsTest, DamagedItemPastesPasteNothing)

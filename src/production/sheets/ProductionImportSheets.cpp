@@ -114,9 +114,12 @@ void ProductionImportSheet::buildLoadedBody()
         body->addContent(makeSheetNote(
             QStringLiteral("production.no.hay.listas.manuales.en.esta.produccion"), body));
     } else {
+        // The summary and the no-match text show only with content: empty, their holders would
+        // leave bands of spacing in the sheet.
         auto* summaryHolder = new QWidget(body);
         m_summaryHolder = new QVBoxLayout(summaryHolder);
         m_summaryHolder->setContentsMargins(0, 0, 0, 0);
+        summaryHolder->hide();
         body->addContent(summaryHolder);
         m_search = new ModalSearchField(QStringLiteral("production.buscar.listas"), body);
         m_search->setObjectName(QStringLiteral("importSearch"));
@@ -128,8 +131,10 @@ void ProductionImportSheet::buildLoadedBody()
         auto* noMatchHolder = new QWidget(body);
         m_noMatchHolder = new QVBoxLayout(noMatchHolder);
         m_noMatchHolder->setContentsMargins(0, 0, 0, 0);
+        noMatchHolder->hide();
         body->addContent(noMatchHolder);
         m_scroll = makeSheetRowsArea(m_texts.rowsMaximumHeight, m_rowsLayout, body);
+        letSheetRowsAreaTakeTheRoom(m_scroll);
         body->addContent(m_scroll, 1);
     }
     ModalFooterConfig footer;
@@ -185,6 +190,7 @@ void ProductionImportSheet::rebuildRows()
         m_noMatch->setObjectName(QStringLiteral("importNoMatch"));
         m_noMatchHolder->addWidget(m_noMatch);
     }
+    m_noMatchHolder->parentWidget()->setVisible(m_noMatch != nullptr);
     addPendingRows();
     refreshLoaded();
 }
@@ -246,6 +252,7 @@ void ProductionImportSheet::refreshSummary()
         m_summary = nullptr;
     }
     const QList<ModalSummaryLabel> labels = importSummaryLabels();
+    m_summaryHolder->parentWidget()->setVisible(!labels.isEmpty());
     if (labels.isEmpty())
         return;
     m_summary = new ModalSummaryLabels(labels, m_summaryHolder->parentWidget());

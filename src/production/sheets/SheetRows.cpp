@@ -47,7 +47,18 @@ void fitSheetRowsArea(QScrollArea* area)
 {
     const int maximum = area->property("qmMaximumRowsHeight").toInt();
     const int wanted = area->widget() ? area->widget()->sizeHint().height() : 0;
-    area->setFixedHeight(std::min(maximum, std::max(wanted, 40)));
+    const int height = std::min(maximum, std::max(wanted, 40));
+    if (area->property("qmTakesRoom").toBool())
+        area->setMinimumHeight(height);
+    else
+        area->setFixedHeight(height);
+}
+
+void letSheetRowsAreaTakeTheRoom(QScrollArea* area)
+{
+    area->setProperty("qmTakesRoom", true);
+    area->setMaximumHeight(QWIDGETSIZE_MAX);
+    area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 }
 
 QLabel* makeSheetNote(const QString& text, QWidget* parent)

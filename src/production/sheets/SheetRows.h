@@ -16,6 +16,9 @@ QScrollArea* makeSheetRowsArea(int maximumHeight, QVBoxLayout*& rows, QWidget* p
 void clearSheetRows(QVBoxLayout* rows);
 // Fits the area's height to its rows, up to its maximum.
 void fitSheetRowsArea(QScrollArea* area);
+// The area takes the height its sheet has to spare instead of leaving it empty around the rows:
+// the fitted height becomes its least, not its only one.
+void letSheetRowsAreaTakeTheRoom(QScrollArea* area);
 // A line of secondary text in the subheadline font (texts that are keys are looked up).
 QLabel* makeSheetNote(const QString& text, QWidget* parent);
 // The "N clips" of a row's subtitle.

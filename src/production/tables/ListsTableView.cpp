@@ -4,6 +4,7 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "production/tables/DeselectableTableView.h"
+#include "production/tables/HostCallback.h"
 #include "production/tables/ProductionTableColors.h"
 #include "production/tables/ProductionTableSetup.h"
 #include "ui/UiStyle.h"
@@ -254,7 +255,7 @@ void ListsTableView::reportSelection()
     if (rows.isEmpty() || rows.first() >= m_content.lists.size())
         return;
     if (m_callbacks.onSelectList)
-        m_callbacks.onSelectList(m_content.lists[rows.first()].id);
+        callHost(m_callbacks.onSelectList, m_content.lists[rows.first()].id);
 }
 
 void ListsTableView::deselect()
@@ -263,7 +264,7 @@ void ListsTableView::deselect()
     m_table->selectionModel()->clearSelection();
     m_isUpdatingProgrammatically = false;
     if (m_callbacks.onDeselectList)
-        m_callbacks.onDeselectList();
+        callHost(m_callbacks.onDeselectList);
 }
 
 void ListsTableView::selectNeighbourList(int step)
@@ -277,7 +278,7 @@ void ListsTableView::selectNeighbourList(int step)
     if (row < 0 || next < 0 || next >= m_content.lists.size())
         return;
     if (m_callbacks.onSelectList)
-        m_callbacks.onSelectList(m_content.lists[next].id);
+        callHost(m_callbacks.onSelectList, m_content.lists[next].id);
 }
 
 // --- Commands ----------------------------------------------------------------------------------
@@ -316,39 +317,39 @@ void ListsTableView::handleRename()
 {
     const int row = clickedRow() >= 0 ? clickedRow() : m_table->lastSelectedRow();
     if (row >= 0 && row < m_content.lists.size() && m_callbacks.onRequestRename)
-        m_callbacks.onRequestRename(m_content.lists[row].id);
+        callHost(m_callbacks.onRequestRename, m_content.lists[row].id);
 }
 
 void ListsTableView::handleDuplicate()
 {
     const int row = clickedRow() >= 0 ? clickedRow() : m_table->lastSelectedRow();
     if (row >= 0 && row < m_content.lists.size() && m_callbacks.onDuplicateList)
-        m_callbacks.onDuplicateList(m_content.lists[row].id);
+        callHost(m_callbacks.onDuplicateList, m_content.lists[row].id);
 }
 
 void ListsTableView::handleCopyList()
 {
     const int row = m_table->lastSelectedRow() >= 0 ? m_table->lastSelectedRow() : clickedRow();
     if (row >= 0 && row < m_content.lists.size() && m_callbacks.onCopyList)
-        m_callbacks.onCopyList(m_content.lists[row].id);
+        callHost(m_callbacks.onCopyList, m_content.lists[row].id);
 }
 
 void ListsTableView::handlePasteList()
 {
     if (m_callbacks.onPasteList)
-        m_callbacks.onPasteList();
+        callHost(m_callbacks.onPasteList);
 }
 
 void ListsTableView::handleMergeLists()
 {
     if (clickedRow() >= 0 && m_callbacks.onRequestMerge)
-        m_callbacks.onRequestMerge(m_content.lists[clickedRow()].id);
+        callHost(m_callbacks.onRequestMerge, m_content.lists[clickedRow()].id);
 }
 
 void ListsTableView::handlePasteItemsIntoList()
 {
     if (clickedRow() >= 0 && m_callbacks.onPasteItemsIntoList)
-        m_callbacks.onPasteItemsIntoList(m_content.lists[clickedRow()].id);
+        callHost(m_callbacks.onPasteItemsIntoList, m_content.lists[clickedRow()].id);
 }
 
 void ListsTableView::handleDelete()
@@ -360,12 +361,12 @@ void ListsTableView::handleDelete()
         return;
     const int clicked = clickedRow();
     if (clicked >= 0 && targets.contains(m_content.lists[clicked].id))
-        return m_callbacks.onDeleteList(m_content.lists[clicked].id);
+        return callHost(m_callbacks.onDeleteList, m_content.lists[clicked].id);
     if (m_content.activeListId && targets.contains(*m_content.activeListId))
-        return m_callbacks.onDeleteList(*m_content.activeListId);
+        return callHost(m_callbacks.onDeleteList, *m_content.activeListId);
     for (const ProductionList& list : std::as_const(m_content.lists)) {
         if (targets.contains(list.id))
-            return m_callbacks.onDeleteList(list.id);
+            return callHost(m_callbacks.onDeleteList, list.id);
     }
 }
 
@@ -373,7 +374,7 @@ void ListsTableView::handleSetRowColor(const std::optional<QString>& hex)
 {
     const QSet<QUuid> targets = targetListIds();
     if (!targets.isEmpty() && m_callbacks.onSetListRowCurationColor)
-        m_callbacks.onSetListRowCurationColor(targets, hex);
+        callHost(m_callbacks.onSetListRowCurationColor, targets, hex);
 }
 
 void ListsTableView::handleHeaderClick(int section)
@@ -383,9 +384,9 @@ void ListsTableView::handleHeaderClick(int section)
     m_table->horizontalHeader()->setSortIndicator(section, m_sortOrder);
     saveColumnState();
     if (m_callbacks.onSortLists)
-        m_callbacks.onSortLists(
-            listIdsSortedByColumn(m_content.lists, listsColumnIdentifier(ListsColumn(section)),
-                                  m_sortOrder == Qt::AscendingOrder, m_content.markLookup));
+        callHost(m_callbacks.onSortLists,
+                 listIdsSortedByColumn(m_content.lists, listsColumnIdentifier(ListsColumn(section)),
+                                       m_sortOrder == Qt::AscendingOrder, m_content.markLookup));
 }
 
 void ListsTableView::saveColumnState()
@@ -442,10 +443,11 @@ bool ListsTableView::acceptDrop(const QMimeData* data, int row)
     if (!outcome.accepted)
         return false;
     if (outcome.movedList && m_callbacks.onReorderList)
-        m_callbacks.onReorderList(outcome.movedList->first, outcome.movedList->second);
+        callHost(m_callbacks.onReorderList, outcome.movedList->first, outcome.movedList->second);
     for (const ItemsDropOutcome::Copy& copy : outcome.copies) {
         if (m_callbacks.onCopyItemToList)
-            m_callbacks.onCopyItemToList(copy.sourceListId, copy.itemId, copy.targetListId);
+            callHost(m_callbacks.onCopyItemToList, copy.sourceListId, copy.itemId,
+                     copy.targetListId);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "production/tables/DeselectableTableView.h"
+#include "production/tables/HostCallback.h"
 #include "production/tables/ProductionItemsTableActions.h"
 #include "production/tables/ProductionItemsTableDelegate.h"
 #include "production/tables/ProductionTableSetup.h"
@@ -130,9 +131,9 @@ void ProductionItemsTableView::performRowAction(
         rowActionTarget(m_content.rowIds, clickedRow, m_table->lastSelectedRow(),
                         m_content.selectedItemIds, m_content.checkedItemIds);
     if (target.single && single)
-        single(*target.single);
+        callHost(single, *target.single);
     else if (!target.plural.isEmpty() && plural)
-        plural(target.plural);
+        callHost(plural, target.plural);
 }
 
 void ProductionItemsTableView::performEdit(int clickedRow)
@@ -165,13 +166,13 @@ void ProductionItemsTableView::handleCopyItems()
         if (!ids.contains(id))
             ids.append(id);
     }
-    m_callbacks.onCopyItems(ids);
+    callHost(m_callbacks.onCopyItems, ids);
 }
 
 void ProductionItemsTableView::handlePasteItems()
 {
     if (m_content.listId && m_callbacks.onPasteItems)
-        m_callbacks.onPasteItems(*m_content.listId);
+        callHost(m_callbacks.onPasteItems, *m_content.listId);
 }
 
 void ProductionItemsTableView::handleOpenDiagram()
@@ -179,7 +180,7 @@ void ProductionItemsTableView::handleOpenDiagram()
     const QSet<QUuid> ids = contextMenuTargetIds(
         m_content.rowIds, m_menuClickedRow, m_content.selectedItemIds, m_content.checkedItemIds);
     if (!ids.isEmpty() && m_callbacks.onOpenDiagram)
-        m_callbacks.onOpenDiagram(ids);
+        callHost(m_callbacks.onOpenDiagram, ids);
 }
 
 void ProductionItemsTableView::handleSetRowColor(const std::optional<QString>& hex)
@@ -187,7 +188,7 @@ void ProductionItemsTableView::handleSetRowColor(const std::optional<QString>& h
     const QSet<QUuid> ids = contextMenuTargetIds(
         m_content.rowIds, m_menuClickedRow, m_content.selectedItemIds, m_content.checkedItemIds);
     if (!ids.isEmpty() && m_callbacks.onSetProjectionRowColor)
-        m_callbacks.onSetProjectionRowColor(ids, hex);
+        callHost(m_callbacks.onSetProjectionRowColor, ids, hex);
 }
 
 void ProductionItemsTableView::handleSetHidden(bool hidden)
@@ -195,7 +196,7 @@ void ProductionItemsTableView::handleSetHidden(bool hidden)
     const QSet<QUuid> ids = contextMenuTargetIds(
         m_content.rowIds, m_menuClickedRow, m_content.selectedItemIds, m_content.checkedItemIds);
     if (!ids.isEmpty() && m_callbacks.onSetHiddenInProjection)
-        m_callbacks.onSetHiddenInProjection(ids, hidden);
+        callHost(m_callbacks.onSetHiddenInProjection, ids, hidden);
 }
 
 // --- Check marks and clicks --------------------------------------------------------------------
@@ -208,7 +209,7 @@ void ProductionItemsTableView::handleCheckToggle(int row)
     if (!m_content.checkedItemIds.remove(id))
         m_content.checkedItemIds.insert(id);
     if (m_callbacks.onCheckedChanged)
-        m_callbacks.onCheckedChanged(m_content.checkedItemIds);
+        callHost(m_callbacks.onCheckedChanged, m_content.checkedItemIds);
     m_model->refreshHeader();
     m_table->viewport()->update();
 }
@@ -222,7 +223,7 @@ void ProductionItemsTableView::handleCheckHeaderClick()
         });
     m_content.checkedItemIds = everyRowChecked ? QSet<QUuid>{} : all;
     if (m_callbacks.onCheckedChanged)
-        m_callbacks.onCheckedChanged(m_content.checkedItemIds);
+        callHost(m_callbacks.onCheckedChanged, m_content.checkedItemIds);
     m_model->refreshHeader();
     m_table->viewport()->update();
 }
@@ -230,7 +231,7 @@ void ProductionItemsTableView::handleCheckHeaderClick()
 void ProductionItemsTableView::handleDiagramCellClick(int row)
 {
     if (row >= 0 && row < m_content.rowIds.size() && m_callbacks.onOpenDiagram)
-        m_callbacks.onOpenDiagram({m_content.rowIds[row]});
+        callHost(m_callbacks.onOpenDiagram, QSet<QUuid>{m_content.rowIds[row]});
 }
 
 bool ProductionItemsTableView::handleMousePress(QMouseEvent* event)
@@ -275,7 +276,7 @@ void ProductionItemsTableView::handleMouseRelease(QMouseEvent*, bool moved)
     if (row < 0 || moved || row >= m_content.rowIds.size())
         return;
     if (m_callbacks.onRepeatSelect) {
-        m_callbacks.onRepeatSelect(m_content.rowIds[row]);
+        callHost(m_callbacks.onRepeatSelect, m_content.rowIds[row]);
         return;
     }
     m_table->selectionModel()->clearSelection(); // reported as the user's change
@@ -309,11 +310,13 @@ bool ProductionItemsTableView::acceptDrop(const QMimeData* data, int gapRow)
         return false;
     for (const ItemsDropOutcome::Copy& copy : outcome.copies) {
         if (m_callbacks.onCopyItemToList)
-            m_callbacks.onCopyItemToList(copy.sourceListId, copy.itemId, copy.targetListId);
+            callHost(m_callbacks.onCopyItemToList, copy.sourceListId, copy.itemId,
+                     copy.targetListId);
     }
     if (outcome.reorderedItem && m_callbacks.onReorderItem)
-        m_callbacks.onReorderItem(outcome.reorderedItem->first, outcome.reorderedItem->second);
+        callHost(m_callbacks.onReorderItem, outcome.reorderedItem->first,
+                 outcome.reorderedItem->second);
     if (outcome.sortedItemIds && m_callbacks.onSortItems)
-        m_callbacks.onSortItems(*m_content.listId, *outcome.sortedItemIds);
+        callHost(m_callbacks.onSortItems, *m_content.listId, *outcome.sortedItemIds);
     return true;
 }

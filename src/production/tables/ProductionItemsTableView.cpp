@@ -3,6 +3,7 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "production/tables/DeselectableTableView.h"
+#include "production/tables/HostCallback.h"
 #include "production/tables/ProductionItemsTableActions.h"
 #include "production/tables/ProductionItemsTableDelegate.h"
 #include "production/tables/ProductionTableSetup.h"
@@ -60,8 +61,7 @@ QSet<QUuid> changedIds(const QSet<QUuid>& a, const QSet<QUuid>& b)
 
 // Repaints the rows of the ids: a selection or check change redraws the rows it touched, not
 // the whole table. Many rows at once repaint it all.
-void updateRowsOf(DeselectableTableView* table, const QList<QUuid>& rowIds,
-                  const QSet<QUuid>& ids)
+void updateRowsOf(DeselectableTableView* table, const QList<QUuid>& rowIds, const QSet<QUuid>& ids)
 {
     constexpr qsizetype kManyRows = 64;
     QWidget* viewport = table->viewport();
@@ -71,8 +71,8 @@ void updateRowsOf(DeselectableTableView* table, const QList<QUuid>& rowIds,
     }
     for (int row = 0; row < rowIds.size(); ++row) {
         if (ids.contains(rowIds[row]))
-            viewport->update(
-                QRect(0, table->rowViewportPosition(row), viewport->width(), table->rowHeight(row)));
+            viewport->update(QRect(0, table->rowViewportPosition(row), viewport->width(),
+                                   table->rowHeight(row)));
     }
 }
 
@@ -122,6 +122,9 @@ void ProductionItemsTableView::buildTable()
     }
     restoreColumnState();
     keepCheckColumnFirst();
+    // The last column takes the room a wide window leaves, so the rows' columns reach its edge;
+    // set after the restore, which carries the flag of the state it restores.
+    header->setStretchLastSection(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -152,11 +155,11 @@ void ProductionItemsTableView::wireTable()
     };
     m_table->onPreviousKey = [self] {
         if (self && self->m_callbacks.onSelectPreviousItem)
-            self->m_callbacks.onSelectPreviousItem();
+            callHost(self->m_callbacks.onSelectPreviousItem);
     };
     m_table->onNextKey = [self] {
         if (self && self->m_callbacks.onSelectNextItem)
-            self->m_callbacks.onSelectNextItem();
+            callHost(self->m_callbacks.onSelectNextItem);
     };
     m_table->onMousePress = [this](QMouseEvent* event) { return handleMousePress(event); };
     m_table->onMouseRelease = [this](QMouseEvent* event, bool moved) {
@@ -318,9 +321,9 @@ void ProductionItemsTableView::reportTableSelection()
         }
     }
     if (m_callbacks.onSelectionChanged)
-        m_callbacks.onSelectionChanged(ids);
+        callHost(m_callbacks.onSelectionChanged, ids);
     if (!ordered.isEmpty() && m_callbacks.onSelect)
-        m_callbacks.onSelect(ordered.first());
+        callHost(m_callbacks.onSelect, ordered.first());
 }
 
 void ProductionItemsTableView::clearSelection()
@@ -329,7 +332,7 @@ void ProductionItemsTableView::clearSelection()
     m_table->selectionModel()->clearSelection();
     m_isUpdatingProgrammatically = false;
     if (m_callbacks.onSelectionChanged)
-        m_callbacks.onSelectionChanged({});
+        callHost(m_callbacks.onSelectionChanged, QSet<QUuid>{});
 }
 
 void ProductionItemsTableView::handleDoubleClick(int row)
@@ -343,10 +346,10 @@ void ProductionItemsTableView::handleDoubleClick(int row)
         selectRowsProgrammatically({row}, false);
         m_content.selectedItemIds = {id};
         if (m_callbacks.onSelectionChanged)
-            m_callbacks.onSelectionChanged({id});
+            callHost(m_callbacks.onSelectionChanged, QSet<QUuid>{id});
     }
     if (m_callbacks.onDoubleClick)
-        m_callbacks.onDoubleClick(id);
+        callHost(m_callbacks.onDoubleClick, id);
 }
 
 // --- Focus -------------------------------------------------------------------------------------
@@ -419,5 +422,5 @@ void ProductionItemsTableView::handleHeaderClick(int section)
         m_content.items, productionItemsColumnIdentifier(ProductionItemsColumn(section)),
         m_sortOrder == Qt::AscendingOrder, m_content.lookups);
     if (m_callbacks.onSortItems)
-        m_callbacks.onSortItems(*m_content.listId, ids);
+        callHost(m_callbacks.onSortItems, *m_content.listId, ids);
 }

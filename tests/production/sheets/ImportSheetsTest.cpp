@@ -11,8 +11,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +264,51 @@ TEST_F(ImportSheetsTest, AFileWithoutManualListsOffersNothingToImport)
     sheet->footer()->cancelButton()->click();
     EXPECT_EQ(cancelled, 1);
     EXPECT_FALSE(imported);
+}
+
+// The list of the file takes the room the sheet has, however few lists it holds: no band of
+// empty holders around a strip of rows. Every shown piece of the sheet lies one spacing from the
+// next, and the rows area reaches the footer.
+TEST_F(ImportSheetsTest, TheListTakesTheSheetsRoom)
+{
+    for (const int lists : {1, 3}) {
+        SCOPED_TRACE(lists);
+        ProductionSnapshot file = fileWithEmbeddedAnalysis();
+        file.manualLists = file.manualLists.mid(0, lists);
+        auto sheet = listsSheet(writeFile(QStringLiteral("room%1.pr").arg(lists), file));
+        sheet->present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(sheet->allRowsShown());
+        auto* body = sheet->findChild<ModalSheetLayout*>(QStringLiteral("importLoaded"));
+        ASSERT_TRUE(body);
+        QVBoxLayout* content = body->contentLayout();
+        QList<QWidget*> shown;
+        for (int i = 0; i < content->count(); ++i) {
+            QWidget* piece = content->itemAt(i)->widget();
+            if (piece && piece->isVisible())
+                shown.append(piece);
+        }
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i]->y() - shown[i - 1]->geometry().bottom() - 1, content->spacing())
+                << i;
+        auto* rows = sheet->findChild<QScrollArea*>(QStringLiteral("sheetRowsArea"));
+        ASSERT_TRUE(rows);
+        // The header, the search field, the selection line, the rows and the footer.
+        EXPECT_EQ(shown.size(), 5);
+        EXPECT_EQ(shown.value(shown.size() - 2), rows);
+        EXPECT_EQ(shown.last(), sheet->footer());
+        int rowsHeight = 0;
+        for (QWidget* row : sheet->rowViews())
+            rowsHeight += row->height() + 8;
+        if (lists == 1)
+            EXPECT_GT(rows->height(), rowsHeight + 40);
+        sheet->toggleListSelection(sheet->fileLists().first().id);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("importSummary")));
+        EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("importSummary"))->isVisible());
+        sheet->dismiss();
+    }
 }
 
 } // namespace
