@@ -92,8 +92,7 @@ bool FileSelectionListDelegate::editorEvent(QEvent* event, QAbstractItemModel*,
                                             const QStyleOptionViewItem& option,
                                             const QModelIndex& index)
 {
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease &&
-        event->type() != QEvent::MouseButtonDblClick)
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton)
@@ -110,8 +109,6 @@ bool FileSelectionListDelegate::editorEvent(QEvent* event, QAbstractItemModel*,
     if (manageableRowSelectRect(row, true).contains(point)) {
         if (event->type() == QEvent::MouseButtonRelease)
             emit rowClicked(path);
-        else if (event->type() == QEvent::MouseButtonDblClick)
-            emit rowDoubleClicked(path);
         return true;
     }
     return false;

@@ -50,8 +50,6 @@ public:
 
 signals:
     void rowClicked(const QString& path);
-    // A double click on a row's select area: the row is to be opened.
-    void rowDoubleClicked(const QString& path);
     // The "…" of a row was pressed; `globalAnchor` is where its menu opens.
     void menuRequested(const QString& path, const QPoint& globalAnchor);
 

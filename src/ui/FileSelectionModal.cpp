@@ -165,12 +165,6 @@ QWidget* FileSelectionModal::buildFileArea(QWidget* parent)
     m_list = new FileSelectionListView(area);
     connect(m_list->rowDelegate(), &FileSelectionListDelegate::rowClicked, this,
             &FileSelectionModal::selectFile);
-    // A double click opens the row's file, as the open button does with the selected one.
-    connect(m_list->rowDelegate(), &FileSelectionListDelegate::rowDoubleClicked, this,
-            [this](const QString& path) {
-                selectFile(path);
-                openSelectedFile();
-            });
     connect(m_list->rowDelegate(), &FileSelectionListDelegate::menuRequested, this,
             &FileSelectionModal::showMenu);
     column->addWidget(m_list);

@@ -218,9 +218,9 @@ TEST_F(ProductionPickerTest, RenamingAProductionThatDoesNotReadIsReported)
 TEST(FileSelectionListing, ListsOnlyDocumentsOfTheKind)
 {
     const QString folder = TestEnvironment::makeTempFolder(QStringLiteral("listing"));
-    for (const char* name :
-         {"A.ay", "B.json", "C.AY", "D.txt", ".Oculto.ay", ".ay", "E.unreadable-20240101-101010.ay",
-          "F.pr", "clip.unreadable-2.mp4.ay"}) {
+    for (const char* name : {"A.ay", "B.json", "C.AY", "D.txt", ".Oculto.ay", ".ay",
+                             "E.unreadable-20240101-101010.ay", "F.pr",
+                             "clip.unreadable-2.mp4.ay"}) {
         QFile file(folder + "/" + QString::fromUtf8(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -246,19 +246,4 @@ TEST(FileSelectionListing, ListsOnlyDocumentsOfTheKind)
                                        [](const QString&) { return QStringLiteral("Final"); }),
               QStringLiteral("Final"));
     EXPECT_EQ(fileSelectionSubtitle("/x/A.json", std::nullopt), QStringLiteral("JSON"));
-}
-
-// A double click on a production opens it, as its open button does; a double click on the
-// "…" of a row opens nothing.
-TEST_F(ProductionPickerTest, ADoubleClickOnAProductionOpensIt)
-{
-    open(FileSelectionType::production);
-    FileSelectionListView* list = modal->listView();
-    const int row = list->listModel()->rowOfPath(path("Scouting.pr"));
-    ASSERT_GE(row, 0);
-    list->scrollTo(list->listModel()->index(row));
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->menuRectOfRow(row).center());
-    EXPECT_FALSE(log.contains("finished"));
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->selectRectOfRow(row).center());
-    EXPECT_EQ(log, (QStringList{"finished", "open:" + path("Scouting.pr")}));
 }
