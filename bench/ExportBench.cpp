@@ -290,7 +290,7 @@ void BM_SheetRun_MainThreadStall(benchmark::State& state)
     qint64 longestMs = 0;
     qint64 longestWhileWritingMs = 0; // from the first item on: without the sheets' showing
     for (auto _ : state) {
-        ClipsExportSheet sheet(store, sheetInputs);
+        ClipsExportSheet sheet(store, disk.persistence, sheetInputs);
         // On the screen before the Export button is pressed, as the coach meets it: the first
         // painting of the process (fonts, the raster engine) is not the run's.
         sheet.present();

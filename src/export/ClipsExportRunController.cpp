@@ -68,9 +68,11 @@ ClipsExportRunTimings& clipsExportRunTimings()
 }
 
 ClipsExportRunController::ClipsExportRunController(ClipsExportSheetModel& model, AppState& store,
+                                                   PersistenceManager& persistence,
                                                    ClipsExportRunServices services,
                                                    QObject* parent)
-    : QObject(parent), m_model(model), m_store(store), m_services(services)
+    : QObject(parent), m_model(model), m_store(store), m_persistence(persistence),
+      m_services(services)
 {
     m_startPause.setSingleShot(true);
     connect(&m_startPause, &QTimer::timeout, this, &ClipsExportRunController::beginMode);
@@ -155,20 +157,18 @@ ItemExportContext ClipsExportRunController::makeContext() const
         return clipsExportOverlayTexts(item, mark, categories, descriptors, state);
     };
     // The older edit files are read here, on the main thread, for the items that may need one.
-    if (PersistenceManager* persistence = m_services.persistence) {
-        auto legacy = std::make_shared<QHash<QUuid, DetailedEditConfig>>();
-        for (const ProductionItem& item : m_model.inputs().list.items) {
-            if (item.kind != ProductionItemKind::clip || item.detailedEdit)
-                continue;
-            if (const auto edit = persistence->loadLegacyDetailedEdit(item.id))
-                legacy->insert(item.id, *edit);
-        }
-        context.legacyDetailedEdit = [legacy](const QUuid& id) -> std::optional<DetailedEditConfig> {
-            if (const auto it = legacy->constFind(id); it != legacy->constEnd())
-                return *it;
-            return std::nullopt;
-        };
+    auto legacy = std::make_shared<QHash<QUuid, DetailedEditConfig>>();
+    for (const ProductionItem& item : m_model.inputs().list.items) {
+        if (item.kind != ProductionItemKind::clip || item.detailedEdit)
+            continue;
+        if (const auto edit = m_persistence.loadLegacyDetailedEdit(item.id))
+            legacy->insert(item.id, *edit);
     }
+    context.legacyDetailedEdit = [legacy](const QUuid& id) -> std::optional<DetailedEditConfig> {
+        if (const auto it = legacy->constFind(id); it != legacy->constEnd())
+            return *it;
+        return std::nullopt;
+    };
     return context;
 }
 
@@ -199,14 +199,12 @@ namespace {
 
 // The slides' contents for a worker, looked up on the main thread.
 std::shared_ptr<SlideContents> slideContentsFor(const QList<ProductionItem>& items,
-                                                PersistenceManager* persistence)
+                                                PersistenceManager& persistence)
 {
     auto slides = std::make_shared<SlideContents>();
-    if (!persistence)
-        return slides;
     for (const ProductionItem& item : items) {
         if (item.kind != ProductionItemKind::clip)
-            slides->insert(item.id, prepareStaticSlideContent(item, *persistence));
+            slides->insert(item.id, prepareStaticSlideContent(item, persistence));
     }
     return slides;
 }
@@ -216,7 +214,7 @@ std::shared_ptr<SlideContents> slideContentsFor(const QList<ProductionItem>& ite
 std::function<std::optional<qint64>(const ProductionItem&, const QString&, int)>
 ClipsExportRunController::slideWriter() const
 {
-    const auto slides = slideContentsFor(m_model.inputs().list.items, m_services.persistence);
+    const auto slides = slideContentsFor(m_model.inputs().list.items, m_persistence);
     const ExportResolution resolution = m_model.state().exportResolution;
     const ExportBitrate bitrate = m_model.state().exportBitrate;
     const ExportCancellationPtr cancellation = m_session;

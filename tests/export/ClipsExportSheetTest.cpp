@@ -140,8 +140,9 @@ protected:
         services.revealer = &revealer;
         services.run = runServices;
         services.run.temporaryRoot = temporary;
-        ClipsExportSheet* sheet = presentClipsExportSheet(
-            *store, std::move(inputs), window.get(), [this] { ++closed; }, services);
+        ClipsExportSheet* sheet =
+            presentClipsExportSheet(*store, disk->persistence, std::move(inputs), window.get(),
+                                    [this] { ++closed; }, services);
         QCoreApplication::processEvents();
         return sheet;
     }
@@ -310,7 +311,6 @@ TEST_F(ClipsExportSheetTest, TitleCardsAreWrittenInBothModes)
 {
     if (!locateFFprobe())
         GTEST_SKIP() << "no ffprobe";
-    runServices.persistence = &disk->persistence;
     ClipsExportSheetInputs inputs = inputsFor({{0, 1000}});
     ProductionItem card;
     card.id = QUuid::createUuid();
@@ -403,7 +403,8 @@ TEST_F(ClipsExportSheetTest, MarkingPresenterOpensTheSheetWithTheStoresData)
     AnalysisExportPayload payload;
     payload.list = inputs.list;
     payload.marks = inputs.marks;
-    ClipsExportSheetPresenter presenter({&chooser, &revealer, {nullptr, nullptr, temporary}});
+    ClipsExportSheetPresenter presenter(disk->persistence,
+                                        {&chooser, &revealer, {nullptr, temporary}});
     int presenterClosed = 0;
     presenter.presentClipsExportSheet(payload, *store, window.get(), {},
                                       [&] { ++presenterClosed; });
