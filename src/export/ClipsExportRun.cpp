@@ -2,6 +2,7 @@
 
 #include "export/ExportFileNaming.h"
 #include "export/ExportFiles.h"
+#include "export/ExportOptions.h"
 
 #include <QFileInfo>
 
@@ -17,7 +18,26 @@ QString titleFor(const ClipsExportRunInput& input, const ProductionItem& item,
     return item.titleOverride.value_or(QString());
 }
 
+constexpr qint64 kSoundBitsPerSecond = 192000;
+constexpr qint64 kSlideFallbackMs = 5000;
+
 } // namespace
+
+qint64 expectedExportBytes(const ItemExportContext& context, const ProductionItem& item,
+                           const ClipExportSources& sources)
+{
+    qint64 durationMs = item.staticDurationMs.value_or(kSlideFallbackMs);
+    if (item.kind == ProductionItemKind::clip) {
+        const ResolveResult resolved = resolveExportSegment(item, sources);
+        if (!resolved.segment)
+            return 0;
+        durationMs = expectedOutputDurationMs(context, item, resolved.segment->startMs,
+                                              resolved.segment->endMs);
+    }
+    const qint64 bitsPerSecond = exportBitrateBitsPerSecond(context.options.bitrate) +
+                                 (context.options.mute ? 0 : kSoundBitsPerSecond);
+    return bitsPerSecond / 8 * std::max<qint64>(durationMs, 0) / 1000;
+}
 
 ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
                                     const std::function<void(double)>& progress)
@@ -36,6 +56,11 @@ ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
     const auto cancelled = [&] {
         return input.context.cancellation && input.context.cancellation->isCancelled();
     };
+    result.folderIssue = probeExportFolder(input.destinationFolder);
+    if (result.folderIssue) {
+        result.outcome = ExportRunOutcome::failed;
+        return result;
+    }
     bool stopped = false;
     for (int i = 0; i < count; ++i) {
         if (cancelled()) {
@@ -79,11 +104,20 @@ ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
             ++result.written;
             result.writtenFiles << outputPath;
             report((i + 1) / denominator);
-        } else if (!outputPath.isEmpty()) {
-            removeItemQuietly(outputPath);
+            continue;
         }
+        if (!outputPath.isEmpty())
+            removeItemQuietly(outputPath);
+        if (cancelled())
+            continue;
+        result.folderIssue = exportFolderIssueAfterFailure(
+            input.destinationFolder, expectedExportBytes(input.context, item, input.sources));
+        if (result.folderIssue)
+            break;
     }
-    if (stopped || cancelled()) {
+    if (result.folderIssue) {
+        result.outcome = ExportRunOutcome::failed;
+    } else if (stopped || cancelled()) {
         result.outcome = ExportRunOutcome::cancelled;
     } else if (result.written == 0) {
         result.outcome = ExportRunOutcome::nothingExported;
@@ -98,6 +132,8 @@ ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
 
 QString clipsExportStatusMessage(const ClipsExportRunResult& result)
 {
+    if (result.folderIssue)
+        return exportFolderIssueMessage(*result.folderIssue);
     switch (result.outcome) {
     case ExportRunOutcome::cancelled:
         return QStringLiteral("Exportación cancelada.");

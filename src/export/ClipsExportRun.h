@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ExportFiles.h"
 #include "export/ProductionClipExportResolver.h"
 #include "export/ProductionItemExport.h"
 
@@ -12,8 +13,11 @@
 
 // The clips mode of an export run: one MP4 file per item of the list, in item order, each under
 // the next free numbered name of the destination folder (an earlier file is never replaced).
-// Items that cannot be resolved or written are skipped and counted; only the cancellation stops
-// the run. Relink requests for videos that are not linked are collected and go out after the run.
+// Items that cannot be resolved or written are skipped and counted; only the cancellation and
+// the folder stop the run: a folder that takes no file is found before the first item, and a
+// write that failed for want of room (or because the folder went read-only) ends the run there,
+// with the folder named. Relink requests for videos that are not linked are collected and go out
+// after the run.
 //
 // Threading: runClipsExport blocks for the whole run; call it from a worker thread with inputs
 // read on the main thread (the sources, the options). The progress callback runs on that worker
@@ -49,11 +53,17 @@ struct ClipsExportRunResult {
     std::optional<QString> completionFolder;   // the folder, when something was written
     QList<ExportRelinkRequest> relinkRequests; // in item order
     QStringList writtenFiles;
+    std::optional<ExportFolderIssue> folderIssue; // what stopped the run (outcome failed)
 };
 
 ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
                                     const std::function<void(double)>& progress = {});
 
 // The run's final message: "Exportación finalizada.", "Exportación parcial: C de N clips.",
-// "No se pudo exportar ningún clip." or "Exportación cancelada.".
+// "No se pudo exportar ningún clip.", "Exportación cancelada." or the folder's issue.
 QString clipsExportStatusMessage(const ClipsExportRunResult& result);
+
+// About how many bytes the item's file takes under the options (its length at the chosen bit
+// rate, sound included), for telling a full disk from other failures. Resolves the item.
+qint64 expectedExportBytes(const ItemExportContext& context, const ProductionItem& item,
+                           const ClipExportSources& sources);
