@@ -9,6 +9,7 @@
 //   16 ms): a 1 ms timer on the main thread measures the gaps between its turns.
 // The inputs are made with the ffmpeg program in a temporary folder when the program starts.
 
+#include "export/ClipsExportRun.h"
 #include "export/ClipsExportSheet.h"
 #include "export/DetailedEditTimeMapping.h"
 #include "export/MontageConcatenation.h"
@@ -21,6 +22,7 @@
 #include "state/StoreOnDisk.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -122,23 +124,41 @@ void perOutputMinute(benchmark::State& state, double outputSeconds)
                                                    benchmark::Counter::kInvert);
 }
 
+// The clips mode as the sheet runs it (its lanes side by side), on the bench's thread: the
+// sheet's worker runs at a lower priority, which on an idle machine costs nothing but on a
+// machine loaded by other work would measure that work instead.
 void BM_TenTextClips_Engine(benchmark::State& state)
 {
-    ItemExportContext context;
-    context.options.resolution = resolutionOf(state);
-    context.options.mute = false;
-    context.overlayTexts = [](const ProductionItem&, const std::optional<Mark>&) {
+    ClipsExportRunInput run;
+    run.context.options.resolution = resolutionOf(state);
+    run.context.options.mute = false;
+    run.context.overlayTexts = [](const ProductionItem&, const std::optional<Mark>&) {
         return std::optional<OverlayTexts>(kTexts);
     };
-    for (auto _ : state) {
-        for (int index = 0; index < kClipCount; ++index) {
-            const QString output = inputs->folder.filePath(QString("engine-%1.mp4").arg(index));
-            if (!exportPreparedItem(context, ProductionItem{}, std::nullopt, inputs->video,
-                                    clipStartMs(index), clipStartMs(index) + kClipMs, output, true,
-                                    false))
-                state.SkipWithError("the engine failed");
-        }
+    const QUuid mediaId = QUuid::createUuid();
+    run.sources.productionVideoPaths.insert(mediaId, inputs->video);
+    for (int index = 0; index < kClipCount; ++index) {
+        Mark mark;
+        mark.id = QUuid::createUuid();
+        mark.mediaId = mediaId;
+        mark.tInMs = clipStartMs(index);
+        mark.tOutMs = clipStartMs(index) + kClipMs;
+        run.sources.marks << mark;
+        ProductionItem item;
+        item.id = QUuid::createUuid();
+        item.markId = mark.id;
+        item.position = index;
+        run.items << item;
     }
+    run.lanes = int(state.range(1));
+    int round = 0;
+    for (auto _ : state) {
+        run.destinationFolder = inputs->folder.filePath(QString("engine-%1").arg(round++));
+        QDir().mkpath(run.destinationFolder);
+        if (runClipsExport(run).outcome != ExportRunOutcome::completed)
+            state.SkipWithError("the engine failed");
+    }
+    state.counters["lanes"] = run.lanes > 0 ? run.lanes : clipsExportLanes();
     perOutputMinute(state, kClipCount * kClipMs / 1000.0);
 }
 
@@ -322,9 +342,12 @@ void BM_SheetRun_MainThreadStall(benchmark::State& state)
 
 } // namespace
 
+// The second argument: the lanes side by side (0: as the machine gives them).
 BENCHMARK(BM_TenTextClips_Engine)
-    ->Arg(1080)
-    ->Arg(720)
+    ->Args({1080, 0})
+    ->Args({720, 0})
+    ->Args({1080, 1})
+    ->Args({1080, 3})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -5,8 +5,13 @@
 #include "export/ExportOptions.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -39,6 +44,72 @@ qint64 expectedExportBytes(const ItemExportContext& context, const ProductionIte
     return bitsPerSecond / 8 * std::max<qint64>(durationMs, 0) / 1000;
 }
 
+namespace {
+
+// What became of one item; gathered in item order once the lanes are done.
+struct ItemOutcome {
+    bool written = false;
+    QString outputPath;
+    std::optional<ExportRelinkRequest> relink;
+    std::optional<ExportFolderIssue> folderIssue;
+};
+
+// Writes one item under its numbered name. The name is taken (the file made empty) in one step,
+// so nothing found at it is ever replaced; a failed item gives its reserved name back, and a
+// failed write asks whether the folder is to blame.
+ItemOutcome exportOneItem(const ClipsExportRunInput& input, const ProductionItem& item, int number,
+                          std::mutex& slideLock)
+{
+    ItemOutcome outcome;
+    std::optional<Mark> mark;
+    if (item.kind != ProductionItemKind::clip) {
+        outcome.outputPath = reserveUniqueExportFile(
+            input.destinationFolder, exportFileBaseName(number, titleFor(input, item, mark)));
+        // The slide writer draws with one animation writer: one slide at a time.
+        const std::lock_guard slides(slideLock);
+        outcome.written = !outcome.outputPath.isEmpty() && input.exportSlide &&
+                          input.exportSlide(item, outcome.outputPath, number);
+    } else {
+        const ResolveResult resolved = resolveExportSegment(item, input.sources);
+        if (resolved.failure) {
+            if (resolved.failure->kind == ResolveFailure::Kind::videoNotFound) {
+                outcome.relink =
+                    ExportRelinkRequest{resolved.failure->mediaId, resolved.failure->videoFilename,
+                                        resolved.failure->originalPath};
+            }
+            return outcome;
+        }
+        const ResolvedSegment& segment = *resolved.segment;
+        if (!QFileInfo(segment.sourcePath).isFile())
+            return outcome;
+        mark = segment.mark;
+        outcome.outputPath = reserveUniqueExportFile(
+            input.destinationFolder, exportFileBaseName(number, titleFor(input, item, mark)));
+        outcome.written =
+            !outcome.outputPath.isEmpty() &&
+            exportPreparedItem(input.context, item, mark, segment.sourcePath, segment.startMs,
+                               segment.endMs, outcome.outputPath, true, true);
+    }
+    if (outcome.written)
+        return outcome;
+    if (!outcome.outputPath.isEmpty())
+        removeItemQuietly(outcome.outputPath);
+    if (!input.context.cancellation || !input.context.cancellation->isCancelled()) {
+        outcome.folderIssue = exportFolderIssueAfterFailure(
+            input.destinationFolder, expectedExportBytes(input.context, item, input.sources));
+    }
+    return outcome;
+}
+
+} // namespace
+
+int clipsExportLanes()
+{
+    // One render leaves cores idle from about eight on (its compose step is one thread, and the
+    // encoder's threads wait on it); a second item fills them.
+    return std::thread::hardware_concurrency() >= 8 ? 2 : 1;
+}
+
 ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
                                     const std::function<void(double)>& progress)
 {
@@ -48,11 +119,6 @@ ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
     const int count = int(items.size());
     result.total = count;
     const double denominator = std::max(count, 1);
-    const auto report = [&](double value) {
-        result.progress = value;
-        if (progress)
-            progress(value);
-    };
     const auto cancelled = [&] {
         return input.context.cancellation && input.context.cancellation->isCancelled();
     };
@@ -61,59 +127,65 @@ ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
         result.outcome = ExportRunOutcome::failed;
         return result;
     }
-    bool stopped = false;
-    for (int i = 0; i < count; ++i) {
-        if (cancelled()) {
-            report(std::min(i / denominator, 1.0));
-            stopped = true;
-            break;
-        }
-        report(i / denominator);
-        const ProductionItem& item = items[i];
-        std::optional<Mark> mark;
-        bool written = false;
-        // The name is taken (the file made empty) in one step, so nothing found at it is ever
-        // replaced; a failed item gives its reserved name back.
-        QString outputPath;
-        if (item.kind != ProductionItemKind::clip) {
-            outputPath = reserveUniqueExportFile(
-                input.destinationFolder, exportFileBaseName(i + 1, titleFor(input, item, mark)));
-            written = !outputPath.isEmpty() && input.exportSlide &&
-                      input.exportSlide(item, outputPath, i + 1);
-        } else {
-            const ResolveResult resolved = resolveExportSegment(item, input.sources);
-            if (resolved.failure) {
-                if (resolved.failure->kind == ResolveFailure::Kind::videoNotFound) {
-                    result.relinkRequests << ExportRelinkRequest{resolved.failure->mediaId,
-                                                                 resolved.failure->videoFilename,
-                                                                 resolved.failure->originalPath};
+
+    // Items are taken in order by the lanes; the bar shows the items done.
+    std::mutex lock;
+    std::mutex slideLock;
+    int next = 0;
+    int done = 0;
+    bool stopped = false;    // cancelled before an item was taken
+    bool folderLost = false; // a failure the folder is to blame for: no further item is taken
+    QList<ItemOutcome> outcomes(count);
+    const auto report = [&](double value) { // under the lock
+        result.progress = value;
+        if (progress)
+            progress(value);
+    };
+    const auto lane = [&] {
+        for (;;) {
+            int index = 0;
+            {
+                const std::lock_guard guard(lock);
+                if (stopped || folderLost || next >= count)
+                    return;
+                if (cancelled()) {
+                    report(std::min(done / denominator, 1.0));
+                    stopped = true;
+                    return;
                 }
-                continue;
+                report(done / denominator);
+                index = next++;
             }
-            const ResolvedSegment& segment = *resolved.segment;
-            if (!QFileInfo(segment.sourcePath).isFile())
-                continue;
-            mark = segment.mark;
-            outputPath = reserveUniqueExportFile(
-                input.destinationFolder, exportFileBaseName(i + 1, titleFor(input, item, mark)));
-            written = !outputPath.isEmpty() &&
-                      exportPreparedItem(input.context, item, mark, segment.sourcePath,
-                                         segment.startMs, segment.endMs, outputPath, true, true);
+            ItemOutcome outcome = exportOneItem(input, items[index], index + 1, slideLock);
+            const std::lock_guard guard(lock);
+            ++done;
+            if (outcome.written)
+                report(done / denominator);
+            folderLost = folderLost || outcome.folderIssue.has_value();
+            outcomes[index] = std::move(outcome);
         }
-        if (written) {
+    };
+    const int lanes =
+        std::clamp(input.lanes > 0 ? input.lanes : clipsExportLanes(), 1, std::max(count, 1));
+    // Qt's own threads: an item may run the ffmpeg program, whose process wants one.
+    std::vector<std::unique_ptr<QThread>> others;
+    for (int extra = 1; extra < lanes; ++extra) {
+        others.emplace_back(QThread::create(lane));
+        others.back()->start();
+    }
+    lane();
+    for (const std::unique_ptr<QThread>& other : others)
+        other->wait();
+
+    for (const ItemOutcome& outcome : outcomes) {
+        if (outcome.relink)
+            result.relinkRequests << *outcome.relink;
+        if (outcome.written) {
             ++result.written;
-            result.writtenFiles << outputPath;
-            report((i + 1) / denominator);
-            continue;
+            result.writtenFiles << outcome.outputPath;
         }
-        if (!outputPath.isEmpty())
-            removeItemQuietly(outputPath);
-        if (cancelled())
-            continue;
-        result.folderIssue = exportFolderIssueAfterFailure(
-            input.destinationFolder, expectedExportBytes(input.context, item, input.sources));
-        if (result.folderIssue)
-            break;
+        if (outcome.folderIssue && !result.folderIssue)
+            result.folderIssue = outcome.folderIssue;
     }
     if (result.folderIssue) {
         result.outcome = ExportRunOutcome::failed;
@@ -125,7 +197,9 @@ ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
         result.outcome =
             result.written >= count ? ExportRunOutcome::completed : ExportRunOutcome::partial;
         result.completionFolder = input.destinationFolder;
-        report(1.0);
+        result.progress = 1.0;
+        if (progress)
+            progress(1.0);
     }
     return result;
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class ClipsExportRunTest : public ::testing::Test {
@@ -53,10 +55,17 @@ protected:
     ClipsExportRunInput input;
 };
 
+// Two items written side by side still take their numbers, relink requests and places in the
+// list of written files from the items' order, and the bar only moves forward.
 TEST_F(ClipsExportRunTest, PartialRunsNumberInOrderAndNeverReplaceFiles)
 {
+    input.lanes = 2;
     QList<double> progress;
     ClipsExportRunResult result = runClipsExport(input, [&](double value) { progress << value; });
+    EXPECT_TRUE(std::is_sorted(progress.cbegin(), progress.cend()));
+    EXPECT_EQ(result.writtenFiles,
+              QStringList({QDir(input.destinationFolder).filePath("1 Primero.mp4"),
+                           QDir(input.destinationFolder).filePath("2 Segundo.mp4")}));
     EXPECT_EQ(result.outcome, ExportRunOutcome::partial);
     EXPECT_EQ(clipsExportStatusMessage(result), "Exportación parcial: 2 de 3 clips.");
     EXPECT_EQ(result.completionFolder, input.destinationFolder);
@@ -119,6 +128,7 @@ TEST_F(ClipsExportRunTest, AFullDiskIsNamedAndEndsTheRunLeavingTheOlderFile)
         QFile file(older);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
+    input.lanes = 1; // so that the last item comes strictly after the one that fails
     const QString fullDisk = localizedAppFormat(QStringLiteral("production.export.disco.lleno.fmt"),
                                                 {input.destinationFolder});
 
