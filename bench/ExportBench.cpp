@@ -3,6 +3,7 @@
 // generated 1080p 25 fps source with sound:
 // - ten 10 s clips with a three-line text box, at 1920 x 1080 and at 1280 x 720 (the program
 //   cuts the same ranges and draws the lines with drawtext);
+// - a plain 10 s clip from a key frame at the source's size, copied by packets and encoded;
 // - a ramped slow-motion clip with a hold (the engine alone: seconds per output minute);
 // - a ten-piece montage join (the engine's join against the program's concat filter);
 // - the longest time the main thread is held while the export sheet runs three clips (goal
@@ -204,6 +205,33 @@ void BM_TenTextClips_FfmpegProgram(benchmark::State& state)
     perOutputMinute(state, kClipCount * kClipMs / 1000.0);
 }
 
+// A plain clip (no edit, no texts, its own size) of the H.264 source from a key frame, as the
+// clips mode writes it: copied by packets; and the same clip encoded, as before the copy (the
+// montage's pieces are still encoded).
+void plainClip(benchmark::State& state, ExportMode mode, const char* name)
+{
+    ItemExportContext context;
+    context.options.mode = mode;
+    context.options.mute = false;
+    const QString output = inputs->folder.filePath(QString::fromLatin1(name));
+    for (auto _ : state) {
+        if (!exportPreparedItem(context, ProductionItem{}, std::nullopt, inputs->video, 10000,
+                                10000 + kClipMs, output, true, true))
+            state.SkipWithError("the engine failed");
+    }
+    perOutputMinute(state, kClipMs / 1000.0);
+}
+
+void BM_PlainClip_PacketCopy(benchmark::State& state)
+{
+    plainClip(state, ExportMode::clips, "plain-copied.mp4");
+}
+
+void BM_PlainClip_Encoded(benchmark::State& state)
+{
+    plainClip(state, ExportMode::montage, "plain-encoded.mp4");
+}
+
 void BM_SlowMotionWithHold_Engine(benchmark::State& state)
 {
     DetailedEditConfig config;
@@ -357,6 +385,8 @@ BENCHMARK(BM_TenTextClips_FfmpegProgram)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
+BENCHMARK(BM_PlainClip_PacketCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PlainClip_Encoded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SlowMotionWithHold_Engine)
     ->Arg(1080)
     ->Unit(benchmark::kSecond)
