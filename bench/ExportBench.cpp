@@ -5,6 +5,8 @@
 //   cuts the same ranges and draws the lines with drawtext);
 // - a plain 10 s clip from a key frame at the source's size, copied by packets and encoded;
 // - a ramped slow-motion clip with a hold (the engine alone: seconds per output minute);
+// - a ten-piece montage of 5 s clips with the text box at 1080p (the montage mode against one
+//   program command that cuts, scales, draws and joins);
 // - a ten-piece montage join (the engine's join against the program's concat filter);
 // - the longest time the main thread is held while the export sheet runs three clips (goal
 //   16 ms): a 1 ms timer on the main thread measures the gaps between its turns.
@@ -13,7 +15,9 @@
 #include "export/ClipsExportRun.h"
 #include "export/ClipsExportSheet.h"
 #include "export/DetailedEditTimeMapping.h"
+#include "export/ExportItemLanes.h"
 #include "export/MontageConcatenation.h"
+#include "export/MontageExportRun.h"
 #include "export/ProductionItemExport.h"
 #include "export/VideoExportJob.h"
 #include "platform/ExternalProgram.h"
@@ -125,6 +129,27 @@ void perOutputMinute(benchmark::State& state, double outputSeconds)
                                                    benchmark::Counter::kInvert);
 }
 
+// Clip items of the source: item i is a mark of lengthMs from clipStartMs(i) on.
+void addTextClips(ClipExportSources& sources, QList<ProductionItem>& items, int count,
+                  qint64 lengthMs)
+{
+    const QUuid mediaId = QUuid::createUuid();
+    sources.productionVideoPaths.insert(mediaId, inputs->video);
+    for (int index = 0; index < count; ++index) {
+        Mark mark;
+        mark.id = QUuid::createUuid();
+        mark.mediaId = mediaId;
+        mark.tInMs = clipStartMs(index);
+        mark.tOutMs = clipStartMs(index) + lengthMs;
+        sources.marks << mark;
+        ProductionItem item;
+        item.id = QUuid::createUuid();
+        item.markId = mark.id;
+        item.position = index;
+        items << item;
+    }
+}
+
 // The clips mode as the sheet runs it (its lanes side by side), on the bench's thread: the
 // sheet's worker runs at a lower priority, which on an idle machine costs nothing but on a
 // machine loaded by other work would measure that work instead.
@@ -136,21 +161,7 @@ void BM_TenTextClips_Engine(benchmark::State& state)
     run.context.overlayTexts = [](const ProductionItem&, const std::optional<Mark>&) {
         return std::optional<OverlayTexts>(kTexts);
     };
-    const QUuid mediaId = QUuid::createUuid();
-    run.sources.productionVideoPaths.insert(mediaId, inputs->video);
-    for (int index = 0; index < kClipCount; ++index) {
-        Mark mark;
-        mark.id = QUuid::createUuid();
-        mark.mediaId = mediaId;
-        mark.tInMs = clipStartMs(index);
-        mark.tOutMs = clipStartMs(index) + kClipMs;
-        run.sources.marks << mark;
-        ProductionItem item;
-        item.id = QUuid::createUuid();
-        item.markId = mark.id;
-        item.position = index;
-        run.items << item;
-    }
+    addTextClips(run.sources, run.items, kClipCount, kClipMs);
     run.lanes = int(state.range(1));
     int round = 0;
     for (auto _ : state) {
@@ -159,13 +170,13 @@ void BM_TenTextClips_Engine(benchmark::State& state)
         if (runClipsExport(run).outcome != ExportRunOutcome::completed)
             state.SkipWithError("the engine failed");
     }
-    state.counters["lanes"] = run.lanes > 0 ? run.lanes : clipsExportLanes();
+    state.counters["lanes"] = run.lanes > 0 ? run.lanes : exportItemLanes();
     perOutputMinute(state, kClipCount * kClipMs / 1000.0);
 }
 
-void BM_TenTextClips_FfmpegProgram(benchmark::State& state)
+// The program's filter for the text box at a height: scale, the box, the three lines.
+QString programTextFilter(int height)
 {
-    const int height = int(state.range(0));
     const int width = height * 16 / 9;
     const QStringList lines = {*kTexts.category, *kTexts.descriptors, *kTexts.note};
     QString filter = QString("scale=%1:%2,drawbox=x=%3:y=%3:w=%4:h=%5:color=black@0.7:t=fill")
@@ -182,6 +193,12 @@ void BM_TenTextClips_FfmpegProgram(benchmark::State& state)
                       .arg(width / 25 + width / 80)
                       .arg(height / 25 + height / 120 + line * height / 32);
     }
+    return filter;
+}
+
+void BM_TenTextClips_FfmpegProgram(benchmark::State& state)
+{
+    const QString filter = programTextFilter(int(state.range(0)));
     for (auto _ : state) {
         for (int index = 0; index < kClipCount; ++index) {
             const QString output = inputs->folder.filePath(QString("program-%1.mp4").arg(index));
@@ -232,6 +249,73 @@ void BM_PlainClip_Encoded(benchmark::State& state)
     plainClip(state, ExportMode::montage, "plain-encoded.mp4");
 }
 
+// The program's concat filter graph's output, encoded as the engine encodes.
+QStringList programConcatArguments(const QString& graph, const QString& output)
+{
+    return {"-filter_complex", graph,        "-map", "[v]", "-map", "[a]", "-c:v", "libx264",
+            "-preset",         kPreset,      "-crf", "18",  "-c:a", "aac", "-b:a", "192k",
+            "-movflags",       "+faststart", output};
+}
+
+// A ten-piece montage of 5 s clips with the text box at 1920 x 1080, sound on: the montage mode
+// (its pieces and the join) against one program command that cuts, scales, draws and joins.
+constexpr int kMontageClips = 10;
+constexpr qint64 kMontageClipMs = 5000;
+
+void BM_TenPieceMontage_Engine(benchmark::State& state)
+{
+    MontageExportRunInput run;
+    run.listName = QStringLiteral("Montaje");
+    run.context.options.mode = ExportMode::montage;
+    run.context.options.resolution = ExportResolution::fullHD;
+    run.context.options.mute = false;
+    run.context.overlayTexts = [](const ProductionItem&, const std::optional<Mark>&) {
+        return std::optional<OverlayTexts>(kTexts);
+    };
+    run.includeOverlayText = true;
+    run.temporaryRoot = inputs->folder.path();
+    addTextClips(run.sources, run.items, kMontageClips, kMontageClipMs);
+    int round = 0;
+    QElapsedTimer clock;
+    double joinSeconds = 0;
+    MontageExportRunCallbacks callbacks;
+    callbacks.joining = [&](bool joining) {
+        if (joining)
+            clock.start();
+        else
+            joinSeconds += clock.elapsed() / 1000.0;
+    };
+    for (auto _ : state) {
+        run.destinationFolder = inputs->folder.filePath(QString("montage-%1").arg(round++));
+        QDir().mkpath(*run.destinationFolder);
+        if (runMontageExport(run, callbacks).outcome != ExportRunOutcome::completed)
+            state.SkipWithError("the montage failed");
+    }
+    state.counters["join_seconds"] = joinSeconds;
+    perOutputMinute(state, kMontageClips * kMontageClipMs / 1000.0);
+}
+
+void BM_TenPieceMontage_FfmpegProgram(benchmark::State& state)
+{
+    const QString filter = programTextFilter(1080);
+    QStringList arguments;
+    QString graph;
+    for (int index = 0; index < kMontageClips; ++index) {
+        arguments << "-ss" << QString::number(clipStartMs(index) / 1000.0) << "-t"
+                  << QString::number(kMontageClipMs / 1000.0) << "-i" << inputs->video;
+        graph += QString("[%1:v]%2[v%1];").arg(index).arg(filter);
+    }
+    for (int index = 0; index < kMontageClips; ++index)
+        graph += QString("[v%1][%1:a]").arg(index);
+    graph += QString("concat=n=%1:v=1:a=1[v][a]").arg(kMontageClips);
+    arguments << programConcatArguments(graph, inputs->folder.filePath("montage-program-1080.mp4"));
+    for (auto _ : state) {
+        if (!runFfmpeg(arguments))
+            state.SkipWithError("ffmpeg failed");
+    }
+    perOutputMinute(state, kMontageClips * kMontageClipMs / 1000.0);
+}
+
 void BM_SlowMotionWithHold_Engine(benchmark::State& state)
 {
     DetailedEditConfig config;
@@ -280,20 +364,7 @@ void BM_MontageJoin_FfmpegConcatFilter(benchmark::State& state)
         graph += QString("[%1:v][%1:a]").arg(index);
     }
     graph += QString("concat=n=%1:v=1:a=1[v][a]").arg(kMontagePieces);
-    arguments << "-filter_complex" << graph << "-map"
-              << "[v]"
-              << "-map"
-              << "[a]"
-              << "-c:v"
-              << "libx264"
-              << "-preset" << kPreset << "-crf"
-              << "18"
-              << "-c:a"
-              << "aac"
-              << "-b:a"
-              << "192k"
-              << "-movflags"
-              << "+faststart" << output;
+    arguments << programConcatArguments(graph, output);
     for (auto _ : state) {
         if (!runFfmpeg(arguments))
             state.SkipWithError("ffmpeg failed");
@@ -306,8 +377,7 @@ void BM_SheetRun_MainThreadStall(benchmark::State& state)
     QTemporaryDir folder;
     UserDefaults defaults(folder.filePath("defaults.ini"));
     NotificationCenter notifications;
-    StoreOnDisk disk(folder.filePath("data"), folder.filePath("internal"), defaults,
-                     notifications);
+    StoreOnDisk disk(folder.filePath("data"), folder.filePath("internal"), defaults, notifications);
     AppStateServices services;
     services.storage = &disk.storage;
     services.userDefaults = &defaults;
@@ -392,10 +462,9 @@ BENCHMARK(BM_SlowMotionWithHold_Engine)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
-BENCHMARK(BM_SheetRun_MainThreadStall)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime()
-    ->Iterations(1);
+BENCHMARK(BM_SheetRun_MainThreadStall)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_TenPieceMontage_Engine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_TenPieceMontage_FfmpegProgram)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MontageJoin_Engine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MontageJoin_FfmpegConcatFilter)
     ->Unit(benchmark::kSecond)
@@ -405,7 +474,7 @@ BENCHMARK(BM_MontageJoin_FfmpegConcatFilter)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv); // fonts for the text boxes, widgets for the sheet
-    std::setlocale(LC_NUMERIC, "C");         // the application object took the user's locale
+    std::setlocale(LC_NUMERIC, "C");      // the application object took the user's locale
     benchmark::Initialize(&argc, argv);
     if (!makeInputs()) {
         std::fprintf(stderr, "could not make the inputs\n");

@@ -2,15 +2,13 @@
 
 #include "export/ExportFileNaming.h"
 #include "export/ExportFiles.h"
+#include "export/ExportItemLanes.h"
 #include "export/ExportOptions.h"
 
 #include <QFileInfo>
-#include <QThread>
 
 #include <algorithm>
-#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -103,13 +101,6 @@ ItemOutcome exportOneItem(const ClipsExportRunInput& input, const ProductionItem
 
 } // namespace
 
-int clipsExportLanes()
-{
-    // One render leaves cores idle from about eight on (its compose step is one thread, and the
-    // encoder's threads wait on it); a second item fills them.
-    return std::thread::hardware_concurrency() >= 8 ? 2 : 1;
-}
-
 ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
                                     const std::function<void(double)>& progress)
 {
@@ -128,54 +119,35 @@ ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
         return result;
     }
 
-    // Items are taken in order by the lanes; the bar shows the items done.
-    std::mutex lock;
+    // The bar shows the items done; the lanes' steps report one at a time.
     std::mutex slideLock;
-    int next = 0;
     int done = 0;
     bool stopped = false;    // cancelled before an item was taken
     bool folderLost = false; // a failure the folder is to blame for: no further item is taken
-    QList<ItemOutcome> outcomes(count);
-    const auto report = [&](double value) { // under the lock
+    std::vector<ItemOutcome> outcomes(static_cast<size_t>(count));
+    const auto report = [&](double value) {
         result.progress = value;
         if (progress)
             progress(value);
     };
-    const auto lane = [&] {
-        for (;;) {
-            int index = 0;
-            {
-                const std::lock_guard guard(lock);
-                if (stopped || folderLost || next >= count)
-                    return;
-                if (cancelled()) {
-                    report(std::min(done / denominator, 1.0));
-                    stopped = true;
-                    return;
-                }
-                report(done / denominator);
-                index = next++;
-            }
-            ItemOutcome outcome = exportOneItem(input, items[index], index + 1, slideLock);
-            const std::lock_guard guard(lock);
-            ++done;
-            if (outcome.written)
-                report(done / denominator);
-            folderLost = folderLost || outcome.folderIssue.has_value();
-            outcomes[index] = std::move(outcome);
-        }
+    ExportItemLaneSteps steps;
+    steps.mayTake = [&](int) {
+        if (folderLost)
+            return false;
+        stopped = cancelled();
+        report(std::min(done / denominator, 1.0));
+        return !stopped;
     };
-    const int lanes =
-        std::clamp(input.lanes > 0 ? input.lanes : clipsExportLanes(), 1, std::max(count, 1));
-    // Qt's own threads: an item may run the ffmpeg program, whose process wants one.
-    std::vector<std::unique_ptr<QThread>> others;
-    for (int extra = 1; extra < lanes; ++extra) {
-        others.emplace_back(QThread::create(lane));
-        others.back()->start();
-    }
-    lane();
-    for (const std::unique_ptr<QThread>& other : others)
-        other->wait();
+    steps.work = [&](int index) {
+        outcomes[size_t(index)] = exportOneItem(input, items.at(index), index + 1, slideLock);
+    };
+    steps.finished = [&](int index) {
+        ++done;
+        if (outcomes[size_t(index)].written)
+            report(done / denominator);
+        folderLost = folderLost || outcomes[size_t(index)].folderIssue.has_value();
+    };
+    runExportItemLanes(count, input.lanes > 0 ? input.lanes : exportItemLanes(), steps);
 
     for (const ItemOutcome& outcome : outcomes) {
         if (outcome.relink)

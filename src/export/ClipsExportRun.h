@@ -19,7 +19,7 @@
 // with the folder named. Relink requests for videos that are not linked are collected and go out
 // after the run.
 //
-// Items are written in order, up to clipsExportLanes() of them side by side (names, relink
+// Items are written in order, up to exportItemLanes() of them side by side (names, relink
 // requests and the written files still follow the items' order); the bar shows the items done.
 //
 // Threading: runClipsExport blocks for the whole run; call it from a worker thread with inputs
@@ -36,7 +36,7 @@ struct ClipsExportRunInput {
     // Writes a slide item (title card, still, diagram) to the file; true when it is complete.
     // Called for one slide at a time.
     std::function<bool(const ProductionItem&, const QString& outputPath, int number)> exportSlide;
-    // How many items are written side by side; clipsExportLanes() when 0.
+    // How many items are written side by side; exportItemLanes() when 0.
     int lanes = 0;
 };
 
@@ -64,9 +64,6 @@ struct ClipsExportRunResult {
 
 ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
                                     const std::function<void(double)>& progress = {});
-
-// How many items the clips mode writes side by side on this machine.
-int clipsExportLanes();
 
 // The run's final message: "Exportación finalizada.", "Exportación parcial: C de N clips.",
 // "No se pudo exportar ningún clip.", "Exportación cancelada." or the folder's issue.
