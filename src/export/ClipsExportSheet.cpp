@@ -431,6 +431,11 @@ void ClipsExportSheet::refreshBoxes()
     if (!showStatus)
         return;
     m_statusText->setText(*state.exportStatusMessage);
+    // The text wraps at the width the row gets once it shows (a long folder name takes two
+    // lines): the row is made as tall as the wrapped text.
+    if (QLayout* sheetLayout = layout())
+        sheetLayout->activate();
+    m_statusText->setMinimumHeight(m_statusText->heightForWidth(m_statusText->width()));
     const ClipsExportStatusSign sign = clipsExportStatusSign(state);
     m_statusSpinner->setVisible(sign == ClipsExportStatusSign::spinner);
     m_statusSymbol->setVisible(sign != ClipsExportStatusSign::spinner);

@@ -1,5 +1,6 @@
 #include "export/ClipsExportSheet.h"
 #include "export/ClipsExportSheetPresenter.h"
+#include "export/ExportFiles.h"
 #include "export/ExportProgressModal.h"
 #include "export/FFmpegRunner.h"
 #include "platform/Localization.h"
@@ -487,6 +488,9 @@ TEST_F(ClipsExportSheetPictures, EditingRunningAndTheThreeResults)
         {"Montaje guardado correctamente (0:02).", ExportRunOutcome::completed, "done"},
         {"Montaje guardado (2 de 3 clips · 0:01).", ExportRunOutcome::partial, "partial"},
         {"Exportación cancelada por el usuario.", ExportRunOutcome::cancelled, "cancelled"},
+        {exportFolderIssueMessage(
+             {ExportFolderProblem::full, QStringLiteral("/media/coach/Partidos de la temporada")}),
+         ExportRunOutcome::failed, "full-disk"},
     };
     for (const auto& [message, outcome, name] : results) {
         sheet->model().update([&](ClipsExportSheetState& s) {
