@@ -66,7 +66,9 @@ private:
                                 nullptr) < 0)
             return false;
         m_input.reset(raw);
-        if (avformat_find_stream_info(m_input.get(), nullptr) < 0)
+        // Packets of other containers (a camcorder's transport stream) are framed otherwise.
+        if (!QByteArray(m_input->iformat->name).split(',').contains("mp4") ||
+            avformat_find_stream_info(m_input.get(), nullptr) < 0)
             return false;
         m_video.input = av_find_best_stream(m_input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (m_video.input < 0)

@@ -8,7 +8,7 @@
 #include <optional>
 
 // The copy of a plain clip (no edit, no texts) by packets, without decoding or encoding: when the
-// source's video is H.264 shown upright, at the asked size (none: its own), its sound (when kept)
+// source is an MP4 or QuickTime file whose video is H.264 shown upright, at the asked size (none: its own), its sound (when kept)
 // AAC, and the range starts on a key frame (the frame shown at the start is one), the packets
 // from that key frame to the range's end are written into an MP4 file as they are. The last
 // pictures before the end are kept whole: packets they are decoded from are kept even when they

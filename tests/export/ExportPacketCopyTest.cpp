@@ -94,11 +94,16 @@ TEST_F(ExportPacketCopyTest, CopiesRangesThatStartOnAKeyFrame)
          0},
         {"at another size", 0, 0, 1000, QSize(640, 480), true, PacketCopyResult::notApplicable, 0,
          0},
+        {"from a transport stream", 0, 0, 1000, std::nullopt, true, PacketCopyResult::notApplicable,
+         0, 0},
     };
     for (const Case& c : cases) {
         const QString path = output(QString("%1.mp4").arg(c.name));
+        const QString video = QString(c.name) == "from a transport stream"
+                                  ? TestVideos::derived("copy-source.ts", source(0), {"-c", "copy"})
+                                  : source(c.bFrames);
         const PacketCopyResult result =
-            copyClipPackets(source(c.bFrames), c.startMs, c.endMs, path, c.size, c.sound, nullptr);
+            copyClipPackets(video, c.startMs, c.endMs, path, c.size, c.sound, nullptr);
         EXPECT_EQ(result, c.expected) << c.name;
         if (c.expected != PacketCopyResult::copied) {
             EXPECT_FALSE(QFileInfo::exists(path)) << c.name;
