@@ -3,15 +3,21 @@
 // generated 1080p 25 fps source with sound:
 // - ten 10 s clips with a three-line text box, at 1920 x 1080 and at 1280 x 720 (the program
 //   cuts the same ranges and draws the lines with drawtext);
+// - a plain 10 s clip from a key frame at the source's size, copied by packets and encoded;
 // - a ramped slow-motion clip with a hold (the engine alone: seconds per output minute);
+// - a ten-piece montage of 5 s clips with the text box at 1080p (the montage mode against one
+//   program command that cuts, scales, draws and joins);
 // - a ten-piece montage join (the engine's join against the program's concat filter);
 // - the longest time the main thread is held while the export sheet runs three clips (goal
 //   16 ms): a 1 ms timer on the main thread measures the gaps between its turns.
 // The inputs are made with the ffmpeg program in a temporary folder when the program starts.
 
+#include "export/ClipsExportRun.h"
 #include "export/ClipsExportSheet.h"
 #include "export/DetailedEditTimeMapping.h"
+#include "export/ExportItemLanes.h"
 #include "export/MontageConcatenation.h"
+#include "export/MontageExportRun.h"
 #include "export/ProductionItemExport.h"
 #include "export/VideoExportJob.h"
 #include "platform/ExternalProgram.h"
@@ -21,6 +27,7 @@
 #include "state/StoreOnDisk.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -122,29 +129,54 @@ void perOutputMinute(benchmark::State& state, double outputSeconds)
                                                    benchmark::Counter::kInvert);
 }
 
+// Clip items of the source: item i is a mark of lengthMs from clipStartMs(i) on.
+void addTextClips(ClipExportSources& sources, QList<ProductionItem>& items, int count,
+                  qint64 lengthMs)
+{
+    const QUuid mediaId = QUuid::createUuid();
+    sources.productionVideoPaths.insert(mediaId, inputs->video);
+    for (int index = 0; index < count; ++index) {
+        Mark mark;
+        mark.id = QUuid::createUuid();
+        mark.mediaId = mediaId;
+        mark.tInMs = clipStartMs(index);
+        mark.tOutMs = clipStartMs(index) + lengthMs;
+        sources.marks << mark;
+        ProductionItem item;
+        item.id = QUuid::createUuid();
+        item.markId = mark.id;
+        item.position = index;
+        items << item;
+    }
+}
+
+// The clips mode as the sheet runs it (its lanes side by side), on the bench's thread: the
+// sheet's worker runs at a lower priority, which on an idle machine costs nothing but on a
+// machine loaded by other work would measure that work instead.
 void BM_TenTextClips_Engine(benchmark::State& state)
 {
-    ItemExportContext context;
-    context.options.resolution = resolutionOf(state);
-    context.options.mute = false;
-    context.overlayTexts = [](const ProductionItem&, const std::optional<Mark>&) {
+    ClipsExportRunInput run;
+    run.context.options.resolution = resolutionOf(state);
+    run.context.options.mute = false;
+    run.context.overlayTexts = [](const ProductionItem&, const std::optional<Mark>&) {
         return std::optional<OverlayTexts>(kTexts);
     };
+    addTextClips(run.sources, run.items, kClipCount, kClipMs);
+    run.lanes = int(state.range(1));
+    int round = 0;
     for (auto _ : state) {
-        for (int index = 0; index < kClipCount; ++index) {
-            const QString output = inputs->folder.filePath(QString("engine-%1.mp4").arg(index));
-            if (!exportPreparedItem(context, ProductionItem{}, std::nullopt, inputs->video,
-                                    clipStartMs(index), clipStartMs(index) + kClipMs, output, true,
-                                    false))
-                state.SkipWithError("the engine failed");
-        }
+        run.destinationFolder = inputs->folder.filePath(QString("engine-%1").arg(round++));
+        QDir().mkpath(run.destinationFolder);
+        if (runClipsExport(run).outcome != ExportRunOutcome::completed)
+            state.SkipWithError("the engine failed");
     }
+    state.counters["lanes"] = run.lanes > 0 ? run.lanes : exportItemLanes();
     perOutputMinute(state, kClipCount * kClipMs / 1000.0);
 }
 
-void BM_TenTextClips_FfmpegProgram(benchmark::State& state)
+// The program's filter for the text box at a height: scale, the box, the three lines.
+QString programTextFilter(int height)
 {
-    const int height = int(state.range(0));
     const int width = height * 16 / 9;
     const QStringList lines = {*kTexts.category, *kTexts.descriptors, *kTexts.note};
     QString filter = QString("scale=%1:%2,drawbox=x=%3:y=%3:w=%4:h=%5:color=black@0.7:t=fill")
@@ -161,6 +193,12 @@ void BM_TenTextClips_FfmpegProgram(benchmark::State& state)
                       .arg(width / 25 + width / 80)
                       .arg(height / 25 + height / 120 + line * height / 32);
     }
+    return filter;
+}
+
+void BM_TenTextClips_FfmpegProgram(benchmark::State& state)
+{
+    const QString filter = programTextFilter(int(state.range(0)));
     for (auto _ : state) {
         for (int index = 0; index < kClipCount; ++index) {
             const QString output = inputs->folder.filePath(QString("program-%1.mp4").arg(index));
@@ -182,6 +220,100 @@ void BM_TenTextClips_FfmpegProgram(benchmark::State& state)
         }
     }
     perOutputMinute(state, kClipCount * kClipMs / 1000.0);
+}
+
+// A plain clip (no edit, no texts, its own size) of the H.264 source from a key frame, as the
+// clips mode writes it: copied by packets; and the same clip encoded, as before the copy (the
+// montage's pieces are still encoded).
+void plainClip(benchmark::State& state, ExportMode mode, const char* name)
+{
+    ItemExportContext context;
+    context.options.mode = mode;
+    context.options.mute = false;
+    const QString output = inputs->folder.filePath(QString::fromLatin1(name));
+    for (auto _ : state) {
+        if (!exportPreparedItem(context, ProductionItem{}, std::nullopt, inputs->video, 10000,
+                                10000 + kClipMs, output, true, true))
+            state.SkipWithError("the engine failed");
+    }
+    perOutputMinute(state, kClipMs / 1000.0);
+}
+
+void BM_PlainClip_PacketCopy(benchmark::State& state)
+{
+    plainClip(state, ExportMode::clips, "plain-copied.mp4");
+}
+
+void BM_PlainClip_Encoded(benchmark::State& state)
+{
+    plainClip(state, ExportMode::montage, "plain-encoded.mp4");
+}
+
+// The program's concat filter graph's output, encoded as the engine encodes.
+QStringList programConcatArguments(const QString& graph, const QString& output)
+{
+    return {"-filter_complex", graph,        "-map", "[v]", "-map", "[a]", "-c:v", "libx264",
+            "-preset",         kPreset,      "-crf", "18",  "-c:a", "aac", "-b:a", "192k",
+            "-movflags",       "+faststart", output};
+}
+
+// A ten-piece montage of 5 s clips with the text box at 1920 x 1080, sound on: the montage mode
+// (its pieces and the join) against one program command that cuts, scales, draws and joins.
+constexpr int kMontageClips = 10;
+constexpr qint64 kMontageClipMs = 5000;
+
+void BM_TenPieceMontage_Engine(benchmark::State& state)
+{
+    MontageExportRunInput run;
+    run.listName = QStringLiteral("Montaje");
+    run.context.options.mode = ExportMode::montage;
+    run.context.options.resolution = ExportResolution::fullHD;
+    run.context.options.mute = false;
+    run.context.overlayTexts = [](const ProductionItem&, const std::optional<Mark>&) {
+        return std::optional<OverlayTexts>(kTexts);
+    };
+    run.includeOverlayText = true;
+    run.temporaryRoot = inputs->folder.path();
+    addTextClips(run.sources, run.items, kMontageClips, kMontageClipMs);
+    int round = 0;
+    QElapsedTimer clock;
+    double joinSeconds = 0;
+    MontageExportRunCallbacks callbacks;
+    callbacks.joining = [&](bool joining) {
+        if (joining)
+            clock.start();
+        else
+            joinSeconds += clock.elapsed() / 1000.0;
+    };
+    for (auto _ : state) {
+        run.destinationFolder = inputs->folder.filePath(QString("montage-%1").arg(round++));
+        QDir().mkpath(*run.destinationFolder);
+        if (runMontageExport(run, callbacks).outcome != ExportRunOutcome::completed)
+            state.SkipWithError("the montage failed");
+    }
+    state.counters["join_seconds"] = joinSeconds;
+    perOutputMinute(state, kMontageClips * kMontageClipMs / 1000.0);
+}
+
+void BM_TenPieceMontage_FfmpegProgram(benchmark::State& state)
+{
+    const QString filter = programTextFilter(1080);
+    QStringList arguments;
+    QString graph;
+    for (int index = 0; index < kMontageClips; ++index) {
+        arguments << "-ss" << QString::number(clipStartMs(index) / 1000.0) << "-t"
+                  << QString::number(kMontageClipMs / 1000.0) << "-i" << inputs->video;
+        graph += QString("[%1:v]%2[v%1];").arg(index).arg(filter);
+    }
+    for (int index = 0; index < kMontageClips; ++index)
+        graph += QString("[v%1][%1:a]").arg(index);
+    graph += QString("concat=n=%1:v=1:a=1[v][a]").arg(kMontageClips);
+    arguments << programConcatArguments(graph, inputs->folder.filePath("montage-program-1080.mp4"));
+    for (auto _ : state) {
+        if (!runFfmpeg(arguments))
+            state.SkipWithError("ffmpeg failed");
+    }
+    perOutputMinute(state, kMontageClips * kMontageClipMs / 1000.0);
 }
 
 void BM_SlowMotionWithHold_Engine(benchmark::State& state)
@@ -232,20 +364,7 @@ void BM_MontageJoin_FfmpegConcatFilter(benchmark::State& state)
         graph += QString("[%1:v][%1:a]").arg(index);
     }
     graph += QString("concat=n=%1:v=1:a=1[v][a]").arg(kMontagePieces);
-    arguments << "-filter_complex" << graph << "-map"
-              << "[v]"
-              << "-map"
-              << "[a]"
-              << "-c:v"
-              << "libx264"
-              << "-preset" << kPreset << "-crf"
-              << "18"
-              << "-c:a"
-              << "aac"
-              << "-b:a"
-              << "192k"
-              << "-movflags"
-              << "+faststart" << output;
+    arguments << programConcatArguments(graph, output);
     for (auto _ : state) {
         if (!runFfmpeg(arguments))
             state.SkipWithError("ffmpeg failed");
@@ -258,8 +377,7 @@ void BM_SheetRun_MainThreadStall(benchmark::State& state)
     QTemporaryDir folder;
     UserDefaults defaults(folder.filePath("defaults.ini"));
     NotificationCenter notifications;
-    StoreOnDisk disk(folder.filePath("data"), folder.filePath("internal"), defaults,
-                     notifications);
+    StoreOnDisk disk(folder.filePath("data"), folder.filePath("internal"), defaults, notifications);
     AppStateServices services;
     services.storage = &disk.storage;
     services.userDefaults = &defaults;
@@ -290,7 +408,7 @@ void BM_SheetRun_MainThreadStall(benchmark::State& state)
     qint64 longestMs = 0;
     qint64 longestWhileWritingMs = 0; // from the first item on: without the sheets' showing
     for (auto _ : state) {
-        ClipsExportSheet sheet(store, sheetInputs);
+        ClipsExportSheet sheet(store, disk.persistence, sheetInputs);
         // On the screen before the Export button is pressed, as the coach meets it: the first
         // painting of the process (fonts, the raster engine) is not the run's.
         sheet.present();
@@ -322,9 +440,12 @@ void BM_SheetRun_MainThreadStall(benchmark::State& state)
 
 } // namespace
 
+// The second argument: the lanes side by side (0: as the machine gives them).
 BENCHMARK(BM_TenTextClips_Engine)
-    ->Arg(1080)
-    ->Arg(720)
+    ->Args({1080, 0})
+    ->Args({720, 0})
+    ->Args({1080, 1})
+    ->Args({1080, 3})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
@@ -334,15 +455,16 @@ BENCHMARK(BM_TenTextClips_FfmpegProgram)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
+BENCHMARK(BM_PlainClip_PacketCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PlainClip_Encoded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SlowMotionWithHold_Engine)
     ->Arg(1080)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
-BENCHMARK(BM_SheetRun_MainThreadStall)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime()
-    ->Iterations(1);
+BENCHMARK(BM_SheetRun_MainThreadStall)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_TenPieceMontage_Engine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_TenPieceMontage_FfmpegProgram)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MontageJoin_Engine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MontageJoin_FfmpegConcatFilter)
     ->Unit(benchmark::kSecond)
@@ -352,7 +474,7 @@ BENCHMARK(BM_MontageJoin_FfmpegConcatFilter)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv); // fonts for the text boxes, widgets for the sheet
-    std::setlocale(LC_NUMERIC, "C");         // the application object took the user's locale
+    std::setlocale(LC_NUMERIC, "C");      // the application object took the user's locale
     benchmark::Initialize(&argc, argv);
     if (!makeInputs()) {
         std::fprintf(stderr, "could not make the inputs\n");

@@ -7,7 +7,7 @@ AppMarkingContent::AppMarkingContent(PersistenceManager& persistence,
                                      PlayLibraryMetadataCatalog& catalog,
                                      TeamPlayerRosterCatalog& roster)
     : m_filing(persistence),
-      m_clipsExport(ClipsExportSheetServices{nullptr, nullptr, ClipsExportRunServices{&persistence}}),
+      m_clipsExport(persistence),
       m_diagram(persistence, &catalog, &m_export),
       m_library(std::make_unique<MarkingLibraryContentFactory>(
           MarkingPickerServices{persistence, catalog, roster}, &m_diagram))

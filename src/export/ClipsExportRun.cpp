@@ -2,11 +2,15 @@
 
 #include "export/ExportFileNaming.h"
 #include "export/ExportFiles.h"
+#include "export/ExportItemLanes.h"
+#include "export/ExportOptions.h"
 #include "export/ExportWorkFolder.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -16,6 +20,84 @@ QString titleFor(const ClipsExportRunInput& input, const ProductionItem& item,
     if (input.itemTitle)
         return input.itemTitle(item, mark);
     return item.titleOverride.value_or(QString());
+}
+
+constexpr qint64 kSoundBitsPerSecond = 192000;
+constexpr qint64 kSlideFallbackMs = 5000;
+
+} // namespace
+
+qint64 expectedExportBytes(const ItemExportContext& context, const ProductionItem& item,
+                           const ClipExportSources& sources)
+{
+    qint64 durationMs = item.staticDurationMs.value_or(kSlideFallbackMs);
+    if (item.kind == ProductionItemKind::clip) {
+        const ResolveResult resolved = resolveExportSegment(item, sources);
+        if (!resolved.segment)
+            return 0;
+        durationMs = expectedOutputDurationMs(context, item, resolved.segment->startMs,
+                                              resolved.segment->endMs);
+    }
+    const qint64 bitsPerSecond = exportBitrateBitsPerSecond(context.options.bitrate) +
+                                 (context.options.mute ? 0 : kSoundBitsPerSecond);
+    return bitsPerSecond / 8 * std::max<qint64>(durationMs, 0) / 1000;
+}
+
+namespace {
+
+// What became of one item; gathered in item order once the lanes are done.
+struct ItemOutcome {
+    bool written = false;
+    QString outputPath;
+    std::optional<ExportRelinkRequest> relink;
+    std::optional<ExportFolderIssue> folderIssue;
+};
+
+// Writes one item under its numbered name. The name is taken (the file made empty) in one step,
+// so nothing found at it is ever replaced; a failed item gives its reserved name back, and a
+// failed write asks whether the folder is to blame.
+ItemOutcome exportOneItem(const ClipsExportRunInput& input, const ProductionItem& item, int number,
+                          std::mutex& slideLock)
+{
+    ItemOutcome outcome;
+    std::optional<Mark> mark;
+    if (item.kind != ProductionItemKind::clip) {
+        outcome.outputPath = reserveUniqueExportFile(
+            input.destinationFolder, exportFileBaseName(number, titleFor(input, item, mark)));
+        // The slide writer draws with one animation writer: one slide at a time.
+        const std::lock_guard slides(slideLock);
+        outcome.written = !outcome.outputPath.isEmpty() && input.exportSlide &&
+                          input.exportSlide(item, outcome.outputPath, number);
+    } else {
+        const ResolveResult resolved = resolveExportSegment(item, input.sources);
+        if (resolved.failure) {
+            if (resolved.failure->kind == ResolveFailure::Kind::videoNotFound) {
+                outcome.relink =
+                    ExportRelinkRequest{resolved.failure->mediaId, resolved.failure->videoFilename,
+                                        resolved.failure->originalPath};
+            }
+            return outcome;
+        }
+        const ResolvedSegment& segment = *resolved.segment;
+        if (!QFileInfo(segment.sourcePath).isFile())
+            return outcome;
+        mark = segment.mark;
+        outcome.outputPath = reserveUniqueExportFile(
+            input.destinationFolder, exportFileBaseName(number, titleFor(input, item, mark)));
+        outcome.written =
+            !outcome.outputPath.isEmpty() &&
+            exportPreparedItem(input.context, item, mark, segment.sourcePath, segment.startMs,
+                               segment.endMs, outcome.outputPath, true, true);
+    }
+    if (outcome.written)
+        return outcome;
+    if (!outcome.outputPath.isEmpty())
+        removeItemQuietly(outcome.outputPath);
+    if (!input.context.cancellation || !input.context.cancellation->isCancelled()) {
+        outcome.folderIssue = exportFolderIssueAfterFailure(
+            input.destinationFolder, expectedExportBytes(input.context, item, input.sources));
+    }
+    return outcome;
 }
 
 } // namespace
@@ -29,64 +111,60 @@ ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
     const int count = int(items.size());
     result.total = count;
     const double denominator = std::max(count, 1);
+    const auto cancelled = [&] {
+        return input.context.cancellation && input.context.cancellation->isCancelled();
+    };
+    result.folderIssue = probeExportFolder(input.destinationFolder);
+    if (result.folderIssue) {
+        result.outcome = ExportRunOutcome::failed;
+        return result;
+    }
+
+    // The bar shows the items done; the lanes' steps report one at a time.
+    std::mutex slideLock;
+    int done = 0;
+    bool stopped = false;    // cancelled before an item was taken
+    bool folderLost = false; // a failure the folder is to blame for: no further item is taken
+    std::vector<ItemOutcome> outcomes(static_cast<size_t>(count));
     const auto report = [&](double value) {
         result.progress = value;
         if (progress)
             progress(value);
     };
-    const auto cancelled = [&] {
-        return input.context.cancellation && input.context.cancellation->isCancelled();
+    ExportItemLaneSteps steps;
+    steps.mayTake = [&](int) {
+        if (folderLost)
+            return false;
+        stopped = cancelled();
+        report(std::min(done / denominator, 1.0));
+        return !stopped;
     };
     // What a crashed export left in the destination goes before this one writes there.
     clearExportLeftovers(input.destinationFolder);
-    bool stopped = false;
-    for (int i = 0; i < count; ++i) {
-        if (cancelled()) {
-            report(std::min(i / denominator, 1.0));
-            stopped = true;
-            break;
-        }
-        report(i / denominator);
-        const ProductionItem& item = items[i];
-        std::optional<Mark> mark;
-        bool written = false;
-        // The name is taken (the file made empty) in one step, so nothing found at it is ever
-        // replaced; a failed item gives its reserved name back.
-        QString outputPath;
-        if (item.kind != ProductionItemKind::clip) {
-            outputPath = reserveUniqueExportFile(
-                input.destinationFolder, exportFileBaseName(i + 1, titleFor(input, item, mark)));
-            written = !outputPath.isEmpty() && input.exportSlide &&
-                      input.exportSlide(item, outputPath, i + 1);
-        } else {
-            const ResolveResult resolved = resolveExportSegment(item, input.sources);
-            if (resolved.failure) {
-                if (resolved.failure->kind == ResolveFailure::Kind::videoNotFound) {
-                    result.relinkRequests << ExportRelinkRequest{resolved.failure->mediaId,
-                                                                 resolved.failure->videoFilename,
-                                                                 resolved.failure->originalPath};
-                }
-                continue;
-            }
-            const ResolvedSegment& segment = *resolved.segment;
-            if (!QFileInfo(segment.sourcePath).isFile())
-                continue;
-            mark = segment.mark;
-            outputPath = reserveUniqueExportFile(
-                input.destinationFolder, exportFileBaseName(i + 1, titleFor(input, item, mark)));
-            written = !outputPath.isEmpty() &&
-                      exportPreparedItem(input.context, item, mark, segment.sourcePath,
-                                         segment.startMs, segment.endMs, outputPath, true, true);
-        }
-        if (written) {
+    steps.work = [&](int index) {
+        outcomes[size_t(index)] = exportOneItem(input, items.at(index), index + 1, slideLock);
+    };
+    steps.finished = [&](int index) {
+        ++done;
+        if (outcomes[size_t(index)].written)
+            report(done / denominator);
+        folderLost = folderLost || outcomes[size_t(index)].folderIssue.has_value();
+    };
+    runExportItemLanes(count, input.lanes > 0 ? input.lanes : exportItemLanes(), steps);
+
+    for (const ItemOutcome& outcome : outcomes) {
+        if (outcome.relink)
+            result.relinkRequests << *outcome.relink;
+        if (outcome.written) {
             ++result.written;
-            result.writtenFiles << outputPath;
-            report((i + 1) / denominator);
-        } else if (!outputPath.isEmpty()) {
-            removeItemQuietly(outputPath);
+            result.writtenFiles << outcome.outputPath;
         }
+        if (outcome.folderIssue && !result.folderIssue)
+            result.folderIssue = outcome.folderIssue;
     }
-    if (stopped || cancelled()) {
+    if (result.folderIssue) {
+        result.outcome = ExportRunOutcome::failed;
+    } else if (stopped || cancelled()) {
         result.outcome = ExportRunOutcome::cancelled;
     } else if (result.written == 0) {
         result.outcome = ExportRunOutcome::nothingExported;
@@ -94,13 +172,17 @@ ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
         result.outcome =
             result.written >= count ? ExportRunOutcome::completed : ExportRunOutcome::partial;
         result.completionFolder = input.destinationFolder;
-        report(1.0);
+        result.progress = 1.0;
+        if (progress)
+            progress(1.0);
     }
     return result;
 }
 
 QString clipsExportStatusMessage(const ClipsExportRunResult& result)
 {
+    if (result.folderIssue)
+        return exportFolderIssueMessage(*result.folderIssue);
     switch (result.outcome) {
     case ExportRunOutcome::cancelled:
         return QStringLiteral("Exportación cancelada.");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ExportFiles.h"
 #include "export/ProductionClipExportResolver.h"
 #include "export/ProductionItemExport.h"
 
@@ -12,12 +13,18 @@
 
 // The clips mode of an export run: one MP4 file per item of the list, in item order, each under
 // the next free numbered name of the destination folder (an earlier file is never replaced).
-// Items that cannot be resolved or written are skipped and counted; only the cancellation stops
-// the run. Relink requests for videos that are not linked are collected and go out after the run.
+// Items that cannot be resolved or written are skipped and counted; only the cancellation and
+// the folder stop the run: a folder that takes no file is found before the first item, and a
+// write that failed for want of room (or because the folder went read-only) ends the run there,
+// with the folder named. Relink requests for videos that are not linked are collected and go out
+// after the run.
+//
+// Items are written in order, up to exportItemLanes() of them side by side (names, relink
+// requests and the written files still follow the items' order); the bar shows the items done.
 //
 // Threading: runClipsExport blocks for the whole run; call it from a worker thread with inputs
 // read on the main thread (the sources, the options). The progress callback runs on that worker
-// thread.
+// thread or on the run's other lanes, one call at a time.
 
 struct ClipsExportRunInput {
     QList<ProductionItem> items; // any order: the run sorts them
@@ -27,7 +34,10 @@ struct ClipsExportRunInput {
     // The item's title for its file name (the production's display-title rule).
     std::function<QString(const ProductionItem&, const std::optional<Mark>&)> itemTitle;
     // Writes a slide item (title card, still, diagram) to the file; true when it is complete.
+    // Called for one slide at a time.
     std::function<bool(const ProductionItem&, const QString& outputPath, int number)> exportSlide;
+    // How many items are written side by side; exportItemLanes() when 0.
+    int lanes = 0;
 };
 
 struct ExportRelinkRequest {
@@ -49,11 +59,17 @@ struct ClipsExportRunResult {
     std::optional<QString> completionFolder;   // the folder, when something was written
     QList<ExportRelinkRequest> relinkRequests; // in item order
     QStringList writtenFiles;
+    std::optional<ExportFolderIssue> folderIssue; // what stopped the run (outcome failed)
 };
 
 ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
                                     const std::function<void(double)>& progress = {});
 
 // The run's final message: "Exportación finalizada.", "Exportación parcial: C de N clips.",
-// "No se pudo exportar ningún clip." or "Exportación cancelada.".
+// "No se pudo exportar ningún clip.", "Exportación cancelada." or the folder's issue.
 QString clipsExportStatusMessage(const ClipsExportRunResult& result);
+
+// About how many bytes the item's file takes under the options (its length at the chosen bit
+// rate, sound included), for telling a full disk from other failures. Resolves the item.
+qint64 expectedExportBytes(const ItemExportContext& context, const ProductionItem& item,
+                           const ClipExportSources& sources);

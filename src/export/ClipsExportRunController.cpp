@@ -10,6 +10,7 @@
 #include "storage/PersistenceManager.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHash>
 
 #include <memory>
@@ -68,9 +69,11 @@ ClipsExportRunTimings& clipsExportRunTimings()
 }
 
 ClipsExportRunController::ClipsExportRunController(ClipsExportSheetModel& model, AppState& store,
+                                                   PersistenceManager& persistence,
                                                    ClipsExportRunServices services,
                                                    QObject* parent)
-    : QObject(parent), m_model(model), m_store(store), m_services(services)
+    : QObject(parent), m_model(model), m_store(store), m_persistence(persistence),
+      m_services(services)
 {
     m_startPause.setSingleShot(true);
     connect(&m_startPause, &QTimer::timeout, this, &ClipsExportRunController::beginMode);
@@ -155,20 +158,18 @@ ItemExportContext ClipsExportRunController::makeContext() const
         return clipsExportOverlayTexts(item, mark, categories, descriptors, state);
     };
     // The older edit files are read here, on the main thread, for the items that may need one.
-    if (PersistenceManager* persistence = m_services.persistence) {
-        auto legacy = std::make_shared<QHash<QUuid, DetailedEditConfig>>();
-        for (const ProductionItem& item : m_model.inputs().list.items) {
-            if (item.kind != ProductionItemKind::clip || item.detailedEdit)
-                continue;
-            if (const auto edit = persistence->loadLegacyDetailedEdit(item.id))
-                legacy->insert(item.id, *edit);
-        }
-        context.legacyDetailedEdit = [legacy](const QUuid& id) -> std::optional<DetailedEditConfig> {
-            if (const auto it = legacy->constFind(id); it != legacy->constEnd())
-                return *it;
-            return std::nullopt;
-        };
+    auto legacy = std::make_shared<QHash<QUuid, DetailedEditConfig>>();
+    for (const ProductionItem& item : m_model.inputs().list.items) {
+        if (item.kind != ProductionItemKind::clip || item.detailedEdit)
+            continue;
+        if (const auto edit = m_persistence.loadLegacyDetailedEdit(item.id))
+            legacy->insert(item.id, *edit);
     }
+    context.legacyDetailedEdit = [legacy](const QUuid& id) -> std::optional<DetailedEditConfig> {
+        if (const auto it = legacy->constFind(id); it != legacy->constEnd())
+            return *it;
+        return std::nullopt;
+    };
     return context;
 }
 
@@ -199,16 +200,47 @@ namespace {
 
 // The slides' contents for a worker, looked up on the main thread.
 std::shared_ptr<SlideContents> slideContentsFor(const QList<ProductionItem>& items,
-                                                PersistenceManager* persistence)
+                                                PersistenceManager& persistence)
 {
     auto slides = std::make_shared<SlideContents>();
-    if (!persistence)
-        return slides;
     for (const ProductionItem& item : items) {
         if (item.kind != ProductionItemKind::clip)
-            slides->insert(item.id, prepareStaticSlideContent(item, *persistence));
+            slides->insert(item.id, prepareStaticSlideContent(item, persistence));
     }
     return slides;
+}
+
+// The montage, refused before its first piece when the destination takes no file, and with a
+// failure for want of room (in the destination or the pieces' folder) named as such.
+MontageExportRunResult montageWithFolderChecks(const MontageExportRunInput& input,
+                                               const MontageExportRunCallbacks& callbacks)
+{
+    const auto failedBy = [](const ExportFolderIssue& issue, MontageExportRunResult result) {
+        result.outcome = ExportRunOutcome::failed;
+        result.statusMessage = exportFolderIssueMessage(issue);
+        result.completionFile.reset();
+        return result;
+    };
+    const QString destination = input.destinationFolder.value_or(QString());
+    if (const auto issue = probeExportFolder(destination)) {
+        MontageExportRunResult refused;
+        refused.total = int(input.items.size());
+        refused.progress = 0.0;
+        return failedBy(*issue, refused);
+    }
+    MontageExportRunResult result = runMontageExport(input, callbacks);
+    if (result.outcome != ExportRunOutcome::failed &&
+        result.outcome != ExportRunOutcome::nothingExported)
+        return result;
+    qint64 expectedBytes = 0;
+    for (const ProductionItem& item : input.items)
+        expectedBytes += expectedExportBytes(input.context, item, input.sources);
+    const QString pieces = input.temporaryRoot.isEmpty() ? QDir::tempPath() : input.temporaryRoot;
+    for (const QString& folder : {destination, pieces}) {
+        if (const auto issue = exportFolderIssueAfterFailure(folder, expectedBytes))
+            return failedBy(*issue, result);
+    }
+    return result;
 }
 
 } // namespace
@@ -216,7 +248,7 @@ std::shared_ptr<SlideContents> slideContentsFor(const QList<ProductionItem>& ite
 std::function<std::optional<qint64>(const ProductionItem&, const QString&, int)>
 ClipsExportRunController::slideWriter() const
 {
-    const auto slides = slideContentsFor(m_model.inputs().list.items, m_services.persistence);
+    const auto slides = slideContentsFor(m_model.inputs().list.items, m_persistence);
     const ExportResolution resolution = m_model.state().exportResolution;
     const ExportBitrate bitrate = m_model.state().exportBitrate;
     const ExportCancellationPtr cancellation = m_session;
@@ -273,7 +305,8 @@ void ClipsExportRunController::runClipsMode()
             if (!self)
                 return;
             const bool cancelled = result.outcome == ExportRunOutcome::cancelled;
-            const bool failed = result.outcome == ExportRunOutcome::nothingExported;
+            const bool failed = result.outcome == ExportRunOutcome::nothingExported ||
+                                result.outcome == ExportRunOutcome::failed;
             std::optional<double> progress = self->m_model.state().exportProgress;
             if (!cancelled && !failed)
                 progress = 1.0;
@@ -307,7 +340,7 @@ void ClipsExportRunController::runMontageMode()
                     self->setJoining(joining);
             });
         };
-        const MontageExportRunResult result = runMontageExport(*input, callbacks);
+        const MontageExportRunResult result = montageWithFolderChecks(*input, callbacks);
         handOffToMainThread([self, result] {
             if (!self)
                 return;

@@ -19,10 +19,9 @@ struct ClipsExportRunTimings {
 };
 ClipsExportRunTimings& clipsExportRunTimings();
 
-// What the run needs beyond the sheet and the store. Without a store of files, slides are not
-// written (and counted as failed) and no older edit file is read.
+// What the run needs beyond the sheet, the store and its files (slide contents, older edit
+// files).
 struct ClipsExportRunServices {
-    PersistenceManager* persistence = nullptr;
     const ExportOverlayImages* overlayImages = nullptr; // the styled pictures when null
     QString temporaryRoot; // where the montage keeps its pieces; the system's when empty
 };
@@ -36,7 +35,8 @@ class ClipsExportRunController : public QObject {
     Q_OBJECT
 public:
     ClipsExportRunController(ClipsExportSheetModel& model, AppState& store,
-                             ClipsExportRunServices services, QObject* parent = nullptr);
+                             PersistenceManager& persistence, ClipsExportRunServices services,
+                             QObject* parent = nullptr);
     ~ClipsExportRunController() override;
 
     // The Export button: refuses without a folder or items, else shows the progress and starts.
@@ -66,6 +66,7 @@ private:
 
     ClipsExportSheetModel& m_model;
     AppState& m_store;
+    PersistenceManager& m_persistence;
     ClipsExportRunServices m_services;
     bool m_running = false;
     ExportCancellationPtr m_session; // also the model's, which may go first

@@ -127,10 +127,11 @@ QCheckBox* toggle(const QString& key, const QString& name, QWidget* parent)
 
 } // namespace
 
-ClipsExportSheet::ClipsExportSheet(AppState& store, ClipsExportSheetInputs inputs,
+ClipsExportSheet::ClipsExportSheet(AppState& store, PersistenceManager& persistence,
+                                   ClipsExportSheetInputs inputs,
                                    ClipsExportSheetServices services, QWidget* parent)
     : ModalSheet(parent), m_store(store), m_model(std::move(inputs)), m_services(services),
-      m_run(new ClipsExportRunController(m_model, store, services.run, this))
+      m_run(new ClipsExportRunController(m_model, store, persistence, services.run, this))
 {
     setObjectName(QStringLiteral("clipsExportSheet"));
     m_model.update([&](ClipsExportSheetState& state) {
@@ -430,6 +431,11 @@ void ClipsExportSheet::refreshBoxes()
     if (!showStatus)
         return;
     m_statusText->setText(*state.exportStatusMessage);
+    // The text wraps at the width the row gets once it shows (a long folder name takes two
+    // lines): the row is made as tall as the wrapped text.
+    if (QLayout* sheetLayout = layout())
+        sheetLayout->activate();
+    m_statusText->setMinimumHeight(m_statusText->heightForWidth(m_statusText->width()));
     const ClipsExportStatusSign sign = clipsExportStatusSign(state);
     m_statusSpinner->setVisible(sign == ClipsExportStatusSign::spinner);
     m_statusSymbol->setVisible(sign != ClipsExportStatusSign::spinner);
@@ -545,11 +551,12 @@ void ClipsExportSheet::closeSheet()
     dismiss();
 }
 
-ClipsExportSheet* presentClipsExportSheet(AppState& store, ClipsExportSheetInputs inputs,
-                                          QWidget* parent, std::function<void()> onClosed,
+ClipsExportSheet* presentClipsExportSheet(AppState& store, PersistenceManager& persistence,
+                                          ClipsExportSheetInputs inputs, QWidget* parent,
+                                          std::function<void()> onClosed,
                                           ClipsExportSheetServices services)
 {
-    auto* sheet = new ClipsExportSheet(store, std::move(inputs), services, parent);
+    auto* sheet = new ClipsExportSheet(store, persistence, std::move(inputs), services, parent);
     QObject::connect(sheet, &QDialog::finished, sheet, [sheet, onClosed] {
         if (onClosed)
             onClosed();

@@ -10,6 +10,7 @@
 
 class AppState;
 class BusySpinner;
+class PersistenceManager;
 class ElidedLabel;
 class ModalFooter;
 class QCheckBox;
@@ -35,8 +36,10 @@ struct ClipsExportSheetServices {
 class ClipsExportSheet : public ModalSheet {
     Q_OBJECT
 public:
-    ClipsExportSheet(AppState& store, ClipsExportSheetInputs inputs,
-                     ClipsExportSheetServices services = {}, QWidget* parent = nullptr);
+    // The store's files give the slides their content and the older edit files.
+    ClipsExportSheet(AppState& store, PersistenceManager& persistence,
+                     ClipsExportSheetInputs inputs, ClipsExportSheetServices services = {},
+                     QWidget* parent = nullptr);
     ~ClipsExportSheet() override;
 
     ClipsExportSheetModel& model() { return m_model; }
@@ -124,6 +127,7 @@ private:
 // Opens the export sheet of a list over `parent` and returns it; it deletes itself once closed,
 // after `onClosed`. The inputs' categories, descriptors and media are the caller's (usually the
 // store's).
-ClipsExportSheet* presentClipsExportSheet(AppState& store, ClipsExportSheetInputs inputs,
-                                          QWidget* parent, std::function<void()> onClosed = {},
+ClipsExportSheet* presentClipsExportSheet(AppState& store, PersistenceManager& persistence,
+                                          ClipsExportSheetInputs inputs, QWidget* parent,
+                                          std::function<void()> onClosed = {},
                                           ClipsExportSheetServices services = {});

@@ -24,5 +24,6 @@ void ClipsExportSheetPresenter::presentClipsExportSheet(const AnalysisExportPayl
     ClipsExportSheetInputs inputs =
         clipsExportSheetInputsFromStore(store, payload.list, payload.marks);
     inputs.onBeginExport = std::move(onBeginExport);
-    ::presentClipsExportSheet(store, std::move(inputs), parent, std::move(onClosed), m_services);
+    ::presentClipsExportSheet(store, m_persistence, std::move(inputs), parent, std::move(onClosed),
+                              m_services);
 }

@@ -8,8 +8,9 @@
 // is not offered for relinking from here (the marking screen has no relinking of its own).
 class ClipsExportSheetPresenter : public MarkingClipsExportPresenter {
 public:
-    explicit ClipsExportSheetPresenter(ClipsExportSheetServices services = {})
-        : m_services(services)
+    explicit ClipsExportSheetPresenter(PersistenceManager& persistence,
+                                       ClipsExportSheetServices services = {})
+        : m_persistence(persistence), m_services(services)
     {
     }
 
@@ -18,6 +19,7 @@ public:
                                  std::function<void()> onClosed) override;
 
 private:
+    PersistenceManager& m_persistence;
     ClipsExportSheetServices m_services;
 };
 

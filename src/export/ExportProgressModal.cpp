@@ -249,6 +249,8 @@ void ExportProgressModal::refresh()
     }
     m_cancel->setEnabled(m_fields.canCancel);
     m_message->setText(exportProgressDisplayMessage(m_fields.statusMessage));
+    // The sheet's height follows the wrapped message (a long folder name takes two lines).
+    m_message->setMinimumHeight(m_message->heightForWidth(m_message->width()));
     m_reveal->setEnabled(!exportProgressRevealDisabled(m_fields.statusMessage, m_fields.outcome));
     // Return presses Ok once the run has ended, never Cancel while it runs.
     m_ok->setDefault(!running);

@@ -2,6 +2,7 @@
 
 #include "export/ExportFileNaming.h"
 #include "export/ExportFiles.h"
+#include "export/ExportItemLanes.h"
 #include "export/ExportOptions.h"
 #include "export/ExportWorkFolder.h"
 #include "export/FFmpegRunner.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -39,16 +42,7 @@ public:
         clearExportLeftovers(*m_input.destinationFolder);
         if (!makePieceFolder())
             return m_result;
-        for (int i = 0; i < m_items.size(); ++i) {
-            if (cancelled()) {
-                report(std::min(double(i) / (m_items.size() + 1), 0.88));
-                return finish(ExportRunOutcome::cancelled,
-                              QStringLiteral("Exportación cancelada por el usuario."));
-            }
-            report(std::min(double(i) / (m_items.size() + 1), 0.88));
-            writePiece(i);
-        }
-        if (cancelled())
+        if (!writePieces() || cancelled())
             return finish(ExportRunOutcome::cancelled,
                           QStringLiteral("Exportación cancelada por el usuario."));
         if (m_pieces.isEmpty()) {
@@ -103,42 +97,77 @@ private:
         return m_pieceFolder->filePath(QStringLiteral("%1%2.mp4").arg(prefix).arg(index));
     }
 
-    void writePiece(int index)
+    // What writing one item gave: its piece and length, or the video to relink.
+    struct Piece {
+        QString path;
+        qint64 expectedMs = 0;
+        std::optional<ExportRelinkRequest> relink;
+    };
+
+    // The pieces, written side by side (exportItemLanes()) and gathered in item order; false
+    // when cancelled before an item.
+    bool writePieces()
     {
-        const ProductionItem& item = m_items[index];
+        pieceContext(); // made before the lanes share it
+        const int count = int(m_items.size());
+        std::vector<Piece> pieces(static_cast<size_t>(count));
+        bool stopped = false;
+        ExportItemLaneSteps steps;
+        steps.mayTake = [&](int index) {
+            report(std::min(double(index) / (count + 1), 0.88));
+            stopped = cancelled();
+            return !stopped;
+        };
+        steps.work = [&](int index) { pieces[size_t(index)] = writePiece(index); };
+        runExportItemLanes(count, exportItemLanes(), steps);
+        for (const Piece& piece : pieces) {
+            if (piece.relink)
+                m_result.relinkRequests << *piece.relink;
+            if (!piece.path.isEmpty()) {
+                m_pieces << piece.path;
+                m_expectedTotalMs += piece.expectedMs;
+            }
+        }
+        return !stopped;
+    }
+
+    Piece writePiece(int index)
+    {
+        const ProductionItem& item = m_items.at(index);
         if (item.kind != ProductionItemKind::clip) {
             const QString piece = piecePath(QStringLiteral("slide_"), index);
             if (!m_input.exportSlide)
-                return;
-            if (const std::optional<qint64> length = m_input.exportSlide(item, piece, index + 1)) {
-                m_pieces << piece;
-                m_expectedTotalMs += *length;
-            }
-            return;
+                return {};
+            // The slide writer draws with one animation writer: one slide at a time.
+            const std::lock_guard slides(m_slideLock);
+            if (const std::optional<qint64> length = m_input.exportSlide(item, piece, index + 1))
+                return {piece, *length, std::nullopt};
+            return {};
         }
         const ResolveResult resolved = resolveExportSegment(item, m_input.sources);
         if (resolved.failure) {
             if (resolved.failure->kind == ResolveFailure::Kind::videoNotFound) {
-                m_result.relinkRequests << ExportRelinkRequest{resolved.failure->mediaId,
-                                                               resolved.failure->videoFilename,
-                                                               resolved.failure->originalPath};
+                return {QString(), 0,
+                        ExportRelinkRequest{resolved.failure->mediaId,
+                                            resolved.failure->videoFilename,
+                                            resolved.failure->originalPath}};
             }
-            return;
+            return {};
         }
         const ResolvedSegment& segment = *resolved.segment;
         if (!QFileInfo(segment.sourcePath).isFile())
-            return;
+            return {};
         const QString piece = piecePath(QStringLiteral("clip_"), index);
         const bool detailed = effectiveDetailedEdit(item, m_input.context.legacyDetailedEdit)
                                   .has_value();
         const bool overlays = m_input.includeOverlayText;
-        if (exportPreparedItem(pieceContext(), item, segment.mark, segment.sourcePath,
-                               segment.startMs, segment.endMs, piece, overlays,
-                               detailed ? true : overlays)) {
-            m_pieces << piece;
-            m_expectedTotalMs +=
-                expectedOutputDurationMs(m_input.context, item, segment.startMs, segment.endMs);
-        }
+        if (!exportPreparedItem(pieceContext(), item, segment.mark, segment.sourcePath,
+                                segment.startMs, segment.endMs, piece, overlays,
+                                detailed ? true : overlays))
+            return {};
+        return {piece,
+                expectedOutputDurationMs(m_input.context, item, segment.startMs, segment.endMs),
+                std::nullopt};
     }
 
     // Pieces are written at the join's size and rate, so that the join copies them as they are
@@ -208,6 +237,7 @@ private:
     QStringList m_pieces;
     qint64 m_expectedTotalMs = 0;
     std::optional<ItemExportContext> m_pieceContext;
+    std::mutex m_slideLock;
     MontageExportRunResult m_result;
 };
 

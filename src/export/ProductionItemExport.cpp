@@ -3,6 +3,7 @@
 #include "export/DetailedEditTimeMapping.h"
 #include "export/ExportFiles.h"
 #include "export/ExportOptions.h"
+#include "export/ExportPacketCopy.h"
 #include "export/FFmpegJobs.h"
 #include "export/FFmpegRunner.h"
 #include "export/VideoExportJob.h"
@@ -277,6 +278,14 @@ bool exportPreparedItem(const ItemExportContext& context, const ProductionItem& 
     // Burnt-in texts are the rendered composition here too, so it is tried once.
     if (texts)
         return attempt(composition);
+    // A clip file of a plain clip at its source's size is its packets, when they allow it.
+    if (context.options.mode == ExportMode::clips && context.framesPerSecond == 0 && attempt([&] {
+            return copyClipPackets(sourcePath, startMs, endMs, staging,
+                                   exportFixedRenderSize(context.options.resolution),
+                                   !context.options.mute,
+                                   context.cancellation.get()) == PacketCopyResult::copied;
+        }))
+        return true;
     if (!forceComposition) {
         return attempt([&] {
             return ffmpegCut(context, sourcePath, startMs, endMs, staging, FFmpegSeekMode::hybrid);

@@ -152,15 +152,16 @@ ProductionScreenSheetPresenters::makeClipPreview(const ProductionClipPreviewRequ
             modal->model().handleKeyCommand(detailedEditCommand(command));
     };
     const auto onVideoNeedsRelinking = request.onVideoNeedsRelinking;
-    presenters.openExportSheet = [store, onVideoNeedsRelinking](QWidget* previewParent,
-                                                                const ProductionList& list,
-                                                                std::function<void()> onBeginExport,
-                                                                std::function<void()> onDismissed) {
+    presenters.openExportSheet = [store, persistence, onVideoNeedsRelinking](
+                                     QWidget* previewParent, const ProductionList& list,
+                                     std::function<void()> onBeginExport,
+                                     std::function<void()> onDismissed) {
         ClipsExportSheetInputs inputs =
             clipsExportSheetInputsFromStore(*store, list, store->marks());
         inputs.onBeginExport = std::move(onBeginExport);
         inputs.onVideoNeedsRelinking = onVideoNeedsRelinking;
-        presentClipsExportSheet(*store, std::move(inputs), previewParent, std::move(onDismissed));
+        presentClipsExportSheet(*store, *persistence, std::move(inputs), previewParent,
+                                std::move(onDismissed));
     };
     PersistenceManager* playbooks = &m_persistence;
     presenters.openDiagramEditor = [store, playbooks](QWidget* previewParent,
@@ -201,7 +202,7 @@ ModalSheet* ProductionScreenSheetPresenters::makeExportSheet(const ProductionExp
         clipsExportSheetInputsFromStore(m_store, request.list, m_store.marks());
     inputs.onBeginExport = request.onBeginExport;
     inputs.onVideoNeedsRelinking = request.onVideoNeedsRelinking;
-    auto* sheet = new ClipsExportSheet(m_store, std::move(inputs), {}, parent);
+    auto* sheet = new ClipsExportSheet(m_store, m_persistence, std::move(inputs), {}, parent);
     QObject::connect(sheet, &QDialog::finished, sheet, [onClose] {
         if (onClose)
             onClose();

@@ -1,5 +1,6 @@
 #include "export/ClipsExportRun.h"
 #include "export/FFmpegRunner.h"
+#include "platform/LocalizedFormat.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,10 +55,17 @@ protected:
     ClipsExportRunInput input;
 };
 
+// Two items written side by side still take their numbers, relink requests and places in the
+// list of written files from the items' order, and the bar only moves forward.
 TEST_F(ClipsExportRunTest, PartialRunsNumberInOrderAndNeverReplaceFiles)
 {
+    input.lanes = 2;
     QList<double> progress;
     ClipsExportRunResult result = runClipsExport(input, [&](double value) { progress << value; });
+    EXPECT_TRUE(std::is_sorted(progress.cbegin(), progress.cend()));
+    EXPECT_EQ(result.writtenFiles,
+              QStringList({QDir(input.destinationFolder).filePath("1 Primero.mp4"),
+                           QDir(input.destinationFolder).filePath("2 Segundo.mp4")}));
     EXPECT_EQ(result.outcome, ExportRunOutcome::partial);
     EXPECT_EQ(clipsExportStatusMessage(result), "Exportación parcial: 2 de 3 clips.");
     EXPECT_EQ(result.completionFolder, input.destinationFolder);
@@ -92,17 +102,22 @@ TEST_F(ClipsExportRunTest, CancelledAndEmptyRuns)
     EXPECT_TRUE(files().isEmpty());
 }
 
-TEST_F(ClipsExportRunTest, AFullDiskFailsTheItemAndLeavesTheOlderFile)
+// A full disk is named with its folder and ends the run: found before the first item when not
+// even a small file fits, else at the item that outgrew the room; the items after it are not
+// tried, and no partial file stays.
+TEST_F(ClipsExportRunTest, AFullDiskIsNamedAndEndsTheRunLeavingTheOlderFile)
 {
     // A source of noise, so that every way of writing the clip outgrows the limit.
     const QString noise = QDir(TestEnvironment::makeTempFolder()).filePath("noise.mp4");
     ASSERT_TRUE(TestVideos::runFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i",
-                                       "color=c=gray:s=640x360:r=25:d=2", "-vf",
+                                       "color=c=gray:s=640x360:r=25:d=4", "-vf",
                                        "noise=alls=100:allf=t", "-c:v", "libx264", "-preset",
                                        "ultrafast", "-pix_fmt", "yuv420p", noise}));
-    const QUuid mediaId = input.sources.productionVideoPaths.keys().first();
-    input.sources.productionVideoPaths.insert(mediaId, noise);
-    input.items = {input.items[2]};
+    const QUuid noiseId = QUuid::createUuid();
+    input.sources.productionVideoPaths.insert(noiseId, noise);
+    input.items[0] = clipItem("Ruido", 20, noiseId);
+    input.sources.marks.last().tInMs = 0;
+    input.sources.marks.last().tOutMs = 4000;
     const QString older = QDir(input.destinationFolder).filePath("1 Primero.mp4");
     {
         QFile file(older);
@@ -113,24 +128,41 @@ TEST_F(ClipsExportRunTest, AFullDiskFailsTheItemAndLeavesTheOlderFile)
         QFile file(older);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
+    input.lanes = 1; // so that the last item comes strictly after the one that fails
+    const QString fullDisk = localizedAppFormat(QStringLiteral("production.export.disco.lleno.fmt"),
+                                                {input.destinationFolder});
 
-    ClipsExportRunResult result;
-    {
-        const ScopedFileSizeLimit fullDisk(256 * 1024);
-        ASSERT_TRUE(fullDisk.isActive());
-        result = runClipsExport(input);
+    struct Case {
+        int64_t limitBytes;
+        int written;
+        QStringList files;
+    };
+    const QList<Case> cases = {
+        {256 * 1024, 0, {"1 Primero.mp4"}},
+        {2 * 1024 * 1024, 1, {"1 Primero (1).mp4", "1 Primero.mp4"}},
+    };
+    for (const Case& c : cases) {
+        ClipsExportRunResult result;
+        {
+            const ScopedFileSizeLimit limit(c.limitBytes);
+            ASSERT_TRUE(limit.isActive());
+            result = runClipsExport(input);
+        }
+        EXPECT_EQ(result.outcome, ExportRunOutcome::failed) << c.limitBytes;
+        EXPECT_EQ(result.written, c.written) << c.limitBytes;
+        EXPECT_EQ(clipsExportStatusMessage(result), fullDisk) << c.limitBytes;
+        EXPECT_TRUE(result.relinkRequests.isEmpty()) << c.limitBytes; // the last item not tried
+        EXPECT_FALSE(result.completionFolder);
+        EXPECT_EQ(files(), c.files) << c.limitBytes;
+        EXPECT_EQ(olderBytes(), QByteArray("an older export"));
     }
-    EXPECT_EQ(result.outcome, ExportRunOutcome::nothingExported);
-    EXPECT_EQ(result.written, 0);
-    EXPECT_TRUE(result.writtenFiles.isEmpty());
-    EXPECT_EQ(clipsExportStatusMessage(result), "No se pudo exportar ningún clip.");
-    EXPECT_EQ(files(), QStringList{"1 Primero.mp4"});
-    EXPECT_EQ(olderBytes(), QByteArray("an older export"));
 
-    // With room again, the same run writes the clip beside the older file.
-    result = runClipsExport(input);
+    // With room again, the same run writes the clips beside the older files.
+    input.items.removeAt(1);
+    const ClipsExportRunResult result = runClipsExport(input);
     EXPECT_EQ(result.outcome, ExportRunOutcome::completed);
-    EXPECT_EQ(files(), QStringList({"1 Primero (1).mp4", "1 Primero.mp4"}));
+    EXPECT_EQ(files(), QStringList({"1 Primero (1).mp4", "1 Primero (2).mp4", "1 Primero.mp4",
+                                    "2 Ruido.mp4"}));
     EXPECT_EQ(olderBytes(), QByteArray("an older export"));
 }
 

@@ -1,14 +1,17 @@
 #include "export/ClipsExportSheet.h"
 #include "export/ClipsExportSheetPresenter.h"
+#include "export/ExportFiles.h"
 #include "export/ExportProgressModal.h"
 #include "export/FFmpegRunner.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
 #include "state/StoreOnDisk.h"
 #include "support/CoachView.h"
 #include "support/FilePermissions.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 #include "ui/UiWidgets.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <tuple>
@@ -29,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -133,6 +138,21 @@ protected:
         return inputs;
     }
 
+    // Adds a clip whose video is not linked anywhere at the position; its mark.
+    static Mark addClipWithoutVideo(ClipsExportSheetInputs& inputs, qint64 position)
+    {
+        Mark lost = inputs.marks.first();
+        lost.id = QUuid::createUuid();
+        lost.mediaId = QUuid::createUuid();
+        inputs.marks << lost;
+        ProductionItem item = inputs.list.items.first();
+        item.id = QUuid::createUuid();
+        item.markId = lost.id;
+        item.position = position;
+        inputs.list.items << item;
+        return lost;
+    }
+
     ClipsExportSheet* open(ClipsExportSheetInputs inputs)
     {
         ClipsExportSheetServices services;
@@ -140,8 +160,9 @@ protected:
         services.revealer = &revealer;
         services.run = runServices;
         services.run.temporaryRoot = temporary;
-        ClipsExportSheet* sheet = presentClipsExportSheet(
-            *store, std::move(inputs), window.get(), [this] { ++closed; }, services);
+        ClipsExportSheet* sheet =
+            presentClipsExportSheet(*store, disk->persistence, std::move(inputs), window.get(),
+                                    [this] { ++closed; }, services);
         QCoreApplication::processEvents();
         return sheet;
     }
@@ -266,16 +287,8 @@ TEST_F(ClipsExportSheetTest, MontageRunWritesOneFileAndPartialRunsAreHeadedWithE
         GTEST_SKIP() << "no ffprobe";
     ClipsExportSheetInputs inputs = inputsFor({{0, 1000}, {1500, 2500}}, 3, "Jugadas: A/B");
     // A third clip whose video is not linked anywhere.
-    Mark lost = inputs.marks.first();
-    lost.id = QUuid::createUuid();
-    lost.mediaId = QUuid::createUuid();
-    inputs.marks << lost;
-    ProductionItem item = inputs.list.items.first();
-    item.id = QUuid::createUuid();
-    item.markId = lost.id;
-    item.position = 1;
     inputs.list.items[1].position = 2;
-    inputs.list.items << item;
+    const Mark lost = addClipWithoutVideo(inputs, 1);
     QList<QUuid> relinked;
     inputs.onVideoNeedsRelinking = [&](const QUuid& id, const QString&,
                                        const std::optional<QString>&) { relinked << id; };
@@ -310,7 +323,6 @@ TEST_F(ClipsExportSheetTest, TitleCardsAreWrittenInBothModes)
 {
     if (!locateFFprobe())
         GTEST_SKIP() << "no ffprobe";
-    runServices.persistence = &disk->persistence;
     ClipsExportSheetInputs inputs = inputsFor({{0, 1000}});
     ProductionItem card;
     card.id = QUuid::createUuid();
@@ -349,9 +361,10 @@ TEST_F(ClipsExportSheetTest, CancelMidItemLeavesNoFileInBothModes)
         emit sheet->resolutionPicker()->activated(1);
         QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
         ExportProgressModal* progress = sheet->progressModal();
-        // Cancel once the first file is being written.
+        // Cancel once the first file is being written (not the run's check of the folder).
         ASSERT_TRUE(waitUntil([&] {
-            return !destinationFiles().isEmpty() ||
+            const QRegularExpression notTheCheck(QStringLiteral("^(?!\\.write-check-)"));
+            return !destinationFiles().filter(notTheCheck).isEmpty() ||
                    !QDir(temporary).entryList({"montage_*"}, QDir::Dirs).isEmpty();
         }));
         QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
@@ -369,24 +382,51 @@ TEST_F(ClipsExportSheetTest, CancelMidItemLeavesNoFileInBothModes)
     EXPECT_EQ(closed, 2);
 }
 
-TEST_F(ClipsExportSheetTest, UnwritableFolderEndsWithAnErrorAndNoFile)
+// A folder that takes no file stops the run before its first item (the clip without a linked
+// video first in the list is never reached, so no relinking is asked), in both modes, with the
+// folder named: a read-only folder and a full disk alike. Nothing is left behind.
+TEST_F(ClipsExportSheetTest, AnUnwritableOrFullFolderIsNamedBeforeTheFirstItem)
 {
     QM_ENFORCE_FILE_PERMISSIONS();
     if (!locateFFprobe())
         GTEST_SKIP() << "no ffprobe";
-    for (const ExportMode mode : {ExportMode::clips, ExportMode::montage}) {
-        ClipsExportSheet* sheet = open(inputsFor({{0, 800}}));
+    enum class Folder { readOnly, full };
+    const QList<std::tuple<Folder, ExportMode>> cases = {
+        {Folder::readOnly, ExportMode::clips},
+        {Folder::readOnly, ExportMode::montage},
+        {Folder::full, ExportMode::clips},
+        {Folder::full, ExportMode::montage},
+    };
+    for (const auto& [folder, mode] : cases) {
+        ClipsExportSheetInputs inputs = inputsFor({{0, 800}});
+        addClipWithoutVideo(inputs, -1);
+        int relinks = 0;
+        inputs.onVideoNeedsRelinking = [&](const QUuid&, const QString&,
+                                           const std::optional<QString>&) { ++relinks; };
+        ClipsExportSheet* sheet = open(std::move(inputs));
         QTest::mouseClick(sheet->modeCard(mode), Qt::LeftButton);
-        QFile::setPermissions(destination, QFile::ReadOwner | QFile::ExeOwner);
+        std::optional<ScopedFileSizeLimit> fullDisk;
+        if (folder == Folder::readOnly)
+            QFile::setPermissions(destination, QFile::ReadOwner | QFile::ExeOwner);
+        else
+            fullDisk.emplace(256 * 1024);
         QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return runEnded(sheet); }));
+        fullDisk.reset();
         QFile::setPermissions(destination,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString key = folder == Folder::full
+                                ? QStringLiteral("production.export.disco.lleno.fmt")
+                                : QStringLiteral("production.export.carpeta.no.escribible.fmt");
+        EXPECT_EQ(sheet->model().state().exportStatusMessage,
+                  localizedAppFormat(key, {destination}));
+        EXPECT_EQ(relinks, 0);
         ExportProgressModal* progress = sheet->progressModal();
         EXPECT_EQ(progress->headline()->text(),
                   localizedAppString(QStringLiteral("production.exportacion.con.errores")));
         EXPECT_FALSE(progress->revealButton()->isEnabled());
         EXPECT_TRUE(destinationFiles().isEmpty());
+        EXPECT_TRUE(QDir(temporary).entryList({"montage_*"}, QDir::Dirs).isEmpty());
         // With the progress sheet gone the status panel shows the warning sign.
         sheet->model().update([](ClipsExportSheetState& s) { s.exportProgressVisible = false; });
         EXPECT_TRUE(sheet->statusPanel()->isVisible());
@@ -394,7 +434,7 @@ TEST_F(ClipsExportSheetTest, UnwritableFolderEndsWithAnErrorAndNoFile)
         EXPECT_TRUE(sheet->exportButton()->isEnabled());
         QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
     }
-    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(closed, 4);
 }
 
 TEST_F(ClipsExportSheetTest, MarkingPresenterOpensTheSheetWithTheStoresData)
@@ -403,7 +443,8 @@ TEST_F(ClipsExportSheetTest, MarkingPresenterOpensTheSheetWithTheStoresData)
     AnalysisExportPayload payload;
     payload.list = inputs.list;
     payload.marks = inputs.marks;
-    ClipsExportSheetPresenter presenter({&chooser, &revealer, {nullptr, nullptr, temporary}});
+    ClipsExportSheetPresenter presenter(disk->persistence,
+                                        {&chooser, &revealer, {nullptr, temporary}});
     int presenterClosed = 0;
     presenter.presentClipsExportSheet(payload, *store, window.get(), {},
                                       [&] { ++presenterClosed; });
@@ -447,6 +488,9 @@ TEST_F(ClipsExportSheetPictures, EditingRunningAndTheThreeResults)
         {"Montaje guardado correctamente (0:02).", ExportRunOutcome::completed, "done"},
         {"Montaje guardado (2 de 3 clips · 0:01).", ExportRunOutcome::partial, "partial"},
         {"Exportación cancelada por el usuario.", ExportRunOutcome::cancelled, "cancelled"},
+        {exportFolderIssueMessage(
+             {ExportFolderProblem::full, QStringLiteral("/media/coach/Partidos de la temporada")}),
+         ExportRunOutcome::failed, "full-disk"},
     };
     for (const auto& [message, outcome, name] : results) {
         sheet->model().update([&](ClipsExportSheetState& s) {

@@ -189,6 +189,8 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"production.editar.n.clips", {kInteger}},
         {"production.eliminar.lista.nombre.fmt", {kText}},
         {"production.eliminar.n.clips", {kInteger}},
+        {"production.export.carpeta.no.escribible.fmt", {kText}},
+        {"production.export.disco.lleno.fmt", {kText}},
         {"production.export.subtitle.lista.fmt", {kInteger}},
         {"production.exportar.n.clips.marcados.fmt", {kInteger}},
         {"production.listas.marcadas.fmt", {kText, kInteger}},

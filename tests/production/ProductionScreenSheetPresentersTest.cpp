@@ -2,6 +2,7 @@
 #include "DazudadureTestSupport.h"
 #include "export/ClipsExportSheet.h"
 #include "export/DetailedEditModal.h"
+#include "export/FFmpegRunner.h"
 #include "model/JsonCoding.h"
 #include "production/addclips/CreateListNameModal.h"
 #include "production/addclips/ProductionAddClipsViewerView.h"
@@ -15,8 +16,10 @@
 #include "production/tables/DeselectableTableView.h"
 #include "production/tables/ProductionItemsTableModel.h"
 #include "production/tables/TableToolbarView.h"
+#include "support/TestVideos.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -353,6 +356,85 @@ TEST_F(ProductionScreenSheets, TheExportSheetOpensFromTheClipsToolbarAndFromTheP
     EXPECT_EQ(fromPreview->model().inputs().list.items.first().id, itemIds(listId)[2]);
     fromPreview->cancelButton()->click();
     EXPECT_FALSE(preview->controller().showingPreviewExport());
+}
+
+
+// The export as the application starts it, through the screen's own presenters over the real
+// store: the store's files give every slide its content, so a title card is written like a clip
+// from the clips toolbar and from the clip preview, in both modes.
+TEST_F(ProductionScreenSheets, ExportsFromTheToolbarAndThePreviewWriteTheTitleCard)
+{
+    if (!locateFFprobe())
+        GTEST_SKIP() << "no ffprobe";
+    TestVideoSpec spec;
+    spec.durationSeconds = 4;
+    spec.withAudio = true;
+    const QString video = media.videoPath->toLocalFile();
+    QDir().mkpath(QFileInfo(video).absolutePath());
+    ASSERT_TRUE(QFile::copy(TestVideos::path(spec), video));
+    const QString destination = QDir(root).filePath("Exports");
+    QDir().mkpath(destination);
+    ExportPreferences preferences = state->exportPreferences();
+    preferences.defaultDestinationPath = destination;
+    preferences.defaultResolution = ExportResolution::sd; // small pictures, a short test
+    state->setExportPreferences(preferences);
+    ProductionTitleCardConfig card;
+    card.title = QStringLiteral("Portada");
+    ASSERT_TRUE(state->listEditor().appendTitleCard(otherListId, card, 1000, std::nullopt));
+    state->selectActiveProductionList(otherListId);
+    settle();
+    clipsExportRunTimings() = {0, 20};
+
+    const auto exportThrough = [&](ClipsExportSheet* sheet, ExportMode mode) {
+        EXPECT_EQ(sheet->model().inputs().list.items.size(), 2);
+        QTest::mouseClick(sheet->modeCard(mode), Qt::LeftButton);
+        QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+        QElapsedTimer clock;
+        clock.start();
+        while (sheet->model().state().exportInProgress && clock.elapsed() < 240000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const ClipsExportSheetState& result = sheet->model().state();
+        EXPECT_EQ(result.exportOutcome, ExportRunOutcome::completed)
+            << result.exportStatusMessage.value_or("").toStdString();
+        const QStringList written = QDir(destination).entryList(QDir::Files, QDir::Name);
+        for (const QString& name : written)
+            QFile::remove(QDir(destination).filePath(name));
+        return written;
+    };
+    for (const ExportMode mode : {ExportMode::clips, ExportMode::montage}) {
+        screen->clipsToolbar()->findChild<QToolButton*>(QStringLiteral("export"))->click();
+        auto* sheet = qobject_cast<ClipsExportSheet*>(screen->presentedSheet());
+        ASSERT_TRUE(sheet);
+        const QStringList written = exportThrough(sheet, mode);
+        EXPECT_EQ(written, mode == ExportMode::clips
+                               ? QStringList({"1 Ataque.mp4", "2 Portada.mp4"})
+                               : QStringList({"Defensa.mp4"}));
+        sheet->progressModal()->okButton()->click();
+        dropClosedWidgets();
+        EXPECT_FALSE(screen->presentedSheet());
+    }
+
+    ProductionItemsTableView* table = screen->itemsTable();
+    const QModelIndex first = table->model()->index(0, 0);
+    QTest::mouseDClick(table->table()->viewport(), Qt::LeftButton, {},
+                       table->table()->visualRect(first).center());
+    auto* preview = screen->findChild<DazudadurePreviewView*>();
+    ASSERT_TRUE(preview);
+    const QList<QUuid> ids = itemIds(otherListId);
+    for (const ExportMode mode : {ExportMode::clips, ExportMode::montage}) {
+        preview->controller().setSelectedItemIds(QSet<QUuid>(ids.cbegin(), ids.cend()));
+        preview->controller().setShowingPreviewExport(true);
+        auto* sheet = preview->findChild<ClipsExportSheet*>();
+        ASSERT_TRUE(sheet);
+        const QStringList written = exportThrough(sheet, mode);
+        if (mode == ExportMode::clips)
+            EXPECT_EQ(written, QStringList({"1 Ataque.mp4", "2 Portada.mp4"}));
+        else
+            EXPECT_EQ(written.size(), 1);
+        sheet->progressModal()->okButton()->click();
+        dropClosedWidgets();
+    }
+    clipsExportRunTimings() = {};
 }
 
 } // namespace

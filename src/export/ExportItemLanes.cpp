@@ -1,0 +1,49 @@
+#include "export/ExportItemLanes.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+int exportItemLanes()
+{
+    return std::thread::hardware_concurrency() >= 8 ? 2 : 1;
+}
+
+void runExportItemLanes(int count, int lanes, const ExportItemLaneSteps& steps)
+{
+    std::mutex lock;
+    int next = 0;
+    bool stopped = false;
+    const auto lane = [&] {
+        for (;;) {
+            int index = 0;
+            {
+                const std::lock_guard guard(lock);
+                if (stopped || next >= count)
+                    return;
+                if (steps.mayTake && !steps.mayTake(next)) {
+                    stopped = true;
+                    return;
+                }
+                index = next++;
+            }
+            if (steps.work)
+                steps.work(index);
+            const std::lock_guard guard(lock);
+            if (steps.finished)
+                steps.finished(index);
+        }
+    };
+    std::vector<std::unique_ptr<QThread>> others;
+    for (int extra = 1; extra < std::min(lanes, count); ++extra) {
+        others.emplace_back(QThread::create(lane));
+        others.back()->start();
+    }
+    lane();
+    for (const std::unique_ptr<QThread>& other : others)
+        other->wait();
+}
