@@ -2,6 +2,7 @@
 // name filter's debounce, keeping the choice valid, and what Save writes.
 
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
+#include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "production/slides/ProductionDiagramSlideSheet.h"
@@ -255,13 +256,24 @@ TEST_F(DiagramSlideSheetTest, CorruptPlaybookIsLeftOut)
               (QStringList{QStringLiteral("Biblioteca (2)"), QStringLiteral("Ataque (1)")}));
 }
 
-TEST(DiagramSlideLabels, SpeedsAsMultiplesOfNormal)
+TEST(DiagramSlideLabels, SpeedsAsMultiplesOfNormalInTheInterfaceLanguage)
 {
-    EXPECT_EQ(diagramSlideSpeedLabel(0.375), QStringLiteral("1×"));
-    EXPECT_EQ(diagramSlideSpeedLabel(0.1875), QStringLiteral("0,5×"));
-    EXPECT_EQ(diagramSlideSpeedLabel(0.75), QStringLiteral("2×"));
-    EXPECT_EQ(diagramSlideSpeedLabel(5.0), QStringLiteral("2×"));
-    EXPECT_EQ(diagramSlideSpeedLabel(0.0), QStringLiteral("0,5×"));
+    const struct {
+        const char* language;
+        double speed;
+        const char* label;
+    } rows[] = {
+        {"spanish", 0.375, "1×"},   {"spanish", 0.1875, "0,5×"}, {"spanish", 0.75, "2×"},
+        {"spanish", 5.0, "2×"},     {"spanish", 0.0, "0,5×"},    {"spanish", 0.28125, "0,75×"},
+        {"english", 0.1875, "0.5×"}, {"english", 0.5625, "1.5×"}, {"english", 0.375, "1×"},
+    };
+    UserDefaults& standard = UserDefaults::standard();
+    for (const auto& row : rows) {
+        standard.setString(kLanguagePreferenceKey, QString::fromLatin1(row.language));
+        EXPECT_EQ(diagramSlideSpeedLabel(row.speed), QString::fromUtf8(row.label))
+            << row.language << " " << row.speed;
+    }
+    standard.remove(kLanguagePreferenceKey);
 }
 
 } // namespace
