@@ -11,6 +11,7 @@
 #include "storage/PersistenceManager.h"
 #include "support/TestEnvironment.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -217,6 +218,25 @@ TEST_F(DiagramSlideSheetTest, EditingKeepsAValidChoiceAndMendsAStaleOne)
     auto sheet = present(true);
     EXPECT_EQ(playId, first.id);
     EXPECT_EQ(stepIndex, 0);
+}
+
+// The step buttons show only "−" and "+": a screen reader hears what they do.
+TEST_F(DiagramSlideSheetTest, StepButtonsAreNamedForWhatTheyDo)
+{
+    const Play play = makePlay(QStringLiteral("A"), 3);
+    playbookId = savePlaybook(QStringLiteral("Ataque"), {play}).id;
+    playId = play.id;
+    auto sheet = present(true);
+    const std::pair<QAbstractButton*, const char*> rows[] = {
+        {sheet->stepDownButton(), "diagram.cuadro.anterior"},
+        {sheet->stepUpButton(), "diagram.cuadro.siguiente"},
+    };
+    for (const auto& [button, key] : rows) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(accessible);
+        EXPECT_EQ(accessible->text(QAccessible::Name), localizedAppString(QString::fromLatin1(key)));
+        EXPECT_EQ(button->toolTip(), localizedAppString(QString::fromLatin1(key)));
+    }
 }
 
 // Mode and speed go straight into the bindings.
