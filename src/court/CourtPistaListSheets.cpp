@@ -237,6 +237,7 @@ void CourtPistaNewListSheet::cancelFromKeyboard()
 
 QString courtNewListDetailText(int markCount)
 {
-    return QString::fromUtf8("Se a\u00F1adir\u00E1n ") + QString::number(markCount) +
-           QStringLiteral(" marcas en orden de tiempo (sin duplicados en la nueva lista).");
+    if (markCount == 1)
+        return localizedAppString(QStringLiteral("court.nueva.lista.una.marca"));
+    return localizedAppFormat(QStringLiteral("court.nueva.lista.n.marcas.fmt"), {markCount});
 }

@@ -154,3 +154,24 @@ TEST(CourtPistaNewListSheet, TypingWritesThroughAndReturnDoesNotCreate)
 }
 
 } // namespace
+
+TEST(CourtPistaListSheetTexts, DetailCountsOneMarkInTheSingularInTheInterfaceLanguage)
+{
+    const struct {
+        const char* language;
+        int count;
+        const char* text;
+    } rows[] = {
+        {"spanish", 1, "Se añadirá 1 marca (sin duplicados en la nueva lista)."},
+        {"spanish", 4, "Se añadirán 4 marcas en orden de tiempo (sin duplicados en la nueva lista)."},
+        {"english", 1, "1 mark will be added (no duplicates in the new list)."},
+        {"english", 4, "4 marks will be added in time order (no duplicates in the new list)."},
+    };
+    for (const auto& row : rows) {
+        UserDefaults::standard().setString(kLanguagePreferenceKey,
+                                           QString::fromLatin1(row.language));
+        EXPECT_EQ(courtNewListDetailText(row.count), QString::fromUtf8(row.text))
+            << row.language << " " << row.count;
+    }
+    UserDefaults::standard().remove(kLanguagePreferenceKey);
+}
