@@ -312,11 +312,12 @@ TEST_F(SlideSheets, TitleCardSheetSpeaksTheInterfaceLanguage)
         const char* language;
         const char* background;
         const char* crest;
+        const char* duration;
         QStringList swatches;
     } rows[] = {
-        {"english", "Background", "Team crest",
+        {"english", "Background", "Team crest", "3.0 s",
          {"Black", "Dark gray", "Navy blue", "Dark red", "White", "Orange"}},
-        {"spanish", "Fondo", "Escudo del equipo",
+        {"spanish", "Fondo", "Escudo del equipo", "3,0 s",
          {"Negro", "Gris oscuro", "Azul marino", "Rojo oscuro", "Blanco", "Naranja"}},
     };
     UserDefaults& standard = UserDefaults::standard();
@@ -328,6 +329,7 @@ TEST_F(SlideSheets, TitleCardSheetSpeaksTheInterfaceLanguage)
         for (QLabel* label : sheet->findChildren<QLabel*>())
             labels << label->text();
         EXPECT_TRUE(labels.contains(QString::fromUtf8(row.background))) << labels.join(" | ").toStdString();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(row.duration))) << labels.join(" | ").toStdString();
         QStringList chips;
         for (SlideChipButton* chip : sheet->findChildren<SlideChipButton*>())
             chips << chip->label();

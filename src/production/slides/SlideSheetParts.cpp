@@ -116,7 +116,7 @@ QString titleCardLayerKindSymbol(ProductionTitleCardLayerKind kind)
 
 QString slideDurationText(double seconds)
 {
-    return localizedAppString(QString::asprintf("%.1f", seconds) + QStringLiteral(" s"));
+    return localizedDecimal(seconds, 1) + QStringLiteral(" s");
 }
 
 SlideDurationSlider::SlideDurationSlider(UiBinding<double> durationSeconds, QWidget* parent)

@@ -615,7 +615,7 @@ void TitleCardInspector::refreshValues()
         const QString trimmed = stored.value_or(QString()).trimmed();
         refreshColorSection(trimmed.isEmpty() ? QStringLiteral("#000000") : trimmed);
         m_controls.duration->refresh();
-        m_controls.durationValue->setText(QString::asprintf("%.1f", m_sheet.durationSeconds().value()) +
+        m_controls.durationValue->setText(localizedDecimal(m_sheet.durationSeconds().value(), 1) +
                                           QStringLiteral(" s"));
     }
     const std::optional<ProductionTitleCardLayer> layer = boundLayer();
