@@ -354,10 +354,10 @@ TEST(TitleCardSheetSize, FollowsTheScreenBetweenItsContentsLimits)
     } rows[] = {
         {std::nullopt, {1203.2, 740}},
         {QRectF(0, 0, 1000, 600), {1120, 740}},
-        {QRectF(0, 0, 1250, 850), {1175, 765}},
+        {QRectF(0, 0, 1250, 830), {1175, 747}},
         {QRectF(0, 0, 1366, 740), {1280, 740}},
-        {QRectF(0, 0, 1920, 1050), {1280, 800}},
-        {QRectF(0, 0, 2560, 1400), {1280, 800}},
+        {QRectF(0, 0, 1920, 1050), {1280, 760}},
+        {QRectF(0, 0, 2560, 1400), {1280, 760}},
     };
     for (const auto& row : rows)
         EXPECT_EQ(ProductionTitleCardSheet::sheetSize(row.visible), row.size)

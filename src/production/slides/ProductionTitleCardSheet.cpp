@@ -36,7 +36,7 @@ constexpr double kMinSheetWidth = 1120;
 constexpr double kMinSheetHeight = 740;
 // Beyond this the canvas only grows and the inspector column stays empty below its controls.
 constexpr double kMaxSheetWidth = 1280;
-constexpr double kMaxSheetHeight = 800;
+constexpr double kMaxSheetHeight = 760;
 constexpr int kInspectorWidth = 360;
 constexpr double kCanvasRadius = 10;
 
