@@ -63,7 +63,9 @@ CourtPistaAppendSheetTexts::make(const QString& listName,
     CourtPistaAppendSheetTexts texts;
     texts.destination = localizedAppFormat(key("court.destino.fmt"), {listName});
     texts.totalLine =
-        localizedAppFormat(key("court.n.marcas.filtro.actual.fmt"), {summary.totalCount});
+        summary.totalCount == 1
+            ? localizedAppString(key("court.una.marca.filtro.actual"))
+            : localizedAppFormat(key("court.n.marcas.filtro.actual.fmt"), {summary.totalCount});
     if (summary.withCourtCoordinateCount > 0)
         texts.withCoordinateLine = localizedAppFormat(key("court.n.con.coordenada.fmt"),
                                                       {summary.withCourtCoordinateCount});
@@ -80,10 +82,14 @@ CourtPistaAppendSheetTexts::make(const QString& listName,
         texts.confirmTitle = localizedAppString(key("court.anadir.marcas"));
     } else if (summary.newToListCount == summary.totalCount) {
         texts.confirmTitle =
-            localizedAppFormat(key("court.anadir.n.marcas.fmt"), {summary.newToListCount});
+            summary.newToListCount == 1
+                ? localizedAppString(key("court.anadir.una.marca"))
+                : localizedAppFormat(key("court.anadir.n.marcas.fmt"), {summary.newToListCount});
     } else {
-        texts.confirmTitle =
-            localizedAppFormat(key("court.anadir.n.marcas.nuevas.fmt"), {summary.newToListCount});
+        texts.confirmTitle = summary.newToListCount == 1
+                                 ? localizedAppString(key("court.anadir.una.marca.nueva"))
+                                 : localizedAppFormat(key("court.anadir.n.marcas.nuevas.fmt"),
+                                                      {summary.newToListCount});
     }
     texts.confirmEnabled = summary.newToListCount > 0;
     return texts;

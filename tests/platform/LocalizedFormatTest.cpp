@@ -97,6 +97,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"app.solo.puede.haber.un.analisis.por.video", {kText, kInteger}},
         {"app.ya.tienes.se.importara.como", {kText, kText}},
         {"court.anadir.marcas.a.fmt", {kText}},
+        {"court.anadir.una.marca.a.fmt", {kText}},
         {"court.anadir.n.marcas.a.fmt", {kInteger, kText}},
         {"court.anadir.n.marcas.fmt", {kInteger}},
         {"court.anadir.n.marcas.nuevas.fmt", {kInteger}},

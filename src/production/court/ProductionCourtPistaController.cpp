@@ -240,12 +240,16 @@ QString ProductionCourtPistaController::addMarksButtonTitle() const
 {
     const int count = int(filteredPistaMarkIds().size());
     const std::optional<QString> name = selectedTargetListName();
-    if (name && count >= 1)
+    if (name && count == 1)
+        return localizedAppFormat(QStringLiteral("court.anadir.una.marca.a.fmt"), {*name});
+    if (name && count > 1)
         return localizedAppFormat(QStringLiteral("court.anadir.n.marcas.a.fmt"), {count, *name});
     if (name)
         return localizedAppFormat(QStringLiteral("court.anadir.marcas.a.fmt"), {*name});
     if (count == 0)
         return localizedAppString(QStringLiteral("court.anadir.marcas"));
+    if (count == 1)
+        return localizedAppString(QStringLiteral("court.anadir.una.marca"));
     return localizedAppFormat(QStringLiteral("court.anadir.n.marcas.fmt"), {count});
 }
 

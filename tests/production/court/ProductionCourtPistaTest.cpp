@@ -193,11 +193,14 @@ TEST_F(CourtPistaTest, ListBannersAndTargetTextsCountAndSpeakTheInterfaceLanguag
         const char* added;
         const char* menu;
         const char* tip;
+        const char* addOne;
     } rows[] = {
         {"spanish", "Uno", "Lista «Uno» creada con 1 marca", "1 marca añadida a «Uno»",
-         "Listas · Uno", "Destino «Uno». Elige otra lista o crea una nueva."},
+         "Listas · Uno", "Destino «Uno». Elige otra lista o crea una nueva.",
+         "Añadir 1 marca a «Uno»"},
         {"english", "One", "List “One” created with 1 mark", "1 mark added to “One”",
-         "Lists · One", "Target: “One”. Choose another list or create a new one."},
+         "Lists · One", "Target: “One”. Choose another list or create a new one.",
+         "Add 1 mark to “One”"},
     };
     UserDefaults& standard = UserDefaults::standard();
     for (const auto& row : rows) {
@@ -208,6 +211,7 @@ TEST_F(CourtPistaTest, ListBannersAndTargetTextsCountAndSpeakTheInterfaceLanguag
         controller->setNewListName(QString::fromUtf8(row.list));
         ASSERT_TRUE(controller->createListFromFilter());
         EXPECT_EQ(controller->listActionBanner(), QString::fromUtf8(row.created));
+        EXPECT_EQ(controller->addMarksButtonTitle(), QString::fromUtf8(row.addOne));
         controller->filters()->setSearchText({});
         controller->requestAppendFilteredMarks(); // the one mark the list lacks
         EXPECT_EQ(controller->listActionBanner(), QString::fromUtf8(row.added));
