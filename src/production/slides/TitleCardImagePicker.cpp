@@ -11,8 +11,9 @@ namespace {
 
 QStringList imageNameFilters()
 {
-    return {QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif *.gif *.bmp *.tif *.tiff "
-                           "*.webp *.PNG *.JPG *.JPEG *.HEIC *.HEIF)"),
+    return {localizedAppString(QStringLiteral("production.imagenes")) +
+                QStringLiteral(" (*.png *.jpg *.jpeg *.heic *.heif *.gif *.bmp *.tif *.tiff "
+                               "*.webp *.PNG *.JPG *.JPEG *.HEIC *.HEIF)"),
             QStringLiteral("PNG (*.png *.PNG)"), QStringLiteral("JPEG (*.jpg *.jpeg *.JPG *.JPEG)"),
             QStringLiteral("HEIC (*.heic *.heif *.HEIC *.HEIF)")};
 }
