@@ -63,7 +63,9 @@ CourtPistaAppendSheetTexts::make(const QString& listName,
     CourtPistaAppendSheetTexts texts;
     texts.destination = localizedAppFormat(key("court.destino.fmt"), {listName});
     texts.totalLine =
-        localizedAppFormat(key("court.n.marcas.filtro.actual.fmt"), {summary.totalCount});
+        summary.totalCount == 1
+            ? localizedAppString(key("court.una.marca.filtro.actual"))
+            : localizedAppFormat(key("court.n.marcas.filtro.actual.fmt"), {summary.totalCount});
     if (summary.withCourtCoordinateCount > 0)
         texts.withCoordinateLine = localizedAppFormat(key("court.n.con.coordenada.fmt"),
                                                       {summary.withCourtCoordinateCount});
@@ -80,10 +82,14 @@ CourtPistaAppendSheetTexts::make(const QString& listName,
         texts.confirmTitle = localizedAppString(key("court.anadir.marcas"));
     } else if (summary.newToListCount == summary.totalCount) {
         texts.confirmTitle =
-            localizedAppFormat(key("court.anadir.n.marcas.fmt"), {summary.newToListCount});
+            summary.newToListCount == 1
+                ? localizedAppString(key("court.anadir.una.marca"))
+                : localizedAppFormat(key("court.anadir.n.marcas.fmt"), {summary.newToListCount});
     } else {
-        texts.confirmTitle =
-            localizedAppFormat(key("court.anadir.n.marcas.nuevas.fmt"), {summary.newToListCount});
+        texts.confirmTitle = summary.newToListCount == 1
+                                 ? localizedAppString(key("court.anadir.una.marca.nueva"))
+                                 : localizedAppFormat(key("court.anadir.n.marcas.nuevas.fmt"),
+                                                      {summary.newToListCount});
     }
     texts.confirmEnabled = summary.newToListCount > 0;
     return texts;
@@ -237,6 +243,7 @@ void CourtPistaNewListSheet::cancelFromKeyboard()
 
 QString courtNewListDetailText(int markCount)
 {
-    return QString::fromUtf8("Se a\u00F1adir\u00E1n ") + QString::number(markCount) +
-           QStringLiteral(" marcas en orden de tiempo (sin duplicados en la nueva lista).");
+    if (markCount == 1)
+        return localizedAppString(QStringLiteral("court.nueva.lista.una.marca"));
+    return localizedAppFormat(QStringLiteral("court.nueva.lista.n.marcas.fmt"), {markCount});
 }

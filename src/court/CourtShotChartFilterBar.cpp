@@ -247,7 +247,10 @@ void CourtShotChartFilterBar::refresh()
     if (m_search->text() != m_state->searchText())
         m_search->setText(m_state->searchText());
     m_clearSearch->setVisible(!m_state->searchText().isEmpty());
-    m_count->setText(localizedAppFormat(key("court.n.tiros.fmt"), {m_snapshot.filteredShotCount}));
+    m_count->setText(m_snapshot.filteredShotCount == 1
+                         ? localizedAppString(key("court.un.tiro"))
+                         : localizedAppFormat(key("court.n.tiros.fmt"),
+                                              {m_snapshot.filteredShotCount}));
     m_clear->setEnabled(hasActiveFilters());
     m_categoryButton->setActiveCount(int(m_state->categoryFilter().size()));
     m_anyOfButton->setActiveCount(int(m_state->descriptorOrFilter().size()));

@@ -54,9 +54,16 @@ AnnotationTextInputSheet::AnnotationTextInputSheet(QWidget* parent, const Texts&
     m_field = new QLineEdit(initialText, body);
     m_field->setObjectName(QStringLiteral("annotationTextField"));
     m_field->setPlaceholderText(localizedAppString(texts.placeholder));
-    if (texts.fieldWidth > 0)
+    // The placeholder vanishes as the user types: the field keeps the sheet's title as its name.
+    m_field->setAccessibleName(shownTitle);
+    // Centred at a given width, else as wide as the sheet (a centred field would shrink to its
+    // size hint).
+    if (texts.fieldWidth > 0) {
         m_field->setFixedWidth(texts.fieldWidth);
-    layout->addWidget(m_field, 0, Qt::AlignHCenter);
+        layout->addWidget(m_field, 0, Qt::AlignHCenter);
+    } else {
+        layout->addWidget(m_field);
+    }
 
     auto* row = new QHBoxLayout;
     row->addStretch();

@@ -1,6 +1,7 @@
 #include "export/FreezeFrameEditorSheet.h"
 
 #include "export/FreezeFrameCapture.h"
+#include "platform/Localization.h"
 
 #include <QGuiApplication>
 #include <QLayout>
@@ -30,6 +31,9 @@ FreezeFrameEditorSheet::FreezeFrameEditorSheet(QWidget* parent,
     : ModalSheet(parent)
 {
     setObjectName(QStringLiteral("freezeFrameEditorSheet"));
+    setWindowTitle(localizedAppString(context.existingEvent
+                                          ? QStringLiteral("editor.editar.congelado")
+                                          : QStringLiteral("editor.nuevo.congelado")));
     layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     FreezeFrameEditorView::Callbacks callbacks;
     callbacks.onSave = [this, onSave = std::move(onSave)](const FreezeFrameEvent& event) {

@@ -81,6 +81,7 @@ QWidget* EditItemCategoryModal::buildFields(QWidget* parent)
         auto* edit = new QLineEdit(value, card);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setPlaceholderText(text(placeholder));
+        edit->setAccessibleName(text(label)); // the caption above it, for a screen reader
         connect(edit, &QLineEdit::returnPressed, this, [this] { confirm(); });
         cardColumn->addWidget(edit);
         return edit;

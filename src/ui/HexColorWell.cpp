@@ -1,6 +1,7 @@
 #include "ui/HexColorWell.h"
 
 #include "model/HexColor.h"
+#include "ui/UiText.h"
 
 #include <QColorDialog>
 #include <QPainter>
@@ -20,7 +21,13 @@ void HexColorWellView::setColorHex(const QString& colorHex)
 {
     m_colorHex = colorHex;
     m_color = colorFromHexIfReadable(colorHex).value_or(QColor(Qt::black));
-    setToolTip(hexString(m_color));
+    // Named by its colour, for the eye and for a screen reader, unless the caller named it.
+    const QString name = localizedColorName(hexString(m_color));
+    if (accessibleName().isEmpty() || accessibleName() == m_shownName)
+        setAccessibleName(name);
+    if (toolTip().isEmpty() || toolTip() == m_shownName)
+        setToolTip(name);
+    m_shownName = name;
     update();
 }
 

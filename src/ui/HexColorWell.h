@@ -8,7 +8,8 @@
 
 // A colour well bound to a hex text. The caller owns the text: it sets it with setColorHex
 // (which only redraws the well) and hears colorHexChanged when the user picks a colour, with the
-// colour written as "#AARRGGBB". A press opens a colour dialog with opacity.
+// colour written as "#AARRGGBB". A press opens a colour dialog with opacity. Its tooltip and
+// accessible name are the colour's name (localizedColorName) unless the caller sets its own.
 class HexColorWellView : public QToolButton {
     Q_OBJECT
 public:
@@ -34,5 +35,6 @@ protected:
 private:
     QString m_colorHex;
     QColor m_color;
+    QString m_shownName;
     QPointer<QColorDialog> m_dialog;
 };

@@ -4,6 +4,7 @@
 #include "ui/UiText.h"
 #include "ui/UiWidgets.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,57 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// An option card is a button to a screen reader: its title, its subtitle, and a press action
+// that does what a click does.
+class ModalOptionCardAccessible : public QAccessibleWidget {
+public:
+    explicit ModalOptionCardAccessible(ModalOptionCard* card)
+        : QAccessibleWidget(card, QAccessible::Button)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (!card()->isOptionEnabled())
+            state.disabled = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            return card()->subtitle();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (card()->isOptionEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            card()->press();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    ModalOptionCard* card() const { return static_cast<ModalOptionCard*>(widget()); }
+};
+
+QAccessibleInterface* optionCardAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("ModalOptionCard") && object && object->isWidgetType())
+        return new ModalOptionCardAccessible(static_cast<ModalOptionCard*>(object));
+    return nullptr;
+}
 
 QVBoxLayout* textColumn(int spacing)
 {
@@ -152,8 +204,14 @@ void ModalSelectableRow::keyPressEvent(QKeyEvent* event)
 ModalOptionCard::ModalOptionCard(const QString& title, const QString& subtitle,
                                  const QString& systemImage, bool isEnabled,
                                  std::function<void()> action, QWidget* parent)
-    : ModalCardFrame(10, parent), m_enabled(isEnabled), m_action(std::move(action))
+    : ModalCardFrame(10, parent), m_enabled(isEnabled), m_action(std::move(action)),
+      m_subtitle(localizedIfKey(subtitle))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(optionCardAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFocusPolicy(isEnabled ? Qt::StrongFocus : Qt::NoFocus);
     setAccessibleName(localizedIfKey(title));
     const QColor accent = uiColor(UiColor::accent);
@@ -169,7 +227,7 @@ ModalOptionCard::ModalOptionCard(const QString& title, const QString& subtitle,
                               isEnabled ? uiColor(UiColor::primary) : secondary);
     texts->addWidget(m_title);
     texts->addWidget(
-        makeStyledLabel(localizedIfKey(subtitle), uiFont(UiTextStyle::caption), secondary, true));
+        makeStyledLabel(m_subtitle, uiFont(UiTextStyle::caption), secondary, true));
     row->addLayout(texts, 1);
     row->addWidget(
         new UiSymbolView(QStringLiteral("chevron.right"), uiColor(UiColor::tertiary), 10, 0, this),
@@ -177,17 +235,22 @@ ModalOptionCard::ModalOptionCard(const QString& title, const QString& subtitle,
     setOutline(isEnabled ? uiColorWithOpacity(accent, 0.15) : QColor(Qt::transparent));
 }
 
+void ModalOptionCard::press()
+{
+    if (m_enabled && m_action)
+        m_action();
+}
+
 void ModalOptionCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_enabled && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint()) && m_action)
-        m_action();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        press();
 }
 
 void ModalOptionCard::keyPressEvent(QKeyEvent* event)
 {
-    if (m_enabled && isActivationKey(event) && m_action)
-        m_action();
+    if (m_enabled && isActivationKey(event))
+        press();
     else
         QWidget::keyPressEvent(event);
 }

@@ -79,7 +79,8 @@ private:
 };
 
 // An option that leads on: icon, title, wrapping subtitle and a chevron. Disabled, it is drawn
-// in secondary colours and a press runs nothing.
+// in secondary colours and a press runs nothing. A screen reader finds it as a button (its
+// title, its subtitle as description) with a press action.
 class ModalOptionCard : public ModalCardFrame {
     Q_OBJECT
 public:
@@ -89,6 +90,9 @@ public:
     bool isOptionEnabled() const { return m_enabled; }
     UiSymbolView* icon() const { return m_icon; }
     QLabel* titleLabel() const { return m_title; }
+    const QString& subtitle() const { return m_subtitle; }
+    // What a click, Return or a screen reader's press does: the action, when the card is enabled.
+    void press();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -97,6 +101,7 @@ protected:
 private:
     bool m_enabled;
     std::function<void()> m_action;
+    QString m_subtitle;
     UiSymbolView* m_icon;
     QLabel* m_title;
 };

@@ -97,6 +97,19 @@ TEST_F(FilterBarTest, WithoutShotsEveryMenuIsDisabledAndTheCountIsZero)
     EXPECT_FALSE(bar.clearButton()->isEnabled());
 }
 
+TEST_F(FilterBarTest, OneShotIsCountedInTheSingular)
+{
+    choose(bar.categoryMenuButton(), ataque.id);
+    ASSERT_EQ(bar.shotCountLabel()->text(), localizedAppFormat("court.n.tiros.fmt", {2}));
+    for (const auto& [language, text] : {std::pair{"spanish", "1 tiro"}, std::pair{"english", "1 shot"}}) {
+        UserDefaults::standard().setString(kLanguagePreferenceKey, QString::fromLatin1(language));
+        choose(bar.anyOfMenuButton(), metido.id);
+        EXPECT_EQ(bar.shotCountLabel()->text(), QString::fromUtf8(text)) << language;
+        bar.anyOfMenuButton()->menu()->actions().last()->trigger();
+    }
+    UserDefaults::standard().remove(kLanguagePreferenceKey);
+}
+
 TEST_F(FilterBarTest, MenusListEntriesByCountThenByNameIgnoringCase)
 {
     EXPECT_EQ(menuTexts(bar.categoryMenuButton()),

@@ -3,6 +3,7 @@
 #include "platform/Localization.h"
 #include "support/QtPrinting.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,5 +120,32 @@ TEST(AnnotationTextSheet, ReturnConfirmsAsTheButtonDoes)
         EXPECT_EQ(confirmed, row.confirms ? 1 : 0) << row.form << " " << row.typed.toStdString();
         EXPECT_EQ(finished.count(), row.confirms ? 1 : 0) << row.form;
         EXPECT_EQ(sheet->isVisible(), !row.confirms) << row.form;
+    }
+}
+
+// The layer form's field spans the sheet, and both forms' fields are named by the sheet's title.
+TEST(AnnotationTextSheet, FieldsAreWideAndNamed)
+{
+    QWidget parent;
+    auto* layer = AnnotationTextInputSheet::annotationSheet(&parent, "editor.nuevo.texto",
+                                                            QString(), [](const QString&) {});
+    auto* editor = AnnotationTextInputSheet::editorSheet(
+        &parent, QString(), [](const QString&) {}, [] {}, [] {});
+    const struct {
+        AnnotationTextInputSheet* sheet;
+        const char* title;
+        int minimumWidth;
+    } rows[] = {{layer, "editor.nuevo.texto", 300}, {editor, "editor.texto.de.la.anotacion", 280}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.title);
+        row.sheet->present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(row.sheet));
+        EXPECT_GE(row.sheet->textField()->width(), row.minimumWidth);
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(row.sheet->textField());
+        ASSERT_TRUE(accessible);
+        EXPECT_EQ(accessible->text(QAccessible::Name),
+                  localizedAppString(QString::fromLatin1(row.title)));
+        row.sheet->cancelButton()->click();
     }
 }

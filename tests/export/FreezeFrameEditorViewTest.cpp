@@ -390,6 +390,8 @@ TEST(FreezeFrameEditorPresenter, CapturesTheFrameAndOpensTheSheet)
     EXPECT_EQ(editor->model().pictureSize(), QSizeF(640, 360));
     EXPECT_EQ(editor->model().context().timestampMs, 1200);
     EXPECT_EQ(TestVideos::frameNumberInImage(editor->model().picture()), 30);
+    // Its own title, not only the application's name.
+    EXPECT_EQ(sheet->windowTitle(), localizedAppString(QStringLiteral("editor.nuevo.congelado")));
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved[0].markId, request.markId);
@@ -412,5 +414,6 @@ TEST(FreezeFrameEditorPresenter, CapturesTheFrameAndOpensTheSheet)
     editor = sheet->findChild<FreezeFrameEditorView*>();
     EXPECT_EQ(editor->model().objects()[0].position.x, 320);
     EXPECT_FALSE(editor->model().picture().isNull());
+    EXPECT_EQ(sheet->windowTitle(), localizedAppString(QStringLiteral("editor.editar.congelado")));
     sheet->dismiss();
 }

@@ -2,6 +2,7 @@
 // name filter's debounce, keeping the choice valid, and what Save writes.
 
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
+#include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "production/slides/ProductionDiagramSlideSheet.h"
@@ -10,6 +11,7 @@
 #include "storage/PersistenceManager.h"
 #include "support/TestEnvironment.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -218,6 +220,25 @@ TEST_F(DiagramSlideSheetTest, EditingKeepsAValidChoiceAndMendsAStaleOne)
     EXPECT_EQ(stepIndex, 0);
 }
 
+// The step buttons show only "−" and "+": a screen reader hears what they do.
+TEST_F(DiagramSlideSheetTest, StepButtonsAreNamedForWhatTheyDo)
+{
+    const Play play = makePlay(QStringLiteral("A"), 3);
+    playbookId = savePlaybook(QStringLiteral("Ataque"), {play}).id;
+    playId = play.id;
+    auto sheet = present(true);
+    const std::pair<QAbstractButton*, const char*> rows[] = {
+        {sheet->stepDownButton(), "diagram.cuadro.anterior"},
+        {sheet->stepUpButton(), "diagram.cuadro.siguiente"},
+    };
+    for (const auto& [button, key] : rows) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(accessible);
+        EXPECT_EQ(accessible->text(QAccessible::Name), localizedAppString(QString::fromLatin1(key)));
+        EXPECT_EQ(button->toolTip(), localizedAppString(QString::fromLatin1(key)));
+    }
+}
+
 // Mode and speed go straight into the bindings.
 TEST_F(DiagramSlideSheetTest, ModeAndSpeedGoIntoTheBindings)
 {
@@ -255,13 +276,24 @@ TEST_F(DiagramSlideSheetTest, CorruptPlaybookIsLeftOut)
               (QStringList{QStringLiteral("Biblioteca (2)"), QStringLiteral("Ataque (1)")}));
 }
 
-TEST(DiagramSlideLabels, SpeedsAsMultiplesOfNormal)
+TEST(DiagramSlideLabels, SpeedsAsMultiplesOfNormalInTheInterfaceLanguage)
 {
-    EXPECT_EQ(diagramSlideSpeedLabel(0.375), QStringLiteral("1×"));
-    EXPECT_EQ(diagramSlideSpeedLabel(0.1875), QStringLiteral("0,5×"));
-    EXPECT_EQ(diagramSlideSpeedLabel(0.75), QStringLiteral("2×"));
-    EXPECT_EQ(diagramSlideSpeedLabel(5.0), QStringLiteral("2×"));
-    EXPECT_EQ(diagramSlideSpeedLabel(0.0), QStringLiteral("0,5×"));
+    const struct {
+        const char* language;
+        double speed;
+        const char* label;
+    } rows[] = {
+        {"spanish", 0.375, "1×"},   {"spanish", 0.1875, "0,5×"}, {"spanish", 0.75, "2×"},
+        {"spanish", 5.0, "2×"},     {"spanish", 0.0, "0,5×"},    {"spanish", 0.28125, "0,75×"},
+        {"english", 0.1875, "0.5×"}, {"english", 0.5625, "1.5×"}, {"english", 0.375, "1×"},
+    };
+    UserDefaults& standard = UserDefaults::standard();
+    for (const auto& row : rows) {
+        standard.setString(kLanguagePreferenceKey, QString::fromLatin1(row.language));
+        EXPECT_EQ(diagramSlideSpeedLabel(row.speed), QString::fromUtf8(row.label))
+            << row.language << " " << row.speed;
+    }
+    standard.remove(kLanguagePreferenceKey);
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "ui/ModalStates.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
+#include "ui/UiText.h"
 #include "ui/UiWidgets.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,4 +167,60 @@ TEST(HexColorWell, PickingWritesTheEightDigitFormAndSettingWritesNothing)
     well.colorDialog()->accept();
     EXPECT_EQ(changes.size(), 2);
     EXPECT_EQ(well.colorHex(), QStringLiteral("#FF0000FF"));
+}
+
+// A screen reader hears a colour's name, or "Color #RRGGBB", never a bare hex text; a name the
+// caller gives the well stays.
+TEST(HexColorWell, IsNamedByItsColourInTheInterfaceLanguage)
+{
+    const struct {
+        const char* language;
+        const char* hex;
+        const char* name;
+    } rows[] = {
+        {"spanish", "#FF0000", "Rojo"},           {"english", "#FF0000", "Red"},
+        {"english", "#ff0a1628", "Navy blue"},    {"spanish", "#12ab34", "Color #12AB34"},
+        {"english", "#8012AB34", "Color #12AB34"}, {"english", "", "Black"},
+    };
+    UserDefaults& standard = UserDefaults::standard();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.hex);
+        standard.setString(kLanguagePreferenceKey, QString::fromLatin1(row.language));
+        EXPECT_EQ(localizedColorName(QString::fromLatin1(row.hex)), QString::fromUtf8(row.name));
+        HexColorWellView well(QString::fromLatin1(row.hex));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&well);
+        ASSERT_TRUE(accessible);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(row.name));
+        EXPECT_EQ(well.toolTip(), QString::fromUtf8(row.name));
+    }
+    HexColorWellView named(QStringLiteral("#FF0000"));
+    named.setAccessibleName(QStringLiteral("Text colour"));
+    named.setColorHex(QStringLiteral("#00FF00"));
+    EXPECT_EQ(named.accessibleName(), QStringLiteral("Text colour"));
+    standard.remove(kLanguagePreferenceKey);
+}
+
+// A screen reader finds an option card as a named button it can press, as a click does.
+TEST(ModalCards, OptionCardIsAButtonAScreenReaderCanPress)
+{
+    int presses = 0;
+    ModalOptionCard enabled("Abrir archivo", "Elige un archivo .pr", "folder", true,
+                            [&] { ++presses; });
+    ModalOptionCard disabled("Nada", "s", "folder", false, [&] { ++presses; });
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&enabled);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Abrir archivo"));
+    EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("Elige un archivo .pr"));
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_TRUE(actions);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(presses, 1);
+
+    QAccessibleInterface* off = QAccessible::queryAccessibleInterface(&disabled);
+    ASSERT_TRUE(off);
+    EXPECT_TRUE(off->state().disabled);
+    off->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(presses, 1);
 }

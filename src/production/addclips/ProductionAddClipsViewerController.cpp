@@ -3,6 +3,7 @@
 #include "court/CourtPistaKeyboardMonitorView.h"
 #include "production/addclips/ProductionTimelinePickerLogic.h"
 #include "state/AppState.h"
+#include "ui/UiText.h"
 
 #include <QFileInfo>
 
@@ -514,7 +515,7 @@ QString ProductionAddClipsViewerController::formatRate(double rate)
 {
     if (rate == std::floor(rate))
         return QString::number(qint64(rate));
-    return QString::number(rate, 'f', 1);
+    return localizedDecimal(rate, 1);
 }
 
 std::optional<QString> ProductionAddClipsViewerController::speedBadgeText() const

@@ -6,6 +6,7 @@
 #include "platform/LocalizedFormat.h"
 #include "storage/PersistenceManager.h"
 #include "ui/NameOrdering.h"
+#include "ui/UiText.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -95,8 +96,7 @@ QString diagramSlideSpeedLabel(double speed)
     const double rounded = std::round(factor);
     if (std::abs(factor - rounded) < 0.001)
         return QString::number(qint64(rounded)) + QChar(0x00D7);
-    return QString::asprintf("%.2g", factor).replace(QLatin1Char('.'), QLatin1Char(',')) +
-           QChar(0x00D7);
+    return interfaceLocale().toString(factor, 'g', 2) + QChar(0x00D7);
 }
 
 const QList<double>& diagramSlideSpeedPresets()

@@ -270,10 +270,14 @@ QWidget* ProductionDiagramSlideSheet::buildModeSection()
     m_stepDown->setObjectName(QStringLiteral("stepDownButton"));
     m_stepDown->setIcon(uiSymbolIcon(QStringLiteral("minus")));
     m_stepDown->setText(QStringLiteral("−"));
+    m_stepDown->setToolTip(localizedAppString(QStringLiteral("diagram.cuadro.anterior")));
+    m_stepDown->setAccessibleName(m_stepDown->toolTip());
     m_stepUp = new QToolButton(still);
     m_stepUp->setObjectName(QStringLiteral("stepUpButton"));
     m_stepUp->setIcon(uiSymbolIcon(QStringLiteral("plus")));
     m_stepUp->setText(QStringLiteral("+"));
+    m_stepUp->setToolTip(localizedAppString(QStringLiteral("diagram.cuadro.siguiente")));
+    m_stepUp->setAccessibleName(m_stepUp->toolTip());
     connect(m_stepDown, &QToolButton::clicked, this, [this] { stepBy(-1); });
     connect(m_stepUp, &QToolButton::clicked, this, [this] { stepBy(1); });
     stepRow->addWidget(m_stepLabel);

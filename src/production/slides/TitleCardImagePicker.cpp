@@ -1,5 +1,6 @@
 #include "production/slides/TitleCardImagePicker.h"
 
+#include "platform/Localization.h"
 #include "ui/FileDialogMessage.h"
 
 #include <QCoreApplication>
@@ -8,12 +9,11 @@
 
 namespace {
 
-const QString kPickerMessage = QStringLiteral("Elige una imagen para la portada");
-
 QStringList imageNameFilters()
 {
-    return {QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif *.gif *.bmp *.tif *.tiff "
-                           "*.webp *.PNG *.JPG *.JPEG *.HEIC *.HEIF)"),
+    return {localizedAppString(QStringLiteral("production.imagenes")) +
+                QStringLiteral(" (*.png *.jpg *.jpeg *.heic *.heif *.gif *.bmp *.tif *.tiff "
+                               "*.webp *.PNG *.JPG *.JPEG *.HEIC *.HEIF)"),
             QStringLiteral("PNG (*.png *.PNG)"), QStringLiteral("JPEG (*.jpg *.jpeg *.JPG *.JPEG)"),
             QStringLiteral("HEIC (*.heic *.heif *.HEIC *.HEIF)")};
 }
@@ -23,15 +23,17 @@ QStringList imageNameFilters()
 void DialogTitleCardImagePicker::chooseTitleCardImage(
     QWidget* parent, std::function<void(const std::optional<QString>& path)> completion)
 {
+    const QString message =
+        localizedAppString(QStringLiteral("production.elige.una.imagen.para.la.portada"));
     auto* dialog = new QFileDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(kPickerMessage);
+    dialog->setWindowTitle(message);
     // Qt's own dialog, so that the message shows on every desktop.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters(imageNameFilters());
     dialog->setObjectName(QStringLiteral("titleCardImagePanel"));
-    addFileDialogMessageLine(*dialog, kPickerMessage);
+    addFileDialogMessageLine(*dialog, message);
     dialog->setWindowModality(Qt::WindowModal);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion](int result) {
         const QStringList files =

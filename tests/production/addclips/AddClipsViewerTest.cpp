@@ -380,3 +380,22 @@ TEST_F(AddClipsViewer, ARealPlayerPlaysTheMarkAndStopsAtItsOut)
 }
 
 } // namespace
+
+TEST(AddClipsViewerRates, FollowTheInterfaceLanguage)
+{
+    const struct {
+        const char* language;
+        double rate;
+        const char* text;
+    } rows[] = {
+        {"spanish", 2.0, "2"}, {"spanish", 0.5, "0,5"}, {"english", 0.5, "0.5"}, {"english", 1.5, "1.5"},
+    };
+    for (const auto& row : rows) {
+        UserDefaults::standard().setString(kLanguagePreferenceKey,
+                                           QString::fromLatin1(row.language));
+        EXPECT_EQ(ProductionAddClipsViewerController::formatRate(row.rate),
+                  QString::fromLatin1(row.text))
+            << row.language << " " << row.rate;
+    }
+    UserDefaults::standard().remove(kLanguagePreferenceKey);
+}
