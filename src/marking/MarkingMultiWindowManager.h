@@ -226,6 +226,10 @@ private:
     // Geometry.
     void applyInitialWorkspaceGeometry();
     bool workspaceWindowsAreMapped() const;
+    // Takes the main viewer out of the maximized or full-screen state, where a window manager
+    // keeps a window's frame: the workspace's frames are asked for once it has answered.
+    void unzoomMainViewer();
+    bool isMainViewerUnzoomAwaited() const;
     void applyInitialWorkspaceGeometryOnceMapped();
     QWidget* findMainViewerCandidate() const;
     QWidget* mainViewerOrCandidate();
@@ -275,6 +279,11 @@ private:
     QPointer<AppState> m_activeAppState;
     QPointer<QWidget> m_mainViewer;
     std::optional<QRectF> m_mainWindowFrameBeforeMarkingWorkspace;
+    // Maximized or full screen before the workspace: closing gives that state back.
+    Qt::WindowStates m_mainWindowStatesBeforeMarkingWorkspace;
+    // The main viewer's frame when the workspace asked the window manager to take it out of the
+    // maximized or full-screen state: the first geometry waits until the window has left it.
+    std::optional<QRectF> m_mainViewerZoomedFrame;
     QMetaObject::Connection m_keyWindowObserver;
     bool m_isRaisingWorkspaceGroup = false;
     MarkingFirstClickMonitor* m_firstMouseMonitor = nullptr;

@@ -18,6 +18,9 @@ using G = MarkingWorkspaceGeometry;
 
 namespace {
 
+// A window manager keeps the frame of a window in these states.
+constexpr Qt::WindowStates zoomedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
 // The product name and the analysis shown, so that the window list tells analyses apart.
 QString mainViewerTitle(const AppState* store)
 {
@@ -101,8 +104,10 @@ void MarkingMultiWindowManager::registerMainViewerWindow(QWidget* window)
     if (!window)
         return;
     window = window->window();
-    if (!m_mainWindowFrameBeforeMarkingWorkspace)
+    if (!m_mainWindowFrameBeforeMarkingWorkspace) {
         m_mainWindowFrameBeforeMarkingWorkspace = m_screens->frameOf(window);
+        m_mainWindowStatesBeforeMarkingWorkspace = window->windowState() & zoomedStates;
+    }
     const bool replacing = bool(m_mainViewer);
     if (m_mainViewer != window)
         forgetMainViewerRequest();
@@ -116,7 +121,25 @@ void MarkingMultiWindowManager::registerMainViewerWindow(QWidget* window)
         return;
     m_didApplyInitialWorkspaceGeometry = true;
     m_sinceInitialGeometryRequest.start();
+    unzoomMainViewer();
     m_initialGeometryTimer.start(0);
+}
+
+void MarkingMultiWindowManager::unzoomMainViewer()
+{
+    m_mainViewerZoomedFrame.reset();
+    if (!m_mainViewer || !(m_mainViewer->windowState() & zoomedStates))
+        return;
+    m_mainViewerZoomedFrame = m_screens->frameOf(m_mainViewer);
+    m_mainViewer->setWindowState(m_mainViewer->windowState() & ~zoomedStates);
+}
+
+bool MarkingMultiWindowManager::isMainViewerUnzoomAwaited() const
+{
+    // Qt takes the new state at once; the window manager answers with the window's frame of
+    // before, decorations and all.
+    return m_mainViewer && m_mainViewerZoomedFrame &&
+           MarkingAskedFrame::isSame(*m_mainViewerZoomedFrame, m_screens->frameOf(m_mainViewer));
 }
 
 bool MarkingMultiWindowManager::workspaceWindowsAreMapped() const
@@ -126,7 +149,7 @@ bool MarkingMultiWindowManager::workspaceWindowsAreMapped() const
     const auto mapped = [](const QWidget* window) {
         return window->windowHandle() && window->windowHandle()->isExposed();
     };
-    if (!m_mainViewer || !mapped(m_mainViewer))
+    if (!m_mainViewer || !mapped(m_mainViewer) || isMainViewerUnzoomAwaited())
         return false;
     for (const MarkingWorkspaceWindow* window : m_windows) {
         if (window->isVisible() && !mapped(window))

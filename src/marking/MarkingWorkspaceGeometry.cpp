@@ -348,6 +348,11 @@ bool within(const QRectF& a, const QRectF& b, double points)
 
 } // namespace
 
+bool MarkingAskedFrame::isSame(const QRectF& a, const QRectF& b)
+{
+    return within(a, b, tolerance);
+}
+
 bool MarkingAskedFrame::ask(const QRectF& before, const QRectF& asked)
 {
     if (within(before, asked, tolerance))

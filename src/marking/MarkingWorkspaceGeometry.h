@@ -107,6 +107,7 @@ public:
     static constexpr int answerWaitMs = 1500;
     // Closer than this, frames are one: the window manager rounds the decorations its own way.
     static constexpr double tolerance = 8;
+    static bool isSame(const QRectF& a, const QRectF& b);
 
     // `before` and `asked`: the window's frame right before and right after the request. A
     // request that changes the frame by less than the tolerance starts no wait: false.

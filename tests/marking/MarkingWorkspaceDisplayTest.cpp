@@ -28,6 +28,12 @@ namespace {
 constexpr int headerHeight = 110;
 constexpr int transportHeight = 90;
 
+bool sameFrame(const QRect& a, const QRect& b)
+{
+    return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1 &&
+           std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
+}
+
 class MarkingWorkspaceDisplay : public MarkingStoreFixture {
 protected:
     void SetUp() override
@@ -136,16 +142,29 @@ protected:
             EXPECT_FALSE(actions.intersects(frames.value(other))) << qPrintable(rawValue(other));
     }
 
+    // The frames of the viewer and the panels on screen.
+    struct Layout {
+        QRect viewer;
+        QHash<Kind, QRect> panels;
+    };
+    Layout layout() const { return {viewer->frameGeometry(), auxiliaryFrames()}; }
+    void expectLayout(const Layout& wanted, const std::string& when) const
+    {
+        const Layout now = layout();
+        EXPECT_TRUE(sameFrame(now.viewer, wanted.viewer))
+            << "viewer " << when << ": " << frameText(now.viewer) << " instead of "
+            << frameText(wanted.viewer);
+        for (auto it = wanted.panels.begin(); it != wanted.panels.end(); ++it)
+            EXPECT_TRUE(sameFrame(now.panels.value(it.key()), it.value()))
+                << qPrintable(rawValue(it.key())) << " " << when << ": "
+                << frameText(now.panels.value(it.key())) << " instead of "
+                << frameText(it.value());
+    }
+
     std::unique_ptr<FakeWindowContentFactory> factory;
     std::unique_ptr<MarkingMultiWindowManager> manager;
     std::unique_ptr<QMainWindow> viewer;
 };
-
-bool sameFrame(const QRect& a, const QRect& b)
-{
-    return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1 &&
-           std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
-}
 
 } // namespace
 
@@ -209,22 +228,69 @@ TEST_F(MarkingWorkspaceDisplay, OpeningAgainAndAgainKeepsEveryFrame)
 {
     QM_REQUIRE_REAL_DISPLAY();
     open();
-    const QRect viewerFrame = viewer->frameGeometry();
-    const QHash<Kind, QRect> frames = auxiliaryFrames();
+    const Layout first = layout();
     close();
     for (int opening = 2; opening <= 5; ++opening) {
         open();
-        EXPECT_TRUE(sameFrame(viewer->frameGeometry(), viewerFrame))
-            << "opening " << opening << ": " << frameText(viewer->frameGeometry()) << " instead of "
-            << frameText(viewerFrame);
-        const QHash<Kind, QRect> now = auxiliaryFrames();
-        for (auto it = frames.begin(); it != frames.end(); ++it)
-            EXPECT_TRUE(sameFrame(now.value(it.key()), it.value()))
-                << qPrintable(rawValue(it.key())) << " at opening " << opening << ": "
-                << frameText(now.value(it.key())) << " instead of " << frameText(it.value());
+        expectLayout(first, "at opening " + std::to_string(opening));
         close();
     }
 }
+
+namespace {
+
+// What the user does to the main window while another screen shows in it.
+enum class MainWindowChange { maximized, moved, resized };
+
+class MarkingWorkspaceAfterAChangeDisplay : public MarkingWorkspaceDisplay,
+                                            public ::testing::WithParamInterface<MainWindowChange> {
+protected:
+    // As the window manager does it: maximizing goes through the window's state, and what
+    // openbox answers is the window's frame.
+    void change(MainWindowChange what)
+    {
+        switch (what) {
+        case MainWindowChange::maximized:
+            viewer->setWindowState(viewer->windowState() | Qt::WindowMaximized);
+            ASSERT_TRUE(waitUntil([&] {
+                return viewer->windowState().testFlag(Qt::WindowMaximized) &&
+                       viewer->frameGeometry().width() >= available().width() - 2;
+            })) << "openbox left the window at "
+                << frameText(viewer->frameGeometry());
+            break;
+        case MainWindowChange::moved:
+            viewer->move(viewer->frameGeometry().topLeft() + QPoint(160, 90));
+            break;
+        case MainWindowChange::resized:
+            viewer->resize(900, 560);
+            break;
+        }
+        settle();
+    }
+};
+
+} // namespace
+
+TEST_P(MarkingWorkspaceAfterAChangeDisplay, OpeningAgainLaysTheWorkspaceOutAsTheFirstOpening)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    open();
+    const Layout first = layout();
+    close();
+    change(GetParam());
+    open();
+    const bool wasMaximized = GetParam() == MainWindowChange::maximized;
+    expectLayout(first, "at the second opening");
+    EXPECT_FALSE(viewer->windowState().testFlag(Qt::WindowMaximized));
+    expectTheViewerAndActionsInSight();
+    // Closing gives the main window back as it was.
+    close();
+    EXPECT_EQ(viewer->windowState().testFlag(Qt::WindowMaximized), wasMaximized);
+}
+
+INSTANTIATE_TEST_SUITE_P(, MarkingWorkspaceAfterAChangeDisplay,
+                         ::testing::Values(MainWindowChange::maximized, MainWindowChange::moved,
+                                           MainWindowChange::resized));
 
 TEST_F(MarkingWorkspaceDisplay, EveryPresetKeepsTheHeaderInSight)
 {
