@@ -31,6 +31,13 @@ QString mainViewerTitle(const AppState* store)
            QFileInfo(store->currentMedia()->videoFilename).completeBaseName();
 }
 
+// The smallest frame the window takes, title bar included.
+QSizeF frameMinimumSizeOf(const QWidget* window)
+{
+    const QSize decorations = window->frameGeometry().size() - window->geometry().size();
+    return QSizeF(window->minimumSize() + decorations);
+}
+
 } // namespace
 
 void MarkingMultiWindowManager::saveAuxiliaryFrame(Kind kind, const QRectF& frame)
@@ -264,12 +271,18 @@ void MarkingMultiWindowManager::applyLayoutPreset(MarkingWorkspaceLayoutPreset p
     const std::optional<QRectF> visible = visibleFrameOf(viewer);
     if (!visible)
         return;
+    const std::optional<QRectF> column =
+        G::isSmallScreen(*visible)
+            ? G::columnMainViewerFrame(preset, *visible, frameMinimumSizeOf(viewer))
+            : std::nullopt;
     setMainViewerFrame(
-        G::clampIntoVisibleFrame(G::presetMainViewerFrame(preset, *visible), *visible));
+        column ? *column
+               : G::clampIntoVisibleFrame(G::presetMainViewerFrame(preset, *visible), *visible));
     const QRectF actual = mainViewerFrame();
     saveMainViewerFrame(actual);
     const QList<std::pair<Kind, QRectF>> computed =
-        G::presetAuxiliaryFrames(preset, *visible, actual);
+        column ? G::columnAuxiliaryFrames(preset, *visible, actual)
+               : G::presetAuxiliaryFrames(preset, *visible, actual);
     QList<QRectF> placed;
     for (const auto& [kind, frame] : computed) {
         MarkingWorkspaceWindow* window = m_windows.value(kind);

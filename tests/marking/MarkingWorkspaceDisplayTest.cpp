@@ -205,8 +205,16 @@ TEST_F(MarkingWorkspaceDisplay, EveryFirstOpeningGivesThePanelsThePresetFrames)
         open();
         const QRectF visible = StoredWindowFrame::visibleFrame(QGuiApplication::primaryScreen());
         const QRectF viewerFrame = StoredWindowFrame::frameOf(viewer.get());
-        for (const auto& [kind, computed] : MarkingWorkspaceGeometry::presetAuxiliaryFrames(
-                 MarkingWorkspaceLayoutPreset::studio, visible, viewerFrame)) {
+        // A small screen puts the panel and the actions in a column beside the viewer.
+        const QSizeF viewerMinimum(viewer->minimumSize() + viewer->frameGeometry().size() -
+                                   viewer->size());
+        const bool column = MarkingWorkspaceGeometry::isSmallScreen(visible) &&
+                            MarkingWorkspaceGeometry::columnMainViewerFrame(
+                                MarkingWorkspaceLayoutPreset::studio, visible, viewerMinimum);
+        const auto preset = column ? MarkingWorkspaceGeometry::columnAuxiliaryFrames
+                                   : MarkingWorkspaceGeometry::presetAuxiliaryFrames;
+        for (const auto& [kind, computed] :
+             preset(MarkingWorkspaceLayoutPreset::studio, visible, viewerFrame)) {
             auto* window = manager->windows().value(kind);
             if (!window)
                 continue;
