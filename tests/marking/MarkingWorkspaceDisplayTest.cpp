@@ -248,7 +248,7 @@ TEST_F(MarkingWorkspaceDisplay, OpeningAgainAndAgainKeepsEveryFrame)
 namespace {
 
 // What the user does to the main window while another screen shows in it.
-enum class MainWindowChange { maximized, moved, resized };
+enum class MainWindowChange { maximized, fullScreen, moved, resized };
 
 class MarkingWorkspaceAfterAChangeDisplay : public MarkingWorkspaceDisplay,
                                             public ::testing::WithParamInterface<MainWindowChange> {
@@ -259,12 +259,10 @@ protected:
     {
         switch (what) {
         case MainWindowChange::maximized:
-            viewer->setWindowState(viewer->windowState() | Qt::WindowMaximized);
-            ASSERT_TRUE(waitUntil([&] {
-                return viewer->windowState().testFlag(Qt::WindowMaximized) &&
-                       viewer->frameGeometry().width() >= available().width() - 2;
-            })) << "openbox left the window at "
-                << frameText(viewer->frameGeometry());
+            zoom(Qt::WindowMaximized, available());
+            break;
+        case MainWindowChange::fullScreen:
+            zoom(Qt::WindowFullScreen, QGuiApplication::primaryScreen()->geometry());
             break;
         case MainWindowChange::moved:
             viewer->move(viewer->frameGeometry().topLeft() + QPoint(160, 90));
@@ -274,6 +272,18 @@ protected:
             break;
         }
         settle();
+    }
+    void zoom(Qt::WindowState state, const QRect& covered)
+    {
+        viewer->setWindowState(viewer->windowState() | state);
+        ASSERT_TRUE(waitUntil([&] {
+            return viewer->windowState().testFlag(state) &&
+                   viewer->frameGeometry().width() >= covered.width() - 2;
+        })) << "openbox left the window at " << frameText(viewer->frameGeometry());
+    }
+    static Qt::WindowStates zoomedStates(const QWidget* window)
+    {
+        return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     }
 };
 
@@ -287,18 +297,21 @@ TEST_P(MarkingWorkspaceAfterAChangeDisplay, OpeningAgainLaysTheWorkspaceOutAsThe
     close();
     change(GetParam());
     open();
-    const bool wasMaximized = GetParam() == MainWindowChange::maximized;
+    const Qt::WindowStates zoomed = GetParam() == MainWindowChange::maximized ? Qt::WindowMaximized
+                                    : GetParam() == MainWindowChange::fullScreen
+                                        ? Qt::WindowFullScreen
+                                        : Qt::WindowNoState;
     expectLayout(first, "at the second opening");
-    EXPECT_FALSE(viewer->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(zoomedStates(viewer.get()), Qt::WindowNoState);
     expectTheViewerAndActionsInSight();
     // Closing gives the main window back as it was.
     close();
-    EXPECT_EQ(viewer->windowState().testFlag(Qt::WindowMaximized), wasMaximized);
+    EXPECT_EQ(zoomedStates(viewer.get()), zoomed);
 }
 
 INSTANTIATE_TEST_SUITE_P(, MarkingWorkspaceAfterAChangeDisplay,
-                         ::testing::Values(MainWindowChange::maximized, MainWindowChange::moved,
-                                           MainWindowChange::resized));
+                         ::testing::Values(MainWindowChange::maximized, MainWindowChange::fullScreen,
+                                           MainWindowChange::moved, MainWindowChange::resized));
 
 TEST_F(MarkingWorkspaceDisplay, EveryPresetKeepsTheHeaderInSight)
 {
