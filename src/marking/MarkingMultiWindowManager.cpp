@@ -261,7 +261,7 @@ void MarkingMultiWindowManager::closeAllWorkspaceWindows()
     m_mainWindowFrameBeforeMarkingWorkspace.reset();
     const Qt::WindowStates statesBefore =
         std::exchange(m_mainWindowStatesBeforeMarkingWorkspace, Qt::WindowNoState);
-    m_mainViewerZoomedFrame.reset();
+    endMainViewerUnzoomWait();
 
     if (session)
         session->setShowingTrimEditor(false);

@@ -230,6 +230,7 @@ private:
     // keeps a window's frame: the workspace's frames are asked for once it has answered.
     void unzoomMainViewer();
     bool isMainViewerUnzoomAwaited() const;
+    void endMainViewerUnzoomWait();
     void applyInitialWorkspaceGeometryOnceMapped();
     QWidget* findMainViewerCandidate() const;
     QWidget* mainViewerOrCandidate();
@@ -281,9 +282,14 @@ private:
     std::optional<QRectF> m_mainWindowFrameBeforeMarkingWorkspace;
     // Maximized or full screen before the workspace: closing gives that state back.
     Qt::WindowStates m_mainWindowStatesBeforeMarkingWorkspace;
-    // The main viewer's frame when the workspace asked the window manager to take it out of the
-    // maximized or full-screen state: the first geometry waits until the window has left it.
-    std::optional<QRectF> m_mainViewerZoomedFrame;
+    // The workspace asked the window manager to take the main viewer out of the maximized or
+    // full-screen state: the first geometry waits for its answer.
+    struct MainViewerUnzoom {
+        QPointer<QWindow> window;
+        QRectF zoomedFrame;
+        bool stateReported = false;
+    };
+    std::optional<MainViewerUnzoom> m_mainViewerUnzoom;
     QMetaObject::Connection m_keyWindowObserver;
     bool m_isRaisingWorkspaceGroup = false;
     MarkingFirstClickMonitor* m_firstMouseMonitor = nullptr;

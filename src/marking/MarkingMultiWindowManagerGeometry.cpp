@@ -134,19 +134,35 @@ void MarkingMultiWindowManager::registerMainViewerWindow(QWidget* window)
 
 void MarkingMultiWindowManager::unzoomMainViewer()
 {
-    m_mainViewerZoomedFrame.reset();
-    if (!m_mainViewer || !(m_mainViewer->windowState() & zoomedStates))
+    endMainViewerUnzoomWait();
+    if (!m_mainViewer || !(m_mainViewer->windowState() & zoomedStates) ||
+        !m_mainViewer->windowHandle())
         return;
-    m_mainViewerZoomedFrame = m_screens->frameOf(m_mainViewer);
+    // Qt takes the new state at once. The window manager reports the state, then gives the window
+    // its size of before with its decorations: the wait ends with both.
+    m_mainViewerUnzoom = MainViewerUnzoom{m_mainViewer->windowHandle(),
+                                          m_screens->frameOf(m_mainViewer), false};
+    m_mainViewerUnzoom->window->installEventFilter(this);
     m_mainViewer->setWindowState(m_mainViewer->windowState() & ~zoomedStates);
+}
+
+void MarkingMultiWindowManager::endMainViewerUnzoomWait()
+{
+    if (m_mainViewerUnzoom && m_mainViewerUnzoom->window)
+        m_mainViewerUnzoom->window->removeEventFilter(this);
+    m_mainViewerUnzoom.reset();
 }
 
 bool MarkingMultiWindowManager::isMainViewerUnzoomAwaited() const
 {
-    // Qt takes the new state at once; the window manager answers with the window's frame of
-    // before, decorations and all.
-    return m_mainViewer && m_mainViewerZoomedFrame &&
-           MarkingAskedFrame::isSame(*m_mainViewerZoomedFrame, m_screens->frameOf(m_mainViewer));
+    if (!m_mainViewer || !m_mainViewerUnzoom ||
+        m_mainViewerUnzoom->window != m_mainViewer->windowHandle())
+        return false;
+    // The place may come before the size: the size tells the answer.
+    const QSizeF zoomed = m_mainViewerUnzoom->zoomedFrame.size();
+    const QSizeF now = m_screens->frameOf(m_mainViewer).size();
+    return !m_mainViewerUnzoom->stateReported ||
+           MarkingAskedFrame::isSame(QRectF(QPointF(), zoomed), QRectF(QPointF(), now));
 }
 
 bool MarkingMultiWindowManager::workspaceWindowsAreMapped() const
@@ -177,6 +193,7 @@ void MarkingMultiWindowManager::applyInitialWorkspaceGeometryOnceMapped()
 
 void MarkingMultiWindowManager::applyInitialWorkspaceGeometry()
 {
+    endMainViewerUnzoomWait();
     if (!m_activeSession || !m_mainViewer)
         return;
     const std::optional<QRectF> visible = visibleFrameOf(m_mainViewer);
@@ -366,6 +383,9 @@ void MarkingMultiWindowManager::removeMainViewerFrameObservers()
 
 bool MarkingMultiWindowManager::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_mainViewerUnzoom && watched == m_mainViewerUnzoom->window &&
+        event->type() == QEvent::WindowStateChange && event->spontaneous())
+        m_mainViewerUnzoom->stateReported = true;
     if (watched == m_mainViewer && m_mainViewer->isVisible() &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         handleMainViewerFrameChange();
