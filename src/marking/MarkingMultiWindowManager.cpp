@@ -13,6 +13,8 @@
 #include <QBackingStore>
 #include <QTimer>
 
+#include <utility>
+
 MarkingMultiWindowManager::MarkingMultiWindowManager(UserDefaults& defaults,
                                                      NotificationCenter& notifications,
                                                      QObject* parent)
@@ -257,6 +259,9 @@ void MarkingMultiWindowManager::closeAllWorkspaceWindows()
     const QPointer<QWidget> mainViewer = m_mainViewer;
     const std::optional<QRectF> frameBefore = m_mainWindowFrameBeforeMarkingWorkspace;
     m_mainWindowFrameBeforeMarkingWorkspace.reset();
+    const Qt::WindowStates statesBefore =
+        std::exchange(m_mainWindowStatesBeforeMarkingWorkspace, Qt::WindowNoState);
+    endMainViewerUnzoomWait();
 
     if (session)
         session->setShowingTrimEditor(false);
@@ -305,7 +310,11 @@ void MarkingMultiWindowManager::closeAllWorkspaceWindows()
     m_activeViewModel = nullptr;
     m_activeAppState = nullptr;
 
-    if (hadSession && mainViewer && frameBefore)
+    // A maximized or full-screen window goes back to that state: the window manager gives it
+    // the frame, and keeps the workspace's for the window's way back.
+    if (hadSession && mainViewer && frameBefore && statesBefore != Qt::WindowNoState)
+        mainViewer->setWindowState(mainViewer->windowState() | statesBefore);
+    else if (hadSession && mainViewer && frameBefore)
         StoredWindowFrame::setFrame(mainViewer, *frameBefore);
     // The analysis's name leaves the title with it.
     if (hadSession && mainViewer)

@@ -226,6 +226,11 @@ private:
     // Geometry.
     void applyInitialWorkspaceGeometry();
     bool workspaceWindowsAreMapped() const;
+    // Takes the main viewer out of the maximized or full-screen state, where a window manager
+    // keeps a window's frame: the workspace's frames are asked for once it has answered.
+    void unzoomMainViewer();
+    bool isMainViewerUnzoomAwaited() const;
+    void endMainViewerUnzoomWait();
     void applyInitialWorkspaceGeometryOnceMapped();
     QWidget* findMainViewerCandidate() const;
     QWidget* mainViewerOrCandidate();
@@ -275,6 +280,16 @@ private:
     QPointer<AppState> m_activeAppState;
     QPointer<QWidget> m_mainViewer;
     std::optional<QRectF> m_mainWindowFrameBeforeMarkingWorkspace;
+    // Maximized or full screen before the workspace: closing gives that state back.
+    Qt::WindowStates m_mainWindowStatesBeforeMarkingWorkspace;
+    // The workspace asked the window manager to take the main viewer out of the maximized or
+    // full-screen state: the first geometry waits for its answer.
+    struct MainViewerUnzoom {
+        QPointer<QWindow> window;
+        QRectF zoomedFrame;
+        bool stateReported = false;
+    };
+    std::optional<MainViewerUnzoom> m_mainViewerUnzoom;
     QMetaObject::Connection m_keyWindowObserver;
     bool m_isRaisingWorkspaceGroup = false;
     MarkingFirstClickMonitor* m_firstMouseMonitor = nullptr;

@@ -18,6 +18,9 @@ using G = MarkingWorkspaceGeometry;
 
 namespace {
 
+// A window manager keeps the frame of a window in these states.
+constexpr Qt::WindowStates zoomedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
 // The product name and the analysis shown, so that the window list tells analyses apart.
 QString mainViewerTitle(const AppState* store)
 {
@@ -26,6 +29,13 @@ QString mainViewerTitle(const AppState* store)
         return product;
     return product + QStringLiteral(" — ") +
            QFileInfo(store->currentMedia()->videoFilename).completeBaseName();
+}
+
+// The smallest frame the window takes, title bar included.
+QSizeF frameMinimumSizeOf(const QWidget* window)
+{
+    const QSize decorations = window->frameGeometry().size() - window->geometry().size();
+    return QSizeF(window->minimumSize() + decorations);
 }
 
 } // namespace
@@ -101,8 +111,10 @@ void MarkingMultiWindowManager::registerMainViewerWindow(QWidget* window)
     if (!window)
         return;
     window = window->window();
-    if (!m_mainWindowFrameBeforeMarkingWorkspace)
+    if (!m_mainWindowFrameBeforeMarkingWorkspace) {
         m_mainWindowFrameBeforeMarkingWorkspace = m_screens->frameOf(window);
+        m_mainWindowStatesBeforeMarkingWorkspace = window->windowState() & zoomedStates;
+    }
     const bool replacing = bool(m_mainViewer);
     if (m_mainViewer != window)
         forgetMainViewerRequest();
@@ -116,7 +128,41 @@ void MarkingMultiWindowManager::registerMainViewerWindow(QWidget* window)
         return;
     m_didApplyInitialWorkspaceGeometry = true;
     m_sinceInitialGeometryRequest.start();
+    unzoomMainViewer();
     m_initialGeometryTimer.start(0);
+}
+
+void MarkingMultiWindowManager::unzoomMainViewer()
+{
+    endMainViewerUnzoomWait();
+    if (!m_mainViewer || !(m_mainViewer->windowState() & zoomedStates) ||
+        !m_mainViewer->windowHandle())
+        return;
+    // Qt takes the new state at once. The window manager reports the state, then gives the window
+    // its size of before with its decorations: the wait ends with both.
+    m_mainViewerUnzoom = MainViewerUnzoom{m_mainViewer->windowHandle(),
+                                          m_screens->frameOf(m_mainViewer), false};
+    m_mainViewerUnzoom->window->installEventFilter(this);
+    m_mainViewer->setWindowState(m_mainViewer->windowState() & ~zoomedStates);
+}
+
+void MarkingMultiWindowManager::endMainViewerUnzoomWait()
+{
+    if (m_mainViewerUnzoom && m_mainViewerUnzoom->window)
+        m_mainViewerUnzoom->window->removeEventFilter(this);
+    m_mainViewerUnzoom.reset();
+}
+
+bool MarkingMultiWindowManager::isMainViewerUnzoomAwaited() const
+{
+    if (!m_mainViewer || !m_mainViewerUnzoom ||
+        m_mainViewerUnzoom->window != m_mainViewer->windowHandle())
+        return false;
+    // The place may come before the size: the size tells the answer.
+    const QSizeF zoomed = m_mainViewerUnzoom->zoomedFrame.size();
+    const QSizeF now = m_screens->frameOf(m_mainViewer).size();
+    return !m_mainViewerUnzoom->stateReported ||
+           MarkingAskedFrame::isSame(QRectF(QPointF(), zoomed), QRectF(QPointF(), now));
 }
 
 bool MarkingMultiWindowManager::workspaceWindowsAreMapped() const
@@ -126,7 +172,7 @@ bool MarkingMultiWindowManager::workspaceWindowsAreMapped() const
     const auto mapped = [](const QWidget* window) {
         return window->windowHandle() && window->windowHandle()->isExposed();
     };
-    if (!m_mainViewer || !mapped(m_mainViewer))
+    if (!m_mainViewer || !mapped(m_mainViewer) || isMainViewerUnzoomAwaited())
         return false;
     for (const MarkingWorkspaceWindow* window : m_windows) {
         if (window->isVisible() && !mapped(window))
@@ -147,6 +193,7 @@ void MarkingMultiWindowManager::applyInitialWorkspaceGeometryOnceMapped()
 
 void MarkingMultiWindowManager::applyInitialWorkspaceGeometry()
 {
+    endMainViewerUnzoomWait();
     if (!m_activeSession || !m_mainViewer)
         return;
     const std::optional<QRectF> visible = visibleFrameOf(m_mainViewer);
@@ -241,12 +288,18 @@ void MarkingMultiWindowManager::applyLayoutPreset(MarkingWorkspaceLayoutPreset p
     const std::optional<QRectF> visible = visibleFrameOf(viewer);
     if (!visible)
         return;
+    const std::optional<QRectF> column =
+        G::isSmallScreen(*visible)
+            ? G::columnMainViewerFrame(preset, *visible, frameMinimumSizeOf(viewer))
+            : std::nullopt;
     setMainViewerFrame(
-        G::clampIntoVisibleFrame(G::presetMainViewerFrame(preset, *visible), *visible));
+        column ? *column
+               : G::clampIntoVisibleFrame(G::presetMainViewerFrame(preset, *visible), *visible));
     const QRectF actual = mainViewerFrame();
     saveMainViewerFrame(actual);
     const QList<std::pair<Kind, QRectF>> computed =
-        G::presetAuxiliaryFrames(preset, *visible, actual);
+        column ? G::columnAuxiliaryFrames(preset, *visible, actual)
+               : G::presetAuxiliaryFrames(preset, *visible, actual);
     QList<QRectF> placed;
     for (const auto& [kind, frame] : computed) {
         MarkingWorkspaceWindow* window = m_windows.value(kind);
@@ -330,6 +383,9 @@ void MarkingMultiWindowManager::removeMainViewerFrameObservers()
 
 bool MarkingMultiWindowManager::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_mainViewerUnzoom && watched == m_mainViewerUnzoom->window &&
+        event->type() == QEvent::WindowStateChange && event->spontaneous())
+        m_mainViewerUnzoom->stateReported = true;
     if (watched == m_mainViewer && m_mainViewer->isVisible() &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         handleMainViewerFrameChange();

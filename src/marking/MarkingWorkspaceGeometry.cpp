@@ -171,6 +171,62 @@ bool MarkingWorkspaceGeometry::isSmallScreen(const QRectF& visible)
            visible.height() < presetReferenceScreen.height();
 }
 
+namespace {
+
+constexpr double columnGap = 10;
+
+} // namespace
+
+std::optional<QRectF>
+MarkingWorkspaceGeometry::columnMainViewerFrame(MarkingWorkspaceLayoutPreset preset,
+                                                const QRectF& v, const QSizeF& viewerMinimum)
+{
+    const double m = presetMargin;
+    const QRectF share = clampIntoVisibleFrame(presetMainViewerFrame(preset, v), v);
+    const double room = v.width() - 2 * m - columnGap;
+    const double panelWidth = minimumSize(Kind::buttonPanel).width();
+    const double width =
+        std::min(share.width(), std::max(viewerMinimum.width(), room - panelWidth));
+    // The narrowest panel's width: less is no column.
+    if (room - width < minimumSize(Kind::actionFeed).width())
+        return std::nullopt;
+    return QRectF(v.x() + m, maxY(v) - m - share.height(), width, share.height());
+}
+
+QList<std::pair<MarkingAuxiliaryWindowKind, QRectF>>
+MarkingWorkspaceGeometry::columnAuxiliaryFrames(MarkingWorkspaceLayoutPreset preset,
+                                                const QRectF& v, const QRectF& f)
+{
+    const double m = presetMargin;
+    const double x = maxX(f) + columnGap;
+    const double width = maxX(v) - m - x;
+    const double bottom = v.y() + m;
+    const double height = maxY(v) - m - bottom;
+    // The panel gets its kind's height where the actions keep theirs, at least half the column.
+    const double actionsHeight = minimumSize(Kind::actionFeed).height();
+    const double panelHeight =
+        std::max(height / 2 - columnGap / 2, std::min(minimumSize(Kind::buttonPanel).height(),
+                                                      height - columnGap - actionsHeight));
+    QList<std::pair<Kind, QRectF>> frames = presetAuxiliaryFrames(preset, v, f);
+    for (auto& [kind, frame] : frames) {
+        switch (kind) {
+        case Kind::buttonPanel:
+            frame = QRectF(x, maxY(v) - m - panelHeight, width, panelHeight);
+            break;
+        case Kind::actionFeed:
+            frame = QRectF(x, bottom, width, height - columnGap - panelHeight);
+            break;
+        case Kind::graphicTimeline:
+            frame = QRectF(v.x() + m, bottom, maxX(f) - (v.x() + m), f.y() - columnGap - bottom);
+            break;
+        case Kind::courtShotChart:
+        case Kind::iaEnvironmentV11:
+            break;
+        }
+    }
+    return frames;
+}
+
 bool MarkingWorkspaceGeometry::overlaps(const QRectF& a, const QRectF& b)
 {
     const QRectF common = a.intersected(b);
@@ -347,6 +403,11 @@ bool within(const QRectF& a, const QRectF& b, double points)
 }
 
 } // namespace
+
+bool MarkingAskedFrame::isSame(const QRectF& a, const QRectF& b)
+{
+    return within(a, b, tolerance);
+}
 
 bool MarkingAskedFrame::ask(const QRectF& before, const QRectF& asked)
 {

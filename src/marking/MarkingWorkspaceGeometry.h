@@ -61,6 +61,18 @@ public:
     static QRectF fitPresetFrame(const QRectF& computed, const QSizeF& minimumSize,
                                  const QRectF& visible, const QRectF& mainViewer,
                                  const QList<QRectF>& others);
+    // On a small screen the main viewer cannot shrink to a preset's share (its window has a
+    // minimum size of its own), and a row of panels under it gets a strip too low for the button
+    // panel. There every preset puts the viewer at the top left, no wider than leaves a column
+    // beside it for the button panel and the actions, with the timeline under the viewer. None
+    // when the screen is too narrow for that column: the preset's own frames apply.
+    static std::optional<QRectF> columnMainViewerFrame(MarkingWorkspaceLayoutPreset preset,
+                                                       const QRectF& visible,
+                                                       const QSizeF& viewerMinimum);
+    // The preset's frames around the viewer's actual frame in that arrangement, in kind order.
+    static QList<std::pair<MarkingAuxiliaryWindowKind, QRectF>>
+    columnAuxiliaryFrames(MarkingWorkspaceLayoutPreset preset, const QRectF& visible,
+                          const QRectF& mainViewer);
     // Whether two frames share more than an edge.
     static bool overlaps(const QRectF& a, const QRectF& b);
 
@@ -107,6 +119,7 @@ public:
     static constexpr int answerWaitMs = 1500;
     // Closer than this, frames are one: the window manager rounds the decorations its own way.
     static constexpr double tolerance = 8;
+    static bool isSame(const QRectF& a, const QRectF& b);
 
     // `before` and `asked`: the window's frame right before and right after the request. A
     // request that changes the frame by less than the tolerance starts no wait: false.

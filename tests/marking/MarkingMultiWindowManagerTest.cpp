@@ -2,6 +2,7 @@
 #include "FakeWindowContentFactory.h"
 #include "MarkingStoreFixture.h"
 #include "buttonpanel/ButtonPanelEditFrame.h"
+#include "marking/MarkingWorkspaceGeometry.h"
 #include "marking/MarkingWorkspaceWindow.h"
 #include "platform/Localization.h"
 #include "ui/StoredWindowFrame.h"
@@ -342,6 +343,39 @@ TEST_F(MarkingWindows, TheStudioPresetOnTheWorkedExample)
     EXPECT_EQ(stored.loadAuxiliaryFrames().value(Kind::buttonPanel), QRectF(720, 12, 720, 420));
     ASSERT_TRUE(stored.loadMainViewerFrame());
     expectFrame(*stored.loadMainViewerFrame(), QRectF(100.8, 408, 1238.4, 455));
+}
+
+TEST_F(MarkingWindows, OnALaptopScreenEveryPresetLeavesTheButtonPanelRoomForItsButtons)
+{
+    // 1366 × 768, and a main window that cannot be smaller than 800 × 540.
+    auto laptop = std::make_unique<StudioScreen>();
+    laptop->screen = QRectF(0, 0, 1366, 768);
+    const QRectF screen = laptop->screen.adjusted(-1, -1, 1, 1);
+    manager->setScreens(std::move(laptop));
+    mainWindow->setMinimumSize(800, 540);
+    // Two rows of three buttons, as a new panel has.
+    factory->buttonPanelFitting = QSize(460, 300);
+    activate();
+    for (MarkingWorkspaceLayoutPreset preset :
+         {MarkingWorkspaceLayoutPreset::studio, MarkingWorkspaceLayoutPreset::viewerFocused,
+          MarkingWorkspaceLayoutPreset::timelineFocused}) {
+        SCOPED_TRACE(int(preset));
+        manager->applyLayoutPreset(preset);
+        const QRectF panel = window(Kind::buttonPanel)->frame();
+        EXPECT_GE(panel.width(), 460 + 48);
+        EXPECT_GE(panel.height(), 300 + 36);
+        // Clear of the viewer and of each other, each at least its kind's height.
+        QList<QRectF> placed{StoredWindowFrame::frameOf(mainWindow.get())};
+        for (Kind kind : {Kind::buttonPanel, Kind::actionFeed, Kind::graphicTimeline}) {
+            const QRectF frame = window(kind)->frame();
+            EXPECT_TRUE(screen.contains(frame)) << qPrintable(rawValue(kind));
+            EXPECT_GE(frame.height(), minimumSize(kind).height()) << qPrintable(rawValue(kind));
+            for (const QRectF& other : placed)
+                EXPECT_FALSE(MarkingWorkspaceGeometry::overlaps(frame, other))
+                    << qPrintable(rawValue(kind));
+            placed.append(frame);
+        }
+    }
 }
 
 TEST_F(MarkingWindows, TheFirstGeometryUsesTheStoredPresetOrTheTopLeftQuarter)

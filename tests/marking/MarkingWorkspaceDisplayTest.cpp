@@ -28,6 +28,12 @@ namespace {
 constexpr int headerHeight = 110;
 constexpr int transportHeight = 90;
 
+bool sameFrame(const QRect& a, const QRect& b)
+{
+    return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1 &&
+           std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
+}
+
 class MarkingWorkspaceDisplay : public MarkingStoreFixture {
 protected:
     void SetUp() override
@@ -136,16 +142,29 @@ protected:
             EXPECT_FALSE(actions.intersects(frames.value(other))) << qPrintable(rawValue(other));
     }
 
+    // The frames of the viewer and the panels on screen.
+    struct Layout {
+        QRect viewer;
+        QHash<Kind, QRect> panels;
+    };
+    Layout layout() const { return {viewer->frameGeometry(), auxiliaryFrames()}; }
+    void expectLayout(const Layout& wanted, const std::string& when) const
+    {
+        const Layout now = layout();
+        EXPECT_TRUE(sameFrame(now.viewer, wanted.viewer))
+            << "viewer " << when << ": " << frameText(now.viewer) << " instead of "
+            << frameText(wanted.viewer);
+        for (auto it = wanted.panels.begin(); it != wanted.panels.end(); ++it)
+            EXPECT_TRUE(sameFrame(now.panels.value(it.key()), it.value()))
+                << qPrintable(rawValue(it.key())) << " " << when << ": "
+                << frameText(now.panels.value(it.key())) << " instead of "
+                << frameText(it.value());
+    }
+
     std::unique_ptr<FakeWindowContentFactory> factory;
     std::unique_ptr<MarkingMultiWindowManager> manager;
     std::unique_ptr<QMainWindow> viewer;
 };
-
-bool sameFrame(const QRect& a, const QRect& b)
-{
-    return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1 &&
-           std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
-}
 
 } // namespace
 
@@ -186,8 +205,16 @@ TEST_F(MarkingWorkspaceDisplay, EveryFirstOpeningGivesThePanelsThePresetFrames)
         open();
         const QRectF visible = StoredWindowFrame::visibleFrame(QGuiApplication::primaryScreen());
         const QRectF viewerFrame = StoredWindowFrame::frameOf(viewer.get());
-        for (const auto& [kind, computed] : MarkingWorkspaceGeometry::presetAuxiliaryFrames(
-                 MarkingWorkspaceLayoutPreset::studio, visible, viewerFrame)) {
+        // A small screen puts the panel and the actions in a column beside the viewer.
+        const QSizeF viewerMinimum(viewer->minimumSize() + viewer->frameGeometry().size() -
+                                   viewer->size());
+        const bool column = MarkingWorkspaceGeometry::isSmallScreen(visible) &&
+                            MarkingWorkspaceGeometry::columnMainViewerFrame(
+                                MarkingWorkspaceLayoutPreset::studio, visible, viewerMinimum);
+        const auto preset = column ? MarkingWorkspaceGeometry::columnAuxiliaryFrames
+                                   : MarkingWorkspaceGeometry::presetAuxiliaryFrames;
+        for (const auto& [kind, computed] :
+             preset(MarkingWorkspaceLayoutPreset::studio, visible, viewerFrame)) {
             auto* window = manager->windows().value(kind);
             if (!window)
                 continue;
@@ -209,22 +236,82 @@ TEST_F(MarkingWorkspaceDisplay, OpeningAgainAndAgainKeepsEveryFrame)
 {
     QM_REQUIRE_REAL_DISPLAY();
     open();
-    const QRect viewerFrame = viewer->frameGeometry();
-    const QHash<Kind, QRect> frames = auxiliaryFrames();
+    const Layout first = layout();
     close();
     for (int opening = 2; opening <= 5; ++opening) {
         open();
-        EXPECT_TRUE(sameFrame(viewer->frameGeometry(), viewerFrame))
-            << "opening " << opening << ": " << frameText(viewer->frameGeometry()) << " instead of "
-            << frameText(viewerFrame);
-        const QHash<Kind, QRect> now = auxiliaryFrames();
-        for (auto it = frames.begin(); it != frames.end(); ++it)
-            EXPECT_TRUE(sameFrame(now.value(it.key()), it.value()))
-                << qPrintable(rawValue(it.key())) << " at opening " << opening << ": "
-                << frameText(now.value(it.key())) << " instead of " << frameText(it.value());
+        expectLayout(first, "at opening " + std::to_string(opening));
         close();
     }
 }
+
+namespace {
+
+// What the user does to the main window while another screen shows in it.
+enum class MainWindowChange { maximized, fullScreen, moved, resized };
+
+class MarkingWorkspaceAfterAChangeDisplay : public MarkingWorkspaceDisplay,
+                                            public ::testing::WithParamInterface<MainWindowChange> {
+protected:
+    // As the window manager does it: maximizing goes through the window's state, and what
+    // openbox answers is the window's frame.
+    void change(MainWindowChange what)
+    {
+        switch (what) {
+        case MainWindowChange::maximized:
+            zoom(Qt::WindowMaximized, available());
+            break;
+        case MainWindowChange::fullScreen:
+            zoom(Qt::WindowFullScreen, QGuiApplication::primaryScreen()->geometry());
+            break;
+        case MainWindowChange::moved:
+            viewer->move(viewer->frameGeometry().topLeft() + QPoint(160, 90));
+            break;
+        case MainWindowChange::resized:
+            viewer->resize(900, 560);
+            break;
+        }
+        settle();
+    }
+    void zoom(Qt::WindowState state, const QRect& covered)
+    {
+        viewer->setWindowState(viewer->windowState() | state);
+        ASSERT_TRUE(waitUntil([&] {
+            return viewer->windowState().testFlag(state) &&
+                   viewer->frameGeometry().width() >= covered.width() - 2;
+        })) << "openbox left the window at " << frameText(viewer->frameGeometry());
+    }
+    static Qt::WindowStates zoomedStates(const QWidget* window)
+    {
+        return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    }
+};
+
+} // namespace
+
+TEST_P(MarkingWorkspaceAfterAChangeDisplay, OpeningAgainLaysTheWorkspaceOutAsTheFirstOpening)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    open();
+    const Layout first = layout();
+    close();
+    change(GetParam());
+    open();
+    const Qt::WindowStates zoomed = GetParam() == MainWindowChange::maximized ? Qt::WindowMaximized
+                                    : GetParam() == MainWindowChange::fullScreen
+                                        ? Qt::WindowFullScreen
+                                        : Qt::WindowNoState;
+    expectLayout(first, "at the second opening");
+    EXPECT_EQ(zoomedStates(viewer.get()), Qt::WindowNoState);
+    expectTheViewerAndActionsInSight();
+    // Closing gives the main window back as it was.
+    close();
+    EXPECT_EQ(zoomedStates(viewer.get()), zoomed);
+}
+
+INSTANTIATE_TEST_SUITE_P(, MarkingWorkspaceAfterAChangeDisplay,
+                         ::testing::Values(MainWindowChange::maximized, MainWindowChange::fullScreen,
+                                           MainWindowChange::moved, MainWindowChange::resized));
 
 TEST_F(MarkingWorkspaceDisplay, EveryPresetKeepsTheHeaderInSight)
 {

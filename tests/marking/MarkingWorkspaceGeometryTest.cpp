@@ -240,3 +240,23 @@ TEST(MarkingWorkspaceGeometry, OnASmallScreenPresetsKeepClearOfTheViewer)
         }
     }
 }
+
+TEST(MarkingWorkspaceGeometry, OnALaptopThePanelAndActionsTakeAColumnBesideTheViewer)
+{
+    const QRectF laptop(0, 0, 1366, 768);
+    const QSizeF viewerMinimum(800, 540);
+    const std::optional<QRectF> viewer =
+        G::columnMainViewerFrame(Preset::studio, laptop, viewerMinimum);
+    ASSERT_TRUE(viewer);
+    expectRect(*viewer, QRectF(12, 356.64, 800, 399.36), "viewer asked for");
+    // The window keeps its minimum height: it reaches lower than asked.
+    const QRectF actual(12, 216, 800, 540);
+    QHash<Kind, QRectF> frames;
+    for (const auto& [kind, frame] : G::columnAuxiliaryFrames(Preset::studio, laptop, actual))
+        frames.insert(kind, frame);
+    expectRect(frames.value(Kind::buttonPanel), QRectF(822, 336, 532, 420), "panel");
+    expectRect(frames.value(Kind::actionFeed), QRectF(822, 12, 532, 314), "actions");
+    expectRect(frames.value(Kind::graphicTimeline), QRectF(12, 12, 800, 194), "timeline");
+    // Too narrow for a column beside the viewer: the preset's own frames.
+    EXPECT_FALSE(G::columnMainViewerFrame(Preset::studio, QRectF(0, 0, 1024, 768), viewerMinimum));
+}
