@@ -63,9 +63,7 @@ CourtPistaAppendSheetTexts::make(const QString& listName,
     CourtPistaAppendSheetTexts texts;
     texts.destination = localizedAppFormat(key("court.destino.fmt"), {listName});
     texts.totalLine =
-        summary.totalCount == 1
-            ? localizedAppString(key("court.una.marca.filtro.actual"))
-            : localizedAppFormat(key("court.n.marcas.filtro.actual.fmt"), {summary.totalCount});
+        localizedAppFormat(key("court.n.marcas.filtro.actual.fmt"), {summary.totalCount});
     if (summary.withCourtCoordinateCount > 0)
         texts.withCoordinateLine = localizedAppFormat(key("court.n.con.coordenada.fmt"),
                                                       {summary.withCourtCoordinateCount});
@@ -82,14 +80,10 @@ CourtPistaAppendSheetTexts::make(const QString& listName,
         texts.confirmTitle = localizedAppString(key("court.anadir.marcas"));
     } else if (summary.newToListCount == summary.totalCount) {
         texts.confirmTitle =
-            summary.newToListCount == 1
-                ? localizedAppString(key("court.anadir.una.marca"))
-                : localizedAppFormat(key("court.anadir.n.marcas.fmt"), {summary.newToListCount});
+            localizedAppFormat(key("court.anadir.n.marcas.fmt"), {summary.newToListCount});
     } else {
-        texts.confirmTitle = summary.newToListCount == 1
-                                 ? localizedAppString(key("court.anadir.una.marca.nueva"))
-                                 : localizedAppFormat(key("court.anadir.n.marcas.nuevas.fmt"),
-                                                      {summary.newToListCount});
+        texts.confirmTitle =
+            localizedAppFormat(key("court.anadir.n.marcas.nuevas.fmt"), {summary.newToListCount});
     }
     texts.confirmEnabled = summary.newToListCount > 0;
     return texts;
@@ -243,7 +237,6 @@ void CourtPistaNewListSheet::cancelFromKeyboard()
 
 QString courtNewListDetailText(int markCount)
 {
-    if (markCount == 1)
-        return localizedAppString(QStringLiteral("court.nueva.lista.una.marca"));
-    return localizedAppFormat(QStringLiteral("court.nueva.lista.n.marcas.fmt"), {markCount});
+    return QString::fromUtf8("Se a\u00F1adir\u00E1n ") + QString::number(markCount) +
+           QStringLiteral(" marcas en orden de tiempo (sin duplicados en la nueva lista).");
 }

@@ -236,6 +236,9 @@ void ExportProgressModal::refresh()
     m_headline->setText(running ? m_fields.modeTitle
                                 : localizedAppString(exportProgressResultTitleKey(
                                       m_fields.statusMessage, m_fields.outcome)));
+    // The window is titled as its headline, not only by the application's name.
+    if (!m_headline->text().isEmpty())
+        setWindowTitle(m_headline->text());
     m_running->setVisible(running);
     m_result->setVisible(!running);
     m_cancelRow->setVisible(running);

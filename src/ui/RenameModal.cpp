@@ -37,7 +37,7 @@ void RenameModal::save()
 {
     const QString trimmed = trimmedEntryName(newName());
     if (trimmed.isEmpty()) {
-        setErrorMessage(QStringLiteral("app.el.nombre.no.puede.estar.vacio"));
+        setErrorMessage(QStringLiteral("El nombre no puede estar vacío"));
         return;
     }
     if (trimmed == m_currentName) {

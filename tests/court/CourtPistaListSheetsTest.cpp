@@ -65,17 +65,6 @@ TEST(CourtPistaAppendSheet, LinesAndConfirmFollowTheCounts)
           fmt("court.n.nuevas.ya.en.lista.fmt", {2, 3})},
          fmt("court.anadir.n.marcas.nuevas.fmt", {2}),
          true},
-        {"one mark, new",
-         summary(1, 1, 1),
-         {text("court.una.marca.filtro.actual"), fmt("court.n.con.coordenada.fmt", {1})},
-         text("court.anadir.una.marca"),
-         true},
-        {"one new of two",
-         summary(2, 2, 1),
-         {fmt("court.n.marcas.filtro.actual.fmt", {2}), fmt("court.n.con.coordenada.fmt", {2}),
-          fmt("court.n.nuevas.ya.en.lista.fmt", {1, 1})},
-         text("court.anadir.una.marca.nueva"),
-         true},
         {"nothing filtered",
          summary(0, 0, 0),
          {fmt("court.n.marcas.filtro.actual.fmt", {0}), allPresent},
@@ -165,24 +154,3 @@ TEST(CourtPistaNewListSheet, TypingWritesThroughAndReturnDoesNotCreate)
 }
 
 } // namespace
-
-TEST(CourtPistaListSheetTexts, DetailCountsOneMarkInTheSingularInTheInterfaceLanguage)
-{
-    const struct {
-        const char* language;
-        int count;
-        const char* text;
-    } rows[] = {
-        {"spanish", 1, "Se añadirá 1 marca (sin duplicados en la nueva lista)."},
-        {"spanish", 4, "Se añadirán 4 marcas en orden de tiempo (sin duplicados en la nueva lista)."},
-        {"english", 1, "1 mark will be added (no duplicates in the new list)."},
-        {"english", 4, "4 marks will be added in time order (no duplicates in the new list)."},
-    };
-    for (const auto& row : rows) {
-        UserDefaults::standard().setString(kLanguagePreferenceKey,
-                                           QString::fromLatin1(row.language));
-        EXPECT_EQ(courtNewListDetailText(row.count), QString::fromUtf8(row.text))
-            << row.language << " " << row.count;
-    }
-    UserDefaults::standard().remove(kLanguagePreferenceKey);
-}

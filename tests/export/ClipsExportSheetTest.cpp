@@ -259,6 +259,7 @@ TEST_F(ClipsExportSheetTest, ClipsRunThroughTheSheetShowsProgressThenTheResult)
     ExportProgressModal* progress = sheet->progressModal();
     EXPECT_EQ(progress->headline()->text(),
               localizedAppString(QStringLiteral("production.exportando.clips")));
+    EXPECT_EQ(progress->windowTitle(), progress->headline()->text());
     EXPECT_TRUE(progress->cancelButton()->isEnabled());
     EXPECT_FALSE(sheet->exportButton()->isEnabled());
     EXPECT_FALSE(sheet->cancelButton()->isEnabled());
@@ -272,6 +273,7 @@ TEST_F(ClipsExportSheetTest, ClipsRunThroughTheSheetShowsProgressThenTheResult)
     EXPECT_EQ(sheet->model().state().exportStatusMessage, "Exportación finalizada.");
     EXPECT_EQ(progress->headline()->text(),
               localizedAppString(QStringLiteral("production.exportacion.completada")));
+    EXPECT_EQ(progress->windowTitle(), progress->headline()->text());
     EXPECT_EQ(progress->messageLabel()->text(), "Exportación finalizada.");
     EXPECT_TRUE(progress->revealButton()->isEnabled());
     EXPECT_EQ(destinationFiles(), QStringList({"1 Ataque.mp4", "2 Ataque.mp4"}));

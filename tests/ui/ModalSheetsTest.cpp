@@ -225,13 +225,8 @@ TEST_F(SheetTest, RenameTreatsAnUnchangedNameAsCancel)
     EXPECT_TRUE(sheet->canSave());
     EXPECT_EQ(shownMessage(*sheet), QString());
     sheet->setText("");
-    UserDefaults::standard().setString(kLanguagePreferenceKey, QStringLiteral("spanish"));
     sheet->save();
     EXPECT_EQ(shownMessage(*sheet), QStringLiteral("El nombre no puede estar vacío"));
-    UserDefaults::standard().setString(kLanguagePreferenceKey, QStringLiteral("english"));
-    sheet->save();
-    EXPECT_EQ(shownMessage(*sheet), QStringLiteral("The name can't be empty"));
-    UserDefaults::standard().remove(kLanguagePreferenceKey);
 }
 
 TEST_F(SheetTest, TheFieldTakesTheFocusShortlyAfterShowing)

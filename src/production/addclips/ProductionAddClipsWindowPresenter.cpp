@@ -1,7 +1,5 @@
 #include "production/addclips/ProductionAddClipsWindowPresenter.h"
 
-#include "platform/LocalizedFormat.h"
-#include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "ui/StoredWindowFrame.h"
 
@@ -38,12 +36,9 @@ void ProductionAddClipsWindowPresenter::present(AppState& store,
     m_onClose = onCancel;
     m_onConfirm = std::move(onConfirm);
     m_onCancel = std::move(onCancel);
-    QWidget* timeline = makeWindow(
-        WindowRole::timeline,
-        localizedAppFormat(QStringLiteral("production.addclips.titulo.timeline.fmt"),
-                           {request.listName}));
-    QWidget* viewer = makeWindow(
-        WindowRole::viewer, localizedAppString(QStringLiteral("production.addclips.titulo.visor")));
+    QWidget* timeline =
+        makeWindow(WindowRole::timeline, QStringLiteral("Quillmere — Timeline · ") + request.listName);
+    QWidget* viewer = makeWindow(WindowRole::viewer, QStringLiteral("Quillmere — Visor · Añadir clips"));
     ProductionAddClipsContents::Flow flow;
     flow.request = request;
     QPointer<ProductionAddClipsWindowPresenter> self(this);
@@ -92,30 +87,6 @@ QWidget* ProductionAddClipsWindowPresenter::makeWindow(WindowRole role, const QS
     return window;
 }
 
-QScreen* ProductionAddClipsWindowPresenter::ownerScreen() const
-{
-    return m_owner ? StoredWindowFrame::screenOf(m_owner->window())
-                   : StoredWindowFrame::mainScreen();
-}
-
-QRectF ProductionAddClipsWindowPresenter::defaultFrame(WindowRole role, const QSizeF& size,
-                                                       const std::optional<QRectF>& ownerFrame,
-                                                       const QRectF& visible)
-{
-    // The corners of the main window where the user keeps it (the part of it on its screen), so
-    // the windows open over the production they add to, not at the far ends of a big screen.
-    QRectF anchor = ownerFrame ? *ownerFrame & visible : visible;
-    if (anchor.isEmpty())
-        anchor = visible;
-    // Bottom-left coordinates: y grows upwards from the bottom of the primary screen.
-    const QPointF origin =
-        role == WindowRole::timeline
-            ? QPointF(anchor.left() + kCornerInset, anchor.top() + kCornerInset)
-            : QPointF(anchor.right() - size.width() - kCornerInset,
-                      anchor.bottom() - size.height() - kCornerInset);
-    return StoredWindowFrame::clampInto(QRectF(origin, size), visible);
-}
-
 void ProductionAddClipsWindowPresenter::place(QWidget* window, WindowRole role)
 {
     const bool isTimeline = role == WindowRole::timeline;
@@ -125,14 +96,16 @@ void ProductionAddClipsWindowPresenter::place(QWidget* window, WindowRole role)
         return;
     }
     window->resize(isTimeline ? timelineDefaultSize : viewerDefaultSize);
-    QScreen* screen = ownerScreen();
+    QScreen* screen = StoredWindowFrame::mainScreen();
     const QRectF visible = screen ? StoredWindowFrame::visibleFrame(screen)
                                   : StoredWindowFrame::fallbackVisibleFrame();
-    std::optional<QRectF> ownerFrame;
-    if (m_owner && m_owner->window()->isVisible())
-        ownerFrame = StoredWindowFrame::frameOf(m_owner->window());
-    StoredWindowFrame::setFrame(
-        window, defaultFrame(role, StoredWindowFrame::frameOf(window).size(), ownerFrame, visible));
+    const QSizeF size = StoredWindowFrame::frameOf(window).size();
+    // Bottom-left coordinates: y grows upwards from the bottom of the primary screen.
+    const QPointF origin =
+        isTimeline ? QPointF(visible.left() + kCornerInset, visible.top() + kCornerInset)
+                   : QPointF(visible.right() - size.width() - kCornerInset,
+                             visible.bottom() - size.height() - kCornerInset);
+    StoredWindowFrame::setFrame(window, QRectF(origin, size));
 }
 
 std::optional<QRectF> ProductionAddClipsWindowPresenter::restoreFrame(const QString& key,
@@ -144,7 +117,7 @@ std::optional<QRectF> ProductionAddClipsWindowPresenter::restoreFrame(const QStr
     const auto frame = StoredWindowFrame::decode(*data, 1);
     if (!frame || frame->width() < minimum.width() || frame->height() < minimum.height())
         return std::nullopt;
-    if (QScreen* screen = ownerScreen()) {
+    if (QScreen* screen = StoredWindowFrame::mainScreen()) {
         if (!frame->intersects(StoredWindowFrame::visibleFrame(screen)))
             return std::nullopt;
     }

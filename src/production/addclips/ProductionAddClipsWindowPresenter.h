@@ -7,8 +7,6 @@
 #include <QRectF>
 #include <QWidget>
 
-class QScreen;
-
 #include <functional>
 #include <optional>
 
@@ -18,10 +16,9 @@ class UserDefaults;
 // picker) and the viewer window. At most one flow is open; opening another closes the first
 // without handing anything on. Each window's frame is saved under its key whenever either
 // window moves or resizes and when the flow ends, and reused next time when it is still usable
-// (decodes, at least the window's minimum size, on the owner's screen); otherwise the window takes
-// its default size in its corner of the owner's window (of its screen when the window is too small
-// to hold it), inside that screen. The windows are top-level windows owned by `owner`, so they
-// close with it.
+// (decodes, at least the window's minimum size, on the main screen); otherwise the window takes
+// its default size in its corner of the main screen. The windows are top-level windows owned by
+// `owner`, so they close with it.
 //
 // Confirming in the picker runs onConfirm with the picked mark ids, then closes both windows;
 // cancelling runs onCancel, then closes them. The user closing the timeline window ends the flow
@@ -59,12 +56,6 @@ public:
     void saveFrame(const QString& key, const QRectF& frame);
     std::optional<QRectF> restoreFrame(const QString& key, const QSize& minimum) const;
 
-    // Where a window without a usable saved frame opens (bottom-left coordinates): the timeline
-    // in the bottom-left corner of the owner's frame, the viewer in its top-right corner, inset
-    // 24 pt, kept inside the visible frame of the owner's screen.
-    static QRectF defaultFrame(WindowRole role, const QSizeF& size,
-                               const std::optional<QRectF>& ownerFrame, const QRectF& visible);
-
     bool isOpen() const { return m_timeline || m_viewer; }
     QWidget* timelineWindow() const { return m_timeline; }
     QWidget* viewerWindow() const { return m_viewer; }
@@ -78,7 +69,6 @@ protected:
 private:
     QWidget* makeWindow(WindowRole role, const QString& title);
     void place(QWidget* window, WindowRole role);
-    QScreen* ownerScreen() const;
     void handleWindowWillClose(WindowRole role);
     void forgetWindow(QPointer<QWidget>& window);
 

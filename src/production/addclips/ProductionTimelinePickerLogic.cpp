@@ -129,13 +129,11 @@ QString hoverTipText(const ProductionAddClipsSession& session, const Mark& mark,
         label != session.mediaLabelById().cend() ? QStringLiteral(" · ") + *label : QString();
     const QString described = categoryName + descriptorPart + videoPart;
     if (session.alreadyInListMarkIds().contains(mark.id)) {
-        return localizedAppString(QStringLiteral("production.addclips.ya.en.la.lista")) +
-               QStringLiteral("\n") + described + QStringLiteral("\n") +
-               minutesSecondsText(mark.tInMs);
+        return QStringLiteral("Ya en la lista · clic para ver\n") + described +
+               QStringLiteral("\n") + minutesSecondsText(mark.tInMs);
     }
-    return described + QStringLiteral("\n") +
-           localizedAppFormat(QStringLiteral("production.addclips.entrada.salida.fmt"),
-                              {minutesSecondsText(mark.tInMs), minutesSecondsText(mark.tOutMs)});
+    return described + QStringLiteral("\nIn ") + minutesSecondsText(mark.tInMs) +
+           QStringLiteral(" · Fin ") + minutesSecondsText(mark.tOutMs);
 }
 
 void clickMark(ProductionAddClipsSession& session, const Mark& mark)

@@ -240,16 +240,12 @@ QString ProductionCourtPistaController::addMarksButtonTitle() const
 {
     const int count = int(filteredPistaMarkIds().size());
     const std::optional<QString> name = selectedTargetListName();
-    if (name && count == 1)
-        return localizedAppFormat(QStringLiteral("court.anadir.una.marca.a.fmt"), {*name});
-    if (name && count > 1)
+    if (name && count >= 1)
         return localizedAppFormat(QStringLiteral("court.anadir.n.marcas.a.fmt"), {count, *name});
     if (name)
         return localizedAppFormat(QStringLiteral("court.anadir.marcas.a.fmt"), {*name});
     if (count == 0)
         return localizedAppString(QStringLiteral("court.anadir.marcas"));
-    if (count == 1)
-        return localizedAppString(QStringLiteral("court.anadir.una.marca"));
     return localizedAppFormat(QStringLiteral("court.anadir.n.marcas.fmt"), {count});
 }
 
@@ -261,15 +257,16 @@ bool ProductionCourtPistaController::canAddMarks() const
 QString ProductionCourtPistaController::targetListMenuTitle() const
 {
     if (const std::optional<QString> name = selectedTargetListName())
-        return localizedAppFormat(QStringLiteral("production.pista.listas.destino.fmt"), {*name});
+        return QStringLiteral("Listas · ") + *name;
     return localizedAppString(QStringLiteral("production.listas"));
 }
 
 QString ProductionCourtPistaController::targetListMenuToolTip() const
 {
     if (const std::optional<QString> name = selectedTargetListName())
-        return localizedAppFormat(QStringLiteral("production.pista.destino.ayuda.fmt"), {*name});
-    return localizedAppString(QStringLiteral("production.pista.elige.lista.destino"));
+        return QStringLiteral("Destino «") + *name +
+               QStringLiteral("». Elige otra lista o crea una nueva.");
+    return QStringLiteral("Elige la lista destino o crea una nueva; después pulsa Añadir clips.");
 }
 
 // --- List actions -----------------------------------------------------------------------------
@@ -305,15 +302,11 @@ void ProductionCourtPistaController::appendFilteredMarksToTargetList()
     const int newCount =
         appendSummaryForTargetList().value_or(CourtPistaAppendMarksSummary{}).newToListCount;
     m_store.listEditor().appendMarksToManualList(*m_selectedTargetListId, ids);
-    if (newCount < 1)
-        showListActionBanner(
-            localizedAppFormat(QStringLiteral("production.pista.marcas.ya.en.lista.fmt"), {*name}));
-    else if (newCount == 1)
-        showListActionBanner(
-            localizedAppFormat(QStringLiteral("production.pista.una.marca.anadida.fmt"), {*name}));
-    else
-        showListActionBanner(localizedAppFormat(
-            QStringLiteral("production.pista.n.marcas.anadidas.fmt"), {newCount, *name}));
+    showListActionBanner(newCount > 0
+                             ? QString::number(newCount) + QStringLiteral(" marcas añadidas a «") +
+                                   *name + QStringLiteral("»")
+                             : QStringLiteral("Las marcas del filtro ya están en «") + *name +
+                                   QStringLiteral("»"));
 }
 
 void ProductionCourtPistaController::cancelAppendConfirmation()
@@ -354,15 +347,10 @@ bool ProductionCourtPistaController::createListFromFilter()
         return false;
     m_selectedTargetListId = m_store.activeProductionListId();
     m_showingNewListSheet = false;
-    if (count == 0)
-        showListActionBanner(
-            localizedAppFormat(QStringLiteral("production.pista.lista.creada.fmt"), {name}));
-    else if (count == 1)
-        showListActionBanner(localizedAppFormat(
-            QStringLiteral("production.pista.lista.creada.una.marca.fmt"), {name}));
-    else
-        showListActionBanner(localizedAppFormat(
-            QStringLiteral("production.pista.lista.creada.n.marcas.fmt"), {name, count}));
+    showListActionBanner(count == 0
+                             ? QStringLiteral("Lista «") + name + QStringLiteral("» creada")
+                             : QStringLiteral("Lista «") + name + QStringLiteral("» creada con ") +
+                                   QString::number(count) + QStringLiteral(" marcas"));
     return true;
 }
 

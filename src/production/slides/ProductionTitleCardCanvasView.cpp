@@ -2,7 +2,6 @@
 
 #include "platform/Localization.h"
 #include "production/slides/TitleCardImageLoader.h"
-#include "production/slides/TitleCardProperties.h"
 #include "ui/UiStyle.h"
 #include "ui/UiText.h"
 
@@ -140,7 +139,7 @@ QList<TitleCardManipulableElement> ProductionTitleCardCanvasView::elements() con
         element.layerId = layer.id;
         element.rect = titleCardRectForFrame(layer.frame, canvas);
         element.isSelected = m_selectedLayerId == layer.id;
-        element.label = titleCardLayerLabel(layer);
+        element.label = layer.displayName();
         element.minSize = isImageKind(layer.kind) ? kImageMinSize : kTextMinSize;
         element.lockAspectRatio = isImageKind(layer.kind);
         result.append(element);

@@ -27,16 +27,12 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr double kMinSheetWidth = 1120;
 constexpr double kMinSheetHeight = 740;
-// Beyond this the canvas only grows and the inspector column stays empty below its controls.
-constexpr double kMaxSheetWidth = 1280;
-constexpr double kMaxSheetHeight = 760;
 constexpr int kInspectorWidth = 360;
 constexpr double kCanvasRadius = 10;
 
@@ -126,7 +122,7 @@ ProductionTitleCardSheet::ProductionTitleCardSheet(UiBinding<ProductionTitleCard
       m_picker(imagePicker ? std::move(imagePicker) : defaultTitleCardImagePicker())
 {
     setObjectName(QStringLiteral("titleCardSheet"));
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = QGuiApplication::primaryScreen();
     const QSizeF size =
         sheetSize(screen ? std::optional<QRectF>(screen->availableGeometry()) : std::nullopt);
     // The sheet's own layout holds the body; the sheet takes the body's size.
@@ -170,8 +166,8 @@ QSizeF ProductionTitleCardSheet::sheetSize(const std::optional<QRectF>& visibleF
 {
     if (!visibleFrame)
         return {1203.2, 740};
-    return {std::clamp(0.94 * visibleFrame->width(), kMinSheetWidth, kMaxSheetWidth),
-            std::clamp(0.9 * visibleFrame->height(), kMinSheetHeight, kMaxSheetHeight)};
+    return {std::max(0.94 * visibleFrame->width(), kMinSheetWidth),
+            std::max(0.9 * visibleFrame->height(), kMinSheetHeight)};
 }
 
 QWidget* ProductionTitleCardSheet::buildHeader(bool isEditing)
@@ -505,7 +501,7 @@ void ProductionTitleCardSheet::rebuildChips()
     QList<ChipSpec> specs{{QStringLiteral("rectangle.fill"),
                            localizedAppString(QStringLiteral("production.portada")), std::nullopt}};
     for (const ProductionTitleCardLayer& layer : workingCopy().effectiveLayers()) {
-        specs.append({titleCardLayerKindSymbol(layer.kind), titleCardLayerLabel(layer), layer.id});
+        specs.append({titleCardLayerKindSymbol(layer.kind), layer.displayName(), layer.id});
     }
     // Chips are made anew only when the strip changes, so a click is never lost to a rebuild.
     bool same = specs.size() == m_chips.size();

@@ -36,8 +36,8 @@ public:
                              std::shared_ptr<TitleCardImagePicker> imagePicker = {});
     ~ProductionTitleCardSheet() override;
 
-    // 0.94 x width by 0.9 x height of the screen's visible frame, at least 1120 x 740 and at
-    // most 1280 x 760 (what the canvas and the inspector use); 1203.2 x 740 without a screen.
+    // max(0.94 x width, 1120) by max(0.9 x height, 740) of the screen's visible frame;
+    // 1203.2 x 740 without a screen.
     static QSizeF sheetSize(const std::optional<QRectF>& visibleFrame);
 
     // A further condition of Save besides visible text (the presenter's); none adds nothing.

@@ -200,10 +200,10 @@ SlideSheetButtons makeSlideSheetButtons(const QString& primaryTitle, std::functi
     return buttons;
 }
 
-SlideColorSwatch::SlideColorSwatch(const QString& hex, bool round, QWidget* parent)
+SlideColorSwatch::SlideColorSwatch(const QString& name, const QString& hex, bool round,
+                                   QWidget* parent)
     : QAbstractButton(parent), m_hex(hex), m_round(round)
 {
-    const QString name = localizedColorName(hex);
     setToolTip(name);
     setAccessibleName(name);
     setFixedSize(28, 28);

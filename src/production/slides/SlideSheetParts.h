@@ -100,7 +100,8 @@ SlideSheetButtons makeSlideSheetButtons(const QString& primaryTitle, std::functi
 class SlideColorSwatch : public QAbstractButton {
     Q_OBJECT
 public:
-    SlideColorSwatch(const QString& hex, bool round, QWidget* parent = nullptr);
+    SlideColorSwatch(const QString& name, const QString& hex, bool round,
+                     QWidget* parent = nullptr);
 
     const QString& hex() const { return m_hex; }
     void setChosen(bool chosen);

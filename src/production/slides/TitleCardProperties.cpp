@@ -80,37 +80,30 @@ protected:
 
 } // namespace
 
-const QStringList& titleCardBackgroundPresets()
+const QList<TitleCardColorPreset>& titleCardBackgroundPresets()
 {
-    static const QStringList presets{
-        QStringLiteral("#000000"), QStringLiteral("#333333"), QStringLiteral("#0A1628"),
-        QStringLiteral("#4A0E0E"), QStringLiteral("#FFFFFF"), QStringLiteral("#E85D04"),
+    static const QList<TitleCardColorPreset> presets{
+        {QStringLiteral("Negro"), QStringLiteral("#000000")},
+        {QStringLiteral("Gris oscuro"), QStringLiteral("#333333")},
+        {QStringLiteral("Azul marino"), QStringLiteral("#0A1628")},
+        {QStringLiteral("Rojo oscuro"), QStringLiteral("#4A0E0E")},
+        {QStringLiteral("Blanco"), QStringLiteral("#FFFFFF")},
+        {QStringLiteral("Naranja"), QStringLiteral("#E85D04")},
     };
     return presets;
 }
 
-const QStringList& titleCardTextColorPresets()
+const QList<TitleCardColorPreset>& titleCardTextColorPresets()
 {
-    static const QStringList presets{
-        QStringLiteral("#FFFFFF"), QStringLiteral("#000000"), QStringLiteral("#FFFF00"),
-        QStringLiteral("#FFA500"), QStringLiteral("#FF0000"), QStringLiteral("#0080FF"),
+    static const QList<TitleCardColorPreset> presets{
+        {QStringLiteral("Blanco"), QStringLiteral("#FFFFFF")},
+        {QStringLiteral("Negro"), QStringLiteral("#000000")},
+        {QStringLiteral("Amarillo"), QStringLiteral("#FFFF00")},
+        {QStringLiteral("Naranja"), QStringLiteral("#FFA500")},
+        {QStringLiteral("Rojo"), QStringLiteral("#FF0000")},
+        {QStringLiteral("Azul claro"), QStringLiteral("#0080FF")},
     };
     return presets;
-}
-
-QString titleCardLayerLabel(const ProductionTitleCardLayer& layer)
-{
-    switch (layer.kind) {
-    case ProductionTitleCardLayerKind::text:
-        if (const QString own = layer.text.value_or(QString()).trimmed(); !own.isEmpty())
-            return own;
-        return localizedAppString(QStringLiteral("production.texto"));
-    case ProductionTitleCardLayerKind::brandLogo:
-        return localizedAppString(QStringLiteral("production.escudo.del.equipo"));
-    case ProductionTitleCardLayerKind::importedImage:
-        break;
-    }
-    return layer.imageFilename.value_or(localizedAppString(QStringLiteral("production.imagen")));
 }
 
 const QStringList& titleCardFontNames()
@@ -228,7 +221,7 @@ QWidget* TitleCardInspector::buildCardPanel()
     column->addWidget(makeStyledLabel(localizedAppString(QStringLiteral("production.portada")),
                                       headline, uiColor(UiColor::secondary), false, panel));
     column->addWidget(colorSection(
-        QStringLiteral("production.fondo"), titleCardBackgroundPresets(), false,
+        QStringLiteral("Fondo"), titleCardBackgroundPresets(), false,
         [this](const QString& hex) {
             m_sheet.editConfig(
                 [&](ProductionTitleCardConfig& config) { config.backgroundColorHex = hex; });
@@ -273,7 +266,7 @@ QWidget* TitleCardInspector::buildLayerPanel(const ProductionTitleCardLayer& lay
                                        uiTextStylePixelSize(UiTextStyle::subheadline), 22, panel));
     QFont headline = uiFont(UiTextStyle::subheadline);
     headline.setWeight(QFont::DemiBold);
-    auto* name = new ElidedLabel(titleCardLayerLabel(layer), Qt::ElideRight, panel);
+    auto* name = new ElidedLabel(layer.displayName(), Qt::ElideRight, panel);
     name->setObjectName(QStringLiteral("layerPanelName"));
     name->setFont(headline);
     m_controls.layerName = name;
@@ -534,7 +527,7 @@ QWidget* TitleCardInspector::percentRow(const QString& titleKey, int minimum, in
 }
 
 QWidget* TitleCardInspector::colorSection(const QString& title,
-                                          const QStringList& presets, bool round,
+                                          const QList<TitleCardColorPreset>& presets, bool round,
                                           std::function<void(const QString&)> write,
                                           QWidget* parent)
 {
@@ -562,9 +555,9 @@ QWidget* TitleCardInspector::colorSection(const QString& title,
     column->addLayout(top);
     auto* swatches = new QHBoxLayout();
     swatches->setSpacing(10);
-    for (const QString& hex : presets) {
-        auto* swatch = new SlideColorSwatch(hex, round, section);
-        connect(swatch, &QAbstractButton::clicked, this, [write, hex] { write(hex); });
+    for (const TitleCardColorPreset& preset : presets) {
+        auto* swatch = new SlideColorSwatch(preset.name, preset.hex, round, section);
+        connect(swatch, &QAbstractButton::clicked, this, [write, hex = preset.hex] { write(hex); });
         swatches->addWidget(swatch);
         m_controls.swatches.append(swatch);
     }
@@ -621,7 +614,7 @@ void TitleCardInspector::refreshValues()
     const std::optional<ProductionTitleCardLayer> layer = boundLayer();
     if (m_controls.layerPanel && layer) {
         if (auto* name = static_cast<ElidedLabel*>(m_controls.layerName))
-            name->setText(titleCardLayerLabel(*layer));
+            name->setText(layer->displayName());
         if (m_controls.text && m_controls.text->toPlainText() != layer->text.value_or(QString())) {
             const QSignalBlocker blocker(m_controls.text);
             m_controls.text->setPlainText(layer->text.value_or(QString()));

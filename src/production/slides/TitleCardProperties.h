@@ -20,13 +20,13 @@ class QVBoxLayout;
 class SlideColorSwatch;
 class SlideDurationSlider;
 
-// The colours the swatches offer, as hex texts; a swatch is named by its colour
-// (localizedColorName).
-const QStringList& titleCardBackgroundPresets();
-const QStringList& titleCardTextColorPresets();
-// A layer's name in the layer list and on the canvas, in the interface language: its own text,
-// the team crest, or the image's file name.
-QString titleCardLayerLabel(const ProductionTitleCardLayer& layer);
+// A colour a swatch offers: its name (the swatch's tooltip) and its hex text.
+struct TitleCardColorPreset {
+    QString name;
+    QString hex;
+};
+const QList<TitleCardColorPreset>& titleCardBackgroundPresets();
+const QList<TitleCardColorPreset>& titleCardTextColorPresets();
 // The font picker's entries; "System" is the system font, stored as no font name.
 const QStringList& titleCardFontNames();
 
@@ -92,7 +92,7 @@ private:
     QWidget* buildOrderBlock(QWidget* panel);
     QWidget* percentRow(const QString& titleKey, int minimum, int maximum, QSlider** slider,
                         std::function<void(int)> write, QWidget* parent);
-    QWidget* colorSection(const QString& title, const QStringList& presets,
+    QWidget* colorSection(const QString& title, const QList<TitleCardColorPreset>& presets,
                           bool round, std::function<void(const QString&)> write,
                           QWidget* parent);
     void editLayer(const std::function<void(ProductionTitleCardConfig&, const QUuid&)>& edit);

@@ -384,13 +384,6 @@ TEST_F(TimelinePicker, HoveringADotShowsItsTipAndLeavingTheLaneHidesIt)
     // A mark already in the list says so, with its in time only.
     EXPECT_EQ(hoverTipText(*session, analysis.marks[5], QStringLiteral("Tiro")),
               QStringLiteral("Ya en la lista · clic para ver\nTiro · Zona · Partido 7.mp4\n00:21"));
-    // The English interface says both in English.
-    UserDefaults::standard().setString(kLanguagePreferenceKey, QStringLiteral("english"));
-    EXPECT_EQ(hoverTipText(*session, analysis.marks[5], QStringLiteral("Tiro")),
-              QStringLiteral("Already in the list · click to view\nTiro · Zona · Partido 7.mp4\n00:21"));
-    EXPECT_TRUE(hoverTipText(*session, analysis.marks[2], QStringLiteral("Rebote"))
-                    .endsWith(QStringLiteral("\nIn 00:09 · Out 00:12")));
-    UserDefaults::standard().remove(kLanguagePreferenceKey);
 }
 
 TEST_F(TimelinePicker, KeysOfTheWindowGoToTheViewersHandler)

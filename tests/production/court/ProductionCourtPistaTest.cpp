@@ -182,45 +182,6 @@ TEST_F(CourtPistaTest, NewListFromTheFilterBecomesTargetAndActiveWithItsBanner)
     EXPECT_TRUE(controller->showingNewListSheet());
 }
 
-// One mark is counted in the singular, and every text follows the interface language.
-TEST_F(CourtPistaTest, ListBannersAndTargetTextsCountAndSpeakTheInterfaceLanguage)
-{
-    open(2);
-    const struct {
-        const char* language;
-        const char* list;
-        const char* created;
-        const char* added;
-        const char* menu;
-        const char* tip;
-        const char* addOne;
-    } rows[] = {
-        {"spanish", "Uno", "Lista «Uno» creada con 1 marca", "1 marca añadida a «Uno»",
-         "Listas · Uno", "Destino «Uno». Elige otra lista o crea una nueva.",
-         "Añadir 1 marca a «Uno»"},
-        {"english", "One", "List “One” created with 1 mark", "1 mark added to “One”",
-         "Lists · One", "Target: “One”. Choose another list or create a new one.",
-         "Add 1 mark to “One”"},
-    };
-    UserDefaults& standard = UserDefaults::standard();
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.language);
-        standard.setString(kLanguagePreferenceKey, QString::fromLatin1(row.language));
-        controller->filters()->setSearchText(QStringLiteral("bloqueo"));
-        controller->beginNewListFromPista();
-        controller->setNewListName(QString::fromUtf8(row.list));
-        ASSERT_TRUE(controller->createListFromFilter());
-        EXPECT_EQ(controller->listActionBanner(), QString::fromUtf8(row.created));
-        EXPECT_EQ(controller->addMarksButtonTitle(), QString::fromUtf8(row.addOne));
-        controller->filters()->setSearchText({});
-        controller->requestAppendFilteredMarks(); // the one mark the list lacks
-        EXPECT_EQ(controller->listActionBanner(), QString::fromUtf8(row.added));
-        EXPECT_EQ(controller->targetListMenuTitle(), QString::fromUtf8(row.menu));
-        EXPECT_EQ(controller->targetListMenuToolTip(), QString::fromUtf8(row.tip));
-    }
-    standard.remove(kLanguagePreferenceKey);
-}
-
 TEST_F(CourtPistaTest, AppendingMarksAlreadyInTheListSaysSo)
 {
     open(3);
