@@ -293,8 +293,11 @@ void PlayDiagramOrganizeView::renderSidebar(const PlaybookDocument& document)
         renderSelector(document);
     const bool thumbnails = m_editor->showThumbnails();
     m_thumbnailToggle->setChecked(thumbnails);
-    m_thumbnailToggle->setIcon(uiSymbolIcon(thumbnails ? QStringLiteral("photo.on.rectangle.angled")
-                                                       : QStringLiteral("photo.on.rectangle")));
+    QIcon toggleIcon = uiSymbolIcon(thumbnails ? QStringLiteral("photo.on.rectangle.angled")
+                                               : QStringLiteral("photo.on.rectangle"));
+    if (toggleIcon.isNull())
+        toggleIcon = uiSymbolIcon(QStringLiteral("photo"));
+    m_thumbnailToggle->setIcon(toggleIcon);
     const QList<PlaybookExportChapter>& chapters = document.exportOutline.chapters;
     m_noBlocksHint->setVisible(chapters.isEmpty());
     m_blocks->setVisible(!chapters.isEmpty());
