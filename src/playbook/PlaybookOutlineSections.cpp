@@ -127,7 +127,9 @@ void PlaybookOutlineSectionTree::addSectionRows(int index, const PlaybookExportS
     auto* header = new QTreeWidgetItem(this);
     header->setData(0, kindRole, int(RowKind::section));
     header->setData(0, sectionRole, index);
-    header->setFlags(Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+    // Selectable, as the view drags only selected rows.
+    header->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+                     Qt::ItemIsDropEnabled);
     header->setText(0, section.name);
     QFont font = uiFont(UiTextStyle::headline);
     font.setBold(true);
@@ -278,7 +280,8 @@ void PlaybookOutlineSectionTree::dropEvent(QDropEvent* event)
         break;
     }
     const auto request =
-        moveRequestFor(currentItem(), target, place, int(m_chapter.sections.size()));
+        moveRequestFor(selectedItems().value(0, currentItem()), target, place,
+                       int(m_chapter.sections.size()));
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
     if (request)
