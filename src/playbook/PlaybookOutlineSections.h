@@ -1,0 +1,86 @@
+#pragma once
+
+#include "diagram/playback/PlayDiagramStepThumbnails.h"
+#include "model/PlaybookDocument.h"
+
+#include <QAbstractItemView>
+#include <QHash>
+#include <QIcon>
+#include <QTreeWidget>
+
+#include <functional>
+#include <optional>
+
+class PlaybookOutlineEditor;
+
+// Reference thumbnails, 48 x 48, drawn once per play version (id, update date) and display
+// settings; the court drawings themselves are shared through the step cache.
+class PlaybookOutlineThumbnails {
+public:
+    QIcon icon(const Play& play, const PlayDiagramThumbnailStyle& style, double compactScale);
+    int renderCount() const { return m_steps.renderCount(); }
+
+    static PlayDiagramThumbnailStyle styleOf(const PlaybookDocument& displayDocument,
+                                             const PlaybookDocument& organised);
+
+private:
+    struct Entry {
+        Date updatedAt;
+        PlayDiagramThumbnailStyle style;
+        double compactScale = 0;
+        QIcon icon;
+    };
+    QHash<QUuid, Entry> m_icons;
+    PlayDiagramStepThumbnailCache m_steps;
+};
+
+// What a drop in the section list asks for: the platform's move of offsets within the block's
+// sections, or within one section's references (destination counted before the move).
+struct PlaybookOutlineMoveRequest {
+    enum class Kind { sections, references };
+    Kind kind = Kind::sections;
+    int sectionIndex = 0; // the section whose references move
+    int sourceOffset = 0;
+    int destinationOffset = 0;
+    bool operator==(const PlaybookOutlineMoveRequest&) const = default;
+};
+
+// The sections of the selected block with their references. Sections reorder by dragging among
+// sections and references within their section; drops elsewhere move nothing. The tree never
+// moves rows itself: it asks the editor and is rebuilt from the document.
+class PlaybookOutlineSectionTree final : public QTreeWidget {
+    Q_OBJECT
+public:
+    enum class RowKind { section = 1, reference, emptyNote, addHere };
+    enum Role { kindRole = Qt::UserRole + 1, sectionRole, referenceRole };
+    // Where a drop lands against the row under it.
+    enum class DropPlace { above, below, on, emptyArea };
+
+    PlaybookOutlineSectionTree(PlaybookOutlineEditor& editor, PlaybookOutlineThumbnails& thumbnails,
+                               QWidget* parent = nullptr);
+
+    // Shows the block (with the editor's target and thumbnail setting).
+    void showChapter(const PlaybookExportChapter& chapter, const PlaybookDocument& document);
+
+    // The move a drop of `source` on `target` (none: the empty area) asks for, if any.
+    static std::optional<PlaybookOutlineMoveRequest>
+    moveRequestFor(const QTreeWidgetItem* source, const QTreeWidgetItem* target,
+                   DropPlace place, int sectionCount);
+    void applyMove(const PlaybookOutlineMoveRequest& request);
+
+    QTreeWidgetItem* sectionItem(int index) const { return topLevelItem(index); }
+    QMenu* makeSectionMenu(int sectionIndex, QWidget* parent);
+    QMenu* makeReferenceMenu(int sectionIndex, int referenceIndex, QWidget* parent);
+
+protected:
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void addSectionRows(int index, const PlaybookExportSection& section);
+    void showContextMenu(const QPoint& position);
+
+    PlaybookOutlineEditor& m_editor;
+    PlaybookOutlineThumbnails& m_thumbnails;
+    PlaybookExportChapter m_chapter;
+    PlaybookDocument m_document;
+};
