@@ -1,5 +1,6 @@
 #include "app/AppDiagramScreen.h"
 
+#include "app/AppPlayLibraryPlugIns.h"
 #include "app/FileManagerRevealer.h"
 #include "app/StandInScreens.h"
 #include "diagram/mode/DiagramModeOperations.h"
@@ -18,7 +19,11 @@ DiagramModeOperationsFactory& operationsFactory()
         DiagramModeOperationsServices services;
         services.store = &host.persistence();
         services.revealer = &revealer;
-        return std::make_unique<DiagramModeOperations>(host, services);
+        auto* views = new AppDiagramNeighbourViews(host.persistence());
+        services.views = &views->views();
+        auto operations = std::make_unique<DiagramModeOperations>(host, services);
+        views->setParent(operations.get());
+        return operations;
     };
     return factory;
 }
