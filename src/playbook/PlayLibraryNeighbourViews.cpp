@@ -1,6 +1,7 @@
 #include "playbook/PlayLibraryNeighbourViews.h"
 
 #include "playbook/PlayLibrarySheets.h"
+#include "playbook/SendToPlaybookSheet.h"
 
 ModalSheet* PlayLibraryNeighbourViews::makeNewPlaySheet(
     PlayLibraryMetadataCatalog& catalog, const QList<PlayLibraryEntry>& entries,
@@ -34,8 +35,14 @@ ModalSheet* PlayLibraryNeighbourViews::makeSendToPlaybookSheet(
     std::function<void()> onCancel, std::function<void(QUuid, qint64, qint64)> onSent,
     QWidget* parent)
 {
-    return m_next.makeSendToPlaybookSheet(entries, libraryDocument, std::move(onCancel),
-                                          std::move(onSent), parent);
+    return new SendLibraryPlaysToPlaybookSheet(
+        m_store, entries, libraryDocument, std::move(onCancel), std::move(onSent),
+        [this](std::function<void(QString, PlaybookCategory)> onCreate,
+               std::function<void()> onNewCancel, QWidget* sheetParent) {
+            return makeNewOrganizePlaybookSheet(std::move(onCreate), std::move(onNewCancel),
+                                                sheetParent);
+        },
+        parent);
 }
 
 ModalSheet* PlayLibraryNeighbourViews::makeNewOrganizePlaybookSheet(
