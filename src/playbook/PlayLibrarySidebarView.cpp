@@ -56,11 +56,6 @@ ColumnSpec columnSpec(int column)
 
 constexpr int kColumnCount = 4;
 
-QFont tableFont(QFont font)
-{
-    font.setPointSizeF(11);
-    return font;
-}
 
 QFrame* divider(QWidget* parent)
 {
@@ -184,7 +179,7 @@ PlayLibrarySidebarView::PlayLibrarySidebarView(PlayDiagramLibrarySidebarConfig c
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("playLibraryTable"));
     m_table->setModel(m_model);
-    m_table->setFont(tableFont(m_table->font()));
+    m_table->setFont(uiSystemFont(11));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setAlternatingRowColors(true);
