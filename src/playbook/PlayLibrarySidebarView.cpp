@@ -503,10 +503,7 @@ void PlayLibrarySidebarView::rebuildRows()
 
 void PlayLibrarySidebarView::showCounts()
 {
-    m_count->setText(localizedAppFormat(QStringLiteral("%lld"),
-                                        {qint64(playLibrarySidebarVisibleEntries(
-                                                    m_config.entries, m_shownFilters)
-                                                    .size())}));
+    m_count->setText(QString::number(m_model->rowCount()));
     const qint64 selected = selectedEntries().size();
     m_badge->setText(localizedAppFormat(selected == 1 ? QStringLiteral("%lld seleccionada")
                                                       : QStringLiteral("%lld seleccionadas"),

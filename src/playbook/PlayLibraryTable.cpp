@@ -1,11 +1,9 @@
 #include "playbook/PlayLibraryTable.h"
 
+#include "model/JsonCoding.h"
 #include "platform/Localization.h"
 
 #include <QCollator>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
 
 #include <algorithm>
@@ -51,84 +49,92 @@ bool PlayLibraryColumnCustomization::isHidden(const QString& identifier) const
 
 QByteArray PlayLibraryColumnCustomization::encode() const
 {
-    QJsonArray list;
+    Json list = Json::array();
     for (const Column& column : columns) {
-        QJsonObject object{{QStringLiteral("identifier"), column.identifier},
-                           {QStringLiteral("visible"), column.visible}};
+        Json object = Json::object();
+        object["identifier"] = column.identifier.toStdString();
+        object["visible"] = column.visible;
         if (column.width)
-            object.insert(QStringLiteral("width"), *column.width);
-        list.append(object);
+            object["width"] = *column.width;
+        list.push_back(std::move(object));
     }
-    return QJsonDocument(QJsonObject{{QStringLiteral("columns"), list}})
-        .toJson(QJsonDocument::Compact);
+    Json document = Json::object();
+    document["columns"] = std::move(list);
+    return dumpJsonDocument(document);
 }
 
 std::optional<PlayLibraryColumnCustomization>
 PlayLibraryColumnCustomization::decode(const QByteArray& bytes)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    const QJsonValue columns = document.object().value(QStringLiteral("columns"));
-    if (!columns.isArray())
+    const std::optional<Json> document = parseJsonDocumentIfValid(bytes);
+    if (!document || !document->is_object() || !document->contains("columns") ||
+        !document->at("columns").is_array())
         return std::nullopt;
     PlayLibraryColumnCustomization customization;
-    for (const QJsonValue& value : columns.toArray()) {
-        const QJsonObject object = value.toObject();
-        const QJsonValue identifier = object.value(QStringLiteral("identifier"));
-        const QJsonValue visible = object.value(QStringLiteral("visible"));
-        const QJsonValue width = object.value(QStringLiteral("width"));
-        if (!value.isObject() || !identifier.isString() ||
-            !(visible.isBool() || visible.isUndefined()) ||
-            !(width.isDouble() || width.isUndefined() || width.isNull()))
+    for (const Json& value : document->at("columns")) {
+        if (!value.is_object() || !value.contains("identifier") || !value.at("identifier").is_string())
             return std::nullopt;
         Column column;
-        column.identifier = identifier.toString();
-        column.visible = visible.toBool(true);
-        if (width.isDouble() && width.toDouble() >= 0 && width.toDouble() <= 100000)
-            column.width = int(width.toDouble());
+        column.identifier = QString::fromStdString(value.at("identifier").get<std::string>());
+        if (value.contains("visible")) {
+            if (!value.at("visible").is_boolean())
+                return std::nullopt;
+            column.visible = value.at("visible").get<bool>();
+        }
+        if (value.contains("width") && !value.at("width").is_null()) {
+            if (!value.at("width").is_number())
+                return std::nullopt;
+            const double width = value.at("width").get<double>();
+            if (width >= 0 && width <= 100000)
+                column.width = int(width);
+        }
         customization.columns.append(column);
     }
     return customization;
 }
 
-std::optional<QStringList> findPlayLibraryColumnIdentifiers(const QJsonValue& value)
+namespace {
+
+QString jsonText(const Json& value)
 {
-    if (value.isArray()) {
-        const QJsonArray list = value.toArray();
-        const bool allKnownTexts = std::all_of(list.begin(), list.end(), [](const QJsonValue& v) {
-            return v.isString() && playLibraryTableColumnKindFromText(v.toString());
+    return QString::fromStdString(value.get<std::string>());
+}
+
+} // namespace
+
+std::optional<QStringList> findPlayLibraryColumnIdentifiers(const Json& value)
+{
+    if (value.is_array()) {
+        const bool allKnownTexts = std::all_of(value.begin(), value.end(), [](const Json& v) {
+            return v.is_string() && playLibraryTableColumnKindFromText(jsonText(v));
         });
         if (allKnownTexts) {
             QStringList texts;
-            for (const QJsonValue& v : list)
-                texts.append(v.toString());
+            for (const Json& v : value)
+                texts.append(jsonText(v));
             return texts;
         }
-        const bool allObjects = std::all_of(list.begin(), list.end(),
-                                            [](const QJsonValue& v) { return v.isObject(); });
+        const bool allObjects =
+            std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_object(); });
         if (allObjects) {
             QStringList texts;
-            for (const QJsonValue& v : list) {
-                const QJsonObject object = v.toObject();
-                if (object.value(QStringLiteral("identifier")).isString())
-                    texts.append(object.value(QStringLiteral("identifier")).toString());
-                else if (object.value(QStringLiteral("id")).isString())
-                    texts.append(object.value(QStringLiteral("id")).toString());
+            for (const Json& v : value) {
+                if (v.contains("identifier") && v.at("identifier").is_string())
+                    texts.append(jsonText(v.at("identifier")));
+                else if (v.contains("id") && v.at("id").is_string())
+                    texts.append(jsonText(v.at("id")));
             }
             if (!texts.isEmpty())
                 return texts;
         }
-        for (const QJsonValue& v : list) {
+        for (const Json& v : value) {
             if (auto found = findPlayLibraryColumnIdentifiers(v))
                 return found;
         }
         return std::nullopt;
     }
-    if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) {
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
             if (auto found = findPlayLibraryColumnIdentifiers(it.value()))
                 return found;
         }
@@ -141,9 +147,10 @@ QList<PlayLibraryTableColumnKind> playLibraryFilterOrderFromCustomization(
 {
     QStringList identifiers;
     if (customization) {
-        const QJsonDocument parsed = QJsonDocument::fromJson(customization->encode());
-        if (auto found = findPlayLibraryColumnIdentifiers(parsed.object()))
-            identifiers = *found;
+        if (const auto parsed = parseJsonDocumentIfValid(customization->encode())) {
+            if (auto found = findPlayLibraryColumnIdentifiers(*parsed))
+                identifiers = *found;
+        }
     }
     const auto hidden = [&](PlayLibraryTableColumnKind kind) {
         return customization && customization->isHidden(playLibraryTableColumnKindText(kind));

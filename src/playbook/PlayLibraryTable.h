@@ -1,10 +1,10 @@
 #pragma once
 
 #include "diagram/mode/PlayDiagramLibrarySidebar.h"
+#include "model/Json.h"
 #include "model/Play.h"
 
 #include <QByteArray>
-#include <QJsonValue>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -42,7 +42,7 @@ struct PlayLibraryColumnCustomization {
 };
 
 // The column identifiers found in a parsed customisation; none when it holds none.
-std::optional<QStringList> findPlayLibraryColumnIdentifiers(const QJsonValue& value);
+std::optional<QStringList> findPlayLibraryColumnIdentifiers(const Json& value);
 // The filter order the customisation gives: its visible known columns in order, then the
 // visible ones it does not name; the default order when that leaves nothing.
 QList<PlayLibraryTableColumnKind>

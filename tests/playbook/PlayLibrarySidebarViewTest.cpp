@@ -4,14 +4,12 @@
 
 #include "diagram/mode/CoreModeFixture.h"
 #include "diagram/mode/DiagramModeHost.h"
+#include "model/JsonCoding.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "platform/UserDefaults.h"
 
 #include <QHeaderView>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -234,14 +232,9 @@ TEST_F(PlayLibraryTableTest, ColumnIdentifiersAreFoundInEachShapeOfCustomisation
              Case{R"({"a":1})", std::nullopt},
              Case{R"("season")", std::nullopt},
          }) {
-        const QJsonDocument parsed = QJsonDocument::fromJson(QByteArray(c.json));
-        const QJsonValue value = parsed.isArray() ? QJsonValue(parsed.array())
-                                 : parsed.isObject()
-                                     ? QJsonValue(parsed.object())
-                                     : QJsonDocument::fromJson(QByteArray("[") + c.json + "]")
-                                           .array()
-                                           .at(0);
-        EXPECT_EQ(findPlayLibraryColumnIdentifiers(value), c.identifiers) << c.json;
+        EXPECT_EQ(findPlayLibraryColumnIdentifiers(parseJsonDocument(QByteArray(c.json))),
+                  c.identifiers)
+            << c.json;
     }
     using C = PlayLibraryColumnCustomization::Column;
     struct OrderCase {
