@@ -187,6 +187,7 @@ PlayLibrarySidebarView::PlayLibrarySidebarView(PlayDiagramLibrarySidebarConfig c
     m_table->setWordWrap(true);
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // Two lines of text at most.
     m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(m_table->font()).lineSpacing() * 2 + 6);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -488,7 +489,8 @@ void PlayLibrarySidebarView::rebuildRows()
 {
     m_shownFilters = filters();
     m_model->setRows(sortPlayLibraryEntries(
-        playLibrarySidebarVisibleEntries(m_config.entries, m_shownFilters), m_sortOrder));
+        playLibrarySidebarVisibleEntries(m_config.entries, m_shownFilters), m_sortOrder,
+        &m_collationKeys));
     const bool noEntries = m_config.entries.isEmpty();
     const bool noRows = m_model->rowCount() == 0;
     m_filterBar->setVisible(!noEntries);
@@ -513,27 +515,43 @@ void PlayLibrarySidebarView::showCounts()
 
 QList<PlayLibraryEntry> PlayLibrarySidebarView::selectedEntries() const
 {
+    if (m_tableSelection.isEmpty())
+        return {};
     return playLibrarySelectedEntries(m_model->rows(), m_tableSelection);
 }
 
 void PlayLibrarySidebarView::showSelectionInTable()
 {
     m_updating = true;
+    // Rows are matched by their ids: thousands of identity texts per keystroke would show.
+    const auto idsOf = [](const QString& identity) -> std::optional<std::pair<QUuid, QUuid>> {
+        if (identity.size() != 73 || identity.at(36) != QLatin1Char('-'))
+            return std::nullopt;
+        return std::pair{QUuid::fromString(identity.left(36)), QUuid::fromString(identity.mid(37))};
+    };
+    QSet<std::pair<QUuid, QUuid>> selected;
+    for (const QString& identity : std::as_const(m_tableSelection)) {
+        if (const auto ids = idsOf(identity))
+            selected.insert(*ids);
+    }
+    const auto edited = m_config.selectedEntryId ? idsOf(*m_config.selectedEntryId) : std::nullopt;
     QItemSelection selection;
+    std::optional<int> editedRow;
     const QList<PlayLibraryEntry>& rows = m_model->rows();
-    for (int row = 0; row < rows.size(); ++row) {
-        if (m_tableSelection.contains(rows.at(row).identity()))
-            selection.select(m_model->index(row, 0), m_model->index(row, kColumnCount - 1));
+    if (!selected.isEmpty() || edited) {
+        for (int row = 0; row < rows.size(); ++row) {
+            const std::pair ids{rows.at(row).playbookId, rows.at(row).playId};
+            if (selected.contains(ids))
+                selection.select(m_model->index(row, 0), m_model->index(row, kColumnCount - 1));
+            if (edited && ids == *edited)
+                editedRow = row;
+        }
     }
     m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (m_config.selectedEntryId) {
-        for (int row = 0; row < rows.size(); ++row) {
-            if (rows.at(row).identity() == *m_config.selectedEntryId) {
-                m_table->selectionModel()->setCurrentIndex(m_model->index(row, 0),
-                                                           QItemSelectionModel::NoUpdate);
-                m_table->scrollTo(m_model->index(row, 0));
-            }
-        }
+    if (editedRow) {
+        m_table->selectionModel()->setCurrentIndex(m_model->index(*editedRow, 0),
+                                                   QItemSelectionModel::NoUpdate);
+        m_table->scrollTo(m_model->index(*editedRow, 0));
     }
     m_updating = false;
 }

@@ -109,6 +109,7 @@ private:
     QPointer<PlayLibraryMetadataManagerSheet> m_manager;
     QPointer<ModalSheet> m_createSheet;
     PlayLibrarySidebarFilters m_shownFilters;
+    PlayLibraryCollationKeys m_collationKeys;
     bool m_updating = false;
     bool m_restoring = false;
     Qt::KeyboardModifiers m_pressModifiers;

@@ -225,29 +225,55 @@ const QString& columnValue(const PlayLibraryEntry& entry, PlayLibraryTableColumn
 
 } // namespace
 
+PlayLibraryCollationKeys::PlayLibraryCollationKeys()
+{
+    useCurrentLanguage();
+}
+
+void PlayLibraryCollationKeys::useCurrentLanguage()
+{
+    m_language = currentLanguageCode();
+    m_collator = std::make_unique<QCollator>(QLocale(m_language));
+    m_collator->setNumericMode(true);
+    m_collator->setCaseSensitivity(Qt::CaseInsensitive);
+    m_keys.clear();
+}
+
+QCollatorSortKey PlayLibraryCollationKeys::of(const QString& text)
+{
+    // Bounded: a library holds far fewer distinct texts.
+    if (m_keys.size() > 200000)
+        m_keys.clear();
+    auto found = m_keys.find(text);
+    if (found == m_keys.end())
+        found = m_keys.insert(text, m_collator->sortKey(text));
+    return *found;
+}
+
 QList<PlayLibraryEntry> sortPlayLibraryEntries(const QList<PlayLibraryEntry>& entries,
-                                               const QList<PlayLibrarySortKey>& sortOrder)
+                                               const QList<PlayLibrarySortKey>& sortOrder,
+                                               PlayLibraryCollationKeys* keys)
 {
     if (sortOrder.isEmpty() || entries.size() < 2)
         return entries;
+    PlayLibraryCollationKeys ownKeys;
+    PlayLibraryCollationKeys& collation = keys ? *keys : ownKeys;
     // One collation key per text and comparator: a sort compares each text many times.
-    QCollator collator{QLocale(currentLanguageCode())};
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    QList<QList<QCollatorSortKey>> keys;
-    keys.reserve(sortOrder.size());
+    // Keys are shared, not copied.
+    QList<QList<QCollatorSortKey>> columns;
+    columns.reserve(sortOrder.size());
     for (const PlayLibrarySortKey& key : sortOrder) {
         QList<QCollatorSortKey> column;
         column.reserve(entries.size());
         for (const PlayLibraryEntry& entry : entries)
-            column.append(collator.sortKey(columnValue(entry, key.column)));
-        keys.append(column);
+            column.append(collation.of(columnValue(entry, key.column)));
+        columns.append(column);
     }
     QList<qsizetype> order(entries.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         for (qsizetype k = 0; k < sortOrder.size(); ++k) {
-            const int compared = keys.at(k).at(a).compare(keys.at(k).at(b));
+            const int compared = columns.at(k).at(a).compare(columns.at(k).at(b));
             if (compared != 0)
                 return sortOrder.at(k).order == Qt::AscendingOrder ? compared < 0 : compared > 0;
         }

@@ -5,11 +5,14 @@
 #include "model/Play.h"
 
 #include <QByteArray>
+#include <QCollator>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // The rules of the play library table that do not need a widget: column customisation, filter
@@ -65,10 +68,26 @@ struct PlayLibrarySortKey {
     bool operator==(const PlayLibrarySortKey&) const = default;
 };
 
+// The collation keys of the texts a table sorts, kept between sorts: a keystroke in a filter
+// sorts the same texts again.
+class PlayLibraryCollationKeys {
+public:
+    PlayLibraryCollationKeys();
+    QCollatorSortKey of(const QString& text);
+
+private:
+    void useCurrentLanguage();
+
+    QString m_language;
+    std::unique_ptr<QCollator> m_collator;
+    QHash<QString, QCollatorSortKey> m_keys;
+};
+
 // Stable: the first key decides, the others break its ties, and rows equal under all of them
 // keep the given order. Texts compare as file names do (letter case ignored, digits by value).
 QList<PlayLibraryEntry> sortPlayLibraryEntries(const QList<PlayLibraryEntry>& entries,
-                                               const QList<PlayLibrarySortKey>& sortOrder);
+                                               const QList<PlayLibrarySortKey>& sortOrder,
+                                               PlayLibraryCollationKeys* keys = nullptr);
 // A click on a column's header: that column's key first, reversed when it already was first.
 QList<PlayLibrarySortKey> playLibrarySortOrderAfterClick(const QList<PlayLibrarySortKey>& sortOrder,
                                                          PlayLibraryTableColumnKind column);
