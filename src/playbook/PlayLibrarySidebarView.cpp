@@ -210,6 +210,7 @@ PlayLibrarySidebarView::PlayLibrarySidebarView(PlayDiagramLibrarySidebarConfig c
     connect(header, &QWidget::customContextMenuRequested, this,
             &PlayLibrarySidebarView::showHeaderMenu);
     m_table->viewport()->installEventFilter(this);
+    m_table->installEventFilter(this);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { readTableSelection(); });
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -603,7 +604,7 @@ bool PlayLibrarySidebarView::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_table->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
         m_pressModifiers = static_cast<QMouseEvent*>(event)->modifiers();
-    else if (watched == m_table->viewport() && event->type() == QEvent::KeyPress)
+    else if (watched == m_table && event->type() == QEvent::KeyPress)
         m_pressModifiers = static_cast<QKeyEvent*>(event)->modifiers();
     return PlayDiagramLibrarySidebar::eventFilter(watched, event);
 }
