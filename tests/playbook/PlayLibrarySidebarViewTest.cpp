@@ -453,3 +453,38 @@ TEST_F(PlayLibraryTableTest, TheApplicationsTableStoresItsColumnsInTheJsonForm)
     ASSERT_TRUE(customization);
     EXPECT_EQ(customization->columns.first().identifier, "playName");
 }
+
+TEST_F(PlayLibraryTableTest, TheHeaderMenuHidesAndShowsColumnsButKeepsTheLastOne)
+{
+    auto view = makeView({entry("A", "2024", "Leones", "G")});
+    view->show();
+    QHeaderView* header = view->table()->horizontalHeader();
+    const auto openMenu = [&]() -> QMenu* {
+        emit header->customContextMenuRequested(QPoint(10, 5));
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                return menu;
+        }
+        return nullptr;
+    };
+    QMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 4);
+    menu->actions().at(int(Column::season))->trigger();
+    menu->close();
+    EXPECT_TRUE(header->isSectionHidden(int(Column::season)));
+    EXPECT_EQ(view->filterOrder(), QList<Column>({Column::group, Column::team, Column::playName}));
+    for (Column column : {Column::group, Column::team}) {
+        menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        menu->actions().at(int(column))->trigger();
+        menu->close();
+    }
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->actions().at(int(Column::playName))->isEnabled());
+    menu->actions().at(int(Column::season))->trigger();
+    menu->close();
+    EXPECT_FALSE(header->isSectionHidden(int(Column::season)));
+    EXPECT_EQ(view->filterOrder(), QList<Column>({Column::season, Column::playName}));
+}
