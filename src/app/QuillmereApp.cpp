@@ -3,6 +3,7 @@
 #include "app/AppDiagramPlugIns.h"
 #include "app/AppMarkingContent.h"
 #include "app/AppMarkingWorkspace.h"
+#include "app/AppPlayLibraryPlugIns.h"
 #include "app/AppSlideDiagramPlugIns.h"
 #include "app/ContentView.h"
 #include "app/FileChooser.h"
@@ -49,6 +50,7 @@ QuillmereApp::QuillmereApp()
     installSlideDiagramPlugIns();
     installDiagramPlugIns();
     PlayLibraryMetadataViewFactory::setShared(std::make_shared<PlayLibraryCatalogViewFactory>());
+    installPlayLibraryPlugIns();
 
     m_storage = std::make_unique<PersistenceAppStateStorage>(
         persistence, AnalysisDiskSaveQueue::shared(), ProductionDiskSaveQueue::shared());
