@@ -44,7 +44,8 @@ Json PlaybookPackageManifest::toJson() const
     return json;
 }
 
-PlaybookPackageOrganizeSnapshot PlaybookPackageOrganizeSnapshot::of(const PlaybookDocument& d)
+PlaybookPackageOrganizeSnapshot
+PlaybookPackageOrganizeSnapshot::fromPlaybook(const PlaybookDocument& d)
 {
     return {d.name,
             d.category,
@@ -91,7 +92,7 @@ PlaybookPackageOrganizeSnapshot PlaybookPackageOrganizeSnapshot::fromJson(const 
     document["formatVersion"] = 1;
     document["createdAt"] = jsonFromIso8601Date(Date{0.0});
     document["updatedAt"] = jsonFromIso8601Date(Date{0.0});
-    return of(PlaybookDocument::fromJson(document));
+    return fromPlaybook(PlaybookDocument::fromJson(document));
 }
 
 Json PlaybookPackageOrganizeSnapshot::toJson() const
@@ -138,6 +139,10 @@ PlaybookPackageError PlaybookPackageError::backupFailed(const QString& detail)
 {
     return {Kind::backupFailed, 0, detail};
 }
+PlaybookPackageError PlaybookPackageError::playBackupFailed(const QString& detail)
+{
+    return {Kind::playBackupFailed, 0, detail};
+}
 PlaybookPackageError PlaybookPackageError::persistenceFailed(const QString& detail)
 {
     return {Kind::persistenceFailed, 0, detail};
@@ -158,6 +163,8 @@ QString PlaybookPackageError::localizedDescription() const
         return localizedAppFormat(QStringLiteral("diagram.error.pb.version.fmt"), {m_version});
     case Kind::backupFailed:
         return localizedAppFormat(QStringLiteral("diagram.error.pb.backup.fmt"), {m_detail});
+    case Kind::playBackupFailed:
+        return localizedAppFormat(QStringLiteral("diagram.error.pb.backup.jugada.fmt"), {m_detail});
     case Kind::persistenceFailed:
         return m_detail;
     case Kind::invalidFile:
@@ -193,6 +200,9 @@ QString PlaybookImportOutcome::summaryMessage() const
     if (importedPlaybookName)
         parts.append(localizedAppFormat(QStringLiteral("diagram.import.playbook.creado.fmt"),
                                         {*importedPlaybookName}));
+    if (unwrittenPlaybookName)
+        parts.append(localizedAppFormat(QStringLiteral("diagram.import.playbook.no.creado.fmt"),
+                                        {*unwrittenPlaybookName}));
     if (parts.isEmpty())
         return localizedAppString(QStringLiteral("diagram.import.sin.contenido.nuevo"));
     return parts.join(QStringLiteral(" · "));
