@@ -14,6 +14,20 @@ const char* kindText(PlaybookPackageKind kind)
 // The keys of a playbook file that a snapshot does not carry.
 const char* const kDocumentOnlyKeys[] = {"id", "formatVersion", "createdAt", "updatedAt", "plays"};
 
+// A playbook file's reader has defaults for these; a snapshot has none.
+const char* const kRequiredSnapshotKeys[] = {"name",
+                                             "category",
+                                             "tags",
+                                             "courtRegulation",
+                                             "courtStyle",
+                                             "showAllPlayerCircles",
+                                             "defaultPlayerColorHex",
+                                             "defaultLineColorHex",
+                                             "playerFontSize",
+                                             "playerFontWeight",
+                                             "playerFontDesign",
+                                             "exportOutline"};
+
 } // namespace
 
 PlaybookPackageManifest PlaybookPackageManifest::fromJson(const Json& json)
@@ -84,10 +98,10 @@ PlaybookDocument PlaybookPackageOrganizeSnapshot::makeDocument(const QString& do
 PlaybookPackageOrganizeSnapshot PlaybookPackageOrganizeSnapshot::fromJson(const Json& json)
 {
     // The same keys and rules as a playbook file's settings.
+    const JsonReader reader(json);
+    for (const char* key : kRequiredSnapshotKeys)
+        reader.required(key);
     Json document = json;
-    if (!document.is_object())
-        throw DecodingError(DecodingError::Kind::typeMismatch, QString(),
-                            QStringLiteral("Expected an object"));
     document["id"] = jsonFromUuid(QUuid::createUuid());
     document["formatVersion"] = 1;
     document["createdAt"] = jsonFromIso8601Date(Date{0.0});

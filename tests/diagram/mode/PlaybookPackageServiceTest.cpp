@@ -1,6 +1,7 @@
 #include "DiagramModeOperationsFixture.h"
 
 #include "diagram/mode/PlaybookPackageService.h"
+#include "model/DecodingError.h"
 #include "model/JsonCoding.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
@@ -407,4 +408,25 @@ TEST_F(PlaybookPackageServiceTest, APlaybookPackageTravelsAndComesBack)
         Play::fromJson(parseJsonDocument(bytesOf(backupsFolderOf(*store) + "/" + backups[0]))),
         plays[0]);
     EXPECT_EQ(libraryOnDisk().plays[0].name, "Cuernos cambiada");
+}
+
+// A snapshot has no defaults: every key but the notes must be there.
+TEST(PlaybookPackageSnapshot, AnIncompleteSnapshotFailsThePackage)
+{
+    PlaybookDocument sent = PlaybookDocument::create("Ataque");
+    sent.notes = QStringLiteral("notas");
+    const Json whole = PlaybookPackageOrganizeSnapshot::fromPlaybook(sent).toJson();
+    EXPECT_EQ(PlaybookPackageOrganizeSnapshot::fromJson(whole),
+              PlaybookPackageOrganizeSnapshot::fromPlaybook(sent));
+    for (const auto& [key, value] : whole.items()) {
+        Json lacking = whole;
+        lacking.erase(key);
+        bool decoded = true;
+        try {
+            PlaybookPackageOrganizeSnapshot::fromJson(lacking);
+        } catch (const DecodingError&) {
+            decoded = false;
+        }
+        EXPECT_EQ(decoded, key == "notes") << key;
+    }
 }
