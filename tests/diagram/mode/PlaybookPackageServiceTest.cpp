@@ -16,6 +16,12 @@ using PlaybookPackageServiceTest = DiagramModeOperationsTest;
 
 namespace {
 
+QByteArray bytesOfFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString backupsFolderOf(PersistenceManager& store)
 {
     return store.internalFolder(QStringLiteral("PlaybookImportBackups"));
@@ -428,5 +434,76 @@ TEST(PlaybookPackageSnapshot, AnIncompleteSnapshotFailsThePackage)
             decoded = false;
         }
         EXPECT_EQ(decoded, key == "notes") << key;
+    }
+}
+
+TEST(PlaybookPackageFormat, FilesAreReadByTheFormatsRules)
+{
+    const QString folder = TestEnvironment::makeTempFolder("format");
+    Play play;
+    play.id = QUuid::createUuid();
+    play.name = "Cuernos";
+    play.steps = {PlayStep::makeEmpty()};
+    PlaybookPackage package =
+        PlaybookPackageService::makePlaysPackage("Cuernos", {play}, Date{1000.0});
+    const Json plain = package.toJson();
+
+    // Written with sorted keys and no snapshot key for plays.
+    const QString written = folder + "/cuernos.pb";
+    PlaybookPackageService::writePackage(package, written);
+    const QByteArray bytes = bytesOfFile(written);
+    EXPECT_FALSE(bytes.contains("organizeSnapshot"));
+    EXPECT_LT(bytes.indexOf("\"formatVersion\""), bytes.indexOf("\"manifest\""));
+    EXPECT_LT(bytes.indexOf("\"exportedAt\""), bytes.indexOf("\"kind\""));
+
+    using Edit = std::function<void(Json&)>;
+    struct Row {
+        const char* what;
+        const char* fileName;
+        Edit edit;
+        std::optional<PlaybookPackageError::Kind> failure;
+    };
+    const Row rows[] = {
+        {"as written", "a.pb", [](Json&) {}, std::nullopt},
+        {"capital extension", "b.PB", [](Json&) {}, std::nullopt},
+        {"another extension", "c.json", [](Json&) {}, PlaybookPackageError::Kind::invalidFile},
+        {"no extension", "pb", [](Json&) {}, PlaybookPackageError::Kind::invalidFile},
+        {"version 0", "d.pb", [](Json& j) { j["formatVersion"] = 0; }, std::nullopt},
+        {"version 2 without plays", "e.pb",
+         [](Json& j) {
+             j["formatVersion"] = 2;
+             j["plays"] = Json::array();
+         },
+         PlaybookPackageError::Kind::unsupportedVersion},
+        {"no plays", "f.pb", [](Json& j) { j["plays"] = Json::array(); },
+         PlaybookPackageError::Kind::emptyPackage},
+        {"playbook without snapshot", "g.pb", [](Json& j) { j["manifest"]["kind"] = "playbook"; },
+         std::nullopt},
+        {"count that differs", "h.pb", [](Json& j) { j["manifest"]["playCount"] = 9; },
+         std::nullopt},
+        {"unknown keys", "i.pb", [](Json& j) { j["extra"] = "x"; }, std::nullopt},
+        {"kind in capitals", "j.pb", [](Json& j) { j["manifest"]["kind"] = "Plays"; },
+         PlaybookPackageError::Kind::invalidFile},
+        {"play date with a fraction", "k.pb",
+         [](Json& j) { j["plays"][0]["updatedAt"] = "2001-01-01T00:16:40.5Z"; },
+         PlaybookPackageError::Kind::invalidFile},
+        {"not JSON", "l.pb", [](Json& j) { j = "no"; }, PlaybookPackageError::Kind::invalidFile},
+    };
+    for (const Row& row : rows) {
+        Json json = plain;
+        row.edit(json);
+        const QString path = folder + "/" + row.fileName;
+        ASSERT_TRUE(writeFileAtomically(path, dumpJsonDocument(json)));
+        std::optional<PlaybookPackageError::Kind> failure;
+        try {
+            EXPECT_EQ(PlaybookPackageService::readPackage(path).plays.first(), play) << row.what;
+        } catch (const PlaybookPackageError& error) {
+            failure = error.kind();
+            if (error.kind() == PlaybookPackageError::Kind::unsupportedVersion) {
+                EXPECT_EQ(error.localizedDescription(),
+                          localizedAppFormat("diagram.error.pb.version.fmt", {2}));
+            }
+        }
+        EXPECT_EQ(failure, row.failure) << row.what;
     }
 }
