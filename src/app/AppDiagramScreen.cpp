@@ -1,5 +1,6 @@
 #include "app/AppDiagramScreen.h"
 
+#include "app/AppDiagramNeighbourViews.h"
 #include "app/FileManagerRevealer.h"
 #include "app/StandInScreens.h"
 #include "diagram/mode/DiagramModeOperations.h"
@@ -17,6 +18,7 @@ DiagramModeOperationsFactory& operationsFactory()
         static FileManagerRevealer revealer;
         DiagramModeOperationsServices services;
         services.store = &host.persistence();
+        services.views = &appDiagramNeighbourViews(host.persistence());
         services.revealer = &revealer;
         return std::make_unique<DiagramModeOperations>(host, services);
     };
