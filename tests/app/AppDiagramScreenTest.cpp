@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -69,8 +70,13 @@ TEST_F(AppDiagramScreen, AnImportedPackageIsSettledInTheConflictsSheetAndItsPlay
     QObject::connect(&answer, &QTimer::timeout, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* panel = qobject_cast<QFileDialog*>(widget); panel && panel->isVisible()) {
-                panel->selectFile(path);
-                static_cast<QDialog*>(panel)->accept();
+                // Once: a path the panel did not take fails the test instead of asking again.
+                answer.stop();
+                auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (name)
+                    name->setText(path);
+                static_cast<QDialog*>(panel)->done(QDialog::Accepted);
+                return;
             }
         }
     });
@@ -80,7 +86,7 @@ TEST_F(AppDiagramScreen, AnImportedPackageIsSettledInTheConflictsSheetAndItsPlay
     settle();
 
     auto* sheet = screen->findChild<PlaybookImportConflictsSheet*>();
-    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet, nullptr) << screen->controller().fields().playbookAlertMessage.toStdString();
     ASSERT_TRUE(sheet->isVisible());
     auto* copy = sheet->findChild<QPushButton*>(QStringLiteral("importConflictSaveAsCopy"));
     ASSERT_NE(copy, nullptr);

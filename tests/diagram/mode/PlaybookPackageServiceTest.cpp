@@ -507,3 +507,49 @@ TEST(PlaybookPackageFormat, FilesAreReadByTheFormatsRules)
         EXPECT_EQ(failure, row.failure) << row.what;
     }
 }
+
+// A share whose destination cannot be written keeps the file that was there.
+TEST_F(PlaybookPackageServiceTest, AShareThatCannotBeWrittenKeepsTheOldFile)
+{
+    QM_ENFORCE_FILE_PERMISSIONS();
+    const QList<Play> plays = seedLibrary({makePlay("A")});
+    const QString folder = TestEnvironment::makeTempFolder("share");
+    const QString path = folder + "/a.pb";
+    ASSERT_TRUE(writeFileAtomically(path, "antes"));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    panels.answers = {path};
+    ops->shareLibraryEntries({entryOf(plays[0])});
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(fields().playbookAlertTitle, "diagram.no.se.pudo.guardar");
+    EXPECT_FALSE(fields().playbookAlertMessage.isEmpty());
+    EXPECT_EQ(bytesOf(path), "antes");
+    EXPECT_EQ(namesIn(folder), QStringList{"a.pb"});
+}
+
+// An outline that names plays the package lacks is kept whole; the plays it has are imported.
+TEST_F(PlaybookPackageServiceTest, ReferencesToPlaysThePackageLacksAreKept)
+{
+    seedLibrary({makePlay("A")});
+    const Play fresh = makePlay("Nueva");
+    const QUuid missing = QUuid::createUuid();
+    PlaybookDocument sent = PlaybookDocument::create("Ataque");
+    sent.plays = {fresh};
+    sent.exportOutline.chapters.append(
+        {QUuid::createUuid(),
+         "Bloque 1",
+         std::nullopt,
+         {{QUuid::createUuid(), missing}},
+         {{QUuid::createUuid(), "Sección 1", {{QUuid::createUuid(), fresh.id}}}}});
+    const auto package = PlaybookPackageService(*store).makePlaybookPackage(sent, sent);
+    ASSERT_TRUE(package.has_value());
+    EXPECT_EQ(PlaybookPackageService::referencedPlayIds(sent), (QList<QUuid>{missing, fresh.id}));
+    EXPECT_EQ(package->plays, QList<Play>{fresh});
+
+    const PlaybookImportOutcome outcome = PlaybookPackageService(*store).importPackage(*package);
+    EXPECT_EQ(outcome.addedPlayCount, 1);
+    ASSERT_TRUE(outcome.importedPlaybookId.has_value());
+    EXPECT_EQ(store->loadPlaybookDocument(*outcome.importedPlaybookId)->exportOutline,
+              sent.exportOutline);
+    EXPECT_FALSE(libraryOnDisk().play(missing));
+}
