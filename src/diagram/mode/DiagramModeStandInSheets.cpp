@@ -453,7 +453,7 @@ ModalSheet* DiagramModeStandInViews::makeImportConflictsSheet(
     error->setWordWrap(true);
     error->hide();
     PersistenceManager* store = &m_store;
-    using Choice = PlaybookPackageService::ConflictChoice;
+    using Choice = PlaybookImportResolution;
     for (const PlaybookImportConflict& conflict : session.conflicts) {
         auto* row = new QWidget(sheet);
         auto* rowLayout = new QHBoxLayout(row);
@@ -467,7 +467,7 @@ ModalSheet* DiagramModeStandInViews::makeImportConflictsSheet(
             auto* button = new QPushButton(localizedAppString(QString::fromLatin1(key)), row);
             QObject::connect(button, &QPushButton::clicked, row, [=, choice = choice] {
                 try {
-                    PlaybookPackageService(*store).applyConflictChoice(conflict, choice);
+                    PlaybookPackageService(*store).resolveConflict(conflict, choice);
                 } catch (const PlaybookPackageError& failure) {
                     error->setText(
                         localizedAppString(QStringLiteral("diagram.no.se.pudo.aplicar.el.cambio")) +

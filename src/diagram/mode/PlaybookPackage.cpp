@@ -14,6 +14,20 @@ const char* kindText(PlaybookPackageKind kind)
 // The keys of a playbook file that a snapshot does not carry.
 const char* const kDocumentOnlyKeys[] = {"id", "formatVersion", "createdAt", "updatedAt", "plays"};
 
+// A playbook file's reader has defaults for these; a snapshot has none.
+const char* const kRequiredSnapshotKeys[] = {"name",
+                                             "category",
+                                             "tags",
+                                             "courtRegulation",
+                                             "courtStyle",
+                                             "showAllPlayerCircles",
+                                             "defaultPlayerColorHex",
+                                             "defaultLineColorHex",
+                                             "playerFontSize",
+                                             "playerFontWeight",
+                                             "playerFontDesign",
+                                             "exportOutline"};
+
 } // namespace
 
 PlaybookPackageManifest PlaybookPackageManifest::fromJson(const Json& json)
@@ -44,7 +58,8 @@ Json PlaybookPackageManifest::toJson() const
     return json;
 }
 
-PlaybookPackageOrganizeSnapshot PlaybookPackageOrganizeSnapshot::of(const PlaybookDocument& d)
+PlaybookPackageOrganizeSnapshot
+PlaybookPackageOrganizeSnapshot::fromPlaybook(const PlaybookDocument& d)
 {
     return {d.name,
             d.category,
@@ -83,15 +98,15 @@ PlaybookDocument PlaybookPackageOrganizeSnapshot::makeDocument(const QString& do
 PlaybookPackageOrganizeSnapshot PlaybookPackageOrganizeSnapshot::fromJson(const Json& json)
 {
     // The same keys and rules as a playbook file's settings.
+    const JsonReader reader(json);
+    for (const char* key : kRequiredSnapshotKeys)
+        reader.required(key);
     Json document = json;
-    if (!document.is_object())
-        throw DecodingError(DecodingError::Kind::typeMismatch, QString(),
-                            QStringLiteral("Expected an object"));
     document["id"] = jsonFromUuid(QUuid::createUuid());
     document["formatVersion"] = 1;
     document["createdAt"] = jsonFromIso8601Date(Date{0.0});
     document["updatedAt"] = jsonFromIso8601Date(Date{0.0});
-    return of(PlaybookDocument::fromJson(document));
+    return fromPlaybook(PlaybookDocument::fromJson(document));
 }
 
 Json PlaybookPackageOrganizeSnapshot::toJson() const
@@ -138,6 +153,10 @@ PlaybookPackageError PlaybookPackageError::backupFailed(const QString& detail)
 {
     return {Kind::backupFailed, 0, detail};
 }
+PlaybookPackageError PlaybookPackageError::playBackupFailed(const QString& detail)
+{
+    return {Kind::playBackupFailed, 0, detail};
+}
 PlaybookPackageError PlaybookPackageError::persistenceFailed(const QString& detail)
 {
     return {Kind::persistenceFailed, 0, detail};
@@ -158,6 +177,8 @@ QString PlaybookPackageError::localizedDescription() const
         return localizedAppFormat(QStringLiteral("diagram.error.pb.version.fmt"), {m_version});
     case Kind::backupFailed:
         return localizedAppFormat(QStringLiteral("diagram.error.pb.backup.fmt"), {m_detail});
+    case Kind::playBackupFailed:
+        return localizedAppFormat(QStringLiteral("diagram.error.pb.backup.jugada.fmt"), {m_detail});
     case Kind::persistenceFailed:
         return m_detail;
     case Kind::invalidFile:
@@ -193,6 +214,9 @@ QString PlaybookImportOutcome::summaryMessage() const
     if (importedPlaybookName)
         parts.append(localizedAppFormat(QStringLiteral("diagram.import.playbook.creado.fmt"),
                                         {*importedPlaybookName}));
+    if (unwrittenPlaybookName)
+        parts.append(localizedAppFormat(QStringLiteral("diagram.import.playbook.no.creado.fmt"),
+                                        {*unwrittenPlaybookName}));
     if (parts.isEmpty())
         return localizedAppString(QStringLiteral("diagram.import.sin.contenido.nuevo"));
     return parts.join(QStringLiteral(" · "));

@@ -43,7 +43,7 @@ struct PlaybookPackageOrganizeSnapshot {
     PlayDiagramFontDesign playerFontDesign = PlayDiagramFontDesign::rounded;
     PlaybookExportOutline exportOutline;
 
-    static PlaybookPackageOrganizeSnapshot of(const PlaybookDocument& document);
+    static PlaybookPackageOrganizeSnapshot fromPlaybook(const PlaybookDocument& document);
     // A new playbook (new id, dates `now`, format 1, no plays) with these settings.
     PlaybookDocument makeDocument(const QString& documentName, Date now) const;
 
@@ -66,10 +66,19 @@ struct PlaybookPackage {
 // Reading or importing a package failed; the description is shown to the user.
 class PlaybookPackageError : public std::runtime_error {
 public:
-    enum class Kind { unsupportedVersion, backupFailed, persistenceFailed, invalidFile, emptyPackage };
+    enum class Kind {
+        unsupportedVersion,
+        backupFailed,
+        playBackupFailed,
+        persistenceFailed,
+        invalidFile,
+        emptyPackage
+    };
 
     static PlaybookPackageError unsupportedVersion(qint64 version);
+    // The library's copy before an import, or a play's before it is replaced.
     static PlaybookPackageError backupFailed(const QString& detail);
+    static PlaybookPackageError playBackupFailed(const QString& detail);
     static PlaybookPackageError persistenceFailed(const QString& detail);
     static PlaybookPackageError invalidFile();
     static PlaybookPackageError emptyPackage();
@@ -95,12 +104,17 @@ struct PlaybookImportConflict {
     bool operator==(const PlaybookImportConflict&) const = default;
 };
 
+// The user's answer to one conflict.
+enum class PlaybookImportResolution { keepMine, useImported, saveAsCopy };
+
 struct PlaybookImportOutcome {
     qint64 addedPlayCount = 0;
     qint64 unchangedPlayCount = 0;
     QList<PlaybookImportConflict> conflicts;
     std::optional<QUuid> importedPlaybookId;
     std::optional<QString> importedPlaybookName;
+    // The playbook the package asked for when its file could not be written.
+    std::optional<QString> unwrittenPlaybookName;
 
     // The parts that apply joined with " · ", in the interface language.
     QString summaryMessage() const;

@@ -67,7 +67,7 @@ TEST_F(DiagramPackageTest, ForeignOrDamagedFilesAreRefusedWithAMessageAndNothing
     }
     EXPECT_EQ(libraryOnDisk(), libraryBefore);
     EXPECT_TRUE(store->userPlaybookSummaries().isEmpty());
-    EXPECT_TRUE(QDir(PlaybookPackageService(*store).backupFolder())
+    EXPECT_TRUE(QDir(PlaybookPackageService(*store).backupsFolder())
                     .entryList(QDir::Files)
                     .isEmpty());
 
@@ -104,13 +104,13 @@ TEST_F(DiagramPackageTest, PlaysImportCountsAddedUnchangedAndConflicts)
     EXPECT_EQ(libraryOnDisk().plays.size(), 3);
     EXPECT_EQ(fields().libraryEntries.size(), 3);
     EXPECT_EQ(fields().drawDocument, fields().libraryDocument);
-    EXPECT_EQ(QDir(PlaybookPackageService(*store).backupFolder()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(PlaybookPackageService(*store).backupsFolder()).entryList(QDir::Files).size(), 1);
 
-    PlaybookPackageService(*store).applyConflictChoice(
-        session.conflicts.first(), PlaybookPackageService::ConflictChoice::saveAsCopy);
+    PlaybookPackageService(*store).resolveConflict(
+        session.conflicts.first(), PlaybookImportResolution::saveAsCopy);
     ops->handleImportLibraryChanged();
     EXPECT_EQ(fields().libraryEntries.size(), 4);
-    EXPECT_EQ(libraryOnDisk().plays.last().name, "B cambiada copia");
+    EXPECT_EQ(libraryOnDisk().plays.last().name, "B cambiada (importada)");
 
     ops->handleImportFinished(std::nullopt);
     EXPECT_FALSE(ops->importSession().has_value());
