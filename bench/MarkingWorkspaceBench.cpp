@@ -598,7 +598,6 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ProbingApplication application(argc, argv);
     g_probing = &application;
     std::setlocale(LC_NUMERIC, "C"); // the application object took the user's locale
