@@ -546,8 +546,39 @@ void BM_OpenAnalysis(benchmark::State& state)
 {
     const int count = int(state.range(0));
     const QUuid mediaId = writeAnalysis(count);
-    // Opened and left once, as a coach's analysis is: its file then holds the marking state.
-    openAndSettle(mediaId);
+    // Opened and left once, as a coach's analysis is: its file then holds the marking state. The
+    // process's first opening also makes the marking screen and a player for the first time, as
+    // the first click after the application starts does: timed apart.
+    static bool firstOfProcess = true;
+    {
+        store().reloadAnalysisStore();
+        QElapsedTimer clock;
+        SurfaceWatch watch;
+        watch.clock = &clock;
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] { watch.attach(); });
+        clock.start();
+        tick.start();
+        controller().openAnalysisFromHome(mediaId);
+        waitUntil([&] {
+            const auto& player = store().player();
+            return player &&
+                   player->currentItemStatus() == AppStatePlayer::ItemStatus::readyToPlay &&
+                   !store().isAwaitingResumeFrame() && clock.elapsed() > 2500;
+        });
+        tick.stop();
+        MediaPlayer* player = watch.surface ? watch.surface->player() : nullptr;
+        if (player && player->renderHost()) {
+            const double ms = watch.shownMs(player->renderHost()->frameImage(), frameDifference);
+            state.counters[firstOfProcess ? "first_opening_of_process_in_window_ms"
+                                          : "first_opening_in_window_ms"] = ms;
+            std::fprintf(stderr, "  %s opening: resume frame in the window after %.0f ms, load %.1f\n",
+                         firstOfProcess ? "the process's first" : "a first", ms, loadAverage());
+        }
+        firstOfProcess = false;
+        waitMs(1500);
+    }
     leaveToHome();
 
     double clickSum = 0;
