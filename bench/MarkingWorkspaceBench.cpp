@@ -555,9 +555,13 @@ void BM_OpenAnalysis(benchmark::State& state)
         QElapsedTimer clock;
         SurfaceWatch watch;
         watch.clock = &clock;
+        OpeningPhases phases{&watch};
         QTimer tick;
         tick.setInterval(0);
-        QObject::connect(&tick, &QTimer::timeout, [&] { watch.attach(); });
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            watch.attach();
+            phases.observe(clock);
+        });
         clock.start();
         tick.start();
         controller().openAnalysisFromHome(mediaId);
@@ -573,6 +577,7 @@ void BM_OpenAnalysis(benchmark::State& state)
             const double ms = watch.shownMs(player->renderHost()->frameImage(), frameDifference);
             state.counters[firstOfProcess ? "first_opening_of_process_in_window_ms"
                                           : "first_opening_in_window_ms"] = ms;
+            phases.print();
             std::fprintf(stderr, "  %s opening: resume frame in the window after %.0f ms, load %.1f\n",
                          firstOfProcess ? "the process's first" : "a first", ms, loadAverage());
         }
