@@ -11,7 +11,10 @@
 // - Opening an analysis from the home screen: the longest stretch the main thread is busy
 //   without the event loop turning (what a click or a repaint waits for), the time until the
 //   surface shows a frame and until it shows the resume point's exact frame, and whether the
-//   first frame shown is already that one. Frames are only shown on a display with OpenGL: run
+//   first frame shown is already that one; and from the click (the home row's handler) until
+//   the window has put the resume point's frame on screen: the delivery in which the surface
+//   painted it has returned, so the window's backing store with that picture has been flushed.
+//   QM_BENCH_PHASES=1 prints when each step of every opening was reached. Frames are only shown on a display with OpenGL: run
 //   it under a virtual X display (QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24").
 
 #include "app/AppMarkingWorkspace.h"
@@ -61,6 +64,14 @@ constexpr int kSettleMs = 600; // past the store's 400 ms coalescing of mark sid
 
 QString g_video;
 QuillmereApp* g_app = nullptr;
+
+double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().split(' ').value(0).toDouble();
+}
 
 double threadCpuMs()
 {
@@ -293,13 +304,19 @@ void BM_Tap(benchmark::State& state)
     leaveToHome();
 }
 
-// Frames shown on the viewer's surface while an analysis opens.
+void watchSurfacePaints(QObject* surface, std::function<void()> flushed);
+struct SurfaceWatch;
+
+// Frames shown on the viewer's surface while an analysis opens: as the surface paints them, and
+// as the window puts them on screen (the surface's paint flushed with the window's backing store).
 struct SurfaceWatch {
     QElapsedTimer* clock = nullptr;
     double firstFrameMs = -1;
     QImage firstFrame;
     QMetaObject::Connection connection;
     QPointer<PlayerSurface> surface;
+    // Each frame the window showed, small, with when it went on screen.
+    QList<QPair<double, QImage>> shown;
 
     void attach()
     {
@@ -319,8 +336,73 @@ struct SurfaceWatch {
             firstFrameMs = double(clock->nsecsElapsed()) / 1e6;
             firstFrame = host->frameImage();
         });
+        watchSurfacePaints(found, [this] {
+            MediaPlayer* player = surface ? surface->player() : nullptr;
+            MpvRenderHost* host = player ? player->renderHost() : nullptr;
+            if (!host || !host->hasFrame())
+                return;
+            shown.append({double(clock->nsecsElapsed()) / 1e6, host->frameImage().scaled(64, 36)});
+        });
     }
-    ~SurfaceWatch() { QObject::disconnect(connection); }
+    // When the window first showed a frame like `frame`, or -1.
+    double shownMs(const QImage& frame, const std::function<double(const QImage&, const QImage&)>&
+                                            difference) const
+    {
+        for (const auto& [ms, image] : shown) {
+            if (difference(image, frame) < 2.0)
+                return ms;
+        }
+        return -1;
+    }
+    ~SurfaceWatch()
+    {
+        QObject::disconnect(connection);
+        watchSurfacePaints(nullptr, {});
+    }
+};
+
+// With QM_BENCH_PHASES set, when each step of an opening was first seen from the event loop: the
+// marking screen up, the player made, the surface found, the video ready, the first frame drawn.
+struct OpeningPhases {
+    SurfaceWatch* watch = nullptr;
+    QList<QPair<QString, double>> seen;
+
+    void mark(const QString& what, bool reached, const QElapsedTimer& clock)
+    {
+        if (!reached)
+            return;
+        for (const auto& step : std::as_const(seen))
+            if (step.first == what)
+                return;
+        seen.append({what, double(clock.nsecsElapsed()) / 1e6});
+    }
+    void observe(const QElapsedTimer& clock)
+    {
+        if (!qEnvironmentVariableIsSet("QM_BENCH_PHASES"))
+            return;
+        const auto& player = store().player();
+        mark(QStringLiteral("marking screen"),
+             controller().currentScreen() == ContentScreen::marking, clock);
+        mark(QStringLiteral("player"), bool(player), clock);
+        mark(QStringLiteral("surface"), bool(watch->surface), clock);
+        mark(QStringLiteral("ready"),
+             player && player->currentItemStatus() == AppStatePlayer::ItemStatus::readyToPlay,
+             clock);
+        MediaPlayer* media = watch->surface ? watch->surface->player() : nullptr;
+        mark(QStringLiteral("frame drawn"),
+             media && media->renderHost() && media->renderHost()->hasFrame(), clock);
+        mark(QStringLiteral("resume frame wait over"),
+             player && !store().isAwaitingResumeFrame(), clock);
+    }
+    void print() const
+    {
+        if (seen.isEmpty())
+            return;
+        QString line;
+        for (const auto& step : seen)
+            line += QStringLiteral("%1 %2 ms; ").arg(step.first).arg(step.second, 0, 'f', 0);
+        std::fprintf(stderr, "    %s\n", qPrintable(line));
+    }
 };
 
 // With QM_BENCH_BLOCKS set, the application names the events whose delivery from the event loop
@@ -372,7 +454,33 @@ public:
         std::fprintf(stderr, "--\n");
     }
 
+    // Called when a delivery from the event loop in which `surface` painted has returned: the
+    // window's backing store, with the surface's picture, has been put on screen by then.
+    void watchSurfacePaints(QObject* surface, std::function<void()> flushed)
+    {
+        m_watchedSurface = surface;
+        m_surfaceFlushed = std::move(flushed);
+        m_surfacePainted = false;
+    }
+
     bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (m_watchedSurface && receiver == m_watchedSurface && event->type() == QEvent::Paint)
+            m_surfacePainted = true;
+        if (m_depth == 0 && m_watchedSurface) {
+            const bool result = notifyProbed(receiver, event);
+            if (m_surfacePainted) {
+                m_surfacePainted = false;
+                if (m_surfaceFlushed)
+                    m_surfaceFlushed();
+            }
+            return result;
+        }
+        return notifyProbed(receiver, event);
+    }
+
+private:
+    bool notifyProbed(QObject* receiver, QEvent* event)
     {
         if (!m_recording || m_depth > 0) {
             ++m_depth;
@@ -399,9 +507,11 @@ public:
         return result;
     }
 
-private:
     bool m_recording = false;
     int m_depth = 0;
+    QPointer<QObject> m_watchedSurface;
+    std::function<void()> m_surfaceFlushed;
+    bool m_surfacePainted = false;
     QList<Delivery> m_deliveries;
     QList<Delivery> m_turn;
     QList<Delivery> m_longestTurn;
@@ -409,6 +519,11 @@ private:
 };
 
 ProbingApplication* g_probing = nullptr;
+
+void watchSurfacePaints(QObject* surface, std::function<void()> flushed)
+{
+    g_probing->watchSurfacePaints(surface, std::move(flushed));
+}
 
 // Mean absolute difference of two frames scaled to 64 × 36 grey pictures, 0 to 255.
 double frameDifference(const QImage& a, const QImage& b)
@@ -431,8 +546,44 @@ void BM_OpenAnalysis(benchmark::State& state)
 {
     const int count = int(state.range(0));
     const QUuid mediaId = writeAnalysis(count);
-    // Opened and left once, as a coach's analysis is: its file then holds the marking state.
-    openAndSettle(mediaId);
+    // Opened and left once, as a coach's analysis is: its file then holds the marking state. The
+    // process's first opening also makes the marking screen and a player for the first time, as
+    // the first click after the application starts does: timed apart.
+    static bool firstOfProcess = true;
+    {
+        store().reloadAnalysisStore();
+        QElapsedTimer clock;
+        SurfaceWatch watch;
+        watch.clock = &clock;
+        OpeningPhases phases{&watch};
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            watch.attach();
+            phases.observe(clock);
+        });
+        clock.start();
+        tick.start();
+        controller().openAnalysisFromHome(mediaId);
+        waitUntil([&] {
+            const auto& player = store().player();
+            return player &&
+                   player->currentItemStatus() == AppStatePlayer::ItemStatus::readyToPlay &&
+                   !store().isAwaitingResumeFrame() && clock.elapsed() > 2500;
+        });
+        tick.stop();
+        MediaPlayer* player = watch.surface ? watch.surface->player() : nullptr;
+        if (player && player->renderHost()) {
+            const double ms = watch.shownMs(player->renderHost()->frameImage(), frameDifference);
+            state.counters[firstOfProcess ? "first_opening_of_process_in_window_ms"
+                                          : "first_opening_in_window_ms"] = ms;
+            phases.print();
+            std::fprintf(stderr, "  %s opening: resume frame in the window after %.0f ms, load %.1f\n",
+                         firstOfProcess ? "the process's first" : "a first", ms, loadAverage());
+        }
+        firstOfProcess = false;
+        waitMs(1500);
+    }
     leaveToHome();
 
     double clickSum = 0;
@@ -440,6 +591,8 @@ void BM_OpenAnalysis(benchmark::State& state)
     double worstBlock = 0;
     double firstFrameSum = 0;
     double exactSum = 0;
+    QList<double> inWindow;
+    QList<double> firstInWindow;
     int firstIsResume = 0;
     int withFrames = 0;
     int runs = 0;
@@ -449,6 +602,7 @@ void BM_OpenAnalysis(benchmark::State& state)
         QElapsedTimer clock;
         SurfaceWatch watch;
         watch.clock = &clock;
+        OpeningPhases phases{&watch};
         // The longest gap between two turns of the event loop while the analysis opens.
         double longestBlock = 0;
         QElapsedTimer sinceTurn;
@@ -460,6 +614,7 @@ void BM_OpenAnalysis(benchmark::State& state)
             g_probing->endTurn(turnMs);
             sinceTurn.start();
             watch.attach();
+            phases.observe(clock);
         });
         g_probing->startRecording();
         clock.start();
@@ -488,6 +643,12 @@ void BM_OpenAnalysis(benchmark::State& state)
                     exactMs = watch.firstFrameMs;
                 }
             }
+            inWindow.append(watch.shownMs(settled, frameDifference));
+            firstInWindow.append(watch.shown.isEmpty() ? -1 : watch.shown.constFirst().first);
+            phases.print();
+            std::fprintf(stderr, "  opening %d: resume frame in the window after %.0f ms (first "
+                         "frame %.0f ms), load %.1f\n",
+                         runs + 1, inWindow.last(), firstInWindow.last(), loadAverage());
         }
         exactSum += exactMs;
         clickSum += clickMs;
@@ -501,6 +662,18 @@ void BM_OpenAnalysis(benchmark::State& state)
     state.counters["click_call_ms"] = clickSum / runs;
     state.counters["longest_block_ms"] = blockSum / runs;
     state.counters["longest_block_worst_ms"] = worstBlock;
+    if (!inWindow.isEmpty()) {
+        QList<double> sorted = inWindow;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters["click_to_resume_frame_in_window_ms"] =
+            std::accumulate(sorted.cbegin(), sorted.cend(), 0.0) / double(sorted.size());
+        state.counters["click_to_resume_frame_in_window_median_ms"] = sorted[sorted.size() / 2];
+        state.counters["click_to_resume_frame_in_window_worst_ms"] = sorted.last();
+        std::sort(firstInWindow.begin(), firstInWindow.end());
+        state.counters["click_to_first_frame_in_window_median_ms"] =
+            firstInWindow[firstInWindow.size() / 2];
+        state.counters["load"] = loadAverage();
+    }
     if (withFrames > 0) {
         state.counters["first_frame_ms"] = firstFrameSum / withFrames;
         state.counters["first_frame_is_resume"] = double(firstIsResume) / withFrames;
@@ -581,6 +754,7 @@ void BM_OpenAndGoHomeMemory(benchmark::State& state)
 BENCHMARK(BM_OpenAndGoHomeMemory)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_OpenAnalysis)
+    ->Arg(500)
     ->Arg(5000)
     ->Arg(20000)
     ->UseManualTime()
@@ -598,7 +772,6 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ProbingApplication application(argc, argv);
     g_probing = &application;
     std::setlocale(LC_NUMERIC, "C"); // the application object took the user's locale

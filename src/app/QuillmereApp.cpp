@@ -21,6 +21,7 @@
 #include "platform/QtTranslations.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
+#include "platform/media/MediaLibraries.h"
 #include "state/AppState.h"
 #include "state/AssetMediaMetadataLoader.h"
 #include "state/MediaAppStatePlayer.h"
@@ -32,6 +33,7 @@
 #include "ui/AppStateFileSelectionDocuments.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -137,7 +139,24 @@ QuillmereApp::QuillmereApp()
         });
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_window->saveBeforeLeaving(); });
+    m_window->installEventFilter(this);
     m_window->show();
+}
+
+bool QuillmereApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window.get() && event->type() == QEvent::Paint) {
+        m_window->removeEventFilter(this);
+        // Queued: the window's backing store goes on screen once this paint is over.
+        QTimer::singleShot(0, this, [this] { startAfterFirstPaint(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void QuillmereApp::startAfterFirstPaint()
+{
+    // The players' and decoders' libraries, ready before an analysis is opened.
+    openMediaLibrariesInBackground();
 }
 
 void QuillmereApp::bringToFront()

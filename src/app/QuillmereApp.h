@@ -33,7 +33,13 @@ public:
     // second launch on the same data folder asks for.
     void bringToFront();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Work the home screen does not need, started once the window has first painted.
+    void startAfterFirstPaint();
+
     std::unique_ptr<QtTranslations> m_qtTranslations;
     std::unique_ptr<AppStateStorage> m_storage;
     std::unique_ptr<AppStatePlayerFactory> m_playerFactory;

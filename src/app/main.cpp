@@ -32,8 +32,6 @@ int main(int argc, char* argv[])
 {
     limitAllocatorArenas();
     chooseDisplayServerPlatform();
-    // Player surfaces share one GL context so that two windows can show one player directly.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     // The application object takes the user's locale; libmpv refuses any numbers but "C".
     std::setlocale(LC_NUMERIC, "C");

@@ -9,6 +9,7 @@
 #include <mpv/render_gl.h>
 
 #include <algorithm>
+#include <mutex>
 
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1
@@ -34,8 +35,18 @@ QSize fittedFrameSize(QSize video, QSize largestView)
 
 } // namespace
 
+void MpvRenderHost::prepareOpenGL()
+{
+    static std::once_flag prepared;
+    std::call_once(prepared, [] {
+        QOpenGLContext context;
+        context.create();
+    });
+}
+
 bool MpvRenderHost::openGLAvailable()
 {
+    prepareOpenGL();
     static const bool available = [] {
         QOpenGLContext context;
         context.setShareContext(QOpenGLContext::globalShareContext());
@@ -55,6 +66,7 @@ MpvRenderHost::MpvRenderHost() = default;
 
 std::unique_ptr<MpvRenderHost> MpvRenderHost::create(mpv_handle* core)
 {
+    prepareOpenGL();
     std::unique_ptr<MpvRenderHost> host(new MpvRenderHost);
     host->m_context = std::make_unique<QOpenGLContext>();
     host->m_context->setShareContext(QOpenGLContext::globalShareContext());

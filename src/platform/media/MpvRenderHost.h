@@ -39,6 +39,11 @@ public:
     // Whether an OpenGL context can be made at all (false under a platform without OpenGL,
     // such as Qt's offscreen platform without a display).
     static bool openGLAvailable();
+    // Loads the system's OpenGL driver (in software, a large library that takes about 100 ms to
+    // load) by making a first context, on any thread, once; openGLAvailable() and the hosts wait
+    // for a preparation under way on another thread. Nothing else on the main thread may touch
+    // OpenGL before openGLAvailable().
+    static void prepareOpenGL();
     // Null when the OpenGL context or mpv's render context cannot be made.
     static std::unique_ptr<MpvRenderHost> create(mpv_handle* core);
     ~MpvRenderHost() override;
