@@ -520,6 +520,74 @@ TEST(PlayDiagramEditorView, TheToolRowWrapsInsteadOfCuttingTools)
     }
 }
 
+// Where the whole row does not fit on one line, the titled tools give up their titles from the
+// trailing end, as few as it takes, and the row stays on one line while its icons fit; a
+// selection that shows the delete button and the label field changes no title.
+TEST(PlayDiagramEditorView, TheToolRowGivesUpTitlesFromTheEndToStayOnOneLine)
+{
+    struct Row {
+        int width;
+        bool allTitled;
+        bool allIcons;
+    };
+    const QList<Row> rows{{1600, true, false}, {1250, false, false}, {1100, false, false},
+                          {900, false, true}};
+    int lastCount = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.width);
+        EditorViewHost host(editorViewPlay());
+        host.view->resize(row.width, 900);
+        host.view->show();
+        QCoreApplication::processEvents();
+        PlayDiagramEditorHeaderToolbar* header = host.view->headerToolbar();
+        const QList<QToolButton*> titled{header->paletteButton(), header->ballButton(),
+                                         header->handoffButton(),  header->passButton(),
+                                         header->zonesButton(),    header->textButton(),
+                                         header->colorButton(),    header->typographyButton()};
+        const auto looks = [&titled] {
+            QStringList shown;
+            for (QToolButton* button : titled)
+                shown << QString::number(button->toolButtonStyle()) + button->text();
+            return shown;
+        };
+        int count = 0;
+        for (QToolButton* button : titled) {
+            if (button->toolButtonStyle() == Qt::ToolButtonIconOnly
+                || button->text() == QStringLiteral("🏀"))
+                ++count;
+        }
+        EXPECT_EQ(count == 0, row.allTitled);
+        EXPECT_EQ(count == titled.size(), row.allIcons);
+        EXPECT_GE(count, lastCount);
+        lastCount = count;
+        for (qsizetype i = 0; i < titled.size(); ++i) {
+            const bool iconOnly = i >= titled.size() - count;
+            const QString ball = QStringLiteral("🏀");
+            if (titled[i] == header->ballButton())
+                EXPECT_EQ(titled[i]->text(),
+                          iconOnly ? ball : ball + u' ' + shown("diagram.balon"));
+            else
+                EXPECT_EQ(titled[i]->toolButtonStyle(),
+                          iconOnly ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon)
+                    << i;
+            EXPECT_FALSE(titled[i]->accessibleName().isEmpty());
+        }
+        const QStringList before = looks();
+        host.editor().setSelection({PlayDiagramSelection::player(testId(2))});
+        host.view->refresh();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(looks(), before);
+        QSet<int> lines;
+        const auto items = header->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget* item : items) {
+            if (item->isVisible())
+                lines.insert(item->geometry().center().y());
+        }
+        if (!row.allIcons)
+            EXPECT_EQ(lines.size(), 1);
+    }
+}
+
 // Showing the video beside the editor switches it to the review court, which follows the width
 // its column gives it up to the owner's width, and back, in the same editor: the undo history
 // made before stays.

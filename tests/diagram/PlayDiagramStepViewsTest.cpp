@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,64 @@ TEST_F(FilmstripTest, ProgressBarOnlyBeforeTheLastStep)
     index = 2;
     strip.stepIndexDidChange();
     EXPECT_FALSE(bar->isVisible());
+}
+
+// The strip is as high as its content asks at its width: the thumbnail row takes the room of its
+// scroll bar only while it is wider than the strip, the names one line unless one of them needs
+// two, and the progress bar keeps its room while hidden, so that what lies under the strip stays
+// where it is when a transition starts.
+TEST_F(FilmstripTest, TakesTheHeightItsRowNeedsAtItsWidth)
+{
+    struct Row {
+        int steps;
+        int width;
+        QString longName; // the first step's title, when set
+        bool scrolls;
+        int captionLines;
+    };
+    const QList<Row> rows{
+        {1, 600, {}, false, 1},
+        {5, 600, {}, true, 1},
+        {5, 900, {}, false, 1},
+        {1, 600, QStringLiteral("Salida de presión larga de fondo"), false, 2},
+    };
+    QMap<int, QSet<int>> captionHeights; // by the lines the names take
+    for (const Row& row : rows) {
+        Play play = testPlay(row.steps);
+        if (!row.longName.isEmpty())
+            play.steps[0].title = row.longName;
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto& film = *new PlayDiagramStepFilmstrip(&host);
+        film.setStepIndexBinding(UiBinding<int>::of(index));
+        film.setSteps(play.steps);
+        layout->addWidget(&film);
+        layout->addStretch(1);
+        host.resize(row.width, 600);
+        host.show();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(row.steps);
+        SCOPED_TRACE(row.width);
+        QScrollArea* scroll = film.thumbnailScrollArea();
+        const int bar = scroll->horizontalScrollBar()->sizeHint().height();
+        EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), row.scrolls);
+        EXPECT_EQ(scroll->height(), scroll->widget()->height() + (row.scrolls ? bar : 0));
+        auto* thumb = film.findChild<QWidget*>(QStringLiteral("stepThumb0"));
+        ASSERT_NE(thumb, nullptr);
+        captionHeights[row.captionLines].insert(thumb->height() - 112 - 4);
+
+        QWidget* progress = film.findChild<QWidget*>(QStringLiteral("transitionProgressBar"));
+        const int rowTop = scroll->y();
+        film.setPlaybackState(true, true, 0.5);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(progress->isVisible(), row.steps > 1);
+        EXPECT_EQ(scroll->y(), rowTop);
+        EXPECT_EQ(scroll->height(), scroll->widget()->height() + (row.scrolls ? bar : 0));
+    }
+    ASSERT_EQ(captionHeights[1].size(), 1);
+    ASSERT_EQ(captionHeights[2].size(), 1);
+    EXPECT_NEAR(*captionHeights[2].begin(), 2 * *captionHeights[1].begin(), 1);
 }
 
 TEST_F(FilmstripTest, SpeedMenuAndRepeat)

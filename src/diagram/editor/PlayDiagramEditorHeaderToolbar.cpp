@@ -1,5 +1,6 @@
 #include "diagram/editor/PlayDiagramEditorHeaderToolbar.h"
 
+#include "buttonpanel/FlowLayout.h"
 #include "diagram/editor/PlayDiagramColorMenu.h"
 #include "diagram/editor/PlayDiagramEditorCommands.h"
 #include "diagram/editor/PlayDiagramEditorTools.h"
@@ -20,7 +21,11 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
+
+constexpr int rowSpacing = 8;
 
 QFrame* toolDivider(QWidget* parent)
 {
@@ -46,7 +51,7 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
     : QWidget(parent), m_editor(editor), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("headerToolbar"));
-    auto* row = new PlayDiagramToolRowLayout(8, this);
+    auto* row = new PlayDiagramToolRowLayout(rowSpacing, this);
 
     m_undo = addButton(QStringLiteral("undoButton"), QStringLiteral("arrow.uturn.backward"), {});
     m_undo->setToolTip(localizedAppString(QStringLiteral("diagram.deshacer.z")));
@@ -94,9 +99,9 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
         togglePlayerPalette(m_editor);
         acted();
     });
-    m_ball = addButton(QStringLiteral("ballButton"), {},
-                       localizedAppString(QStringLiteral("🏀")) + u' '
-                           + localizedAppString(QStringLiteral("diagram.balon")));
+    m_ballTitle = localizedAppString(QStringLiteral("🏀")) + u' '
+                  + localizedAppString(QStringLiteral("diagram.balon"));
+    m_ball = addButton(QStringLiteral("ballButton"), {}, m_ballTitle);
     m_ball->setToolTip(localizedAppString(QStringLiteral("diagram.balon.al.jugador.seleccionado.b")));
     connect(m_ball, &QToolButton::clicked, this, [this] {
         m_editor.applyBallAction();
@@ -170,9 +175,9 @@ PlayDiagramEditorHeaderToolbar::PlayDiagramEditorHeaderToolbar(PlayDiagramEditor
     connect(m_typographyMenu, &PlayDiagramTypographyMenu::edited, this,
             &PlayDiagramEditorHeaderToolbar::acted);
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_palette, m_ball, m_handoff, m_pass,
-                                                           m_zones, m_text, m_color, m_typography})
-        row->addWidget(widget);
+    m_titled = {m_palette, m_ball, m_handoff, m_pass, m_zones, m_text, m_color, m_typography};
+    for (QToolButton* button : std::as_const(m_titled))
+        row->addWidget(button);
 
     m_deleteDivider = toolDivider(this);
     m_delete = addButton(QStringLiteral("deleteSelectionButton"), QStringLiteral("trash"), {});
@@ -296,6 +301,127 @@ void PlayDiagramEditorHeaderToolbar::refresh()
     m_typographyMenu->refresh();
     if (m_gridZoom)
         m_gridZoom->refresh();
+    measureTitles();
+    if (isVisible())
+        showTitles(iconOnlyCountFor(width()));
+}
+
+void PlayDiagramEditorHeaderToolbar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    measureTitles();
+    showTitles(iconOnlyCountFor(width()));
+}
+
+void PlayDiagramEditorHeaderToolbar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Its font and style are those of the window now.
+    measureTitles();
+    updateGeometry();
+}
+
+int PlayDiagramEditorHeaderToolbar::heightForWidth(int width) const
+{
+    // Asked while the column is laid out, before this toolbar gets the width: the titles that
+    // width will show count already, so the row takes its final height in one pass.
+    const QList<QSize> sizes = itemSizes(iconOnlyCountFor(width), true);
+    return FlowLayout::arrange(sizes, std::max(width, 1), rowSpacing).height;
+}
+
+void PlayDiagramEditorHeaderToolbar::measureTitles()
+{
+    m_titledSizes.resize(m_titled.size());
+    for (qsizetype i = 0; i < m_titled.size(); ++i) {
+        QToolButton* button = m_titled.at(i);
+        TitledSizes& sizes = m_titledSizes[i];
+        const QString title = button == m_ball ? m_ballTitle : button->text();
+        const bool wasIconOnly = i >= m_titled.size() - m_iconOnlyCount;
+        const auto size = [button] {
+            return button->sizeHint()
+                .expandedTo(button->minimumSizeHint())
+                .expandedTo(button->minimumSize())
+                .boundedTo(button->maximumSize());
+        };
+        // Measured again when the title, the font or the style changed what the button takes.
+        if (sizes.text == title && size() == (wasIconOnly ? sizes.iconOnly : sizes.titled))
+            continue;
+        const auto look = [this, button, &title, &size](bool iconOnly) {
+            if (button == m_ball)
+                button->setText(iconOnly ? title.section(u' ', 0, 0) : title);
+            else
+                button->setToolButtonStyle(iconOnly ? Qt::ToolButtonIconOnly
+                                                    : Qt::ToolButtonTextBesideIcon);
+            return size();
+        };
+        sizes.text = title;
+        sizes.iconOnly = look(true);
+        sizes.titled = look(false);
+        look(wasIconOnly);
+    }
+}
+
+QList<QSize> PlayDiagramEditorHeaderToolbar::itemSizes(int iconOnly, bool shownOnly) const
+{
+    const qsizetype firstIconOnly = m_titled.size() - iconOnly;
+    QList<QSize> sizes;
+    for (int i = 0; i < layout()->count(); ++i) {
+        QLayoutItem* item = layout()->itemAt(i);
+        QWidget* widget = item->widget();
+        if (!widget || (shownOnly && widget->isHidden()))
+            continue;
+        const qsizetype titled = m_titled.indexOf(static_cast<QToolButton*>(widget));
+        if (titled >= 0 && titled < m_titledSizes.size()) {
+            const TitledSizes& known = m_titledSizes.at(titled);
+            sizes.append(titled < firstIconOnly ? known.titled : known.iconOnly);
+        } else if (!widget->isHidden()) {
+            sizes.append(item->sizeHint());
+        } else {
+            // A hidden item's layout entry is empty: its widget tells what it would take.
+            sizes.append(widget->sizeHint().expandedTo(widget->minimumSizeHint())
+                             .expandedTo(widget->minimumSize())
+                             .boundedTo(widget->maximumSize()));
+        }
+    }
+    return sizes;
+}
+
+int PlayDiagramEditorHeaderToolbar::iconOnlyCountFor(int width) const
+{
+    // Every item counts, shown or not, so that a selection showing the delete button and the
+    // label field leaves the titles as they are.
+    const auto oneLine = [this](int iconOnly) {
+        const QList<QSize> sizes = itemSizes(iconOnly, false);
+        int total = rowSpacing * std::max(0, int(sizes.size()) - 1);
+        for (const QSize& size : sizes)
+            total += size.width();
+        return total;
+    };
+    int iconOnly = 0;
+    while (iconOnly < m_titled.size() && oneLine(iconOnly) > width)
+        ++iconOnly;
+    return iconOnly;
+}
+
+void PlayDiagramEditorHeaderToolbar::showTitles(int iconOnly)
+{
+    const qsizetype firstIconOnly = m_titled.size() - iconOnly;
+    for (qsizetype i = 0; i < m_titled.size(); ++i) {
+        QToolButton* button = m_titled.at(i);
+        const bool titled = i < firstIconOnly;
+        if (button == m_ball) {
+            // The ball's icon is the first character of its title.
+            const QString text = titled ? m_ballTitle : m_ballTitle.section(u' ', 0, 0);
+            if (button->text() != text)
+                button->setText(text);
+            continue;
+        }
+        const Qt::ToolButtonStyle style =
+            titled ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+        if (button->toolButtonStyle() != style)
+            button->setToolButtonStyle(style);
+    }
+    m_iconOnlyCount = iconOnly;
 }
 
 PlayDiagramEditorStepBar::PlayDiagramEditorStepBar(PlayDiagramEditorState& editor, QWidget* parent)

@@ -54,14 +54,32 @@ public:
     PlayDiagramColorMenu* colorMenu() const { return m_colorMenu; }
     void toggleColorPopover();
     void toggleTypographyPopover();
+    // The row's height at a width, with the titles that width shows.
+    int heightForWidth(int width) const override;
 
 signals:
     // Something in the state or the play changed.
     void changed();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The titled tools give up their titles from the trailing end, as far as it takes for the
+    // whole row to fit on one line; only a row of icons still too wide goes on a second line.
+    struct TitledSizes {
+        QString text; // the title the sizes are of
+        QSize titled;
+        QSize iconOnly;
+    };
+
     QToolButton* addButton(const QString& name, const QString& symbol, const QString& title);
     void acted();
+    void measureTitles();
+    void showTitles(int iconOnly);
+    int iconOnlyCountFor(int width) const;
+    QList<QSize> itemSizes(int iconOnly, bool shownOnly) const;
 
     PlayDiagramEditorState& m_editor;
     Options m_options;
@@ -86,6 +104,10 @@ private:
     PlayDiagramTypographyMenu* m_typographyMenu;
     PlayDiagramToolPopover* m_colorPopover;
     PlayDiagramToolPopover* m_typographyPopover;
+    QList<QToolButton*> m_titled; // leading to trailing
+    QList<TitledSizes> m_titledSizes;
+    QString m_ballTitle;
+    int m_iconOnlyCount = 0;
 };
 
 // The row under the court: add a continued step, delete the current one, and the key hint.

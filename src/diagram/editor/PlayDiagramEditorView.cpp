@@ -64,6 +64,63 @@ private:
     std::optional<QColor> m_outline;
 };
 
+// The tool strip's panel around the tool row. It lays the row out itself, without a layout of
+// its own, so that the column asks the row's height at the width it is about to give: a row
+// whose titles give way to fit on one line is one line high in that same pass.
+class ToolRowPanel final : public RoundedPanel {
+public:
+    ToolRowPanel(QColor fill, QWidget* parent) : RoundedPanel(fill, std::nullopt, parent)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    void setRow(QWidget* row)
+    {
+        m_row = row;
+        m_row->setParent(this);
+        updateGeometry();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return (m_row ? m_row->heightForWidth(std::max(1, width - 2 * sideInset)) : 0)
+               + 2 * topInset;
+    }
+    QSize sizeHint() const override
+    {
+        const QSize row = m_row ? m_row->sizeHint() : QSize();
+        return {row.width() + 2 * sideInset, heightForWidth(width())};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QSize row = m_row ? m_row->minimumSizeHint() : QSize();
+        return {row.width() + 2 * sideInset, row.height() + 2 * topInset};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        RoundedPanel::resizeEvent(event);
+        if (m_row)
+            m_row->setGeometry(sideInset, topInset, std::max(1, width() - 2 * sideInset),
+                               std::max(1, height() - 2 * topInset));
+    }
+    bool event(QEvent* event) override
+    {
+        // The row's wish for another height reaches the column through this panel.
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return RoundedPanel::event(event);
+    }
+
+private:
+    static constexpr int sideInset = 8;
+    static constexpr int topInset = 6;
+    QWidget* m_row = nullptr;
+};
+
 // A horizontal scroll area without scroll bars around one row.
 QScrollArea* stripScroller(QWidget* row, QWidget* parent)
 {
@@ -359,18 +416,15 @@ void PlayDiagramEditorView::buildColumn()
     m_toolStrip->setObjectName(QStringLiteral("toolbarStrip"));
     auto* toolOuter = new QVBoxLayout(m_toolStrip);
     toolOuter->setContentsMargins(12, 0, 12, 0);
-    auto* toolPanel = new RoundedPanel(
-        uiColorWithOpacity(uiColor(UiColor::controlBackground, palette()), 0.65), std::nullopt,
-        m_toolStrip);
-    auto* toolLayout = new QVBoxLayout(toolPanel);
-    toolLayout->setContentsMargins(8, 6, 8, 6);
+    auto* toolPanel = new ToolRowPanel(
+        uiColorWithOpacity(uiColor(UiColor::controlBackground, palette()), 0.65), m_toolStrip);
     m_header = new PlayDiagramEditorHeaderToolbar(
         *m_state,
         {m_options.diagramZoomPercent, m_options.showAllPlayerCircles,
          m_options.showsEmbeddedViewModeToolbar});
     connect(m_header, &PlayDiagramEditorHeaderToolbar::changed, this, [this] { refresh(); });
     // The row wraps onto a second line in a narrow column instead of cutting its last tools.
-    toolLayout->addWidget(m_header);
+    toolPanel->setRow(m_header);
     toolOuter->addWidget(toolPanel);
     m_columnLayout->addWidget(m_toolStrip);
 
@@ -537,13 +591,6 @@ void PlayDiagramEditorView::updateSteps()
         m_filmstrip->setThumbnailStyle(style);
         m_filmstrip->setSteps(play.steps);
         m_filmstrip->stepIndexDidChange();
-        // The strip never shrinks below its thumbnails, and keeps the room of the progress bar
-        // a transition shows: the court below stays where it is when playback starts.
-        int height = m_filmstrip->sizeHint().height();
-        auto* bar = m_filmstrip->findChild<QWidget*>(QStringLiteral("transitionProgressBar"));
-        if (bar && bar->isHidden() && m_filmstrip->layout())
-            height += bar->minimumHeight() + m_filmstrip->layout()->spacing();
-        m_filmstrip->setMinimumHeight(height);
     }
     // A hidden grid is brought up to date when it is shown.
     if (m_grid && state().bindings.showGridView.value()) {

@@ -79,6 +79,37 @@ private:
     double m_progress = 0.0;
 };
 
+// The row of thumbnails scrolls only when it is wider than the strip: it is as high as the
+// strip's width makes it, with the scroll bar or without, so the strip takes its height in the
+// same pass as its width.
+class ThumbnailRowScroll final : public QScrollArea {
+public:
+    explicit ThumbnailRowScroll(QWidget* parent) : QScrollArea(parent)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const QWidget* row = widget();
+        if (!row)
+            return 0;
+        const bool scrolls = row->sizeHint().width() > width;
+        return row->sizeHint().height()
+               + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0);
+    }
+    QSize sizeHint() const override
+    {
+        return {QScrollArea::sizeHint().width(), heightForWidth(width())};
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {QScrollArea::minimumSizeHint().width(),
+                widget() ? widget()->sizeHint().height() : 0};
+    }
+};
+
 } // namespace
 
 // One step of the row: its thumbnail, framed and highlighted, over its name.
@@ -89,7 +120,8 @@ public:
     {
         setObjectName(QStringLiteral("stepThumb%1").arg(index));
         setContextMenuPolicy(Qt::CustomContextMenu);
-        setFixedSize(strip->m_thumbSize, strip->m_thumbSize + 4 + captionHeight());
+        setFixedSize(strip->m_thumbSize,
+                     strip->m_thumbSize + 4 + captionHeight(strip->m_captionLines));
         setAccessibleName(title());
         connect(this, &QAbstractButton::clicked, this, [this] { m_strip->pickStep(m_index); });
         connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -106,17 +138,17 @@ public:
             m_index, [](const QString& key) { return localizedAppString(key); });
     }
 
-protected:
     static QFont captionFont(bool bold)
     {
         return uiSystemFont(uiTextStylePixelSize(UiTextStyle::caption2),
                             bold ? UiFontWeight::bold : UiFontWeight::regular);
     }
-    static int captionHeight()
+    static int captionHeight(int lines)
     {
-        return int(std::ceil(QFontMetricsF(captionFont(true)).height() * 2));
+        return int(std::ceil(QFontMetricsF(captionFont(true)).height() * lines));
     }
 
+protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -164,11 +196,16 @@ PlayDiagramStepFilmstrip::PlayDiagramStepFilmstrip(QWidget* parent) : QWidget(pa
     column->setSpacing(6);
     buildHeader();
     auto* progress = new TransitionProgressBar(this);
+    // The bar's room stays while it is hidden: what lies under the strip keeps its place when a
+    // transition starts.
+    QSizePolicy keepsRoom = progress->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    progress->setSizePolicy(keepsRoom);
     m_progress = progress;
-    m_scroll = new QScrollArea(this);
+    m_scroll = new ThumbnailRowScroll(this);
     m_scroll->setObjectName(QStringLiteral("stepThumbnailRow"));
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
     m_row = new QWidget;
@@ -364,6 +401,15 @@ void PlayDiagramStepFilmstrip::rebuildRow()
     delete m_addTile;
     m_addTile = nullptr;
     delete m_row->layout();
+    // Every name gets the lines the longest needs (at most two), so the items keep one height.
+    m_captionLines = 1;
+    const QFontMetricsF captionMetrics(PlayDiagramStepThumbButton::captionFont(true));
+    for (int i = 0; i < m_steps.size(); ++i) {
+        const QString title = m_steps[i].displayTitle(
+            i, [](const QString& key) { return localizedAppString(key); });
+        if (captionMetrics.horizontalAdvance(title) > m_thumbSize)
+            m_captionLines = 2;
+    }
     auto* row = new QHBoxLayout(m_row);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(10);
@@ -390,8 +436,7 @@ void PlayDiagramStepFilmstrip::rebuildRow()
     for (QWidget* tile : m_row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         tile->show();
     m_row->adjustSize();
-    m_scroll->setFixedHeight(m_row->sizeHint().height() +
-                             m_scroll->horizontalScrollBar()->sizeHint().height());
+    m_scroll->updateGeometry();
     refreshControls();
     scrollToCurrent(false);
 }

@@ -96,6 +96,7 @@ private:
     bool m_allowsStepEditing = true;
     bool m_showsStepThumbnails = true;
     int m_thumbSize = 112;
+    int m_captionLines = 2; // the lines every step's name needs, one or two
     bool m_scrolledOnce = false;
 
     QLabel* m_title = nullptr;

@@ -4,12 +4,16 @@
 #include "diagram/catalog/PlayLibraryMetadataSheets.h"
 #include "diagram/editor/PlayDiagramCourtArea.h"
 #include "diagram/editor/PlayDiagramCourtStage.h"
+#include "diagram/editor/PlayDiagramEditorCanvas.h"
+#include "diagram/editor/PlayDiagramEditorHeaderToolbar.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
 #include "diagram/mode/CoreModeFixture.h"
 #include "diagram/mode/DiagramDrawHeader.h"
 #include "diagram/mode/DiagramDrawMode.h"
+#include "diagram/mode/DiagramModeOperations.h"
 #include "diagram/mode/DiagramModeTopBar.h"
 #include "diagram/mode/PlayDiagramLibrarySidebarStandIn.h"
+#include "diagram/playback/PlayDiagramStepFilmstrip.h"
 #include "diagram/workspace/DiagramWorkspaceModePicker.h"
 #include "diagram/workspace/PlayDiagramWorkspaceView.h"
 #include "platform/Localization.h"
@@ -18,7 +22,10 @@
 #include "ui/ModalSheetFrame.h"
 
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
@@ -27,6 +34,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
 
 namespace {
 
@@ -618,4 +626,72 @@ TEST_F(CoreModeViewTest, TheNewPlayButtonIsGreen)
     const QColor fill = picture.pixelColor(6, picture.height() / 2);
     EXPECT_GT(fill.green(), fill.red() + 60) << fill.name().toStdString();
     EXPECT_GT(fill.green(), fill.blue() + 60) << fill.name().toStdString();
+}
+
+// In the default window, opened as the application opens the screen (a window of 1280 x 800 with
+// its menu bar, the screen arriving once the window is on screen), the court takes the height the
+// other sections leave it: the step strip shows no scroll bar for one step, the tool row stays on
+// one line, every section keeps its own height, none overlaps the next, and the court and its
+// caption lie inside the court area without scrolling. The court was 212 points here.
+TEST_F(CoreModeViewTest, TheCourtTakesTheHeightTheSectionsLeaveInTheDefaultWindow)
+{
+    saveLibraryWith({makePlay(QStringLiteral("Base"))});
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("Quillmere"));
+    window.setCentralWidget(new QWidget);
+    window.resize(1280, 800);
+    window.show();
+    QCoreApplication::processEvents();
+    DiagramModeOperationsServices operationServices;
+    operationServices.store = store.get();
+    auto* screen = new DiagramModeView(
+        services(),
+        [&operationServices](DiagramModeHost& host) -> std::unique_ptr<DiagramModeOperationsApi> {
+            return std::make_unique<DiagramModeOperations>(host, operationServices);
+        });
+    window.setCentralWidget(screen);
+    // The draw header's row shows on the next turn.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.size(), QSize(1280, 800));
+
+    const PlayDiagramEditorView* editor = screen->drawMode()->editor();
+    ASSERT_NE(editor, nullptr);
+    const auto frameIn = [editor](const QWidget* widget) {
+        return QRect(widget->mapTo(editor, QPoint(0, 0)), widget->size());
+    };
+    const QRect court = frameIn(editor->canvas());
+    EXPECT_EQ(court.width(), court.height());
+    EXPECT_GE(court.width(), 260);
+
+    QRect previous;
+    for (const QString& name : editor->shownSections()) {
+        const auto* section = editor->findChild<QWidget*>(name);
+        ASSERT_NE(section, nullptr) << name.toStdString();
+        const QRect frame = frameIn(section);
+        EXPECT_GE(frame.height(), section->minimumSizeHint().height()) << name.toStdString();
+        if (!previous.isNull())
+            EXPECT_GT(frame.top(), previous.bottom()) << name.toStdString();
+        previous = frame;
+    }
+    EXPECT_LE(previous.bottom(), editor->rect().bottom());
+    const QRect viewport = frameIn(editor->courtArea()->viewport());
+    const QRect caption = frameIn(editor->findChild<QWidget*>(QStringLiteral("stepCaptionBar")));
+    EXPECT_TRUE(viewport.contains(court));
+    EXPECT_TRUE(viewport.contains(caption));
+    EXPECT_GT(caption.top(), court.bottom());
+
+    EXPECT_FALSE(editor->filmstrip()->thumbnailScrollArea()->horizontalScrollBar()->isVisible());
+    const PlayDiagramEditorHeaderToolbar* tools = editor->headerToolbar();
+    const QRect strip(QPoint(0, 0), editor->toolStrip()->size());
+    QSet<int> lines;
+    for (QWidget* item : tools->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!item->isVisible())
+            continue;
+        EXPECT_TRUE(strip.contains(QRect(item->mapTo(editor->toolStrip(), QPoint(0, 0)),
+                                         item->size())))
+            << item->objectName().toStdString();
+        lines.insert(item->geometry().center().y());
+    }
+    EXPECT_EQ(lines.size(), 1);
 }
