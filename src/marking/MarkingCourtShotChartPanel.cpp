@@ -215,7 +215,10 @@ void MarkingCourtShotChartPanel::feedColumn()
 
 void MarkingCourtShotChartPanel::refreshCount()
 {
-    m_count->setText(localizedAppFormat(QStringLiteral("court.n.tiros.paren.fmt"), {shotCount()}));
+    const auto shots = shotCount();
+    m_count->setText(shots == 1
+                         ? localizedAppString(QStringLiteral("court.un.tiro.paren"))
+                         : localizedAppFormat(QStringLiteral("court.n.tiros.paren.fmt"), {shots}));
 }
 
 // --- Actions ----------------------------------------------------------------------------------

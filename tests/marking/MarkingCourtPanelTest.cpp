@@ -99,6 +99,15 @@ TEST_F(MarkingCourtPanelTest, ShotsCountAndCacheTheirLists)
     EXPECT_EQ(panel->shotCount(), 4);
 }
 
+TEST_F(MarkingCourtPanelTest, OneShotIsCountedInTheSingular)
+{
+    shots.append(tag(10, 12, "Tiro", {"Metido"}));
+    store->setMarkCourtPosition(shots[0], 0.4, 0.5);
+    makePanel();
+    ASSERT_EQ(panel->shotCount(), 1);
+    EXPECT_EQ(panel->countLabel()->text(), "(1 tiro)");
+}
+
 TEST_F(MarkingCourtPanelTest, AShotClickStartsThePlaylistAfterTheDelay)
 {
     makeShots();

@@ -6,6 +6,10 @@
 #include "production/tables/ListsListView.h"
 #include "production/tables/ProductionItemsTableView.h"
 #include "state/RealAppStateFixture.h"
+#include "support/QtPrinting.h"
+#include "support/ScopedInterfaceLanguage.h"
+
+#include <QAccessible>
 
 #include <QMimeData>
 
@@ -115,6 +119,30 @@ protected:
     std::unique_ptr<ProductionItemsTableView> items;
     std::unique_ptr<ListsTableView> lists;
 };
+
+// A screen reader hears which table it is in, in the interface language.
+TEST_F(TablesOverTheStore, TheTablesAreNamedInTheInterfaceLanguage)
+{
+    struct Row {
+        QuillmereLanguagePreference language;
+        const char* items;
+        const char* lists;
+    };
+    const Row rows[] = {{QuillmereLanguagePreference::english, "Clips", "Lists"},
+                        {QuillmereLanguagePreference::spanish, "Clips", "Listas"}};
+    for (const Row& row : rows) {
+        ScopedInterfaceLanguage language(row.language);
+        ProductionItemsTableView itemsView(itemsInputs(), *defaults);
+        ListsTableView listsView(listsInputs(), *defaults);
+        const std::pair<QWidget*, const char*> tables[] = {{itemsView.table(), row.items},
+                                                           {listsView.table(), row.lists}};
+        for (const auto& [table, expected] : tables) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(table);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_EQ(accessible->text(QAccessible::Name), expected);
+        }
+    }
+}
 
 TEST_F(TablesOverTheStore, ADraggedRowReachesTheFileAndUndoPutsItBack)
 {

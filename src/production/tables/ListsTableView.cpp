@@ -59,6 +59,7 @@ void ListsTableView::buildTable()
 {
     m_table = new DeselectableTableView(this);
     m_table->setObjectName(QStringLiteral("quillmere.production.lists"));
+    m_table->setAccessibleName(localizedAppString(QStringLiteral("production.listas")));
     m_model = new ListsTableModel(m_content, this);
     m_table->setModel(m_model);
     m_table->setItemDelegate(new ListsTableDelegate(m_content, this));

@@ -107,6 +107,7 @@ void ProductionItemsTableView::buildTable()
 {
     m_table = new DeselectableTableView(this);
     m_table->setObjectName(QStringLiteral("quillmere.production.items"));
+    m_table->setAccessibleName(localizedAppString(QStringLiteral("production.clips")));
     m_model = new ProductionItemsTableModel(m_content, this);
     m_delegate = new ProductionItemsTableDelegate(m_content, this);
     m_table->setModel(m_model);
