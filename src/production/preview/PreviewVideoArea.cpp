@@ -218,15 +218,19 @@ QWidget* DazudadurePreviewView::buildControlsPanel()
     transport->addStretch();
     if (m_presenters.makePreferencesButton) {
         if (QWidget* preferences = m_presenters.makePreferencesButton(m_controlRows, true)) {
-            // Over the video it wears the transport's look; pressing it presses the given one.
+            // Over the video it wears the transport's look; pressing it presses the given one,
+            // which leaves the widget tree (a hidden copy would still be read out by a screen
+            // reader) and goes with the shown one.
             if (auto* given = qobject_cast<QAbstractButton*>(preferences)) {
                 given->hide();
+                given->setParent(nullptr);
                 QToolButton* shown = transportButton(m_controlRows,
                                                      QStringLiteral("previewPreferences"),
                                                      QStringLiteral("gearshape"), {});
                 shown->setToolTip(given->toolTip());
                 shown->setAccessibleName(given->toolTip());
                 connect(shown, &QToolButton::clicked, given, &QAbstractButton::click);
+                connect(shown, &QObject::destroyed, given, [given] { delete given; });
                 transport->addWidget(shown);
             } else {
                 transport->addWidget(preferences);

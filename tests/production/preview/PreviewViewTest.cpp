@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -31,6 +32,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 class PreviewView : public PreviewTest {
@@ -340,6 +342,47 @@ TEST_F(PreviewView, TheHeaderHasTheHelpButtonAndBothShortcutsButtonsShareOneFlag
     EXPECT_FALSE(modeRow->isPresented());
     c.setShowingShortcutsHelp(false);
     EXPECT_FALSE(header->isPresented());
+}
+
+// The preferences button over the video presses the given one, which is no longer in the
+// accessibility tree as a hidden twin of the header's.
+TEST_F(PreviewView, ThePreferencesButtonOverTheVideoLeavesNoHiddenTwin)
+{
+    const QString name = localizedAppString(QStringLiteral("preferences.open.help"));
+    int opened = 0;
+    QList<QPointer<QToolButton>> given;
+    presenters.makePreferencesButton = [&](QWidget* parent, bool) {
+        auto* button = new QToolButton(parent);
+        button->setToolTip(name);
+        button->setAccessibleName(name);
+        QObject::connect(button, &QToolButton::clicked, button, [&] { ++opened; });
+        given.append(button);
+        return button;
+    };
+    showView();
+    ASSERT_EQ(given.size(), 2); // the header's and the one over the video
+    struct Found {
+        int visible = 0;
+        int hidden = 0;
+    } found;
+    const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node,
+                                                                     int depth) {
+        if (!node || depth > 40)
+            return;
+        if (node->role() == QAccessible::Button && node->text(QAccessible::Name) == name)
+            ++(node->state().invisible ? found.hidden : found.visible);
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i), depth + 1);
+    };
+    walk(QAccessible::queryAccessibleInterface(view.get()), 0);
+    EXPECT_EQ(found.hidden, 0);
+    auto* shown = view->findChild<QToolButton*>(QStringLiteral("previewPreferences"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name), name);
+    shown->click();
+    EXPECT_EQ(opened, 1);
+    view.reset();
+    EXPECT_TRUE(given[1].isNull()) << "it goes with the view";
 }
 
 TEST(PreviewTimelineEditor, ThePlayheadTickIsDrawnUnderTheHandles)
