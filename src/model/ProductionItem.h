@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <functional>
+
 #include <optional>
 
 // The lists of a production and their rows. Reading stores every value as found; the slide
@@ -76,6 +78,12 @@ struct ProductionItem {
 bool precedesInItemOrder(qint64 positionA, const QUuid& idA, qint64 positionB, const QUuid& idB);
 // Stable sort in the item order.
 void sortProductionItemsByPosition(QList<ProductionItem>& items);
+
+// Whether an item plays where `markKnown` answers for the marks: a slide, a clip of an outside
+// video, or a clip of a known mark. A clip whose mark is missing would be a row without category
+// or video that nothing can show or export; pastes and imports leave such clips out.
+bool productionItemPlaysWithMarks(const ProductionItem& item,
+                                  const std::function<bool(const QUuid&)>& markKnown);
 
 struct ProductionList {
     QUuid id;

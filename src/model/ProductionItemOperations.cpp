@@ -114,6 +114,14 @@ void sortProductionItemsByPosition(QList<ProductionItem>& items)
                      });
 }
 
+bool productionItemPlaysWithMarks(const ProductionItem& item,
+                                  const std::function<bool(const QUuid&)>& markKnown)
+{
+    if (item.kind != ProductionItemKind::clip || item.externalVideoURL)
+        return true;
+    return item.markId && markKnown(*item.markId);
+}
+
 void ProductionList::normalizeItemPositions()
 {
     sortProductionItemsByPosition(items);

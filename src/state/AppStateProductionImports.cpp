@@ -65,11 +65,6 @@ QList<QUuid> AppState::importProductionLists(const QList<ProductionList>& lists,
     const auto knownMark = [&](const QUuid& id) {
         return sourceMarks.contains(id) || markWithId(id).has_value();
     };
-    const auto usable = [&](const ProductionItem& item) {
-        if (item.kind != ProductionItemKind::clip || item.externalVideoURL)
-            return true;
-        return item.markId && knownMark(*item.markId);
-    };
 
     MediaIdTextMap fileNames = m_productionMediaIdToFilename;
     MediaIdTextMap resolvedPaths = m_productionMediaResolvedPaths;
@@ -83,7 +78,7 @@ QList<QUuid> AppState::importProductionLists(const QList<ProductionList>& lists,
     for (const ProductionList& incoming : lists) {
         QList<ProductionItem> items;
         for (const ProductionItem& item : incoming.items) {
-            if (usable(item))
+            if (productionItemPlaysWithMarks(item, knownMark))
                 items.append(item);
         }
         if (items.isEmpty()) {

@@ -20,14 +20,12 @@ QClipboard* systemClipboard()
                : nullptr;
 }
 
-// Whether a pasted row plays in the open production: a slide, a clip of an outside video, or a
-// clip of one of its marks. Clips copied from a production whose marks are not here would be
-// rows without category or video, that nothing can show or export.
+// Whether a pasted row plays in the open production (clips copied from a production whose marks
+// are not here do not).
 bool playsInOpenProduction(const AppState& state, const ProductionItem& item)
 {
-    if (item.kind != ProductionItemKind::clip || item.externalVideoURL)
-        return true;
-    return item.markId && state.markWithId(*item.markId).has_value();
+    return productionItemPlaysWithMarks(
+        item, [&state](const QUuid& id) { return state.markWithId(id).has_value(); });
 }
 
 void reportItemsLeftOutOfPaste(AppState& state, qsizetype count)

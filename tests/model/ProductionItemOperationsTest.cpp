@@ -186,3 +186,33 @@ TEST(ProductionItemOperations, ReferencedMarkIdsInStoredOrder)
     EXPECT_EQ(referencedMarkIds({first, second}),
               (QList<QUuid>{uuid(kIdA), uuid(kIdB), uuid(kIdA)}));
 }
+
+// Pastes and imports keep the same items: slides, outside videos and clips of a known mark.
+TEST(ProductionItemOperations, AnItemPlaysWithItsMarkAnOutsideVideoOrAsASlide)
+{
+    const QUuid known = uuid(kIdA);
+    const auto markKnown = [&](const QUuid& id) { return id == known; };
+    struct Row {
+        ProductionItemKind kind;
+        std::optional<QUuid> markId;
+        bool outsideVideo;
+        bool plays;
+    };
+    const Row rows[] = {
+        {ProductionItemKind::clip, known, false, true},
+        {ProductionItemKind::clip, uuid(kIdB), false, false},
+        {ProductionItemKind::clip, std::nullopt, false, false},
+        {ProductionItemKind::clip, std::nullopt, true, true},
+        {ProductionItemKind::titleCard, std::nullopt, false, true},
+        {ProductionItemKind::staticImage, uuid(kIdB), false, true},
+        {ProductionItemKind::diagram, std::nullopt, false, true},
+    };
+    for (const Row& row : rows) {
+        ProductionItem i = item(row.kind);
+        i.markId = row.markId;
+        if (row.outsideVideo)
+            i.externalVideoURL = QUrl::fromLocalFile(QStringLiteral("/videos/fuera.mp4"));
+        EXPECT_EQ(productionItemPlaysWithMarks(i, markKnown), row.plays)
+            << storedText(row.kind).toStdString() << (row.outsideVideo ? " outside" : "");
+    }
+}
