@@ -75,6 +75,8 @@ QString clipsExportSubtitle(const ProductionList& list)
 {
     if (list.name.contains(QStringLiteral("seleccionados"), Qt::CaseSensitive))
         return localizedAppString(QStringLiteral("production.export.subtitle.seleccionados"));
+    if (list.items.size() == 1)
+        return localizedAppString(QStringLiteral("production.export.subtitle.lista.uno"));
     return localizedAppFormat(QStringLiteral("production.export.subtitle.lista.fmt"),
                               {int(list.items.size())});
 }

@@ -11,6 +11,7 @@
 #include "platform/LocalizedFormat.h"
 #include "ui/ModalCards.h"
 #include "ui/UiStyle.h"
+#include "ui/UiText.h"
 #include "ui/UiSymbols.h"
 
 #include <QButtonGroup>
@@ -85,7 +86,8 @@ public:
     {
         setFixedSize(24, 24);
         setObjectName(QStringLiteral("detailedEditSwatch") + hex.mid(1));
-        setToolTip(hex);
+        setToolTip(localizedColorName(hex));
+        setAccessibleName(localizedColorName(hex));
     }
     void setRinged(bool ringed)
     {

@@ -4,6 +4,7 @@
 #include "model/HexColor.h"
 #include "ui/HexColorWell.h"
 #include "ui/UiStyle.h"
+#include "ui/UiText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -13,8 +14,8 @@ FreezeFrameColorSwatch::FreezeFrameColorSwatch(const QString& hex, int diameter,
 {
     setFixedSize(diameter, diameter);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(hex);
-    setAccessibleName(hex);
+    setToolTip(localizedColorName(hex));
+    setAccessibleName(localizedColorName(hex));
 }
 
 void FreezeFrameColorSwatch::setRinged(bool ringed)

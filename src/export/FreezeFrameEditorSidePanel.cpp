@@ -5,6 +5,7 @@
 #include "export/FreezeFrameObjectProperties.h"
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
+#include "ui/UiText.h"
 #include "ui/UiSymbols.h"
 
 #include <QFrame>
@@ -39,7 +40,7 @@ QLabel* headline(const QString& key, QWidget* parent)
 
 QString freezeFrameDurationText(double seconds)
 {
-    return QString::asprintf("%.1f", seconds) + QStringLiteral(" s");
+    return localizedDecimal(seconds, 1) + QStringLiteral(" s");
 }
 
 FreezeFrameEditorSidePanel::FreezeFrameEditorSidePanel(FreezeFrameEditorModel& model,

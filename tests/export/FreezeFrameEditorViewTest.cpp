@@ -331,9 +331,9 @@ TEST_F(EditorView, HeaderSavesCancelsAndDeletes)
 {
     open(FreezeFrameEditorPresentation::standalone, true);
     ASSERT_NE(view->deleteButton(), nullptr);
-    EXPECT_EQ(view->durationValue()->text(), "3.0 s");
+    EXPECT_EQ(view->durationValue()->text(), "3,0 s"); // in the interface language
     view->durationSlider()->setValue(3); // 1.5 s
-    EXPECT_EQ(view->durationValue()->text(), "1.5 s");
+    EXPECT_EQ(view->durationValue()->text(), "1,5 s");
     QTest::mouseClick(view->saveButton(), Qt::LeftButton);
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved[0].durationMs, 1500);

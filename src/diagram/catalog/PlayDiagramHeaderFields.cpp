@@ -1,5 +1,6 @@
 #include "diagram/catalog/PlayDiagramHeaderFields.h"
 
+#include "platform/Localization.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiText.h"
@@ -278,7 +279,11 @@ QToolButton* stepButton(const QString& symbol, const QString& name, QWidget* par
     if (button->icon().isNull())
         button->setText(symbol == QLatin1String("minus") ? QStringLiteral("−")
                                                          : QStringLiteral("+"));
-    button->setAccessibleName(symbol);
+    const QString what = localizedAppString(symbol == QLatin1String("minus")
+                                                ? QStringLiteral("diagram.reducir")
+                                                : QStringLiteral("diagram.ampliar"));
+    button->setAccessibleName(what);
+    button->setToolTip(what);
     return button;
 }
 

@@ -274,6 +274,10 @@ void PlayLibraryMetadataManagerSheet::selectKind(Kind kind)
 
 QString PlayLibraryMetadataManagerSheet::countText() const
 {
+    if (m_rows.size() == 1)
+        return localizedAppFormat(
+            QStringLiteral("diagram.un.valor.catalogo.fmt"),
+            {localizedAppString(PlayLibraryMetadataCatalog::titleKey(m_kind)).toLower()});
     return localizedAppFormat(
         QStringLiteral("diagram.n.valores.catalogo.fmt"),
         {int(m_rows.size()),

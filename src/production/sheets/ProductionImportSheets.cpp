@@ -236,8 +236,9 @@ QList<ModalSummaryLabel> ProductionImportSheet::importSummaryLabels() const
                                           {qint64(present)}),
                        QStringLiteral("exclamationmark.triangle")});
     if (fresh > 0)
-        labels.append({localizedAppFormat(QStringLiteral("production.listas.nuevas.fmt"),
-                                          {qint64(fresh)}),
+        labels.append({fresh == 1 ? localizedAppString(QStringLiteral("production.una.lista.nueva"))
+                                  : localizedAppFormat(QStringLiteral("production.listas.nuevas.fmt"),
+                                                       {qint64(fresh)}),
                        QStringLiteral("plus.circle")});
     return labels;
 }

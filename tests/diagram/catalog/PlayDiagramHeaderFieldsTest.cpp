@@ -1,6 +1,10 @@
 #include "diagram/catalog/PlayDiagramHeaderFields.h"
 
 #include "platform/Localization.h"
+#include "support/QtPrinting.h"
+#include "support/ScopedInterfaceLanguage.h"
+
+#include <QAccessible>
 
 #include <QMenu>
 #include <QTest>
@@ -53,6 +57,31 @@ TEST(PlayDiagramHeaderFields, ZoomFieldStepsThroughItsOwnerAndWritesPresets)
     field.presetMenu()->actions()[4]->trigger();
     EXPECT_EQ(zoom, 100);
     EXPECT_EQ(field.menuButton()->text(), "100%");
+}
+
+// A screen reader hears what the step buttons do, not the names of their symbols.
+TEST(PlayDiagramHeaderFields, ZoomStepButtonsAreNamedForWhatTheyDo)
+{
+    struct Row {
+        QuillmereLanguagePreference language;
+        const char* minus;
+        const char* plus;
+    };
+    const Row rows[] = {{QuillmereLanguagePreference::english, "Zoom out", "Zoom in"},
+                        {QuillmereLanguagePreference::spanish, "Alejar", "Acercar"}};
+    for (const Row& row : rows) {
+        ScopedInterfaceLanguage language(row.language);
+        double zoom = 100;
+        PlayDiagramHeaderZoomField field(UiBinding<double>::of(zoom), [](double) {});
+        const std::pair<QWidget*, const char*> buttons[] = {{field.minusButton(), row.minus},
+                                                            {field.plusButton(), row.plus}};
+        for (const auto& [button, expected] : buttons) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_EQ(accessible->text(QAccessible::Name), expected);
+            EXPECT_EQ(button->toolTip(), expected);
+        }
+    }
 }
 
 TEST(PlayDiagramHeaderFields, ActionFieldsShowKeysLookedUpAndIgnoreClicksWhenDisabled)

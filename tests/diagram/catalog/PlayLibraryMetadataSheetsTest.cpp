@@ -4,6 +4,8 @@
 
 #include "diagram/catalog/PlayLibraryMetadataSheets.h"
 #include "platform/LocalizedFormat.h"
+#include "support/QtPrinting.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "ui/ModalSheetFrame.h"
 
 #include <QApplication>
@@ -132,6 +134,29 @@ TEST_F(ManagerTest, ListsValuesWithUsageCountsAndSwitchesKinds)
     EXPECT_EQ(manager->deleteMessage("Cadete"), localizedAppString("diagram.se.eliminara.del.catalogo"));
     EXPECT_EQ(manager->deleteMessage("senior"),
               localizedAppFormat("diagram.n.jugadas.usan.valor.catalogo.fmt", {3}));
+}
+
+// One value is said in the singular: "1 season", never "1 seasons".
+TEST_F(ManagerTest, OneValueIsCountedInTheSingular)
+{
+    saveLibrary({play("1", "25/26", "Senior", "A")});
+    manager->setLibraryEntries(store->playLibraryEntries());
+    struct Row {
+        QuillmereLanguagePreference language;
+        Kind kind;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {QuillmereLanguagePreference::english, Kind::season, "1 season in the catalogue"},
+        {QuillmereLanguagePreference::english, Kind::group, "1 group in the catalogue"},
+        {QuillmereLanguagePreference::spanish, Kind::season, "1 temporada en el catálogo"},
+    };
+    for (const Row& row : rows) {
+        ScopedInterfaceLanguage language(row.language);
+        manager->selectKind(row.kind);
+        ASSERT_EQ(manager->rows().size(), 1);
+        EXPECT_EQ(manager->countText(), row.expected);
+    }
 }
 
 TEST_F(ManagerTest, EmptyKindShowsTheEmptyText)
