@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/media/MediaPlayer.h" // PlayerSurface.h needs it whole
+#include "platform/media/PlayerSurface.h"
 #include "production/preview/DazudadurePreviewController.h"
+#include "production/preview/DazudadurePreviewView.h"
 #include "state/ProductionListsFixture.h"
 #include "support/FakeAppStatePlayer.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <memory>
 #include <tuple>
@@ -188,4 +192,47 @@ protected:
     bool withMissingVideosModal = false;
     ProductionList list;
     std::unique_ptr<DazudadurePreviewController> preview;
+};
+
+// The preview as a widget, shown in its own window with the given presenters.
+class PreviewView : public PreviewTest {
+protected:
+    DazudadurePreviewView& showView()
+    {
+        DazudadurePreviewCallbacks callbacks;
+        callbacks.onClose = [this](const std::optional<QUuid>& id) { calls.closes.append(id); };
+        callbacks.onEditItemCategoryName = [this](const QUuid&, const QUuid& id,
+                                                  const std::optional<QString>& name,
+                                                  const std::optional<QString>& note) {
+            calls.nameNotes.append({id, name, note});
+        };
+        callbacks.onUpdateDetailedEdit = [this](const QUuid&, const QUuid& id,
+                                                const std::optional<DetailedEditConfig>& config) {
+            calls.detailedEdits.append({id, config});
+        };
+        callbacks.onSetDisplayCategoryNameForItems =
+            [this](const QUuid&, const QList<QUuid>& ids, const std::optional<QString>& name) {
+                calls.bulkNames.append({ids, name});
+            };
+        callbacks.onVideoNeedsRelinking = [this](const QUuid& mediaId, const QString&,
+                                                 const std::optional<QString>&) {
+            calls.relinks.append(mediaId);
+        };
+        view = std::make_unique<DazudadurePreviewView>(inputs, callbacks, services, presenters);
+        view->resize(1280, 800);
+        PlayerSurface::prepareHostWindow(view.get());
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        QCoreApplication::processEvents();
+        return *view;
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        PreviewTest::TearDown();
+    }
+
+    DazudadurePreviewPresenters presenters;
+    std::unique_ptr<DazudadurePreviewView> view;
 };
