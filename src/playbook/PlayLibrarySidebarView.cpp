@@ -332,19 +332,6 @@ QWidget* PlayLibrarySidebarView::makeSelectionBar()
     return m_selectionBar;
 }
 
-UiBinding<QString>& PlayLibrarySidebarView::filterBinding(PlayLibraryMetadataCatalog::Kind kind)
-{
-    switch (kind) {
-    case PlayLibraryMetadataCatalog::Kind::season:
-        return m_config.seasonFilter;
-    case PlayLibraryMetadataCatalog::Kind::team:
-        return m_config.teamFilter;
-    case PlayLibraryMetadataCatalog::Kind::group:
-        break;
-    }
-    return m_config.groupFilter;
-}
-
 void PlayLibrarySidebarView::rebuildFilterBar()
 {
     while (QLayoutItem* item = m_filterRow->takeAt(0)) {
@@ -368,7 +355,7 @@ void PlayLibrarySidebarView::rebuildFilterBar()
         if (!m_config.metadataCatalog)
             continue;
         const PlayLibraryMetadataCatalog::Kind catalogKind = playLibraryCatalogKind(kind);
-        UiBinding<QString> binding = filterBinding(catalogKind);
+        UiBinding<QString> binding = playLibraryFilterBinding(m_config, catalogKind);
         PlayLibraryMetadataMenuPicker::Config config;
         config.allLabel = text("diagram.todos");
         config.selection = binding.value();
@@ -377,7 +364,7 @@ void PlayLibrarySidebarView::rebuildFilterBar()
         config.createTitle = localizedAppString(PlayLibraryMetadataCatalog::createTitleKey(catalogKind));
         config.compact = true;
         config.onSelect = [this, catalogKind](const QString& value) {
-            filterBinding(catalogKind).write(value);
+            playLibraryFilterBinding(m_config, catalogKind).write(value);
             rebuildRows();
         };
         config.onCreateNew = [this, catalogKind] { openCreate(catalogKind); };
@@ -386,7 +373,7 @@ void PlayLibrarySidebarView::rebuildFilterBar()
             PlayLibraryMetadataViewFactory::shared().makeMenuPicker(config, m_filterBar);
         if (!picker)
             continue;
-        picker->setProperty("catalogKind", int(catalogKind));
+        setPlayLibraryPickerKind(picker, catalogKind);
         picker->setObjectName(QStringLiteral("playLibraryFilter.") +
                               playLibraryTableColumnKindText(kind));
         if (kind == PlayLibraryTableColumnKind::group) {
@@ -454,13 +441,7 @@ void PlayLibrarySidebarView::setEntries(const QList<PlayLibraryEntry>& entries)
     m_config.entries = entries;
     if (m_manager)
         m_manager->setLibraryEntries(m_config.entries);
-    for (const auto& picker : m_pickers) {
-        if (!picker || !m_config.metadataCatalog)
-            continue;
-        const auto kind = PlayLibraryMetadataCatalog::Kind(picker->property("catalogKind").toInt());
-        picker->setOptions(
-            playLibraryOptionsForEntries(*m_config.metadataCatalog, kind, m_config.entries));
-    }
+    refreshPlayLibraryPickerOptions(m_pickers, m_config);
     rebuildRows();
 }
 
@@ -474,12 +455,7 @@ void PlayLibrarySidebarView::setSelectedEntryId(const std::optional<QString>& en
 
 void PlayLibrarySidebarView::refreshFilters()
 {
-    for (const auto& picker : m_pickers) {
-        if (picker)
-            picker->setSelection(
-                filterBinding(PlayLibraryMetadataCatalog::Kind(picker->property("catalogKind").toInt()))
-                    .value());
-    }
+    showPlayLibraryPickerSelections(m_pickers, m_config);
     if (m_name && m_name->text() != m_config.nameFilter.value())
         m_name->setText(m_config.nameFilter.value());
     if (filters() != m_shownFilters)
@@ -813,19 +789,8 @@ ModalSheet* PlayLibrarySidebarView::presentedSheet() const
 
 void PlayLibrarySidebarView::openManager(PlayLibraryMetadataCatalog::Kind kind)
 {
-    if (!m_config.metadataCatalog || m_manager)
-        return;
-    QPointer<PlayLibrarySidebarView> self(this);
-    auto* sheet = new PlayLibraryMetadataManagerSheet(
-        *m_config.metadataCatalog, m_config.entries, kind, {},
-        [self] {
-            if (self && self->m_config.onMetadataCatalogChanged)
-                self->m_config.onMetadataCatalogChanged();
-        },
-        this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_manager = sheet;
-    sheet->present();
+    if (!m_manager)
+        m_manager = presentPlayLibraryCatalogManager(m_config, kind, this);
 }
 
 void PlayLibrarySidebarView::openCreate(PlayLibraryMetadataCatalog::Kind kind)
@@ -855,14 +820,10 @@ void PlayLibrarySidebarView::registerCreatedValue(const QString& value,
     const std::optional<QString> registered = m_config.metadataCatalog->registerValue(value, kind);
     if (!registered)
         return;
-    filterBinding(kind).write(*registered);
+    playLibraryFilterBinding(m_config, kind).write(*registered);
+    refreshPlayLibraryPickerOptions(m_pickers, m_config);
     for (const auto& picker : m_pickers) {
-        if (!picker)
-            continue;
-        const auto pickerKind = PlayLibraryMetadataCatalog::Kind(picker->property("catalogKind").toInt());
-        picker->setOptions(
-            playLibraryOptionsForEntries(*m_config.metadataCatalog, pickerKind, m_config.entries));
-        if (pickerKind == kind)
+        if (picker && playLibraryPickerKind(picker) == kind)
             picker->setSelection(*registered);
     }
     rebuildRows();
