@@ -1,6 +1,5 @@
 #include "app/AppPlayLibraryPlugIns.h"
 
-#include "app/AppDiagramNeighbourViews.h"
 #include "diagram/catalog/PlayLibraryCatalogViewFactory.h"
 #include "diagram/mode/DiagramModeStandInSheets.h"
 #include "playbook/PlayLibraryNeighbourViews.h"
@@ -18,7 +17,7 @@ void installPlayLibraryPlugIns()
 
 struct AppDiagramNeighbourViews::Views {
     explicit Views(PersistenceManager& store) : standIns(store), library(store, standIns) {}
-    AppBuiltPlaybookViews standIns;
+    DiagramModeStandInViews standIns;
     PlayLibraryNeighbourViews library;
 };
 

@@ -1,7 +1,10 @@
 #include "playbook/PlayLibraryNeighbourViews.h"
 
 #include "playbook/PlayLibrarySheets.h"
+#include "playbook/PlaybookImportConflictsSheet.h"
+#include "playbook/PlaybookOutlineView.h"
 #include "playbook/SendToPlaybookSheet.h"
+#include "storage/PersistenceManager.h"
 
 ModalSheet* PlayLibraryNeighbourViews::makeNewPlaySheet(
     PlayLibraryMetadataCatalog& catalog, const QList<PlayLibraryEntry>& entries,
@@ -55,7 +58,13 @@ ModalSheet* PlayLibraryNeighbourViews::makeNewOrganizePlaybookSheet(
 DiagramModeRefreshableView*
 PlayLibraryNeighbourViews::makeOrganizeView(const DiagramOrganizeViewInputs& inputs, QWidget* parent)
 {
-    return m_next.makeOrganizeView(inputs, parent);
+    PersistenceManager* store = &m_store;
+    const PlaybookPlaySearch search = [store](const QUuid& playId) -> std::optional<Play> {
+        if (auto found = store->findPlaybookContainingPlay(playId))
+            return found->second;
+        return std::nullopt;
+    };
+    return new PlayDiagramOrganizeView(inputs, search, parent);
 }
 
 DiagramModeRefreshableView*
@@ -82,6 +91,6 @@ ModalSheet* PlayLibraryNeighbourViews::makeImportConflictsSheet(
     const PlaybookImportSession& session, std::function<void()> onLibraryChanged,
     std::function<void(std::optional<QUuid>)> onFinished, QWidget* parent)
 {
-    return m_next.makeImportConflictsSheet(session, std::move(onLibraryChanged),
-                                           std::move(onFinished), parent);
+    return new PlaybookImportConflictsSheet(m_store, session, std::move(onLibraryChanged),
+                                            std::move(onFinished), parent);
 }

@@ -4,7 +4,8 @@
 
 class PersistenceManager;
 
-// The play library's own sheets for the diagram screen; every other view comes from `next`.
+// The playbook folder's sheets and views for the diagram screen (library sheets, send sheet,
+// organiser, import conflicts); the playbook sidebar and the export's views come from `next`.
 class PlayLibraryNeighbourViews final : public DiagramModeNeighbourViews {
 public:
     PlayLibraryNeighbourViews(PersistenceManager& store, DiagramModeNeighbourViews& next)

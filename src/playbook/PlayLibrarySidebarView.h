@@ -80,7 +80,6 @@ protected:
 
 private:
     PlayLibrarySidebarFilters filters() const;
-    UiBinding<QString>& filterBinding(PlayLibraryMetadataCatalog::Kind kind);
     QWidget* makeHeader();
     QWidget* makeSelectionBar();
     void rebuildFilterBar();
@@ -105,7 +104,7 @@ private:
     QList<PlayLibrarySortKey> m_sortOrder{{PlayLibraryTableColumnKind::playName, Qt::AscendingOrder}};
     QList<PlayLibraryTableColumnKind> m_filterOrder = allPlayLibraryTableColumnKinds();
     std::optional<PlayLibraryColumnCustomization> m_customization;
-    QList<QPointer<PlayLibraryMetadataMenuPicker>> m_pickers;
+    PlayLibraryFilterPickers m_pickers;
     QPointer<PlayLibraryMetadataManagerSheet> m_manager;
     QPointer<ModalSheet> m_createSheet;
     PlayLibrarySidebarFilters m_shownFilters;

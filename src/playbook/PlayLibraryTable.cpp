@@ -9,33 +9,6 @@
 #include <algorithm>
 #include <numeric>
 
-QList<PlayLibraryTableColumnKind> allPlayLibraryTableColumnKinds()
-{
-    return {PlayLibraryTableColumnKind::season, PlayLibraryTableColumnKind::group,
-            PlayLibraryTableColumnKind::team, PlayLibraryTableColumnKind::playName};
-}
-
-std::optional<PlayLibraryTableColumnKind> playLibraryTableColumnKindFromText(const QString& text)
-{
-    for (PlayLibraryTableColumnKind kind : allPlayLibraryTableColumnKinds()) {
-        if (playLibraryTableColumnKindText(kind) == text)
-            return kind;
-    }
-    return std::nullopt;
-}
-
-PlayLibraryMetadataCatalog::Kind playLibraryCatalogKind(PlayLibraryTableColumnKind kind)
-{
-    switch (kind) {
-    case PlayLibraryTableColumnKind::season:
-        return PlayLibraryMetadataCatalog::Kind::season;
-    case PlayLibraryTableColumnKind::team:
-        return PlayLibraryMetadataCatalog::Kind::team;
-    default:
-        return PlayLibraryMetadataCatalog::Kind::group;
-    }
-}
-
 // --- Column customisation -----------------------------------------------------------------
 
 bool PlayLibraryColumnCustomization::isHidden(const QString& identifier) const

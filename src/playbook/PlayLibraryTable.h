@@ -18,11 +18,6 @@
 // The rules of the play library table that do not need a widget: column customisation, filter
 // order, sorting, selection and the targets of the row menu.
 
-QList<PlayLibraryTableColumnKind> allPlayLibraryTableColumnKinds();
-// Only the exact raw value ("season", "group", "team", "playName") names a kind.
-std::optional<PlayLibraryTableColumnKind> playLibraryTableColumnKindFromText(const QString& text);
-PlayLibraryMetadataCatalog::Kind playLibraryCatalogKind(PlayLibraryTableColumnKind kind);
-
 // Order, visibility and width of the table's columns as the user left them. Stored under
 // kPlayLibraryColumnCustomizationKey as {"columns":[{"identifier","visible","width"}]}, in
 // display order.

@@ -1,5 +1,6 @@
 #include "playbook/SendToPlaybookSheet.h"
 
+#include "diagram/mode/DiagramModeOperations.h"
 #include "model/PlaybookExportResolution.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
@@ -275,17 +276,10 @@ void SendLibraryPlaysToPlaybookSheet::createPlaybook(const QString& name, Playbo
     if (m_newPlaybookSheet && m_newPlaybookSheet->isVisible())
         m_newPlaybookSheet->dismiss();
     m_newPlaybookSheet.clear();
-    QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
+    const QString settled = newUserPlaybookName(name, m_store);
+    if (settled.isEmpty())
         return;
-    // The library's name is reserved whatever its letter case.
-    if (trimmed.compare(kLibraryPlaybookName, Qt::CaseInsensitive) == 0) {
-        QList<QString> names;
-        for (const PlaybookSummary& summary : m_store.loadAllPlaybooks())
-            names.append(summary.name);
-        trimmed = playbookNameOutsideLibrary(kLibraryPlaybookName, names);
-    }
-    PlaybookDocument document = PlaybookDocument::create(trimmed);
+    PlaybookDocument document = PlaybookDocument::create(settled);
     document.category = category;
     // Not written: the store's alert says why, and nothing new is offered.
     if (!m_store.savePlaybook(document))

@@ -16,6 +16,10 @@
 
 class PersistenceManager;
 
+// The name a playbook the user creates under `typed` gets: the trimmed text, or for the
+// library's name in any letter case the next name no playbook has; empty when blank.
+QString newUserPlaybookName(const QString& typed, PersistenceManager& store);
+
 // The request item of the send-to-playbook sheet. Identity: id.
 struct LibrarySendToPlaybookRequest {
     QUuid id;

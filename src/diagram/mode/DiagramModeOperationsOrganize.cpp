@@ -4,6 +4,18 @@
 #include "platform/LocalizedFormat.h"
 #include "storage/PersistenceManager.h"
 
+QString newUserPlaybookName(const QString& typed, PersistenceManager& store)
+{
+    const QString trimmed = typed.trimmed();
+    // The library's name is reserved whatever its letter case.
+    if (trimmed.compare(kLibraryPlaybookName, Qt::CaseInsensitive) != 0)
+        return trimmed;
+    QList<QString> names;
+    for (const PlaybookSummary& summary : store.loadAllPlaybooks())
+        names.append(summary.name);
+    return playbookNameOutsideLibrary(kLibraryPlaybookName, names);
+}
+
 void DiagramModeOperations::requestNewOrganizePlaybook()
 {
     m_host.mutate([](DiagramModeFields& f) { f.showingNewOrganizePlaybookSheet = true; });
@@ -19,18 +31,11 @@ void DiagramModeOperations::handleNewOrganizePlaybook(const QString& name,
 void DiagramModeOperations::createOrganizePlaybook(const QString& name, PlaybookCategory category)
 {
     m_host.saveCurrentDocument();
-    QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
+    // Settled before the document is built, so the open copy and the file carry the same name.
+    const QString settled = newUserPlaybookName(name, m_store);
+    if (settled.isEmpty())
         return;
-    // The library's name is reserved whatever its letter case; the new name is settled before
-    // the document is built, so the open copy and the file carry the same one.
-    if (trimmed.compare(kLibraryPlaybookName, Qt::CaseInsensitive) == 0) {
-        QList<QString> names;
-        for (const PlaybookSummary& summary : m_store.loadAllPlaybooks())
-            names.append(summary.name);
-        trimmed = playbookNameOutsideLibrary(kLibraryPlaybookName, names);
-    }
-    PlaybookDocument document = PlaybookDocument::create(trimmed);
+    PlaybookDocument document = PlaybookDocument::create(settled);
     document.category = category;
     m_store.savePlaybook(document);
     m_host.reloadPlaybooks();

@@ -5,6 +5,7 @@
 #include "ui/UiBinding.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -12,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class PlayLibraryMetadataManagerSheet;
+class PlayLibraryMetadataMenuPicker;
 class UserDefaults;
 
 // The settings the library table keeps: its column customisation and the order of its filter
@@ -23,7 +26,12 @@ inline const QString kPlayLibraryFilterColumnOrderKey =
 
 enum class PlayLibraryTableColumnKind { season, group, team, playName };
 
+QList<PlayLibraryTableColumnKind> allPlayLibraryTableColumnKinds();
 QString playLibraryTableColumnKindText(PlayLibraryTableColumnKind kind);
+// Only the exact raw value ("season", "group", "team", "playName") names a kind.
+std::optional<PlayLibraryTableColumnKind> playLibraryTableColumnKindFromText(const QString& text);
+// The catalogue kind a filter column picks from; the name column has none and reads as group.
+PlayLibraryMetadataCatalog::Kind playLibraryCatalogKind(PlayLibraryTableColumnKind kind);
 // The stored order read back: every known case once, in the stored order, missing ones appended
 // in their natural order; unknown words are ignored.
 QList<PlayLibraryTableColumnKind> playLibraryFilterColumnOrder(const std::optional<QString>& stored);
@@ -73,6 +81,27 @@ struct PlayDiagramLibrarySidebarConfig {
     std::function<void(const QList<PlayLibraryEntry>&)> onSharePlays;
     std::function<void()> onMetadataCatalogChanged;
 };
+
+// The filter of one catalogue kind among the config's bindings.
+UiBinding<QString>& playLibraryFilterBinding(PlayDiagramLibrarySidebarConfig& config,
+                                             PlayLibraryMetadataCatalog::Kind kind);
+
+// The filter pickers of a library table, each tagged with the catalogue kind it filters.
+using PlayLibraryFilterPickers = QList<QPointer<PlayLibraryMetadataMenuPicker>>;
+void setPlayLibraryPickerKind(PlayLibraryMetadataMenuPicker* picker,
+                              PlayLibraryMetadataCatalog::Kind kind);
+PlayLibraryMetadataCatalog::Kind playLibraryPickerKind(const PlayLibraryMetadataMenuPicker* picker);
+// Gives each picker the options of its kind for the config's entries.
+void refreshPlayLibraryPickerOptions(const PlayLibraryFilterPickers& pickers,
+                                     const PlayDiagramLibrarySidebarConfig& config);
+// Shows in each picker the value of its filter binding.
+void showPlayLibraryPickerSelections(const PlayLibraryFilterPickers& pickers,
+                                     PlayDiagramLibrarySidebarConfig& config);
+// Presents the catalogue sheet of the config's catalogue and entries over `parent`, open on
+// `kind`; none without a catalogue. The sheet deletes itself when closed.
+PlayLibraryMetadataManagerSheet*
+presentPlayLibraryCatalogManager(const PlayDiagramLibrarySidebarConfig& config,
+                                 PlayLibraryMetadataCatalog::Kind kind, QWidget* parent);
 
 // The play library table of the diagram screen.
 class PlayDiagramLibrarySidebar : public QWidget {

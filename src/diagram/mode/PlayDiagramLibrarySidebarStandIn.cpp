@@ -87,18 +87,6 @@ QString text(const char* key)
     return localizedAppString(QString::fromLatin1(key));
 }
 
-PlayLibraryMetadataCatalog::Kind catalogKind(PlayLibraryTableColumnKind kind)
-{
-    switch (kind) {
-    case PlayLibraryTableColumnKind::season:
-        return PlayLibraryMetadataCatalog::Kind::season;
-    case PlayLibraryTableColumnKind::team:
-        return PlayLibraryMetadataCatalog::Kind::team;
-    default:
-        return PlayLibraryMetadataCatalog::Kind::group;
-    }
-}
-
 std::shared_ptr<PlayDiagramLibrarySidebarFactory>& sharedFactory()
 {
     static std::shared_ptr<PlayDiagramLibrarySidebarFactory> factory =
@@ -109,6 +97,12 @@ std::shared_ptr<PlayDiagramLibrarySidebarFactory>& sharedFactory()
 } // namespace
 
 // --- Free functions -----------------------------------------------------------------------------
+
+QList<PlayLibraryTableColumnKind> allPlayLibraryTableColumnKinds()
+{
+    return {PlayLibraryTableColumnKind::season, PlayLibraryTableColumnKind::group,
+            PlayLibraryTableColumnKind::team, PlayLibraryTableColumnKind::playName};
+}
 
 QString playLibraryTableColumnKindText(PlayLibraryTableColumnKind kind)
 {
@@ -125,21 +119,38 @@ QString playLibraryTableColumnKindText(PlayLibraryTableColumnKind kind)
     return QStringLiteral("playName");
 }
 
+std::optional<PlayLibraryTableColumnKind> playLibraryTableColumnKindFromText(const QString& text)
+{
+    for (PlayLibraryTableColumnKind kind : allPlayLibraryTableColumnKinds()) {
+        if (playLibraryTableColumnKindText(kind) == text)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+PlayLibraryMetadataCatalog::Kind playLibraryCatalogKind(PlayLibraryTableColumnKind kind)
+{
+    switch (kind) {
+    case PlayLibraryTableColumnKind::season:
+        return PlayLibraryMetadataCatalog::Kind::season;
+    case PlayLibraryTableColumnKind::team:
+        return PlayLibraryMetadataCatalog::Kind::team;
+    default:
+        return PlayLibraryMetadataCatalog::Kind::group;
+    }
+}
+
 QList<PlayLibraryTableColumnKind> playLibraryFilterColumnOrder(const std::optional<QString>& stored)
 {
-    const QList<PlayLibraryTableColumnKind> all = {
-        PlayLibraryTableColumnKind::season, PlayLibraryTableColumnKind::group,
-        PlayLibraryTableColumnKind::team, PlayLibraryTableColumnKind::playName};
     QList<PlayLibraryTableColumnKind> order;
     if (stored) {
         for (const QString& word : stored->split(QLatin1Char(','))) {
-            for (PlayLibraryTableColumnKind kind : all) {
-                if (playLibraryTableColumnKindText(kind) == word.trimmed() && !order.contains(kind))
-                    order.append(kind);
-            }
+            const auto kind = playLibraryTableColumnKindFromText(word.trimmed());
+            if (kind && !order.contains(*kind))
+                order.append(*kind);
         }
     }
-    for (PlayLibraryTableColumnKind kind : all) {
+    for (PlayLibraryTableColumnKind kind : allPlayLibraryTableColumnKinds()) {
         if (!order.contains(kind))
             order.append(kind);
     }
@@ -187,6 +198,71 @@ QStringList playLibraryOptionsForEntries(const PlayLibraryMetadataCatalog& catal
         }
     }
     return catalog.optionsForEntries(kind, firstOfEachValue);
+}
+
+UiBinding<QString>& playLibraryFilterBinding(PlayDiagramLibrarySidebarConfig& config,
+                                             PlayLibraryMetadataCatalog::Kind kind)
+{
+    switch (kind) {
+    case PlayLibraryMetadataCatalog::Kind::season:
+        return config.seasonFilter;
+    case PlayLibraryMetadataCatalog::Kind::team:
+        return config.teamFilter;
+    case PlayLibraryMetadataCatalog::Kind::group:
+        break;
+    }
+    return config.groupFilter;
+}
+
+void setPlayLibraryPickerKind(PlayLibraryMetadataMenuPicker* picker,
+                              PlayLibraryMetadataCatalog::Kind kind)
+{
+    picker->setProperty("catalogKind", static_cast<int>(kind));
+}
+
+PlayLibraryMetadataCatalog::Kind playLibraryPickerKind(const PlayLibraryMetadataMenuPicker* picker)
+{
+    return static_cast<PlayLibraryMetadataCatalog::Kind>(picker->property("catalogKind").toInt());
+}
+
+void refreshPlayLibraryPickerOptions(const PlayLibraryFilterPickers& pickers,
+                                     const PlayDiagramLibrarySidebarConfig& config)
+{
+    if (!config.metadataCatalog)
+        return;
+    for (const auto& picker : pickers) {
+        if (picker)
+            picker->setOptions(playLibraryOptionsForEntries(
+                *config.metadataCatalog, playLibraryPickerKind(picker), config.entries));
+    }
+}
+
+void showPlayLibraryPickerSelections(const PlayLibraryFilterPickers& pickers,
+                                     PlayDiagramLibrarySidebarConfig& config)
+{
+    for (const auto& picker : pickers) {
+        if (picker)
+            picker->setSelection(
+                playLibraryFilterBinding(config, playLibraryPickerKind(picker)).value());
+    }
+}
+
+PlayLibraryMetadataManagerSheet*
+presentPlayLibraryCatalogManager(const PlayDiagramLibrarySidebarConfig& config,
+                                 PlayLibraryMetadataCatalog::Kind kind, QWidget* parent)
+{
+    if (!config.metadataCatalog)
+        return nullptr;
+    auto* sheet = new PlayLibraryMetadataManagerSheet(
+        *config.metadataCatalog, config.entries, kind, {},
+        [owner = QPointer<QWidget>(parent), changed = config.onMetadataCatalogChanged] {
+            if (owner && changed)
+                changed();
+        },
+        parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->present();
+    return sheet;
 }
 
 PlayDiagramLibrarySidebar*
@@ -280,7 +356,7 @@ QWidget* PlayDiagramLibrarySidebarStandIn::makeFilterBar()
             row->addWidget(m_name, 1);
             continue;
         }
-        PlayLibraryMetadataMenuPicker* picker = makeFilterPicker(catalogKind(kind), bar);
+        PlayLibraryMetadataMenuPicker* picker = makeFilterPicker(playLibraryCatalogKind(kind), bar);
         if (picker)
             row->addWidget(picker);
     }
@@ -309,11 +385,7 @@ PlayDiagramLibrarySidebarStandIn::makeFilterPicker(PlayLibraryMetadataCatalog::K
 {
     if (!m_config.metadataCatalog)
         return nullptr;
-    UiBinding<QString>& binding = kind == PlayLibraryMetadataCatalog::Kind::season
-                                      ? m_config.seasonFilter
-                                  : kind == PlayLibraryMetadataCatalog::Kind::team
-                                      ? m_config.teamFilter
-                                      : m_config.groupFilter;
+    UiBinding<QString>& binding = playLibraryFilterBinding(m_config, kind);
     PlayLibraryMetadataMenuPicker::Config config;
     config.label = localizedAppString(PlayLibraryMetadataCatalog::titleKey(kind));
     config.allLabel = text("diagram.todos");
@@ -326,7 +398,7 @@ PlayDiagramLibrarySidebarStandIn::makeFilterPicker(PlayLibraryMetadataCatalog::K
     config.onCreateNew = [this] { openCatalogManager(); };
     auto* picker = PlayLibraryMetadataViewFactory::shared().makeMenuPicker(config, parent);
     if (picker)
-        picker->setProperty("catalogKind", static_cast<int>(kind));
+        setPlayLibraryPickerKind(picker, kind);
     m_pickers.append(picker);
     return picker;
 }
@@ -427,29 +499,12 @@ void PlayDiagramLibrarySidebarStandIn::setSelectedEntryId(const std::optional<QS
 
 void PlayDiagramLibrarySidebarStandIn::refreshPickerOptions()
 {
-    for (const auto& picker : m_pickers) {
-        if (!picker)
-            continue;
-        const auto kind =
-            static_cast<PlayLibraryMetadataCatalog::Kind>(picker->property("catalogKind").toInt());
-        picker->setOptions(
-            playLibraryOptionsForEntries(*m_config.metadataCatalog, kind, m_config.entries));
-    }
+    refreshPlayLibraryPickerOptions(m_pickers, m_config);
 }
 
 void PlayDiagramLibrarySidebarStandIn::refreshFilters()
 {
-    for (const auto& picker : m_pickers) {
-        if (!picker)
-            continue;
-        const auto kind =
-            static_cast<PlayLibraryMetadataCatalog::Kind>(picker->property("catalogKind").toInt());
-        picker->setSelection(kind == PlayLibraryMetadataCatalog::Kind::season
-                                 ? m_config.seasonFilter.value()
-                             : kind == PlayLibraryMetadataCatalog::Kind::team
-                                 ? m_config.teamFilter.value()
-                                 : m_config.groupFilter.value());
-    }
+    showPlayLibraryPickerSelections(m_pickers, m_config);
     if (m_name && m_name->text() != m_config.nameFilter.value())
         m_name->setText(m_config.nameFilter.value());
     // Thousands of rows are not laid out again for an edit that changed no filter.
@@ -596,20 +651,8 @@ QMenu* PlayDiagramLibrarySidebarStandIn::makeRowMenu(QWidget* parent)
 
 void PlayDiagramLibrarySidebarStandIn::openCatalogManager()
 {
-    if (!m_config.metadataCatalog)
-        return;
-    QPointer<PlayDiagramLibrarySidebarStandIn> self(this);
-    auto* sheet = new PlayLibraryMetadataManagerSheet(
-        *m_config.metadataCatalog, m_config.entries, PlayLibraryMetadataCatalog::Kind::season,
-        {},
-        [self] {
-            if (self && self->m_config.onMetadataCatalogChanged)
-                self->m_config.onMetadataCatalogChanged();
-        },
-        this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_catalogManager = sheet;
-    sheet->present();
+    m_catalogManager =
+        presentPlayLibraryCatalogManager(m_config, PlayLibraryMetadataCatalog::Kind::season, this);
 }
 
 void PlayDiagramLibrarySidebarStandIn::saveColumnCustomization()

@@ -62,7 +62,7 @@ private:
 
     PlayDiagramLibrarySidebarConfig m_config;
     QList<PlayLibraryTableColumnKind> m_filterOrder;
-    QList<QPointer<PlayLibraryMetadataMenuPicker>> m_pickers;
+    PlayLibraryFilterPickers m_pickers;
     QLineEdit* m_name = nullptr;
     QToolButton* m_refresh = nullptr;
     QToolButton* m_manage = nullptr;

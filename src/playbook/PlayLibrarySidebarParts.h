@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+
+// What the library table's files share: the columns' titles and width limits.
+
+struct PlayLibraryColumnSpec {
+    const char* titleKey;
+    int minimum;
+    int ideal;
+    std::optional<int> maximum;
+};
+
+constexpr int kPlayLibraryColumnCount = 4;
+
+// The spec of a column by its logical index (PlayLibraryTableColumnKind's order).
+PlayLibraryColumnSpec playLibraryColumnSpec(int column);
