@@ -6,8 +6,11 @@
 #include "export/FFmpegRunner.h"
 #include "export/MontageConcatenation.h"
 #include "export/ProductionItemExport.h"
+#include "platform/media/FrameGrabber.h"
+#include "platform/media/MediaAsset.h"
 #include "support/CameraShapeVideos.h"
 #include "support/ExportReadBack.h"
+#include "support/QtPrinting.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 
@@ -42,23 +45,25 @@ DetailedEditConfig slowedEdit()
     return config;
 }
 
-// A whole second of the source where the plan plays it, on the output clock.
+// A click of the source where the plan plays it, on the output clock.
 struct PlannedClick {
-    int sourceSecond;
+    double sourceSeconds;
     double outputSeconds;
 };
 
-QList<PlannedClick> plannedClicks(const DetailedEditExportPlan& plan, double offsetSeconds)
+// The source clicks at firstSeconds and every whole second after it.
+QList<PlannedClick> plannedClicks(const DetailedEditExportPlan& plan, double offsetSeconds,
+                                  double firstSeconds = 0)
 {
     QList<PlannedClick> clicks;
     for (const ExportTimelinePiece& piece : plan.pieces) {
         if (piece.kind != ExportTimelinePiece::Kind::play)
             continue;
-        for (int second = int(std::ceil(piece.sourceStartMs / 1000.0));
-             second * 1000 < piece.sourceEndMs; ++second) {
-            clicks << PlannedClick{second, offsetSeconds + timelineSeconds(piece.outputStartTicks) +
-                                               (second - piece.sourceStartMs / 1000.0) /
-                                                   piece.speed};
+        const double start = piece.sourceStartMs / 1000.0;
+        for (double at = firstSeconds + std::ceil(start - firstSeconds - 1e-9);
+             at * 1000 < piece.sourceEndMs; at += 1) {
+            clicks << PlannedClick{at, offsetSeconds + timelineSeconds(piece.outputStartTicks) +
+                                           (at - start) / piece.speed};
         }
     }
     return clicks;
@@ -77,7 +82,7 @@ void expectClicksWithTheirFrames(const QString& file, const QList<PlannedClick>&
         heardText << QString::number(seconds, 'f', 3);
     ASSERT_EQ(heard.size(), planned.size()) << "clicks at " << heardText.join(u' ').toStdString();
     for (qsizetype i = 0; i < planned.size(); ++i) {
-        const int wanted = int(std::lround(planned[i].sourceSecond * kSourceFps));
+        const int wanted = int(std::lround(planned[i].sourceSeconds * kSourceFps));
         const int near = int(std::lround(planned[i].outputSeconds * fps));
         int first = -1;
         for (int n = std::max(near - 3, 0); n <= near + 3 && n < counters.size(); ++n) {
@@ -86,10 +91,10 @@ void expectClicksWithTheirFrames(const QString& file, const QList<PlannedClick>&
                 break;
             }
         }
-        ASSERT_GE(first, 0) << "no frame shows second " << planned[i].sourceSecond << " near "
+        ASSERT_GE(first, 0) << "no frame shows second " << planned[i].sourceSeconds << " near "
                             << planned[i].outputSeconds << " s";
         EXPECT_NEAR(heard[i], first / fps, 1.0 / fps + 1e-3)
-            << "the click of second " << planned[i].sourceSecond << " (frame " << first << ")";
+            << "the click of second " << planned[i].sourceSeconds << " (frame " << first << ")";
     }
 }
 
@@ -146,5 +151,73 @@ TEST_F(ExportSoundSyncTest, AMontagePiecesClicksSoundWithTheirFrames)
     planned << plannedClicks(plan, 2.0);
     expectClicksWithTheirFrames(montage, planned, kMontageFramesPerSecond);
 }
+
+// The same over the shapes real cameras write (turned, odd widths, a transport stream's late
+// clock, sound before or after the picture, a variable rate): a clip slowed over the click of the
+// picture's second 1, held before it and replayed after it.
+class ExportSoundSyncShapeTest : public ::testing::TestWithParam<CameraShape> {};
+
+TEST_P(ExportSoundSyncShapeTest, ClicksSoundWithTheirFramesThroughSlowMotionHoldAndReplay)
+{
+    if (!locateFFprobe() || !locateFFmpeg())
+        GTEST_SKIP() << "no ffmpeg";
+    const CameraShape& shape = GetParam();
+    const QString video = shape.path();
+    ASSERT_FALSE(video.isEmpty());
+    const double firstSeconds = shape.frameSeconds(0);
+    // From just after the click of the picture's first instant (a late sound track has none).
+    const qint64 inMs = qint64(std::ceil((firstSeconds + 0.1) * 1000.0));
+    const qint64 outMs = inMs + 1850;
+    ProductionItem item;
+    item.id = QUuid::createUuid();
+    DetailedEditConfig edit;
+    SlowMotionConfig slow;
+    slow.slowStartMs = inMs + 500;
+    slow.slowEndMs = inMs + 1300;
+    slow.factor = SlowMotionFactor::half;
+    slow.repeatNormalAfter = true;
+    edit.slowMotion = slow;
+    DetailedFreezeFrame freeze;
+    freeze.id = QUuid::createUuid();
+    freeze.outputTimeMs = 300;
+    freeze.durationMs = 500;
+    edit.freezeFrames = {freeze};
+    item.detailedEdit = edit;
+    const std::optional<DetailedEditExportPlan> plan =
+        DetailedEditExportPlan::build(inMs, outMs, edit);
+    ASSERT_TRUE(plan);
+    ItemExportContext context;
+    context.options.resolution = ExportResolution::original;
+    context.options.mute = false;
+    const QString clip = QDir(TestEnvironment::makeTempFolder()).filePath("clip.mp4");
+    ASSERT_TRUE(
+        exportPreparedItem(context, item, std::nullopt, video, inMs, outMs, clip, false, true));
+
+    const QList<PlannedClick> planned = plannedClicks(*plan, 0, firstSeconds);
+    ASSERT_FALSE(planned.isEmpty());
+    const QList<double> heard = CameraShapeVideos::clickSeconds(clip);
+    QStringList heardText;
+    for (const double seconds : heard)
+        heardText << QString::number(seconds, 'f', 3);
+    ASSERT_EQ(heard.size(), planned.size()) << "clicks at " << heardText.join(u' ').toStdString();
+    const MediaAsset asset = MediaAsset::load(clip);
+    ASSERT_GT(asset.nominalFrameRate(), 0.0);
+    const double frame = 1.0 / asset.nominalFrameRate();
+    FrameGrabber grabber(clip);
+    ASSERT_TRUE(grabber.isOpen());
+    for (qsizetype i = 0; i < planned.size(); ++i) {
+        EXPECT_NEAR(heard[i], planned[i].outputSeconds, frame + 1e-3)
+            << "the click of " << planned[i].sourceSeconds << " s";
+        EXPECT_NEAR(shape.frameNumberOfUpright(grabber.grab(heard[i])),
+                    shape.frameShownAt(planned[i].sourceSeconds), 1)
+            << "the frame with the click at " << heard[i] << " s";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraShapes, ExportSoundSyncShapeTest,
+                         ::testing::ValuesIn(CameraShapeVideos::shapes()),
+                         [](const ::testing::TestParamInfo<CameraShape>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
