@@ -1,6 +1,6 @@
 #include "support/ExportReadBack.h"
 
-#include "platform/ExternalProgram.h"
+#include "support/CameraShapeVideos.h"
 #include "support/SpawnedProgram.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
@@ -61,10 +61,6 @@ double ExportReadBack::frameRate(const QString& video)
 
 QString ExportReadBack::clickingCounterVideo()
 {
-    const QString source = TestVideos::path({160, 120, 25.0, 10.0, false, 0, 12});
-    return TestVideos::derived(
-        QStringLiteral("clicks-160x120-25fps-10s.mp4"), source,
-        {"-f", "lavfi", "-i",
-         "aevalsrc='if(lt(mod(t,1),0.02),0.8*sin(2*PI*1000*t),0)':s=48000:d=10", "-map", "0:v",
-         "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-shortest"});
+    // A plain camera shape, only longer: its counter video with a click at every second.
+    return CameraShape{"clicks10s", {160, 120}, 0, 25.0, false, 10.0}.path();
 }
