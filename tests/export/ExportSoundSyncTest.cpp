@@ -71,11 +71,10 @@ QList<PlannedClick> plannedClicks(const DetailedEditExportPlan& plan, double off
 
 // Each click is heard within one frame of the first frame, near its planned time, that shows
 // its second of the source.
-void expectClicksWithTheirFrames(const QString& file, const QList<PlannedClick>& planned,
-                                 double fps)
+void expectClicksWithTheirFrames(const QString& file, const QList<int>& counters,
+                                 const QList<PlannedClick>& planned, double fps)
 {
     const QList<double> heard = CameraShapeVideos::clickSeconds(file);
-    const QList<int> counters = ExportReadBack::frameCounters(file);
     ASSERT_FALSE(counters.isEmpty());
     QStringList heardText;
     for (const double seconds : heard)
@@ -96,6 +95,25 @@ void expectClicksWithTheirFrames(const QString& file, const QList<PlannedClick>&
         EXPECT_NEAR(heard[i], first / fps, 1.0 / fps + 1e-3)
             << "the click of second " << planned[i].sourceSeconds << " (frame " << first << ")";
     }
+}
+
+// Every frame of the item from a frame of the file on shows the source frame its plan puts there.
+void expectEveryFrameAsPlanned(const QList<int>& counters, int from,
+                               const DetailedEditExportPlan& plan, double fps)
+{
+    const int frames = int(std::llround(timelineSeconds(plan.totalTicks) * fps));
+    ASSERT_GE(counters.size(), from + frames);
+    int wrong = 0;
+    QString firstWrong;
+    for (int n = 0; n < frames; ++n) {
+        const int wanted = ExportReadBack::plannedFrame(plan.pieces, n / fps, kSourceFps);
+        if (counters[from + n] != wanted && wrong++ == 0)
+            firstWrong = QStringLiteral("frame %1 of the item shows %2, planned %3")
+                             .arg(n)
+                             .arg(counters[from + n])
+                             .arg(wanted);
+    }
+    EXPECT_EQ(wrong, 0) << firstWrong.toStdString();
 }
 
 class ExportSoundSyncTest : public ::testing::Test {
@@ -131,7 +149,9 @@ TEST_F(ExportSoundSyncTest, AClipsClicksSoundWithTheirFrames)
     const QString clip = path("clip.mp4");
     ASSERT_TRUE(exportPreparedItem(context, item, std::nullopt, video, kClipInMs, kClipOutMs, clip,
                                    false, true));
-    expectClicksWithTheirFrames(clip, plannedClicks(plan, 0), kSourceFps);
+    const QList<int> counters = ExportReadBack::frameCounters(clip);
+    expectClicksWithTheirFrames(clip, counters, plannedClicks(plan, 0), kSourceFps);
+    expectEveryFrameAsPlanned(counters, 0, plan, kSourceFps);
 }
 
 TEST_F(ExportSoundSyncTest, AMontagePiecesClicksSoundWithTheirFrames)
@@ -149,7 +169,10 @@ TEST_F(ExportSoundSyncTest, AMontagePiecesClicksSoundWithTheirFrames)
     ASSERT_TRUE(concatenateMontage(pieces, montage, true, {160, 120}));
     QList<PlannedClick> planned = {{2, 0.5}, {3, 1.5}};
     planned << plannedClicks(plan, 2.0);
-    expectClicksWithTheirFrames(montage, planned, kMontageFramesPerSecond);
+    const QList<int> counters = ExportReadBack::frameCounters(montage);
+    expectClicksWithTheirFrames(montage, counters, planned, kMontageFramesPerSecond);
+    expectEveryFrameAsPlanned(counters, 2 * kMontageFramesPerSecond, plan,
+                              kMontageFramesPerSecond);
 }
 
 // The same over the shapes real cameras write (turned, odd widths, a transport stream's late

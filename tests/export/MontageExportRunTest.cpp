@@ -53,12 +53,7 @@ struct PlannedItem {
     // The source frame the player shows at a time of the item's output.
     int frameAt(double outputSeconds) const
     {
-        const int64_t ticks = int64_t(std::floor(outputSeconds * kTimelineTicksPerSecond + 1e-6));
-        qsizetype i = 0;
-        while (i + 1 < pieces.size() &&
-               ticks >= pieces[i].outputStartTicks + pieces[i].outputLengthTicks)
-            ++i;
-        return int(std::floor((pieces[i].sourceSecondsAt(outputSeconds) + 0.001) * kSourceFps));
+        return ExportReadBack::plannedFrame(pieces, outputSeconds, kSourceFps);
     }
 };
 

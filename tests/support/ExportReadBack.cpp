@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 constexpr int kWidth = 192;
 constexpr int kHeight = 144;
@@ -63,4 +65,15 @@ QString ExportReadBack::clickingCounterVideo()
 {
     // A plain camera shape, only longer: its counter video with a click at every second.
     return CameraShape{"clicks10s", {160, 120}, 0, 25.0, false, 10.0}.path();
+}
+
+int ExportReadBack::plannedFrame(const QList<ExportTimelinePiece>& pieces, double outputSeconds,
+                                 double sourceFps)
+{
+    const int64_t ticks = int64_t(std::floor(outputSeconds * kTimelineTicksPerSecond + 1e-6));
+    qsizetype i = 0;
+    while (i + 1 < pieces.size() &&
+           ticks >= pieces[i].outputStartTicks + pieces[i].outputLengthTicks)
+        ++i;
+    return int(std::floor((pieces[i].sourceSecondsAt(outputSeconds) + 0.001) * sourceFps));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/ExportTimeline.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,4 +17,7 @@ public:
     // A 10 s counter video (TestVideos, 160 x 120 at 25 fps) whose sound clicks for 20 ms at
     // every whole second; made on first use, empty (the calling test failed) when ffmpeg cannot.
     static QString clickingCounterVideo();
+    // The source frame (at sourceFps) a plan's pieces show at a time of their output clock.
+    static int plannedFrame(const QList<ExportTimelinePiece>& pieces, double outputSeconds,
+                            double sourceFps);
 };
