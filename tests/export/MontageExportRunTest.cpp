@@ -27,7 +27,8 @@ struct MontageRow {
     bool detailed;
 };
 
-// Slow motion over the clip's third second and a held frame after its first second of output.
+// Slow motion over the source's third second, replayed after the clip, and a held frame after
+// the first second of output.
 DetailedEditConfig detailedEditOf()
 {
     DetailedEditConfig config;
@@ -36,6 +37,7 @@ DetailedEditConfig detailedEditOf()
     slow.slowEndMs = 3000;
     slow.factor = SlowMotionFactor::half;
     slow.rampMs = 0;
+    slow.repeatNormalAfter = true;
     config.slowMotion = slow;
     DetailedFreezeFrame freeze;
     freeze.id = QUuid::createUuid();
