@@ -156,23 +156,35 @@ TEST_F(ExportSoundSyncTest, AClipsClicksSoundWithTheirFrames)
 
 TEST_F(ExportSoundSyncTest, AMontagePiecesClicksSoundWithTheirFrames)
 {
-    // After a plain piece, at the montage's rate.
+    // After a plain piece longer than 10 s, at the montage's rate.
     context.framesPerSecond = kMontageFramesPerSecond;
     ProductionItem plain;
     plain.id = QUuid::createUuid();
+    const qint64 plainInMs = 1500;
+    const qint64 plainOutMs = 13500;
+    // A plain cut starts where the frame shown at its in point starts.
+    const qint64 cutInMs = exportCutStartMs(video, plainInMs);
+    ExportTimeline plainTimeline;
+    plainTimeline.appendPlay(cutInMs, cutInMs + plainOutMs - plainInMs, 1.0,
+                             timelineTicksFromMs(plainOutMs - plainInMs));
+    DetailedEditExportPlan plainPlan;
+    plainPlan.pieces = plainTimeline.pieces;
+    plainPlan.totalTicks = plainTimeline.totalTicks();
     const QStringList pieces = {path("clip_0.mp4"), path("clip_1.mp4")};
-    ASSERT_TRUE(exportPreparedItem(context, plain, std::nullopt, video, 1500, 3500, pieces[0],
-                                   false, false));
+    ASSERT_TRUE(exportPreparedItem(context, plain, std::nullopt, video, plainInMs, plainOutMs,
+                                   pieces[0], false, false));
     ASSERT_TRUE(exportPreparedItem(context, item, std::nullopt, video, kClipInMs, kClipOutMs,
                                    pieces[1], false, true));
     const QString montage = path("montage.mp4");
     ASSERT_TRUE(concatenateMontage(pieces, montage, true, {160, 120}));
-    QList<PlannedClick> planned = {{2, 0.5}, {3, 1.5}};
-    planned << plannedClicks(plan, 2.0);
+    const double detailedStart = (plainOutMs - plainInMs) / 1000.0;
+    QList<PlannedClick> planned = plannedClicks(plainPlan, 0);
+    planned << plannedClicks(plan, detailedStart);
     const QList<int> counters = ExportReadBack::frameCounters(montage);
     expectClicksWithTheirFrames(montage, counters, planned, kMontageFramesPerSecond);
-    expectEveryFrameAsPlanned(counters, 2 * kMontageFramesPerSecond, plan,
-                              kMontageFramesPerSecond);
+    expectEveryFrameAsPlanned(counters, 0, plainPlan, kMontageFramesPerSecond);
+    expectEveryFrameAsPlanned(counters, int(std::lround(detailedStart * kMontageFramesPerSecond)),
+                              plan, kMontageFramesPerSecond);
 }
 
 // The same over the shapes real cameras write (turned, odd widths, a transport stream's late

@@ -64,7 +64,7 @@ double ExportReadBack::frameRate(const QString& video)
 QString ExportReadBack::clickingCounterVideo()
 {
     // A plain camera shape, only longer: its counter video with a click at every second.
-    return CameraShape{"clicks10s", {160, 120}, 0, 25.0, false, 10.0}.path();
+    return CameraShape{"clicks16s", {160, 120}, 0, 25.0, false, 16.0}.path();
 }
 
 int ExportReadBack::plannedFrame(const QList<ExportTimelinePiece>& pieces, double outputSeconds,
