@@ -26,21 +26,23 @@ constexpr double kSourceFps = 25.0;
 constexpr qint64 kClipInMs = 500;
 constexpr qint64 kClipOutMs = 8500;
 
-DetailedEditConfig slowedEdit()
+// Slowed to half (ramped over rampMs) and replayed after, a frame held at an output time.
+DetailedEditConfig slowedEdit(qint64 slowStartMs, qint64 slowEndMs, qint64 rampMs,
+                              qint64 freezeAtMs, qint64 freezeMs)
 {
     DetailedEditConfig config;
     SlowMotionConfig slow;
-    slow.slowStartMs = 3000;
-    slow.slowEndMs = 5500;
+    slow.slowStartMs = slowStartMs;
+    slow.slowEndMs = slowEndMs;
     slow.factor = SlowMotionFactor::half;
-    slow.rampMs = 400;
+    slow.rampMs = rampMs;
     slow.repeatNormalAfter = true;
     slow.showReplayBadge = false; // the badge would cover the counter
     config.slowMotion = slow;
     DetailedFreezeFrame freeze;
     freeze.id = QUuid::createUuid();
-    freeze.outputTimeMs = 1700;
-    freeze.durationMs = 1000;
+    freeze.outputTimeMs = freezeAtMs;
+    freeze.durationMs = freezeMs;
     config.freezeFrames = {freeze};
     return config;
 }
@@ -128,7 +130,7 @@ protected:
         context.options.resolution = ExportResolution::original;
         context.options.mute = false;
         item.id = QUuid::createUuid();
-        item.detailedEdit = slowedEdit();
+        item.detailedEdit = slowedEdit(3000, 5500, 400, 1700, 1000);
         const std::optional<DetailedEditExportPlan> built =
             DetailedEditExportPlan::build(kClipInMs, kClipOutMs, *item.detailedEdit);
         ASSERT_TRUE(built);
@@ -205,18 +207,7 @@ TEST_P(ExportSoundSyncShapeTest, ClicksSoundWithTheirFramesThroughSlowMotionHold
     const qint64 outMs = inMs + 1850;
     ProductionItem item;
     item.id = QUuid::createUuid();
-    DetailedEditConfig edit;
-    SlowMotionConfig slow;
-    slow.slowStartMs = inMs + 500;
-    slow.slowEndMs = inMs + 1300;
-    slow.factor = SlowMotionFactor::half;
-    slow.repeatNormalAfter = true;
-    edit.slowMotion = slow;
-    DetailedFreezeFrame freeze;
-    freeze.id = QUuid::createUuid();
-    freeze.outputTimeMs = 300;
-    freeze.durationMs = 500;
-    edit.freezeFrames = {freeze};
+    const DetailedEditConfig edit = slowedEdit(inMs + 500, inMs + 1300, 0, 300, 500);
     item.detailedEdit = edit;
     const std::optional<DetailedEditExportPlan> plan =
         DetailedEditExportPlan::build(inMs, outMs, edit);
