@@ -129,25 +129,32 @@ void perOutputMinute(benchmark::State& state, double outputSeconds)
                                                    benchmark::Counter::kInvert);
 }
 
-// Clip items of the source: item i is a mark of lengthMs from clipStartMs(i) on.
-void addTextClips(ClipExportSources& sources, QList<ProductionItem>& items, int count,
-                  qint64 lengthMs)
+// Clip items of a medium: item i is a mark of lengthMs from clipStartMs(i) on.
+void addClips(const QUuid& mediaId, QList<Mark>& marks, QList<ProductionItem>& items, int count,
+              qint64 lengthMs)
 {
-    const QUuid mediaId = QUuid::createUuid();
-    sources.productionVideoPaths.insert(mediaId, inputs->video);
     for (int index = 0; index < count; ++index) {
         Mark mark;
         mark.id = QUuid::createUuid();
         mark.mediaId = mediaId;
         mark.tInMs = clipStartMs(index);
         mark.tOutMs = clipStartMs(index) + lengthMs;
-        sources.marks << mark;
+        marks << mark;
         ProductionItem item;
         item.id = QUuid::createUuid();
         item.markId = mark.id;
         item.position = index;
         items << item;
     }
+}
+
+// Clip items of the source, as addClips makes them.
+void addTextClips(ClipExportSources& sources, QList<ProductionItem>& items, int count,
+                  qint64 lengthMs)
+{
+    const QUuid mediaId = QUuid::createUuid();
+    sources.productionVideoPaths.insert(mediaId, inputs->video);
+    addClips(mediaId, sources.marks, items, count, lengthMs);
 }
 
 // The clips mode as the sheet runs it (its lanes side by side), on the bench's thread: the
@@ -392,19 +399,7 @@ void BM_SheetRun_MainThreadStall(benchmark::State& state)
     store.setExportPreferences(preferences);
     ClipsExportSheetInputs sheetInputs;
     sheetInputs.list.name = QStringLiteral("Bench");
-    for (int index = 0; index < 3; ++index) {
-        Mark mark;
-        mark.id = QUuid::createUuid();
-        mark.mediaId = mediaId;
-        mark.tInMs = clipStartMs(index);
-        mark.tOutMs = clipStartMs(index) + kClipMs;
-        sheetInputs.marks << mark;
-        ProductionItem item;
-        item.id = QUuid::createUuid();
-        item.markId = mark.id;
-        item.position = index;
-        sheetInputs.list.items << item;
-    }
+    addClips(mediaId, sheetInputs.marks, sheetInputs.list.items, 3, kClipMs);
     qint64 longestMs = 0;
     qint64 longestWhileWritingMs = 0; // from the first item on: without the sheets' showing
     for (auto _ : state) {

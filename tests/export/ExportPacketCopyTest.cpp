@@ -2,12 +2,17 @@
 #include "export/FFmpegRunner.h"
 #include "export/ProductionItemExport.h"
 #include "platform/media/FrameGrabber.h"
+#include "platform/media/MediaAsset.h"
+#include "support/CameraShapeVideos.h"
+#include "support/QtPrinting.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -142,5 +147,69 @@ TEST_F(ExportPacketCopyTest, TheClipsModeCopiesAPlainClipAtItsOwnSize)
     EXPECT_NE(videoPackets(encoded).sizes, videoPackets(video, 0.52, 1.52).sizes);
     EXPECT_EQ(TestVideos::frameNumberInImage(FrameGrabber(encoded).grab(0)), 13);
 }
+
+// Over the shapes real cameras write, a plain range from a key frame (the first, and the one 12
+// frames on) is either copied as the player shows it (upright, the same range, every click with
+// its frame) or left to the encoder with nothing written.
+class ExportPacketCopyShapeTest : public ::testing::TestWithParam<CameraShape> {};
+
+TEST_P(ExportPacketCopyShapeTest, CopiesExactlyOrLeavesItToTheEncoder)
+{
+    if (!locateFFprobe() || !locateFFmpeg())
+        GTEST_SKIP() << "no ffmpeg";
+    const CameraShape& shape = GetParam();
+    const QString video = shape.path();
+    ASSERT_FALSE(video.isEmpty());
+    const QString folder = TestEnvironment::makeTempFolder();
+    for (const int key : {0, 12}) {
+        SCOPED_TRACE(::testing::Message() << "from frame " << key);
+        const double keySeconds = shape.frameSeconds(key);
+        const qint64 startMs = qint64(std::ceil(keySeconds * 1000.0));
+        const qint64 endMs = startMs + 1200;
+        const QString path = QDir(folder).filePath(QStringLiteral("from-%1.mp4").arg(key));
+        const PacketCopyResult result =
+            copyClipPackets(video, startMs, endMs, path, std::nullopt, true, nullptr);
+        ASSERT_NE(result, PacketCopyResult::failed);
+        if (result == PacketCopyResult::notApplicable) {
+            EXPECT_FALSE(QFileInfo::exists(path));
+            continue;
+        }
+        const MediaAsset asset = MediaAsset::load(path);
+        ASSERT_TRUE(asset.isValid());
+        EXPECT_EQ(asset.naturalSize(), shape.upright);
+        ASSERT_TRUE(asset.hasAudio());
+        const std::optional<qint64> length = probeDurationMs(path);
+        ASSERT_TRUE(length);
+        EXPECT_NEAR(double(*length), double(endMs - startMs), 1000.0 / shape.fps + 1);
+        FrameGrabber grabber(path);
+        ASSERT_TRUE(grabber.isOpen());
+        EXPECT_EQ(shape.frameNumberOfUpright(grabber.grab(0.0)), key);
+        const double lastSeconds = asset.durationSeconds() - 0.001;
+        EXPECT_NEAR(shape.frameNumberOfUpright(grabber.grab(lastSeconds)),
+                    shape.frameShownAt(keySeconds + lastSeconds), 1);
+        // The clicks of the picture's whole seconds inside the range, each at its time after
+        // the key frame and with its frame.
+        QList<double> planned;
+        for (int second = 0; second < 4; ++second) {
+            const double at = shape.frameSeconds(0) + second;
+            if (at > keySeconds + 0.3 && at < endMs / 1000.0 - 0.05)
+                planned << at;
+        }
+        const QList<double> heard = CameraShapeVideos::clickSeconds(path);
+        ASSERT_EQ(heard.size(), planned.size());
+        for (qsizetype i = 0; i < heard.size(); ++i) {
+            EXPECT_NEAR(heard[i], planned[i] - keySeconds, 0.025);
+            EXPECT_NEAR(shape.frameNumberOfUpright(grabber.grab(heard[i])),
+                        shape.frameShownAt(planned[i]), 1)
+                << "click at " << heard[i] << " s";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraShapes, ExportPacketCopyShapeTest,
+                         ::testing::ValuesIn(CameraShapeVideos::shapes()),
+                         [](const ::testing::TestParamInfo<CameraShape>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

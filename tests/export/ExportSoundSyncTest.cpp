@@ -6,8 +6,11 @@
 #include "export/FFmpegRunner.h"
 #include "export/MontageConcatenation.h"
 #include "export/ProductionItemExport.h"
+#include "platform/media/FrameGrabber.h"
+#include "platform/media/MediaAsset.h"
 #include "support/CameraShapeVideos.h"
 #include "support/ExportReadBack.h"
+#include "support/QtPrinting.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 
@@ -23,42 +26,46 @@ constexpr double kSourceFps = 25.0;
 constexpr qint64 kClipInMs = 500;
 constexpr qint64 kClipOutMs = 8500;
 
-DetailedEditConfig slowedEdit()
+// Slowed to half (ramped over rampMs) and replayed after, a frame held at an output time.
+DetailedEditConfig slowedEdit(qint64 slowStartMs, qint64 slowEndMs, qint64 rampMs,
+                              qint64 freezeAtMs, qint64 freezeMs)
 {
     DetailedEditConfig config;
     SlowMotionConfig slow;
-    slow.slowStartMs = 3000;
-    slow.slowEndMs = 5500;
+    slow.slowStartMs = slowStartMs;
+    slow.slowEndMs = slowEndMs;
     slow.factor = SlowMotionFactor::half;
-    slow.rampMs = 400;
+    slow.rampMs = rampMs;
     slow.repeatNormalAfter = true;
     slow.showReplayBadge = false; // the badge would cover the counter
     config.slowMotion = slow;
     DetailedFreezeFrame freeze;
     freeze.id = QUuid::createUuid();
-    freeze.outputTimeMs = 1700;
-    freeze.durationMs = 1000;
+    freeze.outputTimeMs = freezeAtMs;
+    freeze.durationMs = freezeMs;
     config.freezeFrames = {freeze};
     return config;
 }
 
-// A whole second of the source where the plan plays it, on the output clock.
+// A click of the source where the plan plays it, on the output clock.
 struct PlannedClick {
-    int sourceSecond;
+    double sourceSeconds;
     double outputSeconds;
 };
 
-QList<PlannedClick> plannedClicks(const DetailedEditExportPlan& plan, double offsetSeconds)
+// The source clicks at firstSeconds and every whole second after it.
+QList<PlannedClick> plannedClicks(const DetailedEditExportPlan& plan, double offsetSeconds,
+                                  double firstSeconds = 0)
 {
     QList<PlannedClick> clicks;
     for (const ExportTimelinePiece& piece : plan.pieces) {
         if (piece.kind != ExportTimelinePiece::Kind::play)
             continue;
-        for (int second = int(std::ceil(piece.sourceStartMs / 1000.0));
-             second * 1000 < piece.sourceEndMs; ++second) {
-            clicks << PlannedClick{second, offsetSeconds + timelineSeconds(piece.outputStartTicks) +
-                                               (second - piece.sourceStartMs / 1000.0) /
-                                                   piece.speed};
+        const double start = piece.sourceStartMs / 1000.0;
+        for (double at = firstSeconds + std::ceil(start - firstSeconds - 1e-9);
+             at * 1000 < piece.sourceEndMs; at += 1) {
+            clicks << PlannedClick{at, offsetSeconds + timelineSeconds(piece.outputStartTicks) +
+                                           (at - start) / piece.speed};
         }
     }
     return clicks;
@@ -66,18 +73,17 @@ QList<PlannedClick> plannedClicks(const DetailedEditExportPlan& plan, double off
 
 // Each click is heard within one frame of the first frame, near its planned time, that shows
 // its second of the source.
-void expectClicksWithTheirFrames(const QString& file, const QList<PlannedClick>& planned,
-                                 double fps)
+void expectClicksWithTheirFrames(const QString& file, const QList<int>& counters,
+                                 const QList<PlannedClick>& planned, double fps)
 {
     const QList<double> heard = CameraShapeVideos::clickSeconds(file);
-    const QList<int> counters = ExportReadBack::frameCounters(file);
     ASSERT_FALSE(counters.isEmpty());
     QStringList heardText;
     for (const double seconds : heard)
         heardText << QString::number(seconds, 'f', 3);
     ASSERT_EQ(heard.size(), planned.size()) << "clicks at " << heardText.join(u' ').toStdString();
     for (qsizetype i = 0; i < planned.size(); ++i) {
-        const int wanted = int(std::lround(planned[i].sourceSecond * kSourceFps));
+        const int wanted = int(std::lround(planned[i].sourceSeconds * kSourceFps));
         const int near = int(std::lround(planned[i].outputSeconds * fps));
         int first = -1;
         for (int n = std::max(near - 3, 0); n <= near + 3 && n < counters.size(); ++n) {
@@ -86,11 +92,30 @@ void expectClicksWithTheirFrames(const QString& file, const QList<PlannedClick>&
                 break;
             }
         }
-        ASSERT_GE(first, 0) << "no frame shows second " << planned[i].sourceSecond << " near "
+        ASSERT_GE(first, 0) << "no frame shows second " << planned[i].sourceSeconds << " near "
                             << planned[i].outputSeconds << " s";
         EXPECT_NEAR(heard[i], first / fps, 1.0 / fps + 1e-3)
-            << "the click of second " << planned[i].sourceSecond << " (frame " << first << ")";
+            << "the click of second " << planned[i].sourceSeconds << " (frame " << first << ")";
     }
+}
+
+// Every frame of the item from a frame of the file on shows the source frame its plan puts there.
+void expectEveryFrameAsPlanned(const QList<int>& counters, int from,
+                               const DetailedEditExportPlan& plan, double fps)
+{
+    const int frames = int(std::llround(timelineSeconds(plan.totalTicks) * fps));
+    ASSERT_GE(counters.size(), from + frames);
+    int wrong = 0;
+    QString firstWrong;
+    for (int n = 0; n < frames; ++n) {
+        const int wanted = ExportReadBack::plannedFrame(plan.pieces, n / fps, kSourceFps);
+        if (counters[from + n] != wanted && wrong++ == 0)
+            firstWrong = QStringLiteral("frame %1 of the item shows %2, planned %3")
+                             .arg(n)
+                             .arg(counters[from + n])
+                             .arg(wanted);
+    }
+    EXPECT_EQ(wrong, 0) << firstWrong.toStdString();
 }
 
 class ExportSoundSyncTest : public ::testing::Test {
@@ -105,7 +130,7 @@ protected:
         context.options.resolution = ExportResolution::original;
         context.options.mute = false;
         item.id = QUuid::createUuid();
-        item.detailedEdit = slowedEdit();
+        item.detailedEdit = slowedEdit(3000, 5500, 400, 1700, 1000);
         const std::optional<DetailedEditExportPlan> built =
             DetailedEditExportPlan::build(kClipInMs, kClipOutMs, *item.detailedEdit);
         ASSERT_TRUE(built);
@@ -126,25 +151,99 @@ TEST_F(ExportSoundSyncTest, AClipsClicksSoundWithTheirFrames)
     const QString clip = path("clip.mp4");
     ASSERT_TRUE(exportPreparedItem(context, item, std::nullopt, video, kClipInMs, kClipOutMs, clip,
                                    false, true));
-    expectClicksWithTheirFrames(clip, plannedClicks(plan, 0), kSourceFps);
+    const QList<int> counters = ExportReadBack::frameCounters(clip);
+    expectClicksWithTheirFrames(clip, counters, plannedClicks(plan, 0), kSourceFps);
+    expectEveryFrameAsPlanned(counters, 0, plan, kSourceFps);
 }
 
 TEST_F(ExportSoundSyncTest, AMontagePiecesClicksSoundWithTheirFrames)
 {
-    // After a plain piece, at the montage's rate.
+    // After a plain piece longer than 10 s, at the montage's rate.
     context.framesPerSecond = kMontageFramesPerSecond;
     ProductionItem plain;
     plain.id = QUuid::createUuid();
+    const qint64 plainInMs = 1500;
+    const qint64 plainOutMs = 13500;
+    // A plain cut starts where the frame shown at its in point starts.
+    const qint64 cutInMs = exportCutStartMs(video, plainInMs);
+    ExportTimeline plainTimeline;
+    plainTimeline.appendPlay(cutInMs, cutInMs + plainOutMs - plainInMs, 1.0,
+                             timelineTicksFromMs(plainOutMs - plainInMs));
+    DetailedEditExportPlan plainPlan;
+    plainPlan.pieces = plainTimeline.pieces;
+    plainPlan.totalTicks = plainTimeline.totalTicks();
     const QStringList pieces = {path("clip_0.mp4"), path("clip_1.mp4")};
-    ASSERT_TRUE(exportPreparedItem(context, plain, std::nullopt, video, 1500, 3500, pieces[0],
-                                   false, false));
+    ASSERT_TRUE(exportPreparedItem(context, plain, std::nullopt, video, plainInMs, plainOutMs,
+                                   pieces[0], false, false));
     ASSERT_TRUE(exportPreparedItem(context, item, std::nullopt, video, kClipInMs, kClipOutMs,
                                    pieces[1], false, true));
     const QString montage = path("montage.mp4");
     ASSERT_TRUE(concatenateMontage(pieces, montage, true, {160, 120}));
-    QList<PlannedClick> planned = {{2, 0.5}, {3, 1.5}};
-    planned << plannedClicks(plan, 2.0);
-    expectClicksWithTheirFrames(montage, planned, kMontageFramesPerSecond);
+    const double detailedStart = (plainOutMs - plainInMs) / 1000.0;
+    QList<PlannedClick> planned = plannedClicks(plainPlan, 0);
+    planned << plannedClicks(plan, detailedStart);
+    const QList<int> counters = ExportReadBack::frameCounters(montage);
+    expectClicksWithTheirFrames(montage, counters, planned, kMontageFramesPerSecond);
+    expectEveryFrameAsPlanned(counters, 0, plainPlan, kMontageFramesPerSecond);
+    expectEveryFrameAsPlanned(counters, int(std::lround(detailedStart * kMontageFramesPerSecond)),
+                              plan, kMontageFramesPerSecond);
 }
+
+// The same over the shapes real cameras write (turned, odd widths, a transport stream's late
+// clock, sound before or after the picture, a variable rate): a clip slowed over the click of the
+// picture's second 1, held before it and replayed after it.
+class ExportSoundSyncShapeTest : public ::testing::TestWithParam<CameraShape> {};
+
+TEST_P(ExportSoundSyncShapeTest, ClicksSoundWithTheirFramesThroughSlowMotionHoldAndReplay)
+{
+    if (!locateFFprobe() || !locateFFmpeg())
+        GTEST_SKIP() << "no ffmpeg";
+    const CameraShape& shape = GetParam();
+    const QString video = shape.path();
+    ASSERT_FALSE(video.isEmpty());
+    const double firstSeconds = shape.frameSeconds(0);
+    // From just after the click of the picture's first instant (a late sound track has none).
+    const qint64 inMs = qint64(std::ceil((firstSeconds + 0.1) * 1000.0));
+    const qint64 outMs = inMs + 1850;
+    ProductionItem item;
+    item.id = QUuid::createUuid();
+    const DetailedEditConfig edit = slowedEdit(inMs + 500, inMs + 1300, 0, 300, 500);
+    item.detailedEdit = edit;
+    const std::optional<DetailedEditExportPlan> plan =
+        DetailedEditExportPlan::build(inMs, outMs, edit);
+    ASSERT_TRUE(plan);
+    ItemExportContext context;
+    context.options.resolution = ExportResolution::original;
+    context.options.mute = false;
+    const QString clip = QDir(TestEnvironment::makeTempFolder()).filePath("clip.mp4");
+    ASSERT_TRUE(
+        exportPreparedItem(context, item, std::nullopt, video, inMs, outMs, clip, false, true));
+
+    const QList<PlannedClick> planned = plannedClicks(*plan, 0, firstSeconds);
+    ASSERT_FALSE(planned.isEmpty());
+    const QList<double> heard = CameraShapeVideos::clickSeconds(clip);
+    QStringList heardText;
+    for (const double seconds : heard)
+        heardText << QString::number(seconds, 'f', 3);
+    ASSERT_EQ(heard.size(), planned.size()) << "clicks at " << heardText.join(u' ').toStdString();
+    const MediaAsset asset = MediaAsset::load(clip);
+    ASSERT_GT(asset.nominalFrameRate(), 0.0);
+    const double frame = 1.0 / asset.nominalFrameRate();
+    FrameGrabber grabber(clip);
+    ASSERT_TRUE(grabber.isOpen());
+    for (qsizetype i = 0; i < planned.size(); ++i) {
+        EXPECT_NEAR(heard[i], planned[i].outputSeconds, frame + 1e-3)
+            << "the click of " << planned[i].sourceSeconds << " s";
+        EXPECT_NEAR(shape.frameNumberOfUpright(grabber.grab(heard[i])),
+                    shape.frameShownAt(planned[i].sourceSeconds), 1)
+            << "the frame with the click at " << heard[i] << " s";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraShapes, ExportSoundSyncShapeTest,
+                         ::testing::ValuesIn(CameraShapeVideos::shapes()),
+                         [](const ::testing::TestParamInfo<CameraShape>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -27,7 +27,8 @@ struct MontageRow {
     bool detailed;
 };
 
-// Slow motion over the clip's third second and a held frame after its first second of output.
+// Slow motion over the source's third second, replayed after the clip, and a held frame after
+// the first second of output.
 DetailedEditConfig detailedEditOf()
 {
     DetailedEditConfig config;
@@ -36,6 +37,7 @@ DetailedEditConfig detailedEditOf()
     slow.slowEndMs = 3000;
     slow.factor = SlowMotionFactor::half;
     slow.rampMs = 0;
+    slow.repeatNormalAfter = true;
     config.slowMotion = slow;
     DetailedFreezeFrame freeze;
     freeze.id = QUuid::createUuid();
@@ -53,12 +55,7 @@ struct PlannedItem {
     // The source frame the player shows at a time of the item's output.
     int frameAt(double outputSeconds) const
     {
-        const int64_t ticks = int64_t(std::floor(outputSeconds * kTimelineTicksPerSecond + 1e-6));
-        qsizetype i = 0;
-        while (i + 1 < pieces.size() &&
-               ticks >= pieces[i].outputStartTicks + pieces[i].outputLengthTicks)
-            ++i;
-        return int(std::floor((pieces[i].sourceSecondsAt(outputSeconds) + 0.001) * kSourceFps));
+        return ExportReadBack::plannedFrame(pieces, outputSeconds, kSourceFps);
     }
 };
 

@@ -66,6 +66,14 @@ QString makeShape(const CameraShape& shape)
             clickTrackInput(shape.durationSeconds, -0.3) +
                 QStringList{"-map", "0:v", "-map", "1:a", "-c:v", "copy"} + aacArguments());
     }
+    if (name == QLatin1String("earlySoundMp4")) {
+        // The camcorder's streams moved into an MP4 file as they are: the sound still starts
+        // 0.3 s before the picture.
+        return TestVideos::derived(QStringLiteral("camera-early-sound.mp4"),
+                                   makeShape({"camcorderTs", shape.upright, 0, shape.fps, false,
+                                              shape.durationSeconds}),
+                                   {"-map", "0:v", "-map", "0:a", "-c", "copy"});
+    }
     if (shape.variableRate) {
         const QString source = TestVideos::path({320, 240, 25.0, 2.0, false, 0, 12});
         return TestVideos::derived(
@@ -94,6 +102,7 @@ QList<CameraShape> CameraShapeVideos::shapes()
         {"width1080", {1080, 608}, 0, 25.0, false, 2.0},
         {"camcorderTs", {320, 240}, 0, 25.0, false, 2.0},
         {"lateSoundTs", {320, 240}, 0, 25.0, false, 2.0},
+        {"earlySoundMp4", {320, 240}, 0, 25.0, false, 2.0},
         // 50 frames over 2.96 s.
         {"variableRate", {320, 240}, 0, 25.0, true, 3.0},
     };

@@ -11,7 +11,8 @@
 // ffmpeg program and cached with them: a phone's quarter-turned 568 x 320 at 29.97 fps with its
 // sound track listed first, stored widths that are not multiples of 16 (854, 1080), a camcorder's
 // transport stream (H.264 and AAC, its times starting near 1.4 s, the sound 0.3 s before the
-// picture, and the same with the sound 0.3 s after it) and a variable frame rate. Every one has a sound track that clicks for 20 ms at each
+// picture, and the same with the sound 0.3 s after it), the camcorder's streams in an MP4 file and a
+// variable frame rate. Every one has a sound track that clicks for 20 ms at each
 // whole second of the picture's clock, so a click belongs to the frame shown at that second.
 struct CameraShape {
     const char* name;

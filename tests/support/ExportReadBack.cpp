@@ -1,6 +1,6 @@
 #include "support/ExportReadBack.h"
 
-#include "platform/ExternalProgram.h"
+#include "support/CameraShapeVideos.h"
 #include "support/SpawnedProgram.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
@@ -9,6 +9,8 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 constexpr int kWidth = 192;
@@ -61,10 +63,17 @@ double ExportReadBack::frameRate(const QString& video)
 
 QString ExportReadBack::clickingCounterVideo()
 {
-    const QString source = TestVideos::path({160, 120, 25.0, 10.0, false, 0, 12});
-    return TestVideos::derived(
-        QStringLiteral("clicks-160x120-25fps-10s.mp4"), source,
-        {"-f", "lavfi", "-i",
-         "aevalsrc='if(lt(mod(t,1),0.02),0.8*sin(2*PI*1000*t),0)':s=48000:d=10", "-map", "0:v",
-         "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-shortest"});
+    // A plain camera shape, only longer: its counter video with a click at every second.
+    return CameraShape{"clicks16s", {160, 120}, 0, 25.0, false, 16.0}.path();
+}
+
+int ExportReadBack::plannedFrame(const QList<ExportTimelinePiece>& pieces, double outputSeconds,
+                                 double sourceFps)
+{
+    const int64_t ticks = int64_t(std::floor(outputSeconds * kTimelineTicksPerSecond + 1e-6));
+    qsizetype i = 0;
+    while (i + 1 < pieces.size() &&
+           ticks >= pieces[i].outputStartTicks + pieces[i].outputLengthTicks)
+        ++i;
+    return int(std::floor((pieces[i].sourceSecondsAt(outputSeconds) + 0.001) * sourceFps));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/ExportTimeline.h"
+
 #include <QList>
 #include <QString>
 
@@ -12,7 +14,10 @@ public:
     static QList<int> frameCounters(const QString& video);
     // The frames per second of the first video stream as ffprobe reads it (0 when unknown).
     static double frameRate(const QString& video);
-    // A 10 s counter video (TestVideos, 160 x 120 at 25 fps) whose sound clicks for 20 ms at
+    // A 16 s counter video (TestVideos, 160 x 120 at 25 fps) whose sound clicks for 20 ms at
     // every whole second; made on first use, empty (the calling test failed) when ffmpeg cannot.
     static QString clickingCounterVideo();
+    // The source frame (at sourceFps) a plan's pieces show at a time of their output clock.
+    static int plannedFrame(const QList<ExportTimelinePiece>& pieces, double outputSeconds,
+                            double sourceFps);
 };
