@@ -16,6 +16,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -339,6 +341,29 @@ TEST_F(SlideSheets, TitleCardSheetKeepsItsLiteralsAndWritesNumbersInTheInterface
         }
         EXPECT_EQ(swatchNames.mid(0, 6), swatches);
         sheet->close();
+    }
+    standard.remove(kLanguagePreferenceKey);
+}
+
+// The picture panel's message is a fixed Spanish text, shown as written in either language.
+TEST_F(SlideSheets, ThePicturePanelsMessageIsTheSameInBothLanguages)
+{
+    UserDefaults& standard = UserDefaults::standard();
+    for (const char* language : {"english", "spanish"}) {
+        SCOPED_TRACE(language);
+        standard.setString(kLanguagePreferenceKey, QString::fromLatin1(language));
+        QWidget parent;
+        DialogTitleCardImagePicker picker;
+        picker.chooseTitleCardImage(&parent, [](const std::optional<QString>&) {});
+        auto* panel = parent.findChild<QFileDialog*>(QStringLiteral("titleCardImagePanel"));
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->windowTitle(), QStringLiteral("Elige una imagen para la portada"));
+        QStringList labels;
+        for (QLabel* label : panel->findChildren<QLabel*>())
+            labels << label->text();
+        EXPECT_TRUE(labels.contains(QStringLiteral("Elige una imagen para la portada")))
+            << labels.join(" | ").toStdString();
+        delete panel;
     }
     standard.remove(kLanguagePreferenceKey);
 }
