@@ -13,6 +13,7 @@
 #include "production/slides/TitleCardImagePicker.h"
 #include "production/slides/TitleCardProperties.h"
 #include "state/RealStoreFixture.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -348,10 +349,10 @@ TEST_F(SlideSheets, TitleCardSheetKeepsItsLiteralsAndWritesNumbersInTheInterface
 // The picture panel's message is a fixed Spanish text, shown as written in either language.
 TEST_F(SlideSheets, ThePicturePanelsMessageIsTheSameInBothLanguages)
 {
-    UserDefaults& standard = UserDefaults::standard();
-    for (const char* language : {"english", "spanish"}) {
-        SCOPED_TRACE(language);
-        standard.setString(kLanguagePreferenceKey, QString::fromLatin1(language));
+    for (const QuillmereLanguagePreference language :
+         {QuillmereLanguagePreference::english, QuillmereLanguagePreference::spanish}) {
+        SCOPED_TRACE(int(language));
+        const ScopedInterfaceLanguage scoped(language);
         QWidget parent;
         DialogTitleCardImagePicker picker;
         picker.chooseTitleCardImage(&parent, [](const std::optional<QString>&) {});
@@ -365,7 +366,6 @@ TEST_F(SlideSheets, ThePicturePanelsMessageIsTheSameInBothLanguages)
             << labels.join(" | ").toStdString();
         delete panel;
     }
-    standard.remove(kLanguagePreferenceKey);
 }
 
 TEST(TitleCardSheetSize, FollowsTheScreenWithMinimums)
@@ -395,7 +395,8 @@ TEST_F(SlideSheets, StillImageSheetSetsTheDuration)
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.preview()->isVisible(); }));
-    EXPECT_LE(sheet.preview()->pixmap().height(), ProductionStaticImageSlideSheet::previewMaxHeight);
+    EXPECT_LE(sheet.preview()->pixmap().height(),
+              ProductionStaticImageSlideSheet::previewMaxHeight);
 
     QSlider* slider = sheet.durationRow()->slider();
     slider->setValue(slider->maximum());
