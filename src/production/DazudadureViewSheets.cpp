@@ -12,11 +12,8 @@
 #include "ui/ModalSheet.h"
 #include "ui/UiAlerts.h"
 
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-
-#include <algorithm>
 
 namespace {
 
@@ -30,18 +27,6 @@ QString text(const char* key)
 bool textChanged(const QString& typed, const QString& shown)
 {
     return typed.trimmed() != shown.trimmed();
-}
-
-// A message box is as wide as its short title and wraps its sentence into a narrow column: the
-// sentence keeps one line where it fits a reading width.
-void keepSentenceOnOneLine(QMessageBox* box, const QString& sentence)
-{
-    constexpr int kReadingWidth = 520;
-    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
-    if (!label)
-        return;
-    const int wanted = label->fontMetrics().horizontalAdvance(sentence) + 4;
-    label->setMinimumWidth(std::min(wanted, kReadingWidth));
 }
 
 } // namespace
@@ -91,7 +76,6 @@ QMessageBox* DazudadureView::makeDeleteAlert(const QString& title, const QString
     box->setEscapeButton(cancel);
     box->setDefaultButton(remove);
     uiKeepAlertTitleWhole(box);
-    keepSentenceOnOneLine(box, message);
     connect(box, &QMessageBox::buttonClicked, this,
             [remove, onConfirm, onCancel](QAbstractButton* clicked) {
                 if (clicked == remove)

@@ -1,8 +1,29 @@
 #include "ui/UiAlerts.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
+
+#include <algorithm>
+
+namespace {
+
+// A message box is as wide as its short title and wraps its sentence into a narrow column: the
+// sentence keeps its lines whole where they fit a reading width.
+void keepSentenceOnOneLine(QMessageBox* box)
+{
+    constexpr int kReadingWidth = 520;
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    if (!label || box->informativeText().isEmpty())
+        return;
+    int wanted = 0;
+    for (const QString& line : box->informativeText().split(u'\n'))
+        wanted = std::max(wanted, label->fontMetrics().horizontalAdvance(line) + 4);
+    label->setMinimumWidth(std::min(wanted, kReadingWidth));
+}
+
+} // namespace
 
 void uiKeepAlertTitleWhole(QMessageBox* box)
 {
@@ -16,4 +37,5 @@ void uiKeepAlertTitleWhole(QMessageBox* box)
     const int wanted = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + 120;
     grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
                   grid->rowCount(), 0, 1, grid->columnCount());
+    keepSentenceOnOneLine(box);
 }

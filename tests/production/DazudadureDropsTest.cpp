@@ -9,6 +9,7 @@
 #include "model/JsonCoding.h"
 #include "production/tables/DeselectableTableView.h"
 #include "production/tables/ListsListView.h"
+#include "support/ScopedFileSizeLimit.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -241,6 +242,37 @@ TEST_F(ProductionDrops, AClipOnItsOwnListChangesNothingAndAListMovesWhereItIsDro
     EXPECT_TRUE(drop(listsTable(), *row, top));
     EXPECT_EQ(state->productionLists().first().id, otherListId);
     EXPECT_EQ(screen->currentLists().first().id, otherListId);
+}
+
+// A drop whose save fails, as on a full disk: the screen shows what the store holds, the failure
+// is reported, and the next drop once there is room again saves both.
+TEST_F(ProductionDrops, ADropWhoseSaveFailsIsReportedAndSavedByTheNextOne)
+{
+    const QList<QUuid> before = itemIds(listId);
+    const QString file = state->activeProductionFileURL()->toLocalFile();
+    const QByteArray saved = bytesOf(file);
+    ASSERT_FALSE(saved.isEmpty());
+    {
+        const std::unique_ptr<QMimeData> data = dragOfRows({0});
+        const ScopedFileSizeLimit limit(256);
+        ASSERT_TRUE(limit.isActive());
+        EXPECT_TRUE(drop(clipsTable(), *data, gapPoint(3)));
+        state->drainPendingSaves();
+        settle();
+    }
+    const QList<QUuid> moved{before[1], before[2], before[0], before[3], before[4]};
+    EXPECT_EQ(itemIds(listId), moved);
+    EXPECT_EQ(shownIds(), moved);
+    EXPECT_FALSE(alerts.isEmpty());
+    EXPECT_NE(bytesOf(file), QByteArray()); // the file on disk is never left cut short
+    const auto kept = productionAt(file);
+    ASSERT_TRUE(kept);
+
+    const std::unique_ptr<QMimeData> data = dragOfRows({4});
+    EXPECT_TRUE(drop(clipsTable(), *data, gapPoint(0)));
+    const QList<QUuid> again{before[4], before[1], before[2], before[0], before[3]};
+    EXPECT_EQ(shownIds(), again);
+    EXPECT_EQ(savedIds(listId), again);
 }
 
 // Data that no production table wrote: nothing is copied, moved or lost, on either table.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -197,7 +198,6 @@ TEST_F(DazudadureKeys, QuestionMarkTogglesTheShortcutsPanel)
     EXPECT_FALSE(screen->isShowingShortcutsHelp());
 }
 
-// The clip preview handles its own keys; closing it gives them back and selects its last clip.
 // Return, Enter and Space open the selected clip as a double click does: on its row in the clips
 // table, and away from the tables on the first selected clip; the lists table and a focused
 // button keep the keys.
@@ -254,6 +254,32 @@ TEST_F(DazudadureKeys, ReturnAndSpaceOpenTheSelectedClip)
     }
 }
 
+// The same keys as the window system delivers them: a row clicked in the clips table, then the
+// key sent to the window, through its shortcut override and the table's own key handling.
+TEST_F(DazudadureKeys, ReturnAndSpaceThroughTheWindowOpenTheClickedClip)
+{
+    const QList<QUuid> ids = itemIds(listId);
+    DeselectableTableView* table = screen->itemsTable()->table();
+    QWindow* window = screen->window()->windowHandle();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->window()));
+    const std::pair<Qt::Key, int> rows[] = {{Qt::Key_Return, 2}, {Qt::Key_Space, 3}};
+    for (const auto& [key, row] : rows) {
+        SCOPED_TRACE(row);
+        const QRect cell =
+            table->visualRect(table->model()->index(row, int(ProductionItemsColumn::categoria)));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(selected(), QSet<QUuid>{ids[row]});
+        ASSERT_EQ(QApplication::focusWidget(), table);
+        QTest::keyClick(window, key);
+        ASSERT_TRUE(screen->previewContext());
+        EXPECT_EQ(screen->previewContext()->itemId, ids[row]);
+        screen->closePreview(std::nullopt);
+        table->setFocus();
+    }
+}
+
+// The clip preview handles its own keys; closing it gives them back and selects its last clip.
 TEST_F(DazudadureKeys, AnOpenClipTurnsTheScreensKeysOffUntilThePreviewCloses)
 {
     const QList<QUuid> ids = itemIds(listId);

@@ -13,9 +13,12 @@
 #include "production/slides/TitleCardImagePicker.h"
 #include "production/slides/TitleCardProperties.h"
 #include "state/RealStoreFixture.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -343,6 +346,28 @@ TEST_F(SlideSheets, TitleCardSheetKeepsItsLiteralsAndWritesNumbersInTheInterface
     standard.remove(kLanguagePreferenceKey);
 }
 
+// The picture panel's message is a fixed Spanish text, shown as written in either language.
+TEST_F(SlideSheets, ThePicturePanelsMessageIsTheSameInBothLanguages)
+{
+    for (const QuillmereLanguagePreference language :
+         {QuillmereLanguagePreference::english, QuillmereLanguagePreference::spanish}) {
+        SCOPED_TRACE(int(language));
+        const ScopedInterfaceLanguage scoped(language);
+        QWidget parent;
+        DialogTitleCardImagePicker picker;
+        picker.chooseTitleCardImage(&parent, [](const std::optional<QString>&) {});
+        auto* panel = parent.findChild<QFileDialog*>(QStringLiteral("titleCardImagePanel"));
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->windowTitle(), QStringLiteral("Elige una imagen para la portada"));
+        QStringList labels;
+        for (QLabel* label : panel->findChildren<QLabel*>())
+            labels << label->text();
+        EXPECT_TRUE(labels.contains(QStringLiteral("Elige una imagen para la portada")))
+            << labels.join(" | ").toStdString();
+        delete panel;
+    }
+}
+
 TEST(TitleCardSheetSize, FollowsTheScreenWithMinimums)
 {
     EXPECT_EQ(ProductionTitleCardSheet::sheetSize(std::nullopt), QSizeF(1203.2, 740));
@@ -370,7 +395,8 @@ TEST_F(SlideSheets, StillImageSheetSetsTheDuration)
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.preview()->isVisible(); }));
-    EXPECT_LE(sheet.preview()->pixmap().height(), ProductionStaticImageSlideSheet::previewMaxHeight);
+    EXPECT_LE(sheet.preview()->pixmap().height(),
+              ProductionStaticImageSlideSheet::previewMaxHeight);
 
     QSlider* slider = sheet.durationRow()->slider();
     slider->setValue(slider->maximum());

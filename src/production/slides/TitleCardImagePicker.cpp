@@ -9,6 +9,9 @@
 
 namespace {
 
+// A fixed Spanish text, the same in every language.
+const QString kPickerMessage = QStringLiteral("Elige una imagen para la portada");
+
 QStringList imageNameFilters()
 {
     return {localizedAppString(QStringLiteral("production.imagenes")) +
@@ -23,17 +26,15 @@ QStringList imageNameFilters()
 void DialogTitleCardImagePicker::chooseTitleCardImage(
     QWidget* parent, std::function<void(const std::optional<QString>& path)> completion)
 {
-    const QString message =
-        localizedAppString(QStringLiteral("production.elige.una.imagen.para.la.portada"));
     auto* dialog = new QFileDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(message);
+    dialog->setWindowTitle(kPickerMessage);
     // Qt's own dialog, so that the message shows on every desktop.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters(imageNameFilters());
     dialog->setObjectName(QStringLiteral("titleCardImagePanel"));
-    addFileDialogMessageLine(*dialog, message);
+    addFileDialogMessageLine(*dialog, kPickerMessage);
     dialog->setWindowModality(Qt::WindowModal);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion](int result) {
         const QStringList files =

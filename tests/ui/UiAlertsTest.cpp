@@ -1,0 +1,57 @@
+// Alerts widened by the shared helper: their whole title, and a sentence kept on one line where
+// it fits a reading width instead of wrapped into the narrow column a short title gives.
+
+#include "ui/UiAlerts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST(UiAlerts, AnAlertKeepsItsSentenceOnOneLineUpToAReadingWidth)
+{
+    constexpr int kReadingWidth = 520;
+    struct Case {
+        const char* name;
+        QString sentence;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {"a short sentence", QStringLiteral("Se eliminará «Ataque» de esta lista."), false},
+        {"a sentence of two lines",
+         QStringLiteral("La acción se quita de la botonera.\nSus marcas se quedan."), false},
+        {"a sentence longer than a reading width",
+         QStringLiteral("Se eliminarán las 24 marcas de esta acción en todos los análisis que "
+                        "la usan, también las que están en las producciones abiertas."),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMessageBox box;
+        box.setWindowTitle(QStringLiteral("¿Eliminar?"));
+        box.setText(QStringLiteral("¿Eliminar?"));
+        box.setInformativeText(c.sentence);
+        box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+        uiKeepAlertTitleWhole(&box);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QCoreApplication::processEvents();
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_TRUE(label);
+        int longest = 0;
+        for (const QString& line : c.sentence.split(u'\n'))
+            longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
+        EXPECT_GE(label->width(), std::min(longest, kReadingWidth));
+        if (c.wraps)
+            EXPECT_LT(label->width(), longest);
+        box.close();
+    }
+}
+
+} // namespace
