@@ -150,7 +150,9 @@ public:
                               const std::optional<QString>& baseName,
                               const std::optional<QString>& customName,
                               const std::optional<QString>& current);
+    // The production files' stems, in normalization form C (compared with names typed anywhere).
     QSet<QString> productionFileStems() const;
+    // Whether a production is named after the video; stems as productionFileStems() gives them.
     static bool productionNameMatchesMedia(const Media& media, const QSet<QString>& stems);
     static QString defaultProductionName(const QDateTime& now);
 

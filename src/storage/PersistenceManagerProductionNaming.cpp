@@ -162,7 +162,7 @@ QSet<QString> PersistenceManager::productionFileStems() const
 {
     QSet<QString> stems;
     for (const QString& path : listFolderWithExtension(productionFolder(), "pr", true))
-        stems.insert(stemOfPath(path));
+        stems.insert(stemOfPath(path).normalized(QString::NormalizationForm_C));
     return stems;
 }
 
@@ -170,9 +170,5 @@ bool PersistenceManager::productionNameMatchesMedia(const Media& media, const QS
 {
     const QString key = sanitizedFileName(deletingPathExtension(media.videoFilename))
                             .normalized(QString::NormalizationForm_C);
-    QSet<QString> normalized;
-    for (const QString& stem : stems)
-        normalized.insert(stem.normalized(QString::NormalizationForm_C));
-    return normalized.contains(key) || normalized.contains(key + kActions) ||
-           normalized.contains(key + kPlayers);
+    return stems.contains(key) || stems.contains(key + kActions) || stems.contains(key + kPlayers);
 }

@@ -39,6 +39,10 @@ QList<StartInput> startInputs()
          "[General]\nquillmere.profile.initialSetupCompleted=true\nquillmere.marking.preferredBut",
          true},
         {"binary garbage", QByteArray(garbage, sizeof garbage - 1), true},
+        {"over the size limit",
+         "[General]\nquillmere.profile.initialSetupCompleted=true\nquillmere.z=" +
+             QByteArray(UserDefaults::maximumFileBytes, 'z') + '\n',
+         true},
         {"no read permission", "[General]\nquillmere.profile.initialSetupCompleted=true\n", false},
         {"a folder without permission",
          "[General]\nquillmere.profile.initialSetupCompleted=true\n", false, true},

@@ -107,6 +107,31 @@ TEST_F(ProductionStore, LookupAndExistingFileRules)
               productionPath("Partido.pr"));
 }
 
+// The home counts a video's production by its file's stem, however either name composes its
+// accents.
+TEST_F(ProductionStore, AProductionMatchesItsVideoByStemInAnyComposition)
+{
+    const QString composed = QString::fromUtf8("Clásico");
+    const QString decomposed = composed.normalized(QString::NormalizationForm_D);
+    ASSERT_NE(composed, decomposed);
+    writeProductionFile(decomposed + ".pr", makeProduction(std::nullopt));
+    writeProductionFile("Final_players.pr", makeProduction(std::nullopt));
+    const QSet<QString> stems = store().productionFileStems();
+    const struct {
+        QString video;
+        bool matches;
+    } rows[] = {
+        {composed + ".mp4", true}, {decomposed + ".mov", true}, {"Final.mp4", true},
+        {"Final_actions.mp4", false}, {"Clasico.mp4", false},
+    };
+    for (const auto& row : rows) {
+        Media media;
+        media.videoFilename = row.video;
+        EXPECT_EQ(PersistenceManager::productionNameMatchesMedia(media, stems), row.matches)
+            << row.video.toStdString();
+    }
+}
+
 TEST_F(ProductionStore, DefaultNamesNeverCollide)
 {
     const QString first =

@@ -84,8 +84,9 @@ void openMediaLibrariesInBackground()
     });
 }
 
-// Each function with the prototype of its header (a mismatch does not compile), forwarding to
-// the library's, looked up once.
+// Each function with the prototype of its header (a mismatch does not compile, nor a function
+// that no included header declares), forwarding to the library's, looked up once.
+#pragma GCC diagnostic error "-Wmissing-declarations"
 #define QM_MEDIA_SYMBOL(library, result, name, parameters, arguments)                             \
     extern "C" result name parameters                                                             \
     {                                                                                             \
