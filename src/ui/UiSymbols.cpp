@@ -124,6 +124,10 @@ const QHash<QString, QString>& symbolTable()
         {"arrow.triangle.2.circlepath", "view-refresh"},
         // The export sheet's summary.
         {"aspectratio", "zoom-fit-best"},
+        // The diagram export's format cards and options.
+        {"rectangle.inset.filled.and.person.filled", "camera-video"},
+        {"gauge.with.dots.needle.33percent", "speedometer"},
+        {"arrow.triangle.swap", "exchange-positions"},
     };
     return table;
 }
