@@ -163,6 +163,8 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"%lld seleccionada", {kInteger}},
         {"%lld seleccionadas", {kInteger}},
         {"diagram.n.jugadas.sin.cuadros.no.se.anadiran.fmt", {kInteger}},
+        {"diagram.summary.cuadros.fila.fmt", {kInteger}},
+        {"diagram.summary.filas.pagina.fmt", {kInteger}},
         {"Vértice %lld", {kInteger}},
         {"%llds", {kInteger}},
         {"editor.clip.export.duration.fmt", {kReal, kReal}},

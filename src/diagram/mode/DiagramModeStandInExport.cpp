@@ -37,8 +37,8 @@ DiagramModeStandInExportEngine::promptExportDestination(
 {
     const bool pdf = configuration.format == PlayDiagramExportFormat::pdf;
     DiagramPackagePanels::Request request;
-    request.title = localizedAppString(pdf ? QStringLiteral("diagram.guardar.pdf")
-                                           : QStringLiteral("diagram.guardar.video"));
+    request.title = localizedAppString(exportSavePanelTitleKey(configuration.format));
+    request.message = localizedAppString(exportSavePanelMessageKey(configuration.format));
     request.confirmTitle = localizedAppString(QStringLiteral("app.guardar"));
     request.proposedFileName = suggestedFileName(configuration, document);
     request.nameFilter = pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("MPEG-4 (*.mp4)");
