@@ -55,6 +55,15 @@ int layOutLines(QTextLayout& layout, double width, Stop stop)
     return count;
 }
 
+// QTextLayout breaks lines only at line separators.
+QString withLineSeparators(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\n', QChar::LineSeparator);
+    text.replace(u'\r', QChar::LineSeparator);
+    return text;
+}
+
 } // namespace
 
 QSizeF playDiagramPDFChromePageSize()
@@ -144,7 +153,7 @@ double PlayDiagramPDFText::height(double width) const
 {
     if (text.isEmpty() || width <= 0)
         return text.isEmpty() ? 0 : playbookPDFLineHeight(font) * std::max(maxLines, 1);
-    QTextLayout layout(text, font, metricsDevice());
+    QTextLayout layout(withLineSeparators(text), font, metricsDevice());
     layout.setTextOption(textOption(alignment));
     double total = 0;
     layOutLines(layout, width, [&](int count, double y) {
@@ -158,7 +167,8 @@ void PlayDiagramPDFText::paint(QPainter& painter, const QRectF& box) const
 {
     if (text.isEmpty() || box.width() <= 0 || box.height() <= 0)
         return;
-    QTextLayout layout(text, font, metricsDevice());
+    const QString shown = withLineSeparators(text);
+    QTextLayout layout(shown, font, metricsDevice());
     layout.setTextOption(textOption(alignment));
     // Lines below the box are never laid out: a long text costs what is shown.
     const int count = layOutLines(layout, box.width(), [&](int lines, double y) {
@@ -169,13 +179,15 @@ void PlayDiagramPDFText::paint(QPainter& painter, const QRectF& box) const
     painter.setPen(color);
     painter.setFont(font);
     const QTextLine last = layout.lineAt(count - 1);
-    const bool cut = last.isValid() && last.textStart() + last.textLength() < text.size();
+    const bool cut = last.isValid() && last.textStart() + last.textLength() < shown.size();
     const int drawn = cut && maxLines > 0 && count >= maxLines ? count - 1 : count;
     for (int i = 0; i < drawn; ++i)
         layout.lineAt(i).draw(&painter, box.topLeft());
     if (drawn < count) {
         // The last line shows where the text goes on.
-        const QString rest = text.mid(last.textStart()).simplified();
+        QString rest = shown.mid(last.textStart());
+        rest.replace(QChar::LineSeparator, u' ');
+        rest = rest.simplified();
         const QString elided = QFontMetricsF(font, metricsDevice())
                                    .elidedText(rest, Qt::ElideRight, box.width());
         QTextLayout tail(elided, font, metricsDevice());

@@ -360,3 +360,27 @@ TEST(PlayDiagramPDFTeamLogo, CrestOrderAndNothingAtAll)
     EXPECT_EQ((PlayDiagramPDFTeamLogoView{solidImage({30, 10}, Qt::red), 48}.size()),
               QSizeF(144, 48));
 }
+
+TEST(PlayDiagramPDFText, WrapsAtLineBreaksAndStopsAtItsLineLimit)
+{
+    const QFont font = playbookPDFFont(12);
+    const double line = playbookPDFLineHeight(font);
+    struct Row {
+        QString text;
+        int maxLines;
+        int lines;
+    };
+    const Row rows[] = {
+        {"one", 0, 1},
+        {"one\ntwo", 0, 2},
+        {"one\r\ntwo\nthree", 0, 3},
+        {"one\ntwo\nthree", 2, 2},
+        {QString("word ").repeated(400), 2, 2},
+        {"", 0, 0},
+    };
+    for (const Row& row : rows)
+        EXPECT_NEAR((PlayDiagramPDFText{row.text, font, Qt::black, Qt::AlignLeft, row.maxLines}
+                         .height(300)),
+                    line * row.lines, 0.1 * row.lines + 0.01)
+            << row.text.left(20).toStdString();
+}
