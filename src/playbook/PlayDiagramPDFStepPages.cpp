@@ -321,11 +321,11 @@ PlayDiagramPDFGridGeometry PlayDiagramPDFGridPage::geometry() const
     return PlayDiagramPDFGridGeometry::of(settings, referenceSpacing);
 }
 
-PlayDiagramPDFGridSlotRows PlayDiagramPDFGridPage::gridRows() const
+PlayDiagramPDFSlotGrid PlayDiagramPDFGridPage::gridRows() const
 {
     const PlayDiagramPDFGridGeometry g = geometry();
-    PlayDiagramPDFGridSlotRows rows;
-    for (const auto& row : slotRows) {
+    PlayDiagramPDFSlotGrid rows;
+    for (const auto& row : slotGrid) {
         auto shown = row.mid(0, g.columns);
         shown.resize(g.columns);
         rows.append(shown);
@@ -333,7 +333,7 @@ PlayDiagramPDFGridSlotRows PlayDiagramPDFGridPage::gridRows() const
     if (settings.includeDiagramFrames) {
         rows.resize(std::min<qsizetype>(rows.size(), g.rows));
         while (rows.size() < g.rows)
-            rows.append(QList<std::optional<PlayDiagramPDFGridCellRef>>(g.columns));
+            rows.append(QList<std::optional<PlayDiagramPDFStepRef>>(g.columns));
     }
     return rows;
 }
@@ -420,13 +420,13 @@ void PlayDiagramPDFGridPage::paint(QPainter& painter) const
     chrome.paint(painter, [&](QPainter& p, const QRectF& body) {
         if (banner && banner->paint)
             banner->paint(p, QRectF(body.left(), body.top(), body.width(), banner->height));
-        const PlayDiagramPDFGridSlotRows rows = gridRows();
+        const PlayDiagramPDFSlotGrid rows = gridRows();
         for (int r = 0; r < rows.size(); ++r) {
             for (int c = 0; c < rows[r].size(); ++c) {
                 const auto& ref = rows[r][c];
                 if (!ref)
                     continue;
-                const auto play = playLookup.constFind(ref->playId);
+                const auto play = playLookup.constFind(ref->playID);
                 if (play == playLookup.constEnd() || !hasStep(*play, ref->stepIndex))
                     continue;
                 paintCell(p, cellRect(r, c), *play, ref->stepIndex);

@@ -2,6 +2,7 @@
 
 #include "diagram/mode/PlayDiagramExportConfiguration.h"
 #include "model/PlaybookDocument.h"
+#include "playbook/PlayDiagramPDFLayoutPlan.h"
 #include "playbook/PlayDiagramPDFPageImage.h"
 
 #include <QColor>
@@ -94,17 +95,10 @@ double playDiagramPDFLabelBlockHeight(const PlayDiagramPDFExportSettings& settin
 // and the inner lines from edge to edge. Empty for no columns or rows or a box of 1 point or less.
 QPainterPath playDiagramPDFGridCagePath(int columns, int rows, QSizeF size, double lineWidth);
 
-// One slot of a grid page: a step of a play by its id.
-struct PlayDiagramPDFGridCellRef {
-    QUuid playId;
-    int stepIndex = 0;
-};
-using PlayDiagramPDFGridSlotRows = QList<QList<std::optional<PlayDiagramPDFGridCellRef>>>;
-
 struct PlayDiagramPDFGridPage {
     PlaybookDocument document;
     QHash<QUuid, Play> playLookup;
-    PlayDiagramPDFGridSlotRows slotRows; // as the layout plan gives them
+    PlayDiagramPDFSlotGrid slotGrid; // the page's cells, as the layout plan gives them
     PlayDiagramPDFExportSettings settings;
     int pageNumber = 1;
     std::optional<PlayDiagramPDFPageBanner> banner;
@@ -117,7 +111,7 @@ struct PlayDiagramPDFGridPage {
 
     PlayDiagramPDFGridGeometry geometry() const;
     // Rows cut or padded to the column count; with frames on, also to the page's row count.
-    PlayDiagramPDFGridSlotRows gridRows() const;
+    PlayDiagramPDFSlotGrid gridRows() const;
     QRectF gridRect() const; // in points of the outer page
     QRectF cellRect(int row, int column) const;
 

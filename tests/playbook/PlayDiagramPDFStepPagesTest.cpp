@@ -45,14 +45,14 @@ PlayStepCaption captionOf(const QString& text, double size = 14)
 }
 
 PlayDiagramPDFGridPage gridPageOf(const QList<Play>& plays,
-                                  const PlayDiagramPDFGridSlotRows& rows,
+                                  const PlayDiagramPDFSlotGrid& rows,
                                   PlayDiagramPDFExportSettings settings = {})
 {
     PlayDiagramPDFGridPage page;
     page.document.name = "Sets";
     for (const Play& play : plays)
         page.playLookup.insert(play.id, play);
-    page.slotRows = rows;
+    page.slotGrid = rows;
     page.settings = settings;
     page.pageNumber = 2;
     return page;
@@ -102,7 +102,7 @@ bool isRed(QColor color)
     return color.red() > 200 && color.green() < 80 && color.blue() < 80;
 }
 
-PlayDiagramPDFGridCellRef refOf(const Play& play, int step)
+PlayDiagramPDFStepRef refOf(const Play& play, int step)
 {
     return {play.id, step};
 }
@@ -195,21 +195,21 @@ TEST(PlayDiagramPDFGridPage, RowsArePaddedOrCutToTheGrid)
     struct Row {
         const char* name;
         bool frames;
-        PlayDiagramPDFGridSlotRows slotRows;
+        PlayDiagramPDFSlotGrid slotGrid;
         qsizetype rows;
         double height;
     };
     const Row rows[] = {
         {"frames on, one short row", true, {{ref(0), ref(1)}}, 4, 723.89},
         {"frames off, one short row", false, {{ref(0), ref(1)}}, 1, 173.4725},
-        {"frames on, too many rows", true, PlayDiagramPDFGridSlotRows(6, {ref(0)}), 4, 723.89},
-        {"frames off, too many rows", false, PlayDiagramPDFGridSlotRows(6, {ref(0)}), 6,
+        {"frames on, too many rows", true, PlayDiagramPDFSlotGrid(6, {ref(0)}), 4, 723.89},
+        {"frames off, too many rows", false, PlayDiagramPDFSlotGrid(6, {ref(0)}), 6,
          6 * 173.4725 + 50},
     };
     for (const Row& row : rows) {
         PlayDiagramPDFExportSettings settings;
         settings.includeDiagramFrames = row.frames;
-        const auto page = gridPageOf({play}, row.slotRows, settings);
+        const auto page = gridPageOf({play}, row.slotGrid, settings);
         const auto shown = page.gridRows();
         EXPECT_EQ(shown.size(), row.rows) << row.name;
         for (const auto& cells : shown)
@@ -279,7 +279,7 @@ TEST(PlayDiagramPDFCaption, SizesAndColours)
 TEST(PlayDiagramPDFGridPage, RendersTheCageTokensAndClearSlots)
 {
     const Play play = playOf("Floppy", 2);
-    const PlayDiagramPDFGridCellRef missing{QUuid::createUuid(), 0};
+    const PlayDiagramPDFStepRef missing{QUuid::createUuid(), 0};
     const auto page = gridPageOf({play}, {{refOf(play, 0), missing, refOf(play, 1)}});
     const QImage image = render(page);
     ASSERT_EQ(image.size(), QSize(2002, 2742));
