@@ -1,5 +1,6 @@
 #include "playbook/PlayDiagramPDFStepPages.h"
 
+#include "playbook/PlayDiagramPDFFrontMatterPage.h"
 #include "playbook/PlayDiagramPDFPageChrome.h"
 #include "support/ScopedInterfaceLanguage.h"
 
@@ -406,4 +407,33 @@ TEST(PlayDiagramPDFGridPage, RendersTheSameOnAWorkerThread)
     std::thread worker([&] { there = render(page); });
     worker.join();
     EXPECT_EQ(here, there);
+}
+
+// A block's banner heads the page; the grid and the court start below it.
+TEST(PlayDiagramPDFGridPage, ChapterBannerHeadsTheContent)
+{
+    const Play play = playOf("Floppy", 1);
+    PlaybookExportChapter chapter;
+    chapter.id = QUuid::createUuid();
+    chapter.name = "Defensa";
+    auto page = gridPageOf({play}, {{refOf(play, 0)}});
+    const QRectF body =
+        PlayDiagramPDFPageChrome(page.document, page.settings, 2, std::nullopt).bodyRect();
+    EXPECT_DOUBLE_EQ(page.gridRect().top(), body.top());
+    const PlayDiagramPDFPageBanner banner =
+        PlayDiagramPDFChapterBanner{chapter}.pageBanner(body.width());
+    ASSERT_GT(banner.height, 0);
+    page.banner = banner;
+    EXPECT_DOUBLE_EQ(page.gridRect().top(), body.top() + banner.height + 8);
+    const QImage image = render(page);
+    EXPECT_TRUE(anyPixelIn(image, QRectF(body.left(), body.top(), body.width(), banner.height)));
+
+    PlayDiagramPDFExportSettings oneStep;
+    oneStep.stepsPerRow = 1;
+    oneStep.rowsPerPage = 1;
+    const PlayDiagramPDFStepPage stepPage{page.document, play, 0, oneStep, 2, banner,
+                                          std::nullopt};
+    const auto parts = stepPage.layout();
+    EXPECT_DOUBLE_EQ(parts.banner.height(), banner.height);
+    EXPECT_GT(parts.playName.top(), parts.banner.bottom());
 }
