@@ -416,7 +416,7 @@ ModalSheet* DiagramModeStandInViews::makeExportSheet(const DiagramExportSheetInp
         inputs.availableFormats.isEmpty() ? QList{PlayDiagramExportFormat::pdf}
                                           : inputs.availableFormats;
     for (PlayDiagramExportFormat format : available)
-        formats->addItem(localizedAppString(playDiagramExportFormatTitleKey(format)), int(format));
+        formats->addItem(localizedAppString(titleKey(format)), int(format));
     formats->setCurrentIndex(std::max(0, formats->findData(int(inputs.initialFormat))));
     sheet->form->addRow(localizedAppString(QStringLiteral("diagram.formato")), formats);
     const auto onExport = inputs.onExport;

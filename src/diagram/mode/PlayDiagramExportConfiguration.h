@@ -11,6 +11,8 @@
 // What a diagram export writes: a PDF document or one of the three kinds of MP4.
 enum class PlayDiagramExportFormat { pdf, animatedDiagram, animatedPlusVideo, linkedVideo };
 
+// Every format, in the order of the format pickers.
+QList<PlayDiagramExportFormat> allPlayDiagramExportFormats();
 // animatedDiagram, animatedPlusVideo, linkedVideo.
 QList<PlayDiagramExportFormat> playDiagramVideoExportFormats();
 bool isVideoFormat(PlayDiagramExportFormat format);
@@ -19,6 +21,31 @@ enum class PlayDiagramPDFExportPreset { setsScouting, oneStepPerPage, custom };
 enum class PlayDiagramPDFPlaySubtitleMode { none, category };
 enum class PlayDiagramPDFPageTitleMode { none, playbookName, custom };
 enum class PlayDiagramPDFPageNumberPosition { top, center, bottom };
+
+QList<PlayDiagramPDFExportPreset> allPlayDiagramPDFExportPresets();
+QList<PlayDiagramPDFPageTitleMode> allPlayDiagramPDFPageTitleModes();
+QList<PlayDiagramPDFPageNumberPosition> allPlayDiagramPDFPageNumberPositions();
+
+// The identifiers of the choices: their case names ("pdf", "setsScouting", ...).
+QString rawValue(PlayDiagramExportFormat value);
+QString rawValue(PlayDiagramPDFExportPreset value);
+QString rawValue(PlayDiagramPDFPlaySubtitleMode value);
+QString rawValue(PlayDiagramPDFPageTitleMode value);
+QString rawValue(PlayDiagramPDFPageNumberPosition value);
+
+// Localisation keys; labels are localizedAppString(titleKey(...)). A format has a name, the
+// line explaining it under the name, and the label of the sheet's export action.
+QString titleKey(PlayDiagramExportFormat format);
+QString subtitleKey(PlayDiagramExportFormat format);
+QString actionTitleKey(PlayDiagramExportFormat format);
+QString titleKey(PlayDiagramPDFExportPreset preset);
+QString titleKey(PlayDiagramPDFPageTitleMode mode);
+QString titleKey(PlayDiagramPDFPageNumberPosition position);
+
+// The save panel of an export: its title ("Save PDF" or "Save video") and its message, which
+// says what the chosen format writes.
+QString exportSavePanelTitleKey(PlayDiagramExportFormat format);
+QString exportSavePanelMessageKey(PlayDiagramExportFormat format);
 
 struct PlayDiagramPDFExportSettings {
     PlayDiagramPDFExportPreset preset = PlayDiagramPDFExportPreset::setsScouting;
@@ -46,6 +73,13 @@ struct PlayDiagramPDFExportSettings {
     bool includePlaysInTableOfContents = true;
     PlayDiagramBallStyle ballStyle = PlayDiagramBallStyle::orange;
 
+    // Records the preset and writes the fields it fixes; custom changes nothing else. The
+    // settings are never stored: every export view starts from the defaults above.
+    void applyPreset(PlayDiagramPDFExportPreset newPreset);
+    // The options panel's one-line summary: the grid counts, then the layout flags that are on,
+    // joined by " · ".
+    QString summaryLines() const;
+
     bool operator==(const PlayDiagramPDFExportSettings&) const = default;
 };
 
@@ -70,6 +104,3 @@ struct DiagramExportSheetRequest {
 
     bool operator==(const DiagramExportSheetRequest&) const = default;
 };
-
-// The key of the format's name in the export sheet.
-QString playDiagramExportFormatTitleKey(PlayDiagramExportFormat format);
