@@ -11,10 +11,12 @@
 #include "ui/UiText.h"
 #include "ui/UiWidgets.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,6 +52,34 @@ std::optional<QString> defaultLogoChooser(QWidget* parent)
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
+
+// As tall as its content up to a limit, then it scrolls.
+class BoundedScrollArea final : public QScrollArea {
+public:
+    BoundedScrollArea(int maxHeight, QWidget* parent) : QScrollArea(parent), m_maxHeight(maxHeight)
+    {
+        setMaximumHeight(maxHeight);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return {content.width() + verticalScrollBar()->sizeHint().width(),
+                std::min(content.height() + 2 * frameWidth(), m_maxHeight)};
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // An opened or closed section changes the height the area wants.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    int m_maxHeight;
+};
 
 } // namespace
 
@@ -447,7 +477,7 @@ void PlayDiagramExportOptionsPanel::buildPDFGroup(QVBoxLayout* layout)
     m_pdfSections = new PlayDiagramPDFOptionsSections(std::move(actions));
     m_pdfSections->setContentsMargins(12, 12, 12, 12);
     if (m_inputs.pdfOptionsMaxHeight) {
-        m_pdfScroll = new QScrollArea(card);
+        m_pdfScroll = new BoundedScrollArea(*m_inputs.pdfOptionsMaxHeight, card);
         m_pdfScroll->setObjectName(QStringLiteral("exportPDFOptionsScroll"));
         m_pdfScroll->setFrameShape(QFrame::NoFrame);
         m_pdfScroll->setWidgetResizable(true);
@@ -456,7 +486,8 @@ void PlayDiagramExportOptionsPanel::buildPDFGroup(QVBoxLayout* layout)
         m_pdfScroll->viewport()->setAutoFillBackground(false);
         m_pdfScroll->setWidget(m_pdfSections);
         m_pdfSections->setAutoFillBackground(false);
-        m_pdfScroll->setMaximumHeight(*m_inputs.pdfOptionsMaxHeight);
+        // The content keeps the height it needs; the area scrolls instead of squeezing it.
+        m_pdfSections->layout()->setSizeConstraint(QLayout::SetMinimumSize);
         cardLayout->addWidget(m_pdfScroll);
     } else {
         m_pdfSections->setParent(card);

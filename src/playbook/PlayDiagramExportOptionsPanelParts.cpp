@@ -55,15 +55,14 @@ PlayDiagramExportDisclosure::PlayDiagramExportDisclosure(const QString& title, L
     m_toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toggle->setText(localizedIfKey(title));
     m_toggle->setAccessibleName(localizedIfKey(title));
-    m_toggle->setCheckable(true);
     QFont font = uiFont(look == Look::section ? UiTextStyle::caption : UiTextStyle::subheadline);
     font.setWeight(QFont::DemiBold);
     m_toggle->setFont(font);
     if (look == Look::section)
         uiApplyTextColor(m_toggle, uiColor(UiColor::secondary));
-    connect(m_toggle, &QToolButton::clicked, this, [this](bool open) {
-        setExpanded(open);
-        emit expandedChanged(open);
+    connect(m_toggle, &QToolButton::clicked, this, [this] {
+        setExpanded(!m_expanded);
+        emit expandedChanged(m_expanded);
     });
     headerRow->addWidget(m_toggle, 0, Qt::AlignBaseline);
     if (look == Look::section) {
@@ -72,9 +71,9 @@ PlayDiagramExportDisclosure::PlayDiagramExportDisclosure(const QString& title, L
         m_summary->setFont(uiFont(UiTextStyle::caption));
         m_summary->setTextColor(uiColor(UiColor::tertiary));
         headerRow->addWidget(m_summary, 1, Qt::AlignBaseline);
-    } else {
-        headerRow->addStretch(1);
     }
+    // Keeps the title at the leading edge while the summary is hidden.
+    headerRow->addStretch(0);
     layout->addWidget(header);
     m_content = new QWidget(this);
     m_contentLayout = new QVBoxLayout(m_content);
@@ -86,8 +85,6 @@ PlayDiagramExportDisclosure::PlayDiagramExportDisclosure(const QString& title, L
 
 void PlayDiagramExportDisclosure::setExpanded(bool expanded)
 {
-    if (m_expanded == expanded && m_toggle->isChecked() == expanded)
-        return;
     m_expanded = expanded;
     showState();
 }
@@ -110,7 +107,8 @@ bool PlayDiagramExportDisclosure::isSummaryShown() const
 
 void PlayDiagramExportDisclosure::showState()
 {
-    m_toggle->setChecked(m_expanded);
+    m_toggle->setAccessibleDescription(m_expanded ? QStringLiteral("expanded")
+                                                  : QStringLiteral("collapsed"));
     m_toggle->setArrowType(m_expanded ? Qt::DownArrow : Qt::RightArrow);
     m_content->setVisible(m_expanded);
     if (m_summary)

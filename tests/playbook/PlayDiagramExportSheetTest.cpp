@@ -3,7 +3,9 @@
 #include "platform/Localization.h"
 #include "playbook/PlayDiagramExportFixture.h"
 #include "playbook/PlayDiagramExportOptionsPanel.h"
+#include "playbook/PlayDiagramExportOptionsPanelPDF.h"
 #include "playbook/PlayDiagramExportOptionsPanelParts.h"
+#include "support/CoachView.h"
 #include "support/QtPrinting.h"
 #include "ui/ModalSheetFrame.h"
 #include "ui/UiWidgets.h"
@@ -13,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -250,4 +253,33 @@ TEST_F(PlayDiagramExportSheetTest, ExportHandsTheEditedConfigurationOverAndCance
     QTest::keyClick(sheet.get(), Qt::Key_Escape);
     EXPECT_EQ(cancels, 2);
     EXPECT_EQ(exported.size(), 1);
+}
+
+// The sheet as a coach sees it: every text whole and no control over another, for the diagram
+// screen's video formats, a play with linked clips, and the PDF options opened. scripts/pictures
+// keeps export-sheet-animation.png, export-sheet-linked-video.png and export-sheet-pdf.png.
+class PlayDiagramExportSheetPictures : public PlayDiagramExportSheetTest {};
+
+TEST_F(PlayDiagramExportSheetPictures, TheSheetInEachFormat)
+{
+    const Play play = makePlay("Cuernos 2.3", 4, playableLinks(2));
+    const PlaybookExportChapter attack = chapter("Ataque", {play.id});
+    const PlaybookDocument document = playbook({play, makePlay("Zona", 2)}, {attack});
+
+    open(document, play.id);
+    sheet->panel()->scopeSection()->setExpanded(true);
+    sheet->adjustSize();
+    CoachView::expectSeenWhole(*sheet, QStringLiteral("export-sheet-animation"));
+
+    sheet->panel()->formatCard(Format::linkedVideo)->press();
+    QCoreApplication::processEvents();
+    sheet->adjustSize();
+    CoachView::expectSeenWhole(*sheet, QStringLiteral("export-sheet-linked-video"));
+
+    open(document, play.id, PlayDiagramExportOptionsPanel::allFormats(), Format::pdf);
+    QTest::mouseClick(sheet->panel()->pdfOptionsGroup()->toggleButton(), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        sheet->panel()->pdfOptionsSections()->subsection(i)->setExpanded(true);
+    sheet->adjustSize();
+    CoachView::expectSeenWhole(*sheet, QStringLiteral("export-sheet-pdf"));
 }
