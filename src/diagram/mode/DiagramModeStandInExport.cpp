@@ -1,9 +1,8 @@
 #include "diagram/mode/DiagramModeStandInExport.h"
 
 #include "diagram/playback/PlayDiagramAnimationExportJob.h"
-#include "model/PlaybookExportResolution.h"
+#include "diagram/mode/PlayDiagramExportScopeNames.h"
 #include "platform/Localization.h"
-#include "storage/PersistenceManager.h"
 
 #include <QTimer>
 
@@ -17,20 +16,6 @@ DiagramModeStandInExportEngine::DiagramModeStandInExportEngine(DiagramPackagePan
 
 DiagramModeStandInExportEngine::~DiagramModeStandInExportEngine() = default;
 
-QString DiagramModeStandInExportEngine::suggestedFileName(
-    const PlayDiagramExportConfiguration& configuration, const PlaybookDocument& document)
-{
-    QString base = document.name;
-    if (configuration.scope.kind == PlayDiagramExportScope::Kind::play) {
-        if (const Play* play = document.play(configuration.scope.id))
-            base = play->name;
-    }
-    const QString extension =
-        configuration.format == PlayDiagramExportFormat::pdf ? QStringLiteral(".pdf")
-                                                             : QStringLiteral(".mp4");
-    return PersistenceManager::sanitizedFileName(base) + extension;
-}
-
 std::variant<QString, PlayDiagramExportError>
 DiagramModeStandInExportEngine::promptExportDestination(
     const PlayDiagramExportConfiguration& configuration, const PlaybookDocument& document)
@@ -40,30 +25,14 @@ DiagramModeStandInExportEngine::promptExportDestination(
     request.title = localizedAppString(exportSavePanelTitleKey(configuration.format));
     request.message = localizedAppString(exportSavePanelMessageKey(configuration.format));
     request.confirmTitle = localizedAppString(QStringLiteral("app.guardar"));
-    request.proposedFileName = suggestedFileName(configuration, document);
+    request.proposedFileName =
+        suggestedExportFileName(document, configuration.scope, configuration.format);
     request.nameFilter = pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("MPEG-4 (*.mp4)");
     request.defaultSuffix = pdf ? QStringLiteral("pdf") : QStringLiteral("mp4");
     const auto path = m_panels.chooseFileToSave(request);
     if (!path || path->isEmpty())
         return PlayDiagramExportError::of(PlayDiagramExportError::Kind::exportCancelled);
     return *path;
-}
-
-QList<Play> DiagramModeStandInExportEngine::playsToAnimate(
-    const PlayDiagramExportConfiguration& configuration, const PlaybookDocument& document,
-    const std::optional<PlaybookDocument>& libraryDocument)
-{
-    if (configuration.scope.kind == PlayDiagramExportScope::Kind::play) {
-        if (const Play* play = document.play(configuration.scope.id))
-            return {*play};
-        if (libraryDocument) {
-            if (const Play* play = libraryDocument->play(configuration.scope.id))
-                return {*play};
-        }
-        return {};
-    }
-    return playsOfExportItems(document, libraryDocument, configuration.scope,
-                              [](const QUuid&) { return std::optional<Play>(); });
 }
 
 void DiagramModeStandInExportEngine::startPlayDiagramExport(
@@ -79,7 +48,8 @@ void DiagramModeStandInExportEngine::startPlayDiagramExport(
         });
         return;
     }
-    const QList<Play> plays = playsToAnimate(configuration, document, libraryDocument);
+    const QList<Play> plays =
+        playsForExportScope(document, libraryDocument, configuration.scope, {});
     if (plays.isEmpty()) {
         QTimer::singleShot(0, this, [done] {
             done(PlayDiagramExportError::of(PlayDiagramExportError::Kind::noPlaysToExport));

@@ -28,14 +28,6 @@ public:
                                 std::function<void(std::optional<PlayDiagramExportError>)> done)
         override;
 
-    // The plays an animation of the configuration shows: the scope's play, else the plays of
-    // the document's outline in the scope.
-    static QList<Play> playsToAnimate(const PlayDiagramExportConfiguration& configuration,
-                                      const PlaybookDocument& document,
-                                      const std::optional<PlaybookDocument>& libraryDocument);
-    // The proposed file name: the play's or the playbook's name, cleaned, with the extension.
-    static QString suggestedFileName(const PlayDiagramExportConfiguration& configuration,
-                                     const PlaybookDocument& document);
 
 private:
     DiagramPackagePanels& m_panels;

@@ -189,7 +189,7 @@ TEST_F(DiagramExportRunTest, StandInEngineWritesAnimationsAndRefusesOtherFormats
     panels.answers = {folder + "/cuernos.mp4"};
     QSignalSpy changed(ops.get(), &DiagramModeOperations::changed);
     ops->runExport(configuration, *fields().drawDocument);
-    EXPECT_EQ(panels.saveRequests.last().proposedFileName, "Cuernos.mp4");
+    EXPECT_EQ(panels.saveRequests.last().proposedFileName, "Biblioteca_Cuernos_animacion.mp4");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !ops->exportRun().exportInProgress; }, 60000));
     EXPECT_EQ(ops->exportRun().exportStatusMessage, "Exportación finalizada.");
     EXPECT_GT(QFileInfo(folder + "/cuernos.mp4").size(), 0);
