@@ -2,6 +2,7 @@
 
 #include "diagram/linked/PlayLinkedClipResolver.h"
 #include "diagram/playback/PlayDiagramSpeedLabel.h"
+#include "diagram/mode/PlayDiagramExportScopeNames.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "playbook/PlayDiagramExportOptionsPanelPDF.h"
@@ -245,8 +246,8 @@ void PlayDiagramExportOptionsPanel::refreshLinkedClipCount()
 
 QList<Play> PlayDiagramExportOptionsPanel::scopePlays() const
 {
-    return exportScopePlays(m_inputs.document, m_inputs.libraryDocument, m_inputs.scope.value(),
-                            m_inputs.searchStore);
+    return playsForExportScope(m_inputs.document, m_inputs.libraryDocument,
+                               m_inputs.scope.value(), m_inputs.searchStore);
 }
 
 bool PlayDiagramExportOptionsPanel::canCombineAnimationWithClips() const
@@ -272,7 +273,7 @@ bool PlayDiagramExportOptionsPanel::isFormatDisabled(PlayDiagramExportFormat for
 
 std::optional<QString> PlayDiagramExportOptionsPanel::unavailableReason() const
 {
-    return exportFormatUnavailableReason(m_inputs.format.value(), scopePlays());
+    return formatUnavailableReason(m_inputs.format.value(), scopePlays());
 }
 
 void PlayDiagramExportOptionsPanel::runScopeTask()
@@ -373,7 +374,7 @@ void PlayDiagramExportOptionsPanel::buildUnavailabilityNote(QVBoxLayout* layout)
 void PlayDiagramExportOptionsPanel::refreshUnavailabilityNote(const QList<Play>& plays)
 {
     const std::optional<QString> reason =
-        exportFormatUnavailableReason(m_inputs.format.value(), plays);
+        formatUnavailableReason(m_inputs.format.value(), plays);
     m_note->setVisible(reason.has_value());
     if (reason)
         m_noteText->setText(localizedIfKey(*reason));
@@ -426,7 +427,9 @@ void PlayDiagramExportOptionsPanel::writePDFSettings(const PlayDiagramPDFExportS
 
 void PlayDiagramExportOptionsPanel::choosePreset(PlayDiagramPDFExportPreset preset)
 {
-    writePDFSettings(pdfSettingsWithPreset(m_inputs.pdfSettings.value(), preset));
+    PlayDiagramPDFExportSettings settings = m_inputs.pdfSettings.value();
+    settings.applyPreset(preset);
+    writePDFSettings(settings);
 }
 
 void PlayDiagramExportOptionsPanel::markPresetCustom()

@@ -358,5 +358,5 @@ void PlayDiagramPDFOptionsSections::refresh()
     m_logoHint->setText(crestIsStored() ? text("diagram.logo.vacio.usa.escudo.profile")
                                         : text("diagram.logo.vacio.usa.logo.quillmere"));
     m_summary->setText(localizedAppFormat(QStringLiteral("diagram.plantilla.lineas.negras.fmt"),
-                                          {pdfSettingsSummary(settings)}));
+                                          {settings.summaryLines()}));
 }

@@ -49,46 +49,6 @@ QString pdfBallStyleTitle(PlayDiagramBallStyle style)
                                                  : text("diagram.balon.circulo.negro.bn");
 }
 
-PlayDiagramPDFExportSettings pdfSettingsWithPreset(PlayDiagramPDFExportSettings settings,
-                                                   PlayDiagramPDFExportPreset preset)
-{
-    settings.applyPreset(preset);
-    return settings;
-}
-
-QString pdfSettingsSummary(const PlayDiagramPDFExportSettings& settings)
-{
-    return settings.summaryLines();
-}
-
-QList<Play> exportScopePlays(const PlaybookDocument& document,
-                             const std::optional<PlaybookDocument>& library,
-                             const PlayDiagramExportScope& scope,
-                             const PlaybookPlaySearch& searchStore)
-{
-    return playsOfExportItems(document, library, scope, searchStore);
-}
-
-std::optional<QString> exportFormatUnavailableReason(PlayDiagramExportFormat format,
-                                                     const QList<Play>& plays)
-{
-    if (format != PlayDiagramExportFormat::pdf && format != PlayDiagramExportFormat::animatedDiagram)
-        return std::nullopt;
-    if (plays.isEmpty())
-        return text("diagram.no.hay.jugadas.con.cuadros.para.exportar");
-    if (format == PlayDiagramExportFormat::animatedDiagram && !anyPlayHasTwoSteps(plays))
-        return text("diagram.animacion.requiere.al.menos.dos.cuadros");
-    return std::nullopt;
-}
-
-qint64 exportTransitionCount(const QList<Play>& plays)
-{
-    qint64 count = 0;
-    for (const Play& play : plays)
-        count += std::max<qint64>(0, play.steps.size() - 1);
-    return count;
-}
-
 bool anyPlayHasTwoSteps(const QList<Play>& plays)
 {
     return std::any_of(plays.begin(), plays.end(),

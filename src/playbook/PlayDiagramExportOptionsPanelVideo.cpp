@@ -1,5 +1,6 @@
 #include "playbook/PlayDiagramExportOptionsPanel.h"
 
+#include "diagram/mode/PlayDiagramExportScopeNames.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "playbook/PlayDiagramExportOptionsPanelPDF.h"
@@ -115,7 +116,7 @@ QList<ModalSummaryLabel> PlayDiagramExportOptionsPanel::exportSummaryLabels() co
 {
     const QList<Play> plays = scopePlays();
     return {{countText(plays.size(), "1 jugada", " jugadas"), QStringLiteral("sportscourt")},
-            {countText(exportTransitionCount(plays), "1 transición", " transiciones"),
+            {countText(totalTransitionCount(plays), "1 transición", " transiciones"),
              QStringLiteral("arrow.triangle.swap")},
             {QStringLiteral("MP4 ") + resolutionLabel(m_inputs.videoSettings.value().resolution),
              QStringLiteral("film")}};
