@@ -115,7 +115,7 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(10, 4, 14, 4);
+        row->setContentsMargins(8, 4, 14, 4);
         row->setSpacing(6);
         if (checked) {
             auto* mark = new UiSymbolView(QStringLiteral("checkmark"), uiColor(UiColor::primary),
@@ -123,7 +123,10 @@ public:
             mark->setObjectName(QStringLiteral("playbookSelectorCheckmark"));
             row->addWidget(mark, 0, Qt::AlignTop);
         } else {
-            row->addSpacing(14);
+            // A blank as wide as the mark, so that every name starts at one place.
+            auto* blank = new QWidget(this);
+            blank->setFixedSize(14, 1);
+            row->addWidget(blank, 0, Qt::AlignTop);
         }
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
