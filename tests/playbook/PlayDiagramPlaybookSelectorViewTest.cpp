@@ -162,6 +162,22 @@ TEST(PlayDiagramPlaybookSelectorViewTest, AClickOnAnEntryOfTheOpenMenuChoosesIt)
     EXPECT_FALSE(menu->isVisible());
 }
 
+// The keyboard reaches the entries too: arrows move through them, Return chooses.
+TEST(PlayDiagramPlaybookSelectorViewTest, TheKeyboardChoosesAnEntryOfTheOpenMenu)
+{
+    SelectorFixture f;
+    PlayDiagramPlaybookSelectorView& view = f.make(f.summaries[0].id);
+    QTest::mouseClick(view.menuButton(), Qt::LeftButton);
+    QMenu* menu = view.menu();
+    ASSERT_TRUE(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), view.entryActions()[1]);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.calls, QStringList{"select Rival"});
+}
+
 // Two playbooks of one name are both listed; only the selected one is checked and deletable.
 TEST(PlayDiagramPlaybookSelectorViewTest, PlaybooksOfOneNameAreToldApartByTheirIds)
 {
