@@ -1,10 +1,12 @@
 #include "app/AppDiagramScreen.h"
+#include "app/AppPlayLibraryPlugIns.h"
 #include "diagram/mode/CoreModeFixture.h"
 #include "diagram/mode/DiagramModeView.h"
 #include "platform/Localization.h"
 #include "playbook/NewOrganizePlaybookSheet.h"
 #include "playbook/PlayDiagramPlaybookSelectorView.h"
 #include "playbook/PlayDiagramPlaybookSidebarView.h"
+#include "playbook/SendToPlaybookSheet.h"
 #include "support/FilePermissions.h"
 #include "ui/ModalSheetFrame.h"
 
@@ -174,4 +176,34 @@ TEST_F(PlaybookSidebarFlowTest, APlaybookThatCouldNotBeWrittenDoesNotOpen)
     EXPECT_FALSE(alerts.isEmpty());
     ASSERT_NE(selector(), nullptr);
     EXPECT_TRUE(selector()->emptyStateLabel()->isVisible());
+}
+
+// The send-to-playbook sheet of the library asks for its new destination in the same sheet,
+// and the playbook created there becomes the destination.
+TEST_F(PlaybookSidebarFlowTest, TheSendSheetCreatesItsDestinationThroughTheSameSheet)
+{
+    const Play play = makePlay(QStringLiteral("Cuernos"));
+    const PlaybookDocument library = saveLibraryWith({play});
+    AppDiagramNeighbourViews views(*store);
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    std::unique_ptr<ModalSheet> made(views.views().makeSendToPlaybookSheet(
+        {PlayLibraryEntry::fromPlay(library.id, play)}, library, [] {}, [](QUuid, qint64, qint64) {},
+        &window));
+    auto* send = qobject_cast<SendLibraryPlaysToPlaybookSheet*>(made.get());
+    ASSERT_NE(send, nullptr);
+    send->present();
+    send->showCreatePlaybook();
+    QPointer<NewOrganizePlaybookSheet> create =
+        qobject_cast<NewOrganizePlaybookSheet*>(send->newPlaybookSheet());
+    ASSERT_NE(create, nullptr);
+    create->nameField()->setText(QStringLiteral(" Rival "));
+    create->categoryPicker()->setCurrentIndex(1);
+    create->footer()->primaryButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!create || !create->isVisible());
+    ASSERT_TRUE(send->selectedPlaybookId().has_value());
+    EXPECT_EQ(send->playbookPicker()->currentText(), QStringLiteral("Rival"));
+    EXPECT_EQ(onDisk(*send->selectedPlaybookId()).category, PlaybookCategory::opponent);
 }
