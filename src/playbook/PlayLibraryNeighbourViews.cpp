@@ -1,5 +1,7 @@
 #include "playbook/PlayLibraryNeighbourViews.h"
 
+#include "playbook/NewOrganizePlaybookSheet.h"
+#include "playbook/PlayDiagramPlaybookSidebarView.h"
 #include "playbook/PlayLibrarySheets.h"
 #include "playbook/PlaybookImportConflictsSheet.h"
 #include "playbook/PlaybookOutlineView.h"
@@ -52,7 +54,7 @@ ModalSheet* PlayLibraryNeighbourViews::makeNewOrganizePlaybookSheet(
     std::function<void(QString, PlaybookCategory)> onCreate, std::function<void()> onCancel,
     QWidget* parent)
 {
-    return m_next.makeNewOrganizePlaybookSheet(std::move(onCreate), std::move(onCancel), parent);
+    return new NewOrganizePlaybookSheet(std::move(onCreate), std::move(onCancel), parent);
 }
 
 DiagramModeRefreshableView*
@@ -71,7 +73,7 @@ DiagramModeRefreshableView*
 PlayLibraryNeighbourViews::makePlaybookSidebar(const DiagramPlaybookSidebarInputs& inputs,
                                                QWidget* parent)
 {
-    return m_next.makePlaybookSidebar(inputs, parent);
+    return new PlayDiagramPlaybookSidebarView(inputs, parent);
 }
 
 ModalSheet* PlayLibraryNeighbourViews::makeExportSheet(const DiagramExportSheetInputs& inputs,

@@ -5,7 +5,8 @@
 class PersistenceManager;
 
 // The playbook folder's sheets and views for the diagram screen (library sheets, send sheet,
-// organiser, import conflicts); the playbook sidebar and the export's views come from `next`.
+// new-playbook sheet, organiser, playbook sidebar, import conflicts); the export's views come
+// from `next`.
 class PlayLibraryNeighbourViews final : public DiagramModeNeighbourViews {
 public:
     PlayLibraryNeighbourViews(PersistenceManager& store, DiagramModeNeighbourViews& next)

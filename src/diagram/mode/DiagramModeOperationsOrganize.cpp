@@ -37,7 +37,9 @@ void DiagramModeOperations::createOrganizePlaybook(const QString& name, Playbook
         return;
     PlaybookDocument document = PlaybookDocument::create(settled);
     document.category = category;
-    m_store.savePlaybook(document);
+    // Not written: the store's alert says why, and nothing opens that is not on disk.
+    if (!m_store.savePlaybook(document))
+        return;
     m_host.reloadPlaybooks();
     m_host.mutate([&document](DiagramModeFields& f) {
         f.organizePlaybook = document;
