@@ -211,7 +211,7 @@ void PlayDiagramTextStylePanel::buildCompact(bool showsAlignment)
     m_well->setToolTip(localizedAppString(QStringLiteral("diagram.color.del.texto")));
     row->addWidget(m_well);
     m_design->setToolTip(localizedAppString(QStringLiteral("diagram.tipo.de.letra")));
-    m_design->setAccessibleName(localizedAppString(QStringLiteral("diagram.tipo")));
+    m_design->setAccessibleName(localizedAppString(QStringLiteral("diagram.tipo.de.letra")));
     row->addWidget(m_design);
     auto* size = new QHBoxLayout;
     size->setSpacing(4);
