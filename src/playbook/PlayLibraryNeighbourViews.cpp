@@ -1,6 +1,7 @@
 #include "playbook/PlayLibraryNeighbourViews.h"
 
 #include "playbook/NewOrganizePlaybookSheet.h"
+#include "playbook/PlayDiagramExportSheet.h"
 #include "playbook/PlayDiagramPlaybookSidebarView.h"
 #include "playbook/PlayLibrarySheets.h"
 #include "playbook/PlaybookImportConflictsSheet.h"
@@ -79,7 +80,7 @@ PlayLibraryNeighbourViews::makePlaybookSidebar(const DiagramPlaybookSidebarInput
 ModalSheet* PlayLibraryNeighbourViews::makeExportSheet(const DiagramExportSheetInputs& inputs,
                                                        QWidget* parent)
 {
-    return m_next.makeExportSheet(inputs, parent);
+    return new PlayDiagramExportSheet(inputs, m_store, parent);
 }
 
 DiagramModeRefreshableView*
