@@ -254,6 +254,22 @@ QString formatLocalized(const QString& format, const QList<FormatArgument>& argu
 
 QString localizedAppFormat(const QString& key, std::initializer_list<FormatArgument> arguments)
 {
+    // A count of one reads in the singular where the table has "<key>.one.fmt" beside the
+    // format: the format's only whole-number argument is 1.
+    int integers = 0;
+    bool one = false;
+    for (const FormatArgument& argument : arguments) {
+        if (const auto* number = std::get_if<qint64>(&argument.value())) {
+            ++integers;
+            one = *number == 1;
+        }
+    }
+    if (integers == 1 && one && key.endsWith(QLatin1String(".fmt"))) {
+        const QString singular = key.chopped(4) + QLatin1String(".one.fmt");
+        const QString text = localizedAppString(singular);
+        if (text != singular)
+            return fill(text, arguments);
+    }
     return fill(localizedAppString(key), arguments);
 }
 

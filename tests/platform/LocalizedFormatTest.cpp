@@ -1,6 +1,7 @@
 #include "platform/LocalizedFormat.h"
 #include "platform/Localization.h"
 #include "support/QtPrinting.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <QHash>
 
@@ -68,6 +69,34 @@ TEST(LocalizedFormat, ReportsArgumentKinds)
     EXPECT_EQ(formatArgumentKinds("no placeholders, 100%"), Kinds{});
     formatArgumentKinds("%1$@ %1$d", &conflict);
     EXPECT_TRUE(conflict);
+}
+
+// A count of one reads in the singular where the table has it; other counts and formats without
+// a singular read as before.
+TEST(LocalizedFormat, ACountOfOneReadsInTheSingular)
+{
+    ScopedInterfaceLanguage spanish(QuillmereLanguagePreference::spanish);
+    struct Row {
+        const char* key;
+        qint64 count;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"diagram.n.referencias.fmt", 1, "1 referencia"},
+        {"diagram.n.referencias.fmt", 0, "0 referencias"},
+        {"diagram.n.referencias.fmt", 2, "2 referencias"},
+        {"diagram.eliminar.n.jugadas.fmt", 1, "Eliminar 1 jugada"},
+        {"diagram.summary.filas.pagina.fmt", 1, "1 fila por página"},
+        {"diagram.seccion.n.fmt", 1, "Sección 1"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(localizedAppFormat(row.key, {row.count}), QString::fromUtf8(row.expected))
+            << row.key << " " << row.count;
+    // Two counts read right in any number.
+    EXPECT_EQ(localizedAppFormat("diagram.n.bloques.n.referencias.fmt", {1, 1}),
+              "Bloques: 1 · Referencias: 1");
+    ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
+    EXPECT_EQ(localizedAppFormat("diagram.n.referencias.fmt", {1}), "1 reference");
 }
 
 // Every entry of both tables takes the arguments its callers pass: a format key gets the same
@@ -257,7 +286,12 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
             bool conflict = false;
             const Kinds kinds = formatArgumentKinds(text, &conflict);
             EXPECT_FALSE(conflict) << code.toStdString() << " " << key.toStdString();
-            EXPECT_EQ(kinds, formats.value(key))
+            // A singular takes what its format takes.
+            const bool singular = key.endsWith(".one.fmt");
+            const QString listed = singular ? key.chopped(8) + ".fmt" : key;
+            if (singular)
+                EXPECT_TRUE(localizationTableKeys(code).contains(listed)) << key.toStdString();
+            EXPECT_EQ(kinds, formats.value(listed))
                 << code.toStdString() << " " << key.toStdString() << ": " << text.toStdString();
         }
     }
