@@ -120,81 +120,29 @@ void PlayDiagramOrganizeView::refresh()
 
 // --- Sidebar ------------------------------------------------------------------------------------
 
-QWidget* PlayDiagramOrganizeView::makeSelector()
+PlayDiagramPlaybookSelectorFields PlayDiagramOrganizeView::selectorFields(
+    const PlaybookDocument& document) const
 {
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("organizePlaybookSelector"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(12, 14, 12, 12);
-    column->setSpacing(10);
-    column->addWidget(makeStyledLabel(L("diagram.playbook"), uiFont(UiTextStyle::headline),
-                                      uiColor(UiColor::primary), false, box));
-    m_selectorEmpty = makeStyledLabel(QStringLiteral("Crea un playbook para ordenar jugadas en el PDF."),
-                                      uiFont(UiTextStyle::caption), uiColor(UiColor::secondary),
-                                      true, box);
-    column->addWidget(m_selectorEmpty);
-    m_selectorCreate = makeButton(L("diagram.nuevo.playbook"), {}, UiButtonLook::prominent,
-                                  QStringLiteral("organizeSelectorCreate"), box);
-    connect(m_selectorCreate, &QPushButton::clicked, this, [this] {
-        if (m_inputs.onCreatePlaybook)
-            m_inputs.onCreatePlaybook();
-    });
-    column->addWidget(m_selectorCreate);
-    m_selectorMenu = new QToolButton(box);
-    m_selectorMenu->setObjectName(QStringLiteral("organizeSelectorMenu"));
-    m_selectorMenu->setPopupMode(QToolButton::InstantPopup);
-    m_selectorMenu->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_selectorMenu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_selectorMenu->setMenu(new QMenu(m_selectorMenu));
-    column->addWidget(m_selectorMenu);
-    return box;
-}
-
-void PlayDiagramOrganizeView::renderSelector(const PlaybookDocument& document)
-{
-    const QList<PlaybookSummary> summaries =
+    PlayDiagramPlaybookSelectorFields fields;
+    fields.summaries =
         m_inputs.playbookSummaries ? m_inputs.playbookSummaries() : QList<PlaybookSummary>();
-    const std::optional<QUuid> selected =
+    fields.selectedPlaybookId =
         m_inputs.selectedPlaybookId ? m_inputs.selectedPlaybookId() : std::nullopt;
-    m_selectorEmpty->setVisible(summaries.isEmpty());
-    m_selectorCreate->setVisible(summaries.isEmpty());
-    m_selectorMenu->setVisible(!summaries.isEmpty());
-    const PlaybookSummary* current = nullptr;
-    for (const PlaybookSummary& summary : summaries) {
-        if (selected && summary.id == *selected) {
-            current = &summary;
-            break;
-        }
-    }
-    const QString countFormat = QStringLiteral("diagram.n.referencias.fmt");
-    m_selectorMenu->setText(current ? current->name + u'\n' +
-                                          localizedAppFormat(countFormat, {current->playCount})
-                                    : document.name);
-    QMenu* menu = m_selectorMenu->menu();
-    menu->clear();
-    for (const PlaybookSummary& summary : summaries) {
-        QAction* action = menu->addAction(
-            summary.name + QStringLiteral("  ·  ") + localizedAppFormat(countFormat, {summary.playCount}));
-        action->setCheckable(true);
-        action->setChecked(selected && summary.id == *selected);
-        connect(action, &QAction::triggered, this, [this, id = summary.id] {
-            if (m_inputs.onSelectPlaybook)
-                m_inputs.onSelectPlaybook(id);
-        });
-    }
-    if (current) {
-        menu->addSeparator();
-        connect(menu->addAction(L("diagram.eliminar.playbook")), &QAction::triggered, this,
-                [this, summary = *current] {
-                    if (m_inputs.onDeletePlaybook)
-                        m_inputs.onDeletePlaybook(summary);
-                });
-    }
-    menu->addSeparator();
-    connect(menu->addAction(L("diagram.nuevo.playbook")), &QAction::triggered, this, [this] {
+    fields.fallbackName = document.name;
+    fields.onSelect = [this](const QUuid& id) {
+        if (m_inputs.onSelectPlaybook)
+            m_inputs.onSelectPlaybook(id);
+    };
+    fields.onCreate = [this] {
         if (m_inputs.onCreatePlaybook)
             m_inputs.onCreatePlaybook();
-    });
+    };
+    fields.onDelete = [this](const PlaybookSummary& summary) {
+        if (m_inputs.onDeletePlaybook)
+            m_inputs.onDeletePlaybook(summary);
+    };
+    fields.emptyStateMessage = QStringLiteral("Crea un playbook para ordenar jugadas en el PDF.");
+    return fields;
 }
 
 QWidget* PlayDiagramOrganizeView::makeSidebar()
@@ -209,15 +157,15 @@ QWidget* PlayDiagramOrganizeView::makeSidebar()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     if (m_inputs.onCreatePlaybook) {
-        m_selectorBox = makeSelector();
-        m_selectorBox->setParent(sidebar);
-        column->addWidget(m_selectorBox);
+        m_selector = new PlayDiagramPlaybookSelectorView(selectorFields(m_inputs.document.value()), sidebar);
+        m_selector->setObjectName(QStringLiteral("organizePlaybookSelector"));
+        column->addWidget(m_selector);
         auto* divider = new QFrame(sidebar);
         divider->setFrameShape(QFrame::HLine);
         column->addWidget(divider);
     }
     auto* header = new QHBoxLayout;
-    header->setContentsMargins(12, m_selectorBox ? 0 : 14, 12, 0);
+    header->setContentsMargins(12, m_selector ? 0 : 14, 12, 0);
     header->addWidget(makeStyledLabel(L("diagram.bloques"), uiFont(UiTextStyle::headline),
                                       uiColor(UiColor::primary), false, sidebar));
     header->addStretch();
@@ -289,8 +237,8 @@ QMenu* PlayDiagramOrganizeView::makeBlockMenu(int row, QWidget* parent)
 
 void PlayDiagramOrganizeView::renderSidebar(const PlaybookDocument& document)
 {
-    if (m_selectorBox)
-        renderSelector(document);
+    if (m_selector)
+        m_selector->setFields(selectorFields(document));
     const bool thumbnails = m_editor->showThumbnails();
     m_thumbnailToggle->setChecked(thumbnails);
     QIcon toggleIcon = uiSymbolIcon(thumbnails ? QStringLiteral("photo.on.rectangle.angled")

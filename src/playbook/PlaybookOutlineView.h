@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/mode/DiagramModeSheets.h"
+#include "playbook/PlayDiagramPlaybookSelectorView.h"
 #include "playbook/PlaybookOutlineEditor.h"
 #include "playbook/PlaybookOutlineSections.h"
 
@@ -44,9 +45,8 @@ protected:
 private:
     QWidget* makeSidebar();
     QWidget* makeDetail();
-    QWidget* makeSelector();
+    PlayDiagramPlaybookSelectorFields selectorFields(const PlaybookDocument& document) const;
     void render();
-    void renderSelector(const PlaybookDocument& document);
     void renderSidebar(const PlaybookDocument& document);
     void renderDetail(const PlaybookDocument& document);
     void syncSheets();
@@ -60,10 +60,7 @@ private:
     bool m_renderPending = false;
 
     QSplitter* m_split = nullptr;
-    QWidget* m_selectorBox = nullptr;
-    QLabel* m_selectorEmpty = nullptr;
-    QPushButton* m_selectorCreate = nullptr;
-    QToolButton* m_selectorMenu = nullptr;
+    PlayDiagramPlaybookSelectorView* m_selector = nullptr;
     QToolButton* m_thumbnailToggle = nullptr;
     QLabel* m_noBlocksHint = nullptr;
     QListWidget* m_blocks = nullptr;
