@@ -58,9 +58,9 @@ std::optional<QString> noteText(const PlayLinkedClipExportContext& context,
 
 } // namespace
 
-std::optional<LinkedClipCaption>
-linkedClipCaptionLines(const PlayLinkedClipExportContext& context,
-                       const std::optional<QString>& notes, const OverlayStyleSettings& settings)
+std::optional<LinkedClipCaption> linkedClipCaptionLines(const PlayLinkedClipExportContext& context,
+                                                        const std::optional<QString>& notes,
+                                                        const OverlayStyleSettings& settings)
 {
     LinkedClipCaption caption;
     if (settings.includeCategory)

@@ -11,6 +11,6 @@
 // The caption of one linked clip from what its link found: the title or category, the mark's
 // descriptors and the note, each only when the style includes it and it is not empty; none when
 // no text is left. Pure.
-std::optional<LinkedClipCaption>
-linkedClipCaptionLines(const PlayLinkedClipExportContext& context,
-                       const std::optional<QString>& notes, const OverlayStyleSettings& settings);
+std::optional<LinkedClipCaption> linkedClipCaptionLines(const PlayLinkedClipExportContext& context,
+                                                        const std::optional<QString>& notes,
+                                                        const OverlayStyleSettings& settings);

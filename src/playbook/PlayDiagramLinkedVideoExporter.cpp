@@ -209,7 +209,8 @@ ExportCancellationPtr exportLinkedVideo(const Play& play, AppState& store,
                               destination, progress, done, receiver, cancellation, tools] {
         const auto report = [&](double fraction) {
             if (progress)
-                postToPlayVideoExportContext(receiver, [progress, fraction] { progress(fraction); });
+                postToPlayVideoExportContext(receiver,
+                                             [progress, fraction] { progress(fraction); });
         };
         const PlayDiagramVideoExportResult result =
             writeVideo(plan, destination, report, cancellation, tools);

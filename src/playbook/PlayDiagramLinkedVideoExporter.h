@@ -44,7 +44,8 @@ constexpr int maxConcurrentJobs = 2;
 constexpr qint64 minimumClipMs = 500;
 constexpr int64_t fallbackBitRate = 10'000'000;
 inline const QString kTemporaryFolderPrefix = QStringLiteral("quillmere_play_export_");
-inline const QString kNoClipExportedText = QStringLiteral("No se pudo exportar ningún clip enlazado.");
+inline const QString kNoClipExportedText =
+    QStringLiteral("No se pudo exportar ningún clip enlazado.");
 inline const QString kJoinFailedText =
     QStringLiteral("No se pudo unir los clips. Instala la dependencia de vídeo en el sistema o "
                    "exporta clips sueltos desde producción.");
@@ -72,12 +73,10 @@ PlayDiagramVideoExportResult writeVideo(const PlayDiagramLinkedVideoPlan& plan,
 // then `done` (exactly once, also for an error found while preparing) arrive on the main thread
 // through the context; nothing arrives once it is destroyed. The returned cancellation stops the
 // work (done then reports exportCancelled).
-ExportCancellationPtr exportLinkedVideo(const Play& play, AppState& store,
-                                        const PlayDiagramVideoExportSettings& settings,
-                                        const std::optional<QList<PlayLinkedClip>>& clips,
-                                        const QString& destination, Progress progress,
-                                        Completion done, QObject* context,
-                                        PlayDiagramVideoExportTools tools =
-                                            PlayDiagramVideoExportTools::system());
+ExportCancellationPtr
+exportLinkedVideo(const Play& play, AppState& store, const PlayDiagramVideoExportSettings& settings,
+                  const std::optional<QList<PlayLinkedClip>>& clips, const QString& destination,
+                  Progress progress, Completion done, QObject* context,
+                  PlayDiagramVideoExportTools tools = PlayDiagramVideoExportTools::system());
 
 } // namespace PlayDiagramLinkedVideoExporter

@@ -18,8 +18,7 @@ PlayDiagramVideoExportTools PlayDiagramVideoExportTools::system()
 
 QString makePlayVideoExportFolder(const QString& prefix)
 {
-    const QString name =
-        prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString name = prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     QDir temporary(QDir::tempPath());
     if (!temporary.mkpath(name))
         return {};

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "diagram/playback/PlayDiagramExportError.h"
-#include "export/LinkedClipCaptionExport.h"
 #include "export/ExportCancellation.h"
+#include "export/LinkedClipCaptionExport.h"
 
 #include <QString>
 
