@@ -11,6 +11,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -64,41 +66,62 @@ std::optional<QString> runClipJob(const PlayDiagramLinkedClipJob& job,
 }
 
 // Runs the jobs, at most two at a time, the lowest index not yet started next; the written
-// files in clip order.
+// files in clip order. Each running job has a cancellation of its own (one cancellation stops
+// one program), and this thread hands the export's cancel on to them.
 QStringList runClipStage(const PlayDiagramLinkedVideoPlan& plan, const QString& folder,
                          const PlayDiagramLinkedVideoExporter::Progress& progress,
                          const ExportCancellationPtr& cancellation,
                          const PlayDiagramVideoExportTools& tools)
 {
     const qsizetype total = plan.jobs.size();
+    const qsizetype workers =
+        std::min<qsizetype>(PlayDiagramLinkedVideoExporter::maxConcurrentJobs, total);
     std::vector<std::optional<QString>> written(static_cast<size_t>(total));
+    std::vector<ExportCancellationPtr> running(static_cast<size_t>(workers));
     std::mutex mutex;
+    std::condition_variable workerEnded;
     qsizetype nextJob = 0;
     qsizetype finished = 0;
-    const auto worker = [&] {
+    qsizetype activeWorkers = workers;
+    const auto worker = [&](size_t slot) {
         for (;;) {
             qsizetype index = 0;
+            ExportCancellationPtr jobCancellation = std::make_shared<ExportCancellation>();
             {
                 const std::lock_guard lock(mutex);
-                if (nextJob >= total)
-                    return;
+                if (nextJob >= total || isCancelled(cancellation))
+                    break;
                 index = nextJob++;
+                running[slot] = jobCancellation;
             }
             std::optional<QString> file =
-                runClipJob(plan.jobs[index], plan, folder, cancellation, tools);
+                runClipJob(plan.jobs[index], plan, folder, jobCancellation, tools);
             const std::lock_guard lock(mutex);
+            running[slot].reset();
             written[size_t(index)] = std::move(file);
             ++finished;
             if (progress)
                 progress(std::min(double(finished) / double(std::max<qsizetype>(total, 1)), 0.9));
         }
+        const std::lock_guard lock(mutex);
+        --activeWorkers;
+        workerEnded.notify_all();
     };
     std::vector<std::thread> threads;
-    const qsizetype count =
-        std::min<qsizetype>(PlayDiagramLinkedVideoExporter::maxConcurrentJobs, total);
-    for (qsizetype i = 1; i < count; ++i)
-        threads.emplace_back(worker);
-    worker();
+    for (qsizetype i = 0; i < workers; ++i)
+        threads.emplace_back(worker, size_t(i));
+    {
+        std::unique_lock lock(mutex);
+        while (activeWorkers > 0) {
+            workerEnded.wait_for(lock, std::chrono::milliseconds(50));
+            if (isCancelled(cancellation)) {
+                for (const ExportCancellationPtr& job : running) {
+                    if (job)
+                        job->cancel();
+                }
+            }
+        }
+    }
     for (std::thread& thread : threads)
         thread.join();
     QStringList parts;

@@ -35,6 +35,8 @@ TEST(LinkedClipCaptionExportTest, WritesTheRangeAtTheRenderSizeWithOrWithoutSoun
          true, std::nullopt, 1280, 720, false},
         {"the source's own size without caption", {720, 576, 30.0, 4.0, false}, false,
          std::nullopt, 720, 576, false},
+        {"a quarter-turned 4:3 phone video, captioned", {640, 480, 30.0, 4.0, true, 90}, true,
+         kCaption, 1280, 720, true},
     };
     const QString folder = TestEnvironment::makeTempFolder(QStringLiteral("caption-export"));
     for (const Row& row : rows) {
@@ -66,9 +68,13 @@ TEST(LinkedClipCaptionExportTest, FailsWithoutWritingForMissingOrUndecodableSour
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a video");
     file.close();
+    const QString soundOnly = TestVideos::derived(
+        QStringLiteral("sound-only.m4a"), TestVideos::path({320, 240, 25.0, 2.0, true}),
+        {"-vn", "-c:a", "copy"});
+    ASSERT_FALSE(soundOnly.isEmpty());
     const QString output = QDir(folder).filePath(QStringLiteral("clip.mp4"));
     for (const QString& source : {QDir(folder).filePath(QStringLiteral("missing.mp4")), junk,
-                                  folder}) {
+                                  folder, soundOnly}) {
         SCOPED_TRACE(source.toStdString());
         EXPECT_FALSE(exportLinkedClipWithCaption(source, 0, 1000, output, kCaption,
                                                  OverlayStyleSettings(), true, 1280, 720));

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -87,6 +90,60 @@ TEST_F(PlayDiagramLinkedVideoExporterTest, LeavesOutAFailingClipInOrderAndCounts
     EXPECT_TRUE(leftInTemporaryFolder().isEmpty()) << leftInTemporaryFolder().join(", ").toStdString();
 }
 
+// Two clips are written at once, never more; the second finishing first still leaves the
+// video in link order.
+TEST_F(PlayDiagramLinkedVideoExporterTest, RunsTwoClipsAtOnceAndKeepsLinkOrder)
+{
+    const QString loud = TestVideos::path({320, 240, 30.0, 6.0, true});
+    const QString quiet = TestVideos::path({320, 240, 25.0, 6.0, false});
+    ASSERT_FALSE(loud.isEmpty());
+    ASSERT_FALSE(quiet.isEmpty());
+    std::mutex mutex;
+    std::condition_variable changed;
+    int inFlight = 0;
+    int mostInFlight = 0;
+    bool secondWritten = false;
+    PlayDiagramVideoExportTools tools = PlayDiagramVideoExportTools::system();
+    tools.exportClipWithCaption = [&](const QString& source, qint64 startMs, qint64 endMs,
+                                      const QString& output, const auto& caption,
+                                      const OverlayStyleSettings& style, bool audio, double width,
+                                      double height, const ExportCancellationPtr& cancellation) {
+        const bool first = output.endsWith(QStringLiteral("clip_0.mp4"));
+        const bool second = output.endsWith(QStringLiteral("clip_1.mp4"));
+        {
+            std::unique_lock lock(mutex);
+            mostInFlight = std::max(mostInFlight, ++inFlight);
+            changed.notify_all();
+            // The first two wait for each other; the first one then waits for the second.
+            if (first || second)
+                changed.wait_for(lock, std::chrono::seconds(20), [&] { return inFlight >= 2; });
+            if (first)
+                changed.wait_for(lock, std::chrono::seconds(60), [&] { return secondWritten; });
+        }
+        const bool written = exportLinkedClipWithCaption(source, startMs, endMs, output, caption,
+                                                         style, audio, width, height,
+                                                         cancellation);
+        const std::lock_guard lock(mutex);
+        --inFlight;
+        secondWritten = secondWritten || second;
+        changed.notify_all();
+        return written;
+    };
+    const Play play = playWith({linkTo(loud, 1000, 3000), linkTo(quiet, 1000, 3000),
+                                linkTo(loud, 3000, 5000)});
+    QList<double> fractions;
+    const PlayDiagramVideoExportResult result =
+        exportPlay(play, settings(ExportResolution::sd, false), tools, &fractions);
+    ASSERT_FALSE(result.error.has_value()) << result.error->message.toStdString();
+    EXPECT_EQ(mostInFlight, 2);
+    EXPECT_EQ(fractions, (QList<double>{1.0 / 3.0, 2.0 / 3.0, 0.9, 1.0}));
+    const ProbedVideo probed = ProbedVideo::of(destination);
+    EXPECT_NEAR(probed.videoSeconds, 6.0, kFrame);
+    EXPECT_GT(ProbedVideo::peakLevel(destination, 0.2, 1.8), 0.05);
+    EXPECT_LT(ProbedVideo::peakLevel(destination, 2.2, 3.8), 0.001);
+    EXPECT_GT(ProbedVideo::peakLevel(destination, 4.2, 5.8), 0.05);
+}
+
 // Outcomes that do not need the picture checked: the destination holds the older file unless
 // a whole new one was written, and nothing is left in the temporary folder.
 TEST_F(PlayDiagramLinkedVideoExporterTest, KeepsTheOlderFileUnlessANewOneIsComplete)
@@ -157,31 +214,37 @@ TEST_F(PlayDiagramLinkedVideoExporterTest, KeepsTheOlderFileUnlessANewOneIsCompl
     }
 }
 
+// A cancel reaches the clip that is being written, and the export leaves nothing behind.
 TEST_F(PlayDiagramLinkedVideoExporterTest, ACancelledExportLeavesNothingBehind)
 {
     const QString video = TestVideos::path({320, 240, 25.0, 4.0, false});
     ASSERT_FALSE(video.isEmpty());
-    std::atomic<int> calls{0};
+    const auto cancellation = std::make_shared<ExportCancellation>();
+    std::atomic<bool> firstStopped{false};
     PlayDiagramVideoExportTools tools = PlayDiagramVideoExportTools::system();
-    // The first clip is written, then the user cancels while the second one is on its way.
-    tools.exportClipWithCaption = [&calls](const QString& source, qint64 startMs, qint64 endMs,
-                                           const QString& output, const auto& caption,
-                                           const OverlayStyleSettings& style, bool audio,
-                                           double width, double height,
-                                           const ExportCancellationPtr& cancellation) {
-        if (calls++ > 0) {
+    // The first clip runs until it is told to stop; the user cancels while the second starts.
+    tools.exportClipWithCaption = [&](const QString&, qint64, qint64, const QString& output,
+                                      const auto&, const OverlayStyleSettings&, bool, double,
+                                      double, const ExportCancellationPtr& jobCancellation) {
+        if (!output.endsWith(QStringLiteral("clip_0.mp4"))) {
             cancellation->cancel();
             return false;
         }
-        return exportLinkedClipWithCaption(source, startMs, endMs, output, caption, style, audio,
-                                           width, height, cancellation);
+        for (int i = 0; i < 3000 && !jobCancellation->isCancelled(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        firstStopped = jobCancellation->isCancelled();
+        return false;
     };
     const Play play = playWith({linkTo(video, 0, 1000), linkTo(video, 1000, 2000),
                                 linkTo(video, 2000, 3000)});
-    const PlayDiagramVideoExportResult result =
-        exportPlay(play, settings(ExportResolution::sd, false), tools);
+    auto prepared = PlayDiagramLinkedVideoExporter::prepare(
+        play, store.store(), settings(ExportResolution::sd, false), std::nullopt);
+    ASSERT_TRUE(std::holds_alternative<PlayDiagramLinkedVideoPlan>(prepared));
+    const PlayDiagramVideoExportResult result = PlayDiagramLinkedVideoExporter::writeVideo(
+        std::get<PlayDiagramLinkedVideoPlan>(prepared), destination, {}, cancellation, tools);
     ASSERT_TRUE(result.error.has_value());
     EXPECT_EQ(result.error->kind, PlayDiagramExportError::Kind::exportCancelled);
+    EXPECT_TRUE(firstStopped);
     EXPECT_TRUE(destinationIsOld());
     EXPECT_TRUE(leftInTemporaryFolder().isEmpty());
 }
