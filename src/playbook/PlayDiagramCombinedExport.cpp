@@ -7,6 +7,7 @@
 #include "model/PlaybookExportResolution.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -103,15 +104,19 @@ PlayDiagramVideoExportResult writeVideo(const Plan& plan, const QString& destina
 
     report(kJoinText, 0.88);
     const QSize frame = plan.animation.outputSize;
+    const std::optional<QString> ffmpeg = tools.locateFFmpeg();
     const bool joined =
-        tools.locateFFmpeg() &&
-        ffmpegJoinDiagramAndClips(animation.outputPath, clipsPath, destination, frame.width(),
-                                  frame.height(), plan.animation.bitRate, plan.clips.includeAudio,
-                                  cancellation.get());
+        ffmpeg && ffmpegJoinDiagramAndClips(animation.outputPath, clipsPath, destination,
+                                            frame.width(), frame.height(), plan.animation.bitRate,
+                                            plan.clips.includeAudio, cancellation.get());
+    if (!joined && isCancelled(cancellation))
+        return fail(errorOf(Kind::exportCancelled));
     if (!joined) {
-        return fail(isCancelled(cancellation)
-                        ? errorOf(Kind::exportCancelled)
-                        : PlayDiagramExportError::exportFailed(kJoinFailedText));
+        const qint64 bytes =
+            QFileInfo(animation.outputPath).size() + QFileInfo(clipsPath).size();
+        const auto problem =
+            ffmpeg ? playVideoDestinationProblem(destination, bytes) : std::nullopt;
+        return fail(problem.value_or(PlayDiagramExportError::exportFailed(kJoinFailedText)));
     }
     report(kFinishedText, 1.0);
     removeItemQuietly(folder);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <chrono>
@@ -132,6 +133,14 @@ QStringList runClipStage(const PlayDiagramLinkedVideoPlan& plan, const QString& 
     return parts;
 }
 
+qint64 totalBytes(const QStringList& paths)
+{
+    qint64 bytes = 0;
+    for (const QString& path : paths)
+        bytes += QFileInfo(path).size();
+    return bytes;
+}
+
 PlayDiagramVideoExportResult joinParts(const PlayDiagramLinkedVideoPlan& plan,
                                        const QStringList& parts, const QString& destination,
                                        const ExportCancellationPtr& cancellation,
@@ -141,16 +150,20 @@ PlayDiagramVideoExportResult joinParts(const PlayDiagramLinkedVideoPlan& plan,
         // Copied beside the destination and renamed over it: the folder may be on another disk.
         if (copyFileIntoPlace(parts.first(), destination))
             return {};
-        return {PlayDiagramExportError::of(PlayDiagramExportError::Kind::writeFailed)};
+        return {playVideoDestinationProblem(destination, totalBytes(parts))
+                    .value_or(PlayDiagramExportError::of(PlayDiagramExportError::Kind::writeFailed))};
     }
     const FFmpegReencodeSettings frame{double(plan.frameSize.width()),
                                        double(plan.frameSize.height()), plan.bitRate};
-    if (tools.locateFFmpeg() &&
-        ffmpegConcatList(parts, destination, plan.includeAudio, frame, cancellation.get()))
+    const std::optional<QString> ffmpeg = tools.locateFFmpeg();
+    if (ffmpeg && ffmpegConcatList(parts, destination, plan.includeAudio, frame, cancellation.get()))
         return {};
     if (isCancelled(cancellation))
         return {cancelledError()};
-    return {PlayDiagramExportError::exportFailed(PlayDiagramLinkedVideoExporter::kJoinFailedText)};
+    const auto problem = ffmpeg ? playVideoDestinationProblem(destination, totalBytes(parts))
+                                : std::nullopt;
+    return {problem.value_or(
+        PlayDiagramExportError::exportFailed(PlayDiagramLinkedVideoExporter::kJoinFailedText))};
 }
 
 } // namespace

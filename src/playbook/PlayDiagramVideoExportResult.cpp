@@ -1,9 +1,11 @@
 #include "playbook/PlayDiagramVideoExportResult.h"
 
+#include "export/ExportFiles.h"
 #include "export/FFmpegRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QThreadPool>
 #include <QUuid>
@@ -34,6 +36,16 @@ void postToPlayVideoExportContext(const QPointer<QObject>& context, std::functio
                 call();
         },
         Qt::QueuedConnection);
+}
+
+std::optional<PlayDiagramExportError> playVideoDestinationProblem(const QString& destination,
+                                                                  qint64 expectedBytes)
+{
+    const auto issue =
+        exportFolderIssueAfterFailure(QFileInfo(destination).absolutePath(), expectedBytes);
+    if (!issue)
+        return std::nullopt;
+    return PlayDiagramExportError::exportFailed(exportFolderIssueMessage(*issue));
 }
 
 void startPlayVideoExportWork(std::function<void()> work)

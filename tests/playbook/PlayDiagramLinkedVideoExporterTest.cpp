@@ -1,8 +1,12 @@
 #include "playbook/PlayDiagramLinkedVideoExporter.h"
 
 #include "PlayVideoExportFixture.h"
+#include "export/ExportFiles.h"
+#include "support/ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
 
 #include <atomic>
 #include <condition_variable>
@@ -212,6 +216,35 @@ TEST_F(PlayDiagramLinkedVideoExporterTest, KeepsTheOlderFileUnlessANewOneIsCompl
         }
         EXPECT_TRUE(leftInTemporaryFolder().isEmpty());
     }
+}
+
+// A join that cannot write the destination for want of room says so, and keeps the older file.
+TEST_F(PlayDiagramLinkedVideoExporterTest, AFullDiskIsNamedAndKeepsTheOlderFile)
+{
+    const QString video = TestVideos::path({320, 240, 25.0, 4.0, false});
+    ASSERT_FALSE(video.isEmpty());
+    const Play play = playWith({linkTo(video, 0, 2000), linkTo(video, 2000, 4000)});
+    auto prepared = PlayDiagramLinkedVideoExporter::prepare(
+        play, store.store(), settings(ExportResolution::hd, true), std::nullopt);
+    ASSERT_TRUE(std::holds_alternative<PlayDiagramLinkedVideoPlan>(prepared));
+    // The disk fills up once the clips are written, before the join.
+    std::optional<ScopedFileSizeLimit> full;
+    const PlayDiagramVideoExportResult result = PlayDiagramLinkedVideoExporter::writeVideo(
+        std::get<PlayDiagramLinkedVideoPlan>(prepared), destination,
+        [&](double fraction) {
+            if (fraction >= 0.9 && !full)
+                full.emplace(16 * 1024);
+        },
+        std::make_shared<ExportCancellation>(), PlayDiagramVideoExportTools::system());
+    const bool limited = full && full->isActive();
+    full.reset();
+    ASSERT_TRUE(limited);
+    ASSERT_TRUE(result.error.has_value());
+    EXPECT_EQ(result.error->message,
+              exportFolderIssueMessage({ExportFolderProblem::full,
+                                        QFileInfo(destination).absolutePath()}));
+    EXPECT_TRUE(destinationIsOld());
+    EXPECT_TRUE(leftInTemporaryFolder().isEmpty());
 }
 
 // A cancel reaches the clip that is being written, and the export leaves nothing behind.
