@@ -83,6 +83,35 @@ std::optional<QList<double>> silentSecondsOf(const QStringList& inputPaths)
     return anySilent ? std::optional<QList<double>>(seconds) : std::nullopt;
 }
 
+// The length of each part's picture (0 when unknown): a decoded sound may run past it by its
+// encoder's delay, which would add up part after part.
+QList<double> pictureSecondsOf(const QStringList& inputPaths)
+{
+    QList<double> seconds;
+    for (const QString& input : inputPaths) {
+        const std::optional<double> picture = ffprobeVideoStreamDuration(input);
+        seconds << picture.value_or(0.0);
+    }
+    return seconds;
+}
+
+// Whether every part has the first one's frame rate (all unreadable parts count as sharing it).
+bool shareFrameRate(const QStringList& inputPaths)
+{
+    std::optional<double> first;
+    for (const QString& input : inputPaths) {
+        const MediaAsset asset = MediaAsset::load(input);
+        if (!asset.isValid())
+            continue;
+        const double rate = asset.nominalFrameRate();
+        if (!first)
+            first = rate;
+        else if (std::abs(rate - *first) > 0.01)
+            return false;
+    }
+    return true;
+}
+
 bool hasSound(const QString& path)
 {
     const MediaAsset asset = MediaAsset::load(path);
@@ -188,7 +217,8 @@ QStringList ffmpegTrimAndReencodeArguments(const QString& inputPath, qint64 star
 QStringList ffmpegConcatFilteredArguments(const QStringList& inputPaths, const QString& outputPath,
                                           bool includeSound, double renderWidth,
                                           double renderHeight, const QList<double>& silentSeconds,
-                                          std::optional<qint64> videoBitrate)
+                                          std::optional<qint64> videoBitrate,
+                                          const QList<double>& soundSeconds)
 {
     const qint64 width = std::max<qint64>(roundedSize(renderWidth), 2);
     const qint64 height = std::max<qint64>(roundedSize(renderHeight), 2);
@@ -207,11 +237,18 @@ QStringList ffmpegConcatFilteredArguments(const QStringList& inputPaths, const Q
     if (includeSound) {
         for (qsizetype i = 0; i < count; ++i) {
             const double silence = silentSeconds.value(i, 0.0);
-            parts << (silence > 0
-                          ? silenceFilter(silence, QStringLiteral("a%1").arg(i))
-                          : QStringLiteral("[%1:a]aresample=48000,aformat=sample_fmts=fltp:"
-                                           "channel_layouts=stereo[a%1]")
-                                .arg(i));
+            if (silence > 0) {
+                parts << silenceFilter(silence, QStringLiteral("a%1").arg(i));
+                continue;
+            }
+            QString sound = QStringLiteral("[%1:a]aresample=48000,aformat=sample_fmts=fltp:"
+                                           "channel_layouts=stereo")
+                                .arg(i);
+            if (const double length = soundSeconds.value(i, 0.0); length > 0) {
+                sound += QStringLiteral(",apad=whole_dur=%1,atrim=duration=%1")
+                             .arg(QString::asprintf("%.3f", length));
+            }
+            parts << sound + QStringLiteral("[a%1]").arg(i);
         }
         parts << audioLabels + QStringLiteral("concat=n=%1:v=0:a=1[aout]").arg(count);
     }
@@ -333,22 +370,29 @@ bool ffmpegConcatList(const QStringList& inputPaths, const QString& outputPath, 
     const std::optional<QString> ffmpeg = locateFFmpeg();
     if (!ffmpeg)
         return false;
-    // The list's demuxer cannot give a soundless part its silence: such a join goes through the
-    // filter graph, at the settings' size and bit rate (else the first part's size).
-    if (includeSound) {
-        if (const std::optional<QList<double>> silent = silentSecondsOf(inputPaths)) {
-            QSize size = settings ? QSize(int(std::lround(settings->renderWidth)),
-                                          int(std::lround(settings->renderHeight)))
-                                  : MediaAsset::load(inputPaths.first()).naturalSize();
-            if (size.isEmpty())
-                return false;
-            const std::optional<qint64> bitrate =
-                settings ? std::optional<qint64>(settings->videoBitrate) : std::nullopt;
-            return runIntoPlace(*ffmpeg, outputPath, cancellation, [&](const QString& temporary) {
-                return ffmpegConcatFilteredArguments(inputPaths, temporary, true, size.width(),
-                                                     size.height(), *silent, bitrate);
-            });
-        }
+    // The list's demuxer takes every part for one stream of the first part's clock: a part of
+    // another frame rate would play slower or faster, each part's encoder delay would add to the
+    // sound (a frame's worth every two parts), and it cannot give a soundless part its silence.
+    // A join to a frame, or of such parts, goes through the filter graph, at the settings' size
+    // and bit rate (else the first part's size).
+    const std::optional<QList<double>> silent =
+        includeSound ? silentSecondsOf(inputPaths) : std::nullopt;
+    if (settings || silent || !shareFrameRate(inputPaths)) {
+        const QSize size = settings ? QSize(int(std::lround(settings->renderWidth)),
+                                            int(std::lround(settings->renderHeight)))
+                                    : MediaAsset::load(inputPaths.first()).naturalSize();
+        if (size.isEmpty())
+            return false;
+        const std::optional<qint64> bitrate =
+            settings ? std::optional<qint64>(settings->videoBitrate) : std::nullopt;
+        const QList<double> soundSeconds =
+            includeSound ? pictureSecondsOf(inputPaths) : QList<double>();
+        return runIntoPlace(*ffmpeg, outputPath, cancellation, [&](const QString& temporary) {
+            return ffmpegConcatFilteredArguments(inputPaths, temporary, includeSound,
+                                                 size.width(), size.height(),
+                                                 silent.value_or(QList<double>()), bitrate,
+                                                 soundSeconds);
+        });
     }
     const QString folder = QDir(QDir::tempPath())
                                .filePath(QStringLiteral("quillmere_diagram_concat_") +

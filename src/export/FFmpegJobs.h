@@ -38,13 +38,15 @@ QStringList ffmpegTrimAndReencodeArguments(const QString& inputPath, qint64 star
                                            bool includeSound, FFmpegSeekMode seekMode,
                                            bool sourceHasSound = true);
 // With sound, an input whose entry in silentSeconds is above 0 has no sound of its own and gets
-// that many seconds of silence, so a soundless piece never fails the join. Constant quality
-// unless a bit rate is given.
+// that many seconds of silence, so a soundless piece never fails the join. An input whose entry
+// in soundSeconds is above 0 has its sound cut or padded to that length (its picture's), so the
+// sound keeps up with the picture. Constant quality unless a bit rate is given.
 QStringList ffmpegConcatFilteredArguments(const QStringList& inputPaths, const QString& outputPath,
                                           bool includeSound, double renderWidth,
                                           double renderHeight,
                                           const QList<double>& silentSeconds = {},
-                                          std::optional<qint64> videoBitrate = std::nullopt);
+                                          std::optional<qint64> videoBitrate = std::nullopt,
+                                          const QList<double>& soundSeconds = {});
 QStringList ffmpegConcatListArguments(const QString& listPath, const QString& outputPath,
                                       bool includeSound,
                                       const std::optional<FFmpegReencodeSettings>& settings);
@@ -65,7 +67,9 @@ bool ffmpegTrimAndReencode(const QString& inputPath, qint64 startMs, qint64 endM
 bool ffmpegConcatFiltered(const QStringList& inputPaths, const QString& outputPath,
                           bool includeSound, double renderWidth, double renderHeight,
                           ExportCancellation* cancellation = nullptr);
-// Through the list's demuxer; with sound and a part without it, through the filter graph.
+// Through the filter graph with the frame settings, or when the parts' frame rates differ or,
+// with sound, a part has none (each part's sound then lasts as long as its picture); else
+// through the list's demuxer.
 bool ffmpegConcatList(const QStringList& inputPaths, const QString& outputPath, bool includeSound,
                       const std::optional<FFmpegReencodeSettings>& settings,
                       ExportCancellation* cancellation = nullptr);

@@ -88,3 +88,27 @@ TEST(FFmpegJobsSilenceTest, SoundlessPartsCarrySilenceOfTheirLength)
         }
     }
 }
+
+// Parts keep their lengths in a listed join to a frame, picture and sound alike: parts of
+// different frame rates, and parts whose sound carries its encoder's delay.
+TEST(FFmpegJobsSilenceTest, ListedPartsKeepTheirLengths)
+{
+    const QString pal = TestVideos::path({720, 576, 25.0, 3.0, true});
+    const QString ntsc = TestVideos::path({1280, 720, 30.0, 3.0, true});
+    ASSERT_FALSE(pal.isEmpty());
+    ASSERT_FALSE(ntsc.isEmpty());
+    const QString folder = TestEnvironment::makeTempFolder(QStringLiteral("ffmpeg-rates"));
+    const QList<QStringList> rows{{pal, ntsc}, {ntsc, ntsc, ntsc}};
+    for (const QStringList& parts : rows) {
+        SCOPED_TRACE(parts.join(", ").toStdString());
+        const QString output = QDir(folder).filePath("out.mp4");
+        QFile::remove(output);
+        ASSERT_TRUE(
+            ffmpegConcatList(parts, output, true, FFmpegReencodeSettings{1280, 720, 5'000'000}));
+        const ProbedVideo probed = ProbedVideo::of(output);
+        ASSERT_TRUE(probed.readable);
+        EXPECT_NEAR(probed.videoSeconds, 3.0 * parts.size(), kFrame);
+        ASSERT_TRUE(probed.audioSeconds.has_value());
+        EXPECT_NEAR(*probed.audioSeconds, 3.0 * parts.size(), kFrame);
+    }
+}
