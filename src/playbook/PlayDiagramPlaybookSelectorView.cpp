@@ -78,6 +78,13 @@ private:
         const QString shown = textInLines(m_full, font(), contentsRect().width(), 2);
         if (shown != text())
             setText(shown);
+        // The lines' own height: a crowded column must not take a pixel of it.
+        const int lines = fontMetrics()
+                              .boundingRect(QRect(0, 0, contentsRect().width(), 1 << 20),
+                                            Qt::TextWordWrap, shown)
+                              .height();
+        if (minimumHeight() != lines)
+            setMinimumHeight(lines);
     }
 
     QString m_full;
