@@ -6,8 +6,8 @@ void ExportCancellation::cancel()
 {
     m_cancelled = true;
     const std::lock_guard lock(m_mutex);
-    if (m_program)
-        m_program->cancel();
+    for (ExternalProgram* program : m_programs)
+        program->cancel();
 }
 
 ExportCancellation::ProgramScope::ProgramScope(ExportCancellation* cancellation,
@@ -17,7 +17,8 @@ ExportCancellation::ProgramScope::ProgramScope(ExportCancellation* cancellation,
     if (!m_cancellation)
         return;
     const std::lock_guard lock(m_cancellation->m_mutex);
-    m_cancellation->m_program = program;
+    m_program = program;
+    m_cancellation->m_programs.push_back(program);
     if (m_cancellation->isCancelled())
         program->cancel();
 }
@@ -27,5 +28,5 @@ ExportCancellation::ProgramScope::~ProgramScope()
     if (!m_cancellation)
         return;
     const std::lock_guard lock(m_cancellation->m_mutex);
-    m_cancellation->m_program = nullptr;
+    std::erase(m_cancellation->m_programs, m_program);
 }

@@ -3,11 +3,12 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class ExternalProgram;
 
 // The thread-safe cancel of one export job (the run's active session): cancel() may be called
-// from any thread; the child program running under it is stopped (gracefully, then killed), and
+// from any thread; every child program running under it is stopped (gracefully, then killed), and
 // every later step sees isCancelled() and stops before it starts.
 class ExportCancellation {
 public:
@@ -26,12 +27,14 @@ public:
 
     private:
         ExportCancellation* m_cancellation;
+        ExternalProgram* m_program = nullptr;
     };
 
 private:
     std::atomic<bool> m_cancelled{false};
     std::mutex m_mutex;
-    ExternalProgram* m_program = nullptr;
+    // Every program running under this cancellation: items exported at once share it.
+    std::vector<ExternalProgram*> m_programs;
 };
 
 using ExportCancellationPtr = std::shared_ptr<ExportCancellation>;

@@ -90,6 +90,27 @@ TEST(FFmpegRunnerTest, CancelStopsTheProgram)
     EXPECT_FALSE(runProcessCapturingOutput(fakeProgram("echo hi"), {}, &cancellation));
 }
 
+// Two items exported at once run under one cancellation: a cancel stops both programs, also the
+// one that started first, and one that ends first leaves the other registered.
+TEST(FFmpegRunnerTest, CancelStopsEveryProgramRunningAtOnce)
+{
+    ExportCancellation cancellation;
+    const QString longRun = fakeProgram("exec sleep 30");
+    const QString shortRun = fakeProgram("exec sleep 0.2");
+    QElapsedTimer clock;
+    clock.start();
+    std::thread first([&] { EXPECT_FALSE(runFFmpeg(longRun, {}, "/nonexistent", &cancellation)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::thread second([&] { runFFmpeg(shortRun, {}, "/nonexistent", &cancellation); });
+    std::thread third([&] { EXPECT_FALSE(runFFmpeg(longRun, {}, "/nonexistent", &cancellation)); });
+    second.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    cancellation.cancel();
+    first.join();
+    third.join();
+    EXPECT_LT(clock.elapsed(), 10000);
+}
+
 TEST(FFmpegJobsTest, TrimArguments)
 {
     const QStringList hybrid = ffmpegTrimAndReencodeArguments(
