@@ -45,11 +45,21 @@ QImage PlayDiagramPDFPage::render(double pixelsPerPoint) const
 PlayDiagramPDFPageSequence::PlayDiagramPDFPageSequence(const PlayDiagramPDFDocumentInputs& inputs,
                                                        std::optional<QImage> teamLogo,
                                                        const QDate& date)
-    : m_document(inputs.document), m_settings(inputs.settings), m_teamLogo(std::move(teamLogo)),
-      m_date(date)
+    : PlayDiagramPDFPageSequence(inputs.document, inputs.settings,
+                                 resolvePlaybookExportItems(inputs.document, inputs.libraryDocument,
+                                                            inputs.scope, inputs.searchStore),
+                                 std::move(teamLogo), date)
 {
-    m_items = resolvePlaybookExportItems(inputs.document, inputs.libraryDocument, inputs.scope,
-                                         inputs.searchStore);
+}
+
+PlayDiagramPDFPageSequence::PlayDiagramPDFPageSequence(PlaybookDocument document,
+                                                       PlayDiagramPDFExportSettings settings,
+                                                       QList<PlaybookExportItem> items,
+                                                       std::optional<QImage> teamLogo,
+                                                       const QDate& date)
+    : m_document(std::move(document)), m_settings(std::move(settings)),
+      m_teamLogo(std::move(teamLogo)), m_date(date), m_items(std::move(items))
+{
     if (m_items.isEmpty())
         return;
     m_oneStepPerPage = m_settings.stepsPerRow == 1 && m_settings.rowsPerPage == 1;

@@ -45,6 +45,10 @@ public:
     PlayDiagramPDFPageSequence(const PlayDiagramPDFDocumentInputs& inputs,
                                std::optional<QImage> teamLogo,
                                const QDate& date = QDate::currentDate());
+    // The same for export items resolved beforehand (on the main thread, where the store is).
+    PlayDiagramPDFPageSequence(PlaybookDocument document, PlayDiagramPDFExportSettings settings,
+                               QList<PlaybookExportItem> items, std::optional<QImage> teamLogo,
+                               const QDate& date = QDate::currentDate());
 
     const QList<PlaybookExportItem>& exportItems() const { return m_items; }
     const PlayDiagramPDFLayoutPlan& layoutPlan() const { return m_plan; }

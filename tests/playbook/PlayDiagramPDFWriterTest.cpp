@@ -1,12 +1,8 @@
 #include "playbook/PlayDiagramPDFWriter.h"
 
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
-#include "playbook/PlaybookPDFTestPlaybooks.h"
-#include "storage/PersistenceManager.h"
+#include "playbook/PlaybookPDFStoreFixture.h"
 #include "storage/StorageFiles.h"
 #include "support/ScopedInterfaceLanguage.h"
-#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QPainter>
@@ -22,35 +18,6 @@
 namespace {
 
 using Kind = PlayDiagramPDFExportError::Kind;
-
-// What poppler reads of a file: its page count and each page's media box.
-struct PDFInfo {
-    int pages = -1;
-    QStringList mediaBoxes;
-    QString text;
-};
-
-PDFInfo pdfInfo(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"),
-                  {QStringLiteral("-box"), QStringLiteral("-f"), QStringLiteral("1"),
-                   QStringLiteral("-l"), QStringLiteral("100000"), path});
-    process.waitForFinished(60000);
-    PDFInfo info;
-    info.text = QString::fromUtf8(process.readAllStandardOutput());
-    const auto pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
-                                          QRegularExpression::MultilineOption)
-                           .match(info.text);
-    if (pages.hasMatch())
-        info.pages = pages.captured(1).toInt();
-    auto boxes = QRegularExpression(QStringLiteral("^Page\\s+\\d+ MediaBox:\\s+(.*)$"),
-                                    QRegularExpression::MultilineOption)
-                     .globalMatch(info.text);
-    while (boxes.hasNext())
-        info.mediaBoxes.append(boxes.next().captured(1).simplified());
-    return info;
-}
 
 // Page `page` (from 1) of the file at two pixels per point.
 QImage pdfPage(const QString& path, int page, const QString& folder)
@@ -89,35 +56,9 @@ QPointF onPage(QPointF viewPoints, QSizeF viewSize)
             viewPoints.y() * kPlayDiagramPDFContentHeight / viewSize.height()};
 }
 
-// Writes PDFs of playbooks kept by the real store in a temporary folder, the plays looked up
-// through it as the application looks them up.
-class PlayDiagramPDFWriterTest : public ::testing::Test {
+// Writes PDFs of playbooks kept by the real store in a temporary folder.
+class PlayDiagramPDFWriterTest : public PlaybookPDFStoreFixture {
 protected:
-    void SetUp() override
-    {
-        root = TestEnvironment::makeTempFolder(QStringLiteral("pdfwriter"));
-        defaults = std::make_unique<UserDefaults>(root + "/defaults.ini");
-        store = std::make_unique<PersistenceManager>(root + "/data", root + "/internal", *defaults,
-                                                     center);
-        destination = root + QStringLiteral("/Sets.pdf");
-    }
-
-    PlaybookDocument saved(const PlaybookDocument& document)
-    {
-        EXPECT_TRUE(store->savePlaybook(document));
-        return *store->loadPlaybookDocument(document.id);
-    }
-
-    PlaybookPlaySearch search()
-    {
-        PersistenceManager* manager = store.get();
-        return [manager](const QUuid& playId) -> std::optional<Play> {
-            if (auto found = manager->findPlaybookContainingPlay(playId))
-                return found->second;
-            return std::nullopt;
-        };
-    }
-
     PlayDiagramPDFPageSequence sequence(const PlaybookDocument& document,
                                         const PlayDiagramPDFExportSettings& settings)
     {
@@ -154,12 +95,6 @@ protected:
         settings.applyPreset(PlayDiagramPDFExportPreset::oneStepPerPage);
         return settings;
     }
-
-    QString root;
-    NotificationCenter center;
-    std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<PersistenceManager> store;
-    QString destination;
 };
 
 struct LayoutCase {
