@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QNativeGestureEvent>
@@ -62,30 +61,48 @@ QLabel* secondaryText(const QString& key, QWidget* parent)
 
 } // namespace
 
-// The page shown, stretched to the zoomed A4 size.
+// The page shown, stretched to the zoomed A4 size, over its shadow (black at 12 %, 8 of blur,
+// 4 down). The shadow is painted in rings: a graphics effect would blur the page on every paint.
 class PlayDiagramExportPreviewPage : public QWidget {
 public:
+    static constexpr int kShadowRadius = 8;
+    static constexpr int kShadowOffset = 4;
+
     using QWidget::QWidget;
 
+    void setPageSize(QSize size)
+    {
+        m_pageSize = size;
+        setFixedSize(size + QSize(2 * kShadowRadius, 2 * kShadowRadius + kShadowOffset));
+    }
     void setImage(QImage image)
     {
         m_image = std::move(image);
         update();
     }
-    const QImage& image() const { return m_image; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
+        const QRect page(QPoint(kShadowRadius, kShadowRadius), m_pageSize);
+        painter.setPen(Qt::NoPen);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int ring = kShadowRadius; ring > 0; --ring) {
+            painter.setBrush(QColor(0, 0, 0, 31 / kShadowRadius));
+            painter.drawRoundedRect(
+                QRectF(page.translated(0, kShadowOffset)).adjusted(-ring, -ring, ring, ring), ring,
+                ring);
+        }
+        painter.fillRect(page, Qt::white);
         if (m_image.isNull())
             return;
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(rect()), m_image, QRectF(m_image.rect()));
+        painter.drawImage(QRectF(page), m_image, QRectF(m_image.rect()));
     }
 
 private:
+    QSize m_pageSize;
     QImage m_image;
 };
 
@@ -307,14 +324,11 @@ void PlayDiagramExportWorkspaceView::buildPreviewPane(QWidget* pane)
     m_viewer->setWidgetResizable(false);
     auto* holder = new QWidget(m_viewer);
     auto* holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(32, 32, 32, 32);
+    // 32 around the page, its shadow's room included.
+    const int padding = 32 - PlayDiagramExportPreviewPage::kShadowRadius;
+    holderLayout->setContentsMargins(padding, padding, padding, padding);
     m_page = new PlayDiagramExportPreviewPage(holder);
     m_page->setObjectName(QStringLiteral("exportPreviewPage"));
-    auto* shadow = new QGraphicsDropShadowEffect(m_page);
-    shadow->setColor(QColor(0, 0, 0, 31));
-    shadow->setBlurRadius(8);
-    shadow->setOffset(0, 4);
-    m_page->setGraphicsEffect(shadow);
     holderLayout->addWidget(m_page);
     m_viewer->setWidget(holder);
     m_viewer->viewport()->installEventFilter(this);
@@ -723,7 +737,7 @@ void PlayDiagramExportWorkspaceView::updatePage()
 {
     const QSize size(int(std::lround(m_zoom * kPlayDiagramPDFContentWidth)),
                      int(std::lround(m_zoom * kPlayDiagramPDFContentHeight)));
-    m_page->setFixedSize(size);
+    m_page->setPageSize(size);
     m_page->setImage(m_pageImages.value(m_currentPageIndex));
     m_viewer->widget()->adjustSize();
 }
