@@ -1,5 +1,6 @@
 #include "playbook/PlayDiagramExportWorkspaceView.h"
 
+#include "platform/LocalizedFormat.h"
 #include "playbook/PlayDiagramExportOptionsPanel.h"
 #include "playbook/PlayDiagramPDFWriter.h"
 #include "playbook/PlaybookPDFStoreFixture.h"
@@ -67,6 +68,7 @@ protected:
 
     void saveShot(const QString& name)
     {
+        QCoreApplication::processEvents(); // the layout takes the header's new texts
         if (const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !folder.isEmpty())
             workspace->grab().save(QDir(folder).filePath(name));
     }
@@ -130,6 +132,9 @@ TEST_F(PlayDiagramExportWorkspaceViewTest, ContinuedContentsAreNumberedAsInTheWr
     for (int i = 0; i < written.pageCount(); ++i)
         numbers.append(written.page(i).pageNumber);
     EXPECT_EQ(workspace->previewPageNumbers(), numbers);
+    EXPECT_EQ(workspace->pageLabel()->text(),
+              localizedAppFormat(QStringLiteral("diagram.pagina.n.de.m.fmt"),
+                                 {qint64(1), qint64(written.pageCount())}));
 
     PlayDiagramPDFWriteOptions options;
     options.searchStore = search();

@@ -197,6 +197,8 @@ TEST_F(PlayDiagramPDFWriterTest, GridPagePixelsShowTheMarginsTheCageAndAPlayer)
     write(document, settings, {});
     const QImage raster = pdfPage(destination, 1, root);
     ASSERT_EQ(raster.size(), QSize(1191, 1684)); // 595.28 x 841.89 at two pixels per point
+    if (const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !folder.isEmpty())
+        raster.save(QDir(folder).filePath(QStringLiteral("export-pdf-grid-page.png")));
 
     const PlayDiagramPDFPageSequence pages = sequence(document, settings);
     const PlayDiagramPDFPage page = pages.page(0);
