@@ -272,7 +272,12 @@ TEST_F(PlayDiagramPDFWriterTest, APageThatCannotRenderWritesNothingAndKeepsTheOl
             EXPECT_EQ(error.kind, Kind::cannotCreatePDF);
         }
         EXPECT_EQ(readWholeFile(destination), QByteArray("old bytes"));
-        EXPECT_EQ(listFolder(root, true).size(), 4); // defaults, data, internal, the old file
+        // No temporary file of the write is left beside the old one.
+        QStringList documents;
+        for (const QString& entry : listFolder(root, true))
+            if (lastPathComponent(entry).contains(QStringLiteral("Sets.pdf")))
+                documents.append(entry);
+        EXPECT_EQ(documents, QStringList{destination});
     }
 }
 
