@@ -148,6 +148,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"diagram.fecha.fmt", {kText}},
         {"diagram.n.jugadas.cuadros.fmt", {kInteger, kInteger}},
         {"diagram.etiquetas.fmt", {kText}},
+        {"diagram.pagina.n.de.m.fmt", {kInteger, kInteger}},
         {"diagram.enlaza.n.clips.a.jugada.fmt", {kInteger}},
         {"%lld pasos", {kInteger}},
         {"%lld jugada(s)", {kInteger}},
