@@ -6,24 +6,6 @@
 
 namespace {
 
-PlayDiagramPDFGridSlotRows gridSlotRows(const PlayDiagramPDFSlotGrid& grid)
-{
-    PlayDiagramPDFGridSlotRows rows;
-    rows.reserve(grid.size());
-    for (const auto& row : grid) {
-        QList<std::optional<PlayDiagramPDFGridCellRef>> cells;
-        cells.reserve(row.size());
-        for (const auto& slot : row) {
-            if (slot)
-                cells.append(PlayDiagramPDFGridCellRef{slot->playID, slot->stepIndex});
-            else
-                cells.append(std::nullopt);
-        }
-        rows.append(cells);
-    }
-    return rows;
-}
-
 std::optional<PlayDiagramPDFStepRef> firstStepOf(const PlayDiagramPDFPageSpec& spec)
 {
     for (const auto& row : spec.slotGrid) {
@@ -147,7 +129,7 @@ PlayDiagramPDFPage PlayDiagramPDFPageSequence::contentPage(const ContentPage& en
     PlayDiagramPDFGridPage grid;
     grid.document = m_document;
     grid.playLookup = m_playLookup;
-    grid.slotRows = gridSlotRows(spec.slotGrid);
+    grid.slotGrid = spec.slotGrid;
     grid.settings = m_settings;
     grid.pageNumber = entry.pageNumber;
     grid.banner = banner(spec.chapterHeader, entry.pageNumber);
