@@ -264,12 +264,7 @@ ProductionStaticSlideContent prepareStaticSlideContent(const ProductionItem& ite
         if (usesAnimatedPath(content)) {
             content.animatedPlays = playsOfExportItems(
                 content.diagram->first, std::nullopt,
-                PlayDiagramExportScope::play(*item.diagramPlayId),
-                [&store](const QUuid& playId) -> std::optional<Play> {
-                    if (const auto found = store.findPlaybookContainingPlay(playId))
-                        return found->second;
-                    return std::nullopt;
-                });
+                PlayDiagramExportScope::play(*item.diagramPlayId), store.playSearch());
         }
         break;
     }

@@ -10,23 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-PlaybookPlaySearch storeSearch(PersistenceManager& store)
-{
-    PersistenceManager* persistence = &store;
-    return [persistence](const QUuid& playId) -> std::optional<Play> {
-        if (auto found = persistence->findPlaybookContainingPlay(playId))
-            return found->second;
-        return std::nullopt;
-    };
-}
-
-} // namespace
-
 PlayDiagramExportSheet::PlayDiagramExportSheet(DiagramExportSheetInputs inputs,
                                                PersistenceManager& store, QWidget* parent)
-    : PlayDiagramExportSheet(std::move(inputs), storeSearch(store), parent)
+    : PlayDiagramExportSheet(std::move(inputs), store.playSearch(), parent)
 {
 }
 

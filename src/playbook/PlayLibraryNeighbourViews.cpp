@@ -2,6 +2,7 @@
 
 #include "playbook/NewOrganizePlaybookSheet.h"
 #include "playbook/PlayDiagramExportSheet.h"
+#include "playbook/PlayDiagramExportWorkspaceView.h"
 #include "playbook/PlayDiagramPlaybookSidebarView.h"
 #include "playbook/PlayLibrarySheets.h"
 #include "playbook/PlaybookImportConflictsSheet.h"
@@ -61,13 +62,7 @@ ModalSheet* PlayLibraryNeighbourViews::makeNewOrganizePlaybookSheet(
 DiagramModeRefreshableView*
 PlayLibraryNeighbourViews::makeOrganizeView(const DiagramOrganizeViewInputs& inputs, QWidget* parent)
 {
-    PersistenceManager* store = &m_store;
-    const PlaybookPlaySearch search = [store](const QUuid& playId) -> std::optional<Play> {
-        if (auto found = store->findPlaybookContainingPlay(playId))
-            return found->second;
-        return std::nullopt;
-    };
-    return new PlayDiagramOrganizeView(inputs, search, parent);
+    return new PlayDiagramOrganizeView(inputs, m_store.playSearch(), parent);
 }
 
 DiagramModeRefreshableView*
@@ -87,7 +82,7 @@ DiagramModeRefreshableView*
 PlayLibraryNeighbourViews::makeExportWorkspace(const DiagramExportWorkspaceInputs& inputs,
                                                QWidget* parent)
 {
-    return m_next.makeExportWorkspace(inputs, parent);
+    return new PlayDiagramExportWorkspaceView(inputs, m_store.playSearch(), parent);
 }
 
 ModalSheet* PlayLibraryNeighbourViews::makeImportConflictsSheet(

@@ -331,15 +331,9 @@ void SendLibraryPlaysToPlaybookSheet::sendReferences()
     const QList<PlayLibraryEntry> playable = playableEntries();
     for (const PlayLibraryEntry& entry : playable)
         playIds.append(entry.playId);
-    PersistenceManager* store = &m_store;
-    const PlaybookLibraryAddResult result = addLibraryPlays(
-        copy, playIds, target->chapterId, target->sectionId, m_library, true,
-        [store](const QUuid& playId) -> std::optional<Play> {
-            if (const auto found = store->findPlaybookContainingPlay(playId))
-                return found->second;
-            return std::nullopt;
-        },
-        now);
+    const PlaybookLibraryAddResult result =
+        addLibraryPlays(copy, playIds, target->chapterId, target->sectionId, m_library, true,
+                        m_store.playSearch(), now);
     m_selectedChapterId = target->chapterId;
     m_selectedSectionId = target->sectionId;
     // A playbook that was not written keeps the sheet open: the store's alert says why, and

@@ -266,6 +266,15 @@ public:
     std::optional<PlaybookDocument> loadPlaybookDocument(const QUuid& playbookId);
     std::optional<std::pair<PlaybookDocument, Play>>
     findPlaybookContainingPlay(const QUuid& playId);
+    // The same lookup as a play search (PlaybookPlaySearch) for resolving references.
+    std::function<std::optional<Play>(const QUuid& playId)> playSearch()
+    {
+        return [this](const QUuid& playId) -> std::optional<Play> {
+            if (auto found = findPlaybookContainingPlay(playId))
+                return found->second;
+            return std::nullopt;
+        };
+    }
     std::optional<std::pair<PlaybookDocument, Play>> loadPlay(const QUuid& playbookId,
                                                               const QUuid& playId);
     // A playbook other than the library that is saved under the library's name is renamed

@@ -41,11 +41,7 @@ DiagramSendToPlaybookResult sendLibraryEntriesToPlaybook(PersistenceManager& sto
     const auto target = playbook->defaultInsertionTarget(kPlaybookFallbackChapterName);
     const PlaybookLibraryAddResult added = addLibraryPlays(
         *playbook, playIds, target.chapterId, target.sectionId, library, true,
-        [&store](const QUuid& playId) -> std::optional<Play> {
-            if (const auto found = store.findPlaybookContainingPlay(playId))
-                return found->second;
-            return std::nullopt;
-        });
+        store.playSearch());
     result.added = added.added;
     result.skipped += added.skipped;
     result.written = store.savePlaybook(*playbook);
