@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSize>
 #include <QUuid>
 
 #include <algorithm>
@@ -58,6 +59,35 @@ QString scalePadChain(qint64 width, qint64 height)
 }
 
 const QString kTimedPart = QStringLiteral(",fps=30,setpts=PTS-STARTPTS");
+const QString kSilenceSource = QStringLiteral("anullsrc=r=48000:cl=stereo");
+
+QString silenceFilter(double seconds, const QString& label)
+{
+    return QStringLiteral("%1,atrim=duration=%2[%3]")
+        .arg(kSilenceSource, QString::asprintf("%.3f", seconds), label);
+}
+
+// Seconds of silence for each input that has no sound of its own (0 for one that has); none
+// when every input has sound.
+std::optional<QList<double>> silentSecondsOf(const QStringList& inputPaths)
+{
+    QList<double> seconds;
+    bool anySilent = false;
+    for (const QString& input : inputPaths) {
+        const MediaAsset asset = MediaAsset::load(input);
+        const double length = asset.durationSeconds();
+        const bool silent = asset.isValid() && !asset.hasAudio() && length > 0;
+        seconds << (silent ? length : 0.0);
+        anySilent = anySilent || silent;
+    }
+    return anySilent ? std::optional<QList<double>>(seconds) : std::nullopt;
+}
+
+bool hasSound(const QString& path)
+{
+    const MediaAsset asset = MediaAsset::load(path);
+    return !asset.isValid() || asset.hasAudio();
+}
 
 // Runs ffmpeg into a temporary file beside the destination and moves it into place on success;
 // a failure leaves whatever was at the destination. `makeArguments` gets the temporary path as
@@ -92,7 +122,8 @@ QStringList ffmpegScalePadArguments(bool withFrameRate, double renderWidth, doub
 QStringList ffmpegTrimAndReencodeArguments(const QString& inputPath, qint64 startMs, qint64 endMs,
                                            const QString& outputPath, double renderWidth,
                                            double renderHeight, qint64 videoBitrate,
-                                           bool includeSound, FFmpegSeekMode seekMode)
+                                           bool includeSound, FFmpegSeekMode seekMode,
+                                           bool sourceHasSound)
 {
     const QString start = secondsText(double(startMs));
     const QString duration = secondsText(double(std::max<qint64>(endMs - startMs, 1)));
@@ -132,12 +163,22 @@ QStringList ffmpegTrimAndReencodeArguments(const QString& inputPath, qint64 star
         sound = QStringLiteral("atrim=start=%1,asetpts=PTS-%1/TB,aresample=async=1:first_pts=0")
                     .arg(cut);
     }
+    // A source without sound gets silence as a second input, placed before the output's "-t" so
+    // that the cut's length still bounds the file.
+    const bool silent = includeSound && !sourceHasSound;
+    if (silent) {
+        const qsizetype at = seek.size() - 2;
+        const QStringList silence{"-f", "lavfi", "-i", kSilenceSource};
+        for (qsizetype i = 0; i < silence.size(); ++i)
+            seek.insert(at + i, silence[i]);
+    }
     QStringList arguments = headArguments() + seek;
     arguments << "-map" << "0:v:0" << x264Arguments() << "-b:v" << QString::number(videoBitrate)
               << encodingTail() << "-vf" << video;
     if (includeSound) {
-        arguments << "-map" << "0:a:0" << "-af" << sound << "-c:a" << "aac" << "-b:a" << "192k"
-                  << "-ar" << "48000" << "-shortest";
+        arguments << "-map" << (silent ? "1:a:0" : "0:a:0") << "-af"
+                  << (silent ? QStringLiteral("asetpts=PTS-STARTPTS") : sound) << "-c:a" << "aac"
+                  << "-b:a" << "192k" << "-ar" << "48000" << "-shortest";
     } else {
         arguments << "-an";
     }
@@ -146,7 +187,8 @@ QStringList ffmpegTrimAndReencodeArguments(const QString& inputPath, qint64 star
 
 QStringList ffmpegConcatFilteredArguments(const QStringList& inputPaths, const QString& outputPath,
                                           bool includeSound, double renderWidth,
-                                          double renderHeight, const QList<double>& silentSeconds)
+                                          double renderHeight, const QList<double>& silentSeconds,
+                                          std::optional<qint64> videoBitrate)
 {
     const qint64 width = std::max<qint64>(roundedSize(renderWidth), 2);
     const qint64 height = std::max<qint64>(roundedSize(renderHeight), 2);
@@ -166,9 +208,7 @@ QStringList ffmpegConcatFilteredArguments(const QStringList& inputPaths, const Q
         for (qsizetype i = 0; i < count; ++i) {
             const double silence = silentSeconds.value(i, 0.0);
             parts << (silence > 0
-                          ? QStringLiteral("anullsrc=r=48000:cl=stereo,atrim=duration=%1[a%2]")
-                                .arg(QString::asprintf("%.3f", silence))
-                                .arg(i)
+                          ? silenceFilter(silence, QStringLiteral("a%1").arg(i))
                           : QStringLiteral("[%1:a]aresample=48000,aformat=sample_fmts=fltp:"
                                            "channel_layouts=stereo[a%1]")
                                 .arg(i));
@@ -181,7 +221,12 @@ QStringList ffmpegConcatFilteredArguments(const QStringList& inputPaths, const Q
     arguments << "-filter_complex" << parts.join(u';') << "-map" << "[vout]";
     if (includeSound)
         arguments << "-map" << "[aout]";
-    arguments << x264Arguments() << "-crf" << "20" << encodingTail();
+    arguments << x264Arguments();
+    if (videoBitrate)
+        arguments << "-b:v" << QString::number(*videoBitrate);
+    else
+        arguments << "-crf" << "20";
+    arguments << encodingTail();
     arguments << (includeSound ? soundArguments() : QStringList{"-an"});
     return arguments << outputPath;
 }
@@ -206,16 +251,18 @@ QStringList ffmpegConcatListArguments(const QString& listPath, const QString& ou
 QStringList ffmpegJoinDiagramAndClipsArguments(const QString& diagramPath, const QString& clipPath,
                                                const QString& outputPath, double renderWidth,
                                                double renderHeight, qint64 videoBitrate,
-                                               bool includeSound, double diagramSeconds)
+                                               bool includeSound, double diagramSeconds,
+                                               std::optional<double> silentClipSeconds)
 {
     const QString chain =
         scalePadChain(roundedSize(renderWidth), roundedSize(renderHeight)) + kTimedPart;
     QString graph = QStringLiteral("[0:v]%1[v0];[1:v]%1[v1];[v0][v1]concat=n=2:v=1:a=0[vout]")
                         .arg(chain);
-    if (includeSound) {
-        graph += QStringLiteral(";anullsrc=r=48000:cl=stereo,atrim=duration=%1[silence];"
-                                "[silence][1:a]concat=n=2:v=0:a=1[aout]")
-                     .arg(QString::asprintf("%.3f", diagramSeconds));
+    if (includeSound && silentClipSeconds) {
+        graph += u';' + silenceFilter(diagramSeconds + *silentClipSeconds, QStringLiteral("aout"));
+    } else if (includeSound) {
+        graph += u';' + silenceFilter(diagramSeconds, QStringLiteral("silence")) +
+                 QStringLiteral(";[silence][1:a]concat=n=2:v=0:a=1[aout]");
     }
     QStringList arguments{"-hide_banner", "-loglevel", "error", "-y", "-i", diagramPath,
                           "-i",           clipPath,    "-filter_complex", graph, "-map", "[vout]"};
@@ -244,9 +291,11 @@ bool ffmpegTrimAndReencode(const QString& inputPath, qint64 startMs, qint64 endM
     const std::optional<QString> ffmpeg = locateFFmpeg();
     if (!ffmpeg)
         return false;
+    const bool sourceHasSound = !includeSound || hasSound(inputPath);
     return runIntoPlace(*ffmpeg, outputPath, cancellation, [&](const QString& temporary) {
         return ffmpegTrimAndReencodeArguments(inputPath, startMs, endMs, temporary, renderWidth,
-                                              renderHeight, videoBitrate, includeSound, seekMode);
+                                              renderHeight, videoBitrate, includeSound, seekMode,
+                                              sourceHasSound);
     });
 }
 
@@ -265,14 +314,8 @@ bool ffmpegConcatFiltered(const QStringList& inputPaths, const QString& outputPa
         setLastFFmpegError(copied ? std::nullopt : std::optional<QString>(error));
         return copied;
     }
-    QList<double> silentSeconds;
-    if (includeSound) {
-        for (const QString& input : inputPaths) {
-            const MediaAsset asset = MediaAsset::load(input);
-            const double seconds = asset.durationSeconds();
-            silentSeconds << (asset.isValid() && !asset.hasAudio() && seconds > 0 ? seconds : 0.0);
-        }
-    }
+    const QList<double> silentSeconds =
+        includeSound ? silentSecondsOf(inputPaths).value_or(QList<double>()) : QList<double>();
     return runIntoPlace(*ffmpeg, outputPath, cancellation, [&](const QString& temporary) {
         return ffmpegConcatFilteredArguments(inputPaths, temporary, includeSound, renderWidth,
                                              renderHeight, silentSeconds);
@@ -290,6 +333,23 @@ bool ffmpegConcatList(const QStringList& inputPaths, const QString& outputPath, 
     const std::optional<QString> ffmpeg = locateFFmpeg();
     if (!ffmpeg)
         return false;
+    // The list's demuxer cannot give a soundless part its silence: such a join goes through the
+    // filter graph, at the settings' size and bit rate (else the first part's size).
+    if (includeSound) {
+        if (const std::optional<QList<double>> silent = silentSecondsOf(inputPaths)) {
+            QSize size = settings ? QSize(int(std::lround(settings->renderWidth)),
+                                          int(std::lround(settings->renderHeight)))
+                                  : MediaAsset::load(inputPaths.first()).naturalSize();
+            if (size.isEmpty())
+                return false;
+            const std::optional<qint64> bitrate =
+                settings ? std::optional<qint64>(settings->videoBitrate) : std::nullopt;
+            return runIntoPlace(*ffmpeg, outputPath, cancellation, [&](const QString& temporary) {
+                return ffmpegConcatFilteredArguments(inputPaths, temporary, true, size.width(),
+                                                     size.height(), *silent, bitrate);
+            });
+        }
+    }
     const QString folder = QDir(QDir::tempPath())
                                .filePath(QStringLiteral("quillmere_diagram_concat_") +
                                          QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
@@ -321,9 +381,18 @@ bool ffmpegJoinDiagramAndClips(const QString& diagramPath, const QString& clipPa
         diagramSeconds = assetDurationSeconds(diagramPath);
     if (!(diagramSeconds > 0))
         return false;
+    std::optional<double> silentClipSeconds;
+    if (includeSound) {
+        const MediaAsset clips = MediaAsset::load(clipPath);
+        if (clips.isValid() && !clips.hasAudio()) {
+            if (!(clips.durationSeconds() > 0))
+                return false;
+            silentClipSeconds = clips.durationSeconds();
+        }
+    }
     return runIntoPlace(*ffmpeg, outputPath, cancellation, [&](const QString& temporary) {
         return ffmpegJoinDiagramAndClipsArguments(diagramPath, clipPath, temporary, renderWidth,
                                                   renderHeight, videoBitrate, includeSound,
-                                                  diagramSeconds);
+                                                  diagramSeconds, silentClipSeconds);
     });
 }
