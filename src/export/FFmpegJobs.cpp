@@ -83,6 +83,20 @@ std::optional<QList<double>> silentSecondsOf(const QStringList& inputPaths)
     return anySilent ? std::optional<QList<double>>(seconds) : std::nullopt;
 }
 
+// Whether the inputs' frame rates are not all the same.
+bool frameRatesDiffer(const QStringList& inputPaths)
+{
+    std::optional<double> first;
+    for (const QString& input : inputPaths) {
+        const double rate = MediaAsset::load(input).nominalFrameRate();
+        if (!first)
+            first = rate;
+        else if (std::abs(rate - *first) > 1e-3)
+            return true;
+    }
+    return false;
+}
+
 bool hasSound(const QString& path)
 {
     const MediaAsset asset = MediaAsset::load(path);
@@ -333,22 +347,24 @@ bool ffmpegConcatList(const QStringList& inputPaths, const QString& outputPath, 
     const std::optional<QString> ffmpeg = locateFFmpeg();
     if (!ffmpeg)
         return false;
-    // The list's demuxer cannot give a soundless part its silence: such a join goes through the
-    // filter graph, at the settings' size and bit rate (else the first part's size).
-    if (includeSound) {
-        if (const std::optional<QList<double>> silent = silentSecondsOf(inputPaths)) {
-            QSize size = settings ? QSize(int(std::lround(settings->renderWidth)),
-                                          int(std::lround(settings->renderHeight)))
-                                  : MediaAsset::load(inputPaths.first()).naturalSize();
-            if (size.isEmpty())
-                return false;
-            const std::optional<qint64> bitrate =
-                settings ? std::optional<qint64>(settings->videoBitrate) : std::nullopt;
-            return runIntoPlace(*ffmpeg, outputPath, cancellation, [&](const QString& temporary) {
-                return ffmpegConcatFilteredArguments(inputPaths, temporary, true, size.width(),
-                                                     size.height(), *silent, bitrate);
-            });
-        }
+    // The list's demuxer cannot give a soundless part its silence, and it loses time when the
+    // parts have different frame rates: such a join goes through the filter graph, at the
+    // settings' size and bit rate (else the first part's size).
+    const std::optional<QList<double>> silent =
+        includeSound ? silentSecondsOf(inputPaths) : std::nullopt;
+    if (silent || frameRatesDiffer(inputPaths)) {
+        const QSize size = settings ? QSize(int(std::lround(settings->renderWidth)),
+                                            int(std::lround(settings->renderHeight)))
+                                    : MediaAsset::load(inputPaths.first()).naturalSize();
+        if (size.isEmpty())
+            return false;
+        const std::optional<qint64> bitrate =
+            settings ? std::optional<qint64>(settings->videoBitrate) : std::nullopt;
+        return runIntoPlace(*ffmpeg, outputPath, cancellation, [&](const QString& temporary) {
+            return ffmpegConcatFilteredArguments(inputPaths, temporary, includeSound,
+                                                 size.width(), size.height(),
+                                                 silent.value_or(QList<double>()), bitrate);
+        });
     }
     const QString folder = QDir(QDir::tempPath())
                                .filePath(QStringLiteral("quillmere_diagram_concat_") +

@@ -120,6 +120,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"diagram.n.jugadas.cuadros.fmt", {kInteger, kInteger}},
         {"diagram.etiquetas.fmt", {kText}},
         {"diagram.enlaza.n.clips.a.jugada.fmt", {kInteger}},
+        {"diagram.exportacion.parcial.clips.omitidos.fmt", {kInteger}},
         {"%lld pasos", {kInteger}},
         {"%lld jugada(s)", {kInteger}},
         {"diagram.tamano.fmt", {kInteger}},
