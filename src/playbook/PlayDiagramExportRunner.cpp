@@ -5,6 +5,7 @@
 #include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "playbook/PlayDiagramCombinedExport.h"
 #include "playbook/PlayDiagramLinkedVideoExporter.h"
+#include "playbook/PlayDiagramPDFWriter.h"
 #include "storage/PersistenceManager.h"
 
 #include <QTimer>
@@ -130,8 +131,9 @@ void PlayDiagramExportRunner::cancelPlayDiagramExport()
 {
     if (m_cancellation)
         m_cancellation->cancel();
-    // Deleting the job cancels it; it reports nothing more.
+    // Deleting a job cancels it; it reports nothing more.
     delete m_animationJob.data();
+    delete m_pdfJob.data();
     m_context.reset();
     m_cancellation.reset();
 }
@@ -254,11 +256,43 @@ void PlayDiagramExportRunner::runLinkedVideo(const Run& run, AppState& appState)
         m_context.get(), m_tools);
 }
 
+PlayDiagramExportError playDiagramExportErrorOf(const PlayDiagramPDFExportError& error)
+{
+    switch (error.kind) {
+    case PlayDiagramPDFExportError::Kind::noPlaysToExport:
+        return errorOf(PlayDiagramExportError::Kind::noPlaysToExport);
+    case PlayDiagramPDFExportError::Kind::writeFailed:
+        return errorOf(PlayDiagramExportError::Kind::writeFailed);
+    case PlayDiagramPDFExportError::Kind::cannotCreatePDF:
+        break;
+    }
+    return PlayDiagramExportError::exportFailed(error.errorDescription());
+}
+
 void PlayDiagramExportRunner::runPDF(const Run& run)
 {
     report(run.progress, kPlayDiagramPDFProgressText, 0.1);
-    QTimer::singleShot(0, m_context.get(), [done = run.done] {
-        done(DiagramExportRunResult::ended(PlayDiagramExportError::exportFailed(
-            QStringLiteral("diagram.formato.exportacion.no.disponible"))));
+    auto* job = new PlayDiagramPDFExportJob(run.configuration, run.document, run.libraryDocument,
+                                            run.destination, playbookPlaySearch(m_store),
+                                            m_context.get());
+    m_pdfJob = job;
+    // The pages move the bar on from the first report.
+    connect(job, &PlayDiagramPDFExportJob::progressChanged, m_context.get(),
+            [progress = run.progress](double fraction) {
+                if (progress)
+                    progress(kPlayDiagramPDFProgressText,
+                             0.1 + 0.85 * std::clamp(fraction, 0.0, 1.0));
+            });
+    connect(job, &PlayDiagramPDFExportJob::finished, m_context.get(), [job, done = run.done] {
+        job->deleteLater();
+        if (job->state() == PlayDiagramPDFExportJob::State::finished)
+            done(DiagramExportRunResult::written());
+        else if (job->state() == PlayDiagramPDFExportJob::State::cancelled)
+            done(DiagramExportRunResult::ended(
+                errorOf(PlayDiagramExportError::Kind::exportCancelled)));
+        else
+            done(DiagramExportRunResult::ended(playDiagramExportErrorOf(
+                job->error().value_or(PlayDiagramPDFExportError{}))));
     });
+    job->start();
 }

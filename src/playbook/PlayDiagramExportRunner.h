@@ -16,6 +16,11 @@
 
 class PersistenceManager;
 class PlayDiagramAnimationExportJob;
+class PlayDiagramPDFExportJob;
+struct PlayDiagramPDFExportError;
+
+// The PDF writer's error as the export reports it.
+PlayDiagramExportError playDiagramExportErrorOf(const PlayDiagramPDFExportError& error);
 
 // The captions the runner reports (plain texts, as the progress sheet shows them).
 inline const QString kPlayDiagramPDFProgressText = QStringLiteral("Generando PDF…");
@@ -109,4 +114,5 @@ private:
     std::unique_ptr<QObject> m_context;
     ExportCancellationPtr m_cancellation;
     QPointer<PlayDiagramAnimationExportJob> m_animationJob;
+    QPointer<PlayDiagramPDFExportJob> m_pdfJob;
 };

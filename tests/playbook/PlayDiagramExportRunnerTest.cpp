@@ -8,6 +8,8 @@
 #include "playbook/PlayDiagramCombinedExport.h"
 #include "playbook/PlayDiagramLinkedVideoExporter.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -400,4 +402,38 @@ TEST_F(PlayDiagramExportRunnerTest, ACancelledExportLeavesNothing)
         EXPECT_TRUE(leftInTemporaryFolder().isEmpty())
             << leftInTemporaryFolder().join(", ").toStdString();
     }
+}
+
+// The PDF over the real writer: one report at 0.1 before the pages move the bar, then an A4
+// document; a scope without plays reports once and fails, keeping the older file.
+TEST_F(PlayDiagramExportRunnerTest, ThePDFIsWrittenByThePlaybookWriter)
+{
+    const Play play = addPlay(3);
+    const QString pdf = QFileInfo(destination).dir().filePath(QStringLiteral("Ataque.pdf"));
+    const DiagramExportRunResult result = run(
+        configurationFor(PlayDiagramExportFormat::pdf, PlayDiagramExportScope::play(play.id)), pdf);
+    ASSERT_FALSE(result.error.has_value()) << result.error->message.toStdString();
+    EXPECT_EQ(result.outcome, ExportRunOutcome::completed);
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.first().caption, kPlayDiagramPDFProgressText);
+    EXPECT_EQ(reports.first().fraction, 0.1);
+    for (qsizetype i = 1; i < reports.size(); ++i)
+        EXPECT_GE(*reports[i].fraction, *reports[i - 1].fraction) << i;
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(pdfinfo.waitForFinished(60000));
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    EXPECT_TRUE(info.contains(QStringLiteral("595.28 x 841.89 pts"))) << info.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Pages:\\s+[1-9]")).match(info).hasMatch())
+        << info.toStdString();
+
+    PlaybookDocument empty = PlaybookDocument::create(QStringLiteral("Vacío"));
+    document = empty;
+    const DiagramExportRunResult none = run(
+        configurationFor(PlayDiagramExportFormat::pdf, PlayDiagramExportScope::entirePlaybook()),
+        destination);
+    EXPECT_EQ(none.error, PlayDiagramExportError::of(PlayDiagramExportError::Kind::noPlaysToExport));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].fraction, 0.1);
+    EXPECT_TRUE(destinationIsOld());
 }
