@@ -8,7 +8,7 @@
 #include "export/DetailedEditFreezeAnnotationLayer.h"
 #include "export/FreezeFrameCapture.h"
 #include "export/FreezeFrameCompositeRender.h"
-#include "platform/ExternalProgram.h"
+#include "BenchFfmpeg.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -37,18 +37,6 @@ struct Inputs {
 };
 
 Inputs* inputs = nullptr;
-
-bool runFfmpeg(const QStringList& arguments)
-{
-    ExternalProgram ffmpeg(QStringLiteral("ffmpeg"));
-    const ExternalProgramResult result = ffmpeg.run(
-        QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
-                    QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")} +
-        arguments);
-    if (!result.succeeded())
-        std::fprintf(stderr, "ffmpeg failed: %s\n", qPrintable(result.errorText));
-    return result.succeeded();
-}
 
 bool makeVideo(const QString& path, const QString& size)
 {

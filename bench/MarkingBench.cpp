@@ -8,7 +8,7 @@
 #include "marking/MarkingKeyPress.h"
 #include "marking/MarkingViewModel.h"
 #include "marking/MarkingWorkspaceSession.h"
-#include "platform/ExternalProgram.h"
+#include "BenchFfmpeg.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
@@ -32,18 +32,6 @@ namespace {
 constexpr int kActions = 5000;
 constexpr int kPanelButtons = 200;
 constexpr int kVideoSeconds = 30;
-
-bool runFfmpeg(const QStringList& arguments)
-{
-    ExternalProgram ffmpeg(QStringLiteral("ffmpeg"));
-    const ExternalProgramResult result = ffmpeg.run(
-        QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
-                    QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")} +
-        arguments);
-    if (!result.succeeded())
-        std::fprintf(stderr, "ffmpeg failed: %s\n", qPrintable(result.errorText));
-    return result.succeeded();
-}
 
 // 1080p at 30 fps with a key frame every `keyFrameSeconds`.
 bool makeVideo(const QString& path, int keyFrameSeconds)

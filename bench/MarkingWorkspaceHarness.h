@@ -9,7 +9,7 @@
 #include "app/ContentView.h"
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
-#include "platform/ExternalProgram.h"
+#include "BenchFfmpeg.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
 
@@ -47,18 +47,6 @@ inline double threadCpuMs()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-inline bool runFfmpeg(const QStringList& arguments)
-{
-    ExternalProgram ffmpeg(QStringLiteral("ffmpeg"));
-    const ExternalProgramResult result = ffmpeg.run(
-        QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
-                    QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")} +
-        arguments);
-    if (!result.succeeded())
-        std::fprintf(stderr, "ffmpeg failed: %s\n", qPrintable(result.errorText));
-    return result.succeeded();
 }
 
 inline bool makeVideo(const QString& path)

@@ -3,7 +3,7 @@
 // player seek. The 1080p inputs are made with the ffmpeg program in a temporary folder when the
 // program starts.
 
-#include "platform/ExternalProgram.h"
+#include "BenchFfmpeg.h"
 #include "platform/media/FrameGrabber.h"
 #include "platform/media/FrameSampler.h"
 #include "platform/media/MediaPlayer.h"
@@ -39,18 +39,6 @@ struct Inputs {
 };
 
 Inputs* inputs = nullptr;
-
-bool runFfmpeg(const QStringList& arguments)
-{
-    ExternalProgram ffmpeg(QStringLiteral("ffmpeg"));
-    const ExternalProgramResult result = ffmpeg.run(
-        QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
-                    QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")} +
-        arguments);
-    if (!result.succeeded())
-        std::fprintf(stderr, "ffmpeg failed: %s\n", qPrintable(result.errorText));
-    return result.succeeded();
-}
 
 bool makeInputs()
 {
