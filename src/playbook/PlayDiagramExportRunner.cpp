@@ -80,6 +80,9 @@ playDiagramAnimationRequest(const PlayDiagramExportConfiguration& configuration,
     request.outputSize = configuration.videoSettings.videoSize();
     request.bitRate = configuration.videoSettings.bitsPerSecond();
     request.outputPath = destination;
+    // At a fixed bit rate the faster preset costs little of the picture and a quarter of the
+    // time, as in the other video exports.
+    request.encoderPreset = QStringLiteral("veryfast");
     return request;
 }
 
