@@ -65,7 +65,8 @@ bool ffmpegTrimAndReencode(const QString& inputPath, qint64 startMs, qint64 endM
 bool ffmpegConcatFiltered(const QStringList& inputPaths, const QString& outputPath,
                           bool includeSound, double renderWidth, double renderHeight,
                           ExportCancellation* cancellation = nullptr);
-// Through the list's demuxer; with sound and a part without it, through the filter graph.
+// Through the list's demuxer; with sound and a part without it, or with parts of different
+// frame rates, through the filter graph.
 bool ffmpegConcatList(const QStringList& inputPaths, const QString& outputPath, bool includeSound,
                       const std::optional<FFmpegReencodeSettings>& settings,
                       ExportCancellation* cancellation = nullptr);
