@@ -13,6 +13,8 @@
 //   engine's animation time added.
 // - Every runner benchmark reports max_stall_ms, the longest time the main thread was held while
 //   the export ran (goal <= 16 ms), measured by a 1 ms timer on the main thread.
+// - BM_MainThreadIdle: the same 1 ms timer for 5 s with no export running, for the stalls that the
+//   machine's own load gives the main thread.
 // Both sides use x264's veryfast preset, default threads and 48 kHz stereo AAC.
 
 #include "BenchFfmpeg.h"
@@ -203,6 +205,27 @@ void reportRun(benchmark::State& state, const RunFigures& figures, double goalPe
         state.SkipWithError("the export did not write its whole file");
 }
 
+void BM_MainThreadIdle(benchmark::State& state)
+{
+    for (auto _ : state) {
+        double worstMs = 0;
+        QElapsedTimer sinceTick;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            worstMs = std::max(worstMs, sinceTick.nsecsElapsed() / 1e6);
+            sinceTick.restart();
+        });
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        sinceTick.start();
+        tick.start();
+        loop.exec();
+        state.SetIterationTime(5.0);
+        state.counters["max_stall_ms"] = worstMs;
+    }
+}
+
 void BM_AnimatedDiagram(benchmark::State& state)
 {
     const QString path = g_fixture->root.filePath(QStringLiteral("animacion.mp4"));
@@ -362,6 +385,7 @@ void BM_Combined_FfmpegProgram(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_MainThreadIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnimatedDiagram)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkedClips)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkedClips_FfmpegProgram)
