@@ -6,24 +6,22 @@
 #include "diagram/mode/DiagramModeOperations.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "playbook/PlayDiagramExportRunner.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "storage/PersistenceManager.h"
 
 namespace {
 
+// The desktop's file dialogs, deleted with their holder.
+class OwnedFileDialogPanels final : public QObject, public DiagramFileDialogPanels {
+public:
+    explicit OwnedFileDialogPanels(QObject* holder) : QObject(holder) {}
+};
+
 DiagramModeOperationsFactory& operationsFactory()
 {
-    static DiagramModeOperationsFactory factory =
-        [](DiagramModeHost& host) -> std::unique_ptr<DiagramModeOperationsApi> {
-        static FileManagerRevealer revealer;
-        DiagramModeOperationsServices services;
-        services.store = &host.persistence();
-        services.revealer = &revealer;
-        auto* views = new AppDiagramNeighbourViews(host.persistence());
-        services.views = &views->views();
-        auto operations = std::make_unique<DiagramModeOperations>(host, services);
-        views->setParent(operations.get());
-        return operations;
+    static DiagramModeOperationsFactory factory = [](DiagramModeHost& host) {
+        return makeAppDiagramModeOperations(host);
     };
     return factory;
 }
@@ -34,6 +32,29 @@ void setAppDiagramModeOperationsFactory(DiagramModeOperationsFactory factory)
 {
     if (factory)
         operationsFactory() = std::move(factory);
+}
+
+std::unique_ptr<DiagramModeOperationsApi> makeAppDiagramModeOperations(DiagramModeHost& host,
+                                                                       DiagramPackagePanels* panels)
+{
+    static FileManagerRevealer revealer;
+    // Owned by the operations: they go with the screen, and the runner's running export with
+    // them.
+    auto* holder = new QObject;
+    if (!panels)
+        panels = new OwnedFileDialogPanels(holder);
+    DiagramModeOperationsServices services;
+    services.store = &host.persistence();
+    services.revealer = &revealer;
+    services.panels = panels;
+    auto* views = new AppDiagramNeighbourViews(host.persistence());
+    services.views = &views->views();
+    auto* runner = new PlayDiagramExportRunner(*panels, host.persistence(), holder);
+    services.exportEngine = runner;
+    auto operations = std::make_unique<DiagramModeOperations>(host, services);
+    views->setParent(operations.get());
+    holder->setParent(operations.get());
+    return operations;
 }
 
 const DiagramModeOperationsFactory& appDiagramModeOperationsFactory()

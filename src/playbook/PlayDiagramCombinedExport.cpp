@@ -40,9 +40,12 @@ prepare(const PlaybookDocument& document, const std::optional<PlaybookDocument>&
     auto clipPlan = PlayDiagramLinkedVideoExporter::prepare(play, store, settings, clips, &sources);
     if (auto* error = std::get_if<PlayDiagramExportError>(&clipPlan))
         return *error;
+    // The play handed in stands for itself when neither document holds it (a stored playbook's).
     QList<Play> plays =
         playsOfExportItems(document, libraryDocument, PlayDiagramExportScope::play(play.id),
-                           [](const QUuid&) { return std::optional<Play>(); });
+                           [&play](const QUuid& id) {
+                               return id == play.id ? std::optional<Play>(play) : std::nullopt;
+                           });
     if (std::none_of(plays.begin(), plays.end(),
                      [](const Play& each) { return each.steps.size() >= 2; }))
         return errorOf(Kind::noStepsToExport);

@@ -150,6 +150,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"diagram.etiquetas.fmt", {kText}},
         {"diagram.pagina.n.de.m.fmt", {kInteger, kInteger}},
         {"diagram.enlaza.n.clips.a.jugada.fmt", {kInteger}},
+        {"diagram.exportacion.parcial.clips.omitidos.fmt", {kInteger}},
         {"%lld pasos", {kInteger}},
         {"%lld jugada(s)", {kInteger}},
         {"diagram.tamano.fmt", {kInteger}},

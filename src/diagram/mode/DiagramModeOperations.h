@@ -36,6 +36,7 @@ struct DiagramExportRunFields {
     std::optional<QString> exportCompletionPath;
     std::optional<PlayDiagramExportFormat> activeExportFormat;
     std::optional<QString> activeExportPlayName;
+    std::optional<ExportRunOutcome> exportOutcome; // once the run ended
 
     bool operator==(const DiagramExportRunFields&) const = default;
 };
@@ -138,6 +139,12 @@ public:
     void runExport(const PlayDiagramExportConfiguration& configuration,
                    const PlaybookDocument& document);
     void applyExportProgress(const QString& caption, std::optional<double> fraction);
+    void finishExport(const QString& path, const DiagramExportRunResult& result);
+    // Stops a running export: it leaves nothing, and the run ends as cancelled. Also when the
+    // operations go with their window.
+    void cancelExport();
+    // The sheet's final message: "Exportación finalizada." only when nothing was left out.
+    static QString exportResultMessage(const DiagramExportRunResult& result);
     static QString exportStartCaption(PlayDiagramExportFormat format);
     const DiagramExportRunFields& exportRun() const { return m_run; }
     QString exportProgressListName() const;

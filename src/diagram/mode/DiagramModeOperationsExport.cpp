@@ -2,6 +2,7 @@
 
 #include "export/ClipsExportFolderServices.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -118,6 +119,7 @@ void DiagramModeOperations::runExport(const PlayDiagramExportConfiguration& conf
         run.exportProgressCaption = exportStartCaption(configuration.format);
         run.exportProgress.reset();
         run.exportCompletionPath.reset();
+        run.exportOutcome.reset();
     });
 
     QPointer<DiagramModeOperations> self(this);
@@ -127,25 +129,57 @@ void DiagramModeOperations::runExport(const PlayDiagramExportConfiguration& conf
             if (self)
                 self->applyExportProgress(caption, fraction);
         },
-        [self, path](std::optional<PlayDiagramExportError> error) {
-            if (!self)
-                return;
-            self->setRun([&](DiagramExportRunFields& run) {
-                if (!error) {
-                    run.exportCompletionPath = path;
-                    run.exportProgress = 1.0;
-                    run.exportStatusMessage = kExportFinishedText;
-                } else {
-                    // A cancel is reported in words the progress sheet reads as one.
-                    const QString description =
-                        error->localizedDescription().value_or(
-                            localizedAppString(QStringLiteral("production.exportacion.cancelada")));
-                    run.exportStatusMessage = QStringLiteral("Error: ") + description;
-                    run.exportProgress.reset();
-                }
-                run.exportInProgress = false;
-            });
+        [self, path](DiagramExportRunResult result) {
+            if (self)
+                self->finishExport(path, result);
         });
+}
+
+QString DiagramModeOperations::exportResultMessage(const DiagramExportRunResult& result)
+{
+    switch (result.outcome) {
+    case ExportRunOutcome::completed:
+        return kExportFinishedText;
+    case ExportRunOutcome::partial:
+        return localizedAppFormat(QStringLiteral("diagram.exportacion.parcial.clips.omitidos.fmt"),
+                                  {result.droppedClipCount});
+    case ExportRunOutcome::cancelled:
+    case ExportRunOutcome::failed:
+    case ExportRunOutcome::nothingExported:
+        break;
+    }
+    // A cancel is reported in words the progress sheet reads as one.
+    const auto error = result.error.value_or(PlayDiagramExportError::of(
+        PlayDiagramExportError::Kind::exportCancelled));
+    const QString description = error.localizedDescription().value_or(
+        localizedAppString(QStringLiteral("production.exportacion.cancelada")));
+    return QStringLiteral("Error: ") + description;
+}
+
+void DiagramModeOperations::finishExport(const QString& path, const DiagramExportRunResult& result)
+{
+    setRun([&](DiagramExportRunFields& run) {
+        const bool written = result.outcome == ExportRunOutcome::completed ||
+                             result.outcome == ExportRunOutcome::partial;
+        if (written) {
+            run.exportCompletionPath = path;
+            run.exportProgress = 1.0;
+        } else {
+            run.exportProgress.reset();
+        }
+        run.exportStatusMessage = exportResultMessage(result);
+        run.exportOutcome = result.outcome;
+        run.exportInProgress = false;
+    });
+}
+
+void DiagramModeOperations::cancelExport()
+{
+    if (!m_run.exportInProgress)
+        return;
+    m_engine->cancelPlayDiagramExport();
+    finishExport(QString(), DiagramExportRunResult::ended(PlayDiagramExportError::of(
+                                PlayDiagramExportError::Kind::exportCancelled)));
 }
 
 void DiagramModeOperations::applyExportProgress(const QString& caption,
@@ -201,6 +235,7 @@ ExportProgressFields DiagramModeOperations::exportProgressModalFields()
     modal.statusMessage = m_run.exportStatusMessage.value_or(exportPreparingStatus());
     modal.inProgress = m_run.exportInProgress;
     modal.progress = m_run.exportProgress;
+    modal.outcome = m_run.exportOutcome;
     modal.canCancel = false;
     QPointer<DiagramModeOperations> self(this);
     modal.onDismiss = [self] {
@@ -223,6 +258,7 @@ void DiagramModeOperations::dismissExportProgress()
         run.exportProgress.reset();
         run.exportProgressCaption.clear();
         run.exportStatusMessage.reset();
+        run.exportOutcome.reset();
         run.activeExportFormat.reset();
         run.activeExportPlayName.reset();
     });

@@ -3,6 +3,7 @@
 #include "diagram/mode/PlayDiagramExportConfiguration.h"
 #include "diagram/playback/PlayDiagramExportError.h"
 #include "diagram/mode/PlaybookPackage.h"
+#include "export/ClipsExportRun.h"
 #include "model/Play.h"
 #include "model/PlaybookDocument.h"
 #include "ui/UiBinding.h"
@@ -12,6 +13,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <variant>
@@ -119,6 +121,37 @@ public:
         std::function<void(std::optional<QUuid>)> onFinished, QWidget* parent) = 0;
 };
 
+// How an export ended: written (partial when linked clips were left out of the video, with
+// their count), failed with its error, or cancelled.
+struct DiagramExportRunResult {
+    ExportRunOutcome outcome = ExportRunOutcome::completed;
+    std::optional<PlayDiagramExportError> error; // failed and cancelled only
+    int droppedClipCount = 0;                    // partial only
+
+    // completed, or partial when clips were dropped.
+    static DiagramExportRunResult written(int droppedClipCount = 0)
+    {
+        return {droppedClipCount > 0 ? ExportRunOutcome::partial : ExportRunOutcome::completed,
+                std::nullopt, std::max(droppedClipCount, 0)};
+    }
+    // cancelled for exportCancelled, else failed.
+    static DiagramExportRunResult ended(const PlayDiagramExportError& error)
+    {
+        return {error.kind == PlayDiagramExportError::Kind::exportCancelled
+                    ? ExportRunOutcome::cancelled
+                    : ExportRunOutcome::failed,
+                error, 0};
+    }
+    // written() without an error, else ended(error).
+    static DiagramExportRunResult of(const std::optional<PlayDiagramExportError>& error,
+                                     int droppedClipCount = 0)
+    {
+        return error ? ended(*error) : written(droppedClipCount);
+    }
+
+    bool operator==(const DiagramExportRunResult&) const = default;
+};
+
 // The diagram export engine: the destination panel and the writers of each format.
 class DiagramExportEngine {
 public:
@@ -128,12 +161,15 @@ public:
     virtual std::variant<QString, PlayDiagramExportError>
     promptExportDestination(const PlayDiagramExportConfiguration& configuration,
                             const PlaybookDocument& document) = 0;
-    // Writes the export; `progress` (caption, fraction or none) and then `done` (none on
-    // success) arrive on the main thread, `done` exactly once.
+    // Writes the export; `progress` (caption, fraction or none) and then `done` arrive on the
+    // main thread, `done` exactly once unless the export is cancelled. One export at a time.
     virtual void startPlayDiagramExport(
         const PlayDiagramExportConfiguration& configuration, const PlaybookDocument& document,
         const std::optional<PlaybookDocument>& libraryDocument, AppState& appState,
         const QString& destination,
         std::function<void(QString, std::optional<double>)> progress,
-        std::function<void(std::optional<PlayDiagramExportError>)> done) = 0;
+        std::function<void(DiagramExportRunResult)> done) = 0;
+    // Stops the running export, if any: nothing more arrives from it, and it leaves no new file
+    // nor anything of its work behind (an older file at the destination stays).
+    virtual void cancelPlayDiagramExport() = 0;
 };

@@ -35,6 +35,9 @@ void DiagramModeOperations::PresenterDeleter::operator()(Presenter* presenter) c
 
 DiagramModeOperations::~DiagramModeOperations()
 {
+    // Closing the window or quitting stops a running export; nobody is left to be told.
+    if (m_run.exportInProgress)
+        m_engine->cancelPlayDiagramExport();
     if (!m_presenter)
         return;
     for (auto& slot : m_presenter->entries) {

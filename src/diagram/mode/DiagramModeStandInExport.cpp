@@ -1,12 +1,12 @@
 #include "diagram/mode/DiagramModeStandInExport.h"
 
 #include "diagram/playback/PlayDiagramAnimationExportJob.h"
+#include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "diagram/mode/PlayDiagramExportScopeNames.h"
 #include "platform/Localization.h"
 
 #include <QTimer>
 
-#include <algorithm>
 
 DiagramModeStandInExportEngine::DiagramModeStandInExportEngine(DiagramPackagePanels& panels,
                                                                QObject* parent)
@@ -16,8 +16,7 @@ DiagramModeStandInExportEngine::DiagramModeStandInExportEngine(DiagramPackagePan
 
 DiagramModeStandInExportEngine::~DiagramModeStandInExportEngine() = default;
 
-std::variant<QString, PlayDiagramExportError>
-DiagramModeStandInExportEngine::promptExportDestination(
+DiagramPackagePanels::Request exportDestinationRequest(
     const PlayDiagramExportConfiguration& configuration, const PlaybookDocument& document)
 {
     const bool pdf = configuration.format == PlayDiagramExportFormat::pdf;
@@ -29,22 +28,37 @@ DiagramModeStandInExportEngine::promptExportDestination(
         suggestedExportFileName(document, configuration.scope, configuration.format);
     request.nameFilter = pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("MPEG-4 (*.mp4)");
     request.defaultSuffix = pdf ? QStringLiteral("pdf") : QStringLiteral("mp4");
-    const auto path = m_panels.chooseFileToSave(request);
+    return request;
+}
+
+std::variant<QString, PlayDiagramExportError>
+promptExportDestinationWith(DiagramPackagePanels& panels,
+                            const PlayDiagramExportConfiguration& configuration,
+                            const PlaybookDocument& document)
+{
+    const auto path = panels.chooseFileToSave(exportDestinationRequest(configuration, document));
     if (!path || path->isEmpty())
         return PlayDiagramExportError::of(PlayDiagramExportError::Kind::exportCancelled);
     return *path;
+}
+
+std::variant<QString, PlayDiagramExportError>
+DiagramModeStandInExportEngine::promptExportDestination(
+    const PlayDiagramExportConfiguration& configuration, const PlaybookDocument& document)
+{
+    return promptExportDestinationWith(m_panels, configuration, document);
 }
 
 void DiagramModeStandInExportEngine::startPlayDiagramExport(
     const PlayDiagramExportConfiguration& configuration, const PlaybookDocument& document,
     const std::optional<PlaybookDocument>& libraryDocument, AppState&, const QString& destination,
     std::function<void(QString, std::optional<double>)> progress,
-    std::function<void(std::optional<PlayDiagramExportError>)> done)
+    std::function<void(DiagramExportRunResult)> done)
 {
     if (configuration.format != PlayDiagramExportFormat::animatedDiagram) {
         QTimer::singleShot(0, this, [done] {
-            done(PlayDiagramExportError::exportFailed(
-                QStringLiteral("diagram.formato.exportacion.no.disponible")));
+            done(DiagramExportRunResult::ended(PlayDiagramExportError::exportFailed(
+                QStringLiteral("diagram.formato.exportacion.no.disponible"))));
         });
         return;
     }
@@ -52,14 +66,16 @@ void DiagramModeStandInExportEngine::startPlayDiagramExport(
         playsForExportScope(document, libraryDocument, configuration.scope, {});
     if (plays.isEmpty()) {
         QTimer::singleShot(0, this, [done] {
-            done(PlayDiagramExportError::of(PlayDiagramExportError::Kind::noPlaysToExport));
+            done(DiagramExportRunResult::ended(
+                PlayDiagramExportError::of(PlayDiagramExportError::Kind::noPlaysToExport)));
         });
         return;
     }
     PlayDiagramAnimationRequest request;
     request.plays = plays;
     request.document = document;
-    request.transitionSeconds = 0.65 / std::max(0.05, configuration.playbackSpeed);
+    request.transitionSeconds =
+        PlayDiagramPlaybackController::transitionSeconds(configuration.playbackSpeed);
     request.outputSize = configuration.videoSettings.videoSize();
     request.bitRate = configuration.videoSettings.bitsPerSecond();
     request.outputPath = destination;
@@ -72,7 +88,13 @@ void DiagramModeStandInExportEngine::startPlayDiagramExport(
     connect(job, &PlayDiagramAnimationExportJob::finished, this,
             [job, done](std::optional<PlayDiagramExportError> error) {
                 job->deleteLater();
-                done(error);
+                done(DiagramExportRunResult::of(error));
             });
     job->start();
+}
+
+void DiagramModeStandInExportEngine::cancelPlayDiagramExport()
+{
+    // Deleting the job cancels it; it reports nothing more.
+    delete m_job.data();
 }

@@ -2,6 +2,7 @@
 
 #include "diagram/mode/DiagramModeStandInExport.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -204,4 +205,80 @@ TEST_F(DiagramExportRunTest, StandInEngineWritesAnimationsAndRefusesOtherFormats
     EXPECT_FALSE(QFileInfo::exists(folder + "/cuernos.pdf"));
 
     ops.reset();
+}
+
+// The run ends as the engine's outcome says: "Exportación finalizada." only when every clip was
+// written, a partial export with the count of clips left out, a failure or a cancel.
+TEST_F(DiagramExportRunTest, TheRunEndsWithTheEnginesOutcome)
+{
+    const QList<Play> plays = seedLibrary({makePlay("Cuernos")});
+    engine.destination = QStringLiteral("/tmp/out.mp4");
+    const auto failure = PlayDiagramExportError::of(PlayDiagramExportError::Kind::writeFailed);
+    const auto cancelled = PlayDiagramExportError::of(PlayDiagramExportError::Kind::exportCancelled);
+    struct Row {
+        DiagramExportRunResult result;
+        ExportRunOutcome outcome;
+        QString status;
+        std::optional<QString> path;
+        QString titleKey;
+        bool revealDisabled;
+    };
+    const Row rows[] = {
+        {DiagramExportRunResult::written(), ExportRunOutcome::completed, "Exportación finalizada.",
+         "/tmp/out.mp4", "production.exportacion.completada", false},
+        {DiagramExportRunResult::written(2), ExportRunOutcome::partial,
+         localizedAppFormat("diagram.exportacion.parcial.clips.omitidos.fmt", {2}),
+         "/tmp/out.mp4", "production.exportacion.con.errores", false},
+        {DiagramExportRunResult::ended(failure), ExportRunOutcome::failed,
+         "Error: " + *failure.localizedDescription(), std::nullopt,
+         "production.exportacion.con.errores", true},
+        {DiagramExportRunResult::ended(cancelled), ExportRunOutcome::cancelled,
+         "Error: " + localizedAppString("production.exportacion.cancelada"), std::nullopt,
+         "production.exportacion.cancelada", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.status.toStdString());
+        ops->runExport(playScope(plays[0].id, PlayDiagramExportFormat::linkedVideo),
+                       *fields().drawDocument);
+        engine.finish(row.result);
+        const DiagramExportRunFields& run = ops->exportRun();
+        EXPECT_FALSE(run.exportInProgress);
+        EXPECT_EQ(run.exportOutcome, row.outcome);
+        EXPECT_EQ(run.exportStatusMessage, row.status);
+        EXPECT_EQ(run.exportCompletionPath, row.path);
+        const ExportProgressFields modal = ops->exportProgressModalFields();
+        EXPECT_EQ(modal.outcome, row.outcome);
+        EXPECT_EQ(exportProgressResultTitleKey(modal.statusMessage, modal.outcome), row.titleKey);
+        EXPECT_EQ(exportProgressRevealDisabled(modal.statusMessage, modal.outcome),
+                  row.revealDisabled);
+        ops->dismissExportProgress();
+        EXPECT_EQ(ops->exportRun(), DiagramExportRunFields{});
+    }
+}
+
+// A cancel stops the engine's export and ends the run as cancelled; the operations going with
+// their window stop a running export too, and only a running one.
+TEST_F(DiagramExportRunTest, ACancelOrClosingTheWindowStopsTheRunningExport)
+{
+    const QList<Play> plays = seedLibrary({makePlay("Cuernos")});
+    engine.destination = QStringLiteral("/tmp/out.mp4");
+    ops->cancelExport();
+    EXPECT_EQ(engine.cancels, 0);
+
+    ops->runExport(playScope(plays[0].id, PlayDiagramExportFormat::linkedVideo),
+                   *fields().drawDocument);
+    ops->cancelExport();
+    EXPECT_EQ(engine.cancels, 1);
+    EXPECT_FALSE(ops->exportRun().exportInProgress);
+    EXPECT_EQ(ops->exportRun().exportOutcome, ExportRunOutcome::cancelled);
+    EXPECT_FALSE(ops->exportRun().exportCompletionPath.has_value());
+
+    ops->dismissExportProgress();
+    ops.reset();
+    EXPECT_EQ(engine.cancels, 1);
+    makeOperations();
+    ops->runExport(playScope(plays[0].id, PlayDiagramExportFormat::linkedVideo),
+                   *fields().drawDocument);
+    ops.reset();
+    EXPECT_EQ(engine.cancels, 2);
 }

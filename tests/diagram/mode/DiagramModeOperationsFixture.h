@@ -56,13 +56,16 @@ public:
                                 const std::optional<PlaybookDocument>&, AppState&,
                                 const QString& path,
                                 std::function<void(QString, std::optional<double>)> progressFn,
-                                std::function<void(std::optional<PlayDiagramExportError>)> doneFn)
-        override
+                                std::function<void(DiagramExportRunResult)> doneFn) override
     {
         started.append({configuration, document.id, path});
         progress = std::move(progressFn);
-        done = std::move(doneFn);
+        finish = std::move(doneFn);
+        done = [this](std::optional<PlayDiagramExportError> error) {
+            finish(DiagramExportRunResult::of(error));
+        };
     }
+    void cancelPlayDiagramExport() override { ++cancels; }
 
     struct Run {
         PlayDiagramExportConfiguration configuration;
@@ -74,7 +77,10 @@ public:
     QList<PlayDiagramExportConfiguration> prompted;
     QList<Run> started;
     std::function<void(QString, std::optional<double>)> progress;
+    std::function<void(DiagramExportRunResult)> finish;
+    // finish with the outcome of the error (none: written in full).
     std::function<void(std::optional<PlayDiagramExportError>)> done;
+    int cancels = 0;
 };
 
 class RecordingRevealer : public ExportFileRevealer {
