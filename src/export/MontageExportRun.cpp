@@ -180,7 +180,7 @@ private:
                     m_stream->append(pieces[size_t(handed)].path);
             }
         };
-        runExportItemLanes(count, exportItemLanes(), steps);
+        runExportItemLanes(count, m_lanes, steps);
         if (m_folderIssue)
             return true;
         for (const Piece& piece : pieces) {
@@ -242,7 +242,7 @@ private:
     }
 
     // Pieces are written at the join's size and rate, so that the join copies them as they are
-    // instead of encoding them a second time.
+    // instead of encoding them a second time, each lane's encoder on its share of the cores.
     const ItemExportContext& pieceContext()
     {
         if (!m_pieceContext) {
@@ -250,6 +250,7 @@ private:
             if (m_pieceContext->options.resolution == ExportResolution::original)
                 m_pieceContext->options.resolution = ExportResolution::fullHD;
             m_pieceContext->framesPerSecond = kMontageFramesPerSecond;
+            m_pieceContext->encoderThreads = exportEncoderThreads(m_lanes);
         }
         return *m_pieceContext;
     }
@@ -328,6 +329,7 @@ private:
     QStringList m_pieces;
     qint64 m_expectedTotalMs = 0;
     std::optional<ItemExportContext> m_pieceContext;
+    const int m_lanes = exportItemLanes();
     std::mutex m_slideLock;
     MontageExportRunResult m_result;
 };

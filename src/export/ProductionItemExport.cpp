@@ -109,6 +109,7 @@ bool renderTimeline(const ItemExportContext& context, const ExportTimeline& time
                                  : exportFramesPerSecond(variable ? base : asset.nominalFrameRate());
     format.crf = kExportHighestQualityCrf;
     format.preset = QString::fromLatin1(kExportX264Preset);
+    format.encoderThreads = context.encoderThreads;
     VideoExportJob job({timeline, outputPath, format}, context.cancellation);
     return job.run();
 }

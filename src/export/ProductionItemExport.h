@@ -33,6 +33,8 @@ struct ItemExportContext {
     ExportCancellationPtr cancellation;
     // The rendered picture's rate; 0 keeps the source's (a montage's pieces take the join's).
     int framesPerSecond = 0;
+    // The encoder's threads for a rendered item; 0 lets it choose (exportEncoderThreads).
+    int encoderThreads = 0;
 };
 
 // Writes one clip item to one MP4 file, the way the item asks for: the rendered composition (the
