@@ -28,6 +28,7 @@ extern "C" {
 #include <cstring>
 #include <limits>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -524,16 +525,15 @@ bool concatenateMontage(const QStringList& pieces, const QString& outputPath, bo
 }
 
 struct MontageJoinStream::Stream {
-    Stream(const QString& destinationFolder, bool sound, QSize size,
-           ExportCancellation* stopping)
+    Stream(const QString& destinationFolder, bool sound, QSize size, ExportCancellation* stopping)
         : work(ExportWorkFolder::create(destinationFolder)),
           renderSize(size.width() & ~1, size.height() & ~1), keepSound(sound),
           cancellation(stopping)
     {
         failed = !work || renderSize.width() < 2 || renderSize.height() < 2;
         if (work)
-            writer = std::make_unique<MontageWriter>(
-                work->filePath(QStringLiteral("joined.mp4")), keepSound, cancellation);
+            writer = std::make_unique<MontageWriter>(work->filePath(QStringLiteral("joined.mp4")),
+                                                     keepSound, cancellation);
         thread = std::thread([this] { joinHandedPieces(); });
     }
 
@@ -555,33 +555,56 @@ struct MontageJoinStream::Stream {
 
     void joinHandedPieces()
     {
-        while (const std::optional<QString> path = pieces.pop()) {
-            ++handed;
-            failed = failed || stopped() || !joinPiece(*path);
+        while (std::optional<Handed> next = pieces.pop()) {
+            if (failed || stopped()) {
+                failed = true;
+                continue;
+            }
+            if (next->slide && !reference)
+                waiting << next->path;
+            else
+                failed = !joinPiece(next->path);
         }
+        // Slides alone: the first of them gives the setting.
+        for (const QString& slide : std::exchange(waiting, {}))
+            failed = failed || stopped() || !joinPiece(slide);
     }
 
-    // A piece as the join takes it: measured, and encoded again when it does not fit.
-    bool joinPiece(const QString& path)
+    // The piece measured, encoded again first when it does not fit the join.
+    std::optional<PieceVideo> fitted(const QString& path)
     {
         PieceVideo piece;
         if (!measurePiece(path, piece))
+            return std::nullopt;
+        if (fits(piece))
+            return piece;
+        const QString encoded = work->filePath(QStringLiteral("piece-%1.mp4").arg(++encodedCount));
+        PieceVideo again;
+        if (!encodePieceForJoin(piece, encoded, renderSize, keepSound, cancellation) ||
+            !measurePiece(encoded, again) || !fits(again))
+            return std::nullopt;
+        return again;
+    }
+
+    // The first piece joined gives the setting, and the slides held back go in before it.
+    bool joinPiece(const QString& path)
+    {
+        std::optional<PieceVideo> piece = fitted(path);
+        if (!piece)
             return false;
-        if (!fits(piece)) {
-            const QString encoded = work->filePath(QStringLiteral("piece-%1.mp4").arg(handed));
-            PieceVideo again;
-            if (!encodePieceForJoin(piece, encoded, renderSize, keepSound, cancellation) ||
-                !measurePiece(encoded, again) || !fits(again))
+        ++handed;
+        if (reference)
+            return writer->append(*piece);
+        if (!writer->open(*piece))
+            return false;
+        reference = std::move(piece); // its file stays open for its setting
+        for (const QString& slide : std::exchange(waiting, {})) {
+            std::optional<PieceVideo> held = fitted(slide);
+            if (!held || !writer->append(*held))
                 return false;
-            piece = std::move(again);
+            ++handed;
         }
-        if (!reference && !writer->open(piece))
-            return false;
-        if (!writer->append(piece))
-            return false;
-        if (!reference)
-            reference = std::move(piece); // its file stays open for its setting
-        return true;
+        return writer->append(*reference);
     }
 
     bool fits(const PieceVideo& piece) const
@@ -596,11 +619,17 @@ struct MontageJoinStream::Stream {
     bool keepSound;
     ExportCancellation* cancellation;
     std::unique_ptr<MontageWriter> writer;
-    BoundedQueue<QString> pieces{std::numeric_limits<size_t>::max()};
+    struct Handed {
+        QString path;
+        bool slide = false;
+    };
+    BoundedQueue<Handed> pieces{std::numeric_limits<size_t>::max()};
+    QStringList waiting; // slides before the first clip
     std::atomic<bool> abandoned{false};
     // The stream thread's own while it runs; read once it has ended.
     bool failed = false;
     int handed = 0;
+    int encodedCount = 0;
     std::optional<PieceVideo> reference;
     std::thread thread;
 };
@@ -613,9 +642,9 @@ MontageJoinStream::MontageJoinStream(const QString& destinationFolder, bool keep
 
 MontageJoinStream::~MontageJoinStream() = default;
 
-void MontageJoinStream::append(const QString& piecePath)
+void MontageJoinStream::append(const QString& piecePath, PieceKind kind)
 {
-    m_stream->pieces.push(piecePath);
+    m_stream->pieces.push({piecePath, kind == PieceKind::slide});
 }
 
 bool MontageJoinStream::finish(const QString& outputPath)

@@ -42,9 +42,11 @@ bool concatenateMontage(const QStringList& pieces, const QString& outputPath, bo
 // each piece handed in (in montage order) is measured and copied into the joined file on the
 // stream's own thread, so that the pieces' writing hides the join, the sound's encoding included,
 // and only the last piece is left when they are done. It joins as concatenateMontageFiles does
-// with the given sound: a piece that does not fit the render size or differs from the first
-// piece's setting is encoded again first (the first piece too, when it does not fit), and a piece
-// that still differs ends the stream. It works in a working folder in the destination folder.
+// with the given sound, taking the picture setting from the first clip's piece (slides before it
+// wait for it; slides alone take the first slide's): a piece that does not fit the render size or
+// differs from that setting is encoded again first, and a piece that still differs ends the
+// stream. So the clips stay as written and only the slides, written otherwise, are encoded again.
+// It works in a working folder in the destination folder.
 //
 // Threading: append() and finish() are called from one thread (a worker); append() returns at
 // once. The cancellation stops the stream between packets; destruction stops it after its piece.
@@ -56,7 +58,8 @@ public:
     MontageJoinStream(const MontageJoinStream&) = delete;
     MontageJoinStream& operator=(const MontageJoinStream&) = delete;
 
-    void append(const QString& piecePath);
+    enum class PieceKind { clip, slide };
+    void append(const QString& piecePath, PieceKind kind = PieceKind::clip);
     // Waits for the pieces handed in, then moves the joined file to the output: true when two or
     // more pieces were handed in and every one of them went in whole (else the output is left
     // as it was, for another join to make).

@@ -50,8 +50,7 @@ public:
             return m_result;
         m_stream = std::make_unique<MontageJoinStream>(
             *m_input.destinationFolder, !m_input.context.options.mute,
-            exportJoinSize(m_input.context.options.resolution),
-            m_input.context.cancellation.get());
+            exportJoinSize(m_input.context.options.resolution), m_input.context.cancellation.get());
         const bool taken = writePieces();
         if (m_folderIssue) // the pieces written before it make no montage
             return failedBy(*m_folderIssue);
@@ -142,6 +141,7 @@ private:
         std::optional<ExportRelinkRequest> relink;
         std::optional<ExportFolderIssue> folderIssue;
         bool failedWriting = false; // a write was tried and failed
+        bool slide = false;
     };
 
     static Piece failedWrite()
@@ -176,8 +176,10 @@ private:
             if (!m_folderIssue)
                 m_folderIssue = pieces[size_t(index)].folderIssue;
             for (; handed < count && done[size_t(handed)]; ++handed) {
-                if (!pieces[size_t(handed)].path.isEmpty())
-                    m_stream->append(pieces[size_t(handed)].path);
+                const Piece& piece = pieces[size_t(handed)];
+                if (!piece.path.isEmpty())
+                    m_stream->append(piece.path, piece.slide ? MontageJoinStream::PieceKind::slide
+                                                             : MontageJoinStream::PieceKind::clip);
             }
         };
         runExportItemLanes(count, m_lanes, steps);
@@ -211,8 +213,11 @@ private:
                 return {};
             // The slide writer draws with one animation writer: one slide at a time.
             const std::lock_guard slides(m_slideLock);
-            if (const std::optional<qint64> length = m_input.exportSlide(item, piece, index + 1))
-                return {piece, *length, std::nullopt};
+            if (const std::optional<qint64> length = m_input.exportSlide(item, piece, index + 1)) {
+                Piece written{piece, *length, std::nullopt};
+                written.slide = true;
+                return written;
+            }
             return failedWrite();
         }
         const ResolveResult resolved = resolveExportSegment(item, m_input.sources);
@@ -281,10 +286,9 @@ private:
         // when it could not.
         const bool joined =
             m_stream->finish(output) ||
-            (!cancelled() &&
-             concatenateMontage(m_pieces, output, !m_input.context.options.mute,
-                                exportJoinSize(m_input.context.options.resolution),
-                                m_input.context.cancellation.get()));
+            (!cancelled() && concatenateMontage(m_pieces, output, !m_input.context.options.mute,
+                                                exportJoinSize(m_input.context.options.resolution),
+                                                m_input.context.cancellation.get()));
         m_stream.reset();
         if (m_callbacks.joining)
             m_callbacks.joining(false);
@@ -324,8 +328,8 @@ private:
     const MontageExportRunCallbacks& m_callbacks;
     QList<ProductionItem> m_items;
     std::unique_ptr<ExportWorkFolder> m_pieceFolder; // removed on every way out
-    std::unique_ptr<MontageJoinStream> m_stream;      // ends before the piece folder goes
-    std::optional<ExportFolderIssue> m_folderIssue;   // the lanes' own while they run
+    std::unique_ptr<MontageJoinStream> m_stream;     // ends before the piece folder goes
+    std::optional<ExportFolderIssue> m_folderIssue;  // the lanes' own while they run
     QStringList m_pieces;
     qint64 m_expectedTotalMs = 0;
     std::optional<ItemExportContext> m_pieceContext;

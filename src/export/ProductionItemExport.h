@@ -60,8 +60,9 @@ qint64 expectedOutputDurationMs(const ItemExportContext& context, const Producti
 // stream's, robust against one wrong (probeDurationMs), or the container's first
 // (probeFormatDurationMs). Falls back on the programs when the libraries cannot read the file.
 enum class ExportDurationProbe { robust, containerFirst };
-std::optional<qint64> measuredExportDurationMs(const QString& path,
-                                               ExportDurationProbe probe = ExportDurationProbe::robust);
+std::optional<qint64>
+measuredExportDurationMs(const QString& path,
+                         ExportDurationProbe probe = ExportDurationProbe::robust);
 
 // Accepts the file when its measured length lies within max(e + 5000, 1.35 e) and, from 801 ms
 // on, at least 0.45 e; deletes it otherwise (and when it cannot be measured).

@@ -449,10 +449,10 @@ TEST_F(ClipsExportSheetTest, AMontageThatFillsTheDiskNamesItAndKeepsNoPartialMon
     // A clip of noise after it, which no way of writing keeps under the limit.
     TestVideoSpec counter;
     counter.durationSeconds = 4;
-    const QString noise = TestVideos::derived(
-        "noise-4s.mp4", TestVideos::path(counter),
-        {"-vf", "scale=640:360,noise=alls=100:allf=t", "-c:v", "libx264", "-preset", "ultrafast",
-         "-pix_fmt", "yuv420p"});
+    const QString noise =
+        TestVideos::derived("noise-4s.mp4", TestVideos::path(counter),
+                            {"-vf", "scale=640:360,noise=alls=100:allf=t", "-c:v", "libx264",
+                             "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
     ASSERT_FALSE(noise.isEmpty());
     const QUuid noiseId = QUuid::createUuid();
     MediaIdTextMap paths = store->productionMediaResolvedPaths();
@@ -479,9 +479,9 @@ TEST_F(ClipsExportSheetTest, AMontageThatFillsTheDiskNamesItAndKeepsNoPartialMon
     }
     const ClipsExportSheetState& state = sheet->model().state();
     EXPECT_EQ(state.exportOutcome, ExportRunOutcome::failed);
-    EXPECT_EQ(state.exportStatusMessage,
-              localizedAppFormat(QStringLiteral("production.export.disco.lleno.fmt"),
-                                 {destination}));
+    EXPECT_EQ(
+        state.exportStatusMessage,
+        localizedAppFormat(QStringLiteral("production.export.disco.lleno.fmt"), {destination}));
     EXPECT_FALSE(state.exportCompletionURL);
     EXPECT_EQ(sheet->progressModal()->headline()->text(),
               localizedAppString(QStringLiteral("production.exportacion.con.errores")));

@@ -1,4 +1,5 @@
 #include "export/MontageConcatenation.h"
+#include "export/ExportOptions.h"
 #include "export/ExportWorkFolder.h"
 #include "export/FFmpegRunner.h"
 #include "export/VideoExportJob.h"
@@ -34,7 +35,7 @@ protected:
 
     // A piece as the montage writes it: the source range at 320 x 240 and 30 fps.
     QString piece(const QString& name, const TestVideoSpec& spec, qint64 startMs, qint64 endMs,
-                  QSize size = {320, 240})
+                  QSize size = {320, 240}, const char* preset = "ultrafast")
     {
         ExportTimeline timeline;
         timeline.sourcePath = TestVideos::path(spec);
@@ -43,7 +44,7 @@ protected:
         ExportVideoFormat format;
         format.renderSize = size;
         format.framesPerSecond = 30;
-        format.preset = "ultrafast";
+        format.preset = preset;
         VideoExportJob job({timeline, path(name), format});
         EXPECT_TRUE(job.run());
         return path(name);
@@ -132,14 +133,31 @@ TEST_F(MontageConcatenationTest, TheStreamJoinsPiecesAsTheyComeAsTheWholeJoinDoe
     for (const auto& [seconds, counter] : expected)
         EXPECT_EQ(TestVideos::frameNumberInImage(grabber.grab(seconds)), counter) << seconds;
 
+    // Clips written as the montage writes them take the setting: a slide of another one before
+    // them waits for them and is encoded again, the clips going in as they are.
+    const QString clip = piece("clip.mp4", sounding, 0, 1000, {320, 240}, kExportX264Preset);
+    {
+        MontageJoinStream stream(folder, true, {320, 240});
+        stream.append(TestVideos::path(silent), MontageJoinStream::PieceKind::slide);
+        stream.append(clip);
+        stream.append(clip);
+        ASSERT_TRUE(stream.finish(path("slide-first.mp4")));
+    }
+    EXPECT_EQ(ffprobeCountVideoFrames(path("slide-first.mp4")), 90 + 30 + 30);
+    FrameGrabber slideFirst(path("slide-first.mp4"));
+    const QList<QPair<double, int>> slideThenClips = {
+        {0.001, 0}, {2.99, 74}, {3.001, 0}, {4.001, 0}};
+    for (const auto& [seconds, counter] : slideThenClips)
+        EXPECT_EQ(TestVideos::frameNumberInImage(slideFirst.grab(seconds)), counter) << seconds;
+
     ExportCancellation cancelled;
     cancelled.cancel();
     EXPECT_FALSE(streamed({a}, path("one.mp4")));
     EXPECT_FALSE(streamed({a, b}, path("cancelled.mp4"), &cancelled));
     // Nothing but the pieces and the joined files; no working folder stays behind.
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({"a.mp4", "b.mp4", "c.mp4", "large.mp4", "resized.mp4", "streamed.mp4",
-                           "whole.mp4"}));
+              QStringList({"a.mp4", "b.mp4", "c.mp4", "clip.mp4", "large.mp4", "resized.mp4",
+                           "slide-first.mp4", "streamed.mp4", "whole.mp4"}));
 }
 
 TEST_F(MontageConcatenationTest, PiecesOfAnotherSettingAreEncodedAgain)
