@@ -6,7 +6,8 @@
 // - a plain 10 s clip from a key frame at the source's size, copied by packets and encoded;
 // - a ramped slow-motion clip with a hold (the engine alone: seconds per output minute);
 // - a ten-piece montage of 5 s clips with the text box at 1080p (the montage mode against one
-//   program command that cuts, scales, draws and joins);
+//   program command that cuts, scales, draws and joins; join_seconds: what is left of the join
+//   once the last piece is written, the join following the pieces meanwhile);
 // - a ten-piece montage join (the engine's join against the program's concat filter);
 // - the longest time the main thread is held while the export sheet runs three clips (goal
 //   16 ms): a 1 ms timer on the main thread measures the gaps between its turns.

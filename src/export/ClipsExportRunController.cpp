@@ -210,39 +210,6 @@ std::shared_ptr<SlideContents> slideContentsFor(const QList<ProductionItem>& ite
     return slides;
 }
 
-// The montage, refused before its first piece when the destination takes no file, and with a
-// failure for want of room (in the destination or the pieces' folder) named as such.
-MontageExportRunResult montageWithFolderChecks(const MontageExportRunInput& input,
-                                               const MontageExportRunCallbacks& callbacks)
-{
-    const auto failedBy = [](const ExportFolderIssue& issue, MontageExportRunResult result) {
-        result.outcome = ExportRunOutcome::failed;
-        result.statusMessage = exportFolderIssueMessage(issue);
-        result.completionFile.reset();
-        return result;
-    };
-    const QString destination = input.destinationFolder.value_or(QString());
-    if (const auto issue = probeExportFolder(destination)) {
-        MontageExportRunResult refused;
-        refused.total = int(input.items.size());
-        refused.progress = 0.0;
-        return failedBy(*issue, refused);
-    }
-    MontageExportRunResult result = runMontageExport(input, callbacks);
-    if (result.outcome != ExportRunOutcome::failed &&
-        result.outcome != ExportRunOutcome::nothingExported)
-        return result;
-    qint64 expectedBytes = 0;
-    for (const ProductionItem& item : input.items)
-        expectedBytes += expectedExportBytes(input.context, item, input.sources);
-    const QString pieces = input.temporaryRoot.isEmpty() ? QDir::tempPath() : input.temporaryRoot;
-    for (const QString& folder : {destination, pieces}) {
-        if (const auto issue = exportFolderIssueAfterFailure(folder, expectedBytes))
-            return failedBy(*issue, result);
-    }
-    return result;
-}
-
 } // namespace
 
 std::function<std::optional<qint64>(const ProductionItem&, const QString&, int)>
@@ -340,7 +307,7 @@ void ClipsExportRunController::runMontageMode()
                     self->setJoining(joining);
             });
         };
-        const MontageExportRunResult result = montageWithFolderChecks(*input, callbacks);
+        const MontageExportRunResult result = runMontageExport(*input, callbacks);
         handOffToMainThread([self, result] {
             if (!self)
                 return;

@@ -13,6 +13,14 @@ int exportItemLanes()
     return std::thread::hardware_concurrency() >= 8 ? 2 : 1;
 }
 
+int exportEncoderThreads(int lanes)
+{
+    if (lanes <= 1)
+        return 0;
+    const int cores = int(std::max(std::thread::hardware_concurrency(), 1u));
+    return std::max(1, (cores + lanes - 1) / lanes);
+}
+
 void runExportItemLanes(int count, int lanes, const ExportItemLaneSteps& steps)
 {
     std::mutex lock;

@@ -22,5 +22,10 @@ struct ExportItemLaneSteps {
 
 // How many items an export writes side by side on this machine.
 int exportItemLanes();
+// The encoder threads of each of that many items written side by side: the machine's cores
+// shared between them (0, the encoder's own choice, for one). Each encoder left to choose takes
+// one and a half times the cores, so two of them crowd the machine, and every short item fills and
+// drains a deeper frame pipeline than it needs.
+int exportEncoderThreads(int lanes);
 
 void runExportItemLanes(int count, int lanes, const ExportItemLaneSteps& steps);

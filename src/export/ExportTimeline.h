@@ -75,6 +75,7 @@ struct ExportVideoFormat {
     int crf = 18;       // constant quality ...
     int64_t bitRate = 0; // ... unless a bit rate is asked for
     QString preset = QStringLiteral("veryfast");
+    int encoderThreads = 0; // 0: as many as the encoder takes for the machine
 };
 
 // The rectangle of the output frame that an upright picture of naturalSize fills: the whole frame

@@ -209,8 +209,13 @@ double chooseProbedSeconds(double low, double high)
 
 std::optional<qint64> probeDurationMs(const QString& path)
 {
-    const std::optional<double> format = ffprobeFormatDuration(path);
-    const std::optional<double> stream = ffprobeVideoStreamDuration(path);
+    return durationFromProbesMs(ffprobeFormatDuration(path), ffprobeVideoStreamDuration(path),
+                                path);
+}
+
+std::optional<qint64> durationFromProbesMs(std::optional<double> format,
+                                           std::optional<double> stream, const QString& path)
+{
     double seconds = 0;
     if (format && stream)
         seconds = chooseProbedSeconds(std::min(*format, *stream), std::max(*format, *stream));

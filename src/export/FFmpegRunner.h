@@ -40,6 +40,10 @@ std::optional<qint64> ffprobeCountVideoFrames(const QString& path);
 double assetDurationSeconds(const QString& path);
 // A written file's length, robust against one wrong probe.
 std::optional<qint64> probeDurationMs(const QString& path);
+// The length from the container's and the first picture stream's durations (as probed), robust
+// against one wrong; the media layer's when neither is known.
+std::optional<qint64> durationFromProbesMs(std::optional<double> format,
+                                           std::optional<double> stream, const QString& path);
 // The container's length, else probeDurationMs.
 std::optional<qint64> probeFormatDurationMs(const QString& path);
 

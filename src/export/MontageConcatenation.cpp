@@ -1,5 +1,6 @@
 #include "export/MontageConcatenation.h"
 
+#include "export/BoundedQueue.h"
 #include "export/ExportAudioRenderer.h"
 #include "export/ExportFiles.h"
 #include "export/ExportOptions.h"
@@ -22,8 +23,12 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -258,23 +263,25 @@ std::vector<float> pieceSound(const PieceVideo& piece, int64_t sampleCount)
     return samples;
 }
 
+// Writes the joined file piece by piece: open() with the first piece's picture setting, append()
+// each piece after the one before, close() for the index. The file stays at its working path
+// (removed unless closed) for the caller to move into place.
 class MontageWriter {
 public:
-    MontageWriter(QString outputPath, QString temporaryPath, bool keepSound,
-                  ExportCancellation* cancellation)
-        : m_outputPath(std::move(outputPath)), m_temporaryPath(std::move(temporaryPath)),
-          m_keepSound(keepSound), m_cancellation(cancellation)
+    MontageWriter(QString temporaryPath, bool keepSound, ExportCancellation* cancellation)
+        : m_temporaryPath(std::move(temporaryPath)), m_keepSound(keepSound),
+          m_cancellation(cancellation)
     {
     }
 
     ~MontageWriter()
     {
         m_output.reset();
-        if (!m_finished)
+        if (!m_closed)
             QFile::remove(m_temporaryPath);
     }
 
-    bool write(std::vector<PieceVideo>& pieces)
+    bool open(const PieceVideo& first)
     {
         AVFormatContext* output = nullptr;
         if (avformat_alloc_output_context2(&output, nullptr, "mp4",
@@ -282,11 +289,11 @@ public:
             return false;
         m_output.reset(output);
         m_video = avformat_new_stream(output, nullptr);
-        if (!m_video || avcodec_parameters_copy(m_video->codecpar, pieces[0].stream->codecpar) < 0)
+        if (!m_video || avcodec_parameters_copy(m_video->codecpar, first.stream->codecpar) < 0)
             return false;
         m_video->codecpar->codec_tag = 0;
         m_video->time_base = {1, 90000};
-        m_video->avg_frame_rate = pieces[0].stream->avg_frame_rate;
+        m_video->avg_frame_rate = first.stream->avg_frame_rate;
         if (m_keepSound && !m_sound.open(output))
             return false;
         if (avio_open(&output->pb, QFile::encodeName(m_temporaryPath).constData(),
@@ -296,24 +303,26 @@ public:
         av_dict_set(&options, "movflags", "+faststart", 0);
         const int header = avformat_write_header(output, &options);
         av_dict_free(&options);
-        if (header < 0)
-            return false;
+        return header >= 0;
+    }
 
-        double cursorSeconds = 0;
-        for (PieceVideo& piece : pieces) {
-            if (!copyPiece(piece, cursorSeconds))
-                return false;
-            cursorSeconds += piece.seconds();
-        }
+    bool append(PieceVideo& piece)
+    {
+        if (!copyPiece(piece, m_cursorSeconds))
+            return false;
+        m_cursorSeconds += piece.seconds();
+        return true;
+    }
+
+    bool close()
+    {
         if (m_keepSound && !m_sound.encode(true))
             return false;
-        if (av_write_trailer(output) < 0)
+        if (av_write_trailer(m_output.get()) < 0)
             return false;
         m_output.reset();
-        if (cancelledBy(m_cancellation) || !moveIntoPlace(m_temporaryPath, m_outputPath))
-            return false;
-        m_finished = true;
-        return true;
+        m_closed = !cancelledBy(m_cancellation);
+        return m_closed;
     }
 
 private:
@@ -383,15 +392,15 @@ private:
         return !m_keepSound || soundUntil(1e12);
     }
 
-    QString m_outputPath;
     QString m_temporaryPath;
     bool m_keepSound;
     ExportCancellation* m_cancellation;
     OutputFormatHandle m_output;
     AVStream* m_video = nullptr;
     MontageSoundEncoder m_sound;
+    double m_cursorSeconds = 0;
     int64_t m_lastDts = AV_NOPTS_VALUE;
-    bool m_finished = false;
+    bool m_closed = false;
 };
 
 } // namespace
@@ -463,8 +472,14 @@ bool joinPieces(const ExportWorkFolder& work, const QStringList& pieces,
     }
     if (cancelledBy(cancellation))
         return false;
-    MontageWriter writer(outputPath, joined, keepSound, cancellation);
-    return writer.write(measured);
+    MontageWriter writer(joined, keepSound, cancellation);
+    if (!writer.open(measured[0]))
+        return false;
+    for (PieceVideo& piece : measured) {
+        if (!writer.append(piece))
+            return false;
+    }
+    return writer.close() && moveIntoPlace(joined, outputPath);
 }
 
 std::unique_ptr<ExportWorkFolder> workFolderFor(const QString& outputPath)
@@ -507,6 +522,139 @@ bool concatenateMontage(const QStringList& pieces, const QString& outputPath, bo
                !stopped() && moveIntoPlace(joined, outputPath);
     };
     return filtered(includeAudio) || (includeAudio && !stopped() && filtered(false));
+}
+
+struct MontageJoinStream::Stream {
+    Stream(const QString& destinationFolder, bool sound, QSize size, ExportCancellation* stopping)
+        : work(ExportWorkFolder::create(destinationFolder)),
+          renderSize(size.width() & ~1, size.height() & ~1), keepSound(sound),
+          cancellation(stopping)
+    {
+        failed = !work || renderSize.width() < 2 || renderSize.height() < 2;
+        if (work)
+            writer = std::make_unique<MontageWriter>(work->filePath(QStringLiteral("joined.mp4")),
+                                                     keepSound, cancellation);
+        thread = std::thread([this] { joinHandedPieces(); });
+    }
+
+    ~Stream()
+    {
+        abandoned = true;
+        waitForPieces();
+        writer.reset(); // its file goes before its folder
+    }
+
+    void waitForPieces()
+    {
+        pieces.close();
+        if (thread.joinable())
+            thread.join();
+    }
+
+    bool stopped() const { return abandoned || cancelledBy(cancellation); }
+
+    void joinHandedPieces()
+    {
+        while (std::optional<Handed> next = pieces.pop()) {
+            if (failed || stopped()) {
+                failed = true;
+                continue;
+            }
+            if (next->slide && !reference)
+                waiting << next->path;
+            else
+                failed = !joinPiece(next->path);
+        }
+        // Slides alone: the first of them gives the setting.
+        for (const QString& slide : std::exchange(waiting, {}))
+            failed = failed || stopped() || !joinPiece(slide);
+    }
+
+    // The piece measured, encoded again first when it does not fit the join.
+    std::optional<PieceVideo> fitted(const QString& path)
+    {
+        PieceVideo piece;
+        if (!measurePiece(path, piece))
+            return std::nullopt;
+        if (fits(piece))
+            return piece;
+        const QString encoded = work->filePath(QStringLiteral("piece-%1.mp4").arg(++encodedCount));
+        PieceVideo again;
+        if (!encodePieceForJoin(piece, encoded, renderSize, keepSound, cancellation) ||
+            !measurePiece(encoded, again) || !fits(again))
+            return std::nullopt;
+        return again;
+    }
+
+    // The first piece joined gives the setting, and the slides held back go in before it.
+    bool joinPiece(const QString& path)
+    {
+        std::optional<PieceVideo> piece = fitted(path);
+        if (!piece)
+            return false;
+        ++handed;
+        if (reference)
+            return writer->append(*piece);
+        if (!writer->open(*piece))
+            return false;
+        reference = std::move(piece); // its file stays open for its setting
+        for (const QString& slide : std::exchange(waiting, {})) {
+            std::optional<PieceVideo> held = fitted(slide);
+            if (!held || !writer->append(*held))
+                return false;
+            ++handed;
+        }
+        return writer->append(*reference);
+    }
+
+    bool fits(const PieceVideo& piece) const
+    {
+        const AVCodecParameters* parameters = piece.stream->codecpar;
+        return fitsJoin(parameters, renderSize) &&
+               (!reference || sameVideoSetting(parameters, reference->stream->codecpar));
+    }
+
+    std::unique_ptr<ExportWorkFolder> work;
+    QSize renderSize;
+    bool keepSound;
+    ExportCancellation* cancellation;
+    std::unique_ptr<MontageWriter> writer;
+    struct Handed {
+        QString path;
+        bool slide = false;
+    };
+    BoundedQueue<Handed> pieces{std::numeric_limits<size_t>::max()};
+    QStringList waiting; // slides before the first clip
+    std::atomic<bool> abandoned{false};
+    // The stream thread's own while it runs; read once it has ended.
+    bool failed = false;
+    int handed = 0;
+    int encodedCount = 0;
+    std::optional<PieceVideo> reference;
+    std::thread thread;
+};
+
+MontageJoinStream::MontageJoinStream(const QString& destinationFolder, bool keepSound,
+                                     QSize renderSize, ExportCancellation* cancellation)
+    : m_stream(std::make_unique<Stream>(destinationFolder, keepSound, renderSize, cancellation))
+{
+}
+
+MontageJoinStream::~MontageJoinStream() = default;
+
+void MontageJoinStream::append(const QString& piecePath, PieceKind kind)
+{
+    m_stream->pieces.push({piecePath, kind == PieceKind::slide});
+}
+
+bool MontageJoinStream::finish(const QString& outputPath)
+{
+    Stream& stream = *m_stream;
+    stream.waitForPieces();
+    if (stream.failed || stream.handed < 2 || stream.stopped())
+        return false;
+    const QString joined = stream.work->filePath(QStringLiteral("joined.mp4"));
+    return stream.writer->close() && moveIntoPlace(joined, outputPath);
 }
 
 double creptMontageProgress(std::optional<double> current)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // Joining the piece files of a montage into its final MP4 file.
@@ -36,6 +37,38 @@ bool concatenateMontageFiles(const QStringList& pieces, const QString& outputPat
 // checked before every join.
 bool concatenateMontage(const QStringList& pieces, const QString& outputPath, bool includeAudio,
                         QSize renderSize, ExportCancellation* cancellation = nullptr);
+
+// The engine's join taken piece by piece while the montage's later pieces are still being written:
+// each piece handed in (in montage order) is measured and copied into the joined file on the
+// stream's own thread, so that the pieces' writing hides the join, the sound's encoding included,
+// and only the last piece is left when they are done. It joins as concatenateMontageFiles does
+// with the given sound, taking the picture setting from the first clip's piece (slides before it
+// wait for it; slides alone take the first slide's): a piece that does not fit the render size or
+// differs from that setting is encoded again first, and a piece that still differs ends the
+// stream. So the clips stay as written and only the slides, written otherwise, are encoded again.
+// It works in a working folder in the destination folder.
+//
+// Threading: append() and finish() are called from one thread (a worker); append() returns at
+// once. The cancellation stops the stream between packets; destruction stops it after its piece.
+class MontageJoinStream {
+public:
+    MontageJoinStream(const QString& destinationFolder, bool keepSound, QSize renderSize,
+                      ExportCancellation* cancellation = nullptr);
+    ~MontageJoinStream(); // removes its working folder with what lies in it
+    MontageJoinStream(const MontageJoinStream&) = delete;
+    MontageJoinStream& operator=(const MontageJoinStream&) = delete;
+
+    enum class PieceKind { clip, slide };
+    void append(const QString& piecePath, PieceKind kind = PieceKind::clip);
+    // Waits for the pieces handed in, then moves the joined file to the output: true when two or
+    // more pieces were handed in and every one of them went in whole (else the output is left
+    // as it was, for another join to make).
+    bool finish(const QString& outputPath);
+
+private:
+    struct Stream;
+    std::unique_ptr<Stream> m_stream;
+};
 
 // The progress shown while the join runs, advanced every two seconds: 0.91 when nothing is shown
 // yet, else 0.01 more up to 0.98.

@@ -7,6 +7,7 @@
 #include "export/ExportWorkFolder.h"
 #include "export/FFmpegRunner.h"
 #include "export/MontageConcatenation.h"
+#include "export/ProductionItemExport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,11 @@ public:
         sortProductionItemsByPosition(m_items);
         m_result.total = int(m_items.size());
         report(0);
+        // A destination that takes no file refuses the run before its first piece.
+        if (m_input.destinationFolder) {
+            if (const auto issue = probeExportFolder(*m_input.destinationFolder))
+                return failedBy(*issue);
+        }
         if (m_items.isEmpty())
             return finish(ExportRunOutcome::nothingExported,
                           QStringLiteral("La lista no tiene clips para unir."));
@@ -42,7 +48,13 @@ public:
         clearExportLeftovers(*m_input.destinationFolder);
         if (!makePieceFolder())
             return m_result;
-        if (!writePieces() || cancelled())
+        m_stream = std::make_unique<MontageJoinStream>(
+            *m_input.destinationFolder, !m_input.context.options.mute,
+            exportJoinSize(m_input.context.options.resolution), m_input.context.cancellation.get());
+        const bool taken = writePieces();
+        if (m_folderIssue) // the pieces written before it make no montage
+            return failedBy(*m_folderIssue);
+        if (!taken || cancelled())
             return finish(ExportRunOutcome::cancelled,
                           QStringLiteral("Exportación cancelada por el usuario."));
         if (m_pieces.isEmpty()) {
@@ -74,10 +86,34 @@ private:
         return m_result;
     }
 
+    // A folder the montage cannot be written into, named; no file is kept.
+    MontageExportRunResult failedBy(const ExportFolderIssue& issue)
+    {
+        m_result.completionFile.reset();
+        return finish(ExportRunOutcome::failed, exportFolderIssueMessage(issue));
+    }
+
+    QString pieceRoot() const
+    {
+        return m_input.temporaryRoot.isEmpty() ? QDir::tempPath() : m_input.temporaryRoot;
+    }
+
+    // After a write failed: whether the destination (where the montage goes) or the pieces'
+    // folder is to blame, for a file of about that many bytes.
+    std::optional<ExportFolderIssue> folderIssueAfterFailure(qint64 expectedBytes) const
+    {
+        if (cancelled())
+            return std::nullopt;
+        for (const QString& folder : {*m_input.destinationFolder, pieceRoot()}) {
+            if (auto issue = exportFolderIssueAfterFailure(folder, expectedBytes))
+                return issue;
+        }
+        return std::nullopt;
+    }
+
     bool makePieceFolder()
     {
-        const QString root =
-            m_input.temporaryRoot.isEmpty() ? QDir::tempPath() : m_input.temporaryRoot;
+        const QString root = pieceRoot();
         // The pieces of a montage that crashed go first; a running one's hold their lock.
         clearLockedLeftovers(root, QStringLiteral("montage_"));
         m_pieceFolder = ExportWorkFolder::createNamed(
@@ -97,29 +133,58 @@ private:
         return m_pieceFolder->filePath(QStringLiteral("%1%2.mp4").arg(prefix).arg(index));
     }
 
-    // What writing one item gave: its piece and length, or the video to relink.
+    // What writing one item gave: its piece and length, the video to relink, or the folder
+    // that took no piece.
     struct Piece {
         QString path;
         qint64 expectedMs = 0;
         std::optional<ExportRelinkRequest> relink;
+        std::optional<ExportFolderIssue> folderIssue;
+        bool failedWriting = false; // a write was tried and failed
+        bool slide = false;
     };
 
-    // The pieces, written side by side (exportItemLanes()) and gathered in item order; false
-    // when cancelled before an item.
+    static Piece failedWrite()
+    {
+        Piece piece;
+        piece.failedWriting = true;
+        return piece;
+    }
+
+    // The pieces, written side by side (exportItemLanes()) and gathered in item order, each
+    // handed to the join stream once those before it are done; false when cancelled before an
+    // item.
     bool writePieces()
     {
         pieceContext(); // made before the lanes share it
         const int count = int(m_items.size());
         std::vector<Piece> pieces(static_cast<size_t>(count));
+        std::vector<bool> done(static_cast<size_t>(count), false);
+        int handed = 0;
         bool stopped = false;
         ExportItemLaneSteps steps;
         steps.mayTake = [&](int index) {
+            if (m_folderIssue)
+                return false;
             report(std::min(double(index) / (count + 1), 0.88));
             stopped = cancelled();
             return !stopped;
         };
         steps.work = [&](int index) { pieces[size_t(index)] = writePiece(index); };
-        runExportItemLanes(count, exportItemLanes(), steps);
+        steps.finished = [&](int index) {
+            done[size_t(index)] = true;
+            if (!m_folderIssue)
+                m_folderIssue = pieces[size_t(index)].folderIssue;
+            for (; handed < count && done[size_t(handed)]; ++handed) {
+                const Piece& piece = pieces[size_t(handed)];
+                if (!piece.path.isEmpty())
+                    m_stream->append(piece.path, piece.slide ? MontageJoinStream::PieceKind::slide
+                                                             : MontageJoinStream::PieceKind::clip);
+            }
+        };
+        runExportItemLanes(count, m_lanes, steps);
+        if (m_folderIssue)
+            return true;
         for (const Piece& piece : pieces) {
             if (piece.relink)
                 m_result.relinkRequests << *piece.relink;
@@ -133,16 +198,27 @@ private:
 
     Piece writePiece(int index)
     {
-        const ProductionItem& item = m_items.at(index);
+        Piece piece = writePieceOf(m_items.at(index), index);
+        if (piece.path.isEmpty() && piece.failedWriting)
+            piece.folderIssue = folderIssueAfterFailure(
+                expectedExportBytes(m_input.context, m_items.at(index), m_input.sources));
+        return piece;
+    }
+
+    Piece writePieceOf(const ProductionItem& item, int index)
+    {
         if (item.kind != ProductionItemKind::clip) {
             const QString piece = piecePath(QStringLiteral("slide_"), index);
             if (!m_input.exportSlide)
                 return {};
             // The slide writer draws with one animation writer: one slide at a time.
             const std::lock_guard slides(m_slideLock);
-            if (const std::optional<qint64> length = m_input.exportSlide(item, piece, index + 1))
-                return {piece, *length, std::nullopt};
-            return {};
+            if (const std::optional<qint64> length = m_input.exportSlide(item, piece, index + 1)) {
+                Piece written{piece, *length, std::nullopt};
+                written.slide = true;
+                return written;
+            }
+            return failedWrite();
         }
         const ResolveResult resolved = resolveExportSegment(item, m_input.sources);
         if (resolved.failure) {
@@ -164,14 +240,14 @@ private:
         if (!exportPreparedItem(pieceContext(), item, segment.mark, segment.sourcePath,
                                 segment.startMs, segment.endMs, piece, overlays,
                                 detailed ? true : overlays))
-            return {};
+            return failedWrite();
         return {piece,
                 expectedOutputDurationMs(m_input.context, item, segment.startMs, segment.endMs),
                 std::nullopt};
     }
 
     // Pieces are written at the join's size and rate, so that the join copies them as they are
-    // instead of encoding them a second time.
+    // instead of encoding them a second time, each lane's encoder on its share of the cores.
     const ItemExportContext& pieceContext()
     {
         if (!m_pieceContext) {
@@ -179,8 +255,17 @@ private:
             if (m_pieceContext->options.resolution == ExportResolution::original)
                 m_pieceContext->options.resolution = ExportResolution::fullHD;
             m_pieceContext->framesPerSecond = kMontageFramesPerSecond;
+            m_pieceContext->encoderThreads = exportEncoderThreads(m_lanes);
         }
         return *m_pieceContext;
+    }
+
+    qint64 expectedMontageBytes() const
+    {
+        qint64 bytes = 0;
+        for (const ProductionItem& item : m_items)
+            bytes += expectedExportBytes(m_input.context, item, m_input.sources);
+        return bytes;
     }
 
     MontageExportRunResult join()
@@ -190,15 +275,21 @@ private:
             *m_input.destinationFolder, sanitizedExportFileName(m_input.listName));
         if (output.isEmpty()) {
             report(1.0);
+            if (const auto issue = folderIssueAfterFailure(expectedMontageBytes()))
+                return failedBy(*issue);
             return finish(ExportRunOutcome::failed,
                           QStringLiteral("Error concatenando clips del montaje."));
         }
         if (m_callbacks.joining)
             m_callbacks.joining(true);
+        // The stream has joined all but the last pieces meanwhile; the other joins are the way
+        // when it could not.
         const bool joined =
-            concatenateMontage(m_pieces, output, !m_input.context.options.mute,
-                               exportJoinSize(m_input.context.options.resolution),
-                               m_input.context.cancellation.get());
+            m_stream->finish(output) ||
+            (!cancelled() && concatenateMontage(m_pieces, output, !m_input.context.options.mute,
+                                                exportJoinSize(m_input.context.options.resolution),
+                                                m_input.context.cancellation.get()));
+        m_stream.reset();
         if (m_callbacks.joining)
             m_callbacks.joining(false);
         report(1.0);
@@ -209,10 +300,13 @@ private:
         }
         if (!joined) {
             removeItemQuietly(output);
+            if (const auto issue = folderIssueAfterFailure(expectedMontageBytes()))
+                return failedBy(*issue);
             return finish(ExportRunOutcome::failed,
                           QStringLiteral("Error concatenando clips del montaje."));
         }
-        const std::optional<qint64> measured = probeFormatDurationMs(output);
+        const std::optional<qint64> measured =
+            measuredExportDurationMs(output, ExportDurationProbe::containerFirst);
         if (!montageDurationFits(measured, m_expectedTotalMs)) {
             removeItemQuietly(output);
             return finish(ExportRunOutcome::failed,
@@ -234,9 +328,12 @@ private:
     const MontageExportRunCallbacks& m_callbacks;
     QList<ProductionItem> m_items;
     std::unique_ptr<ExportWorkFolder> m_pieceFolder; // removed on every way out
+    std::unique_ptr<MontageJoinStream> m_stream;     // ends before the piece folder goes
+    std::optional<ExportFolderIssue> m_folderIssue;  // the lanes' own while they run
     QStringList m_pieces;
     qint64 m_expectedTotalMs = 0;
     std::optional<ItemExportContext> m_pieceContext;
+    const int m_lanes = exportItemLanes();
     std::mutex m_slideLock;
     MontageExportRunResult m_result;
 };

@@ -13,8 +13,14 @@
 // that could be written are joined into one file named after the list in the destination
 // folder, under the next free name. The joined file is kept only when its measured length lies
 // between 0.45 times the pieces' expected total and max(total + 90 s, 1.75 times the total); a
-// file that cannot be measured is not kept either. The temporary folder goes on every way out;
-// it holds a lock while the run goes on, and the next run clears one that a crash left.
+// file that cannot be measured is not kept either. The pieces are joined while later ones are
+// still being written (MontageJoinStream), the other joins taking over when that join cannot.
+// The temporary folder goes on every way out; it holds a lock while the run goes on, and the next
+// run clears one that a crash left.
+//
+// A destination that takes no file stops the run before its first piece, and a failed piece or
+// join that the destination or the pieces' folder is to blame for (no room, no write) stops it
+// there: the run fails naming the folder, and the pieces written before make no montage.
 //
 // Threading: runMontageExport blocks for the whole run; call it from a worker thread with inputs
 // read on the main thread. The callbacks run on that worker thread.

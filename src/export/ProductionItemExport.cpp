@@ -7,11 +7,17 @@
 #include "export/FFmpegJobs.h"
 #include "export/FFmpegRunner.h"
 #include "export/VideoExportJob.h"
+#include "platform/media/FFmpegHandles.h"
 #include "platform/media/FFmpegInput.h"
 #include "platform/media/MediaAsset.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 #include <algorithm>
 #include <cmath>
@@ -103,6 +109,7 @@ bool renderTimeline(const ItemExportContext& context, const ExportTimeline& time
                                  : exportFramesPerSecond(variable ? base : asset.nominalFrameRate());
     format.crf = kExportHighestQualityCrf;
     format.preset = QString::fromLatin1(kExportX264Preset);
+    format.encoderThreads = context.encoderThreads;
     VideoExportJob job({timeline, outputPath, format}, context.cancellation);
     return job.run();
 }
@@ -228,11 +235,52 @@ bool exportedDurationFits(qint64 measuredMs, qint64 expectedMs)
     return measuredMs <= upper && (expectedMs < 801 || measuredMs >= lower);
 }
 
+namespace {
+
+std::optional<double> positiveSeconds(double seconds)
+{
+    return std::isfinite(seconds) && seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<qint64> measuredExportDurationMs(const QString& path, ExportDurationProbe probe)
+{
+    const auto byPrograms = [&] {
+        return probe == ExportDurationProbe::robust ? probeDurationMs(path)
+                                                    : probeFormatDurationMs(path);
+    };
+    quietFFmpegLog();
+    AVFormatContext* context = nullptr;
+    if (avformat_open_input(&context, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return byPrograms();
+    const InputFormatHandle format(context);
+    if (avformat_find_stream_info(context, nullptr) < 0)
+        return byPrograms();
+    // The program's "format=duration" and "v:0 stream=duration".
+    const std::optional<double> container =
+        context->duration != AV_NOPTS_VALUE
+            ? positiveSeconds(double(context->duration) / AV_TIME_BASE)
+            : std::nullopt;
+    std::optional<double> picture;
+    for (unsigned index = 0; index < context->nb_streams; ++index) {
+        const AVStream* stream = context->streams[index];
+        if (stream->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
+            continue;
+        if (stream->duration != AV_NOPTS_VALUE)
+            picture = positiveSeconds(double(stream->duration) * av_q2d(stream->time_base));
+        break;
+    }
+    if (probe == ExportDurationProbe::containerFirst && container)
+        return qint64(std::llround(*container * 1000));
+    return durationFromProbesMs(container, picture, path);
+}
+
 bool verifyExportedDuration(const QString& path, qint64 expectedMs)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    const std::optional<qint64> measured = probeDurationMs(path);
+    const std::optional<qint64> measured = measuredExportDurationMs(path);
     if (measured && exportedDurationFits(*measured, expectedMs))
         return true;
     removeItemQuietly(path);

@@ -33,6 +33,8 @@ struct ItemExportContext {
     ExportCancellationPtr cancellation;
     // The rendered picture's rate; 0 keeps the source's (a montage's pieces take the join's).
     int framesPerSecond = 0;
+    // The encoder's threads for a rendered item; 0 lets it choose (exportEncoderThreads).
+    int encoderThreads = 0;
 };
 
 // Writes one clip item to one MP4 file, the way the item asks for: the rendered composition (the
@@ -52,6 +54,15 @@ qint64 exportCutStartMs(const QString& sourcePath, qint64 startMs);
 // The length the item's file should have: its detailed edit's output length, else the range.
 qint64 expectedOutputDurationMs(const ItemExportContext& context, const ProductionItem& item,
                                 qint64 startMs, qint64 endMs);
+
+// A written file's length, read in this process as the ffprobe program reads it (starting two
+// probe programs per item took longer than many a write): the container's and the first picture
+// stream's, robust against one wrong (probeDurationMs), or the container's first
+// (probeFormatDurationMs). Falls back on the programs when the libraries cannot read the file.
+enum class ExportDurationProbe { robust, containerFirst };
+std::optional<qint64>
+measuredExportDurationMs(const QString& path,
+                         ExportDurationProbe probe = ExportDurationProbe::robust);
 
 // Accepts the file when its measured length lies within max(e + 5000, 1.35 e) and, from 801 ms
 // on, at least 0.45 e; deletes it otherwise (and when it cannot be measured).

@@ -112,6 +112,7 @@ bool VideoExportJob::run()
     settings.bitRate = format.bitRate;
     settings.crf = format.crf;
     settings.preset = format.preset;
+    settings.threadCount = format.encoderThreads;
     settings.expectedFrameCount = int(frames);
     settings.withAudio = audio != nullptr;
     settings.audioBitRate = 192000;

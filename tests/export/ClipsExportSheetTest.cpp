@@ -439,6 +439,57 @@ TEST_F(ClipsExportSheetTest, AnUnwritableOrFullFolderIsNamedBeforeTheFirstItem)
     EXPECT_EQ(closed, 4);
 }
 
+// A disk that fills up while a montage is written ends the run with the folder named, though
+// pieces before the one that failed were written: those make no montage, and nothing is left.
+TEST_F(ClipsExportSheetTest, AMontageThatFillsTheDiskNamesItAndKeepsNoPartialMontage)
+{
+    if (!locateFFprobe())
+        GTEST_SKIP() << "no ffprobe";
+    ClipsExportSheetInputs inputs = inputsFor({{0, 800}});
+    // A clip of noise after it, which no way of writing keeps under the limit.
+    TestVideoSpec counter;
+    counter.durationSeconds = 4;
+    const QString noise =
+        TestVideos::derived("noise-4s.mp4", TestVideos::path(counter),
+                            {"-vf", "scale=640:360,noise=alls=100:allf=t", "-c:v", "libx264",
+                             "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(noise.isEmpty());
+    const QUuid noiseId = QUuid::createUuid();
+    MediaIdTextMap paths = store->productionMediaResolvedPaths();
+    paths.insert(noiseId.toString(QUuid::WithoutBraces).toUpper(), noise);
+    store->setProductionMediaResolvedPaths(paths);
+    Mark noisy = inputs.marks.first();
+    noisy.id = QUuid::createUuid();
+    noisy.mediaId = noiseId;
+    noisy.tInMs = 0;
+    noisy.tOutMs = 4000;
+    inputs.marks << noisy;
+    ProductionItem item = inputs.list.items.first();
+    item.id = QUuid::createUuid();
+    item.markId = noisy.id;
+    item.position = 1;
+    inputs.list.items << item;
+    ClipsExportSheet* sheet = open(std::move(inputs));
+    QTest::mouseClick(sheet->modeCard(ExportMode::montage), Qt::LeftButton);
+    {
+        const ScopedFileSizeLimit fullDisk(2 * 1024 * 1024);
+        ASSERT_TRUE(fullDisk.isActive());
+        QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return runEnded(sheet); }));
+    }
+    const ClipsExportSheetState& state = sheet->model().state();
+    EXPECT_EQ(state.exportOutcome, ExportRunOutcome::failed);
+    EXPECT_EQ(
+        state.exportStatusMessage,
+        localizedAppFormat(QStringLiteral("production.export.disco.lleno.fmt"), {destination}));
+    EXPECT_FALSE(state.exportCompletionURL);
+    EXPECT_EQ(sheet->progressModal()->headline()->text(),
+              localizedAppString(QStringLiteral("production.exportacion.con.errores")));
+    EXPECT_FALSE(sheet->progressModal()->revealButton()->isEnabled());
+    EXPECT_TRUE(destinationFiles().isEmpty()) << destinationFiles().join(", ").toStdString();
+    EXPECT_TRUE(QDir(temporary).entryList({"montage_*"}, QDir::Dirs).isEmpty());
+}
+
 TEST_F(ClipsExportSheetTest, MarkingPresenterOpensTheSheetWithTheStoresData)
 {
     ClipsExportSheetInputs inputs = inputsFor({{0, 800}});

@@ -1,4 +1,5 @@
 #include "export/MontageConcatenation.h"
+#include "export/ExportOptions.h"
 #include "export/ExportWorkFolder.h"
 #include "export/FFmpegRunner.h"
 #include "export/VideoExportJob.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -33,7 +35,7 @@ protected:
 
     // A piece as the montage writes it: the source range at 320 x 240 and 30 fps.
     QString piece(const QString& name, const TestVideoSpec& spec, qint64 startMs, qint64 endMs,
-                  QSize size = {320, 240})
+                  QSize size = {320, 240}, const char* preset = "ultrafast")
     {
         ExportTimeline timeline;
         timeline.sourcePath = TestVideos::path(spec);
@@ -42,10 +44,21 @@ protected:
         ExportVideoFormat format;
         format.renderSize = size;
         format.framesPerSecond = 30;
-        format.preset = "ultrafast";
+        format.preset = preset;
         VideoExportJob job({timeline, path(name), format});
         EXPECT_TRUE(job.run());
         return path(name);
+    }
+
+    // Sources of 3 s, with a sound track and without.
+    static std::pair<TestVideoSpec, TestVideoSpec> soundingAndSilent()
+    {
+        TestVideoSpec sounding;
+        sounding.durationSeconds = 3;
+        sounding.withAudio = true;
+        TestVideoSpec silent = sounding;
+        silent.withAudio = false;
+        return {sounding, silent};
     }
 
     static std::optional<double> streamSeconds(const QString& file, const char* stream)
@@ -61,11 +74,7 @@ protected:
 
 TEST_F(MontageConcatenationTest, JoinsPiecesWithTheirSoundOrSilence)
 {
-    TestVideoSpec sounding;
-    sounding.durationSeconds = 3;
-    sounding.withAudio = true;
-    TestVideoSpec silent = sounding;
-    silent.withAudio = false;
+    const auto [sounding, silent] = soundingAndSilent();
     const QStringList pieces = {piece("a.mp4", sounding, 0, 1000),
                                 piece("b.mp4", silent, 2000, 3000),
                                 piece("c.mp4", sounding, 1000, 1500)};
@@ -88,6 +97,67 @@ TEST_F(MontageConcatenationTest, JoinsPiecesWithTheirSoundOrSilence)
         EXPECT_EQ(TestVideos::frameNumberInImage(grabber.grab(seconds)), counter) << seconds;
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"a.mp4", "b.mp4", "c.mp4", "montage.mp4"}));
+}
+
+// The join that takes the pieces one by one while later ones are written writes the same file as
+// the whole join, a piece at another size (the first one too) encoded again on the way; one piece
+// alone, or a cancelled stream, leaves the output to the other joins.
+TEST_F(MontageConcatenationTest, TheStreamJoinsPiecesAsTheyComeAsTheWholeJoinDoes)
+{
+    const auto [sounding, silent] = soundingAndSilent();
+    const QString a = piece("a.mp4", sounding, 0, 1000);
+    const QString b = piece("b.mp4", silent, 2000, 3000);
+    const QString c = piece("c.mp4", sounding, 1000, 1500);
+    const QString large = piece("large.mp4", sounding, 500, 1500, {640, 480});
+    const auto bytes = [](const QString& file) {
+        QFile read(file);
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    };
+    const auto streamed = [&](const QStringList& pieces, const QString& output,
+                              ExportCancellation* cancellation = nullptr) {
+        MontageJoinStream stream(folder, true, {320, 240}, cancellation);
+        for (const QString& piece : pieces)
+            stream.append(piece);
+        return stream.finish(output);
+    };
+
+    ASSERT_TRUE(streamed({a, b, c}, path("streamed.mp4")));
+    ASSERT_TRUE(concatenateMontageFiles({a, b, c}, path("whole.mp4"), true, {320, 240}));
+    EXPECT_EQ(bytes(path("streamed.mp4")), bytes(path("whole.mp4")));
+
+    ASSERT_TRUE(streamed({large, a, large}, path("resized.mp4")));
+    EXPECT_EQ(ffprobeCountVideoFrames(path("resized.mp4")), 90);
+    FrameGrabber grabber(path("resized.mp4"));
+    EXPECT_EQ(grabber.grab(0.5).size(), QSize(320, 240));
+    const QList<QPair<double, int>> expected = {{0.001, 12}, {1.001, 0}, {2.001, 12}};
+    for (const auto& [seconds, counter] : expected)
+        EXPECT_EQ(TestVideos::frameNumberInImage(grabber.grab(seconds)), counter) << seconds;
+
+    // Clips written as the montage writes them take the setting: a slide of another one before
+    // them waits for them and is encoded again, the clips going in as they are.
+    const QString clip = piece("clip.mp4", sounding, 0, 1000, {320, 240}, kExportX264Preset);
+    {
+        MontageJoinStream stream(folder, true, {320, 240});
+        stream.append(TestVideos::path(silent), MontageJoinStream::PieceKind::slide);
+        stream.append(clip);
+        stream.append(clip);
+        ASSERT_TRUE(stream.finish(path("slide-first.mp4")));
+    }
+    EXPECT_EQ(ffprobeCountVideoFrames(path("slide-first.mp4")), 90 + 30 + 30);
+    FrameGrabber slideFirst(path("slide-first.mp4"));
+    const QList<QPair<double, int>> slideThenClips = {
+        {0.001, 0}, {2.99, 74}, {3.001, 0}, {4.001, 0}};
+    for (const auto& [seconds, counter] : slideThenClips)
+        EXPECT_EQ(TestVideos::frameNumberInImage(slideFirst.grab(seconds)), counter) << seconds;
+
+    ExportCancellation cancelled;
+    cancelled.cancel();
+    EXPECT_FALSE(streamed({a}, path("one.mp4")));
+    EXPECT_FALSE(streamed({a, b}, path("cancelled.mp4"), &cancelled));
+    // Nothing but the pieces and the joined files; no working folder stays behind.
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"a.mp4", "b.mp4", "c.mp4", "clip.mp4", "large.mp4", "resized.mp4",
+                           "slide-first.mp4", "streamed.mp4", "whole.mp4"}));
 }
 
 TEST_F(MontageConcatenationTest, PiecesOfAnotherSettingAreEncodedAgain)

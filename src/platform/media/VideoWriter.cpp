@@ -14,6 +14,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstdio>
 
 VideoWriter::VideoWriter(const QString& destinationPath, const VideoWriterSettings& settings)
@@ -109,7 +110,7 @@ bool VideoWriter::openVideoEncoder()
     encoder->framerate = {m_settings.frameRateNumerator, m_settings.frameRateDenominator};
     encoder->time_base = {m_settings.frameRateDenominator, m_settings.frameRateNumerator};
     encoder->sample_aspect_ratio = {1, 1};
-    encoder->thread_count = 0;
+    encoder->thread_count = std::max(m_settings.threadCount, 0);
     const bool highDefinition = encoder->height >= 720;
     encoder->colorspace = highDefinition ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
     encoder->color_primaries = highDefinition ? AVCOL_PRI_BT709 : AVCOL_PRI_SMPTE170M;

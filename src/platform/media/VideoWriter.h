@@ -24,6 +24,7 @@ struct VideoWriterSettings {
     int crf = 20;
     QString preset = QStringLiteral("medium"); // an x264 preset: ultrafast ... veryslow
     int keyFrameInterval = 0;      // frames between key frames; 0 leaves the encoder's default
+    int threadCount = 0;           // the encoder's threads; 0 lets it choose for the machine
     QColor background = Qt::black; // fills around frames of another aspect ratio
     int expectedFrameCount = 0;    // for progress(); 0 when unknown
 
