@@ -1,6 +1,7 @@
 #include "diagram/mode/DiagramModeView.h"
 
 #include "diagram/mode/DiagramDrawMode.h"
+#include "diagram/mode/DiagramModeOperations.h"
 #include "diagram/mode/DiagramModeTopBar.h"
 #include "platform/Localization.h"
 
@@ -35,6 +36,10 @@ DiagramModeView::DiagramModeView(DiagramModeControllerServices services,
     if (m_operations)
         m_operations->attachPresentations(this);
     connect(m_controller, &DiagramModeController::changed, this, &DiagramModeView::refresh);
+    // The export workspace writes the header's configuration and disabled flag into the
+    // operations, whose change the controller does not see.
+    if (auto* operations = dynamic_cast<DiagramModeOperations*>(m_operations.get()))
+        connect(operations, &DiagramModeOperations::changed, m_topBar, &DiagramModeTopBar::refresh);
     showMode();
 }
 
