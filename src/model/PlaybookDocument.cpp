@@ -245,6 +245,26 @@ PlaybookDocument PlaybookDocument::decodeFile(const QByteArray& bytes)
     return fromJson(parseJsonDocument(bytes));
 }
 
+std::optional<QByteArray> PlaybookDocument::restampedFile(const QByteArray& bytes, Date updatedAt)
+{
+    // Raw line breaks are only the writer's own (those in strings are escaped), so a key after a
+    // break and exactly two spaces is a key of the top-level object.
+    static const QByteArray key = QByteArrayLiteral("\n  \"updatedAt\": \"");
+    if (!bytes.startsWith("{\n"))
+        return std::nullopt;
+    const qsizetype found = bytes.indexOf(key);
+    if (found < 0)
+        return std::nullopt;
+    const qsizetype start = found + key.size() - 1;
+    const qsizetype end = bytes.indexOf('"', start + 1);
+    if (end < 0 || bytes.mid(start, end - start).contains('\\'))
+        return std::nullopt;
+    QByteArray restamped = bytes;
+    restamped.replace(start, end + 1 - start,
+                      QByteArray::fromStdString(jsonFromIso8601Date(updatedAt).dump()));
+    return restamped;
+}
+
 QString PlaybookDocument::fileName() const
 {
     return uuidText(id) + u'.' + kPlaybookFileExtension;

@@ -80,6 +80,10 @@ struct PlaybookDocument {
     QByteArray encodeFile() const;
     // Throws DecodingError for bytes that are not JSON or not a document.
     static PlaybookDocument decodeFile(const QByteArray& bytes);
+    // File bytes in encodeFile's form with the top-level update date replaced: what encodeFile
+    // gives for the same document stamped `updatedAt`, without encoding its plays again.
+    // Nothing when the bytes are not in that form.
+    static std::optional<QByteArray> restampedFile(const QByteArray& bytes, Date updatedAt);
     // "<ID>.qmplaybook"
     QString fileName() const;
 

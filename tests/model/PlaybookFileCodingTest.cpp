@@ -170,6 +170,33 @@ TEST(PlaybookFileCoding, DocumentsAreWrittenAsTheSortedMapWritesThem)
     }
 }
 
+// A file restamped in place is the file written anew with the new date, its plays' own dates
+// untouched; bytes in another form are refused rather than patched.
+TEST(PlaybookFileCoding, ARestampedFileIsTheFileWrittenWithTheNewDate)
+{
+    const Date stamp = *Date::fromIso8601("2031-07-04T09:08:07Z");
+    const PlaybookDocument documents[] = {
+        PlaybookDocument::create(QStringLiteral("Biblioteca"), Date{0}),
+        richDocument(),
+    };
+    for (const PlaybookDocument& document : documents) {
+        PlaybookDocument stamped = document;
+        stamped.updatedAt = stamp;
+        EXPECT_EQ(PlaybookDocument::restampedFile(document.encodeFile(), stamp),
+                  stamped.encodeFile())
+            << document.name.toStdString();
+    }
+    const QByteArray refused[] = {
+        QByteArray::fromStdString(richDocument().toJson().dump()),
+        QByteArray::fromStdString(richDocument().toJson().dump(4)),
+        QByteArrayLiteral("{\n  \"updatedAt\": 12\n}"),
+        QByteArrayLiteral("{\n  \"updatedAt\": \"2025"),
+        QByteArray(),
+    };
+    for (const QByteArray& bytes : refused)
+        EXPECT_EQ(PlaybookDocument::restampedFile(bytes, stamp), std::nullopt) << bytes.left(40).toStdString();
+}
+
 TEST(PlaybookFileCoding, AnyValueIsWrittenAsTheSortedMapWritesIt)
 {
     Json deep = Json::array();
