@@ -97,8 +97,8 @@ namespace {
 // Strings and numbers go through nlohmann's own serializer so that their text is its text.
 class SortedPrettyWriter {
 public:
-    explicit SortedPrettyWriter(QByteArray& out)
-        : m_out(out), m_leaves(nlohmann::detail::output_adapter<char, QByteArray>(out), ' ')
+    explicit SortedPrettyWriter(std::string& out)
+        : m_out(out), m_leaves(nlohmann::detail::output_adapter<char, std::string>(out), ' ')
     {
     }
 
@@ -143,14 +143,14 @@ private:
         for (std::size_t i = 0; i < order.size(); ++i) {
             if (i > 0)
                 m_out.append(",\n");
-            m_out.append(inner, ' ');
+            m_out.append(std::size_t(inner), ' ');
             writeKey(order[i]->first);
             m_out.append(": ");
             write(order[i]->second, inner);
         }
-        m_out.append('\n');
-        m_out.append(indent, ' ');
-        m_out.append('}');
+        m_out.push_back('\n');
+        m_out.append(std::size_t(indent), ' ');
+        m_out.push_back('}');
     }
 
     void writeArray(const Json& value, qsizetype indent)
@@ -165,12 +165,12 @@ private:
         for (std::size_t i = 0; i < array.size(); ++i) {
             if (i > 0)
                 m_out.append(",\n");
-            m_out.append(inner, ' ');
+            m_out.append(std::size_t(inner), ' ');
             write(array[i], inner);
         }
-        m_out.append('\n');
-        m_out.append(indent, ' ');
-        m_out.append(']');
+        m_out.push_back('\n');
+        m_out.append(std::size_t(indent), ' ');
+        m_out.push_back(']');
     }
 
     // One list per depth, reused by every object at that depth.
@@ -200,12 +200,12 @@ private:
             m_leaves.dump(Json(key), false, false, 0);
             return;
         }
-        m_out.append('"');
-        m_out.append(key.data(), qsizetype(key.size()));
-        m_out.append('"');
+        m_out.push_back('"');
+        m_out.append(key);
+        m_out.push_back('"');
     }
 
-    QByteArray& m_out;
+    std::string& m_out;
     nlohmann::detail::serializer<Json> m_leaves;
     // A deque, so that growing it for a deeper level leaves the lists of outer levels in place.
     std::deque<std::vector<const Element*>> m_orders;
@@ -221,9 +221,10 @@ QByteArray dumpJsonDocument(const Json& document, JsonOutputStyle style)
     case JsonOutputStyle::pretty:
         return QByteArray::fromStdString(document.dump(2));
     case JsonOutputStyle::prettySortedKeys: {
-        QByteArray bytes;
-        SortedPrettyWriter(bytes).write(document, 0);
-        return bytes;
+        // A std::string grows without QByteArray's per-append checks; one copy at the end.
+        std::string text;
+        SortedPrettyWriter(text).write(document, 0);
+        return QByteArray::fromStdString(text);
     }
     }
     return {};
