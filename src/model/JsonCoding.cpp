@@ -102,6 +102,13 @@ public:
     {
     }
 
+    // The top-level `key` is written as the array of these ready element texts.
+    void spliceTopLevelArray(const std::string& key, const std::vector<std::string>& elements)
+    {
+        m_spliceKey = &key;
+        m_splice = &elements;
+    }
+
     void write(const Json& value, qsizetype indent)
     {
         switch (value.type()) {
@@ -146,7 +153,10 @@ private:
             m_out.append(std::size_t(inner), ' ');
             writeKey(order[i]->first);
             m_out.append(": ");
-            write(order[i]->second, inner);
+            if (m_splice && indent == 0 && order[i]->first == *m_spliceKey)
+                writeSplice(inner);
+            else
+                write(order[i]->second, inner);
         }
         m_out.push_back('\n');
         m_out.append(std::size_t(indent), ' ');
@@ -167,6 +177,25 @@ private:
                 m_out.append(",\n");
             m_out.append(std::size_t(inner), ' ');
             write(array[i], inner);
+        }
+        m_out.push_back('\n');
+        m_out.append(std::size_t(indent), ' ');
+        m_out.push_back(']');
+    }
+
+    void writeSplice(qsizetype indent)
+    {
+        if (m_splice->empty()) {
+            m_out.append("[]");
+            return;
+        }
+        const qsizetype inner = indent + kIndentStep;
+        m_out.append("[\n");
+        for (std::size_t i = 0; i < m_splice->size(); ++i) {
+            if (i > 0)
+                m_out.append(",\n");
+            m_out.append(std::size_t(inner), ' ');
+            m_out.append((*m_splice)[i]);
         }
         m_out.push_back('\n');
         m_out.append(std::size_t(indent), ' ');
@@ -209,6 +238,8 @@ private:
     nlohmann::detail::serializer<Json> m_leaves;
     // A deque, so that growing it for a deeper level leaves the lists of outer levels in place.
     std::deque<std::vector<const Element*>> m_orders;
+    const std::string* m_spliceKey = nullptr;
+    const std::vector<std::string>* m_splice = nullptr;
 };
 
 } // namespace
@@ -228,6 +259,24 @@ QByteArray dumpJsonDocument(const Json& document, JsonOutputStyle style)
     }
     }
     return {};
+}
+
+// A top-level array's elements stand two levels deep.
+std::string dumpSortedPrettyTopLevelElement(const Json& element)
+{
+    std::string text;
+    SortedPrettyWriter(text).write(element, 4);
+    return text;
+}
+
+QByteArray dumpSortedPrettyWithTopLevelArray(const Json& document, const std::string& key,
+                                             const std::vector<std::string>& elements)
+{
+    std::string text;
+    SortedPrettyWriter writer(text);
+    writer.spliceTopLevelArray(key, elements);
+    writer.write(document, 0);
+    return QByteArray::fromStdString(text);
 }
 
 qint64 intFromJson(const Json& value)

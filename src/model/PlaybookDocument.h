@@ -75,6 +75,8 @@ struct PlaybookDocument {
 
     static PlaybookDocument fromJson(const Json& json);
     Json toJson() const;
+    // The same with an empty "plays", in the same key order, for writing the plays apart.
+    Json toJsonWithoutPlays() const;
 
     // The file form: indented, keys in ascending order at every depth, whole-second dates.
     QByteArray encodeFile() const;

@@ -294,6 +294,41 @@ TEST(PlaybookFileCoding, ALargeLibraryDecodesAsInListOrder)
     EXPECT_THROW(PlaybookDocument::fromJson(notAList), DecodingError);
 }
 
+// A large library is written in parts on several threads: the bytes are those of the whole
+// document written at once, and the first play in list order that cannot be written fails it.
+TEST(PlaybookFileCoding, ALargeLibraryIsWrittenAsInListOrder)
+{
+    PlaybookDocument library = PlaybookDocument::create(kLibraryPlaybookName, Date{1000});
+    for (int i = 0; i < 600; ++i) {
+        Play play;
+        play.id = testId(1000 + i);
+        play.name = QStringLiteral("Sistema %1 \"ñ\"").arg(i);
+        play.steps = {PlayStep::makeEmpty()};
+        play.steps[0].players = {testPlayer(5000 + i, 0.5, double(i) / 600)};
+        play.createdAt = Date{double(i)};
+        play.updatedAt = Date{double(i)};
+        library.plays.append(play);
+    }
+    EXPECT_EQ(library.encodeFile(), referenceBytes(library.toJson()));
+
+    PlaybookDocument damaged = library;
+    damaged.plays[580].steps[0].players[0].normX = std::numeric_limits<double>::quiet_NaN();
+    damaged.plays[17].steps[0].players[0].normX = std::numeric_limits<double>::infinity();
+    std::string inOrder;
+    try {
+        damaged.toJson();
+    } catch (const EncodingError& error) {
+        inOrder = error.what();
+    }
+    ASSERT_FALSE(inOrder.empty());
+    try {
+        damaged.encodeFile();
+        ADD_FAILURE() << "written";
+    } catch (const EncodingError& error) {
+        EXPECT_EQ(std::string(error.what()), inOrder);
+    }
+}
+
 TEST(PlaybookFileCoding, IdsReadAsTheGeneralFormDoes)
 {
     const char* texts[] = {
