@@ -245,7 +245,13 @@ void BM_WritePlaybookPackage500(benchmark::State& state)
     state.counters["plays"] = double(kPackagePlays);
     state.counters["packageMB"] = double(QFileInfo(path).size()) / 1e6;
 }
-BENCHMARK(BM_WritePlaybookPackage500)->Unit(benchmark::kMillisecond)->Arg(3)->Arg(1);
+// Process CPU time: the store writes a library's plays on several threads.
+BENCHMARK(BM_WritePlaybookPackage500)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Arg(3)
+    ->Arg(1);
 
 // Each import starts from the 5,000-play library without the playbook or backups of the last.
 // The argument: drawn steps per play.
@@ -279,6 +285,8 @@ void BM_ImportPackage500Into5000(benchmark::State& state)
 }
 BENCHMARK(BM_ImportPackage500Into5000)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Iterations(5)
     ->Arg(3)
     ->Arg(1);

@@ -97,9 +97,16 @@ namespace {
 // Strings and numbers go through nlohmann's own serializer so that their text is its text.
 class SortedPrettyWriter {
 public:
-    explicit SortedPrettyWriter(QByteArray& out)
-        : m_out(out), m_leaves(nlohmann::detail::output_adapter<char, QByteArray>(out), ' ')
+    explicit SortedPrettyWriter(std::string& out)
+        : m_out(out), m_leaves(nlohmann::detail::output_adapter<char, std::string>(out), ' ')
     {
+    }
+
+    // The top-level `key` is written as the array of these ready element texts.
+    void spliceTopLevelArray(const std::string& key, const std::vector<std::string>& elements)
+    {
+        m_spliceKey = &key;
+        m_splice = &elements;
     }
 
     void write(const Json& value, qsizetype indent)
@@ -143,14 +150,17 @@ private:
         for (std::size_t i = 0; i < order.size(); ++i) {
             if (i > 0)
                 m_out.append(",\n");
-            m_out.append(inner, ' ');
+            m_out.append(std::size_t(inner), ' ');
             writeKey(order[i]->first);
             m_out.append(": ");
-            write(order[i]->second, inner);
+            if (m_splice && indent == 0 && order[i]->first == *m_spliceKey)
+                writeSplice(inner);
+            else
+                write(order[i]->second, inner);
         }
-        m_out.append('\n');
-        m_out.append(indent, ' ');
-        m_out.append('}');
+        m_out.push_back('\n');
+        m_out.append(std::size_t(indent), ' ');
+        m_out.push_back('}');
     }
 
     void writeArray(const Json& value, qsizetype indent)
@@ -165,12 +175,31 @@ private:
         for (std::size_t i = 0; i < array.size(); ++i) {
             if (i > 0)
                 m_out.append(",\n");
-            m_out.append(inner, ' ');
+            m_out.append(std::size_t(inner), ' ');
             write(array[i], inner);
         }
-        m_out.append('\n');
-        m_out.append(indent, ' ');
-        m_out.append(']');
+        m_out.push_back('\n');
+        m_out.append(std::size_t(indent), ' ');
+        m_out.push_back(']');
+    }
+
+    void writeSplice(qsizetype indent)
+    {
+        if (m_splice->empty()) {
+            m_out.append("[]");
+            return;
+        }
+        const qsizetype inner = indent + kIndentStep;
+        m_out.append("[\n");
+        for (std::size_t i = 0; i < m_splice->size(); ++i) {
+            if (i > 0)
+                m_out.append(",\n");
+            m_out.append(std::size_t(inner), ' ');
+            m_out.append((*m_splice)[i]);
+        }
+        m_out.push_back('\n');
+        m_out.append(std::size_t(indent), ' ');
+        m_out.push_back(']');
     }
 
     // One list per depth, reused by every object at that depth.
@@ -200,15 +229,17 @@ private:
             m_leaves.dump(Json(key), false, false, 0);
             return;
         }
-        m_out.append('"');
-        m_out.append(key.data(), qsizetype(key.size()));
-        m_out.append('"');
+        m_out.push_back('"');
+        m_out.append(key);
+        m_out.push_back('"');
     }
 
-    QByteArray& m_out;
+    std::string& m_out;
     nlohmann::detail::serializer<Json> m_leaves;
     // A deque, so that growing it for a deeper level leaves the lists of outer levels in place.
     std::deque<std::vector<const Element*>> m_orders;
+    const std::string* m_spliceKey = nullptr;
+    const std::vector<std::string>* m_splice = nullptr;
 };
 
 } // namespace
@@ -221,12 +252,31 @@ QByteArray dumpJsonDocument(const Json& document, JsonOutputStyle style)
     case JsonOutputStyle::pretty:
         return QByteArray::fromStdString(document.dump(2));
     case JsonOutputStyle::prettySortedKeys: {
-        QByteArray bytes;
-        SortedPrettyWriter(bytes).write(document, 0);
-        return bytes;
+        // A std::string grows without QByteArray's per-append checks; one copy at the end.
+        std::string text;
+        SortedPrettyWriter(text).write(document, 0);
+        return QByteArray::fromStdString(text);
     }
     }
     return {};
+}
+
+// A top-level array's elements stand two levels deep.
+std::string dumpSortedPrettyTopLevelElement(const Json& element)
+{
+    std::string text;
+    SortedPrettyWriter(text).write(element, 4);
+    return text;
+}
+
+QByteArray dumpSortedPrettyWithTopLevelArray(const Json& document, const std::string& key,
+                                             const std::vector<std::string>& elements)
+{
+    std::string text;
+    SortedPrettyWriter writer(text);
+    writer.spliceTopLevelArray(key, elements);
+    writer.write(document, 0);
+    return QByteArray::fromStdString(text);
 }
 
 qint64 intFromJson(const Json& value)

@@ -17,6 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <string>
+#include <vector>
 #include <span>
 
 // --- Text ------------------------------------------------------------------------------------
@@ -40,6 +42,12 @@ enum class JsonOutputStyle {
 };
 // Keys stay in declaration order (unless sorted) and "/" is never escaped.
 QByteArray dumpJsonDocument(const Json& document, JsonOutputStyle style = JsonOutputStyle::compact);
+// prettySortedKeys in parts, for documents whose one large top-level array is written on
+// several threads: an element's text as it stands in such an array, and the document whose
+// top-level `key` (present, its value ignored) is the array of those texts.
+std::string dumpSortedPrettyTopLevelElement(const Json& element);
+QByteArray dumpSortedPrettyWithTopLevelArray(const Json& document, const std::string& key,
+                                             const std::vector<std::string>& elements);
 
 // --- Values: each throws DecodingError with an empty path; callers add the path ------------
 

@@ -85,6 +85,40 @@ QList<Play> playsFromJson(const Json& array)
     return plays;
 }
 
+// The file texts of the plays, as they stand in the document's "plays" array, written in
+// contiguous parts on several threads as they are decoded; the first failing play in list
+// order fails the encoding.
+std::vector<std::string> playFileTexts(const QList<Play>& plays)
+{
+    const qsizetype count = plays.size();
+    constexpr qsizetype kPlaysPerPart = 64;
+    const qsizetype parts = std::max<qsizetype>(
+        1, std::min<qsizetype>(qsizetype(std::thread::hardware_concurrency()),
+                               count / kPlaysPerPart));
+    std::vector<std::string> texts{std::size_t(count)};
+    std::vector<std::exception_ptr> failures{std::size_t(parts)};
+    const auto encodePart = [&](qsizetype part) {
+        try {
+            const qsizetype end = count * (part + 1) / parts;
+            for (qsizetype index = count * part / parts; index < end; ++index)
+                texts[std::size_t(index)] = dumpSortedPrettyTopLevelElement(plays[index].toJson());
+        } catch (...) {
+            failures[std::size_t(part)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (qsizetype part = 1; part < parts; ++part)
+        workers.emplace_back(encodePart, part);
+    encodePart(0);
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    return texts;
+}
+
 } // namespace
 
 QString playbookNameOutsideLibrary(const QString& requested, const QList<QString>& existingNames)
@@ -213,6 +247,13 @@ PlaybookDocument PlaybookDocument::fromJson(const Json& json)
 
 Json PlaybookDocument::toJson() const
 {
+    Json json = toJsonWithoutPlays();
+    json["plays"] = jsonArrayOfRecords(plays);
+    return json;
+}
+
+Json PlaybookDocument::toJsonWithoutPlays() const
+{
     Json json = Json::object();
     json["id"] = jsonFromUuid(id);
     json["formatVersion"] = formatVersion;
@@ -230,19 +271,40 @@ Json PlaybookDocument::toJson() const
     json["playerFontSize"] = jsonFromDouble(playerFontSize);
     json["playerFontWeight"] = ::toJson(playerFontWeight);
     json["playerFontDesign"] = ::toJson(playerFontDesign);
-    json["plays"] = jsonArrayOfRecords(plays);
+    json["plays"] = Json::array();
     json["exportOutline"] = exportOutline.toJson();
     return json;
 }
 
 QByteArray PlaybookDocument::encodeFile() const
 {
-    return dumpJsonDocument(toJson(), JsonOutputStyle::prettySortedKeys);
+    // The plays are most of a library's file: written apart, on several threads.
+    return dumpSortedPrettyWithTopLevelArray(toJsonWithoutPlays(), "plays", playFileTexts(plays));
 }
 
 PlaybookDocument PlaybookDocument::decodeFile(const QByteArray& bytes)
 {
     return fromJson(parseJsonDocument(bytes));
+}
+
+std::optional<QByteArray> PlaybookDocument::restampedFile(const QByteArray& bytes, Date updatedAt)
+{
+    // Raw line breaks are only the writer's own (those in strings are escaped), so a key after a
+    // break and exactly two spaces is a key of the top-level object.
+    static const QByteArray key = QByteArrayLiteral("\n  \"updatedAt\": \"");
+    if (!bytes.startsWith("{\n"))
+        return std::nullopt;
+    const qsizetype found = bytes.indexOf(key);
+    if (found < 0)
+        return std::nullopt;
+    const qsizetype start = found + key.size() - 1;
+    const qsizetype end = bytes.indexOf('"', start + 1);
+    if (end < 0 || bytes.mid(start, end - start).contains('\\'))
+        return std::nullopt;
+    QByteArray restamped = bytes;
+    restamped.replace(start, end + 1 - start,
+                      QByteArray::fromStdString(jsonFromIso8601Date(updatedAt).dump()));
+    return restamped;
 }
 
 QString PlaybookDocument::fileName() const

@@ -75,11 +75,17 @@ struct PlaybookDocument {
 
     static PlaybookDocument fromJson(const Json& json);
     Json toJson() const;
+    // The same with an empty "plays", in the same key order, for writing the plays apart.
+    Json toJsonWithoutPlays() const;
 
     // The file form: indented, keys in ascending order at every depth, whole-second dates.
     QByteArray encodeFile() const;
     // Throws DecodingError for bytes that are not JSON or not a document.
     static PlaybookDocument decodeFile(const QByteArray& bytes);
+    // File bytes in encodeFile's form with the top-level update date replaced: what encodeFile
+    // gives for the same document stamped `updatedAt`, without encoding its plays again.
+    // Nothing when the bytes are not in that form.
+    static std::optional<QByteArray> restampedFile(const QByteArray& bytes, Date updatedAt);
     // "<ID>.qmplaybook"
     QString fileName() const;
 

@@ -50,9 +50,12 @@ void PlayLibrarySidebarView::setSelectedEntryId(const std::optional<QString>& en
 void PlayLibrarySidebarView::rebuildRows()
 {
     m_shownFilters = filters();
-    m_model->setRows(sortPlayLibraryEntries(
-        playLibrarySidebarVisibleEntries(m_config.entries, m_shownFilters), m_sortOrder,
-        &m_collationKeys));
+    if (!m_sortedEntries || m_sortedEntries->order != m_sortOrder ||
+        m_sortedEntries->entries != m_config.entries)
+        m_sortedEntries = SortedEntries{
+            m_config.entries, m_sortOrder,
+            sortPlayLibraryEntries(m_config.entries, m_sortOrder, &m_collationKeys)};
+    m_model->setRows(playLibrarySidebarVisibleEntries(m_sortedEntries->sorted, m_shownFilters));
     const bool noEntries = m_config.entries.isEmpty();
     const bool noRows = m_model->rowCount() == 0;
     m_filterBar->setVisible(!noEntries);

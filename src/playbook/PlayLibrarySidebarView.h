@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <optional>
+
 class ModalSheet;
 class PlayLibraryMetadataManagerSheet;
 class PlayLibraryMetadataMenuPicker;
@@ -109,6 +111,14 @@ private:
     QPointer<ModalSheet> m_createSheet;
     PlayLibrarySidebarFilters m_shownFilters;
     PlayLibraryCollationKeys m_collationKeys;
+    // All entries in the table's order, kept while the entries and the order stay: filtering
+    // keeps the relative order of a stable sort, so a keystroke only filters this list.
+    struct SortedEntries {
+        QList<PlayLibraryEntry> entries;
+        QList<PlayLibrarySortKey> order;
+        QList<PlayLibraryEntry> sorted;
+    };
+    std::optional<SortedEntries> m_sortedEntries;
     bool m_updating = false;
     bool m_restoring = false;
     Qt::KeyboardModifiers m_pressModifiers;

@@ -111,11 +111,45 @@ PlaybookOutlineSectionTree::PlaybookOutlineSectionTree(PlaybookOutlineEditor& ed
     });
 }
 
+namespace {
+
+// The tree's rows stand for the same sections in the same order with as many references each:
+// they can be filled again in place.
+bool sameRows(const PlaybookExportChapter& shown, const PlaybookExportChapter& next)
+{
+    if (shown.id != next.id || shown.sections.size() != next.sections.size())
+        return false;
+    for (qsizetype index = 0; index < next.sections.size(); ++index) {
+        if (shown.sections[index].id != next.sections[index].id ||
+            shown.sections[index].references.size() != next.sections[index].references.size())
+            return false;
+    }
+    return true;
+}
+
+void setForegroundOrDefault(QTreeWidgetItem* item, int column, std::optional<UiColor> color)
+{
+    item->setData(column, Qt::ForegroundRole,
+                  color ? QVariant(QBrush(uiColor(*color))) : QVariant());
+}
+
+} // namespace
+
 void PlaybookOutlineSectionTree::showChapter(const PlaybookExportChapter& chapter,
                                              const PlaybookDocument& document)
 {
+    const bool inPlace = m_shown && topLevelItemCount() == chapter.sections.size() &&
+                         sameRows(m_chapter, chapter);
     m_chapter = chapter;
     m_document = document;
+    m_shown = true;
+    m_canAddPlays = !m_editor.filteredPlaysWithSteps().isEmpty();
+    if (inPlace) {
+        // An edit that keeps the rows changes only the texts and icons that differ.
+        for (int index = 0; index < chapter.sections.size(); ++index)
+            fillSectionRows(topLevelItem(index), chapter.sections[index]);
+        return;
+    }
     clear();
     for (int index = 0; index < chapter.sections.size(); ++index)
         addSectionRows(index, chapter.sections[index]);
@@ -130,14 +164,9 @@ void PlaybookOutlineSectionTree::addSectionRows(int index, const PlaybookExportS
     // Selectable, as the view drags only selected rows.
     header->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
                      Qt::ItemIsDropEnabled);
-    header->setText(0, section.name);
     QFont font = uiFont(UiTextStyle::headline);
     font.setBold(true);
     header->setFont(0, font);
-    const auto& target = m_editor.insertionTarget();
-    if (target && target->chapterId == m_chapter.id && target->sectionId == section.id)
-        header->setForeground(0, uiColor(UiColor::accent));
-    header->setText(1, QLocale().toString(section.references.size()));
     header->setForeground(1, uiColor(UiColor::secondary));
     auto* options = new QToolButton(this);
     options->setObjectName(QStringLiteral("organizeSectionOptions"));
@@ -166,10 +195,7 @@ void PlaybookOutlineSectionTree::addSectionRows(int index, const PlaybookExportS
         note->setFont(0, uiFont(UiTextStyle::caption));
         note->setForeground(0, uiColor(UiColor::secondary));
     }
-    const PlayDiagramThumbnailStyle style =
-        PlaybookOutlineThumbnails::styleOf(m_document, m_document);
     for (int position = 0; position < section.references.size(); ++position) {
-        const auto& reference = section.references[position];
         auto* row = new QTreeWidgetItem(header);
         row->setData(0, kindRole, int(RowKind::reference));
         row->setData(0, sectionRole, index);
@@ -177,17 +203,6 @@ void PlaybookOutlineSectionTree::addSectionRows(int index, const PlaybookExportS
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
                       Qt::ItemIsDropEnabled);
         row->setToolTip(0, dragHelp);
-        const std::optional<Play> play = m_editor.resolvePlay(reference.playId);
-        if (!play) {
-            row->setText(0, localizedAppString(QStringLiteral("diagram.jugada.eliminada")));
-            row->setForeground(0, uiColor(UiColor::secondary));
-            continue;
-        }
-        row->setText(0, play->name + u'\n' +
-                            localizedAppFormat(QStringLiteral("diagram.n.cuadros.fmt"),
-                                               {qint64(play->steps.size())}));
-        if (m_editor.showThumbnails() && !play->steps.isEmpty())
-            row->setIcon(0, m_thumbnails.icon(*play, style, 0.28));
     }
     auto* addHere = new QTreeWidgetItem(header);
     addHere->setData(0, kindRole, int(RowKind::addHere));
@@ -199,12 +214,50 @@ void PlaybookOutlineSectionTree::addSectionRows(int index, const PlaybookExportS
     button->setIcon(uiSymbolIcon(QStringLiteral("plus")));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
-    button->setEnabled(!m_editor.filteredPlaysWithSteps().isEmpty());
     const QUuid chapterId = m_chapter.id;
     const QUuid sectionId = section.id;
     connect(button, &QToolButton::clicked, this,
             [this, chapterId, sectionId] { m_editor.addPlaysHere(chapterId, sectionId); });
     setItemWidget(addHere, 0, button);
+    fillSectionRows(header, section);
+}
+
+void PlaybookOutlineSectionTree::fillSectionRows(QTreeWidgetItem* header,
+                                                 const PlaybookExportSection& section)
+{
+    header->setText(0, section.name);
+    const auto& target = m_editor.insertionTarget();
+    const bool targeted =
+        target && target->chapterId == m_chapter.id && target->sectionId == section.id;
+    setForegroundOrDefault(header, 0, targeted ? std::optional(UiColor::accent) : std::nullopt);
+    header->setText(1, QLocale().toString(section.references.size()));
+
+    const int first = section.references.isEmpty() ? 1 : 0;
+    const PlayDiagramThumbnailStyle style =
+        PlaybookOutlineThumbnails::styleOf(m_document, m_document);
+    for (int position = 0; position < section.references.size(); ++position) {
+        QTreeWidgetItem* row = header->child(first + position);
+        const std::optional<Play> play =
+            m_editor.resolvePlay(section.references[position].playId);
+        QIcon icon;
+        if (!play) {
+            row->setText(0, localizedAppString(QStringLiteral("diagram.jugada.eliminada")));
+            setForegroundOrDefault(row, 0, UiColor::secondary);
+        } else {
+            row->setText(0, play->name + u'\n' +
+                                localizedAppFormat(QStringLiteral("diagram.n.cuadros.fmt"),
+                                                   {qint64(play->steps.size())}));
+            setForegroundOrDefault(row, 0, std::nullopt);
+            if (m_editor.showThumbnails() && !play->steps.isEmpty())
+                icon = m_thumbnails.icon(*play, style, 0.28);
+        }
+        // The same drawing keeps its key: the row is left alone.
+        if (row->icon(0).cacheKey() != icon.cacheKey())
+            row->setIcon(0, icon);
+    }
+    QTreeWidgetItem* addHere = header->child(header->childCount() - 1);
+    if (auto* button = itemWidget(addHere, 0))
+        button->setEnabled(m_canAddPlays);
 }
 
 std::optional<PlaybookOutlineMoveRequest>

@@ -47,7 +47,8 @@ struct PlaybookOutlineMoveRequest {
 
 // The sections of the selected block with their references. Sections reorder by dragging among
 // sections and references within their section; drops elsewhere move nothing. The tree never
-// moves rows itself: it asks the editor and is rebuilt from the document.
+// moves rows itself: it asks the editor and is filled again from the document, in place while
+// the sections and their reference counts stay.
 class PlaybookOutlineSectionTree final : public QTreeWidget {
     Q_OBJECT
 public:
@@ -77,10 +78,14 @@ protected:
 
 private:
     void addSectionRows(int index, const PlaybookExportSection& section);
+    // The texts, colours and icons of a section's rows, set where they differ.
+    void fillSectionRows(QTreeWidgetItem* header, const PlaybookExportSection& section);
     void showContextMenu(const QPoint& position);
 
     PlaybookOutlineEditor& m_editor;
     PlaybookOutlineThumbnails& m_thumbnails;
     PlaybookExportChapter m_chapter;
     PlaybookDocument m_document;
+    bool m_shown = false;
+    bool m_canAddPlays = false;
 };

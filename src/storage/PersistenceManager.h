@@ -292,6 +292,9 @@ public:
     void deletePlaybook(const QUuid& playbookId);
     // Never absent: made and saved when no readable library exists.
     PlaybookDocument defaultPlaybookLibrary();
+    // The bytes of a playbook's file while it is the file of the document the store last read
+    // or wrote, after queued writes have landed; nothing once the file changed on disk since.
+    std::optional<QByteArray> knownPlaybookFileBytes(const QUuid& playbookId);
     // The first readable file named "Biblioteca"; an unreadable one is reported and passed over.
     std::optional<PlaybookDocument> loadLibraryPlaybookFile();
     QList<PlayLibraryEntry> playLibraryEntries();

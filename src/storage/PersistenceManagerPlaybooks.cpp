@@ -414,6 +414,25 @@ PlaybookDocument PersistenceManager::defaultPlaybookLibrary()
     return library;
 }
 
+std::optional<QByteArray> PersistenceManager::knownPlaybookFileBytes(const QUuid& playbookId)
+{
+    waitForPlaybookWrites();
+    const QString fileName = uuidText(playbookId) + u'.' + kPlaybookFileExtension;
+    const auto known = m_playbookRuntimeCache.files.constFind(fileName);
+    if (known == m_playbookRuntimeCache.files.constEnd() || !known->document || !known->stamp
+        || known->pendingWrite)
+        return std::nullopt;
+    const QString path = QDir(playbookFolder()).filePath(fileName);
+    const std::optional<PlaybookFileStamp> stamp = known->stamp;
+    if (playbookFileStamp(path) != stamp)
+        return std::nullopt;
+    auto bytes = readWholeFile(path);
+    // Changed while it was read: not the known file any more.
+    if (!bytes || playbookFileStamp(path) != stamp)
+        return std::nullopt;
+    return bytes;
+}
+
 QList<PlayLibraryEntry> PersistenceManager::playLibraryEntries()
 {
     const PlaybookDocument library = defaultPlaybookLibrary();

@@ -170,6 +170,33 @@ TEST(PlaybookFileCoding, DocumentsAreWrittenAsTheSortedMapWritesThem)
     }
 }
 
+// A file restamped in place is the file written anew with the new date, its plays' own dates
+// untouched; bytes in another form are refused rather than patched.
+TEST(PlaybookFileCoding, ARestampedFileIsTheFileWrittenWithTheNewDate)
+{
+    const Date stamp = *Date::fromIso8601("2031-07-04T09:08:07Z");
+    const PlaybookDocument documents[] = {
+        PlaybookDocument::create(QStringLiteral("Biblioteca"), Date{0}),
+        richDocument(),
+    };
+    for (const PlaybookDocument& document : documents) {
+        PlaybookDocument stamped = document;
+        stamped.updatedAt = stamp;
+        EXPECT_EQ(PlaybookDocument::restampedFile(document.encodeFile(), stamp),
+                  stamped.encodeFile())
+            << document.name.toStdString();
+    }
+    const QByteArray refused[] = {
+        QByteArray::fromStdString(richDocument().toJson().dump()),
+        QByteArray::fromStdString(richDocument().toJson().dump(4)),
+        QByteArrayLiteral("{\n  \"updatedAt\": 12\n}"),
+        QByteArrayLiteral("{\n  \"updatedAt\": \"2025"),
+        QByteArray(),
+    };
+    for (const QByteArray& bytes : refused)
+        EXPECT_EQ(PlaybookDocument::restampedFile(bytes, stamp), std::nullopt) << bytes.left(40).toStdString();
+}
+
 TEST(PlaybookFileCoding, AnyValueIsWrittenAsTheSortedMapWritesIt)
 {
     Json deep = Json::array();
@@ -265,6 +292,41 @@ TEST(PlaybookFileCoding, ALargeLibraryDecodesAsInListOrder)
     Json notAList = json;
     notAList["plays"] = Json::object();
     EXPECT_THROW(PlaybookDocument::fromJson(notAList), DecodingError);
+}
+
+// A large library is written in parts on several threads: the bytes are those of the whole
+// document written at once, and the first play in list order that cannot be written fails it.
+TEST(PlaybookFileCoding, ALargeLibraryIsWrittenAsInListOrder)
+{
+    PlaybookDocument library = PlaybookDocument::create(kLibraryPlaybookName, Date{1000});
+    for (int i = 0; i < 600; ++i) {
+        Play play;
+        play.id = testId(1000 + i);
+        play.name = QStringLiteral("Sistema %1 \"ñ\"").arg(i);
+        play.steps = {PlayStep::makeEmpty()};
+        play.steps[0].players = {testPlayer(5000 + i, 0.5, double(i) / 600)};
+        play.createdAt = Date{double(i)};
+        play.updatedAt = Date{double(i)};
+        library.plays.append(play);
+    }
+    EXPECT_EQ(library.encodeFile(), referenceBytes(library.toJson()));
+
+    PlaybookDocument damaged = library;
+    damaged.plays[580].steps[0].players[0].normX = std::numeric_limits<double>::quiet_NaN();
+    damaged.plays[17].steps[0].players[0].normX = std::numeric_limits<double>::infinity();
+    std::string inOrder;
+    try {
+        damaged.toJson();
+    } catch (const EncodingError& error) {
+        inOrder = error.what();
+    }
+    ASSERT_FALSE(inOrder.empty());
+    try {
+        damaged.encodeFile();
+        ADD_FAILURE() << "written";
+    } catch (const EncodingError& error) {
+        EXPECT_EQ(std::string(error.what()), inOrder);
+    }
 }
 
 TEST(PlaybookFileCoding, IdsReadAsTheGeneralFormDoes)

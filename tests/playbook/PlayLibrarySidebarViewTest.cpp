@@ -195,6 +195,35 @@ TEST_F(PlayLibraryTableTest, SortKeysFormAListWhereTheFirstDecidesAndTiesKeepThe
     EXPECT_EQ(names(view->displayedRows()).first(), "Base");
 }
 
+// The name filter shows the sorted rows that match, in the sorted order, also after the
+// entries or the sort change between keystrokes.
+TEST_F(PlayLibraryTableTest, FilteredRowsKeepTheSortedOrderAsEntriesAndSortChange)
+{
+    QList<PlayLibraryEntry> entries = {entry("Zona 2", "2024"), entry("ataque", "2023"),
+                                       entry("Zona 10", "2023"), entry("zona 1", "2024"),
+                                       entry("Base", "2024")};
+    auto view = makeView(entries);
+    view->show();
+    QTest::keyClicks(view->nameField(), QStringLiteral("zon"));
+    EXPECT_EQ(names(view->displayedRows()), QStringList({"zona 1", "Zona 2", "Zona 10"}));
+
+    entries[1].playName = QStringLiteral("Zona 0");
+    entries.append(entry("zona 3", "2023"));
+    view->setEntries(entries);
+    EXPECT_EQ(names(view->displayedRows()),
+              QStringList({"Zona 0", "zona 1", "Zona 2", "zona 3", "Zona 10"}));
+
+    QHeaderView* header = view->table()->horizontalHeader();
+    const int x = header->sectionViewportPosition(int(Column::season)) +
+                  header->sectionSize(int(Column::season)) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    EXPECT_EQ(names(view->displayedRows()),
+              QStringList({"Zona 0", "zona 3", "Zona 10", "zona 1", "Zona 2"}));
+    QTest::keyClick(view->nameField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(view->nameField(), QStringLiteral("a 1"));
+    EXPECT_EQ(names(view->displayedRows()), QStringList({"Zona 10", "zona 1"}));
+}
+
 TEST_F(PlayLibraryTableTest, TheStoredFilterOrderKeepsExactWordsInOrder)
 {
     struct Case {

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
 
@@ -186,6 +187,52 @@ TEST(PlaybookOutlineViewTest, ThumbnailsAreDrawnOncePerPlayVersion)
     f.view->editor().setShowThumbnails(false);
     QCoreApplication::processEvents();
     EXPECT_TRUE(tree->sectionItem(0)->child(0)->icon(0).isNull());
+}
+
+// An edit that keeps the sections and their reference counts changes the rows in place: no row
+// is made again and only the rows whose text or drawing changed are touched. Another shape of
+// block is shown anew.
+TEST(PlaybookOutlineViewTest, EditsThatKeepTheRowsChangeOnlyTheRowsThatDiffer)
+{
+    ViewFixture f;
+    const Play a = drawnPlay("A");
+    const Play b = drawnPlay("B", 2);
+    const Play c = drawnPlay("C");
+    f.library = {a, b, c};
+    f.chapters() = {chapterWith({{a.id, b.id, QUuid::createUuid()}, {c.id}})};
+    f.make();
+    PlaybookOutlineEditor& editor = f.view->editor();
+    PlaybookOutlineSectionTree* tree = f.view->sectionTree();
+    const QUuid chapterId = f.chapters()[0].id;
+    const QUuid sectionId = f.chapters()[0].sections[0].id;
+    const auto rowText = [tree](int section, int row) {
+        return tree->sectionItem(section)->child(row)->text(0).section(u'\n', 0, 0);
+    };
+    QSignalSpy resets(tree->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy removals(tree->model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changes(tree->model(), &QAbstractItemModel::dataChanged);
+
+    editor.renameSection(chapterId, sectionId, QStringLiteral("Salida"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->sectionItem(0)->text(0), "Salida");
+    EXPECT_EQ(changes.size(), 1);
+
+    editor.moveReferences(chapterId, sectionId, {0}, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowText(0, 0), "B");
+    EXPECT_EQ(rowText(0, 1), "A");
+    EXPECT_EQ(rowText(0, 2), localizedAppString(QStringLiteral("diagram.jugada.eliminada")));
+    EXPECT_FALSE(tree->sectionItem(0)->child(0)->icon(0).isNull());
+    // Two rows swapped texts and drawings; the other section is left alone.
+    EXPECT_LE(changes.size(), 1 + 2 * 2);
+    EXPECT_EQ(resets.size() + removals.size(), 0);
+
+    // A reference more: the block is shown anew, and the rows still match the outline.
+    f.chapters()[0].sections[1].references.append({QUuid::createUuid(), a.id});
+    f.view->refresh();
+    EXPECT_EQ(tree->sectionItem(1)->childCount(), 3);
+    EXPECT_EQ(rowText(1, 0), "C");
+    EXPECT_EQ(rowText(1, 1), "A");
 }
 
 TEST(PlaybookOutlineViewTest, RenameSheetsTrimThroughTheEditorAndCancelChangesNothing)

@@ -157,7 +157,11 @@ QList<PlayLibraryTableColumnKind> playLibraryFilterColumnOrder(const std::option
     return order;
 }
 
-bool playLibrarySidebarPasses(const PlayLibraryEntry& entry, const PlayLibrarySidebarFilters& filters)
+namespace {
+
+// `name` is the name filter already trimmed: a filter of thousands of entries trims it once.
+bool passesWithName(const PlayLibraryEntry& entry, const PlayLibrarySidebarFilters& filters,
+                    const QString& name)
 {
     const auto matches = [](const QString& filter, const QString& value) {
         return filter == diagramFilterAll || filter == value;
@@ -165,16 +169,23 @@ bool playLibrarySidebarPasses(const PlayLibraryEntry& entry, const PlayLibrarySi
     if (!matches(filters.season, entry.season) || !matches(filters.group, entry.group) ||
         !matches(filters.team, entry.team))
         return false;
-    const QString name = filters.name.trimmed();
     return name.isEmpty() || entry.playName.contains(name, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool playLibrarySidebarPasses(const PlayLibraryEntry& entry, const PlayLibrarySidebarFilters& filters)
+{
+    return passesWithName(entry, filters, filters.name.trimmed());
 }
 
 QList<PlayLibraryEntry> playLibrarySidebarVisibleEntries(const QList<PlayLibraryEntry>& entries,
                                                          const PlayLibrarySidebarFilters& filters)
 {
+    const QString name = filters.name.trimmed();
     QList<PlayLibraryEntry> visible;
     for (const PlayLibraryEntry& entry : entries) {
-        if (playLibrarySidebarPasses(entry, filters))
+        if (passesWithName(entry, filters, name))
             visible.append(entry);
     }
     return visible;

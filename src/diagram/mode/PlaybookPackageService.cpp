@@ -195,14 +195,19 @@ QString PlaybookPackageService::backupLibrary()
     PlaybookDocument library = m_store.defaultPlaybookLibrary();
     const QDateTime time = now();
     library.updatedAt = Date::fromDateTime(time);
-    QByteArray bytes;
-    try {
-        bytes = library.encodeFile();
-    } catch (const EncodingError& encoding) {
-        throw PlaybookPackageError::backupFailed(QString::fromUtf8(encoding.what()));
+    // The file as it lies, restamped, is the library before the import without encoding it.
+    std::optional<QByteArray> bytes;
+    if (const auto onDisk = m_store.knownPlaybookFileBytes(library.id))
+        bytes = PlaybookDocument::restampedFile(*onDisk, library.updatedAt);
+    if (!bytes) {
+        try {
+            bytes = library.encodeFile();
+        } catch (const EncodingError& encoding) {
+            throw PlaybookPackageError::backupFailed(QString::fromUtf8(encoding.what()));
+        }
     }
     return writeBackup(QStringLiteral("biblioteca-") + backupStamp(time), kPlaybookFileExtension,
-                       bytes, &PlaybookPackageError::backupFailed);
+                       *bytes, &PlaybookPackageError::backupFailed);
 }
 
 QString PlaybookPackageService::backupPlay(const Play& play)

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <functional>
+
 using PlaybookPackageServiceTest = DiagramModeOperationsTest;
 
 namespace {
@@ -185,6 +187,40 @@ TEST_F(PlaybookPackageServiceTest, BackupsTakenInOneMillisecondGetTheNextFreeNam
     EXPECT_EQ(backup.id, fields().libraryDocument->id);
     EXPECT_EQ(backup.plays, libraryOnDisk().plays);
     EXPECT_EQ(backup.updatedAt, *Date::fromIso8601("2025-03-01T17:45:12Z"));
+}
+
+// The library backup holds the very bytes the library stamped at that moment encodes to,
+// whether the store wrote the file, read it, or finds it in another form behind its back.
+TEST_F(PlaybookPackageServiceTest, TheLibraryBackupIsTheLibraryEncodedAtTheMomentOfWriting)
+{
+    const QList<Play> plays = seedLibrary({makePlay("A"), makePlay("B \"zona\"\nñ")});
+    const QDateTime fixed = QDateTime::fromString("2025-03-01T17:45:12.250Z", Qt::ISODateWithMs);
+    PlaybookPackageService service(*store, [fixed] { return fixed; });
+    const QString libraryFile = playbookPath(host->fields().libraryDocument->id);
+    const auto rewriteLibrary = [&](bool compact) {
+        PlaybookDocument changed = libraryOnDisk();
+        changed.plays[0].name += QStringLiteral(" cambiada");
+        changed.updatedAt = Date{1234.0};
+        const QByteArray bytes =
+            compact ? QByteArray::fromStdString(changed.toJson().dump()) : changed.encodeFile();
+        ASSERT_TRUE(writeFileAtomically(libraryFile, bytes));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"written by the store", [] {}},
+        {"written elsewhere in the store's form", [&] { rewriteLibrary(false); }},
+        {"written elsewhere compact", [&] { rewriteLibrary(true); }},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        PlaybookDocument expected = libraryOnDisk();
+        expected.updatedAt = Date::fromDateTime(fixed);
+        const QString backup = service.backupLibrary();
+        EXPECT_EQ(bytesOfFile(backup), expected.encodeFile()) << c.name;
+    }
 }
 
 // Nothing changes when the backup cannot be made, and the alert says where and why.
