@@ -126,6 +126,19 @@ void PlayDiagramExportOptionsPanel::buildScopeSection(QVBoxLayout* layout)
     m_scopeSection = new PlayDiagramExportDisclosure(
         QStringLiteral("Alcance"), PlayDiagramExportDisclosure::Look::section, 8, this);
     m_scopeSection->setObjectName(QStringLiteral("exportScopeSection"));
+    fillScopeRows();
+    layout->addWidget(m_scopeSection);
+}
+
+void PlayDiagramExportOptionsPanel::fillScopeRows()
+{
+    // Later, not now: the refill may come from within a row's own click.
+    for (const auto& [scope, row] : m_scopeRows) {
+        row->hide();
+        m_scopeSection->contentLayout()->removeWidget(row);
+        row->deleteLater();
+    }
+    m_scopeRows.clear();
     const PlaybookDocument& document = m_inputs.document;
     const bool chapters = outlineHasReferences(document.exportOutline);
     const QString wholeSubtitle =
@@ -168,7 +181,16 @@ void PlayDiagramExportOptionsPanel::buildScopeSection(QVBoxLayout* layout)
         m_scopeSection->contentLayout()->addWidget(selectable);
         m_scopeRows.append({scope, selectable});
     }
-    layout->addWidget(m_scopeSection);
+}
+
+void PlayDiagramExportOptionsPanel::setDocuments(PlaybookDocument document,
+                                                 std::optional<PlaybookDocument> libraryDocument)
+{
+    m_inputs.document = std::move(document);
+    m_inputs.libraryDocument = std::move(libraryDocument);
+    if (m_scopeSection)
+        fillScopeRows();
+    refresh();
 }
 
 QList<ModalSelectableRow*> PlayDiagramExportOptionsPanel::scopeRows() const

@@ -99,6 +99,9 @@ public:
 
     // Shows the bound values again.
     void refresh();
+    // The host's playbook or library changed under the panel: its scope rows and what a scope
+    // holds follow. The linked-clip count waits for the next change of scope, as it always does.
+    void setDocuments(PlaybookDocument document, std::optional<PlaybookDocument> libraryDocument);
 
     // The parts, for the screen's hosts and tests.
     PlayDiagramExportDisclosure* scopeSection() const { return m_scopeSection; }
@@ -135,6 +138,7 @@ protected:
 
 private:
     void buildScopeSection(QVBoxLayout* layout);
+    void fillScopeRows();
     void buildFormatChooser(QVBoxLayout* layout);
     void buildPDFGroup(QVBoxLayout* layout);
     void buildAnimationGroups(QVBoxLayout* layout);

@@ -451,6 +451,9 @@ void PlayDiagramExportWorkspaceView::refresh()
     if (document.updatedAt != m_seenUpdatedAt || document.exportOutline != m_seenOutline) {
         m_seenUpdatedAt = document.updatedAt;
         m_seenOutline = document.exportOutline;
+        if (m_panel)
+            m_panel->setDocuments(
+                document, m_inputs.libraryDocument ? m_inputs.libraryDocument() : std::nullopt);
         syncConfiguration();
         schedulePreviewRefresh();
     }

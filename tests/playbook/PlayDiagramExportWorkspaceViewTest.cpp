@@ -2,6 +2,7 @@
 
 #include "platform/LocalizedFormat.h"
 #include "playbook/PlayDiagramExportOptionsPanel.h"
+#include "playbook/PlayDiagramExportOptionsPanelParts.h"
 #include "playbook/PlayDiagramPDFWriter.h"
 #include "playbook/PlaybookPDFStoreFixture.h"
 #include "support/ScopedInterfaceLanguage.h"
@@ -251,4 +252,31 @@ TEST_F(PlayDiagramExportWorkspaceViewTest, EmptyScopesAndLeavingTheScreen)
     EXPECT_EQ(workspace->pageCount(), 0);
     EXPECT_EQ(shownArea(), workspace->noPlaysText());
     EXPECT_FALSE(workspace->pageLabel()->isVisibleTo(workspace.get()));
+}
+
+TEST_F(PlayDiagramExportWorkspaceViewTest, ABlockAddedWhileShownGetsItsScopeRowAndItsPages)
+{
+    open(pdfTestPlaybook("Sets", {2}, 2));
+    runPreview();
+    PlayDiagramExportOptionsPanel* panel = workspace->optionsPanel();
+    ASSERT_EQ(panel->scopeRows().size(), 2); // the playbook and its one block
+
+    PlaybookDocument changed = pdfTestPlaybook("Sets", {2, 1}, 3);
+    changed.id = document.id;
+    changed.updatedAt.secondsSinceReferenceDate = document.updatedAt.secondsSinceReferenceDate + 5;
+    document = changed;
+    workspace->refresh();
+
+    const QList<ModalSelectableRow*> rows = panel->scopeRows();
+    ASSERT_EQ(rows.size(), 3);
+    const PlayDiagramExportScope block = panel->scopeOfRow(rows.last());
+    EXPECT_EQ(block, PlayDiagramExportScope::chapter(document.exportOutline.chapters[1].id));
+    if (!panel->scopeSection()->isExpanded())
+        QTest::mouseClick(panel->scopeSection()->toggleButton(), Qt::LeftButton);
+    QTest::mouseClick(rows.last(), Qt::LeftButton);
+    EXPECT_EQ(workspace->scope(), block);
+    EXPECT_EQ(panel->scopeSection()->summary(), QStringLiteral("Bloque 2"));
+    runPreview();
+    EXPECT_FALSE(exportDisabled);
+    EXPECT_GT(workspace->pageCount(), 0);
 }
