@@ -176,6 +176,9 @@ public:
     void leaveProductionScreen();
     void openProjectionFromProduction();
     void openProductionForMedia(const QUuid& mediaId, bool fromMarking);
+    // Fills the production's found video paths from the folder; any thread.
+    static void resolvePresentationVideos(ShellImporters& importers, ProductionSnapshot& snapshot,
+                                          const QString& folder);
     void runPresentationImportResult(std::optional<ProductionSnapshot> snapshot,
                                      const QString& error, const QString& name,
                                      const std::optional<QString>& folder);
@@ -258,6 +261,8 @@ private:
     // Saves the open analysis and closes it before another video loads; answers the analysis
     // that was on the marking screen, to bring back if the video fails.
     std::optional<QUuid> letGoOfOpenAnalysis();
+    // Whether the data is a Chalkvane file; if not, the failure alert names it.
+    bool isChalkvaneData(const QByteArray& data, const QString& displayName);
     void continueIPadLoggerImport(const ShellImporters::IPadLoggerPayload& payload,
                                   const std::optional<QString>& videoPath, bool openAfterwards);
 

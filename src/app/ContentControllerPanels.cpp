@@ -167,6 +167,9 @@ void ContentController::startPresentationImport(const QString& prePath,
         QString error;
         try {
             snapshot = importers->importPresentation(prePath, name);
+            // The folder walk may be long too: it runs here, where quitting can end it.
+            if (folder)
+                resolvePresentationVideos(*importers, *snapshot, *folder);
         } catch (const ShellImportError& failure) {
             error = failure.description();
         } catch (const std::exception& failure) {
