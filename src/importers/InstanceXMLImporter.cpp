@@ -53,6 +53,10 @@ public:
                 if (!reader.entityDeclarations().isEmpty())
                     reader.raiseError(QStringLiteral("Entity declarations are not accepted"));
                 break;
+            case QXmlStreamReader::EntityReference:
+                // Only an external DTD could define it, and none is ever read.
+                reader.raiseError(QStringLiteral("Undeclared entity %1").arg(reader.name()));
+                break;
             case QXmlStreamReader::StartElement:
                 startElement(reader.qualifiedName());
                 break;

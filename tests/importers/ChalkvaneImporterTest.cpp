@@ -96,7 +96,8 @@ TEST(ChalkvaneImporter, DetectionTellsTheShapesApart)
         {"null", "null", std::nullopt},
         {"number", "12", std::nullopt},
         {"nested arrays", nested.toUtf8(), std::nullopt},
-        {"invalid UTF-8", legacyFile(legacyMark("\xC3\x28", 1, 2)), std::nullopt},
+        {"invalid UTF-8", legacyFile(legacyMark("X", 1, 2)).replace("\"X\"", "\"\xC3\x28\""),
+         std::nullopt},
         {"UTF-16", QByteArray::fromRawData(reinterpret_cast<const char*>(u"[1]"), 6), std::nullopt},
         {"1e400", legacyFile(legacyMark("A", 1, 2).replace("\"tOut\":2", "\"tOut\":1e400")),
          std::nullopt},
@@ -115,7 +116,7 @@ TEST(ChalkvaneImporter, LegacyMarksBecomeMarksOfTheChosenVideo)
 {
     const QString marks = QStringList{
         legacyMark("Ataque", 1.0005, 2, R"(,"id":"6f9619ff-8b86-d011-b42d-00c04fc964ff")"),
-        legacyMark(" Ataque\n", 0.0025, 0.0025, R"(,"id":"abc","description":"Rápido")"),
+        legacyMark(" Ataque\\n", 0.0025, 0.0025, R"(,"id":"abc","description":"Rápido")"),
         legacyMark("ataque", 5, 5, R"(,"description":"ataque")"),
         legacyMark("", 1, 2, R"(,"description":"Bloqueo")"),
         legacyMark("", 1, 2),
@@ -130,7 +131,7 @@ TEST(ChalkvaneImporter, LegacyMarksBecomeMarksOfTheChosenVideo)
         legacyFile(marks, R"("exportDate":"2024-05-01T18:30:00.250Z",)"), media);
 
     EXPECT_EQ(snapshot.id, media.id);
-    EXPECT_EQ(snapshot.media, media);
+    EXPECT_EQ(snapshot.media.toJson(), media.toJson());
     EXPECT_EQ(snapshot.videoURL, media.videoPath);
     EXPECT_EQ(snapshot.chalkvaneImport, true);
     ASSERT_EQ(snapshot.marks.size(), 7);

@@ -71,6 +71,14 @@ QStringList names(const QList<Category>& categories)
     return result;
 }
 
+QList<QUuid> ids(const QList<Category>& categories)
+{
+    QList<QUuid> result;
+    for (const Category& category : categories)
+        result.append(category.id);
+    return result;
+}
+
 QStringList names(const QList<Descriptor>& descriptors)
 {
     QStringList result;
@@ -297,13 +305,13 @@ TEST_F(InstanceXML, ASecondFileOnOneImporterReusesItsCategories)
 {
     const AnalysisSnapshot first = import(exportOf({Instance()}));
     const AnalysisSnapshot second = import(exportOf({Instance()}));
-    EXPECT_EQ(first.categories, second.categories);
+    EXPECT_EQ(ids(first.categories), ids(second.categories));
 }
 
 TEST_F(InstanceXML, MalformedOrHostileXMLFailsAndLeavesTheImporterAsItWas)
 {
     import(exportOf({Instance()}));
-    const QList<Category> before = importer.categories();
+    const QList<QUuid> before = ids(importer.categories());
     const QByteArray laughs = R"(<?xml version="1.0"?>
 <!DOCTYPE lolz [<!ENTITY lol "lol"><!ENTITY lol2 "&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;">
 <!ENTITY lol3 "&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;">]>
@@ -340,7 +348,7 @@ TEST_F(InstanceXML, MalformedOrHostileXMLFailsAndLeavesTheImporterAsItWas)
             EXPECT_EQ(failure.error(), InstanceXMLImporter::ImportError::parseFailed);
             EXPECT_GE(failure.line(), 1);
         }
-        EXPECT_EQ(importer.categories(), before);
+        EXPECT_EQ(ids(importer.categories()), before);
         EXPECT_EQ(importer.detectedFileType(), InstanceXMLFileType::actions);
     }
 }

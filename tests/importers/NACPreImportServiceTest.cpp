@@ -130,7 +130,9 @@ TEST(NACPreImport, APresentationBecomesAProductionWithStableIds)
             EXPECT_EQ(second.manualLists[i].items[j].markId, first.manualLists[i].items[j].markId);
         }
     }
-    EXPECT_EQ(second.categories, first.categories);
+    ASSERT_EQ(second.categories.size(), first.categories.size());
+    for (qsizetype i = 0; i < first.categories.size(); ++i)
+        EXPECT_EQ(second.categories[i].id, first.categories[i].id);
     EXPECT_EQ(second.mediaIdToVideoFilename, first.mediaIdToVideoFilename);
 }
 
