@@ -286,7 +286,11 @@ TEST_F(AnalysisStore, LookupByMediaUsesTheIndexThenScans)
 
 TEST_F(AnalysisStore, IPadLoggerRecognition)
 {
-    EXPECT_TRUE(PersistenceManager::isIPadLoggerPayloadData(R"({"version":"1.0","marks":[{}]})"));
+    EXPECT_TRUE(PersistenceManager::isIPadLoggerPayloadData(
+        R"({"version":"1.0","marks":[{"id":"m","note":"","tInMs":0,"tOutMs":1,"author":"",
+            "createdAt":0}]})"));
+    // A mark the logger cannot have written fails the whole payload.
+    EXPECT_FALSE(PersistenceManager::isIPadLoggerPayloadData(R"({"version":"1.0","marks":[{}]})"));
     EXPECT_FALSE(PersistenceManager::isIPadLoggerPayloadData(R"({"version":"1.0","marks":[]})"));
     EXPECT_FALSE(PersistenceManager::isIPadLoggerPayloadData(R"({"version":"2.0","marks":[{}]})"));
     EXPECT_FALSE(PersistenceManager::isIPadLoggerPayloadData(R"({"marks":[{}]})"));
