@@ -176,9 +176,6 @@ public:
     void leaveProductionScreen();
     void openProjectionFromProduction();
     void openProductionForMedia(const QUuid& mediaId, bool fromMarking);
-    // Fills the production's found video paths from the folder; any thread.
-    static void resolvePresentationVideos(ShellImporters& importers, ProductionSnapshot& snapshot,
-                                          const QString& folder);
     void runPresentationImportResult(std::optional<ProductionSnapshot> snapshot,
                                      const QString& error, const QString& name,
                                      const std::optional<QString>& folder);

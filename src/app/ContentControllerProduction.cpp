@@ -76,20 +76,6 @@ void ContentController::runPresentationImportResult(std::optional<ProductionSnap
     saveImportedProduction(std::move(*snapshot), name);
 }
 
-void ContentController::resolvePresentationVideos(ShellImporters& importers,
-                                                  ProductionSnapshot& snapshot,
-                                                  const QString& folder)
-{
-    if (!snapshot.mediaIdToVideoFilename || snapshot.mediaIdToVideoFilename->isEmpty())
-        return;
-    const QMap<QString, QString> found =
-        importers.indexVideoFiles(*snapshot.mediaIdToVideoFilename, folder);
-    if (found.isEmpty())
-        snapshot.mediaIdToResolvedVideoPath.reset();
-    else
-        snapshot.mediaIdToResolvedVideoPath = found;
-}
-
 void ContentController::finishPresentationImportFailure(const QString& error)
 {
     setNacImportInProgress(false);

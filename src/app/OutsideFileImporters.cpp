@@ -145,3 +145,11 @@ QMap<QString, QString> OutsideFileImporters::indexVideoFiles(const QMap<QString,
     const Running running(*this);
     return ::indexVideoFiles(filenames, folder, &m_quitting);
 }
+
+ProductionSnapshot OutsideFileImporters::importPresentationWithVideos(
+    const QString& prePath, const QString& name, const std::optional<QString>& folder)
+{
+    // One count across both steps: quitting never destroys this object between them.
+    const Running running(*this);
+    return ShellImporters::importPresentationWithVideos(prePath, name, folder);
+}

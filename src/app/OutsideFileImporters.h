@@ -32,6 +32,8 @@ public:
     ProductionSnapshot importPresentation(const QString& prePath, const QString& name) override;
     QMap<QString, QString> indexVideoFiles(const QMap<QString, QString>& filenames,
                                            const QString& folder) override;
+    ProductionSnapshot importPresentationWithVideos(const QString& prePath, const QString& name,
+                                                    const std::optional<QString>& folder) override;
 
 private:
     ChalkvaneDocument chalkvaneDocument(const QByteArray& data);

@@ -78,4 +78,9 @@ public:
     // Paths of the named videos found in the folder or below it (regular files only).
     virtual QMap<QString, QString> indexVideoFiles(const QMap<QString, QString>& filenames,
                                                    const QString& folder) = 0;
+    // The presentation with the paths of its videos found in the folder, when one was chosen
+    // (absent when none is found); runs on a worker thread. Throws ShellImportError.
+    virtual ProductionSnapshot importPresentationWithVideos(const QString& prePath,
+                                                            const QString& name,
+                                                            const std::optional<QString>& folder);
 };

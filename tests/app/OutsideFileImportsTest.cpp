@@ -46,7 +46,8 @@ TEST_F(OutsideFileImports, AnXMLExportBecomesAnActionsAnalysis)
     EXPECT_FALSE(failure());
     const QStringList files = filesIn(persistence->analysisFolder());
     ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(files[0].endsWith(QStringLiteral("_actions.ay"))) << files[0].toStdString();
+    // The kind is stored inside; new files never carry the old "_actions" suffix.
+    EXPECT_EQ(files[0], QStringLiteral("Liga.ay"));
     const QList<AnalysisSnapshot> analyses = storedAnalyses();
     ASSERT_EQ(analyses.size(), 1);
     EXPECT_EQ(analyses[0].marks.size(), 2);
