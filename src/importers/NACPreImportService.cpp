@@ -44,10 +44,8 @@ QStringView trimmedOfSpacesAndTabs(QStringView text)
 
 const Json* column(const Row& row, const char* name)
 {
-    if (!row.is_object())
-        return nullptr;
-    const auto found = row.find(name);
-    return found == row.end() ? nullptr : &*found;
+    const Json* value = row.find(name);
+    return value && !value->is_null() ? value : nullptr;
 }
 
 struct ClipRow {
@@ -66,7 +64,33 @@ struct ClipRow {
 
 // --- Rows ----------------------------------------------------------------------------------
 
-RowReader::RowReader(QList<std::string> columns) : m_columns(std::move(columns)) {}
+Row Row::fromObject(Json& object, const Columns& columns)
+{
+    Row row;
+    row.m_columns = columns;
+    row.m_values.reserve(columns->size());
+    for (const std::string& name : *columns) {
+        const auto found = object.find(name);
+        row.m_values.push_back(found == object.end() ? Json() : std::move(*found));
+    }
+    return row;
+}
+
+const Json* Row::find(const char* column) const
+{
+    if (!m_columns)
+        return nullptr;
+    for (qsizetype index = 0; index < m_columns->size(); ++index) {
+        if (m_columns->at(index) == column)
+            return &m_values[size_t(index)];
+    }
+    return nullptr;
+}
+
+RowReader::RowReader(QList<std::string> columns)
+    : m_columns(std::make_shared<const QList<std::string>>(std::move(columns)))
+{
+}
 
 void RowReader::append(const QByteArray& chunk)
 {
@@ -114,13 +138,7 @@ void RowReader::readLine(const char* begin, qsizetype length)
     std::optional<Json> parsed = parseJsonDocumentIfValid(QByteArrayView(begin, length));
     if (!parsed || !parsed->is_object())
         return;
-    Json row = Json::object();
-    for (const std::string& name : m_columns) {
-        const auto found = parsed->find(name);
-        if (found != parsed->end())
-            row[name] = std::move(*found);
-    }
-    m_rows.append(std::move(row));
+    m_rows.append(Row::fromObject(*parsed, m_columns));
 }
 
 QList<Row> parseJsonLines(const QByteArray& output, const QList<std::string>& columns)
@@ -160,7 +178,7 @@ qint64 intValue(const Row& row, const char* name, qint64 fallback)
 QString stringValue(const Row& row, const char* name)
 {
     const Json* value = column(row, name);
-    if (!value || value->is_null())
+    if (!value)
         return {};
     if (value->is_string())
         return QString::fromStdString(value->get<std::string>()).trimmed();

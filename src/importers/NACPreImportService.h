@@ -12,6 +12,9 @@
 #include <QUuid>
 
 #include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
 #include <mutex>
 #include <stdexcept>
 
@@ -77,7 +80,20 @@ ProductionSnapshot importPresentation(const QString& prePath, const QString& nam
                                       const Options& options = {});
 
 // One table's rows, cut to the columns the import reads. Exposed for the tests and benches.
-using Row = Json; // an object
+// One row, cut to the columns its reader asked for (a null value for a missing column, which
+// every reader treats alike).
+class Row {
+public:
+    using Columns = std::shared_ptr<const QList<std::string>>;
+
+    Row() = default;
+    static Row fromObject(Json& object, const Columns& columns);
+    const Json* find(const char* column) const;
+
+private:
+    Columns m_columns;
+    std::vector<Json> m_values;
+};
 // Splits mdb-json's output as it arrives: one JSON object per line (LF or CR LF), anything else
 // skipped.
 class RowReader {
@@ -92,7 +108,7 @@ public:
 private:
     void readLine(const char* begin, qsizetype length);
 
-    QList<std::string> m_columns;
+    Row::Columns m_columns;
     QByteArray m_pending;
     bool m_skippingLongLine = false;
     qint64 m_bytesRead = 0;

@@ -161,7 +161,8 @@ TEST(NACPreImport, OutputLinesAreReadWhateverTheirEndingsAndJunk)
         ASSERT_EQ(rows.size(), 2);
         EXPECT_EQ(intValue(rows[0], "IDL", 0), 1);
         EXPECT_EQ(intValue(rows[1], "IDL", 0), 2);
-        EXPECT_FALSE(rows[1].contains("Extra"));
+        EXPECT_FALSE(rows[1].find("Extra"));
+        EXPECT_EQ(stringValue(rows[1], "NombreLista"), QStringLiteral("x"));
     }
     EXPECT_EQ(parseJsonLines(R"({"IDL":1})", {"IDL"}).size(), 1);
     EXPECT_TRUE(parseJsonLines("", {"IDL"}).isEmpty());
@@ -169,9 +170,13 @@ TEST(NACPreImport, OutputLinesAreReadWhateverTheirEndingsAndJunk)
 
 TEST(NACPreImport, ColumnsReadWithTheirDefaults)
 {
-    const Row row = parseJsonDocument(R"({"i":12.9,"n":-3.7,"s":" 42.8\t","bad":"x","t":true,
+    Json object = parseJsonDocument(R"({"i":12.9,"n":-3.7,"s":" 42.8\t","bad":"x","t":true,
         "big":1e300,"nan":"NaN","arr":[1],"null":null,"u":18446744073709551615,"comma":"29,97",
         "text":"  Ana \n","num":12,"obj":{"a":1},"exp":"1e3"})");
+    const Row row = Row::fromObject(
+        object, std::make_shared<const QList<std::string>>(QList<std::string>{
+                    "i", "n", "s", "bad", "t", "big", "nan", "arr", "null", "u", "comma", "text",
+                    "num", "obj", "exp", "missing"}));
     const struct {
         const char* column;
         qint64 integer;
