@@ -278,11 +278,16 @@ private:
 namespace NACPreImportService {
 namespace {
 
+// The end of a long message, from the start of a line when one begins in it.
 QString lastCharacters(const QString& message)
 {
-    return message.size() <= kMaximumMessageCharacters
-               ? message
-               : message.right(kMaximumMessageCharacters);
+    if (message.size() <= kMaximumMessageCharacters)
+        return message;
+    QString kept = message.right(kMaximumMessageCharacters);
+    const qsizetype newline = kept.indexOf(u'\n');
+    if (newline >= 0 && newline + 1 < kept.size())
+        kept.remove(0, newline + 1);
+    return kept;
 }
 
 [[noreturn]] void failTable(const QString& table, const QString& message)

@@ -251,6 +251,13 @@ TEST(NACPreImport, FailuresOfTheProgramNameTheTableAndKeepTheEndOfItsText)
         EXPECT_EQ(error.table(), QStringLiteral("PreBase"));
         EXPECT_EQ(error.message(), row.message);
     }
+    // A long text of many lines is cut where a line begins.
+    fake.script("PreBase", R"(i=0; while [ $i -lt 400 ]; do echo "mdb: page $i" >&2; i=$((i+1)); done; exit 1)");
+    error = importFailure(database());
+    EXPECT_LE(error.message().size(), kMaximumMessageCharacters);
+    EXPECT_TRUE(error.message().startsWith(QStringLiteral("mdb: page ")));
+    EXPECT_TRUE(error.message().endsWith(QStringLiteral("mdb: page 399\n")));
+
     // The first failing table ends the import before the second runs.
     EXPECT_EQ(fake.arguments().count(QStringLiteral("pre")), 1);
 }
