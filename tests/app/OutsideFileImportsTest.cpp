@@ -4,6 +4,11 @@
 #include "support/FakeMdbJson.h"
 #include "support/TestVideos.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <thread>
+
 namespace {
 
 // The import flows over the real importers, as the application wires them.
@@ -229,4 +234,28 @@ TEST_F(OutsideFileImports, AnIPadLoggerPayloadBecomesAnAnalysisOfTheChosenVideo)
     EXPECT_EQ(stored.marks.size(), 1);
     EXPECT_EQ(stored.categories.size(), 2);
     EXPECT_EQ(stored.media.videoFilename, QFileInfo(clip).fileName());
+}
+
+// Quitting ends a hung presentation tool and waits for the worker to leave the importers.
+TEST_F(OutsideFileImports, QuittingEndsARunningPresentationImport)
+{
+    FakeMdbJson fake;
+    fake.script("PreBase", "exec sleep 30");
+    writeFile(root + "/Clase.pre", "x");
+    auto importers = std::make_unique<OutsideFileImporters>();
+    std::optional<QString> error;
+    std::thread worker([&] {
+        try {
+            importers->importPresentationWithVideos(root + "/Clase.pre", "Clase", root);
+        } catch (const ShellImportError& failure) {
+            error = failure.description();
+        }
+    });
+    QThread::msleep(300);
+    QElapsedTimer clock;
+    clock.start();
+    importers.reset();
+    EXPECT_LT(clock.elapsed(), 10000);
+    worker.join();
+    EXPECT_TRUE(error);
 }

@@ -234,9 +234,9 @@ TEST_F(InstanceXML, CourtPositionsFoldBothHalvesOntoOne)
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.x) + " " + (row.y ? row.y : "-"));
         Instance instance;
-        instance.posX = QString::fromUtf8(row.x);
+        instance.posX.emplace(QString::fromUtf8(row.x));
         if (row.y)
-            instance.posY = QString::fromUtf8(row.y);
+            instance.posY.emplace(QString::fromUtf8(row.y));
         InstanceXMLImporter fresh;
         const AnalysisSnapshot snapshot =
             fresh.importData(exportOf({instance}), video.id, video, row.regulation);
