@@ -12,7 +12,7 @@
 #include "app/FileChooser.h"
 #include "app/MainWindow.h"
 #include "app/Prompter.h"
-#include "app/ShellImporters.h"
+#include "app/OutsideFileImporters.h"
 #include "app/ShellWiFiTransfer.h"
 #include "app/AppProductionScreen.h"
 #include "ShellBenchHome.h"
@@ -98,7 +98,7 @@ struct Shell {
     NoChooser chooser;
     NoUrls urls;
     IdleWiFiTransfer wifi;
-    UnavailableImporters importers;
+    OutsideFileImporters importers;
     AppScreenFactory screens;
     ShellServices services;
 };

@@ -258,6 +258,8 @@ private:
     // Saves the open analysis and closes it before another video loads; answers the analysis
     // that was on the marking screen, to bring back if the video fails.
     std::optional<QUuid> letGoOfOpenAnalysis();
+    // Whether the data is a Chalkvane file; if not, the failure alert names it.
+    bool isChalkvaneData(const QByteArray& data, const QString& displayName);
     void continueIPadLoggerImport(const ShellImporters::IPadLoggerPayload& payload,
                                   const std::optional<QString>& videoPath, bool openAfterwards);
 

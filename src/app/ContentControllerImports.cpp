@@ -2,6 +2,7 @@
 
 #include "app/ShellImporters.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/Localization.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
 
@@ -27,7 +28,7 @@ bool ContentController::completeXMLImport(const std::optional<Media>& media, con
         return false;
     ShellImporters::XmlImport imported;
     try {
-        imported = m_services.importers->importHudlXml(xmlPath, *media, *regulation);
+        imported = m_services.importers->importInstanceXml(xmlPath, *media, *regulation);
     } catch (const std::exception& failure) {
         const QString cause = QString::fromUtf8(failure.what());
         diagnosticLog(QStringLiteral("⚠️ Error importando desde XML: ") + cause);
@@ -36,7 +37,7 @@ bool ContentController::completeXMLImport(const std::optional<Media>& media, con
         return false;
     }
     AnalysisSnapshot& snapshot = imported.snapshot;
-    snapshot.xmlFileType = imported.detectedFileType.value_or(HudlXMLFileType::actions);
+    snapshot.xmlFileType = imported.detectedFileType.value_or(InstanceXMLFileType::actions);
     store().upsertAnalysisSnapshot(snapshot);
     persistence().saveAnalysis(snapshot, snapshot.xmlFileType);
     requestAnalysisOpen(snapshot.media.id, true);
@@ -54,21 +55,35 @@ void ContentController::importSelectedCVFile()
         return;
     const QString path = *m_selectedCVFile;
     const auto finish = qScopeGuard([this] { m_selectedCVFile.reset(); });
+    const QString displayName = QFileInfo(path).fileName();
     QString error;
     const std::optional<QByteArray> data = readDocumentFile(path, &error);
     if (!data) {
         diagnosticLog(QStringLiteral("⚠️ Error leyendo Chalkvane: ") + error);
+        postFailure(kAnalysisTitle, displayName, error);
         return;
     }
+    // Known before the coach is asked for a video.
+    if (!isChalkvaneData(*data, displayName))
+        return;
     const std::optional<QString> video =
         chooseVideoForAnalysis(m_services.importers->chalkvaneVideoFilename(*data));
     if (!video)
         return;
-    const QString displayName = QFileInfo(path).fileName();
     const QByteArray bytes = *data;
     loadChosenVideo(*video, [this, bytes, displayName](const std::optional<Media>& media) {
         return importSiblingData(media, bytes, std::nullopt, true, true, displayName);
     });
+}
+
+bool ContentController::isChalkvaneData(const QByteArray& data, const QString& displayName)
+{
+    if (m_services.importers->chalkvanePayloadKind(data) !=
+        ShellImporters::ChalkvanePayloadKind::ownAnalysisDocument)
+        return true;
+    postFailure(kAnalysisTitle, displayName,
+                localizedAppString(QStringLiteral("app.no.es.archivo.chalkvane")));
+    return false;
 }
 
 bool ContentController::importSiblingData(const std::optional<Media>& media, const QByteArray& data,

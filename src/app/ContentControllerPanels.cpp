@@ -166,7 +166,8 @@ void ContentController::startPresentationImport(const QString& prePath,
         std::optional<ProductionSnapshot> snapshot;
         QString error;
         try {
-            snapshot = importers->importPresentation(prePath, name);
+            // The folder walk may be long too: it runs here, where quitting can end it.
+            snapshot = importers->importPresentationWithVideos(prePath, name, folder);
         } catch (const ShellImportError& failure) {
             error = failure.description();
         } catch (const std::exception& failure) {

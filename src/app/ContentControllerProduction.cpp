@@ -67,20 +67,11 @@ void ContentController::openProductionForMedia(const QUuid& mediaId, bool fromMa
 
 void ContentController::runPresentationImportResult(std::optional<ProductionSnapshot> snapshot,
                                                     const QString& error, const QString& name,
-                                                    const std::optional<QString>& folder)
+                                                    const std::optional<QString>&)
 {
     if (!snapshot) {
         finishPresentationImportFailure(error);
         return;
-    }
-    if (folder && snapshot->mediaIdToVideoFilename &&
-        !snapshot->mediaIdToVideoFilename->isEmpty()) {
-        const QMap<QString, QString> found =
-            m_services.importers->indexVideoFiles(*snapshot->mediaIdToVideoFilename, *folder);
-        if (found.isEmpty())
-            snapshot->mediaIdToResolvedVideoPath.reset();
-        else
-            snapshot->mediaIdToResolvedVideoPath = found;
     }
     saveImportedProduction(std::move(*snapshot), name);
 }

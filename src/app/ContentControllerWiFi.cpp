@@ -35,6 +35,8 @@ void ContentController::answerConflict(bool importAsCopy)
 void ContentController::acceptReceivedAnalysis(const ShellWiFiTransfer::ReceivedAnalysis& prompt)
 {
     wifiTransfer().clearReceivedAnalysis();
+    if (!isChalkvaneData(prompt.analysisData, QStringLiteral("Wi\u2011Fi")))
+        return;
     std::optional<QString> suggestion = prompt.suggestedVideoFilename;
     if (!suggestion)
         suggestion = m_services.importers->chalkvaneVideoFilename(prompt.analysisData);

@@ -12,6 +12,7 @@
 #include "ui/UiText.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -35,8 +36,13 @@ QMessageBox* makeAlert(const QString& title, const QString& message, QWidget* pa
     auto* box = new QMessageBox(parent);
     box->setWindowModality(Qt::WindowModal);
     box->setWindowTitle(QStringLiteral("Quillmere"));
+    // Messages carry outside text (file names, a tool's errors): shown as written, never as
+    // rich text whose links would open a browser.
+    box->setTextFormat(Qt::PlainText);
     box->setText(title);
     box->setInformativeText(message);
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
     return box;
 }
 

@@ -11,7 +11,7 @@
 #include "app/HelpViews.h"
 #include "app/MainWindow.h"
 #include "app/Prompter.h"
-#include "app/ShellImporters.h"
+#include "app/OutsideFileImporters.h"
 #include "app/ShellWiFiTransfer.h"
 #include "app/AppProductionScreen.h"
 #include "buttonpanel/TeamPlayerRosterCatalog.h"
@@ -72,7 +72,7 @@ QuillmereApp::QuillmereApp()
     m_chooser = std::make_unique<DialogFileChooser>(window);
     m_urlOpener = std::make_unique<DesktopUrlOpener>();
     m_wifi = std::make_unique<IdleWiFiTransfer>();
-    m_importers = std::make_unique<UnavailableImporters>();
+    m_importers = std::make_unique<OutsideFileImporters>();
     m_screens = std::make_unique<AppScreenFactory>(std::make_shared<AppProductionScreenPresenters>(
         *m_appState, persistence, defaults, *m_chooser, window, m_playerFactory.get()));
     m_revealer = std::make_unique<FileManagerRevealer>();

@@ -2,7 +2,7 @@
 
 #include "model/AnalysisSnapshot.h"
 #include "model/CourtEnvironmentSessionV11.h"
-#include "model/HudlXMLFileType.h"
+#include "model/InstanceXMLFileType.h"
 #include "model/ProductionSnapshot.h"
 
 #include <QByteArray>
@@ -10,10 +10,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 class QObject;
+struct IPadLoggerPayload;
 
 // A failure of an importer; what() is the description shown to the user.
 class ShellImportError : public std::runtime_error {
@@ -22,21 +24,23 @@ public:
     QString description() const { return QString::fromUtf8(what()); }
 };
 
-// The importers of other tools' files as the window's import flows call them. They come with
-// their own subsystem; until then the window gets stand-ins that report that they are missing.
+// The importers of other tools' files as the window's import flows call them
+// (OutsideFileImporters; tests bring fakes).
 class ShellImporters {
 public:
     enum class ChalkvanePayloadKind { legacyMarkFile, partialSnapshot, ownAnalysisDocument };
 
     struct XmlImport {
         AnalysisSnapshot snapshot;
-        std::optional<HudlXMLFileType> detectedFileType;
+        std::optional<InstanceXMLFileType> detectedFileType;
     };
 
     struct IPadLoggerPayload {
         QByteArray data;
         QString version;
         std::optional<QString> videoFilename;
+        // The decoded payload, when the importer keeps it for the conversion.
+        std::shared_ptr<const ::IPadLoggerPayload> decoded;
     };
 
     // Asks the user for a video, suggesting a name; none when cancelled.
@@ -46,7 +50,7 @@ public:
     virtual ~ShellImporters() = default;
 
     // The analysis of an XML export for the loaded video; throws ShellImportError.
-    virtual XmlImport importHudlXml(const QString& xmlPath, const Media& media,
+    virtual XmlImport importInstanceXml(const QString& xmlPath, const Media& media,
                                     BasketballCourtRegulation regulation) = 0;
 
     // The video named inside a Chalkvane file, if any.
@@ -74,25 +78,9 @@ public:
     // Paths of the named videos found in the folder or below it (regular files only).
     virtual QMap<QString, QString> indexVideoFiles(const QMap<QString, QString>& filenames,
                                                    const QString& folder) = 0;
-};
-
-// The importers before their subsystem exists: every import fails with a clear message and
-// nothing is recognised as another tool's file. The video folder lookup is the shared one.
-class UnavailableImporters : public ShellImporters {
-public:
-    XmlImport importHudlXml(const QString& xmlPath, const Media& media,
-                            BasketballCourtRegulation regulation) override;
-    std::optional<QString> chalkvaneVideoFilename(const QByteArray& data) override;
-    ChalkvanePayloadKind chalkvanePayloadKind(const QByteArray& data) override;
-    AnalysisSnapshot importChalkvaneAnalysis(const QByteArray& data, const Media& media) override;
-    AnalysisSnapshot rebaseSnapshotOnNewMedia(const AnalysisSnapshot& snapshot,
-                                              const QString& videoFilename) override;
-    std::optional<IPadLoggerPayload> decodeIPadLoggerPayload(const QByteArray& data) override;
-    void convertIPadLoggerPayload(
-        const IPadLoggerPayload& payload, const std::optional<QString>& videoPath,
-        VideoChooser chooser, QObject* context,
-        std::function<void(std::optional<AnalysisSnapshot>)> completion) override;
-    ProductionSnapshot importPresentation(const QString& prePath, const QString& name) override;
-    QMap<QString, QString> indexVideoFiles(const QMap<QString, QString>& filenames,
-                                           const QString& folder) override;
+    // The presentation with the paths of its videos found in the folder, when one was chosen
+    // (absent when none is found); runs on a worker thread. Throws ShellImportError.
+    virtual ProductionSnapshot importPresentationWithVideos(const QString& prePath,
+                                                            const QString& name,
+                                                            const std::optional<QString>& folder);
 };

@@ -72,7 +72,7 @@ AnalysisSnapshot AnalysisSnapshot::fromJson(const Json& json)
     snapshot.buttonLayoutName = reader.optionalString("buttonLayoutName");
     if (reader.hasValue("xmlFileType"))
         snapshot.xmlFileType = decodingAt(QStringLiteral("xmlFileType"), [&] {
-            return hudlXMLFileTypeFromJson(*reader.find("xmlFileType"));
+            return instanceXMLFileTypeFromJson(*reader.find("xmlFileType"));
         });
     snapshot.chalkvaneImport = reader.optionalBool("chalkvaneImport");
     snapshot.courtCoordinatesEnabled = reader.optionalBool("courtCoordinatesEnabled");

@@ -3,7 +3,7 @@
 #include "model/CourtEnvironmentSessionV11.h"
 #include "model/Date.h"
 #include "model/DynamicButtonPalette.h"
-#include "model/HudlXMLFileType.h"
+#include "model/InstanceXMLFileType.h"
 #include "model/Json.h"
 #include "model/Mark.h"
 #include "model/ProductionItem.h"
@@ -55,7 +55,7 @@ struct AnalysisSnapshot {
     QList<Category> categories;    // empty when missing or null
     QList<Descriptor> descriptors; // empty when missing or null
     std::optional<QString> buttonLayoutName;
-    std::optional<HudlXMLFileType> xmlFileType;
+    std::optional<InstanceXMLFileType> xmlFileType;
     std::optional<bool> chalkvaneImport;
     std::optional<bool> courtCoordinatesEnabled;
     std::optional<CourtEnvironmentSessionV11> courtEnvironmentV11;

@@ -97,7 +97,8 @@ ExternalProgramResult ExternalProgram::run(const QStringList& arguments, int tim
     const auto collect = [&] {
         const QByteArray output = process.readAllStandardOutput();
         if (!output.isEmpty()) {
-            result.standardOutput.append(output);
+            if (m_keepsStandardOutput)
+                result.standardOutput.append(output);
             if (m_outputHandler)
                 m_outputHandler(output);
         }

@@ -12,7 +12,7 @@ struct ExternalProgramResult {
 
     Outcome outcome = Outcome::notFound;
     int exitCode = -1;         // meaningful when finished
-    QByteArray standardOutput; // all of it
+    QByteArray standardOutput; // all of it, unless the program was told to keep none
     QByteArray standardError;  // the last 64 KiB
     QString errorText;         // why it failed: the program's last error line or our reason
 
@@ -46,6 +46,8 @@ public:
     void setGracePeriodMs(int milliseconds) { m_gracePeriodMs = milliseconds; }
     // Receives standard output as it arrives (for progress lines); it is also kept in the result.
     void setStandardOutputHandler(OutputHandler handler) { m_outputHandler = std::move(handler); }
+    // Off: standard output only reaches the handler, for output too large to hold twice.
+    void setKeepsStandardOutput(bool keeps) { m_keepsStandardOutput = keeps; }
 
     // timeoutMs 0 waits without limit. Standard input is closed at once.
     ExternalProgramResult run(const QStringList& arguments, int timeoutMs = 0);
@@ -59,5 +61,6 @@ private:
     QString m_workingDirectory;
     int m_gracePeriodMs = 3000;
     OutputHandler m_outputHandler;
+    bool m_keepsStandardOutput = true;
     std::atomic<bool> m_cancelled{false};
 };

@@ -18,5 +18,5 @@
 
 #include <optional>
 
-using AnalysisFileTypeMarker = std::optional<HudlXMLFileType>;
+using AnalysisFileTypeMarker = std::optional<InstanceXMLFileType>;
 using MediaIdTextMap = QMap<QString, QString>;

@@ -21,7 +21,7 @@ void AnalysisDiskSaveQueue::setDidSaveOnMain(std::function<void()> action)
 }
 
 quint64 AnalysisDiskSaveQueue::submit(const AnalysisSnapshot& snapshot,
-                                      std::optional<HudlXMLFileType> xmlFileType)
+                                      std::optional<InstanceXMLFileType> xmlFileType)
 {
     // One analysis, one file: an older snapshot of the same media may be skipped.
     return m_queue.submit(uuidText(snapshot.media.id),
@@ -29,7 +29,7 @@ quint64 AnalysisDiskSaveQueue::submit(const AnalysisSnapshot& snapshot,
 }
 
 void AnalysisDiskSaveQueue::write(const AnalysisSnapshot& snapshot,
-                                  std::optional<HudlXMLFileType> xmlFileType)
+                                  std::optional<InstanceXMLFileType> xmlFileType)
 {
     m_store.saveAnalysis(snapshot, xmlFileType);
     std::function<void()> callback;
@@ -43,13 +43,13 @@ void AnalysisDiskSaveQueue::write(const AnalysisSnapshot& snapshot,
 }
 
 void AnalysisDiskSaveQueue::enqueue(const AnalysisSnapshot& snapshot,
-                                    std::optional<HudlXMLFileType> xmlFileType)
+                                    std::optional<InstanceXMLFileType> xmlFileType)
 {
     submit(snapshot, xmlFileType);
 }
 
 void AnalysisDiskSaveQueue::saveSynchronously(const AnalysisSnapshot& snapshot,
-                                              std::optional<HudlXMLFileType> xmlFileType)
+                                              std::optional<InstanceXMLFileType> xmlFileType)
 {
     if (m_queue.isWorkerThread()) {
         write(snapshot, xmlFileType);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/AnalysisSnapshot.h"
-#include "model/HudlXMLFileType.h"
+#include "model/InstanceXMLFileType.h"
 #include "storage/SerialSaveQueue.h"
 
 #include <functional>
@@ -26,11 +26,11 @@ public:
     static AnalysisDiskSaveQueue& shared();
 
     // Returns at once; the job holds its own copy of the snapshot.
-    void enqueue(const AnalysisSnapshot& snapshot, std::optional<HudlXMLFileType> xmlFileType);
+    void enqueue(const AnalysisSnapshot& snapshot, std::optional<InstanceXMLFileType> xmlFileType);
     // Returns when this snapshot and everything submitted before it have been written or have
     // failed and been reported. Called on the worker itself it writes directly.
     void saveSynchronously(const AnalysisSnapshot& snapshot,
-                           std::optional<HudlXMLFileType> xmlFileType);
+                           std::optional<InstanceXMLFileType> xmlFileType);
     // Returns when every submitted snapshot is on disk (or its failure reported).
     void waitUntilIdle();
 
@@ -39,8 +39,8 @@ public:
     void setDidSaveOnMain(std::function<void()> action);
 
 private:
-    quint64 submit(const AnalysisSnapshot& snapshot, std::optional<HudlXMLFileType> xmlFileType);
-    void write(const AnalysisSnapshot& snapshot, std::optional<HudlXMLFileType> xmlFileType);
+    quint64 submit(const AnalysisSnapshot& snapshot, std::optional<InstanceXMLFileType> xmlFileType);
+    void write(const AnalysisSnapshot& snapshot, std::optional<InstanceXMLFileType> xmlFileType);
 
     PersistenceManager& m_store;
     std::mutex m_callbackMutex;

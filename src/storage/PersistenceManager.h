@@ -3,10 +3,11 @@
 #include "model/AnalysisSnapshot.h"
 #include "model/ButtonLayoutSnapshot.h"
 #include "model/EditorProjectSnapshot.h"
-#include "model/HudlXMLFileType.h"
+#include "model/InstanceXMLFileType.h"
 #include "model/ProductionSnapshot.h"
 #include "storage/AnalysisIndexCache.h"
 #include "storage/AnalysisPayload.h"
+#include "storage/IPadLoggerPayload.h"
 #include "storage/PersistenceFailureAlert.h"
 #include "storage/PlaybookDiskSaveQueue.h"
 #include "storage/PlaybookRuntimeCache.h"
@@ -107,11 +108,11 @@ public:
     void migrateLegacyFolder(const QString& legacyPath, const QString& targetPath);
 
     // --- Analysis files ------------------------------------------------------------------
-    void saveAnalysis(const AnalysisSnapshot& snapshot, std::optional<HudlXMLFileType> xmlFileType);
+    void saveAnalysis(const AnalysisSnapshot& snapshot, std::optional<InstanceXMLFileType> xmlFileType);
     // Writes the analysis under the file of its (new) video name, then removes the other files
     // of the same media id; nothing is removed when the write fails.
     void renameAnalysisFile(const AnalysisSnapshot& snapshot,
-                            std::optional<HudlXMLFileType> xmlFileType);
+                            std::optional<InstanceXMLFileType> xmlFileType);
     AnalysisPayload makeAnalysisPayload(const AnalysisSnapshot& snapshot) const;
     // Throws DecodingError when the bytes are neither a payload nor a bare snapshot.
     VideoBookmarkResolver::Result decodeAnalysisPayload(const QByteArray& bytes,
@@ -135,6 +136,19 @@ public:
     bool hasAnalysisFile(const QUuid& mediaId);
     bool isChalkvaneImportAnalysis(const QUuid& mediaId);
     static bool isIPadLoggerPayloadData(const QByteArray& data);
+    // A new analysis of the logger's marks on a video of this machine: the chosen one, else the
+    // one resolveVideoPath gives for the payload's video name (called at most once, on the main
+    // thread). The video is probed off the main thread; the completion runs on the main thread
+    // with the analysis, or none without a video, unless `context` was destroyed first. A file
+    // that is no video, or no regular file (never opened), gives 0 ms and 30 fps.
+    static void convertIPadLoggerPayload(
+        const IPadLoggerPayload& payload, const std::optional<QString>& chosenVideoPath,
+        const std::function<std::optional<QString>(const std::optional<QString>&)>& resolveVideoPath,
+        QObject* context, std::function<void(std::optional<AnalysisSnapshot>)> completion);
+    // The conversion once the video is known; `fps` and `durationMs` as probed.
+    static AnalysisSnapshot iPadLoggerAnalysis(const IPadLoggerPayload& payload,
+                                               const QString& videoPath, double fps,
+                                               qint64 durationMs, qint64 sizeBytes);
 
     // --- Production package for the iPad ------------------------------------------------
     static std::optional<QByteArray>
@@ -331,7 +345,7 @@ private:
     // `chooseTarget` picks the file; it is asked again when another writer created the chosen
     // name meanwhile.
     std::optional<QString> writeAnalysisFile(const AnalysisSnapshot& snapshot,
-                                             std::optional<HudlXMLFileType> xmlFileType,
+                                             std::optional<InstanceXMLFileType> xmlFileType,
                                              const std::function<QString()>& chooseTarget);
     bool productionFileHeldByOther(const QString& path, const std::optional<QUuid>& mediaId) const;
     void writeSettingsFile(const QString& fileName, const QByteArray& bytes, const QString& title,

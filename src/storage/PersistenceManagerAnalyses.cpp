@@ -107,7 +107,7 @@ PersistenceManager::findAnalysisFileForSave(const AnalysisSnapshot& snapshot) co
 }
 
 void PersistenceManager::saveAnalysis(const AnalysisSnapshot& snapshot,
-                                      std::optional<HudlXMLFileType> xmlFileType)
+                                      std::optional<InstanceXMLFileType> xmlFileType)
 {
     writeAnalysisFile(snapshot, xmlFileType, [&] {
         const auto found = findAnalysisFileForSave(snapshot);
@@ -118,7 +118,7 @@ void PersistenceManager::saveAnalysis(const AnalysisSnapshot& snapshot,
 
 std::optional<QString>
 PersistenceManager::writeAnalysisFile(const AnalysisSnapshot& snapshot,
-                                      std::optional<HudlXMLFileType> xmlFileType,
+                                      std::optional<InstanceXMLFileType> xmlFileType,
                                       const std::function<QString()>& chooseTarget)
 {
     AnalysisSnapshot copy = snapshot;
@@ -176,7 +176,7 @@ PersistenceManager::writeAnalysisFile(const AnalysisSnapshot& snapshot,
 }
 
 void PersistenceManager::renameAnalysisFile(const AnalysisSnapshot& snapshot,
-                                            std::optional<HudlXMLFileType> xmlFileType)
+                                            std::optional<InstanceXMLFileType> xmlFileType)
 {
     const auto written = writeAnalysisFile(snapshot, xmlFileType, [&] {
         return uniqueAnalysisFilePath(analysisStem(snapshot.media.videoFilename), snapshot);

@@ -1,5 +1,7 @@
 #include "storage/PersistenceManager.h"
 
+#include "storage/IPadLoggerPayload.h"
+
 #include "model/JsonCoding.h"
 #include "storage/JsonTextReaders.h"
 #include "storage/StorageDebugLog.h"
@@ -254,24 +256,5 @@ bool PersistenceManager::isChalkvaneImportAnalysis(const QUuid& mediaId)
 
 bool PersistenceManager::isIPadLoggerPayloadData(const QByteArray& data)
 {
-    const std::optional<Json> parsed = parseJsonDocumentIfValid(data);
-    if (!parsed || !parsed->is_object())
-        return false;
-    const Json& json = *parsed;
-    const auto version = json.find("version");
-    const auto marks = json.find("marks");
-    if (version == json.end() || !version->is_string() || marks == json.end() || !marks->is_array())
-        return false;
-    const auto hasWrongType = [&](const char* key, bool (Json::*isType)() const noexcept) {
-        const auto found = json.find(key);
-        return found != json.end() && !found->is_null() && !((*found).*isType)();
-    };
-    if (hasWrongType("videoFilename", &Json::is_string) ||
-        hasWrongType("categories", &Json::is_array) || hasWrongType("descriptors", &Json::is_array))
-        return false;
-    for (const Json& mark : *marks) {
-        if (!mark.is_object())
-            return false;
-    }
-    return version->get<std::string>() == "1.0" && !marks->empty();
+    return IPadLoggerPayload::recognize(data).has_value();
 }

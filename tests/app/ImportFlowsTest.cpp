@@ -31,7 +31,8 @@ protected:
 
     QByteArray iPadPayload() const
     {
-        return R"({"version":"1.0","videoFilename":"Tablet.mp4","marks":[{"id":"x"}]})";
+        return R"({"version":"1.0","videoFilename":"Tablet.mp4","marks":[{"id":"x","note":"",
+            "tInMs":0,"tOutMs":1,"author":"a","createdAt":0}]})";
     }
 };
 
@@ -68,6 +69,7 @@ TEST_F(ImportFlows, AnAnalysisWhoseVideoMovedAsksForTheCheck)
 
 TEST_F(ImportFlows, DataOfNoKnownKindShowsTheDecodingErrorWithoutAskingForAVideo)
 {
+    importers.payloadKind = ShellImporters::ChalkvanePayloadKind::ownAnalysisDocument;
     const QString file = root + "/elsewhere/Raro.json";
     writeFile(file, R"({"version":"2.0","cosas":[1,2,3]})");
     controller().openAnalysisFile(file);
@@ -171,14 +173,14 @@ TEST_F(ImportFlows, AnIPadLoggerPayloadThatDoesNotDecodeOrHasNoVideoEndsQuietly)
 TEST_F(ImportFlows, TheXmlImportCompletesOnTheLoadedVideo)
 {
     struct Row {
-        std::optional<HudlXMLFileType> detected;
+        std::optional<InstanceXMLFileType> detected;
         int courtAnswer;
         bool importerFails;
-        std::optional<HudlXMLFileType> written; // none: nothing written
+        std::optional<InstanceXMLFileType> written; // none: nothing written
     };
     const QList<Row> rows = {
-        {std::nullopt, 0, false, HudlXMLFileType::actions},
-        {HudlXMLFileType::players, 1, false, HudlXMLFileType::players},
+        {std::nullopt, 0, false, InstanceXMLFileType::actions},
+        {InstanceXMLFileType::players, 1, false, InstanceXMLFileType::players},
         {std::nullopt, 2, false, std::nullopt},
         {std::nullopt, 0, true, std::nullopt},
     };

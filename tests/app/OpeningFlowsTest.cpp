@@ -194,6 +194,7 @@ TEST_F(OpeningFlows, FilesThatAreNotWhatTheyClaimEndInTheFailureAlert)
         FileSelectionType type;
         QString title;
     };
+    importers.payloadKind = ShellImporters::ChalkvanePayloadKind::ownAnalysisDocument;
     const AnalysisSnapshot analysis = saveAnalysis(QStringLiteral("Real.mp4"));
     const QByteArray productionBytes = readFile(writeProduction("P.pr", QStringLiteral("P")));
     const QList<Row> rows = {

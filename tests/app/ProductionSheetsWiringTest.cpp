@@ -1,5 +1,5 @@
 #include "app/AppProductionScreen.h"
-#include "app/ShellImporters.h"
+#include "app/OutsideFileImporters.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "production/sheets/MergeProductionsSelectionModal.h"
@@ -53,7 +53,7 @@ TEST(ProductionSheetsWiring, TheShellImportersLookUpVideoFolders)
     QFile file(folder + "/J1/Partido.mp4");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    UnavailableImporters importers;
+    OutsideFileImporters importers;
     const QMap<QString, QString> found =
         importers.indexVideoFiles({{"A", "Partido.mp4"}, {"B", "../J1/Partido.mp4"}}, folder);
     EXPECT_EQ(found, (QMap<QString, QString>{{"A", folder + "/J1/Partido.mp4"}}));

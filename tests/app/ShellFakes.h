@@ -129,7 +129,7 @@ public:
 // Importers whose answers the test sets; each call is counted.
 class FakeImporters : public ShellImporters {
 public:
-    XmlImport importHudlXml(const QString& xmlPath, const Media& media,
+    XmlImport importInstanceXml(const QString& xmlPath, const Media& media,
                             BasketballCourtRegulation regulation) override
     {
         xmlCalls.append({xmlPath, regulation});
@@ -219,7 +219,8 @@ public:
     std::optional<XmlImport> xmlResult;
     QList<std::pair<QString, BasketballCourtRegulation>> xmlCalls;
     std::optional<QString> chalkvaneVideoName;
-    ChalkvanePayloadKind payloadKind = ChalkvanePayloadKind::ownAnalysisDocument;
+    // Chalkvane data unless a test says otherwise; the import itself fails without marks.
+    ChalkvanePayloadKind payloadKind = ChalkvanePayloadKind::partialSnapshot;
     std::optional<int> chalkvaneMarks;
     QList<QByteArray> chalkvaneData;
     bool iPadDecodes = true;

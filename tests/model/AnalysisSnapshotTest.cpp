@@ -96,7 +96,7 @@ TEST(AnalysisSnapshot, FullDocumentRoundTripsInFieldOrder)
         R"("videoURL":"file:///home/u/Partido%203.mp4","activeProductionListId":")" +
         kIdB + "\"";
     const auto analysis = AnalysisSnapshot::fromJson(json(analysisJson(extra)));
-    EXPECT_EQ(analysis.xmlFileType, HudlXMLFileType::players);
+    EXPECT_EQ(analysis.xmlFileType, InstanceXMLFileType::players);
     EXPECT_EQ(analysis.chalkvaneImport, false);
     EXPECT_EQ(analysis.markingState->stageRawValue, QStringLiteral("Categoría asignada"));
     const Json written = analysis.toJson();
@@ -155,10 +155,10 @@ TEST(AnalysisFileSummary, IdentityEqualityAndHash)
     EXPECT_EQ(QSet<AnalysisFileSummary>({a, b, AnalysisFileSummary(a)}).size(), 2);
 }
 
-TEST(HudlXMLFileType, Texts)
+TEST(InstanceXMLFileType, Texts)
 {
-    EXPECT_EQ(storedText(HudlXMLFileType::actions), "actions");
-    EXPECT_EQ(hudlXMLFileTypeFromText("players"), HudlXMLFileType::players);
-    EXPECT_FALSE(hudlXMLFileTypeFromText("Players"));
-    EXPECT_EQ(toJson(HudlXMLFileType::players), "players");
+    EXPECT_EQ(storedText(InstanceXMLFileType::actions), "actions");
+    EXPECT_EQ(instanceXMLFileTypeFromText("players"), InstanceXMLFileType::players);
+    EXPECT_FALSE(instanceXMLFileTypeFromText("Players"));
+    EXPECT_EQ(toJson(InstanceXMLFileType::players), "players");
 }

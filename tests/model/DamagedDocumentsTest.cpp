@@ -102,7 +102,7 @@ AnalysisSnapshot fullAnalysis()
     analysis.categories = {{idOf(2), QStringLiteral("Ataque"), QStringLiteral("#FF0000")}};
     analysis.descriptors = {{idOf(3), QStringLiteral("Izquierda"), QStringLiteral("#00FF00")}};
     analysis.buttonLayoutName = QStringLiteral("Panel");
-    analysis.xmlFileType = HudlXMLFileType::actions;
+    analysis.xmlFileType = InstanceXMLFileType::actions;
     analysis.chalkvaneImport = false;
     analysis.courtCoordinatesEnabled = true;
     analysis.courtEnvironmentV11 = fullCourtEnvironment();

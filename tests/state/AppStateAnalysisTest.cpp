@@ -94,7 +94,7 @@ TEST_F(AppStateTest, SaveCurrentAnalysisCarriesOverStoredFields)
 {
     const Media media = makeMedia("Jugadores.mp4");
     AnalysisSnapshot analysis = makeAnalysis(media, {}, {});
-    analysis.xmlFileType = HudlXMLFileType::players;
+    analysis.xmlFileType = InstanceXMLFileType::players;
     analysis.chalkvaneImport = true;
     analysis.courtCoordinatesEnabled = true;
     analysis.activeIaSegmentationPassId = QUuid::createUuid();
@@ -105,7 +105,7 @@ TEST_F(AppStateTest, SaveCurrentAnalysisCarriesOverStoredFields)
     s.loadAnalysis(media.id, false);
     s.saveCurrentAnalysis(true);
     const AnalysisSnapshot saved = storage->savedAnalyses.last();
-    EXPECT_EQ(saved.xmlFileType, HudlXMLFileType::players);
+    EXPECT_EQ(saved.xmlFileType, InstanceXMLFileType::players);
     EXPECT_FALSE(saved.chalkvaneImport.has_value());
     EXPECT_EQ(saved.courtCoordinatesEnabled, true);
     EXPECT_EQ(saved.activeIaSegmentationPassId, analysis.activeIaSegmentationPassId);

@@ -159,7 +159,8 @@ TEST_F(DamagedDocuments, AnalysisReadersSurviveEveryWrongTypedValue)
     // The logger's own payload form goes through its recogniser as well.
     const QByteArray logger =
         R"({"version":"1.0","videoFilename":"p.mp4","categories":[],"descriptors":[],)"
-        R"("marks":[{"id":"x"}]})";
+        R"("marks":[{"id":"x","note":"","tInMs":0,"tOutMs":1,"author":"a","createdAt":0,)"
+        R"("categoryId":"c","descriptorIds":["d"]}]})";
     ASSERT_TRUE(PersistenceManager::isIPadLoggerPayloadData(logger));
     for (const auto& [change, bytes] : damagedVariants(logger))
         EXPECT_NO_THROW(PersistenceManager::isIPadLoggerPayloadData(bytes)) << change;

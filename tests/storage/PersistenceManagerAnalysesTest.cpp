@@ -155,12 +155,12 @@ TEST_F(AnalysisStore, XmlKindAndSiblingImportFlag)
 {
     auto snapshot = makeAnalysis("Partido.mp4", 1);
     snapshot.marks[0].author = "Chalkvane";
-    store().saveAnalysis(snapshot, HudlXMLFileType::players);
-    EXPECT_EQ(decodeFile(analysisPath("Partido.ay")).xmlFileType, HudlXMLFileType::players);
+    store().saveAnalysis(snapshot, InstanceXMLFileType::players);
+    EXPECT_EQ(decodeFile(analysisPath("Partido.ay")).xmlFileType, InstanceXMLFileType::players);
     EXPECT_TRUE(store().isChalkvaneImportAnalysis(snapshot.media.id));
-    snapshot.xmlFileType = HudlXMLFileType::actions;
-    store().saveAnalysis(snapshot, HudlXMLFileType::players);
-    EXPECT_EQ(decodeFile(analysisPath("Partido.ay")).xmlFileType, HudlXMLFileType::actions);
+    snapshot.xmlFileType = InstanceXMLFileType::actions;
+    store().saveAnalysis(snapshot, InstanceXMLFileType::players);
+    EXPECT_EQ(decodeFile(analysisPath("Partido.ay")).xmlFileType, InstanceXMLFileType::actions);
 }
 
 TEST_F(AnalysisStore, DecodingFallsBackToABareSnapshotAndIgnoresBadBookmarks)
@@ -286,7 +286,11 @@ TEST_F(AnalysisStore, LookupByMediaUsesTheIndexThenScans)
 
 TEST_F(AnalysisStore, IPadLoggerRecognition)
 {
-    EXPECT_TRUE(PersistenceManager::isIPadLoggerPayloadData(R"({"version":"1.0","marks":[{}]})"));
+    EXPECT_TRUE(PersistenceManager::isIPadLoggerPayloadData(
+        R"({"version":"1.0","marks":[{"id":"m","note":"","tInMs":0,"tOutMs":1,"author":"",
+            "createdAt":0}]})"));
+    // A mark the logger cannot have written fails the whole payload.
+    EXPECT_FALSE(PersistenceManager::isIPadLoggerPayloadData(R"({"version":"1.0","marks":[{}]})"));
     EXPECT_FALSE(PersistenceManager::isIPadLoggerPayloadData(R"({"version":"1.0","marks":[]})"));
     EXPECT_FALSE(PersistenceManager::isIPadLoggerPayloadData(R"({"version":"2.0","marks":[{}]})"));
     EXPECT_FALSE(PersistenceManager::isIPadLoggerPayloadData(R"({"marks":[{}]})"));
