@@ -1,5 +1,7 @@
 #pragma once
 
+#include "court/assistant/IARoughCutWidgets.h"
+#include "court/regions/CourtEnvironmentROIEditorView.h"
 #include "model/CourtEnvironmentSessionV11.h"
 
 #include <QPointer>
@@ -11,9 +13,6 @@
 #include <optional>
 
 class AppState;
-class CourtEnvironmentROIEditorView;
-class IARoughCutNextStepSheet;
-class IARoughCutScanProgressOverlay;
 class NotificationCenter;
 class QLabel;
 class QPushButton;
