@@ -283,9 +283,9 @@ void CourtRegionEditorModel::vertexDragChanged(const QUuid& strokeId, int index,
 {
     if (!m_vertexDragOrigin || m_vertexDragOrigin->strokeId != strokeId ||
         m_vertexDragOrigin->index != index) {
-        const auto stroke = std::find_if(m_strokes.begin(), m_strokes.end(),
+        const auto stroke = std::find_if(m_strokes.cbegin(), m_strokes.cend(),
                                          [&](const auto& s) { return s.id == strokeId; });
-        if (stroke == m_strokes.end() || index < 0 || index >= stroke->pointsNorm.size())
+        if (stroke == m_strokes.cend() || index < 0 || index >= stroke->pointsNorm.size())
             return;
         const CGPointCodable point = stroke->pointsNorm[index];
         m_vertexDragOrigin = VertexDragOrigin{strokeId, index, QPointF(point.x, point.y)};
@@ -305,12 +305,13 @@ void CourtRegionEditorModel::vertexDragEnded()
 
 void CourtRegionEditorModel::moveStrokeVertex(QPointF norm, const QUuid& strokeId, int index)
 {
-    const auto found = std::find_if(m_strokes.begin(), m_strokes.end(),
+    const auto found = std::find_if(m_strokes.cbegin(), m_strokes.cend(),
                                     [&](const auto& s) { return s.id == strokeId; });
-    if (found == m_strokes.end() || index < 0 || index >= found->pointsNorm.size())
+    if (found == m_strokes.cend() || index < 0 || index >= found->pointsNorm.size())
         return;
+    const qsizetype position = found - m_strokes.cbegin();
     QList<CourtEnvironmentPaintStrokeV11> strokes = m_strokes;
-    strokes[found - m_strokes.begin()].pointsNorm[index] = {norm.x(), norm.y()};
+    strokes[position].pointsNorm[index] = {norm.x(), norm.y()};
     writeStrokes(strokes);
     emit changed();
 }
