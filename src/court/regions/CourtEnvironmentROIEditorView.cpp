@@ -129,9 +129,11 @@ CourtEnvironmentROIEditorView::CourtEnvironmentROIEditorView(CourtRegionEditorIn
     m_canvas = new CourtRegionCanvas(*m_model, this);
     m_canvas->setMinimumHeight(embedded ? 220 : 280);
     m_canvas->setMaximumHeight(embedded ? 380 : 460);
-    m_canvas->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    column->addWidget(padded(m_canvas, 16, 10, this), 1);
+    m_canvas->setIdealHeight(embedded ? 300 : 360);
+    m_canvas->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    column->addWidget(padded(m_canvas, 16, 10, this));
     column->addWidget(makeSummary());
+    column->addStretch(1);
     column->addWidget(divider(this));
     column->addWidget(makeFooter());
 

@@ -20,6 +20,9 @@ public:
     CourtRegionCanvas(CourtRegionEditorModel& model, QWidget* parent = nullptr);
 
     PlayerSurface* playerSurface() const { return m_surface; }
+    // The ideal height the editor's layout gives it.
+    void setIdealHeight(int height) { m_idealHeight = height; }
+    QSize sizeHint() const override { return {480, m_idealHeight}; }
     // Paints the overlay layers (everything but the video) for the given size.
     static void paintOverlay(QPainter& painter, const CourtRegionEditorModel& model, QSizeF size);
     // The vertex handle under a point (its 40-point square), when the edited stroke shows one.
@@ -45,4 +48,5 @@ private:
     QUuid m_dragStrokeId;
     int m_dragIndex = -1;
     bool m_hoopDragging = false;
+    int m_idealHeight = 300;
 };
