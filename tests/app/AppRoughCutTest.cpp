@@ -76,6 +76,7 @@ TEST_F(AppRoughCutTest, TheAssistantFollowsTheSession)
     workspace->session().setShowIARoughCutNextStep(true);
     ASSERT_TRUE(assistant->nextStepSheet());
     assistant->nextStepSheet()->findChild<QPushButton*>("roughCutContinueLive")->click();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(workspace->session().showIARoughCutNextStep());
     EXPECT_EQ(dismissals, 1);
 }

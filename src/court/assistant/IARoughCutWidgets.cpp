@@ -5,11 +5,13 @@
 #include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -84,7 +86,9 @@ IARoughCutScanProgressOverlay::IARoughCutScanProgressOverlay(QWidget* parent) : 
     uiApplyTextColor(detail, uiColor(UiColor::secondary));
     detail->setAlignment(Qt::AlignCenter);
     detail->setWordWrap(true);
-    detail->setMaximumWidth(320);
+    // Wrapped lines need a fixed width to get their height.
+    detail->setFixedWidth(260);
+    detail->setMinimumHeight(detail->heightForWidth(260));
     column->addWidget(detail, 0, Qt::AlignHCenter);
     outer->addStretch(1);
     outer->addWidget(card, 0, Qt::AlignCenter);
@@ -153,8 +157,9 @@ IARoughCutNextStepSheet::IARoughCutNextStepSheet(int clipCount, std::function<vo
         applyButtonLook(button, look);
         connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
             accept();
+            // The action may close the window that holds this sheet: it runs after the click.
             if (action)
-                action();
+                QTimer::singleShot(0, QCoreApplication::instance(), action);
         });
         buttons->addWidget(button, 0, Qt::AlignLeft);
     };

@@ -12,6 +12,7 @@
 #include "support/QtPrinting.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QLabel>
 #include <QPushButton>
@@ -320,6 +321,7 @@ TEST_F(AssistantFixture, ARunMakesMarksAndOffersTheNextStep)
     notifications.observe(AppState::goToProductionFromMarkingNotification, &observer,
                           [&](const QVariantMap&) { wentToProduction = true; });
     view->nextStepSheet()->findChild<QPushButton*>("roughCutGoToProduction")->click();
+    QApplication::processEvents();
     EXPECT_TRUE(wentToProduction);
     EXPECT_EQ(host->closes, 1);
     EXPECT_FALSE(view);
@@ -328,12 +330,14 @@ TEST_F(AssistantFixture, ARunMakesMarksAndOffersTheNextStep)
     open();
     ASSERT_TRUE(view->nextStepSheet());
     view->nextStepSheet()->findChild<QPushButton*>("roughCutTagClips")->click();
+    QApplication::processEvents();
     EXPECT_EQ(host->taggings, 1);
     EXPECT_EQ(host->closes, 2);
 
     host->setShowNextStep(true);
     open();
     view->nextStepSheet()->findChild<QPushButton*>("roughCutContinueLive")->click();
+    QApplication::processEvents();
     EXPECT_FALSE(host->showNextStep());
     EXPECT_EQ(host->closes, 3);
     EXPECT_EQ(host->taggings, 1);
@@ -369,6 +373,50 @@ TEST_F(AssistantFixture, ARunOutlivesItsAssistant)
     ASSERT_TRUE(CourtStoreFixture::waitFor([this] { return host->showNextStep(); }, 30000));
     EXPECT_EQ(host->generatedClipCount(), 3);
     EXPECT_EQ(storedAnalysis(fixture)->marks.size(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the standalone editor and of a run under way, for a person to look at:
+// QM_ROUGHCUT_PICTURES=folder.
+TEST_F(AssistantFixture, PicturesToLookAt)
+{
+    const QString folder = qEnvironmentVariable("QM_ROUGHCUT_PICTURES");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QM_ROUGHCUT_PICTURES to a folder";
+    ASSERT_TRUE(loadReferenceVideo());
+    CourtEnvironmentSessionV11 record =
+        recordWith({{QUuid::createUuid(),
+                     CourtPaintScreenHalf::left,
+                     {{0.05, 0.5}, {0.3, 0.45}, {0.33, 0.9}, {0.02, 0.95}}}},
+                   {{QUuid::createUuid(), {0.05, 0.1, 0.1, 0.15}, CourtSafeRegionRole::leftHoop},
+                    {QUuid::createUuid(), {0.85, 0.1, 0.1, 0.15}, CourtSafeRegionRole::rightHoop}});
+    fixture.store().setCourtEnvironment(record);
+
+    CourtRegionEditorInputs inputs;
+    inputs.paintStrokes = [&] { return record.paintStrokes; };
+    inputs.safeRegions = [&] { return record.safeRegions; };
+    inputs.player = fixture.store().player();
+    CourtEnvironmentROIEditorView standalone(std::move(inputs));
+    standalone.resize(900, 820);
+    standalone.show();
+    standalone.model().appendLivePoint({0.4, 0.5}, false);
+    standalone.model().appendLivePoint({0.6, 0.45}, false);
+    standalone.model().appendLivePoint({0.62, 0.8}, false);
+    QApplication::processEvents();
+    standalone.grab().save(QDir(folder).filePath("standalone-editor.png"));
+    standalone.model().setTab(ROIEditorTab::hoops);
+    QApplication::processEvents();
+    standalone.grab().save(QDir(folder).filePath("standalone-editor-hoops.png"));
+
+    open();
+    view->resize(640, 640);
+    child<QPushButton>("roughCutGenerate")->click();
+    QApplication::processEvents();
+    view->grab().save(QDir(folder).filePath("assistant-run-overlay.png"));
+    ASSERT_TRUE(waitUntilIdle());
 }
 
 } // namespace
