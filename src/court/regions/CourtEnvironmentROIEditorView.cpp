@@ -84,7 +84,7 @@ CourtEnvironmentROIEditorView::CourtEnvironmentROIEditorView(CourtRegionEditorIn
         column->addWidget(divider(this));
     }
     column->addWidget(
-        padded(makePicker(QStringLiteral("courtRegionTab"),
+        padded(makePicker(QStringLiteral("courtRegionTab"), text("court.roi.modo"),
                           {text("court.roi.tab.pista"), text("court.roi.tab.canastas")}, &m_tabs),
                16, embedded ? 12 : 10, this));
     connect(m_tabs, &QButtonGroup::idClicked, this,
@@ -97,8 +97,9 @@ CourtEnvironmentROIEditorView::CourtEnvironmentROIEditorView(CourtRegionEditorIn
     QStringList halves;
     for (const CourtPaintScreenHalf half : allCourtPaintScreenHalves())
         halves.append(CourtRegionEditorModel::screenHalfLabel(half));
-    brush->addWidget(padded(makePicker(QStringLiteral("courtRegionHalf"), halves, &m_halves), 16, 8,
-                            m_brushControls));
+    brush->addWidget(padded(
+        makePicker(QStringLiteral("courtRegionHalf"), text("court.roi.zona"), halves, &m_halves),
+        16, 8, m_brushControls));
     connect(m_halves, &QButtonGroup::idClicked, this,
             [this](int id) { m_model->setActiveHalf(CourtPaintScreenHalf(id)); });
     brush->addWidget(
@@ -113,7 +114,7 @@ CourtEnvironmentROIEditorView::CourtEnvironmentROIEditorView(CourtRegionEditorIn
     hoops->setContentsMargins(0, 0, 0, 0);
     hoops->setSpacing(0);
     hoops->addWidget(
-        padded(makePicker(QStringLiteral("courtRegionHoop"),
+        padded(makePicker(QStringLiteral("courtRegionHoop"), text("court.canasta"),
                           {CourtRegionEditorModel::hoopRoleLabel(CourtSafeRegionRole::leftHoop),
                            CourtRegionEditorModel::hoopRoleLabel(CourtSafeRegionRole::rightHoop)},
                           &m_hoops),
@@ -161,11 +162,12 @@ QWidget* CourtEnvironmentROIEditorView::makeHeader()
     return header;
 }
 
-QWidget* CourtEnvironmentROIEditorView::makePicker(const QString& objectName,
+QWidget* CourtEnvironmentROIEditorView::makePicker(const QString& objectName, const QString& title,
                                                    const QStringList& labels, QButtonGroup** group)
 {
     auto* row = new QWidget(this);
     row->setObjectName(objectName);
+    row->setAccessibleName(title);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

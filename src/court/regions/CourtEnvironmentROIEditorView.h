@@ -29,7 +29,8 @@ protected:
 
 private:
     QWidget* makeHeader();
-    QWidget* makePicker(const QString& objectName, const QStringList& labels, QButtonGroup** group);
+    QWidget* makePicker(const QString& objectName, const QString& title, const QStringList& labels,
+                        QButtonGroup** group);
     QWidget* makeTracingRow();
     QWidget* makeSummary();
     QWidget* makeFooter();
