@@ -1,6 +1,7 @@
 #include "court/regions/CourtEnvironmentROIEditorView.h"
 
 #include "court/regions/CourtRegionCanvas.h"
+#include "court/regions/CourtRegionRows.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "ui/UiStyle.h"
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -245,12 +245,7 @@ QWidget* CourtEnvironmentROIEditorView::makeSummary()
     clearing->addWidget(m_clearHoops);
     clearing->addStretch(1);
     layout->addLayout(clearing);
-    m_list = new QScrollArea(block);
-    m_list->setObjectName(QStringLiteral("courtRegionList"));
-    m_list->setWidgetResizable(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setMaximumHeight(100);
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list = new CourtRegionRowsView(*m_model, block);
     layout->addWidget(m_list);
     return block;
 }
@@ -322,66 +317,5 @@ void CourtEnvironmentROIEditorView::refresh()
     m_clearZones->setEnabled(!model.paintStrokes().isEmpty() || points >= 1);
     m_clearHoops->setEnabled(!hoops.isEmpty() || model.rectDragStart().has_value());
     m_list->setVisible(!model.paintStrokes().isEmpty() || !hoops.isEmpty());
-    rebuildRows();
-}
-
-void CourtEnvironmentROIEditorView::rebuildRows()
-{
-    // Rows change with the lists' records and the adjusted zone, not with each vertex move.
-    QString signature = model().editingStrokeId() ? model().editingStrokeId()->toString() : "-";
-    for (const auto& stroke : model().paintStrokes())
-        signature += stroke.id.toString() + QString::number(int(stroke.half)) +
-                     QString::number(stroke.pointsNorm.size());
-    for (const auto& region : model().hoopRegions())
-        signature += region.id.toString();
-    if (signature == m_rowsSignature && m_rows)
-        return;
-    m_rowsSignature = signature;
-
-    m_rows = new QWidget;
-    auto* layout = new QVBoxLayout(m_rows);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    const auto addRow = [&](const QString& caption, const QList<QPushButton*>& buttons) {
-        auto* row = new QHBoxLayout;
-        auto* text = label(caption, UiTextStyle::caption, uiColor(UiColor::primary), m_rows);
-        text->setWordWrap(false);
-        row->addWidget(text);
-        row->addStretch(1);
-        for (QPushButton* button : buttons)
-            row->addWidget(button);
-        layout->addLayout(row);
-    };
-    for (const CourtEnvironmentPaintStrokeV11& stroke : model().paintStrokes()) {
-        const QUuid id = stroke.id;
-        const bool edited = model().editingStrokeId() == id;
-        QPushButton* adjust =
-            edited ? smallButton(text("app.listo"), QStringLiteral("courtZoneDone"), m_rows,
-                                 UiButtonLook::prominent)
-                   : smallButton(text("court.ajustar"), QStringLiteral("courtZoneAdjust"), m_rows);
-        connect(adjust, &QPushButton::clicked, m_model, [this, id, edited] {
-            edited ? m_model->endAdjusting() : m_model->adjustStroke(id);
-        });
-        QPushButton* remove = smallButton(text("app.quitar"), QStringLiteral("courtZoneRemove"),
-                                          m_rows, std::nullopt);
-        uiApplyTextColor(remove, uiSystemRed());
-        connect(remove, &QPushButton::clicked, m_model, [this, id] { m_model->removeStroke(id); });
-        addRow(localizedAppFormat(QStringLiteral("court.stripe.puntos.fmt"),
-                                  {CourtRegionEditorModel::screenHalfLabel(stroke.half),
-                                   int(stroke.pointsNorm.size())}),
-               {adjust, remove});
-    }
-    for (const CourtEnvironmentSafeRegionV11& region : model().hoopRegions()) {
-        const QUuid id = region.id;
-        QPushButton* remove = smallButton(text("app.quitar"), QStringLiteral("courtHoopRemove"),
-                                          m_rows, std::nullopt);
-        uiApplyTextColor(remove, uiSystemRed());
-        connect(remove, &QPushButton::clicked, m_model, [this, id] { m_model->removeRegion(id); });
-        addRow(CourtRegionEditorModel::hoopRoleLabel(*region.role), {remove});
-    }
-    layout->addStretch(1);
-    // Replacing the widget deletes the old rows later: a row's own click may be running.
-    if (QWidget* old = m_list->takeWidget())
-        old->deleteLater();
-    m_list->setWidget(m_rows);
+    m_list->rows().refresh();
 }

@@ -5,11 +5,11 @@
 #include <QWidget>
 
 class CourtRegionCanvas;
+class CourtRegionRowsView;
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
-class QScrollArea;
 class QVBoxLayout;
 
 // The court region editor: mode picker, third or hoop picker, tracing row, the canvas over
@@ -23,6 +23,7 @@ public:
 
     CourtRegionEditorModel& model() { return *m_model; }
     CourtRegionCanvas* canvas() const { return m_canvas; }
+    CourtRegionRowsView* rows() const { return m_list; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -35,7 +36,6 @@ private:
     QWidget* makeSummary();
     QWidget* makeFooter();
     void refresh();
-    void rebuildRows();
 
     CourtRegionEditorModel* m_model;
     CourtRegionCanvas* m_canvas = nullptr;
@@ -53,7 +53,5 @@ private:
     QLabel* m_summary = nullptr;
     QPushButton* m_clearZones = nullptr;
     QPushButton* m_clearHoops = nullptr;
-    QScrollArea* m_list = nullptr;
-    QWidget* m_rows = nullptr;
-    QString m_rowsSignature;
+    CourtRegionRowsView* m_list = nullptr;
 };

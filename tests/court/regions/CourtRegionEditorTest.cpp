@@ -1,13 +1,16 @@
 #include "court/regions/CourtEnvironmentROIEditorView.h"
 #include "court/regions/CourtRegionCanvas.h"
+#include "court/regions/CourtRegionRows.h"
 
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "support/QtPrinting.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -85,6 +88,13 @@ protected:
     {
         send(canvas(), QEvent::MouseButtonPress, viewOf(nx, ny), modifiers);
         send(canvas(), QEvent::MouseButtonRelease, viewOf(nx, ny), modifiers);
+    }
+    void clickRow(int row, CourtRegionRowsView::Button button)
+    {
+        CourtRegionRowsView* rows = editor->rows();
+        const QRect rect = rows->buttonRect(row, button);
+        ASSERT_FALSE(rect.isEmpty());
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rect.center());
     }
     template <typename T> T* child(const char* name)
     {
@@ -197,7 +207,7 @@ TEST_F(EditorFixture, VertexDragsPinAtTheEdges)
         {QUuid::createUuid(), CourtPaintScreenHalf::left, {{0.5, 0.5}, {0.6, 0.5}, {0.6, 0.6}}}};
     show(true);
     child<QToolButton>("courtRegionHalf1")->click(); // centre third active
-    child<QPushButton>("courtZoneAdjust")->click();
+    clickRow(0, CourtRegionRowsView::Button::adjust);
     // The left zone shows with its handles although the centre third is active.
     ASSERT_EQ(model().visiblePaintStrokes().size(), 1);
     ASSERT_TRUE(CourtRegionCanvas::handleAt(model(), viewOf(0.5, 0.5), canvas()->size()));
@@ -211,11 +221,14 @@ TEST_F(EditorFixture, VertexDragsPinAtTheEdges)
     drag(canvas(), viewOf(1, 0), viewOf(1, 0) + QPointF(-4000, 0));
     EXPECT_EQ(host.strokes[0].pointsNorm[0], (CGPointCodable{0, 0}));
 
-    child<QPushButton>("courtZoneDone")->click();
+    EXPECT_EQ(editor->rows()->model()->index(0, 0).data().toString(),
+              localizedAppFormat("court.stripe.puntos.fmt",
+                                 {Model::screenHalfLabel(CourtPaintScreenHalf::left), 3}));
+    clickRow(0, CourtRegionRowsView::Button::adjust); // done
     EXPECT_FALSE(model().editingStrokeId());
-    child<QPushButton>("courtZoneAdjust")->click();
-    child<QPushButton>("courtZoneRemove")->click();
-    QApplication::processEvents();
+    clickRow(0, CourtRegionRowsView::Button::adjust);
+    EXPECT_TRUE(model().editingStrokeId());
+    clickRow(0, CourtRegionRowsView::Button::remove);
     EXPECT_TRUE(host.strokes.isEmpty());
     EXPECT_FALSE(model().editingStrokeId());
 }
@@ -244,6 +257,11 @@ TEST_F(EditorFixture, HoopFraming)
     EXPECT_NEAR(host.regions[2].rect.originX, 0.2, 1e-3);
     EXPECT_LE(host.regions[2].rect.originX + host.regions[2].rect.width, 1.0);
 
+    // Rows: the zone rows, then the hoop rows; removing the right hoop's row removes it.
+    ASSERT_EQ(editor->rows()->model()->rowCount(), 2);
+    clickRow(0, CourtRegionRowsView::Button::remove);
+    EXPECT_EQ(host.regions.size(), 2);
+    EXPECT_EQ(host.regions[1].role, CourtSafeRegionRole::leftHoop);
     child<QPushButton>("courtClearHoops")->click();
     EXPECT_EQ(host.regions, QList{roleless});
     EXPECT_FALSE(child<QPushButton>("courtClearHoops")->isEnabled());
