@@ -29,6 +29,47 @@ RoughCutScanFailure cancellation()
 
 } // namespace
 
+RoughCutSampleSeries::RoughCutSampleSeries(RoughCutSchedule schedule,
+                                           QList<RoughCutSamplingMask> samplingMasks)
+    : m_schedule(std::move(schedule)), m_masks(std::move(samplingMasks))
+{
+}
+
+void RoughCutSampleSeries::add(const FrameSampleOutcome& outcome)
+{
+    using Engine = CourtEnvironmentV11Engine;
+    const auto fail = [&](const RoughCutScanFailure& failure) {
+        if (!m_firstError)
+            m_firstError = failure;
+    };
+    if (outcome.position < 0 || outcome.position >= m_schedule.times.size())
+        return;
+    if (!outcome.sample) {
+        fail(outcome.error
+                 ? RoughCutScanFailure::of(*outcome.error)
+                 : RoughCutScanFailure::of(CourtEnvironmentV11EngineError::assetOpenFailed));
+        return;
+    }
+    const auto luma =
+        Engine::lumaPixels(outcome.sample->image, Engine::gridWidth, Engine::gridHeight);
+    if (!luma) {
+        fail(RoughCutScanFailure::of(CourtEnvironmentV11EngineError::assetOpenFailed));
+        return;
+    }
+    m_byPosition[outcome.position] = {m_schedule.times[outcome.position],
+                                      Engine::maskMeans(*luma, m_masks)};
+}
+
+std::variant<QList<RoughCutLumaSample>, RoughCutScanFailure> RoughCutSampleSeries::result() const
+{
+    QList<RoughCutLumaSample> samples;
+    for (const auto& entry : m_byPosition)
+        samples.append(entry.second);
+    if (samples.size() < CourtEnvironmentV11Engine::fewestSamples && m_firstError)
+        return *m_firstError;
+    return samples;
+}
+
 std::variant<QList<RoughCutLumaSample>, RoughCutScanFailure>
 sampleZoneMeanSeries(const QString& videoPath, const RoughCutSchedule& schedule,
                      const QList<RoughCutSamplingMask>& samplingMasks,
@@ -50,42 +91,19 @@ sampleZoneMeanSeries(FrameSampler& sampler, const RoughCutSchedule& schedule,
     using Engine = CourtEnvironmentV11Engine;
     sampler.setMaxSize(QSize(Engine::gridWidth, Engine::gridHeight));
     sampler.setImageFormat(QImage::Format_RGB32);
-    std::map<qsizetype, RoughCutLumaSample> byPosition;
-    std::optional<RoughCutScanFailure> firstError;
-    const bool finished = sampler.sampleFramesAt(
-        schedule.times, schedule.stepSeconds / 2, [&](const FrameSampleOutcome& outcome) {
-            if (isCancelled(cancelled))
-                return false;
-            if (!outcome.sample) {
-                if (!firstError)
-                    firstError = outcome.error
-                                     ? RoughCutScanFailure::of(*outcome.error)
-                                     : RoughCutScanFailure::of(
-                                           CourtEnvironmentV11EngineError::assetOpenFailed);
-                return true;
-            }
-            const auto luma =
-                Engine::lumaPixels(outcome.sample->image, Engine::gridWidth, Engine::gridHeight);
-            if (!luma) {
-                if (!firstError)
-                    firstError =
-                        RoughCutScanFailure::of(CourtEnvironmentV11EngineError::assetOpenFailed);
-                return true;
-            }
-            byPosition[outcome.position] = {schedule.times[outcome.position],
-                                            Engine::maskMeans(*luma, samplingMasks)};
-            return true;
-        });
+    RoughCutSampleSeries series(schedule, samplingMasks);
+    const bool finished = sampler.sampleFramesAt(schedule.times, schedule.stepSeconds / 2,
+                                                 [&](const FrameSampleOutcome& outcome) {
+                                                     if (isCancelled(cancelled))
+                                                         return false;
+                                                     series.add(outcome);
+                                                     return true;
+                                                 });
     if (isCancelled(cancelled))
         return cancellation();
     if (!finished && sampler.error())
         return RoughCutScanFailure::of(*sampler.error());
-    QList<RoughCutLumaSample> samples;
-    for (const auto& entry : byPosition)
-        samples.append(entry.second);
-    if (samples.size() < Engine::fewestSamples && firstError)
-        return *firstError;
-    return samples;
+    return series.result();
 }
 
 RoughCutScanOutcome scanRoughCut(const RoughCutScanRequest& request,

@@ -6,9 +6,28 @@
 #include <QString>
 
 #include <atomic>
+#include <map>
+#include <optional>
 #include <variant>
 
 class FrameSampler;
+struct FrameSampleOutcome;
+
+// The measured frames of one sampling run, filed by their position in the schedule. A frame
+// that failed (or cannot be measured) is skipped and its error kept, the first one only.
+class RoughCutSampleSeries {
+public:
+    RoughCutSampleSeries(RoughCutSchedule schedule, QList<RoughCutSamplingMask> samplingMasks);
+    void add(const FrameSampleOutcome& outcome);
+    // The samples in schedule order; with 5 or fewer and a failure, that failure.
+    std::variant<QList<RoughCutLumaSample>, RoughCutScanFailure> result() const;
+
+private:
+    RoughCutSchedule m_schedule;
+    QList<RoughCutSamplingMask> m_masks;
+    std::map<qsizetype, RoughCutLumaSample> m_byPosition;
+    std::optional<RoughCutScanFailure> m_firstError;
+};
 
 // The inputs of one scan, copied when the run starts.
 struct RoughCutScanRequest {

@@ -1,5 +1,6 @@
 #include "court/roughcut/RoughCutScan.h"
 #include "court/roughcut/RoughCutScanJob.h"
+#include "platform/media/FrameSampler.h"
 
 #include "RoughCutVideos.h"
 #include "support/CameraShapeVideos.h"
@@ -133,6 +134,53 @@ TEST(RoughCutScan, ADamagedStretchSkipsOnlyItsFrames)
     // The frames after the damage are still measured.
     EXPECT_DOUBLE_EQ(samples.last().timeSec, 52);
     EXPECT_NEAR(samples.last().means.at(CourtPaintScreenHalf::center), 40, 3);
+}
+
+TEST(RoughCutSampleSeries, AFailedFrameIsSkippedNotTheRest)
+{
+    RoughCutSchedule schedule;
+    for (int i = 0; i < 40; ++i)
+        schedule.times.append(4 + 8.0 * i);
+    schedule.stepSeconds = 8;
+    const QList<RoughCutSamplingMask> masks{
+        {CourtPaintScreenHalf::center, RoughCutMask(160 * 90, true)}};
+    QImage grey(160, 90, QImage::Format_RGB32);
+    grey.fill(QColor(100, 100, 100));
+    const MediaError broken{MediaErrorKind::decodeFailed, QStringLiteral("broken frame")};
+    const auto run = [&](const std::function<bool(int)>& fails) {
+        RoughCutSampleSeries series(schedule, masks);
+        for (int i = 0; i < 40; ++i) {
+            FrameSampleOutcome outcome;
+            outcome.position = i;
+            if (fails(i))
+                outcome.error = broken;
+            else
+                outcome.sample = FrameSample{schedule.times[i], schedule.times[i], grey};
+            series.add(outcome);
+        }
+        return series.result();
+    };
+    // The tenth fails: the 39 others remain, without error.
+    const auto tenth = run([](int i) { return i == 9; });
+    ASSERT_TRUE(std::holds_alternative<QList<RoughCutLumaSample>>(tenth));
+    const auto& samples = std::get<QList<RoughCutLumaSample>>(tenth);
+    EXPECT_EQ(samples.size(), 39);
+    EXPECT_DOUBLE_EQ(samples.last().timeSec, 4 + 8.0 * 39);
+    EXPECT_NEAR(samples[0].means.at(CourtPaintScreenHalf::center), 100, 0.01);
+    // Five or fewer left and a failure: the failure.
+    const auto most = run([](int i) { return i >= 5; });
+    ASSERT_TRUE(std::holds_alternative<RoughCutScanFailure>(most));
+    EXPECT_EQ(std::get<RoughCutScanFailure>(most).mediaError->message, "broken frame");
+    // Six left: the samples.
+    EXPECT_TRUE(
+        std::holds_alternative<QList<RoughCutLumaSample>>(run([](int i) { return i >= 6; })));
+    // A frame that cannot be measured counts as failed.
+    RoughCutSampleSeries undrawable(schedule, masks);
+    FrameSampleOutcome empty;
+    empty.sample = FrameSample{};
+    undrawable.add(empty);
+    EXPECT_EQ(std::get<RoughCutScanFailure>(undrawable.result()).engineError,
+              CourtEnvironmentV11EngineError::assetOpenFailed);
 }
 
 TEST(RoughCutScan, CameraShapesGiveEveryFrame)
