@@ -26,6 +26,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -83,30 +84,48 @@ void BM_KeyFramesTo160x90_FfmpegProgram(benchmark::State& state)
     }
 }
 
-// The main thread's longest wait between two turns of a 1 ms timer while a scan job runs.
-void BM_MainThreadStallDuringScan(benchmark::State& state)
+// The main thread's longest wait between two turns of a 1 ms timer, while `busy` says so.
+double longestTimerGapMs(const std::function<void()>& start, const std::function<bool()>& busy)
 {
     double longestMs = 0;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longestMs = std::max(longestMs, (now - last) / 1e6);
+        last = now;
+    });
+    clock.start();
+    tick.start();
+    start();
+    while (busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return longestMs;
+}
+
+// While a scan job runs; and, for comparison, an idle main thread for as long on this machine
+// (a loaded machine delays every thread alike).
+void BM_MainThreadStallDuringScan(benchmark::State& state)
+{
+    double longestMs = 0, idleMs = 0;
     for (auto _ : state) {
         RoughCutScanJob job(matchRequest());
         bool done = false;
         QObject::connect(&job, &RoughCutScanJob::finished, [&] { done = true; });
-        QElapsedTimer clock;
-        qint64 last = 0;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longestMs = std::max(longestMs, (now - last) / 1e6);
-            last = now;
-        });
-        clock.start();
-        tick.start();
-        job.start();
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QElapsedTimer scan;
+        scan.start();
+        longestMs =
+            std::max(longestMs, longestTimerGapMs([&] { job.start(); }, [&] { return !done; }));
+        const qint64 scanMs = scan.elapsed();
+        QElapsedTimer idle;
+        idleMs = std::max(idleMs, longestTimerGapMs([&] { idle.start(); },
+                                                    [&] { return idle.elapsed() < scanMs; }));
     }
     state.counters["longestStallMs"] = longestMs;
+    state.counters["idleLongestGapMs"] = idleMs;
 }
 
 void BM_ZoneMasks(benchmark::State& state)
