@@ -1,14 +1,15 @@
 #include "app/AppMarkingContent.h"
 
 #include "marking/MarkingMultiWindowManager.h"
+#include "platform/NotificationCenter.h"
 
 AppMarkingContent::AppMarkingContent(PersistenceManager& persistence,
                                      AppStatePlayerFactory& playerFactory,
                                      PlayLibraryMetadataCatalog& catalog,
                                      TeamPlayerRosterCatalog& roster)
     : m_filing(persistence),
-      m_clipsExport(persistence),
-      m_diagram(persistence, &catalog, &m_export),
+      m_roughCut(NotificationCenter::defaultCenter(), &m_export), m_clipsExport(persistence),
+      m_diagram(persistence, &catalog, &m_roughCut),
       m_library(std::make_unique<MarkingLibraryContentFactory>(
           MarkingPickerServices{persistence, catalog, roster}, &m_diagram))
 {

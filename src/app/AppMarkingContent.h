@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppRoughCut.h"
 #include "export/ExportMarkingContentFactory.h"
 #include "diagram/context/PlayDiagramContextEditorHosts.h"
 #include "export/ClipsExportSheetPresenter.h"
@@ -17,8 +18,7 @@ class TeamPlayerRosterCatalog;
 // What the marking workspace's windows show in the running application: the panels with the
 // picker footer and the library-aware system lookup, the picker windows and the design window
 // over the store's playbooks, the team rosters and the play catalogue, and the clip export sheet
-// of the action panel, and the play diagram's context editor. Kinds of features not yet in the
-// application (the rough-cut assistant) keep their empty pane. It
+// of the action panel, the play diagram's context editor and the rough-cut assistant. It
 // installs itself in the shared window manager and leaves it when it goes.
 class AppMarkingContent {
 public:
@@ -37,6 +37,7 @@ private:
     MarkingStorePlaybookFiling m_filing;
     MarkingLibraryPickerFooterProvider m_footer;
     ExportMarkingContentFactory m_export;
+    AppRoughCutContentFactory m_roughCut;
     ClipsExportSheetPresenter m_clipsExport;
     PlayDiagramContextMarkingContentFactory m_diagram;
     std::unique_ptr<MarkingLibraryContentFactory> m_library;

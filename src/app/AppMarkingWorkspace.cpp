@@ -115,7 +115,7 @@ QWidget* AppMarkingWorkspace::makeMarkingScreen(std::function<void()> onGoToProd
                                                 QWidget* parent)
 {
     m_view = new MarkingView(*m_viewModel, m_store, *m_session, std::move(onGoToProduction),
-                             std::move(onReturnToStart), nullptr, parent);
+                             std::move(onReturnToStart), &m_zoneEditors, parent);
     return m_view;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppRoughCut.h"
 #include "app/ShellMarking.h"
 #include "marking/MarkingView.h"
 
@@ -52,6 +53,7 @@ public:
 
 private:
     AppState& m_store;
+    AppCourtZoneEditorFactory m_zoneEditors;
     std::unique_ptr<MarkingViewModel> m_viewModel;
     std::unique_ptr<MarkingWorkspaceSession> m_session;
     QPointer<MarkingView> m_view;

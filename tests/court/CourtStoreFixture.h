@@ -37,6 +37,8 @@ public:
     }
 
     AppState& store() { return *m_state; }
+    // Waits until the save queue has written everything submitted so far.
+    void waitForWrites() { m_disk->storage.waitForPendingWrites(); }
     const QString& root() const { return m_root; }
 
     // Loads a video file into the store and waits until its media is current.

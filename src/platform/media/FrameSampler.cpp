@@ -42,26 +42,41 @@ bool FrameSampler::checkCancelled()
     return true;
 }
 
-bool FrameSampler::prepareDecoder(bool keyFramesOnly)
+void FrameSampler::setImageFormat(QImage::Format format)
+{
+    if (format != QImage::Format_RGB32)
+        format = QImage::Format_Grayscale8;
+    if (format != m_format)
+        m_cachedKeyTimestamp.reset();
+    m_format = format;
+}
+
+bool FrameSampler::prepareDecoder(DecoderMode mode)
 {
     if (!m_input)
         return false;
-    if (m_decoderKeyFramesOnly == keyFramesOnly)
+    if (m_decoderMode == mode)
         return true;
     VideoDecoderOptions options;
     options.skipLoopFilter = true;
-    options.keyFramesOnly = keyFramesOnly;
-    // One key frame at a time gains nothing from frame threads and would wait for them.
-    options.oneFrameAtATime = keyFramesOnly;
+    options.keyFramesOnly = mode == DecoderMode::keyFrames;
+    // Single frames gain nothing from frame threads and would wait for them.
+    options.oneFrameAtATime = mode != DecoderMode::everyFrame;
     MediaError error;
     if (!m_input->openDecoder(options, &error)) {
         m_error = error;
-        m_decoderKeyFramesOnly.reset();
+        m_decoderMode.reset();
         return false;
     }
-    m_decoderKeyFramesOnly = keyFramesOnly;
+    m_decoderMode = mode;
     m_cachedKeyTimestamp.reset();
     return true;
+}
+
+QImage FrameSampler::pictureOf(const AVFrame* frame)
+{
+    return m_converter.toImage(frame, m_input->rotationDegrees(), m_input->pixelAspect(), m_maxSize,
+                               m_format, FFmpegFrameConverter::Quality::fast);
 }
 
 bool FrameSampler::decodeKeyFrameAt(double seconds, FrameSample* sample)
@@ -74,14 +89,19 @@ bool FrameSampler::decodeKeyFrameAt(double seconds, FrameSample* sample)
              QStringLiteral("No key frame at %1 s: %2").arg(seconds).arg(ffmpegErrorText(read)));
         return false;
     }
-    const int64_t timestamp = FFmpegInput::timestampOf(packet.get());
+    return decodeKeyPacket(packet.get(), seconds, sample);
+}
+
+bool FrameSampler::decodeKeyPacket(const AVPacket* packet, double seconds, FrameSample* sample)
+{
+    const int64_t timestamp = FFmpegInput::timestampOf(packet);
     if (m_cachedKeyTimestamp == timestamp) {
         *sample = m_cachedKeySample;
         sample->requestedSeconds = seconds;
         return true;
     }
     AVCodecContext* decoder = m_input->decoder();
-    avcodec_send_packet(decoder, packet.get());
+    avcodec_send_packet(decoder, packet);
     avcodec_send_packet(decoder, nullptr); // drain: the key frame comes out at once
     FrameHandle frame = makeFrame();
     const int received = avcodec_receive_frame(decoder, frame.get());
@@ -95,18 +115,86 @@ bool FrameSampler::decodeKeyFrameAt(double seconds, FrameSample* sample)
     }
     sample->requestedSeconds = seconds;
     sample->frameSeconds = m_input->frameSeconds(frame.get());
-    sample->image = m_converter.toImage(
-        frame.get(), m_input->rotationDegrees(), m_input->pixelAspect(), m_maxSize,
-        QImage::Format_Grayscale8, FFmpegFrameConverter::Quality::fast);
+    sample->image = pictureOf(frame.get());
     m_cachedKeyTimestamp = timestamp;
     m_cachedKeySample = *sample;
+    return true;
+}
+
+bool FrameSampler::decodeForwardTo(double seconds, FrameSample* sample)
+{
+    const int64_t limit = m_input->shownFrameLimit(seconds);
+    FrameHandle shown = makeFrame();
+    int result = m_input->seekToKeyFrameAtOrBefore(limit, shown.get());
+    if (result < 0) {
+        fail(MediaErrorKind::decodeFailed,
+             QStringLiteral("No frame at %1 s: %2").arg(seconds).arg(ffmpegErrorText(result)));
+        return false;
+    }
+    m_input->setDecodeLimit(limit);
+    FrameHandle next = makeFrame();
+    while (!m_cancelled) {
+        result = m_input->decodeNext(next.get());
+        if (result == AVERROR_EOF)
+            break;
+        if (result < 0)
+            break; // a damaged frame on the way: the last good one stands for the time
+        if (FFmpegInput::timestampOf(next.get()) > limit)
+            break;
+        std::swap(shown, next);
+        av_frame_unref(next.get());
+    }
+    m_input->setDecodeLimit(std::nullopt);
+    m_cachedKeyTimestamp.reset(); // the decoder and the demuxer moved on
+    if (checkCancelled())
+        return false;
+    sample->requestedSeconds = seconds;
+    sample->frameSeconds = m_input->frameSeconds(shown.get());
+    sample->image = pictureOf(shown.get());
+    return true;
+}
+
+bool FrameSampler::sampleFramesAt(const QList<double>& timesSeconds,
+                                  double decodeForwardBeyondSeconds, const OutcomeHandler& handler)
+{
+    if (!prepareDecoder(DecoderMode::batch))
+        return false;
+    for (qsizetype position = 0; position < timesSeconds.size(); ++position) {
+        if (checkCancelled())
+            return false;
+        const double seconds = std::max(timesSeconds[position], 0.0);
+        FrameSampleOutcome outcome;
+        outcome.position = position;
+        FrameSample sample;
+        PacketHandle packet = makePacket();
+        const int read =
+            m_input->seekToKeyPacketAtOrBefore(m_input->shownFrameLimit(seconds), packet.get());
+        bool decoded = false;
+        if (read < 0) {
+            fail(
+                MediaErrorKind::decodeFailed,
+                QStringLiteral("No key frame at %1 s: %2").arg(seconds).arg(ffmpegErrorText(read)));
+        } else if (seconds - m_input->packetSeconds(packet.get()) > decodeForwardBeyondSeconds) {
+            decoded = decodeForwardTo(seconds, &sample);
+        } else {
+            decoded = decodeKeyPacket(packet.get(), seconds, &sample);
+        }
+        if (checkCancelled())
+            return false;
+        if (decoded)
+            outcome.sample = sample;
+        else
+            outcome.error = m_error;
+        if (!handler(outcome))
+            return true;
+    }
     return true;
 }
 
 bool FrameSampler::sampleKeyFramesAt(const QList<double>& timesSeconds,
                                      const SampleHandler& handler)
 {
-    if (!prepareDecoder(true))
+    if (!prepareDecoder(DecoderMode::keyFrames))
         return false;
     for (const double seconds : timesSeconds) {
         if (checkCancelled())
@@ -143,7 +231,7 @@ bool FrameSampler::sampleEveryNthFrame(int n, const SampleHandler& handler)
              QStringLiteral("Every Nth frame needs N of 1 or more"));
         return false;
     }
-    if (!prepareDecoder(false))
+    if (!prepareDecoder(DecoderMode::everyFrame))
         return false;
     m_input->seek(0);
     FrameHandle frame = makeFrame();
@@ -162,9 +250,7 @@ bool FrameSampler::sampleEveryNthFrame(int n, const SampleHandler& handler)
             FrameSample sample;
             sample.frameSeconds = m_input->frameSeconds(frame.get());
             sample.requestedSeconds = sample.frameSeconds;
-            sample.image = m_converter.toImage(
-                frame.get(), m_input->rotationDegrees(), m_input->pixelAspect(), m_maxSize,
-                QImage::Format_Grayscale8, FFmpegFrameConverter::Quality::fast);
+            sample.image = pictureOf(frame.get());
             if (!handler(sample))
                 return true;
         }

@@ -98,6 +98,32 @@ TEST(FrameSamplerTest, HandlerStopsAndCancelEnds)
     EXPECT_EQ(sampler.error()->kind, MediaErrorKind::cancelled);
 }
 
+TEST(FrameSamplerTest, ABatchDecodesForwardPastFarKeyFramesInColour)
+{
+    FrameSampler sampler(TestVideos::path(kVideo));
+    sampler.setImageFormat(QImage::Format_RGB32);
+    QList<FrameSampleOutcome> outcomes;
+    // Key frames at 0, 0.48, 0.96 s: 0.45 lies 0.45 s after its key frame, beyond the gap.
+    EXPECT_TRUE(sampler.sampleFramesAt({0.1, 0.45, 1.0, 1.9}, 0.1,
+                                       [&](const FrameSampleOutcome& outcome) {
+                                           outcomes.append(outcome);
+                                           return true;
+                                       }));
+    ASSERT_EQ(outcomes.size(), 4);
+    QList<int> numbers;
+    for (int i = 0; i < outcomes.size(); ++i) {
+        EXPECT_EQ(outcomes[i].position, i);
+        ASSERT_TRUE(outcomes[i].sample.has_value());
+        EXPECT_EQ(outcomes[i].sample->image.format(), QImage::Format_RGB32);
+        numbers.append(TestVideos::frameNumberInImage(outcomes[i].sample->image));
+    }
+    EXPECT_EQ(numbers, (QList<int>{0, 11, 24, 47}));
+
+    sampler.cancel();
+    EXPECT_FALSE(sampler.sampleFramesAt({0.1}, 1, [](const FrameSampleOutcome&) { return true; }));
+    EXPECT_EQ(sampler.error()->kind, MediaErrorKind::cancelled);
+}
+
 TEST(FrameSamplerTest, BadArgumentsAndFiles)
 {
     FrameSampler sampler(TestVideos::path(kVideo));
