@@ -2,6 +2,7 @@
 
 #include "editor/EditorView.h"
 #include "support/FakeAppStatePlayer.h"
+#include "support/QtPrinting.h"
 
 #include <QCoreApplication>
 
