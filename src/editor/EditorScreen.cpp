@@ -123,6 +123,8 @@ QWidget* EditorScreen::buildHeader()
     QFont titleFont = uiFont(UiTextStyle::title3);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
+    // As wide as the name, cut in the middle when the header is narrow.
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->addWidget(title, 0);
     row->addStretch(1);
     m_exportButton = new QPushButton(text("app.exportar"), header);
