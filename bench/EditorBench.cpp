@@ -286,15 +286,17 @@ void BM_Scrub(benchmark::State& state)
             const double p = (first.positionMs + 20.0 * i) / duration;
             QElapsedTimer clock;
             clock.start();
-            editor.scrubToProgress(p);
+            editor.scrubDuringDrag(p);
             const double ms = double(clock.nsecsElapsed()) / 1e6;
             worstMs = std::max(worstMs, ms);
             totalMs += ms;
             ++events;
         }
-        const qint64 last = qint64(std::floor((first.positionMs + 20.0 * 29) / duration * duration));
+        const double lastProgress = (first.positionMs + 20.0 * 29) / duration;
+        const qint64 last = qint64(std::floor(lastProgress * duration));
         QElapsedTimer settle;
         settle.start();
+        editor.scrubToProgress(lastProgress); // the drag's release
         waitUntil([&] { return frameShown(editor) == expectedFrame(editor, last); });
         exactMs = double(settle.nsecsElapsed()) / 1e6;
         // One event into a clip of another file.

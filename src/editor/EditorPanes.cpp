@@ -106,7 +106,7 @@ EditorPlaybackBar::EditorPlaybackBar(EditorView& editor, QWidget* preferencesBut
     m_scrubBar->setObjectName(QStringLiteral("editorScrubBar"));
     UnifiedTimelineBar::Callbacks callbacks;
     callbacks.onBegin = [this] { m_editor.pausePreview(); };
-    callbacks.onScrub = [this](double p) { m_editor.scrubToProgress(p); };
+    callbacks.onScrub = [this](double p) { m_editor.scrubDuringDrag(p); };
     callbacks.onEnd = [this](double p) { m_editor.scrubToProgress(p); };
     m_scrubBar->setCallbacks(callbacks);
     column->addWidget(m_scrubBar);

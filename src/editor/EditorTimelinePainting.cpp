@@ -148,6 +148,11 @@ void EditorTimelineView::paintTrackRow(QPainter& painter, const Row& row, double
     painter.setClipRect(area, Qt::IntersectClip);
     const double trackHeight = row.kind == RowKind::video ? kEditorVideoRowHeight
                                                            : kEditorAudioRowHeight;
+    BlockFonts fonts{uiFont(UiTextStyle::caption2), uiFont(UiTextStyle::caption2)};
+    fonts.bold.setBold(true);
+    const QFontMetricsF metrics(fonts.bold);
+    fonts.lineHeight = metrics.height();
+    fonts.ascent = metrics.ascent();
     for (const EditorClip& clip : sortedByPosition(row.track.clips)) {
         const double left = areaLeft + pps * double(clip.positionMs) / 1000;
         const double blockWidth = clipBlockWidth(clip, pps);
@@ -155,7 +160,7 @@ void EditorTimelineView::paintTrackRow(QPainter& painter, const Row& row, double
             continue;
         paintBlock(painter, clip, QRectF(left, row.top + (row.height - (trackHeight - 4)) / 2,
                                          blockWidth, trackHeight - 4),
-                   trackHeight);
+                   fonts);
     }
     painter.restore();
     painter.setPen(QPen(uiColorWithOpacity(secondary, 0.2), 1));
@@ -164,7 +169,7 @@ void EditorTimelineView::paintTrackRow(QPainter& painter, const Row& row, double
 }
 
 void EditorTimelineView::paintBlock(QPainter& painter, const EditorClip& clip, const QRectF& rect,
-                                    double) const
+                                    const BlockFonts& fonts) const
 {
     const double viewWidth = viewport()->width();
     // A block far wider than the view is drawn from just before to just after it.
@@ -181,20 +186,17 @@ void EditorTimelineView::paintBlock(QPainter& painter, const EditorClip& clip, c
 
     // The labels, at the bar's left edge when it shows.
     if (rect.left() > -200) {
-        QFont bold = uiFont(UiTextStyle::caption2);
-        bold.setBold(true);
         const QString speed = clipSpeedLabel(clip.speed);
-        const QFontMetricsF metrics(bold);
-        const double lines = speed.isEmpty() ? metrics.height() : metrics.height() * 2 + 2;
-        double y = rect.top() + (rect.height() - lines) / 2 + metrics.ascent();
-        painter.setFont(bold);
+        const double lines = speed.isEmpty() ? fonts.lineHeight : fonts.lineHeight * 2 + 2;
+        const double y = rect.top() + (rect.height() - lines) / 2 + fonts.ascent;
+        painter.setFont(fonts.bold);
         painter.setPen(Qt::white);
         const double textLeft = rect.left() + 4 + kEditorHandleWidth;
         painter.drawText(QPointF(textLeft, y), clipDurationLabel(clip));
         if (!speed.isEmpty()) {
-            painter.setFont(uiFont(UiTextStyle::caption2));
+            painter.setFont(fonts.plain);
             painter.setPen(QColor(255, 255, 255, 204));
-            painter.drawText(QPointF(textLeft, y + metrics.height() + 2), speed);
+            painter.drawText(QPointF(textLeft, y + fonts.lineHeight + 2), speed);
         }
     }
 

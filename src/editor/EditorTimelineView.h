@@ -3,6 +3,7 @@
 #include "model/EditorProjectSnapshot.h"
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QPoint>
 
 #include <optional>
@@ -76,8 +77,14 @@ private:
     void startDrag(const EditorClip& clip);
     void paintRuler(QPainter& painter, const Row& row, double scrollX) const;
     void paintTrackRow(QPainter& painter, const Row& row, double scrollX) const;
+    struct BlockFonts {
+        QFont bold;
+        QFont plain;
+        double lineHeight = 0;
+        double ascent = 0;
+    };
     void paintBlock(QPainter& painter, const EditorClip& clip, const QRectF& rect,
-                    double trackHeight) const;
+                    const BlockFonts& fonts) const;
 
     EditorView& m_editor;
     std::optional<Trim> m_trim;

@@ -94,6 +94,9 @@ public:
     void selectClipForPreview(const EditorClip& clip);
     void seekTimeline(qint64 timelineMs);
     void scrubToProgress(double progress);
+    // A move of a drag along the scrub bar: the same clip choice as a seek, the picture shown
+    // as soon as the player can; the drag's end (scrubToProgress) lands exactly.
+    void scrubDuringDrag(double progress);
     void togglePlayPause();
     void pausePreview();
     void teardownPreviewPlayer();
@@ -155,6 +158,7 @@ private:
     // Records where a player made just now lands once its queued steps run; false when the
     // player already ran them.
     bool landNewPlayer(qint64 timelineMs, double sourceSeconds, bool play);
+    void seekTimelineTo(qint64 timelineMs, bool dragging);
     void reachOutPoint(const EditorClip& clip, AppStatePlayer* player);
     void seekExactly(double seconds);
     void seekToKeyFrame(double seconds);

@@ -138,6 +138,11 @@ bool EditorView::landNewPlayer(qint64 timelineMs, double sourceSeconds, bool pla
 
 void EditorView::seekTimeline(qint64 timelineMs)
 {
+    seekTimelineTo(timelineMs, false);
+}
+
+void EditorView::seekTimelineTo(qint64 timelineMs, bool dragging)
+{
     const QList<EditorClip> clips = timelineVideoClips();
     if (clips.isEmpty())
         return;
@@ -156,7 +161,10 @@ void EditorView::seekTimeline(qint64 timelineMs)
             double(editorSumMs(clip.tInMs, editorSumMs(t, -clip.positionMs))) / 1000;
         if (landNewPlayer(t, source, wasPlaying))
             return;
-        seekExactly(source);
+        if (dragging && !wasPlaying)
+            m_previewPlayer->scrub(source);
+        else
+            seekExactly(source);
         setCurrentTime(double(t));
         if (wasPlaying)
             m_previewPlayer->play();
@@ -187,7 +195,16 @@ void EditorView::scrubToProgress(double progress)
 {
     if (!std::isfinite(progress))
         return;
-    seekTimeline(qint64(std::floor(std::clamp(progress, 0.0, 1.0) * playbackDurationMs())));
+    seekTimelineTo(qint64(std::floor(std::clamp(progress, 0.0, 1.0) * playbackDurationMs())),
+                   false);
+}
+
+void EditorView::scrubDuringDrag(double progress)
+{
+    if (!std::isfinite(progress))
+        return;
+    seekTimelineTo(qint64(std::floor(std::clamp(progress, 0.0, 1.0) * playbackDurationMs())),
+                   true);
 }
 
 void EditorView::togglePlayPause()

@@ -221,3 +221,20 @@ TEST_F(EditorPreview, SavingHelpers)
     EXPECT_EQ(editor->videoTimelineEndMs(), 8000);
     EXPECT_TRUE(editor->canExport());
 }
+
+TEST_F(EditorPreview, ADragShowsFramesAsTheyComeAndItsEndLandsExactly)
+{
+    makeAB();
+    editor->seekTimeline(6000);
+    settle();
+    const qsizetype seeks = player().seeks.size();
+    editor->scrubDuringDrag(6500.0 / 8000);
+    ASSERT_EQ(player().seeks.size(), seeks + 1);
+    EXPECT_TRUE(player().seeks.last().scrub);
+    EXPECT_EQ(player().seeks.last().seconds, 1.5);
+    EXPECT_EQ(editor->currentTime(), 6500);
+    editor->scrubToProgress(7000.0 / 8000);
+    EXPECT_FALSE(player().seeks.last().scrub);
+    EXPECT_EQ(player().seeks.last().toleranceBefore, 0);
+    EXPECT_EQ(player().seeks.last().seconds, 2.0);
+}
