@@ -182,3 +182,21 @@ TEST_F(EditorWiring, EditsReachTheFileBeforeTheProjectIsListedAgain)
     closeSheets();
     EXPECT_EQ(positionOfA(editorScreen()->editor().currentProject()), 4000);
 }
+
+TEST_F(EditorWiring, AFailedWriteKeepsTheFailureAlertAndTheProject)
+{
+    const EditorProjectSnapshot project = storeProject();
+    const QString file = persistence->editorProjectFileURL(project);
+    showView();
+    controller().openEditorProject(file);
+    settle();
+    closeSheets();
+    // The folder goes and a plain file takes its name: no write can succeed.
+    QDir(root + "/internal/Editor").removeRecursively();
+    writeFile(root + "/internal/Editor", "not a folder");
+    editorScreen()->editor().moveClip(project.videoTracks[0].clips[0].id, 700, 0);
+    controller().waitForEditorSaves();
+    ASSERT_TRUE(waitFor([&] { return failure().has_value(); }, 5000));
+    EXPECT_EQ(failure()->title, QStringLiteral("No se pudo guardar el proyecto de editor"));
+    EXPECT_EQ(controller().selectedEditorProject()->videoTracks[0].clips[0].positionMs, 700);
+}

@@ -302,3 +302,24 @@ TEST_F(EditorTransport, TheKeyMap)
     EXPECT_TRUE(editor->handleEditorKeyDown(key(PlatformKeyCode::upArrow), false));
     EXPECT_EQ(player().seeks.last().seconds, 18);
 }
+
+TEST_F(EditorTransport, NothingNonFiniteReachesThePlayer)
+{
+    const Media video = editorTestMedia(QStringLiteral("v.mp4"), std::nan(""));
+    const EditorClip odd = editorTestClip(video, 0, 0, 2000, std::nan(""));
+    const EditorClip huge = editorTestClip(video, 2000, 0, 2000,
+                                           std::numeric_limits<double>::infinity());
+    makeEditor({editorTestTrack({odd, huge})}, {video});
+    editor->selectClipForPreview(odd);
+    settle();
+    editor->stepForwardFrame();
+    editor->goToNextClip();
+    editor->seekTimeline(std::numeric_limits<qint64>::max());
+    editor->scrubToProgress(std::nan(""));
+    editor->scrubDuringDrag(std::numeric_limits<double>::infinity());
+    settle();
+    for (const double rate : player().rates)
+        EXPECT_TRUE(std::isfinite(rate)) << rate;
+    for (const FakeAppStatePlayer::Seek& seek : player().seeks)
+        EXPECT_TRUE(std::isfinite(seek.seconds)) << seek.seconds;
+}
