@@ -7,7 +7,7 @@
 #include "ui/BrandingViews.h"
 #include "ui/KeyEventInfo.h"
 #include "ui/ModalSheet.h"
-#include "ui/ModalSheetFrame.h"
+#include "ui/ModalStandInSheet.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
@@ -44,38 +44,6 @@ void fillWith(QWidget* widget, UiColor color)
     palette.setColor(QPalette::Window, uiColor(color, palette));
     widget->setPalette(palette);
 }
-
-// The sheets of parts still to come: they name what they will hold and close.
-class EditorStandInSheet : public ModalSheet {
-public:
-    EditorStandInSheet(const QString& title, std::function<void()> onClose, QWidget* parent)
-        : ModalSheet(parent), m_onClose(std::move(onClose))
-    {
-        setObjectName(QStringLiteral("editorStandInSheet"));
-        setWindowTitle(title);
-        auto* body = new ModalSheetLayout(420, std::nullopt, this);
-        body->addContent(
-            new ModalHeader(title, text("app.disponible.en.una.version.posterior"), body));
-        ModalFooterConfig footer;
-        footer.cancelTitle = QStringLiteral("app.cerrar");
-        footer.onCancel = [this] { cancelFromKeyboard(); };
-        footer.cancelOnlyTrailing = true;
-        body->addContent(new ModalFooter(footer, body));
-        setSheetLayout(body);
-    }
-
-protected:
-    void cancelFromKeyboard() override
-    {
-        const auto onClose = m_onClose;
-        dismiss();
-        if (onClose)
-            onClose();
-    }
-
-private:
-    std::function<void()> m_onClose;
-};
 
 } // namespace
 
@@ -232,7 +200,9 @@ QWidget* EditorScreen::buildWorkArea(const EditorScreenServices& services)
 ModalSheet* EditorScreen::presentStandInSheet(const QString& titleKey,
                                               std::function<void()> onClose)
 {
-    auto* sheet = new EditorStandInSheet(localizedAppString(titleKey), std::move(onClose), this);
+    // The sheets of parts still to come name what they will hold and close.
+    auto* sheet = new ModalStandInSheet(localizedAppString(titleKey), std::move(onClose), this);
+    sheet->setObjectName(QStringLiteral("editorStandInSheet"));
     connect(sheet, &ModalSheet::finished, sheet, &QObject::deleteLater);
     sheet->present();
     return sheet;
