@@ -72,6 +72,9 @@ EditorScreen::EditorScreen(EditorViewInputs inputs, const EditorScreenServices& 
 EditorScreen::~EditorScreen()
 {
     removeKeyMonitor();
+    // The panes call the editor as they hide and go; they go first, while it lives.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete child;
 }
 
 QWidget* EditorScreen::buildHeader()

@@ -231,3 +231,17 @@ TEST_F(EditorScreenTest, HugeTimesPaintWithoutOverflow)
     }
     EXPECT_GT(bar->maximum(), 0);
 }
+
+TEST_F(EditorScreenTest, AScreenThatGoesWhileShownReleasesItsPlayer)
+{
+    const EditorClip clip = editorTestClip(kVideo, 0, 0, 4000);
+    show({editorTestTrack({clip})}, {kVideo});
+    editor().selectClipForPreview(clip);
+    settle();
+    std::weak_ptr<FakeAppStatePlayer> player = factory.made.last();
+    factory.made.clear();
+    delete screen;
+    screen = nullptr;
+    EXPECT_TRUE(player.expired());
+    QTest::keyClick(window.get(), Qt::Key_Space); // no monitor left behind
+}
