@@ -134,3 +134,15 @@ QWidget* AppScreenFactory::makeProductionScreen(const ProductionScreenContext& c
     followStore(*view, store);
     return view;
 }
+
+QWidget* AppScreenFactory::makeEditorScreen(AppState&, const EditorScreenInputs& inputs,
+                                            QWidget* parent)
+{
+    EditorViewInputs editorInputs;
+    editorInputs.project = inputs.project;
+    editorInputs.mediaItems = inputs.mediaItems;
+    editorInputs.productionLists = inputs.productionLists;
+    editorInputs.onBack = inputs.onBack;
+    editorInputs.onSave = inputs.onSave;
+    return new EditorScreen(std::move(editorInputs), m_editorServices, parent);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StandInScreens.h"
+#include "editor/EditorScreen.h"
 #include "production/ProductionScreenSheetPresenters.h"
 
 #include <memory>
@@ -28,7 +29,7 @@ private:
 };
 
 // The window's screens: the production screen built over the store (its edits go to the store,
-// the window's routing comes from the context), the screens of subsystems
+// the window's routing comes from the context), the editor screen, the screens of subsystems
 // still to come as stand-ins. `presenters` are the production screen's views of other
 // subsystems; without them the screen shows stand-ins with the application's help button.
 class AppScreenFactory : public StandInScreenFactory {
@@ -37,7 +38,13 @@ public:
     ~AppScreenFactory() override;
 
     QWidget* makeProductionScreen(const ProductionScreenContext& context, QWidget* parent) override;
+    QWidget* makeEditorScreen(AppState& store, const EditorScreenInputs& inputs,
+                              QWidget* parent) override;
+
+    // The editor's players and views of other subsystems; without them it previews nothing.
+    void setEditorServices(EditorScreenServices services) { m_editorServices = std::move(services); }
 
 private:
     std::shared_ptr<ProductionScreenPresenters> m_presenters;
+    EditorScreenServices m_editorServices;
 };

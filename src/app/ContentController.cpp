@@ -5,6 +5,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ProcessMemory.h"
 #include "state/AppState.h"
+#include "storage/EditorProjectDiskSaveQueue.h"
 #include "storage/PersistenceManager.h"
 
 #include <QFileInfo>
@@ -17,7 +18,8 @@ constexpr int kMemoryReleaseDelayMs = 3000;
 } // namespace
 
 ContentController::ContentController(const ShellServices& services, QObject* parent)
-    : QObject(parent), m_services(services), m_marking(services.makeMarking())
+    : QObject(parent), m_services(services), m_marking(services.makeMarking()),
+      m_editorSaves(std::make_unique<EditorProjectDiskSaveQueue>(*services.persistence))
 {
     m_memoryReleaseTimer.setSingleShot(true);
     m_memoryReleaseTimer.setInterval(kMemoryReleaseDelayMs);
@@ -217,16 +219,23 @@ void ContentController::returnFromProjection()
 
 void ContentController::leaveEditor()
 {
+    waitForEditorSaves();
     setCurrentScreen(ContentScreen::start);
     setSelectedEditorProject(std::nullopt);
     m_editorMarks.clear();
     m_editorProductionLists.clear();
 }
 
+// The window keeps the project at once; the store writes it on its worker.
 void ContentController::saveEditorProject(const EditorProjectSnapshot& project)
 {
-    persistence().saveEditorProject(project);
+    m_editorSaves->enqueue(project);
     setSelectedEditorProject(project);
+}
+
+void ContentController::waitForEditorSaves()
+{
+    m_editorSaves->waitUntilIdle();
 }
 
 void ContentController::goToProductionFromMarking()

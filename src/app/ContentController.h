@@ -16,12 +16,14 @@
 #include <memory>
 #include <optional>
 
+class EditorProjectDiskSaveQueue;
 class ShellMarking;
 
 // The root of one window content: which screen shows, where the production and projection
 // screens return to, and the state of every sheet, prompt and overlay of the flows between
 // screens. It owns the content's marking workspace. ContentView presents what it holds; the
 // flows live here, split by topic over the ContentController*.cpp files. Main thread only.
+
 class ContentController : public QObject {
     Q_OBJECT
 public:
@@ -105,6 +107,8 @@ public:
     void returnFromProjection();
     void leaveEditor();
     void saveEditorProject(const EditorProjectSnapshot& project);
+    // Returns when every project handed to saveEditorProject is on disk.
+    void waitForEditorSaves();
     void goToProductionFromMarking();
     void returnToStartFromMarking();
     void resumeAnalysis();
@@ -301,6 +305,8 @@ private:
     int m_homePlaybookCount = 0;
     QList<Mark> m_editorMarks;
     QList<ProductionList> m_editorProductionLists;
+    // The editor's projects are written off the main thread, the latest edit of each winning.
+    std::unique_ptr<EditorProjectDiskSaveQueue> m_editorSaves;
     bool m_appeared = false;
     // Home after an analysis or a production was let go: a quiet moment to give back what the
     // allocator keeps of them.

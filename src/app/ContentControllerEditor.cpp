@@ -32,6 +32,8 @@ QString projectNameOfChosenFile(const QString& path)
 
 void ContentController::openEditorProject(const QString& path)
 {
+    // The files are listed as the last edits left them.
+    waitForEditorSaves();
     for (const EditorProjectSnapshot& project : persistence().loadEditorProjects()) {
         if (!isEditorProjectFile(project, path))
             continue;

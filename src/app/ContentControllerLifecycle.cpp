@@ -128,6 +128,7 @@ void ContentController::saveForBackground()
     else if (m_currentScreen == ContentScreen::marking)
         saveMarkingBeforeLeaving();
     store().drainPendingSaves();
+    waitForEditorSaves();
 }
 
 void ContentController::handleMarksExternallyMutated()

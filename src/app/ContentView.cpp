@@ -29,8 +29,14 @@ ContentView::ContentView(const ShellServices& services, QWidget* parent)
     connect(controller, &ContentController::currentScreenChanged, this,
             [this] { rebuildScreen(); });
     connect(controller, &ContentController::selectedEditorProjectChanged, this, [this] {
-        if (m_controller->currentScreen() == ContentScreen::editor)
-            rebuildScreen();
+        if (m_controller->currentScreen() != ContentScreen::editor)
+            return;
+        const auto& project = m_controller->selectedEditorProject();
+        const std::optional<QUuid> id = project ? std::optional<QUuid>(project->id) : std::nullopt;
+        if (m_screenBuilt && m_builtScreen == ContentScreen::editor && m_screen &&
+            id == m_builtEditorProjectId)
+            return;
+        rebuildScreen();
     });
     connect(controller, &ContentController::homeStatisticsChanged, this,
             &ContentView::refreshStartScreen);
@@ -96,6 +102,9 @@ void ContentView::rebuildScreen()
     }
     m_builtScreen = screen;
     m_screenBuilt = true;
+    m_builtEditorProjectId.reset();
+    if (screen == ContentScreen::editor && m_controller->selectedEditorProject())
+        m_builtEditorProjectId = m_controller->selectedEditorProject()->id;
     m_screen = makeScreen();
     if (screen != ContentScreen::marking) {
         m_screenLayout->addWidget(m_screen);

@@ -97,6 +97,9 @@ private:
     QPointer<QWidget> m_screen;
     ContentScreen m_builtScreen = ContentScreen::start;
     bool m_screenBuilt = false;
+    // The project the editor screen was built for: its own saves change the selected project
+    // at every edit, and only another project builds the screen again.
+    std::optional<QUuid> m_builtEditorProjectId;
     // Brings home up to date once an opening that held its refresh is over.
     QTimer m_heldHomeRefresh;
 

@@ -73,8 +73,16 @@ QuillmereApp::QuillmereApp()
     m_urlOpener = std::make_unique<DesktopUrlOpener>();
     m_wifi = std::make_unique<IdleWiFiTransfer>();
     m_importers = std::make_unique<OutsideFileImporters>();
-    m_screens = std::make_unique<AppScreenFactory>(std::make_shared<AppProductionScreenPresenters>(
-        *m_appState, persistence, defaults, *m_chooser, window, m_playerFactory.get()));
+    auto productionPresenters = std::make_shared<AppProductionScreenPresenters>(
+        *m_appState, persistence, defaults, *m_chooser, window, m_playerFactory.get());
+    auto screens = std::make_unique<AppScreenFactory>(productionPresenters);
+    EditorScreenServices editorServices;
+    editorServices.playerFactory = m_playerFactory.get();
+    editorServices.makePreferencesButton = [productionPresenters](QWidget* parent) {
+        return productionPresenters->makePreferencesButton(parent);
+    };
+    screens->setEditorServices(std::move(editorServices));
+    m_screens = std::move(screens);
     m_revealer = std::make_unique<FileManagerRevealer>();
     setDefaultExportFileRevealer(m_revealer.get());
     m_markingContent = std::make_unique<AppMarkingContent>(persistence, *m_playerFactory,

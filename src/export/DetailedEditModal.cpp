@@ -4,6 +4,7 @@
 #include "export/DetailedEditFreezeAnnotationLayer.h"
 #include "export/DetailedEditTimelineBar.h"
 #include "export/DetailedEditVideoOverlay.h"
+#include "export/TransportButtons.h"
 #include "marking/MarkingViewerPanel.h"
 #include "model/FreezeFrameNormalization.h"
 #include "platform/Localization.h"
@@ -83,31 +84,6 @@ protected:
                 widget->setGeometry(box);
     }
 };
-
-// The transport's symbols are white on their dark circles.
-QIcon whiteSymbol(const QString& symbol)
-{
-    return QIcon(uiSymbolPixmap(symbol, 32, Qt::white, 2.0));
-}
-
-QToolButton* transportButton(const QString& symbol, const QString& tooltipKey, bool prominent,
-                             QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setIcon(whiteSymbol(symbol));
-    button->setIconSize(QSize(16, 16));
-    button->setToolTip(localizedAppString(tooltipKey));
-    button->setAccessibleName(button->toolTip());
-    const int side = prominent ? 40 : 34;
-    button->setFixedSize(side, side);
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { border-radius: %1px; background: %2; color: white; }")
-            .arg(side / 2)
-            .arg(prominent ? QStringLiteral("rgba(255,0,0,166)")
-                           : QStringLiteral("rgba(255,255,255,36)")));
-    return button;
-}
 
 } // namespace
 
@@ -303,22 +279,16 @@ QWidget* DetailedEditModal::buildTransport()
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(16);
     row->addStretch(1);
-    auto* back = transportButton(QStringLiteral("chevron.left"),
-                                 QStringLiteral("editor.frame.anterior.n"), false, bar);
-    m_reverseButton = transportButton(QStringLiteral("backward.fill"),
-                                      QStringLiteral("editor.velocidad.reversa.j"), false, bar);
-    m_playButton = transportButton(QStringLiteral("play.fill"),
-                                   QStringLiteral("editor.reproducir.k.espacio"), true, bar);
-    m_forwardButton = transportButton(QStringLiteral("forward.fill"),
-                                      QStringLiteral("editor.velocidad.adelante.l"), false, bar);
-    auto* next = transportButton(QStringLiteral("chevron.right"),
-                                 QStringLiteral("editor.frame.siguiente.m"), false, bar);
-    for (QToolButton* speed : {m_reverseButton, m_forwardButton}) {
-        speed->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        speed->setIconSize(QSize(12, 12));
-        QFont font = uiSystemFont(8, UiFontWeight::semibold);
-        speed->setFont(font);
-    }
+    auto* back = transportIconLabel(QStringLiteral("chevron.left"), false,
+                                    QStringLiteral("editor.frame.anterior.n"), bar);
+    m_reverseButton = transportSpeedLabel(QStringLiteral("backward.fill"), QString(),
+                                          QStringLiteral("editor.velocidad.reversa.j"), bar);
+    m_playButton = transportIconLabel(QStringLiteral("play.fill"), true,
+                                      QStringLiteral("editor.reproducir.k.espacio"), bar);
+    m_forwardButton = transportSpeedLabel(QStringLiteral("forward.fill"), QString(),
+                                          QStringLiteral("editor.velocidad.adelante.l"), bar);
+    auto* next = transportIconLabel(QStringLiteral("chevron.right"), false,
+                                    QStringLiteral("editor.frame.siguiente.m"), bar);
     m_playButton->setObjectName(QStringLiteral("detailedEditPlayButton"));
     m_reverseButton->setObjectName(QStringLiteral("detailedEditReverseButton"));
     m_forwardButton->setObjectName(QStringLiteral("detailedEditForwardButton"));
@@ -335,8 +305,8 @@ QWidget* DetailedEditModal::buildTransport()
     for (QToolButton* button : {back, m_reverseButton, m_playButton, m_forwardButton, next})
         row->addWidget(button);
     row->addStretch(1);
-    m_muteButton = transportButton(QStringLiteral("speaker.slash.fill"),
-                                   QStringLiteral("editor.activar.sonido"), false, bar);
+    m_muteButton = transportIconLabel(QStringLiteral("speaker.slash.fill"), false,
+                                      QStringLiteral("editor.activar.sonido"), bar);
     m_muteButton->setObjectName(QStringLiteral("detailedEditMuteButton"));
     connect(m_muteButton, &QToolButton::clicked, this, [this] { m_model->toggleModalMute(); });
     row->addWidget(m_muteButton);
@@ -453,14 +423,14 @@ void DetailedEditModal::syncFromModel()
     m_outputTimeLabel->setText(QString::asprintf("%.2f s", model.previewOutputMs() / 1000.0));
     m_footerHint->setVisible(model.hasSlowMotion());
     const bool running = model.isPreviewPlaybackActive() || model.isHoldPending();
-    m_playButton->setIcon(whiteSymbol(running ? QStringLiteral("pause.fill")
+    setTransportSymbol(m_playButton, (running ? QStringLiteral("pause.fill")
                                               : QStringLiteral("play.fill")));
     m_playButton->setToolTip(localizedAppString(running
                                                     ? QStringLiteral("editor.pausar.k.espacio")
                                                     : QStringLiteral("editor.reproducir.k.espacio")));
     m_reverseButton->setText(model.reverseSpeedLabel());
     m_forwardButton->setText(model.forwardSpeedLabel());
-    m_muteButton->setIcon(whiteSymbol(model.isMuted() ? QStringLiteral("speaker.slash.fill")
+    setTransportSymbol(m_muteButton, (model.isMuted() ? QStringLiteral("speaker.slash.fill")
                                                       : QStringLiteral("speaker.wave.2.fill")));
     m_muteButton->setToolTip(model.isMuted()
                                  ? localizedAppString(QStringLiteral("editor.activar.sonido"))

@@ -4,6 +4,7 @@
 #include "platform/Localization.h"
 #include "ui/ModalSheet.h"
 #include "ui/ModalSheetFrame.h"
+#include "ui/ModalStandInSheet.h"
 #include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"
 
@@ -22,36 +23,13 @@ QString text(const char* key)
 }
 
 // A sheet that says what will be here and closes with its one button.
-class StandInProductionSheet : public ModalSheet {
-public:
-    StandInProductionSheet(const QString& title, std::function<void()> onClose, QWidget* parent)
-        : ModalSheet(parent), m_onClose(std::move(onClose))
-    {
-        setObjectName(QStringLiteral("standInProductionSheet"));
-        setWindowTitle(title);
-        auto* body = new ModalSheetLayout(420, std::nullopt, this);
-        body->addContent(
-            new ModalHeader(title, text("app.disponible.en.una.version.posterior"), body));
-        ModalFooterConfig footer;
-        footer.cancelTitle = QStringLiteral("app.cerrar");
-        footer.onCancel = [this] { cancelFromKeyboard(); };
-        footer.cancelOnlyTrailing = true;
-        body->addContent(new ModalFooter(footer, body));
-        setSheetLayout(body);
-    }
-
-protected:
-    void cancelFromKeyboard() override
-    {
-        const auto onClose = m_onClose;
-        dismiss();
-        if (onClose)
-            onClose();
-    }
-
-private:
-    std::function<void()> m_onClose;
-};
+ModalStandInSheet* standInProductionSheet(const QString& title, std::function<void()> onClose,
+                                          QWidget* parent)
+{
+    auto* sheet = new ModalStandInSheet(title, std::move(onClose), parent);
+    sheet->setObjectName(QStringLiteral("standInProductionSheet"));
+    return sheet;
+}
 
 QWidget* makeStandInPane(const QString& objectName, const QString& title, const QString& detail,
                          const QString& closeTitle, std::function<void()> onClose,
@@ -130,14 +108,14 @@ ModalSheet* StandInProductionScreenPresenters::makeCreateListSheet(
     const QStringList&, std::function<void(const QString&, bool)>, std::function<void()> onCancel,
     QWidget* parent)
 {
-    return new StandInProductionSheet(text("production.crear.lista"), std::move(onCancel), parent);
+    return standInProductionSheet(text("production.crear.lista"), std::move(onCancel), parent);
 }
 
 ModalSheet* StandInProductionScreenPresenters::makeMergeListsSheet(
     const QString&, const QList<ProductionList>&, std::function<void(const QList<QUuid>&)>,
     std::function<void()> onCancel, QWidget* parent)
 {
-    return new StandInProductionSheet(text("production.fusionar.listas.2"), std::move(onCancel),
+    return standInProductionSheet(text("production.fusionar.listas.2"), std::move(onCancel),
                                       parent);
 }
 
@@ -145,27 +123,27 @@ ModalSheet* StandInProductionScreenPresenters::makeImportListsSheet(const QStrin
                                                                     std::function<void()> onClose,
                                                                     QWidget* parent)
 {
-    return new StandInProductionSheet(text("production.importar"), std::move(onClose), parent);
+    return standInProductionSheet(text("production.importar"), std::move(onClose), parent);
 }
 
 ModalSheet* StandInProductionScreenPresenters::makeImportProductionSheet(
     const QString&, std::function<void(const ProductionSnapshot&)>,
     std::function<void()> onCancel, QWidget* parent)
 {
-    return new StandInProductionSheet(text("production.importar"), std::move(onCancel), parent);
+    return standInProductionSheet(text("production.importar"), std::move(onCancel), parent);
 }
 
 ModalSheet* StandInProductionScreenPresenters::makeExportSheet(const ProductionExportRequest&,
                                                                std::function<void()> onClose,
                                                                QWidget* parent)
 {
-    return new StandInProductionSheet(text("production.exportar"), std::move(onClose), parent);
+    return standInProductionSheet(text("production.exportar"), std::move(onClose), parent);
 }
 
 ModalSheet* StandInProductionScreenPresenters::makeSendToiPadSheet(std::function<void()> onClose,
                                                                    QWidget* parent)
 {
-    return new StandInProductionSheet(text("production.enviar.listas.al.ipad.por.wi.fi"),
+    return standInProductionSheet(text("production.enviar.listas.al.ipad.por.wi.fi"),
                                       std::move(onClose), parent);
 }
 
@@ -173,7 +151,7 @@ ModalSheet* StandInProductionScreenPresenters::makeDiagramEditor(const PlayDiagr
                                                                  std::function<void()> onDismiss,
                                                                  QWidget* parent)
 {
-    return new StandInProductionSheet(text("production.diagrama"), std::move(onDismiss), parent);
+    return standInProductionSheet(text("production.diagrama"), std::move(onDismiss), parent);
 }
 
 void StandInProductionScreenPresenters::openAddClipsWindows(const ProductionAddClipsWindowsRequest&) {}

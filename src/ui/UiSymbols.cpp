@@ -34,6 +34,7 @@ const QHash<QString, QString>& symbolTable()
         {"list.bullet.rectangle", "view-list-details"},
         {"video.badge.plus", "kdenlive-add-clip"},
         {"folder", "folder"},
+        {"folder.fill", "folder"},
         {"link.circle", "insert-link"},
         {"tray.and.arrow.down", "download"},
         {"film.stack.fill", "video-x-generic"},

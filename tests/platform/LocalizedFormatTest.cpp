@@ -221,6 +221,8 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"editor.n.objetos.seleccionados.fmt", {kInteger}},
         {"editor.opacidad.fmt", {kInteger}},
         {"editor.opacidad.fondo.fmt", {kInteger}},
+        {"editor.titulo.fmt", {kText}},
+        {"editor.zoom.fmt", {kInteger}},
         {"editor.pausa.restantes.fmt", {kReal}},
         {"editor.tamano.fmt", {kInteger}},
         {"Marcas con coordenada: %lld", {kInteger}},

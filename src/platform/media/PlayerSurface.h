@@ -13,11 +13,12 @@
 // Threading: main thread only. The surface follows the player with a QPointer, so deleting the
 // player first is safe.
 
+#include "platform/media/MediaPlayer.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
-class MediaPlayer;
 class MpvRenderHost;
 
 class PlayerSurface : public QWidget {

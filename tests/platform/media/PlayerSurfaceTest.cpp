@@ -189,4 +189,24 @@ TEST(PlayerSurface, LeftClickIsReported)
     EXPECT_EQ(clicked.count(), 1);
 }
 
+// The same player handed again changes nothing; another one (or none) replaces it; the surface
+// never has controls of its own, and a player without picture output shows black.
+TEST(PlayerSurface, HandingPlayersAgainAndNoControls)
+{
+    PlayerSurface surface;
+    surface.resize(160, 90);
+    MediaPlayer first(MpvCoreSettings{false, false});
+    MediaPlayer second(MpvCoreSettings{false, false});
+    surface.setPlayer(&first);
+    surface.setPlayer(&first);
+    EXPECT_EQ(surface.player(), &first);
+    surface.setPlayer(&second);
+    EXPECT_EQ(surface.player(), &second);
+    EXPECT_TRUE(surface.findChildren<QWidget*>().isEmpty());
+    const QImage picture = surface.grabFramebuffer();
+    EXPECT_EQ(picture.pixelColor(80, 45), QColor(Qt::black));
+    surface.setPlayer(nullptr);
+    EXPECT_EQ(surface.player(), nullptr);
+}
+
 } // namespace

@@ -1,0 +1,346 @@
+// The editor screen as the analyst works it: the real screen over a temporary store (projects
+// written by the store's save queue), 600 clips on four video and two audio tracks over twenty
+// generated 1080p sources (30 fps, a key frame every 2 s, each frame's number coded in blocks
+// across its top), made with the ffmpeg program at start (cached in the temporary folder of the
+// run). Players without picture output; frames are read back from the player.
+//
+// - trim_drag / block_move: one event of a 2 s drag at 60 events a second (model, repaint,
+//   save submission), main-thread time per event (goal <= 8 ms, worst <= 16 ms); afterwards the
+//   file holds the last state (file_holds_last_state = 1).
+// - zoom_step: one zoom step and its repaint (goal <= 16 ms).
+// - scrub_event: one scrub event of the playback bar (goal <= 4 ms); exact_frame_ms: from the last
+//   event to the player showing the frame of the scrub's last position, beside
+//   media_player_exact_seek_ms, the player's own exact seek on the same file in the same run
+//   (goal: at most 1.25 times it; file_change_frame_ms <= 300 when the scrub changes file).
+// Entering the editor with many stored analyses and productions is not measured here.
+
+#include "BenchFfmpeg.h"
+
+#include "editor/EditorScreen.h"
+#include "editor/EditorTimelineView.h"
+#include "model/JsonCoding.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/media/MediaPlayer.h"
+#include "state/MediaAppStatePlayer.h"
+#include "storage/EditorProjectDiskSaveQueue.h"
+#include "storage/PersistenceManager.h"
+#include "storage/StorageFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kSources = 20;
+constexpr int kSourceSeconds = 8;
+constexpr int kFps = 30;
+
+int codedFrameNumber(const QImage& picture)
+{
+    if (picture.width() < 32 || picture.height() < 24)
+        return -1;
+    int number = 0;
+    for (int bit = 0; bit < 16; ++bit) {
+        const QPoint centre(int((bit + 0.5) * picture.width() / 16), picture.height() / 12);
+        const int level = qGray(picture.pixel(centre));
+        if (level > 60 && level < 180)
+            return -1;
+        number |= (level >= 180 ? 1 : 0) << bit;
+    }
+    return number;
+}
+
+bool makeSource(const QString& path)
+{
+    const QString filter = QStringLiteral(
+        "[1]geq=lum='if(mod(floor(N/pow(2,X)),2),235,16)':cb=128:cr=128,"
+        "scale=1920:180:flags=neighbor[bits];[0][bits]overlay=0:0,format=yuv420p");
+    return runFfmpeg(
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("testsrc2=size=1920x1080:rate=%1:duration=%2").arg(kFps).arg(kSourceSeconds),
+         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("color=c=black:size=16x2:rate=%1:duration=%2").arg(kFps).arg(kSourceSeconds),
+         QStringLiteral("-filter_complex"), filter, QStringLiteral("-c:v"),
+         QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+         QStringLiteral("-g"), QString::number(2 * kFps), QStringLiteral("-keyint_min"),
+         QString::number(2 * kFps), QStringLiteral("-sc_threshold"), QStringLiteral("0"), path});
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return condition();
+}
+
+// The store, the sources and the screen, made once for every benchmark.
+struct EditorBenchWorld {
+    QTemporaryDir folder;
+    std::unique_ptr<UserDefaults> defaults;
+    NotificationCenter notifications;
+    std::unique_ptr<PersistenceManager> persistence;
+    std::unique_ptr<EditorProjectDiskSaveQueue> saves;
+    MediaAppStatePlayerFactory players{MpvCoreSettings{false, false}};
+    QList<Media> media;
+    EditorProjectSnapshot project;
+    std::unique_ptr<EditorScreen> screen;
+    bool ready = false;
+
+    EditorBenchWorld()
+    {
+        defaults = std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("d.ini")));
+        persistence = std::make_unique<PersistenceManager>(
+            folder.filePath(QStringLiteral("data")), folder.filePath(QStringLiteral("internal")),
+            *defaults, notifications);
+        saves = std::make_unique<EditorProjectDiskSaveQueue>(*persistence);
+        for (int i = 0; i < kSources; ++i) {
+            const QString path = folder.filePath(QStringLiteral("source-%1.mp4").arg(i));
+            if (!makeSource(path))
+                return;
+            Media item;
+            item.id = QUuid::createUuid();
+            item.videoFilename = QFileInfo(path).fileName();
+            item.videoPath = QUrl::fromLocalFile(path);
+            item.fps = kFps;
+            item.durationMs = kSourceSeconds * 1000;
+            media.append(item);
+        }
+        project.id = QUuid::createUuid();
+        project.name = QStringLiteral("Bench");
+        for (int t = 0; t < 6; ++t) {
+            EditorTrack track;
+            track.id = QUuid::createUuid();
+            track.kind = t < 4 ? EditorTrackKind::video : EditorTrackKind::audio;
+            for (int c = 0; c < 100; ++c) {
+                EditorClip clip;
+                clip.id = QUuid::createUuid();
+                clip.mediaId = media[(t * 100 + c) % kSources].id;
+                clip.tInMs = 500 * (c % 8);
+                clip.tOutMs = clip.tInMs + 2000 + 100 * (c % 5);
+                clip.positionMs = qint64(c) * 3000 + t * 250;
+                track.clips.append(clip);
+            }
+            (t < 4 ? project.videoTracks : project.audioTracks).append(track);
+        }
+        persistence->saveEditorProject(project);
+        EditorViewInputs inputs;
+        inputs.project = project;
+        inputs.mediaItems = media;
+        inputs.productionLists.append(ProductionList{});
+        EditorProjectDiskSaveQueue* queue = saves.get();
+        inputs.onSave = [queue](const EditorProjectSnapshot& p) { queue->enqueue(p); };
+        EditorScreenServices services;
+        services.playerFactory = &players;
+        screen = std::make_unique<EditorScreen>(inputs, services);
+        screen->resize(1600, 1000);
+        screen->show();
+        QCoreApplication::processEvents();
+        ready = true;
+    }
+
+    EditorView& editor() { return screen->editor(); }
+    QWidget* lane() { return screen->timeline()->viewport(); }
+
+    bool fileHolds(const EditorProjectSnapshot& expected)
+    {
+        saves->waitUntilIdle();
+        const auto bytes = readWholeFile(persistence->editorProjectFileURL(expected));
+        if (!bytes)
+            return false;
+        const EditorProjectSnapshot written =
+            EditorProjectSnapshot::fromJson(parseJsonDocument(*bytes));
+        for (int t = 0; t < expected.videoTracks.size(); ++t)
+            if (!(written.videoTracks[t].toJson() == expected.videoTracks[t].toJson()))
+                return false;
+        return true;
+    }
+};
+
+std::unique_ptr<EditorBenchWorld> g_world;
+
+EditorBenchWorld& world()
+{
+    if (!g_world)
+        g_world = std::make_unique<EditorBenchWorld>();
+    return *g_world;
+}
+
+void sendMove(QWidget* target, QPointF at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+}
+
+// Per event: the event, the repaint it asks for, the save handed to the queue.
+template <typename Event>
+void measureEvents(benchmark::State& state, Event&& event)
+{
+    double worstMs = 0;
+    double totalMs = 0;
+    int events = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        event(events);
+        world().screen->timeline()->viewport()->repaint();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000);
+        worstMs = std::max(worstMs, ms);
+        totalMs += ms;
+        ++events;
+    }
+    state.counters["mean_ms"] = events ? totalMs / events : 0;
+    state.counters["worst_ms"] = worstMs;
+}
+
+void BM_TrimDrag(benchmark::State& state)
+{
+    EditorBenchWorld& w = world();
+    if (!w.ready)
+        return state.SkipWithError("no sources");
+    const EditorClip clip = w.editor().currentProject().videoTracks[1].clips[3];
+    const QRectF block = *w.screen->timeline()->blockRect(clip.id);
+    const QPoint start(int(block.right() - 3), int(block.center().y()));
+    QTest::mousePress(w.lane(), Qt::LeftButton, Qt::NoModifier, start);
+    // 120 events, 2 s at 60 a second, back and forth over 60 points.
+    measureEvents(state, [&](int i) { sendMove(w.lane(), start + QPoint(i % 120 < 60 ? i % 60 : 60 - i % 60, 0)); });
+    QTest::mouseRelease(w.lane(), Qt::LeftButton, Qt::NoModifier, start);
+    state.counters["file_holds_last_state"] = w.fileHolds(w.editor().currentProject());
+}
+BENCHMARK(BM_TrimDrag)->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BlockMove(benchmark::State& state)
+{
+    EditorBenchWorld& w = world();
+    if (!w.ready)
+        return state.SkipWithError("no sources");
+    const QUuid id = w.editor().currentProject().videoTracks[0].clips[10].id;
+    measureEvents(state, [&](int i) { w.editor().moveClip(id, 30000 + 50 * i, i % 4); });
+    state.counters["file_holds_last_state"] = w.fileHolds(w.editor().currentProject());
+}
+BENCHMARK(BM_BlockMove)->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ZoomStep(benchmark::State& state)
+{
+    EditorBenchWorld& w = world();
+    if (!w.ready)
+        return state.SkipWithError("no sources");
+    measureEvents(state, [&](int i) {
+        if (i % 28 < 14)
+            w.editor().zoomIn();
+        else
+            w.editor().zoomOut();
+    });
+}
+BENCHMARK(BM_ZoomStep)->Iterations(56)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The frame the preview should show at a timeline time, from the clip that covers it.
+int expectedFrame(const EditorView& editor, qint64 t)
+{
+    for (const EditorClip& clip : editor.timelineVideoClips())
+        if (clip.positionMs <= t && t <= clipEndMs(clip))
+            return int((clip.tInMs + (t - clip.positionMs)) * kFps / 1000);
+    return -1;
+}
+
+int frameShown(const EditorView& editor)
+{
+    AppStatePlayer* player = editor.previewPlayer();
+    return player && player->mediaPlayer()
+               ? codedFrameNumber(player->mediaPlayer()->videoFrameImage())
+               : -1;
+}
+
+void BM_Scrub(benchmark::State& state)
+{
+    EditorBenchWorld& w = world();
+    if (!w.ready)
+        return state.SkipWithError("no sources");
+    EditorView& editor = w.editor();
+    // Within the first clip's file, then across files.
+    const EditorClip first = editor.timelineVideoClips().first();
+    editor.selectClipForPreview(first);
+    waitUntil([&] { return frameShown(editor) >= 0; });
+    editor.pausePreview();
+    const double duration = editor.playbackDurationMs();
+    double worstMs = 0, totalMs = 0, exactMs = 0, changeMs = 0;
+    int events = 0;
+    for (auto _ : state) {
+        // 30 events inside the first clip (same file), the last one timed to its frame.
+        for (int i = 0; i < 30; ++i) {
+            const double p = (first.positionMs + 20.0 * i) / duration;
+            QElapsedTimer clock;
+            clock.start();
+            editor.scrubDuringDrag(p);
+            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            worstMs = std::max(worstMs, ms);
+            totalMs += ms;
+            ++events;
+        }
+        const double lastProgress = (first.positionMs + 20.0 * 29) / duration;
+        const qint64 last = qint64(std::floor(lastProgress * duration));
+        QElapsedTimer settle;
+        settle.start();
+        editor.scrubToProgress(lastProgress); // the drag's release
+        waitUntil([&] { return frameShown(editor) == expectedFrame(editor, last); });
+        exactMs = double(settle.nsecsElapsed()) / 1e6;
+        // One event into a clip of another file.
+        const qint64 far = qint64(duration * 0.6);
+        QElapsedTimer change;
+        change.start();
+        editor.seekTimeline(far);
+        waitUntil([&] { return frameShown(editor) == expectedFrame(editor, far); });
+        changeMs = double(change.nsecsElapsed()) / 1e6;
+        editor.selectClipForPreview(first);
+        waitUntil([&] { return frameShown(editor) >= 0; });
+        editor.pausePreview();
+        state.SetIterationTime(exactMs / 1000);
+    }
+    // The player's own exact seek on the same file, in the same run.
+    MediaPlayer player(MpvCoreSettings{false, false});
+    player.loadFile(w.media[0].videoPath->toLocalFile());
+    waitUntil([&] { return player.status() == MediaPlayerStatus::readyToPlay; });
+    bool done = false;
+    QElapsedTimer seekClock;
+    seekClock.start();
+    const double target = (first.tInMs + 20.0 * 29) / 1000;
+    player.seek(target, 0, 0, [&](bool) { done = true; });
+    waitUntil([&] { return done && codedFrameNumber(player.videoFrameImage()) == int(target * kFps); });
+    state.counters["media_player_exact_seek_ms"] = double(seekClock.nsecsElapsed()) / 1e6;
+    state.counters["scrub_event_mean_ms"] = events ? totalMs / events : 0;
+    state.counters["scrub_event_worst_ms"] = worstMs;
+    state.counters["exact_frame_ms"] = exactMs;
+    state.counters["file_change_frame_ms"] = changeMs;
+}
+BENCHMARK(BM_Scrub)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The screen and its players go while the application still exists.
+    g_world.reset();
+    return 0;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+
+class EditorView;
+class PlayerSurface;
+class QLabel;
+class QToolButton;
+class UnifiedTimelineBar;
+
+// The preview: the player's picture fitted 16:9 on black (a click plays or pauses), or the
+// empty state while there is no player. When it goes away the player is released.
+class EditorPreviewPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditorPreviewPane(EditorView& editor, QWidget* parent = nullptr);
+    PlayerSurface* surface() const { return m_surface; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void follow();
+
+    EditorView& m_editor;
+    PlayerSurface* m_surface;
+    QWidget* m_emptyState;
+};
+
+// The playback bar: the scrub bar over the whole project above the transport row, with the
+// preferences button and the sound control at its trailing end.
+class EditorPlaybackBar : public QWidget {
+    Q_OBJECT
+public:
+    EditorPlaybackBar(EditorView& editor, QWidget* preferencesButton, QWidget* parent = nullptr);
+    UnifiedTimelineBar* scrubBar() const { return m_scrubBar; }
+
+private:
+    void follow();
+
+    EditorView& m_editor;
+    UnifiedTimelineBar* m_scrubBar;
+    QToolButton* m_previous;
+    QToolButton* m_reverse;
+    QToolButton* m_play;
+    QToolButton* m_forward;
+    QToolButton* m_next;
+    QToolButton* m_mute;
+};
+
+// The zoom bar under the timeline: "-", the percentage, "+".
+class EditorZoomBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditorZoomBar(EditorView& editor, QWidget* parent = nullptr);
+
+private:
+    EditorView& m_editor;
+    QLabel* m_percent;
+};

@@ -1,0 +1,271 @@
+#include "editor/EditorScreen.h"
+
+#include "editor/EditorPanes.h"
+#include "editor/EditorTimelineView.h"
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
+#include "ui/BrandingViews.h"
+#include "ui/KeyEventInfo.h"
+#include "ui/ModalSheet.h"
+#include "ui/ModalStandInSheet.h"
+#include "ui/UiStyle.h"
+#include "ui/UiSymbols.h"
+#include "ui/UiWidgets.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const char* key)
+{
+    return localizedAppString(QString::fromLatin1(key));
+}
+
+QFrame* divider(QWidget* parent, bool vertical = false)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(vertical ? QFrame::VLine : QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,90);"));
+    return line;
+}
+
+void fillWith(QWidget* widget, UiColor color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, uiColor(color, palette));
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+EditorScreen::EditorScreen(EditorViewInputs inputs, const EditorScreenServices& services,
+                           QWidget* parent)
+    : QWidget(parent), m_editor(new EditorView(std::move(inputs), services.playerFactory, this))
+{
+    setObjectName(QStringLiteral("editorScreen"));
+    fillWith(this, UiColor::windowBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(divider(this));
+    auto* main = new QHBoxLayout;
+    main->setSpacing(0);
+    main->addWidget(buildLibraryPane());
+    main->addWidget(divider(this, true));
+    main->addWidget(buildWorkArea(services), 1);
+    column->addLayout(main, 1);
+    connect(m_editor, &EditorView::sheetsChanged, this, &EditorScreen::followSheets);
+    // The sheets open once the screen is on screen.
+    QMetaObject::invokeMethod(this, &EditorScreen::followSheets, Qt::QueuedConnection);
+}
+
+EditorScreen::~EditorScreen()
+{
+    removeKeyMonitor();
+    // The panes call the editor as they hide and go; they go first, while it lives.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete child;
+}
+
+QWidget* EditorScreen::buildHeader()
+{
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("editorHeader"));
+    fillWith(header, UiColor::controlBackground);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(24, 12, 24, 12);
+    row->setSpacing(12);
+    row->addWidget(new QuillmereBrandMark(40, 28, 10, uiColor(UiColor::primary), header));
+    row->addStretch(1);
+    auto* title = new ElidedLabel(localizedAppFormat(QStringLiteral("editor.titulo.fmt"),
+                                                     {m_editor->currentProject().name}),
+                                  Qt::ElideMiddle, header);
+    title->setObjectName(QStringLiteral("editorTitle"));
+    QFont titleFont = uiFont(UiTextStyle::title3);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    // As wide as the name, cut in the middle when the header is narrow.
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    row->addWidget(title, 0);
+    row->addStretch(1);
+    m_exportButton = new QPushButton(text("app.exportar"), header);
+    m_exportButton->setObjectName(QStringLiteral("editorExportButton"));
+    applyButtonLook(m_exportButton, UiButtonLook::bordered);
+    connect(m_exportButton, &QPushButton::clicked, this,
+            [this] { m_editor->setShowingExportDialog(true); });
+    const auto followExport = [this] { m_exportButton->setEnabled(m_editor->canExport()); };
+    connect(m_editor, &EditorView::projectChanged, this, followExport);
+    connect(m_editor, &EditorView::sheetsChanged, this, followExport);
+    followExport();
+    auto* back = new QPushButton(text("app.volver"), header);
+    back->setObjectName(QStringLiteral("editorBackButton"));
+    applyButtonLook(back, UiButtonLook::prominent);
+    connect(back, &QPushButton::clicked, this, [this] { m_editor->saveAndGoBack(); });
+    row->addWidget(m_exportButton);
+    row->addWidget(back);
+    return header;
+}
+
+QWidget* EditorScreen::buildLibraryPane()
+{
+    auto* pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("editorLibrary"));
+    pane->setFixedWidth(250);
+    fillWith(pane, UiColor::controlBackground);
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(12, 12, 12, 12);
+    titleRow->addWidget(makeStyledLabel(text("editor.biblioteca.de.clips"),
+                                        uiFont(UiTextStyle::headline), uiColor(UiColor::primary),
+                                        false, pane));
+    titleRow->addStretch(1);
+    const auto symbolButton = [pane](const char* symbol, const char* tooltip) {
+        auto* button = new QToolButton(pane);
+        button->setIcon(uiSymbolIcon(QString::fromLatin1(symbol)));
+        button->setIconSize(QSize(12, 12));
+        button->setToolTip(text(tooltip));
+        button->setAccessibleName(button->toolTip());
+        return button;
+    };
+    // Outside videos come with the clip library's own part.
+    QToolButton* import = symbolButton("video.badge.plus", "editor.importar.video.externo");
+    import->setEnabled(false);
+    QToolButton* production = symbolButton("folder.fill", "editor.seleccionar.archivo.de.produccion");
+    production->setObjectName(QStringLiteral("editorProductionButton"));
+    connect(production, &QToolButton::clicked, this,
+            [this] { m_editor->setShowingProductionSelector(true); });
+    titleRow->addWidget(import);
+    titleRow->addWidget(production);
+    column->addLayout(titleRow);
+    column->addWidget(divider(pane));
+    auto* empty = new QVBoxLayout;
+    empty->setContentsMargins(12, 24, 12, 12);
+    empty->setSpacing(12);
+    QLabel* none = makeStyledLabel(text("editor.no.hay.archivo.seleccionado"),
+                                   uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), true,
+                                   pane);
+    none->setAlignment(Qt::AlignCenter);
+    auto* choose = new QPushButton(text("editor.seleccionar.archivo.de.produccion"), pane);
+    applyButtonLook(choose, UiButtonLook::bordered);
+    connect(choose, &QPushButton::clicked, this,
+            [this] { m_editor->setShowingProductionSelector(true); });
+    empty->addWidget(none);
+    empty->addWidget(choose, 0, Qt::AlignHCenter);
+    column->addLayout(empty);
+    column->addStretch(1);
+    return pane;
+}
+
+QWidget* EditorScreen::buildWorkArea(const EditorScreenServices& services)
+{
+    auto* area = new QWidget(this);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_preview = new EditorPreviewPane(*m_editor, area);
+    m_preview->setFixedHeight(400);
+    column->addWidget(m_preview);
+    column->addWidget(divider(area));
+    auto* section = new QWidget(area);
+    section->setObjectName(QStringLiteral("editorTimelineSection"));
+    section->setMinimumHeight(300);
+    fillWith(section, UiColor::controlBackground);
+    auto* sectionColumn = new QVBoxLayout(section);
+    sectionColumn->setContentsMargins(0, 0, 0, 0);
+    sectionColumn->setSpacing(0);
+    m_timeline = new EditorTimelineView(*m_editor, section);
+    sectionColumn->addWidget(m_timeline, 1);
+    sectionColumn->addWidget(new EditorZoomBar(*m_editor, section));
+    column->addWidget(section, 1);
+    column->addWidget(divider(area));
+    QWidget* preferences =
+        services.makePreferencesButton ? services.makePreferencesButton(area) : nullptr;
+    auto* bar = new EditorPlaybackBar(*m_editor, preferences, area);
+    bar->setFixedHeight(80);
+    column->addWidget(bar);
+    return area;
+}
+
+// --- Sheets --------------------------------------------------------------------------------
+
+ModalSheet* EditorScreen::presentStandInSheet(const QString& titleKey,
+                                              std::function<void()> onClose)
+{
+    // The sheets of parts still to come name what they will hold and close.
+    auto* sheet = new ModalStandInSheet(localizedAppString(titleKey), std::move(onClose), this);
+    sheet->setObjectName(QStringLiteral("editorStandInSheet"));
+    connect(sheet, &ModalSheet::finished, sheet, &QObject::deleteLater);
+    sheet->present();
+    return sheet;
+}
+
+void EditorScreen::followSheets()
+{
+    if (!isVisible())
+        return;
+    if (m_editor->showingProductionSelector() && !m_productionSheet)
+        m_productionSheet =
+            presentStandInSheet(QStringLiteral("editor.seleccionar.archivo.de.produccion"),
+                                [this] { m_editor->setShowingProductionSelector(false); });
+    if (m_editor->showingExportDialog() && !m_exportSheet)
+        m_exportSheet = presentStandInSheet(QStringLiteral("app.exportar"),
+                                            [this] { m_editor->setShowingExportDialog(false); });
+}
+
+// --- Keys ----------------------------------------------------------------------------------
+
+void EditorScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    installKeyMonitor();
+    followSheets();
+}
+
+void EditorScreen::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        removeKeyMonitor();
+}
+
+void EditorScreen::installKeyMonitor()
+{
+    if (m_keyMonitorInstalled)
+        return;
+    qApp->installEventFilter(this);
+    m_keyMonitorInstalled = true;
+}
+
+void EditorScreen::removeKeyMonitor()
+{
+    if (!m_keyMonitorInstalled)
+        return;
+    qApp->removeEventFilter(this);
+    m_keyMonitorInstalled = false;
+}
+
+bool EditorScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    // Only keys of this screen's window, and none while a sheet or a menu of it is open: the
+    // keys typed there are theirs.
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || target->window() != window() || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
+        return false;
+    const KeyEventInfo info = keyEventInfo(*static_cast<QKeyEvent*>(event));
+    return m_editor->handleEditorKeyDown(info, isTextInputFocused());
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "editor/EditorView.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class EditorPreviewPane;
+class EditorPlaybackBar;
+class EditorTimelineView;
+class ModalSheet;
+class QPushButton;
+
+// What the application gives the editor screen: the store's players and the views of other
+// subsystems.
+struct EditorScreenServices {
+    AppStatePlayerFactory* playerFactory = nullptr;
+    // The preferences button of the transport row; none when absent.
+    std::function<QWidget*(QWidget* parent)> makePreferencesButton;
+};
+
+// The editor screen: the header, the clip library pane, the preview, the timeline with its zoom
+// bar and the playback bar, laid out over an EditorView that holds every state and operation.
+// While the screen shows, an application event filter hands it the main window's key presses
+// (none while a sheet or menu of the window is open, none while a text field has the focus).
+class EditorScreen : public QWidget {
+    Q_OBJECT
+public:
+    EditorScreen(EditorViewInputs inputs, const EditorScreenServices& services,
+                 QWidget* parent = nullptr);
+    ~EditorScreen() override;
+
+    EditorView& editor() const { return *m_editor; }
+    EditorTimelineView* timeline() const { return m_timeline; }
+    EditorPreviewPane* preview() const { return m_preview; }
+    bool isKeyMonitorInstalled() const { return m_keyMonitorInstalled; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildLibraryPane();
+    QWidget* buildWorkArea(const EditorScreenServices& services);
+    void installKeyMonitor();
+    void removeKeyMonitor();
+    void followSheets();
+    ModalSheet* presentStandInSheet(const QString& titleKey, std::function<void()> onClose);
+
+    EditorView* m_editor;
+    EditorTimelineView* m_timeline = nullptr;
+    EditorPreviewPane* m_preview = nullptr;
+    QPushButton* m_exportButton = nullptr;
+    QPointer<ModalSheet> m_productionSheet;
+    QPointer<ModalSheet> m_exportSheet;
+    bool m_keyMonitorInstalled = false;
+};

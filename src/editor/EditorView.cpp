@@ -1,0 +1,129 @@
+#include "editor/EditorView.h"
+
+#include <QDateTime>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cmath>
+
+EditorView::EditorView(EditorViewInputs inputs, AppStatePlayerFactory* playerFactory,
+                       QObject* parent)
+    : QObject(parent), m_inputs(std::move(inputs)), m_playerFactory(playerFactory),
+      m_currentProject(m_inputs.project),
+      m_showingProductionSelector(m_inputs.productionLists.isEmpty())
+{
+}
+
+EditorView::~EditorView()
+{
+    teardownPreviewPlayer();
+}
+
+const QList<float>& EditorView::speedSteps()
+{
+    static const QList<float> steps{1, 2, 3, 4, 5, 10, 15};
+    return steps;
+}
+
+void EditorView::setShowingProductionSelector(bool value)
+{
+    m_showingProductionSelector = value;
+    emit sheetsChanged();
+}
+
+void EditorView::setShowingExportDialog(bool value)
+{
+    m_showingExportDialog = value;
+    emit sheetsChanged();
+}
+
+// --- Project helpers -------------------------------------------------------------------------
+
+QList<EditorTrack> EditorView::displayedVideoTracks() const
+{
+    return ::displayedVideoTracks(m_currentProject);
+}
+
+void EditorView::saveCurrentProject()
+{
+    EditorProjectSnapshot saved = m_currentProject;
+    saved.updatedAt = Date::fromDateTime(QDateTime::currentDateTimeUtc());
+    if (m_inputs.onSave)
+        m_inputs.onSave(saved);
+}
+
+void EditorView::saveAndGoBack()
+{
+    saveCurrentProject();
+    if (m_inputs.onBack)
+        m_inputs.onBack();
+}
+
+qint64 EditorView::videoTimelineEndMs() const
+{
+    return ::videoTimelineEndMs(m_currentProject);
+}
+
+bool EditorView::canExport() const
+{
+    if (m_exportInProgress)
+        return false;
+    const QList<EditorTrack> tracks = displayedVideoTracks();
+    return std::any_of(tracks.begin(), tracks.end(),
+                       [](const EditorTrack& track) { return !track.clips.isEmpty(); });
+}
+
+void EditorView::toggleListExpansion(const QUuid& listId)
+{
+    if (!m_expandedListIds.remove(listId))
+        m_expandedListIds.insert(listId);
+}
+
+std::optional<Media> EditorView::mediaFor(const EditorClip& clip) const
+{
+    return editorMediaFor(clip.mediaId, m_inputs.mediaItems, m_importedMediaItems);
+}
+
+qint64 EditorView::mediaDurationMsFor(const QUuid& clipId) const
+{
+    const std::optional<EditorClipPlace> place = findVideoClip(m_currentProject, clipId);
+    if (!place)
+        return 0;
+    const std::optional<Media> media =
+        mediaFor(m_currentProject.videoTracks[place->track].clips[place->index]);
+    return media ? media->durationMs : 0;
+}
+
+// --- State changes ---------------------------------------------------------------------------
+
+void EditorView::setCurrentTime(double ms)
+{
+    if (!std::isfinite(ms))
+        return;
+    m_currentTime = ms;
+    emit playbackChanged();
+}
+
+void EditorView::setPlaying(bool playing)
+{
+    m_isPlaying = playing;
+    emit playbackChanged();
+}
+
+void EditorView::setSpeedMode(const EditorSpeedMode& mode)
+{
+    m_speedMode = mode;
+    emit playbackChanged();
+}
+
+void EditorView::commit(const EditorProjectSnapshot& edited)
+{
+    m_currentProject = edited;
+    // The selection follows the project, so the follower never plays a clip's old values.
+    if (m_selectedEditorClip) {
+        if (const auto place = findVideoClip(m_currentProject, m_selectedEditorClip->id))
+            m_selectedEditorClip = m_currentProject.videoTracks[place->track].clips[place->index];
+    }
+    emit projectChanged();
+    saveCurrentProject();
+}

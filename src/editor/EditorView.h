@@ -1,0 +1,203 @@
+#pragma once
+
+#include "editor/EditorTimeline.h"
+#include "model/EditorProjectSnapshot.h"
+#include "model/Mark.h"
+#include "model/ProductionSnapshot.h"
+#include "state/AppStatePlayer.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct KeyEventInfo;
+
+// The transport's shuttle: fast forward or backward at speedSteps[level], or no shuttle speed.
+struct EditorSpeedMode {
+    enum class Kind { normal, forward, reverse };
+    Kind kind = Kind::normal;
+    int level = 0;
+
+    static EditorSpeedMode normal() { return {}; }
+    static EditorSpeedMode forward(int level) { return {Kind::forward, level}; }
+    static EditorSpeedMode reverse(int level) { return {Kind::reverse, level}; }
+    bool operator==(const EditorSpeedMode& other) const
+    {
+        return kind == other.kind && (kind == Kind::normal || level == other.level);
+    }
+};
+
+struct EditorViewInputs {
+    EditorProjectSnapshot project;
+    QList<Media> mediaItems;
+    QList<ProductionList> productionLists;
+    std::function<void()> onBack;
+    std::function<void(const EditorProjectSnapshot&)> onSave;
+};
+
+// The editor screen's state and operations: the working copy of the project, the preview's
+// one player, the timeline's zoom and edits, the transport and the keys. No widget: the panes
+// show these fields and call these operations.
+//
+// Threading: main thread only. Player callbacks are queued to a later turn of the event loop.
+class EditorView : public QObject {
+    Q_OBJECT
+public:
+    EditorView(EditorViewInputs inputs, AppStatePlayerFactory* playerFactory,
+               QObject* parent = nullptr);
+    ~EditorView() override;
+
+    static const QList<float>& speedSteps();
+
+    // --- State ---------------------------------------------------------------------------------
+    const EditorProjectSnapshot& project() const { return m_inputs.project; }
+    const QList<Media>& mediaItems() const { return m_inputs.mediaItems; }
+    const EditorProjectSnapshot& currentProject() const { return m_currentProject; }
+    bool isPlaying() const { return m_isPlaying; }
+    double currentTime() const { return m_currentTime; }
+    double timelineZoom() const { return m_timelineZoom; }
+    AppStatePlayer* previewPlayer() const { return m_previewPlayer.get(); }
+    const std::optional<QUrl>& currentMediaURL() const { return m_currentMediaURL; }
+    const std::optional<EditorClip>& selectedEditorClip() const { return m_selectedEditorClip; }
+    bool hasPlaybackObserver() const { return bool(m_playbackObserver); }
+    bool showingProductionSelector() const { return m_showingProductionSelector; }
+    void setShowingProductionSelector(bool value);
+    bool showingExportDialog() const { return m_showingExportDialog; }
+    void setShowingExportDialog(bool value);
+    bool exportInProgress() const { return m_exportInProgress; }
+    const QList<Media>& importedMediaItems() const { return m_importedMediaItems; }
+    const EditorSpeedMode& speedMode() const { return m_speedMode; }
+    bool isMuted() const { return m_isMuted; }
+    const QSet<QUuid>& expandedListIds() const { return m_expandedListIds; }
+
+    // --- Project helpers -----------------------------------------------------------------------
+    QList<EditorTrack> displayedVideoTracks() const;
+    // onSave gets a copy stamped now; the working copy keeps its date.
+    void saveCurrentProject();
+    void saveAndGoBack();
+    qint64 videoTimelineEndMs() const;
+    bool canExport() const;
+    void toggleListExpansion(const QUuid& listId);
+
+    // --- Preview -------------------------------------------------------------------------------
+    QList<EditorClip> timelineVideoClips() const;
+    double playbackDurationMs() const;
+    double playbackProgress() const;
+    QString currentTimeText() const;
+    QString durationText() const;
+    void selectClipForPreview(const EditorClip& clip);
+    void seekTimeline(qint64 timelineMs);
+    void scrubToProgress(double progress);
+    // A move of a drag along the scrub bar: the same clip choice as a seek, the picture shown
+    // as soon as the player can; the drag's end (scrubToProgress) lands exactly.
+    void scrubDuringDrag(double progress);
+    void togglePlayPause();
+    void pausePreview();
+    void teardownPreviewPlayer();
+
+    // --- Timeline ------------------------------------------------------------------------------
+    qint64 projectDurationMs() const;
+    double timelineContentWidth() const;
+    double pixelsPerSecond() const;
+    void zoomIn();
+    void zoomOut();
+    void moveClip(const QUuid& clipId, qint64 positionMs, int trackIndex);
+    void trimClipStart(const QUuid& clipId, qint64 inMs);
+    void trimClipEnd(const QUuid& clipId, qint64 outMs);
+    void duplicateClip(const QUuid& clipId);
+
+    // --- Transport -----------------------------------------------------------------------------
+    bool hasPreviousClip() const;
+    bool hasNextClip() const;
+    void goToPreviousClip();
+    void goToNextClip();
+    void stepBackwardFrame();
+    void stepForwardFrame();
+    void stepSpeedReverse();
+    void stepSpeedForward();
+    void applySpeedMode(const EditorSpeedMode& mode);
+    // Arrow keys: by `deltaMs` of source time from the player's time, not before 0.
+    void jumpBy(qint64 deltaMs);
+    void toggleMute();
+    void seekPreviewToClipStart(const EditorClip& clip);
+    void applyClipPlaybackRate();
+    void installPlaybackObserver();
+    void handlePlaybackTick(AppStatePlayer* player, double seconds);
+    std::optional<EditorClip> nextTimelineVideoClip(const EditorClip& clip) const;
+    QString reverseSpeedBadge() const;
+    QString forwardSpeedBadge() const;
+    // The key map; true when the key was handled (and is to be swallowed). `textInputFocused`:
+    // a text field has the keyboard, so the keys are its own.
+    bool handleEditorKeyDown(const KeyEventInfo& key, bool textInputFocused);
+
+signals:
+    void projectChanged();
+    void zoomChanged();
+    void selectionChanged();
+    void previewPlayerChanged();
+    void playbackChanged(); // isPlaying, currentTime, speedMode, isMuted, the player's rate
+    void sheetsChanged();
+
+private:
+    struct Landing {
+        qint64 timelineMs = 0;
+        double sourceSeconds = 0;
+        bool play = false;
+    };
+
+    std::optional<Media> mediaFor(const EditorClip& clip) const;
+    qint64 mediaDurationMsFor(const QUuid& clipId) const;
+    void loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url);
+    void runStepsAfterNewPlayer(std::weak_ptr<AppStatePlayer> player, EditorClip clip);
+    // Records where a player made just now lands once its queued steps run; false when the
+    // player already ran them.
+    bool landNewPlayer(qint64 timelineMs, double sourceSeconds, bool play);
+    void seekTimelineTo(qint64 timelineMs, bool dragging);
+    void reachOutPoint(const EditorClip& clip, AppStatePlayer* player);
+    void seekExactly(double seconds);
+    void seekToKeyFrame(double seconds);
+    void commit(const EditorProjectSnapshot& edited);
+    void followTrim(const std::optional<EditorClip>& trimmed);
+    void playImmediately(double rate);
+    void endPlayback(AppStatePlayer* player);
+    void setCurrentTime(double ms);
+    void setPlaying(bool playing);
+    void setSpeedMode(const EditorSpeedMode& mode);
+    void stepFrame(int direction);
+    std::optional<int> indexOfSelectedClip(const QList<EditorClip>& clips) const;
+
+    EditorViewInputs m_inputs;
+    AppStatePlayerFactory* m_playerFactory = nullptr;
+
+    EditorProjectSnapshot m_currentProject;
+    bool m_isPlaying = false;
+    double m_currentTime = 0;
+    double m_timelineZoom = 1.0;
+    QSet<QUuid> m_expandedListIds;
+    QHash<QUuid, Mark> m_markLookup;
+    std::shared_ptr<AppStatePlayer> m_previewPlayer;
+    std::optional<QUrl> m_currentMediaURL;
+    std::optional<EditorClip> m_selectedEditorClip;
+    std::unique_ptr<AppStatePlayer::Observation> m_playbackObserver;
+    std::unique_ptr<AppStatePlayer::Observation> m_endObserver;
+    bool m_showingProductionSelector = false;
+    bool m_showingExportDialog = false;
+    bool m_exportInProgress = false;
+    QList<Media> m_importedMediaItems;
+    EditorSpeedMode m_speedMode;
+    bool m_isMuted = false;
+
+    // Where the preview lands once a player made for a scrub is ready for its queued steps.
+    std::optional<Landing> m_pendingLanding;
+    AppStatePlayer* m_stepsPendingFor = nullptr; // the new player whose queued steps wait
+    // Seeks asked of the player and not yet done: the follower waits for them, so a tick of the
+    // time before a seek never counts as reaching the new clip's out point.
+    int m_seeksInFlight = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,253 @@
+#include "editor/EditorView.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cmath>
+
+// The preview: one player at a time for the file of the clip shown, timeline times mapped to
+// clips, play and pause.
+
+QList<EditorClip> EditorView::timelineVideoClips() const
+{
+    return ::timelineVideoClips(m_currentProject);
+}
+
+double EditorView::playbackDurationMs() const
+{
+    return double(::projectDurationMs(m_currentProject));
+}
+
+double EditorView::playbackProgress() const
+{
+    const double duration = playbackDurationMs();
+    if (duration <= 0)
+        return 0;
+    return std::clamp(m_currentTime / duration, 0.0, 1.0);
+}
+
+QString EditorView::currentTimeText() const
+{
+    return editorClockText(m_currentTime);
+}
+
+QString EditorView::durationText() const
+{
+    return editorClockText(playbackDurationMs());
+}
+
+void EditorView::selectClipForPreview(const EditorClip& clip)
+{
+    const std::optional<Media> media = mediaFor(clip);
+    if (!media || !media->videoPath)
+        return;
+    const QUrl url = *media->videoPath;
+    if (m_currentMediaURL == url && m_previewPlayer) {
+        m_selectedEditorClip = clip;
+        emit selectionChanged();
+        seekPreviewToClipStart(clip);
+        return;
+    }
+    loadClipIntoNewPlayer(clip, url);
+}
+
+void EditorView::loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url)
+{
+    if (m_previewPlayer)
+        m_previewPlayer->pause();
+    m_playbackObserver.reset();
+    m_endObserver.reset();
+    std::shared_ptr<AppStatePlayer> player =
+        m_playerFactory ? m_playerFactory->makePlayer(url) : nullptr;
+    if (player)
+        player->setMuted(m_isMuted);
+    m_previewPlayer = player;
+    m_currentMediaURL = player ? std::optional<QUrl>(url) : std::nullopt;
+    m_selectedEditorClip = clip;
+    m_seeksInFlight = 0;
+    m_pendingLanding.reset();
+    emit previewPlayerChanged();
+    emit selectionChanged();
+    if (!player)
+        return;
+    // One queued call: rate, the clip's start, the follower, in this order.
+    std::weak_ptr<AppStatePlayer> weak = player;
+    QMetaObject::invokeMethod(
+        this, [this, weak, clip] { runStepsAfterNewPlayer(weak, clip); }, Qt::QueuedConnection);
+    m_pendingLanding = std::nullopt;
+    m_stepsPendingFor = player.get();
+}
+
+void EditorView::runStepsAfterNewPlayer(std::weak_ptr<AppStatePlayer> weak, EditorClip clip)
+{
+    const std::shared_ptr<AppStatePlayer> player = weak.lock();
+    // A player replaced before its turn gets none of its steps.
+    if (!player || player != m_previewPlayer)
+        return;
+    m_stepsPendingFor = nullptr;
+    if (const std::optional<Landing> landing = std::exchange(m_pendingLanding, std::nullopt)) {
+        // A seek made this player: it shows the time asked for, playing only if it was.
+        if (landing->play)
+            applyClipPlaybackRate();
+        seekExactly(landing->sourceSeconds);
+        setCurrentTime(double(landing->timelineMs));
+    } else {
+        applyClipPlaybackRate();
+        seekPreviewToClipStart(clip);
+    }
+    installPlaybackObserver();
+}
+
+void EditorView::seekExactly(double seconds)
+{
+    if (!m_previewPlayer || !std::isfinite(seconds))
+        return;
+    ++m_seeksInFlight;
+    std::weak_ptr<AppStatePlayer> weak = m_previewPlayer;
+    std::weak_ptr<bool> alive = m_alive;
+    m_previewPlayer->seek(std::max(seconds, 0.0), 0, 0, [this, weak, alive](bool) {
+        if (alive.expired() || weak.lock() != m_previewPlayer)
+            return;
+        m_seeksInFlight = std::max(0, m_seeksInFlight - 1);
+    });
+}
+
+void EditorView::seekToKeyFrame(double seconds)
+{
+    if (!m_previewPlayer || !std::isfinite(seconds))
+        return;
+    ++m_seeksInFlight;
+    std::weak_ptr<AppStatePlayer> weak = m_previewPlayer;
+    std::weak_ptr<bool> alive = m_alive;
+    m_previewPlayer->seekFast(std::max(seconds, 0.0), [this, weak, alive](bool) {
+        if (alive.expired() || weak.lock() != m_previewPlayer)
+            return;
+        m_seeksInFlight = std::max(0, m_seeksInFlight - 1);
+    });
+}
+
+bool EditorView::landNewPlayer(qint64 timelineMs, double sourceSeconds, bool play)
+{
+    if (!m_previewPlayer || m_stepsPendingFor != m_previewPlayer.get())
+        return false;
+    // The new player's queued steps land it here instead of on the clip's in point.
+    m_pendingLanding = Landing{timelineMs, sourceSeconds, play};
+    setCurrentTime(double(timelineMs));
+    return true;
+}
+
+void EditorView::seekTimeline(qint64 timelineMs)
+{
+    seekTimelineTo(timelineMs, false);
+}
+
+void EditorView::seekTimelineTo(qint64 timelineMs, bool dragging)
+{
+    const QList<EditorClip> clips = timelineVideoClips();
+    if (clips.isEmpty())
+        return;
+    const qint64 t = editorClampedMs(timelineMs);
+    const bool wasPlaying = m_isPlaying;
+    for (const EditorClip& clip : clips) {
+        if (clip.positionMs > t || t > clipEndMs(clip))
+            continue;
+        if (!m_selectedEditorClip || m_selectedEditorClip->id != clip.id) {
+            m_selectedEditorClip = clip;
+            selectClipForPreview(clip);
+        }
+        if (!m_previewPlayer)
+            return;
+        const double source =
+            double(editorSumMs(clip.tInMs, editorSumMs(t, -clip.positionMs))) / 1000;
+        if (landNewPlayer(t, source, wasPlaying))
+            return;
+        if (dragging && !wasPlaying)
+            m_previewPlayer->scrub(source);
+        else
+            seekExactly(source);
+        setCurrentTime(double(t));
+        if (wasPlaying)
+            m_previewPlayer->play();
+        return;
+    }
+    const EditorClip& first = clips.first();
+    const EditorClip& last = clips.last();
+    if (t < first.positionMs) {
+        m_selectedEditorClip = first;
+        selectClipForPreview(first);
+        if (!landNewPlayer(first.positionMs, double(first.tInMs) / 1000, wasPlaying))
+            setCurrentTime(double(first.positionMs));
+        return;
+    }
+    if (t <= clipEndMs(last))
+        return; // a gap between clips
+    m_selectedEditorClip = last;
+    selectClipForPreview(last);
+    // The picture at the last clip's out point, where the playhead stops.
+    const double outSeconds = double(last.tOutMs) / 1000;
+    if (landNewPlayer(clipEndMs(last), outSeconds, wasPlaying))
+        return;
+    seekExactly(outSeconds);
+    setCurrentTime(double(clipEndMs(last)));
+}
+
+void EditorView::scrubToProgress(double progress)
+{
+    if (!std::isfinite(progress))
+        return;
+    seekTimelineTo(qint64(std::floor(std::clamp(progress, 0.0, 1.0) * playbackDurationMs())),
+                   false);
+}
+
+void EditorView::scrubDuringDrag(double progress)
+{
+    if (!std::isfinite(progress))
+        return;
+    seekTimelineTo(qint64(std::floor(std::clamp(progress, 0.0, 1.0) * playbackDurationMs())),
+                   true);
+}
+
+void EditorView::togglePlayPause()
+{
+    if (!m_previewPlayer)
+        return;
+    if (m_previewPlayer->rate() == 0) {
+        playImmediately(1.0);
+        m_isPlaying = true;
+        setSpeedMode(EditorSpeedMode::normal());
+        return;
+    }
+    pausePreview();
+}
+
+void EditorView::pausePreview()
+{
+    if (!m_previewPlayer)
+        return;
+    m_previewPlayer->setRate(0);
+    m_previewPlayer->pause();
+    m_speedMode = EditorSpeedMode::normal();
+    setPlaying(false);
+}
+
+void EditorView::teardownPreviewPlayer()
+{
+    m_playbackObserver.reset();
+    m_endObserver.reset();
+    if (m_previewPlayer)
+        m_previewPlayer->pause();
+    const bool had = bool(m_previewPlayer);
+    m_previewPlayer.reset();
+    m_currentMediaURL.reset();
+    m_stepsPendingFor = nullptr;
+    m_pendingLanding.reset();
+    m_seeksInFlight = 0;
+    if (had)
+        emit previewPlayerChanged();
+}
+
+void EditorView::playImmediately(double rate)
+{
+    if (m_previewPlayer && std::isfinite(rate))
+        m_previewPlayer->setRate(rate);
+}

@@ -1,0 +1,354 @@
+#include "editor/EditorView.h"
+
+#include "ui/KeyEventInfo.h"
+
+#include <QMetaObject>
+
+#include <cmath>
+#include <limits>
+
+// The transport: shuttle speeds, frame steps, jumps, previous and next clip, mute, and the
+// follower that walks the clips while the preview plays.
+
+namespace {
+
+int wrappedLevel(int level)
+{
+    const int count = int(EditorView::speedSteps().size());
+    return ((level % count) + count) % count;
+}
+
+float stepRate(int level)
+{
+    return EditorView::speedSteps()[wrappedLevel(level)];
+}
+
+QString badge(int level)
+{
+    return QStringLiteral("×") + QString::number(int(stepRate(level)));
+}
+
+} // namespace
+
+QString EditorView::reverseSpeedBadge() const
+{
+    return badge(m_speedMode.kind == EditorSpeedMode::Kind::reverse ? m_speedMode.level : 0);
+}
+
+QString EditorView::forwardSpeedBadge() const
+{
+    return badge(m_speedMode.kind == EditorSpeedMode::Kind::forward ? m_speedMode.level : 0);
+}
+
+void EditorView::stepSpeedReverse()
+{
+    if (!m_previewPlayer)
+        return;
+    switch (m_speedMode.kind) {
+    case EditorSpeedMode::Kind::forward:
+        playImmediately(1.0);
+        m_isPlaying = true;
+        setSpeedMode(EditorSpeedMode::normal());
+        return;
+    case EditorSpeedMode::Kind::reverse:
+        applySpeedMode(EditorSpeedMode::reverse(wrappedLevel(m_speedMode.level + 1)));
+        return;
+    case EditorSpeedMode::Kind::normal:
+        applySpeedMode(EditorSpeedMode::reverse(1));
+        return;
+    }
+}
+
+void EditorView::stepSpeedForward()
+{
+    if (!m_previewPlayer)
+        return;
+    switch (m_speedMode.kind) {
+    case EditorSpeedMode::Kind::forward: {
+        const int next = wrappedLevel(m_speedMode.level + 1);
+        playImmediately(stepRate(next));
+        m_isPlaying = true;
+        setSpeedMode(EditorSpeedMode::forward(next));
+        return;
+    }
+    case EditorSpeedMode::Kind::reverse:
+        playImmediately(1.0);
+        m_isPlaying = true;
+        setSpeedMode(EditorSpeedMode::normal());
+        return;
+    case EditorSpeedMode::Kind::normal:
+        playImmediately(stepRate(1));
+        m_isPlaying = true;
+        setSpeedMode(EditorSpeedMode::forward(1));
+        return;
+    }
+}
+
+void EditorView::applySpeedMode(const EditorSpeedMode& mode)
+{
+    if (!m_previewPlayer)
+        return;
+    double rate = 1.0;
+    if (mode.kind == EditorSpeedMode::Kind::forward)
+        rate = stepRate(mode.level);
+    if (mode.kind == EditorSpeedMode::Kind::reverse) {
+        if (m_previewPlayer->hasCurrentItem() && !m_previewPlayer->canPlayReverse()) {
+            playImmediately(1.0);
+            m_isPlaying = true;
+            setSpeedMode(EditorSpeedMode::normal());
+            return;
+        }
+        rate = -stepRate(mode.level);
+    }
+    playImmediately(rate);
+    m_isPlaying = true;
+    setSpeedMode(mode);
+}
+
+void EditorView::stepFrame(int direction)
+{
+    if (!m_previewPlayer)
+        return;
+    pausePreview();
+    double fps = 30;
+    if (m_selectedEditorClip) {
+        if (const std::optional<Media> media = mediaFor(*m_selectedEditorClip)) {
+            if (!(media->fps > 0) || !std::isfinite(media->fps))
+                return; // no frame length to step by: it only pauses
+            fps = media->fps;
+        }
+    }
+    const double now = m_previewPlayer->currentTimeSeconds();
+    if (!std::isfinite(now))
+        return;
+    double target = now + direction / fps;
+    if (direction < 0 && target <= 0)
+        target = 0;
+    seekExactly(target);
+}
+
+void EditorView::stepBackwardFrame()
+{
+    stepFrame(-1);
+}
+
+void EditorView::stepForwardFrame()
+{
+    stepFrame(1);
+}
+
+void EditorView::jumpBy(qint64 deltaMs)
+{
+    if (!m_previewPlayer)
+        return;
+    const double now = m_previewPlayer->currentTimeSeconds();
+    if (!std::isfinite(now))
+        return;
+    double target = now + double(deltaMs) / 1000;
+    if (deltaMs < 0 && target <= 0)
+        target = 0;
+    seekToKeyFrame(target);
+}
+
+std::optional<int> EditorView::indexOfSelectedClip(const QList<EditorClip>& clips) const
+{
+    if (!m_selectedEditorClip)
+        return std::nullopt;
+    for (int i = 0; i < clips.size(); ++i)
+        if (clips[i].id == m_selectedEditorClip->id)
+            return i;
+    return std::nullopt;
+}
+
+bool EditorView::hasPreviousClip() const
+{
+    const std::optional<int> index = indexOfSelectedClip(timelineVideoClips());
+    return index && *index > 0;
+}
+
+bool EditorView::hasNextClip() const
+{
+    const QList<EditorClip> clips = timelineVideoClips();
+    const std::optional<int> index = indexOfSelectedClip(clips);
+    return index && *index < clips.size() - 1;
+}
+
+void EditorView::goToPreviousClip()
+{
+    const QList<EditorClip> clips = timelineVideoClips();
+    const std::optional<int> index = indexOfSelectedClip(clips);
+    if (index && *index > 0)
+        selectClipForPreview(clips[*index - 1]);
+}
+
+void EditorView::goToNextClip()
+{
+    const QList<EditorClip> clips = timelineVideoClips();
+    const std::optional<int> index = indexOfSelectedClip(clips);
+    if (index && *index < clips.size() - 1)
+        selectClipForPreview(clips[*index + 1]);
+}
+
+void EditorView::toggleMute()
+{
+    if (!m_previewPlayer)
+        return;
+    m_previewPlayer->setMuted(!m_previewPlayer->isMuted());
+    m_isMuted = m_previewPlayer->isMuted();
+    emit playbackChanged();
+}
+
+void EditorView::seekPreviewToClipStart(const EditorClip& clip)
+{
+    if (!m_previewPlayer)
+        return;
+    seekExactly(double(clip.tInMs) / 1000);
+    setCurrentTime(double(clip.positionMs));
+}
+
+void EditorView::applyClipPlaybackRate()
+{
+    if (!m_previewPlayer || !m_selectedEditorClip ||
+        m_speedMode.kind != EditorSpeedMode::Kind::normal)
+        return;
+    const double speed = m_selectedEditorClip->speed;
+    const float rate = float(speed);
+    if (std::isfinite(rate))
+        m_previewPlayer->setRate(rate);
+    if (speed < 0) {
+        m_previewPlayer->pause();
+        setPlaying(false);
+        return;
+    }
+    setPlaying(m_previewPlayer->rate() > 0);
+}
+
+void EditorView::installPlaybackObserver()
+{
+    if (!m_previewPlayer)
+        return;
+    m_playbackObserver.reset();
+    m_endObserver.reset();
+    std::weak_ptr<AppStatePlayer> weak = m_previewPlayer;
+    m_playbackObserver =
+        m_previewPlayer->addPeriodicTimeObserver(0.1, [this, weak](double seconds) {
+            if (weak.expired())
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [this, weak, seconds] {
+                    if (const auto player = weak.lock())
+                        handlePlaybackTick(player.get(), seconds);
+                },
+                Qt::QueuedConnection);
+        });
+    // The end of the file is the out point of a clip that reaches it: the player stops on its
+    // last frame, whose time is short of the file's length.
+    m_endObserver = m_previewPlayer->observePlayToEnd([this, weak] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, weak] {
+                const auto player = weak.lock();
+                if (!player || player != m_previewPlayer || !m_selectedEditorClip)
+                    return;
+                reachOutPoint(*m_selectedEditorClip, player.get());
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+std::optional<EditorClip> EditorView::nextTimelineVideoClip(const EditorClip& clip) const
+{
+    const QList<EditorClip> clips = timelineVideoClips();
+    for (int i = 0; i < clips.size(); ++i)
+        if (clips[i].id == clip.id)
+            return i + 1 < clips.size() ? std::optional<EditorClip>(clips[i + 1]) : std::nullopt;
+    return std::nullopt;
+}
+
+void EditorView::endPlayback(AppStatePlayer* player)
+{
+    if (player)
+        player->pause();
+    m_speedMode = EditorSpeedMode::normal();
+    setPlaying(false);
+}
+
+void EditorView::handlePlaybackTick(AppStatePlayer* player, double seconds)
+{
+    // A tick of a player replaced meanwhile says nothing of the preview.
+    if (!player || player != m_previewPlayer.get() || !m_selectedEditorClip)
+        return;
+    const EditorClip clip = *m_selectedEditorClip;
+    setPlaying(player->rate() != 0);
+    // Until the seeks asked for have landed, the time reported is the one before them.
+    if (m_seeksInFlight > 0 || !std::isfinite(seconds))
+        return;
+    const double tm = seconds * 1000;
+    const double start = double(clip.tInMs);
+    double end = start + double(clipSpanMs(clip));
+    if (const std::optional<Media> media = mediaFor(clip); media && media->durationMs > 0)
+        end = std::min(end, double(media->durationMs));
+    if (start <= tm && tm <= end)
+        setCurrentTime(double(clip.positionMs) + (tm - start));
+    if (m_speedMode.kind == EditorSpeedMode::Kind::reverse && player->rate() < 0 &&
+        tm <= start + 100) {
+        endPlayback(player);
+        return;
+    }
+    if (tm < end)
+        return;
+    reachOutPoint(clip, player);
+}
+
+void EditorView::reachOutPoint(const EditorClip& clip, AppStatePlayer* player)
+{
+    const std::optional<EditorClip> next = nextTimelineVideoClip(clip);
+    if (!next) {
+        endPlayback(player);
+        return;
+    }
+    m_selectedEditorClip = next;
+    emit selectionChanged();
+    selectClipForPreview(*next);
+    if (m_isPlaying && m_previewPlayer)
+        m_previewPlayer->play();
+}
+
+bool EditorView::handleEditorKeyDown(const KeyEventInfo& key, bool textInputFocused)
+{
+    if (key.command || key.option || key.control || textInputFocused || !key.keyCode)
+        return false;
+    switch (PlatformKeyCode(*key.keyCode)) {
+    case PlatformKeyCode::l:
+        stepSpeedForward();
+        return true;
+    case PlatformKeyCode::j:
+        stepSpeedReverse();
+        return true;
+    case PlatformKeyCode::k:
+    case PlatformKeyCode::space:
+        togglePlayPause();
+        return true;
+    case PlatformKeyCode::n:
+        stepBackwardFrame();
+        return true;
+    case PlatformKeyCode::m:
+        stepForwardFrame();
+        return true;
+    case PlatformKeyCode::leftArrow:
+        jumpBy(-5000);
+        return true;
+    case PlatformKeyCode::rightArrow:
+        jumpBy(5000);
+        return true;
+    case PlatformKeyCode::downArrow:
+        jumpBy(-10000);
+        return true;
+    case PlatformKeyCode::upArrow:
+        jumpBy(10000);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,137 @@
+#include "EditorFixture.h"
+
+#include "platform/media/MediaPlayer.h"
+#include "state/MediaAppStatePlayer.h"
+#include "support/TestVideos.h"
+
+#include <QElapsedTimer>
+
+// The preview over real players on generated counter videos (no picture output, frames read
+// back): exact seeks show the source frame, one player per file, play-through over two files.
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+// Counts the players it made and keeps the last one's observer count visible.
+class CountingFactory : public AppStatePlayerFactory {
+public:
+    std::shared_ptr<AppStatePlayer> makePlayer(const QUrl& url) override
+    {
+        ++made;
+        return real.makePlayer(url);
+    }
+    MediaAppStatePlayerFactory real{MpvCoreSettings{false, false}};
+    int made = 0;
+};
+
+class EditorRealPlayer : public ::testing::Test {
+protected:
+    Media mediaOf(const QString& path, double fps, qint64 durationMs)
+    {
+        Media media = editorTestMedia(QFileInfo(path).fileName(), fps, durationMs);
+        media.videoPath = QUrl::fromLocalFile(path);
+        return media;
+    }
+    void makeEditor(const QList<EditorClip>& clips, const QList<Media>& media)
+    {
+        EditorViewInputs inputs;
+        inputs.project.id = QUuid::createUuid();
+        inputs.project.videoTracks = {editorTestTrack(clips)};
+        inputs.mediaItems = media;
+        editor = std::make_unique<EditorView>(inputs, &factory);
+    }
+    int frameShown() const
+    {
+        AppStatePlayer* player = editor->previewPlayer();
+        if (!player || !player->mediaPlayer() ||
+            player->currentItemStatus() != AppStatePlayer::ItemStatus::readyToPlay)
+            return -1;
+        return TestVideos::frameNumberInImage(player->mediaPlayer()->videoFrameImage());
+    }
+    bool shows(int frame)
+    {
+        return waitFor([&] { return frameShown() == frame; });
+    }
+
+    CountingFactory factory;
+    std::unique_ptr<EditorView> editor;
+};
+
+} // namespace
+
+TEST_F(EditorRealPlayer, SeeksShowTheExactSourceFrameWithOnePlayerPerFile)
+{
+    const QString path = TestVideos::path({320, 240, 30, 30.0});
+    const QString other = TestVideos::path({320, 240, 25, 4.0});
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_FALSE(other.isEmpty());
+    const Media video = mediaOf(path, 30, 30000);
+    const Media second = mediaOf(other, 25, 4000);
+    const EditorClip a = editorTestClip(video, 0, 10000, 15000);
+    const EditorClip b = editorTestClip(video, 5000, 0, 3000);
+    const EditorClip c = editorTestClip(second, 8000, 2000, 3000);
+    makeEditor({a, b, c}, {video, second});
+
+    editor->seekTimeline(6000);
+    ASSERT_TRUE(shows(30)) << "frame shown " << frameShown();
+    EXPECT_FALSE(editor->isPlaying());
+    EXPECT_EQ(editor->currentTime(), 6000);
+    editor->seekTimeline(5000);
+    ASSERT_TRUE(shows(450)) << "frame shown " << frameShown();
+    editor->seekTimeline(7000);
+    ASSERT_TRUE(shows(60)) << "frame shown " << frameShown();
+    EXPECT_EQ(factory.made, 1);
+
+    editor->seekTimeline(8500); // in c, of the other file: 2.5 s at 25 fps
+    ASSERT_TRUE(shows(62)) << "frame shown " << frameShown();
+    EXPECT_EQ(factory.made, 2);
+    EXPECT_FALSE(editor->isPlaying());
+    EXPECT_EQ(editor->currentTime(), 8500);
+}
+
+TEST_F(EditorRealPlayer, PlayingThroughTwoFilesShowsEachInPoint)
+{
+    const QString first = TestVideos::path({320, 240, 30, 3.0});
+    const QString second = TestVideos::path({320, 240, 25, 3.0});
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    const Media one = mediaOf(first, 30, 3000);
+    const Media two = mediaOf(second, 25, 3000);
+    const EditorClip x = editorTestClip(one, 0, 1000, 1400);
+    const EditorClip y = editorTestClip(two, 400, 2000, 2400);
+    makeEditor({x, y}, {one, two});
+    editor->selectClipForPreview(x);
+    ASSERT_TRUE(waitFor([&] { return frameShown() >= 30; })) << frameShown();
+    EXPECT_LT(frameShown(), 42);
+    ASSERT_TRUE(waitFor([&] { return editor->selectedEditorClip()->id == y.id; }));
+    ASSERT_TRUE(waitFor([&] { return frameShown() >= 50; })) << frameShown();
+    EXPECT_LT(frameShown(), 60) << "y starts at its in point";
+    ASSERT_TRUE(waitFor([&] { return !editor->isPlaying(); }));
+    EXPECT_EQ(editor->selectedEditorClip()->id, y.id);
+    EXPECT_EQ(factory.made, 2);
+}
+
+TEST_F(EditorRealPlayer, AVideoThatDoesNotOpenStaysBlack)
+{
+    Media broken = editorTestMedia(QStringLiteral("missing.mp4"));
+    broken.videoPath = QUrl::fromLocalFile(QStringLiteral("/nonexistent/missing.mp4"));
+    const EditorClip clip = editorTestClip(broken, 0, 0, 2000);
+    makeEditor({clip}, {broken});
+    editor->seekTimeline(1000);
+    ASSERT_TRUE(waitFor([&] {
+        return editor->previewPlayer() &&
+               editor->previewPlayer()->currentItemStatus() == AppStatePlayer::ItemStatus::failed;
+    }));
+    editor->togglePlayPause();
+    editor->stepForwardFrame();
+    editor->jumpBy(5000);
+    EXPECT_EQ(frameShown(), -1);
+}

@@ -1,0 +1,247 @@
+#include "EditorFixture.h"
+
+#include "editor/EditorPanes.h"
+#include "editor/EditorScreen.h"
+#include "editor/EditorTimelineView.h"
+#include "platform/media/PlayerSurface.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+// The screen offscreen over scripted players: its fixed sizes, its keys, drops on the timeline
+// and trims with the pointer.
+
+namespace {
+
+class EditorScreenTest : public ::testing::Test {
+protected:
+    void show(const QList<EditorTrack>& videoTracks, const QList<Media>& media,
+              QSize size = {1280, 900}, bool withProductionLists = true)
+    {
+        EditorViewInputs inputs;
+        inputs.project.id = QUuid::createUuid();
+        inputs.project.name = QStringLiteral("Montaje");
+        inputs.project.videoTracks = videoTracks;
+        inputs.mediaItems = media;
+        if (withProductionLists)
+            inputs.productionLists.append(ProductionList{});
+        inputs.onSave = [this](const EditorProjectSnapshot& project) { saved.append(project); };
+        EditorScreenServices services;
+        services.playerFactory = &factory;
+        window = std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        field = new QLineEdit(window.get());
+        column->addWidget(field);
+        screen = new EditorScreen(inputs, services, window.get());
+        column->addWidget(screen, 1);
+        window->resize(size);
+        window->show();
+        window->activateWindow();
+        settle();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(1);
+        }
+    }
+    EditorView& editor() { return screen->editor(); }
+    QWidget* viewport() { return screen->timeline()->viewport(); }
+    QWidget* child(const char* name) { return screen->findChild<QWidget*>(QString::fromLatin1(name)); }
+
+    FakeEditorPlayerFactory factory;
+    std::unique_ptr<QWidget> window;
+    QLineEdit* field = nullptr;
+    EditorScreen* screen = nullptr;
+    QList<EditorProjectSnapshot> saved;
+};
+
+const Media kVideo = editorTestMedia(QStringLiteral("v.mp4"));
+
+} // namespace
+
+TEST_F(EditorScreenTest, FixedSizesWhateverTheWindow)
+{
+    for (const QSize size : {QSize(1280, 900), QSize(1600, 1200), QSize(900, 500)}) {
+        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        show({editorTestTrack({})}, {kVideo}, size);
+        EXPECT_EQ(child("editorLibrary")->width(), 250);
+        EXPECT_EQ(child("editorPreview")->height(), 400);
+        EXPECT_EQ(child("editorPlaybackBar")->height(), 80);
+        EXPECT_GE(child("editorTimelineSection")->height(), 300);
+    }
+}
+
+TEST_F(EditorScreenTest, KeysOnlyForTheMainWindowWithoutSheetsOrTextFields)
+{
+    show({editorTestTrack({editorTestClip(kVideo, 0, 0, 5000)})}, {kVideo});
+    ASSERT_TRUE(screen->isKeyMonitorInstalled());
+    editor().selectClipForPreview(editor().currentProject().videoTracks[0].clips[0]);
+    settle();
+    editor().pausePreview();
+    FakeAppStatePlayer& player = factory.last();
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_L);
+    EXPECT_EQ(player.rate(), 0);
+    EXPECT_EQ(field->text(), QStringLiteral("l")) << "a focused field keeps its keys";
+
+    screen->timeline()->setFocus();
+    QTest::keyClick(screen->timeline(), Qt::Key_L);
+    EXPECT_EQ(player.rate(), 2);
+    QTest::keyClick(screen->timeline(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(player.rate(), 2);
+
+    // A sheet over the editor takes its own keys.
+    editor().setShowingExportDialog(true);
+    settle();
+    QWidget* sheet = QApplication::activeModalWidget();
+    ASSERT_TRUE(sheet);
+    QTest::keyClick(sheet, Qt::Key_Space);
+    QTest::keyClick(screen->timeline(), Qt::Key_Space);
+    EXPECT_EQ(player.rate(), 2);
+    sheet->close();
+    settle();
+    EXPECT_FALSE(editor().showingExportDialog());
+
+    QTest::keyClick(screen->timeline(), Qt::Key_Space);
+    EXPECT_EQ(player.rate(), 0);
+    screen->hide();
+    EXPECT_FALSE(screen->isKeyMonitorInstalled());
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    EXPECT_EQ(player.rate(), 0);
+}
+
+TEST_F(EditorScreenTest, AProjectWithoutListsOpensTheProductionSelector)
+{
+    show({editorTestTrack({})}, {kVideo}, {1280, 900}, false);
+    EXPECT_TRUE(editor().showingProductionSelector());
+    ASSERT_TRUE(QApplication::activeModalWidget());
+    QApplication::activeModalWidget()->close();
+    settle();
+    EXPECT_FALSE(editor().showingProductionSelector());
+}
+
+TEST_F(EditorScreenTest, ABlockDroppedOnAnotherRow)
+{
+    const EditorClip clip = editorTestClip(kVideo, 0, 0, 3000);
+    const EditorClip other = editorTestClip(kVideo, 0, 0, 1000);
+    show({editorTestTrack({clip}), editorTestTrack({other})}, {kVideo});
+    const auto drop = [this](QPointF at, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &move);
+        QDropEvent release(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &release);
+        settle();
+        return release.isAccepted();
+    };
+    // The second video row, 125 points into its lane: 2500 ms at zoom 1.
+    const double secondRowY = kEditorRulerHeight + kEditorVideoRowHeight + 30;
+    EXPECT_TRUE(drop({kEditorTrackLabelWidth + 125, secondRowY},
+                     clip.id.toString(QUuid::WithoutBraces).toUpper()));
+    ASSERT_EQ(editor().currentProject().videoTracks[1].clips.size(), 2);
+    EXPECT_EQ(editor().currentProject().videoTracks[1].clips[1].id, clip.id);
+    EXPECT_EQ(editor().currentProject().videoTracks[1].clips[1].positionMs, 2500);
+    EXPECT_TRUE(editor().currentProject().videoTracks[0].clips.isEmpty());
+    const qsizetype saves = saved.size();
+    EXPECT_TRUE(drop({kEditorTrackLabelWidth + 10, secondRowY}, QStringLiteral("not an id")));
+    EXPECT_TRUE(drop({kEditorTrackLabelWidth + 10, secondRowY}, QString(1 << 20, u'A')));
+    EXPECT_EQ(saved.size(), saves) << "foreign text moves nothing";
+    // Below the last row there is no lane: refused.
+    const double belowY = kEditorRulerHeight + 2 * kEditorVideoRowHeight + 10;
+    EXPECT_FALSE(drop({kEditorTrackLabelWidth + 10, belowY},
+                      clip.id.toString(QUuid::WithoutBraces).toUpper()));
+}
+
+TEST_F(EditorScreenTest, ATrimDragFollowsThePointer)
+{
+    const EditorClip clip = editorTestClip(kVideo, 0, 10000, 15000);
+    show({editorTestTrack({clip})}, {kVideo});
+    const std::optional<QRectF> block = screen->timeline()->blockRect(clip.id);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->width(), 250);
+    const QPoint start(int(block->right() - 3), int(block->center().y()));
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    EXPECT_EQ(screen->timeline()->trimmedClipId(), clip.id);
+    for (int i = 1; i <= 10; ++i) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(5 * i, 0)),
+                         viewport()->mapToGlobal(QPointF(start + QPoint(5 * i, 0))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &move);
+    }
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, start + QPoint(50, 0));
+    EXPECT_EQ(editor().currentProject().videoTracks[0].clips[0].tOutMs, 16000);
+    EXPECT_FALSE(screen->timeline()->trimmedClipId());
+    EXPECT_EQ(saved.last().videoTracks[0].clips[0].tOutMs, 16000);
+
+    // The start handle, dragged far left: stops at 0.
+    const QPoint left(int(screen->timeline()->blockRect(clip.id)->left() + 3), start.y());
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, left);
+    QMouseEvent far(QEvent::MouseMove, QPointF(left - QPoint(2000, 0)),
+                    viewport()->mapToGlobal(QPointF(left - QPoint(2000, 0))), Qt::NoButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport(), &far);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, left - QPoint(2000, 0));
+    EXPECT_EQ(editor().currentProject().videoTracks[0].clips[0].tInMs, 0);
+}
+
+TEST_F(EditorScreenTest, AClickPreviewsAndZoomRepaints)
+{
+    const EditorClip clip = editorTestClip(kVideo, 0, 0, 4000);
+    show({editorTestTrack({clip})}, {kVideo});
+    const QRectF block = *screen->timeline()->blockRect(clip.id);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, block.center().toPoint());
+    settle();
+    ASSERT_EQ(factory.made.size(), 1);
+    EXPECT_EQ(editor().selectedEditorClip()->id, clip.id);
+    EXPECT_TRUE(screen->preview()->surface()->isVisible());
+    QTest::mouseClick(qobject_cast<QWidget*>(child("editorZoomIn")), Qt::LeftButton);
+    EXPECT_EQ(screen->timeline()->blockRect(clip.id)->width(), 250);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("editorZoomText"))->text(),
+              QStringLiteral("Zoom: 125%"));
+}
+
+TEST_F(EditorScreenTest, HugeTimesPaintWithoutOverflow)
+{
+    QList<EditorClip> clips;
+    for (int i = 0; i < 5000; ++i)
+        clips.append(editorTestClip(kVideo, qint64(i) * 700, 0, 1000 + i % 3));
+    clips.append(editorTestClip(kVideo, std::numeric_limits<qint64>::max() / 2, 0,
+                                std::numeric_limits<qint64>::max()));
+    clips.append(editorTestClip(kVideo, -5000, 9000, 100));
+    show({editorTestTrack(clips)}, {kVideo});
+    for (int i = 0; i < 8; ++i)
+        editor().zoomIn();
+    QScrollBar* bar = screen->timeline()->horizontalScrollBar();
+    for (const int value : {0, bar->maximum() / 2, bar->maximum()}) {
+        bar->setValue(value);
+        screen->timeline()->viewport()->repaint();
+    }
+    EXPECT_GT(bar->maximum(), 0);
+}
+
+TEST_F(EditorScreenTest, AScreenThatGoesWhileShownReleasesItsPlayer)
+{
+    const EditorClip clip = editorTestClip(kVideo, 0, 0, 4000);
+    show({editorTestTrack({clip})}, {kVideo});
+    editor().selectClipForPreview(clip);
+    settle();
+    std::weak_ptr<FakeAppStatePlayer> player = factory.made.last();
+    factory.made.clear();
+    delete screen;
+    screen = nullptr;
+    EXPECT_TRUE(player.expired());
+    QTest::keyClick(window.get(), Qt::Key_Space); // no monitor left behind
+}

@@ -1,0 +1,325 @@
+#include "EditorFixture.h"
+
+#include "ui/KeyEventInfo.h"
+
+// The transport over scripted players: shuttle speeds and badges, frame steps, jumps, previous
+// and next clip, the follower, mute and the key map.
+
+namespace {
+
+class EditorTransport : public EditorFixture {
+protected:
+    // Three clips of a 30 s video at `fps`: x (0–2000, in 0), y (2000–4000, in 10,000) and z
+    // (4000–5000, in 20,000).
+    void makeThree(double fps = 30)
+    {
+        video = editorTestMedia(QStringLiteral("v.mp4"), fps);
+        x = editorTestClip(video, 0, 0, 2000);
+        y = editorTestClip(video, 2000, 10000, 12000);
+        z = editorTestClip(video, 4000, 20000, 21000);
+        makeEditor({editorTestTrack({x, y, z})}, {video});
+    }
+    void preview(const EditorClip& clip)
+    {
+        editor->selectClipForPreview(clip);
+        settle();
+    }
+    static KeyEventInfo key(PlatformKeyCode code)
+    {
+        KeyEventInfo info;
+        info.keyCode = int(code);
+        return info;
+    }
+    Media video;
+    EditorClip x;
+    EditorClip y;
+    EditorClip z;
+};
+
+} // namespace
+
+TEST_F(EditorTransport, ShuttleSpeedsAndBadges)
+{
+    makeThree();
+    preview(x);
+    const struct {
+        double rate;
+        const char* badge;
+    } forward[] = {{2, "×2"}, {3, "×3"}, {4, "×4"},   {5, "×5"},
+                   {10, "×10"}, {15, "×15"}, {1, "×1"}, {2, "×2"}};
+    for (const auto& step : forward) {
+        editor->stepSpeedForward();
+        EXPECT_EQ(player().rate(), step.rate);
+        EXPECT_EQ(editor->forwardSpeedBadge(), QString::fromUtf8(step.badge));
+        EXPECT_EQ(editor->reverseSpeedBadge(), QStringLiteral("×1"));
+        EXPECT_TRUE(editor->isPlaying());
+    }
+    editor->stepSpeedReverse();
+    EXPECT_EQ(player().rate(), 1);
+    EXPECT_EQ(editor->speedMode(), EditorSpeedMode::normal());
+    EXPECT_EQ(editor->forwardSpeedBadge(), QStringLiteral("×1"));
+
+    const double reverse[] = {-2, -3, -4, -5, -10, -15, -1, -2};
+    for (const double rate : reverse) {
+        editor->stepSpeedReverse();
+        EXPECT_EQ(player().rate(), rate);
+    }
+    EXPECT_EQ(editor->reverseSpeedBadge(), QStringLiteral("×2"));
+    editor->stepSpeedForward();
+    EXPECT_EQ(player().rate(), 1);
+    EXPECT_EQ(editor->speedMode(), EditorSpeedMode::normal());
+
+    player().reversible = false;
+    editor->stepSpeedReverse();
+    EXPECT_EQ(player().rate(), 1) << "an item that cannot play backwards plays forwards";
+    EXPECT_EQ(editor->speedMode(), EditorSpeedMode::normal());
+}
+
+TEST_F(EditorTransport, FrameStepsByTheClipsFrameRate)
+{
+    const struct {
+        double fps;
+        std::optional<double> step;
+    } rows[] = {{30, 1.0 / 30}, {25, 1.0 / 25}, {0, std::nullopt}, {-5, std::nullopt}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fps);
+        makeThree(row.fps);
+        preview(x);
+        editor->stepSpeedForward();
+        editor->stepSpeedForward(); // ×3, then a step pauses first
+        player().time = 1.0;
+        const qsizetype seeks = player().seeks.size();
+        editor->stepForwardFrame();
+        EXPECT_EQ(player().rate(), 0);
+        EXPECT_FALSE(editor->isPlaying());
+        EXPECT_EQ(editor->speedMode(), EditorSpeedMode::normal());
+        if (!row.step) {
+            EXPECT_EQ(player().seeks.size(), seeks) << "fps 0 only pauses";
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 1.0 + *row.step);
+        EXPECT_EQ(player().seeks.last().toleranceAfter, 0);
+        player().time = 1.0;
+        editor->stepBackwardFrame();
+        EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 1.0 - *row.step);
+        player().time = *row.step / 2;
+        editor->stepBackwardFrame();
+        EXPECT_EQ(player().seeks.last().seconds, 0);
+    }
+}
+
+TEST_F(EditorTransport, ArrowJumpsSeekToKeyFrames)
+{
+    makeThree();
+    preview(x);
+    player().time = 3;
+    editor->jumpBy(-5000);
+    EXPECT_EQ(player().seeks.last().seconds, 0);
+    EXPECT_TRUE(player().seeks.last().fast);
+    player().time = 3;
+    editor->jumpBy(10000);
+    EXPECT_EQ(player().seeks.last().seconds, 13);
+    player().time = std::nan("");
+    const qsizetype seeks = player().seeks.size();
+    editor->jumpBy(5000);
+    EXPECT_EQ(player().seeks.size(), seeks) << "no time, no seek";
+}
+
+TEST_F(EditorTransport, PreviousAndNextClip)
+{
+    makeThree();
+    EXPECT_FALSE(editor->hasPreviousClip());
+    EXPECT_FALSE(editor->hasNextClip());
+    preview(x);
+    EXPECT_FALSE(editor->hasPreviousClip());
+    EXPECT_TRUE(editor->hasNextClip());
+    editor->goToNextClip();
+    EXPECT_EQ(editor->selectedEditorClip()->id, y.id);
+    editor->goToNextClip();
+    EXPECT_EQ(editor->selectedEditorClip()->id, z.id);
+    EXPECT_FALSE(editor->hasNextClip());
+    editor->goToNextClip();
+    EXPECT_EQ(editor->selectedEditorClip()->id, z.id);
+    editor->goToPreviousClip();
+    EXPECT_EQ(editor->selectedEditorClip()->id, y.id);
+    EXPECT_EQ(factory.made.size(), 1);
+}
+
+TEST_F(EditorTransport, TheFollowerChainsClipsAndStopsAtTheLast)
+{
+    makeThree();
+    preview(x);
+    ASSERT_TRUE(editor->isPlaying());
+    player().tick(1.0);
+    settle();
+    EXPECT_EQ(editor->currentTime(), 1000);
+    player().tick(2.0); // x's out point
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, y.id);
+    EXPECT_EQ(player().seeks.last().seconds, 10.0);
+    EXPECT_EQ(player().rate(), 1);
+    player().tick(11.5);
+    settle();
+    EXPECT_EQ(editor->currentTime(), 3500);
+    player().tick(12.0);
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, z.id);
+    player().tick(21.0);
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, z.id);
+    EXPECT_FALSE(editor->isPlaying());
+    EXPECT_EQ(player().rate(), 0);
+    EXPECT_EQ(editor->speedMode(), EditorSpeedMode::normal());
+}
+
+TEST_F(EditorTransport, TicksBeforeASeekHasLandedAreNoOutPoint)
+{
+    makeThree();
+    preview(x);
+    player().completeSeeksAtOnce = false;
+    player().tick(2.0);
+    settle();
+    ASSERT_EQ(editor->selectedEditorClip()->id, y.id);
+    // The seek to y's in point is under way: the time still reads x's out point.
+    player().tick(2.05);
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, y.id);
+    player().finishSeeks();
+    player().tick(10.1);
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, y.id);
+    EXPECT_EQ(editor->currentTime(), 2100);
+}
+
+TEST_F(EditorTransport, TheEndOfTheFileIsTheOutPoint)
+{
+    const Media shortVideo = editorTestMedia(QStringLiteral("short.mp4"), 30, 3000);
+    const EditorClip past = editorTestClip(shortVideo, 0, 1000, 9000); // stored past the end
+    const EditorClip next = editorTestClip(shortVideo, 9000, 0, 1000);
+    makeEditor({editorTestTrack({past, next})}, {shortVideo});
+    editor->selectClipForPreview(past);
+    settle();
+    player().tick(3.0); // the length of the file
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, next.id);
+    // And when the player stops on its last frame, short of the length.
+    editor->selectClipForPreview(past);
+    settle();
+    player().tick(2.967);
+    settle();
+    ASSERT_EQ(editor->selectedEditorClip()->id, past.id);
+    player().playToEnd();
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, next.id);
+}
+
+TEST_F(EditorTransport, ReversePlayStopsNearTheInPoint)
+{
+    makeThree();
+    preview(y);
+    editor->stepSpeedReverse();
+    ASSERT_EQ(player().rate(), -2);
+    player().tick(10.5);
+    settle();
+    EXPECT_TRUE(editor->isPlaying());
+    player().tick(10.08);
+    settle();
+    EXPECT_FALSE(editor->isPlaying());
+    EXPECT_EQ(player().rate(), 0);
+    EXPECT_EQ(editor->speedMode(), EditorSpeedMode::normal());
+    EXPECT_EQ(editor->selectedEditorClip()->id, y.id) << "not back to the previous clip";
+}
+
+TEST_F(EditorTransport, TicksOfAReplacedPlayerDoNothing)
+{
+    const Media first = editorTestMedia(QStringLiteral("one.mp4"));
+    const Media second = editorTestMedia(QStringLiteral("two.mp4"));
+    const EditorClip p = editorTestClip(first, 0, 0, 1000);
+    const EditorClip q = editorTestClip(second, 1000, 0, 1000);
+    makeEditor({editorTestTrack({p, q})}, {first, second});
+    preview(p);
+    std::shared_ptr<FakeAppStatePlayer> old = factory.made.first();
+    old->tick(0.5);
+    preview(q);
+    settle();
+    EXPECT_EQ(editor->currentTime(), 1000);
+    EXPECT_EQ(editor->selectedEditorClip()->id, q.id);
+}
+
+TEST_F(EditorTransport, Mute)
+{
+    makeThree();
+    editor->toggleMute();
+    EXPECT_FALSE(editor->isMuted());
+    preview(x);
+    editor->toggleMute();
+    EXPECT_TRUE(editor->isMuted());
+    EXPECT_TRUE(player().muted);
+    // A new player takes the muted state.
+    editor->teardownPreviewPlayer();
+    preview(x);
+    EXPECT_TRUE(player().muted);
+}
+
+TEST_F(EditorTransport, TheKeyMap)
+{
+    makeThree();
+    // Without a player every key of the map is consumed and does nothing.
+    for (PlatformKeyCode code : {PlatformKeyCode::l, PlatformKeyCode::j, PlatformKeyCode::k,
+                                 PlatformKeyCode::space, PlatformKeyCode::n, PlatformKeyCode::m,
+                                 PlatformKeyCode::leftArrow, PlatformKeyCode::rightArrow,
+                                 PlatformKeyCode::downArrow, PlatformKeyCode::upArrow})
+        EXPECT_TRUE(editor->handleEditorKeyDown(key(code), false)) << int(code);
+    EXPECT_FALSE(editor->handleEditorKeyDown(key(PlatformKeyCode::a), false));
+    EXPECT_FALSE(editor->handleEditorKeyDown(KeyEventInfo{}, false));
+
+    preview(x);
+    editor->pausePreview();
+    KeyEventInfo l = key(PlatformKeyCode::l);
+    EXPECT_FALSE(editor->handleEditorKeyDown(l, true)) << "a focused text field keeps its keys";
+    for (bool KeyEventInfo::*modifier :
+         {&KeyEventInfo::command, &KeyEventInfo::option, &KeyEventInfo::control}) {
+        KeyEventInfo held = l;
+        held.*modifier = true;
+        EXPECT_FALSE(editor->handleEditorKeyDown(held, false));
+    }
+    EXPECT_EQ(player().rate(), 0);
+    KeyEventInfo shifted = l;
+    shifted.shift = true;
+    shifted.isARepeat = true;
+    EXPECT_TRUE(editor->handleEditorKeyDown(shifted, false));
+    EXPECT_EQ(player().rate(), 2);
+    EXPECT_TRUE(editor->handleEditorKeyDown(l, false));
+    EXPECT_TRUE(editor->handleEditorKeyDown(l, false));
+    EXPECT_EQ(player().rate(), 4);
+    EXPECT_EQ(editor->forwardSpeedBadge(), QStringLiteral("×4"));
+    EXPECT_TRUE(editor->handleEditorKeyDown(key(PlatformKeyCode::space), false));
+    EXPECT_EQ(player().rate(), 0);
+    player().time = 8;
+    EXPECT_TRUE(editor->handleEditorKeyDown(key(PlatformKeyCode::downArrow), false));
+    EXPECT_EQ(player().seeks.last().seconds, 0);
+    player().time = 8;
+    EXPECT_TRUE(editor->handleEditorKeyDown(key(PlatformKeyCode::upArrow), false));
+    EXPECT_EQ(player().seeks.last().seconds, 18);
+}
+
+TEST_F(EditorTransport, NothingNonFiniteReachesThePlayer)
+{
+    const Media video = editorTestMedia(QStringLiteral("v.mp4"), std::nan(""));
+    const EditorClip odd = editorTestClip(video, 0, 0, 2000, std::nan(""));
+    const EditorClip huge = editorTestClip(video, 2000, 0, 2000,
+                                           std::numeric_limits<double>::infinity());
+    makeEditor({editorTestTrack({odd, huge})}, {video});
+    editor->selectClipForPreview(odd);
+    settle();
+    editor->stepForwardFrame();
+    editor->goToNextClip();
+    editor->seekTimeline(std::numeric_limits<qint64>::max());
+    editor->scrubToProgress(std::nan(""));
+    editor->scrubDuringDrag(std::numeric_limits<double>::infinity());
+    settle();
+    for (const double rate : player().rates)
+        EXPECT_TRUE(std::isfinite(rate)) << rate;
+    for (const FakeAppStatePlayer::Seek& seek : player().seeks)
+        EXPECT_TRUE(std::isfinite(seek.seconds)) << seek.seconds;
+}
