@@ -4,6 +4,7 @@
 #include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,10 +55,13 @@ PreferencesTeamSection::PreferencesTeamSection(const Fields& fields, Actions act
         if (m_actions.nameEdited)
             m_actions.nameEdited(text);
     });
-    connect(m_name, &QLineEdit::editingFinished, this, [this] {
+    // Return and the focus leaving end an edit; the line edit's own editingFinished would not
+    // come for a field rebuilt in another language whose text has not changed since.
+    connect(m_name, &QLineEdit::returnPressed, this, [this] {
         if (m_actions.nameEditEnded)
             m_actions.nameEditEnded();
     });
+    m_name->installEventFilter(this);
 
     if (fields.teamCrestFileName) {
         auto* line = new ElidedLabel(*fields.teamCrestFileName, Qt::ElideMiddle, card);
@@ -97,6 +101,13 @@ PreferencesTeamSection::PreferencesTeamSection(const Fields& fields, Actions act
     controls->addLayout(buttons);
     row->addLayout(controls, 1);
     layout->addLayout(row);
+}
+
+bool PreferencesTeamSection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_name && event->type() == QEvent::FocusOut && m_actions.nameEditEnded)
+        m_actions.nameEditEnded();
+    return QWidget::eventFilter(watched, event);
 }
 
 QString PreferencesTeamSection::fileNameText() const

@@ -40,6 +40,9 @@ public:
     // The text the file-name line shows.
     QString fileNameText() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     Actions m_actions;
     CrestPreview* m_preview;

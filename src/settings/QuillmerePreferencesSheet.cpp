@@ -207,7 +207,7 @@ void QuillmerePreferencesSheet::rebuild()
     // The focused control and, in a text field, the cursor come back in the new body.
     QString focusName;
     int cursor = -1;
-    if (QWidget* focus = QApplication::focusWidget(); focus && m_body && m_body->isAncestorOf(focus)) {
+    if (QWidget* focus = focusWidget(); focus && m_body && m_body->isAncestorOf(focus)) {
         focusName = focus->objectName();
         if (auto* field = qobject_cast<QLineEdit*>(focus))
             cursor = field->cursorPosition();
@@ -247,8 +247,13 @@ void QuillmerePreferencesSheet::rebuild()
     footer.cancelOnlyTrailing = true;
     m_footer = new ModalFooter(footer, body);
     m_footer->cancelButton()->setObjectName(QStringLiteral("preferencesDoneButton"));
+    // Done is the sheet's cancel action: Escape, not Return, presses it.
+    m_footer->cancelButton()->setDefault(false);
+    m_footer->cancelButton()->setAutoDefault(false);
     layout->addWidget(m_footer);
     QDialog::layout()->addWidget(body);
+    // Shown now, not on the layout's later turn, so that the focus can come back to it.
+    body->show();
     m_body = body;
     setWindowTitle(localizedAppString(QStringLiteral("preferences.title")));
     m_rebuilding = false;

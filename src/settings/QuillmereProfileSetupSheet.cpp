@@ -97,7 +97,7 @@ void QuillmereProfileSetupSheet::rebuild()
 {
     QString focusName;
     int cursor = -1;
-    if (QWidget* focus = QApplication::focusWidget(); focus && m_body && m_body->isAncestorOf(focus)) {
+    if (QWidget* focus = focusWidget(); focus && m_body && m_body->isAncestorOf(focus)) {
         focusName = focus->objectName();
         if (auto* field = qobject_cast<QLineEdit*>(focus))
             cursor = field->cursorPosition();
@@ -149,6 +149,8 @@ void QuillmereProfileSetupSheet::rebuild()
     layout->addLayout(footer);
 
     QDialog::layout()->addWidget(body);
+    // Shown now, not on the layout's later turn, so that the focus can come back to it.
+    body->show();
     m_body = body;
     setWindowTitle(settingsText("app.tu.equipo"));
     QWidget* target = focusName.isEmpty() ? nullptr : body->findChild<QWidget*>(focusName);
