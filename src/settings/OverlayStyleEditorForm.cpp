@@ -107,6 +107,8 @@ OverlayStyleEditorForm::OverlayStyleEditorForm(
     addToggle(box, "app.notas", QStringLiteral("overlayIncludeNotes"),
               &OverlayStyleSettings::includeNotes);
     box->addStretch(1);
+    // The two cards of a row share its width equally, whatever their contents ask.
+    show->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     first->addWidget(show, 1);
 
     QWidget* position = makeSettingsTitledBox("app.posicion.y.tamano", &box, 10, this);
@@ -131,12 +133,14 @@ OverlayStyleEditorForm::OverlayStyleEditorForm(
     m_sliders.last().header = [](const OverlayStyleSettings& s) {
         return percentHeader(s.verticalPosition);
     };
+    position->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     first->addWidget(position, 1);
 
     QWidget* font = makeSettingsTitledBox("app.color.de.fuente", &box, 8, this);
     box->addWidget(makeSwatchGrid(overlayFontColors(), false, &OverlayStyleSettings::fontColorHex,
                                   m_fontSwatches));
     box->addStretch(1);
+    font->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     second->addWidget(font, 1, Qt::AlignTop);
 
     QWidget* background = makeSettingsTitledBox("app.fondo", &box, 10, this);
@@ -160,6 +164,7 @@ OverlayStyleEditorForm::OverlayStyleEditorForm(
                                       &OverlayStyleSettings::backgroundColorHex,
                                       m_backgroundSwatches));
     box->addWidget(m_backgroundDetails);
+    background->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     second->addWidget(background, 1, Qt::AlignTop);
     showSettings();
 }
