@@ -2,7 +2,6 @@
 
 #include "export/OverlayStylePreviewView.h"
 #include "platform/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/Updater.h"
 #include "settings/ExportPreferencesForm.h"
 #include "settings/OverlayStyleEditorForm.h"
@@ -17,11 +16,9 @@
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -129,7 +126,8 @@ QuillmerePreferencesSheet::QuillmerePreferencesSheet(const SettingsEnvironment& 
 {
     setObjectName(QStringLiteral("preferencesSheet"));
     reloadProfileFields();
-    rebuild();
+    m_body = new SettingsSheetBody(*this, m_env.notifications, [this] { return makeBody(); });
+    m_body->rebuild();
     connect(m_env.store, &AppState::overlayStyleSettingsChanged, this, [this] {
         if (OverlayStyleEditorForm* form = overlayForm())
             form->setSettings(m_env.store->overlayStyleSettings());
@@ -140,17 +138,13 @@ QuillmerePreferencesSheet::QuillmerePreferencesSheet(const SettingsEnvironment& 
         if (ExportPreferencesForm* form = exportForm())
             form->setPreferences(m_env.store->exportPreferences());
     });
-    if (m_env.notifications) {
-        m_env.notifications->observe(kLanguageDidChangeNotification, this,
-                                     [this](const QVariantMap&) { rebuildForLanguage(); });
-    }
 }
 
 QuillmerePreferencesSheet::~QuillmerePreferencesSheet()
 {
-    if (m_env.notifications)
-        m_env.notifications->removeObserver(this);
     endTeamNameEdit();
+    // The body goes while the sheet is whole: its name field's last focus-out calls into it.
+    delete m_body->body();
 }
 
 QSize QuillmerePreferencesSheet::sheetSize(const std::optional<QRect>& availableGeometry)
@@ -187,36 +181,13 @@ void QuillmerePreferencesSheet::closeSheet()
     dismiss();
 }
 
-void QuillmerePreferencesSheet::rebuildForLanguage()
-{
-    // After the click that changed the language has been handled.
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_rebuildQueued = false;
-            rebuild();
-        },
-        Qt::QueuedConnection);
-}
-
 void QuillmerePreferencesSheet::rebuild()
 {
-    // The focused control and, in a text field, the cursor come back in the new body.
-    QString focusName;
-    int cursor = -1;
-    if (QWidget* focus = focusWidget(); focus && m_body && m_body->isAncestorOf(focus)) {
-        focusName = focus->objectName();
-        if (auto* field = qobject_cast<QLineEdit*>(focus))
-            cursor = field->cursorPosition();
-    }
-    m_rebuilding = true;
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    m_body->rebuild();
+}
+
+QWidget* QuillmerePreferencesSheet::makeBody()
+{
     m_rows.clear();
     auto* body = new QWidget(this);
     body->setObjectName(QStringLiteral("preferencesBody"));
@@ -229,18 +200,17 @@ void QuillmerePreferencesSheet::rebuild()
     m_header = new ModalHeader(QStringLiteral("preferences.title"),
                                preferencesSectionSubtitleKey(m_selectedSection), body);
     layout->addWidget(m_header);
-    m_contentRow = new QHBoxLayout;
-    m_contentRow->setSpacing(0);
-    m_sidebar = makeSidebar(body);
-    m_contentRow->addWidget(m_sidebar);
+    auto* content = new QHBoxLayout;
+    content->setSpacing(0);
+    content->addWidget(makeSidebar(body));
     auto* divider = new QFrame(body);
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Plain);
     divider->setForegroundRole(QPalette::Mid);
-    m_contentRow->addWidget(divider);
+    content->addWidget(divider);
     m_detail = makeSectionDetail(body);
-    m_contentRow->addWidget(m_detail, 1);
-    layout->addLayout(m_contentRow, 1);
+    content->addWidget(m_detail, 1);
+    layout->addLayout(content, 1);
     ModalFooterConfig footer;
     footer.cancelTitle = QStringLiteral("app.listo");
     footer.onCancel = [this] { closeSheet(); };
@@ -251,19 +221,8 @@ void QuillmerePreferencesSheet::rebuild()
     m_footer->cancelButton()->setDefault(false);
     m_footer->cancelButton()->setAutoDefault(false);
     layout->addWidget(m_footer);
-    QDialog::layout()->addWidget(body);
-    // Shown now, not on the layout's later turn, so that the focus can come back to it.
-    body->show();
-    m_body = body;
     setWindowTitle(localizedAppString(QStringLiteral("preferences.title")));
-    m_rebuilding = false;
-    if (!focusName.isEmpty()) {
-        if (auto* target = body->findChild<QWidget*>(focusName)) {
-            target->setFocus(Qt::OtherFocusReason);
-            if (auto* field = qobject_cast<QLineEdit*>(target); field && cursor >= 0)
-                field->setCursorPosition(cursor);
-        }
-    }
+    return body;
 }
 
 QWidget* QuillmerePreferencesSheet::makeSidebar(QWidget* parent)
@@ -306,7 +265,7 @@ QWidget* QuillmerePreferencesSheet::makeSectionDetail(QWidget* parent)
         PreferencesTeamSection::Actions actions;
         actions.nameEdited = [this](const QString& text) { teamNameEdited(text); };
         actions.nameEditEnded = [this] {
-            if (!m_rebuilding)
+            if (!m_body->isRebuilding())
                 endTeamNameEdit();
         };
         actions.pickCrest = [this] { pickTeamCrest(); };
@@ -373,13 +332,7 @@ void QuillmerePreferencesSheet::endTeamNameEdit()
 
 void QuillmerePreferencesSheet::pickTeamCrest()
 {
-    if (!m_env.panels)
-        return;
-    const QString title = settingsText("app.escudo.del.equipo");
-    const std::optional<QString> path = m_env.panels->chooseImage(
-        title, settingsText("app.elige.una.imagen.para.el.escudo.del.equipo"),
-        QuillmereProfileSession::crestNameFilters(title));
-    if (!path || !m_env.profile->saveTeamCrest(*path))
+    if (!chooseAndSaveTeamCrest(m_env))
         return;
     m_teamCrestImage = m_env.profile->storedCrestImage();
     m_teamCrestFileName = m_env.profile->crestOriginalName();

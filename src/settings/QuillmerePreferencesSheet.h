@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QImage>
-#include <QPointer>
 #include <QRect>
 
 #include <optional>
@@ -17,8 +16,8 @@ class ModalHeader;
 class OverlayStyleEditorForm;
 class OverlayStylePreviewView;
 class PreferencesTeamSection;
-class QHBoxLayout;
 class QPushButton;
+class SettingsSheetBody;
 
 // One row of the sidebar: icon, title, and the accent fill while selected.
 class QuillmerePreferencesSidebarRow : public QAbstractButton {
@@ -83,7 +82,7 @@ protected:
 
 private:
     void rebuild();
-    void rebuildForLanguage();
+    QWidget* makeBody();
     QWidget* makeSidebar(QWidget* parent);
     QWidget* makeSectionDetail(QWidget* parent);
     void showSection();
@@ -98,14 +97,10 @@ private:
     // The stored name when the current edit of the name field began; none between edits.
     std::optional<QString> m_nameEditStart;
     int m_profileReloads = 0;
-    bool m_rebuilding = false;
-    bool m_rebuildQueued = false;
 
-    QPointer<QWidget> m_body;
-    QHBoxLayout* m_contentRow = nullptr;
+    SettingsSheetBody* m_body = nullptr;
     ModalHeader* m_header = nullptr;
     ModalFooter* m_footer = nullptr;
-    QWidget* m_sidebar = nullptr;
     QWidget* m_detail = nullptr;
     QList<QuillmerePreferencesSidebarRow*> m_rows;
 };

@@ -1,6 +1,5 @@
 #include "settings/QuillmereProfileSetupSheet.h"
 
-#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "settings/PreferencesLanguageSection.h"
 #include "settings/QuillmereProfileSession.h"
@@ -11,7 +10,6 @@
 #include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,18 +58,12 @@ QuillmereProfileSetupSheet::QuillmereProfileSetupSheet(const SettingsEnvironment
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     m_teamName = m_env.profile->teamName();
     reloadCrest();
-    rebuild();
-    if (m_env.notifications) {
-        m_env.notifications->observe(kLanguageDidChangeNotification, this,
-                                     [this](const QVariantMap&) { rebuildForLanguage(); });
-    }
+    m_body = new SettingsSheetBody(*this, m_env.notifications, [this] { return makeBody(); });
+    m_body->rebuild();
+    focusAfterShowing(m_nameField);
 }
 
-QuillmereProfileSetupSheet::~QuillmereProfileSetupSheet()
-{
-    if (m_env.notifications)
-        m_env.notifications->removeObserver(this);
-}
+QuillmereProfileSetupSheet::~QuillmereProfileSetupSheet() = default;
 
 void QuillmereProfileSetupSheet::reloadCrest()
 {
@@ -79,33 +71,13 @@ void QuillmereProfileSetupSheet::reloadCrest()
     m_teamCrestFileName = m_env.profile->crestOriginalName();
 }
 
-void QuillmereProfileSetupSheet::rebuildForLanguage()
-{
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_rebuildQueued = false;
-            rebuild();
-        },
-        Qt::QueuedConnection);
-}
-
 void QuillmereProfileSetupSheet::rebuild()
 {
-    QString focusName;
-    int cursor = -1;
-    if (QWidget* focus = focusWidget(); focus && m_body && m_body->isAncestorOf(focus)) {
-        focusName = focus->objectName();
-        if (auto* field = qobject_cast<QLineEdit*>(focus))
-            cursor = field->cursorPosition();
-    }
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    m_body->rebuild();
+}
+
+QWidget* QuillmereProfileSetupSheet::makeBody()
+{
     m_languageCards.clear();
     m_remove = nullptr;
     auto* body = new QWidget(this);
@@ -148,19 +120,8 @@ void QuillmereProfileSetupSheet::rebuild()
     footer->addWidget(m_continue);
     layout->addLayout(footer);
 
-    QDialog::layout()->addWidget(body);
-    // Shown now, not on the layout's later turn, so that the focus can come back to it.
-    body->show();
-    m_body = body;
     setWindowTitle(settingsText("app.tu.equipo"));
-    QWidget* target = focusName.isEmpty() ? nullptr : body->findChild<QWidget*>(focusName);
-    if (target) {
-        target->setFocus(Qt::OtherFocusReason);
-        if (auto* field = qobject_cast<QLineEdit*>(target); field && cursor >= 0)
-            field->setCursorPosition(cursor);
-    } else if (focusName.isEmpty()) {
-        focusAfterShowing(m_nameField);
-    }
+    return body;
 }
 
 QWidget* QuillmereProfileSetupSheet::makeLanguageBlock(QWidget* parent)
@@ -253,13 +214,7 @@ QWidget* QuillmereProfileSetupSheet::makeCrestBlock(QWidget* parent)
 
 void QuillmereProfileSetupSheet::chooseCrestImage()
 {
-    if (!m_env.panels)
-        return;
-    const QString title = settingsText("app.escudo.del.equipo");
-    const std::optional<QString> path = m_env.panels->chooseImage(
-        title, settingsText("app.elige.una.imagen.para.el.escudo.del.equipo"),
-        QuillmereProfileSession::crestNameFilters(title));
-    if (!path || !m_env.profile->saveTeamCrest(*path))
+    if (!chooseAndSaveTeamCrest(m_env))
         return;
     reloadCrest();
     rebuild();

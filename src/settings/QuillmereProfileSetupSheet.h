@@ -5,7 +5,6 @@
 #include "ui/ModalSheet.h"
 
 #include <QImage>
-#include <QPointer>
 
 #include <optional>
 
@@ -13,6 +12,7 @@ class CrestPreview;
 class QLineEdit;
 class QPushButton;
 class SettingsSelectableCard;
+class SettingsSheetBody;
 
 // The first-run sheet: the interface language, the team's name and its crest. It cannot be
 // closed (Escape, the window's close button and Return do nothing) until Continue has stored a
@@ -48,7 +48,7 @@ protected:
 
 private:
     void rebuild();
-    void rebuildForLanguage();
+    QWidget* makeBody();
     QWidget* makeLanguageBlock(QWidget* parent);
     QWidget* makeCrestBlock(QWidget* parent);
 
@@ -57,9 +57,8 @@ private:
     std::optional<QImage> m_teamCrestImage;
     std::optional<QString> m_teamCrestFileName;
     QString m_captionText;
-    bool m_rebuildQueued = false;
 
-    QPointer<QWidget> m_body;
+    SettingsSheetBody* m_body = nullptr;
     QLineEdit* m_nameField = nullptr;
     QPushButton* m_continue = nullptr;
     QPushButton* m_upload = nullptr;

@@ -1,11 +1,17 @@
 #include "settings/SettingsCards.h"
 
 #include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "settings/QuillmereProfileSession.h"
+#include "settings/SettingsEnvironment.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -13,6 +19,71 @@
 QString settingsText(const char* key)
 {
     return localizedAppString(QString::fromLatin1(key));
+}
+
+SettingsSheetBody::SettingsSheetBody(QDialog& sheet, NotificationCenter* notifications,
+                                     std::function<QWidget*()> build)
+    : QObject(&sheet), m_sheet(sheet), m_notifications(notifications), m_build(std::move(build))
+{
+    if (!m_notifications)
+        return;
+    m_notifications->observe(kLanguageDidChangeNotification, this, [this](const QVariantMap&) {
+        if (m_queued)
+            return;
+        m_queued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_queued = false;
+                rebuild();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+SettingsSheetBody::~SettingsSheetBody()
+{
+    if (m_notifications)
+        m_notifications->removeObserver(this);
+}
+
+void SettingsSheetBody::rebuild()
+{
+    QString focusName;
+    int cursor = -1;
+    if (QWidget* focus = m_sheet.focusWidget(); focus && m_body && m_body->isAncestorOf(focus)) {
+        focusName = focus->objectName();
+        if (auto* field = qobject_cast<QLineEdit*>(focus))
+            cursor = field->cursorPosition();
+    }
+    m_rebuilding = true;
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    QWidget* body = m_build();
+    m_sheet.layout()->addWidget(body);
+    // Shown now, not on the layout's later turn, so that the focus can come back to it.
+    body->show();
+    m_body = body;
+    m_rebuilding = false;
+    QWidget* target = focusName.isEmpty() ? nullptr : body->findChild<QWidget*>(focusName);
+    if (!target)
+        return;
+    target->setFocus(Qt::OtherFocusReason);
+    if (auto* field = qobject_cast<QLineEdit*>(target); field && cursor >= 0)
+        field->setCursorPosition(cursor);
+}
+
+bool chooseAndSaveTeamCrest(const SettingsEnvironment& environment)
+{
+    if (!environment.panels || !environment.profile)
+        return false;
+    const QString title = settingsText("app.escudo.del.equipo");
+    const std::optional<QString> path = environment.panels->chooseImage(
+        title, settingsText("app.elige.una.imagen.para.el.escudo.del.equipo"),
+        QuillmereProfileSession::crestNameFilters(title));
+    return path && environment.profile->saveTeamCrest(*path);
 }
 
 ModalCardFrame* makeSettingsSectionCard(QWidget* parent)

@@ -3,14 +3,44 @@
 #include "ui/ModalCards.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
+
+class NotificationCenter;
+class QDialog;
 class QLabel;
 class QVBoxLayout;
 
 // The building blocks both sheets share. Every text is looked up when the block is built.
 
 QString settingsText(const char* key);
+
+// The body of a sheet that follows the interface language: built by `build`, and built again on
+// the turn after a language change (never inside the click that changed it), with the keyboard
+// focus and a text field's cursor where they were.
+class SettingsSheetBody : public QObject {
+    Q_OBJECT
+public:
+    SettingsSheetBody(QDialog& sheet, NotificationCenter* notifications,
+                      std::function<QWidget*()> build);
+    ~SettingsSheetBody() override;
+
+    // Builds the body now, in place of the shown one.
+    void rebuild();
+    QWidget* body() const { return m_body; }
+    // True while the old body goes: its fields' focus-out is no user's doing.
+    bool isRebuilding() const { return m_rebuilding; }
+
+private:
+    QDialog& m_sheet;
+    NotificationCenter* m_notifications;
+    std::function<QWidget*()> m_build;
+    QPointer<QWidget> m_body;
+    bool m_rebuilding = false;
+    bool m_queued = false;
+};
 
 // A section card: control background, clipped to radius 12, outlined 1 point in the secondary
 // colour at 12 %.

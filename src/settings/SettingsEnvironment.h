@@ -34,3 +34,6 @@ struct SettingsEnvironment {
     UserDefaults* defaults = nullptr;
     SettingsPanels* panels = nullptr;
 };
+
+// The crest's open panel, then the store's copy of the chosen file: true when a crest was stored.
+bool chooseAndSaveTeamCrest(const SettingsEnvironment& environment);

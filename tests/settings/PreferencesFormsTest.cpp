@@ -27,13 +27,11 @@ protected:
     void SetUp() override
     {
         SettingsFixture::SetUp();
-        window = std::make_unique<QWidget>();
-        window->show();
+        showWindow();
     }
     void TearDown() override
     {
         sheet.reset();
-        window.reset();
         SettingsFixture::TearDown();
     }
 
@@ -56,7 +54,6 @@ protected:
             parseJsonDocument(readBytes(layoutsFile("overlay-style.json"))));
     }
 
-    std::unique_ptr<QWidget> window;
     std::unique_ptr<QuillmerePreferencesSheet> sheet;
 };
 

@@ -26,14 +26,11 @@ protected:
     void SetUp() override
     {
         SettingsFixture::SetUp();
-        window = std::make_unique<QWidget>();
-        window->resize(900, 700);
-        window->show();
+        showWindow();
     }
     void TearDown() override
     {
         sheet.reset();
-        window.reset();
         SettingsFixture::TearDown();
     }
 
@@ -68,7 +65,6 @@ protected:
         return teams;
     }
 
-    std::unique_ptr<QWidget> window;
     std::unique_ptr<QuillmerePreferencesSheet> sheet;
 };
 

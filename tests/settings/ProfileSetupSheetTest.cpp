@@ -17,13 +17,11 @@ protected:
     void SetUp() override
     {
         SettingsFixture::SetUp();
-        window = std::make_unique<QWidget>();
-        window->show();
+        showWindow();
     }
     void TearDown() override
     {
         sheet.reset();
-        window.reset();
         SettingsFixture::TearDown();
     }
 
@@ -36,7 +34,6 @@ protected:
         return *sheet;
     }
 
-    std::unique_ptr<QWidget> window;
     std::unique_ptr<QuillmereProfileSetupSheet> sheet;
 };
 

@@ -81,8 +81,18 @@ protected:
 
     void TearDown() override
     {
+        window.reset();
         QuillmereLanguageSettings::shared().setPreference(languageBefore);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The window the sheets open over.
+    QWidget& showWindow()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(900, 700);
+        window->show();
+        return *window;
     }
 
     SettingsEnvironment environment()
@@ -146,6 +156,7 @@ protected:
     std::unique_ptr<QuillmereProfileSession> profile;
     std::unique_ptr<PlayLibraryMetadataCatalog> catalog;
     ScriptedSettingsPanels panels;
+    std::unique_ptr<QWidget> window;
     QuillmereLanguagePreference languageBefore = QuillmereLanguagePreference::spanish;
 };
 
