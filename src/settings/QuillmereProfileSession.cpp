@@ -125,7 +125,10 @@ std::optional<QImage> QuillmereProfileSession::defaultCrestImage()
 bool QuillmereProfileSession::saveTeamCrest(const QString& pickedPath)
 {
     const std::optional<QByteArray> bytes = readCrestFileBytes(pickedPath);
-    if (!bytes || !decodeCrestImage(*bytes))
+    if (!bytes)
+        return false;
+    std::optional<QImage> image = decodeCrestImage(*bytes);
+    if (!image)
         return false;
     const QString folder = profileDirectoryPath();
     if (QFileInfo(folder).isSymLink() || !ensureFolder(folder))
@@ -141,7 +144,9 @@ bool QuillmereProfileSession::saveTeamCrest(const QString& pickedPath)
             removeFile(entry);
     }
     m_defaults.setString(crestOriginalNameKey, QFileInfo(pickedPath).fileName());
-    m_crestCache.reset();
+    // The picture just decoded is the stored crest's: it is not decoded a second time.
+    const EntryStatus status = entryStatus(target);
+    m_crestCache = CrestCache{target, status.size, status.modified, status.inode, std::move(image)};
     return true;
 }
 

@@ -197,8 +197,16 @@ void CrestPreview::paintEvent(QPaintEvent*)
     if (m_image) {
         const QRectF target = imageRect();
         const QSize pixels = (target.size() * devicePixelRatioF()).toSize();
-        if (m_scaled.size() != pixels)
-            m_scaled = m_image->scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (m_scaled.size() != pixels) {
+            // A large picture is first thinned out quickly; smoothing the last step is enough
+            // at this size and keeps a 4,000-pixel crest from holding the window.
+            const QSize coarse = pixels * 4;
+            const QImage source = m_image->width() > coarse.width() * 2
+                                      ? m_image->scaled(coarse, Qt::IgnoreAspectRatio,
+                                                        Qt::FastTransformation)
+                                      : *m_image;
+            m_scaled = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
         painter.setClipPath(shape);
         painter.drawImage(target, m_scaled);
         return;
