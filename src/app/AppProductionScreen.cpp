@@ -3,19 +3,21 @@
 #include "app/FileChooser.h"
 #include "app/HelpViews.h"
 #include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "production/DazudadureStoreWiring.h"
 #include "production/DazudadureView.h"
 #include "production/ProductionScreenStandIns.h"
+#include "settings/QuillmerePreferencesSheet.h"
+#include "settings/QuillmereProfileSession.h"
+#include "settings/QuillmereProfileSetupSheet.h"
 #include "state/AppState.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "storage/PersistenceManager.h"
-#include "ui/FullscreenWorkspace.h"
+#include "ui/QuillmerePreferencesButton.h"
 #include "ui/UiStyle.h"
 
-#include <QHBoxLayout>
 #include <QTimer>
-#include <QToolButton>
 
 namespace {
 
@@ -60,20 +62,7 @@ QWidget* AppProductionScreenPresenters::makeHelpButton(QWidget* parent)
 // bordered look of the production header's other buttons.
 QWidget* AppProductionScreenPresenters::makePreferencesButton(QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QStringLiteral("preferencesButton"));
-    button->setFixedSize(40, 32);
-    auto* centre = new QHBoxLayout(button);
-    centre->setContentsMargins(0, 0, 0, 0);
-    auto* icon = new QuillmereWorkspaceHeaderIconLabel(QStringLiteral("gearshape"), button);
-    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    centre->addWidget(icon, 0, Qt::AlignCenter);
-    button->setToolTip(text("preferences.open.help"));
-    button->setAccessibleName(button->toolTip());
-    AppState* store = &m_appStore;
-    QObject::connect(button, &QToolButton::clicked, button,
-                     [store] { store->setIsQuillmerePreferencesPresented(true); });
-    return button;
+    return new QuillmerePreferencesButton(m_appStore, true, false, uiSystemFont(18), parent);
 }
 
 // The panels are modal; the screen gets the answer on a later turn, after the panel has gone.
@@ -111,6 +100,40 @@ AppScreenFactory::AppScreenFactory(std::shared_ptr<ProductionScreenPresenters> p
 }
 
 AppScreenFactory::~AppScreenFactory() = default;
+
+void AppScreenFactory::setSettingsEnvironment(const SettingsEnvironment& settings)
+{
+    m_settings = settings;
+}
+
+SettingsEnvironment AppScreenFactory::settingsFor(AppState& store)
+{
+    SettingsEnvironment settings;
+    if (m_settings) {
+        settings = *m_settings;
+    } else {
+        if (!m_fallbackProfile)
+            m_fallbackProfile = std::make_unique<QuillmereProfileSession>(
+                PersistenceManager::shared().internalStorageRootURL(), UserDefaults::standard());
+        settings.profile = m_fallbackProfile.get();
+        settings.catalog = &PlayLibraryMetadataCatalog::shared();
+        settings.language = &QuillmereLanguageSettings::shared();
+        settings.notifications = &NotificationCenter::defaultCenter();
+        settings.defaults = &UserDefaults::standard();
+    }
+    settings.store = &store;
+    return settings;
+}
+
+ModalSheet* AppScreenFactory::makePreferencesSheet(AppState& store, QWidget* parent)
+{
+    return new QuillmerePreferencesSheet(settingsFor(store), parent);
+}
+
+ModalSheet* AppScreenFactory::makeProfileSetupSheet(AppState& store, QWidget* parent)
+{
+    return new QuillmereProfileSetupSheet(settingsFor(store), parent);
+}
 
 QWidget* AppScreenFactory::makeProductionScreen(const ProductionScreenContext& context,
                                                 QWidget* parent)

@@ -3,10 +3,13 @@
 #include "app/StandInScreens.h"
 #include "editor/EditorScreen.h"
 #include "production/ProductionScreenSheetPresenters.h"
+#include "settings/SettingsEnvironment.h"
 
 #include <memory>
+#include <optional>
 
 class FileChooser;
+class QuillmereProfileSession;
 
 // The production screen's views in the application: its own sheets over the store, the
 // application's help button, and the open panels through the window's file chooser.
@@ -32,10 +35,15 @@ private:
 // the window's routing comes from the context), the editor screen, the screens of subsystems
 // still to come as stand-ins. `presenters` are the production screen's views of other
 // subsystems; without them the screen shows stand-ins with the application's help button.
+// The preferences and the first-run sheet work on `settings` (its store is the one handed to
+// each sheet); without it they use the application's shared profile, catalogue and settings and
+// offer no open panels.
 class AppScreenFactory : public StandInScreenFactory {
 public:
     explicit AppScreenFactory(std::shared_ptr<ProductionScreenPresenters> presenters = {});
     ~AppScreenFactory() override;
+
+    void setSettingsEnvironment(const SettingsEnvironment& settings);
 
     QWidget* makeProductionScreen(const ProductionScreenContext& context, QWidget* parent) override;
     QWidget* makeEditorScreen(AppState& store, const EditorScreenInputs& inputs,
@@ -43,8 +51,14 @@ public:
 
     // The editor's players and views of other subsystems; without them it previews nothing.
     void setEditorServices(EditorScreenServices services) { m_editorServices = std::move(services); }
+    ModalSheet* makePreferencesSheet(AppState& store, QWidget* parent) override;
+    ModalSheet* makeProfileSetupSheet(AppState& store, QWidget* parent) override;
 
 private:
+    SettingsEnvironment settingsFor(AppState& store);
+
     std::shared_ptr<ProductionScreenPresenters> m_presenters;
     EditorScreenServices m_editorServices;
+    std::optional<SettingsEnvironment> m_settings;
+    std::unique_ptr<QuillmereProfileSession> m_fallbackProfile;
 };

@@ -7,7 +7,7 @@
 
 #include <QVBoxLayout>
 
-ContentView::ContentView(const ShellServices& services, QWidget* parent)
+ContentView::ContentView(const ShellServices& services, QWidget* parent, KeptSheets kept)
     : QWidget(parent), m_services(services),
       m_controller(std::make_unique<ContentController>(services)),
       m_screenLayout(new QVBoxLayout(this))
@@ -47,6 +47,7 @@ ContentView::ContentView(const ShellServices& services, QWidget* parent)
                         &AppState::chalkvaneImportMediaIdsChanged})
         connect(store, signal, this, &ContentView::refreshStartScreen);
     rebuildScreen();
+    adoptKeptSheets(kept);
     syncPresentation();
 }
 

@@ -23,7 +23,15 @@ class StartScreen;
 class ContentView : public QWidget {
     Q_OBJECT
 public:
-    explicit ContentView(const ShellServices& services, QWidget* parent = nullptr);
+    // The preferences and the first-run sheet outlive a rebuild for a new language: they follow
+    // the language themselves and keep what the user is doing in them.
+    struct KeptSheets {
+        QPointer<QDialog> preferences;
+        QPointer<QDialog> profileSetup;
+    };
+
+    explicit ContentView(const ShellServices& services, QWidget* parent = nullptr,
+                         KeptSheets kept = {});
     ~ContentView() override;
 
     ContentController& controller() const { return *m_controller; }
@@ -57,6 +65,8 @@ public:
 
     // Ends the content's work before it is dropped (a language change, the window closing).
     void tearDown();
+    // Hands the sheets that follow the language to the content that replaces this one.
+    KeptSheets releaseKeptSheets();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,6 +90,8 @@ private:
     void syncOverlays();
     void syncDialog(Piece piece, bool wanted, const QString& identity,
                     const std::function<QDialog*()>& make, std::function<void()> onClosed);
+    void watchDialog(Piece piece, QDialog* dialog, std::function<void()> onClosed);
+    void adoptKeptSheets(const KeptSheets& kept);
     QDialog* makeFailureAlert();
     QDialog* makeNacImportAlert();
     QDialog* makeInvitationAlert();

@@ -115,6 +115,12 @@ void ContentView::syncDialog(Piece piece, bool wanted, const QString& identity,
         return;
     slot.dialog = dialog;
     slot.identity = identity;
+    watchDialog(piece, dialog, std::move(onClosed));
+    dialog->open();
+}
+
+void ContentView::watchDialog(Piece piece, QDialog* dialog, std::function<void()> onClosed)
+{
     connect(dialog, &QDialog::finished, this, [this, piece, dialog, onClosed] {
         DialogSlot& current = m_dialogs[piece];
         if (current.dialog != dialog)
@@ -124,7 +130,40 @@ void ContentView::syncDialog(Piece piece, bool wanted, const QString& identity,
         if (onClosed)
             onClosed();
     });
-    dialog->open();
+}
+
+ContentView::KeptSheets ContentView::releaseKeptSheets()
+{
+    KeptSheets kept;
+    for (auto [piece, target] : {std::pair{Piece::preferences, &kept.preferences},
+                                 std::pair{Piece::profileSetup, &kept.profileSetup}}) {
+        DialogSlot& slot = m_dialogs[piece];
+        if (!slot.dialog)
+            continue;
+        slot.dialog->disconnect(this);
+        *target = slot.dialog;
+        slot.dialog = nullptr;
+    }
+    return kept;
+}
+
+void ContentView::adoptKeptSheets(const KeptSheets& kept)
+{
+    AppState& store = *m_services.store;
+    if (kept.preferences && store.isQuillmerePreferencesPresented()) {
+        m_dialogs[Piece::preferences] = {kept.preferences, {}};
+        watchDialog(Piece::preferences, kept.preferences,
+                    [&store] { store.setIsQuillmerePreferencesPresented(false); });
+    } else if (kept.preferences) {
+        kept.preferences->deleteLater();
+    }
+    if (kept.profileSetup && store.isProfileSetupPresented()) {
+        m_dialogs[Piece::profileSetup] = {kept.profileSetup, {}};
+        watchDialog(Piece::profileSetup, kept.profileSetup,
+                    [&store] { store.setIsProfileSetupPresented(false); });
+    } else if (kept.profileSetup) {
+        kept.profileSetup->deleteLater();
+    }
 }
 
 void ContentView::syncDialogs()
@@ -136,11 +175,11 @@ void ContentView::syncDialogs()
 
     syncDialog(
         Piece::preferences, store.isQuillmerePreferencesPresented(), {},
-        [&] { return screens.makePreferencesSheet(store, this); },
+        [&] { return screens.makePreferencesSheet(store, window()); },
         [&store] { store.setIsQuillmerePreferencesPresented(false); });
     syncDialog(
         Piece::profileSetup, store.isProfileSetupPresented(), {},
-        [&] { return screens.makeProfileSetupSheet(store, this); },
+        [&] { return screens.makeProfileSetupSheet(store, window()); },
         [&store] { store.setIsProfileSetupPresented(false); });
     syncDialog(
         Piece::buttonLayoutLibrary, c.showingButtonLayoutModal(), {},

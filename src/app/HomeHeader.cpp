@@ -3,48 +3,14 @@
 #include "app/HelpViews.h"
 #include "platform/Localization.h"
 #include "ui/BrandingViews.h"
+#include "ui/QuillmerePreferencesButton.h"
 #include "ui/UiStyle.h"
-#include "ui/UiSymbols.h"
-
-#include <QPainter>
 
 namespace {
 constexpr int kSpacing = 16;
 constexpr int kButtonSpacing = 12;
 constexpr int kMinimumSpacer = 8;
 } // namespace
-
-// --- Preferences button --------------------------------------------------------------------------
-
-HomePreferencesButton::HomePreferencesButton(std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent)
-{
-    setObjectName(QStringLiteral("preferencesButton"));
-    const QString tip = localizedAppString(QStringLiteral("preferences.open.help"));
-    setToolTip(tip);
-    setAccessibleName(tip);
-    setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::clicked, this, [action] {
-        if (action)
-            action();
-    });
-}
-
-QSize HomePreferencesButton::sizeHint() const
-{
-    const int side = QFontMetrics(uiFont(UiTextStyle::title3)).height();
-    return {side, side};
-}
-
-void HomePreferencesButton::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double side = std::min(width(), height());
-    const QRectF icon(rect().center().x() - side / 2, rect().center().y() - side / 2, side, side);
-    uiPaintSymbol(painter, icon, QStringLiteral("gearshape"),
-                  isDown() ? uiColor(UiColor::primary) : uiColor(UiColor::secondary));
-}
 
 // --- Header --------------------------------------------------------------------------------------
 
@@ -59,7 +25,8 @@ HomeHeader::HomeHeader(std::function<void()> onOpenPreferences, QWidget* parent)
         m_marks[i]->setObjectName(QStringLiteral("homeBrandMark%1").arg(i + 1));
     }
     m_help = new QuillmereHelpButton(false, false, uiFont(UiTextStyle::title3), this);
-    m_preferences = new HomePreferencesButton(std::move(onOpenPreferences), this);
+    m_preferences = new QuillmerePreferencesButton(std::move(onOpenPreferences), false, false,
+                                                   uiFont(UiTextStyle::title3), this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     chooseVariant(width());
 }

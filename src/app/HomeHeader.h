@@ -7,17 +7,7 @@
 
 class QuillmereBrandMark;
 class QuillmereHelpButton;
-
-// The gear that opens the preferences.
-class HomePreferencesButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    HomePreferencesButton(std::function<void()> action, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
+class QuillmerePreferencesButton;
 
 // The product mark with the help and preferences buttons. Of its three sizes the largest that
 // fits the width shows; the smallest when none fits.
@@ -34,7 +24,7 @@ public:
 
     int shownVariant() const { return m_variant; }
     QuillmereHelpButton* helpButton() const { return m_help; }
-    HomePreferencesButton* preferencesButton() const { return m_preferences; }
+    QuillmerePreferencesButton* preferencesButton() const { return m_preferences; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -48,6 +38,6 @@ private:
 
     QuillmereBrandMark* m_marks[3];
     QuillmereHelpButton* m_help;
-    HomePreferencesButton* m_preferences;
+    QuillmerePreferencesButton* m_preferences;
     int m_variant = 0;
 };

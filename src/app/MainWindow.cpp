@@ -58,10 +58,14 @@ void MainWindow::buildMenus()
 
 void MainWindow::rebuildContent()
 {
-    if (ContentView* old = content())
+    ContentView::KeptSheets kept;
+    if (ContentView* old = content()) {
+        kept = old->releaseKeptSheets();
         old->tearDown();
-    // The old content is deleted later by the window; the new one starts from its initial state.
-    setCentralWidget(new ContentView(m_services, this));
+    }
+    // The old content is deleted later by the window; the new one starts from its initial state,
+    // but for the sheets that follow the language on their own.
+    setCentralWidget(new ContentView(m_services, this, kept));
     buildMenus();
 }
 

@@ -14,6 +14,7 @@
 #include "app/OutsideFileImporters.h"
 #include "app/ShellWiFiTransfer.h"
 #include "app/AppProductionScreen.h"
+#include "app/AppSettingsPanels.h"
 #include "buttonpanel/TeamPlayerRosterCatalog.h"
 #include "diagram/catalog/PlayLibraryCatalogViewFactory.h"
 #include "platform/Localization.h"
@@ -22,6 +23,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 #include "platform/media/MediaLibraries.h"
+#include "settings/QuillmereProfileSession.h"
 #include "state/AppState.h"
 #include "state/AssetMediaMetadataLoader.h"
 #include "state/MediaAppStatePlayer.h"
@@ -31,6 +33,7 @@
 #include "storage/PersistenceManager.h"
 #include "storage/ProductionDiskSaveQueue.h"
 #include "ui/AppStateFileSelectionDocuments.h"
+#include "ui/BrandingViews.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -82,6 +85,16 @@ QuillmereApp::QuillmereApp()
         return productionPresenters->makePreferencesButton(parent);
     };
     screens->setEditorServices(std::move(editorServices));
+    installTeamProfile(persistence, defaults, notifications);
+    SettingsEnvironment settings;
+    settings.store = m_appState.get();
+    settings.profile = m_profile.get();
+    settings.catalog = &PlayLibraryMetadataCatalog::shared();
+    settings.language = &QuillmereLanguageSettings::shared();
+    settings.notifications = &notifications;
+    settings.defaults = &defaults;
+    settings.panels = m_settingsPanels.get();
+    screens->setSettingsEnvironment(settings);
     m_screens = std::move(screens);
     m_revealer = std::make_unique<FileManagerRevealer>();
     setDefaultExportFileRevealer(m_revealer.get());
@@ -151,6 +164,22 @@ QuillmereApp::QuillmereApp()
     m_window->show();
 }
 
+// The profile store behind every view and export that shows the team.
+void QuillmereApp::installTeamProfile(PersistenceManager& persistence, UserDefaults& defaults,
+                                      NotificationCenter&)
+{
+    m_profile = std::make_unique<QuillmereProfileSession>(persistence.internalStorageRootURL(),
+                                                          defaults);
+    m_settingsPanels = std::make_unique<AppSettingsPanels>(*m_chooser);
+    QuillmereProfileSession* profile = m_profile.get();
+    QuillmereCrestImages& crests = quillmereCrestImages();
+    crests.storedCrest = [profile] { return profile->storedCrestImage(); };
+    crests.crestChanged = [profile] { return profile->crestChanged(); };
+    PlayLibraryMetadataCatalog::shared().profileTeamName = [profile] {
+        return profile->teamName();
+    };
+}
+
 bool QuillmereApp::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window.get() && event->type() == QEvent::Paint) {
@@ -192,4 +221,8 @@ QuillmereApp::~QuillmereApp()
     m_window.reset();
     m_markingContent.reset();
     setDefaultExportFileRevealer(nullptr);
+    // The hooks must not outlive the profile they read.
+    quillmereCrestImages().storedCrest = [] { return std::optional<QImage>(); };
+    quillmereCrestImages().crestChanged = [] { return false; };
+    PlayLibraryMetadataCatalog::shared().profileTeamName = [] { return QString(); };
 }

@@ -13,7 +13,12 @@ class AppStatePlayerFactory;
 class AppStateStorage;
 class AssetMediaMetadataLoader;
 class MainWindow;
+class NotificationCenter;
+class PersistenceManager;
 class QtTranslations;
+class QuillmereProfileSession;
+class SettingsPanels;
+class UserDefaults;
 
 // The application: the one store of the process wired to the on-disk store, the players and the
 // metadata loader, the window showing it, and the language observation that rebuilds the
@@ -39,6 +44,8 @@ protected:
 private:
     // Work the home screen does not need, started once the window has first painted.
     void startAfterFirstPaint();
+    void installTeamProfile(PersistenceManager& persistence, UserDefaults& defaults,
+                            NotificationCenter& notifications);
 
     std::unique_ptr<QtTranslations> m_qtTranslations;
     std::unique_ptr<AppStateStorage> m_storage;
@@ -51,6 +58,8 @@ private:
     std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<ShellWiFiTransfer> m_wifi;
     std::unique_ptr<ShellImporters> m_importers;
+    std::unique_ptr<QuillmereProfileSession> m_profile;
+    std::unique_ptr<SettingsPanels> m_settingsPanels;
     std::unique_ptr<ShellScreenFactory> m_screens;
     std::unique_ptr<AppMarkingContent> m_markingContent;
     std::unique_ptr<ExportFileRevealer> m_revealer;

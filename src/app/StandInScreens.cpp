@@ -127,16 +127,6 @@ ModalSheet* StandInScreenFactory::makeButtonLayoutUsePromptModal(const QString& 
     return new ButtonLayoutUsePromptModal(layoutName, std::move(onUse), std::move(onSkip), parent);
 }
 
-ModalSheet* StandInScreenFactory::makePreferencesSheet(AppState&, QWidget* parent)
-{
-    return new StandInSheet(text("app.preferencias"), {}, parent);
-}
-
-ModalSheet* StandInScreenFactory::makeProfileSetupSheet(AppState&, QWidget* parent)
-{
-    return new StandInSheet(text("app.perfil.del.equipo"), {}, parent);
-}
-
 QWidget* StandInScreenFactory::makeReceivedAnalysisBanner(const QString& peerName,
                                                           std::function<void()> onOpen,
                                                           std::function<void()> onDismiss,

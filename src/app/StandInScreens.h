@@ -25,8 +25,6 @@ public:
                                                std::function<void()> onUse,
                                                std::function<void()> onSkip,
                                                QWidget* parent) override;
-    ModalSheet* makePreferencesSheet(AppState& store, QWidget* parent) override;
-    ModalSheet* makeProfileSetupSheet(AppState& store, QWidget* parent) override;
     ModalSheet* makeMergeProductionsModal(PersistenceManager& persistence,
                                           std::function<void(const QStringList& paths)> onConfirm,
                                           std::function<void()> onCancel, QWidget* parent) override;

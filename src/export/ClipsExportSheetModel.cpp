@@ -37,7 +37,8 @@ void ClipsExportSheetModel::setActiveExportSession(ExportCancellationPtr session
 QString resolvedExportDestinationFolder(const ExportPreferences& preferences)
 {
     const QString stored = preferences.defaultDestinationPath.value_or(QString()).trimmed();
-    if (!stored.isEmpty() && QFileInfo(stored).isDir())
+    // Only an absolute path names the folder: a relative one would depend on the working folder.
+    if (!stored.isEmpty() && QDir::isAbsolutePath(stored) && QFileInfo(stored).isDir())
         return QDir::cleanPath(stored);
     if (const auto movies = ClipsExportSheetState::defaultExportMoviesFolder())
         return *movies;

@@ -82,7 +82,7 @@ private:
     ExportCancellationPtr m_activeExportSession;
 };
 
-// The stored default folder when it names an existing folder, else the user's Movies folder,
+// The stored default folder when its absolute path names an existing folder, else the user's Movies folder,
 // else the home folder's "Movies". Never empty.
 QString resolvedExportDestinationFolder(const ExportPreferences& preferences);
 // The seven options and the folder from the stored defaults.

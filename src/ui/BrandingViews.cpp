@@ -17,6 +17,7 @@ QuillmereCrestImages& quillmereCrestImages()
     static QuillmereCrestImages images{
         [] { return std::optional<QImage>(quillmereDrawnLogo()); },
         [] { return std::optional<QImage>(); },
+        [] { return false; },
     };
     return images;
 }

@@ -12,9 +12,11 @@
 // Where the logo views take their images. The profile store sets `storedCrest` (the crest the
 // user chose, when stored and readable); `defaultCrest` is the application's own logo. Both are
 // asked each time a view draws, so a new crest shows at the next redraw.
+// `crestChanged` answers whether the user stored a crest file at all (readable or not).
 struct QuillmereCrestImages {
     std::function<std::optional<QImage>()> defaultCrest;
     std::function<std::optional<QImage>()> storedCrest;
+    std::function<bool()> crestChanged;
 };
 QuillmereCrestImages& quillmereCrestImages();
 

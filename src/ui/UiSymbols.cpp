@@ -129,6 +129,9 @@ const QHash<QString, QString>& symbolTable()
         {"rectangle.inset.filled.and.person.filled", "camera-video"},
         {"gauge.with.dots.needle.33percent", "speedometer"},
         {"arrow.triangle.swap", "exchange-positions"},
+        {"globe", "globe"},
+        {"shield", "security-medium"},
+        {"person.crop.circle", "user-identity"},
     };
     return table;
 }

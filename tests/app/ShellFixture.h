@@ -10,10 +10,12 @@
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "settings/QuillmereProfileSession.h"
 #include "state/AppState.h"
 #include "state/AssetMediaMetadataLoader.h"
 #include "state/MediaAppStatePlayer.h"
 #include "state/PersistenceAppStateStorage.h"
+#include "state/PlayLibraryMetadataCatalog.h"
 #include "storage/AnalysisDiskSaveQueue.h"
 #include "storage/PersistenceManager.h"
 #include "storage/ProductionDiskSaveQueue.h"
@@ -75,6 +77,17 @@ protected:
         storeServices.timings = {0, 0, 0};
         store = std::make_unique<AppState>(storeServices);
         documents = std::make_unique<AppStateFileSelectionDocuments>(*store);
+        profile = std::make_unique<QuillmereProfileSession>(persistence->internalStorageRootURL(),
+                                                            *defaults);
+        catalog = std::make_unique<PlayLibraryMetadataCatalog>(*defaults, *persistence);
+        SettingsEnvironment settings;
+        settings.store = store.get();
+        settings.profile = profile.get();
+        settings.catalog = catalog.get();
+        settings.language = &QuillmereLanguageSettings::shared();
+        settings.notifications = &NotificationCenter::defaultCenter();
+        settings.defaults = defaults.get();
+        screens.setSettingsEnvironment(settings);
 
         services.store = store.get();
         services.persistence = persistence.get();
@@ -108,6 +121,8 @@ protected:
         controllerOnly.reset();
         marking = nullptr;
         documents.reset();
+        catalog.reset();
+        profile.reset();
         store.reset();
         storage.reset();
         productionQueue.reset();
@@ -224,6 +239,8 @@ protected:
     std::unique_ptr<AssetMediaMetadataLoader> metadataLoader;
     std::unique_ptr<AppState> store;
     std::unique_ptr<AppStateFileSelectionDocuments> documents;
+    std::unique_ptr<QuillmereProfileSession> profile;
+    std::unique_ptr<PlayLibraryMetadataCatalog> catalog;
 
     FakeMetadataLoader fakeMetadata;
     ScriptedPrompter prompter;

@@ -126,6 +126,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"app.produccion.con.listas.fmt", {kText, kInteger}},
         {"app.selecciona.el.video.fmt", {kText}},
         {"app.version.fmt", {kText}},
+        {"app.overlay.texto.ref.format", {kReal}},
         {"app.solo.puede.haber.un.analisis.por.video", {kText, kInteger}},
         {"app.ya.tienes.se.importara.como", {kText, kText}},
         {"court.max.puntos.por.trazo.fmt", {kInteger}},
