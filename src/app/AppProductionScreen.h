@@ -28,16 +28,21 @@ private:
 };
 
 // The window's screens: the production screen built over the store (its edits go to the store,
-// the window's routing comes from the context), the screens of subsystems
-// still to come as stand-ins. `presenters` are the production screen's views of other
+// the window's routing comes from the context), the projection screen over the store, the screens
+// of subsystems still to come as stand-ins. `presenters` are the production screen's views of other
 // subsystems; without them the screen shows stand-ins with the application's help button.
 class AppScreenFactory : public StandInScreenFactory {
 public:
-    explicit AppScreenFactory(std::shared_ptr<ProductionScreenPresenters> presenters = {});
+    explicit AppScreenFactory(std::shared_ptr<ProductionScreenPresenters> presenters = {},
+                              AppStatePlayerFactory* playerFactory = nullptr);
     ~AppScreenFactory() override;
 
     QWidget* makeProductionScreen(const ProductionScreenContext& context, QWidget* parent) override;
+    // The projection screen over the store, playing through the application's players.
+    QWidget* makeProjectionScreen(AppState& store, const ProjectionScreenInputs& inputs,
+                                  QWidget* parent) override;
 
 private:
     std::shared_ptr<ProductionScreenPresenters> m_presenters;
+    AppStatePlayerFactory* m_playerFactory = nullptr;
 };

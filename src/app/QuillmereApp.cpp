@@ -74,7 +74,8 @@ QuillmereApp::QuillmereApp()
     m_wifi = std::make_unique<IdleWiFiTransfer>();
     m_importers = std::make_unique<UnavailableImporters>();
     m_screens = std::make_unique<AppScreenFactory>(std::make_shared<AppProductionScreenPresenters>(
-        *m_appState, persistence, defaults, *m_chooser, window, m_playerFactory.get()));
+        *m_appState, persistence, defaults, *m_chooser, window, m_playerFactory.get()),
+        m_playerFactory.get());
     m_revealer = std::make_unique<FileManagerRevealer>();
     setDefaultExportFileRevealer(m_revealer.get());
     m_markingContent = std::make_unique<AppMarkingContent>(persistence, *m_playerFactory,
