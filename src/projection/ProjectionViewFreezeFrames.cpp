@@ -77,7 +77,7 @@ void ProjectionViewController::checkFreezeFrames(double seconds)
     const std::optional<DetailedEditConfig> edit = effectiveDetailedEdit(item);
     if (edit && !edit->freezeFrames.isEmpty())
         checkDetailedFreezeFrames(ms, item, *edit);
-    else if (m_isPlayingClip)
+    else
         checkMarkFreezeFrames(seconds, ms);
 }
 
@@ -94,8 +94,10 @@ void ProjectionViewController::checkDetailedFreezeFrames(qint64 ms, const Produc
         return;
     }
     double previous = m_lastDetailedOutputMs;
-    if (previous < 0) // the first tick of a pass looks from just before the pass's start
-        previous = detailedOutputMs(clipStartMs(item), item, config) - 1.0;
+    // The first tick of the pass looks from just before where the pass starts on the output
+    // timeline, so a hold at its very start is met too.
+    if (previous < 0)
+        previous = replayBeforeMs(clipStartMs(item), clipEndMs(item), config) - 1.0;
     if (!std::isfinite(previous)) {
         m_lastDetailedOutputMs = out;
         return;
@@ -120,6 +122,9 @@ void ProjectionViewController::checkMarkFreezeFrames(double seconds, qint64 ms)
     const QList<FreezeFrameEvent> events = currentClipFreezeFrames();
     if (std::fabs(seconds - m_lastFreezeFrameTime) > 1.0)
         m_lastFreezeFrameTime = -1000.0;
+    // Frame steps and seeks while paused hold nothing, and nothing then starts playback.
+    if (!m_isPlayingClip)
+        return;
     const auto found = std::find_if(events.begin(), events.end(), [&](const FreezeFrameEvent& e) {
         return std::llabs(ms - e.timestampMs) < 150;
     });
