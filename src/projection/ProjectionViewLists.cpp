@@ -211,6 +211,10 @@ void ProjectionViewController::handleProductionListChange(const std::optional<Pr
     if (!list)
         return;
     m_inputs.productionList = list;
+    if (m_inputs.productionLists)
+        for (ProductionList& offered : *m_inputs.productionLists)
+            if (offered.id == list->id)
+                offered = *list;
     m_selectedLists = {list->id};
     invalidateFilter();
     const QList<ProductionItem>& items = filteredItems();
