@@ -72,9 +72,7 @@ void ProjectionViewController::handleClipEnd(const ProductionItem& item)
     if (m_isHandlingClipEnd || m_currentClipItemId != item.id)
         return;
     m_isHandlingClipEnd = true;
-    if (m_player)
-        m_player->pause();
-    setPlayingClip(false);
+    pausePlayback();
     const double endSeconds = double(clipEndMs(item)) / 1000.0;
     setCurrentTime(endSeconds);
     if (m_player)
@@ -121,7 +119,5 @@ void ProjectionViewController::advanceAfterClipEnd()
         nextClip();
         return;
     }
-    if (m_player)
-        m_player->pause();
-    setPlayingClip(false);
+    pausePlayback();
 }

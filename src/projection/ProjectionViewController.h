@@ -277,6 +277,8 @@ private:
     void finishRestartSeek(double seconds, bool play, bool finished);
     void playAtEffectiveRate(double rate);
     void setPlayingClip(bool playing);
+    // Not playing first: a player may report the stop to its observers inside pause().
+    void pausePlayback();
     void setCurrentTime(double seconds);
     double itemFrameRate(const ProductionItem& item) const;
     std::optional<Media> mediaWithId(const QUuid& id) const;

@@ -160,11 +160,9 @@ bool ProjectionViewController::shouldShowReplayBadge() const
 
 void ProjectionViewController::selectStaticSlide(int index, const QUuid& itemId)
 {
-    setPlayingClip(false);
     m_videoLoadIssue.reset();
     removeClipEndBoundaryObserver();
-    if (m_player)
-        m_player->pause();
+    pausePlayback();
     m_currentClipIndex = index;
     m_currentClipItemId = itemId;
     m_isHandlingClipEnd = false;

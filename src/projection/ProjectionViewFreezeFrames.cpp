@@ -134,9 +134,7 @@ void ProjectionViewController::checkMarkFreezeFrames(double seconds, qint64 ms)
     if (std::fabs(heldSeconds - m_lastFreezeFrameTime) < 0.3)
         return;
     const double savedRate = m_playbackRate;
-    if (m_player)
-        m_player->pause();
-    setPlayingClip(false);
+    pausePlayback();
     seekExactly(heldSeconds, {});
     m_lastFreezeFrameTime = heldSeconds;
     showFreezeFrame(*found);
@@ -150,9 +148,7 @@ void ProjectionViewController::activateDetailedFreezeFrame(const DetailedFreezeF
     const qint64 sourceMs =
         detailedEditSourceMs(clipStartMs(item), clipEndMs(item), config, double(freeze.outputTimeMs));
     const double savedRate = m_playbackRate;
-    if (m_player)
-        m_player->pause();
-    setPlayingClip(false);
+    pausePlayback();
     const double heldSeconds = double(sourceMs) / 1000.0;
     seekExactly(heldSeconds, {});
     setCurrentTime(heldSeconds);

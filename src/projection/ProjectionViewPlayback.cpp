@@ -83,9 +83,7 @@ void ProjectionViewController::playClip(int index)
     // The same clip only when it is the same item: after a re-sort an old index names another.
     if (target == m_currentClipIndex && m_currentClipItemId == item.id) {
         if (m_isPlayingClip) {
-            if (m_player)
-                m_player->pause();
-            setPlayingClip(false);
+            pausePlayback();
         }
         installClipEndBoundaryObserver(item);
         m_isSeeking = true;
@@ -105,9 +103,7 @@ void ProjectionViewController::playClip(int index)
     m_isHandlingClipEnd = false;
     resetClipPhaseState(item);
     removeClipEndBoundaryObserver();
-    if (m_player)
-        m_player->pause();
-    setPlayingClip(false);
+    pausePlayback();
     if (previousFile == url) {
         diagnosticLog(QStringLiteral("ℹ️ Mismo video, solo cambiando posición"));
     } else {
@@ -235,8 +231,7 @@ void ProjectionViewController::togglePlayPause()
         toggleStaticSlidePlayback(item);
     } else if (m_player) {
         if (m_isPlayingClip) {
-            m_player->pause();
-            setPlayingClip(false);
+            pausePlayback();
         } else {
             m_playbackRate = 1.0;
             playAtEffectiveRate(1.0);
@@ -275,8 +270,7 @@ void ProjectionViewController::stepFrame(int direction)
         react();
         return;
     }
-    m_player->pause();
-    setPlayingClip(false);
+    pausePlayback();
     const double fps = itemFrameRate(item);
     if (!(fps > 0) || !std::isfinite(fps)) {
         react();
@@ -427,9 +421,7 @@ void ProjectionViewController::reconcileCurrentClipWithFilter()
 
 void ProjectionViewController::pauseForDrawing()
 {
-    if (m_player)
-        m_player->pause();
-    setPlayingClip(false);
+    pausePlayback();
     react();
 }
 
@@ -453,6 +445,13 @@ void ProjectionViewController::setIsMuted(bool value)
 void ProjectionViewController::setPlayingClip(bool playing)
 {
     m_isPlayingClip = playing;
+}
+
+void ProjectionViewController::pausePlayback()
+{
+    setPlayingClip(false);
+    if (m_player)
+        m_player->pause();
 }
 
 void ProjectionViewController::setCurrentTime(double seconds)

@@ -198,6 +198,7 @@ void ProjectionViewController::ensurePlayer(const QUrl& url)
 void ProjectionViewController::dropPlayer(bool emptyItem)
 {
     ++m_loadGeneration; // completions of the old player's seeks no longer apply
+    m_isPlayingClip = false;
     m_timeObserver.reset();
     m_statusObserver.reset();
     m_activeProjectionVideoURL.reset();
