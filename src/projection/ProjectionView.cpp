@@ -265,20 +265,21 @@ void ProjectionView::refresh()
             m_productions->addItem(item.name, item.id);
     }
     m_productions->setCurrentIndex(std::max(0, m_productions->findData(c.selectedProductionFileId())));
+    // Rows are rebuilt only when the table or its selection changed: `changed` comes at every
+    // tick of the player.
     const QList<ProductionItem>& rows = c.tableItems();
-    if (m_clips->count() != rows.size()) {
+    if (!m_shownRows.isSharedWith(rows) || m_shownSelection != c.selectedClipIds()) {
+        m_shownRows = rows;
+        m_shownSelection = c.selectedClipIds();
         m_clips->clear();
         for (const ProductionItem& item : rows) {
             auto* row = new QListWidgetItem(c.clipDisplayTitle(item), m_clips);
             row->setData(Qt::UserRole, item.id.toString());
+            QFont font = row->font();
+            font.setStrikeOut(item.isHiddenInProjection);
+            row->setFont(font);
+            row->setSelected(m_shownSelection.contains(item.id));
         }
-    }
-    for (int i = 0; i < rows.size() && i < m_clips->count(); ++i) {
-        QListWidgetItem* row = m_clips->item(i);
-        row->setSelected(c.selectedClipIds().contains(rows[i].id));
-        QFont font = row->font();
-        font.setStrikeOut(rows[i].isHiddenInProjection);
-        row->setFont(font);
     }
     AppStatePlayer* player = c.player();
     m_surface->setPlayer(player ? player->mediaPlayer() : nullptr);

@@ -3,6 +3,7 @@
 #include "projection/ProjectionViewController.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 class PlayerSurface;
@@ -55,6 +56,8 @@ private:
     QComboBox* m_productions = nullptr;
     QWidget* m_listPanel = nullptr;
     QListWidget* m_clips = nullptr;
+    QList<ProductionItem> m_shownRows;
+    QSet<QUuid> m_shownSelection;
     QWidget* m_detailPanel = nullptr;
     PlayerSurface* m_surface = nullptr;
     QLabel* m_videoNote = nullptr;

@@ -364,6 +364,8 @@ private:
     std::unique_ptr<AppStatePlayer::Observation> m_timeObserver;
     std::unique_ptr<AppStatePlayer::Observation> m_statusObserver;
     std::optional<QUrl> m_activeProjectionVideoURL;
+    std::shared_ptr<AppStatePlayer> m_sparePlayer; // the previous video's, paused
+    std::optional<QUrl> m_spareVideoURL;
     std::unique_ptr<AppStatePlayer::Observation> m_clipEndBoundaryObserver;
     std::optional<QUuid> m_clipEndBoundaryItemId;
     std::weak_ptr<AppStatePlayer> m_clipEndBoundaryPlayer;

@@ -180,16 +180,33 @@ void ProjectionViewController::loadProjectionVideo(const QUrl& url)
 }
 
 // A clip of another file gets a player of its own, as the clip preview does; the surfaces
-// follow through the output model and the screen's player.
+// follow through the output model and the screen's player. The previous file's player is kept
+// paused beside it, so that going back and forth between two videos (a production of two
+// halves) neither starts nor stops a player at each change.
 void ProjectionViewController::ensurePlayer(const QUrl& url)
 {
+    std::shared_ptr<AppStatePlayer> previous = m_player;
+    const std::optional<QUrl> previousURL = m_activeProjectionVideoURL;
+    m_player.reset(); // kept aside, not released
     dropPlayer(false);
-    if (!m_services.playerFactory)
-        return;
-    m_player = m_services.playerFactory->makePlayer(url);
+    if (previous)
+        previous->pause();
+    if (m_sparePlayer && m_spareVideoURL == url) {
+        m_player = std::exchange(m_sparePlayer, {});
+    } else if (m_services.playerFactory) {
+        m_player = m_services.playerFactory->makePlayer(url);
+        if (m_player)
+            ++m_playersMade;
+    }
+    if (previous && previousURL) {
+        m_sparePlayer = std::move(previous);
+        m_spareVideoURL = previousURL;
+    }
     if (!m_player)
         return;
-    ++m_playersMade;
+    // The next video's player starts off the main thread while this one plays.
+    if (m_services.playerFactory)
+        m_services.playerFactory->prepareToMakePlayer();
     m_player->setMuted(m_isMuted);
     installPeriodicTimeObserver();
     watchItemStatus();
@@ -208,6 +225,10 @@ void ProjectionViewController::dropPlayer(bool emptyItem)
             m_player->replaceCurrentItemWithNone();
     }
     m_player.reset();
+    if (emptyItem) {
+        m_sparePlayer.reset();
+        m_spareVideoURL.reset();
+    }
 }
 
 void ProjectionViewController::installPeriodicTimeObserver()

@@ -234,3 +234,42 @@ TEST_F(ProjectionPlayback, AnEmptyFilterStopsAndClearsTheCurrentClip)
     EXPECT_FALSE(p.currentClipItemId().has_value());
     EXPECT_TRUE(p.selectedClipIds().isEmpty());
 }
+
+TEST_F(ProjectionPlayback, ALengthArrivingAfterAnotherVideoIsDropped)
+{
+    QList<std::function<void(std::optional<double>)>> pending;
+    services.loadDurationSeconds = [&](const QUrl&, QObject*,
+                                       std::function<void(std::optional<double>)> done) {
+        pending.append(std::move(done));
+    };
+    Media other = media;
+    other.id = QUuid::createUuid();
+    other.videoPath = QUrl::fromLocalFile(QDir(root).filePath("videos/Otro.mp4"));
+    inputs.mediaItems.append(other);
+    inputs.marks[1].mediaId = other.id;
+    ProjectionViewController& p = openProjection();
+    p.nextClip();
+    ASSERT_EQ(pending.size(), 2);
+    pending[0](120.0); // the first video's, late
+    EXPECT_DOUBLE_EQ(p.duration(), 0.0);
+    pending[1](std::nan(""));
+    EXPECT_DOUBLE_EQ(p.duration(), 0.0);
+    pending[1](95.0);
+    EXPECT_DOUBLE_EQ(p.duration(), 95.0);
+}
+
+TEST_F(ProjectionPlayback, AnInPointAfterItsOutPointStillEndsJustAfterIt)
+{
+    editHandedInItems([&](ProductionItem& item) {
+        if (item.id == list.items[1].id) {
+            item.overrideInMs = 4000;
+            item.overrideOutMs = 2000;
+        }
+    });
+    ProjectionViewController& p = openProjection();
+    p.nextClip();
+    EXPECT_DOUBLE_EQ(fakePlayer()->seeks.last().seconds, 4.0);
+    EXPECT_NEAR(fakePlayer()->boundaryTimes.last().first(), 4.47, 1e-9);
+    fakePlayer()->tick(4.48);
+    EXPECT_EQ(p.currentClipIndex(), 2);
+}
