@@ -1,6 +1,7 @@
 #include "projection/ProjectionView.h"
 
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "platform/NotificationCenter.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
@@ -107,7 +108,7 @@ QWidget* ProjectionView::makeHeader()
     });
     row->addWidget(back);
     QFont titleFont = uiFont(UiTextStyle::headline);
-    m_title = makeStyledLabel(text(QStringLiteral("app.proyeccion")), titleFont,
+    m_title = makeStyledLabel(text(QStringLiteral("projection.modo")), titleFont,
                               uiColor(UiColor::primary), false, header);
     m_title->setObjectName(QStringLiteral("projectionTitle"));
     row->addWidget(m_title);
@@ -123,12 +124,14 @@ QWidget* ProjectionView::makeHeader()
         return box;
     };
     m_showLinkedDiagram = toggle("projectionShowLinkedDiagram",
-                                 QStringLiteral("projection.mostrar.pista"),
+                                 QStringLiteral("production.mostrar.jugada.enlazada.al.clip"),
                                  &ProjectionViewController::setShowLinkedDiagram);
-    m_animateDiagramSteps = toggle("projectionAnimateDiagramSteps",
-                                   QStringLiteral("projection.animar.pasos"),
-                                   &ProjectionViewController::setAnimateDiagramSteps);
-    m_showFilters = toggle("projectionShowFilters", QStringLiteral("projection.mostrar.filtros"),
+    m_animateDiagramSteps =
+        toggle("projectionAnimateDiagramSteps",
+               QStringLiteral("production.animar.pasos.del.diagrama.independiente.del.vide"),
+               &ProjectionViewController::setAnimateDiagramSteps);
+    m_showFilters = toggle("projectionShowFilters",
+                           QStringLiteral("production.mostrar.panel.de.listas"),
                            &ProjectionViewController::setShowFilters);
     m_outputLayout = new QComboBox(header);
     m_outputLayout->setObjectName(QStringLiteral("projectionOutputLayout"));
@@ -247,11 +250,32 @@ void ProjectionView::layoutPanels()
     m_diagramPanel->setFixedWidth(int(std::round(projectionDiagramPanelWidth(detailWidth))));
 }
 
+// What is projected: the one chosen list by name, the number of lists, or the screen's name.
+QString ProjectionView::projectionTitle() const
+{
+    const ProjectionViewController& c = *m_controller;
+    const QSet<QUuid>& selected = c.selectedLists();
+    if (selected.size() == 1)
+        for (const ProductionList& list : c.availableLists())
+            if (list.id == *selected.begin())
+                return localizedAppFormat(QStringLiteral("projection.titulo.con.nombre"),
+                                          {list.name});
+    if (selected.size() >= 2)
+        return localizedAppFormat(QStringLiteral("projection.titulo.n.listas"),
+                                  {qint64(selected.size())});
+    const std::optional<ProductionList>& list =
+        c.inputs().productionList ? c.inputs().productionList : c.selectedList();
+    return list ? localizedAppFormat(QStringLiteral("projection.titulo.con.nombre"), {list->name})
+                : text(QStringLiteral("projection.modo"));
+}
+
 void ProjectionView::refresh()
 {
     m_refreshing = true;
     ProjectionViewController& c = *m_controller;
+    m_title->setText(projectionTitle());
     m_showLinkedDiagram->setChecked(c.showLinkedDiagram());
+    m_animateDiagramSteps->setVisible(c.showLinkedDiagram());
     m_animateDiagramSteps->setChecked(c.animateDiagramSteps());
     m_showFilters->setChecked(c.showFilters());
     m_outputLayout->setCurrentIndex(
@@ -268,18 +292,29 @@ void ProjectionView::refresh()
     // Rows are rebuilt only when the table or its selection changed: `changed` comes at every
     // tick of the player.
     const QList<ProductionItem>& rows = c.tableItems();
-    if (!m_shownRows.isSharedWith(rows) || m_shownSelection != c.selectedClipIds()) {
+    if (!m_shownRows.isSharedWith(rows)) {
         m_shownRows = rows;
-        m_shownSelection = c.selectedClipIds();
+        m_rowIndex.clear();
         m_clips->clear();
         for (const ProductionItem& item : rows) {
+            m_rowIndex.insert(item.id, m_clips->count());
             auto* row = new QListWidgetItem(c.clipDisplayTitle(item), m_clips);
             row->setData(Qt::UserRole, item.id.toString());
             QFont font = row->font();
             font.setStrikeOut(item.isHiddenInProjection);
             row->setFont(font);
-            row->setSelected(m_shownSelection.contains(item.id));
         }
+        m_shownSelection.clear();
+        for (const QUuid& id : c.selectedClipIds())
+            if (QListWidgetItem* row = m_clips->item(m_rowIndex.value(id, -1)))
+                row->setSelected(true);
+        m_shownSelection = c.selectedClipIds();
+    } else if (m_shownSelection != c.selectedClipIds()) {
+        // Only the rows whose selection changed.
+        for (const QUuid& id : m_shownSelection + c.selectedClipIds())
+            if (QListWidgetItem* row = m_clips->item(m_rowIndex.value(id, -1)))
+                row->setSelected(c.selectedClipIds().contains(id));
+        m_shownSelection = c.selectedClipIds();
     }
     AppStatePlayer* player = c.player();
     m_surface->setPlayer(player ? player->mediaPlayer() : nullptr);

@@ -2,6 +2,7 @@
 
 #include "projection/ProjectionViewController.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -41,6 +42,7 @@ private:
     QWidget* makePicker();
     QWidget* makeMainContent();
     void refresh();
+    QString projectionTitle() const;
     void layoutPanels();
 
     ProjectionViewController* m_controller = nullptr;
@@ -58,6 +60,7 @@ private:
     QListWidget* m_clips = nullptr;
     QList<ProductionItem> m_shownRows;
     QSet<QUuid> m_shownSelection;
+    QHash<QUuid, int> m_rowIndex;
     QWidget* m_detailPanel = nullptr;
     PlayerSurface* m_surface = nullptr;
     QLabel* m_videoNote = nullptr;
