@@ -268,12 +268,14 @@ void BM_ChooseProduction(benchmark::State& state)
     const QStringList names{QStringLiteral("Una"), QStringLiteral("Otra")};
     int next = 0;
     double worstMs = 0;
+    double worstStallMs = 0;
     for (auto _ : state) {
         const QString id = w.productionId(names[next]);
         next = 1 - next;
         QElapsedTimer clock;
         clock.start();
         w.controller().selectProductionFile(id);
+        worstStallMs = std::max(worstStallMs, double(clock.nsecsElapsed()) / 1e6);
         if (!w.hasPicture()) {
             state.SkipWithError("no video output (OpenGL) on this display");
             return;
@@ -287,6 +289,7 @@ void BM_ChooseProduction(benchmark::State& state)
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["worst_ms"] = worstMs;
+    state.counters["worst_main_thread_ms"] = worstStallMs;
 }
 
 void nextClips(benchmark::State& state, const QString& production)
@@ -361,16 +364,29 @@ void BM_KeyToCommand(benchmark::State& state)
         const int before = c.currentClipIndex();
         QElapsedTimer clock;
         clock.start();
+        // The moment the command has run, not when this loop next looks.
+        std::optional<double> reachedMs;
+        const QMetaObject::Connection watch =
+            QObject::connect(&c, &ProjectionViewController::changed, [&] {
+                if (!reachedMs && c.currentClipIndex() != before)
+                    reachedMs = double(clock.nsecsElapsed()) / 1e6;
+            });
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
         QApplication::sendEvent(w.screen.get(), &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
         QApplication::sendEvent(w.screen.get(), &release);
-        const bool moved = waitUntil([&] { return c.currentClipIndex() != before; }, 2000);
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        if (!moved)
+        waitUntil([&] { return reachedMs.has_value(); }, 2000);
+        QObject::disconnect(watch);
+        if (!reachedMs) {
             state.SkipWithError("the key did not reach the screen");
-        worstMs = std::max(worstMs, ms);
-        state.SetIterationTime(ms / 1000.0);
+            break;
+        }
+        worstMs = std::max(worstMs, *reachedMs);
+        state.SetIterationTime(*reachedMs / 1000.0);
+        state.PauseTiming();
+        c.togglePlayPause();
+        waitUntil([&] { return !c.isSeeking(); }, 2000);
+        state.ResumeTiming();
     }
     state.counters["worst_ms"] = worstMs;
 }

@@ -84,6 +84,9 @@ ProjectionViewController::~ProjectionViewController()
 
 void ProjectionViewController::handleAppear()
 {
+    // The first video's player starts off the main thread while the screen comes up.
+    if (m_services.playerFactory)
+        m_services.playerFactory->prepareToMakePlayer();
     if (!m_inputs.productionList) {
         m_isLoadingProductions = true;
         loadAvailableProductions();
