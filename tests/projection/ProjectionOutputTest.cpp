@@ -208,3 +208,45 @@ TEST_F(ProjectionOutputSync, OverlayTextsOfAClip)
     EXPECT_EQ(p.overlayMetadata(p.filteredItems()[1]).note, QString());
     EXPECT_EQ(p.outputModel().clipNote(), QStringLiteral("nota de marca"));
 }
+
+TEST_F(ProjectionLinkedDiagram, SlideDurations)
+{
+    ProjectionViewController& p = openProjection();
+    const auto slide = [](ProductionItemKind kind, std::optional<qint64> ms) {
+        ProductionItem item = makeClipItem(std::nullopt);
+        item.kind = kind;
+        item.staticDurationMs = ms;
+        return item;
+    };
+    EXPECT_DOUBLE_EQ(p.staticSlideDurationSeconds(slide(ProductionItemKind::titleCard, 500)), 1.0);
+    EXPECT_DOUBLE_EQ(p.staticSlideDurationSeconds(slide(ProductionItemKind::staticImage, 45000)),
+                     30.0);
+    EXPECT_DOUBLE_EQ(p.staticSlideDurationSeconds(slide(ProductionItemKind::titleCard, {})), 3.0);
+    ProductionItem animated = slide(ProductionItemKind::diagram, 9000);
+    animated.diagramPlaybookId = playbook.id;
+    animated.diagramPlayId = play.id;
+    animated.diagramMode = ProductionDiagramMode::animation;
+    // Two transitions of 0.65 / 0.375 s.
+    EXPECT_DOUBLE_EQ(p.staticSlideDurationSeconds(animated), 3.467);
+    animated.diagramPlayId = QUuid::createUuid(); // a play no playbook holds: its own duration
+    animated.id = QUuid::createUuid();
+    EXPECT_DOUBLE_EQ(p.staticSlideDurationSeconds(animated), 9.0);
+}
+
+TEST_F(ProjectionOutputSync, ListBoundActionsAndProgress)
+{
+    ProjectionViewController& p = openProjection();
+    EXPECT_EQ(p.reorderableListId(), list.id);
+    EXPECT_TRUE(p.allowsClipReorder());
+    p.setSortOrder(SortOrder::time);
+    EXPECT_FALSE(p.allowsClipReorder());
+    EXPECT_EQ(p.targetListId(), list.id);
+    p.nextClip(); // 1 s ... 4 s
+    fakePlayer()->tick(0.5);
+    EXPECT_DOUBLE_EQ(p.clipProgress(), 0.0);
+    fakePlayer()->tick(2.5);
+    EXPECT_DOUBLE_EQ(p.clipProgress(), 0.5);
+    p.togglePlayPause();
+    fakePlayer()->tick(9.0);
+    EXPECT_DOUBLE_EQ(p.clipProgress(), 1.0);
+}
