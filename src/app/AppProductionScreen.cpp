@@ -8,6 +8,7 @@
 #include "production/DazudadureStoreWiring.h"
 #include "production/DazudadureView.h"
 #include "production/ProductionScreenStandIns.h"
+#include "projection/ProjectionView.h"
 #include "settings/QuillmerePreferencesSheet.h"
 #include "settings/QuillmereProfileSession.h"
 #include "settings/QuillmereProfileSetupSheet.h"
@@ -93,10 +94,22 @@ void AppProductionScreenPresenters::chooseVideoFiles(std::function<void(QStringL
     });
 }
 
-AppScreenFactory::AppScreenFactory(std::shared_ptr<ProductionScreenPresenters> presenters)
+AppScreenFactory::AppScreenFactory(std::shared_ptr<ProductionScreenPresenters> presenters,
+                                   AppStatePlayerFactory* playerFactory)
     : m_presenters(presenters ? std::move(presenters)
-                              : std::make_shared<StandInAppProductionScreenPresenters>())
+                              : std::make_shared<StandInAppProductionScreenPresenters>()),
+      m_playerFactory(playerFactory)
 {
+}
+
+QWidget* AppScreenFactory::makeProjectionScreen(AppState& store,
+                                                const ProjectionScreenInputs& inputs,
+                                                QWidget* parent)
+{
+    ProjectionServices services;
+    services.store = &store;
+    services.playerFactory = m_playerFactory;
+    return new ProjectionView(inputs, std::move(services), parent);
 }
 
 AppScreenFactory::~AppScreenFactory() = default;

@@ -32,15 +32,16 @@ private:
 };
 
 // The window's screens: the production screen built over the store (its edits go to the store,
-// the window's routing comes from the context), the editor screen, the screens of subsystems
-// still to come as stand-ins. `presenters` are the production screen's views of other
-// subsystems; without them the screen shows stand-ins with the application's help button.
+// the window's routing comes from the context), the projection and editor screens, the
+// screens of subsystems still to come as stand-ins. `presenters` are the production screen's
+// views of other subsystems; without them the screen shows stand-ins with the application's help button.
 // The preferences and the first-run sheet work on `settings` (its store is the one handed to
 // each sheet); without it they use the application's shared profile, catalogue and settings and
 // offer no open panels.
 class AppScreenFactory : public StandInScreenFactory {
 public:
-    explicit AppScreenFactory(std::shared_ptr<ProductionScreenPresenters> presenters = {});
+    explicit AppScreenFactory(std::shared_ptr<ProductionScreenPresenters> presenters = {},
+                              AppStatePlayerFactory* playerFactory = nullptr);
     ~AppScreenFactory() override;
 
     void setSettingsEnvironment(const SettingsEnvironment& settings);
@@ -53,6 +54,9 @@ public:
     void setEditorServices(EditorScreenServices services) { m_editorServices = std::move(services); }
     ModalSheet* makePreferencesSheet(AppState& store, QWidget* parent) override;
     ModalSheet* makeProfileSetupSheet(AppState& store, QWidget* parent) override;
+    // The projection screen over the store, playing through the application's players.
+    QWidget* makeProjectionScreen(AppState& store, const ProjectionScreenInputs& inputs,
+                                  QWidget* parent) override;
 
 private:
     SettingsEnvironment settingsFor(AppState& store);
@@ -61,4 +65,5 @@ private:
     EditorScreenServices m_editorServices;
     std::optional<SettingsEnvironment> m_settings;
     std::unique_ptr<QuillmereProfileSession> m_fallbackProfile;
+    AppStatePlayerFactory* m_playerFactory = nullptr;
 };

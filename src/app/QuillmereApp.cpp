@@ -78,7 +78,8 @@ QuillmereApp::QuillmereApp()
     m_importers = std::make_unique<OutsideFileImporters>();
     auto productionPresenters = std::make_shared<AppProductionScreenPresenters>(
         *m_appState, persistence, defaults, *m_chooser, window, m_playerFactory.get());
-    auto screens = std::make_unique<AppScreenFactory>(productionPresenters);
+    auto screens = std::make_unique<AppScreenFactory>(productionPresenters,
+                                                      m_playerFactory.get());
     EditorScreenServices editorServices;
     editorServices.playerFactory = m_playerFactory.get();
     editorServices.makePreferencesButton = [productionPresenters](QWidget* parent) {

@@ -3,6 +3,7 @@
 #include "model/EditorProjectSnapshot.h"
 #include "model/Mark.h"
 #include "model/ProductionItem.h"
+#include "projection/ProjectionTypes.h"
 
 #include <QList>
 #include <QString>
@@ -32,19 +33,6 @@ struct ProductionScreenContext {
     std::function<void()> onBack;
     std::function<void()> onOpenProjection;
     std::function<void()> onWillDisappear;
-    std::function<void(const QUuid& mediaId, const QString& videoFilename,
-                       const std::optional<QString>& formerPath)>
-        onVideoNeedsRelinking;
-    std::function<void()> onOpenMissingVideosModal;
-};
-
-struct ProjectionScreenInputs {
-    std::optional<ProductionList> productionList;
-    std::optional<QList<ProductionList>> productionLists;
-    QList<Mark> marks;
-    QList<Category> categories;
-    QList<Media> mediaItems;
-    std::function<void()> onBack;
     std::function<void(const QUuid& mediaId, const QString& videoFilename,
                        const std::optional<QString>& formerPath)>
         onVideoNeedsRelinking;

@@ -292,6 +292,8 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"production.timeline.n.videos", {kInteger}},
         {"production.timeline.n.visibles", {kInteger}},
         {"production.timeline.subtitulo", {kText}},
+        {"projection.titulo.con.nombre", {kText}},
+        {"projection.titulo.n.listas", {kInteger}},
         {"«%@» se aplicará al crear un análisis nuevo. Si abres uno ya guardado, se usará la "
          "botonera guardada en ese archivo.",
          {kText}},

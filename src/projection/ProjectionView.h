@@ -1,0 +1,69 @@
+#pragma once
+
+#include "projection/ProjectionViewController.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+class PlayerSurface;
+class ProjectionKeyMonitor;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QStackedWidget;
+
+// The list panel's and the diagram panel's widths for the widths available to them.
+double projectionListPanelWidth(double availableWidth);
+double projectionDiagramPanelWidth(double detailWidth);
+
+// The projection screen: a thin frame over its controller with the header, the picker and the
+// main area at their widths. Its panes are plain for now: a list of the projected items, the
+// current video and the linked diagram's name. The controller appears with the screen's first
+// showing and goes away with the screen.
+class ProjectionView : public QWidget {
+    Q_OBJECT
+public:
+    ProjectionView(ProjectionScreenInputs inputs, ProjectionServices services,
+                   QWidget* parent = nullptr);
+    ~ProjectionView() override;
+
+    ProjectionViewController& controller() { return *m_controller; }
+    ProjectionKeyMonitor& keyMonitor() { return *m_keyMonitor; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* makeHeader();
+    QWidget* makePicker();
+    QWidget* makeMainContent();
+    void refresh();
+    QString projectionTitle() const;
+    void layoutPanels();
+
+    ProjectionViewController* m_controller = nullptr;
+    ProjectionKeyMonitor* m_keyMonitor = nullptr;
+    bool m_appeared = false;
+    bool m_refreshing = false;
+    QLabel* m_title = nullptr;
+    QCheckBox* m_showLinkedDiagram = nullptr;
+    QCheckBox* m_animateDiagramSteps = nullptr;
+    QCheckBox* m_showFilters = nullptr;
+    QComboBox* m_outputLayout = nullptr;
+    QStackedWidget* m_body = nullptr;
+    QComboBox* m_productions = nullptr;
+    QWidget* m_listPanel = nullptr;
+    QListWidget* m_clips = nullptr;
+    QList<ProductionItem> m_shownRows;
+    QSet<QUuid> m_shownSelection;
+    QHash<QUuid, int> m_rowIndex;
+    QWidget* m_detailPanel = nullptr;
+    PlayerSurface* m_surface = nullptr;
+    QLabel* m_videoNote = nullptr;
+    QWidget* m_diagramPanel = nullptr;
+    QLabel* m_diagramName = nullptr;
+};

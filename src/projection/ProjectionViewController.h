@@ -1,0 +1,406 @@
+#pragma once
+
+#include "export/ClipVideoLoadIssue.h"
+#include "export/DetailedEditExportPlan.h"
+#include "export/OutputSegmentPlanner.h"
+#include "model/AnalysisSnapshot.h"
+#include "model/FreezeFrameEvent.h"
+#include "model/ProductionSnapshot.h"
+#include "projection/ProjectionClipList.h"
+#include "projection/ProjectionOutputModel.h"
+#include "projection/ProjectionTypes.h"
+#include "state/AppStatePlayer.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppState;
+class NotificationCenter;
+class PersistenceManager;
+class QWidget;
+
+using ProjectionClipPhase = DetailedEditClipPhase;
+
+// What the projection is built on besides its inputs. Tests replace the probes; the defaults
+// read the real files through the shared store and FFmpeg.
+struct ProjectionServices {
+    AppState* store = nullptr;                  // required
+    PersistenceManager* persistence = nullptr;  // the shared store when null
+    NotificationCenter* notifications = nullptr; // the default centre when null
+    AppStatePlayerFactory* playerFactory = nullptr; // no factory: no player, nothing plays
+    LegacyDetailedEditLoader legacyDetailedEdit;
+    std::function<QList<FreezeFrameEvent>(const QUuid& markId)> legacyFreezeFrames;
+    std::function<bool(const QString& path)> fileExists;
+    // The length of a file in seconds, delivered later on the main thread; none when unreadable.
+    std::function<void(const QUrl& file, QObject* context,
+                       std::function<void(std::optional<double> seconds)> done)>
+        loadDurationSeconds;
+    // How long a freeze frame is held, from its stored duration (tests shorten it).
+    std::function<int(qint64 durationMs)> freezeHoldIntervalMs;
+
+    void fillDefaults();
+};
+
+// The projection screen's state and operations without widgets: the projected lists and their
+// order, the saved session, the current item and its player, passes, freeze frames, rates, keys
+// and the output model. The screen draws it and forwards input; `changed` announces every
+// change. Main thread only.
+class ProjectionViewController : public QObject {
+    Q_OBJECT
+public:
+    struct LinkedDiagramContext {
+        QUuid clipItemId;
+        PlaybookDocument document;
+        Play play;
+        bool operator==(const LinkedDiagramContext&) const = default;
+    };
+
+    static const QList<double>& speedSteps(); // 1, 2, 3, 4, 5, 10, 15
+
+    ProjectionViewController(ProjectionScreenInputs inputs, ProjectionServices services,
+                             QObject* parent = nullptr);
+    ~ProjectionViewController() override;
+
+    // --- Lifecycle and session (ProjectionViewController.cpp) ----------------------------------
+    void handleAppear();
+    void handleDisappear();
+    bool isShown() const { return m_shown; }
+    void applyProjectionSession();
+    void saveProjectionSession();
+    const ProjectionScreenInputs& inputs() const { return m_inputs; }
+    // The store's lists changed: the handed-in lists follow the store's copies.
+    void storeListsChanged();
+
+    // --- Lists and order (ProjectionViewLists.cpp) ---------------------------------------------
+    QList<ProductionList> availableLists() const;
+    const QList<ProductionItem>& filteredItems() const;
+    QList<ProductionItem> visibleItems() const;
+    int effectiveCurrentIndex() const;
+    QString clipDisplayTitle(const ProductionItem& item) const;
+    QSet<QUuid> actionClipIds() const;
+    bool allActionClipsHidden() const;
+    void reconcileSelectedLists();
+    void refreshTableItems();
+    void syncSelectionToCurrentClip();
+    std::optional<QUuid> reorderableListId() const;
+    std::optional<QUuid> targetListId() const;
+    bool allowsClipReorder() const { return reorderableListId().has_value(); }
+    const QList<Mark>& effectiveMarks() const;
+    const QList<Category>& effectiveCategories() const;
+    const QList<Media>& effectiveMedia() const;
+    const ProjectionMarkIndex& markIndex() const;
+
+    SortOrder sortOrder() const { return m_sortOrder; }
+    void setSortOrder(SortOrder order);
+    const QSet<QUuid>& selectedLists() const { return m_selectedLists; }
+    void setSelectedLists(const QSet<QUuid>& ids);
+    const std::optional<ProductionList>& selectedList() const { return m_selectedList; }
+    void setSelectedList(const std::optional<ProductionList>& list);
+    const std::optional<ProductionSnapshot>& selectedProduction() const
+    {
+        return m_selectedProduction;
+    }
+    const QList<ProductionItem>& tableItems() const { return m_tableItems; }
+    const QSet<QUuid>& selectedClipIds() const { return m_selectedClipIds; }
+    void setSelectedClipIds(const QSet<QUuid>& ids);
+    const QSet<QUuid>& checkedClipIds() const { return m_checkedClipIds; }
+    void setCheckedClipIds(const QSet<QUuid>& ids);
+    bool showFilters() const { return m_showFilters; }
+    void setShowFilters(bool value);
+    bool showLinkedDiagram() const { return m_showLinkedDiagram; }
+    void setShowLinkedDiagram(bool value);
+    bool animateDiagramSteps() const { return m_animateDiagramSteps; }
+    void setAnimateDiagramSteps(bool value);
+    OutputLayoutMode outputLayoutMode() const { return m_outputLayoutMode; }
+    void setOutputLayoutMode(OutputLayoutMode mode);
+    void handleProductionListChange(const std::optional<ProductionList>& list);
+
+    // --- Production data and the picker (ProjectionViewProductions.cpp) -----------------------
+    void loadProductionData(const ProductionSnapshot& production);
+    void loadAvailableProductions();
+    void selectProductionFile(const QString& id);
+    const QList<ProductionFileItem>& availableProductions() const { return m_availableProductions; }
+    const QString& selectedProductionFileId() const { return m_selectedProductionFileId; }
+    bool isLoadingProductions() const { return m_isLoadingProductions; }
+    const QList<Mark>& loadedMarks() const { return m_loadedMarks; }
+    const QList<Category>& loadedCategories() const { return m_loadedCategories; }
+    const QList<Descriptor>& loadedDescriptors() const { return m_loadedDescriptors; }
+    const QList<Media>& loadedMediaItems() const { return m_loadedMediaItems; }
+
+    // --- Playback control (ProjectionViewPlayback.cpp) -----------------------------------------
+    std::optional<ProductionItem> currentItem() const;
+    void playClip(int index);
+    void selectClip(const QUuid& id);
+    void previousClip();
+    void nextClip();
+    void leaveHiddenClip(int index);
+    void setClipsHiddenInProjection(const QSet<QUuid>& ids, bool hidden);
+    void togglePlayPause();
+    void handleFrameStepNotification(const QVariantMap& userInfo);
+    void stepFrame(int direction);
+    void stepSpeed(bool forward);
+    void setPlaybackRate(double rate);
+    double effectivePlaybackRate(double rate) const;
+    void syncPlayerRate();
+    void stopPlayback();
+    void closeOutputWindow();
+    void reconcileCurrentClipWithFilter();
+    void pauseForDrawing();
+
+    AppStatePlayer* player() const { return m_player.get(); }
+    const std::shared_ptr<AppStatePlayer>& sharedPlayer() const { return m_player; }
+    const std::optional<QUrl>& activeProjectionVideoURL() const { return m_activeProjectionVideoURL; }
+    int currentClipIndex() const { return m_currentClipIndex; }
+    const std::optional<QUuid>& currentClipItemId() const { return m_currentClipItemId; }
+    bool isPlayingClip() const { return m_isPlayingClip; }
+    bool isSeeking() const { return m_isSeeking; }
+    double currentTime() const { return m_currentTime; }
+    double duration() const { return m_duration; }
+    double playbackRate() const { return m_playbackRate; }
+    bool isSlowMotionHalf() const { return m_isSlowMotionHalf; }
+    void setIsSlowMotionHalf(bool value);
+    bool isMuted() const { return m_isMuted; }
+    void setIsMuted(bool value);
+    ProjectionClipPhase clipPhase() const { return m_clipPhase; }
+    const std::optional<ClipVideoLoadIssue>& videoLoadIssue() const { return m_videoLoadIssue; }
+    int playersMade() const { return m_playersMade; }
+    void setOutputWindow(QWidget* window);
+    QWidget* outputWindow() const { return m_outputWindow; }
+
+    // --- The player and its video (ProjectionViewPlayer.cpp) -----------------------------------
+    void configurePlayerForFilteredItems();
+    std::optional<QUrl> resolveClipVideoURL(const ProductionItem& item) const;
+    QString clipLabel(const ProductionItem& item) const;
+    void reportVideoLoadIssue(const ProductionItem& item);
+    void loadProjectionVideo(const QUrl& url);
+    void resetClipPhaseState(const ProductionItem& item);
+
+    // --- Time observation and clip end (ProjectionViewClipEnd.cpp) -----------------------------
+    void handleTimeObserverTick(double seconds);
+    void installClipEndBoundaryObserver(const ProductionItem& item);
+    void removeClipEndBoundaryObserver();
+    void handleClipEndBoundary(const QUuid& itemId);
+    void checkClipEnd(double seconds);
+    void handleClipEnd(const ProductionItem& item);
+    void restartClip(qint64 fromMs, bool play);
+    void advanceAfterClipEnd();
+    const QList<double>& clipEndBoundaryTimes() const { return m_clipEndBoundaryTimes; }
+
+    // --- Current item (ProjectionViewCurrentItem.cpp) ------------------------------------------
+    std::optional<ProductionItem> currentVisibleItem() const;
+    QList<Descriptor> tableDescriptors() const;
+    std::optional<DetailedEditConfig> effectiveDetailedEdit(const ProductionItem& item) const;
+    ProjectionOverlayDisplayMetadata overlayMetadata(const ProductionItem& item) const;
+    qint64 clipStartMs(const ProductionItem& item) const;
+    qint64 clipEndMs(const ProductionItem& item) const;
+    qint64 itemEndMs(const ProductionItem& item) const;
+    double staticSlideDurationSeconds(const ProductionItem& item) const;
+    double clipProgress() const;
+    QList<FreezeFrameEvent> currentClipFreezeFrames() const;
+    bool shouldShowReplayBadge() const;
+    void selectStaticSlide(int index, const QUuid& itemId);
+    void tickStaticSlideClock();
+    void toggleStaticSlidePlayback(const ProductionItem& item);
+    void handleDiagramSlideFinished();
+    void syncOutputModel();
+    ProjectionOutputModel& outputModel() { return *m_outputModel; }
+
+    // --- Linked diagram (ProjectionViewDiagram.cpp) --------------------------------------------
+    bool currentItemHasLinkedPlay() const;
+    bool isLinkedDiagramDrawable() const;
+    void refreshLinkedDiagram();
+    void syncOutputDiagram();
+    void syncOutputDisplayMode();
+    void handleCurrentIndexChange();
+    void handleShowLinkedDiagramChange();
+    const std::optional<LinkedDiagramContext>& cachedLinkedDiagram() const
+    {
+        return m_cachedLinkedDiagram;
+    }
+
+    // --- Output timeline and freeze frames (ProjectionViewFreezeFrames.cpp) --------------------
+    double mainPassOutputMs(qint64 sourceMs, const ProductionItem& item,
+                            const DetailedEditConfig& config) const;
+    double detailedOutputMs(qint64 sourceMs, const ProductionItem& item,
+                            const DetailedEditConfig& config) const;
+    void checkFreezeFrames(double seconds);
+    const std::optional<FreezeFrameEvent>& activeFreezeFrame() const { return m_activeFreezeFrame; }
+
+    // --- Keys and drawing (ProjectionViewKeys.cpp) ---------------------------------------------
+    void toggleShortcutsHelp();
+    bool showingProjectionShortcutsHelp() const { return m_showingProjectionShortcutsHelp; }
+    bool isDrawModeActive() const { return m_isDrawModeActive; }
+    void setIsDrawModeActive(bool value);
+    void handleDrawModeChange(bool active);
+    void handleDiagramPlaybackChange(bool wasPlaying, bool isPlaying);
+    void clearDiagramDrawing();
+    QString drawingToggleHelpKey() const;
+    const ProjectionStrokes& drawingStrokes() const { return m_drawingStrokes; }
+    void setDrawingStrokes(const ProjectionStrokes& strokes);
+    const ProjectionStrokes& diagramDrawingStrokes() const { return m_diagramDrawingStrokes; }
+    void setDiagramDrawingStrokes(const ProjectionStrokes& strokes);
+
+signals:
+    void changed();
+
+private:
+    // Lists
+    ProjectionListSelection listSelection() const;
+    void invalidateFilter();
+    void invalidateMarks();
+    void replaceHandedInListsFromStore();
+    bool listsAreHandedIn() const { return m_inputs.productionList.has_value(); }
+    // Reactions to the state the screen watches: index, rows, output sync.
+    void react();
+    void reactToIndexAndRows();
+    void reactToOutputSync();
+    void filterSelectionChanged();
+    void currentClipItemIdChanged();
+
+    // Player
+    void ensurePlayer(const QUrl& url);
+    void dropPlayer(bool emptyItem);
+    void installPeriodicTimeObserver();
+    void watchItemStatus();
+    void seekExactly(double seconds, std::function<void(bool finished)> completion);
+    void finishSeek(qint64 ms, bool finished);
+    void finishClipStartSeek(qint64 startMs, bool finished);
+    void finishSeekFromPlayerTime(bool finished);
+    void finishRestartSeek(double seconds, bool play, bool finished);
+    void playAtEffectiveRate(double rate);
+    void setPlayingClip(bool playing);
+    // Not playing first: a player may report the stop to its observers inside pause().
+    void pausePlayback();
+    void setCurrentTime(double seconds);
+    double itemFrameRate(const ProductionItem& item) const;
+    std::optional<Media> mediaWithId(const QUuid& id) const;
+    void startStaticSlideClock(bool run);
+
+    // Freeze frames
+    void checkDetailedFreezeFrames(qint64 ms, const ProductionItem& item,
+                                   const DetailedEditConfig& config);
+    void checkMarkFreezeFrames(double seconds, qint64 ms);
+    void activateDetailedFreezeFrame(const DetailedFreezeFrame& freeze, const ProductionItem& item,
+                                     const DetailedEditConfig& config);
+    void scheduleFreezeRelease(const QUuid& id, double seconds, double rate, qint64 durationMs);
+    void releaseFreezeFrame(const QUuid& id, double seconds, double rate);
+    void resumeAfterFreezeFrame(double rate);
+    void showFreezeFrame(const FreezeFrameEvent& event);
+    void hideFreezeFrame();
+    const QList<OutputSegment>& segmentsFor(const ProductionItem& item,
+                                            const DetailedEditConfig& config) const;
+
+    // Keys
+    void observeKeyNotifications();
+    void stopObservingKeyNotifications();
+
+    ProjectionScreenInputs m_inputs;
+    ProjectionServices m_services;
+    ProjectionOutputModel* m_outputModel = nullptr;
+    bool m_shown = false;
+    bool m_isApplyingProjectionSession = false;
+    bool m_reacting = false;
+
+    // Lists and order
+    std::optional<ProductionSnapshot> m_selectedProduction;
+    ProductionProjectionSession m_pickedSession; // a picked production's session, never stored
+    std::optional<ProductionList> m_selectedList;
+    QSet<QUuid> m_selectedLists;
+    SortOrder m_sortOrder = SortOrder::production;
+    bool m_showFilters = true;
+    bool m_showLinkedDiagram = false;
+    bool m_animateDiagramSteps = false;
+    OutputLayoutMode m_outputLayoutMode = OutputLayoutMode::mirror;
+    QList<ProductionItem> m_tableItems;
+    QSet<QUuid> m_selectedClipIds;
+    QSet<QUuid> m_checkedClipIds;
+    mutable std::optional<QList<ProductionItem>> m_filteredCache;
+    mutable std::optional<ProjectionMarkIndex> m_markIndexCache;
+    mutable QHash<QUuid, std::optional<DetailedEditConfig>> m_effectiveEditCache;
+    mutable QHash<QUuid, QList<OutputSegment>> m_segmentCache;
+    mutable QHash<QUuid, double> m_slideDurationCache;
+    mutable QHash<QUuid, QList<FreezeFrameEvent>> m_markFreezeFramesCache;
+    // What the reactions saw last.
+    struct OutputSyncState {
+        const AppStatePlayer* player = nullptr;
+        int currentClipIndex = 0;
+        std::optional<QUuid> currentClipItemId;
+        bool isPlayingClip = false;
+        ProjectionStrokes drawingStrokes;
+        ProjectionStrokes diagramDrawingStrokes;
+        qsizetype filteredItemsCount = 0;
+        std::optional<QUuid> activeFreezeFrameId;
+        OverlayStyleSettings overlayStyleSettings;
+        bool operator==(const OutputSyncState&) const = default;
+    };
+    OutputSyncState outputSyncState() const;
+    std::optional<int> m_seenIndex;
+    mutable quint64 m_filteredIdsRevision = 0;
+    mutable QList<QUuid> m_filteredIds;
+    std::optional<quint64> m_seenFilteredIdsRevision;
+    std::optional<std::optional<QUuid>> m_seenCurrentClipItemId;
+    std::optional<OutputSyncState> m_seenOutputState;
+
+    // Production data
+    QList<ProductionFileItem> m_availableProductions;
+    QString m_selectedProductionFileId;
+    bool m_isLoadingProductions = true;
+    QList<Mark> m_loadedMarks;
+    QList<Category> m_loadedCategories;
+    QList<Descriptor> m_loadedDescriptors;
+    QList<Media> m_loadedMediaItems;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
+    // Player and playback
+    std::shared_ptr<AppStatePlayer> m_player;
+    std::unique_ptr<AppStatePlayer::Observation> m_timeObserver;
+    std::unique_ptr<AppStatePlayer::Observation> m_statusObserver;
+    std::optional<QUrl> m_activeProjectionVideoURL;
+    std::shared_ptr<AppStatePlayer> m_sparePlayer; // the previous video's, paused
+    std::optional<QUrl> m_spareVideoURL;
+    std::unique_ptr<AppStatePlayer::Observation> m_clipEndBoundaryObserver;
+    std::optional<QUuid> m_clipEndBoundaryItemId;
+    std::weak_ptr<AppStatePlayer> m_clipEndBoundaryPlayer;
+    QList<double> m_clipEndBoundaryTimes;
+    int m_currentClipIndex = 0;
+    std::optional<QUuid> m_currentClipItemId;
+    bool m_isPlayingClip = false;
+    bool m_isSeeking = false;
+    double m_currentTime = 0.0;
+    double m_duration = 0.0;
+    quint64 m_loadGeneration = 0;
+    double m_playbackRate = 1.0;
+    bool m_isSlowMotionHalf = false;
+    bool m_isMuted = true;
+    bool m_isHandlingClipEnd = false;
+    std::optional<ClipVideoLoadIssue> m_videoLoadIssue;
+    QPointer<QWidget> m_outputWindow;
+    int m_playersMade = 0;
+    QTimer m_staticSlideClock;
+
+    // Passes and freeze frames
+    ProjectionClipPhase m_clipPhase = ProjectionClipPhase::main;
+    QSet<QUuid> m_triggeredDetailedFreezeIds;
+    std::optional<FreezeFrameEvent> m_activeFreezeFrame;
+    double m_lastFreezeFrameTime = -1.0;
+    double m_lastDetailedOutputMs = -1.0;
+
+    // Linked diagram
+    std::optional<LinkedDiagramContext> m_cachedLinkedDiagram;
+    std::optional<QByteArray> m_cachedLinkedDiagramKey;
+
+    // Keys and drawing
+    QObject m_keyReceiver;
+    bool m_showingProjectionShortcutsHelp = false;
+    bool m_isDrawModeActive = false;
+    ProjectionStrokes m_drawingStrokes;
+    ProjectionStrokes m_diagramDrawingStrokes;
+};

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "projection/ProjectionViewController.h"
+#include "state/ProductionListsFixture.h"
+#include "support/FakeAppStatePlayer.h"
+
+#include <QCoreApplication>
+#include <QHash>
+
+#include <memory>
+
+// Players made by the test: fakes that are ready at once and whose seeks land at once unless the
+// test holds them.
+class FakeProjectionPlayers : public AppStatePlayerFactory {
+public:
+    std::shared_ptr<AppStatePlayer> makePlayer(const QUrl& videoUrl) override
+    {
+        auto player = std::make_shared<FakeAppStatePlayer>();
+        player->status = AppStatePlayer::ItemStatus::readyToPlay;
+        player->duration = 600.0;
+        player->completeSeeksAtOnce = seeksLandAtOnce;
+        player->reversible = reversible;
+        player->url = videoUrl;
+        urls.append(videoUrl);
+        made.append(player);
+        return player;
+    }
+
+    FakeAppStatePlayer* last() const { return made.isEmpty() ? nullptr : made.last().get(); }
+
+    bool seeksLandAtOnce = true;
+    bool reversible = true;
+    QList<QUrl> urls;
+    QList<std::shared_ptr<FakeAppStatePlayer>> made;
+};
+
+// An open production of `clipCount` clips of one video (marks at 0, 1, 2 ... s, 3 s long) over
+// the real store, projected from the production screen with fake players.
+class ProjectionTest : public ProductionListsTest {
+protected:
+    void SetUp() override
+    {
+        ProductionListsTest::SetUp();
+        AppState& s = openProduction(QStringLiteral("Partido.mp4"), clipCount);
+        media.fps = 30.0;
+        list = *s.activeProductionList();
+        sortProductionItemsByPosition(list.items);
+        inputs.productionList = list;
+        inputs.productionLists = s.productionLists();
+        inputs.marks = analysis.marks;
+        inputs.categories = analysis.categories;
+        inputs.mediaItems = {media};
+        services.store = &s;
+        services.persistence = store.get();
+        services.notifications = &notifications;
+        services.playerFactory = &players;
+        services.fileExists = [this](const QString& path) { return !missingPaths.contains(path); };
+        services.loadDurationSeconds = [](const QUrl&, QObject*,
+                                          std::function<void(std::optional<double>)>) {};
+        services.legacyDetailedEdit = [this](const QUuid& id) {
+            return legacyEdits.value(id);
+        };
+        services.legacyFreezeFrames = [this](const QUuid& markId) {
+            ++freezeFrameReads;
+            return markFreezeFrames.value(markId);
+        };
+        services.freezeHoldIntervalMs = [](qint64) { return 0; };
+    }
+
+    void TearDown() override
+    {
+        projection.reset();
+        ProductionListsTest::TearDown();
+    }
+
+    ProjectionViewController& makeProjection()
+    {
+        projection = std::make_unique<ProjectionViewController>(inputs, services);
+        return *projection;
+    }
+
+    ProjectionViewController& openProjection()
+    {
+        makeProjection().handleAppear();
+        QCoreApplication::processEvents();
+        return *projection;
+    }
+
+    // The store's list with its items changed by `edit`, handed in again.
+    template <typename Edit> void editHandedInItems(Edit edit)
+    {
+        for (ProductionItem& item : inputs.productionList->items)
+            edit(item);
+        (*inputs.productionLists)[0] = *inputs.productionList;
+    }
+
+    FakeAppStatePlayer* fakePlayer() const
+    {
+        return projection ? dynamic_cast<FakeAppStatePlayer*>(projection->player()) : nullptr;
+    }
+
+    int indexOf(const QUuid& id) const
+    {
+        const QList<ProductionItem>& items = projection->filteredItems();
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].id == id)
+                return i;
+        return -1;
+    }
+
+    int clipCount = 4;
+    ProductionList list;
+    ProjectionScreenInputs inputs;
+    ProjectionServices services;
+    FakeProjectionPlayers players;
+    QSet<QString> missingPaths;
+    QHash<QUuid, std::optional<DetailedEditConfig>> legacyEdits;
+    QHash<QUuid, QList<FreezeFrameEvent>> markFreezeFrames;
+    int freezeFrameReads = 0;
+    std::unique_ptr<ProjectionViewController> projection;
+};
+
+inline ProductionItem makeClipItem(const std::optional<QUuid>& markId, qint64 position = 0)
+{
+    ProductionItem item;
+    item.id = QUuid::createUuid();
+    item.markId = markId;
+    item.position = position;
+    return item;
+}
+
+inline Mark makeMarkAt(const QUuid& mediaId, qint64 inMs, qint64 outMs, const QUuid& categoryId)
+{
+    Mark mark;
+    mark.id = QUuid::createUuid();
+    mark.mediaId = mediaId;
+    mark.tInMs = inMs;
+    mark.tOutMs = outMs;
+    mark.categoryId = categoryId;
+    return mark;
+}
