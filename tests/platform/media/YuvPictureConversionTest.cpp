@@ -94,3 +94,20 @@ TEST_P(YuvPictureConversionTest, StreamGivesTheBytesOfTheOnePictureConversion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, YuvPictureConversionTest, ::testing::ValuesIn(conversionRows));
+
+// A grey picture of the frame's size is read as the colour picture it shows; its one byte a
+// pixel was read as four, past the end of its lines.
+TEST(YuvPictureConversion, GreyPictureOfTheFrameSizeIsReadAsItsColours)
+{
+    const QSize size(640, 360);
+    QImage grey(size, QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            grey.scanLine(y)[x] = uint8_t((x + 3 * y) % 256);
+    }
+    const FrameHandle converted = yuvFrameOfPicture(grey, size, Qt::white);
+    const FrameHandle expected =
+        yuvFrameOfPicture(grey.convertToFormat(QImage::Format_RGB32), size, Qt::white);
+    ASSERT_TRUE(converted && expected);
+    EXPECT_TRUE(samePlanes(converted.get(), expected.get(), size));
+}
