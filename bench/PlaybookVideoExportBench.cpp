@@ -13,6 +13,9 @@
 //   engine's animation time added.
 // - Every runner benchmark reports max_stall_ms, the longest time the main thread was held while
 //   the export ran (goal <= 16 ms), measured by a 1 ms timer on the main thread.
+// - Every benchmark also reports cpu_s_per_output_s: the processor time of every thread of the
+//   process and of the programs it ran, per second of output, which the machine's load hardly
+//   changes (the wall time grows with it when others build at the same time).
 // - BM_MainThreadIdle: the same 1 ms timer for 5 s with no export running, for the stalls that the
 //   machine's own load gives the main thread.
 // Both sides use x264's veryfast preset, default threads and 48 kHz stereo AAC.
@@ -38,6 +41,8 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <clocale>
 #include <cstdio>
@@ -136,6 +141,20 @@ bool makeFixture(Fixture& fixture)
     return true;
 }
 
+// Processor seconds of this process's threads and of the programs it waited for so far.
+double processorSeconds()
+{
+    const auto seconds = [](const rusage& usage) {
+        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    rusage self{};
+    rusage children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    return seconds(self) + seconds(children);
+}
+
 struct RunFigures {
     bool written = false;
     double seconds = 0;
@@ -143,6 +162,7 @@ struct RunFigures {
     double worstStallMs = 0;
     double worstStallAtSeconds = 0; // when the longest stall ended, from the start
     double startMs = 0;             // the start call itself, before the loop turns
+    double processorSeconds = 0;
 };
 
 // One export through the runner, timed from its start to its end on the main thread's loop.
@@ -170,6 +190,7 @@ RunFigures runExport(PlayDiagramExportFormat format, const QUuid& playId, const 
         }
         sinceTick.restart();
     });
+    const double processorAtStart = processorSeconds();
     clock.start();
     sinceTick.start();
     tick.start();
@@ -185,6 +206,7 @@ RunFigures runExport(PlayDiagramExportFormat format, const QUuid& playId, const 
     figures.startMs = clock.nsecsElapsed() / 1e6;
     loop.exec();
     figures.seconds = clock.nsecsElapsed() / 1e9;
+    figures.processorSeconds = processorSeconds() - processorAtStart;
     tick.stop();
     figures.outputSeconds = MediaAsset::load(path).durationSeconds();
     return figures;
@@ -197,6 +219,8 @@ void reportRun(benchmark::State& state, const RunFigures& figures, double goalPe
     const double perSecond =
         figures.outputSeconds > 0 ? figures.seconds / figures.outputSeconds : 0;
     state.counters["s_per_output_s"] = perSecond;
+    state.counters["cpu_s_per_output_s"] =
+        figures.outputSeconds > 0 ? figures.processorSeconds / figures.outputSeconds : 0;
     state.counters["goal_s_per_output_s"] = goalPerSecond;
     state.counters["max_stall_ms"] = figures.worstStallMs;
     state.counters["stall_at_s"] = figures.worstStallAtSeconds;
@@ -308,6 +332,7 @@ std::optional<QString> programClipsVideo()
 void BM_LinkedClips_FfmpegProgram(benchmark::State& state)
 {
     for (auto _ : state) {
+        const double processorAtStart = processorSeconds();
         QElapsedTimer clock;
         clock.start();
         const std::optional<QString> joined = programClipsVideo();
@@ -319,6 +344,8 @@ void BM_LinkedClips_FfmpegProgram(benchmark::State& state)
         const double output = MediaAsset::load(*joined).durationSeconds();
         state.counters["output_s"] = output;
         state.counters["s_per_output_s"] = output > 0 ? clock.nsecsElapsed() / 1e9 / output : 0;
+        state.counters["cpu_s_per_output_s"] =
+            output > 0 ? (processorSeconds() - processorAtStart) / output : 0;
     }
 }
 
@@ -348,8 +375,10 @@ void BM_Combined_FfmpegProgram(benchmark::State& state)
         PlayDiagramPlaybackController::transitionSeconds(PlayDiagramPlaybackController::normalSpeed);
     animation.outputSize = QSize(kWidth, kHeight);
     animation.bitRate = kBitRate;
+    animation.encoderPreset = QStringLiteral("veryfast"); // as the engine writes its animation
     animation.outputPath = fixture.root.filePath(QStringLiteral("program-animation.mp4"));
     for (auto _ : state) {
+        const double processorAtStart = processorSeconds();
         QElapsedTimer clock;
         clock.start();
         if (PlayDiagramAnimationExporter::exportAnimation(animation)) {
@@ -380,6 +409,8 @@ void BM_Combined_FfmpegProgram(benchmark::State& state)
         state.counters["animation_s"] = animationSeconds;
         state.counters["output_s"] = output;
         state.counters["s_per_output_s"] = output > 0 ? seconds / output : 0;
+        state.counters["cpu_s_per_output_s"] =
+            output > 0 ? (processorSeconds() - processorAtStart) / output : 0;
     }
 }
 

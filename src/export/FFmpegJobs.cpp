@@ -11,8 +11,11 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -85,14 +88,23 @@ std::optional<QList<double>> silentSecondsOf(const QStringList& inputPaths)
 
 // The length of each part's picture (0 when unknown): a decoded sound may run past it by its
 // encoder's delay, which would add up part after part.
+// Probed a few at a time: each probe is mostly the program's start.
 QList<double> pictureSecondsOf(const QStringList& inputPaths)
 {
-    QList<double> seconds;
-    for (const QString& input : inputPaths) {
-        const std::optional<double> picture = ffprobeVideoStreamDuration(input);
-        seconds << picture.value_or(0.0);
-    }
-    return seconds;
+    constexpr qsizetype probesAtOnce = 4;
+    std::vector<double> seconds(size_t(inputPaths.size()), 0.0);
+    std::atomic<qsizetype> next{0};
+    const auto probe = [&] {
+        for (qsizetype i = next++; i < inputPaths.size(); i = next++)
+            seconds[size_t(i)] = ffprobeVideoStreamDuration(inputPaths[i]).value_or(0.0);
+    };
+    std::vector<std::thread> probes;
+    for (qsizetype i = 1; i < std::min(probesAtOnce, inputPaths.size()); ++i)
+        probes.emplace_back(probe);
+    probe();
+    for (std::thread& thread : probes)
+        thread.join();
+    return QList<double>(seconds.begin(), seconds.end());
 }
 
 // Whether every part has the first one's frame rate (all unreadable parts count as sharing it).

@@ -57,6 +57,9 @@ prepare(const PlaybookDocument& document, const std::optional<PlaybookDocument>&
         PlayDiagramPlaybackController::transitionSeconds(playbackSpeed);
     plan.animation.outputSize = settings.videoSize();
     plan.animation.bitRate = settings.bitsPerSecond();
+    // The join encodes the animation again: the faster preset costs it little of the picture
+    // and a third of the time, as the animation export itself.
+    plan.animation.encoderPreset = QStringLiteral("veryfast");
     plan.clips = std::get<PlayDiagramLinkedVideoPlan>(std::move(clipPlan));
     return plan;
 }

@@ -6,6 +6,7 @@
 #include "diagram/playback/PlayDiagramExportFrame.h"
 #include "diagram/playback/PlayDiagramVideoExportSettings.h"
 #include "platform/ExternalProgram.h"
+#include "platform/media/VideoWriter.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <random>
+#include <thread>
 
 using namespace PlayDiagramAnimationExporter;
 
@@ -229,6 +231,55 @@ TEST_F(AnimationExportTest, PixelsOfAFrame)
     EXPECT_LT(meanDifference(frame, expectedAt(eased), around), 8);
     EXPECT_GT(meanDifference(frame, expectedAt(0), around),
               2 * meanDifference(frame, expectedAt(eased), around));
+}
+
+// The frames are drawn and converted on several threads: the file holds the very bytes of
+// drawing each frame in turn on one other thread (text is drawn a little differently on the
+// main thread) and handing it to the writer, at the size whose picture sits between bars
+// (1920 x 1080) and at one where it is scaled (1280 x 720).
+TEST_F(AnimationExportTest, WritesTheBytesOfFramesDrawnOneAfterAnother)
+{
+    const Play play = testPlay(3);
+    for (const QSize size : {QSize(1920, 1080), QSize(1280, 720)}) {
+        PlayDiagramAnimationRequest job = request({play}, size);
+        ASSERT_FALSE(exportAnimation(job));
+        const QByteArray exported = outputBytes();
+
+        VideoWriterSettings settings;
+        settings.size = size;
+        settings.frameRateNumerator = framesPerSecond;
+        settings.bitRate = job.bitRate;
+        settings.preset = job.encoderPreset;
+        settings.background = Qt::white;
+        const QString reference = folder + QStringLiteral("/reference.mp4");
+        bool written = false;
+        std::thread([&] {
+            VideoWriter writer(reference, settings);
+            if (!writer.open())
+                return;
+            const int perTransition = framesPerTransition(job.transitionSeconds);
+            for (qsizetype k = 1; k < play.steps.size(); ++k) {
+                for (int f = 0; f < perTransition; ++f) {
+                    PlayDiagramExportFrame frame;
+                    frame.document = &job.document;
+                    frame.playName = play.name;
+                    frame.step = play.steps[k - 1];
+                    frame.animationFrame = PlayDiagramAnimationEngine::frame(
+                        play.steps[k - 1], play.steps[k], easedProgress(f, perTransition));
+                    if (!writer.appendFrame(frame.render()))
+                        return;
+                }
+            }
+            written = writer.finish();
+        }).join();
+        ASSERT_TRUE(written);
+        QFile file(reference);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.size(), exported.size()) << size.width();
+        EXPECT_TRUE(file.readAll() == exported) << size.width();
+        EXPECT_EQ(probe(output).frames, 104);
+        file.remove();
+    }
 }
 
 TEST_F(AnimationExportTest, CancelLeavesTheOlderFile)

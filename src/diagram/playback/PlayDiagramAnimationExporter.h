@@ -44,14 +44,15 @@ double easedProgress(int frameIndex, int framesPerTransition);
 using ProgressHandler = std::function<void(int framesDone, int totalFrames)>;
 
 // Blocks until the file is complete or the export failed; none on success. Runs on a worker
-// thread: frames are drawn on a helper thread while this one encodes. `cancel` is checked
-// before every frame; a cancelled export ends with exportCancelled.
+// thread: frames are drawn on one helper thread and converted on a few while this one
+// encodes. `cancel` is checked before every frame; a cancelled export ends with
+// exportCancelled.
 std::optional<PlayDiagramExportError> exportAnimation(const PlayDiagramAnimationRequest& request,
                                                       const ProgressHandler& progress = {},
                                                       const std::atomic<bool>* cancel = nullptr);
 
 // Test seam: draws one frame; the default draws PlayDiagramExportFrame. A null image fails the
-// export.
+// export. It is called for the frames in order, on one helper thread.
 using FrameRenderer =
     std::function<QImage(const PlaybookDocument& document, const Play& play, const PlayStep& from,
                          const PlayStep& to, double progress)>;

@@ -18,7 +18,10 @@ extern "C" {
 #include <cstdio>
 
 VideoWriter::VideoWriter(const QString& destinationPath, const VideoWriterSettings& settings)
-    : m_destinationPath(destinationPath), m_settings(settings)
+    : m_destinationPath(destinationPath),
+      m_settings(settings),
+      m_converter(QSize(settings.size.width() & ~1, settings.size.height() & ~1),
+                  settings.background)
 {
     m_settings.size = QSize(settings.size.width() & ~1, settings.size.height() & ~1);
 }
@@ -170,8 +173,7 @@ bool VideoWriter::openFile()
 
 bool VideoWriter::prepareFrame(const QImage& frame, AVFrame* target)
 {
-    return convertPictureToYuvFrame(frame, m_settings.size, m_settings.background, m_scaler,
-                                    target);
+    return m_converter.convert(frame, target);
 }
 
 bool VideoWriter::appendFrame(const QImage& frame)

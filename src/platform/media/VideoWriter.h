@@ -2,6 +2,7 @@
 
 #include "platform/media/FFmpegHandles.h"
 #include "platform/media/MediaError.h"
+#include "platform/media/YuvPictureConversion.h"
 
 #include <QColor>
 #include <QImage>
@@ -118,7 +119,7 @@ private:
     FrameHandle m_videoFrame;
     FrameHandle m_audioFrame;
     PacketHandle m_packet;
-    SwsContextHandle m_scaler;
+    YuvPictureConverter m_converter;
     SwrContextHandle m_resampler;
     AudioFifoHandle m_audioFifo;
     int64_t m_audioSamplesWritten = 0;

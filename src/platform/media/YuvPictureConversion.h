@@ -6,6 +6,10 @@
 #include <QImage>
 #include <QSize>
 
+#include <array>
+#include <cstdint>
+#include <optional>
+
 // A picture as the H.264 encoder takes it: fitted inside `size` (aspect kept, centred on
 // `background`) and converted to YUV 4:2:0, BT.709 from 720 lines up and BT.601 below, the way
 // VideoWriter::appendFrame() encodes every picture. Any thread.
@@ -18,3 +22,26 @@ bool convertPictureToYuvFrame(const QImage& picture, QSize size, const QColor& b
 // A new frame of `size` holding the picture, for a caller that hands one picture to
 // VideoWriter::appendVideoFrame() many times; null when it cannot be converted.
 FrameHandle yuvFrameOfPicture(const QImage& picture, QSize size, const QColor& background);
+
+// A new writable YUV 4:2:0 frame of `size`; null when there is no memory for it.
+FrameHandle makeYuvFrame(QSize size);
+
+// convertPictureToYuvFrame() for a stream of pictures: the scaler and the padded picture it
+// reads are kept between calls, so a frame costs no new memory (fresh pages are zeroed by the
+// system, which took as long as the conversion itself). One thread at a time.
+class YuvPictureConverter {
+public:
+    YuvPictureConverter(QSize size, const QColor& background);
+    bool convert(const QImage& picture, AVFrame* target);
+
+private:
+    bool convertBetweenBars(const QImage& picture, AVFrame* target);
+
+    QSize m_size;
+    QColor m_background;
+    SwsContextHandle m_scaler;
+    QImage m_scratch;
+    SwsContextHandle m_partScaler;
+    QImage m_part;
+    std::optional<std::array<uint8_t, 3>> m_bars; // the background's Y, U and V
+};
