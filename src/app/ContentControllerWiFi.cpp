@@ -32,7 +32,7 @@ void ContentController::answerConflict(bool importAsCopy)
     wifiTransfer().respondToConflict(importAsCopy);
 }
 
-void ContentController::acceptReceivedAnalysis(const ShellWiFiTransfer::ReceivedAnalysis& prompt)
+void ContentController::acceptReceivedAnalysis(const WiFiReceivedAnalysisPrompt& prompt)
 {
     wifiTransfer().clearReceivedAnalysis();
     std::optional<QString> suggestion = prompt.suggestedVideoFilename;

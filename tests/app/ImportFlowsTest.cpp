@@ -236,7 +236,7 @@ TEST_F(ImportFlows, TheInvitationAlertNamesThePeerAndAnswersOnce)
 {
     showView();
     for (const bool accept : {true, false}) {
-        wifi.setInvitation(ShellWiFiTransfer::Invitation{QUuid::createUuid(), "iPad de Ana"});
+        wifi.setInvitation(WiFiPeerInvitation{QUuid::createUuid(), "iPad de Ana"});
         auto* box =
             qobject_cast<QMessageBox*>(view->presentedDialog(ContentView::Piece::wifiInvitation));
         ASSERT_NE(box, nullptr);
@@ -247,7 +247,7 @@ TEST_F(ImportFlows, TheInvitationAlertNamesThePeerAndAnswersOnce)
     }
     EXPECT_EQ(wifi.invitationAnswers, (QList<bool>{true, false}));
     // Escape declines.
-    wifi.setInvitation(ShellWiFiTransfer::Invitation{QUuid::createUuid(), "iPad"});
+    wifi.setInvitation(WiFiPeerInvitation{QUuid::createUuid(), "iPad"});
     QTest::keyClick(view->presentedDialog(ContentView::Piece::wifiInvitation), Qt::Key_Escape);
     EXPECT_EQ(wifi.invitationAnswers.last(), false);
     EXPECT_EQ(wifi.invitationAnswers.size(), 3);
@@ -257,7 +257,7 @@ TEST_F(ImportFlows, TheConflictAlertOffersACopyUnderTheProposedName)
 {
     showView();
     wifi.setConflict(
-        ShellWiFiTransfer::Conflict{QUuid::createUuid(), "iPad", "Final", "Final (2)"});
+        WiFiAnalysisConflictPrompt{QUuid::createUuid(), "iPad", "Final", "Final (2)"});
     auto* box = qobject_cast<QMessageBox*>(view->presentedDialog(ContentView::Piece::wifiConflict));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->informativeText(),
@@ -271,7 +271,7 @@ TEST_F(ImportFlows, AReceivedAnalysisOpensOnItsVideoUnderACleanName)
     showView();
     importers.chalkvaneMarks = 3;
     importers.chalkvaneVideoName = QStringLiteral("Dentro.mp4");
-    ShellWiFiTransfer::ReceivedAnalysis received{QUuid::createUuid(), "iPad", "{}", std::nullopt,
+    WiFiReceivedAnalysisPrompt received{QUuid::createUuid(), "iPad", "{}", std::nullopt,
                                                  QStringLiteral("../../etc/Partido")};
     wifi.setReceived(received);
     ASSERT_NE(view->receivedAnalysisBanner(), nullptr);
@@ -315,7 +315,7 @@ TEST_F(ImportFlows, AReceivedNameLeavesRoomForTheDocumentsNamedAfterIt)
         QStringList stems;
         for (const char* videoName : {"Primero.mp4", "Segundo.mp4"}) {
             importers.chalkvaneMarks = 2;
-            const ShellWiFiTransfer::ReceivedAnalysis received{QUuid::createUuid(), "iPad", "{}",
+            const WiFiReceivedAnalysisPrompt received{QUuid::createUuid(), "iPad", "{}",
                                                                std::nullopt, row.name};
             wifi.setReceived(received);
             chooser.openAnswers = {video(QString::fromLatin1(videoName))};
@@ -367,7 +367,7 @@ TEST_F(ImportFlows, AnAnalysisTakenInWhileAnotherIsOpenLeavesTheOpenOneWhole)
         const QString received = video(QStringLiteral("Recibido.mp4"));
         if (!playable)
             fakeMetadata.unplayable.insert(received);
-        const ShellWiFiTransfer::ReceivedAnalysis prompt{QUuid::createUuid(), "iPad", "{}",
+        const WiFiReceivedAnalysisPrompt prompt{QUuid::createUuid(), "iPad", "{}",
                                                          std::nullopt, std::nullopt};
         wifi.setReceived(prompt);
         chooser.openAnswers = {received};
@@ -423,7 +423,7 @@ TEST_F(ImportFlows, AnImportThatFailsAfterItsVideoLoadedLeavesNoAnalysisBehind)
         const QString loaded = video(QStringLiteral("Cargado.mp4"));
         if (row.kind == Kind::chalkvaneFails) {
             importers.chalkvaneMarks.reset();
-            const ShellWiFiTransfer::ReceivedAnalysis prompt{QUuid::createUuid(), "iPad", "{}",
+            const WiFiReceivedAnalysisPrompt prompt{QUuid::createUuid(), "iPad", "{}",
                                                              std::nullopt, std::nullopt};
             chooser.openAnswers = {loaded};
             controller().acceptReceivedAnalysis(prompt);
@@ -476,7 +476,7 @@ TEST_F(ImportFlows, AnAnalysisTakenInOverAProductionThatOpensNothingLeavesThePro
         const QString received = video(QStringLiteral("Recibido.mp4"));
         if (!playable)
             fakeMetadata.unplayable.insert(received);
-        const ShellWiFiTransfer::ReceivedAnalysis prompt{QUuid::createUuid(), "iPad", "{}",
+        const WiFiReceivedAnalysisPrompt prompt{QUuid::createUuid(), "iPad", "{}",
                                                          std::nullopt, std::nullopt};
         chooser.openAnswers = {received};
         controller().acceptReceivedAnalysis(prompt);
