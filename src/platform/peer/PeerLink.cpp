@@ -74,7 +74,8 @@ PeerLink::PeerLink(QSslSocket* socket, const PeerIdentity& identity,
 
 PeerLink::~PeerLink()
 {
-    m_socket->disconnect(this);
+    if (m_socket)
+        m_socket->disconnect(this);
 }
 
 void PeerLink::handleEncrypted()
@@ -170,6 +171,8 @@ void PeerLink::sendFrame(PeerFrameType type, const QByteArray& payload)
 
 qint64 PeerLink::pendingWriteBytes() const
 {
+    if (!m_socket)
+        return 0;
     return m_socket->bytesToWrite() + m_socket->encryptedBytesToWrite();
 }
 
@@ -179,8 +182,19 @@ void PeerLink::close()
         return;
     sendFrame(PeerFrameType::bye);
     stop();
-    // What was written still goes out before the connection ends.
-    m_socket->disconnectFromHost();
+    // The socket outlives the link until what was written is on the wire (or a while has passed),
+    // so that a message sent just before a disconnect still arrives.
+    QSslSocket* socket = std::exchange(m_socket, nullptr);
+    socket->disconnect(this);
+    socket->setParent(nullptr);
+    connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(10000, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    socket->disconnectFromHost();
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        socket->deleteLater();
     emit closed();
 }
 

@@ -212,16 +212,16 @@ int main(int argc, char** argv)
         say(QStringLiteral("port %1").arg(advertiser.port()));
     } else if (parser.isSet(invitePortOption)) {
         const PeerId computer{parser.value(inviteNameOption), parser.value(inviteFpOption)};
-        browser.start(u"ov-analysis"_qs);
-        discovery.addService(PeerServiceRecord{
-            computer.displayName, u"127.0.0.1"_qs, quint16(parser.value(invitePortOption).toUInt()),
-            {{u"role"_qs, "mac"}, {u"app"_qs, "quillmere"}, {u"name"_qs, computer.displayName.toUtf8()},
-             {u"fp"_qs, computer.fingerprint.toLatin1()}, {u"v"_qs, "1"}}});
         QObject::connect(&browser, &PeerBrowser::peerFound, &app,
                          [&](const PeerId& peer, const QVariantMap&) {
                              say(QStringLiteral("found ") + peer.displayName);
                              browser.invite(peer, &session, "hello", 10000);
                          });
+        browser.start(u"ov-analysis"_qs);
+        discovery.addService(PeerServiceRecord{
+            computer.displayName, u"127.0.0.1"_qs, quint16(parser.value(invitePortOption).toUInt()),
+            {{u"role"_qs, "mac"}, {u"app"_qs, "quillmere"}, {u"name"_qs, computer.displayName.toUtf8()},
+             {u"fp"_qs, computer.fingerprint.toLatin1()}, {u"v"_qs, "1"}}});
     }
     return QCoreApplication::exec();
 }
