@@ -51,8 +51,6 @@ PeerLink::PeerLink(QSslSocket* socket, const PeerIdentity& identity,
 {
     m_socket->setParent(this);
     m_socket->setSslConfiguration(linkConfiguration(identity));
-    // Nothing is buffered beyond what the frame being read asks for.
-    m_socket->setReadBufferSize(256 * 1024);
     connect(m_socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>&) {
         if (!m_socket->peerCertificate().isNull())
             m_socket->ignoreSslErrors();
@@ -102,10 +100,18 @@ void PeerLink::handleReadyRead()
     if (m_phase == Phase::closed || !m_socket->isEncrypted())
         return;
     m_silenceTimer.start(peerTimings().silenceTimeoutMs);
+    // A turn of the loop takes a few frames' worth, so that a large message never holds the
+    // main thread for long; the rest is taken in the next turn.
+    qint64 budget = 1024 * 1024;
     while (m_phase != Phase::closed && m_socket->bytesAvailable() > 0) {
-        const QByteArray bytes = m_socket->read(qMin<qint64>(m_reader.wanted(), 1024 * 1024));
+        if (budget <= 0) {
+            QMetaObject::invokeMethod(this, &PeerLink::handleReadyRead, Qt::QueuedConnection);
+            return;
+        }
+        const QByteArray bytes = m_socket->read(qMin<qint64>(m_reader.wanted(), budget));
         if (bytes.isEmpty())
             break;
+        budget -= bytes.size();
         const auto status = m_reader.take(bytes);
         if (status == PeerFrameReader::Status::error) {
             fail();

@@ -9,7 +9,7 @@
 #include <QtEndian>
 
 namespace {
-constexpr qint64 kPaceBytes = 1024 * 1024;
+constexpr qint64 kPaceBytes = 4 * 1024 * 1024;
 
 QByteArray ackPayload(const std::optional<QString>& error)
 {

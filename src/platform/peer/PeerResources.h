@@ -2,7 +2,8 @@
 
 #include "platform/peer/PeerSession.h"
 
-#include <QCryptographicHash>
+#include "platform/peer/PeerDigest.h"
+
 #include <QFile>
 #include <QObject>
 
@@ -37,14 +38,14 @@ private:
         QString name;
         PeerSession::Completion completion;
         std::unique_ptr<QFile> file;
-        QCryptographicHash hash{QCryptographicHash::Sha256};
+        PeerDigest hash;
         bool ended = false;
     };
     struct Incoming {
         QString name;
         QString partPath;
         std::unique_ptr<QFile> file;
-        QCryptographicHash hash{QCryptographicHash::Sha256};
+        PeerDigest hash;
         qint64 size = 0;
         qint64 received = 0;
         bool refused = false;
