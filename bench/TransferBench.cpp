@@ -41,9 +41,8 @@ public:
     StallProbe()
     {
         m_clock.start();
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            m_longestMs = qMax(m_longestMs, m_clock.restart());
-        });
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer,
+                         [this] { m_longestMs = qMax(m_longestMs, m_clock.restart()); });
         m_timer.start(1);
     }
     qint64 longestMs() const { return m_longestMs; }
@@ -61,7 +60,8 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000)
 
 PeerIdentity identity(const QTemporaryDir& folder, const QString& name)
 {
-    return *PeerIdentity::loadOrCreate(folder.filePath(name + QStringLiteral(".pem")), name, nullptr);
+    return *PeerIdentity::loadOrCreate(folder.filePath(name + QStringLiteral(".pem")), name,
+                                       nullptr);
 }
 
 QSslConfiguration configuration(const PeerIdentity& own)
@@ -99,9 +99,8 @@ struct LayerPair {
         tablet.setResourceFolder(folder.path());
         advertiser.setListenAddress(QStringLiteral("127.0.0.1"));
         QObject::connect(&advertiser, &PeerAdvertiser::invitationReceived, &advertiser,
-                         [this](const PeerId&, const QByteArray&, const PeerInvitationAnswer& answer) {
-                             answer(true, &tablet);
-                         });
+                         [this](const PeerId&, const QByteArray&,
+                                const PeerInvitationAnswer& answer) { answer(true, &tablet); });
         QObject::connect(&browser, &PeerBrowser::peerFound, &browser,
                          [this](const PeerId& peer, const QVariantMap&) { tabletPeer = peer; });
         advertiser.start(QStringLiteral("ov-analysis"), {});
@@ -133,8 +132,8 @@ void BM_ResourceThroughPeerLayer(benchmark::State& state)
     for (auto _ : state) {
         StallProbe probe;
         bool done = false;
-        pair.computer.sendResource(path, QStringLiteral("quillmere-production.json"), pair.tabletPeer,
-                                   [&](const std::optional<QString>& error) {
+        pair.computer.sendResource(path, QStringLiteral("quillmere-production.json"),
+                                   pair.tabletPeer, [&](const std::optional<QString>& error) {
                                        done = true;
                                        if (error)
                                            state.SkipWithError(qPrintable(*error));
@@ -145,7 +144,10 @@ void BM_ResourceThroughPeerLayer(benchmark::State& state)
     state.counters["stall_ms"] = double(stall);
     state.SetBytesProcessed(state.iterations() * kBytes);
 }
-BENCHMARK(BM_ResourceThroughPeerLayer)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResourceThroughPeerLayer)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_SameBytesThroughBareTlsSockets(benchmark::State& state)
 {
@@ -178,7 +180,10 @@ void BM_SameBytesThroughBareTlsSockets(benchmark::State& state)
     state.counters["stall_ms"] = double(stall);
     state.SetBytesProcessed(state.iterations() * kBytes);
 }
-BENCHMARK(BM_SameBytesThroughBareTlsSockets)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SameBytesThroughBareTlsSockets)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 QByteArray snapshotEnvelope()
 {
@@ -205,7 +210,10 @@ void BM_DecodeSnapshotEnvelopeOffMainThread(benchmark::State& state)
     }
     state.counters["stall_ms"] = double(stall);
 }
-BENCHMARK(BM_DecodeSnapshotEnvelopeOffMainThread)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeSnapshotEnvelopeOffMainThread)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ParseJsonDocumentOnce(benchmark::State& state)
 {

@@ -41,8 +41,14 @@ public:
     using ShellWiFiTransfer::ShellWiFiTransfer;
 
     std::optional<WiFiPeerInvitation> pendingInvitation() const override { return std::nullopt; }
-    std::optional<WiFiAnalysisConflictPrompt> pendingConflict() const override { return std::nullopt; }
-    std::optional<WiFiReceivedAnalysisPrompt> receivedAnalysis() const override { return std::nullopt; }
+    std::optional<WiFiAnalysisConflictPrompt> pendingConflict() const override
+    {
+        return std::nullopt;
+    }
+    std::optional<WiFiReceivedAnalysisPrompt> receivedAnalysis() const override
+    {
+        return std::nullopt;
+    }
     void startListening() override {}
     void stopListening() override {}
     bool isListening() const override { return false; }

@@ -50,8 +50,7 @@ Date transferDateFromJson(const Json& value)
     return iso8601DateFromJson(value);
 }
 
-template <class T>
-void writeOptional(Json& json, const char* key, const std::optional<T>& value)
+template <class T> void writeOptional(Json& json, const char* key, const std::optional<T>& value)
 {
     if (value)
         json[key] = *value;
@@ -81,7 +80,8 @@ Protocol::Payload Protocol::Payload::fromJson(const Json& json)
     payload.markCount = reader.optionalInt("markCount");
     payload.renameTo = reader.optionalString("renameTo");
     payload.decision = reader.optionalString("decision");
-    payload.errorCode = reader.optionalEnum<ErrorCode>("errorCode", kErrorCodes, "TransferErrorCode");
+    payload.errorCode =
+        reader.optionalEnum<ErrorCode>("errorCode", kErrorCodes, "TransferErrorCode");
     payload.errorMessage = reader.optionalString("errorMessage");
     payload.importedMediaId = reader.optionalUuid("importedMediaId");
     payload.importedDisplayName = reader.optionalString("importedDisplayName");
@@ -140,7 +140,8 @@ Protocol::Envelope Protocol::Envelope::fromJson(const Json& json)
     envelope.messageType =
         reader.requiredEnum<MessageType>("messageType", kMessageTypes, "MessageType");
     envelope.messageId = reader.requiredUuid("messageId");
-    envelope.sentAt = decodingAt("sentAt", [&] { return transferDateFromJson(reader.required("sentAt")); });
+    envelope.sentAt =
+        decodingAt("sentAt", [&] { return transferDateFromJson(reader.required("sentAt")); });
     envelope.payload = reader.optionalRecord<Payload>("payload");
     return envelope;
 }

@@ -73,8 +73,8 @@ TransferEnvelopeSend* sendEnvelope(const OrvendaleTransferProtocol::Envelope& en
                                    const PeerId& target, PeerSession* session, int attempts,
                                    QObject* context, TransferEnvelopeSend::Completion completion)
 {
-    auto* job = new TransferEnvelopeSend(envelope, target, session, attempts,
-                                         std::move(completion), context);
+    auto* job = new TransferEnvelopeSend(envelope, target, session, attempts, std::move(completion),
+                                         context);
     job->start();
     return job;
 }

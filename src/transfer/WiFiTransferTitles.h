@@ -18,7 +18,8 @@ public:
 
     // The offer's displayTitle as sent, else its videoFilename without the last extension, else
     // "Análisis"; then iPadCopyTitle of it.
-    QString proposedRenameTitle(const std::optional<OrvendaleTransferProtocol::Payload>& payload) const;
+    QString
+    proposedRenameTitle(const std::optional<OrvendaleTransferProtocol::Payload>& payload) const;
     // "<base> (iPad d/M/yy)" with today's local date.
     QString iPadCopyTitle(const QString& base) const;
 

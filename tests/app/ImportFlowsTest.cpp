@@ -256,8 +256,7 @@ TEST_F(ImportFlows, TheInvitationAlertNamesThePeerAndAnswersOnce)
 TEST_F(ImportFlows, TheConflictAlertOffersACopyUnderTheProposedName)
 {
     showView();
-    wifi.setConflict(
-        WiFiAnalysisConflictPrompt{QUuid::createUuid(), "iPad", "Final", "Final (2)"});
+    wifi.setConflict(WiFiAnalysisConflictPrompt{QUuid::createUuid(), "iPad", "Final", "Final (2)"});
     auto* box = qobject_cast<QMessageBox*>(view->presentedDialog(ContentView::Piece::wifiConflict));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->informativeText(),
@@ -272,7 +271,7 @@ TEST_F(ImportFlows, AReceivedAnalysisOpensOnItsVideoUnderACleanName)
     importers.chalkvaneMarks = 3;
     importers.chalkvaneVideoName = QStringLiteral("Dentro.mp4");
     WiFiReceivedAnalysisPrompt received{QUuid::createUuid(), "iPad", "{}", std::nullopt,
-                                                 QStringLiteral("../../etc/Partido")};
+                                        QStringLiteral("../../etc/Partido")};
     wifi.setReceived(received);
     ASSERT_NE(view->receivedAnalysisBanner(), nullptr);
     chooser.openAnswers = {video(QStringLiteral("Dentro.mp4"))};
@@ -316,7 +315,7 @@ TEST_F(ImportFlows, AReceivedNameLeavesRoomForTheDocumentsNamedAfterIt)
         for (const char* videoName : {"Primero.mp4", "Segundo.mp4"}) {
             importers.chalkvaneMarks = 2;
             const WiFiReceivedAnalysisPrompt received{QUuid::createUuid(), "iPad", "{}",
-                                                               std::nullopt, row.name};
+                                                      std::nullopt, row.name};
             wifi.setReceived(received);
             chooser.openAnswers = {video(QString::fromLatin1(videoName))};
             controller().acceptReceivedAnalysis(received);
@@ -367,8 +366,8 @@ TEST_F(ImportFlows, AnAnalysisTakenInWhileAnotherIsOpenLeavesTheOpenOneWhole)
         const QString received = video(QStringLiteral("Recibido.mp4"));
         if (!playable)
             fakeMetadata.unplayable.insert(received);
-        const WiFiReceivedAnalysisPrompt prompt{QUuid::createUuid(), "iPad", "{}",
-                                                         std::nullopt, std::nullopt};
+        const WiFiReceivedAnalysisPrompt prompt{QUuid::createUuid(), "iPad", "{}", std::nullopt,
+                                                std::nullopt};
         wifi.setReceived(prompt);
         chooser.openAnswers = {received};
         controller().acceptReceivedAnalysis(prompt);
@@ -423,8 +422,8 @@ TEST_F(ImportFlows, AnImportThatFailsAfterItsVideoLoadedLeavesNoAnalysisBehind)
         const QString loaded = video(QStringLiteral("Cargado.mp4"));
         if (row.kind == Kind::chalkvaneFails) {
             importers.chalkvaneMarks.reset();
-            const WiFiReceivedAnalysisPrompt prompt{QUuid::createUuid(), "iPad", "{}",
-                                                             std::nullopt, std::nullopt};
+            const WiFiReceivedAnalysisPrompt prompt{QUuid::createUuid(), "iPad", "{}", std::nullopt,
+                                                    std::nullopt};
             chooser.openAnswers = {loaded};
             controller().acceptReceivedAnalysis(prompt);
         } else {
@@ -476,8 +475,8 @@ TEST_F(ImportFlows, AnAnalysisTakenInOverAProductionThatOpensNothingLeavesThePro
         const QString received = video(QStringLiteral("Recibido.mp4"));
         if (!playable)
             fakeMetadata.unplayable.insert(received);
-        const WiFiReceivedAnalysisPrompt prompt{QUuid::createUuid(), "iPad", "{}",
-                                                         std::nullopt, std::nullopt};
+        const WiFiReceivedAnalysisPrompt prompt{QUuid::createUuid(), "iPad", "{}", std::nullopt,
+                                                std::nullopt};
         chooser.openAnswers = {received};
         controller().acceptReceivedAnalysis(prompt);
         settle();

@@ -22,8 +22,8 @@ inline PeerIdentity makeTestPeerIdentity(const QString& displayName)
 {
     const QString folder = TestEnvironment::makeTempFolder(QStringLiteral("peer"));
     QString error;
-    auto identity = PeerIdentity::loadOrCreate(QDir(folder).filePath(QStringLiteral("identity.pem")),
-                                               displayName, &error);
+    auto identity = PeerIdentity::loadOrCreate(
+        QDir(folder).filePath(QStringLiteral("identity.pem")), displayName, &error);
     EXPECT_TRUE(identity.has_value()) << error.toStdString();
     return identity.value_or(PeerIdentity{});
 }
@@ -45,7 +45,10 @@ struct PeerStateLog {
 
 // Shorter timings for one test; restored at its end.
 struct ScopedPeerTimings {
-    explicit ScopedPeerTimings(PeerTimings timings) : m_saved(peerTimings()) { peerTimings() = timings; }
+    explicit ScopedPeerTimings(PeerTimings timings) : m_saved(peerTimings())
+    {
+        peerTimings() = timings;
+    }
     ~ScopedPeerTimings() { peerTimings() = m_saved; }
 
 private:
@@ -71,11 +74,12 @@ struct PeerPair {
     PeerPair()
     {
         advertiser.setListenAddress(QStringLiteral("127.0.0.1"));
-        QObject::connect(&advertiser, &PeerAdvertiser::invitationReceived, &advertiser,
-                         [this](const PeerId& peer, const QByteArray&, const PeerInvitationAnswer& a) {
-                             invitations.append(peer);
-                             answers.append(a);
-                         });
+        QObject::connect(
+            &advertiser, &PeerAdvertiser::invitationReceived, &advertiser,
+            [this](const PeerId& peer, const QByteArray&, const PeerInvitationAnswer& a) {
+                invitations.append(peer);
+                answers.append(a);
+            });
     }
 
     // Advertises, lets the tablet find the advertisement, and returns the computer as found.
@@ -110,9 +114,11 @@ struct PeerPair {
         browser.invite(computerPeer, &tabletSession, "context", 5000);
         if (!waitForInvitation() || !answers.last()(true, &computerSession))
             return false;
-        return QTest::qWaitFor([&] {
-            return computerSession.connectedPeers().size() == 1
-                   && tabletSession.connectedPeers().size() == 1;
-        }, 5000);
+        return QTest::qWaitFor(
+            [&] {
+                return computerSession.connectedPeers().size() == 1 &&
+                       tabletSession.connectedPeers().size() == 1;
+            },
+            5000);
     }
 };

@@ -27,9 +27,9 @@ Json parsed(const QByteArray& bytes)
 QByteArray envelopeText(const QByteArray& version, const QByteArray& type, const QByteArray& sentAt,
                         const QByteArray& payload = {})
 {
-    QByteArray text = R"({"protocolVersion":)" + version + R"(,"messageType":")" + type
-                      + R"(","messageId":"0b8f4a7e-1d2c-4e5f-9a6b-7c8d9e0f1a2b","sentAt":")" + sentAt
-                      + '"';
+    QByteArray text = R"({"protocolVersion":)" + version + R"(,"messageType":")" + type +
+                      R"(","messageId":"0b8f4a7e-1d2c-4e5f-9a6b-7c8d9e0f1a2b","sentAt":")" +
+                      sentAt + '"';
     if (!payload.isEmpty())
         text += R"(,"payload":)" + payload;
     return text + '}';
@@ -51,15 +51,19 @@ TEST(OrvendaleTransferProtocol, EachMessageOfTheComputerCarriesExactlyItsPayload
         Protocol::Envelope envelope;
         QStringList payloadKeys; // empty: no "payload" key at all
     } cases[] = {
-        {"hello", Protocol::Envelope::make(Protocol::MessageType::hello, Protocol::Payload::hello("Sala")),
+        {"hello",
+         Protocol::Envelope::make(Protocol::MessageType::hello, Protocol::Payload::hello("Sala")),
          {"appName", "deviceName", "platform"}},
         {"offerAccepted", Protocol::Envelope::make(Protocol::MessageType::offerAccepted), {}},
-        {"conflictResponse", Protocol::Envelope::make(Protocol::MessageType::conflictResponse, conflict),
+        {"conflictResponse",
+         Protocol::Envelope::make(Protocol::MessageType::conflictResponse, conflict),
          {"decision", "renameTo"}},
         {"ack", Protocol::Envelope::make(Protocol::MessageType::ack, ack), {"importedDisplayName"}},
-        {"error", Protocol::errorReply(Protocol::TransferErrorCode::payloadTooLarge),
+        {"error",
+         Protocol::errorReply(Protocol::TransferErrorCode::payloadTooLarge),
          {"errorCode", "errorMessage"}},
-        {"productionOffer", Protocol::Envelope::make(Protocol::MessageType::productionOffer, offer),
+        {"productionOffer",
+         Protocol::Envelope::make(Protocol::MessageType::productionOffer, offer),
          {"byteCount", "displayTitle"}},
     };
     for (const auto& c : cases) {
@@ -101,10 +105,14 @@ TEST(OrvendaleTransferProtocol, ErrorRepliesHaveTheirFixedMessages)
         const char* name;
         QString message;
     } cases[] = {
-        {Protocol::TransferErrorCode::unsupportedVersion, "unsupportedVersion", "Actualiza Quillmere en el Mac."},
-        {Protocol::TransferErrorCode::invalidPayload, "invalidPayload", "Snapshot de análisis no válido."},
-        {Protocol::TransferErrorCode::payloadTooLarge, "payloadTooLarge", "El análisis supera el tamaño máximo."},
-        {Protocol::TransferErrorCode::conflictCancelled, "conflictCancelled", "Importación cancelada en el Mac."},
+        {Protocol::TransferErrorCode::unsupportedVersion, "unsupportedVersion",
+         "Actualiza Quillmere en el Mac."},
+        {Protocol::TransferErrorCode::invalidPayload, "invalidPayload",
+         "Snapshot de análisis no válido."},
+        {Protocol::TransferErrorCode::payloadTooLarge, "payloadTooLarge",
+         "El análisis supera el tamaño máximo."},
+        {Protocol::TransferErrorCode::conflictCancelled, "conflictCancelled",
+         "Importación cancelada en el Mac."},
     };
     for (const auto& c : cases) {
         const auto reply = Protocol::errorReply(c.code);
@@ -124,34 +132,61 @@ TEST(OrvendaleTransferProtocol, TheReaderIsStrictAboutWhatMattersAndIgnoresTheRe
     } cases[] = {
         {"hello", envelopeText("1", "hello", date), TransferReceipt::Action::handle},
         {"version 0", envelopeText("0", "analysisOffer", date), TransferReceipt::Action::handle},
-        {"version -1", envelopeText("-1", "analysisPayload", date), TransferReceipt::Action::handle},
-        {"version 2", envelopeText("2", "hello", date), TransferReceipt::Action::replyUnsupportedVersion},
-        {"version 2^63-1", envelopeText("9223372036854775807", "hello", date), TransferReceipt::Action::replyUnsupportedVersion},
-        {"version 2^63", envelopeText("9223372036854775808", "hello", date), TransferReceipt::Action::drop},
+        {"version -1", envelopeText("-1", "analysisPayload", date),
+         TransferReceipt::Action::handle},
+        {"version 2", envelopeText("2", "hello", date),
+         TransferReceipt::Action::replyUnsupportedVersion},
+        {"version 2^63-1", envelopeText("9223372036854775807", "hello", date),
+         TransferReceipt::Action::replyUnsupportedVersion},
+        {"version 2^63", envelopeText("9223372036854775808", "hello", date),
+         TransferReceipt::Action::drop},
         {"version 1.5", envelopeText("1.5", "hello", date), TransferReceipt::Action::drop},
         {"version as text", envelopeText("\"1\"", "hello", date), TransferReceipt::Action::drop},
-        {"version 2, unknown type", envelopeText("2", "telemetry", date), TransferReceipt::Action::drop},
+        {"version 2, unknown type", envelopeText("2", "telemetry", date),
+         TransferReceipt::Action::drop},
         {"unknown type", envelopeText("1", "telemetry", date), TransferReceipt::Action::drop},
-        {"productionOffer", envelopeText("1", "productionOffer", date), TransferReceipt::Action::ignore},
-        {"conflictQuery", envelopeText("1", "conflictQuery", date), TransferReceipt::Action::ignore},
-        {"error", envelopeText("1", "error", date, R"({"errorCode":"receiverBusy"})"), TransferReceipt::Action::ignore},
-        {"unknown error code", envelopeText("1", "error", date, R"({"errorCode":"meltdown"})"), TransferReceipt::Action::drop},
-        {"fractional seconds", envelopeText("1", "hello", "2025-03-01T10:15:30.5Z"), TransferReceipt::Action::drop},
-        {"offset", envelopeText("1", "hello", "2025-03-01T10:15:30+01:00"), TransferReceipt::Action::drop},
-        {"no zone", envelopeText("1", "hello", "2025-03-01T10:15:30"), TransferReceipt::Action::drop},
-        {"lower-case z", envelopeText("1", "hello", "2025-03-01t10:15:30z"), TransferReceipt::Action::drop},
-        {"impossible date", envelopeText("1", "hello", "2025-02-30T10:15:30Z"), TransferReceipt::Action::drop},
-        {"unknown keys", R"({"protocolVersion":1,"x":[1,{"y":2}],"messageType":"analysisOffer","messageId":"0B8F4A7E-1D2C-4E5F-9A6B-7C8D9E0F1A2B","sentAt":"2025-03-01T10:15:30Z","payload":{"z":true,"videoFilename":"a.mp4"}})", TransferReceipt::Action::handle},
+        {"productionOffer", envelopeText("1", "productionOffer", date),
+         TransferReceipt::Action::ignore},
+        {"conflictQuery", envelopeText("1", "conflictQuery", date),
+         TransferReceipt::Action::ignore},
+        {"error", envelopeText("1", "error", date, R"({"errorCode":"receiverBusy"})"),
+         TransferReceipt::Action::ignore},
+        {"unknown error code", envelopeText("1", "error", date, R"({"errorCode":"meltdown"})"),
+         TransferReceipt::Action::drop},
+        {"fractional seconds", envelopeText("1", "hello", "2025-03-01T10:15:30.5Z"),
+         TransferReceipt::Action::drop},
+        {"offset", envelopeText("1", "hello", "2025-03-01T10:15:30+01:00"),
+         TransferReceipt::Action::drop},
+        {"no zone", envelopeText("1", "hello", "2025-03-01T10:15:30"),
+         TransferReceipt::Action::drop},
+        {"lower-case z", envelopeText("1", "hello", "2025-03-01t10:15:30z"),
+         TransferReceipt::Action::drop},
+        {"impossible date", envelopeText("1", "hello", "2025-02-30T10:15:30Z"),
+         TransferReceipt::Action::drop},
+        {"unknown keys",
+         R"({"protocolVersion":1,"x":[1,{"y":2}],"messageType":"analysisOffer","messageId":"0B8F4A7E-1D2C-4E5F-9A6B-7C8D9E0F1A2B","sentAt":"2025-03-01T10:15:30Z","payload":{"z":true,"videoFilename":"a.mp4"}})",
+         TransferReceipt::Action::handle},
         {"null payload", envelopeText("1", "hello", date, "null"), TransferReceipt::Action::handle},
-        {"payload not an object", envelopeText("1", "hello", date, "[]"), TransferReceipt::Action::drop},
-        {"mistyped payload key", envelopeText("1", "analysisOffer", date, R"({"displayTitle":7})"), TransferReceipt::Action::drop},
-        {"bad media id", envelopeText("1", "analysisOffer", date, R"({"mediaId":"{0b8f4a7e-1d2c-4e5f-9a6b-7c8d9e0f1a2b}"})"), TransferReceipt::Action::drop},
-        {"missing messageId", R"({"protocolVersion":1,"messageType":"hello","sentAt":"2025-03-01T10:15:30Z"})", TransferReceipt::Action::drop},
-        {"missing sentAt", R"({"protocolVersion":1,"messageType":"hello","messageId":"0b8f4a7e-1d2c-4e5f-9a6b-7c8d9e0f1a2b"})", TransferReceipt::Action::drop},
+        {"payload not an object", envelopeText("1", "hello", date, "[]"),
+         TransferReceipt::Action::drop},
+        {"mistyped payload key", envelopeText("1", "analysisOffer", date, R"({"displayTitle":7})"),
+         TransferReceipt::Action::drop},
+        {"bad media id",
+         envelopeText("1", "analysisOffer", date,
+                      R"({"mediaId":"{0b8f4a7e-1d2c-4e5f-9a6b-7c8d9e0f1a2b}"})"),
+         TransferReceipt::Action::drop},
+        {"missing messageId",
+         R"({"protocolVersion":1,"messageType":"hello","sentAt":"2025-03-01T10:15:30Z"})",
+         TransferReceipt::Action::drop},
+        {"missing sentAt",
+         R"({"protocolVersion":1,"messageType":"hello","messageId":"0b8f4a7e-1d2c-4e5f-9a6b-7c8d9e0f1a2b"})",
+         TransferReceipt::Action::drop},
         {"not JSON", "hello", TransferReceipt::Action::drop},
         {"not an object", "[1,2]", TransferReceipt::Action::drop},
-        {"invalid UTF-8", envelopeText("1", "analysisOffer", date, "{\"displayTitle\":\"\xff\"}"), TransferReceipt::Action::drop},
-        {"nested 100,000 deep", QByteArray(100000, '[') + QByteArray(100000, ']'), TransferReceipt::Action::drop},
+        {"invalid UTF-8", envelopeText("1", "analysisOffer", date, "{\"displayTitle\":\"\xff\"}"),
+         TransferReceipt::Action::drop},
+        {"nested 100,000 deep", QByteArray(100000, '[') + QByteArray(100000, ']'),
+         TransferReceipt::Action::drop},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,8 +196,9 @@ TEST(OrvendaleTransferProtocol, TheReaderIsStrictAboutWhatMattersAndIgnoresTheRe
     EXPECT_EQ(offer.payload->videoFilename, QStringLiteral("a.mp4"));
     EXPECT_FALSE(offer.payload->displayTitle);
     // A null reads as absent; a lower-case UUID reads, and is written upper case.
-    const auto withNull = Protocol::Envelope::decode(envelopeText(
-        "1", "analysisOffer", date, R"({"displayTitle":null,"mediaId":"0b8f4a7e-1d2c-4e5f-9a6b-7c8d9e0f1a2b"})"));
+    const auto withNull = Protocol::Envelope::decode(
+        envelopeText("1", "analysisOffer", date,
+                     R"({"displayTitle":null,"mediaId":"0b8f4a7e-1d2c-4e5f-9a6b-7c8d9e0f1a2b"})"));
     EXPECT_FALSE(withNull.payload->displayTitle);
     EXPECT_TRUE(withNull.encode().contains("0B8F4A7E-1D2C-4E5F-9A6B-7C8D9E0F1A2B"));
     EXPECT_TRUE(withNull.encode().contains("\"sentAt\":\"2025-03-01T10:15:30Z\""));
@@ -198,7 +234,8 @@ TEST(TransferFailure, EachCaseIsDescribedByItsKeyInBothLanguages)
         SCOPED_TRACE(c.key);
         EXPECT_EQ(transferFailureKey(c.failure), QString::fromLatin1(c.key));
         for (const char* language : {"en", "es"}) {
-            const QString text = localizedAppString(QString::fromLatin1(c.key), QString::fromLatin1(language));
+            const QString text =
+                localizedAppString(QString::fromLatin1(c.key), QString::fromLatin1(language));
             EXPECT_NE(text, QString::fromLatin1(c.key));
             EXPECT_FALSE(text.isEmpty());
         }

@@ -17,7 +17,8 @@ public:
     explicit TabletSimulatorProcess(QStringList arguments, int timeoutMs = 30000)
     {
         m_keyFolder = TestEnvironment::makeTempFolder(QStringLiteral("tablet"));
-        arguments << QStringLiteral("--key") << QDir(m_keyFolder).filePath(QStringLiteral("key.pem"))
+        arguments << QStringLiteral("--key")
+                  << QDir(m_keyFolder).filePath(QStringLiteral("key.pem"))
                   << QStringLiteral("--timeout-ms") << QString::number(timeoutMs);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] {
             m_buffer += m_process.readAllStandardOutput();
@@ -43,20 +44,23 @@ public:
     std::optional<QString> waitForLine(const QString& prefix, int timeoutMs = 10000)
     {
         std::optional<QString> found;
-        QTest::qWaitFor([&] {
-            for (const QString& line : std::as_const(m_lines)) {
-                if (line.startsWith(prefix)) {
-                    found = line.mid(prefix.size());
-                    return true;
+        QTest::qWaitFor(
+            [&] {
+                for (const QString& line : std::as_const(m_lines)) {
+                    if (line.startsWith(prefix)) {
+                        found = line.mid(prefix.size());
+                        return true;
+                    }
                 }
-            }
-            return false;
-        }, timeoutMs);
+                return false;
+            },
+            timeoutMs);
         return found;
     }
     bool waitForExit(int timeoutMs = 10000)
     {
-        return QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
+        return QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; },
+                               timeoutMs);
     }
     const QStringList& lines() const { return m_lines; }
 

@@ -61,10 +61,11 @@ struct Computer {
     QStringList inviteArguments(const QString& script = {}) const
     {
         QStringList arguments{QStringLiteral("--invite-port"), QString::number(advertiser.port()),
-                              QStringLiteral("--invite-fp"), identity.fingerprint,
+                              QStringLiteral("--invite-fp"),   identity.fingerprint,
                               QStringLiteral("--invite-name"), identity.displayName};
         if (!script.isEmpty())
-            arguments << QStringLiteral("--script") << writeTemp(script.toUtf8(), QStringLiteral("script.txt"));
+            arguments << QStringLiteral("--script")
+                      << writeTemp(script.toUtf8(), QStringLiteral("script.txt"));
         return arguments;
     }
     // Finds a tablet advertised by the simulator (with `fingerprint` in its entries).
@@ -74,7 +75,9 @@ struct Computer {
         QObject::connect(&browser, &PeerBrowser::peerFound, &browser,
                          [&found](const PeerId& peer, const QVariantMap&) { found = peer; });
         browser.start(QStringLiteral("ov-analysis"));
-        discovery.addService({QStringLiteral("iPad de prueba"), QStringLiteral("127.0.0.1"), port,
+        discovery.addService({QStringLiteral("iPad de prueba"),
+                              QStringLiteral("127.0.0.1"),
+                              port,
                               {{QStringLiteral("role"), "ipad"},
                                {QStringLiteral("name"), "iPad de prueba"},
                                {QStringLiteral("fp"), fingerprint.toLatin1()},
@@ -92,8 +95,8 @@ TEST(TabletSimulator, ItsInvitationAcceptedConnectsBothSidesAndASixteenMebibyteS
     PeerStateLog states(computer.listener);
     Protocol::Payload payload;
     payload.snapshotJSON = QString(16 * 1024 * 1024, u'"');
-    const QString envelopeFile =
-        writeTemp(Protocol::Envelope::make(Protocol::MessageType::analysisPayload, payload).encode());
+    const QString envelopeFile = writeTemp(
+        Protocol::Envelope::make(Protocol::MessageType::analysisPayload, payload).encode());
     TabletSimulatorProcess tablet(computer.inviteArguments(QStringLiteral("send ") + envelopeFile));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !computer.answers.isEmpty(); }, 10000));
     EXPECT_TRUE(computer.answers[0](true, &computer.listener));
@@ -112,15 +115,16 @@ TEST(TabletSimulator, SendingToATabletThatLeftFailsNotConnectedAfterTheWaits)
 {
     Computer computer;
     PeerStateLog states(computer.listener);
-    TabletSimulatorProcess tablet(computer.inviteArguments(QStringLiteral("wait 100\ndisconnect\nquit\n")));
+    TabletSimulatorProcess tablet(
+        computer.inviteArguments(QStringLiteral("wait 100\ndisconnect\nquit\n")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !computer.answers.isEmpty(); }, 10000));
     ASSERT_TRUE(computer.answers[0](true, &computer.listener));
     ASSERT_TRUE(QTest::qWaitFor([&] { return states.states == QList<int>{2, 0}; }, 10000));
     std::optional<std::optional<TransferSendError>> result;
     QElapsedTimer clock;
     clock.start();
-    sendEnvelope(Protocol::Envelope::make(Protocol::MessageType::ack),
-                 PeerId{states.names[0], {}}, &computer.listener, 5, &computer.listener,
+    sendEnvelope(Protocol::Envelope::make(Protocol::MessageType::ack), PeerId{states.names[0], {}},
+                 &computer.listener, 5, &computer.listener,
                  [&](const std::optional<TransferSendError>& error) { result = error; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
     EXPECT_GE(clock.elapsed(), 200);
@@ -157,26 +161,32 @@ TEST(TabletSimulator, AProductionResourceReachesTheTabletAndALostLinkFailsIt)
         SCOPED_TRACE(drop ? "dropped" : "whole");
         Computer computer;
         const QString folder = TestEnvironment::makeTempFolder(QStringLiteral("received"));
-        QStringList arguments{QStringLiteral("--advertise"), QStringLiteral("--resource-folder"), folder};
+        QStringList arguments{QStringLiteral("--advertise"), QStringLiteral("--resource-folder"),
+                              folder};
         if (drop)
-            arguments << QStringLiteral("--drop-resource-after") << QString::number(4 * 1024 * 1024);
+            arguments << QStringLiteral("--drop-resource-after")
+                      << QString::number(4 * 1024 * 1024);
         TabletSimulatorProcess tablet(arguments);
         const auto port = tablet.waitForLine(QStringLiteral("port "));
         const auto fingerprint = tablet.waitForLine(QStringLiteral("fingerprint "));
         ASSERT_TRUE(port && fingerprint);
         const PeerId peer = computer.find(quint16(port->toUInt()), *fingerprint);
         computer.browser.invite(peer, &computer.transfer, "production", 5000);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !computer.transfer.connectedPeers().isEmpty(); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !computer.transfer.connectedPeers().isEmpty(); }, 10000));
         std::optional<std::optional<QString>> result;
-        computer.transfer.sendResource(file, QStringLiteral("quillmere-production.json"), peer,
-                                       [&](const std::optional<QString>& error) { result = error; });
+        computer.transfer.sendResource(
+            file, QStringLiteral("quillmere-production.json"), peer,
+            [&](const std::optional<QString>& error) { result = error; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 30000));
         if (!drop) {
             EXPECT_FALSE(result->has_value());
             const QString digest = QString::fromLatin1(
                 QCryptographicHash::hash(production, QCryptographicHash::Sha256).toHex());
             EXPECT_EQ(tablet.waitForLine(QStringLiteral("resource ")),
-                      QStringLiteral("quillmere-production.json %1 %2").arg(production.size()).arg(digest));
+                      QStringLiteral("quillmere-production.json %1 %2")
+                          .arg(production.size())
+                          .arg(digest));
         } else {
             EXPECT_TRUE(result->has_value());
             EXPECT_TRUE(tablet.waitForLine(QStringLiteral("dropping")));

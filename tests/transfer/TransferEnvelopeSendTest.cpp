@@ -1,7 +1,7 @@
 #include "support/PeerTestRig.h"
 
-#include "transfer/TransferEnvelopeSend.h"
 #include "transfer/TransferEnvelopeReceipt.h"
+#include "transfer/TransferEnvelopeSend.h"
 
 #include <QElapsedTimer>
 
@@ -54,9 +54,8 @@ TEST(TransferEnvelopeSend, APeerThatIsNotConnectedFailsAfterFourWaits)
 
     // A session that goes away between attempts ends the send with noSession.
     auto* leaving = new PeerSession;
-    const auto gone = sendAndWait(leaving, absent, 5, &context, [&] {
-        QTimer::singleShot(60, [leaving] { delete leaving; });
-    });
+    const auto gone = sendAndWait(leaving, absent, 5, &context,
+                                  [&] { QTimer::singleShot(60, [leaving] { delete leaving; }); });
     EXPECT_EQ(*gone.error, TransferSendError(TransferFailure::noSession));
 }
 
@@ -67,26 +66,27 @@ TEST(TransferEnvelopeSend, ASendSucceedsWhenThePeerConnectsBetweenAttemptsAndArr
     QList<QByteArray> received;
     QObject::connect(&pair.computerSession, &PeerSession::dataReceived, &pair.computerSession,
                      [&](const QByteArray& data, const PeerId&) { received.append(data); });
-    const auto outcome = sendAndWait(&pair.tabletSession, pair.computerPeer, 50, &pair.browser, [&] {
-        pair.browser.invite(pair.computerPeer, &pair.tabletSession, {}, 5000);
-        ASSERT_TRUE(pair.waitForInvitation());
-        pair.answers[0](true, &pair.computerSession);
-    });
+    const auto outcome =
+        sendAndWait(&pair.tabletSession, pair.computerPeer, 50, &pair.browser, [&] {
+            pair.browser.invite(pair.computerPeer, &pair.tabletSession, {}, 5000);
+            ASSERT_TRUE(pair.waitForInvitation());
+            pair.answers[0](true, &pair.computerSession);
+        });
     EXPECT_FALSE(outcome.error);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 3000));
     // Two peers of one display name are one peer: the name decides.
     EXPECT_EQ(classifyReceivedMessage(received[0]).envelope->messageType,
               Protocol::MessageType::offerAccepted);
-    const auto byName = sendAndWait(&pair.tabletSession, PeerId{pair.computerPeer.displayName, {}}, 1,
-                                    &pair.browser);
+    const auto byName = sendAndWait(&pair.tabletSession, PeerId{pair.computerPeer.displayName, {}},
+                                    1, &pair.browser);
     EXPECT_FALSE(byName.error);
 
     // A cancelled send ends with the cancellation.
     PeerSession empty;
     std::optional<TransferSendError> cancelled;
-    auto* job = sendEnvelope(Protocol::Envelope::make(Protocol::MessageType::ack), pair.computerPeer,
-                             &empty, 5, &pair.browser,
-                             [&](const std::optional<TransferSendError>& error) { cancelled = error; });
+    auto* job = sendEnvelope(
+        Protocol::Envelope::make(Protocol::MessageType::ack), pair.computerPeer, &empty, 5,
+        &pair.browser, [&](const std::optional<TransferSendError>& error) { cancelled = error; });
     job->cancel();
     EXPECT_EQ(cancelled, TransferSendError(TransferSendCancelled{}));
 }

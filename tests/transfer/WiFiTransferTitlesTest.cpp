@@ -25,7 +25,8 @@ TEST(WiFiTransferTitles, CopiesAreNamedForTheTabletAndTheDay)
     } cases[] = {
         {"title", payload("Final", "x.mp4"), "Final (iPad 5/3/25)"},
         {"title with blanks as sent", payload("  Final ", std::nullopt), "  Final  (iPad 5/3/25)"},
-        {"video file loses its last extension", payload(std::nullopt, "Match.final.mp4"), "Match.final (iPad 5/3/25)"},
+        {"video file loses its last extension", payload(std::nullopt, "Match.final.mp4"),
+         "Match.final (iPad 5/3/25)"},
         {"video without extension", payload(std::nullopt, "Match"), "Match (iPad 5/3/25)"},
         {"neither", payload(std::nullopt, std::nullopt), "Análisis (iPad 5/3/25)"},
         {"no payload", std::nullopt, "Análisis (iPad 5/3/25)"},
@@ -40,5 +41,6 @@ TEST(WiFiTransferTitles, CopiesAreNamedForTheTabletAndTheDay)
     const QDateTime utc(QDate(2025, 3, 5), QTime(12, 0), Qt::UTC);
     const WiFiTransferTitles fromUtc([utc] { return utc; });
     EXPECT_EQ(fromUtc.iPadCopyTitle(QStringLiteral("B")),
-              QStringLiteral("B (iPad %1)").arg(utc.toLocalTime().date().toString(QStringLiteral("d/M/yy"))));
+              QStringLiteral("B (iPad %1)")
+                  .arg(utc.toLocalTime().date().toString(QStringLiteral("d/M/yy"))));
 }

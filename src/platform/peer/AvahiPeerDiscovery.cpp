@@ -50,13 +50,15 @@ void resolveCallback(AvahiServiceResolver* resolver, AvahiIfIndex interface, Ava
         }
         record.port = port;
         int entries = 0;
-        for (AvahiStringList* entry = txt; entry && entries < 64; entry = avahi_string_list_get_next(entry), ++entries) {
+        for (AvahiStringList* entry = txt; entry && entries < 64;
+             entry = avahi_string_list_get_next(entry), ++entries) {
             char* key = nullptr;
             char* value = nullptr;
             size_t size = 0;
             if (avahi_string_list_get_pair(entry, &key, &value, &size) != 0)
                 continue;
-            record.txt.insert(QString::fromUtf8(key), value ? QByteArray(value, qsizetype(size)) : QByteArray());
+            record.txt.insert(QString::fromUtf8(key),
+                              value ? QByteArray(value, qsizetype(size)) : QByteArray());
             avahi_free(key);
             avahi_free(value);
         }
@@ -144,10 +146,9 @@ void AvahiPeerDiscovery::commitGroup()
             reinterpret_cast<const uint8_t*>(it.value().constData()), size_t(it.value().size()));
     }
     const QByteArray type = dnsSdServiceType(m_serviceType);
-    int code = avahi_entry_group_add_service_strlst(m_group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                                    AvahiPublishFlags(0),
-                                                    m_instanceName.toUtf8().constData(),
-                                                    type.constData(), nullptr, nullptr, m_port, list);
+    int code = avahi_entry_group_add_service_strlst(
+        m_group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, AvahiPublishFlags(0),
+        m_instanceName.toUtf8().constData(), type.constData(), nullptr, nullptr, m_port, list);
     avahi_string_list_free(list);
     if (code == AVAHI_ERR_COLLISION) {
         handleGroupState(AVAHI_ENTRY_GROUP_COLLISION);

@@ -47,8 +47,8 @@ PeerAdvertiser::~PeerAdvertiser()
 void PeerAdvertiser::start(const QString& serviceType, const QMap<QString, QString>& discoveryInfo)
 {
     stop();
-    m_server = new DescriptorServer([this](qintptr descriptor) { handleConnection(descriptor); },
-                                    this);
+    m_server =
+        new DescriptorServer([this](qintptr descriptor) { handleConnection(descriptor); }, this);
     const QHostAddress address =
         m_listenAddress.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(m_listenAddress);
     if (!m_server->listen(address, 0)) {
@@ -96,8 +96,8 @@ quint16 PeerAdvertiser::port() const
 void PeerAdvertiser::handleConnection(qintptr socketDescriptor)
 {
     m_pending.removeIf([](const QPointer<PeerLink>& link) {
-        return !link || link->phase() == PeerLink::Phase::session
-               || link->phase() == PeerLink::Phase::closed;
+        return !link || link->phase() == PeerLink::Phase::session ||
+               link->phase() == PeerLink::Phase::closed;
     });
     PeerLink* link = PeerLink::accept(socketDescriptor, m_identity, this);
     if (!link)

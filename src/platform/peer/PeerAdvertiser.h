@@ -23,7 +23,8 @@ class QTcpServer;
 class PeerAdvertiser : public QObject {
     Q_OBJECT
 public:
-    PeerAdvertiser(const PeerIdentity& identity, PeerDiscovery* discovery, QObject* parent = nullptr);
+    PeerAdvertiser(const PeerIdentity& identity, PeerDiscovery* discovery,
+                   QObject* parent = nullptr);
     ~PeerAdvertiser() override;
 
     // Any address when empty; tests pass "127.0.0.1".

@@ -45,14 +45,14 @@ void PeerBrowser::handleFound(const PeerServiceRecord& record)
         return;
     const auto name = peerNameFromUtf8(record.txt.value(QStringLiteral("name")));
     const QString fingerprint = QString::fromLatin1(record.txt.value(QStringLiteral("fp")));
-    if (!name || !isValidFingerprint(fingerprint)
-        || record.txt.value(QStringLiteral("v")) != QByteArray::number(kPeerLinkVersion)
-        || record.port == 0 || fingerprint == m_identity.fingerprint)
+    if (!name || !isValidFingerprint(fingerprint) ||
+        record.txt.value(QStringLiteral("v")) != QByteArray::number(kPeerLinkVersion) ||
+        record.port == 0 || fingerprint == m_identity.fingerprint)
         return;
     const Found found{PeerId{*name, fingerprint}, record.host, record.port};
     const auto previous = m_found.constFind(record.instanceName);
-    if (previous != m_found.constEnd() && previous->peer == found.peer
-        && previous->host == found.host && previous->port == found.port)
+    if (previous != m_found.constEnd() && previous->peer == found.peer &&
+        previous->host == found.host && previous->port == found.port)
         return;
     if (previous != m_found.constEnd() && !(previous->peer == found.peer))
         emit peerLost(previous->peer);
@@ -88,7 +88,8 @@ void PeerBrowser::invite(const PeerId& peer, PeerSession* session, const QByteAr
         QTimer::singleShot(0, session, [session, peer] { session->reportNotConnected(peer); });
         return;
     }
-    PeerLink* link = PeerLink::connectTo(found->host, found->port, m_identity, peer.fingerprint, this);
+    PeerLink* link =
+        PeerLink::connectTo(found->host, found->port, m_identity, peer.fingerprint, this);
     QPointer<PeerSession> target(session);
     auto* timer = new QTimer(link);
     timer->setSingleShot(true);
@@ -111,25 +112,26 @@ void PeerBrowser::invite(const PeerId& peer, PeerSession* session, const QByteAr
         }
         link->sendFrame(PeerFrameType::invite, context);
     });
-    connect(link, &PeerLink::frameReceived, link,
-            [link, target, peer, finished, fail, timer](PeerFrameType type, const QByteArray& payload) {
-                if (*finished || link->phase() != PeerLink::Phase::invitation)
-                    return;
-                if (type != PeerFrameType::inviteReply || payload != QByteArray(1, char(1))
-                    || !target) {
-                    fail();
-                    return;
-                }
-                timer->stop();
-                link->disconnect(link);
-                if (!target->attach(link)) {
-                    *finished = true;
-                    link->close();
-                    link->deleteLater();
-                    target->reportNotConnected(peer);
-                    return;
-                }
+    connect(
+        link, &PeerLink::frameReceived, link,
+        [link, target, peer, finished, fail, timer](PeerFrameType type, const QByteArray& payload) {
+            if (*finished || link->phase() != PeerLink::Phase::invitation)
+                return;
+            if (type != PeerFrameType::inviteReply || payload != QByteArray(1, char(1)) ||
+                !target) {
+                fail();
+                return;
+            }
+            timer->stop();
+            link->disconnect(link);
+            if (!target->attach(link)) {
                 *finished = true;
-            });
+                link->close();
+                link->deleteLater();
+                target->reportNotConnected(peer);
+                return;
+            }
+            *finished = true;
+        });
     timer->start(timeoutMs);
 }

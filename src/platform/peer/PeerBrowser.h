@@ -27,8 +27,7 @@ public:
     // Connects, sends INVITE with `context` and reports the peer connecting on `session`; then
     // connected when it accepts, not connected when it declines, the link drops or no answer
     // comes within `timeoutMs`.
-    void invite(const PeerId& peer, PeerSession* session, const QByteArray& context,
-                int timeoutMs);
+    void invite(const PeerId& peer, PeerSession* session, const QByteArray& context, int timeoutMs);
 
 signals:
     void peerFound(const PeerId& peer, const QVariantMap& info);

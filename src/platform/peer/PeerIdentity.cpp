@@ -77,8 +77,8 @@ std::optional<PeerIdentity> makeIdentity(QString* error)
     }
     BioPtr keyBio(BIO_new(BIO_s_mem()));
     BioPtr certificateBio(BIO_new(BIO_s_mem()));
-    if (!PEM_write_bio_PrivateKey(keyBio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr)
-        || !PEM_write_bio_X509(certificateBio.get(), certificate.get())) {
+    if (!PEM_write_bio_PrivateKey(keyBio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) ||
+        !PEM_write_bio_X509(certificateBio.get(), certificate.get())) {
         *error = QStringLiteral("could not write the key");
         return std::nullopt;
     }
@@ -96,8 +96,8 @@ std::optional<PeerIdentity> readIdentity(const QByteArray& text)
     KeyPtr key(PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr));
     BioPtr certificateBio(BIO_new_mem_buf(text.constData(), int(text.size())));
     CertificatePtr certificate(PEM_read_bio_X509(certificateBio.get(), nullptr, nullptr, nullptr));
-    if (!key || !certificate || X509_check_private_key(certificate.get(), key.get()) != 1
-        || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_EC)
+    if (!key || !certificate || X509_check_private_key(certificate.get(), key.get()) != 1 ||
+        EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_EC)
         return std::nullopt;
     BioPtr keyOut(BIO_new(BIO_s_mem()));
     BioPtr certificateOut(BIO_new(BIO_s_mem()));
@@ -134,8 +134,8 @@ bool writePrivateFile(const QString& path, const QByteArray& bytes, QString* err
     }
     const QByteArray temporary = QFile::encodeName(path + QStringLiteral(".new"));
     ::unlink(temporary.constData());
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         *error = QStringLiteral("could not write %1").arg(path);
         return false;
@@ -192,17 +192,18 @@ std::optional<PeerIdentity> PeerIdentity::loadOrCreate(const QString& keyFilePat
         }
     }
     if (exists) {
-        const QString aside = keyFilePath + QStringLiteral(".unreadable-")
-                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        if (::rename(QFile::encodeName(keyFilePath).constData(), QFile::encodeName(aside).constData())
-            != 0) {
+        const QString aside =
+            keyFilePath + QStringLiteral(".unreadable-") +
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (::rename(QFile::encodeName(keyFilePath).constData(),
+                     QFile::encodeName(aside).constData()) != 0) {
             *error = QStringLiteral("could not read %1").arg(keyFilePath);
             return std::nullopt;
         }
     }
     auto identity = makeIdentity(error);
-    if (!identity || !writePrivateFile(keyFilePath, identity->privateKeyPem + identity->certificatePem,
-                                       error))
+    if (!identity ||
+        !writePrivateFile(keyFilePath, identity->privateKeyPem + identity->certificatePem, error))
         return std::nullopt;
     identity->displayName = displayName;
     return identity;

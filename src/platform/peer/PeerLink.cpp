@@ -64,8 +64,7 @@ PeerLink::PeerLink(QSslSocket* socket, const PeerIdentity& identity,
     m_helloTimer.setSingleShot(true);
     connect(&m_helloTimer, &QTimer::timeout, this, &PeerLink::fail);
     m_helloTimer.start(peerTimings().helloTimeoutMs);
-    connect(&m_pingTimer, &QTimer::timeout, this,
-            [this] { sendFrame(PeerFrameType::ping); });
+    connect(&m_pingTimer, &QTimer::timeout, this, [this] { sendFrame(PeerFrameType::ping); });
     m_silenceTimer.setSingleShot(true);
     connect(&m_silenceTimer, &QTimer::timeout, this, &PeerLink::fail);
 }
@@ -81,8 +80,8 @@ void PeerLink::handleEncrypted()
     const QSslCertificate certificate = m_socket->peerCertificate();
     const QString fingerprint =
         certificate.isNull() ? QString() : peerFingerprintOfCertificateDer(certificate.toDer());
-    if (fingerprint.isEmpty()
-        || (!m_expectedFingerprint.isEmpty() && fingerprint != m_expectedFingerprint)) {
+    if (fingerprint.isEmpty() ||
+        (!m_expectedFingerprint.isEmpty() && fingerprint != m_expectedFingerprint)) {
         fail();
         return;
     }
@@ -143,8 +142,8 @@ bool PeerLink::handleFrame(PeerFrameType type, const QByteArray& payload)
             return false;
         break;
     case Phase::session:
-        if (type == PeerFrameType::linkHello || type == PeerFrameType::invite
-            || type == PeerFrameType::inviteReply)
+        if (type == PeerFrameType::linkHello || type == PeerFrameType::invite ||
+            type == PeerFrameType::inviteReply)
             return false;
         break;
     case Phase::closed:

@@ -26,7 +26,8 @@ public:
     };
 
     // Takes the socket of an incoming connection and starts the server side of TLS.
-    static PeerLink* accept(qintptr socketDescriptor, const PeerIdentity& identity, QObject* parent);
+    static PeerLink* accept(qintptr socketDescriptor, const PeerIdentity& identity,
+                            QObject* parent);
     // Connects to a peer and starts the client side; the peer must present `expectedFingerprint`.
     static PeerLink* connectTo(const QString& host, quint16 port, const PeerIdentity& identity,
                                const QString& expectedFingerprint, QObject* parent);

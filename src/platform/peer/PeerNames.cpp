@@ -22,8 +22,8 @@ QString machineInfoValue(const QString& path, const QByteArray& key)
         if (!line.startsWith(key + '='))
             continue;
         QByteArray value = line.mid(key.size() + 1);
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
-            && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.mid(1, value.size() - 2);
         QByteArray unescaped;
         for (qsizetype i = 0; i < value.size(); ++i) {

@@ -16,7 +16,8 @@ QString truncatedToUtf8Bytes(const QString& text, int maximumBytes);
 
 // "Quillmere · " and the computer's pretty name (PRETTY_HOSTNAME in the machine-info file),
 // else its host name, else "Mac", within 63 bytes.
-QString computerPeerDisplayName(const QString& machineInfoPath = QStringLiteral("/etc/machine-info"));
+QString
+computerPeerDisplayName(const QString& machineInfoPath = QStringLiteral("/etc/machine-info"));
 // The computer's own name without the prefix, as above.
 QString computerName(const QString& machineInfoPath = QStringLiteral("/etc/machine-info"));
 

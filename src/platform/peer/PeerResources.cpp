@@ -26,8 +26,8 @@ bool isPlainResourceName(const QString& name)
     if (name.isEmpty() || utf8.size() > 255 || name == u"." || name == u"..")
         return false;
     for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control
-            || c == QChar::ReplacementCharacter)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ||
+            c == QChar::ReplacementCharacter)
             return false;
     }
     return true;
@@ -65,8 +65,8 @@ void PeerResources::startNext()
             finishOutgoing(QStringLiteral("The file cannot be read."));
             continue;
         }
-        if (outgoing.file->size() > kPeerResourceCap || name.isEmpty()
-            || name.size() + 8 > kPeerControlFrameCap) {
+        if (outgoing.file->size() > kPeerResourceCap || name.isEmpty() ||
+            name.size() + 8 > kPeerControlFrameCap) {
             finishOutgoing(QStringLiteral("The resource is too large."));
             continue;
         }
@@ -132,8 +132,8 @@ bool PeerResources::handleFrame(int type, const QByteArray& payload, const QStri
         if (incoming->refused)
             return true;
         const QString target = QDir(folder).filePath(incoming->name);
-        const bool whole = incoming->received == incoming->size
-                           && payload == incoming->hash.result() && incoming->file->flush();
+        const bool whole = incoming->received == incoming->size &&
+                           payload == incoming->hash.result() && incoming->file->flush();
         incoming->file->close();
         if (!whole) {
             QFile::remove(incoming->partPath);
@@ -186,12 +186,13 @@ bool PeerResources::beginIncoming(const QByteArray& payload, const QString& fold
         refuse(QStringLiteral("Resources are not accepted."));
         return true;
     }
-    if (decoder.hasError() || !isPlainResourceName(m_incoming->name) || m_incoming->size < 0
-        || m_incoming->size > kPeerResourceCap) {
+    if (decoder.hasError() || !isPlainResourceName(m_incoming->name) || m_incoming->size < 0 ||
+        m_incoming->size > kPeerResourceCap) {
         refuse(QStringLiteral("The resource is not accepted."));
         return true;
     }
-    auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".resource-XXXXXX")));
+    auto file =
+        std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".resource-XXXXXX")));
     if (!file->open()) {
         refuse(QStringLiteral("The resource could not be written."));
         return true;

@@ -40,8 +40,10 @@ QString missingTool()
 {
     for (const char* tool : {"unshare", "ip", "dbus-daemon", "avahi-daemon", "mount"}) {
         const QString name = QString::fromLatin1(tool);
-        if (QStandardPaths::findExecutable(name).isEmpty()
-            && QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}).isEmpty())
+        if (QStandardPaths::findExecutable(name).isEmpty() &&
+            QStandardPaths::findExecutable(name,
+                                           {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+                .isEmpty())
             return name;
     }
     return {};
@@ -62,9 +64,11 @@ TEST(AvahiPeerDiscovery, WithoutADaemonPublishingAndBrowsingFailWithAvahisText)
                      [&](const QString& text) { publishText = text; });
     QObject::connect(&discovery, &PeerDiscovery::browseFailed, &discovery,
                      [&](const QString& text) { browseText = text; });
-    discovery.publish(QStringLiteral("ov-analysis"), QStringLiteral("Quillmere · Prueba"), 4242, {});
+    discovery.publish(QStringLiteral("ov-analysis"), QStringLiteral("Quillmere · Prueba"), 4242,
+                      {});
     discovery.browse(QStringLiteral("ov-analysis"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !publishText.isEmpty() && !browseText.isEmpty(); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !publishText.isEmpty() && !browseText.isEmpty(); }, 5000));
     EXPECT_EQ(dnsSdServiceType(QStringLiteral("ov-analysis")), QByteArray("_ov-analysis._tcp"));
 }
 
@@ -80,9 +84,13 @@ TEST(AvahiPeerDiscovery, PublishesFindsAndLosesAServiceInAPrivateNetworkNamespac
     const QStringList before = avahiDaemonsHere();
     SpawnedProgram program;
     program.program = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-    program.arguments = {QStringLiteral("--net"), QStringLiteral("--mount"), QStringLiteral("--pid"),
-                         QStringLiteral("--fork"), QStringLiteral("--mount-proc"),
-                         TestEnvironment::sourceFolder() + QStringLiteral("/tests/platform/peer/avahi-namespace.sh"),
+    program.arguments = {QStringLiteral("--net"),
+                         QStringLiteral("--mount"),
+                         QStringLiteral("--pid"),
+                         QStringLiteral("--fork"),
+                         QStringLiteral("--mount-proc"),
+                         TestEnvironment::sourceFolder() +
+                             QStringLiteral("/tests/platform/peer/avahi-namespace.sh"),
                          QCoreApplication::applicationFilePath(),
                          QStringLiteral("--gtest_filter=AvahiPeerDiscoveryInNamespace.*")};
     program.environment = SpawnedProgram::currentEnvironment({}, {"QM_AVAHI_NAMESPACE=1"});
@@ -91,7 +99,8 @@ TEST(AvahiPeerDiscovery, PublishesFindsAndLosesAServiceInAPrivateNetworkNamespac
     const auto result = program.run();
     if (result.output.contains("Operation not permitted"))
         GTEST_SKIP() << "this machine does not let root make a network namespace";
-    EXPECT_TRUE(result.finished && result.exited && result.exitCode == 0) << result.output.toStdString();
+    EXPECT_TRUE(result.finished && result.exited && result.exitCode == 0)
+        << result.output.toStdString();
     EXPECT_TRUE(result.output.contains("[  PASSED  ] 1 test")) << result.output.toStdString();
     // The daemon started inside is gone with the namespace, and none runs out here.
     EXPECT_EQ(avahiDaemonsHere(), before);
@@ -125,8 +134,9 @@ TEST(AvahiPeerDiscoveryInNamespace, AnAdvertisedPeerIsFoundWithItsEntriesAndLost
                      [&](const PeerId& peer) { lost.append(peer); });
     QObject::connect(&browsing, &PeerDiscovery::serviceFound, &browsing,
                      [&](const PeerServiceRecord& record) { records.append(record); });
-    advertiser.start(QStringLiteral("ov-analysis"), {{QStringLiteral("role"), QStringLiteral("mac")},
-                                                     {QStringLiteral("app"), QStringLiteral("quillmere")}});
+    advertiser.start(QStringLiteral("ov-analysis"),
+                     {{QStringLiteral("role"), QStringLiteral("mac")},
+                      {QStringLiteral("app"), QStringLiteral("quillmere")}});
     browser.start(QStringLiteral("ov-analysis"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !found.isEmpty() || !failure.isEmpty(); }, 20000));
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();

@@ -12,7 +12,8 @@
 
 TEST(PeerIdentity, TheKeyIsMadeOnceIntoAFileOnlyItsOwnerReads)
 {
-    const QString path = QDir(TestEnvironment::makeTempFolder()).filePath(QStringLiteral("link/identity.pem"));
+    const QString path =
+        QDir(TestEnvironment::makeTempFolder()).filePath(QStringLiteral("link/identity.pem"));
     QString error;
     const auto first = PeerIdentity::loadOrCreate(path, QStringLiteral("A"), &error);
     ASSERT_TRUE(first) << error.toStdString();
@@ -37,7 +38,8 @@ TEST(PeerIdentity, TheKeyIsMadeOnceIntoAFileOnlyItsOwnerReads)
     const auto remade = PeerIdentity::loadOrCreate(path, QStringLiteral("A"), &error);
     ASSERT_TRUE(remade);
     EXPECT_NE(remade->fingerprint, first->fingerprint);
-    const QStringList aside = QFileInfo(path).dir().entryList({QStringLiteral("identity.pem.unreadable-*")});
+    const QStringList aside =
+        QFileInfo(path).dir().entryList({QStringLiteral("identity.pem.unreadable-*")});
     EXPECT_EQ(aside.size(), 1);
 }
 
@@ -51,8 +53,9 @@ TEST(PeerNames, TheComputerIsNamedAfterItsPrettyNameWithinSixtyThreeBytes)
         file.write(text);
         return path;
     };
-    EXPECT_EQ(computerPeerDisplayName(infoFile("PRETTY_HOSTNAME=\"Sala de vídeo\"\nCHASSIS=laptop\n")),
-              QStringLiteral("Quillmere · Sala de vídeo"));
+    EXPECT_EQ(
+        computerPeerDisplayName(infoFile("PRETTY_HOSTNAME=\"Sala de vídeo\"\nCHASSIS=laptop\n")),
+        QStringLiteral("Quillmere · Sala de vídeo"));
     EXPECT_EQ(computerPeerDisplayName(infoFile("PRETTY_HOSTNAME=Portátil\n")),
               QStringLiteral("Quillmere · Portátil"));
     // No pretty name: the host name.
@@ -60,7 +63,8 @@ TEST(PeerNames, TheComputerIsNamedAfterItsPrettyNameWithinSixtyThreeBytes)
     EXPECT_TRUE(hostName.startsWith(QStringLiteral("Quillmere · ")));
     EXPECT_GT(hostName.size(), 12);
     // Cut between characters: "é" is two bytes, and 63 is never passed.
-    const QString cut = computerPeerDisplayName(infoFile("PRETTY_HOSTNAME=" + QString(40, u'é').toUtf8()));
+    const QString cut =
+        computerPeerDisplayName(infoFile("PRETTY_HOSTNAME=" + QString(40, u'é').toUtf8()));
     EXPECT_LE(cut.toUtf8().size(), 63);
     EXPECT_TRUE(cut.endsWith(u'é'));
     EXPECT_TRUE(isValidPeerName(cut));
@@ -72,9 +76,15 @@ TEST(PeerNames, PeerNamesAreShortValidTextWithoutControls)
         QByteArray utf8;
         bool valid;
     } cases[] = {
-        {"iPad de Ana", true},        {QByteArray(63, 'a'), true}, {QByteArray(64, 'a'), false},
-        {"", false},                  {"a\tb", false},             {"a\x7f", false},
-        {"\xc3", false},              {"\xc3\xa9", true},          {"\xed\xa0\x80", false},
+        {"iPad de Ana", true},
+        {QByteArray(63, 'a'), true},
+        {QByteArray(64, 'a'), false},
+        {"", false},
+        {"a\tb", false},
+        {"a\x7f", false},
+        {"\xc3", false},
+        {"\xc3\xa9", true},
+        {"\xed\xa0\x80", false},
         {"\xc2\x85", false},
     };
     for (const auto& c : cases) {

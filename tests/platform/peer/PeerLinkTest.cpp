@@ -41,7 +41,8 @@ TEST(PeerLink, AcceptedInvitationConnectsBothSidesAndCarriesDataBothWays)
     // The computer sees the tablet's own key, the tablet the advertised one.
     EXPECT_EQ(pair.invitations[0].displayName, QStringLiteral("iPad de Ana"));
     EXPECT_EQ(pair.invitations[0].fingerprint, pair.tabletIdentity.fingerprint);
-    EXPECT_EQ(pair.tabletSession.connectedPeers()[0].fingerprint, pair.computerIdentity.fingerprint);
+    EXPECT_EQ(pair.tabletSession.connectedPeers()[0].fingerprint,
+              pair.computerIdentity.fingerprint);
 
     QList<QByteArray> atComputer;
     QList<QByteArray> atTablet;
@@ -53,7 +54,8 @@ TEST(PeerLink, AcceptedInvitationConnectsBothSidesAndCarriesDataBothWays)
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(pair.tabletSession.send(QByteArray::number(i), pair.computerPeer));
     EXPECT_FALSE(pair.computerSession.send("reply", tablet));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return atComputer.size() == 3 && atTablet.size() == 1; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return atComputer.size() == 3 && atTablet.size() == 1; }, 3000));
     EXPECT_EQ(atComputer, (QList<QByteArray>{"0", "1", "2"}));
     EXPECT_EQ(atTablet[0], QByteArray("reply"));
     EXPECT_TRUE(pair.computerSession.send("x", PeerId{QStringLiteral("someone else"), {}}));
@@ -122,7 +124,8 @@ TEST(PeerLink, TheInviterRequiresTheAdvertisedKey)
     pair.advertiser.start(QStringLiteral("ov-analysis"), {});
     auto record = *pair.computerDiscovery.publishedRecord();
     // The advertisement names another key than the one the listener presents.
-    record.txt[QStringLiteral("fp")] = makeTestPeerIdentity(QStringLiteral("x")).fingerprint.toLatin1();
+    record.txt[QStringLiteral("fp")] =
+        makeTestPeerIdentity(QStringLiteral("x")).fingerprint.toLatin1();
     PeerId found;
     QObject::connect(&pair.browser, &PeerBrowser::peerFound, &pair.browser,
                      [&](const PeerId& peer, const QVariantMap&) { found = peer; });
@@ -165,8 +168,8 @@ TEST(PeerLink, DiscoveryEntriesWithoutAValidNameKeyOrVersionAreNotPeers)
     int index = 0;
     for (const auto& c : bad)
         pair.tabletDiscovery.addService({QString::number(index++), "127.0.0.1", 4000, c.txt});
-    pair.tabletDiscovery.addService({"good", "127.0.0.1", 4000,
-                                     {{"name", QByteArray(63, 'n')}, {"fp", fp}, {"v", "1"}}});
+    pair.tabletDiscovery.addService(
+        {"good", "127.0.0.1", 4000, {{"name", QByteArray(63, 'n')}, {"fp", fp}, {"v", "1"}}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !found.isEmpty(); }, 2000));
     QTest::qWait(20);
     ASSERT_EQ(found.size(), 1);
@@ -182,10 +185,11 @@ TEST(PeerLink, BadInputClosesTheConnectionWithoutAnInvitation)
     pair.advertiser.start(QStringLiteral("ov-analysis"), {});
     const quint16 port = pair.advertiser.port();
     const PeerIdentity stranger = makeTestPeerIdentity(QStringLiteral("x"));
-    const QByteArray hello = encodePeerFrame(PeerFrameType::linkHello,
-                                             QByteArray(1, char(kPeerLinkVersion)) + "iPad");
+    const QByteArray hello =
+        encodePeerFrame(PeerFrameType::linkHello, QByteArray(1, char(kPeerLinkVersion)) + "iPad");
     const auto helloWith = [](const QByteArray& name) {
-        return encodePeerFrame(PeerFrameType::linkHello, QByteArray(1, char(kPeerLinkVersion)) + name);
+        return encodePeerFrame(PeerFrameType::linkHello,
+                               QByteArray(1, char(kPeerLinkVersion)) + name);
     };
     const struct {
         const char* what;
@@ -196,17 +200,21 @@ TEST(PeerLink, BadInputClosesTheConnectionWithoutAnInvitation)
         {"TLS without a certificate", 1, hello},
         {"no LINK_HELLO in time", 2, {}},
         {"length 0xFFFFFFFF", 2, encodePeerFrameHeader(0xFFFFFFFFu, quint8(PeerFrameType::data))},
-        {"control frame over 4 KiB", 2, encodePeerFrameHeader(4097, quint8(PeerFrameType::linkHello))},
+        {"control frame over 4 KiB", 2,
+         encodePeerFrameHeader(4097, quint8(PeerFrameType::linkHello))},
         {"unknown type", 2, encodePeerFrameHeader(0, 77)},
         {"DATA first", 2, encodePeerFrame(PeerFrameType::data, "{}")},
         {"DATA before acceptance", 2, hello + encodePeerFrame(PeerFrameType::data, "{}")},
-        {"resource before acceptance", 2, hello + encodePeerFrame(PeerFrameType::resourceBegin, QByteArray(8, 0) + "a")},
+        {"resource before acceptance", 2,
+         hello + encodePeerFrame(PeerFrameType::resourceBegin, QByteArray(8, 0) + "a")},
         {"empty name", 2, helloWith("")},
         {"name over 63 bytes", 2, helloWith(QByteArray(64, 'n'))},
         {"control character in name", 2, helloWith("iPad\x07")},
         {"invalid UTF-8 in name", 2, helloWith("iPad \xc3")},
-        {"other link version", 2, encodePeerFrame(PeerFrameType::linkHello, QByteArray(1, 9) + "iPad")},
-        {"a second invitation", 2, hello + encodePeerFrame(PeerFrameType::invite) + encodePeerFrame(PeerFrameType::invite)},
+        {"other link version", 2,
+         encodePeerFrame(PeerFrameType::linkHello, QByteArray(1, 9) + "iPad")},
+        {"a second invitation", 2,
+         hello + encodePeerFrame(PeerFrameType::invite) + encodePeerFrame(PeerFrameType::invite)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,10 +281,9 @@ TEST(PeerLink, ResourcesArriveWholeOrNotAtAll)
     const QByteArray bytes = patternBytes(16 * 1024 * 1024);
     const QString file = writeFile(TestEnvironment::makeTempFolder(), bytes);
     QStringList received;
-    QObject::connect(&pair.tabletSession, &PeerSession::resourceReceived, &pair.tabletSession,
-                     [&](const QString& name, const QString& path, const PeerId&) {
-                         received << name << path;
-                     });
+    QObject::connect(
+        &pair.tabletSession, &PeerSession::resourceReceived, &pair.tabletSession,
+        [&](const QString& name, const QString& path, const PeerId&) { received << name << path; });
     const PeerId tablet = pair.computerSession.connectedPeers()[0];
     std::optional<std::optional<QString>> result;
     pair.computerSession.sendResource(file, QStringLiteral("quillmere-production.json"), tablet,
@@ -292,7 +299,8 @@ TEST(PeerLink, ResourcesArriveWholeOrNotAtAll)
 
     // One byte over the limit never leaves; the computer refuses every resource; a name that
     // is a path is refused too; nothing is written for either.
-    const QString tooLarge = writeFile(TestEnvironment::makeTempFolder(), patternBytes(16 * 1024 * 1024 + 1));
+    const QString tooLarge =
+        writeFile(TestEnvironment::makeTempFolder(), patternBytes(16 * 1024 * 1024 + 1));
     const struct {
         const char* what;
         PeerSession* sender;
@@ -331,7 +339,8 @@ TEST(PeerLink, ALinkLostMidResourceFailsTheCompletion)
                          if (received >= 1024 * 1024)
                              pair.tabletSession.disconnect();
                      });
-    const QString file = writeFile(TestEnvironment::makeTempFolder(), patternBytes(8 * 1024 * 1024));
+    const QString file =
+        writeFile(TestEnvironment::makeTempFolder(), patternBytes(8 * 1024 * 1024));
     std::optional<std::optional<QString>> result;
     pair.computerSession.sendResource(file, QStringLiteral("p.json"),
                                       pair.computerSession.connectedPeers()[0],
@@ -339,7 +348,9 @@ TEST(PeerLink, ALinkLostMidResourceFailsTheCompletion)
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
     EXPECT_TRUE(result->has_value());
     QTest::qWait(50);
-    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(QDir(folder.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
 }
 
 TEST(PeerLink, AResourceWhoseDigestDiffersIsRemovedAndAnswered)
@@ -358,32 +369,36 @@ TEST(PeerLink, AResourceWhoseDigestDiffersIsRemovedAndAnswered)
     const QByteArray data = "abc";
     QByteArray begin(8, 0);
     begin[7] = char(data.size());
-    client.write(encodePeerFrame(PeerFrameType::resourceBegin, begin + "a.json")
-                 + encodePeerFrame(PeerFrameType::resourceChunk, data)
-                 + encodePeerFrame(PeerFrameType::resourceEnd, QByteArray(32, 'x')));
+    client.write(encodePeerFrame(PeerFrameType::resourceBegin, begin + "a.json") +
+                 encodePeerFrame(PeerFrameType::resourceChunk, data) +
+                 encodePeerFrame(PeerFrameType::resourceEnd, QByteArray(32, 'x')));
     // The answer is a RESOURCE_ACK whose first byte says "not received".
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        PeerFrameReader reader;
-        QByteArray stream = client.received;
-        qsizetype offset = 0;
-        while (offset < stream.size()) {
-            const QByteArray part = stream.mid(offset, reader.wanted());
-            if (part.isEmpty())
-                break;
-            offset += part.size();
-            const auto status = reader.take(part);
-            if (status == PeerFrameReader::Status::error)
-                return false;
-            if (status == PeerFrameReader::Status::frame) {
-                const auto type = reader.type();
-                const QByteArray payload = reader.takePayload();
-                if (type == PeerFrameType::resourceAck)
-                    return !payload.isEmpty() && payload[0] == 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            PeerFrameReader reader;
+            QByteArray stream = client.received;
+            qsizetype offset = 0;
+            while (offset < stream.size()) {
+                const QByteArray part = stream.mid(offset, reader.wanted());
+                if (part.isEmpty())
+                    break;
+                offset += part.size();
+                const auto status = reader.take(part);
+                if (status == PeerFrameReader::Status::error)
+                    return false;
+                if (status == PeerFrameReader::Status::frame) {
+                    const auto type = reader.type();
+                    const QByteArray payload = reader.takePayload();
+                    if (type == PeerFrameType::resourceAck)
+                        return !payload.isEmpty() && payload[0] == 0;
+                }
             }
-        }
-        return false;
-    }, 3000));
-    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+            return false;
+        },
+        3000));
+    EXPECT_TRUE(QDir(folder.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
     EXPECT_EQ(pair.computerSession.connectedPeers().size(), 1);
 }
 

@@ -22,9 +22,12 @@ struct PeerRawClient {
 
     PeerRawClient()
     {
-        QObject::connect(socket.get(), &QSslSocket::disconnected, socket.get(), [this] { closed = true; });
-        QObject::connect(socket.get(), &QSslSocket::errorOccurred, socket.get(), [this] { closed = true; });
-        QObject::connect(socket.get(), &QSslSocket::encrypted, socket.get(), [this] { encrypted = true; });
+        QObject::connect(socket.get(), &QSslSocket::disconnected, socket.get(),
+                         [this] { closed = true; });
+        QObject::connect(socket.get(), &QSslSocket::errorOccurred, socket.get(),
+                         [this] { closed = true; });
+        QObject::connect(socket.get(), &QSslSocket::encrypted, socket.get(),
+                         [this] { encrypted = true; });
         QObject::connect(socket.get(), &QSslSocket::readyRead, socket.get(),
                          [this] { received += socket->readAll(); });
     }
@@ -48,7 +51,8 @@ struct PeerRawClient {
     }
     void hello(const QByteArray& name)
     {
-        write(encodePeerFrame(PeerFrameType::linkHello, QByteArray(1, char(kPeerLinkVersion)) + name));
+        write(encodePeerFrame(PeerFrameType::linkHello,
+                              QByteArray(1, char(kPeerLinkVersion)) + name));
     }
     void write(const QByteArray& bytes)
     {

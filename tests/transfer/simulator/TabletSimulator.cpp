@@ -114,17 +114,20 @@ int main(int argc, char** argv)
     const QCommandLineOption keyOption(u"key"_qs, u"key file"_qs, u"path"_qs);
     const QCommandLineOption nameOption(u"name"_qs, u"display name"_qs, u"name"_qs);
     const QCommandLineOption advertiseOption(u"advertise"_qs, u"advertise as a tablet"_qs);
-    const QCommandLineOption answerOption(u"answer"_qs, u"accept, decline or ignore"_qs, u"answer"_qs,
-                                          u"accept"_qs);
-    const QCommandLineOption invitePortOption(u"invite-port"_qs, u"the computer's port"_qs, u"port"_qs);
+    const QCommandLineOption answerOption(u"answer"_qs, u"accept, decline or ignore"_qs,
+                                          u"answer"_qs, u"accept"_qs);
+    const QCommandLineOption invitePortOption(u"invite-port"_qs, u"the computer's port"_qs,
+                                              u"port"_qs);
     const QCommandLineOption inviteFpOption(u"invite-fp"_qs, u"its fingerprint"_qs, u"hex"_qs);
     const QCommandLineOption inviteNameOption(u"invite-name"_qs, u"its name"_qs, u"name"_qs);
     const QCommandLineOption scriptOption(u"script"_qs, u"script file"_qs, u"path"_qs);
-    const QCommandLineOption folderOption(u"resource-folder"_qs, u"where resources go"_qs, u"path"_qs);
+    const QCommandLineOption folderOption(u"resource-folder"_qs, u"where resources go"_qs,
+                                          u"path"_qs);
     const QCommandLineOption dropOption(u"drop-resource-after"_qs, u"bytes"_qs, u"bytes"_qs);
     const QCommandLineOption rawOption(u"raw"_qs, u"bytes to write over TLS"_qs, u"path"_qs);
     const QCommandLineOption rawPortOption(u"raw-port"_qs, u"port"_qs, u"port"_qs);
-    const QCommandLineOption timeoutOption(u"timeout-ms"_qs, u"time limit"_qs, u"ms"_qs, u"30000"_qs);
+    const QCommandLineOption timeoutOption(u"timeout-ms"_qs, u"time limit"_qs, u"ms"_qs,
+                                           u"30000"_qs);
     parser.addOptions({keyOption, nameOption, advertiseOption, answerOption, invitePortOption,
                        inviteFpOption, inviteNameOption, scriptOption, folderOption, dropOption,
                        rawOption, rawPortOption, timeoutOption});
@@ -136,8 +139,8 @@ int main(int argc, char** argv)
     });
     QString error;
     const auto identity = PeerIdentity::loadOrCreate(
-        parser.value(keyOption), parser.value(nameOption).isEmpty() ? u"iPad de prueba"_qs
-                                                                    : parser.value(nameOption),
+        parser.value(keyOption),
+        parser.value(nameOption).isEmpty() ? u"iPad de prueba"_qs : parser.value(nameOption),
         &error);
     if (!identity) {
         say(QStringLiteral("error ") + error);
@@ -172,13 +175,14 @@ int main(int argc, char** argv)
                      [](const QByteArray& data, const PeerId&) {
                          say(QStringLiteral("data %1 %2").arg(data.size()).arg(digest(data)));
                      });
-    QObject::connect(&session, &PeerSession::resourceReceived, &app,
-                     [](const QString& name, const QString& path, const PeerId&) {
-                         QFile file(path);
-                         file.open(QIODevice::ReadOnly);
-                         const QByteArray bytes = file.readAll();
-                         say(QStringLiteral("resource %1 %2 %3").arg(name).arg(bytes.size()).arg(digest(bytes)));
-                     });
+    QObject::connect(
+        &session, &PeerSession::resourceReceived, &app,
+        [](const QString& name, const QString& path, const PeerId&) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            const QByteArray bytes = file.readAll();
+            say(QStringLiteral("resource %1 %2 %3").arg(name).arg(bytes.size()).arg(digest(bytes)));
+        });
     Script* running = nullptr;
     QObject::connect(&session, &PeerSession::peerStateChanged, &app,
                      [&](const PeerId& peer, int state) {
@@ -197,18 +201,19 @@ int main(int argc, char** argv)
     if (parser.isSet(advertiseOption)) {
         advertiser.setListenAddress(u"127.0.0.1"_qs);
         const QString answer = parser.value(answerOption);
-        QObject::connect(&advertiser, &PeerAdvertiser::invitationReceived, &app,
-                         [&](const PeerId& peer, const QByteArray&, const PeerInvitationAnswer& handle) {
-                             say(QStringLiteral("invitation ") + peer.displayName);
-                             if (answer == u"ignore")
-                                 ignored.append(handle);
-                             else
-                                 handle(answer == u"accept", &session);
-                         });
-        QObject::connect(&advertiser, &PeerAdvertiser::startFailed, &app, [](const QString& text) {
-            say(QStringLiteral("start-failed ") + text);
-        });
-        advertiser.start(u"ov-analysis"_qs, {{u"role"_qs, u"ipad"_qs}, {u"app"_qs, u"orvendale"_qs}});
+        QObject::connect(
+            &advertiser, &PeerAdvertiser::invitationReceived, &app,
+            [&](const PeerId& peer, const QByteArray&, const PeerInvitationAnswer& handle) {
+                say(QStringLiteral("invitation ") + peer.displayName);
+                if (answer == u"ignore")
+                    ignored.append(handle);
+                else
+                    handle(answer == u"accept", &session);
+            });
+        QObject::connect(&advertiser, &PeerAdvertiser::startFailed, &app,
+                         [](const QString& text) { say(QStringLiteral("start-failed ") + text); });
+        advertiser.start(u"ov-analysis"_qs,
+                         {{u"role"_qs, u"ipad"_qs}, {u"app"_qs, u"orvendale"_qs}});
         say(QStringLiteral("port %1").arg(advertiser.port()));
     } else if (parser.isSet(invitePortOption)) {
         const PeerId computer{parser.value(inviteNameOption), parser.value(inviteFpOption)};
@@ -218,10 +223,14 @@ int main(int argc, char** argv)
                              browser.invite(peer, &session, "hello", 10000);
                          });
         browser.start(u"ov-analysis"_qs);
-        discovery.addService(PeerServiceRecord{
-            computer.displayName, u"127.0.0.1"_qs, quint16(parser.value(invitePortOption).toUInt()),
-            {{u"role"_qs, "mac"}, {u"app"_qs, "quillmere"}, {u"name"_qs, computer.displayName.toUtf8()},
-             {u"fp"_qs, computer.fingerprint.toLatin1()}, {u"v"_qs, "1"}}});
+        discovery.addService(PeerServiceRecord{computer.displayName,
+                                               u"127.0.0.1"_qs,
+                                               quint16(parser.value(invitePortOption).toUInt()),
+                                               {{u"role"_qs, "mac"},
+                                                {u"app"_qs, "quillmere"},
+                                                {u"name"_qs, computer.displayName.toUtf8()},
+                                                {u"fp"_qs, computer.fingerprint.toLatin1()},
+                                                {u"v"_qs, "1"}}});
     }
     return QCoreApplication::exec();
 }
