@@ -2,6 +2,7 @@
 
 #include "model/DecodingError.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -43,11 +44,14 @@ void classifyReceivedMessageOffMainThread(const QByteArray& bytes, QObject* rece
     QPointer<QObject> target(receiver);
     QThreadPool::globalInstance()->start([bytes, target, handler = std::move(handler)]() mutable {
         auto receipt = std::make_shared<TransferReceipt>(classifyReceivedMessage(bytes));
-        if (!target)
-            return;
+        // Posted to the application object, which outlives the receiver: the receiver may go
+        // away on the main thread while this runs, and is asked for only there.
         QMetaObject::invokeMethod(
-            target.data(),
-            [receipt, handler = std::move(handler)] { handler(std::move(*receipt)); },
+            QCoreApplication::instance(),
+            [target, receipt, handler = std::move(handler)] {
+                if (target)
+                    handler(std::move(*receipt));
+            },
             Qt::QueuedConnection);
     });
 }

@@ -22,7 +22,7 @@ struct TransferReceipt {
 
 TransferReceipt classifyReceivedMessage(const QByteArray& bytes);
 
-// Decodes on a pool thread and hands the result to `receiver`'s thread (the main thread);
-// nothing is delivered when the receiver is gone by then.
+// Decodes on a pool thread and hands the result back to the main thread, where `receiver`
+// lives; nothing is delivered when the receiver is gone by then.
 void classifyReceivedMessageOffMainThread(const QByteArray& bytes, QObject* receiver,
                                           std::function<void(TransferReceipt)> handler);

@@ -187,13 +187,13 @@ void PeerLink::close()
         return;
     sendFrame(PeerFrameType::bye);
     stop();
-    // The socket outlives the link until what was written is on the wire (or a while has passed),
+    // The socket outlives the link until what was written is on the wire (or the linger passed),
     // so that a message sent just before a disconnect still arrives.
     QSslSocket* socket = std::exchange(m_socket, nullptr);
     socket->disconnect(this);
     socket->setParent(nullptr);
     connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(10000, socket, [socket] {
+    QTimer::singleShot(peerTimings().closingLingerMs, socket, [socket] {
         socket->abort();
         socket->deleteLater();
     });

@@ -7,6 +7,7 @@ struct PeerTimings {
     int pingIntervalMs = 5000;
     int silenceTimeoutMs = 15000; // no byte for this long: the peer is gone
     int sendRetryWaitMs = 50;     // between two attempts to send one envelope
+    int closingLingerMs = 10000;  // a closed link's last bytes may take this long to leave
 };
 
 PeerTimings& peerTimings();
