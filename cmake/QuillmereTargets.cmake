@@ -44,6 +44,8 @@ endfunction()
 # One test executable per tests/ folder, linked with the shared test main.
 function(qm_test_folder name folder)
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+    # Programs that the tests start are built on their own.
+    list(FILTER _sources EXCLUDE REGEX "/simulator/")
     if(NOT _sources)
         return()
     endif()

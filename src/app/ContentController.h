@@ -207,7 +207,7 @@ public:
     // --- Wi-Fi prompts (ContentControllerWiFi.cpp) -------------------------------------------
     void answerInvitation(bool accept);
     void answerConflict(bool importAsCopy);
-    void acceptReceivedAnalysis(const ShellWiFiTransfer::ReceivedAnalysis& prompt);
+    void acceptReceivedAnalysis(const WiFiReceivedAnalysisPrompt& prompt);
     void dismissReceivedAnalysis();
     static QString receivedVideoName(const QString& name);
 

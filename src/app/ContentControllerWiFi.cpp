@@ -32,7 +32,7 @@ void ContentController::answerConflict(bool importAsCopy)
     wifiTransfer().respondToConflict(importAsCopy);
 }
 
-void ContentController::acceptReceivedAnalysis(const ShellWiFiTransfer::ReceivedAnalysis& prompt)
+void ContentController::acceptReceivedAnalysis(const WiFiReceivedAnalysisPrompt& prompt)
 {
     wifiTransfer().clearReceivedAnalysis();
     if (!isChalkvaneData(prompt.analysisData, QStringLiteral("Wi\u2011Fi")))

@@ -432,7 +432,7 @@ void ContentView::syncOverlays()
         m_banner = nullptr;
     }
     if (received && !m_banner) {
-        const ShellWiFiTransfer::ReceivedAnalysis prompt = *received;
+        const WiFiReceivedAnalysisPrompt prompt = *received;
         ContentController* controller = m_controller.get();
         m_banner = m_services.screens->makeReceivedAnalysisBanner(
             prompt.peerDisplayName,

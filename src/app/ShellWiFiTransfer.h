@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include "model/WiFiTransferPrompts.h"
+
 #include <QObject>
-#include <QString>
-#include <QUuid>
 
 #include <optional>
 
@@ -13,30 +12,11 @@
 class ShellWiFiTransfer : public QObject {
     Q_OBJECT
 public:
-    struct Invitation {
-        QUuid id;
-        QString peerDisplayName;
-    };
-    struct Conflict {
-        QUuid id;
-        QString peerDisplayName;
-        QString existingTitle;
-        QString proposedRename;
-    };
-    // Everything here came over the network: the window treats it as untrusted input.
-    struct ReceivedAnalysis {
-        QUuid id;
-        QString peerDisplayName;
-        QByteArray analysisData;
-        std::optional<QString> suggestedVideoFilename;
-        std::optional<QString> renamedDisplayName;
-    };
-
     using QObject::QObject;
 
-    virtual std::optional<Invitation> pendingInvitation() const = 0;
-    virtual std::optional<Conflict> pendingConflict() const = 0;
-    virtual std::optional<ReceivedAnalysis> receivedAnalysis() const = 0;
+    virtual std::optional<WiFiPeerInvitation> pendingInvitation() const = 0;
+    virtual std::optional<WiFiAnalysisConflictPrompt> pendingConflict() const = 0;
+    virtual std::optional<WiFiReceivedAnalysisPrompt> receivedAnalysis() const = 0;
 
     virtual void startListening() = 0;
     virtual void stopListening() = 0;
@@ -60,9 +40,15 @@ class IdleWiFiTransfer : public ShellWiFiTransfer {
 public:
     using ShellWiFiTransfer::ShellWiFiTransfer;
 
-    std::optional<Invitation> pendingInvitation() const override { return std::nullopt; }
-    std::optional<Conflict> pendingConflict() const override { return std::nullopt; }
-    std::optional<ReceivedAnalysis> receivedAnalysis() const override { return std::nullopt; }
+    std::optional<WiFiPeerInvitation> pendingInvitation() const override { return std::nullopt; }
+    std::optional<WiFiAnalysisConflictPrompt> pendingConflict() const override
+    {
+        return std::nullopt;
+    }
+    std::optional<WiFiReceivedAnalysisPrompt> receivedAnalysis() const override
+    {
+        return std::nullopt;
+    }
     void startListening() override {}
     void stopListening() override {}
     bool isListening() const override { return false; }

@@ -238,7 +238,7 @@ TEST_F(ImportFlows, TheInvitationAlertNamesThePeerAndAnswersOnce)
 {
     showView();
     for (const bool accept : {true, false}) {
-        wifi.setInvitation(ShellWiFiTransfer::Invitation{QUuid::createUuid(), "iPad de Ana"});
+        wifi.setInvitation(WiFiPeerInvitation{QUuid::createUuid(), "iPad de Ana"});
         auto* box =
             qobject_cast<QMessageBox*>(view->presentedDialog(ContentView::Piece::wifiInvitation));
         ASSERT_NE(box, nullptr);
@@ -249,7 +249,7 @@ TEST_F(ImportFlows, TheInvitationAlertNamesThePeerAndAnswersOnce)
     }
     EXPECT_EQ(wifi.invitationAnswers, (QList<bool>{true, false}));
     // Escape declines.
-    wifi.setInvitation(ShellWiFiTransfer::Invitation{QUuid::createUuid(), "iPad"});
+    wifi.setInvitation(WiFiPeerInvitation{QUuid::createUuid(), "iPad"});
     QTest::keyClick(view->presentedDialog(ContentView::Piece::wifiInvitation), Qt::Key_Escape);
     EXPECT_EQ(wifi.invitationAnswers.last(), false);
     EXPECT_EQ(wifi.invitationAnswers.size(), 3);
@@ -258,8 +258,7 @@ TEST_F(ImportFlows, TheInvitationAlertNamesThePeerAndAnswersOnce)
 TEST_F(ImportFlows, TheConflictAlertOffersACopyUnderTheProposedName)
 {
     showView();
-    wifi.setConflict(
-        ShellWiFiTransfer::Conflict{QUuid::createUuid(), "iPad", "Final", "Final (2)"});
+    wifi.setConflict(WiFiAnalysisConflictPrompt{QUuid::createUuid(), "iPad", "Final", "Final (2)"});
     auto* box = qobject_cast<QMessageBox*>(view->presentedDialog(ContentView::Piece::wifiConflict));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->informativeText(),
@@ -273,8 +272,8 @@ TEST_F(ImportFlows, AReceivedAnalysisOpensOnItsVideoUnderACleanName)
     showView();
     importers.chalkvaneMarks = 3;
     importers.chalkvaneVideoName = QStringLiteral("Dentro.mp4");
-    ShellWiFiTransfer::ReceivedAnalysis received{QUuid::createUuid(), "iPad", "{}", std::nullopt,
-                                                 QStringLiteral("../../etc/Partido")};
+    WiFiReceivedAnalysisPrompt received{QUuid::createUuid(), "iPad", "{}", std::nullopt,
+                                        QStringLiteral("../../etc/Partido")};
     wifi.setReceived(received);
     ASSERT_NE(view->receivedAnalysisBanner(), nullptr);
     chooser.openAnswers = {video(QStringLiteral("Dentro.mp4"))};
@@ -317,8 +316,8 @@ TEST_F(ImportFlows, AReceivedNameLeavesRoomForTheDocumentsNamedAfterIt)
         QStringList stems;
         for (const char* videoName : {"Primero.mp4", "Segundo.mp4"}) {
             importers.chalkvaneMarks = 2;
-            const ShellWiFiTransfer::ReceivedAnalysis received{QUuid::createUuid(), "iPad", "{}",
-                                                               std::nullopt, row.name};
+            const WiFiReceivedAnalysisPrompt received{QUuid::createUuid(), "iPad", "{}",
+                                                      std::nullopt, row.name};
             wifi.setReceived(received);
             chooser.openAnswers = {video(QString::fromLatin1(videoName))};
             controller().acceptReceivedAnalysis(received);
@@ -369,8 +368,8 @@ TEST_F(ImportFlows, AnAnalysisTakenInWhileAnotherIsOpenLeavesTheOpenOneWhole)
         const QString received = video(QStringLiteral("Recibido.mp4"));
         if (!playable)
             fakeMetadata.unplayable.insert(received);
-        const ShellWiFiTransfer::ReceivedAnalysis prompt{QUuid::createUuid(), "iPad", "{}",
-                                                         std::nullopt, std::nullopt};
+        const WiFiReceivedAnalysisPrompt prompt{QUuid::createUuid(), "iPad", "{}", std::nullopt,
+                                                std::nullopt};
         wifi.setReceived(prompt);
         chooser.openAnswers = {received};
         controller().acceptReceivedAnalysis(prompt);
@@ -425,8 +424,8 @@ TEST_F(ImportFlows, AnImportThatFailsAfterItsVideoLoadedLeavesNoAnalysisBehind)
         const QString loaded = video(QStringLiteral("Cargado.mp4"));
         if (row.kind == Kind::chalkvaneFails) {
             importers.chalkvaneMarks.reset();
-            const ShellWiFiTransfer::ReceivedAnalysis prompt{QUuid::createUuid(), "iPad", "{}",
-                                                             std::nullopt, std::nullopt};
+            const WiFiReceivedAnalysisPrompt prompt{QUuid::createUuid(), "iPad", "{}", std::nullopt,
+                                                    std::nullopt};
             chooser.openAnswers = {loaded};
             controller().acceptReceivedAnalysis(prompt);
         } else {
@@ -478,8 +477,8 @@ TEST_F(ImportFlows, AnAnalysisTakenInOverAProductionThatOpensNothingLeavesThePro
         const QString received = video(QStringLiteral("Recibido.mp4"));
         if (!playable)
             fakeMetadata.unplayable.insert(received);
-        const ShellWiFiTransfer::ReceivedAnalysis prompt{QUuid::createUuid(), "iPad", "{}",
-                                                         std::nullopt, std::nullopt};
+        const WiFiReceivedAnalysisPrompt prompt{QUuid::createUuid(), "iPad", "{}", std::nullopt,
+                                                std::nullopt};
         chooser.openAnswers = {received};
         controller().acceptReceivedAnalysis(prompt);
         settle();

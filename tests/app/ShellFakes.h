@@ -74,9 +74,9 @@ public:
 // A transfer service whose prompts the test sets and whose answers it reads.
 class FakeWiFiTransfer : public ShellWiFiTransfer {
 public:
-    std::optional<Invitation> pendingInvitation() const override { return invitation; }
-    std::optional<Conflict> pendingConflict() const override { return conflict; }
-    std::optional<ReceivedAnalysis> receivedAnalysis() const override { return received; }
+    std::optional<WiFiPeerInvitation> pendingInvitation() const override { return invitation; }
+    std::optional<WiFiAnalysisConflictPrompt> pendingConflict() const override { return conflict; }
+    std::optional<WiFiReceivedAnalysisPrompt> receivedAnalysis() const override { return received; }
     void startListening() override
     {
         listening = true;
@@ -100,25 +100,25 @@ public:
     }
     void clearReceivedAnalysis() override { setReceived(std::nullopt); }
 
-    void setInvitation(const std::optional<Invitation>& value)
+    void setInvitation(const std::optional<WiFiPeerInvitation>& value)
     {
         invitation = value;
         emit pendingInvitationChanged();
     }
-    void setConflict(const std::optional<Conflict>& value)
+    void setConflict(const std::optional<WiFiAnalysisConflictPrompt>& value)
     {
         conflict = value;
         emit pendingConflictChanged();
     }
-    void setReceived(const std::optional<ReceivedAnalysis>& value)
+    void setReceived(const std::optional<WiFiReceivedAnalysisPrompt>& value)
     {
         received = value;
         emit receivedAnalysisChanged();
     }
 
-    std::optional<Invitation> invitation;
-    std::optional<Conflict> conflict;
-    std::optional<ReceivedAnalysis> received;
+    std::optional<WiFiPeerInvitation> invitation;
+    std::optional<WiFiAnalysisConflictPrompt> conflict;
+    std::optional<WiFiReceivedAnalysisPrompt> received;
     bool listening = false;
     int starts = 0;
     int stops = 0;

@@ -186,8 +186,8 @@ TEST_F(Window, AnAnalysisTakenInOverAnotherAnalysissProductionAfterARebuildLeave
     importers.chalkvaneMarks = 1;
     const QString received = root + "/videos/Recibido.mp4";
     writeFile(received, "not read by the fake loader");
-    const ShellWiFiTransfer::ReceivedAnalysis prompt{QUuid::createUuid(), "iPad", "{}",
-                                                     std::nullopt, std::nullopt};
+    const WiFiReceivedAnalysisPrompt prompt{QUuid::createUuid(), "iPad", "{}", std::nullopt,
+                                            std::nullopt};
     chooser.openAnswers = {received};
     c.acceptReceivedAnalysis(prompt);
     settle();

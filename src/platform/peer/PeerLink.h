@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/peer/PeerFrames.h"
+#include "platform/peer/PeerId.h"
+#include "platform/peer/PeerIdentity.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QSslSocket;
+
+// One TLS 1.3 connection to a peer, both sides presenting certificates. The link checks the
+// peer's key (against the fingerprint it expects, when it has one), exchanges LINK_HELLO within
+// the hello timeout, pings, and closes on silence, on a malformed or oversized frame and on any
+// frame its current phase does not allow. Main thread only.
+class PeerLink : public QObject {
+    Q_OBJECT
+public:
+    enum class Phase {
+        handshaking, // TLS and LINK_HELLO
+        invitation,  // outside a session: only INVITE and INVITE_REPLY are read
+        session,     // inside a session: DATA and resources
+        closed,
+    };
+
+    // Takes the socket of an incoming connection and starts the server side of TLS.
+    static PeerLink* accept(qintptr socketDescriptor, const PeerIdentity& identity,
+                            QObject* parent);
+    // Connects to a peer and starts the client side; the peer must present `expectedFingerprint`.
+    static PeerLink* connectTo(const QString& host, quint16 port, const PeerIdentity& identity,
+                               const QString& expectedFingerprint, QObject* parent);
+    ~PeerLink() override;
+
+    Phase phase() const { return m_phase; }
+    void enterSession() { m_phase = Phase::session; }
+    PeerId peer() const { return m_peer; }
+
+    void sendFrame(PeerFrameType type, const QByteArray& payload = {});
+    // Bytes written but not yet on the wire, for senders that pace themselves.
+    qint64 pendingWriteBytes() const;
+    // Sends BYE and closes; closed() follows.
+    void close();
+
+signals:
+    void helloReceived();
+    void frameReceived(PeerFrameType type, const QByteArray& payload);
+    void bytesWritten();
+    void closed();
+
+private:
+    PeerLink(QSslSocket* socket, const PeerIdentity& identity, const QString& expectedFingerprint,
+             QObject* parent);
+    void handleEncrypted();
+    void handleReadyRead();
+    bool handleFrame(PeerFrameType type, const QByteArray& payload);
+    bool handleHello(const QByteArray& payload);
+    void fail();
+    void stop();
+
+    QSslSocket* m_socket;
+    QString m_expectedFingerprint;
+    PeerId m_peer;
+    Phase m_phase = Phase::handshaking;
+    PeerFrameReader m_reader;
+    QTimer m_helloTimer;
+    QTimer m_pingTimer;
+    QTimer m_silenceTimer;
+    QString m_ownName;
+};

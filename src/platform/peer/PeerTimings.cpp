@@ -1,0 +1,7 @@
+#include "platform/peer/PeerTimings.h"
+
+PeerTimings& peerTimings()
+{
+    static PeerTimings timings;
+    return timings;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// The simulated tablet as a separate process, and the lines it prints.
+class TabletSimulatorProcess {
+public:
+    static QString programPath();
+
+    explicit TabletSimulatorProcess(QStringList arguments, int timeoutMs = 30000)
+    {
+        m_keyFolder = TestEnvironment::makeTempFolder(QStringLiteral("tablet"));
+        arguments << QStringLiteral("--key")
+                  << QDir(m_keyFolder).filePath(QStringLiteral("key.pem"))
+                  << QStringLiteral("--timeout-ms") << QString::number(timeoutMs);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] {
+            m_buffer += m_process.readAllStandardOutput();
+            qsizetype end;
+            while ((end = m_buffer.indexOf('\n')) >= 0) {
+                m_lines.append(QString::fromUtf8(m_buffer.left(end)));
+                m_buffer.remove(0, end + 1);
+            }
+        });
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(programPath(), arguments);
+        EXPECT_TRUE(m_process.waitForStarted(5000));
+    }
+    ~TabletSimulatorProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+    // The rest of the first line that starts with `prefix`, waiting for it.
+    std::optional<QString> waitForLine(const QString& prefix, int timeoutMs = 10000)
+    {
+        std::optional<QString> found;
+        QTest::qWaitFor(
+            [&] {
+                for (const QString& line : std::as_const(m_lines)) {
+                    if (line.startsWith(prefix)) {
+                        found = line.mid(prefix.size());
+                        return true;
+                    }
+                }
+                return false;
+            },
+            timeoutMs);
+        return found;
+    }
+    bool waitForExit(int timeoutMs = 10000)
+    {
+        return QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; },
+                               timeoutMs);
+    }
+    const QStringList& lines() const { return m_lines; }
+
+private:
+    QProcess m_process;
+    QString m_keyFolder;
+    QByteArray m_buffer;
+    QStringList m_lines;
+};
