@@ -147,7 +147,7 @@ TEST_F(OutsideFileImports, ChalkvaneFilesAndWiFiDataImportOrFailBeforeAnyVideoIs
     const QString received = video(QStringLiteral("Recibido.mp4"));
     chooser.openAnswers = {received};
     controller().acceptReceivedAnalysis(
-        ShellWiFiTransfer::ReceivedAnalysis{QUuid::createUuid(), "iPad", partial, std::nullopt,
+        WiFiReceivedAnalysisPrompt{QUuid::createUuid(), "iPad", partial, std::nullopt,
                                             std::nullopt});
     settle();
     EXPECT_FALSE(failure());
@@ -157,7 +157,7 @@ TEST_F(OutsideFileImports, ChalkvaneFilesAndWiFiDataImportOrFailBeforeAnyVideoIs
 
     SetUp();
     chooser.openAnswers = {video(QStringLiteral("Otro.mp4"))};
-    controller().acceptReceivedAnalysis(ShellWiFiTransfer::ReceivedAnalysis{
+    controller().acceptReceivedAnalysis(WiFiReceivedAnalysisPrompt{
         QUuid::createUuid(), "iPad", "12", std::nullopt, std::nullopt});
     settle();
     EXPECT_TRUE(chooser.opened.isEmpty());
