@@ -8,6 +8,8 @@
 // - a ten-piece montage of 5 s clips with the text box at 1080p (the montage mode against one
 //   program command that cuts, scales, draws and joins; join_seconds: what is left of the join
 //   once the last piece is written, the join following the pieces meanwhile);
+// - a ten-piece montage of 5 s clips at 1080p without texts, three of them slowed with a hold
+//   (the montage mode against one program command that cuts, scales, slows, holds and joins);
 // - a ten-piece montage join (the engine's join against the program's concat filter);
 // - the longest time the main thread is held while the export sheet runs three clips (goal
 //   16 ms): a 1 ms timer on the main thread measures the gaps between its turns.
@@ -270,6 +272,30 @@ QStringList programConcatArguments(const QString& graph, const QString& output)
 constexpr int kMontageClips = 10;
 constexpr qint64 kMontageClipMs = 5000;
 
+// Runs the montage mode once per round into a folder of its own; join_seconds: the time from the
+// last piece written to the montage in place.
+void runMontage(benchmark::State& state, MontageExportRunInput& run, const char* folder)
+{
+    int round = 0;
+    QElapsedTimer clock;
+    double joinSeconds = 0;
+    MontageExportRunCallbacks callbacks;
+    callbacks.joining = [&](bool joining) {
+        if (joining)
+            clock.start();
+        else
+            joinSeconds += clock.elapsed() / 1000.0;
+    };
+    for (auto _ : state) {
+        run.destinationFolder =
+            inputs->folder.filePath(QString("%1-%2").arg(QString::fromLatin1(folder)).arg(round++));
+        QDir().mkpath(*run.destinationFolder);
+        if (runMontageExport(run, callbacks).outcome != ExportRunOutcome::completed)
+            state.SkipWithError("the montage failed");
+    }
+    state.counters["join_seconds"] = joinSeconds;
+}
+
 void BM_TenPieceMontage_Engine(benchmark::State& state)
 {
     MontageExportRunInput run;
@@ -283,23 +309,7 @@ void BM_TenPieceMontage_Engine(benchmark::State& state)
     run.includeOverlayText = true;
     run.temporaryRoot = inputs->folder.path();
     addTextClips(run.sources, run.items, kMontageClips, kMontageClipMs);
-    int round = 0;
-    QElapsedTimer clock;
-    double joinSeconds = 0;
-    MontageExportRunCallbacks callbacks;
-    callbacks.joining = [&](bool joining) {
-        if (joining)
-            clock.start();
-        else
-            joinSeconds += clock.elapsed() / 1000.0;
-    };
-    for (auto _ : state) {
-        run.destinationFolder = inputs->folder.filePath(QString("montage-%1").arg(round++));
-        QDir().mkpath(*run.destinationFolder);
-        if (runMontageExport(run, callbacks).outcome != ExportRunOutcome::completed)
-            state.SkipWithError("the montage failed");
-    }
-    state.counters["join_seconds"] = joinSeconds;
+    runMontage(state, run, "montage");
     perOutputMinute(state, kMontageClips * kMontageClipMs / 1000.0);
 }
 
@@ -322,6 +332,105 @@ void BM_TenPieceMontage_FfmpegProgram(benchmark::State& state)
             state.SkipWithError("ffmpeg failed");
     }
     perOutputMinute(state, kMontageClips * kMontageClipMs / 1000.0);
+}
+
+// A ten-piece montage of 5 s clips at 1920 x 1080 without texts, sound on, three of them with a
+// detailed edit (the clip's third second at half speed, a 1 s hold after its first second): the
+// montage mode against one program command that cuts, scales, slows, holds and joins the same
+// pieces.
+constexpr qint64 kMixedSlowFromMs = 2000;
+constexpr qint64 kMixedHoldAtMs = 1000;
+constexpr qint64 kMixedHoldMs = 1000;
+
+bool mixedPieceIsEdited(int index)
+{
+    return index % 3 == 2;
+}
+
+void BM_MixedMontage_Engine(benchmark::State& state)
+{
+    MontageExportRunInput run;
+    run.listName = QStringLiteral("Montaje mixto");
+    run.context.options.mode = ExportMode::montage;
+    run.context.options.resolution = ExportResolution::fullHD;
+    run.context.options.mute = false;
+    run.temporaryRoot = inputs->folder.path();
+    addTextClips(run.sources, run.items, kMontageClips, kMontageClipMs);
+    for (int index = 0; index < kMontageClips; ++index) {
+        if (!mixedPieceIsEdited(index))
+            continue;
+        DetailedEditConfig config;
+        SlowMotionConfig slow;
+        slow.slowStartMs = clipStartMs(index) + kMixedSlowFromMs;
+        slow.slowEndMs = slow.slowStartMs + 1000;
+        slow.factor = SlowMotionFactor::half;
+        slow.rampMs = 0;
+        config.slowMotion = slow;
+        DetailedFreezeFrame freeze;
+        freeze.id = QUuid::createUuid();
+        freeze.outputTimeMs = kMixedHoldAtMs;
+        freeze.durationMs = kMixedHoldMs;
+        config.freezeFrames = {freeze};
+        run.items[index].detailedEdit = config;
+    }
+    runMontage(state, run, "mixed");
+}
+
+void BM_MixedMontage_FfmpegProgram(benchmark::State& state)
+{
+    const QString scale = QStringLiteral("scale=1920:1080,fps=30:round=up,setpts=PTS-STARTPTS");
+    const double holdAt = kMixedHoldAtMs / 1000.0;
+    const double holdSeconds = kMixedHoldMs / 1000.0;
+    QStringList arguments;
+    QString graph;
+    QString joined;
+    int input = 0;
+    // One input per part of the source, so that no filter keeps pictures waiting for another.
+    const auto part = [&](qint64 fromMs, qint64 toMs) {
+        arguments << "-ss" << QString::number(fromMs / 1000.0) << "-t"
+                  << QString::number((toMs - fromMs) / 1000.0) << "-i" << inputs->video;
+        return input++;
+    };
+    int count = 0;
+    for (int index = 0; index < kMontageClips; ++index) {
+        const qint64 startMs = clipStartMs(index);
+        if (!mixedPieceIsEdited(index)) {
+            const int whole = part(startMs, startMs + kMontageClipMs);
+            graph += QString("[%1:v]%2[v%1];[%1:a]anull[a%1];").arg(whole).arg(scale);
+            joined += QString("[v%1][a%1]").arg(whole);
+            ++count;
+            continue;
+        }
+        // Up to the hold (its frame held, the sound silent), on to the slowed second, the second
+        // at half speed, the rest.
+        const qint64 slowMs = startMs + kMixedSlowFromMs;
+        const int before = part(startMs, slowMs);
+        const int slowed = part(slowMs, slowMs + 1000);
+        const int after = part(slowMs + 1000, startMs + kMontageClipMs);
+        graph += QString("[%1:v]%2,loop=loop=%3:size=1:start=%4[v%1];"
+                         "[%1:a]asplit[b%1][c%1];[b%1]atrim=0:%5[d%1];"
+                         "[c%1]atrim=start=%5,asetpts=PTS-STARTPTS[e%1];"
+                         "anullsrc=r=48000:cl=stereo:d=%6[f%1];"
+                         "[d%1][f%1][e%1]concat=n=3:v=0:a=1[a%1];")
+                     .arg(before)
+                     .arg(scale)
+                     .arg(int(kMixedHoldMs * 30 / 1000))
+                     .arg(int(kMixedHoldAtMs * 30 / 1000))
+                     .arg(holdAt)
+                     .arg(holdSeconds);
+        graph +=
+            QString("[%1:v]setpts=2*PTS,%2[v%1];[%1:a]atempo=0.5[a%1];").arg(slowed).arg(scale);
+        graph += QString("[%1:v]%2[v%1];[%1:a]anull[a%1];").arg(after).arg(scale);
+        for (const int piece : {before, slowed, after})
+            joined += QString("[v%1][a%1]").arg(piece);
+        count += 3;
+    }
+    graph += joined + QString("concat=n=%1:v=1:a=1[v][a]").arg(count);
+    arguments << programConcatArguments(graph, inputs->folder.filePath("mixed-program.mp4"));
+    for (auto _ : state) {
+        if (!runFfmpeg(arguments))
+            state.SkipWithError("ffmpeg failed");
+    }
 }
 
 void BM_SlowMotionWithHold_Engine(benchmark::State& state)
@@ -461,6 +570,8 @@ BENCHMARK(BM_SlowMotionWithHold_Engine)
 BENCHMARK(BM_SheetRun_MainThreadStall)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_TenPieceMontage_Engine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_TenPieceMontage_FfmpegProgram)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_MixedMontage_Engine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_MixedMontage_FfmpegProgram)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MontageJoin_Engine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MontageJoin_FfmpegConcatFilter)
     ->Unit(benchmark::kSecond)
