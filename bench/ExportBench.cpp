@@ -9,7 +9,8 @@
 //   program command that cuts, scales, draws and joins; join_seconds: what is left of the join
 //   once the last piece is written, the join following the pieces meanwhile);
 // - a ten-piece montage of 5 s clips at 1080p without texts, three of them slowed with a hold
-//   (the montage mode against one program command that cuts, scales, slows, holds and joins);
+//   (the montage mode against the program cutting, scaling, slowing and holding each piece with
+//   a command of its own, then joining them by packets);
 // - a ten-piece montage join (the engine's join against the program's concat filter);
 // - the longest time the main thread is held while the export sheet runs three clips (goal
 //   16 ms): a 1 ms timer on the main thread measures the gaps between its turns.
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -336,8 +338,7 @@ void BM_TenPieceMontage_FfmpegProgram(benchmark::State& state)
 
 // A ten-piece montage of 5 s clips at 1920 x 1080 without texts, sound on, three of them with a
 // detailed edit (the clip's third second at half speed, a 1 s hold after its first second): the
-// montage mode against one program command that cuts, scales, slows, holds and joins the same
-// pieces.
+// montage mode against the program writing the same pieces.
 constexpr qint64 kMixedSlowFromMs = 2000;
 constexpr qint64 kMixedHoldAtMs = 1000;
 constexpr qint64 kMixedHoldMs = 1000;
@@ -376,60 +377,65 @@ void BM_MixedMontage_Engine(benchmark::State& state)
     runMontage(state, run, "mixed");
 }
 
+// The program writes each piece with a command of its own (the edited ones from three parts of
+// the source, so that no filter keeps pictures waiting for another) and joins them by packets.
 void BM_MixedMontage_FfmpegProgram(benchmark::State& state)
 {
     const QString scale = QStringLiteral("scale=1920:1080,fps=30:round=up,setpts=PTS-STARTPTS");
-    const double holdAt = kMixedHoldAtMs / 1000.0;
-    const double holdSeconds = kMixedHoldMs / 1000.0;
-    QStringList arguments;
-    QString graph;
-    QString joined;
-    int input = 0;
-    // One input per part of the source, so that no filter keeps pictures waiting for another.
-    const auto part = [&](qint64 fromMs, qint64 toMs) {
-        arguments << "-ss" << QString::number(fromMs / 1000.0) << "-t"
-                  << QString::number((toMs - fromMs) / 1000.0) << "-i" << inputs->video;
-        return input++;
+    const auto part = [](qint64 fromMs, qint64 toMs) {
+        return QStringList{"-ss", QString::number(fromMs / 1000.0),
+                           "-t",  QString::number((toMs - fromMs) / 1000.0),
+                           "-i",  inputs->video};
     };
-    int count = 0;
+    QList<QStringList> commands;
+    QString list;
     for (int index = 0; index < kMontageClips; ++index) {
         const qint64 startMs = clipStartMs(index);
+        QStringList arguments;
+        QString graph;
         if (!mixedPieceIsEdited(index)) {
-            const int whole = part(startMs, startMs + kMontageClipMs);
-            graph += QString("[%1:v]%2[v%1];[%1:a]anull[a%1];").arg(whole).arg(scale);
-            joined += QString("[v%1][a%1]").arg(whole);
-            ++count;
-            continue;
+            arguments = part(startMs, startMs + kMontageClipMs);
+            graph = QString("[0:v]%1[v];[0:a]anull[a]").arg(scale);
+        } else {
+            // Up to the hold (its last frame held, the sound silent), on to the slowed second,
+            // the second at half speed, the rest.
+            const qint64 holdMs = startMs + kMixedHoldAtMs;
+            const qint64 slowMs = startMs + kMixedSlowFromMs;
+            arguments = part(startMs, holdMs) + part(holdMs, slowMs) + part(slowMs, slowMs + 1000) +
+                        part(slowMs + 1000, startMs + kMontageClipMs);
+            graph = QString("[0:v]%1,tpad=stop_mode=clone:stop_duration=%2[v0];"
+                            "[0:a]apad=pad_dur=%2[a0];[1:v]%1[v1];[1:a]anull[a1];"
+                            "[2:v]setpts=2*PTS,%1[v2];[2:a]atempo=0.5[a2];"
+                            "[3:v]%1[v3];[3:a]anull[a3];"
+                            "[v0][a0][v1][a1][v2][a2][v3][a3]concat=n=4:v=1:a=1[v][a]")
+                        .arg(scale)
+                        .arg(kMixedHoldMs / 1000.0);
         }
-        // Up to the hold (its frame held, the sound silent), on to the slowed second, the second
-        // at half speed, the rest.
-        const qint64 slowMs = startMs + kMixedSlowFromMs;
-        const int before = part(startMs, slowMs);
-        const int slowed = part(slowMs, slowMs + 1000);
-        const int after = part(slowMs + 1000, startMs + kMontageClipMs);
-        graph += QString("[%1:v]%2,loop=loop=%3:size=1:start=%4[v%1];"
-                         "[%1:a]asplit[b%1][c%1];[b%1]atrim=0:%5[d%1];"
-                         "[c%1]atrim=start=%5,asetpts=PTS-STARTPTS[e%1];"
-                         "anullsrc=r=48000:cl=stereo:d=%6[f%1];"
-                         "[d%1][f%1][e%1]concat=n=3:v=0:a=1[a%1];")
-                     .arg(before)
-                     .arg(scale)
-                     .arg(int(kMixedHoldMs * 30 / 1000))
-                     .arg(int(kMixedHoldAtMs * 30 / 1000))
-                     .arg(holdAt)
-                     .arg(holdSeconds);
-        graph +=
-            QString("[%1:v]setpts=2*PTS,%2[v%1];[%1:a]atempo=0.5[a%1];").arg(slowed).arg(scale);
-        graph += QString("[%1:v]%2[v%1];[%1:a]anull[a%1];").arg(after).arg(scale);
-        for (const int piece : {before, slowed, after})
-            joined += QString("[v%1][a%1]").arg(piece);
-        count += 3;
+        const QString piece = inputs->folder.filePath(QString("mixed-program-%1.mp4").arg(index));
+        commands << arguments + programConcatArguments(graph, piece);
+        list += QString("file '%1'\n").arg(piece);
     }
-    graph += joined + QString("concat=n=%1:v=1:a=1[v][a]").arg(count);
-    arguments << programConcatArguments(graph, inputs->folder.filePath("mixed-program.mp4"));
+    const QString listPath = inputs->folder.filePath("mixed-program.txt");
+    QFile listFile(listPath);
+    if (!listFile.open(QIODevice::WriteOnly) || listFile.write(list.toUtf8()) < 0)
+        state.SkipWithError("no list");
+    listFile.close();
+    commands << QStringList{"-f",
+                            "concat",
+                            "-safe",
+                            "0",
+                            "-i",
+                            listPath,
+                            "-c",
+                            "copy",
+                            "-movflags",
+                            "+faststart",
+                            inputs->folder.filePath("mixed-program.mp4")};
     for (auto _ : state) {
-        if (!runFfmpeg(arguments))
-            state.SkipWithError("ffmpeg failed");
+        for (const QStringList& command : commands) {
+            if (!runFfmpeg(command))
+                state.SkipWithError("ffmpeg failed");
+        }
     }
 }
 
