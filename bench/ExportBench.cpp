@@ -8,6 +8,9 @@
 // - a ten-piece montage of 5 s clips with the text box at 1080p (the montage mode against one
 //   program command that cuts, scales, draws and joins; join_seconds: what is left of the join
 //   once the last piece is written, the join following the pieces meanwhile);
+// - a ten-piece montage of 5 s clips at 1080p without texts, three of them slowed with a hold
+//   (the montage mode against the program cutting, scaling, slowing and holding each piece with
+//   a command of its own, then joining them by packets);
 // - a ten-piece montage join (the engine's join against the program's concat filter);
 // - the longest time the main thread is held while the export sheet runs three clips (goal
 //   16 ms): a 1 ms timer on the main thread measures the gaps between its turns.
@@ -30,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -270,6 +274,30 @@ QStringList programConcatArguments(const QString& graph, const QString& output)
 constexpr int kMontageClips = 10;
 constexpr qint64 kMontageClipMs = 5000;
 
+// Runs the montage mode once per round into a folder of its own; join_seconds: the time from the
+// last piece written to the montage in place.
+void runMontage(benchmark::State& state, MontageExportRunInput& run, const char* folder)
+{
+    int round = 0;
+    QElapsedTimer clock;
+    double joinSeconds = 0;
+    MontageExportRunCallbacks callbacks;
+    callbacks.joining = [&](bool joining) {
+        if (joining)
+            clock.start();
+        else
+            joinSeconds += clock.elapsed() / 1000.0;
+    };
+    for (auto _ : state) {
+        run.destinationFolder =
+            inputs->folder.filePath(QString("%1-%2").arg(QString::fromLatin1(folder)).arg(round++));
+        QDir().mkpath(*run.destinationFolder);
+        if (runMontageExport(run, callbacks).outcome != ExportRunOutcome::completed)
+            state.SkipWithError("the montage failed");
+    }
+    state.counters["join_seconds"] = joinSeconds;
+}
+
 void BM_TenPieceMontage_Engine(benchmark::State& state)
 {
     MontageExportRunInput run;
@@ -283,23 +311,7 @@ void BM_TenPieceMontage_Engine(benchmark::State& state)
     run.includeOverlayText = true;
     run.temporaryRoot = inputs->folder.path();
     addTextClips(run.sources, run.items, kMontageClips, kMontageClipMs);
-    int round = 0;
-    QElapsedTimer clock;
-    double joinSeconds = 0;
-    MontageExportRunCallbacks callbacks;
-    callbacks.joining = [&](bool joining) {
-        if (joining)
-            clock.start();
-        else
-            joinSeconds += clock.elapsed() / 1000.0;
-    };
-    for (auto _ : state) {
-        run.destinationFolder = inputs->folder.filePath(QString("montage-%1").arg(round++));
-        QDir().mkpath(*run.destinationFolder);
-        if (runMontageExport(run, callbacks).outcome != ExportRunOutcome::completed)
-            state.SkipWithError("the montage failed");
-    }
-    state.counters["join_seconds"] = joinSeconds;
+    runMontage(state, run, "montage");
     perOutputMinute(state, kMontageClips * kMontageClipMs / 1000.0);
 }
 
@@ -322,6 +334,109 @@ void BM_TenPieceMontage_FfmpegProgram(benchmark::State& state)
             state.SkipWithError("ffmpeg failed");
     }
     perOutputMinute(state, kMontageClips * kMontageClipMs / 1000.0);
+}
+
+// A ten-piece montage of 5 s clips at 1920 x 1080 without texts, sound on, three of them with a
+// detailed edit (the clip's third second at half speed, a 1 s hold after its first second): the
+// montage mode against the program writing the same pieces.
+constexpr qint64 kMixedSlowFromMs = 2000;
+constexpr qint64 kMixedHoldAtMs = 1000;
+constexpr qint64 kMixedHoldMs = 1000;
+
+bool mixedPieceIsEdited(int index)
+{
+    return index % 3 == 2;
+}
+
+void BM_MixedMontage_Engine(benchmark::State& state)
+{
+    MontageExportRunInput run;
+    run.listName = QStringLiteral("Montaje mixto");
+    run.context.options.mode = ExportMode::montage;
+    run.context.options.resolution = ExportResolution::fullHD;
+    run.context.options.mute = false;
+    run.temporaryRoot = inputs->folder.path();
+    addTextClips(run.sources, run.items, kMontageClips, kMontageClipMs);
+    for (int index = 0; index < kMontageClips; ++index) {
+        if (!mixedPieceIsEdited(index))
+            continue;
+        DetailedEditConfig config;
+        SlowMotionConfig slow;
+        slow.slowStartMs = clipStartMs(index) + kMixedSlowFromMs;
+        slow.slowEndMs = slow.slowStartMs + 1000;
+        slow.factor = SlowMotionFactor::half;
+        slow.rampMs = 0;
+        config.slowMotion = slow;
+        DetailedFreezeFrame freeze;
+        freeze.id = QUuid::createUuid();
+        freeze.outputTimeMs = kMixedHoldAtMs;
+        freeze.durationMs = kMixedHoldMs;
+        config.freezeFrames = {freeze};
+        run.items[index].detailedEdit = config;
+    }
+    runMontage(state, run, "mixed");
+}
+
+// The program writes each piece with a command of its own (the edited ones from three parts of
+// the source, so that no filter keeps pictures waiting for another) and joins them by packets.
+void BM_MixedMontage_FfmpegProgram(benchmark::State& state)
+{
+    const QString scale = QStringLiteral("scale=1920:1080,fps=30:round=up,setpts=PTS-STARTPTS");
+    const auto part = [](qint64 fromMs, qint64 toMs) {
+        return QStringList{"-ss", QString::number(fromMs / 1000.0),
+                           "-t",  QString::number((toMs - fromMs) / 1000.0),
+                           "-i",  inputs->video};
+    };
+    QList<QStringList> commands;
+    QString list;
+    for (int index = 0; index < kMontageClips; ++index) {
+        const qint64 startMs = clipStartMs(index);
+        QStringList arguments;
+        QString graph;
+        if (!mixedPieceIsEdited(index)) {
+            arguments = part(startMs, startMs + kMontageClipMs);
+            graph = QString("[0:v]%1[v];[0:a]anull[a]").arg(scale);
+        } else {
+            // Up to the hold (its last frame held, the sound silent), on to the slowed second,
+            // the second at half speed, the rest.
+            const qint64 holdMs = startMs + kMixedHoldAtMs;
+            const qint64 slowMs = startMs + kMixedSlowFromMs;
+            arguments = part(startMs, holdMs) + part(holdMs, slowMs) + part(slowMs, slowMs + 1000) +
+                        part(slowMs + 1000, startMs + kMontageClipMs);
+            graph = QString("[0:v]%1,tpad=stop_mode=clone:stop_duration=%2[v0];"
+                            "[0:a]apad=pad_dur=%2[a0];[1:v]%1[v1];[1:a]anull[a1];"
+                            "[2:v]setpts=2*PTS,%1[v2];[2:a]atempo=0.5[a2];"
+                            "[3:v]%1[v3];[3:a]anull[a3];"
+                            "[v0][a0][v1][a1][v2][a2][v3][a3]concat=n=4:v=1:a=1[v][a]")
+                        .arg(scale)
+                        .arg(kMixedHoldMs / 1000.0);
+        }
+        const QString piece = inputs->folder.filePath(QString("mixed-program-%1.mp4").arg(index));
+        commands << arguments + programConcatArguments(graph, piece);
+        list += QString("file '%1'\n").arg(piece);
+    }
+    const QString listPath = inputs->folder.filePath("mixed-program.txt");
+    QFile listFile(listPath);
+    if (!listFile.open(QIODevice::WriteOnly) || listFile.write(list.toUtf8()) < 0)
+        state.SkipWithError("no list");
+    listFile.close();
+    commands << QStringList{"-f",
+                            "concat",
+                            "-safe",
+                            "0",
+                            "-i",
+                            listPath,
+                            "-c",
+                            "copy",
+                            "-movflags",
+                            "+faststart",
+                            inputs->folder.filePath("mixed-program.mp4")};
+    for (auto _ : state) {
+        for (const QStringList& command : commands) {
+            if (!runFfmpeg(command))
+                state.SkipWithError("ffmpeg failed");
+        }
+    }
 }
 
 void BM_SlowMotionWithHold_Engine(benchmark::State& state)
@@ -461,6 +576,8 @@ BENCHMARK(BM_SlowMotionWithHold_Engine)
 BENCHMARK(BM_SheetRun_MainThreadStall)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_TenPieceMontage_Engine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_TenPieceMontage_FfmpegProgram)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_MixedMontage_Engine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_MixedMontage_FfmpegProgram)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MontageJoin_Engine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MontageJoin_FfmpegConcatFilter)
     ->Unit(benchmark::kSecond)

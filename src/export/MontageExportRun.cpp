@@ -246,17 +246,10 @@ private:
                 std::nullopt};
     }
 
-    // Pieces are written at the join's size and rate, so that the join copies them as they are
-    // instead of encoding them a second time, each lane's encoder on its share of the cores.
     const ItemExportContext& pieceContext()
     {
-        if (!m_pieceContext) {
-            m_pieceContext = m_input.context;
-            if (m_pieceContext->options.resolution == ExportResolution::original)
-                m_pieceContext->options.resolution = ExportResolution::fullHD;
-            m_pieceContext->framesPerSecond = kMontageFramesPerSecond;
-            m_pieceContext->encoderThreads = exportEncoderThreads(m_lanes);
-        }
+        if (!m_pieceContext)
+            m_pieceContext = montagePieceContext(m_input.context, m_items, m_lanes);
         return *m_pieceContext;
     }
 
@@ -339,6 +332,23 @@ private:
 };
 
 } // namespace
+
+ItemExportContext montagePieceContext(const ItemExportContext& context,
+                                      const QList<ProductionItem>& items, int lanes)
+{
+    ItemExportContext pieces = context;
+    if (pieces.options.resolution == ExportResolution::original)
+        pieces.options.resolution = ExportResolution::fullHD;
+    pieces.framesPerSecond = kMontageFramesPerSecond;
+    pieces.encoderThreads = exportEncoderThreads(lanes);
+    // Detailed edits are always the engine's composition: the plain clips beside them are too.
+    pieces.composeEveryClip =
+        std::any_of(items.begin(), items.end(), [&](const ProductionItem& item) {
+            return item.kind == ProductionItemKind::clip &&
+                   effectiveDetailedEdit(item, context.legacyDetailedEdit).has_value();
+        });
+    return pieces;
+}
 
 bool montageDurationFits(std::optional<qint64> measuredMs, qint64 expectedTotalMs)
 {

@@ -60,5 +60,13 @@ struct MontageExportRunCallbacks {
 MontageExportRunResult runMontageExport(const MontageExportRunInput& input,
                                         const MontageExportRunCallbacks& callbacks = {});
 
+// The context the montage's pieces are written with: at the join's size and rate and with one
+// encoder setting, so that the join copies them as they are instead of encoding them a second
+// time, each of the lanes' encoders on its share of the cores. A list with a detailed edit has
+// all its clips rendered as the composition (a detailed edit's only way), since the program's
+// cuts of the plain ones would have another setting.
+ItemExportContext montagePieceContext(const ItemExportContext& context,
+                                      const QList<ProductionItem>& items, int lanes);
+
 // Whether a joined file of the measured length is kept for the expected total (ms).
 bool montageDurationFits(std::optional<qint64> measuredMs, qint64 expectedTotalMs);

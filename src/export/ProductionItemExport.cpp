@@ -326,6 +326,9 @@ bool exportPreparedItem(const ItemExportContext& context, const ProductionItem& 
     // Burnt-in texts are the rendered composition here too, so it is tried once.
     if (texts)
         return attempt(composition);
+    // A composition that failed leaves the other ways; the join encodes their file again.
+    if (context.composeEveryClip && attempt(composition))
+        return true;
     // A clip file of a plain clip at its source's size is its packets, when they allow it.
     if (context.options.mode == ExportMode::clips && context.framesPerSecond == 0 && attempt([&] {
             return copyClipPackets(sourcePath, startMs, endMs, staging,

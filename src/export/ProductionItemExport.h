@@ -35,6 +35,10 @@ struct ItemExportContext {
     int framesPerSecond = 0;
     // The encoder's threads for a rendered item; 0 lets it choose (exportEncoderThreads).
     int encoderThreads = 0;
+    // Every clip rendered as the composition first, as a detailed edit is: a montage whose
+    // pieces came from two encoders (the program's cuts, the engine's compositions) would have
+    // the join encode the pieces of one of them a second time.
+    bool composeEveryClip = false;
 };
 
 // Writes one clip item to one MP4 file, the way the item asks for: the rendered composition (the

@@ -3,8 +3,10 @@
 // each whole second sounds within one frame of the first frame whose picture shows that second.
 
 #include "export/DetailedEditExportPlan.h"
+#include "export/ExportOptions.h"
 #include "export/FFmpegRunner.h"
 #include "export/MontageConcatenation.h"
+#include "export/MontageExportRun.h"
 #include "export/ProductionItemExport.h"
 #include "platform/media/FrameGrabber.h"
 #include "platform/media/MediaAsset.h"
@@ -156,37 +158,59 @@ TEST_F(ExportSoundSyncTest, AClipsClicksSoundWithTheirFrames)
     expectEveryFrameAsPlanned(counters, 0, plan, kSourceFps);
 }
 
+// A plain piece longer than 10 s, then the detailed one, at the montage's rate: cut by the program
+// and joined by the join of finished pieces, and as the montage run writes a list that mixes them
+// (both rendered by the engine with one setting) joined by the join that follows the pieces as
+// they come, which copies them as they are.
 TEST_F(ExportSoundSyncTest, AMontagePiecesClicksSoundWithTheirFrames)
 {
-    // After a plain piece longer than 10 s, at the montage's rate.
-    context.framesPerSecond = kMontageFramesPerSecond;
     ProductionItem plain;
     plain.id = QUuid::createUuid();
     const qint64 plainInMs = 1500;
     const qint64 plainOutMs = 13500;
-    // A plain cut starts where the frame shown at its in point starts.
-    const qint64 cutInMs = exportCutStartMs(video, plainInMs);
-    ExportTimeline plainTimeline;
-    plainTimeline.appendPlay(cutInMs, cutInMs + plainOutMs - plainInMs, 1.0,
-                             timelineTicksFromMs(plainOutMs - plainInMs));
-    DetailedEditExportPlan plainPlan;
-    plainPlan.pieces = plainTimeline.pieces;
-    plainPlan.totalTicks = plainTimeline.totalTicks();
-    const QStringList pieces = {path("clip_0.mp4"), path("clip_1.mp4")};
-    ASSERT_TRUE(exportPreparedItem(context, plain, std::nullopt, video, plainInMs, plainOutMs,
-                                   pieces[0], false, false));
-    ASSERT_TRUE(exportPreparedItem(context, item, std::nullopt, video, kClipInMs, kClipOutMs,
-                                   pieces[1], false, true));
-    const QString montage = path("montage.mp4");
-    ASSERT_TRUE(concatenateMontage(pieces, montage, true, {160, 120}));
-    const double detailedStart = (plainOutMs - plainInMs) / 1000.0;
-    QList<PlannedClick> planned = plannedClicks(plainPlan, 0);
-    planned << plannedClicks(plan, detailedStart);
-    const QList<int> counters = ExportReadBack::frameCounters(montage);
-    expectClicksWithTheirFrames(montage, counters, planned, kMontageFramesPerSecond);
-    expectEveryFrameAsPlanned(counters, 0, plainPlan, kMontageFramesPerSecond);
-    expectEveryFrameAsPlanned(counters, int(std::lround(detailedStart * kMontageFramesPerSecond)),
-                              plan, kMontageFramesPerSecond);
+    context.framesPerSecond = kMontageFramesPerSecond;
+    ItemExportContext mixed = context;
+    mixed.options.resolution = ExportResolution::sd;
+    mixed = montagePieceContext(mixed, {plain, item}, 2);
+    // Without a detailed edit in the list, plain clips stay the program's cuts.
+    EXPECT_FALSE(montagePieceContext(context, {plain, plain}, 2).composeEveryClip);
+    for (const bool asRunWritesMixedLists : {false, true}) {
+        SCOPED_TRACE(asRunWritesMixedLists ? "mixed list, joined as the pieces come"
+                                           : "program's cut, joined at the end");
+        const ItemExportContext& pieceContext = asRunWritesMixedLists ? mixed : context;
+        // A cut by the program starts where the frame shown at its in point starts.
+        const qint64 plainStartMs =
+            asRunWritesMixedLists ? plainInMs : exportCutStartMs(video, plainInMs);
+        ExportTimeline plainTimeline;
+        plainTimeline.appendPlay(plainStartMs, plainStartMs + plainOutMs - plainInMs, 1.0,
+                                 timelineTicksFromMs(plainOutMs - plainInMs));
+        DetailedEditExportPlan plainPlan;
+        plainPlan.pieces = plainTimeline.pieces;
+        plainPlan.totalTicks = plainTimeline.totalTicks();
+        const QStringList pieces = {path("clip_0.mp4"), path("clip_1.mp4")};
+        ASSERT_TRUE(exportPreparedItem(pieceContext, plain, std::nullopt, video, plainInMs,
+                                       plainOutMs, pieces[0], false, false));
+        ASSERT_TRUE(exportPreparedItem(pieceContext, item, std::nullopt, video, kClipInMs,
+                                       kClipOutMs, pieces[1], false, true));
+        const QString montage = path(asRunWritesMixedLists ? "mixed.mp4" : "montage.mp4");
+        if (asRunWritesMixedLists) {
+            MontageJoinStream stream(folder, true, exportJoinSize(mixed.options.resolution));
+            for (const QString& piece : pieces)
+                stream.append(piece);
+            ASSERT_TRUE(stream.finish(montage));
+        } else {
+            ASSERT_TRUE(concatenateMontage(pieces, montage, true, {160, 120}));
+        }
+        const double detailedStart = (plainOutMs - plainInMs) / 1000.0;
+        QList<PlannedClick> planned = plannedClicks(plainPlan, 0);
+        planned << plannedClicks(plan, detailedStart);
+        const QList<int> counters = ExportReadBack::frameCounters(montage);
+        expectClicksWithTheirFrames(montage, counters, planned, kMontageFramesPerSecond);
+        expectEveryFrameAsPlanned(counters, 0, plainPlan, kMontageFramesPerSecond);
+        expectEveryFrameAsPlanned(counters,
+                                  int(std::lround(detailedStart * kMontageFramesPerSecond)), plan,
+                                  kMontageFramesPerSecond);
+    }
 }
 
 // The same over the shapes real cameras write (turned, odd widths, a transport stream's late
