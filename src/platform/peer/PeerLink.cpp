@@ -59,6 +59,10 @@ PeerLink::PeerLink(QSslSocket* socket, const PeerIdentity& identity,
     connect(m_socket, &QSslSocket::readyRead, this, &PeerLink::handleReadyRead);
     connect(m_socket, &QSslSocket::disconnected, this, &PeerLink::fail);
     connect(m_socket, &QSslSocket::errorOccurred, this, &PeerLink::fail);
+    // Queued: the socket encrypts what is written meanwhile in the same call, so a sender refilling
+    // at once would have it encrypt everything it paces in one turn of the loop.
+    connect(m_socket, &QSslSocket::bytesWritten, this, &PeerLink::bytesWritten,
+            Qt::QueuedConnection);
     connect(m_socket, &QSslSocket::encryptedBytesWritten, this, &PeerLink::bytesWritten);
 
     m_helloTimer.setSingleShot(true);
@@ -179,6 +183,11 @@ qint64 PeerLink::pendingWriteBytes() const
     if (!m_socket)
         return 0;
     return m_socket->bytesToWrite() + m_socket->encryptedBytesToWrite();
+}
+
+qint64 PeerLink::unencryptedWriteBytes() const
+{
+    return m_socket ? m_socket->bytesToWrite() : 0;
 }
 
 void PeerLink::close()

@@ -40,12 +40,15 @@ public:
     void sendFrame(PeerFrameType type, const QByteArray& payload = {});
     // Bytes written but not yet on the wire, for senders that pace themselves.
     qint64 pendingWriteBytes() const;
+    // Of those, the bytes not yet encrypted: the socket encrypts all of them in one call.
+    qint64 unencryptedWriteBytes() const;
     // Sends BYE and closes; closed() follows.
     void close();
 
 signals:
     void helloReceived();
     void frameReceived(PeerFrameType type, const QByteArray& payload);
+    // Written bytes were encrypted, or went on the wire.
     void bytesWritten();
     void closed();
 

@@ -9,7 +9,10 @@
 #include <QtEndian>
 
 namespace {
-constexpr qint64 kPaceBytes = 4 * 1024 * 1024;
+// Up to the window waits encrypted for the network, so that the kernel never runs dry; at most a
+// piece waits to be encrypted, so that no turn of the loop encrypts (or reads and hashes) more.
+constexpr qint64 kWindowBytes = 4 * 1024 * 1024;
+constexpr qint64 kPieceBytes = 256 * 1024;
 
 QByteArray ackPayload(const std::optional<QString>& error)
 {
@@ -83,7 +86,8 @@ void PeerResources::pump()
     if (m_outgoing.empty() || m_outgoing.front()->ended)
         return;
     Outgoing& outgoing = *m_outgoing.front();
-    while (m_link->pendingWriteBytes() < kPaceBytes && !outgoing.file->atEnd()) {
+    while (m_link->unencryptedWriteBytes() < kPieceBytes &&
+           m_link->pendingWriteBytes() < kWindowBytes && !outgoing.file->atEnd()) {
         const QByteArray chunk = outgoing.file->read(kPeerChunkCap);
         if (chunk.isEmpty())
             break;

@@ -5,6 +5,7 @@
 //   resource NAME SIZE SHA256 / closed / done
 #include "platform/peer/PeerAdvertiser.h"
 #include "platform/peer/PeerBrowser.h"
+#include "platform/peer/PeerDigest.h"
 #include "platform/peer/PeerDiscovery.h"
 #include "platform/peer/PeerIdentity.h"
 #include "platform/peer/PeerSession.h"
@@ -12,7 +13,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -33,7 +33,10 @@ void say(const QString& line)
 
 QString digest(const QByteArray& bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    // OpenSSL's, as the link's own: a tablet keeps up with the computer's sending.
+    PeerDigest hash;
+    hash.addData(bytes);
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 // Runs the script's lines one after another: "send FILE" (the file's bytes as one message),
@@ -175,14 +178,24 @@ int main(int argc, char** argv)
                      [](const QByteArray& data, const PeerId&) {
                          say(QStringLiteral("data %1 %2").arg(data.size()).arg(digest(data)));
                      });
-    QObject::connect(
-        &session, &PeerSession::resourceReceived, &app,
-        [](const QString& name, const QString& path, const PeerId&) {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            const QByteArray bytes = file.readAll();
-            say(QStringLiteral("resource %1 %2 %3").arg(name).arg(bytes.size()).arg(digest(bytes)));
-        });
+    QObject::connect(&session, &PeerSession::resourceReceived, &app,
+                     [&app](const QString& name, const QString& path, const PeerId&) {
+                         // Reported once the acknowledgement queued before has left, so that
+                         // reading the file back never holds up the sender, as it would not on a
+                         // tablet.
+                         QMetaObject::invokeMethod(
+                             &app,
+                             [name, path] {
+                                 QFile file(path);
+                                 file.open(QIODevice::ReadOnly);
+                                 const QByteArray bytes = file.readAll();
+                                 say(QStringLiteral("resource %1 %2 %3")
+                                         .arg(name)
+                                         .arg(bytes.size())
+                                         .arg(digest(bytes)));
+                             },
+                             Qt::QueuedConnection);
+                     });
     Script* running = nullptr;
     QObject::connect(&session, &PeerSession::peerStateChanged, &app,
                      [&](const PeerId& peer, int state) {
