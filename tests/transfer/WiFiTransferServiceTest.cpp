@@ -83,7 +83,8 @@ protected:
 
     // A tablet process that invites the listening service and runs `script` once connected.
     std::unique_ptr<TabletSimulatorProcess> invitingTablet(const QStringList& script,
-                                                            const QString& name = {})
+                                                            const QString& name = {},
+                                                            const QString& keyFolder = {})
     {
         if (!service().isListening())
             service().startListening();
@@ -98,7 +99,7 @@ protected:
         if (!script.isEmpty())
             arguments << QStringLiteral("--script")
                       << writeTempFile(script.join(u'\n').toUtf8(), QStringLiteral("script.txt"));
-        return std::make_unique<TabletSimulatorProcess>(arguments);
+        return std::make_unique<TabletSimulatorProcess>(arguments, 30000, keyFolder);
     }
 
     // A script line that sends this envelope.
@@ -190,6 +191,201 @@ TEST_F(WiFiTransferServiceTest, HelloOfferConflictRenameAndPayloadOverOneSession
     EXPECT_EQ(service().receivedAnalysis()->renamedDisplayName, title);
     EXPECT_EQ(service().receivedAnalysis()->suggestedVideoFilename, QStringLiteral("final.mp4"));
     EXPECT_EQ(service().receivedAnalysis()->peerDisplayName, QStringLiteral("iPad de prueba"));
+}
+
+
+namespace {
+Protocol::Payload analysisText(const QString& text, const std::optional<QString>& title = {})
+{
+    Protocol::Payload payload;
+    payload.snapshotJSON = text;
+    payload.displayTitle = title;
+    return payload;
+}
+
+Protocol::Payload videoOffer(const QString& videoFilename)
+{
+    Protocol::Payload payload;
+    payload.videoFilename = videoFilename;
+    return payload;
+}
+
+// The error codes and acks in the order the tablet got them, as short words.
+QStringList replyWords(const QList<Protocol::Envelope>& envelopes)
+{
+    QStringList words;
+    for (const auto& e : envelopes) {
+        QString word = QString::fromLatin1(Protocol::messageTypeName(e.messageType));
+        if (e.payload && e.payload->errorCode) {
+            word += u':' + QString::fromLatin1(Protocol::errorCodeName(*e.payload->errorCode));
+            EXPECT_EQ(e.payload->errorMessage, Protocol::errorMessage(*e.payload->errorCode));
+        }
+        words.append(word);
+    }
+    return words;
+}
+} // namespace
+
+TEST_F(WiFiTransferServiceTest, OffersAndPayloadsAreAnsweredByTheRulesAndAtMostFourWait)
+{
+    storeAnalysis(QStringLiteral("match.mp4"));
+    const qint64 max = kTransferMaximumDocumentBytes;
+    Protocol::Payload unknownMedia;
+    unknownMedia.mediaId = QUuid::createUuid();
+    unknownMedia.displayTitle = QStringLiteral("Nuevo");
+    QStringList script{
+        sendLine(envelope(Protocol::MessageType::analysisOffer, unknownMedia)),
+        sendLine(envelope(Protocol::MessageType::analysisOffer,
+                          videoOffer(QStringLiteral(" Match.MP4 ")))),
+        QStringLiteral("wait 300"),
+        sendLine(envelope(Protocol::MessageType::analysisOffer,
+                          videoOffer(QStringLiteral("match.mov")))),
+        sendLine(envelope(Protocol::MessageType::analysisOffer, videoOffer(QStringLiteral("  ")))),
+        sendLine(envelope(Protocol::MessageType::hello, std::nullopt, 2)),
+        sendLine(envelope(Protocol::MessageType::analysisPayload)),
+        sendLine(envelope(Protocol::MessageType::analysisPayload, Protocol::Payload{})),
+        sendLine(envelope(Protocol::MessageType::analysisPayload, analysisText({}))),
+        sendLine(envelope(Protocol::MessageType::analysisPayload,
+                          analysisText(QString(max + 1, u'a')))),
+        sendLine(envelope(Protocol::MessageType::analysisPayload,
+                          analysisText(QString(max, u'a'), QStringLiteral("Grande")))),
+        QStringLiteral("text not an envelope"),
+        sendLine(envelope(Protocol::MessageType::ack)),
+    };
+    for (int i = 0; i < 4; ++i)
+        script << sendLine(envelope(Protocol::MessageType::analysisPayload,
+                                    analysisText(QStringLiteral("{} video=v%1.mp4").arg(i))));
+    script << QStringLiteral("wait 30000");
+    QList<std::optional<WiFiAnalysisConflictPrompt>> conflicts;
+    QObject::connect(&service(), &Service::pendingConflictChanged,
+                     [&] { conflicts.append(service().pendingConflict()); });
+    auto tablet = invitingTablet(script);
+    ASSERT_TRUE(acceptInvitation());
+    ASSERT_TRUE(waitForMessages(*tablet, 13, 30000));
+    EXPECT_EQ(replyWords(messages(*tablet)),
+              (QStringList{"offerAccepted", "offerAccepted", "offerAccepted",
+                           "error:unsupportedVersion", "error:invalidPayload",
+                           "error:invalidPayload", "error:invalidPayload", "error:payloadTooLarge",
+                           "ack", "ack", "ack", "ack", "error:receiverBusy"}));
+    // The video-name conflict came and went with the next offer.
+    ASSERT_EQ(conflicts.size(), 2);
+    ASSERT_TRUE(conflicts[0]);
+    EXPECT_EQ(conflicts[0]->existingTitle, QStringLiteral("match.mp4"));
+    EXPECT_EQ(conflicts[0]->proposedRename,
+              QStringLiteral("Match (iPad %1)")
+                  .arg(QLocale().toString(kToday.date(), QStringLiteral("d/M/yy"))));
+    EXPECT_FALSE(conflicts[1]);
+    EXPECT_EQ(messages(*tablet)[8].payload->importedDisplayName, QStringLiteral("Grande"));
+
+    // Arrival order; each opened or discarded one shows the next.
+    ASSERT_EQ(service().waitingAnalysisCount(), 4);
+    EXPECT_EQ(service().receivedAnalysis()->analysisData.size(), max);
+    EXPECT_FALSE(service().receivedAnalysis()->renamedDisplayName);
+    for (int i = 0; i < 3; ++i) {
+        service().clearReceivedAnalysis();
+        EXPECT_EQ(service().receivedAnalysis()->suggestedVideoFilename,
+                  QStringLiteral("v%1.mp4").arg(i));
+    }
+    service().clearReceivedAnalysis();
+    EXPECT_FALSE(service().receivedAnalysis());
+}
+
+TEST_F(WiFiTransferServiceTest, ADeclinedConflictCancelsTheImportAndForgetsTheOffer)
+{
+    const AnalysisSnapshot stored = storeAnalysis(QStringLiteral("final.mp4"));
+    Protocol::Payload offer;
+    offer.mediaId = stored.media.id;
+    auto tablet = invitingTablet({sendLine(envelope(Protocol::MessageType::analysisOffer, offer)),
+                                  QStringLiteral("wait 1500"),
+                                  sendLine(envelope(Protocol::MessageType::analysisPayload,
+                                                    analysisText("{}", QStringLiteral("Suyo")))),
+                                  QStringLiteral("wait 20000")});
+    ASSERT_TRUE(acceptInvitation());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service().pendingConflict().has_value(); }, 10000));
+    EXPECT_EQ(service().pendingConflict()->existingTitle, QStringLiteral("Análisis"));
+    service().respondToConflict(false);
+    ASSERT_TRUE(waitForMessages(*tablet, 2));
+    EXPECT_EQ(replyWords(messages(*tablet)), (QStringList{"error:conflictCancelled", "ack"}));
+    EXPECT_EQ(messages(*tablet)[1].payload->importedDisplayName, QStringLiteral("Suyo"));
+    EXPECT_FALSE(service().receivedAnalysis()->renamedDisplayName);
+    // Nothing left to answer: a late answer sends nothing.
+    service().respondToConflict(true);
+    EXPECT_FALSE(waitForMessages(*tablet, 3, 300));
+}
+
+TEST_F(WiFiTransferServiceTest, AnotherPeersPayloadGetsNoneOfTheAcceptedRename)
+{
+    const AnalysisSnapshot stored = storeAnalysis(QStringLiteral("final.mp4"));
+    Protocol::Payload offer;
+    offer.mediaId = stored.media.id;
+    offer.displayTitle = QStringLiteral("Final");
+    auto offering = invitingTablet(
+        {sendLine(envelope(Protocol::MessageType::analysisOffer, offer)), QStringLiteral("wait 4000"),
+         sendLine(envelope(Protocol::MessageType::analysisPayload, analysisText("{\"a\":1}"))),
+         QStringLiteral("wait 20000")},
+        QStringLiteral("iPad de Ana"));
+    ASSERT_TRUE(acceptInvitation());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service().pendingConflict().has_value(); }, 10000));
+    const QString title = service().pendingConflict()->proposedRename;
+    service().respondToConflict(true);
+    auto other = invitingTablet(
+        {sendLine(envelope(Protocol::MessageType::analysisPayload,
+                           analysisText("{\"b\":2}", QStringLiteral("Ajeno")))),
+         QStringLiteral("wait 20000")},
+        QStringLiteral("iPad de Luis"));
+    ASSERT_TRUE(acceptInvitation());
+    ASSERT_TRUE(waitForMessages(*other, 1));
+    EXPECT_EQ(messages(*other)[0].payload->importedDisplayName, QStringLiteral("Ajeno"));
+    ASSERT_TRUE(waitForMessages(*offering, 3));
+    EXPECT_EQ(messages(*offering)[2].payload->importedDisplayName, title);
+    ASSERT_EQ(service().waitingAnalysisCount(), 2);
+    EXPECT_EQ(service().receivedAnalysis()->peerDisplayName, QStringLiteral("iPad de Luis"));
+    EXPECT_FALSE(service().receivedAnalysis()->renamedDisplayName);
+    service().clearReceivedAnalysis();
+    EXPECT_EQ(service().receivedAnalysis()->renamedDisplayName, title);
+}
+
+TEST_F(WiFiTransferServiceTest, OnlyAPairedChalkvaneKeyIsLetInWithoutAskingAndASecondAskDeclinesTheFirst)
+{
+    const QString name = QStringLiteral("Chalkvane de Ana");
+    const QString keyFolder = TestEnvironment::makeTempFolder(QStringLiteral("chalkvane"));
+    QString error;
+    const auto key = PeerIdentity::loadOrCreate(QDir(keyFolder).filePath(QStringLiteral("key.pem")),
+                                                name, &error);
+    ASSERT_TRUE(key);
+    pairings->pair(PeerId{name, key->fingerprint});
+    auto paired = invitingTablet({}, name, keyFolder);
+    EXPECT_TRUE(paired->waitForLine(QStringLiteral("state Quillmere · Prueba 2")));
+    EXPECT_FALSE(service().pendingInvitation());
+
+    // The same name under another key asks; so does a newer invitation, declining the older.
+    auto impostor = invitingTablet({}, name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service().pendingInvitation().has_value(); }, 10000));
+    EXPECT_EQ(service().pendingInvitation()->peerDisplayName, name);
+    const QUuid first = service().pendingInvitation()->id;
+    auto later = invitingTablet({}, QStringLiteral("iPad de Luis"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service().pendingInvitation()->id != first; }, 10000));
+    EXPECT_TRUE(impostor->waitForLine(QStringLiteral("state Quillmere · Prueba 0")));
+    EXPECT_FALSE(impostor->waitForLine(QStringLiteral("state Quillmere · Prueba 2"), 200));
+    service().respondToInvitation(true);
+    EXPECT_TRUE(later->waitForLine(QStringLiteral("state Quillmere · Prueba 2")));
+    EXPECT_FALSE(service().pendingInvitation());
+}
+
+TEST_F(WiFiTransferServiceTest, DataOnTheTransferSessionIsIgnored)
+{
+    service().startListening();
+    EXPECT_NE(service().listenerSession(), nullptr);
+    service().startBrowsing();
+    ASSERT_NE(service().transferSession(), nullptr);
+    emit service().transferSession()->dataReceived(envelope(Protocol::MessageType::analysisPayload,
+                                                            analysisText("{}")),
+                                                   PeerId{QStringLiteral("iPad"), {}});
+    QTest::qWait(100);
+    EXPECT_FALSE(service().receivedAnalysis());
+    service().stopListening();
+    EXPECT_FALSE(service().isListening());
+    EXPECT_EQ(service().listenerSession(), nullptr);
 }
 
 namespace {
