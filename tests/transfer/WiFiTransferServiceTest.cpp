@@ -7,8 +7,11 @@
 #include "platform/peer/PeerPairings.h"
 #include "transfer/QuillmereWiFiTransferService.h"
 #include "transfer/TransferFailure.h"
+#include "transfer/WiFiReceivedAnalysisBanner.h"
+#include "transfer/WiFiSendToiPadSheet.h"
 
 #include <QCryptographicHash>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
@@ -586,4 +589,119 @@ TEST_F(WiFiTransferSendTest, AnEarlierWaitsTimerNeverEndsALaterWait)
     send(sendableProduction(1), silent.peer);
     // Its own full wait, not what was left of the first one's.
     EXPECT_GE(clock.elapsed() - secondStart, 1400);
+}
+
+namespace {
+// The lists of `production` offered by the sheet, and a builder that keeps the asked lists as
+// the store's would (lists are looked up at the moment of the press).
+struct SheetLists {
+    ProductionSnapshot production;
+    QList<WiFiSendableProductionList> offered;
+    WiFiSendToiPadSheet::SnapshotBuilder builder()
+    {
+        return [this](const QList<QUuid>& ids) -> std::optional<ProductionSnapshot> {
+            ProductionSnapshot kept = production;
+            kept.manualLists.clear();
+            for (const ProductionList& list : production.manualLists)
+                if (ids.contains(list.id) && !list.items.isEmpty())
+                    kept.manualLists.append(list);
+            if (kept.manualLists.isEmpty())
+                return std::nullopt;
+            return kept;
+        };
+    }
+    explicit SheetLists(ProductionSnapshot p) : production(std::move(p))
+    {
+        for (const ProductionList& list : production.manualLists)
+            offered.append({list.id, list.name, int(list.items.size())});
+    }
+};
+} // namespace
+
+TEST_F(WiFiTransferSendTest, TheSheetSendsTheTickedListsToThePressedTablet)
+{
+    SheetLists lists(sendableProduction(3, 2));
+    WiFiSendToiPadSheet sheet(&service(), lists.offered, lists.builder());
+    sheet.show();
+    EXPECT_TRUE(service().isBrowsing());
+    EXPECT_EQ(sheet.summaryText(), QStringLiteral("3 listas · 6 clips seleccionados"));
+    auto first = advertisingTablet({}, QStringLiteral("iPad de Ana"));
+    auto second = advertisingTablet({}, QStringLiteral("iPad de Luis"));
+    QPushButton* row = sheet.tabletRow(QStringLiteral("iPad de Luis"));
+    ASSERT_TRUE(row && sheet.tabletRow(QStringLiteral("iPad de Ana")));
+
+    sheet.findChild<QPushButton*>(QStringLiteral("selectNoLists"))->click();
+    EXPECT_EQ(sheet.summaryText(), QStringLiteral("Selecciona al menos una lista."));
+    EXPECT_FALSE(row->isEnabled());
+    sheet.findChild<QPushButton*>(QStringLiteral("selectAllLists"))->click();
+    EXPECT_TRUE(row->isEnabled());
+
+    // One list lost its clip after the sheet was built.
+    lists.production.manualLists[2].items.clear();
+    row->click();
+    EXPECT_FALSE(service().isSendingToiPad());
+    EXPECT_EQ(service().lastTransferStatus(),
+              QStringLiteral("Solo 2 de 3 listas tienen clips con marcas válidas."));
+    auto* status = sheet.findChild<QLabel*>(QStringLiteral("transferStatus"));
+    EXPECT_TRUE(status->isVisibleTo(&sheet));
+    EXPECT_FALSE(WiFiSendToiPadSheet::isFailureStatus(status->text()));
+
+    // Untick the lost one: the two left go.
+    auto checks = sheet.findChildren<QCheckBox*>();
+    ASSERT_EQ(checks.size(), 3);
+    checks[2]->click();
+    EXPECT_EQ(sheet.summaryText(), QStringLiteral("2 listas · 4 clips seleccionados"));
+    row->click();
+    EXPECT_TRUE(service().isSendingToiPad());
+    EXPECT_FALSE(sheet.findChild<QPushButton*>(QStringLiteral("tabletRow")) &&
+                 sheet.tabletRow(QStringLiteral("iPad de Ana"))->isVisibleTo(&sheet));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service().isSendingToiPad(); }, 20000));
+    EXPECT_EQ(status->text(), QStringLiteral("Listas enviadas a iPad de Luis."));
+    EXPECT_TRUE(second.process->waitForLine(QStringLiteral("resource quillmere-production.json")));
+    EXPECT_FALSE(first.process->waitForLine(QStringLiteral("invitation"), 50));
+    sheet.dismiss();
+    EXPECT_FALSE(service().isBrowsing());
+    EXPECT_TRUE(service().discoverediPadPeers().isEmpty());
+}
+
+TEST_F(WiFiTransferSendTest, AListWhoseMarksAreGoneIsCountedOutBeforeTheSend)
+{
+    SheetLists lists(sendableProduction(3, 1, {1}));
+    WiFiSendToiPadSheet sheet(&service(), lists.offered, lists.builder());
+    sheet.show();
+    sheet.sendTo(PeerId{QStringLiteral("iPad"), QString(64, u'b')});
+    EXPECT_FALSE(service().isSendingToiPad());
+    EXPECT_EQ(service().lastTransferStatus(),
+              QStringLiteral("Solo 2 de 3 listas tienen clips con marcas válidas."));
+
+    SheetLists none(ProductionSnapshot{});
+    WiFiSendToiPadSheet empty(&service(), none.offered, none.builder());
+    empty.show();
+    EXPECT_FALSE(empty.findChild<QLabel*>(QStringLiteral("selectionSummary")));
+    for (const QString& text : {QStringLiteral("No se pudo enviar: x"),
+                                QStringLiteral("Upload FAILED"), QStringLiteral("could NOT")})
+        EXPECT_TRUE(WiFiSendToiPadSheet::isFailureStatus(text));
+    EXPECT_FALSE(WiFiSendToiPadSheet::isFailureStatus(QStringLiteral("Listas enviadas a X.")));
+}
+
+TEST(WiFiReceivedAnalysisBanner, ShowsTheNameAsPlainTextAndOnlyCallsItsActions)
+{
+    int opened = 0;
+    int dismissed = 0;
+    const QString name = QStringLiteral("<a href='file:///etc'>%1 \u202Eevil</a>");
+    WiFiReceivedAnalysisBanner banner(name, [&] { ++opened; }, [&] { ++dismissed; });
+    banner.resize(600, banner.sizeHint().height());
+    banner.show();
+    auto* label = banner.findChild<QLabel*>(QStringLiteral("receivedAnalysisPeerName"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), name);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    banner.openButton()->click();
+    banner.dismissButton()->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_TRUE(banner.isVisible());
+    // The side margins let clicks through.
+    EXPECT_FALSE(banner.mask().contains(QPoint(4, 10)));
+    EXPECT_TRUE(banner.mask().contains(QPoint(300, 10)));
 }
