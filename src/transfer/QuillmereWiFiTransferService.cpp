@@ -3,6 +3,7 @@
 #include "transfer/TransferEnvelopeReceipt.h"
 #include "transfer/TransferFailure.h"
 
+#include "model/JsonCoding.h"
 #include "platform/peer/PeerAdvertiser.h"
 #include "platform/peer/PeerBrowser.h"
 #include "platform/peer/PeerNames.h"
@@ -14,9 +15,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QUuid>
@@ -717,12 +715,11 @@ void QuillmereWiFiTransferService::finishSend(const std::optional<QString>& stat
 
 std::optional<int> QuillmereWiFiTransferService::packageListCount(const QByteArray& document)
 {
-    QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(document, &error);
-    if (error.error != QJsonParseError::NoError || !json.isObject())
+    const std::optional<Json> json = parseJsonDocumentIfValid(document);
+    if (!json || !json->is_object())
         return std::nullopt;
-    const QJsonValue lists = json.object().value(QStringLiteral("manualLists"));
-    if (!lists.isArray())
+    const auto lists = json->find("manualLists");
+    if (lists == json->end() || !lists->is_array())
         return std::nullopt;
-    return int(lists.toArray().size());
+    return int(lists->size());
 }

@@ -57,6 +57,9 @@ protected:
     void SetUp() override
     {
         StoreFixture::SetUp();
+        // A temporary folder of its own: other tests send at the same time.
+        m_savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", TestEnvironment::makeTempFolder(QStringLiteral("tmp")).toUtf8());
         identity = makeTestPeerIdentity(QStringLiteral("Quillmere · Prueba"));
         pairings = std::make_unique<PeerPairings>(*defaults);
     }
@@ -141,6 +144,17 @@ protected:
         return analysis;
     }
 
+    void TearDown() override
+    {
+        m_service.reset();
+        if (m_savedTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_savedTmp);
+        StoreFixture::TearDown();
+    }
+
+    QByteArray m_savedTmp;
     PeerIdentity identity;
     LoopbackPeerDiscovery discovery;
     std::unique_ptr<PeerPairings> pairings;
@@ -555,8 +569,9 @@ TEST_F(WiFiTransferSendTest, EveryFailureEndsWithItsSentenceAndNothingLeftBehind
         EXPECT_TRUE(leftTemporaryFolders().isEmpty());
         if (c.stopBrowsing)
             service().startBrowsing();
-        if (tablet.process)
+        if (tablet.process) {
             EXPECT_FALSE(tablet.process->waitForLine(QStringLiteral("resource "), 50));
+        }
     }
 }
 
