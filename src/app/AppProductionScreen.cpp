@@ -15,6 +15,8 @@
 #include "state/AppState.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "storage/PersistenceManager.h"
+#include "transfer/WiFiReceivedAnalysisBanner.h"
+#include "transfer/WiFiSendToiPadSheet.h"
 #include "ui/QuillmerePreferencesButton.h"
 #include "ui/UiStyle.h"
 
@@ -52,6 +54,32 @@ AppProductionScreenPresenters::AppProductionScreenPresenters(AppState& store,
                                       playerFactory),
       m_appStore(store), m_chooser(chooser)
 {
+}
+
+ModalSheet* AppProductionScreenPresenters::makeSendToiPadSheet(std::function<void()> onClose,
+                                                              QWidget* parent)
+{
+    if (!m_wifi)
+        return ProductionScreenSheetPresenters::makeSendToiPadSheet(std::move(onClose), parent);
+    AppState& store = m_appStore;
+    auto* sheet = new WiFiSendToiPadSheet(
+        m_wifi, store.wiFiSendableProductionLists(),
+        [&store](const QList<QUuid>& ids) { return store.productionSnapshotForWiFiSend(ids); },
+        parent);
+    QObject::connect(sheet, &QDialog::finished, sheet, [onClose = std::move(onClose)] {
+        if (onClose)
+            onClose();
+    });
+    return sheet;
+}
+
+QWidget* AppScreenFactory::makeReceivedAnalysisBanner(const QString& peerName,
+                                                      std::function<void()> onOpen,
+                                                      std::function<void()> onDismiss,
+                                                      QWidget* parent)
+{
+    return new WiFiReceivedAnalysisBanner(peerName, std::move(onOpen), std::move(onDismiss),
+                                          parent);
 }
 
 QWidget* AppProductionScreenPresenters::makeHelpButton(QWidget* parent)

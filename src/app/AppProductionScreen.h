@@ -10,6 +10,7 @@
 
 class FileChooser;
 class QuillmereProfileSession;
+class QuillmereWiFiTransferService;
 
 // The production screen's views in the application: its own sheets over the store, the
 // application's help button, and the open panels through the window's file chooser.
@@ -25,10 +26,14 @@ public:
     void chooseProductionFile(const QString& startFolder,
                               std::function<void(std::optional<QString>)> completion) override;
     void chooseVideoFiles(std::function<void(QStringList)> completion) override;
+    // The sheet sends through this service; without one the stand-in shows.
+    void setWiFiTransferService(QuillmereWiFiTransferService* service) { m_wifi = service; }
+    ModalSheet* makeSendToiPadSheet(std::function<void()> onClose, QWidget* parent) override;
 
 private:
     AppState& m_appStore;
     FileChooser& m_chooser;
+    QuillmereWiFiTransferService* m_wifi = nullptr;
 };
 
 // The window's screens: the production screen built over the store (its edits go to the store,
@@ -47,6 +52,9 @@ public:
     void setSettingsEnvironment(const SettingsEnvironment& settings);
 
     QWidget* makeProductionScreen(const ProductionScreenContext& context, QWidget* parent) override;
+    QWidget* makeReceivedAnalysisBanner(const QString& peerName, std::function<void()> onOpen,
+                                        std::function<void()> onDismiss,
+                                        QWidget* parent) override;
     QWidget* makeEditorScreen(AppState& store, const EditorScreenInputs& inputs,
                               QWidget* parent) override;
 

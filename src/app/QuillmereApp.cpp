@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/Prompter.h"
 #include "app/OutsideFileImporters.h"
+#include "app/ServiceWiFiTransfer.h"
 #include "app/ShellWiFiTransfer.h"
 #include "app/AppProductionScreen.h"
 #include "app/AppSettingsPanels.h"
@@ -23,6 +24,10 @@
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 #include "platform/media/MediaLibraries.h"
+#include "platform/peer/AvahiPeerDiscovery.h"
+#include "platform/peer/PeerIdentity.h"
+#include "platform/peer/PeerNames.h"
+#include "platform/peer/PeerPairings.h"
 #include "settings/QuillmereProfileSession.h"
 #include "state/AppState.h"
 #include "state/AssetMediaMetadataLoader.h"
@@ -32,6 +37,7 @@
 #include "storage/AnalysisDiskSaveQueue.h"
 #include "storage/PersistenceManager.h"
 #include "storage/ProductionDiskSaveQueue.h"
+#include "transfer/QuillmereWiFiTransferService.h"
 #include "ui/AppStateFileSelectionDocuments.h"
 #include "ui/BrandingViews.h"
 
@@ -43,6 +49,33 @@
 #ifndef QUILLMERE_SUPPORT_EMAIL
 #define QUILLMERE_SUPPORT_EMAIL ""
 #endif
+
+void QuillmereApp::makeWiFiTransfer(PersistenceManager& persistence, UserDefaults& defaults)
+{
+    QString error;
+    auto identity = PeerIdentity::loadOrCreate(PeerIdentity::defaultKeyFilePath(),
+                                               computerPeerDisplayName(), &error);
+    if (!identity) {
+        // Without a key the link cannot be made: the window never advertises.
+        qWarning().noquote() << "Wi-Fi transfer unavailable:" << error;
+        m_wifi = std::make_unique<IdleWiFiTransfer>();
+        return;
+    }
+    m_peerDiscovery = std::make_unique<AvahiPeerDiscovery>();
+    m_peerPairings = std::make_unique<PeerPairings>(defaults);
+    QuillmereWiFiTransferService::Dependencies dependencies;
+    dependencies.identity = std::move(*identity);
+    dependencies.discovery = m_peerDiscovery.get();
+    dependencies.persistence = &persistence;
+    dependencies.pairings = m_peerPairings.get();
+    ShellImporters* importers = m_importers.get();
+    // The importers guard their own cache; this runs on a worker.
+    dependencies.videoFilename = [importers](const QByteArray& data) {
+        return importers->chalkvaneVideoFilename(data);
+    };
+    m_wifiService = std::make_unique<QuillmereWiFiTransferService>(std::move(dependencies));
+    m_wifi = std::make_unique<ServiceWiFiTransfer>(*m_wifiService);
+}
 
 QuillmereApp::QuillmereApp()
 {
@@ -74,10 +107,11 @@ QuillmereApp::QuillmereApp()
     m_prompter = std::make_unique<MessageBoxPrompter>(window);
     m_chooser = std::make_unique<DialogFileChooser>(window);
     m_urlOpener = std::make_unique<DesktopUrlOpener>();
-    m_wifi = std::make_unique<IdleWiFiTransfer>();
     m_importers = std::make_unique<OutsideFileImporters>();
+    makeWiFiTransfer(persistence, defaults);
     auto productionPresenters = std::make_shared<AppProductionScreenPresenters>(
         *m_appState, persistence, defaults, *m_chooser, window, m_playerFactory.get());
+    productionPresenters->setWiFiTransferService(m_wifiService.get());
     auto screens = std::make_unique<AppScreenFactory>(productionPresenters,
                                                       m_playerFactory.get());
     EditorScreenServices editorServices;

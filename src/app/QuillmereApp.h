@@ -14,9 +14,12 @@ class AppStateStorage;
 class AssetMediaMetadataLoader;
 class MainWindow;
 class NotificationCenter;
+class PeerDiscovery;
+class PeerPairings;
 class PersistenceManager;
 class QtTranslations;
 class QuillmereProfileSession;
+class QuillmereWiFiTransferService;
 class SettingsPanels;
 class UserDefaults;
 
@@ -44,6 +47,8 @@ protected:
 private:
     // Work the home screen does not need, started once the window has first painted.
     void startAfterFirstPaint();
+    // The transfer service over the computer's key and the Avahi daemon, when a key can be had.
+    void makeWiFiTransfer(PersistenceManager& persistence, UserDefaults& defaults);
     void installTeamProfile(PersistenceManager& persistence, UserDefaults& defaults,
                             NotificationCenter& notifications);
 
@@ -56,8 +61,12 @@ private:
     std::unique_ptr<Prompter> m_prompter;
     std::unique_ptr<FileChooser> m_chooser;
     std::unique_ptr<UrlOpener> m_urlOpener;
-    std::unique_ptr<ShellWiFiTransfer> m_wifi;
     std::unique_ptr<ShellImporters> m_importers;
+    // After the importers, which the service's workers read.
+    std::unique_ptr<PeerDiscovery> m_peerDiscovery;
+    std::unique_ptr<PeerPairings> m_peerPairings;
+    std::unique_ptr<QuillmereWiFiTransferService> m_wifiService;
+    std::unique_ptr<ShellWiFiTransfer> m_wifi;
     std::unique_ptr<QuillmereProfileSession> m_profile;
     std::unique_ptr<SettingsPanels> m_settingsPanels;
     std::unique_ptr<ShellScreenFactory> m_screens;

@@ -179,8 +179,9 @@ QString Protocol::errorMessage(TransferErrorCode code)
         return QStringLiteral("El análisis supera el tamaño máximo.");
     case TransferErrorCode::conflictCancelled:
         return QStringLiteral("Importación cancelada en el Mac.");
-    case TransferErrorCode::networkFailed:
     case TransferErrorCode::receiverBusy:
+        return QStringLiteral("El Mac tiene análisis pendientes de abrir.");
+    case TransferErrorCode::networkFailed:
         break;
     }
     return {};

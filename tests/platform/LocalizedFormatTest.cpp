@@ -294,6 +294,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"production.timeline.subtitulo", {kText}},
         {"projection.titulo.con.nombre", {kText}},
         {"projection.titulo.n.listas", {kInteger}},
+        {"%lld clips", {kInteger}},
         {"«%@» se aplicará al crear un análisis nuevo. Si abres uno ya guardado, se usará la "
          "botonera guardada en ese archivo.",
          {kText}},

@@ -14,9 +14,12 @@ class TabletSimulatorProcess {
 public:
     static QString programPath();
 
-    explicit TabletSimulatorProcess(QStringList arguments, int timeoutMs = 30000)
+    // `keyFolder` holds the tablet's key ("key.pem"); a new one when empty.
+    explicit TabletSimulatorProcess(QStringList arguments, int timeoutMs = 30000,
+                                    const QString& keyFolder = {})
     {
-        m_keyFolder = TestEnvironment::makeTempFolder(QStringLiteral("tablet"));
+        m_keyFolder = keyFolder.isEmpty() ? TestEnvironment::makeTempFolder(QStringLiteral("tablet"))
+                                          : keyFolder;
         arguments << QStringLiteral("--key")
                   << QDir(m_keyFolder).filePath(QStringLiteral("key.pem"))
                   << QStringLiteral("--timeout-ms") << QString::number(timeoutMs);

@@ -2,7 +2,7 @@
 // computer (found through loopback discovery only, on 127.0.0.1), answers invitations as told,
 // runs a script of messages once connected and prints what happens, one line per event:
 //   port N / fingerprint HEX / invitation NAME / state NAME N / data SIZE SHA256 /
-//   resource NAME SIZE SHA256 / closed / done
+//   message TEXT (a small message) / resource NAME SIZE SHA256 / closed / done
 #include "platform/peer/PeerAdvertiser.h"
 #include "platform/peer/PeerBrowser.h"
 #include "platform/peer/PeerDigest.h"
@@ -177,6 +177,10 @@ int main(int argc, char** argv)
     QObject::connect(&session, &PeerSession::dataReceived, &app,
                      [](const QByteArray& data, const PeerId&) {
                          say(QStringLiteral("data %1 %2").arg(data.size()).arg(digest(data)));
+                         // Small messages whole, for tests to read (compact JSON has no line
+                         // breaks).
+                         if (data.size() <= 64 * 1024 && !data.contains('\n'))
+                             say(QStringLiteral("message ") + QString::fromUtf8(data));
                      });
     QObject::connect(&session, &PeerSession::resourceReceived, &app,
                      [&app](const QString& name, const QString& path, const PeerId&) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/ShellWiFiTransfer.h"
+
+class QuillmereWiFiTransferService;
+
+// The window's view of the transfer service: the service's prompts and answers, passed through.
+class ServiceWiFiTransfer : public ShellWiFiTransfer {
+    Q_OBJECT
+public:
+    explicit ServiceWiFiTransfer(QuillmereWiFiTransferService& service, QObject* parent = nullptr);
+
+    std::optional<WiFiPeerInvitation> pendingInvitation() const override;
+    std::optional<WiFiAnalysisConflictPrompt> pendingConflict() const override;
+    std::optional<WiFiReceivedAnalysisPrompt> receivedAnalysis() const override;
+    void startListening() override;
+    void stopListening() override;
+    bool isListening() const override;
+    void respondToInvitation(bool accept) override;
+    void respondToConflict(bool importAsCopy) override;
+    void clearReceivedAnalysis() override;
+
+private:
+    QuillmereWiFiTransferService& m_service;
+};

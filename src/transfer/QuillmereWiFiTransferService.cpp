@@ -1,0 +1,725 @@
+#include "transfer/QuillmereWiFiTransferService.h"
+
+#include "transfer/TransferEnvelopeReceipt.h"
+#include "transfer/TransferFailure.h"
+
+#include "model/JsonCoding.h"
+#include "platform/peer/PeerAdvertiser.h"
+#include "platform/peer/PeerBrowser.h"
+#include "platform/peer/PeerNames.h"
+#include "platform/peer/PeerPairings.h"
+#include "platform/peer/PeerSession.h"
+#include "storage/PersistenceManager.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QUuid>
+
+using Protocol = OrvendaleTransferProtocol;
+
+namespace {
+const QString kChalkvanePrefix = QStringLiteral("Chalkvane");
+
+// Runs `work` on a pool thread and `done` with its result on the main thread, unless `context`
+// is gone by then.
+template <typename Result>
+void runOnWorker(QObject* context, std::function<Result()> work, std::function<void(Result)> done)
+{
+    QPointer<QObject> target(context);
+    QThreadPool::globalInstance()->start([target, work = std::move(work),
+                                          done = std::move(done)]() mutable {
+        auto result = std::make_shared<Result>(work());
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [target, result, done = std::move(done)] {
+                if (target)
+                    done(std::move(*result));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QString describe(const TransferSendError& error)
+{
+    if (const auto* failure = std::get_if<TransferFailure>(&error))
+        return transferFailureDescription(*failure);
+    if (const auto* text = std::get_if<QString>(&error))
+        return *text;
+    return QStringLiteral("cancelado");
+}
+
+// Case-insensitive without locale; composed and decomposed forms are one.
+QString comparable(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+} // namespace
+
+struct QuillmereWiFiTransferService::Incoming {
+    PeerId peer;
+    bool ready = false;
+    TransferReceipt receipt;
+    std::optional<QString> videoFilename;
+};
+
+// One wait for a peer to connect on one session, ended once: by the connection or by its own
+// timer. A newer wait is another object, so an older timer never reaches it.
+class QuillmereWiFiTransferService::ConnectionWait : public QObject {
+public:
+    ConnectionWait(PeerSession* session, QString peerName, int timeoutMs,
+                   std::function<void(bool connected)> done, QObject* parent)
+        : QObject(parent), m_peerName(std::move(peerName)), m_done(std::move(done))
+    {
+        connect(session, &PeerSession::peerStateChanged, this,
+                [this](const PeerId& peer, int state) {
+                    if (state == int(PeerState::connected) && peer.displayName == m_peerName)
+                        end(true);
+                });
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { end(false); });
+        m_timer.start(timeoutMs);
+    }
+
+private:
+    void end(bool connected)
+    {
+        if (!m_done)
+            return;
+        auto done = std::move(m_done);
+        m_done = nullptr;
+        m_timer.stop();
+        done(connected);
+    }
+    QString m_peerName;
+    std::function<void(bool)> m_done;
+    QTimer m_timer;
+};
+
+// One production send, from the document to the final status. Its private folder holds the
+// temporary file and goes with it, whatever the end.
+class QuillmereWiFiTransferService::ProductionSend : public QObject {
+public:
+    ProductionSend(QuillmereWiFiTransferService* service, ProductionSnapshot snapshot, PeerId peer)
+        : QObject(service), m_service(service), m_snapshot(std::move(snapshot)),
+          m_peer(std::move(peer))
+    {
+    }
+
+    void start()
+    {
+        const auto document = PersistenceManager::buildIPadProductionPackage(m_snapshot);
+        if (!document) {
+            finish(m_snapshot.manualLists.isEmpty()
+                       ? QStringLiteral("No se pudo preparar la producción: las listas no tienen "
+                                        "marcas enlazadas al análisis.")
+                       : QStringLiteral("No se pudo preparar la producción para el iPad."));
+            return;
+        }
+        if (document->size() > kTransferMaximumDocumentBytes) {
+            finish(QStringLiteral("La producción es demasiado grande para enviar por Wi\u2011Fi."));
+            return;
+        }
+        m_size = document->size();
+        m_folder = std::make_unique<QTemporaryDir>(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("quillmere-wifi-XXXXXX")));
+        if (!m_folder->isValid()) {
+            finish(QStringLiteral("No se pudo enviar: ") + m_folder->errorString());
+            return;
+        }
+        m_file = m_folder->filePath(QStringLiteral("Quillmere_wifi_") +
+                                    QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
+                                    QStringLiteral(".json"));
+        struct Prepared {
+            std::optional<int> listCount;
+            std::optional<QString> writeError;
+        };
+        const qsizetype expected = m_snapshot.manualLists.size();
+        runOnWorker<Prepared>(
+            this,
+            [bytes = *document, path = m_file, expected]() {
+                Prepared prepared;
+                prepared.listCount = packageListCount(bytes);
+                if (prepared.listCount && *prepared.listCount != expected)
+                    return prepared;
+                QFile file(path);
+                if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+                    file.write(bytes) != bytes.size() || !file.flush())
+                    prepared.writeError = file.errorString();
+                return prepared;
+            },
+            [this, expected](Prepared prepared) {
+                if (prepared.listCount && *prepared.listCount != expected) {
+                    finish(QStringLiteral("Solo %1 de %2 listas tienen marcas válidas para enviar.")
+                               .arg(*prepared.listCount)
+                               .arg(expected));
+                } else if (prepared.writeError) {
+                    finish(QStringLiteral("No se pudo enviar: ") + *prepared.writeError);
+                } else {
+                    connectToPeer();
+                }
+            });
+    }
+
+private:
+    void connectToPeer()
+    {
+        if (!m_service->m_transferSession)
+            m_service->m_transferSession = m_service->makeSession();
+        if (!m_service->m_browser) {
+            fail(TransferFailure::browserInactive);
+            return;
+        }
+        if (isConnected()) {
+            poll();
+            return;
+        }
+        m_service->m_browser->invite(m_peer, m_service->m_transferSession, {},
+                                     m_service->m_timings.invitationTimeoutMs);
+        new ConnectionWait(
+            m_service->m_transferSession, m_peer.displayName,
+            m_service->m_timings.connectionWaitMs,
+            [this](bool connected) {
+                if (connected)
+                    poll();
+                else
+                    fail(TransferFailure::connectionTimeout);
+            },
+            this);
+    }
+
+    bool isConnected() const
+    {
+        if (!m_service->m_transferSession)
+            return false;
+        for (const PeerId& peer : m_service->m_transferSession->connectedPeers())
+            if (peer.displayName == m_peer.displayName)
+                return true;
+        return false;
+    }
+
+    void poll()
+    {
+        if (isConnected()) {
+            sendOffer();
+            return;
+        }
+        QTimer::singleShot(m_service->m_timings.connectedPollMs, this, [this] {
+            if (++m_polls >= m_service->m_timings.connectedPolls && !isConnected())
+                fail(TransferFailure::notConnected);
+            else
+                poll();
+        });
+    }
+
+    void sendOffer()
+    {
+        Protocol::Payload payload;
+        payload.mediaId = m_snapshot.mediaId;
+        payload.displayTitle = m_snapshot.customName.value_or(QStringLiteral("Producción"));
+        payload.byteCount = m_size;
+        sendEnvelope(Protocol::Envelope::make(Protocol::MessageType::productionOffer, payload),
+                     m_peer, m_service->m_transferSession, 5, this,
+                     [this](const std::optional<TransferSendError>& error) {
+                         if (error) {
+                             fail(*error);
+                             return;
+                         }
+                         sendFile();
+                     });
+    }
+
+    void sendFile()
+    {
+        m_service->setLastTransferStatus(
+            QStringLiteral("Enviando listas (%1 KB)…").arg(m_size / 1024));
+        PeerSession* session = m_service->m_transferSession;
+        if (!session) {
+            // The offer went, the file cannot: not a success.
+            fail(TransferFailure::noSession);
+            return;
+        }
+        QPointer<ProductionSend> self(this);
+        session->sendResource(m_file, kProductionResourceName, m_peer,
+                              [self](const std::optional<QString>& error) {
+                                  if (!self)
+                                      return;
+                                  if (error)
+                                      self->fail(*error);
+                                  else
+                                      self->finish(QStringLiteral("Listas enviadas a ") +
+                                                   self->m_peer.displayName + u'.');
+                              });
+    }
+
+    void fail(const TransferSendError& error)
+    {
+        finish(QStringLiteral("No se pudo enviar: ") + describe(error));
+    }
+
+    void finish(const QString& status)
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        m_folder.reset();
+        m_service->finishSend(status);
+        deleteLater();
+    }
+
+    QuillmereWiFiTransferService* m_service;
+    ProductionSnapshot m_snapshot;
+    PeerId m_peer;
+    qint64 m_size = 0;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_file;
+    int m_polls = 0;
+    bool m_finished = false;
+};
+
+QuillmereWiFiTransferService::QuillmereWiFiTransferService(Dependencies dependencies,
+                                                           QObject* parent)
+    : QObject(parent), m_identity(std::move(dependencies.identity)),
+      m_discovery(dependencies.discovery), m_persistence(dependencies.persistence),
+      m_pairings(dependencies.pairings), m_videoFilename(std::move(dependencies.videoFilename)),
+      m_listenAddress(std::move(dependencies.listenAddress)), m_timings(dependencies.timings),
+      m_titles(std::move(dependencies.titles))
+{
+}
+
+QuillmereWiFiTransferService::~QuillmereWiFiTransferService()
+{
+    // The send's private folder goes before the sessions it may still use.
+    delete m_send.data();
+}
+
+std::optional<WiFiReceivedAnalysisPrompt> QuillmereWiFiTransferService::receivedAnalysis() const
+{
+    if (m_received.isEmpty())
+        return std::nullopt;
+    return m_received.first();
+}
+
+void QuillmereWiFiTransferService::setLastTransferStatus(const std::optional<QString>& status)
+{
+    if (m_status == status)
+        return;
+    m_status = status;
+    emit lastTransferStatusChanged();
+}
+
+quint16 QuillmereWiFiTransferService::listenerPort() const
+{
+    return m_advertiser ? m_advertiser->port() : 0;
+}
+
+PeerSession* QuillmereWiFiTransferService::makeSession()
+{
+    return new PeerSession(this);
+}
+
+void QuillmereWiFiTransferService::startListening()
+{
+    if (m_listening)
+        return;
+    if (!m_listenerSession) {
+        m_listenerSession = makeSession();
+        connect(m_listenerSession, &PeerSession::dataReceived, this,
+                &QuillmereWiFiTransferService::handleListenerData);
+    }
+    delete m_advertiser;
+    m_advertiser = new PeerAdvertiser(m_identity, m_discovery, this);
+    m_advertiser->setListenAddress(m_listenAddress);
+    connect(m_advertiser, &PeerAdvertiser::invitationReceived, this,
+            [this](const PeerId& peer, const QByteArray&, const PeerInvitationAnswer& answer) {
+                handleInvitation(peer, answer);
+            });
+    connect(m_advertiser, &PeerAdvertiser::startFailed, this, [this](const QString& text) {
+        m_listening = false;
+        emit isListeningChanged();
+        setLastTransferStatus(QStringLiteral("No se pudo anunciar en la red local: ") + text);
+    });
+    m_listening = true;
+    m_advertiser->start(kServiceType, {{QStringLiteral("role"), QStringLiteral("mac")},
+                                       {QStringLiteral("app"), QStringLiteral("quillmere")}});
+    if (m_listening)
+        emit isListeningChanged();
+}
+
+void QuillmereWiFiTransferService::stopListening()
+{
+    if (m_advertiser) {
+        m_advertiser->stop();
+        m_advertiser->deleteLater();
+        m_advertiser = nullptr;
+    }
+    if (m_listenerSession) {
+        m_listenerSession->disconnect();
+        m_listenerSession->deleteLater();
+        m_listenerSession = nullptr;
+    }
+    const bool was = m_listening;
+    m_listening = false;
+    if (was)
+        emit isListeningChanged();
+}
+
+void QuillmereWiFiTransferService::handleInvitation(const PeerId& peer,
+                                                    const PeerInvitationAnswer& answer)
+{
+    if (!m_listenerSession) {
+        m_listenerSession = makeSession();
+        connect(m_listenerSession, &PeerSession::dataReceived, this,
+                &QuillmereWiFiTransferService::handleListenerData);
+    }
+    // The drawing application is let in without asking only under a key the user accepted.
+    if (peer.displayName.startsWith(kChalkvanePrefix) && m_pairings &&
+        m_pairings->isPaired(peer)) {
+        answer(true, m_listenerSession);
+        return;
+    }
+    // An earlier invitation still waiting is declined, not left hanging.
+    if (m_pendingInviteAnswer)
+        (*m_pendingInviteAnswer)(false, nullptr);
+    m_pendingInviteAnswer = answer;
+    m_pendingInvitePeer = peer;
+    m_pendingInvitation = WiFiPeerInvitation{QUuid::createUuid(), peer.displayName};
+    emit pendingInvitationChanged();
+}
+
+void QuillmereWiFiTransferService::respondToInvitation(bool accept)
+{
+    const bool had = m_pendingInvitation.has_value();
+    m_pendingInvitation.reset();
+    if (m_pendingInviteAnswer) {
+        const bool joined = (*m_pendingInviteAnswer)(accept, accept ? m_listenerSession : nullptr);
+        if (joined && m_pairings && m_pendingInvitePeer.displayName.startsWith(kChalkvanePrefix))
+            m_pairings->pair(m_pendingInvitePeer);
+    }
+    m_pendingInviteAnswer.reset();
+    m_pendingInvitePeer = {};
+    if (had)
+        emit pendingInvitationChanged();
+}
+
+void QuillmereWiFiTransferService::setConflict(std::optional<WiFiAnalysisConflictPrompt> prompt)
+{
+    if (!prompt && !m_pendingConflict)
+        return;
+    m_pendingConflict = std::move(prompt);
+    emit pendingConflictChanged();
+}
+
+void QuillmereWiFiTransferService::reply(const Protocol::Envelope& envelope, const PeerId& peer)
+{
+    sendEnvelopeReportingFailure(envelope, peer, m_listenerSession, this);
+}
+
+void QuillmereWiFiTransferService::respondToConflict(bool accept)
+{
+    if (!m_offer) {
+        setConflict(std::nullopt);
+        return;
+    }
+    const PeerId peer = m_offer->peer;
+    if (accept && m_offer->payload) {
+        // Exactly the title the user was shown.
+        const QString title =
+            m_offer->shownRename.value_or(m_titles.proposedRenameTitle(m_offer->payload));
+        m_offer->acceptedRenameTitle = title;
+        Protocol::Payload response;
+        response.renameTo = title;
+        response.decision = QStringLiteral("acceptRename");
+        // The acceptance follows the response, never overtakes it.
+        QPointer<PeerSession> session = m_listenerSession;
+        sendEnvelope(Protocol::Envelope::make(Protocol::MessageType::conflictResponse, response),
+                     peer, session, 5, this,
+                     [this, peer, session](const std::optional<TransferSendError>& error) {
+                         if (error)
+                             qDebug().noquote() << "⚠️ Wi‑Fi send: " << describe(*error);
+                         sendEnvelopeReportingFailure(
+                             Protocol::Envelope::make(Protocol::MessageType::offerAccepted), peer,
+                             session, this);
+                     });
+    } else {
+        reply(Protocol::errorReply(Protocol::TransferErrorCode::conflictCancelled), peer);
+        m_offer.reset();
+    }
+    setConflict(std::nullopt);
+}
+
+void QuillmereWiFiTransferService::clearReceivedAnalysis()
+{
+    if (m_received.isEmpty())
+        return;
+    m_received.removeFirst();
+    emit receivedAnalysisChanged();
+}
+
+void QuillmereWiFiTransferService::startBrowsing()
+{
+    if (m_browsing)
+        return;
+    if (!m_transferSession)
+        m_transferSession = makeSession();
+    if (!m_discovered.isEmpty()) {
+        m_discovered.clear();
+        emit discoverediPadPeersChanged();
+    }
+    delete m_browser;
+    m_browser = new PeerBrowser(m_identity, m_discovery, this);
+    connect(m_browser, &PeerBrowser::peerFound, this,
+            &QuillmereWiFiTransferService::handlePeerFound);
+    connect(m_browser, &PeerBrowser::peerLost, this,
+            &QuillmereWiFiTransferService::handlePeerLost);
+    connect(m_browser, &PeerBrowser::startFailed, this, [this](const QString& text) {
+        m_browsing = false;
+        emit isBrowsingChanged();
+        setLastTransferStatus(QStringLiteral("No se pudo buscar iPad: ") + text);
+    });
+    m_browsing = true;
+    m_browser->start(kServiceType);
+    if (m_browsing)
+        emit isBrowsingChanged();
+}
+
+void QuillmereWiFiTransferService::stopBrowsing()
+{
+    if (m_browser) {
+        m_browser->stop();
+        m_browser->deleteLater();
+        m_browser = nullptr;
+    }
+    const bool was = m_browsing;
+    m_browsing = false;
+    if (was)
+        emit isBrowsingChanged();
+    if (!m_discovered.isEmpty()) {
+        m_discovered.clear();
+        emit discoverediPadPeersChanged();
+    }
+}
+
+bool QuillmereWiFiTransferService::isTransferTarget(const PeerId& peer, const QVariantMap& info)
+{
+    if (!info.isEmpty()) {
+        const QString role = info.value(QStringLiteral("role")).toString();
+        if (role == u"mac")
+            return false;
+        if (role == u"ipad")
+            return true;
+        if (info.value(QStringLiteral("app")).toString() == u"chalkvane")
+            return true;
+    }
+    return peer.displayName.startsWith(kChalkvanePrefix);
+}
+
+void QuillmereWiFiTransferService::handlePeerFound(const PeerId& peer, const QVariantMap& info)
+{
+    if (!isTransferTarget(peer, info))
+        return;
+    for (const PeerId& known : std::as_const(m_discovered))
+        if (known.displayName == peer.displayName)
+            return;
+    m_discovered.append(peer);
+    emit discoverediPadPeersChanged();
+}
+
+void QuillmereWiFiTransferService::handlePeerLost(const PeerId& peer)
+{
+    if (m_discovered.removeIf([&](const PeerId& known) {
+            return known.displayName == peer.displayName;
+        }) > 0)
+        emit discoverediPadPeersChanged();
+}
+
+void QuillmereWiFiTransferService::handleListenerData(const QByteArray& data, const PeerId& peer)
+{
+    // Only the listener session is wired here: the transfer session's data never arrives.
+    auto incoming = std::make_shared<Incoming>();
+    incoming->peer = peer;
+    const quint64 sequence = m_nextIncoming++;
+    m_incoming.emplace(sequence, incoming);
+    const WiFiAnalysisVideoFilename reader = m_videoFilename;
+    runOnWorker<std::pair<TransferReceipt, std::optional<QString>>>(
+        this,
+        [data, reader]() {
+            std::pair<TransferReceipt, std::optional<QString>> result{
+                classifyReceivedMessage(data), std::nullopt};
+            const TransferReceipt& receipt = result.first;
+            if (reader && receipt.action == TransferReceipt::Action::handle &&
+                receipt.envelope->messageType == Protocol::MessageType::analysisPayload) {
+                const auto bytes = receipt.envelope->snapshotData();
+                if (bytes && !bytes->isEmpty() && bytes->size() <= kTransferMaximumDocumentBytes)
+                    result.second = reader(*bytes);
+            }
+            return result;
+        },
+        [this, incoming](std::pair<TransferReceipt, std::optional<QString>> result) {
+            incoming->receipt = std::move(result.first);
+            incoming->videoFilename = std::move(result.second);
+            incoming->ready = true;
+            deliverIncoming();
+        });
+}
+
+void QuillmereWiFiTransferService::deliverIncoming()
+{
+    // In arrival order, whichever worker finished first.
+    while (!m_incoming.empty() && m_incoming.begin()->first == m_nextDelivered &&
+           m_incoming.begin()->second->ready) {
+        const std::shared_ptr<Incoming> incoming = m_incoming.begin()->second;
+        m_incoming.erase(m_incoming.begin());
+        ++m_nextDelivered;
+        switch (incoming->receipt.action) {
+        case TransferReceipt::Action::drop:
+            qDebug().noquote() << "⚠️ Wi‑Fi decode: message not readable";
+            break;
+        case TransferReceipt::Action::replyUnsupportedVersion:
+            reply(Protocol::errorReply(Protocol::TransferErrorCode::unsupportedVersion),
+                  incoming->peer);
+            break;
+        case TransferReceipt::Action::handle:
+            handleEnvelope(*incoming->receipt.envelope, incoming->peer, incoming->videoFilename);
+            break;
+        case TransferReceipt::Action::ignore:
+            break;
+        }
+    }
+}
+
+void QuillmereWiFiTransferService::handleEnvelope(const Protocol::Envelope& envelope,
+                                                  const PeerId& peer,
+                                                  const std::optional<QString>& videoFilename)
+{
+    switch (envelope.messageType) {
+    case Protocol::MessageType::hello:
+        reply(Protocol::Envelope::make(Protocol::MessageType::hello,
+                                       Protocol::Payload::hello(computerName())),
+              peer);
+        break;
+    case Protocol::MessageType::analysisOffer:
+        handleAnalysisOffer(envelope.payload, peer);
+        break;
+    case Protocol::MessageType::analysisPayload:
+        handleAnalysisPayload(envelope.payload, peer, videoFilename);
+        break;
+    default:
+        break;
+    }
+}
+
+std::optional<std::pair<QString, QString>>
+QuillmereWiFiTransferService::analysisConflict(const std::optional<Protocol::Payload>& payload)
+{
+    if (!payload || !m_persistence)
+        return std::nullopt;
+    if (payload->mediaId && m_persistence->hasAnalysisFile(*payload->mediaId)) {
+        const QString existing = payload->displayTitle.value_or(
+            payload->videoFilename.value_or(QStringLiteral("Análisis")));
+        return std::pair{existing, m_titles.proposedRenameTitle(payload)};
+    }
+    if (!payload->videoFilename)
+        return std::nullopt;
+    const QString offered = payload->videoFilename->trimmed();
+    if (offered.isEmpty())
+        return std::nullopt;
+    const QString wanted = comparable(offered);
+    for (const AnalysisFileSummary& summary : m_persistence->listAnalysisFiles()) {
+        if (comparable(summary.videoFilename) != wanted)
+            continue;
+        const qsizetype dot = offered.lastIndexOf(u'.');
+        const QString base = dot > 0 ? offered.left(dot) : offered;
+        return std::pair{summary.videoFilename, m_titles.iPadCopyTitle(base)};
+    }
+    return std::nullopt;
+}
+
+void QuillmereWiFiTransferService::handleAnalysisOffer(
+    const std::optional<Protocol::Payload>& payload, const PeerId& peer)
+{
+    m_offer = Offer{peer, payload, std::nullopt, std::nullopt};
+    const auto conflict = analysisConflict(payload);
+    if (!conflict) {
+        // An older question is about an offer that is gone now.
+        setConflict(std::nullopt);
+        reply(Protocol::Envelope::make(Protocol::MessageType::offerAccepted), peer);
+        return;
+    }
+    m_offer->shownRename = conflict->second;
+    setConflict(WiFiAnalysisConflictPrompt{QUuid::createUuid(), peer.displayName, conflict->first,
+                                           conflict->second});
+}
+
+void QuillmereWiFiTransferService::handleAnalysisPayload(
+    const std::optional<Protocol::Payload>& payload, const PeerId& peer,
+    const std::optional<QString>& videoFilename)
+{
+    if (!payload || !payload->snapshotJSON || payload->snapshotJSON->isEmpty()) {
+        reply(Protocol::errorReply(Protocol::TransferErrorCode::invalidPayload), peer);
+        return;
+    }
+    QByteArray bytes = payload->snapshotJSON->toUtf8();
+    if (bytes.size() > kTransferMaximumDocumentBytes) {
+        reply(Protocol::errorReply(Protocol::TransferErrorCode::payloadTooLarge), peer);
+        return;
+    }
+    // Nothing is acknowledged that could not be kept for the user.
+    if (m_received.size() >= kMaximumWaitingAnalyses) {
+        reply(Protocol::errorReply(Protocol::TransferErrorCode::receiverBusy), peer);
+        return;
+    }
+    // The offer and its title belong to the peer that made it.
+    const bool fromOfferingPeer = m_offer && m_offer->peer == peer;
+    const std::optional<QString> renamed =
+        fromOfferingPeer ? m_offer->acceptedRenameTitle : std::nullopt;
+    m_received.append(WiFiReceivedAnalysisPrompt{QUuid::createUuid(), peer.displayName,
+                                                 std::move(bytes), videoFilename, renamed});
+    if (m_received.size() == 1)
+        emit receivedAnalysisChanged();
+    Protocol::Payload ack;
+    ack.importedDisplayName = renamed ? renamed : payload->displayTitle;
+    reply(Protocol::Envelope::make(Protocol::MessageType::ack, ack), peer);
+    if (fromOfferingPeer)
+        m_offer.reset();
+}
+
+void QuillmereWiFiTransferService::setSending(bool sending)
+{
+    if (m_sending == sending)
+        return;
+    m_sending = sending;
+    emit isSendingToiPadChanged();
+}
+
+void QuillmereWiFiTransferService::sendProduction(const ProductionSnapshot& snapshot,
+                                                  const PeerId& peer)
+{
+    if (m_sending)
+        return;
+    setSending(true);
+    setLastTransferStatus(QStringLiteral("Conectando con el iPad…"));
+    auto* send = new ProductionSend(this, snapshot, peer);
+    m_send = send;
+    QTimer::singleShot(0, send, [send] { send->start(); });
+}
+
+void QuillmereWiFiTransferService::finishSend(const std::optional<QString>& status)
+{
+    setLastTransferStatus(status);
+    setSending(false);
+}
+
+std::optional<int> QuillmereWiFiTransferService::packageListCount(const QByteArray& document)
+{
+    const std::optional<Json> json = parseJsonDocumentIfValid(document);
+    if (!json || !json->is_object())
+        return std::nullopt;
+    const auto lists = json->find("manualLists");
+    if (lists == json->end() || !lists->is_array())
+        return std::nullopt;
+    return int(lists->size());
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "model/ProductionSnapshot.h"
+#include "model/WiFiTransferPrompts.h"
+#include "transfer/OrvendaleTransferProtocol.h"
+#include "transfer/TransferEnvelopeSend.h"
+#include "transfer/WiFiTransferTitles.h"
+
+#include "platform/peer/PeerId.h"
+#include "platform/peer/PeerIdentity.h"
+#include "platform/peer/PeerInvitationAnswer.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class PeerAdvertiser;
+class PeerBrowser;
+class PeerDiscovery;
+class PeerPairings;
+#include "platform/peer/PeerSession.h"
+class PersistenceManager;
+class QTemporaryDir;
+
+// Reads the name of the match video out of a received analysis. Called on a worker thread, so
+// it must not touch anything of the main thread.
+using WiFiAnalysisVideoFilename = std::function<std::optional<QString>(const QByteArray& data)>;
+
+// Waits and limits of the service; tests shorten them.
+struct WiFiTransferTimings {
+    int connectionWaitMs = 25000;
+    int invitationTimeoutMs = 25000;
+    int connectedPollMs = 50;
+    int connectedPolls = 30;
+};
+
+// The one object that talks to the tablets: advertises this computer so a tablet can invite it
+// into the listener session (analyses come in there), browses for tablets and sends them a
+// production over the transfer session. Everything runs on the main thread; the bulky parts of
+// a message (decoding, reading a document) run on a worker and come back in arrival order.
+class QuillmereWiFiTransferService : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isListening READ isListening NOTIFY isListeningChanged)
+    Q_PROPERTY(bool isBrowsing READ isBrowsing NOTIFY isBrowsingChanged)
+    Q_PROPERTY(bool isSendingToiPad READ isSendingToiPad NOTIFY isSendingToiPadChanged)
+
+public:
+    struct Dependencies {
+        PeerIdentity identity;
+        PeerDiscovery* discovery = nullptr;
+        PersistenceManager* persistence = nullptr;
+        PeerPairings* pairings = nullptr; // may be null: no invitation is taken without asking
+        WiFiAnalysisVideoFilename videoFilename;
+        QString listenAddress; // any when empty; tests pass "127.0.0.1"
+        WiFiTransferTimings timings;
+        WiFiTransferTitles titles;
+    };
+
+    explicit QuillmereWiFiTransferService(Dependencies dependencies, QObject* parent = nullptr);
+    ~QuillmereWiFiTransferService() override;
+
+    static inline const QString kServiceType = QStringLiteral("ov-analysis");
+    static inline const QString kProductionResourceName =
+        QStringLiteral("quillmere-production.json");
+    static constexpr int kMaximumWaitingAnalyses = 4;
+
+    // Published state.
+    bool isListening() const { return m_listening; }
+    bool isBrowsing() const { return m_browsing; }
+    bool isSendingToiPad() const { return m_sending; }
+    std::optional<WiFiPeerInvitation> pendingInvitation() const { return m_pendingInvitation; }
+    std::optional<WiFiAnalysisConflictPrompt> pendingConflict() const { return m_pendingConflict; }
+    // The first of the analyses waiting in arrival order.
+    std::optional<WiFiReceivedAnalysisPrompt> receivedAnalysis() const;
+    int waitingAnalysisCount() const { return int(m_received.size()); }
+    QList<PeerId> discoverediPadPeers() const { return m_discovered; }
+    std::optional<QString> lastTransferStatus() const { return m_status; }
+    void setLastTransferStatus(const std::optional<QString>& status);
+
+    const PeerIdentity& identity() const { return m_identity; }
+    PeerSession* listenerSession() const { return m_listenerSession; }
+    PeerSession* transferSession() const { return m_transferSession; }
+    quint16 listenerPort() const;
+
+    void startListening();
+    void stopListening();
+    void startBrowsing();
+    void stopBrowsing();
+    void respondToInvitation(bool accept);
+    void respondToConflict(bool accept);
+    // Opening or discarding the first waiting analysis: the next one shows.
+    void clearReceivedAnalysis();
+    void sendProduction(const ProductionSnapshot& snapshot, const PeerId& peer);
+
+    static bool isTransferTarget(const PeerId& peer, const QVariantMap& discoveryInfo);
+    // The number of lists the tablet would get, read from the package the send builds.
+    static std::optional<int> packageListCount(const QByteArray& document);
+
+signals:
+    void isListeningChanged();
+    void isBrowsingChanged();
+    void isSendingToiPadChanged();
+    void pendingInvitationChanged();
+    void pendingConflictChanged();
+    void receivedAnalysisChanged();
+    void discoverediPadPeersChanged();
+    void lastTransferStatusChanged();
+
+private:
+    struct Offer {
+        PeerId peer;
+        std::optional<OrvendaleTransferProtocol::Payload> payload;
+        std::optional<QString> shownRename; // the title the conflict prompt proposed
+        std::optional<QString> acceptedRenameTitle;
+    };
+    struct Incoming;
+    class ConnectionWait;
+    class ProductionSend;
+
+    PeerSession* makeSession();
+    void handleInvitation(const PeerId& peer, const PeerInvitationAnswer& answer);
+    void handlePeerFound(const PeerId& peer, const QVariantMap& info);
+    void handlePeerLost(const PeerId& peer);
+    void handleListenerData(const QByteArray& data, const PeerId& peer);
+    void deliverIncoming();
+    void handleEnvelope(const OrvendaleTransferProtocol::Envelope& envelope, const PeerId& peer,
+                        const std::optional<QString>& videoFilename);
+    void handleAnalysisOffer(const std::optional<OrvendaleTransferProtocol::Payload>& payload,
+                             const PeerId& peer);
+    void handleAnalysisPayload(const std::optional<OrvendaleTransferProtocol::Payload>& payload,
+                               const PeerId& peer, const std::optional<QString>& videoFilename);
+    std::optional<std::pair<QString, QString>>
+    analysisConflict(const std::optional<OrvendaleTransferProtocol::Payload>& payload);
+    void reply(const OrvendaleTransferProtocol::Envelope& envelope, const PeerId& peer);
+    void setConflict(std::optional<WiFiAnalysisConflictPrompt> prompt);
+    void setSending(bool sending);
+    void finishSend(const std::optional<QString>& status);
+
+    PeerIdentity m_identity;
+    PeerDiscovery* m_discovery;
+    PersistenceManager* m_persistence;
+    PeerPairings* m_pairings;
+    WiFiAnalysisVideoFilename m_videoFilename;
+    QString m_listenAddress;
+    WiFiTransferTimings m_timings;
+    WiFiTransferTitles m_titles;
+
+    bool m_listening = false;
+    bool m_browsing = false;
+    bool m_sending = false;
+    std::optional<WiFiPeerInvitation> m_pendingInvitation;
+    std::optional<PeerInvitationAnswer> m_pendingInviteAnswer;
+    PeerId m_pendingInvitePeer;
+    std::optional<WiFiAnalysisConflictPrompt> m_pendingConflict;
+    QList<WiFiReceivedAnalysisPrompt> m_received;
+    QList<PeerId> m_discovered;
+    std::optional<QString> m_status;
+
+    PeerAdvertiser* m_advertiser = nullptr;
+    PeerBrowser* m_browser = nullptr;
+    QPointer<PeerSession> m_listenerSession;
+    QPointer<PeerSession> m_transferSession;
+
+    std::optional<Offer> m_offer;
+    quint64 m_nextIncoming = 0;
+    quint64 m_nextDelivered = 0;
+    std::map<quint64, std::shared_ptr<Incoming>> m_incoming;
+    QPointer<ProductionSend> m_send;
+};
