@@ -144,5 +144,7 @@ QWidget* AppScreenFactory::makeEditorScreen(AppState&, const EditorScreenInputs&
     editorInputs.productionLists = inputs.productionLists;
     editorInputs.onBack = inputs.onBack;
     editorInputs.onSave = inputs.onSave;
+    if (PersistenceManager* persistence = m_editorServices.persistence)
+        editorInputs.loadAllAnalyses = [persistence] { return persistence->loadAllAnalyses(); };
     return new EditorScreen(std::move(editorInputs), m_editorServices, parent);
 }

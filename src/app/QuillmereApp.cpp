@@ -78,6 +78,7 @@ QuillmereApp::QuillmereApp()
     auto screens = std::make_unique<AppScreenFactory>(productionPresenters);
     EditorScreenServices editorServices;
     editorServices.playerFactory = m_playerFactory.get();
+    editorServices.persistence = &persistence;
     editorServices.makePreferencesButton = [productionPresenters](QWidget* parent) {
         return productionPresenters->makePreferencesButton(parent);
     };

@@ -1,6 +1,8 @@
 #include "editor/EditorScreen.h"
 
+#include "editor/EditorLibrary.h"
 #include "editor/EditorPanes.h"
+#include "editor/EditorProductionSelector.h"
 #include "editor/EditorTimelineView.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
@@ -49,7 +51,8 @@ void fillWith(QWidget* widget, UiColor color)
 
 EditorScreen::EditorScreen(EditorViewInputs inputs, const EditorScreenServices& services,
                            QWidget* parent)
-    : QWidget(parent), m_editor(new EditorView(std::move(inputs), services.playerFactory, this))
+    : QWidget(parent), m_editor(new EditorView(std::move(inputs), services.playerFactory, this)),
+      m_persistence(services.persistence)
 {
     setObjectName(QStringLiteral("editorScreen"));
     fillWith(this, UiColor::windowBackground);
@@ -150,21 +153,8 @@ QWidget* EditorScreen::buildLibraryPane()
     titleRow->addWidget(production);
     column->addLayout(titleRow);
     column->addWidget(divider(pane));
-    auto* empty = new QVBoxLayout;
-    empty->setContentsMargins(12, 24, 12, 12);
-    empty->setSpacing(12);
-    QLabel* none = makeStyledLabel(text("editor.no.hay.archivo.seleccionado"),
-                                   uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), true,
-                                   pane);
-    none->setAlignment(Qt::AlignCenter);
-    auto* choose = new QPushButton(text("editor.seleccionar.archivo.de.produccion"), pane);
-    applyButtonLook(choose, UiButtonLook::bordered);
-    connect(choose, &QPushButton::clicked, this,
-            [this] { m_editor->setShowingProductionSelector(true); });
-    empty->addWidget(none);
-    empty->addWidget(choose, 0, Qt::AlignHCenter);
-    column->addLayout(empty);
-    column->addStretch(1);
+    m_library = new EditorLibraryContent(*m_editor, pane);
+    column->addWidget(m_library, 1);
     return pane;
 }
 
@@ -200,6 +190,11 @@ QWidget* EditorScreen::buildWorkArea(const EditorScreenServices& services)
 
 // --- Sheets --------------------------------------------------------------------------------
 
+ModalSheet* EditorScreen::productionSheet() const
+{
+    return m_productionSheet;
+}
+
 ModalSheet* EditorScreen::presentStandInSheet(const QString& titleKey,
                                               std::function<void()> onClose)
 {
@@ -215,10 +210,24 @@ void EditorScreen::followSheets()
 {
     if (!isVisible())
         return;
-    if (m_editor->showingProductionSelector() && !m_productionSheet)
-        m_productionSheet =
-            presentStandInSheet(QStringLiteral("editor.seleccionar.archivo.de.produccion"),
-                                [this] { m_editor->setShowingProductionSelector(false); });
+    if (m_editor->showingProductionSelector() && !m_productionSheet) {
+        if (m_persistence) {
+            auto* sheet = new EditorProductionSelectorModal(
+                *m_persistence,
+                [this](const ProductionSnapshot& snapshot) {
+                    m_editor->loadProductionFile(snapshot);
+                    m_editor->setShowingProductionSelector(false);
+                },
+                [this] { m_editor->setShowingProductionSelector(false); }, this);
+            connect(sheet, &ModalSheet::finished, sheet, &QObject::deleteLater);
+            sheet->present();
+            m_productionSheet = sheet;
+        } else {
+            m_productionSheet =
+                presentStandInSheet(QStringLiteral("editor.seleccionar.archivo.de.produccion"),
+                                    [this] { m_editor->setShowingProductionSelector(false); });
+        }
+    }
     if (m_editor->showingExportDialog() && !m_exportSheet)
         m_exportSheet = presentStandInSheet(QStringLiteral("app.exportar"),
                                             [this] { m_editor->setShowingExportDialog(false); });

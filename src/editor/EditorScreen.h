@@ -10,13 +10,17 @@
 class EditorPreviewPane;
 class EditorPlaybackBar;
 class EditorTimelineView;
+class EditorLibraryContent;
 class ModalSheet;
+class PersistenceManager;
 class QPushButton;
 
 // What the application gives the editor screen: the store's players and the views of other
 // subsystems.
 struct EditorScreenServices {
     AppStatePlayerFactory* playerFactory = nullptr;
+    // The store whose production files the clip library offers; none: the library offers none.
+    PersistenceManager* persistence = nullptr;
     // The preferences button of the transport row; none when absent.
     std::function<QWidget*(QWidget* parent)> makePreferencesButton;
 };
@@ -35,6 +39,8 @@ public:
     EditorView& editor() const { return *m_editor; }
     EditorTimelineView* timeline() const { return m_timeline; }
     EditorPreviewPane* preview() const { return m_preview; }
+    EditorLibraryContent* library() const { return m_library; }
+    ModalSheet* productionSheet() const;
     bool isKeyMonitorInstalled() const { return m_keyMonitorInstalled; }
 
 protected:
@@ -54,6 +60,8 @@ private:
     EditorView* m_editor;
     EditorTimelineView* m_timeline = nullptr;
     EditorPreviewPane* m_preview = nullptr;
+    EditorLibraryContent* m_library = nullptr;
+    PersistenceManager* m_persistence = nullptr;
     QPushButton* m_exportButton = nullptr;
     QPointer<ModalSheet> m_productionSheet;
     QPointer<ModalSheet> m_exportSheet;

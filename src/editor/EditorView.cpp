@@ -77,6 +77,7 @@ void EditorView::toggleListExpansion(const QUuid& listId)
 {
     if (!m_expandedListIds.remove(listId))
         m_expandedListIds.insert(listId);
+    emit libraryChanged();
 }
 
 std::optional<Media> EditorView::mediaFor(const EditorClip& clip) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorTimeline.h"
+#include "model/AnalysisSnapshot.h"
 #include "model/EditorProjectSnapshot.h"
 #include "model/Mark.h"
 #include "model/ProductionSnapshot.h"
@@ -39,6 +40,8 @@ struct EditorViewInputs {
     QList<ProductionList> productionLists;
     std::function<void()> onBack;
     std::function<void(const EditorProjectSnapshot&)> onSave;
+    // The store's analyses, for the marks of a production loaded into the clip library.
+    std::function<QList<AnalysisSnapshot>()> loadAllAnalyses;
 };
 
 // The editor screen's state and operations: the working copy of the project, the preview's
@@ -75,6 +78,16 @@ public:
     const EditorSpeedMode& speedMode() const { return m_speedMode; }
     bool isMuted() const { return m_isMuted; }
     const QSet<QUuid>& expandedListIds() const { return m_expandedListIds; }
+    const std::optional<ProductionSnapshot>& selectedProductionFile() const
+    {
+        return m_selectedProductionFile;
+    }
+    const QList<ProductionList>& loadedProductionLists() const { return m_loadedProductionLists; }
+    const QList<Mark>& loadedMarks() const { return m_loadedMarks; }
+    const QHash<QUuid, Mark>& markLookup() const { return m_markLookup; }
+    const QList<Category>& loadedCategories() const { return m_loadedCategories; }
+    // The media the library's sections get: the screen's, then the outside videos'.
+    QList<Media> libraryMediaItems() const { return m_inputs.mediaItems + m_importedMediaItems; }
 
     // --- Project helpers -----------------------------------------------------------------------
     QList<EditorTrack> displayedVideoTracks() const;
@@ -84,6 +97,14 @@ public:
     qint64 videoTimelineEndMs() const;
     bool canExport() const;
     void toggleListExpansion(const QUuid& listId);
+
+    // --- Clip library --------------------------------------------------------------------------
+    // Takes the production's manual lists and finds the marks its items point to: the file's
+    // own, else its media's stored analysis, else every stored analysis through the items.
+    void loadProductionFile(const ProductionSnapshot& snapshot);
+    // Appends the item's mark as a clip at the end of the video timeline, on the first video
+    // track; nothing when the item has no mark that the library knows.
+    void importItemAsClip(const ProductionList& list, const ProductionItem& item);
 
     // --- Preview -------------------------------------------------------------------------------
     QList<EditorClip> timelineVideoClips() const;
@@ -143,6 +164,7 @@ signals:
     void previewPlayerChanged();
     void playbackChanged(); // isPlaying, currentTime, speedMode, isMuted, the player's rate
     void sheetsChanged();
+    void libraryChanged(); // the loaded production, its marks, the open sections
 
 private:
     struct Landing {
@@ -181,6 +203,10 @@ private:
     double m_timelineZoom = 1.0;
     QSet<QUuid> m_expandedListIds;
     QHash<QUuid, Mark> m_markLookup;
+    std::optional<ProductionSnapshot> m_selectedProductionFile;
+    QList<ProductionList> m_loadedProductionLists;
+    QList<Mark> m_loadedMarks;
+    QList<Category> m_loadedCategories;
     std::shared_ptr<AppStatePlayer> m_previewPlayer;
     std::optional<QUrl> m_currentMediaURL;
     std::optional<EditorClip> m_selectedEditorClip;

@@ -223,6 +223,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"editor.opacidad.fondo.fmt", {kInteger}},
         {"editor.titulo.fmt", {kText}},
         {"editor.zoom.fmt", {kInteger}},
+        {"editor.listas.fmt", {kInteger}},
         {"editor.pausa.restantes.fmt", {kReal}},
         {"editor.tamano.fmt", {kInteger}},
         {"Marcas con coordenada: %lld", {kInteger}},
