@@ -224,6 +224,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"editor.titulo.fmt", {kText}},
         {"editor.zoom.fmt", {kInteger}},
         {"editor.listas.fmt", {kInteger}},
+        {"editor.modificado.fmt", {kText}},
         {"editor.pausa.restantes.fmt", {kReal}},
         {"editor.tamano.fmt", {kInteger}},
         {"Marcas con coordenada: %lld", {kInteger}},
