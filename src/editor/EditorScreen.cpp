@@ -1,5 +1,6 @@
 #include "editor/EditorScreen.h"
 
+#include "editor/EditorExportSheets.h"
 #include "editor/EditorLibrary.h"
 #include "editor/EditorPanes.h"
 #include "editor/EditorProductionSelector.h"
@@ -195,6 +196,16 @@ ModalSheet* EditorScreen::productionSheet() const
     return m_productionSheet;
 }
 
+ModalSheet* EditorScreen::exportSheet() const
+{
+    return m_exportSheet;
+}
+
+ModalSheet* EditorScreen::progressSheet() const
+{
+    return m_progressSheet;
+}
+
 ModalSheet* EditorScreen::presentStandInSheet(const QString& titleKey,
                                               std::function<void()> onClose)
 {
@@ -228,9 +239,33 @@ void EditorScreen::followSheets()
                                     [this] { m_editor->setShowingProductionSelector(false); });
         }
     }
-    if (m_editor->showingExportDialog() && !m_exportSheet)
-        m_exportSheet = presentStandInSheet(QStringLiteral("app.exportar"),
-                                            [this] { m_editor->setShowingExportDialog(false); });
+    if (m_editor->showingExportDialog() && !m_exportSheet) {
+        auto* sheet = new ExportDialogView(
+            m_editor->currentProject().name,
+            [this](const QString& path) { m_editor->startExport(path); },
+            [this] { m_editor->setShowingExportDialog(false); }, this);
+        if (m_savePanel)
+            sheet->setSavePanel(m_savePanel);
+        connect(sheet, &ModalSheet::finished, sheet, &QObject::deleteLater);
+        sheet->present();
+        m_exportSheet = sheet;
+    } else if (!m_editor->showingExportDialog() && m_exportSheet) {
+        m_exportSheet->dismiss();
+    }
+    if (m_editor->exportInProgress() && !m_progressSheet) {
+        auto* sheet = new ExportProgressView([this] { m_editor->cancelExport(); },
+                                             [this] { m_editor->requestExportDismissal(); }, this);
+        connect(sheet, &ModalSheet::finished, sheet, &QObject::deleteLater);
+        const auto follow = [this, sheet] {
+            sheet->setProgress(m_editor->exportProgress(), m_editor->exportStatusMessage());
+        };
+        connect(m_editor, &EditorView::exportChanged, sheet, follow);
+        follow();
+        sheet->present();
+        m_progressSheet = sheet;
+    } else if (!m_editor->exportInProgress() && m_progressSheet) {
+        m_progressSheet->dismiss();
+    }
 }
 
 // --- Keys ----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class EditorPreviewPane;
 class EditorPlaybackBar;
@@ -41,6 +42,14 @@ public:
     EditorPreviewPane* preview() const { return m_preview; }
     EditorLibraryContent* library() const { return m_library; }
     ModalSheet* productionSheet() const;
+    ModalSheet* exportSheet() const;
+    ModalSheet* progressSheet() const;
+    // The export dialog's save panel; tests script it.
+    void setSavePanel(std::function<void(QWidget*, const QString&,
+                                         std::function<void(std::optional<QString>)>)> panel)
+    {
+        m_savePanel = std::move(panel);
+    }
     bool isKeyMonitorInstalled() const { return m_keyMonitorInstalled; }
 
 protected:
@@ -65,5 +74,8 @@ private:
     QPushButton* m_exportButton = nullptr;
     QPointer<ModalSheet> m_productionSheet;
     QPointer<ModalSheet> m_exportSheet;
+    QPointer<ModalSheet> m_progressSheet;
+    std::function<void(QWidget*, const QString&, std::function<void(std::optional<QString>)>)>
+        m_savePanel;
     bool m_keyMonitorInstalled = false;
 };

@@ -1,5 +1,7 @@
 #include "editor/EditorView.h"
 
+#include "export/ExportCancellation.h"
+
 #include <QDateTime>
 #include <QMetaObject>
 
@@ -16,6 +18,9 @@ EditorView::EditorView(EditorViewInputs inputs, AppStatePlayerFactory* playerFac
 
 EditorView::~EditorView()
 {
+    // A movie still being written stops when its screen goes (and at quit).
+    if (m_exportCancellation)
+        m_exportCancellation->cancel();
     teardownPreviewPlayer();
 }
 
@@ -66,7 +71,7 @@ qint64 EditorView::videoTimelineEndMs() const
 
 bool EditorView::canExport() const
 {
-    if (m_exportInProgress)
+    if (m_exportInProgress || m_exportCancellation)
         return false;
     const QList<EditorTrack> tracks = displayedVideoTracks();
     return std::any_of(tracks.begin(), tracks.end(),

@@ -18,6 +18,7 @@
 #include <optional>
 
 struct KeyEventInfo;
+class ExportCancellation;
 
 // The transport's shuttle: fast forward or backward at speedSteps[level], or no shuttle speed.
 struct EditorSpeedMode {
@@ -74,6 +75,10 @@ public:
     bool showingExportDialog() const { return m_showingExportDialog; }
     void setShowingExportDialog(bool value);
     bool exportInProgress() const { return m_exportInProgress; }
+    double exportProgress() const { return m_exportProgress; }
+    const QString& exportStatusMessage() const { return m_exportStatusMessage; }
+    // A movie is being written (after a cancel, until its job has stopped).
+    bool exportRunning() const { return bool(m_exportCancellation); }
     const QList<Media>& importedMediaItems() const { return m_importedMediaItems; }
     const EditorSpeedMode& speedMode() const { return m_speedMode; }
     bool isMuted() const { return m_isMuted; }
@@ -105,6 +110,16 @@ public:
     // Appends the item's mark as a clip at the end of the video timeline, on the first video
     // track; nothing when the item has no mark that the library knows.
     void importItemAsClip(const ProductionList& list, const ProductionItem& item);
+
+    // --- Export --------------------------------------------------------------------------------
+    // Closes the dialog and writes the movie of the video tracks to `path` off the main thread.
+    void startExport(const QString& path);
+    // The progress sheet's cancel: stops the job (nothing is written) and closes the sheet.
+    void cancelExport();
+    // A dismissal of the progress sheet from outside: honoured only once the export has ended.
+    void requestExportDismissal();
+    // How long the last text of an export stays before the sheet closes.
+    static constexpr int kExportHoldMs = 1500;
 
     // --- Preview -------------------------------------------------------------------------------
     QList<EditorClip> timelineVideoClips() const;
@@ -165,6 +180,7 @@ signals:
     void playbackChanged(); // isPlaying, currentTime, speedMode, isMuted, the player's rate
     void sheetsChanged();
     void libraryChanged(); // the loaded production, its marks, the open sections
+    void exportChanged();  // exportInProgress, exportProgress, exportStatusMessage
 
 private:
     struct Landing {
@@ -191,6 +207,8 @@ private:
     void setCurrentTime(double ms);
     void setPlaying(bool playing);
     void setSpeedMode(const EditorSpeedMode& mode);
+    void setExportState(bool inProgress, double progress, const QString& status);
+    void endExportAfterHold(int generation);
     void stepFrame(int direction);
     std::optional<int> indexOfSelectedClip(const QList<EditorClip>& clips) const;
 
@@ -215,6 +233,10 @@ private:
     bool m_showingProductionSelector = false;
     bool m_showingExportDialog = false;
     bool m_exportInProgress = false;
+    double m_exportProgress = 0;
+    QString m_exportStatusMessage;
+    std::shared_ptr<ExportCancellation> m_exportCancellation;
+    int m_exportGeneration = 0;
     QList<Media> m_importedMediaItems;
     EditorSpeedMode m_speedMode;
     bool m_isMuted = false;
