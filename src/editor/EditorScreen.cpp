@@ -16,6 +16,7 @@
 #include "ui/UiWidgets.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -143,9 +144,9 @@ QWidget* EditorScreen::buildLibraryPane()
         button->setAccessibleName(button->toolTip());
         return button;
     };
-    // Outside videos come with the clip library's own part.
     QToolButton* import = symbolButton("video.badge.plus", "editor.importar.video.externo");
-    import->setEnabled(false);
+    import->setObjectName(QStringLiteral("editorImportVideoButton"));
+    connect(import, &QToolButton::clicked, this, &EditorScreen::importExternalVideo);
     QToolButton* production = symbolButton("folder.fill", "editor.seleccionar.archivo.de.produccion");
     production->setObjectName(QStringLiteral("editorProductionButton"));
     connect(production, &QToolButton::clicked, this,
@@ -187,6 +188,34 @@ QWidget* EditorScreen::buildWorkArea(const EditorScreenServices& services)
     bar->setFixedHeight(80);
     column->addWidget(bar);
     return area;
+}
+
+// --- Outside videos ------------------------------------------------------------------------
+
+void EditorScreen::importExternalVideo()
+{
+    if (!m_openPanel) {
+        m_openPanel = [](QWidget* parent, std::function<void(std::optional<QString>)> done) {
+            auto* panel = new QFileDialog(
+                parent->window(), QString(), QString(),
+                localizedAppString(QStringLiteral("app.filtro.videos")) +
+                    QStringLiteral(" (*.mp4 *.m4v *.mov *.qt *.mkv *.webm *.avi *.mpg *.mpeg "
+                                   "*.mts *.m2ts *.ts *.wmv *.flv *.3gp *.MP4 *.M4V *.MOV "
+                                   "*.MKV *.AVI *.MTS)"));
+            panel->setAttribute(Qt::WA_DeleteOnClose);
+            panel->setFileMode(QFileDialog::ExistingFile);
+            panel->setWindowTitle(QStringLiteral("Selecciona un archivo de video para importar"));
+            panel->setWindowModality(Qt::ApplicationModal);
+            QObject::connect(panel, &QFileDialog::fileSelected, panel,
+                             [done](const QString& path) { done(path); });
+            panel->show();
+        };
+    }
+    QPointer<EditorScreen> self(this);
+    m_openPanel(this, [self](std::optional<QString> path) {
+        if (self && path && !path->isEmpty())
+            self->m_editor->importOutsideVideo(*path);
+    });
 }
 
 // --- Sheets --------------------------------------------------------------------------------

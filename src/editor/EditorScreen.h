@@ -44,6 +44,10 @@ public:
     ModalSheet* productionSheet() const;
     ModalSheet* exportSheet() const;
     ModalSheet* progressSheet() const;
+    // The open panel of outside videos; tests script it.
+    using OpenPanel = std::function<void(QWidget*, std::function<void(std::optional<QString>)>)>;
+    void setOpenPanel(OpenPanel panel) { m_openPanel = std::move(panel); }
+    void importExternalVideo();
     // The export dialog's save panel; tests script it.
     void setSavePanel(std::function<void(QWidget*, const QString&,
                                          std::function<void(std::optional<QString>)>)> panel)
@@ -75,6 +79,7 @@ private:
     QPointer<ModalSheet> m_productionSheet;
     QPointer<ModalSheet> m_exportSheet;
     QPointer<ModalSheet> m_progressSheet;
+    OpenPanel m_openPanel;
     std::function<void(QWidget*, const QString&, std::function<void(std::optional<QString>)>)>
         m_savePanel;
     bool m_keyMonitorInstalled = false;

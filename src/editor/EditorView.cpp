@@ -12,7 +12,8 @@ EditorView::EditorView(EditorViewInputs inputs, AppStatePlayerFactory* playerFac
                        QObject* parent)
     : QObject(parent), m_inputs(std::move(inputs)), m_playerFactory(playerFactory),
       m_currentProject(m_inputs.project),
-      m_showingProductionSelector(m_inputs.productionLists.isEmpty())
+      m_showingProductionSelector(m_inputs.productionLists.isEmpty()),
+      m_importedMediaItems(m_inputs.project.outsideMedia)
 {
 }
 

@@ -111,6 +111,21 @@ public:
     // track; nothing when the item has no mark that the library knows.
     void importItemAsClip(const ProductionList& list, const ProductionItem& item);
 
+    // --- Outside videos ------------------------------------------------------------------------
+    // Probes the file off the main thread; a video with a picture becomes a media of the project
+    // and one whole-file clip at the end of the video timeline, saved and previewed. Anything
+    // else (no regular file, no picture, no readable duration) changes nothing.
+    void importOutsideVideo(const QString& path);
+    // The media and clip an import makes of a probed file; none when it cannot be used.
+    struct OutsideVideo {
+        Media media;
+        EditorClip clip;
+    };
+    static std::optional<OutsideVideo> outsideVideoFromProbe(const QString& path, bool hasPicture,
+                                                             double durationSeconds,
+                                                             double nominalFrameRate,
+                                                             qint64 sizeBytes);
+
     // --- Export --------------------------------------------------------------------------------
     // Closes the dialog and writes the movie of the video tracks to `path` off the main thread.
     void startExport(const QString& path);
@@ -181,6 +196,7 @@ signals:
     void sheetsChanged();
     void libraryChanged(); // the loaded production, its marks, the open sections
     void exportChanged();  // exportInProgress, exportProgress, exportStatusMessage
+    void outsideImportFinished(bool added);
 
 private:
     struct Landing {

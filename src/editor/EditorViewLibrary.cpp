@@ -114,15 +114,6 @@ void EditorView::importItemAsClip(const ProductionList& list, const ProductionIt
     clip.speed = 1.0;
 
     EditorProjectSnapshot edited = m_currentProject;
-    if (edited.videoTracks.isEmpty()) {
-        EditorTrack track;
-        track.id = QUuid::createUuid();
-        track.kind = EditorTrackKind::video;
-        track.clips.append(clip);
-        edited.videoTracks.append(track);
-    } else {
-        edited.videoTracks.first().clips.append(clip);
-        sortClipsByPosition(edited.videoTracks.first().clips);
-    }
+    appendToFirstVideoTrack(edited, clip);
     commit(edited);
 }
