@@ -38,7 +38,7 @@ ExportDialogView::ExportDialogView(const QString& projectName,
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(20);
-    setFixedWidth(400);
+    content->setFixedWidth(400);
     QFont titleFont = uiFont(UiTextStyle::title2);
     titleFont.setBold(true);
     QLabel* title = makeStyledLabel(text("editor.exportar.proyecto"), titleFont,
@@ -131,7 +131,7 @@ ExportProgressView::ExportProgressView(std::function<void()> onCancel,
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(24);
-    setMinimumWidth(420);
+    content->setMinimumWidth(420);
     QFont titleFont = uiFont(UiTextStyle::title3);
     titleFont.setBold(true);
     QLabel* title =

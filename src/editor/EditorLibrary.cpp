@@ -78,12 +78,15 @@ ClipRow::ClipRow(const ProductionItem& item, const std::optional<Mark>& mark,
     m_title->setTextFormat(Qt::PlainText);
     info->addWidget(m_title);
     if (!texts.note.isEmpty()) {
+        m_noteText = texts.note;
         m_note = makeStyledLabel(texts.note, uiFont(UiTextStyle::caption2),
-                                 uiColor(UiColor::secondary), true, this);
+                                 uiColor(UiColor::secondary), false, this);
         m_note->setObjectName(QStringLiteral("editorClipRowNote"));
         m_note->setTextFormat(Qt::PlainText);
-        // Two lines at most.
-        m_note->setMaximumHeight(QFontMetrics(m_note->font()).lineSpacing() * 2);
+        m_note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_note->setText(QStringLiteral("X\nX")); // room for two lines
+        m_note->setMinimumHeight(m_note->sizeHint().height());
+        m_note->setText(texts.note);
         info->addWidget(m_note);
     }
     row->addLayout(info, 1);
@@ -99,6 +102,39 @@ ClipRow::ClipRow(const ProductionItem& item, const std::optional<Mark>& mark,
             m_onImport();
     });
     row->addWidget(m_import);
+}
+
+QString twoLinesOf(const QString& text, const QFontMetrics& metrics, int width)
+{
+    if (width <= 0)
+        return text;
+    const QString flat = text.simplified();
+    if (metrics.horizontalAdvance(flat) <= width)
+        return flat;
+    // The first line takes whole words while they fit; the rest is cut with an ellipsis.
+    const QStringList words = flat.split(QLatin1Char(' '));
+    QString first;
+    int taken = 0;
+    for (const QString& word : words) {
+        const QString candidate = first.isEmpty() ? word : first + QLatin1Char(' ') + word;
+        if (!first.isEmpty() && metrics.horizontalAdvance(candidate) > width)
+            break;
+        first = candidate;
+        ++taken;
+    }
+    if (metrics.horizontalAdvance(first) > width)
+        return metrics.elidedText(flat, Qt::ElideRight, width);
+    const QString rest = words.mid(taken).join(QLatin1Char(' '));
+    if (rest.isEmpty())
+        return first;
+    return first + QLatin1Char('\n') + metrics.elidedText(rest, Qt::ElideRight, width);
+}
+
+void ClipRow::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (m_note)
+        m_note->setText(twoLinesOf(m_noteText, m_note->fontMetrics(), m_note->width()));
 }
 
 // --- Section -------------------------------------------------------------------------------

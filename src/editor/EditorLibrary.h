@@ -9,6 +9,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <QFontMetrics>
+
 #include <functional>
 #include <optional>
 
@@ -27,6 +29,9 @@ struct ClipRowTexts {
 ClipRowTexts clipRowTexts(const ProductionItem& item, const std::optional<Mark>& mark,
                           const QList<Category>& categories);
 
+// The text cut to two lines of `width`, the second ending in an ellipsis when it does not fit.
+QString twoLinesOf(const QString& text, const QFontMetrics& metrics, int width);
+
 // One item of a production list: its title, its mark's note and the import button.
 class ClipRow : public QFrame {
     Q_OBJECT
@@ -38,8 +43,12 @@ public:
     QLabel* noteLabel() const { return m_note; } // null without a note
     QToolButton* importButton() const { return m_import; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     std::function<void()> m_onImport;
+    QString m_noteText;
     QLabel* m_title;
     QLabel* m_note = nullptr;
     QToolButton* m_import;

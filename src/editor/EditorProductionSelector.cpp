@@ -47,7 +47,7 @@ ProductionFileRow::ProductionFileRow(const QString& fileName, qint64 listCount, 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
     auto* icon = new QLabel(this);
-    icon->setPixmap(uiSymbolPixmap(QStringLiteral("doc.fill"), 16, uiColor(UiColor::secondary)));
+    icon->setPixmap(uiSymbolPixmap(QStringLiteral("doc.text"), 16, uiColor(UiColor::secondary)));
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
