@@ -16,6 +16,8 @@
 
 #include "BenchFfmpeg.h"
 
+#include "editor/EditorLibrary.h"
+#include "editor/EditorProductionSelector.h"
 #include "editor/EditorScreen.h"
 #include "editor/EditorTimelineView.h"
 #include "model/JsonCoding.h"
@@ -31,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -329,6 +332,119 @@ void BM_Scrub(benchmark::State& state)
 }
 BENCHMARK(BM_Scrub)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A store of 200 analyses (50 marks each) and 300 production files, one of which holds 1,000
+// items in ten lists whose marks are gathered from every analysis (the slowest of the sources).
+struct LibraryBenchWorld {
+    QTemporaryDir folder;
+    std::unique_ptr<UserDefaults> defaults;
+    NotificationCenter notifications;
+    std::unique_ptr<PersistenceManager> persistence;
+    ProductionSnapshot big;
+
+    LibraryBenchWorld()
+    {
+        defaults = std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("d.ini")));
+        persistence = std::make_unique<PersistenceManager>(
+            folder.filePath(QStringLiteral("data")), folder.filePath(QStringLiteral("internal")),
+            *defaults, notifications);
+        QDir().mkpath(persistence->analysisFolder());
+        QDir().mkpath(persistence->productionFolder());
+        QList<QUuid> markIds;
+        for (int a = 0; a < 200; ++a) {
+            AnalysisSnapshot analysis;
+            analysis.id = QUuid::createUuid();
+            analysis.media.id = QUuid::createUuid();
+            analysis.media.videoFilename = QStringLiteral("video-%1.mp4").arg(a);
+            analysis.categories = {Category{QUuid::createUuid(), QStringLiteral("Ataque %1").arg(a), "#FF0000"}};
+            for (int m = 0; m < 50; ++m) {
+                Mark mark;
+                mark.id = QUuid::createUuid();
+                mark.mediaId = analysis.media.id;
+                mark.tInMs = m * 1000;
+                mark.tOutMs = m * 1000 + 4000;
+                mark.categoryId = analysis.categories[0].id;
+                analysis.marks.append(mark);
+                markIds.append(mark.id);
+            }
+            QFile file(QDir(persistence->analysisFolder()).filePath(analysis.media.videoFilename.chopped(4) + ".ay"));
+            file.open(QIODevice::WriteOnly);
+            file.write(dumpJsonDocument(analysis.toJson()));
+        }
+        for (int l = 0; l < 10; ++l) {
+            ProductionList list;
+            list.id = QUuid::createUuid();
+            list.name = QStringLiteral("Lista %1").arg(l);
+            for (int i = 0; i < 100; ++i) {
+                ProductionItem item;
+                item.id = QUuid::createUuid();
+                item.markId = markIds[(l * 100 + i) * 7 % markIds.size()];
+                item.position = i;
+                list.items.append(item);
+            }
+            big.manualLists.append(list);
+        }
+        for (int p = 0; p < 300; ++p) {
+            ProductionSnapshot snapshot = p == 0 ? big : ProductionSnapshot{};
+            snapshot.customName = QStringLiteral("Producción %1").arg(p);
+            if (p != 0)
+                snapshot.manualLists = {big.manualLists[0]};
+            QFile file(QDir(persistence->productionFolder()).filePath(QStringLiteral("p%1.pr").arg(p)));
+            file.open(QIODevice::WriteOnly);
+            file.write(dumpJsonDocument(snapshot.toJson()));
+        }
+    }
+};
+
+std::unique_ptr<LibraryBenchWorld> g_library;
+
+LibraryBenchWorld& libraryWorld()
+{
+    if (!g_library)
+        g_library = std::make_unique<LibraryBenchWorld>();
+    return *g_library;
+}
+
+// From the chosen production to its lists shown: the analyses read once, the marks gathered.
+void BM_LibraryLoad(benchmark::State& state)
+{
+    LibraryBenchWorld& world = libraryWorld();
+    PersistenceManager* store = world.persistence.get();
+    for (auto _ : state) {
+        EditorViewInputs inputs;
+        inputs.project.id = QUuid::createUuid();
+        inputs.loadAllAnalyses = [store] { return store->loadAllAnalyses(); };
+        EditorView editor(inputs, nullptr);
+        EditorLibraryContent content(editor);
+        content.resize(250, 800);
+        content.show();
+        QElapsedTimer clock;
+        clock.start();
+        editor.loadProductionFile(world.big);
+        QCoreApplication::processEvents();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (content.sections().size() != 10 || editor.markLookup().size() < 900)
+            state.SkipWithError("the lists or their marks are missing");
+    }
+}
+BENCHMARK(BM_LibraryLoad)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// From the picker coming on screen to its 300 files listed.
+void BM_ProductionPicker(benchmark::State& state)
+{
+    LibraryBenchWorld& world = libraryWorld();
+    for (auto _ : state) {
+        EditorProductionSelectorModal picker(*world.persistence, {}, {});
+        QElapsedTimer clock;
+        clock.start();
+        picker.loadFiles();
+        waitUntil([&] { return !picker.isLoading(); });
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (picker.availableFiles().size() != 300)
+            state.SkipWithError("not every file was listed");
+    }
+}
+BENCHMARK(BM_ProductionPicker)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -342,5 +458,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     // The screen and its players go while the application still exists.
     g_world.reset();
+    g_library.reset();
     return 0;
 }
