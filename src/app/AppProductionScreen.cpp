@@ -2,6 +2,7 @@
 
 #include "app/FileChooser.h"
 #include "app/HelpViews.h"
+#include "editor/EditorSelectionModal.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -208,5 +209,19 @@ QWidget* AppScreenFactory::makeEditorScreen(AppState&, const EditorScreenInputs&
     editorInputs.productionLists = inputs.productionLists;
     editorInputs.onBack = inputs.onBack;
     editorInputs.onSave = inputs.onSave;
+    if (PersistenceManager* persistence = m_editorServices.persistence)
+        editorInputs.loadAllAnalyses = [persistence] { return persistence->loadAllAnalyses(); };
     return new EditorScreen(std::move(editorInputs), m_editorServices, parent);
+}
+
+ModalSheet* AppScreenFactory::makeEditorSelectionModal(std::function<void(const QString&)> onOpen,
+                                                       std::function<void()> onNew,
+                                                       std::function<void()> onCancel,
+                                                       QWidget* parent)
+{
+    if (!m_editorServices.persistence)
+        return StandInScreenFactory::makeEditorSelectionModal(std::move(onOpen), std::move(onNew),
+                                                              std::move(onCancel), parent);
+    return new EditorSelectionModal(*m_editorServices.persistence, std::move(onOpen),
+                                    std::move(onNew), std::move(onCancel), parent);
 }

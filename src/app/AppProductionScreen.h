@@ -57,6 +57,10 @@ public:
                                         QWidget* parent) override;
     QWidget* makeEditorScreen(AppState& store, const EditorScreenInputs& inputs,
                               QWidget* parent) override;
+    ModalSheet* makeEditorSelectionModal(std::function<void(const QString& path)> onOpen,
+                                         std::function<void()> onNew,
+                                         std::function<void()> onCancel,
+                                         QWidget* parent) override;
 
     // The editor's players and views of other subsystems; without them it previews nothing.
     void setEditorServices(EditorScreenServices services) { m_editorServices = std::move(services); }

@@ -116,6 +116,7 @@ QuillmereApp::QuillmereApp()
                                                       m_playerFactory.get());
     EditorScreenServices editorServices;
     editorServices.playerFactory = m_playerFactory.get();
+    editorServices.persistence = &persistence;
     editorServices.makePreferencesButton = [productionPresenters](QWidget* parent) {
         return productionPresenters->makePreferencesButton(parent);
     };

@@ -1,6 +1,9 @@
 #include "editor/EditorScreen.h"
 
+#include "editor/EditorExportSheets.h"
+#include "editor/EditorLibrary.h"
 #include "editor/EditorPanes.h"
+#include "editor/EditorProductionSelector.h"
 #include "editor/EditorTimelineView.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
@@ -13,6 +16,7 @@
 #include "ui/UiWidgets.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,7 +53,8 @@ void fillWith(QWidget* widget, UiColor color)
 
 EditorScreen::EditorScreen(EditorViewInputs inputs, const EditorScreenServices& services,
                            QWidget* parent)
-    : QWidget(parent), m_editor(new EditorView(std::move(inputs), services.playerFactory, this))
+    : QWidget(parent), m_editor(new EditorView(std::move(inputs), services.playerFactory, this)),
+      m_persistence(services.persistence)
 {
     setObjectName(QStringLiteral("editorScreen"));
     fillWith(this, UiColor::windowBackground);
@@ -139,9 +144,9 @@ QWidget* EditorScreen::buildLibraryPane()
         button->setAccessibleName(button->toolTip());
         return button;
     };
-    // Outside videos come with the clip library's own part.
     QToolButton* import = symbolButton("video.badge.plus", "editor.importar.video.externo");
-    import->setEnabled(false);
+    import->setObjectName(QStringLiteral("editorImportVideoButton"));
+    connect(import, &QToolButton::clicked, this, &EditorScreen::importExternalVideo);
     QToolButton* production = symbolButton("folder.fill", "editor.seleccionar.archivo.de.produccion");
     production->setObjectName(QStringLiteral("editorProductionButton"));
     connect(production, &QToolButton::clicked, this,
@@ -150,21 +155,8 @@ QWidget* EditorScreen::buildLibraryPane()
     titleRow->addWidget(production);
     column->addLayout(titleRow);
     column->addWidget(divider(pane));
-    auto* empty = new QVBoxLayout;
-    empty->setContentsMargins(12, 24, 12, 12);
-    empty->setSpacing(12);
-    QLabel* none = makeStyledLabel(text("editor.no.hay.archivo.seleccionado"),
-                                   uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), true,
-                                   pane);
-    none->setAlignment(Qt::AlignCenter);
-    auto* choose = new QPushButton(text("editor.seleccionar.archivo.de.produccion"), pane);
-    applyButtonLook(choose, UiButtonLook::bordered);
-    connect(choose, &QPushButton::clicked, this,
-            [this] { m_editor->setShowingProductionSelector(true); });
-    empty->addWidget(none);
-    empty->addWidget(choose, 0, Qt::AlignHCenter);
-    column->addLayout(empty);
-    column->addStretch(1);
+    m_library = new EditorLibraryContent(*m_editor, pane);
+    column->addWidget(m_library, 1);
     return pane;
 }
 
@@ -198,7 +190,50 @@ QWidget* EditorScreen::buildWorkArea(const EditorScreenServices& services)
     return area;
 }
 
+// --- Outside videos ------------------------------------------------------------------------
+
+void EditorScreen::importExternalVideo()
+{
+    if (!m_openPanel) {
+        m_openPanel = [](QWidget* parent, std::function<void(std::optional<QString>)> done) {
+            auto* panel = new QFileDialog(
+                parent->window(), QString(), QString(),
+                localizedAppString(QStringLiteral("app.filtro.videos")) +
+                    QStringLiteral(" (*.mp4 *.m4v *.mov *.qt *.mkv *.webm *.avi *.mpg *.mpeg "
+                                   "*.mts *.m2ts *.ts *.wmv *.flv *.3gp *.MP4 *.M4V *.MOV "
+                                   "*.MKV *.AVI *.MTS)"));
+            panel->setAttribute(Qt::WA_DeleteOnClose);
+            panel->setFileMode(QFileDialog::ExistingFile);
+            panel->setWindowTitle(QStringLiteral("Selecciona un archivo de video para importar"));
+            panel->setWindowModality(Qt::ApplicationModal);
+            QObject::connect(panel, &QFileDialog::fileSelected, panel,
+                             [done](const QString& path) { done(path); });
+            panel->show();
+        };
+    }
+    QPointer<EditorScreen> self(this);
+    m_openPanel(this, [self](std::optional<QString> path) {
+        if (self && path && !path->isEmpty())
+            self->m_editor->importOutsideVideo(*path);
+    });
+}
+
 // --- Sheets --------------------------------------------------------------------------------
+
+ModalSheet* EditorScreen::productionSheet() const
+{
+    return m_productionSheet;
+}
+
+ModalSheet* EditorScreen::exportSheet() const
+{
+    return m_exportSheet;
+}
+
+ModalSheet* EditorScreen::progressSheet() const
+{
+    return m_progressSheet;
+}
 
 ModalSheet* EditorScreen::presentStandInSheet(const QString& titleKey,
                                               std::function<void()> onClose)
@@ -215,13 +250,51 @@ void EditorScreen::followSheets()
 {
     if (!isVisible())
         return;
-    if (m_editor->showingProductionSelector() && !m_productionSheet)
-        m_productionSheet =
-            presentStandInSheet(QStringLiteral("editor.seleccionar.archivo.de.produccion"),
-                                [this] { m_editor->setShowingProductionSelector(false); });
-    if (m_editor->showingExportDialog() && !m_exportSheet)
-        m_exportSheet = presentStandInSheet(QStringLiteral("app.exportar"),
-                                            [this] { m_editor->setShowingExportDialog(false); });
+    if (m_editor->showingProductionSelector() && !m_productionSheet) {
+        if (m_persistence) {
+            auto* sheet = new EditorProductionSelectorModal(
+                *m_persistence,
+                [this](const ProductionSnapshot& snapshot) {
+                    m_editor->loadProductionFile(snapshot);
+                    m_editor->setShowingProductionSelector(false);
+                },
+                [this] { m_editor->setShowingProductionSelector(false); }, this);
+            connect(sheet, &ModalSheet::finished, sheet, &QObject::deleteLater);
+            sheet->present();
+            m_productionSheet = sheet;
+        } else {
+            m_productionSheet =
+                presentStandInSheet(QStringLiteral("editor.seleccionar.archivo.de.produccion"),
+                                    [this] { m_editor->setShowingProductionSelector(false); });
+        }
+    }
+    if (m_editor->showingExportDialog() && !m_exportSheet) {
+        auto* sheet = new ExportDialogView(
+            m_editor->currentProject().name,
+            [this](const QString& path) { m_editor->startExport(path); },
+            [this] { m_editor->setShowingExportDialog(false); }, this);
+        if (m_savePanel)
+            sheet->setSavePanel(m_savePanel);
+        connect(sheet, &ModalSheet::finished, sheet, &QObject::deleteLater);
+        sheet->present();
+        m_exportSheet = sheet;
+    } else if (!m_editor->showingExportDialog() && m_exportSheet) {
+        m_exportSheet->dismiss();
+    }
+    if (m_editor->exportInProgress() && !m_progressSheet) {
+        auto* sheet = new ExportProgressView([this] { m_editor->cancelExport(); },
+                                             [this] { m_editor->requestExportDismissal(); }, this);
+        connect(sheet, &ModalSheet::finished, sheet, &QObject::deleteLater);
+        const auto follow = [this, sheet] {
+            sheet->setProgress(m_editor->exportProgress(), m_editor->exportStatusMessage());
+        };
+        connect(m_editor, &EditorView::exportChanged, sheet, follow);
+        follow();
+        sheet->present();
+        m_progressSheet = sheet;
+    } else if (!m_editor->exportInProgress() && m_progressSheet) {
+        m_progressSheet->dismiss();
+    }
 }
 
 // --- Keys ----------------------------------------------------------------------------------

@@ -6,17 +6,22 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class EditorPreviewPane;
 class EditorPlaybackBar;
 class EditorTimelineView;
+class EditorLibraryContent;
 class ModalSheet;
+class PersistenceManager;
 class QPushButton;
 
 // What the application gives the editor screen: the store's players and the views of other
 // subsystems.
 struct EditorScreenServices {
     AppStatePlayerFactory* playerFactory = nullptr;
+    // The store whose production files the clip library offers; none: the library offers none.
+    PersistenceManager* persistence = nullptr;
     // The preferences button of the transport row; none when absent.
     std::function<QWidget*(QWidget* parent)> makePreferencesButton;
 };
@@ -35,6 +40,20 @@ public:
     EditorView& editor() const { return *m_editor; }
     EditorTimelineView* timeline() const { return m_timeline; }
     EditorPreviewPane* preview() const { return m_preview; }
+    EditorLibraryContent* library() const { return m_library; }
+    ModalSheet* productionSheet() const;
+    ModalSheet* exportSheet() const;
+    ModalSheet* progressSheet() const;
+    // The open panel of outside videos; tests script it.
+    using OpenPanel = std::function<void(QWidget*, std::function<void(std::optional<QString>)>)>;
+    void setOpenPanel(OpenPanel panel) { m_openPanel = std::move(panel); }
+    void importExternalVideo();
+    // The export dialog's save panel; tests script it.
+    void setSavePanel(std::function<void(QWidget*, const QString&,
+                                         std::function<void(std::optional<QString>)>)> panel)
+    {
+        m_savePanel = std::move(panel);
+    }
     bool isKeyMonitorInstalled() const { return m_keyMonitorInstalled; }
 
 protected:
@@ -54,8 +73,14 @@ private:
     EditorView* m_editor;
     EditorTimelineView* m_timeline = nullptr;
     EditorPreviewPane* m_preview = nullptr;
+    EditorLibraryContent* m_library = nullptr;
+    PersistenceManager* m_persistence = nullptr;
     QPushButton* m_exportButton = nullptr;
     QPointer<ModalSheet> m_productionSheet;
     QPointer<ModalSheet> m_exportSheet;
+    QPointer<ModalSheet> m_progressSheet;
+    OpenPanel m_openPanel;
+    std::function<void(QWidget*, const QString&, std::function<void(std::optional<QString>)>)>
+        m_savePanel;
     bool m_keyMonitorInstalled = false;
 };

@@ -346,3 +346,15 @@ std::optional<Media> editorMediaFor(const QUuid& mediaId, const QList<Media>& me
                 return media;
     return std::nullopt;
 }
+
+void appendToFirstVideoTrack(EditorProjectSnapshot& project, const EditorClip& clip)
+{
+    if (project.videoTracks.isEmpty()) {
+        EditorTrack track;
+        track.id = QUuid::createUuid();
+        track.kind = EditorTrackKind::video;
+        project.videoTracks.append(track);
+    }
+    project.videoTracks.first().clips.append(clip);
+    sortClipsByPosition(project.videoTracks.first().clips);
+}

@@ -115,6 +115,9 @@ std::optional<EditorClip> trimClipEndInProject(EditorProjectSnapshot& project, c
 std::optional<EditorClip> duplicateClipInProject(EditorProjectSnapshot& project,
                                                  const QUuid& clipId);
 
+// Puts the clip on the first video track (made when there is none) in position order.
+void appendToFirstVideoTrack(EditorProjectSnapshot& project, const EditorClip& clip);
+
 // The first media of the two lists with the id.
 std::optional<Media> editorMediaFor(const QUuid& mediaId, const QList<Media>& mediaItems,
                                     const QList<Media>& importedMediaItems);

@@ -1,5 +1,7 @@
 #include "editor/EditorView.h"
 
+#include "export/ExportCancellation.h"
+
 #include <QDateTime>
 #include <QMetaObject>
 
@@ -10,12 +12,16 @@ EditorView::EditorView(EditorViewInputs inputs, AppStatePlayerFactory* playerFac
                        QObject* parent)
     : QObject(parent), m_inputs(std::move(inputs)), m_playerFactory(playerFactory),
       m_currentProject(m_inputs.project),
-      m_showingProductionSelector(m_inputs.productionLists.isEmpty())
+      m_showingProductionSelector(m_inputs.productionLists.isEmpty()),
+      m_importedMediaItems(m_inputs.project.outsideMedia)
 {
 }
 
 EditorView::~EditorView()
 {
+    // A movie still being written stops when its screen goes (and at quit).
+    if (m_exportCancellation)
+        m_exportCancellation->cancel();
     teardownPreviewPlayer();
 }
 
@@ -66,7 +72,7 @@ qint64 EditorView::videoTimelineEndMs() const
 
 bool EditorView::canExport() const
 {
-    if (m_exportInProgress)
+    if (m_exportInProgress || m_exportCancellation)
         return false;
     const QList<EditorTrack> tracks = displayedVideoTracks();
     return std::any_of(tracks.begin(), tracks.end(),
@@ -77,6 +83,7 @@ void EditorView::toggleListExpansion(const QUuid& listId)
 {
     if (!m_expandedListIds.remove(listId))
         m_expandedListIds.insert(listId);
+    emit libraryChanged();
 }
 
 std::optional<Media> EditorView::mediaFor(const EditorClip& clip) const

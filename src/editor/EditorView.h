@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorTimeline.h"
+#include "model/AnalysisSnapshot.h"
 #include "model/EditorProjectSnapshot.h"
 #include "model/Mark.h"
 #include "model/ProductionSnapshot.h"
@@ -17,6 +18,7 @@
 #include <optional>
 
 struct KeyEventInfo;
+class ExportCancellation;
 
 // The transport's shuttle: fast forward or backward at speedSteps[level], or no shuttle speed.
 struct EditorSpeedMode {
@@ -39,6 +41,8 @@ struct EditorViewInputs {
     QList<ProductionList> productionLists;
     std::function<void()> onBack;
     std::function<void(const EditorProjectSnapshot&)> onSave;
+    // The store's analyses, for the marks of a production loaded into the clip library.
+    std::function<QList<AnalysisSnapshot>()> loadAllAnalyses;
 };
 
 // The editor screen's state and operations: the working copy of the project, the preview's
@@ -71,10 +75,24 @@ public:
     bool showingExportDialog() const { return m_showingExportDialog; }
     void setShowingExportDialog(bool value);
     bool exportInProgress() const { return m_exportInProgress; }
+    double exportProgress() const { return m_exportProgress; }
+    const QString& exportStatusMessage() const { return m_exportStatusMessage; }
+    // A movie is being written (after a cancel, until its job has stopped).
+    bool exportRunning() const { return bool(m_exportCancellation); }
     const QList<Media>& importedMediaItems() const { return m_importedMediaItems; }
     const EditorSpeedMode& speedMode() const { return m_speedMode; }
     bool isMuted() const { return m_isMuted; }
     const QSet<QUuid>& expandedListIds() const { return m_expandedListIds; }
+    const std::optional<ProductionSnapshot>& selectedProductionFile() const
+    {
+        return m_selectedProductionFile;
+    }
+    const QList<ProductionList>& loadedProductionLists() const { return m_loadedProductionLists; }
+    const QList<Mark>& loadedMarks() const { return m_loadedMarks; }
+    const QHash<QUuid, Mark>& markLookup() const { return m_markLookup; }
+    const QList<Category>& loadedCategories() const { return m_loadedCategories; }
+    // The media the library's sections get: the screen's, then the outside videos'.
+    QList<Media> libraryMediaItems() const { return m_inputs.mediaItems + m_importedMediaItems; }
 
     // --- Project helpers -----------------------------------------------------------------------
     QList<EditorTrack> displayedVideoTracks() const;
@@ -84,6 +102,39 @@ public:
     qint64 videoTimelineEndMs() const;
     bool canExport() const;
     void toggleListExpansion(const QUuid& listId);
+
+    // --- Clip library --------------------------------------------------------------------------
+    // Takes the production's manual lists and finds the marks its items point to: the file's
+    // own, else its media's stored analysis, else every stored analysis through the items.
+    void loadProductionFile(const ProductionSnapshot& snapshot);
+    // Appends the item's mark as a clip at the end of the video timeline, on the first video
+    // track; nothing when the item has no mark that the library knows.
+    void importItemAsClip(const ProductionList& list, const ProductionItem& item);
+
+    // --- Outside videos ------------------------------------------------------------------------
+    // Probes the file off the main thread; a video with a picture becomes a media of the project
+    // and one whole-file clip at the end of the video timeline, saved and previewed. Anything
+    // else (no regular file, no picture, no readable duration) changes nothing.
+    void importOutsideVideo(const QString& path);
+    // The media and clip an import makes of a probed file; none when it cannot be used.
+    struct OutsideVideo {
+        Media media;
+        EditorClip clip;
+    };
+    static std::optional<OutsideVideo> outsideVideoFromProbe(const QString& path, bool hasPicture,
+                                                             double durationSeconds,
+                                                             double nominalFrameRate,
+                                                             qint64 sizeBytes);
+
+    // --- Export --------------------------------------------------------------------------------
+    // Closes the dialog and writes the movie of the video tracks to `path` off the main thread.
+    void startExport(const QString& path);
+    // The progress sheet's cancel: stops the job (nothing is written) and closes the sheet.
+    void cancelExport();
+    // A dismissal of the progress sheet from outside: honoured only once the export has ended.
+    void requestExportDismissal();
+    // How long the last text of an export stays before the sheet closes.
+    static constexpr int kExportHoldMs = 1500;
 
     // --- Preview -------------------------------------------------------------------------------
     QList<EditorClip> timelineVideoClips() const;
@@ -143,6 +194,9 @@ signals:
     void previewPlayerChanged();
     void playbackChanged(); // isPlaying, currentTime, speedMode, isMuted, the player's rate
     void sheetsChanged();
+    void libraryChanged(); // the loaded production, its marks, the open sections
+    void exportChanged();  // exportInProgress, exportProgress, exportStatusMessage
+    void outsideImportFinished(bool added);
 
 private:
     struct Landing {
@@ -169,6 +223,8 @@ private:
     void setCurrentTime(double ms);
     void setPlaying(bool playing);
     void setSpeedMode(const EditorSpeedMode& mode);
+    void setExportState(bool inProgress, double progress, const QString& status);
+    void endExportAfterHold(int generation);
     void stepFrame(int direction);
     std::optional<int> indexOfSelectedClip(const QList<EditorClip>& clips) const;
 
@@ -181,6 +237,10 @@ private:
     double m_timelineZoom = 1.0;
     QSet<QUuid> m_expandedListIds;
     QHash<QUuid, Mark> m_markLookup;
+    std::optional<ProductionSnapshot> m_selectedProductionFile;
+    QList<ProductionList> m_loadedProductionLists;
+    QList<Mark> m_loadedMarks;
+    QList<Category> m_loadedCategories;
     std::shared_ptr<AppStatePlayer> m_previewPlayer;
     std::optional<QUrl> m_currentMediaURL;
     std::optional<EditorClip> m_selectedEditorClip;
@@ -189,6 +249,10 @@ private:
     bool m_showingProductionSelector = false;
     bool m_showingExportDialog = false;
     bool m_exportInProgress = false;
+    double m_exportProgress = 0;
+    QString m_exportStatusMessage;
+    std::shared_ptr<ExportCancellation> m_exportCancellation;
+    int m_exportGeneration = 0;
     QList<Media> m_importedMediaItems;
     EditorSpeedMode m_speedMode;
     bool m_isMuted = false;

@@ -81,6 +81,7 @@ EditorProjectSnapshot EditorProjectSnapshot::fromJson(const Json& json)
     project.videoTracks = reader.requiredList<EditorTrack>("videoTracks");
     project.audioTracks = reader.requiredList<EditorTrack>("audioTracks");
     project.textTracks = reader.requiredList<EditorTrack>("textTracks");
+    project.outsideMedia = reader.optionalList<Media>("outsideMedia").value_or(QList<Media>());
     return project;
 }
 
@@ -94,5 +95,7 @@ Json EditorProjectSnapshot::toJson() const
     json["videoTracks"] = jsonArrayOfRecords(videoTracks);
     json["audioTracks"] = jsonArrayOfRecords(audioTracks);
     json["textTracks"] = jsonArrayOfRecords(textTracks);
+    if (!outsideMedia.isEmpty())
+        json["outsideMedia"] = jsonArrayOfRecords(outsideMedia);
     return json;
 }

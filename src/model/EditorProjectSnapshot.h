@@ -2,6 +2,7 @@
 
 #include "model/Date.h"
 #include "model/Json.h"
+#include "model/Mark.h"
 
 #include <QList>
 #include <QString>
@@ -48,6 +49,9 @@ struct EditorProjectSnapshot {
     QList<EditorTrack> videoTracks;
     QList<EditorTrack> audioTracks;
     QList<EditorTrack> textTracks;
+    // The videos imported from outside any analysis, so that their clips find them again; the
+    // key is absent when there are none (older files have none).
+    QList<Media> outsideMedia;
 
     static EditorProjectSnapshot fromJson(const Json& json);
     Json toJson() const;

@@ -1,16 +1,28 @@
 #include "EditorFixture.h"
 
+#include "editor/EditorExportSheets.h"
+#include "editor/EditorProductionSelector.h"
 #include "editor/EditorScreen.h"
+#include "model/JsonCoding.h"
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "storage/PersistenceManager.h"
+#include "support/TestEnvironment.h"
 #include "editor/EditorTimelineView.h"
 #include "support/CoachView.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QTest>
 
 // The editor screen as a coach sees it, offscreen over scripted players: empty, with 30 clips at
 // zoom 1 and 4, and with a trim under way; texts whole, no control over another. scripts/pictures
 // keeps the pictures (editor-empty.png, editor-30-clips-zoom-1.png, editor-30-clips-zoom-4.png,
-// editor-trim.png).
+// editor-trim.png), and the clip library, the production picker and the export under way
+// (editor-library-expanded.png, editor-production-picker.png, editor-export-running.png).
 
 namespace {
 
@@ -94,4 +106,74 @@ TEST_F(EditorPictures, ATrimUnderWay)
     EXPECT_EQ(screen->timeline()->trimmedClipId(), clip.id);
     CoachView::expectSeenWhole(*screen, QStringLiteral("editor-trim"));
     QTest::mouseRelease(lane, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+}
+
+TEST_F(EditorPictures, TheLibraryWithAListOpen)
+{
+    show({});
+    ProductionSnapshot production;
+    Category attack{QUuid::createUuid(), QStringLiteral("Transición ofensiva"), "#FF0000"};
+    production.categories = {attack};
+    ProductionList first{QUuid::createUuid(), QStringLiteral("Primer cuarto"), {}, {}, {}, {}};
+    for (int i = 0; i < 5; ++i) {
+        Mark mark;
+        mark.id = QUuid::createUuid();
+        mark.mediaId = video.id;
+        mark.tInMs = 1000 * i;
+        mark.tOutMs = 1000 * i + 4000;
+        mark.categoryId = attack.id;
+        if (i == 1)
+            mark.note = QStringLiteral("Buena lectura defensiva tras el bloqueo directo, con ayuda del lado débil");
+        production.marks.append(mark);
+        ProductionItem item;
+        item.id = QUuid::createUuid();
+        item.markId = mark.id;
+        item.position = i;
+        if (i == 2)
+            item.titleOverride = QStringLiteral("Pick and roll");
+        first.items.append(item);
+    }
+    ProductionItem card;
+    card.id = QUuid::createUuid();
+    card.position = 5;
+    card.kind = ProductionItemKind::titleCard;
+    first.items.append(card);
+    ProductionList second{QUuid::createUuid(), QStringLiteral("Defensa"), {}, {}, {}, {}};
+    production.manualLists = {first, second};
+    screen->editor().setShowingProductionSelector(false);
+    screen->editor().loadProductionFile(production);
+    screen->editor().toggleListExpansion(first.id);
+    settle();
+    CoachView::expectSeenWhole(*screen, QStringLiteral("editor-library-expanded"));
+}
+
+TEST_F(EditorPictures, TheProductionPickerAndTheExportUnderWay)
+{
+    const QString root = TestEnvironment::makeTempFolder(QStringLiteral("editor-pictures"));
+    NotificationCenter notifications;
+    UserDefaults defaults(QDir(root).filePath("defaults.ini"));
+    PersistenceManager store(QDir(root).filePath("data"), QDir(root).filePath("internal"), defaults,
+                             notifications);
+    QDir().mkpath(store.productionFolder());
+    for (const char* name : {"Partido 3", "Final de liga", "amistoso"}) {
+        ProductionSnapshot snapshot;
+        snapshot.customName = QString::fromUtf8(name);
+        snapshot.manualLists = {ProductionList{QUuid::createUuid(), "L", {}, {}, {}, {}}};
+        QFile file(QDir(store.productionFolder()).filePath(QString::fromUtf8(name) + ".pr"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(dumpJsonDocument(snapshot.toJson()));
+    }
+    EditorProductionSelectorModal picker(store, {}, {});
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker.isLoading(); }, 10000));
+    picker.selectFile(picker.availableFiles()[1].path);
+    settle();
+    CoachView::expectSeenWhole(picker, QStringLiteral("editor-production-picker"));
+
+    ExportProgressView progress({}, {});
+    progress.setProgress(0.45, localizedAppFormat(QStringLiteral("editor.export.procesando.clip.fmt"),
+                                                  {2, 4}));
+    progress.show();
+    settle();
+    CoachView::expectSeenWhole(progress, QStringLiteral("editor-export-running"));
 }

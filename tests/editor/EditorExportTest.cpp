@@ -1,0 +1,311 @@
+#include "EditorFixture.h"
+
+#include "editor/EditorExport.h"
+#include "editor/EditorExportSheets.h"
+#include "editor/EditorScreen.h"
+#include "export/ClipsExportFolderServices.h"
+#include "export/FFmpegRunner.h"
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
+#include "support/ExportReadBack.h"
+#include "support/TestEnvironment.h"
+#include "support/TestVideos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+// The editor's movie through the export engine and read back with the ffmpeg programs, and the
+// two sheets of the export.
+
+namespace {
+
+Media mediaAt(const QString& path, double fps = 25, qint64 durationMs = 8000)
+{
+    Media media = editorTestMedia(QFileInfo(path).fileName(), fps, durationMs);
+    media.videoPath = QUrl::fromLocalFile(path);
+    return media;
+}
+
+QString videoX()
+{
+    TestVideoSpec spec;
+    spec.durationSeconds = 8;
+    spec.withAudio = true;
+    return TestVideos::path(spec);
+}
+
+QString videoY()
+{
+    TestVideoSpec spec;
+    spec.durationSeconds = 5;
+    spec.withAudio = true;
+    spec.width = 240; // 4:3 among others
+    spec.height = 180;
+    return TestVideos::path(spec);
+}
+
+class RecordingRevealer : public ExportFileRevealer {
+public:
+    void reveal(const QString& path) override { revealed.append(path); }
+    QStringList revealed;
+};
+
+class EditorExportTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        folder = TestEnvironment::makeTempFolder(QStringLiteral("editor-export"));
+        setDefaultExportFileRevealer(&revealer);
+    }
+    void TearDown() override { setDefaultExportFileRevealer(nullptr); }
+    RecordingRevealer revealer;
+    // Starts the export and records every progress value until the sheet closes.
+    QList<double> exportAndWait(const QString& path)
+    {
+        QList<double> values;
+        QObject::connect(editor.get(), &EditorView::exportChanged, editor.get(), [&] {
+            const double value = std::round(editor->exportProgress() * 1000) / 1000;
+            if (editor->exportInProgress() && (values.isEmpty() || values.last() != value))
+                values.append(value);
+            statuses.append(editor->exportStatusMessage());
+        });
+        editor->startExport(path);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->exportInProgress(); }, 120000));
+        EXPECT_FALSE(editor->exportRunning());
+        return values;
+    }
+    QString folder;
+    QStringList statuses;
+};
+
+} // namespace
+
+TEST_F(EditorExportTest, SequenceIsTimelineOrderWithTheEarlierTrackFirstOnATie)
+{
+    const Media m = editorTestMedia("m.mp4");
+    const EditorClip a = editorTestClip(m, 5000, 0, 1000);
+    const EditorClip b = editorTestClip(m, 1000, 0, 1000);
+    const EditorClip c = editorTestClip(m, 5000, 0, 1000);
+    const EditorClip audio = editorTestClip(m, 0, 0, 1000);
+    EditorProjectSnapshot project;
+    project.videoTracks = {editorTestTrack({a}), editorTestTrack({b, c})};
+    project.audioTracks = {editorTestTrack({audio}, EditorTrackKind::audio)};
+    QList<QUuid> ids;
+    for (const EditorClip& clip : timelineVideoClips(project))
+        ids.append(clip.id);
+    EXPECT_EQ(ids, (QList<QUuid>{b.id, a.id, c.id}));
+}
+
+TEST_F(EditorExportTest, ReplacesTheFileWithTheClipsBackToBackAndCountsWhatWasLeftOut)
+{
+    const QString x = videoX();
+    const QString y = videoY();
+    ASSERT_FALSE(x.isEmpty());
+    ASSERT_FALSE(y.isEmpty());
+    const Media mx = mediaAt(x);
+    const Media my = mediaAt(y);
+    Media gone = editorTestMedia("gone.mp4");
+    gone.videoPath = QUrl::fromLocalFile(QDir(folder).filePath("gone.mp4"));
+    const Media nowhere = editorTestMedia("nowhere.mp4"); // not among the media
+    EditorClip fast = editorTestClip(my, 50000, 0, 3000, 2.0);
+    makeEditor({editorTestTrack({editorTestClip(mx, 10000, 2000, 5000), fast,
+                                 editorTestClip(nowhere, 70000, 0, 3000)})},
+               {mx, my, gone},
+               {editorTestTrack({editorTestClip(mx, 0, 0, 4000)}, EditorTrackKind::audio)});
+    const QString output = QDir(folder).filePath("Montaje.mp4");
+    QFile old(output);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old movie");
+    old.close();
+
+    const QList<double> progress = exportAndWait(output);
+    EXPECT_EQ(progress, (QList<double>{0, 0.1, 0.333, 0.567, 0.8, 1.0}));
+    EXPECT_EQ(editor->exportStatusMessage(),
+              localizedAppFormat("editor.export.completada.omitidos.fmt", {1}));
+    const std::optional<qint64> duration = probeDurationMs(output);
+    ASSERT_TRUE(duration.has_value());
+    EXPECT_NEAR(double(*duration), 6000.0, 45.0);
+    const QList<int> counters = ExportReadBack::frameCounters(output);
+    ASSERT_GE(counters.size(), 76);
+    EXPECT_EQ(counters[0], 50) << "X's frame at 2.0 s";
+    EXPECT_EQ(counters[75], 0) << "Y's first frame at 3.0 s";
+    EXPECT_EQ(counters[74], 124) << "X's last frame before the join";
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+        << "no working folder left";
+}
+
+TEST_F(EditorExportTest, ProgressStepsForOneAndForFourClips)
+{
+    const QString x = videoX();
+    ASSERT_FALSE(x.isEmpty());
+    const Media mx = mediaAt(x);
+    {
+        SCOPED_TRACE("one clip");
+        makeEditor({editorTestTrack({editorTestClip(mx, 0, 0, 500)})}, {mx});
+        EXPECT_EQ(exportAndWait(QDir(folder).filePath("one.mp4")),
+                  (QList<double>{0, 0.1, 0.8, 1.0}));
+        EXPECT_EQ(editor->exportStatusMessage(), localizedAppString("editor.export.completada"));
+    }
+    {
+        SCOPED_TRACE("four clips, one ending before it starts and one past the file's end");
+        // Whole frames at 25 fps, so the pieces add up exactly.
+        makeEditor({editorTestTrack({editorTestClip(mx, 0, 0, 480), editorTestClip(mx, 1000, 900, 900),
+                                     editorTestClip(mx, 2000, 7520, 20000),
+                                     editorTestClip(mx, 3000, 120, 600)})},
+                   {mx});
+        const QString path = QDir(folder).filePath("four.mp4");
+        EXPECT_EQ(exportAndWait(path), (QList<double>{0, 0.1, 0.275, 0.45, 0.625, 0.8, 1.0}));
+        const std::optional<qint64> duration = probeDurationMs(path);
+        ASSERT_TRUE(duration.has_value());
+        EXPECT_NEAR(double(*duration), 1440.0, 45.0) << "0.48 + 0 + 0.48 (cut at the end) + 0.48";
+    }
+}
+
+TEST_F(EditorExportTest, StopsHoldTheirTextAndCancelLeavesNothing)
+{
+    {
+        SCOPED_TRACE("no video clips: the text is shown at 1.0 before the sheet closes");
+        const Media m = editorTestMedia("m.mp4");
+        makeEditor({}, {m}, {editorTestTrack({editorTestClip(m, 0, 0, 1000)}, EditorTrackKind::audio)});
+        EXPECT_FALSE(editor->canExport());
+        editor->startExport(QDir(folder).filePath("none.mp4"));
+        EXPECT_TRUE(editor->exportInProgress());
+        EXPECT_EQ(editor->exportProgress(), 1.0);
+        EXPECT_EQ(editor->exportStatusMessage(), localizedAppString("editor.export.sin.clips"));
+        QTest::qWait(EditorView::kExportHoldMs / 2);
+        EXPECT_TRUE(editor->exportInProgress());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->exportInProgress(); }, 5000));
+    }
+    {
+        SCOPED_TRACE("cancel stops the job");
+        TestVideoSpec spec;
+        spec.durationSeconds = 30;
+        spec.withAudio = true;
+        spec.width = 640;
+        spec.height = 480;
+        const Media m = mediaAt(TestVideos::path(spec), 25, 30000);
+        makeEditor({editorTestTrack({editorTestClip(m, 0, 0, 30000), editorTestClip(m, 30000, 0, 30000)})},
+                   {m});
+        const QString path = QDir(folder).filePath("cancelled.mp4");
+        editor->startExport(path);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->exportProgress() >= 0.1; }, 10000));
+        EXPECT_FALSE(editor->canExport());
+        editor->requestExportDismissal();
+        EXPECT_TRUE(editor->exportInProgress()) << "a dismissal below 1.0 is ignored";
+        editor->cancelExport();
+        EXPECT_FALSE(editor->exportInProgress());
+        EXPECT_FALSE(editor->canExport()) << "no second export while the first stops";
+        editor->startExport(path);
+        EXPECT_FALSE(editor->exportInProgress());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->exportRunning(); }, 60000));
+        EXPECT_TRUE(editor->canExport());
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(revealer.revealed.isEmpty());
+        EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                        .filter("cancelled")
+                        .isEmpty());
+    }
+}
+
+TEST_F(EditorExportTest, AnUnwritableDestinationFailsClearly)
+{
+    const QString x = videoX();
+    const Media mx = mediaAt(x);
+    makeEditor({editorTestTrack({editorTestClip(mx, 0, 0, 500)})}, {mx});
+    exportAndWait(QDir(folder).filePath("missing-folder/out.mp4"));
+    EXPECT_TRUE(editor->exportStatusMessage().startsWith(
+        localizedAppFormat("editor.export.error.fmt", {QString()})))
+        << editor->exportStatusMessage().toStdString();
+}
+
+TEST_F(EditorExportTest, SheetsProposeTheNameAndShowTheProgress)
+{
+    EXPECT_EQ(ExportDialogView::proposedFileName("Partido 3"), "Partido 3.mp4");
+    EXPECT_EQ(ExportDialogView::proposedFileName(""), ".mp4");
+    QStringList calls;
+    QString proposed;
+    ExportDialogView dialog("Partido 3", [&](const QString& path) { calls << "export " + path; },
+                            [&] { calls << "cancel"; });
+    std::optional<QString> answer;
+    dialog.setSavePanel([&](QWidget*, const QString& name, auto done) {
+        proposed = name;
+        done(answer);
+    });
+    dialog.chooseButton()->click();
+    EXPECT_EQ(proposed, "Partido 3.mp4");
+    answer = "/tmp/x.mp4";
+    dialog.chooseButton()->click();
+    dialog.cancelButton()->click();
+    EXPECT_EQ(calls, (QStringList{"cancel", "export /tmp/x.mp4", "cancel"}));
+
+    int cancels = 0, dismissals = 0;
+    ExportProgressView progress([&] { ++cancels; }, [&] { ++dismissals; });
+    const struct {
+        double value;
+        const char* percent;
+        bool cancel;
+    } cases[] = {{0, "0%", true}, {0.999, "99%", true}, {0.275, "27%", true}, {1.0, "100%", false}};
+    for (const auto& c : cases) {
+        progress.setProgress(c.value, "Procesando");
+        EXPECT_EQ(progress.percentLabel()->text(), c.percent);
+        EXPECT_EQ(progress.cancelButton()->isVisibleTo(&progress), c.cancel) << c.value;
+    }
+    EXPECT_EQ(progress.statusLabel()->text(), "Procesando");
+    progress.reject();
+    EXPECT_EQ(dismissals, 1);
+    progress.setProgress(0.5, "");
+    progress.cancelButton()->click();
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(EditorExportTest, TheScreenRunsTheExportFromItsHeaderButton)
+{
+    const QString x = videoX();
+    const Media mx = mediaAt(x);
+    EditorViewInputs inputs;
+    inputs.project.id = QUuid::createUuid();
+    inputs.project.name = QStringLiteral("Partido 3");
+    inputs.project.videoTracks = {editorTestTrack({editorTestClip(mx, 0, 0, 480)})};
+    inputs.mediaItems = {mx};
+    inputs.productionLists.append(ProductionList{});
+    EditorScreenServices services;
+    services.playerFactory = &factory;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* screen = new EditorScreen(inputs, services, &window);
+    column->addWidget(screen);
+    const QString output = QDir(folder).filePath("Partido 3.mp4");
+    QString proposed;
+    screen->setSavePanel([&](QWidget*, const QString& name, auto done) {
+        proposed = name;
+        done(output);
+    });
+    window.resize(1280, 900);
+    window.show();
+    QTest::qWait(1);
+    screen->findChild<QPushButton*>("editorExportButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->exportSheet() != nullptr; }, 2000));
+    auto* dialog = qobject_cast<ExportDialogView*>(screen->exportSheet());
+    ASSERT_NE(dialog, nullptr);
+    dialog->chooseButton()->click();
+    EXPECT_EQ(proposed, "Partido 3.mp4");
+    EXPECT_FALSE(screen->editor().showingExportDialog());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->progressSheet() != nullptr; }, 2000));
+    EXPECT_FALSE(screen->findChild<QPushButton*>("editorExportButton")->isEnabled());
+    auto* progress = qobject_cast<ExportProgressView*>(screen->progressSheet());
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->editor().exportProgress() >= 1.0; }, 60000));
+    QTest::qWait(1);
+    EXPECT_EQ(progress->percentLabel()->text(), "100%");
+    EXPECT_FALSE(progress->cancelButton()->isVisibleTo(progress));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->progressSheet() == nullptr; }, 5000));
+    EXPECT_TRUE(QFile::exists(output));
+    EXPECT_EQ(revealer.revealed, QStringList{output});
+    EXPECT_TRUE(screen->findChild<QPushButton*>("editorExportButton")->isEnabled());
+}
