@@ -6,6 +6,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
 #include "projection/ProjectionKeyMonitor.h"
+#include "projection/ProjectionListViews.h"
 #include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"
 
@@ -14,7 +15,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -172,7 +172,8 @@ QWidget* ProjectionView::makePicker()
     row->addStretch(1);
     column->addLayout(row);
     column->addWidget(makeDivider(Qt::Horizontal, pane));
-    column->addStretch(1);
+    m_listsPanel = new ProjectionListsPanel(*m_controller, pane);
+    column->addWidget(m_listsPanel, 1);
     return pane;
 }
 
@@ -187,12 +188,9 @@ QWidget* ProjectionView::makeMainContent()
     m_listPanel->setObjectName(QStringLiteral("projectionListPanel"));
     fillBackground(m_listPanel, UiColor::controlBackground);
     auto* listColumn = new QVBoxLayout(m_listPanel);
-    m_clips = new QListWidget(m_listPanel);
-    m_clips->setObjectName(QStringLiteral("projectionClips"));
-    connect(m_clips, &QListWidget::itemClicked, this, [this](QListWidgetItem* row) {
-        m_controller->selectClip(QUuid(row->data(Qt::UserRole).toString()));
-    });
-    listColumn->addWidget(m_clips);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    m_clipList = new ProjectionClipListPane(*m_controller, m_controller->userDefaults(), m_listPanel);
+    listColumn->addWidget(m_clipList);
     row->addWidget(m_listPanel);
     row->addWidget(makeDivider(Qt::Vertical, content));
     m_detailPanel = new QWidget(content);
@@ -284,38 +282,14 @@ void ProjectionView::refresh()
     m_body->setCurrentIndex(picking ? 0 : 1);
     if (m_productions->count() != c.availableProductions().size() + 1) {
         m_productions->clear();
-        m_productions->addItem(QStringLiteral("—"), QString());
+        m_productions->addItem(text(QStringLiteral("production.selecciona.una.produccion.2")),
+                               QString());
         for (const ProductionFileItem& item : c.availableProductions())
             m_productions->addItem(item.name, item.id);
     }
     m_productions->setCurrentIndex(std::max(0, m_productions->findData(c.selectedProductionFileId())));
-    // Rows are rebuilt only when the table or its selection changed: `changed` comes at every
-    // tick of the player.
-    const QList<ProductionItem>& rows = c.tableItems();
-    if (!m_shownRows.isSharedWith(rows)) {
-        m_shownRows = rows;
-        m_rowIndex.clear();
-        m_clips->clear();
-        for (const ProductionItem& item : rows) {
-            m_rowIndex.insert(item.id, m_clips->count());
-            auto* row = new QListWidgetItem(c.clipDisplayTitle(item), m_clips);
-            row->setData(Qt::UserRole, item.id.toString());
-            QFont font = row->font();
-            font.setStrikeOut(item.isHiddenInProjection);
-            row->setFont(font);
-        }
-        m_shownSelection.clear();
-        for (const QUuid& id : c.selectedClipIds())
-            if (QListWidgetItem* row = m_clips->item(m_rowIndex.value(id, -1)))
-                row->setSelected(true);
-        m_shownSelection = c.selectedClipIds();
-    } else if (m_shownSelection != c.selectedClipIds()) {
-        // Only the rows whose selection changed.
-        for (const QUuid& id : m_shownSelection + c.selectedClipIds())
-            if (QListWidgetItem* row = m_clips->item(m_rowIndex.value(id, -1)))
-                row->setSelected(c.selectedClipIds().contains(id));
-        m_shownSelection = c.selectedClipIds();
-    }
+    m_listsPanel->refresh();
+    m_clipList->refresh();
     AppStatePlayer* player = c.player();
     m_surface->setPlayer(player ? player->mediaPlayer() : nullptr);
     m_videoNote->setText(c.videoLoadIssue() ? c.videoLoadIssue()->clipLabel + QStringLiteral(" — ")

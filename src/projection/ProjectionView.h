@@ -8,11 +8,12 @@
 #include <QWidget>
 
 class PlayerSurface;
+class ProjectionClipListPane;
+class ProjectionListsPanel;
 class ProjectionKeyMonitor;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QStackedWidget;
 
 // The list panel's and the diagram panel's widths for the widths available to them.
@@ -20,8 +21,7 @@ double projectionListPanelWidth(double availableWidth);
 double projectionDiagramPanelWidth(double detailWidth);
 
 // The projection screen: a thin frame over its controller with the header, the picker and the
-// main area at their widths. Its panes are plain for now: a list of the projected items, the
-// current video and the linked diagram's name. The controller appears with the screen's first
+// main area at their widths: the clip list, the current video and the linked diagram. The controller appears with the screen's first
 // showing and goes away with the screen.
 class ProjectionView : public QWidget {
     Q_OBJECT
@@ -57,10 +57,8 @@ private:
     QStackedWidget* m_body = nullptr;
     QComboBox* m_productions = nullptr;
     QWidget* m_listPanel = nullptr;
-    QListWidget* m_clips = nullptr;
-    QList<ProductionItem> m_shownRows;
-    QSet<QUuid> m_shownSelection;
-    QHash<QUuid, int> m_rowIndex;
+    ProjectionListsPanel* m_listsPanel = nullptr;
+    ProjectionClipListPane* m_clipList = nullptr;
     QWidget* m_detailPanel = nullptr;
     PlayerSurface* m_surface = nullptr;
     QLabel* m_videoNote = nullptr;
