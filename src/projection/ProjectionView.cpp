@@ -7,6 +7,7 @@
 #include "platform/media/PlayerSurface.h"
 #include "projection/ProjectionKeyMonitor.h"
 #include "projection/ProjectionListViews.h"
+#include "projection/ProjectionPlaybackControls.h"
 #include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"
 
@@ -209,6 +210,20 @@ QWidget* ProjectionView::makeMainContent()
                                   true, videoColumn);
     m_videoNote->setObjectName(QStringLiteral("projectionVideoNote"));
     videoLayout->addWidget(m_videoNote);
+    ProjectionViewController* c = m_controller;
+    ProjectionPlaybackControls::Actions actions;
+    actions.onSeekRatio = [c](double r) { c->seekToRatio(r); };
+    actions.onPreviousClip = [c] { c->previousClip(); };
+    actions.onSpeedReverse = [c] { c->stepSpeed(false); };
+    actions.onPlayPause = [c] { c->togglePlayPause(); };
+    actions.onSpeedForward = [c] { c->stepSpeed(true); };
+    actions.onNextClip = [c] { c->nextClip(); };
+    actions.setSlowMotionHalf = [c](bool on) { c->setIsSlowMotionHalf(on); };
+    actions.onFrameStep = [c](bool forward) { c->stepFrame(forward ? 1 : -1); };
+    actions.onMuteToggle = [c] { c->toggleMute(); };
+    actions.setDrawModeActive = [c](bool on) { c->setIsDrawModeActive(on); };
+    m_controls = new ProjectionPlaybackControls(std::move(actions), videoColumn);
+    videoLayout->addWidget(m_controls);
     detailRow->addWidget(videoColumn, 1);
     m_diagramPanel = new QWidget(m_detailPanel);
     m_diagramPanel->setObjectName(QStringLiteral("projectionDiagramPanel"));
@@ -296,6 +311,32 @@ void ProjectionView::refresh()
                                                   + c.videoLoadIssue()->filename
                                             : QString());
     m_diagramName->setText(c.cachedLinkedDiagram() ? c.cachedLinkedDiagram()->play.name : QString());
+    refreshControls();
     layoutPanels();
     m_refreshing = false;
+}
+
+void ProjectionView::refreshControls()
+{
+    const ProjectionViewController& c = *m_controller;
+    ProjectionPlaybackControls::State state;
+    state.currentTime = c.currentTime();
+    state.clipProgress = c.clipProgress();
+    state.clipFreezeFrames = c.currentClipFreezeFrames();
+    if (const std::optional<ProductionItem> item = c.currentItem()) {
+        if (item->kind == ProductionItemKind::clip)
+            state.clipTIn = c.clipStartMs(*item);
+        state.clipTOut = c.itemEndMs(*item);
+        state.clipTitle = c.clipDisplayTitle(*item);
+    }
+    state.isPlaying = c.isPlayingClip();
+    state.isMuted = c.isMuted();
+    state.speedReverseLabel = projectionSpeedReverseLabel(c.playbackRate());
+    state.speedForwardLabel = projectionSpeedForwardLabel(c.playbackRate());
+    state.isDrawModeActive = c.isDrawModeActive();
+    state.drawModeHelp = text(c.drawingToggleHelpKey());
+    state.canGoPreviousClip = c.canGoPreviousClip();
+    state.canGoNextClip = c.canGoNextClip();
+    state.isSlowMotionHalf = c.isSlowMotionHalf();
+    m_controls->setState(state);
 }

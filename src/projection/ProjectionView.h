@@ -9,6 +9,7 @@
 
 class PlayerSurface;
 class ProjectionClipListPane;
+class ProjectionPlaybackControls;
 class ProjectionListsPanel;
 class ProjectionKeyMonitor;
 class QCheckBox;
@@ -44,6 +45,7 @@ private:
     void refresh();
     QString projectionTitle() const;
     void layoutPanels();
+    void refreshControls();
 
     ProjectionViewController* m_controller = nullptr;
     ProjectionKeyMonitor* m_keyMonitor = nullptr;
@@ -62,6 +64,7 @@ private:
     QWidget* m_detailPanel = nullptr;
     PlayerSurface* m_surface = nullptr;
     QLabel* m_videoNote = nullptr;
+    ProjectionPlaybackControls* m_controls = nullptr;
     QWidget* m_diagramPanel = nullptr;
     QLabel* m_diagramName = nullptr;
 };

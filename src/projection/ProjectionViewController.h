@@ -173,6 +173,13 @@ public:
     void closeOutputWindow();
     void reconcileCurrentClipWithFilter();
     void pauseForDrawing();
+    // The controls bar's and the video's transport: a fraction of the current item, mute, and
+    // skips of a few seconds that may leave the clip.
+    void seekToRatio(double ratio);
+    void toggleMute();
+    void skipSeconds(double seconds);
+    bool canGoPreviousClip() const;
+    bool canGoNextClip() const;
 
     AppStatePlayer* player() const { return m_player.get(); }
     const std::shared_ptr<AppStatePlayer>& sharedPlayer() const { return m_player; }
