@@ -7,8 +7,10 @@
 #include "platform/media/PlayerSurface.h"
 #include "projection/ProjectionKeyMonitor.h"
 #include "projection/ProjectionListViews.h"
+#include "projection/ProjectionOutputWindow.h"
 #include "projection/ProjectionPlaybackControls.h"
 #include "ui/UiStyle.h"
+#include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
 
 #include <QCheckBox>
@@ -147,6 +149,11 @@ QWidget* ProjectionView::makeHeader()
             m_controller->setOutputLayoutMode(*mode);
     });
     row->addWidget(m_outputLayout);
+    m_outputWindowButton = new QPushButton(header);
+    m_outputWindowButton->setObjectName(QStringLiteral("projectionOutputWindowButton"));
+    applyButtonLook(m_outputWindowButton, UiButtonLook::bordered);
+    connect(m_outputWindowButton, &QPushButton::clicked, this, &ProjectionView::toggleOutputWindow);
+    row->addWidget(m_outputWindowButton);
     return header;
 }
 
@@ -236,6 +243,28 @@ QWidget* ProjectionView::makeMainContent()
     return content;
 }
 
+void ProjectionView::toggleOutputWindow()
+{
+    if (m_controller->outputWindow())
+        m_controller->closeOutputWindow();
+    else
+        openOutputWindow();
+}
+
+void ProjectionView::openOutputWindow()
+{
+    if (m_controller->outputWindow())
+        return;
+    m_controller->syncOutputModel();
+    m_controller->outputModel().setIsOutputWindowOpen(true);
+    auto* window = new ProjectionOutputWindow(m_controller->outputModel(),
+                                              m_controller->notifications(), this->window());
+    m_controller->setOutputWindow(window);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 void ProjectionView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -291,6 +320,13 @@ void ProjectionView::refresh()
     m_animateDiagramSteps->setVisible(c.showLinkedDiagram());
     m_animateDiagramSteps->setChecked(c.animateDiagramSteps());
     m_showFilters->setChecked(c.showFilters());
+    m_outputWindowButton->setIcon(uiSymbolIcon(c.outputWindow()
+                                                   ? QStringLiteral("rectangle.on.rectangle.fill")
+                                                   : QStringLiteral("rectangle.on.rectangle")));
+    m_outputWindowButton->setToolTip(text(
+        c.outputWindow() ? QStringLiteral("production.cerrar.ventana.para.jugadores")
+                         : QStringLiteral("production.abrir.espejo.para.jugadores.mismo.contenido.que.")));
+    m_outputWindowButton->setAccessibleName(m_outputWindowButton->toolTip());
     m_outputLayout->setCurrentIndex(
         m_outputLayout->findData(outputLayoutModeRawValue(c.outputLayoutMode())));
     const bool picking = !c.inputs().productionList && !c.selectedList();

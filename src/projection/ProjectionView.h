@@ -15,6 +15,7 @@ class ProjectionKeyMonitor;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 
 // The list panel's and the diagram panel's widths for the widths available to them.
@@ -33,6 +34,9 @@ public:
 
     ProjectionViewController& controller() { return *m_controller; }
     ProjectionKeyMonitor& keyMonitor() { return *m_keyMonitor; }
+    // The players' window: opened while none is open, else closed.
+    void toggleOutputWindow();
+    void openOutputWindow();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,6 +60,7 @@ private:
     QCheckBox* m_animateDiagramSteps = nullptr;
     QCheckBox* m_showFilters = nullptr;
     QComboBox* m_outputLayout = nullptr;
+    QPushButton* m_outputWindowButton = nullptr;
     QStackedWidget* m_body = nullptr;
     QComboBox* m_productions = nullptr;
     QWidget* m_listPanel = nullptr;

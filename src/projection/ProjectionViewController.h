@@ -79,6 +79,7 @@ public:
     void saveProjectionSession();
     const ProjectionScreenInputs& inputs() const { return m_inputs; }
     AppState& store() const { return *m_services.store; }
+    NotificationCenter& notifications() const { return *m_services.notifications; }
     UserDefaults& userDefaults() const { return *m_services.defaults; }
     // The store's lists changed: the handed-in lists follow the store's copies.
     void storeListsChanged();
