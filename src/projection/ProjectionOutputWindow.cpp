@@ -59,6 +59,45 @@ QRectF projectionAspectFitRect(const QRectF& area, double aspectRatio)
     return QRectF(area.center().x() - w / 2, area.center().y() - h / 2, w, h);
 }
 
+PlayDiagramCourtCanvas projectionCourtCanvas(const PlaybookDocument& document, const Play& play,
+                                             int stepIndex,
+                                             const PlayDiagramPlaybackController& playback)
+{
+    PlayDiagramCourtCanvas canvas;
+    if (stepIndex >= 0 && stepIndex < play.steps.size())
+        canvas.step = play.steps[stepIndex];
+    else if (!play.steps.isEmpty())
+        canvas.step = play.steps.first();
+    else
+        canvas.step.id = QUuid::createUuid();
+    canvas.courtStyle = document.courtStyle;
+    canvas.showAllPlayerCircles = document.showAllPlayerCircles;
+    canvas.defaultPlayerColorHex = document.defaultPlayerColorHex;
+    canvas.defaultLineColorHex = document.defaultLineColorHex;
+    canvas.typography = {document.playerFontSize, document.playerFontWeight, document.playerFontDesign};
+    canvas.animationFrame = playback.currentAnimationFrame(play.steps, stepIndex);
+    canvas.localizedLabel = [](const QString& label) {
+        return isLocalizationKey(label) ? localizedAppString(label) : label;
+    };
+    return canvas;
+}
+
+void paintProjectionStrokes(QPainter& painter, const QRectF& area, const ProjectionStrokes& strokes)
+{
+    painter.save();
+    painter.setPen(QPen(QColor(Qt::red), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const ProjectionStroke& stroke : strokes) {
+        QPolygonF line;
+        for (const QPointF& p : stroke)
+            line << area.topLeft() + QPointF(p.x() * area.width(), p.y() * area.height());
+        if (line.size() == 1)
+            painter.drawPoint(line.first());
+        else
+            painter.drawPolyline(line);
+    }
+    painter.restore();
+}
+
 // --- Strokes -------------------------------------------------------------------------------------
 
 ProjectionStrokeLayer::ProjectionStrokeLayer(double aspectRatio, QWidget* parent)
@@ -82,19 +121,7 @@ void ProjectionStrokeLayer::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF fit = projectionAspectFitRect(QRectF(rect()), m_aspectRatio);
-    painter.setPen(QPen(QColor(Qt::red), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (const ProjectionStroke& stroke : m_strokes) {
-        if (stroke.isEmpty())
-            continue;
-        QPainterPath path(fit.topLeft() + QPointF(stroke[0].x() * fit.width(), stroke[0].y() * fit.height()));
-        for (qsizetype i = 1; i < stroke.size(); ++i)
-            path.lineTo(fit.topLeft() + QPointF(stroke[i].x() * fit.width(), stroke[i].y() * fit.height()));
-        if (stroke.size() == 1)
-            painter.drawPoint(path.currentPosition());
-        else
-            painter.drawPath(path);
-    }
+    paintProjectionStrokes(painter, projectionAspectFitRect(QRectF(rect()), m_aspectRatio), m_strokes);
 }
 
 // --- Diagram -------------------------------------------------------------------------------------
@@ -155,23 +182,8 @@ void ProjectionOutputDiagramView::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(24, 20 + captionHeight + 4, width() - 48, QFontMetrics(title).height()),
                          Qt::AlignLeft, play.name);
     }
-    const int i = m_model.diagramStepIndex();
-    PlayDiagramCourtCanvas canvas;
-    if (i >= 0 && i < play.steps.size())
-        canvas.step = play.steps[i];
-    else if (!play.steps.isEmpty())
-        canvas.step = play.steps.first();
-    else
-        canvas.step.id = QUuid::createUuid();
-    canvas.courtStyle = document.courtStyle;
-    canvas.showAllPlayerCircles = document.showAllPlayerCircles;
-    canvas.defaultPlayerColorHex = document.defaultPlayerColorHex;
-    canvas.defaultLineColorHex = document.defaultLineColorHex;
-    canvas.typography = {document.playerFontSize, document.playerFontWeight, document.playerFontDesign};
-    canvas.animationFrame = m_model.diagramPlayback().currentAnimationFrame(play.steps, i);
-    canvas.localizedLabel = [](const QString& label) {
-        return isLocalizationKey(label) ? localizedAppString(label) : label;
-    };
+    const PlayDiagramCourtCanvas canvas =
+        projectionCourtCanvas(document, play, m_model.diagramStepIndex(), m_model.diagramPlayback());
     const QRectF court = courtRect();
     if (court.width() < 1)
         return;
@@ -180,13 +192,7 @@ void ProjectionOutputDiagramView::paintEvent(QPaintEvent*)
     canvas.paint(painter, court.size());
     painter.restore();
     // The analyst's strokes over the square court.
-    painter.setPen(QPen(QColor(Qt::red), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (const ProjectionStroke& stroke : m_model.diagramDrawingStrokes()) {
-        QPolygonF line;
-        for (const QPointF& p : stroke)
-            line << court.topLeft() + QPointF(p.x() * court.width(), p.y() * court.height());
-        painter.drawPolyline(line);
-    }
+    paintProjectionStrokes(painter, court, m_model.diagramDrawingStrokes());
 }
 
 // --- Output view ---------------------------------------------------------------------------------

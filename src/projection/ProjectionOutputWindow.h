@@ -5,15 +5,25 @@
 #include <QPointer>
 #include <QWidget>
 
+struct PlayDiagramCourtCanvas;
 class NotificationCenter;
 class PlayerSurface;
 class QLabel;
+class QPainter;
 class QStackedWidget;
 
 // The diagram panel's width in the side-by-side layout of a window of W x H.
 double projectionOutputDiagramPanelWidth(double width, double height);
 // The largest rectangle of the aspect ratio that fits in `area`, centred.
 QRectF projectionAspectFitRect(const QRectF& area, double aspectRatio);
+
+// The court canvas of a play's step as projected: the step at the index (the first one outside
+// the steps, an empty one without steps), the playbook's look and the running transition.
+PlayDiagramCourtCanvas projectionCourtCanvas(const PlaybookDocument& document, const Play& play,
+                                             int stepIndex,
+                                             const PlayDiagramPlaybackController& playback);
+// Red strokes, 4 points wide, in unit coordinates of `area`.
+void paintProjectionStrokes(QPainter& painter, const QRectF& area, const ProjectionStrokes& strokes);
 
 // Strokes in unit coordinates of an aspect-fit rectangle, drawn red, 4 points wide, unscaled.
 // Takes no clicks.
