@@ -47,6 +47,8 @@ struct ProjectionServices {
         loadDurationSeconds;
     // How long a freeze frame is held, from its stored duration (tests shorten it).
     std::function<int(qint64 durationMs)> freezeHoldIntervalMs;
+    // A picked production file that does not decode, reported once per file.
+    std::function<void(const QString& path)> onUnreadableProduction;
 
     void fillDefaults();
 };
@@ -347,6 +349,7 @@ private:
     QSet<QUuid> m_selectedLists;
     SortOrder m_sortOrder = SortOrder::production;
     bool m_showFilters = true;
+    QSet<QString> m_reportedUnreadableProductions;
     bool m_filtersExpanded = true;
     bool m_listsExpanded = true;
     bool m_showLinkedDiagram = false;

@@ -9,6 +9,8 @@
 #include "state/AppState.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -261,4 +263,40 @@ TEST_F(ProjectionClipListPaneTest, ListsPanelCardsFollowTheChosenList)
     EXPECT_EQ(c().selectedLists(), QSet<QUuid>{c().selectedList()->id});
     EXPECT_TRUE(panel->cards()[1]->isSelectedCard());
     EXPECT_FALSE(panel->cards()[0]->isSelectedCard());
+}
+
+TEST_F(ProjectionClipListPaneTest, AProductionThatDoesNotDecodeLeavesThePreviousChoice)
+{
+    inputs.productionList.reset();
+    inputs.productionLists.reset();
+    QStringList reported;
+    services.onUnreadableProduction = [&](const QString& path) { reported << path; };
+    openView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c().isLoadingProductions(); }, 5000));
+    const QString good = c().availableProductions().first().id;
+    c().selectProductionFile(good);
+    ASSERT_TRUE(c().selectedList().has_value());
+    // A second file beside it whose content is not a production.
+    const QString path = c().availableProductions().first().url.toLocalFile();
+    const QString broken = QFileInfo(path).absolutePath() + QStringLiteral("/Roto.pr");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a production");
+    file.close();
+    c().loadAvailableProductions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c().isLoadingProductions(); }, 5000));
+    QString brokenId;
+    for (const ProductionFileItem& item : c().availableProductions())
+        if (item.url.toLocalFile().endsWith(QStringLiteral("Roto.pr")))
+            brokenId = item.id;
+    if (brokenId.isEmpty())
+        GTEST_SKIP() << "the listing leaves undecodable files out";
+    const QUuid listBefore = c().selectedList()->id;
+    c().selectProductionFile(brokenId);
+    c().selectProductionFile(brokenId);
+    EXPECT_EQ(c().selectedProductionFileId(), good);
+    EXPECT_EQ(c().selectedList()->id, listBefore);
+    EXPECT_EQ(reported.size(), 1);
+    auto* picker = view->findChild<QComboBox*>(QStringLiteral("projectionProductionPicker"));
+    EXPECT_EQ(picker->currentData().toString(), good);
 }
