@@ -327,6 +327,12 @@ void ProjectionView::refresh()
         c.outputWindow() ? QStringLiteral("production.cerrar.ventana.para.jugadores")
                          : QStringLiteral("production.abrir.espejo.para.jugadores.mismo.contenido.que.")));
     m_outputWindowButton->setAccessibleName(m_outputWindowButton->toolTip());
+    // Without an icon for the symbol the button names its action.
+    m_outputWindowButton->setText(m_outputWindowButton->icon().isNull()
+                                      ? text(c.outputWindow()
+                                                 ? QStringLiteral("production.cerrar.ventana.para.jugadores")
+                                                 : QStringLiteral("projection.ventana.jugadores"))
+                                      : QString());
     m_outputLayout->setCurrentIndex(
         m_outputLayout->findData(outputLayoutModeRawValue(c.outputLayoutMode())));
     const bool picking = !c.inputs().productionList && !c.selectedList();
