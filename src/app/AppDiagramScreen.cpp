@@ -7,6 +7,7 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "playbook/PlayDiagramExportRunner.h"
+#include "projection/PlayDiagramProjectionView.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "storage/PersistenceManager.h"
 
@@ -71,5 +72,6 @@ QWidget* StandInScreenFactory::makeDiagramScreen(AppState& store, std::function<
     services.metadataCatalog = &PlayLibraryMetadataCatalog::shared();
     services.defaults = &UserDefaults::standard();
     services.onBack = std::move(onBack);
+    services.projection = &PlayDiagramProjectionWindowPresenter::shared();
     return new DiagramModeView(std::move(services), appDiagramModeOperationsFactory(), parent);
 }

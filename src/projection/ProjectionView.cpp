@@ -6,7 +6,11 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
 #include "projection/ProjectionKeyMonitor.h"
+#include "projection/ProjectionListViews.h"
+#include "projection/ProjectionOutputWindow.h"
+#include "projection/ProjectionPlaybackControls.h"
 #include "ui/UiStyle.h"
+#include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
 
 #include <QCheckBox>
@@ -14,7 +18,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -146,6 +149,11 @@ QWidget* ProjectionView::makeHeader()
             m_controller->setOutputLayoutMode(*mode);
     });
     row->addWidget(m_outputLayout);
+    m_outputWindowButton = new QPushButton(header);
+    m_outputWindowButton->setObjectName(QStringLiteral("projectionOutputWindowButton"));
+    applyButtonLook(m_outputWindowButton, UiButtonLook::bordered);
+    connect(m_outputWindowButton, &QPushButton::clicked, this, &ProjectionView::toggleOutputWindow);
+    row->addWidget(m_outputWindowButton);
     return header;
 }
 
@@ -172,7 +180,8 @@ QWidget* ProjectionView::makePicker()
     row->addStretch(1);
     column->addLayout(row);
     column->addWidget(makeDivider(Qt::Horizontal, pane));
-    column->addStretch(1);
+    m_listsPanel = new ProjectionListsPanel(*m_controller, pane);
+    column->addWidget(m_listsPanel, 1);
     return pane;
 }
 
@@ -187,12 +196,9 @@ QWidget* ProjectionView::makeMainContent()
     m_listPanel->setObjectName(QStringLiteral("projectionListPanel"));
     fillBackground(m_listPanel, UiColor::controlBackground);
     auto* listColumn = new QVBoxLayout(m_listPanel);
-    m_clips = new QListWidget(m_listPanel);
-    m_clips->setObjectName(QStringLiteral("projectionClips"));
-    connect(m_clips, &QListWidget::itemClicked, this, [this](QListWidgetItem* row) {
-        m_controller->selectClip(QUuid(row->data(Qt::UserRole).toString()));
-    });
-    listColumn->addWidget(m_clips);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    m_clipList = new ProjectionClipListPane(*m_controller, m_controller->userDefaults(), m_listPanel);
+    listColumn->addWidget(m_clipList);
     row->addWidget(m_listPanel);
     row->addWidget(makeDivider(Qt::Vertical, content));
     m_detailPanel = new QWidget(content);
@@ -211,6 +217,20 @@ QWidget* ProjectionView::makeMainContent()
                                   true, videoColumn);
     m_videoNote->setObjectName(QStringLiteral("projectionVideoNote"));
     videoLayout->addWidget(m_videoNote);
+    ProjectionViewController* c = m_controller;
+    ProjectionPlaybackControls::Actions actions;
+    actions.onSeekRatio = [c](double r) { c->seekToRatio(r); };
+    actions.onPreviousClip = [c] { c->previousClip(); };
+    actions.onSpeedReverse = [c] { c->stepSpeed(false); };
+    actions.onPlayPause = [c] { c->togglePlayPause(); };
+    actions.onSpeedForward = [c] { c->stepSpeed(true); };
+    actions.onNextClip = [c] { c->nextClip(); };
+    actions.setSlowMotionHalf = [c](bool on) { c->setIsSlowMotionHalf(on); };
+    actions.onFrameStep = [c](bool forward) { c->stepFrame(forward ? 1 : -1); };
+    actions.onMuteToggle = [c] { c->toggleMute(); };
+    actions.setDrawModeActive = [c](bool on) { c->setIsDrawModeActive(on); };
+    m_controls = new ProjectionPlaybackControls(std::move(actions), videoColumn);
+    videoLayout->addWidget(m_controls);
     detailRow->addWidget(videoColumn, 1);
     m_diagramPanel = new QWidget(m_detailPanel);
     m_diagramPanel->setObjectName(QStringLiteral("projectionDiagramPanel"));
@@ -221,6 +241,28 @@ QWidget* ProjectionView::makeMainContent()
     detailRow->addWidget(m_diagramPanel);
     row->addWidget(m_detailPanel, 1);
     return content;
+}
+
+void ProjectionView::toggleOutputWindow()
+{
+    if (m_controller->outputWindow())
+        m_controller->closeOutputWindow();
+    else
+        openOutputWindow();
+}
+
+void ProjectionView::openOutputWindow()
+{
+    if (m_controller->outputWindow())
+        return;
+    m_controller->syncOutputModel();
+    m_controller->outputModel().setIsOutputWindowOpen(true);
+    auto* window = new ProjectionOutputWindow(m_controller->outputModel(),
+                                              m_controller->notifications(), this->window());
+    m_controller->setOutputWindow(window);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void ProjectionView::showEvent(QShowEvent* event)
@@ -278,50 +320,65 @@ void ProjectionView::refresh()
     m_animateDiagramSteps->setVisible(c.showLinkedDiagram());
     m_animateDiagramSteps->setChecked(c.animateDiagramSteps());
     m_showFilters->setChecked(c.showFilters());
+    m_outputWindowButton->setIcon(uiSymbolIcon(c.outputWindow()
+                                                   ? QStringLiteral("rectangle.on.rectangle.fill")
+                                                   : QStringLiteral("rectangle.on.rectangle")));
+    m_outputWindowButton->setToolTip(text(
+        c.outputWindow() ? QStringLiteral("production.cerrar.ventana.para.jugadores")
+                         : QStringLiteral("production.abrir.espejo.para.jugadores.mismo.contenido.que.")));
+    m_outputWindowButton->setAccessibleName(m_outputWindowButton->toolTip());
+    // Without an icon for the symbol the button names its action.
+    m_outputWindowButton->setText(m_outputWindowButton->icon().isNull()
+                                      ? text(c.outputWindow()
+                                                 ? QStringLiteral("production.cerrar.ventana.para.jugadores")
+                                                 : QStringLiteral("projection.ventana.jugadores"))
+                                      : QString());
     m_outputLayout->setCurrentIndex(
         m_outputLayout->findData(outputLayoutModeRawValue(c.outputLayoutMode())));
     const bool picking = !c.inputs().productionList && !c.selectedList();
     m_body->setCurrentIndex(picking ? 0 : 1);
     if (m_productions->count() != c.availableProductions().size() + 1) {
         m_productions->clear();
-        m_productions->addItem(QStringLiteral("—"), QString());
+        m_productions->addItem(text(QStringLiteral("production.selecciona.una.produccion.2")),
+                               QString());
         for (const ProductionFileItem& item : c.availableProductions())
             m_productions->addItem(item.name, item.id);
     }
     m_productions->setCurrentIndex(std::max(0, m_productions->findData(c.selectedProductionFileId())));
-    // Rows are rebuilt only when the table or its selection changed: `changed` comes at every
-    // tick of the player.
-    const QList<ProductionItem>& rows = c.tableItems();
-    if (!m_shownRows.isSharedWith(rows)) {
-        m_shownRows = rows;
-        m_rowIndex.clear();
-        m_clips->clear();
-        for (const ProductionItem& item : rows) {
-            m_rowIndex.insert(item.id, m_clips->count());
-            auto* row = new QListWidgetItem(c.clipDisplayTitle(item), m_clips);
-            row->setData(Qt::UserRole, item.id.toString());
-            QFont font = row->font();
-            font.setStrikeOut(item.isHiddenInProjection);
-            row->setFont(font);
-        }
-        m_shownSelection.clear();
-        for (const QUuid& id : c.selectedClipIds())
-            if (QListWidgetItem* row = m_clips->item(m_rowIndex.value(id, -1)))
-                row->setSelected(true);
-        m_shownSelection = c.selectedClipIds();
-    } else if (m_shownSelection != c.selectedClipIds()) {
-        // Only the rows whose selection changed.
-        for (const QUuid& id : m_shownSelection + c.selectedClipIds())
-            if (QListWidgetItem* row = m_clips->item(m_rowIndex.value(id, -1)))
-                row->setSelected(c.selectedClipIds().contains(id));
-        m_shownSelection = c.selectedClipIds();
-    }
+    m_listsPanel->refresh();
+    m_clipList->refresh();
     AppStatePlayer* player = c.player();
     m_surface->setPlayer(player ? player->mediaPlayer() : nullptr);
     m_videoNote->setText(c.videoLoadIssue() ? c.videoLoadIssue()->clipLabel + QStringLiteral(" — ")
                                                   + c.videoLoadIssue()->filename
                                             : QString());
     m_diagramName->setText(c.cachedLinkedDiagram() ? c.cachedLinkedDiagram()->play.name : QString());
+    refreshControls();
     layoutPanels();
     m_refreshing = false;
+}
+
+void ProjectionView::refreshControls()
+{
+    const ProjectionViewController& c = *m_controller;
+    ProjectionPlaybackControls::State state;
+    state.currentTime = c.currentTime();
+    state.clipProgress = c.clipProgress();
+    state.clipFreezeFrames = c.currentClipFreezeFrames();
+    if (const std::optional<ProductionItem> item = c.currentItem()) {
+        if (item->kind == ProductionItemKind::clip)
+            state.clipTIn = c.clipStartMs(*item);
+        state.clipTOut = c.itemEndMs(*item);
+        state.clipTitle = c.clipDisplayTitle(*item);
+    }
+    state.isPlaying = c.isPlayingClip();
+    state.isMuted = c.isMuted();
+    state.speedReverseLabel = projectionSpeedReverseLabel(c.playbackRate());
+    state.speedForwardLabel = projectionSpeedForwardLabel(c.playbackRate());
+    state.isDrawModeActive = c.isDrawModeActive();
+    state.drawModeHelp = text(c.drawingToggleHelpKey());
+    state.canGoPreviousClip = c.canGoPreviousClip();
+    state.canGoNextClip = c.canGoNextClip();
+    state.isSlowMotionHalf = c.isSlowMotionHalf();
+    m_controls->setState(state);
 }

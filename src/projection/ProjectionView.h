@@ -8,11 +8,14 @@
 #include <QWidget>
 
 class PlayerSurface;
+class ProjectionClipListPane;
+class ProjectionPlaybackControls;
+class ProjectionListsPanel;
 class ProjectionKeyMonitor;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QListWidget;
+class QPushButton;
 class QStackedWidget;
 
 // The list panel's and the diagram panel's widths for the widths available to them.
@@ -20,8 +23,7 @@ double projectionListPanelWidth(double availableWidth);
 double projectionDiagramPanelWidth(double detailWidth);
 
 // The projection screen: a thin frame over its controller with the header, the picker and the
-// main area at their widths. Its panes are plain for now: a list of the projected items, the
-// current video and the linked diagram's name. The controller appears with the screen's first
+// main area at their widths: the clip list, the current video and the linked diagram. The controller appears with the screen's first
 // showing and goes away with the screen.
 class ProjectionView : public QWidget {
     Q_OBJECT
@@ -32,6 +34,9 @@ public:
 
     ProjectionViewController& controller() { return *m_controller; }
     ProjectionKeyMonitor& keyMonitor() { return *m_keyMonitor; }
+    // The players' window: opened while none is open, else closed.
+    void toggleOutputWindow();
+    void openOutputWindow();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -44,6 +49,7 @@ private:
     void refresh();
     QString projectionTitle() const;
     void layoutPanels();
+    void refreshControls();
 
     ProjectionViewController* m_controller = nullptr;
     ProjectionKeyMonitor* m_keyMonitor = nullptr;
@@ -54,16 +60,16 @@ private:
     QCheckBox* m_animateDiagramSteps = nullptr;
     QCheckBox* m_showFilters = nullptr;
     QComboBox* m_outputLayout = nullptr;
+    QPushButton* m_outputWindowButton = nullptr;
     QStackedWidget* m_body = nullptr;
     QComboBox* m_productions = nullptr;
     QWidget* m_listPanel = nullptr;
-    QListWidget* m_clips = nullptr;
-    QList<ProductionItem> m_shownRows;
-    QSet<QUuid> m_shownSelection;
-    QHash<QUuid, int> m_rowIndex;
+    ProjectionListsPanel* m_listsPanel = nullptr;
+    ProjectionClipListPane* m_clipList = nullptr;
     QWidget* m_detailPanel = nullptr;
     PlayerSurface* m_surface = nullptr;
     QLabel* m_videoNote = nullptr;
+    ProjectionPlaybackControls* m_controls = nullptr;
     QWidget* m_diagramPanel = nullptr;
     QLabel* m_diagramName = nullptr;
 };

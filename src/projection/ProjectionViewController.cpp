@@ -2,6 +2,7 @@
 
 #include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "platform/media/MediaAsset.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
@@ -17,6 +18,8 @@ void ProjectionServices::fillDefaults()
         persistence = &PersistenceManager::shared();
     if (!notifications)
         notifications = &NotificationCenter::defaultCenter();
+    if (!defaults)
+        defaults = &UserDefaults::standard();
     PersistenceManager* store = persistence;
     if (!legacyDetailedEdit)
         legacyDetailedEdit = [store](const QUuid& id) { return store->loadLegacyDetailedEdit(id); };
@@ -101,7 +104,7 @@ void ProjectionViewController::handleAppear()
     }
     observeKeyNotifications();
     applyProjectionSession();
-    m_tableItems = filteredItems();
+    takeFilteredRows();
     syncSelectionToCurrentClip();
     // The state the screen starts from is no change to react to.
     m_seenIndex = effectiveCurrentIndex();

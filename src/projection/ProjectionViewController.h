@@ -26,6 +26,7 @@ class AppState;
 class NotificationCenter;
 class PersistenceManager;
 class QWidget;
+class UserDefaults;
 
 using ProjectionClipPhase = DetailedEditClipPhase;
 
@@ -33,6 +34,7 @@ using ProjectionClipPhase = DetailedEditClipPhase;
 // read the real files through the shared store and FFmpeg.
 struct ProjectionServices {
     AppState* store = nullptr;                  // required
+    UserDefaults* defaults = nullptr;           // the standard defaults when null
     PersistenceManager* persistence = nullptr;  // the shared store when null
     NotificationCenter* notifications = nullptr; // the default centre when null
     AppStatePlayerFactory* playerFactory = nullptr; // no factory: no player, nothing plays
@@ -45,6 +47,8 @@ struct ProjectionServices {
         loadDurationSeconds;
     // How long a freeze frame is held, from its stored duration (tests shorten it).
     std::function<int(qint64 durationMs)> freezeHoldIntervalMs;
+    // A picked production file that does not decode, reported once per file.
+    std::function<void(const QString& path)> onUnreadableProduction;
 
     void fillDefaults();
 };
@@ -76,6 +80,9 @@ public:
     void applyProjectionSession();
     void saveProjectionSession();
     const ProjectionScreenInputs& inputs() const { return m_inputs; }
+    AppState& store() const { return *m_services.store; }
+    NotificationCenter& notifications() const { return *m_services.notifications; }
+    UserDefaults& userDefaults() const { return *m_services.defaults; }
     // The store's lists changed: the handed-in lists follow the store's copies.
     void storeListsChanged();
 
@@ -114,6 +121,21 @@ public:
     const QSet<QUuid>& checkedClipIds() const { return m_checkedClipIds; }
     void setCheckedClipIds(const QSet<QUuid>& ids);
     bool showFilters() const { return m_showFilters; }
+    // The two disclosure sections of the filters header; they live as long as the screen.
+    bool filtersExpanded() const { return m_filtersExpanded; }
+    void setFiltersExpanded(bool value);
+    bool listsExpanded() const { return m_listsExpanded; }
+    void setListsExpanded(bool value);
+    // A card of the lists panel: that list alone is projected and the production is reloaded.
+    void selectListForProjection(const ProductionList& list, const ProductionSnapshot& production);
+    void checkAllTableItems();
+    void clearCheckedClips();
+    // A click on the row that is already the only selected one.
+    void repeatSelectClip(const QUuid& id);
+    // Edits of the clip table; a production picked here changes only the screen's copy.
+    void reorderClip(const QUuid& itemId, int newIndex);
+    void sortClips(const QUuid& listId, const QList<QUuid>& itemIds);
+    void setClipsRowColor(const QSet<QUuid>& ids, const std::optional<QString>& hex);
     void setShowFilters(bool value);
     bool showLinkedDiagram() const { return m_showLinkedDiagram; }
     void setShowLinkedDiagram(bool value);
@@ -154,6 +176,13 @@ public:
     void closeOutputWindow();
     void reconcileCurrentClipWithFilter();
     void pauseForDrawing();
+    // The controls bar's and the video's transport: a fraction of the current item, mute, and
+    // skips of a few seconds that may leave the clip.
+    void seekToRatio(double ratio);
+    void toggleMute();
+    void skipSeconds(double seconds);
+    bool canGoPreviousClip() const;
+    bool canGoNextClip() const;
 
     AppStatePlayer* player() const { return m_player.get(); }
     const std::shared_ptr<AppStatePlayer>& sharedPlayer() const { return m_player; }
@@ -255,6 +284,10 @@ private:
     // Lists
     ProjectionListSelection listSelection() const;
     void invalidateFilter();
+    // The rows from the filtered items; checks of ids no longer listed are dropped.
+    void takeFilteredRows();
+    void editScreenLists(const std::function<void(ProductionList&)>& edit);
+    void afterClipListEdit();
     void invalidateMarks();
     void replaceHandedInListsFromStore();
     bool listsAreHandedIn() const { return m_inputs.productionList.has_value(); }
@@ -316,6 +349,9 @@ private:
     QSet<QUuid> m_selectedLists;
     SortOrder m_sortOrder = SortOrder::production;
     bool m_showFilters = true;
+    QSet<QString> m_reportedUnreadableProductions;
+    bool m_filtersExpanded = true;
+    bool m_listsExpanded = true;
     bool m_showLinkedDiagram = false;
     bool m_animateDiagramSteps = false;
     OutputLayoutMode m_outputLayoutMode = OutputLayoutMode::mirror;

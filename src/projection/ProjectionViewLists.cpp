@@ -109,7 +109,7 @@ void ProjectionViewController::reconcileSelectedLists()
 
 void ProjectionViewController::refreshTableItems()
 {
-    m_tableItems = filteredItems();
+    takeFilteredRows();
     syncSelectionToCurrentClip();
     saveProjectionSession();
 }
@@ -225,7 +225,7 @@ void ProjectionViewController::handleProductionListChange(const std::optional<Pr
         m_selectedClipIds.clear();
         m_checkedClipIds.clear();
     }
-    m_tableItems = filteredItems();
+    takeFilteredRows();
     syncSelectionToCurrentClip();
     reconcileCurrentClipWithFilter();
     react();

@@ -191,19 +191,14 @@ void ProjectionViewController::setClipsHiddenInProjection(const QSet<QUuid>& ids
     } else {
         // A production picked here is the screen's own copy: the store's open production has
         // none of its items.
-        const auto mark = [&](ProductionList& list) {
+        editScreenLists([&](ProductionList& list) {
             for (ProductionItem& item : list.items)
                 if (ids.contains(item.id))
                     item.isHiddenInProjection = hidden;
-        };
-        if (m_selectedProduction)
-            for (ProductionList& list : m_selectedProduction->manualLists)
-                mark(list);
-        if (m_selectedList)
-            mark(*m_selectedList);
+        });
     }
     invalidateFilter();
-    m_tableItems = filteredItems();
+    takeFilteredRows();
     syncSelectionToCurrentClip();
     if (hidden && m_currentClipItemId && ids.contains(*m_currentClipItemId)) {
         leaveHiddenClip(m_currentClipIndex);

@@ -166,19 +166,28 @@ void ProjectionViewController::loadAvailableProductions()
 
 void ProjectionViewController::selectProductionFile(const QString& id)
 {
-    m_selectedProductionFileId = id;
     const auto found = std::find_if(m_availableProductions.begin(), m_availableProductions.end(),
                                     [&](const ProductionFileItem& item) { return item.id == id; });
     if (found == m_availableProductions.end()) {
+        m_selectedProductionFileId = id;
         emit changed();
         return;
     }
     const std::optional<ProductionSnapshot> production =
         m_services.store->readProductionFileOnDisk(found->url.toLocalFile());
     if (!production) {
+        // The previous production stays projected, and so stays the picker's choice.
+        const QString path = found->url.toLocalFile();
+        if (!m_reportedUnreadableProductions.contains(path)) {
+            m_reportedUnreadableProductions.insert(path);
+            diagnosticLog(QStringLiteral("Production file does not decode: ") + path);
+            if (m_services.onUnreadableProduction)
+                m_services.onUnreadableProduction(path);
+        }
         emit changed();
         return;
     }
+    m_selectedProductionFileId = id;
     m_selectedProduction = production;
     m_pickedSession = production->projectionSession.value_or(
         ProductionProjectionSession::defaultSession());

@@ -52,6 +52,7 @@ protected:
         inputs.mediaItems = {media};
         services.store = &s;
         services.persistence = store.get();
+        services.defaults = defaults.get();
         services.notifications = &notifications;
         services.playerFactory = &players;
         services.fileExists = [this](const QString& path) { return !missingPaths.contains(path); };

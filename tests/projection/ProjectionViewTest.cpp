@@ -3,9 +3,11 @@
 
 #include "ProjectionTestSupport.h"
 
+#include "projection/ProjectionListViews.h"
 #include "projection/ProjectionView.h"
 
-#include <QListWidget>
+#include "production/tables/DeselectableTableView.h"
+
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -31,11 +33,14 @@ TEST_F(ProjectionViewFrame, AHandedInListShowsItsRowsAndTheCurrentOneSelected)
     auto* body = view.findChild<QStackedWidget*>();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->currentWidget()->objectName(), QStringLiteral("projectionMainContent"));
-    auto* rows = view.findChild<QListWidget*>(QStringLiteral("projectionClips"));
-    ASSERT_EQ(rows->count(), list.items.size());
+    auto* pane = view.findChild<ProjectionClipListPane*>();
+    ASSERT_NE(pane, nullptr);
+    ProductionItemsTableModel* rows = pane->table()->model();
+    ASSERT_EQ(rows->rowCount(), list.items.size());
     view.controller().nextClip();
-    EXPECT_TRUE(rows->item(1)->isSelected());
-    EXPECT_FALSE(rows->item(0)->isSelected());
+    const QModelIndexList selected = pane->table()->table()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 1);
     view.controller().setShowFilters(false);
     EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("projectionListPanel"))->isVisible());
 }

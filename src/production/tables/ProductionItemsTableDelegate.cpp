@@ -204,7 +204,9 @@ void ProductionItemsTableDelegate::paintText(QPainter& painter, const QRect& rec
     const bool medium =
         column == ProductionItemsColumn::start || column == ProductionItemsColumn::end;
     painter.setFont(font(medium));
+    // A selected row keeps the label colour on the selection, hidden or not.
     painter.setPen(m_content.interactionMode.isProjection() && item.isHiddenInProjection
+                           && !m_content.selectedItemIds.contains(item.id)
                        ? palette.secondaryLabel
                        : palette.label);
     const QRect textRect = rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
@@ -258,7 +260,8 @@ void ProductionItemsTableDelegate::paintOrder(QPainter& painter, const QRect& re
     const int iconCount = int(hidden) + int(detailed);
     const int total = textWidth + iconCount * (10 + 3);
     int x = rect.center().x() - total / 2;
-    painter.setPen(hidden ? palette.secondaryLabel : palette.label);
+    painter.setPen(hidden && !m_content.selectedItemIds.contains(item.id) ? palette.secondaryLabel
+                                                                         : palette.label);
     painter.drawStaticText(
         QPointF(x, std::round(rect.top() + (rect.height() - number.size().height()) / 2)),
         number);

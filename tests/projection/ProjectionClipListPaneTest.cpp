@@ -1,0 +1,302 @@
+// The side pane of the projection screen over the real controller and store: the filters header,
+// the toolbar's checks and hide or show, the rows' edits and the lists panel of the picker.
+
+#include "ProjectionTestSupport.h"
+
+#include "platform/Localization.h"
+#include "projection/ProjectionListViews.h"
+#include "projection/ProjectionView.h"
+#include "state/AppState.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+TEST(ProjectionListTexts, CountsBadgesAndGridColumns)
+{
+    EXPECT_EQ(projectionListClipCountText(0), QStringLiteral("0 clips"));
+    EXPECT_EQ(projectionListClipCountText(12), QStringLiteral("12 clips"));
+    const QList<std::pair<int, QString>> badges{{1, "1 marcado"}, {3, "3 marcados"}, {0, "0 marcados"}};
+    for (const auto& [n, expected] : badges)
+        EXPECT_EQ(projectionCheckedBadgeText(n), expected) << n;
+    // Columns of at least 260 with 16 between them; never none.
+    const QList<std::pair<double, int>> columns{{100, 1}, {535, 1}, {536, 2}, {812, 3}, {0, 1}};
+    for (const auto& [width, expected] : columns)
+        EXPECT_EQ(projectionListCardColumns(width), expected) << width;
+}
+
+TEST(ProjectionListCardView, ShowsNameCountAndSelectsOnClick)
+{
+    ProductionList list;
+    list.id = QUuid::createUuid();
+    list.name = QStringLiteral("nombre ").repeated(43); // 300 characters
+    int selected = 0;
+    ProjectionListCard card(list, true, [&] { ++selected; });
+    card.resize(300, card.heightForWidth(300));
+    card.show();
+    EXPECT_EQ(card.countText(), QStringLiteral("0 clips"));
+    EXPECT_TRUE(card.isSelectedCard());
+    EXPECT_GT(card.heightForWidth(300), card.heightForWidth(1200)); // the long name wraps
+    QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(card.width() - 5, card.height() - 5));
+    EXPECT_EQ(selected, 1);
+}
+
+class ProjectionClipListPaneTest : public ProjectionTest {
+protected:
+    void SetUp() override
+    {
+        ProjectionTest::SetUp();
+        // A second list of the store holding the first two clips.
+        second = *state->listEditor().createManualList(
+            QStringLiteral("Segunda"), {analysis.marks[0].id, analysis.marks[1].id});
+        state->drainPendingSaves();
+        settle();
+        inputs.productionLists = state->productionLists();
+        for (const ProductionList& offered : *inputs.productionLists)
+            if (offered.id == list.id)
+                inputs.productionList = offered;
+    }
+
+    ProjectionView& openView()
+    {
+        view = std::make_unique<ProjectionView>(inputs, services);
+        view->resize(1280, 800);
+        view->show();
+        QCoreApplication::processEvents();
+        pane = view->findChild<ProjectionClipListPane*>();
+        return *view;
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        ProjectionTest::TearDown();
+    }
+
+    ProjectionViewController& c() { return view->controller(); }
+
+    QUuid second;
+    std::unique_ptr<ProjectionView> view;
+    ProjectionClipListPane* pane = nullptr;
+};
+
+TEST_F(ProjectionClipListPaneTest, ListCheckboxesNeverLeaveNoListChosen)
+{
+    openView();
+    ProjectionFiltersHeader* header = pane->filtersHeader();
+    ASSERT_EQ(c().selectedLists(), QSet<QUuid>{list.id});
+    QCheckBox* own = header->listCheckbox(list.id);
+    QCheckBox* other = header->listCheckbox(second);
+    ASSERT_TRUE(own && other);
+    EXPECT_TRUE(own->isChecked());
+    EXPECT_EQ(header->listsArea()->height(), 168);
+    own->click(); // the only chosen list
+    EXPECT_EQ(c().selectedLists(), QSet<QUuid>{list.id});
+    EXPECT_TRUE(own->isChecked());
+    other->click();
+    EXPECT_EQ(c().selectedLists(), (QSet<QUuid>{list.id, second}));
+    own->click();
+    EXPECT_EQ(c().selectedLists(), QSet<QUuid>{second});
+    EXPECT_EQ(c().tableItems().size(), 2);
+    // The order picker offers the four orders in one order and writes the order chosen.
+    QComboBox* order = header->orderPicker();
+    ASSERT_EQ(order->count(), 4);
+    EXPECT_EQ(order->itemData(3).toString(), sortOrderRawValue(SortOrder::alphabetical));
+}
+
+TEST_F(ProjectionClipListPaneTest, OneListShowsTheHintAndNoCheckbox)
+{
+    inputs.productionLists = QList<ProductionList>{*inputs.productionList};
+    openView();
+    EXPECT_EQ(pane->filtersHeader()->listCheckbox(list.id), nullptr);
+    EXPECT_TRUE(pane->findChild<QLabel*>(QStringLiteral("projectionSingleListHint"))->isVisible());
+    c().setListsExpanded(false);
+    EXPECT_FALSE(pane->findChild<QLabel*>(QStringLiteral("projectionSingleListHint"))->isVisible());
+}
+
+TEST_F(ProjectionClipListPaneTest, ToolbarBadgeSelectAllAndHideOrShowAsAWhole)
+{
+    openView();
+    QPushButton* hideShow = pane->hideShowButton();
+    EXPECT_FALSE(pane->checkedBadge()->isVisible());
+    c().setSelectedClipIds({});
+    EXPECT_FALSE(hideShow->isEnabled());
+    EXPECT_EQ(hideShow->text(), localizedAppString(QStringLiteral("projection.ocultar")));
+
+    c().setClipsHiddenInProjection({list.items[3].id}, true);
+    c().checkAllTableItems(); // hidden rows too
+    EXPECT_EQ(c().checkedClipIds().size(), list.items.size());
+    EXPECT_TRUE(pane->checkedBadge()->isVisible());
+    EXPECT_EQ(pane->checkedBadge()->text(), QStringLiteral("4 marcados"));
+
+    // A mixed set is hidden as a whole, a hidden set is included again as a whole.
+    hideShow->click();
+    for (const ProductionItem& item : c().tableItems())
+        EXPECT_TRUE(item.isHiddenInProjection);
+    EXPECT_EQ(hideShow->text(), localizedAppString(QStringLiteral("projection.mostrar")));
+    EXPECT_EQ(hideShow->toolTip(), localizedAppString(QStringLiteral("projection.volver.a.incluir")));
+    hideShow->click();
+    for (const ProductionItem& item : itemsOf(list.id))
+        EXPECT_FALSE(item.isHiddenInProjection);
+
+    // Checked rows win over the selected row.
+    c().setCheckedClipIds({list.items[2].id});
+    c().setSelectedClipIds({list.items[0].id});
+    EXPECT_EQ(pane->checkedBadge()->text(), QStringLiteral("1 marcado"));
+    hideShow->click();
+    EXPECT_TRUE(itemsOf(list.id)[2].isHiddenInProjection);
+    EXPECT_FALSE(itemsOf(list.id)[0].isHiddenInProjection);
+    pane->uncheckButton()->click();
+    EXPECT_TRUE(c().checkedClipIds().isEmpty());
+    EXPECT_FALSE(pane->checkedBadge()->isVisible());
+}
+
+TEST_F(ProjectionClipListPaneTest, ChecksOfRowsNoLongerListedArePruned)
+{
+    openView();
+    c().setSelectedLists({list.id, second});
+    const QUuid kept = itemsOf(second)[0].id;
+    c().setCheckedClipIds({list.items[3].id, kept});
+    c().setSelectedLists({second}); // the own list's clips are no longer rows
+    EXPECT_EQ(c().checkedClipIds(), QSet<QUuid>{kept});
+    EXPECT_EQ(pane->checkedBadge()->text(), QStringLiteral("1 marcado"));
+    pane->hideShowButton()->click();
+    EXPECT_FALSE(itemsOf(list.id)[3].isHiddenInProjection);
+    EXPECT_TRUE(itemsOf(second)[0].isHiddenInProjection);
+}
+
+TEST_F(ProjectionClipListPaneTest, RepeatClickTogglesPlaybackExceptOnAHiddenRow)
+{
+    openView();
+    c().playClip(1);
+    const bool playing = c().isPlayingClip();
+    c().repeatSelectClip(list.items[1].id);
+    EXPECT_NE(c().isPlayingClip(), playing);
+    c().repeatSelectClip(QUuid::createUuid()); // not a row: toggles as well
+    EXPECT_EQ(c().isPlayingClip(), playing);
+    c().setClipsHiddenInProjection({list.items[3].id}, true);
+    const bool before = c().isPlayingClip();
+    c().repeatSelectClip(list.items[3].id);
+    EXPECT_EQ(c().isPlayingClip(), before);
+}
+
+TEST_F(ProjectionClipListPaneTest, RowsMoveOnlyInProductionOrderWithOneList)
+{
+    openView();
+    ASSERT_TRUE(c().allowsClipReorder());
+    c().reorderClip(list.items[0].id, 2);
+    EXPECT_EQ(itemsOf(list.id)[2].id, list.items[0].id);
+    EXPECT_EQ(c().tableItems()[2].id, list.items[0].id);
+    c().setSortOrder(SortOrder::alphabetical);
+    EXPECT_FALSE(c().allowsClipReorder());
+    const QList<ProductionItem> before = itemsOf(list.id);
+    c().reorderClip(list.items[0].id, 0);
+    EXPECT_EQ(itemsOf(list.id)[0].id, before[0].id);
+    c().setSortOrder(SortOrder::production);
+    c().setSelectedLists({list.id, second});
+    EXPECT_FALSE(c().allowsClipReorder());
+    c().setClipsRowColor({list.items[1].id}, QStringLiteral("#FF0000"));
+    for (const ProductionItem& item : itemsOf(list.id))
+        EXPECT_EQ(item.projectionRowColorHex.has_value(), item.id == list.items[1].id);
+    EXPECT_EQ(c().tableItems().size(), list.items.size() + 2);
+}
+
+TEST_F(ProjectionClipListPaneTest, EditsOfAPickedProductionStayOnTheScreensCopy)
+{
+    inputs.productionList.reset();
+    inputs.productionLists.reset();
+    openView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c().isLoadingProductions(); }, 5000));
+    auto* panel = view->findChild<ProjectionListsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->state(), ProjectionListsPanel::State::noProduction);
+    auto* picker = view->findChild<QComboBox*>(QStringLiteral("projectionProductionPicker"));
+    EXPECT_EQ(picker->itemData(0).toString(), QString());
+    c().selectProductionFile(c().availableProductions().first().id);
+    ASSERT_TRUE(c().selectedList().has_value());
+    const QList<ProductionItem> stored = itemsOf(c().selectedList()->id);
+    c().reorderClip(c().tableItems()[0].id, 3);
+    c().setClipsRowColor({c().tableItems()[0].id}, QStringLiteral("#00FF00"));
+    EXPECT_EQ(c().tableItems()[3].id, stored[0].id);
+    EXPECT_TRUE(c().tableItems()[0].projectionRowColorHex.has_value());
+    state->drainPendingSaves();
+    settle();
+    const QList<ProductionItem> after = itemsOf(c().selectedList()->id);
+    ASSERT_EQ(after.size(), stored.size());
+    for (int i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].id, stored[i].id);
+        EXPECT_FALSE(after[i].projectionRowColorHex.has_value());
+    }
+}
+
+TEST_F(ProjectionClipListPaneTest, ListsPanelCardsFollowTheChosenList)
+{
+    inputs.productionList.reset();
+    inputs.productionLists.reset();
+    openView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c().isLoadingProductions(); }, 5000));
+    auto* panel = view->findChild<ProjectionListsPanel*>();
+    EXPECT_EQ(panel->state(), ProjectionListsPanel::State::noProduction);
+    c().selectProductionFile(c().availableProductions().first().id);
+    panel->refresh();
+    EXPECT_EQ(panel->state(), ProjectionListsPanel::State::lists);
+    ASSERT_EQ(panel->cards().size(), c().selectedProduction()->manualLists.size());
+    ASSERT_GE(panel->cards().size(), 2);
+    int highlighted = 0;
+    for (ProjectionListCard* card : panel->cards())
+        highlighted += card->isSelectedCard();
+    EXPECT_EQ(highlighted, 1);
+    c().setSelectedLists({c().selectedProduction()->manualLists[0].id,
+                          c().selectedProduction()->manualLists[1].id});
+    panel->cards()[1]->click();
+    EXPECT_EQ(c().selectedList()->id, c().selectedProduction()->manualLists[1].id);
+    EXPECT_EQ(c().selectedLists(), QSet<QUuid>{c().selectedList()->id});
+    EXPECT_TRUE(panel->cards()[1]->isSelectedCard());
+    EXPECT_FALSE(panel->cards()[0]->isSelectedCard());
+}
+
+TEST_F(ProjectionClipListPaneTest, AProductionThatDoesNotDecodeLeavesThePreviousChoice)
+{
+    inputs.productionList.reset();
+    inputs.productionLists.reset();
+    QStringList reported;
+    services.onUnreadableProduction = [&](const QString& path) { reported << path; };
+    openView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c().isLoadingProductions(); }, 5000));
+    const QString good = c().availableProductions().first().id;
+    c().selectProductionFile(good);
+    ASSERT_TRUE(c().selectedList().has_value());
+    // A second file beside it whose content is not a production.
+    const QString path = c().availableProductions().first().url.toLocalFile();
+    const QString broken = QFileInfo(path).absolutePath() + QStringLiteral("/Roto.pr");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a production");
+    file.close();
+    c().loadAvailableProductions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c().isLoadingProductions(); }, 5000));
+    QString brokenId;
+    for (const ProductionFileItem& item : c().availableProductions())
+        if (item.url.toLocalFile().endsWith(QStringLiteral("Roto.pr")))
+            brokenId = item.id;
+    if (brokenId.isEmpty())
+        GTEST_SKIP() << "the listing leaves undecodable files out";
+    const QUuid listBefore = c().selectedList()->id;
+    c().selectProductionFile(brokenId);
+    c().selectProductionFile(brokenId);
+    EXPECT_EQ(c().selectedProductionFileId(), good);
+    EXPECT_EQ(c().selectedList()->id, listBefore);
+    EXPECT_EQ(reported.size(), 1);
+    auto* picker = view->findChild<QComboBox*>(QStringLiteral("projectionProductionPicker"));
+    EXPECT_EQ(picker->currentData().toString(), good);
+}
