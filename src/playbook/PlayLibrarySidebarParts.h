@@ -13,5 +13,5 @@ struct PlayLibraryColumnSpec {
 
 constexpr int kPlayLibraryColumnCount = 4;
 
-// The spec of a column by its logical index (PlayLibraryTableColumnKind's order).
+// A column's widths by its logical index (PlayLibraryTableColumnKind's order).
 PlayLibraryColumnSpec playLibraryColumnSpec(int column);
