@@ -14,6 +14,7 @@
 //   (goal: at most 1.25 times it; file_change_frame_ms <= 300 when the scrub changes file).
 // Entering the editor with many stored analyses and productions is not measured here.
 
+#include "BenchFrameCounterVideo.h"
 #include "BenchFfmpeg.h"
 
 #include "editor/EditorLibrary.h"
@@ -53,46 +54,6 @@ constexpr int kSources = 20;
 constexpr int kSourceSeconds = 8;
 constexpr int kFps = 30;
 
-int codedFrameNumber(const QImage& picture)
-{
-    if (picture.width() < 32 || picture.height() < 24)
-        return -1;
-    int number = 0;
-    for (int bit = 0; bit < 16; ++bit) {
-        const QPoint centre(int((bit + 0.5) * picture.width() / 16), picture.height() / 12);
-        const int level = qGray(picture.pixel(centre));
-        if (level > 60 && level < 180)
-            return -1;
-        number |= (level >= 180 ? 1 : 0) << bit;
-    }
-    return number;
-}
-
-bool makeSource(const QString& path)
-{
-    const QString filter = QStringLiteral(
-        "[1]geq=lum='if(mod(floor(N/pow(2,X)),2),235,16)':cb=128:cr=128,"
-        "scale=1920:180:flags=neighbor[bits];[0][bits]overlay=0:0,format=yuv420p");
-    return runFfmpeg(
-        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-         QStringLiteral("testsrc2=size=1920x1080:rate=%1:duration=%2").arg(kFps).arg(kSourceSeconds),
-         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-         QStringLiteral("color=c=black:size=16x2:rate=%1:duration=%2").arg(kFps).arg(kSourceSeconds),
-         QStringLiteral("-filter_complex"), filter, QStringLiteral("-c:v"),
-         QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
-         QStringLiteral("-g"), QString::number(2 * kFps), QStringLiteral("-keyint_min"),
-         QString::number(2 * kFps), QStringLiteral("-sc_threshold"), QStringLiteral("0"), path});
-}
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    return condition();
-}
-
 // The store, the sources and the screen, made once for every benchmark.
 struct EditorBenchWorld {
     QTemporaryDir folder;
@@ -115,7 +76,7 @@ struct EditorBenchWorld {
         saves = std::make_unique<EditorProjectDiskSaveQueue>(*persistence);
         for (int i = 0; i < kSources; ++i) {
             const QString path = folder.filePath(QStringLiteral("source-%1.mp4").arg(i));
-            if (!makeSource(path))
+            if (!makeFrameCounterVideo(path, kSourceSeconds, kFps, QStringLiteral("ultrafast")))
                 return;
             Media item;
             item.id = QUuid::createUuid();

@@ -14,6 +14,7 @@
 // - BM_KeyToCommand: a Down-arrow press until the screen moved to the next clip (goal: within
 //   one frame, 16 ms).
 
+#include "BenchFrameCounterVideo.h"
 #include "model/JsonCoding.h"
 #include "platform/ExternalProgram.h"
 #include "platform/NotificationCenter.h"
@@ -49,53 +50,6 @@ constexpr int kAnalyses = 200;
 
 QString g_videoA;
 QString g_videoB;
-
-bool makeVideo(const QString& path)
-{
-    const QString filter = QStringLiteral(
-        "[1]geq=lum='if(mod(floor(N/pow(2,X)),2),235,16)':cb=128:cr=128,"
-        "scale=1920:180:flags=neighbor[bits];[0][bits]overlay=0:0,format=yuv420p");
-    ExternalProgram ffmpeg(QStringLiteral("ffmpeg"));
-    const ExternalProgramResult result = ffmpeg.run(
-        {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-         QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-         QStringLiteral("lavfi"), QStringLiteral("-i"),
-         QStringLiteral("testsrc2=size=1920x1080:rate=%1:duration=%2").arg(kFps).arg(kVideoSeconds),
-         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-         QStringLiteral("color=c=black:size=16x2:rate=%1:duration=%2").arg(kFps).arg(kVideoSeconds),
-         QStringLiteral("-filter_complex"), filter, QStringLiteral("-c:v"),
-         QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
-         QStringLiteral("-g"), QString::number(2 * kFps), QStringLiteral("-keyint_min"),
-         QString::number(2 * kFps), QStringLiteral("-sc_threshold"), QStringLiteral("0"), path},
-        600000);
-    if (!result.succeeded())
-        std::fprintf(stderr, "ffmpeg failed: %s\n", qPrintable(result.errorText));
-    return result.succeeded();
-}
-
-int codedFrameNumber(const QImage& picture)
-{
-    if (picture.width() < 32 || picture.height() < 24)
-        return -1;
-    int number = 0;
-    for (int bit = 0; bit < 16; ++bit) {
-        const QPoint centre(int((bit + 0.5) * picture.width() / 16), picture.height() / 12);
-        const int level = qGray(picture.pixel(centre));
-        if (level > 60 && level < 180)
-            return -1;
-        number |= (level >= 180 ? 1 : 0) << bit;
-    }
-    return number;
-}
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    return condition();
-}
 
 int frameAt(double ms)
 {
@@ -408,7 +362,7 @@ int main(int argc, char** argv)
     QTemporaryDir videos;
     g_videoA = videos.filePath("match-a-1080p-coded.mp4");
     g_videoB = videos.filePath("match-b-1080p-coded.mp4");
-    if (!makeVideo(g_videoA) || !QFile::copy(g_videoA, g_videoB)) {
+    if (!makeFrameCounterVideo(g_videoA, kVideoSeconds, kFps) || !QFile::copy(g_videoA, g_videoB)) {
         std::fprintf(stderr, "could not make the 1080p videos with the ffmpeg program\n");
         return 1;
     }

@@ -91,6 +91,14 @@ QColor uiColor(UiColor color, const QPalette& palette)
     return text;
 }
 
+void uiFillBackground(QWidget* widget, UiColor color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette background = widget->palette();
+    background.setColor(QPalette::Window, uiColor(color));
+    widget->setPalette(background);
+}
+
 QColor uiColor(UiColor color)
 {
     return uiColor(color, QApplication::palette());

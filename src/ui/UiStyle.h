@@ -46,6 +46,8 @@ enum class UiColor {
 // A semantic colour read from the palette (the application's when none is given).
 QColor uiColor(UiColor color, const QPalette& palette);
 QColor uiColor(UiColor color);
+// Paints the widget's own background in a semantic colour.
+void uiFillBackground(QWidget* widget, UiColor color);
 // The same colour at an opacity (multiplied with its own).
 QColor uiColorWithOpacity(QColor color, double opacity);
 

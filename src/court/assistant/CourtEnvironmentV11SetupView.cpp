@@ -74,10 +74,7 @@ CourtEnvironmentV11SetupView::CourtEnvironmentV11SetupView(
     column->setSpacing(0);
 
     auto* header = new QWidget(this);
-    header->setAutoFillBackground(true);
-    QPalette background = header->palette();
-    background.setColor(QPalette::Window, uiColor(UiColor::controlBackground));
-    header->setPalette(background);
+    uiFillBackground(header, UiColor::controlBackground);
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(20, 20, 20, 20);
     headerColumn->setSpacing(6);
@@ -131,10 +128,7 @@ CourtEnvironmentV11SetupView::~CourtEnvironmentV11SetupView()
 QWidget* CourtEnvironmentV11SetupView::makeFooter()
 {
     auto* footer = new QWidget(this);
-    footer->setAutoFillBackground(true);
-    QPalette background = footer->palette();
-    background.setColor(QPalette::Window, uiColor(UiColor::windowBackground));
-    footer->setPalette(background);
+    uiFillBackground(footer, UiColor::windowBackground);
     auto* wrapper = new QVBoxLayout(footer);
     wrapper->setContentsMargins(0, 0, 0, 0);
     wrapper->setSpacing(0);

@@ -146,10 +146,7 @@ CourtEnvironmentROIEditorView::CourtEnvironmentROIEditorView(CourtRegionEditorIn
 QWidget* CourtEnvironmentROIEditorView::makeHeader()
 {
     auto* header = new QWidget(this);
-    header->setAutoFillBackground(true);
-    QPalette background = header->palette();
-    background.setColor(QPalette::Window, uiColor(UiColor::controlBackground));
-    header->setPalette(background);
+    uiFillBackground(header, UiColor::controlBackground);
     auto* layout = new QVBoxLayout(header);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(6);
@@ -253,10 +250,7 @@ QWidget* CourtEnvironmentROIEditorView::makeSummary()
 QWidget* CourtEnvironmentROIEditorView::makeFooter()
 {
     auto* footer = new QWidget(this);
-    footer->setAutoFillBackground(true);
-    QPalette background = footer->palette();
-    background.setColor(QPalette::Window, uiColor(UiColor::windowBackground));
-    footer->setPalette(background);
+    uiFillBackground(footer, UiColor::windowBackground);
     auto* layout = new QHBoxLayout(footer);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
