@@ -52,38 +52,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
         const QRectF card = m_owner.cardRect();
         QPainterPath clip;
         clip.addRoundedRect(card, 12, 12);
-        // Shadow: black at 0.35 spread over about 12 points, 4 down.
-        for (int i = 6; i >= 1; --i) {
-            QPainterPath shadow;
-            const QRectF r = card.translated(0, 4).adjusted(-i * 2, -i * 2, i * 2, i * 2);
-            shadow.addRoundedRect(r, 12 + i * 2, 12 + i * 2);
-            painter.fillPath(shadow, QColor(0, 0, 0, int(255 * 0.35 / 6)));
-        }
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, background(card, clip));
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.save();
         painter.setClipPath(clip);
-        painter.fillRect(card, Qt::black);
-        QLinearGradient gradient(card.topLeft(), card.bottomRight());
-        gradient.setColorAt(0, QColor::fromRgbF(0.14f, 0.2f, 0.3f, 0.55f));
-        gradient.setColorAt(1, QColor::fromRgbF(0.04f, 0.06f, 0.1f, 0.85f));
-        painter.fillRect(card, gradient);
-        painter.setPen(QPen(QColor(255, 255, 255, int(255 * 0.1)), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(card.adjusted(32.5, 32.5, -32.5, -32.5), 6, 6);
-        const int symbolSide = m_owner.inputs().fillsAvailableSpace ? 72 : 44;
-        const QPixmap symbol = uiSymbolPixmap(QStringLiteral("play.circle.fill"), symbolSide,
-                                              QColor(255, 255, 255, int(255 * 0.12)),
-                                              devicePixelRatioF());
-        const QSizeF symbolSize = QSizeF(symbol.size()) / symbol.devicePixelRatio();
-        painter.drawPixmap(QRectF(card.center() - QPointF(symbolSize.width(), symbolSize.height()) / 2,
-                                  symbolSize)
-                               .toRect(),
-                           symbol);
-
         if (m_owner.showsHint()) {
             painter.setPen(QColor(255, 255, 255, int(255 * 0.75)));
             painter.setFont(uiFont(UiTextStyle::subheadline));
@@ -101,6 +77,51 @@ protected:
     }
 
 private:
+    // Shadow, sample picture and symbol change only with the size: a slider dragged over the
+    // style repaints the box alone on top of them.
+    const QPixmap& background(const QRectF& card, const QPainterPath& clip)
+    {
+        const qreal ratio = devicePixelRatioF();
+        if (!m_background.isNull() && m_backgroundCard == card &&
+            m_background.devicePixelRatio() == ratio && m_backgroundSize == size())
+            return m_background;
+        m_background = QPixmap(size() * ratio);
+        m_background.setDevicePixelRatio(ratio);
+        m_background.fill(Qt::transparent);
+        m_backgroundCard = card;
+        m_backgroundSize = size();
+        QPainter painter(&m_background);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Shadow: black at 0.35 spread over about 12 points, 4 down.
+        for (int i = 6; i >= 1; --i) {
+            QPainterPath shadow;
+            const QRectF r = card.translated(0, 4).adjusted(-i * 2, -i * 2, i * 2, i * 2);
+            shadow.addRoundedRect(r, 12 + i * 2, 12 + i * 2);
+            painter.fillPath(shadow, QColor(0, 0, 0, int(255 * 0.35 / 6)));
+        }
+        painter.setClipPath(clip);
+        painter.fillRect(card, Qt::black);
+        QLinearGradient gradient(card.topLeft(), card.bottomRight());
+        gradient.setColorAt(0, QColor::fromRgbF(0.14f, 0.2f, 0.3f, 0.55f));
+        gradient.setColorAt(1, QColor::fromRgbF(0.04f, 0.06f, 0.1f, 0.85f));
+        painter.fillRect(card, gradient);
+        painter.setPen(QPen(QColor(255, 255, 255, int(255 * 0.1)), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(card.adjusted(32.5, 32.5, -32.5, -32.5), 6, 6);
+        const int symbolSide = m_owner.inputs().fillsAvailableSpace ? 72 : 44;
+        const QPixmap symbol = uiSymbolPixmap(QStringLiteral("play.circle.fill"), symbolSide,
+                                              QColor(255, 255, 255, int(255 * 0.12)), ratio);
+        const QSizeF symbolSize = QSizeF(symbol.size()) / symbol.devicePixelRatio();
+        painter.drawPixmap(QRectF(card.center() - QPointF(symbolSize.width(), symbolSize.height()) / 2,
+                                  symbolSize)
+                               .toRect(),
+                           symbol);
+        return m_background;
+    }
+
+    QPixmap m_background;
+    QRectF m_backgroundCard;
+    QSize m_backgroundSize;
     OverlayStylePreviewView& m_owner;
 };
 

@@ -1,5 +1,6 @@
 #include "settings/CrestImageDecoding.h"
 
+#include "settings/CrestPngDecoding.h"
 #include "storage/StorageFiles.h"
 
 #include <QBuffer>
@@ -94,6 +95,10 @@ std::optional<QImage> decodeCrestImage(const QByteArray& bytes)
         return std::nullopt;
     if (looksLikeHeif(bytes))
         return decodeHeif(bytes);
+    // Smaller pictures decode fast enough in one go; large ones would keep the sheet waiting.
+    if (auto large = decodePlainPngPipelined(bytes, kCrestPipelinedMinimumPixels,
+                                             qint64(kCrestAllocationLimitMegabytes) * 1024 * 1024))
+        return large;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -14,6 +14,8 @@ inline constexpr qint64 kCrestMaximumFileBytes = 64 * 1024 * 1024;
 // The decoded picture may take at most this much memory (Qt's own default allocation limit), so
 // a small file that claims a huge picture is refused instead of filling the memory.
 inline constexpr int kCrestAllocationLimitMegabytes = 256;
+// From this many pixels a plain PNG is decoded on two threads.
+inline constexpr qint64 kCrestPipelinedMinimumPixels = 1'000'000;
 
 // The bytes of a regular file (never a link, folder, pipe or device), at most the cap; none
 // when the file is anything else, empty, larger or unreadable.
