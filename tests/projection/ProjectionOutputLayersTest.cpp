@@ -16,34 +16,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-Play playOfSteps(int steps)
-{
-    Play play;
-    play.id = QUuid::createUuid();
-    play.name = QStringLiteral("Cuernos");
-    for (int i = 0; i < steps; ++i) {
-        PlayStep step;
-        step.id = QUuid::createUuid();
-        play.steps.append(step);
-    }
-    return play;
-}
-
-// A left-button drag through the points.
-void drag(QWidget* widget, const QList<QPoint>& points)
-{
-    QTest::mousePress(widget, Qt::LeftButton, {}, points.first());
-    for (qsizetype i = 1; i < points.size(); ++i) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(points[i]), widget->mapToGlobal(QPointF(points[i])),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &move);
-    }
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, points.last());
-}
-
-} // namespace
 
 class ProjectionOutputLayers : public ProjectionTest {
 protected:
@@ -76,7 +48,7 @@ protected:
 TEST_F(ProjectionOutputLayers, ASlideReplacesVideoAndDiagramAndATapOnItPostsPlayPause)
 {
     using Mode = ProjectionOutputModel::DisplayMode;
-    model.setDiagram(PlaybookDocument::create(QStringLiteral("Ataques")), playOfSteps(3),
+    model.setDiagram(PlaybookDocument::create(QStringLiteral("Ataques")), playOfEmptySteps(3),
                      QUuid::createUuid());
     ProductionItem card = makeClipItem(std::nullopt);
     card.kind = ProductionItemKind::titleCard;
@@ -126,7 +98,7 @@ TEST_F(ProjectionOutputLayers, AFreezeFrameShowsOverTheVideoButNotOverASlide)
 
 TEST_F(ProjectionOutputLayers, StrokesAndTheStrokeInProgressOverVideoAndDiagram)
 {
-    model.setDiagram(PlaybookDocument::create(QStringLiteral("Ataques")), playOfSteps(3),
+    model.setDiagram(PlaybookDocument::create(QStringLiteral("Ataques")), playOfEmptySteps(3),
                      QUuid::createUuid());
     model.setDisplayMode(ProjectionOutputModel::DisplayMode::videoAndDiagram);
     const ProjectionStrokes strokes{{QPointF(0.1, 0.1), QPointF(0.9, 0.9)}};
@@ -151,7 +123,7 @@ TEST_F(ProjectionOutputLayers, StrokesAndTheStrokeInProgressOverVideoAndDiagram)
 TEST(PlayDiagramProjectionDrawing, LayersFollowDrawModeAndTheStrokes)
 {
     PlaybookDocument document = PlaybookDocument::create(QStringLiteral("Ataques"));
-    PlayDiagramProjectionView view(document, playOfSteps(3),
+    PlayDiagramProjectionView view(document, playOfEmptySteps(3),
                                    PlayDiagramProjectionView::Layout::embedded);
     view.resize(500, 700);
     view.show();
@@ -169,7 +141,7 @@ TEST(PlayDiagramProjectionDrawing, LayersFollowDrawModeAndTheStrokes)
     const QRectF court = view.courtRect();
     const QPoint origin = view.drawingOverlay()->geometry().topLeft();
     const QPoint centre = (court.center() - QPointF(origin)).toPoint();
-    drag(view.drawingOverlay(), {centre, centre + QPoint(int(court.width()), 0)});
+    dragThrough(view.drawingOverlay(), {centre, centre + QPoint(int(court.width()), 0)});
     ASSERT_EQ(strokes.size(), 1);
     EXPECT_NEAR(strokes[0].first().x(), 0.5, 0.01);
     EXPECT_EQ(strokes[0].last().x(), 1.0);
@@ -188,7 +160,7 @@ TEST(PlayDiagramProjectionDrawing, PlaybackStartsAreReportedWhoeverStartsThem)
     PlaybookDocument document = PlaybookDocument::create(QStringLiteral("Ataques"));
     PlayDiagramPlaybackController playback;
     int index = 0;
-    PlayDiagramProjectionView view(document, playOfSteps(3),
+    PlayDiagramProjectionView view(document, playOfEmptySteps(3),
                                    PlayDiagramProjectionView::Layout::embedded, &playback,
                                    UiBinding<int>::of(index));
     int starts = 0;

@@ -37,14 +37,7 @@ protected:
         inputs.mediaItems = {media};
         // The first clip is linked to a play of three steps.
         PlaybookDocument playbook = PlaybookDocument::create(QStringLiteral("Ataques"));
-        Play play;
-        play.id = QUuid::createUuid();
-        play.name = QStringLiteral("Cuernos");
-        for (int i = 0; i < 3; ++i) {
-            PlayStep step;
-            step.id = QUuid::createUuid();
-            play.steps.append(step);
-        }
+        const Play play = playOfEmptySteps(3);
         playbook.plays = {play};
         ASSERT_TRUE(store->savePlaybook(playbook));
         state->listEditor().linkPlayToProductionItem(list.id, list.items[0].id, playbook.id,

@@ -2,6 +2,8 @@
 // scale, strokes in unit coordinates (drags from the bars land on the edge), the cached stroke
 // layer, the three click zones and the freeze frame's fades.
 
+#include "ProjectionTestSupport.h"
+
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
 #include "projection/ProjectionDrawingLayers.h"
@@ -20,18 +22,6 @@ void expectRect(const QRectF& actual, const QRectF& expected)
     EXPECT_NEAR(actual.y(), expected.y(), 1e-9);
     EXPECT_NEAR(actual.width(), expected.width(), 1e-9);
     EXPECT_NEAR(actual.height(), expected.height(), 1e-9);
-}
-
-// A left-button drag through the points, pressed at the first and released at the last.
-void drag(QWidget* widget, const QList<QPoint>& points)
-{
-    QTest::mousePress(widget, Qt::LeftButton, {}, points.first());
-    for (qsizetype i = 1; i < points.size(); ++i) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(points[i]), widget->mapToGlobal(QPointF(points[i])),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &move);
-    }
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, points.last());
 }
 
 bool isRed(QRgb pixel)
@@ -269,7 +259,7 @@ TEST(ProjectionVideoView, LayersFollowThePlayerAndDrawMode)
     view.setDrawModeActive(true);
     EXPECT_FALSE(view.gestureOverlay()->isVisible());
     ASSERT_TRUE(view.drawingOverlay()->isVisible());
-    drag(view.drawingOverlay(), {QPoint(5, 0), QPoint(500, 200), QPoint(999, 399)});
+    dragThrough(view.drawingOverlay(), {QPoint(5, 0), QPoint(500, 200), QPoint(999, 399)});
     ASSERT_EQ(strokes.size(), 1);
     EXPECT_EQ(strokes[0].first(), QPointF(0, 0)); // from the left bar to the picture's edge
     EXPECT_EQ(strokes[0].last().x(), 1.0);
