@@ -3,6 +3,7 @@
 #include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "diagram/playback/PlayDiagramStepFilmstrip.h"
 #include "model/PlayDiagramCourtCanvas.h"
+#include "projection/ProjectionDrawingLayers.h"
 #include "projection/ProjectionOutputWindow.h"
 #include "ui/UiStyle.h"
 
@@ -90,7 +91,62 @@ PlayDiagramProjectionView::PlayDiagramProjectionView(const PlaybookDocument& doc
         connect(m_playback, signal, this, [this] { syncStrip(); });
     connect(m_playback, &PlayDiagramPlaybackController::transitionProgressChanged, this,
             [this] { syncStrip(); });
+    connect(m_playback, &PlayDiagramPlaybackController::isPlayingChanged, this,
+            [this, wasPlaying = m_playback->isPlaying()](bool playing) mutable {
+                const bool started = playing && !wasPlaying;
+                wasPlaying = playing;
+                if (started && onDiagramPlaybackStart)
+                    onDiagramPlaybackStart();
+            });
+    m_strokeCanvas = new ProjectionDrawingStrokeCanvas(1.0, this);
+    m_drawing = new ProjectionDrawingOverlay(1.0, this);
+    m_drawing->onStartDrawing = [this] {
+        if (onStartDiagramDrawing)
+            onStartDiagramDrawing();
+    };
+    m_drawing->onCurrentStrokeChanged = [this](const ProjectionStroke& stroke) {
+        if (onCurrentDiagramStrokeChanged)
+            onCurrentDiagramStrokeChanged(stroke);
+    };
+    m_strip->installEventFilter(this);
+    refreshDrawingLayers();
     syncStrip();
+}
+
+void PlayDiagramProjectionView::setDiagramDrawing(bool isDrawModeActive,
+                                                  UiBinding<ProjectionStrokes> strokes)
+{
+    m_drawMode = isDrawModeActive;
+    m_strokes = std::move(strokes);
+    m_drawing->setDrawingStrokes(m_strokes);
+    refreshDrawingLayers();
+}
+
+void PlayDiagramProjectionView::diagramDrawingStrokesChanged()
+{
+    refreshDrawingLayers();
+}
+
+void PlayDiagramProjectionView::refreshDrawingLayers()
+{
+    const bool drawing = m_drawMode && bool(m_strokes);
+    const ProjectionStrokes strokes = m_strokes.value();
+    m_drawing->setVisible(drawing);
+    m_strokeCanvas->setVisible(!drawing && !strokes.isEmpty());
+    if (drawing)
+        m_drawing->drawingStrokesChanged();
+    else
+        m_strokeCanvas->setStrokes(strokes);
+    const QRect area = courtArea().toRect();
+    m_drawing->setGeometry(area);
+    m_strokeCanvas->setGeometry(area);
+    m_drawing->raise();
+}
+
+void PlayDiagramProjectionView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refreshDrawingLayers();
 }
 
 PlayDiagramProjectionView::~PlayDiagramProjectionView()
@@ -161,6 +217,9 @@ bool PlayDiagramProjectionView::handleKey(int key, Qt::KeyboardModifiers modifie
 
 bool PlayDiagramProjectionView::eventFilter(QObject* watched, QEvent* event)
 {
+    // The court's area depends on the strip's height.
+    if (watched == m_strip && event->type() == QEvent::Resize)
+        refreshDrawingLayers();
     // Keys of this view's own window only, outside text editing.
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -203,6 +262,13 @@ void PlayDiagramProjectionView::hideEvent(QHideEvent* event)
 
 QRectF PlayDiagramProjectionView::courtRect() const
 {
+    const QRectF area = courtArea();
+    const double side = std::max(0.0, std::min(area.width(), area.height()));
+    return QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+}
+
+QRectF PlayDiagramProjectionView::courtArea() const
+{
     const bool full = m_layout == Layout::fullWindow;
     double top = 0;
     if (full)
@@ -210,9 +276,7 @@ QRectF PlayDiagramProjectionView::courtRect() const
               + QFontMetrics(uiFont(UiTextStyle::title2)).height() + 16;
     const double margin = full ? 24 : 4;
     const double bottom = height() - m_strip->height() - (full ? 20 : 8) - (full ? 16 : 10);
-    const QRectF area(margin, top, width() - 2 * margin, std::max(0.0, bottom - top));
-    const double side = std::max(0.0, std::min(area.width(), area.height()));
-    return QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+    return QRectF(margin, top, std::max(0.0, width() - 2.0 * margin), std::max(0.0, bottom - top));
 }
 
 void PlayDiagramProjectionView::paintEvent(QPaintEvent* event)

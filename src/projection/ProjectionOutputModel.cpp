@@ -64,6 +64,18 @@ void ProjectionOutputModel::setDiagramDrawingStrokes(const ProjectionStrokes& va
     emit changed();
 }
 
+void ProjectionOutputModel::setCurrentDrawingStroke(const ProjectionStroke& value)
+{
+    m_currentDrawingStroke = value;
+    emit currentStrokesChanged();
+}
+
+void ProjectionOutputModel::setCurrentDiagramDrawingStroke(const ProjectionStroke& value)
+{
+    m_currentDiagramDrawingStroke = value;
+    emit currentStrokesChanged();
+}
+
 void ProjectionOutputModel::setActiveFreezeFrame(const std::optional<FreezeFrameEvent>& value)
 {
     m_activeFreezeFrame = value;

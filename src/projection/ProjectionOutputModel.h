@@ -46,6 +46,15 @@ public:
     void setDrawingStrokes(const ProjectionStrokes& value);
     const ProjectionStrokes& diagramDrawingStrokes() const { return m_diagramDrawingStrokes; }
     void setDiagramDrawingStrokes(const ProjectionStrokes& value);
+    // The strokes in progress over the video and over the diagram, mirrored point by point on
+    // `currentStrokesChanged` alone, so a pointer move redraws only the strokes.
+    const ProjectionStroke& currentDrawingStroke() const { return m_currentDrawingStroke; }
+    void setCurrentDrawingStroke(const ProjectionStroke& value);
+    const ProjectionStroke& currentDiagramDrawingStroke() const
+    {
+        return m_currentDiagramDrawingStroke;
+    }
+    void setCurrentDiagramDrawingStroke(const ProjectionStroke& value);
     const std::optional<FreezeFrameEvent>& activeFreezeFrame() const { return m_activeFreezeFrame; }
     void setActiveFreezeFrame(const std::optional<FreezeFrameEvent>& value);
     bool isOutputWindowOpen() const { return m_isOutputWindowOpen; }
@@ -70,6 +79,7 @@ public:
 
 signals:
     void changed();
+    void currentStrokesChanged();
 
 private:
     std::shared_ptr<AppStatePlayer> m_player;
@@ -81,6 +91,8 @@ private:
     OverlayStyleSettings m_overlayStyleSettings;
     ProjectionStrokes m_drawingStrokes;
     ProjectionStrokes m_diagramDrawingStrokes;
+    ProjectionStroke m_currentDrawingStroke;
+    ProjectionStroke m_currentDiagramDrawingStroke;
     std::optional<FreezeFrameEvent> m_activeFreezeFrame;
     bool m_isOutputWindowOpen = false;
     DisplayMode m_displayMode = DisplayMode::video;

@@ -6,7 +6,11 @@
 #include "platform/NotificationCenter.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
+#include "production/slides/ProductionStaticSlidePlaybackView.h"
+#include "projection/ProjectionVideoSurface.h"
 #include "state/AppStatePlayer.h"
+#include "storage/PersistenceManager.h"
+#include "ui/TransitionOverlays.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
@@ -15,9 +19,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -46,19 +48,6 @@ double projectionOutputDiagramPanelWidth(double width, double height)
     return std::max(std::min(a, b), 368.0 * 0.93);
 }
 
-QRectF projectionAspectFitRect(const QRectF& area, double aspectRatio)
-{
-    if (area.isEmpty() || aspectRatio <= 0)
-        return QRectF(area.center(), QSizeF(0, 0));
-    double w = area.width();
-    double h = w / aspectRatio;
-    if (h > area.height()) {
-        h = area.height();
-        w = h * aspectRatio;
-    }
-    return QRectF(area.center().x() - w / 2, area.center().y() - h / 2, w, h);
-}
-
 PlayDiagramCourtCanvas projectionCourtCanvas(const PlaybookDocument& document, const Play& play,
                                              int stepIndex,
                                              const PlayDiagramPlaybackController& playback)
@@ -82,53 +71,12 @@ PlayDiagramCourtCanvas projectionCourtCanvas(const PlaybookDocument& document, c
     return canvas;
 }
 
-void paintProjectionStrokes(QPainter& painter, const QRectF& area, const ProjectionStrokes& strokes)
-{
-    painter.save();
-    painter.setPen(QPen(QColor(Qt::red), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (const ProjectionStroke& stroke : strokes) {
-        QPolygonF line;
-        for (const QPointF& p : stroke)
-            line << area.topLeft() + QPointF(p.x() * area.width(), p.y() * area.height());
-        if (line.size() == 1)
-            painter.drawPoint(line.first());
-        else
-            painter.drawPolyline(line);
-    }
-    painter.restore();
-}
-
-// --- Strokes -------------------------------------------------------------------------------------
-
-ProjectionStrokeLayer::ProjectionStrokeLayer(double aspectRatio, QWidget* parent)
-    : QWidget(parent), m_aspectRatio(aspectRatio)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-}
-
-void ProjectionStrokeLayer::setStrokes(const ProjectionStrokes& strokes)
-{
-    if (strokes == m_strokes)
-        return;
-    m_strokes = strokes;
-    update();
-}
-
-void ProjectionStrokeLayer::paintEvent(QPaintEvent*)
-{
-    if (m_strokes.isEmpty())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintProjectionStrokes(painter, projectionAspectFitRect(QRectF(rect()), m_aspectRatio), m_strokes);
-}
-
 // --- Diagram -------------------------------------------------------------------------------------
 
 ProjectionOutputDiagramView::ProjectionOutputDiagramView(ProjectionOutputModel& model,
                                                          bool compactHeader, QWidget* parent)
-    : QWidget(parent), m_model(model), m_compact(compactHeader)
+    : QWidget(parent), m_model(model), m_compact(compactHeader),
+      m_strokes(new ProjectionDrawingStrokeCanvas(1.0, this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     fillBlack(this);
@@ -136,6 +84,8 @@ ProjectionOutputDiagramView::ProjectionOutputDiagramView(ProjectionOutputModel& 
 
 void ProjectionOutputDiagramView::refresh()
 {
+    m_strokes->setStrokes(m_model.diagramDrawingStrokes());
+    m_strokes->setLiveStroke(m_model.currentDiagramDrawingStroke());
     update();
 }
 
@@ -154,6 +104,12 @@ QRectF ProjectionOutputDiagramView::courtRect() const
     const QRectF area(24, top, width() - 48, height() - top);
     const double side = std::max(0.0, std::min(area.width(), area.height()) * 0.93);
     return QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+}
+
+void ProjectionOutputDiagramView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_strokes->setGeometry(courtRect().toRect());
 }
 
 void ProjectionOutputDiagramView::paintEvent(QPaintEvent*)
@@ -187,28 +143,29 @@ void ProjectionOutputDiagramView::paintEvent(QPaintEvent*)
     const QRectF court = courtRect();
     if (court.width() < 1)
         return;
-    painter.save();
     painter.translate(court.topLeft());
     canvas.paint(painter, court.size());
-    painter.restore();
-    // The analyst's strokes over the square court.
-    paintProjectionStrokes(painter, court, m_model.diagramDrawingStrokes());
 }
 
 // --- Output view ---------------------------------------------------------------------------------
 
 ProjectionOutputView::ProjectionOutputView(ProjectionOutputModel& model,
-                                           NotificationCenter& notifications, QWidget* parent)
-    : QWidget(parent), m_model(model), m_notifications(notifications)
+                                           NotificationCenter& notifications,
+                                           PersistenceManager* store, QWidget* parent)
+    : QWidget(parent), m_model(model), m_notifications(notifications),
+      m_store(store)
 {
     setObjectName(QStringLiteral("projectionOutputView"));
     fillBlack(this);
+    const auto postPlayPause = [this] { m_notifications.post(ProjectionNotification::playPauseKey); };
     m_videoColumn = new QWidget(this);
     m_videoColumn->setObjectName(QStringLiteral("projectionOutputVideo"));
     fillBlack(m_videoColumn);
     m_surface = new PlayerSurface(m_videoColumn);
     m_surface->setObjectName(QStringLiteral("projectionOutputSurface"));
-    m_strokes = new ProjectionStrokeLayer(16.0 / 9.0, m_videoColumn);
+    m_strokes = new ProjectionDrawingStrokeCanvas(16.0 / 9.0, m_videoColumn);
+    m_strokes->setObjectName(QStringLiteral("projectionOutputStrokes"));
+    m_freeze = new FreezeFrameOverlay(m_videoColumn);
     m_noVideo = new QWidget(m_videoColumn);
     auto* column = new QVBoxLayout(m_noVideo);
     column->setSpacing(16);
@@ -222,11 +179,13 @@ ProjectionOutputView::ProjectionOutputView(ProjectionOutputModel& model,
     note->setAlignment(Qt::AlignCenter);
     column->addWidget(note);
     column->addStretch(1);
-    // The tap layer: a transparent child over the video taking single clicks.
-    m_tapLayer = new QWidget(m_videoColumn);
+    m_tapLayer = new VideoTapPlayPauseOverlay(postPlayPause, m_videoColumn);
     m_tapLayer->setObjectName(QStringLiteral("projectionOutputTap"));
-    m_tapLayer->setAttribute(Qt::WA_NoSystemBackground);
-    m_tapLayer->installEventFilter(this);
+    m_slideLayer = new QWidget(this);
+    m_slideLayer->setObjectName(QStringLiteral("projectionOutputSlide"));
+    fillBlack(m_slideLayer);
+    m_slideTap = new VideoTapPlayPauseOverlay(postPlayPause, m_slideLayer);
+    m_slideTap->setObjectName(QStringLiteral("projectionOutputSlideTap"));
     m_divider = new QWidget(this);
     m_divider->setAutoFillBackground(true);
     QPalette line = m_divider->palette();
@@ -237,6 +196,8 @@ ProjectionOutputView::ProjectionOutputView(ProjectionOutputModel& model,
     m_fullDiagram = new ProjectionOutputDiagramView(model, false, this);
     m_fullDiagram->setObjectName(QStringLiteral("projectionOutputFullDiagram"));
     connect(&model, &ProjectionOutputModel::changed, this, &ProjectionOutputView::refresh);
+    connect(&model, &ProjectionOutputModel::currentStrokesChanged, this,
+            &ProjectionOutputView::refreshCurrentStrokes);
     connect(&model.diagramPlayback(), &PlayDiagramPlaybackController::transitionProgressChanged, this,
             [this] {
                 m_sideDiagram->update();
@@ -245,15 +206,12 @@ ProjectionOutputView::ProjectionOutputView(ProjectionOutputModel& model,
     refresh();
 }
 
-bool ProjectionOutputView::eventFilter(QObject* watched, QEvent* event)
+void ProjectionOutputView::refreshCurrentStrokes()
 {
-    if (watched == m_tapLayer && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && m_tapLayer->rect().contains(mouse->position().toPoint()))
-            m_notifications.post(ProjectionNotification::playPauseKey);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    // Only the strokes: a pointer move repaints nothing else.
+    m_strokes->setLiveStroke(m_model.currentDrawingStroke());
+    m_sideDiagram->strokeCanvas()->setLiveStroke(m_model.currentDiagramDrawingStroke());
+    m_fullDiagram->strokeCanvas()->setLiveStroke(m_model.currentDiagramDrawingStroke());
 }
 
 void ProjectionOutputView::refresh()
@@ -274,9 +232,36 @@ void ProjectionOutputView::refresh()
     m_noVideo->setVisible(!hasPlayer);
     m_strokes->setVisible(hasPlayer);
     m_strokes->setStrokes(m_model.drawingStrokes());
-    m_sideDiagram->update();
-    m_fullDiagram->update();
+    m_freeze->setFreezeFrame(hasPlayer ? m_model.activeFreezeFrame() : std::nullopt);
+    m_sideDiagram->refresh();
+    m_fullDiagram->refresh();
+    refreshCurrentStrokes();
+    refreshSlide();
     layoutContent();
+}
+
+void ProjectionOutputView::refreshSlide()
+{
+    const std::optional<ProductionItem>& item = m_model.staticSlideItem();
+    if (!item) {
+        // The slide view goes with its slide, so a later one starts afresh.
+        delete m_slideView;
+        m_slideView = nullptr;
+        return;
+    }
+    if (!m_slideView) {
+        PersistenceManager& slides = m_store ? *m_store : PersistenceManager::shared();
+        m_slideView = new ProductionStaticSlidePlaybackView(slides, {}, m_slideLayer);
+        m_slideView->setObjectName(QStringLiteral("projectionOutputSlideView"));
+        m_slideView->setShowHeader(false);
+        m_slideView->setSlideLayout(ProductionStaticSlidePlaybackView::Layout::projection);
+        m_slideView->show();
+        m_slideTap->raise();
+    }
+    if (!(m_slideView->item() == *item))
+        m_slideView->setItem(*item);
+    if (m_slideView->isPlaying() != m_model.staticSlideIsPlaying())
+        m_slideView->setPlaying(m_model.staticSlideIsPlaying());
 }
 
 void ProjectionOutputView::resizeEvent(QResizeEvent* event)
@@ -287,33 +272,50 @@ void ProjectionOutputView::resizeEvent(QResizeEvent* event)
 
 void ProjectionOutputView::layoutContent()
 {
+    const bool slide = m_content == Content::slide;
     const bool side = m_content == Content::videoAndDiagram;
     const bool full = m_content == Content::diagram;
+    m_slideLayer->setVisible(slide);
     m_fullDiagram->setVisible(full);
     m_sideDiagram->setVisible(side);
     m_divider->setVisible(side);
-    m_videoColumn->setVisible(!full);
+    m_videoColumn->setVisible(!full && !slide);
+    if (slide) {
+        m_slideLayer->setGeometry(rect());
+        if (m_slideView)
+            m_slideView->setGeometry(projectionAspectFitRect(QRectF(rect()), 16.0 / 9.0).toRect());
+        m_slideTap->setGeometry(m_slideLayer->rect());
+        m_slideTap->raise();
+    }
     if (full)
         m_fullDiagram->setGeometry(rect());
-    const double d = side ? projectionOutputDiagramPanelWidth(width(), height()) : 0.0;
-    const int videoWidth = side ? int(std::max(double(width()) - d, 0.0)) : width();
+    m_diagramPanelWidth = side ? projectionOutputDiagramPanelWidth(width(), height()) : 0.0;
+    m_videoColumnWidth = std::max(double(width()) - m_diagramPanelWidth, 0.0);
+    const int videoWidth = int(std::floor(m_videoColumnWidth + 1e-9));
     m_videoColumn->setGeometry(0, 0, videoWidth, height());
     if (side) {
+        // The panel takes the pixels the video leaves, and keeps its width in a window narrower
+        // than it.
+        const int panelWidth = std::max(width() - videoWidth, int(std::ceil(m_diagramPanelWidth - 1e-9)));
+        m_sideDiagram->setGeometry(videoWidth, 0, panelWidth, height());
         m_divider->setGeometry(videoWidth, 0, 1, height());
-        m_sideDiagram->setGeometry(videoWidth + 1, 0, int(std::ceil(d)), height());
+        m_divider->raise();
     }
     const QRect column(QPoint(0, 0), m_videoColumn->size());
     m_surface->setGeometry(projectionAspectFitRect(QRectF(column), 16.0 / 9.0).toRect());
     m_strokes->setGeometry(column);
+    m_freeze->setGeometry(column);
     m_noVideo->setGeometry(column);
     m_tapLayer->setGeometry(column);
+    m_freeze->raise();
     m_tapLayer->raise();
 }
 
 // --- Window --------------------------------------------------------------------------------------
 
 ProjectionOutputWindow::ProjectionOutputWindow(ProjectionOutputModel& model,
-                                               NotificationCenter& notifications, QWidget* parent)
+                                               NotificationCenter& notifications, QWidget* parent,
+                                               PersistenceManager* store)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint),
       m_notifications(notifications)
@@ -326,7 +328,7 @@ ProjectionOutputWindow::ProjectionOutputWindow(ProjectionOutputModel& model,
     setMinimumSize(640, 360);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new ProjectionOutputView(model, notifications, this);
+    m_view = new ProjectionOutputView(model, notifications, store, this);
     layout->addWidget(m_view);
     resize(1280, 720);
     const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();

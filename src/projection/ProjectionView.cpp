@@ -9,6 +9,7 @@
 #include "projection/ProjectionListViews.h"
 #include "projection/ProjectionOutputWindow.h"
 #include "projection/ProjectionPlaybackControls.h"
+#include "projection/ProjectionVideoSurface.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
@@ -210,9 +211,10 @@ QWidget* ProjectionView::makeMainContent()
     auto* videoColumn = new QWidget(m_detailPanel);
     videoColumn->setObjectName(QStringLiteral("projectionVideoColumn"));
     auto* videoLayout = new QVBoxLayout(videoColumn);
-    m_surface = new PlayerSurface(videoColumn);
+    auto* video = new ProjectionVideoSurface(*m_controller, videoColumn);
+    m_surface = video->playerSurface();
     m_surface->setObjectName(QStringLiteral("projectionPlayerSurface"));
-    videoLayout->addWidget(m_surface, 1);
+    videoLayout->addWidget(video, 1);
     m_videoNote = makeStyledLabel(QString(), uiFont(UiTextStyle::body), uiColor(UiColor::secondary),
                                   true, videoColumn);
     m_videoNote->setObjectName(QStringLiteral("projectionVideoNote"));

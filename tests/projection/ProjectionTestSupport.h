@@ -4,8 +4,11 @@
 #include "state/ProductionListsFixture.h"
 #include "support/FakeAppStatePlayer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHash>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <memory>
 
@@ -139,4 +142,30 @@ inline Mark makeMarkAt(const QUuid& mediaId, qint64 inMs, qint64 outMs, const QU
     mark.tOutMs = outMs;
     mark.categoryId = categoryId;
     return mark;
+}
+
+// A play of `steps` empty steps.
+inline Play playOfEmptySteps(int steps, const QString& name = QStringLiteral("Cuernos"))
+{
+    Play play;
+    play.id = QUuid::createUuid();
+    play.name = name;
+    for (int i = 0; i < steps; ++i) {
+        PlayStep step;
+        step.id = QUuid::createUuid();
+        play.steps.append(step);
+    }
+    return play;
+}
+
+// A left-button drag through the points, pressed at the first and released at the last.
+inline void dragThrough(QWidget* widget, const QList<QPoint>& points)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, points.first());
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(points[i]), widget->mapToGlobal(QPointF(points[i])),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, points.last());
 }
