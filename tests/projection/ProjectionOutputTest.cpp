@@ -9,20 +9,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-Play playWithSteps(int count)
-{
-    Play play;
-    play.id = QUuid::createUuid();
-    play.name = QStringLiteral("Cuernos");
-    for (int i = 0; i < count; ++i)
-        play.steps.append(PlayStep{});
-    return play;
-}
-
-} // namespace
-
 TEST(ProjectionOutputModel, SetDiagramRestartsPlaybackOnlyForAnotherClip)
 {
     ProjectionOutputModel model;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/PlayStep.h"
 #include "projection/ProjectionViewController.h"
 #include "state/ProductionListsFixture.h"
 #include "support/FakeAppStatePlayer.h"
@@ -139,4 +140,15 @@ inline Mark makeMarkAt(const QUuid& mediaId, qint64 inMs, qint64 outMs, const QU
     mark.tOutMs = outMs;
     mark.categoryId = categoryId;
     return mark;
+}
+
+// A play named "Cuernos" of `count` empty steps.
+inline Play playWithSteps(int count)
+{
+    Play play;
+    play.id = QUuid::createUuid();
+    play.name = QStringLiteral("Cuernos");
+    for (int i = 0; i < count; ++i)
+        play.steps.append(PlayStep{});
+    return play;
 }
