@@ -220,7 +220,9 @@ void ProjectionHeader::refresh()
 {
     m_refreshing = true;
     const ProjectionViewController& c = m_controller;
-    m_title->setText(projectionHeaderTitle(c));
+    // Unchanged titles are not set again: a new text lays the header out anew.
+    if (const QString title = projectionHeaderTitle(c); title != m_title->text())
+        m_title->setText(title);
     const bool hasList = c.inputs().productionList || c.selectedList();
     const bool projecting = hasList && !c.filteredItems().isEmpty();
     const bool linked = projecting && c.currentItemHasLinkedPlay();

@@ -261,6 +261,23 @@ TEST_F(ProjectionScreen, AMissingVideoShowsThePanelWhoseRelinkBringsTheVideoBack
     EXPECT_TRUE(child<ProjectionPlaybackControls>()->isVisibleTo(view.get()));
 }
 
+TEST_F(ProjectionScreen, ANewMediaListFromTheCallerRetriesTheMissingVideo)
+{
+    missingPaths.insert(media.videoPath->toLocalFile());
+    openView();
+    ASSERT_EQ(content(), ProjectionPlaybackContent::videoLoadIssue);
+    Media moved = media;
+    moved.videoPath = QUrl::fromLocalFile(QStringLiteral("/partidos/nuevo/Partido.mp4"));
+    Media other = media;
+    other.id = QUuid::createUuid();
+    c().setMediaItems({moved}); // the same ids: nothing to retry yet
+    EXPECT_EQ(content(), ProjectionPlaybackContent::videoLoadIssue);
+    c().setMediaItems({moved, other});
+    EXPECT_EQ(content(), ProjectionPlaybackContent::video);
+    ASSERT_NE(players.last(), nullptr);
+    EXPECT_EQ(players.last()->url, *moved.videoPath);
+}
+
 TEST_F(ProjectionScreen, AMissingVideoWithNoWayToRelinkOffersNoButton)
 {
     missingPaths.insert(media.videoPath->toLocalFile());
