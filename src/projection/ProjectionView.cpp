@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -127,6 +128,18 @@ QWidget* ProjectionView::makePicker()
             m_controller->selectProductionFile(m_productions->itemData(index).toString());
     });
     row->addWidget(m_productions);
+    // While the productions are listed, a small spinner; with none saved, a line that says so.
+    m_loadingProductions = new QProgressBar(pane);
+    m_loadingProductions->setObjectName(QStringLiteral("projectionProductionsLoading"));
+    m_loadingProductions->setRange(0, 0);
+    m_loadingProductions->setTextVisible(false);
+    m_loadingProductions->setFixedSize(96, 12);
+    row->addWidget(m_loadingProductions);
+    m_noProductions = makeStyledLabel(text(QStringLiteral("production.no.hay.producciones.guardadas")),
+                                      uiFont(UiTextStyle::body), uiColor(UiColor::secondary),
+                                      false, pane);
+    m_noProductions->setObjectName(QStringLiteral("projectionNoProductions"));
+    row->addWidget(m_noProductions);
     row->addStretch(1);
     column->addLayout(row);
     column->addWidget(makeDivider(Qt::Horizontal, pane));
@@ -255,13 +268,18 @@ void ProjectionView::refresh()
     m_header->refresh();
     const bool picking = !c.inputs().productionList && !c.selectedList();
     m_body->setCurrentIndex(picking ? 0 : 1);
-    if (m_productions->count() != c.availableProductions().size() + 1) {
+    if (m_offeredProductions != c.availableProductions()) {
+        m_offeredProductions = c.availableProductions();
         m_productions->clear();
         m_productions->addItem(text(QStringLiteral("production.selecciona.una.produccion.2")),
                                QString());
-        for (const ProductionFileItem& item : c.availableProductions())
+        for (const ProductionFileItem& item : m_offeredProductions)
             m_productions->addItem(item.name, item.id);
     }
+    const bool loading = c.isLoadingProductions();
+    m_loadingProductions->setVisible(loading);
+    m_noProductions->setVisible(!loading && m_offeredProductions.isEmpty());
+    m_productions->setVisible(!loading && !m_offeredProductions.isEmpty());
     m_productions->setCurrentIndex(std::max(0, m_productions->findData(c.selectedProductionFileId())));
     m_listsPanel->refresh();
     m_clipList->refresh();

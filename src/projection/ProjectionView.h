@@ -16,6 +16,8 @@ class ProjectionPlaybackPages;
 class ProjectionListsPanel;
 class ProjectionKeyMonitor;
 class QComboBox;
+class QLabel;
+class QProgressBar;
 class QStackedWidget;
 
 // The list panel's and the diagram panel's widths for the widths available to them.
@@ -63,6 +65,9 @@ private:
     ProjectionHeader* m_header = nullptr;
     QStackedWidget* m_body = nullptr;
     QComboBox* m_productions = nullptr;
+    QProgressBar* m_loadingProductions = nullptr;
+    QLabel* m_noProductions = nullptr;
+    QList<ProductionFileItem> m_offeredProductions;
     QWidget* m_listPanel = nullptr;
     ProjectionListsPanel* m_listsPanel = nullptr;
     ProjectionClipListPane* m_clipList = nullptr;

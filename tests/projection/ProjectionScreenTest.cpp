@@ -109,6 +109,14 @@ TEST_F(ProjectionScreen, WithoutAListTheTitleIsTheScreensName)
     EXPECT_EQ(title(), text("projection.modo"));
     EXPECT_FALSE(shown("projectionOutputWindowButton"));
     EXPECT_TRUE(shown("projectionBack"));
+    // The picker row: a spinner while the productions are listed, then the pop-up.
+    EXPECT_TRUE(shown("projectionProductionsLoading"));
+    EXPECT_FALSE(shown("projectionProductionPicker"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c().isLoadingProductions(); }, 5000));
+    ASSERT_FALSE(c().availableProductions().isEmpty());
+    EXPECT_TRUE(shown("projectionProductionPicker"));
+    EXPECT_FALSE(shown("projectionProductionsLoading"));
+    EXPECT_FALSE(shown("projectionNoProductions"));
 }
 
 TEST_F(ProjectionScreen, TheHeaderOffersTheProjectionControlsOnlyWithItemsToProject)
