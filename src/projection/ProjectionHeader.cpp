@@ -108,10 +108,8 @@ ProjectionOutputLayoutPopover::ProjectionOutputLayoutPopover(
         row->setText(text(outputLayoutModeTitleKey(mode)));
         row->setIcon(QIcon(uiSymbolPixmap(outputLayoutModeSymbol(mode), 16, colour,
                                           devicePixelRatioF())));
-        row->setStyleSheet(QStringLiteral("QToolButton { color: %1; padding: 4px 2px; "
-                                          "text-align: left; }")
+        row->setStyleSheet(QStringLiteral("QToolButton { color: %1; padding: 4px 2px; }")
                                .arg(colour.name(QColor::HexArgb)));
-        row->setCheckable(false);
         connect(row, &QToolButton::clicked, this, [onChoose, mode] { onChoose(mode); });
         column->addWidget(row);
     }
