@@ -105,13 +105,15 @@ TEST_F(ProjectionScreen, WithoutAListTheTitleIsTheScreensName)
 {
     inputs.productionList.reset();
     inputs.productionLists.reset();
-    openView();
-    EXPECT_EQ(title(), text("projection.modo"));
-    EXPECT_FALSE(shown("projectionOutputWindowButton"));
-    EXPECT_TRUE(shown("projectionBack"));
+    savedProduction(); // the production's file is on disk before the screen lists it
+    view = std::make_unique<ProjectionView>(inputs, services);
+    view->show(); // the listing starts; its result arrives on a later turn
     // The picker row: a spinner while the productions are listed, then the pop-up.
     EXPECT_TRUE(shown("projectionProductionsLoading"));
     EXPECT_FALSE(shown("projectionProductionPicker"));
+    EXPECT_EQ(title(), text("projection.modo"));
+    EXPECT_FALSE(shown("projectionOutputWindowButton"));
+    EXPECT_TRUE(shown("projectionBack"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !c().isLoadingProductions(); }, 5000));
     ASSERT_FALSE(c().availableProductions().isEmpty());
     EXPECT_TRUE(shown("projectionProductionPicker"));
