@@ -15,12 +15,14 @@
 #include "settings/QuillmereProfileSetupSheet.h"
 #include "state/AppState.h"
 #include "state/PlayLibraryMetadataCatalog.h"
+#include "storage/PersistenceFailureAlert.h"
 #include "storage/PersistenceManager.h"
 #include "transfer/WiFiReceivedAnalysisBanner.h"
 #include "transfer/WiFiSendToiPadSheet.h"
 #include "ui/QuillmerePreferencesButton.h"
 #include "ui/UiStyle.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -138,7 +140,26 @@ QWidget* AppScreenFactory::makeProjectionScreen(AppState& store,
     ProjectionServices services;
     services.store = &store;
     services.playerFactory = m_playerFactory;
-    return new ProjectionView(inputs, std::move(services), parent);
+    // A picked production that does not decode: the failure alert, once per file.
+    services.onUnreadableProduction = [&store](const QString& path) {
+        store.setPersistenceFailureAlert(PersistenceFailureAlert{
+            QUuid::createUuid(), QStringLiteral("app.no.se.pudo.abrir.la.produccion"),
+            QFileInfo(path).fileName() + QStringLiteral(": ")
+                + text("app.no.se.pudo.leer.el.archivo")});
+    };
+    std::shared_ptr<ProductionScreenPresenters> presenters = m_presenters;
+    ProjectionHeaderButtons buttons;
+    buttons.makeHelpButton = [presenters](QWidget* p) { return presenters->makeHelpButton(p); };
+    buttons.makePreferencesButton = [presenters](QWidget* p) {
+        return presenters->makePreferencesButton(p);
+    };
+    auto* view = new ProjectionView(inputs, std::move(services), buttons, parent);
+    // The handed-in production is the store's: its media follow the store's.
+    if (inputs.productionList)
+        QObject::connect(&store, &AppState::mediaItemsChanged, view, [view, &store] {
+            view->controller().setMediaItems(store.mediaItems());
+        });
+    return view;
 }
 
 AppScreenFactory::~AppScreenFactory() = default;

@@ -1,25 +1,25 @@
 #include "projection/ProjectionView.h"
 
+#include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "platform/Localization.h"
-#include "platform/LocalizedFormat.h"
 #include "platform/NotificationCenter.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
+#include "projection/PlayDiagramProjectionView.h"
 #include "projection/ProjectionKeyMonitor.h"
 #include "projection/ProjectionListViews.h"
 #include "projection/ProjectionOutputWindow.h"
+#include "projection/ProjectionPlaybackArea.h"
 #include "projection/ProjectionPlaybackControls.h"
 #include "projection/ProjectionVideoSurface.h"
+#include "state/AppState.h"
 #include "ui/UiStyle.h"
-#include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -63,6 +63,12 @@ double projectionDiagramPanelWidth(double detailWidth)
 
 ProjectionView::ProjectionView(ProjectionScreenInputs inputs, ProjectionServices services,
                                QWidget* parent)
+    : ProjectionView(std::move(inputs), std::move(services), ProjectionHeaderButtons{}, parent)
+{
+}
+
+ProjectionView::ProjectionView(ProjectionScreenInputs inputs, ProjectionServices services,
+                               const ProjectionHeaderButtons& headerButtons, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("projectionScreen"));
@@ -79,13 +85,21 @@ ProjectionView::ProjectionView(ProjectionScreenInputs inputs, ProjectionServices
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(makeHeader());
+    m_header = new ProjectionHeader(*m_controller, headerButtons, [this] { toggleOutputWindow(); },
+                                    this);
+    layout->addWidget(m_header);
     layout->addWidget(makeDivider(Qt::Horizontal, this));
     m_body = new QStackedWidget(this);
     m_body->addWidget(makePicker());
     m_body->addWidget(makeMainContent());
     layout->addWidget(m_body, 1);
     connect(m_controller, &ProjectionViewController::changed, this, &ProjectionView::refresh);
+    // Videos resolved again (a relink among them) may bring back a missing one.
+    connect(&m_controller->store(), &AppState::productionVideoResolutionRevisionChanged,
+            m_controller, [c = m_controller] {
+                if (c->isShown())
+                    c->handleVideoResolutionRevisionChange();
+            });
     refresh();
 }
 
@@ -93,69 +107,6 @@ ProjectionView::~ProjectionView()
 {
     m_keyMonitor->removeProjectionKeyMonitor();
     m_controller->handleDisappear();
-}
-
-QWidget* ProjectionView::makeHeader()
-{
-    auto* header = new QWidget(this);
-    header->setObjectName(QStringLiteral("projectionHeader"));
-    fillBackground(header, UiColor::controlBackground);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(24, 12, 24, 12);
-    row->setSpacing(12);
-    auto* back = new QPushButton(text(QStringLiteral("app.volver")), header);
-    back->setObjectName(QStringLiteral("projectionBack"));
-    applyButtonLook(back, UiButtonLook::bordered);
-    connect(back, &QPushButton::clicked, this, [this] {
-        if (const auto& onBack = m_controller->inputs().onBack)
-            onBack();
-    });
-    row->addWidget(back);
-    QFont titleFont = uiFont(UiTextStyle::headline);
-    m_title = makeStyledLabel(text(QStringLiteral("projection.modo")), titleFont,
-                              uiColor(UiColor::primary), false, header);
-    m_title->setObjectName(QStringLiteral("projectionTitle"));
-    row->addWidget(m_title);
-    row->addStretch(1);
-    const auto toggle = [&](const char* name, const QString& key, auto setter) {
-        auto* box = new QCheckBox(text(key), header);
-        box->setObjectName(QString::fromLatin1(name));
-        connect(box, &QCheckBox::toggled, this, [this, setter](bool on) {
-            if (!m_refreshing)
-                (m_controller->*setter)(on);
-        });
-        row->addWidget(box);
-        return box;
-    };
-    m_showLinkedDiagram = toggle("projectionShowLinkedDiagram",
-                                 QStringLiteral("production.mostrar.jugada.enlazada.al.clip"),
-                                 &ProjectionViewController::setShowLinkedDiagram);
-    m_animateDiagramSteps =
-        toggle("projectionAnimateDiagramSteps",
-               QStringLiteral("production.animar.pasos.del.diagrama.independiente.del.vide"),
-               &ProjectionViewController::setAnimateDiagramSteps);
-    m_showFilters = toggle("projectionShowFilters",
-                           QStringLiteral("production.mostrar.panel.de.listas"),
-                           &ProjectionViewController::setShowFilters);
-    m_outputLayout = new QComboBox(header);
-    m_outputLayout->setObjectName(QStringLiteral("projectionOutputLayout"));
-    for (const OutputLayoutMode mode : allOutputLayoutModes())
-        m_outputLayout->addItem(text(outputLayoutModeTitleKey(mode)),
-                                outputLayoutModeRawValue(mode));
-    connect(m_outputLayout, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_refreshing || index < 0)
-            return;
-        if (const auto mode =
-                outputLayoutModeFromRawValue(m_outputLayout->itemData(index).toString()))
-            m_controller->setOutputLayoutMode(*mode);
-    });
-    row->addWidget(m_outputLayout);
-    m_outputWindowButton = new QPushButton(header);
-    m_outputWindowButton->setObjectName(QStringLiteral("projectionOutputWindowButton"));
-    applyButtonLook(m_outputWindowButton, UiButtonLook::bordered);
-    connect(m_outputWindowButton, &QPushButton::clicked, this, &ProjectionView::toggleOutputWindow);
-    row->addWidget(m_outputWindowButton);
-    return header;
 }
 
 QWidget* ProjectionView::makePicker()
@@ -178,6 +129,18 @@ QWidget* ProjectionView::makePicker()
             m_controller->selectProductionFile(m_productions->itemData(index).toString());
     });
     row->addWidget(m_productions);
+    // While the productions are listed, a small spinner; with none saved, a line that says so.
+    m_loadingProductions = new QProgressBar(pane);
+    m_loadingProductions->setObjectName(QStringLiteral("projectionProductionsLoading"));
+    m_loadingProductions->setRange(0, 0);
+    m_loadingProductions->setTextVisible(false);
+    m_loadingProductions->setFixedSize(96, 12);
+    row->addWidget(m_loadingProductions);
+    m_noProductions = makeStyledLabel(text(QStringLiteral("production.no.hay.producciones.guardadas")),
+                                      uiFont(UiTextStyle::body), uiColor(UiColor::secondary),
+                                      false, pane);
+    m_noProductions->setObjectName(QStringLiteral("projectionNoProductions"));
+    row->addWidget(m_noProductions);
     row->addStretch(1);
     column->addLayout(row);
     column->addWidget(makeDivider(Qt::Horizontal, pane));
@@ -215,10 +178,6 @@ QWidget* ProjectionView::makeMainContent()
     m_surface = video->playerSurface();
     m_surface->setObjectName(QStringLiteral("projectionPlayerSurface"));
     videoLayout->addWidget(video, 1);
-    m_videoNote = makeStyledLabel(QString(), uiFont(UiTextStyle::body), uiColor(UiColor::secondary),
-                                  true, videoColumn);
-    m_videoNote->setObjectName(QStringLiteral("projectionVideoNote"));
-    videoLayout->addWidget(m_videoNote);
     ProjectionViewController* c = m_controller;
     ProjectionPlaybackControls::Actions actions;
     actions.onSeekRatio = [c](double r) { c->seekToRatio(r); };
@@ -233,13 +192,21 @@ QWidget* ProjectionView::makeMainContent()
     actions.setDrawModeActive = [c](bool on) { c->setIsDrawModeActive(on); };
     m_controls = new ProjectionPlaybackControls(std::move(actions), videoColumn);
     videoLayout->addWidget(m_controls);
+    videoLayout->setContentsMargins(0, 0, 0, 0);
+    videoLayout->setSpacing(0);
+    // The video page is whatever holds the surface directly in the column.
+    QWidget* videoPage = m_surface;
+    while (videoPage->parentWidget() && videoPage->parentWidget() != videoColumn)
+        videoPage = videoPage->parentWidget();
+    m_playbackPages = new ProjectionPlaybackPages(*m_controller, m_controller->persistence(),
+                                                  videoPage, videoLayout, m_controls);
     detailRow->addWidget(videoColumn, 1);
     m_diagramPanel = new QWidget(m_detailPanel);
     m_diagramPanel->setObjectName(QStringLiteral("projectionDiagramPanel"));
-    auto* diagramColumn = new QVBoxLayout(m_diagramPanel);
-    m_diagramName = makeStyledLabel(QString(), uiFont(UiTextStyle::headline),
-                                    uiColor(UiColor::primary), true, m_diagramPanel);
-    diagramColumn->addWidget(m_diagramName, 0, Qt::AlignCenter);
+    auto* diagramRow = new QHBoxLayout(m_diagramPanel);
+    diagramRow->setContentsMargins(0, 0, 0, 0);
+    diagramRow->setSpacing(0);
+    diagramRow->addWidget(makeDivider(Qt::Vertical, m_diagramPanel));
     detailRow->addWidget(m_diagramPanel);
     row->addWidget(m_detailPanel, 1);
     return content;
@@ -260,8 +227,11 @@ void ProjectionView::openOutputWindow()
     m_controller->syncOutputModel();
     m_controller->outputModel().setIsOutputWindowOpen(true);
     auto* window = new ProjectionOutputWindow(m_controller->outputModel(),
-                                              m_controller->notifications(), this->window());
+                                              m_controller->notifications(), this->window(),
+                                              &m_controller->persistence());
     m_controller->setOutputWindow(window);
+    // A layout chosen while no window was open takes effect now, not at the next change.
+    m_controller->syncOutputDisplayMode();
     window->show();
     window->raise();
     window->activateWindow();
@@ -294,67 +264,32 @@ void ProjectionView::layoutPanels()
     m_diagramPanel->setFixedWidth(int(std::round(projectionDiagramPanelWidth(detailWidth))));
 }
 
-// What is projected: the one chosen list by name, the number of lists, or the screen's name.
-QString ProjectionView::projectionTitle() const
-{
-    const ProjectionViewController& c = *m_controller;
-    const QSet<QUuid>& selected = c.selectedLists();
-    if (selected.size() == 1)
-        for (const ProductionList& list : c.availableLists())
-            if (list.id == *selected.begin())
-                return localizedAppFormat(QStringLiteral("projection.titulo.con.nombre"),
-                                          {list.name});
-    if (selected.size() >= 2)
-        return localizedAppFormat(QStringLiteral("projection.titulo.n.listas"),
-                                  {qint64(selected.size())});
-    const std::optional<ProductionList>& list =
-        c.inputs().productionList ? c.inputs().productionList : c.selectedList();
-    return list ? localizedAppFormat(QStringLiteral("projection.titulo.con.nombre"), {list->name})
-                : text(QStringLiteral("projection.modo"));
-}
-
 void ProjectionView::refresh()
 {
     m_refreshing = true;
     ProjectionViewController& c = *m_controller;
-    m_title->setText(projectionTitle());
-    m_showLinkedDiagram->setChecked(c.showLinkedDiagram());
-    m_animateDiagramSteps->setVisible(c.showLinkedDiagram());
-    m_animateDiagramSteps->setChecked(c.animateDiagramSteps());
-    m_showFilters->setChecked(c.showFilters());
-    m_outputWindowButton->setIcon(uiSymbolIcon(c.outputWindow()
-                                                   ? QStringLiteral("rectangle.on.rectangle.fill")
-                                                   : QStringLiteral("rectangle.on.rectangle")));
-    m_outputWindowButton->setToolTip(text(
-        c.outputWindow() ? QStringLiteral("production.cerrar.ventana.para.jugadores")
-                         : QStringLiteral("production.abrir.espejo.para.jugadores.mismo.contenido.que.")));
-    m_outputWindowButton->setAccessibleName(m_outputWindowButton->toolTip());
-    // Without an icon for the symbol the button names its action.
-    m_outputWindowButton->setText(m_outputWindowButton->icon().isNull()
-                                      ? text(c.outputWindow()
-                                                 ? QStringLiteral("production.cerrar.ventana.para.jugadores")
-                                                 : QStringLiteral("projection.ventana.jugadores"))
-                                      : QString());
-    m_outputLayout->setCurrentIndex(
-        m_outputLayout->findData(outputLayoutModeRawValue(c.outputLayoutMode())));
+    m_header->refresh();
     const bool picking = !c.inputs().productionList && !c.selectedList();
     m_body->setCurrentIndex(picking ? 0 : 1);
-    if (m_productions->count() != c.availableProductions().size() + 1) {
+    if (m_offeredProductions != c.availableProductions()) {
+        m_offeredProductions = c.availableProductions();
         m_productions->clear();
         m_productions->addItem(text(QStringLiteral("production.selecciona.una.produccion.2")),
                                QString());
-        for (const ProductionFileItem& item : c.availableProductions())
+        for (const ProductionFileItem& item : m_offeredProductions)
             m_productions->addItem(item.name, item.id);
     }
+    const bool loading = c.isLoadingProductions();
+    m_loadingProductions->setVisible(loading);
+    m_noProductions->setVisible(!loading && m_offeredProductions.isEmpty());
+    m_productions->setVisible(!loading && !m_offeredProductions.isEmpty());
     m_productions->setCurrentIndex(std::max(0, m_productions->findData(c.selectedProductionFileId())));
     m_listsPanel->refresh();
     m_clipList->refresh();
     AppStatePlayer* player = c.player();
     m_surface->setPlayer(player ? player->mediaPlayer() : nullptr);
-    m_videoNote->setText(c.videoLoadIssue() ? c.videoLoadIssue()->clipLabel + QStringLiteral(" — ")
-                                                  + c.videoLoadIssue()->filename
-                                            : QString());
-    m_diagramName->setText(c.cachedLinkedDiagram() ? c.cachedLinkedDiagram()->play.name : QString());
+    m_playbackPages->refresh();
+    refreshDiagramPanel();
     refreshControls();
     layoutPanels();
     m_refreshing = false;
@@ -383,4 +318,46 @@ void ProjectionView::refreshControls()
     state.canGoNextClip = c.canGoNextClip();
     state.isSlowMotionHalf = c.isSlowMotionHalf();
     m_controls->setState(state);
+}
+
+// The linked play beside the video, on the output model's playback and step, so the players'
+// window shows the same step. A new clip gets a fresh panel.
+void ProjectionView::refreshDiagramPanel()
+{
+    ProjectionViewController& c = *m_controller;
+    const std::optional<ProjectionViewController::LinkedDiagramContext>& context =
+        c.cachedLinkedDiagram();
+    if (!c.showLinkedDiagram() || !context) {
+        delete m_diagramView;
+        m_diagramView = nullptr;
+        return;
+    }
+    if (m_diagramView && m_diagramClipItemId == context->clipItemId) {
+        if (!(m_diagramPlay == context->play)) {
+            m_diagramPlay = context->play;
+            m_diagramView->setPlay(context->document, context->play);
+        }
+    } else {
+        delete m_diagramView;
+        ProjectionOutputModel& model = c.outputModel();
+        UiBinding<int> stepIndex{[&model] { return model.diagramStepIndex(); },
+                                 [&model](int index) { model.setDiagramStepIndex(index); }};
+        m_diagramView = new PlayDiagramProjectionView(
+            context->document, context->play, PlayDiagramProjectionView::Layout::embedded,
+            &model.diagramPlayback(), std::move(stepIndex), m_diagramPanel);
+        m_diagramClipItemId = context->clipItemId;
+        m_diagramPlay = context->play;
+        m_diagramPanel->layout()->addWidget(m_diagramView);
+        m_diagramView->onStartDiagramDrawing = [&c] { c.pauseForDrawing(); };
+        m_diagramView->onCurrentDiagramStrokeChanged = [&c](const ProjectionStroke& stroke) {
+            c.outputModel().setCurrentDiagramDrawingStroke(stroke);
+        };
+        m_diagramView->show();
+    }
+    // Drawing over the play as over the video, into the strokes the players' window mirrors.
+    m_diagramView->setDiagramDrawing(
+        c.isDrawModeActive() && c.isLinkedDiagramDrawable(),
+        {[&c] { return c.diagramDrawingStrokes(); },
+         [&c](ProjectionStrokes strokes) { c.setDiagramDrawingStrokes(strokes); }});
+    m_diagramView->setAutoPlayAnimation(c.animateDiagramSteps());
 }

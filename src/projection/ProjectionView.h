@@ -1,5 +1,6 @@
 #pragma once
 
+#include "projection/ProjectionHeader.h"
 #include "projection/ProjectionViewController.h"
 
 #include <QHash>
@@ -7,15 +8,16 @@
 #include <QSet>
 #include <QWidget>
 
+class PlayDiagramProjectionView;
 class PlayerSurface;
 class ProjectionClipListPane;
 class ProjectionPlaybackControls;
+class ProjectionPlaybackPages;
 class ProjectionListsPanel;
 class ProjectionKeyMonitor;
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPushButton;
+class QProgressBar;
 class QStackedWidget;
 
 // The list panel's and the diagram panel's widths for the widths available to them.
@@ -23,17 +25,23 @@ double projectionListPanelWidth(double availableWidth);
 double projectionDiagramPanelWidth(double detailWidth);
 
 // The projection screen: a thin frame over its controller with the header, the picker and the
-// main area at their widths: the clip list, the current video and the linked diagram. The controller appears with the screen's first
-// showing and goes away with the screen.
+// main area at their widths: the clip list, the playback area and the linked diagram. The
+// controller appears with the screen's first showing and goes away with the screen.
 class ProjectionView : public QWidget {
     Q_OBJECT
 public:
     ProjectionView(ProjectionScreenInputs inputs, ProjectionServices services,
                    QWidget* parent = nullptr);
+    ProjectionView(ProjectionScreenInputs inputs, ProjectionServices services,
+                   const ProjectionHeaderButtons& headerButtons, QWidget* parent = nullptr);
     ~ProjectionView() override;
 
     ProjectionViewController& controller() { return *m_controller; }
     ProjectionKeyMonitor& keyMonitor() { return *m_keyMonitor; }
+    ProjectionHeader* header() const { return m_header; }
+    ProjectionPlaybackPages* playbackPages() const { return m_playbackPages; }
+    // The linked play beside the video while it is shown; none otherwise.
+    PlayDiagramProjectionView* diagramView() const { return m_diagramView; }
     // The players' window: opened while none is open, else closed.
     void toggleOutputWindow();
     void openOutputWindow();
@@ -43,33 +51,32 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* makeHeader();
     QWidget* makePicker();
     QWidget* makeMainContent();
     void refresh();
-    QString projectionTitle() const;
     void layoutPanels();
     void refreshControls();
+    void refreshDiagramPanel();
 
     ProjectionViewController* m_controller = nullptr;
     ProjectionKeyMonitor* m_keyMonitor = nullptr;
     bool m_appeared = false;
     bool m_refreshing = false;
-    QLabel* m_title = nullptr;
-    QCheckBox* m_showLinkedDiagram = nullptr;
-    QCheckBox* m_animateDiagramSteps = nullptr;
-    QCheckBox* m_showFilters = nullptr;
-    QComboBox* m_outputLayout = nullptr;
-    QPushButton* m_outputWindowButton = nullptr;
+    ProjectionHeader* m_header = nullptr;
     QStackedWidget* m_body = nullptr;
     QComboBox* m_productions = nullptr;
+    QProgressBar* m_loadingProductions = nullptr;
+    QLabel* m_noProductions = nullptr;
+    QList<ProductionFileItem> m_offeredProductions;
     QWidget* m_listPanel = nullptr;
     ProjectionListsPanel* m_listsPanel = nullptr;
     ProjectionClipListPane* m_clipList = nullptr;
     QWidget* m_detailPanel = nullptr;
     PlayerSurface* m_surface = nullptr;
-    QLabel* m_videoNote = nullptr;
     ProjectionPlaybackControls* m_controls = nullptr;
+    ProjectionPlaybackPages* m_playbackPages = nullptr;
     QWidget* m_diagramPanel = nullptr;
-    QLabel* m_diagramName = nullptr;
+    PlayDiagramProjectionView* m_diagramView = nullptr;
+    QUuid m_diagramClipItemId;
+    Play m_diagramPlay;
 };

@@ -204,6 +204,17 @@ public:
     void setOutputWindow(QWidget* window);
     QWidget* outputWindow() const { return m_outputWindow; }
 
+    // --- Missing videos (ProjectionViewMedia.cpp) ----------------------------------------------
+    // The missing-video panel's relink: the caller relinks that video, or opens its check.
+    void relinkVideo(const ClipVideoLoadIssue& issue);
+    bool canRelinkVideo(const ClipVideoLoadIssue& issue) const;
+    // The caller's media list as it is now; a change of its ids runs handleMediaItemsChange.
+    void setMediaItems(const QList<Media>& media);
+    void handleMediaItemsChange();
+    void handleVideoResolutionRevisionChange();
+    void retryAfterVideoRelink();
+    PersistenceManager& persistence() const { return *m_services.persistence; }
+
     // --- The player and its video (ProjectionViewPlayer.cpp) -----------------------------------
     void configurePlayerForFilteredItems();
     std::optional<QUrl> resolveClipVideoURL(const ProductionItem& item) const;

@@ -80,8 +80,10 @@ void ProjectionViewController::playClip(int index)
     m_videoLoadIssue.reset();
     m_staticSlideClock.stop();
     const qint64 startMs = clipStartMs(item);
-    // The same clip only when it is the same item: after a re-sort an old index names another.
-    if (target == m_currentClipIndex && m_currentClipItemId == item.id) {
+    // The same clip only when it is the same item (after a re-sort an old index names another)
+    // and its video is the one loaded (after a relink it is not yet).
+    if (target == m_currentClipIndex && m_currentClipItemId == item.id
+        && m_activeProjectionVideoURL == url) {
         if (m_isPlayingClip) {
             pausePlayback();
         }

@@ -123,6 +123,14 @@ const QHash<QString, QString>& symbolTable()
         {"rectangle", "draw-rectangle"},
         {"arrow.up.left.and.arrow.down.right", "tool-pointer"},
         {"arrow.triangle.2.circlepath", "view-refresh"},
+        // The projection header.
+        {"arrow.trianglehead.2.clockwise", "media-playlist-repeat"},
+        {"sidebar.leading", "sidebar-collapse-left"},
+        {"rectangle.leadinghalf.filled", "sidebar-expand-left"},
+        {"rectangle.on.rectangle", "window-new"},
+        {"rectangle.on.rectangle.fill", "window-duplicate"},
+        {"rectangle.split.2x1", "view-split-left-right"},
+        {"video.slash", "camera-off"},
         // The export sheet's summary.
         {"aspectratio", "zoom-fit-best"},
         // The diagram export's format cards and options.

@@ -9,25 +9,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-Play playWithSteps(int count)
-{
-    Play play;
-    play.id = QUuid::createUuid();
-    play.name = QStringLiteral("Cuernos");
-    for (int i = 0; i < count; ++i)
-        play.steps.append(PlayStep{});
-    return play;
-}
-
-} // namespace
-
 TEST(ProjectionOutputModel, SetDiagramRestartsPlaybackOnlyForAnotherClip)
 {
     ProjectionOutputModel model;
     const PlaybookDocument document = PlaybookDocument::create(QStringLiteral("Ataques"));
-    const Play play = playWithSteps(3);
+    const Play play = playOfEmptySteps(3);
     const QUuid clip = QUuid::createUuid();
     struct Case {
         std::optional<QUuid> before;
@@ -55,11 +41,11 @@ TEST(ProjectionOutputModel, ShowingAndClearingTheDiagram)
 {
     ProjectionOutputModel model;
     const PlaybookDocument document = PlaybookDocument::create(QStringLiteral("Ataques"));
-    model.setDiagram(document, playWithSteps(0), QUuid::createUuid());
+    model.setDiagram(document, playOfEmptySteps(0), QUuid::createUuid());
     EXPECT_FALSE(model.canShowDiagram()); // a play without steps
     model.updateDisplayMode(true);
     EXPECT_EQ(model.displayMode(), ProjectionOutputModel::DisplayMode::video);
-    model.setDiagram(document, playWithSteps(2), QUuid::createUuid());
+    model.setDiagram(document, playOfEmptySteps(2), QUuid::createUuid());
     model.updateDisplayMode(true);
     EXPECT_EQ(model.displayMode(), ProjectionOutputModel::DisplayMode::videoAndDiagram);
     const ProjectionStrokes strokes{{QPointF(0, 0), QPointF(1, 1)}};
@@ -79,7 +65,7 @@ protected:
     {
         ProjectionTest::SetUp();
         playbook = PlaybookDocument::create(QStringLiteral("Ataques"));
-        play = playWithSteps(3);
+        play = playOfEmptySteps(3);
         playbook.plays = {play};
         ASSERT_TRUE(store->savePlaybook(playbook));
         state->listEditor().linkPlayToProductionItem(list.id, list.items[1].id, playbook.id,

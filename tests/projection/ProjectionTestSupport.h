@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/PlayStep.h"
 #include "projection/ProjectionViewController.h"
 #include "state/ProductionListsFixture.h"
 #include "support/FakeAppStatePlayer.h"
