@@ -7,7 +7,8 @@
 //  - an envelope holding 16 MiB of snapshotJSON (all double quotes, so twice that escaped)
 //    decoded, against one parseJsonDocument of its bytes;
 //  - that envelope sent by the layer to the tablet simulator, which reports its digest.
-// "stall_ms" is the longest the main loop went without running a 1 ms timer during the work
+// "stall_ms" is the longest the main loop went without running a 1 ms timer during the work,
+// "busy_ms" the most processor time the main thread spent in one such gap
 // (QM_STALL_TRACE prints each long one, see TransferBenchSupport.h).
 // The service's own benches are in TransferServiceBench.
 
@@ -84,7 +85,7 @@ void BM_ResourceThroughPeerLayer(benchmark::State& state)
         return;
     }
     const QString path = productionFile(pair.folder);
-    qint64 stall = 0;
+    StallRecord stalls;
     for (auto _ : state) {
         StallProbe probe;
         bool done = false;
@@ -95,9 +96,9 @@ void BM_ResourceThroughPeerLayer(benchmark::State& state)
                                            state.SkipWithError(qPrintable(*error));
                                    });
         waitFor([&] { return done; });
-        stall = qMax(stall, probe.longestMs());
+        stalls.add(probe);
     }
-    state.counters["stall_ms"] = double(stall);
+    stalls.report(state);
     state.SetBytesProcessed(state.iterations() * kBytes);
 }
 BENCHMARK(BM_ResourceThroughPeerLayer)
@@ -127,7 +128,7 @@ void BM_DecodeSnapshotEnvelopeOffMainThread(benchmark::State& state)
 {
     const QByteArray bytes = snapshotEnvelope();
     QObject receiver;
-    qint64 stall = 0;
+    StallRecord stalls;
     for (auto _ : state) {
         StallProbe probe;
         std::optional<TransferReceipt> receipt;
@@ -135,9 +136,9 @@ void BM_DecodeSnapshotEnvelopeOffMainThread(benchmark::State& state)
                                              [&](TransferReceipt r) { receipt = std::move(r); });
         waitFor([&] { return receipt.has_value(); });
         benchmark::DoNotOptimize(receipt->envelope->payload->snapshotJSON->size());
-        stall = qMax(stall, probe.longestMs());
+        stalls.add(probe);
     }
-    state.counters["stall_ms"] = double(stall);
+    stalls.report(state);
 }
 BENCHMARK(BM_DecodeSnapshotEnvelopeOffMainThread)
     ->Iterations(10)
@@ -153,7 +154,7 @@ void BM_SnapshotEnvelopeThroughPeerLayer(benchmark::State& state)
         return;
     }
     const QByteArray bytes = snapshotEnvelope();
-    qint64 stall = 0;
+    StallRecord stalls;
     for (auto _ : state) {
         StallProbe probe;
         const qsizetype before = pair.tablet.count(QStringLiteral("data "));
@@ -162,9 +163,9 @@ void BM_SnapshotEnvelopeThroughPeerLayer(benchmark::State& state)
             return;
         }
         waitFor([&] { return pair.tablet.count(QStringLiteral("data ")) > before; });
-        stall = qMax(stall, probe.longestMs());
+        stalls.add(probe);
     }
-    state.counters["stall_ms"] = double(stall);
+    stalls.report(state);
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_SnapshotEnvelopeThroughPeerLayer)

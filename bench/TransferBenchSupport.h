@@ -34,7 +34,9 @@ inline double clockSeconds(clockid_t clock)
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// The longest gap between two runs of a 1 ms timer while it lives. With QM_STALL_TRACE set,
+// The longest gap between two runs of a 1 ms timer while it lives, and the most processor time
+// the main thread spent in one gap: on a loaded machine a gap is mostly waiting for a processor,
+// the busy time is what the code itself held the loop for. With QM_STALL_TRACE set,
 // every gap of 8 ms or more is printed with its CLOCK_MONOTONIC end, to be lined up with
 // `perf record -k CLOCK_MONOTONIC`, and the main thread's processor time in it.
 class StallProbe {
@@ -49,19 +51,38 @@ public:
             if (gap >= 8 && m_trace)
                 std::fprintf(stderr, "STALL %lld ms ending %.6f, %.1f ms of it on a processor\n",
                              qlonglong(gap), clockSeconds(CLOCK_MONOTONIC), (cpu - m_cpu) * 1e3);
+            m_busiestMs = qMax(m_busiestMs, (cpu - m_cpu) * 1e3);
             m_cpu = cpu;
             m_longestMs = qMax(m_longestMs, gap);
         });
         m_timer.start(1);
     }
     qint64 longestMs() const { return m_longestMs; }
+    double busiestMs() const { return m_busiestMs; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_longestMs = 0;
+    double m_busiestMs = 0;
     double m_cpu = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
     bool m_trace = qEnvironmentVariableIsSet("QM_STALL_TRACE");
+};
+
+// The worst of every iteration's probe, reported as the bench's counters.
+struct StallRecord {
+    qint64 stallMs = 0;
+    double busyMs = 0;
+    void add(const StallProbe& probe)
+    {
+        stallMs = qMax(stallMs, probe.longestMs());
+        busyMs = qMax(busyMs, probe.busiestMs());
+    }
+    void report(benchmark::State& state) const
+    {
+        state.counters["stall_ms"] = double(stallMs);
+        state.counters["busy_ms"] = busyMs;
+    }
 };
 
 // Turns the loop as the application's does, waiting for events. (QTest::qWaitFor sleeps 10 ms
@@ -208,15 +229,15 @@ inline void sendThroughBareTlsSocket(benchmark::State& state, const QByteArray& 
     qint64 answers = 0;
     QObject::connect(&client, &QSslSocket::readyRead, &client,
                      [&] { answers += client.readAll().size(); });
-    qint64 stall = 0;
+    StallRecord stalls;
     for (auto _ : state) {
         StallProbe probe;
         const qint64 before = answers;
         client.write(bytes);
         waitFor([&] { return answers > before; });
-        stall = qMax(stall, probe.longestMs());
+        stalls.add(probe);
     }
-    state.counters["stall_ms"] = double(stall);
+    stalls.report(state);
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 

@@ -6,7 +6,8 @@
 //    enviadas a …", against the same bytes through a bare TLS socket in the same run;
 //  - an analysis offer answered with 500 analyses in the store: with no conflict, until the
 //    tablet has offerAccepted; with one by video name, until the conflict prompt is published.
-// "stall_ms" is the longest the main loop went without running a 1 ms timer during the work.
+// "stall_ms" is the longest the main loop went without running a 1 ms timer during the work,
+// "busy_ms" the most processor time the main thread spent in one such gap.
 
 #include "TransferBenchSupport.h"
 
@@ -143,7 +144,7 @@ void BM_AnalysisFromTabletReachesTheBanner(benchmark::State& state)
             banner->show();
         }
     });
-    qint64 stall = 0;
+    StallRecord stalls;
     for (auto _ : state) {
         StallProbe probe;
         QElapsedTimer clock;
@@ -154,7 +155,7 @@ void BM_AnalysisFromTabletReachesTheBanner(benchmark::State& state)
             return;
         }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        stall = qMax(stall, probe.longestMs());
+        stalls.add(probe);
         const auto received = rig.service->receivedAnalysis();
         if (received->analysisData != analysis ||
             received->suggestedVideoFilename != QStringLiteral("Final.mp4")) {
@@ -165,7 +166,7 @@ void BM_AnalysisFromTabletReachesTheBanner(benchmark::State& state)
         banner = nullptr;
         rig.service->clearReceivedAnalysis();
     }
-    state.counters["stall_ms"] = double(stall);
+    stalls.report(state);
     state.SetBytesProcessed(state.iterations() * analysis.size());
 }
 BENCHMARK(BM_AnalysisFromTabletReachesTheBanner)
@@ -264,7 +265,7 @@ void BM_ProductionToTabletThroughService(benchmark::State& state)
         state.SkipWithError(qPrintable(rig.service->lastTransferStatus().value_or(QString())));
         return;
     }
-    qint64 stall = 0;
+    StallRecord stalls;
     for (auto _ : state) {
         StallProbe probe;
         QElapsedTimer clock;
@@ -274,9 +275,9 @@ void BM_ProductionToTabletThroughService(benchmark::State& state)
             return;
         }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        stall = qMax(stall, probe.longestMs());
+        stalls.add(probe);
     }
-    state.counters["stall_ms"] = double(stall);
+    stalls.report(state);
     state.SetBytesProcessed(state.iterations() * production.package.size());
 }
 BENCHMARK(BM_ProductionToTabletThroughService)
@@ -337,7 +338,7 @@ void BM_OfferConflictCheckWith500Analyses(benchmark::State& state)
                                       : QStringLiteral("Partido nuevo.mp4");
     const auto tablet = rig.invitingTablet(
         Protocol::Envelope::make(Protocol::MessageType::analysisOffer, offer).encode());
-    qint64 stall = 0;
+    StallRecord stalls;
     for (auto _ : state) {
         StallProbe probe;
         const qsizetype before = tablet->count(QStringLiteral("message "), u"offerAccepted"_qs);
@@ -354,11 +355,11 @@ void BM_OfferConflictCheckWith500Analyses(benchmark::State& state)
             return;
         }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        stall = qMax(stall, probe.longestMs());
+        stalls.add(probe);
         if (conflicting)
             rig.service->respondToConflict(false);
     }
-    state.counters["stall_ms"] = double(stall);
+    stalls.report(state);
 }
 BENCHMARK(BM_OfferConflictCheckWith500Analyses)
     ->Arg(0)

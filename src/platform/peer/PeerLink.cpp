@@ -61,14 +61,31 @@ PeerLink::PeerLink(QSslSocket* socket, const PeerIdentity& identity,
             m_socket->ignoreSslErrors();
     });
     connect(m_socket, &QSslSocket::encrypted, this, &PeerLink::handleEncrypted);
-    connect(m_socket, &QSslSocket::readyRead, this, &PeerLink::handleReadyRead);
+    // The socket announces every record it decrypts, several in one turn: the reading is done
+    // once per turn, from a timer of no delay, so that its budget holds for the turn.
+    connect(m_socket, &QSslSocket::readyRead, &m_readTimer, qOverload<>(&QTimer::start));
     connect(m_socket, &QSslSocket::disconnected, this, &PeerLink::handleDisconnected);
-    connect(m_socket, &QSslSocket::errorOccurred, this, &PeerLink::fail);
-    // Queued: the socket encrypts what is written meanwhile in the same call, so a sender refilling
-    // at once would have it encrypt everything it paces in one turn of the loop.
-    connect(m_socket, &QSslSocket::bytesWritten, this, &PeerLink::handleBytesWritten,
-            Qt::QueuedConnection);
-    connect(m_socket, &QSslSocket::encryptedBytesWritten, this, &PeerLink::handleBytesWritten);
+    // The peer closing is announced as an error before the disconnection: it ends the link
+    // the same way, after what it sent.
+    connect(m_socket, &QSslSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError error) {
+                if (error == QAbstractSocket::RemoteHostClosedError)
+                    handleDisconnected();
+                else
+                    fail();
+            });
+    // Refilled from a timer of no delay, not at once nor by a queued call: the socket encrypts
+    // what is written meanwhile in the same call, and queued calls that queue the next one would
+    // run back to back in one turn of the loop, ahead of its timers and input.
+    m_refillTimer.setSingleShot(true);
+    m_refillTimer.setInterval(0);
+    m_readTimer.setSingleShot(true);
+    m_readTimer.setInterval(0);
+    connect(&m_readTimer, &QTimer::timeout, this, &PeerLink::handleReadyRead);
+    connect(&m_refillTimer, &QTimer::timeout, this, &PeerLink::handleBytesWritten);
+    connect(m_socket, &QSslSocket::bytesWritten, &m_refillTimer, qOverload<>(&QTimer::start));
+    connect(m_socket, &QSslSocket::encryptedBytesWritten, &m_refillTimer,
+            qOverload<>(&QTimer::start));
 
     m_helloTimer.setSingleShot(true);
     connect(&m_helloTimer, &QTimer::timeout, this, &PeerLink::fail);
@@ -114,7 +131,9 @@ void PeerLink::handleReadyRead()
     qint64 budget = 1024 * 1024;
     while (m_phase != Phase::closed && m_socket->bytesAvailable() > 0) {
         if (budget <= 0 && !m_draining) {
-            QMetaObject::invokeMethod(this, &PeerLink::handleReadyRead, Qt::QueuedConnection);
+            // Again in the next turn, not by a queued call: those would follow each other
+            // within one turn.
+            m_readTimer.start();
             return;
         }
         const QByteArray bytes =
@@ -122,10 +141,20 @@ void PeerLink::handleReadyRead()
         if (bytes.isEmpty())
             break;
         budget -= bytes.size();
+        const bool hadHeader = m_reader.hasHeader();
         const auto status = m_reader.take(bytes);
         if (status == PeerFrameReader::Status::error) {
             fail();
             return;
+        }
+        // A frame the phase does not allow ends the link on its header, before its payload.
+        if (!hadHeader && m_reader.hasHeader()) {
+            if (!isAllowed(m_reader.type())) {
+                fail();
+                return;
+            }
+            if (status == PeerFrameReader::Status::needMore)
+                m_reader.reservePayload();
         }
         if (status == PeerFrameReader::Status::frame) {
             const PeerFrameType type = m_reader.type();
@@ -137,29 +166,36 @@ void PeerLink::handleReadyRead()
     }
 }
 
+bool PeerLink::isAllowed(PeerFrameType type) const
+{
+    if (type == PeerFrameType::bye || type == PeerFrameType::ping)
+        return true;
+    switch (m_phase) {
+    case Phase::handshaking:
+        return type == PeerFrameType::linkHello;
+    case Phase::invitation:
+        return type == PeerFrameType::invite || type == PeerFrameType::inviteReply;
+    case Phase::session:
+        return type != PeerFrameType::linkHello && type != PeerFrameType::invite &&
+               type != PeerFrameType::inviteReply;
+    case Phase::closed:
+        return true;
+    }
+    return false;
+}
+
 bool PeerLink::handleFrame(PeerFrameType type, const QByteArray& payload)
 {
     if (type == PeerFrameType::bye) {
         fail();
         return true;
     }
-    if (type == PeerFrameType::ping)
+    if (type == PeerFrameType::ping || m_phase == Phase::closed)
         return true;
-    switch (m_phase) {
-    case Phase::handshaking:
-        return type == PeerFrameType::linkHello && handleHello(payload);
-    case Phase::invitation:
-        if (type != PeerFrameType::invite && type != PeerFrameType::inviteReply)
-            return false;
-        break;
-    case Phase::session:
-        if (type == PeerFrameType::linkHello || type == PeerFrameType::invite ||
-            type == PeerFrameType::inviteReply)
-            return false;
-        break;
-    case Phase::closed:
-        return true;
-    }
+    if (!isAllowed(type))
+        return false;
+    if (m_phase == Phase::handshaking)
+        return handleHello(payload);
     emit frameReceived(type, payload);
     return true;
 }
@@ -275,6 +311,8 @@ void PeerLink::stop()
     m_helloTimer.stop();
     m_pingTimer.stop();
     m_silenceTimer.stop();
+    m_refillTimer.stop();
+    m_readTimer.stop();
 }
 
 void PeerLink::handleDisconnected()

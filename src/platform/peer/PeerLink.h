@@ -62,6 +62,7 @@ private:
     void handleEncrypted();
     void handleReadyRead();
     void handleDisconnected();
+    bool isAllowed(PeerFrameType type) const;
     bool handleFrame(PeerFrameType type, const QByteArray& payload);
     bool handleHello(const QByteArray& payload);
     void handleBytesWritten();
@@ -78,6 +79,8 @@ private:
     QTimer m_helloTimer;
     QTimer m_pingTimer;
     QTimer m_silenceTimer;
+    QTimer m_refillTimer;
+    QTimer m_readTimer;
     QString m_ownName;
     bool m_draining = false;
     // Frame parts not yet given to the socket, the first one from m_queuedOffset on.
