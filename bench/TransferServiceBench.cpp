@@ -3,7 +3,8 @@
 // its banner) and the tablet simulator as another process on 127.0.0.1:
 //  - a 16 MiB analysis sent by the tablet, from its send until the banner is on screen;
 //  - a production whose package is 16 MiB sent to the tablet, from the press until "Listas
-//    enviadas a …", against the same bytes through a bare TLS socket in the same run;
+//    enviadas a …", against the same bytes through a bare TLS socket in the same run, and the
+//    two steps of the send that no socket does: building the package and counting its lists;
 //  - an analysis offer answered with 500 analyses in the store: with no conflict, until the
 //    tablet has offerAccepted; with one by video name, until the conflict prompt is published.
 // "stall_ms" is the longest the main loop went without running a 1 ms timer during the work,
@@ -284,6 +285,31 @@ BENCHMARK(BM_ProductionToTabletThroughService)
     ->Iterations(kIterations)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// Where the send's time goes besides the wire, in the same run: the package built from the
+// lists, then read back for its list count (both on a worker).
+void BM_ProductionPackageBuilt(benchmark::State& state)
+{
+    const LargeProduction& production = largeProduction();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PersistenceManager::buildIPadProductionPackage(production.snapshot));
+}
+BENCHMARK(BM_ProductionPackageBuilt)
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_ProductionPackageListsCounted(benchmark::State& state)
+{
+    const LargeProduction& production = largeProduction();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            QuillmereWiFiTransferService::packageListCount(production.package));
+}
+BENCHMARK(BM_ProductionPackageListsCounted)
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_SameProductionBytesThroughBareTlsSocket(benchmark::State& state)
 {

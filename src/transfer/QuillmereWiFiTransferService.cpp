@@ -2,6 +2,7 @@
 
 #include "transfer/TransferEnvelopeReceipt.h"
 #include "transfer/TransferFailure.h"
+#include "transfer/WiFiStoredAnalysisIndex.h"
 
 #include "model/JsonCoding.h"
 #include "platform/peer/PeerAdvertiser.h"
@@ -51,19 +52,7 @@ QString describe(const TransferSendError& error)
         return *text;
     return QStringLiteral("cancelado");
 }
-
-// Case-insensitive without locale; composed and decomposed forms are one.
-QString comparable(const QString& text)
-{
-    return text.normalized(QString::NormalizationForm_C).toCaseFolded();
-}
 } // namespace
-
-// What the store holds that an offer could clash with, read on a worker.
-struct QuillmereWiFiTransferService::StoredAnalysis {
-    bool sameMedia = false;
-    std::optional<QString> sameVideoFilename; // as stored
-};
 
 struct QuillmereWiFiTransferService::Incoming {
     PeerId peer;
@@ -74,30 +63,6 @@ struct QuillmereWiFiTransferService::Incoming {
     std::optional<QString> videoFilename;
     StoredAnalysis stored;
 };
-
-// The two tests of the conflict rule that read the store: the same media id, else the first
-// stored analysis of the same video file name. Runs on a worker.
-QuillmereWiFiTransferService::StoredAnalysis
-QuillmereWiFiTransferService::lookUpStoredAnalysis(PersistenceManager& store,
-                                                   const Protocol::Payload& payload)
-{
-    StoredAnalysis found;
-    if (payload.mediaId && store.hasAnalysisFile(*payload.mediaId)) {
-        found.sameMedia = true;
-        return found;
-    }
-    const QString offered = payload.videoFilename.value_or(QString()).trimmed();
-    if (offered.isEmpty())
-        return found;
-    const QString wanted = comparable(offered);
-    for (const AnalysisFileSummary& summary : store.listAnalysisFiles()) {
-        if (comparable(summary.videoFilename) == wanted) {
-            found.sameVideoFilename = summary.videoFilename;
-            break;
-        }
-    }
-    return found;
-}
 
 // One wait for a peer to connect on one session, ended once: by the connection or by its own
 // timer. A newer wait is another object, so an older timer never reaches it.
@@ -336,6 +301,8 @@ QuillmereWiFiTransferService::QuillmereWiFiTransferService(Dependencies dependen
       m_listenAddress(std::move(dependencies.listenAddress)), m_timings(dependencies.timings),
       m_titles(std::move(dependencies.titles))
 {
+    if (m_persistence)
+        m_storedAnalyses = std::make_unique<WiFiStoredAnalysisIndex>(*m_persistence);
 }
 
 QuillmereWiFiTransferService::~QuillmereWiFiTransferService()
@@ -393,6 +360,9 @@ void QuillmereWiFiTransferService::startListening()
         setLastTransferStatus(QStringLiteral("No se pudo anunciar en la red local: ") + text);
     });
     m_listening = true;
+    // The analyses are read once before a tablet offers one.
+    if (m_storedAnalyses)
+        m_workers.start([index = m_storedAnalyses.get()] { index->warmUp(); });
     m_advertiser->start(kServiceType, {{QStringLiteral("role"), QStringLiteral("mac")},
                                        {QStringLiteral("app"), QStringLiteral("quillmere")}});
     if (m_listening)
@@ -594,10 +564,10 @@ void QuillmereWiFiTransferService::handleListenerData(const QByteArray& data, co
     const quint64 sequence = m_nextIncoming++;
     m_incoming.emplace(sequence, incoming);
     const WiFiAnalysisVideoFilename reader = m_videoFilename;
-    PersistenceManager* store = m_persistence;
+    WiFiStoredAnalysisIndex* stored = m_storedAnalyses.get();
     runOnWorker<std::shared_ptr<Incoming>>(
         m_workers, this,
-        [data, reader, store, incoming]() {
+        [data, reader, stored, incoming]() {
             // Only this worker touches the record until it is handed back.
             incoming->receipt = classifyReceivedMessage(data);
             if (incoming->receipt.action != TransferReceipt::Action::handle)
@@ -613,9 +583,15 @@ void QuillmereWiFiTransferService::handleListenerData(const QByteArray& data, co
                 if (reader && bytes && !bytes->isEmpty() &&
                     bytes->size() <= kTransferMaximumDocumentBytes)
                     incoming->videoFilename = reader(*bytes);
-            } else if (envelope.messageType == Protocol::MessageType::analysisOffer && store &&
+            } else if (envelope.messageType == Protocol::MessageType::analysisOffer && stored &&
                        envelope.payload) {
-                incoming->stored = lookUpStoredAnalysis(*store, *envelope.payload);
+                // The two tests of the conflict rule that read the store.
+                const QString offered =
+                    envelope.payload->videoFilename.value_or(QString()).trimmed();
+                incoming->stored = stored->lookUp(
+                    envelope.payload->mediaId,
+                    offered.isEmpty() ? std::nullopt
+                                      : std::optional(WiFiStoredAnalysisIndex::comparable(offered)));
             }
             return incoming;
         },

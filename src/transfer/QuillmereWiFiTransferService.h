@@ -4,6 +4,7 @@
 #include "model/WiFiTransferPrompts.h"
 #include "transfer/OrvendaleTransferProtocol.h"
 #include "transfer/TransferEnvelopeSend.h"
+#include "transfer/WiFiStoredAnalysisIndex.h"
 #include "transfer/WiFiTransferTitles.h"
 
 #include "platform/peer/PeerId.h"
@@ -122,7 +123,7 @@ private:
         std::optional<QString> acceptedRenameTitle;
     };
     struct Incoming;
-    struct StoredAnalysis;
+    using StoredAnalysis = WiFiStoredAnalysisIndex::Match;
     class ConnectionWait;
     class ProductionSend;
 
@@ -138,8 +139,6 @@ private:
     void handleAnalysisPayload(const std::optional<OrvendaleTransferProtocol::Payload>& payload,
                                const PeerId& peer, const std::optional<QByteArray>& analysis,
                                const std::optional<QString>& videoFilename);
-    static StoredAnalysis lookUpStoredAnalysis(PersistenceManager& store,
-                                               const OrvendaleTransferProtocol::Payload& payload);
     std::optional<std::pair<QString, QString>>
     analysisConflict(const std::optional<OrvendaleTransferProtocol::Payload>& payload,
                      const StoredAnalysis& stored) const;
@@ -180,5 +179,6 @@ private:
     QPointer<ProductionSend> m_send;
     // Decoding, the store's reads and the send's file; waited for before the service goes, as
     // they use the store and the send's folder.
+    std::unique_ptr<WiFiStoredAnalysisIndex> m_storedAnalyses;
     QThreadPool m_workers;
 };
