@@ -121,6 +121,7 @@ TEST_F(WiFiSendSheetPicturesDisplay, SearchingTwoTabletsSendingFailedAndDone)
     ASSERT_TRUE(progress && status);
     EXPECT_TRUE(progress->isVisible());
     look(sheet, "wifi-send-sheet-searching");
+    const QSize searchingSize = sheet.size();
 
     // A tablet that never answers (nothing listens on its port) and one that takes the lists.
     TabletSimulatorProcess tablet({QStringLiteral("--advertise"), QStringLiteral("--name"),
@@ -136,8 +137,10 @@ TEST_F(WiFiSendSheetPicturesDisplay, SearchingTwoTabletsSendingFailedAndDone)
     QPushButton* ana = sheet.tabletRow(QStringLiteral("iPad de Ana"));
     QPushButton* luis = sheet.tabletRow(QStringLiteral("iPad de Luis"));
     ASSERT_TRUE(ana && luis);
-    EXPECT_TRUE(luis->isVisible() && luis->isEnabled());
     look(sheet, "wifi-send-sheet-two-tablets");
+    EXPECT_TRUE(luis->isVisible() && luis->isEnabled());
+    // Tablets coming do not move the sheet's buttons under the pointer.
+    EXPECT_EQ(sheet.size(), searchingSize);
 
     ana->click();
     ASSERT_TRUE(service->isSendingToiPad());
