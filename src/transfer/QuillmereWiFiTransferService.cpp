@@ -4,7 +4,6 @@
 #include "transfer/TransferFailure.h"
 #include "transfer/WiFiStoredAnalysisIndex.h"
 
-#include "model/JsonCoding.h"
 #include "platform/peer/PeerAdvertiser.h"
 #include "platform/peer/PeerBrowser.h"
 #include "platform/peer/PeerNames.h"
@@ -741,13 +740,90 @@ void QuillmereWiFiTransferService::finishSend(const std::optional<QString>& stat
     setSending(false);
 }
 
+namespace {
+// One pass over JSON text: skips a string from its opening quote, returning the position after
+// its closing one (or `end`).
+const char* skipString(const char* at, const char* end)
+{
+    for (++at; at < end; ++at) {
+        if (*at == '\\')
+            ++at;
+        else if (*at == '"')
+            return at + 1;
+    }
+    return end;
+}
+
+const char* skipSpace(const char* at, const char* end)
+{
+    while (at < end && (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t'))
+        ++at;
+    return at;
+}
+} // namespace
+
 std::optional<int> QuillmereWiFiTransferService::packageListCount(const QByteArray& document)
 {
-    const std::optional<Json> json = parseJsonDocumentIfValid(document);
-    if (!json || !json->is_object())
+    // Counted in one pass over the text rather than parsed: the package was written just before
+    // by the store and may be 16 MiB. Only the top-level object's "manualLists" counts.
+    static const QByteArray key = QByteArrayLiteral("\"manualLists\"");
+    const char* at = skipSpace(document.constBegin(), document.constEnd());
+    const char* const end = document.constEnd();
+    if (at == end || *at != '{')
         return std::nullopt;
-    const auto lists = json->find("manualLists");
-    if (lists == json->end() || !lists->is_array())
-        return std::nullopt;
-    return int(lists->size());
+    int depth = 0;
+    bool keyPosition = false; // at the top level, the next string is a key
+    while (at < end) {
+        const char c = *at;
+        if (c == '"') {
+            const char* after = skipString(at, end);
+            const bool isListsKey = depth == 1 && keyPosition && after - at == key.size() &&
+                                    QByteArrayView(at, after - at) == key;
+            keyPosition = false;
+            at = after;
+            if (!isListsKey)
+                continue;
+            at = skipSpace(at, end);
+            if (at == end || *at != ':')
+                return std::nullopt;
+            at = skipSpace(at + 1, end);
+            if (at == end || *at != '[')
+                return std::nullopt;
+            // The array's own entries: commas at its level, and one more when it is not empty.
+            int entries = 0;
+            int level = 0;
+            for (++at; at < end; ++at) {
+                const char d = *at;
+                if (d == '"') {
+                    if (level == 0 && entries == 0)
+                        entries = 1;
+                    at = skipString(at, end) - 1;
+                } else if (d == '{' || d == '[') {
+                    if (level == 0 && entries == 0)
+                        entries = 1;
+                    ++level;
+                } else if (d == '}' || d == ']') {
+                    if (level == 0)
+                        return entries;
+                    --level;
+                } else if (d == ',' && level == 0) {
+                    ++entries;
+                } else if (level == 0 && entries == 0 && d != ' ' && d != '\n' && d != '\r' &&
+                           d != '\t') {
+                    entries = 1;
+                }
+            }
+            return std::nullopt;
+        }
+        if (c == '{' || c == '[') {
+            ++depth;
+            keyPosition = depth == 1 && c == '{';
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == ',') {
+            keyPosition = depth == 1;
+        }
+        ++at;
+    }
+    return std::nullopt;
 }
