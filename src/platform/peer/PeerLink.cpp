@@ -63,6 +63,9 @@ PeerLink::PeerLink(QSslSocket* socket, const PeerIdentity& identity,
     connect(m_socket, &QSslSocket::encrypted, this, &PeerLink::handleEncrypted);
     // The socket announces every record it decrypts, several in one turn: the reading is done
     // once per turn, from a timer of no delay, so that its budget holds for the turn.
+    m_readTimer.setSingleShot(true);
+    m_readTimer.setInterval(0);
+    connect(&m_readTimer, &QTimer::timeout, this, &PeerLink::handleReadyRead);
     connect(m_socket, &QSslSocket::readyRead, &m_readTimer, qOverload<>(&QTimer::start));
     connect(m_socket, &QSslSocket::disconnected, this, &PeerLink::handleDisconnected);
     // The peer closing is announced as an error before the disconnection: it ends the link
@@ -79,9 +82,6 @@ PeerLink::PeerLink(QSslSocket* socket, const PeerIdentity& identity,
     // run back to back in one turn of the loop, ahead of its timers and input.
     m_refillTimer.setSingleShot(true);
     m_refillTimer.setInterval(0);
-    m_readTimer.setSingleShot(true);
-    m_readTimer.setInterval(0);
-    connect(&m_readTimer, &QTimer::timeout, this, &PeerLink::handleReadyRead);
     connect(&m_refillTimer, &QTimer::timeout, this, &PeerLink::handleBytesWritten);
     connect(m_socket, &QSslSocket::bytesWritten, &m_refillTimer, qOverload<>(&QTimer::start));
     connect(m_socket, &QSslSocket::encryptedBytesWritten, &m_refillTimer,
