@@ -2,8 +2,8 @@
 
 #include "transfer/TransferEnvelopeReceipt.h"
 #include "transfer/TransferFailure.h"
+#include "transfer/WiFiStoredAnalysisIndex.h"
 
-#include "model/JsonCoding.h"
 #include "platform/peer/PeerAdvertiser.h"
 #include "platform/peer/PeerBrowser.h"
 #include "platform/peer/PeerNames.h"
@@ -24,14 +24,14 @@ using Protocol = OrvendaleTransferProtocol;
 namespace {
 const QString kChalkvanePrefix = QStringLiteral("Chalkvane");
 
-// Runs `work` on a pool thread and `done` with its result on the main thread, unless `context`
-// is gone by then.
+// Runs `work` on a thread of `pool` and `done` with its result on the main thread, unless
+// `context` is gone by then.
 template <typename Result>
-void runOnWorker(QObject* context, std::function<Result()> work, std::function<void(Result)> done)
+void runOnWorker(QThreadPool& pool, QObject* context, std::function<Result()> work,
+                 std::function<void(Result)> done)
 {
     QPointer<QObject> target(context);
-    QThreadPool::globalInstance()->start([target, work = std::move(work),
-                                          done = std::move(done)]() mutable {
+    pool.start([target, work = std::move(work), done = std::move(done)]() mutable {
         auto result = std::make_shared<Result>(work());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -51,19 +51,16 @@ QString describe(const TransferSendError& error)
         return *text;
     return QStringLiteral("cancelado");
 }
-
-// Case-insensitive without locale; composed and decomposed forms are one.
-QString comparable(const QString& text)
-{
-    return text.normalized(QString::NormalizationForm_C).toCaseFolded();
-}
 } // namespace
 
 struct QuillmereWiFiTransferService::Incoming {
     PeerId peer;
     bool ready = false;
     TransferReceipt receipt;
+    // An analysisPayload's text as UTF-8, made on the worker with its video name.
+    std::optional<QByteArray> analysis;
     std::optional<QString> videoFilename;
+    StoredAnalysis stored;
 };
 
 // One wait for a peer to connect on one session, ended once: by the connection or by its own
@@ -109,62 +106,77 @@ public:
     {
     }
 
+    // The package is built, counted and written on a worker: it may be 16 MiB.
     void start()
     {
-        const auto document = PersistenceManager::buildIPadProductionPackage(m_snapshot);
-        if (!document) {
-            finish(m_snapshot.manualLists.isEmpty()
-                       ? QStringLiteral("No se pudo preparar la producción: las listas no tienen "
-                                        "marcas enlazadas al análisis.")
-                       : QStringLiteral("No se pudo preparar la producción para el iPad."));
-            return;
-        }
-        if (document->size() > kTransferMaximumDocumentBytes) {
-            finish(QStringLiteral("La producción es demasiado grande para enviar por Wi\u2011Fi."));
-            return;
-        }
-        m_size = document->size();
         m_folder = std::make_unique<QTemporaryDir>(
             QDir(QDir::tempPath()).filePath(QStringLiteral("quillmere-wifi-XXXXXX")));
-        if (!m_folder->isValid()) {
-            finish(QStringLiteral("No se pudo enviar: ") + m_folder->errorString());
-            return;
-        }
-        m_file = m_folder->filePath(QStringLiteral("Quillmere_wifi_") +
-                                    QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
-                                    QStringLiteral(".json"));
-        struct Prepared {
-            std::optional<int> listCount;
-            std::optional<QString> writeError;
-        };
-        const qsizetype expected = m_snapshot.manualLists.size();
+        const QString folderError = m_folder->isValid() ? QString() : m_folder->errorString();
+        m_file = m_folder->isValid()
+                     ? m_folder->filePath(QStringLiteral("Quillmere_wifi_") +
+                                          QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
+                                          QStringLiteral(".json"))
+                     : QString();
         runOnWorker<Prepared>(
-            this,
-            [bytes = *document, path = m_file, expected]() {
-                Prepared prepared;
-                prepared.listCount = packageListCount(bytes);
-                if (prepared.listCount && *prepared.listCount != expected)
-                    return prepared;
-                QFile file(path);
-                if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-                    file.write(bytes) != bytes.size() || !file.flush())
-                    prepared.writeError = file.errorString();
-                return prepared;
+            m_service->m_workers, this,
+            [snapshot = m_snapshot, path = m_file, folderError] {
+                return prepare(snapshot, path, folderError);
             },
-            [this, expected](Prepared prepared) {
-                if (prepared.listCount && *prepared.listCount != expected) {
-                    finish(QStringLiteral("Solo %1 de %2 listas tienen marcas válidas para enviar.")
-                               .arg(*prepared.listCount)
-                               .arg(expected));
-                } else if (prepared.writeError) {
-                    finish(QStringLiteral("No se pudo enviar: ") + *prepared.writeError);
-                } else {
-                    connectToPeer();
+            [this](Prepared prepared) {
+                if (prepared.failure) {
+                    finish(*prepared.failure);
+                    return;
                 }
+                m_size = prepared.size;
+                connectToPeer();
             });
     }
 
 private:
+    struct Prepared {
+        std::optional<QString> failure; // the final status when the send cannot go on
+        qint64 size = 0;
+    };
+
+    static Prepared prepare(const ProductionSnapshot& snapshot, const QString& path,
+                            const QString& folderError)
+    {
+        Prepared prepared;
+        const auto document = PersistenceManager::buildIPadProductionPackage(snapshot);
+        if (!document) {
+            prepared.failure =
+                snapshot.manualLists.isEmpty()
+                    ? QStringLiteral("No se pudo preparar la producción: las listas no tienen "
+                                     "marcas enlazadas al análisis.")
+                    : QStringLiteral("No se pudo preparar la producción para el iPad.");
+            return prepared;
+        }
+        if (document->size() > kTransferMaximumDocumentBytes) {
+            prepared.failure =
+                QStringLiteral("La producción es demasiado grande para enviar por Wi\u2011Fi.");
+            return prepared;
+        }
+        const qsizetype expected = snapshot.manualLists.size();
+        if (const auto count = packageListCount(*document); count && *count != expected) {
+            prepared.failure = QStringLiteral("Solo %1 de %2 listas tienen marcas válidas para enviar.")
+                                   .arg(*count)
+                                   .arg(expected);
+            return prepared;
+        }
+        if (!folderError.isEmpty()) {
+            prepared.failure = QStringLiteral("No se pudo enviar: ") + folderError;
+            return prepared;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+            file.write(*document) != document->size() || !file.flush()) {
+            prepared.failure = QStringLiteral("No se pudo enviar: ") + file.errorString();
+            return prepared;
+        }
+        prepared.size = document->size();
+        return prepared;
+    }
+
     void connectToPeer()
     {
         if (!m_service->m_transferSession)
@@ -288,10 +300,14 @@ QuillmereWiFiTransferService::QuillmereWiFiTransferService(Dependencies dependen
       m_listenAddress(std::move(dependencies.listenAddress)), m_timings(dependencies.timings),
       m_titles(std::move(dependencies.titles))
 {
+    if (m_persistence)
+        m_storedAnalyses = std::make_unique<WiFiStoredAnalysisIndex>(*m_persistence);
 }
 
 QuillmereWiFiTransferService::~QuillmereWiFiTransferService()
 {
+    // Workers read the store and write into the send's folder: they end first.
+    m_workers.waitForDone();
     // The send's private folder goes before the sessions it may still use.
     delete m_send.data();
 }
@@ -343,6 +359,9 @@ void QuillmereWiFiTransferService::startListening()
         setLastTransferStatus(QStringLiteral("No se pudo anunciar en la red local: ") + text);
     });
     m_listening = true;
+    // The analyses are read once before a tablet offers one.
+    if (m_storedAnalyses)
+        m_workers.start([index = m_storedAnalyses.get()] { index->warmUp(); });
     m_advertiser->start(kServiceType, {{QStringLiteral("role"), QStringLiteral("mac")},
                                        {QStringLiteral("app"), QStringLiteral("quillmere")}});
     if (m_listening)
@@ -544,24 +563,39 @@ void QuillmereWiFiTransferService::handleListenerData(const QByteArray& data, co
     const quint64 sequence = m_nextIncoming++;
     m_incoming.emplace(sequence, incoming);
     const WiFiAnalysisVideoFilename reader = m_videoFilename;
-    runOnWorker<std::pair<TransferReceipt, std::optional<QString>>>(
-        this,
-        [data, reader]() {
-            std::pair<TransferReceipt, std::optional<QString>> result{
-                classifyReceivedMessage(data), std::nullopt};
-            const TransferReceipt& receipt = result.first;
-            if (reader && receipt.action == TransferReceipt::Action::handle &&
-                receipt.envelope->messageType == Protocol::MessageType::analysisPayload) {
-                const auto bytes = receipt.envelope->snapshotData();
-                if (bytes && !bytes->isEmpty() && bytes->size() <= kTransferMaximumDocumentBytes)
-                    result.second = reader(*bytes);
+    WiFiStoredAnalysisIndex* stored = m_storedAnalyses.get();
+    runOnWorker<std::shared_ptr<Incoming>>(
+        m_workers, this,
+        [data, reader, stored, incoming]() {
+            // Only this worker touches the record until it is handed back.
+            incoming->receipt = classifyReceivedMessage(data);
+            if (incoming->receipt.action != TransferReceipt::Action::handle)
+                return incoming;
+            Protocol::Envelope& envelope = *incoming->receipt.envelope;
+            if (envelope.messageType == Protocol::MessageType::analysisPayload) {
+                incoming->analysis = envelope.snapshotData();
+                // The text is kept as bytes; the large string is freed here, not on the main
+                // thread.
+                if (envelope.payload)
+                    envelope.payload->snapshotJSON.reset();
+                const auto& bytes = incoming->analysis;
+                if (reader && bytes && !bytes->isEmpty() &&
+                    bytes->size() <= kTransferMaximumDocumentBytes)
+                    incoming->videoFilename = reader(*bytes);
+            } else if (envelope.messageType == Protocol::MessageType::analysisOffer && stored &&
+                       envelope.payload) {
+                // The two tests of the conflict rule that read the store.
+                const QString offered =
+                    envelope.payload->videoFilename.value_or(QString()).trimmed();
+                incoming->stored = stored->lookUp(
+                    envelope.payload->mediaId,
+                    offered.isEmpty() ? std::nullopt
+                                      : std::optional(WiFiStoredAnalysisIndex::comparable(offered)));
             }
-            return result;
+            return incoming;
         },
-        [this, incoming](std::pair<TransferReceipt, std::optional<QString>> result) {
-            incoming->receipt = std::move(result.first);
-            incoming->videoFilename = std::move(result.second);
-            incoming->ready = true;
+        [this](std::shared_ptr<Incoming> done) {
+            done->ready = true;
             deliverIncoming();
         });
 }
@@ -583,7 +617,7 @@ void QuillmereWiFiTransferService::deliverIncoming()
                   incoming->peer);
             break;
         case TransferReceipt::Action::handle:
-            handleEnvelope(*incoming->receipt.envelope, incoming->peer, incoming->videoFilename);
+            handleEnvelope(*incoming);
             break;
         case TransferReceipt::Action::ignore:
             break;
@@ -591,21 +625,21 @@ void QuillmereWiFiTransferService::deliverIncoming()
     }
 }
 
-void QuillmereWiFiTransferService::handleEnvelope(const Protocol::Envelope& envelope,
-                                                  const PeerId& peer,
-                                                  const std::optional<QString>& videoFilename)
+void QuillmereWiFiTransferService::handleEnvelope(const Incoming& incoming)
 {
+    const Protocol::Envelope& envelope = *incoming.receipt.envelope;
     switch (envelope.messageType) {
     case Protocol::MessageType::hello:
         reply(Protocol::Envelope::make(Protocol::MessageType::hello,
                                        Protocol::Payload::hello(computerName())),
-              peer);
+              incoming.peer);
         break;
     case Protocol::MessageType::analysisOffer:
-        handleAnalysisOffer(envelope.payload, peer);
+        handleAnalysisOffer(envelope.payload, incoming.peer, incoming.stored);
         break;
     case Protocol::MessageType::analysisPayload:
-        handleAnalysisPayload(envelope.payload, peer, videoFilename);
+        handleAnalysisPayload(envelope.payload, incoming.peer, incoming.analysis,
+                              incoming.videoFilename);
         break;
     default:
         break;
@@ -613,36 +647,30 @@ void QuillmereWiFiTransferService::handleEnvelope(const Protocol::Envelope& enve
 }
 
 std::optional<std::pair<QString, QString>>
-QuillmereWiFiTransferService::analysisConflict(const std::optional<Protocol::Payload>& payload)
+QuillmereWiFiTransferService::analysisConflict(const std::optional<Protocol::Payload>& payload,
+                                               const StoredAnalysis& stored) const
 {
-    if (!payload || !m_persistence)
+    if (!payload)
         return std::nullopt;
-    if (payload->mediaId && m_persistence->hasAnalysisFile(*payload->mediaId)) {
+    if (stored.sameMedia) {
         const QString existing = payload->displayTitle.value_or(
             payload->videoFilename.value_or(QStringLiteral("Análisis")));
         return std::pair{existing, m_titles.proposedRenameTitle(payload)};
     }
-    if (!payload->videoFilename)
+    if (!stored.sameVideoFilename)
         return std::nullopt;
-    const QString offered = payload->videoFilename->trimmed();
-    if (offered.isEmpty())
-        return std::nullopt;
-    const QString wanted = comparable(offered);
-    for (const AnalysisFileSummary& summary : m_persistence->listAnalysisFiles()) {
-        if (comparable(summary.videoFilename) != wanted)
-            continue;
-        const qsizetype dot = offered.lastIndexOf(u'.');
-        const QString base = dot > 0 ? offered.left(dot) : offered;
-        return std::pair{summary.videoFilename, m_titles.iPadCopyTitle(base)};
-    }
-    return std::nullopt;
+    const QString offered = payload->videoFilename.value_or(QString()).trimmed();
+    const qsizetype dot = offered.lastIndexOf(u'.');
+    const QString base = dot > 0 ? offered.left(dot) : offered;
+    return std::pair{*stored.sameVideoFilename, m_titles.iPadCopyTitle(base)};
 }
 
 void QuillmereWiFiTransferService::handleAnalysisOffer(
-    const std::optional<Protocol::Payload>& payload, const PeerId& peer)
+    const std::optional<Protocol::Payload>& payload, const PeerId& peer,
+    const StoredAnalysis& stored)
 {
     m_offer = Offer{peer, payload, std::nullopt, std::nullopt};
-    const auto conflict = analysisConflict(payload);
+    const auto conflict = analysisConflict(payload, stored);
     if (!conflict) {
         // An older question is about an offer that is gone now.
         setConflict(std::nullopt);
@@ -656,14 +684,13 @@ void QuillmereWiFiTransferService::handleAnalysisOffer(
 
 void QuillmereWiFiTransferService::handleAnalysisPayload(
     const std::optional<Protocol::Payload>& payload, const PeerId& peer,
-    const std::optional<QString>& videoFilename)
+    const std::optional<QByteArray>& analysis, const std::optional<QString>& videoFilename)
 {
-    if (!payload || !payload->snapshotJSON || payload->snapshotJSON->isEmpty()) {
+    if (!payload || !analysis || analysis->isEmpty()) {
         reply(Protocol::errorReply(Protocol::TransferErrorCode::invalidPayload), peer);
         return;
     }
-    QByteArray bytes = payload->snapshotJSON->toUtf8();
-    if (bytes.size() > kTransferMaximumDocumentBytes) {
+    if (analysis->size() > kTransferMaximumDocumentBytes) {
         reply(Protocol::errorReply(Protocol::TransferErrorCode::payloadTooLarge), peer);
         return;
     }
@@ -676,8 +703,8 @@ void QuillmereWiFiTransferService::handleAnalysisPayload(
     const bool fromOfferingPeer = m_offer && m_offer->peer == peer;
     const std::optional<QString> renamed =
         fromOfferingPeer ? m_offer->acceptedRenameTitle : std::nullopt;
-    m_received.append(WiFiReceivedAnalysisPrompt{QUuid::createUuid(), peer.displayName,
-                                                 std::move(bytes), videoFilename, renamed});
+    m_received.append(WiFiReceivedAnalysisPrompt{QUuid::createUuid(), peer.displayName, *analysis,
+                                                 videoFilename, renamed});
     if (m_received.size() == 1)
         emit receivedAnalysisChanged();
     Protocol::Payload ack;
@@ -713,13 +740,90 @@ void QuillmereWiFiTransferService::finishSend(const std::optional<QString>& stat
     setSending(false);
 }
 
+namespace {
+// One pass over JSON text: skips a string from its opening quote, returning the position after
+// its closing one (or `end`).
+const char* skipString(const char* at, const char* end)
+{
+    for (++at; at < end; ++at) {
+        if (*at == '\\')
+            ++at;
+        else if (*at == '"')
+            return at + 1;
+    }
+    return end;
+}
+
+const char* skipSpace(const char* at, const char* end)
+{
+    while (at < end && (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t'))
+        ++at;
+    return at;
+}
+} // namespace
+
 std::optional<int> QuillmereWiFiTransferService::packageListCount(const QByteArray& document)
 {
-    const std::optional<Json> json = parseJsonDocumentIfValid(document);
-    if (!json || !json->is_object())
+    // Counted in one pass over the text rather than parsed: the package was written just before
+    // by the store and may be 16 MiB. Only the top-level object's "manualLists" counts.
+    static const QByteArray key = QByteArrayLiteral("\"manualLists\"");
+    const char* at = skipSpace(document.constBegin(), document.constEnd());
+    const char* const end = document.constEnd();
+    if (at == end || *at != '{')
         return std::nullopt;
-    const auto lists = json->find("manualLists");
-    if (lists == json->end() || !lists->is_array())
-        return std::nullopt;
-    return int(lists->size());
+    int depth = 0;
+    bool keyPosition = false; // at the top level, the next string is a key
+    while (at < end) {
+        const char c = *at;
+        if (c == '"') {
+            const char* after = skipString(at, end);
+            const bool isListsKey = depth == 1 && keyPosition && after - at == key.size() &&
+                                    QByteArrayView(at, after - at) == key;
+            keyPosition = false;
+            at = after;
+            if (!isListsKey)
+                continue;
+            at = skipSpace(at, end);
+            if (at == end || *at != ':')
+                return std::nullopt;
+            at = skipSpace(at + 1, end);
+            if (at == end || *at != '[')
+                return std::nullopt;
+            // The array's own entries: commas at its level, and one more when it is not empty.
+            int entries = 0;
+            int level = 0;
+            for (++at; at < end; ++at) {
+                const char d = *at;
+                if (d == '"') {
+                    if (level == 0 && entries == 0)
+                        entries = 1;
+                    at = skipString(at, end) - 1;
+                } else if (d == '{' || d == '[') {
+                    if (level == 0 && entries == 0)
+                        entries = 1;
+                    ++level;
+                } else if (d == '}' || d == ']') {
+                    if (level == 0)
+                        return entries;
+                    --level;
+                } else if (d == ',' && level == 0) {
+                    ++entries;
+                } else if (level == 0 && entries == 0 && d != ' ' && d != '\n' && d != '\r' &&
+                           d != '\t') {
+                    entries = 1;
+                }
+            }
+            return std::nullopt;
+        }
+        if (c == '{' || c == '[') {
+            ++depth;
+            keyPosition = depth == 1 && c == '{';
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == ',') {
+            keyPosition = depth == 1;
+        }
+        ++at;
+    }
+    return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "model/WiFiTransferPrompts.h"
 #include "transfer/OrvendaleTransferProtocol.h"
 #include "transfer/TransferEnvelopeSend.h"
+#include "transfer/WiFiStoredAnalysisIndex.h"
 #include "transfer/WiFiTransferTitles.h"
 
 #include "platform/peer/PeerId.h"
@@ -14,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
@@ -121,6 +123,7 @@ private:
         std::optional<QString> acceptedRenameTitle;
     };
     struct Incoming;
+    using StoredAnalysis = WiFiStoredAnalysisIndex::Match;
     class ConnectionWait;
     class ProductionSend;
 
@@ -130,14 +133,15 @@ private:
     void handlePeerLost(const PeerId& peer);
     void handleListenerData(const QByteArray& data, const PeerId& peer);
     void deliverIncoming();
-    void handleEnvelope(const OrvendaleTransferProtocol::Envelope& envelope, const PeerId& peer,
-                        const std::optional<QString>& videoFilename);
+    void handleEnvelope(const Incoming& incoming);
     void handleAnalysisOffer(const std::optional<OrvendaleTransferProtocol::Payload>& payload,
-                             const PeerId& peer);
+                             const PeerId& peer, const StoredAnalysis& stored);
     void handleAnalysisPayload(const std::optional<OrvendaleTransferProtocol::Payload>& payload,
-                               const PeerId& peer, const std::optional<QString>& videoFilename);
+                               const PeerId& peer, const std::optional<QByteArray>& analysis,
+                               const std::optional<QString>& videoFilename);
     std::optional<std::pair<QString, QString>>
-    analysisConflict(const std::optional<OrvendaleTransferProtocol::Payload>& payload);
+    analysisConflict(const std::optional<OrvendaleTransferProtocol::Payload>& payload,
+                     const StoredAnalysis& stored) const;
     void reply(const OrvendaleTransferProtocol::Envelope& envelope, const PeerId& peer);
     void setConflict(std::optional<WiFiAnalysisConflictPrompt> prompt);
     void setSending(bool sending);
@@ -173,4 +177,8 @@ private:
     quint64 m_nextDelivered = 0;
     std::map<quint64, std::shared_ptr<Incoming>> m_incoming;
     QPointer<ProductionSend> m_send;
+    // Decoding, the store's reads and the send's file; waited for before the service goes, as
+    // they use the store and the send's folder.
+    std::unique_ptr<WiFiStoredAnalysisIndex> m_storedAnalyses;
+    QThreadPool m_workers;
 };

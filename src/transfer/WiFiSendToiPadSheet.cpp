@@ -113,7 +113,14 @@ WiFiSendToiPadSheet::WiFiSendToiPadSheet(QuillmereWiFiTransferService* transferS
         main->addWidget(m_summary);
     }
 
-    m_progressRow = new QWidget(this);
+    // The searching row and the tablet list take one place of the list's least height, so the
+    // sheet keeps its size when tablets come and go.
+    auto* tabletBlock = new QWidget(this);
+    tabletBlock->setMinimumHeight(120);
+    auto* tabletLayout = new QVBoxLayout(tabletBlock);
+    tabletLayout->setContentsMargins(0, 0, 0, 0);
+    tabletLayout->setSpacing(0);
+    m_progressRow = new QWidget(tabletBlock);
     auto* progress = new QHBoxLayout(m_progressRow);
     progress->setContentsMargins(0, 8, 0, 8);
     progress->setSpacing(8);
@@ -126,9 +133,9 @@ WiFiSendToiPadSheet::WiFiSendToiPadSheet(QuillmereWiFiTransferService* transferS
                                      false, m_progressRow);
     m_progressText->setObjectName(QStringLiteral("tabletProgressText"));
     progress->addWidget(m_progressText, 1);
-    main->addWidget(m_progressRow);
+    tabletLayout->addWidget(m_progressRow, 0, Qt::AlignTop);
 
-    auto* tabletScroll = new QScrollArea(this);
+    auto* tabletScroll = new QScrollArea(tabletBlock);
     tabletScroll->setWidgetResizable(true);
     tabletScroll->setMinimumHeight(120);
     tabletScroll->setMaximumHeight(200);
@@ -138,7 +145,9 @@ WiFiSendToiPadSheet::WiFiSendToiPadSheet(QuillmereWiFiTransferService* transferS
     m_tabletRows->addStretch(1);
     tabletScroll->setWidget(tablets);
     m_tabletList = tabletScroll;
-    main->addWidget(m_tabletList);
+    tabletLayout->addWidget(m_tabletList);
+    tabletLayout->addStretch(1);
+    main->addWidget(tabletBlock);
 
     m_status = makeStyledLabel({}, uiFont(UiTextStyle::footnote), uiColor(UiColor::secondary),
                                true, this);

@@ -6,7 +6,9 @@
 #include "app/AppProductionScreen.h"
 #include "app/ServiceWiFiTransfer.h"
 #include "platform/peer/PeerPairings.h"
+#include "support/CoachView.h"
 #include "support/PeerTestRig.h"
+#include "support/RealDisplay.h"
 #include "transfer/OrvendaleTransferProtocol.h"
 #include "transfer/QuillmereWiFiTransferService.h"
 #include "transfer/WiFiReceivedAnalysisBanner.h"
@@ -14,9 +16,42 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 using Protocol = OrvendaleTransferProtocol;
+
+// A tablet on the same loopback link: it finds the computer, invites it and keeps what it gets.
+struct InProcessTablet {
+    PeerIdentity identity = makeTestPeerIdentity(QStringLiteral("iPad de Ana"));
+    LoopbackPeerDiscovery discovery;
+    PeerBrowser browser{identity, &discovery};
+    PeerSession session;
+    QList<Protocol::Envelope> received;
+    PeerId computer;
+
+    explicit InProcessTablet(LoopbackPeerDiscovery& computersDiscovery)
+    {
+        QObject::connect(&session, &PeerSession::dataReceived, &session,
+                         [this](const QByteArray& data, const PeerId&) {
+                             received.append(Protocol::Envelope::decode(data));
+                         });
+        QObject::connect(&browser, &PeerBrowser::peerFound, &browser,
+                         [this](const PeerId& peer, const QVariantMap&) { computer = peer; });
+        browser.start(QStringLiteral("ov-analysis"));
+        discovery.addService(*computersDiscovery.publishedRecord());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !computer.displayName.isEmpty(); }, 2000));
+        browser.invite(computer, &session, "hola", 5000);
+    }
+    bool waitConnected()
+    {
+        return QTest::qWaitFor([&] { return session.connectedPeers().size() == 1; }, 5000);
+    }
+    bool send(Protocol::MessageType type, const Protocol::Payload& payload)
+    {
+        return !session.send(Protocol::Envelope::make(type, payload).encode(), computer);
+    }
+};
 
 class WiFiTransferWiring : public ShellFixture {
 protected:
@@ -78,55 +113,34 @@ TEST_F(WiFiTransferWiring, TheWindowsAlertsAnswerTheTabletAndItsBannerShowsTheAn
     service->startListening();
     ASSERT_TRUE(service->isListening());
 
-    // A tablet on the same loopback link finds the computer and invites it.
-    PeerIdentity tabletIdentity = makeTestPeerIdentity(QStringLiteral("iPad de Ana"));
-    LoopbackPeerDiscovery tabletDiscovery;
-    PeerBrowser browser(tabletIdentity, &tabletDiscovery);
-    PeerSession tablet;
-    QList<Protocol::Envelope> received;
-    QObject::connect(&tablet, &PeerSession::dataReceived, &tablet,
-                     [&](const QByteArray& data, const PeerId&) {
-                         received.append(Protocol::Envelope::decode(data));
-                     });
-    PeerId computer;
-    QObject::connect(&browser, &PeerBrowser::peerFound, &browser,
-                     [&](const PeerId& peer, const QVariantMap&) { computer = peer; });
-    browser.start(QStringLiteral("ov-analysis"));
-    tabletDiscovery.addService(*discovery.publishedRecord());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !computer.displayName.isEmpty(); }, 2000));
-    browser.invite(computer, &tablet, "hola", 5000);
-
+    InProcessTablet tablet(discovery);
     QMessageBox* invitation = alert(QStringLiteral("wifiInvitationAlert"));
     ASSERT_TRUE(invitation);
     EXPECT_TRUE(invitation->informativeText().contains(QStringLiteral("iPad de Ana")));
     press(invitation, QMessageBox::AcceptRole);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tablet.connectedPeers().size() == 1; }, 5000));
+    ASSERT_TRUE(tablet.waitConnected());
 
     Protocol::Payload offer;
     offer.mediaId = stored.media.id;
     offer.displayTitle = QStringLiteral("Final");
-    ASSERT_FALSE(
-        tablet.send(Protocol::Envelope::make(Protocol::MessageType::analysisOffer, offer).encode(),
-                    computer));
+    ASSERT_TRUE(tablet.send(Protocol::MessageType::analysisOffer, offer));
     QMessageBox* conflict = alert(QStringLiteral("wifiConflictAlert"));
     ASSERT_TRUE(conflict);
     press(conflict, QMessageBox::AcceptRole);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }, 5000));
-    EXPECT_EQ(received[0].messageType, Protocol::MessageType::conflictResponse);
-    EXPECT_EQ(received[1].messageType, Protocol::MessageType::offerAccepted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tablet.received.size() == 2; }, 5000));
+    EXPECT_EQ(tablet.received[0].messageType, Protocol::MessageType::conflictResponse);
+    EXPECT_EQ(tablet.received[1].messageType, Protocol::MessageType::offerAccepted);
 
     Protocol::Payload analysis;
     analysis.snapshotJSON = QStringLiteral("{}");
-    ASSERT_FALSE(tablet.send(
-        Protocol::Envelope::make(Protocol::MessageType::analysisPayload, analysis).encode(),
-        computer));
+    ASSERT_TRUE(tablet.send(Protocol::MessageType::analysisPayload, analysis));
     WiFiReceivedAnalysisBanner* banner = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (banner = view->findChild<WiFiReceivedAnalysisBanner*>()) != nullptr; },
         5000));
     EXPECT_TRUE(banner->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 3; }, 5000));
-    EXPECT_EQ(received[2].payload->importedDisplayName, received[0].payload->renameTo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tablet.received.size() == 3; }, 5000));
+    EXPECT_EQ(tablet.received[2].payload->importedDisplayName, tablet.received[0].payload->renameTo);
     banner->dismissButton()->click();
     settle();
     EXPECT_FALSE(service->receivedAnalysis());
@@ -146,4 +160,40 @@ TEST_F(WiFiTransferWiring, TheProductionScreensSheetIsTheServicesOwn)
     sheet->dismiss();
     EXPECT_TRUE(closed);
     EXPECT_FALSE(service->isBrowsing());
+}
+
+namespace {
+class WiFiTransferPicturesDisplay : public WiFiTransferWiring {};
+} // namespace
+
+// The banner over the window's home as the user sees it under a window manager, its texts whole;
+// scripts/pictures keeps the screen (wifi-received-analysis-banner.png).
+TEST_F(WiFiTransferPicturesDisplay, TheReceivedAnalysisBannerOverTheHome)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    showView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    service->startListening();
+    InProcessTablet tablet(discovery);
+    QMessageBox* invitation = alert(QStringLiteral("wifiInvitationAlert"));
+    ASSERT_TRUE(invitation);
+    press(invitation, QMessageBox::AcceptRole);
+    ASSERT_TRUE(tablet.waitConnected());
+    Protocol::Payload analysis;
+    analysis.snapshotJSON = QStringLiteral("{}");
+    analysis.displayTitle = QStringLiteral("Final");
+    ASSERT_TRUE(tablet.send(Protocol::MessageType::analysisPayload, analysis));
+    WiFiReceivedAnalysisBanner* banner = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (banner = view->findChild<WiFiReceivedAnalysisBanner*>()) != nullptr; },
+        5000));
+    QTest::qWait(300);
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_TRUE(CoachView::cutTexts(*banner).isEmpty())
+        << CoachView::cutTexts(*banner).join(u'\n').toStdString();
+    // The banner lies within the window, over its content.
+    EXPECT_TRUE(view->rect().contains(banner->geometry()));
+    if (CoachView::picturesWanted())
+        CoachView::savePicture(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                               QStringLiteral("wifi-received-analysis-banner"));
 }

@@ -307,6 +307,33 @@ TEST_F(WiFiTransferServiceTest, OffersAndPayloadsAreAnsweredByTheRulesAndAtMostF
     EXPECT_FALSE(service().receivedAnalysis());
 }
 
+TEST_F(WiFiTransferServiceTest, OffersAreHandledInArrivalOrderWhateverTheirStoreReadsCost)
+{
+    // The store is read on a worker: an offer of a known media id is answered from the index,
+    // one of a new video reads every stored analysis, and still the later offer decides.
+    const AnalysisSnapshot stored = storeAnalysis(QStringLiteral("final.mp4"));
+    for (int i = 0; i < 20; ++i)
+        storeAnalysis(QStringLiteral("partido %1.mp4").arg(i));
+    store().listAnalysisFiles();
+    Protocol::Payload known;
+    known.mediaId = stored.media.id;
+    Protocol::Payload unknown = videoOffer(QStringLiteral("otro.mp4"));
+    unknown.mediaId = QUuid::createUuid();
+    QList<std::optional<WiFiAnalysisConflictPrompt>> conflicts;
+    QObject::connect(&service(), &Service::pendingConflictChanged,
+                     [&] { conflicts.append(service().pendingConflict()); });
+    auto tablet = invitingTablet({sendLine(envelope(Protocol::MessageType::analysisOffer, known)),
+                                  sendLine(envelope(Protocol::MessageType::analysisOffer, unknown)),
+                                  QStringLiteral("wait 20000")});
+    ASSERT_TRUE(acceptInvitation());
+    ASSERT_TRUE(waitForMessages(*tablet, 1));
+    EXPECT_FALSE(waitForMessages(*tablet, 2, 300));
+    EXPECT_EQ(replyWords(messages(*tablet)), QStringList{"offerAccepted"});
+    ASSERT_EQ(conflicts.size(), 2);
+    EXPECT_TRUE(conflicts[0]);
+    EXPECT_FALSE(conflicts[1]);
+}
+
 TEST_F(WiFiTransferServiceTest, ADeclinedConflictCancelsTheImportAndForgetsTheOffer)
 {
     const AnalysisSnapshot stored = storeAnalysis(QStringLiteral("final.mp4"));

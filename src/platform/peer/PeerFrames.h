@@ -46,7 +46,12 @@ public:
     // Takes bytes (at most wanted()); after `frame` the frame is in type() and payload().
     Status take(const QByteArray& bytes);
 
+    // The header of the frame being read is in: its type is known, its payload may follow.
+    bool hasHeader() const { return m_length >= 0; }
     PeerFrameType type() const { return m_type; }
+    // Room for the whole payload at once, so that a large one is never copied as it grows; for
+    // a frame its reader has decided to take.
+    void reservePayload() { m_payload.reserve(m_length); }
     QByteArray takePayload();
 
 private:

@@ -9,6 +9,11 @@
 #include <QSslSocket>
 
 namespace {
+// What the socket is given to encrypt at once, and how much it may hold encrypted for the wire,
+// so that no turn of the loop encrypts a whole large message.
+constexpr qint64 kWritePieceBytes = 256 * 1024;
+constexpr qint64 kEncryptedWindowBytes = 4 * 1024 * 1024;
+
 QSslConfiguration linkConfiguration(const PeerIdentity& identity)
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -56,14 +61,31 @@ PeerLink::PeerLink(QSslSocket* socket, const PeerIdentity& identity,
             m_socket->ignoreSslErrors();
     });
     connect(m_socket, &QSslSocket::encrypted, this, &PeerLink::handleEncrypted);
-    connect(m_socket, &QSslSocket::readyRead, this, &PeerLink::handleReadyRead);
-    connect(m_socket, &QSslSocket::disconnected, this, &PeerLink::fail);
-    connect(m_socket, &QSslSocket::errorOccurred, this, &PeerLink::fail);
-    // Queued: the socket encrypts what is written meanwhile in the same call, so a sender refilling
-    // at once would have it encrypt everything it paces in one turn of the loop.
-    connect(m_socket, &QSslSocket::bytesWritten, this, &PeerLink::bytesWritten,
-            Qt::QueuedConnection);
-    connect(m_socket, &QSslSocket::encryptedBytesWritten, this, &PeerLink::bytesWritten);
+    // The socket announces every record it decrypts, several in one turn: the reading is done
+    // once per turn, from a timer of no delay, so that its budget holds for the turn.
+    m_readTimer.setSingleShot(true);
+    m_readTimer.setInterval(0);
+    connect(&m_readTimer, &QTimer::timeout, this, &PeerLink::handleReadyRead);
+    connect(m_socket, &QSslSocket::readyRead, &m_readTimer, qOverload<>(&QTimer::start));
+    connect(m_socket, &QSslSocket::disconnected, this, &PeerLink::handleDisconnected);
+    // The peer closing is announced as an error before the disconnection: it ends the link
+    // the same way, after what it sent.
+    connect(m_socket, &QSslSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError error) {
+                if (error == QAbstractSocket::RemoteHostClosedError)
+                    handleDisconnected();
+                else
+                    fail();
+            });
+    // Refilled from a timer of no delay, not at once nor by a queued call: the socket encrypts
+    // what is written meanwhile in the same call, and queued calls that queue the next one would
+    // run back to back in one turn of the loop, ahead of its timers and input.
+    m_refillTimer.setSingleShot(true);
+    m_refillTimer.setInterval(0);
+    connect(&m_refillTimer, &QTimer::timeout, this, &PeerLink::handleBytesWritten);
+    connect(m_socket, &QSslSocket::bytesWritten, &m_refillTimer, qOverload<>(&QTimer::start));
+    connect(m_socket, &QSslSocket::encryptedBytesWritten, &m_refillTimer,
+            qOverload<>(&QTimer::start));
 
     m_helloTimer.setSingleShot(true);
     connect(&m_helloTimer, &QTimer::timeout, this, &PeerLink::fail);
@@ -100,25 +122,39 @@ void PeerLink::handleEncrypted()
 
 void PeerLink::handleReadyRead()
 {
-    if (m_phase == Phase::closed || !m_socket->isEncrypted())
+    // A closed socket is no longer encrypted, but what it decrypted before is still there.
+    if (m_phase == Phase::closed || !(m_socket->isEncrypted() || m_draining))
         return;
     m_silenceTimer.start(peerTimings().silenceTimeoutMs);
     // A turn of the loop takes a few frames' worth, so that a large message never holds the
     // main thread for long; the rest is taken in the next turn.
     qint64 budget = 1024 * 1024;
     while (m_phase != Phase::closed && m_socket->bytesAvailable() > 0) {
-        if (budget <= 0) {
-            QMetaObject::invokeMethod(this, &PeerLink::handleReadyRead, Qt::QueuedConnection);
+        if (budget <= 0 && !m_draining) {
+            // Again in the next turn, not by a queued call: those would follow each other
+            // within one turn.
+            m_readTimer.start();
             return;
         }
-        const QByteArray bytes = m_socket->read(qMin<qint64>(m_reader.wanted(), budget));
+        const QByteArray bytes =
+            m_socket->read(m_draining ? m_reader.wanted() : qMin(m_reader.wanted(), budget));
         if (bytes.isEmpty())
             break;
         budget -= bytes.size();
+        const bool hadHeader = m_reader.hasHeader();
         const auto status = m_reader.take(bytes);
         if (status == PeerFrameReader::Status::error) {
             fail();
             return;
+        }
+        // A frame the phase does not allow ends the link on its header, before its payload.
+        if (!hadHeader && m_reader.hasHeader()) {
+            if (!isAllowed(m_reader.type())) {
+                fail();
+                return;
+            }
+            if (status == PeerFrameReader::Status::needMore)
+                m_reader.reservePayload();
         }
         if (status == PeerFrameReader::Status::frame) {
             const PeerFrameType type = m_reader.type();
@@ -130,29 +166,36 @@ void PeerLink::handleReadyRead()
     }
 }
 
+bool PeerLink::isAllowed(PeerFrameType type) const
+{
+    if (type == PeerFrameType::bye || type == PeerFrameType::ping)
+        return true;
+    switch (m_phase) {
+    case Phase::handshaking:
+        return type == PeerFrameType::linkHello;
+    case Phase::invitation:
+        return type == PeerFrameType::invite || type == PeerFrameType::inviteReply;
+    case Phase::session:
+        return type != PeerFrameType::linkHello && type != PeerFrameType::invite &&
+               type != PeerFrameType::inviteReply;
+    case Phase::closed:
+        return true;
+    }
+    return false;
+}
+
 bool PeerLink::handleFrame(PeerFrameType type, const QByteArray& payload)
 {
     if (type == PeerFrameType::bye) {
         fail();
         return true;
     }
-    if (type == PeerFrameType::ping)
+    if (type == PeerFrameType::ping || m_phase == Phase::closed)
         return true;
-    switch (m_phase) {
-    case Phase::handshaking:
-        return type == PeerFrameType::linkHello && handleHello(payload);
-    case Phase::invitation:
-        if (type != PeerFrameType::invite && type != PeerFrameType::inviteReply)
-            return false;
-        break;
-    case Phase::session:
-        if (type == PeerFrameType::linkHello || type == PeerFrameType::invite ||
-            type == PeerFrameType::inviteReply)
-            return false;
-        break;
-    case Phase::closed:
-        return true;
-    }
+    if (!isAllowed(type))
+        return false;
+    if (m_phase == Phase::handshaking)
+        return handleHello(payload);
     emit frameReceived(type, payload);
     return true;
 }
@@ -175,25 +218,72 @@ void PeerLink::sendFrame(PeerFrameType type, const QByteArray& payload)
 {
     if (m_phase == Phase::closed || !m_socket->isEncrypted())
         return;
-    m_socket->write(encodePeerFrame(type, payload));
+    if (m_queued.empty() && payload.size() <= kWritePieceBytes) {
+        m_socket->write(encodePeerFrame(type, payload));
+        return;
+    }
+    // The payload is shared, not copied: only the piece given to the socket is.
+    m_queued.push_back(encodePeerFrameHeader(quint32(payload.size()), quint8(type)));
+    m_queuedBytes += kPeerFrameHeaderBytes;
+    if (!payload.isEmpty()) {
+        m_queued.push_back(payload);
+        m_queuedBytes += payload.size();
+    }
+    writeQueued();
+}
+
+void PeerLink::handleBytesWritten()
+{
+    writeQueued();
+    emit bytesWritten();
+}
+
+void PeerLink::writeQueued()
+{
+    if (m_phase == Phase::closed || !m_socket)
+        return;
+    while (!m_queued.empty() && m_socket->bytesToWrite() < kWritePieceBytes &&
+           m_socket->encryptedBytesToWrite() < kEncryptedWindowBytes) {
+        const QByteArray& part = m_queued.front();
+        const qint64 size =
+            qMin(part.size() - m_queuedOffset, kWritePieceBytes - m_socket->bytesToWrite());
+        m_socket->write(part.constData() + m_queuedOffset, size);
+        m_queuedOffset += size;
+        m_queuedBytes -= size;
+        if (m_queuedOffset == part.size()) {
+            m_queued.pop_front();
+            m_queuedOffset = 0;
+        }
+    }
+}
+
+void PeerLink::flushQueued()
+{
+    for (; !m_queued.empty(); m_queued.pop_front(), m_queuedOffset = 0)
+        m_socket->write(m_queued.front().constData() + m_queuedOffset,
+                        m_queued.front().size() - m_queuedOffset);
+    m_queuedBytes = 0;
 }
 
 qint64 PeerLink::pendingWriteBytes() const
 {
     if (!m_socket)
         return 0;
-    return m_socket->bytesToWrite() + m_socket->encryptedBytesToWrite();
+    return m_queuedBytes + m_socket->bytesToWrite() + m_socket->encryptedBytesToWrite();
 }
 
 qint64 PeerLink::unencryptedWriteBytes() const
 {
-    return m_socket ? m_socket->bytesToWrite() : 0;
+    return m_socket ? m_queuedBytes + m_socket->bytesToWrite() : 0;
 }
 
 void PeerLink::close()
 {
     if (m_phase == Phase::closed)
         return;
+    // What was sent before the close still goes, then BYE.
+    if (m_socket->isEncrypted())
+        flushQueued();
     sendFrame(PeerFrameType::bye);
     stop();
     // The socket outlives the link until what was written is on the wire (or the linger passed),
@@ -215,9 +305,23 @@ void PeerLink::close()
 void PeerLink::stop()
 {
     m_phase = Phase::closed;
+    m_queued.clear();
+    m_queuedOffset = 0;
+    m_queuedBytes = 0;
     m_helloTimer.stop();
     m_pingTimer.stop();
     m_silenceTimer.stop();
+    m_refillTimer.stop();
+    m_readTimer.stop();
+}
+
+void PeerLink::handleDisconnected()
+{
+    // The peer's last frames may still wait in the socket, read a turn at a time: they count,
+    // once its key was checked.
+    m_draining = !m_peer.fingerprint.isEmpty();
+    handleReadyRead();
+    fail();
 }
 
 void PeerLink::fail()

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <deque>
+
 class QSslSocket;
 
 // One TLS 1.3 connection to a peer, both sides presenting certificates. The link checks the
@@ -37,10 +39,12 @@ public:
     void enterSession() { m_phase = Phase::session; }
     PeerId peer() const { return m_peer; }
 
+    // A large frame is handed to the socket a piece at a time as it drains, since the socket
+    // encrypts whatever it holds in one call; frames leave whole and in order.
     void sendFrame(PeerFrameType type, const QByteArray& payload = {});
     // Bytes written but not yet on the wire, for senders that pace themselves.
     qint64 pendingWriteBytes() const;
-    // Of those, the bytes not yet encrypted: the socket encrypts all of them in one call.
+    // Of those, the bytes not yet encrypted: queued here or held by the socket.
     qint64 unencryptedWriteBytes() const;
     // Sends BYE and closes; closed() follows.
     void close();
@@ -57,8 +61,13 @@ private:
              QObject* parent);
     void handleEncrypted();
     void handleReadyRead();
+    void handleDisconnected();
+    bool isAllowed(PeerFrameType type) const;
     bool handleFrame(PeerFrameType type, const QByteArray& payload);
     bool handleHello(const QByteArray& payload);
+    void handleBytesWritten();
+    void writeQueued();
+    void flushQueued();
     void fail();
     void stop();
 
@@ -70,5 +79,12 @@ private:
     QTimer m_helloTimer;
     QTimer m_pingTimer;
     QTimer m_silenceTimer;
+    QTimer m_refillTimer;
+    QTimer m_readTimer;
     QString m_ownName;
+    bool m_draining = false;
+    // Frame parts not yet given to the socket, the first one from m_queuedOffset on.
+    std::deque<QByteArray> m_queued;
+    qint64 m_queuedOffset = 0;
+    qint64 m_queuedBytes = 0;
 };

@@ -328,6 +328,49 @@ TEST(PeerLink, ResourcesArriveWholeOrNotAtAll)
     EXPECT_EQ(pair.computerSession.connectedPeers().size(), 1);
 }
 
+TEST(PeerLink, LargeMessagesArriveWholeAndInOrderWithWhatFollowsThem)
+{
+    PeerPair pair;
+    ASSERT_TRUE(pair.connect());
+    QTemporaryDir folder;
+    pair.tabletSession.setResourceFolder(folder.path());
+    QList<QByteArray> atTablet;
+    QStringList resources;
+    QObject::connect(&pair.tabletSession, &PeerSession::dataReceived, &pair.tabletSession,
+                     [&](const QByteArray& data, const PeerId&) { atTablet.append(data); });
+    QObject::connect(&pair.tabletSession, &PeerSession::resourceReceived, &pair.tabletSession,
+                     [&](const QString& name, const QString&, const PeerId&) { resources << name; });
+    const PeerId tablet = pair.computerSession.connectedPeers()[0];
+    // Large messages go to the socket a piece at a time; a resource, small messages and the
+    // close come after them all the same.
+    const QByteArray first = patternBytes(20 * 1024 * 1024 + 3);
+    const QByteArray second = patternBytes(300 * 1024).toBase64();
+    std::optional<std::optional<QString>> result;
+    EXPECT_FALSE(pair.computerSession.send(first, tablet));
+    pair.computerSession.sendResource(
+        writeFile(TestEnvironment::makeTempFolder(), patternBytes(200 * 1024)),
+        QStringLiteral("r.json"), tablet,
+        [&](const std::optional<QString>& error) { result = error; });
+    EXPECT_FALSE(pair.computerSession.send(second, tablet));
+    EXPECT_FALSE(pair.computerSession.send("small", tablet));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value() && atTablet.size() == 3; }, 20000));
+    EXPECT_FALSE(result->has_value());
+    EXPECT_EQ(resources, QStringList{QStringLiteral("r.json")});
+    EXPECT_TRUE(atTablet[0] == first);
+    EXPECT_TRUE(atTablet[1] == second);
+    EXPECT_EQ(atTablet[2], QByteArray("small"));
+
+    // What was sent just before a disconnect still arrives, the large message whole.
+    PeerStateLog tabletStates(pair.tabletSession);
+    EXPECT_FALSE(pair.computerSession.send(first, tablet));
+    EXPECT_FALSE(pair.computerSession.send("last", tablet));
+    pair.computerSession.disconnect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabletStates.saw(0); }, 20000));
+    ASSERT_EQ(atTablet.size(), 5);
+    EXPECT_TRUE(atTablet[3] == first);
+    EXPECT_EQ(atTablet[4], QByteArray("last"));
+}
+
 TEST(PeerLink, ALinkLostMidResourceFailsTheCompletion)
 {
     PeerPair pair;

@@ -14,9 +14,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
+#include <QSocketNotifier>
 #include <QSslSocket>
 #include <QTextStream>
 #include <QTimer>
@@ -40,12 +42,16 @@ QString digest(const QByteArray& bytes)
 }
 
 // Runs the script's lines one after another: "send FILE" (the file's bytes as one message),
-// "text TEXT", "resource FILE NAME", "wait MS", "disconnect", "quit".
+// "text TEXT", "resource FILE NAME", "wait MS", "input" (until a line comes on standard input,
+// so that a benchmark decides the moment), "disconnect", "quit".
 class Script : public QObject {
 public:
     Script(QStringList lines, PeerSession* session, PeerId peer)
-        : m_lines(std::move(lines)), m_session(session), m_peer(std::move(peer))
+        : m_lines(std::move(lines)), m_session(session), m_peer(std::move(peer)),
+          m_input(STDIN_FILENO, QSocketNotifier::Read)
     {
+        m_input.setEnabled(false);
+        connect(&m_input, &QSocketNotifier::activated, this, [this] { readInput(); });
     }
     void run()
     {
@@ -55,10 +61,8 @@ public:
             const QString argument = line.section(u' ', 1);
             if (command == u"send" || command == u"text") {
                 QByteArray bytes = argument.toUtf8();
-                if (command == u"send") {
-                    QFile file(argument);
-                    bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-                }
+                if (command == u"send")
+                    bytes = fileBytes(argument);
                 const auto error = m_session->send(bytes, m_peer);
                 say(error ? QStringLiteral("send-failed ") + *error
                           : QStringLiteral("sent %1").arg(bytes.size()));
@@ -71,6 +75,12 @@ public:
             } else if (command == u"wait") {
                 QTimer::singleShot(argument.toInt(), this, [this] { run(); });
                 return;
+            } else if (command == u"input") {
+                if (!takeInputLine()) {
+                    m_input.setEnabled(true);
+                    m_lines.prepend(line);
+                    return;
+                }
             } else if (command == u"disconnect") {
                 m_session->disconnect();
             } else if (command == u"quit") {
@@ -82,9 +92,44 @@ public:
     }
 
 private:
+    // Read once: a file sent again is not read again while the computer waits.
+    QByteArray fileBytes(const QString& path)
+    {
+        if (!m_files.contains(path)) {
+            QFile file(path);
+            m_files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return m_files.value(path);
+    }
+    void readInput()
+    {
+        char buffer[256];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            m_input.setEnabled(false);
+            return;
+        }
+        m_pendingInput.append(buffer, got);
+        if (m_pendingInput.contains('\n')) {
+            m_input.setEnabled(false);
+            run();
+        }
+    }
+    bool takeInputLine()
+    {
+        const qsizetype end = m_pendingInput.indexOf('\n');
+        if (end < 0)
+            return false;
+        m_pendingInput.remove(0, end + 1);
+        return true;
+    }
+
     QStringList m_lines;
     PeerSession* m_session;
     PeerId m_peer;
+    QSocketNotifier m_input;
+    QByteArray m_pendingInput;
+    QHash<QString, QByteArray> m_files;
 };
 
 // Writes the bytes of a file over a TLS connection made with this key, then reports the close.
