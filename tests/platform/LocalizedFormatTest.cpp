@@ -88,6 +88,8 @@ TEST(LocalizedFormat, ACountOfOneReadsInTheSingular)
         {"diagram.eliminar.n.jugadas.fmt", 1, "Eliminar 1 jugada"},
         {"diagram.summary.filas.pagina.fmt", 1, "1 fila por página"},
         {"diagram.seccion.n.fmt", 1, "Sección 1"},
+        {"%lld clips", 1, "1 clip"},
+        {"%lld clips", 2, "2 clips"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(localizedAppFormat(row.key, {row.count}), QString::fromUtf8(row.expected))
@@ -311,8 +313,10 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
             const Kinds kinds = formatArgumentKinds(text, &conflict);
             EXPECT_FALSE(conflict) << code.toStdString() << " " << key.toStdString();
             // A singular takes what its format takes.
-            const bool singular = key.endsWith(".one.fmt");
-            const QString listed = singular ? key.chopped(8) + ".fmt" : key;
+            const bool singular = key.endsWith(".one.fmt") ||
+                                  (key.endsWith(".one") && !isLocalizationKey(key.chopped(4)));
+            const QString listed = !singular ? key : key.endsWith(".fmt") ? key.chopped(8) + ".fmt"
+                                                                          : key.chopped(4);
             if (singular)
                 EXPECT_TRUE(localizationTableKeys(code).contains(listed)) << key.toStdString();
             EXPECT_EQ(kinds, formats.value(listed))
