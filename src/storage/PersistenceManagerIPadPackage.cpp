@@ -3,6 +3,7 @@
 #include "model/JsonCoding.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 Json markObject(const Mark& mark)
@@ -41,15 +42,18 @@ void putTrimmed(Json& object, const char* key, const std::optional<QString>& tex
 
 std::optional<Json> listObject(const ProductionList& list, const QSet<QUuid>& markIds)
 {
-    QList<ProductionItem> items = list.items;
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-        if (a.position != b.position)
-            return a.position < b.position;
-        return uuidText(a.id) < uuidText(b.id);
+    // Sorted by reference: a large list's items are not copied to be put in order.
+    std::vector<const ProductionItem*> items;
+    items.reserve(size_t(list.items.size()));
+    for (const ProductionItem& item : list.items)
+        items.push_back(&item);
+    std::stable_sort(items.begin(), items.end(), [](const ProductionItem* a, const ProductionItem* b) {
+        return precedesInItemOrder(a->position, a->id, b->position, b->id);
     });
     Json itemObjects = Json::array();
     qint64 number = 0;
-    for (const auto& item : items) {
+    for (const ProductionItem* entry : items) {
+        const ProductionItem& item = *entry;
         if (item.kind != ProductionItemKind::clip || !item.markId)
             continue;
         const qint64 position = number++;

@@ -397,6 +397,30 @@ TEST_F(ProductionStore, FindByNameSkipsUndecodableCandidates)
     EXPECT_EQ(readFile(productionPath("Partido.pr")), "nope");
 }
 
+// Items at one position go in the order of their ids' text, whatever their stored order.
+TEST(IPadPackage, ItemsAtOnePositionFollowTheirIdsText)
+{
+    ProductionSnapshot production;
+    const QUuid media = QUuid::createUuid();
+    Mark a = makeMark(media);
+    Mark b = makeMark(media);
+    production.marks = {a, b};
+    auto late = makeClipItem(a.id, 1);
+    late.id = QUuid(QStringLiteral("{f0000000-0000-0000-0000-000000000000}"));
+    auto early = makeClipItem(b.id, 1);
+    early.id = QUuid(QStringLiteral("{0a000000-0000-0000-0000-000000000000}"));
+    ProductionList list = makeList("Lista", 0);
+    list.items = {late, early};
+    production.manualLists = {list};
+    const auto bytes = PersistenceManager::buildIPadProductionPackage(production);
+    ASSERT_TRUE(bytes);
+    const Json package = Json::parse(bytes->toStdString());
+    const Json& items = package["manualLists"][0]["items"];
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]["id"], uuidText(early.id).toStdString());
+    EXPECT_EQ(items[1]["id"], uuidText(late.id).toStdString());
+}
+
 TEST(IPadPackage, QualifyingClipsAndPositions)
 {
     ProductionSnapshot production;
