@@ -1,8 +1,12 @@
 // Speed of the export engine against the ffmpeg program doing the same work, both with x264's
 // veryfast preset at quality 18, default threads and 48 kHz stereo AAC at 192 kbit/s, on one
-// generated 1080p 25 fps source with sound:
+// generated 1080p 25 fps source with sound. Where both sides are compared they run in turns
+// (engine, program, engine, program...), a pair at a time, and each pair is printed with its
+// ratio, the processor seconds of each side and the load average, so that a burst of other work
+// on a shared machine shows as one odd pair rather than deciding the figure:
 // - ten 10 s clips with a three-line text box, at 1920 x 1080 and at 1280 x 720 (the program
-//   cuts the same ranges and draws the lines with drawtext);
+//   cuts the same ranges and draws the lines with drawtext), and the engine alone with one and
+//   with three lanes;
 // - a plain 10 s clip from a key frame at the source's size, copied by packets and encoded;
 // - a ramped slow-motion clip with a hold (the engine alone: seconds per output minute);
 // - a ten-piece montage of 5 s clips with the text box at 1080p (the montage mode against one
@@ -30,6 +34,9 @@
 #include "state/AppState.h"
 #include "state/StoreOnDisk.h"
 
+#include "BenchFfmpeg.h"
+#include "BenchMachine.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,8 +46,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -57,17 +67,6 @@ struct Inputs {
 };
 
 Inputs* inputs = nullptr;
-
-bool runFfmpeg(const QStringList& arguments)
-{
-    ExternalProgram ffmpeg(QStringLiteral("ffmpeg"));
-    const ExternalProgramResult result =
-        ffmpeg.run(QStringList{"-hide_banner", "-nostdin", "-loglevel", "error", "-y"} + arguments);
-    if (!result.succeeded())
-        std::fprintf(stderr, "ffmpeg failed: %s\n%s\n", qPrintable(result.errorText),
-                     result.standardError.constData());
-    return result.succeeded();
-}
 
 qint64 clipStartMs(int index)
 {
@@ -162,24 +161,89 @@ void addTextClips(ClipExportSources& sources, QList<ProductionItem>& items, int 
     addClips(mediaId, sources.marks, items, count, lengthMs);
 }
 
+// One side of a comparison: true when it wrote its output.
+using BenchSide = std::function<bool()>;
+
+struct SideFigures {
+    double seconds = 0;
+    double processorSeconds = 0;
+};
+
+bool timedSide(const BenchSide& side, SideFigures& figures)
+{
+    const double processorBefore = processorSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    const bool written = side();
+    figures.seconds = clock.nsecsElapsed() / 1e9;
+    figures.processorSeconds = processorSeconds() - processorBefore;
+    return written;
+}
+
+// The engine and the program in turns, state.range(0) pairs: each pair printed with the load
+// average before it; the time reported is the engine's median, ratio_worst the pair that did
+// worst against the goal.
+void runPairs(benchmark::State& state, const char* name, const std::function<BenchSide(int)>& engine,
+              const BenchSide& program)
+{
+    const int pairs = int(state.range(0));
+    std::vector<double> ratios;
+    std::vector<double> engineSeconds;
+    for (auto _ : state) {
+        for (int pair = 0; pair < pairs; ++pair) {
+            const double load = loadAverage();
+            SideFigures ours;
+            SideFigures theirs;
+            if (!timedSide(engine(pair), ours))
+                state.SkipWithError("the engine failed");
+            if (!timedSide(program, theirs))
+                state.SkipWithError("ffmpeg failed");
+            const double ratio = ours.seconds / theirs.seconds;
+            std::fprintf(stderr,
+                         "%s pair %d: engine %.2f s (%.1f processor s), program %.2f s "
+                         "(%.1f processor s), ratio %.2f, load %.1f\n",
+                         name, pair + 1, ours.seconds, ours.processorSeconds, theirs.seconds,
+                         theirs.processorSeconds, ratio, load);
+            state.counters["ratio_" + std::to_string(pair + 1)] = ratio;
+            ratios.push_back(ratio);
+            engineSeconds.push_back(ours.seconds);
+        }
+        std::sort(engineSeconds.begin(), engineSeconds.end());
+        state.SetIterationTime(engineSeconds[engineSeconds.size() / 2]);
+    }
+    state.counters["ratio_worst"] = *std::max_element(ratios.begin(), ratios.end());
+}
+
 // The clips mode as the sheet runs it (its lanes side by side), on the bench's thread: the
 // sheet's worker runs at a lower priority, which on an idle machine costs nothing but on a
 // machine loaded by other work would measure that work instead.
-void BM_TenTextClips_Engine(benchmark::State& state)
+ClipsExportRunInput tenTextClips(ExportResolution resolution, int lanes)
 {
     ClipsExportRunInput run;
-    run.context.options.resolution = resolutionOf(state);
+    run.context.options.resolution = resolution;
     run.context.options.mute = false;
     run.context.overlayTexts = [](const ProductionItem&, const std::optional<Mark>&) {
         return std::optional<OverlayTexts>(kTexts);
     };
     addTextClips(run.sources, run.items, kClipCount, kClipMs);
-    run.lanes = int(state.range(1));
+    run.lanes = lanes;
+    return run;
+}
+
+bool runTenTextClips(ClipsExportRunInput& run, const QString& folder)
+{
+    run.destinationFolder = inputs->folder.filePath(folder);
+    QDir().mkpath(run.destinationFolder);
+    return runClipsExport(run).outcome == ExportRunOutcome::completed;
+}
+
+// The engine alone at a number of lanes (state.range(1); 0: as the machine gives them).
+void BM_TenTextClips_Engine(benchmark::State& state)
+{
+    ClipsExportRunInput run = tenTextClips(resolutionOf(state), int(state.range(1)));
     int round = 0;
     for (auto _ : state) {
-        run.destinationFolder = inputs->folder.filePath(QString("engine-%1").arg(round++));
-        QDir().mkpath(run.destinationFolder);
-        if (runClipsExport(run).outcome != ExportRunOutcome::completed)
+        if (!runTenTextClips(run, QString("engine-lanes-%1").arg(round++)))
             state.SkipWithError("the engine failed");
     }
     state.counters["lanes"] = run.lanes > 0 ? run.lanes : exportItemLanes();
@@ -208,29 +272,45 @@ QString programTextFilter(int height)
     return filter;
 }
 
-void BM_TenTextClips_FfmpegProgram(benchmark::State& state)
+bool runTenTextClipsProgram(int height)
 {
-    const QString filter = programTextFilter(int(state.range(0)));
-    for (auto _ : state) {
-        for (int index = 0; index < kClipCount; ++index) {
-            const QString output = inputs->folder.filePath(QString("program-%1.mp4").arg(index));
-            if (!runFfmpeg({"-ss",       QString::number(clipStartMs(index) / 1000.0),
-                            "-i",        inputs->video,
-                            "-t",        QString::number(kClipMs / 1000.0),
-                            "-vf",       filter,
-                            "-c:v",      "libx264",
-                            "-preset",   kPreset,
-                            "-crf",      "18",
-                            "-pix_fmt",  "yuv420p",
-                            "-c:a",      "aac",
-                            "-b:a",      "192k",
-                            "-ar",       "48000",
-                            "-ac",       "2",
-                            "-movflags", "+faststart",
-                            output}))
-                state.SkipWithError("ffmpeg failed");
-        }
+    const QString filter = programTextFilter(height);
+    for (int index = 0; index < kClipCount; ++index) {
+        const QString output = inputs->folder.filePath(QString("program-%1.mp4").arg(index));
+        if (!runFfmpeg({"-ss",       QString::number(clipStartMs(index) / 1000.0),
+                        "-i",        inputs->video,
+                        "-t",        QString::number(kClipMs / 1000.0),
+                        "-vf",       filter,
+                        "-c:v",      "libx264",
+                        "-preset",   kPreset,
+                        "-crf",      "18",
+                        "-pix_fmt",  "yuv420p",
+                        "-c:a",      "aac",
+                        "-b:a",      "192k",
+                        "-ar",       "48000",
+                        "-ac",       "2",
+                        "-movflags", "+faststart",
+                        output}))
+            return false;
     }
+    return true;
+}
+
+// The ten clips at a height (state.range(1)) against the program, in turns.
+void BM_TenTextClips_Pairs(benchmark::State& state)
+{
+    const int height = int(state.range(1));
+    ClipsExportRunInput run =
+        tenTextClips(height == 1080 ? ExportResolution::fullHD : ExportResolution::hd, 0);
+    const QByteArray name = QByteArray("ten clips ") + QByteArray::number(height) + "p";
+    runPairs(
+        state, name.constData(),
+        [&](int pair) {
+            return [&run, pair, height] {
+                return runTenTextClips(run, QString("engine-%1-%2").arg(height).arg(pair));
+            };
+        },
+        [height] { return runTenTextClipsProgram(height); });
     perOutputMinute(state, kClipCount * kClipMs / 1000.0);
 }
 
@@ -274,13 +354,11 @@ QStringList programConcatArguments(const QString& graph, const QString& output)
 constexpr int kMontageClips = 10;
 constexpr qint64 kMontageClipMs = 5000;
 
-// Runs the montage mode once per round into a folder of its own; join_seconds: the time from the
-// last piece written to the montage in place.
-void runMontage(benchmark::State& state, MontageExportRunInput& run, const char* folder)
+// Runs the montage mode into a folder of its own; adds the time from the last piece written to
+// the montage in place to joinSeconds.
+bool runMontageOnce(MontageExportRunInput& run, const QString& folder, double& joinSeconds)
 {
-    int round = 0;
     QElapsedTimer clock;
-    double joinSeconds = 0;
     MontageExportRunCallbacks callbacks;
     callbacks.joining = [&](bool joining) {
         if (joining)
@@ -288,17 +366,24 @@ void runMontage(benchmark::State& state, MontageExportRunInput& run, const char*
         else
             joinSeconds += clock.elapsed() / 1000.0;
     };
+    run.destinationFolder = inputs->folder.filePath(folder);
+    QDir().mkpath(*run.destinationFolder);
+    return runMontageExport(run, callbacks).outcome == ExportRunOutcome::completed;
+}
+
+void runMontage(benchmark::State& state, MontageExportRunInput& run, const char* folder)
+{
+    int round = 0;
+    double joinSeconds = 0;
     for (auto _ : state) {
-        run.destinationFolder =
-            inputs->folder.filePath(QString("%1-%2").arg(QString::fromLatin1(folder)).arg(round++));
-        QDir().mkpath(*run.destinationFolder);
-        if (runMontageExport(run, callbacks).outcome != ExportRunOutcome::completed)
+        if (!runMontageOnce(run, QString("%1-%2").arg(QString::fromLatin1(folder)).arg(round++),
+                            joinSeconds))
             state.SkipWithError("the montage failed");
     }
     state.counters["join_seconds"] = joinSeconds;
 }
 
-void BM_TenPieceMontage_Engine(benchmark::State& state)
+void BM_TenPieceMontage_Pairs(benchmark::State& state)
 {
     MontageExportRunInput run;
     run.listName = QStringLiteral("Montaje");
@@ -311,12 +396,7 @@ void BM_TenPieceMontage_Engine(benchmark::State& state)
     run.includeOverlayText = true;
     run.temporaryRoot = inputs->folder.path();
     addTextClips(run.sources, run.items, kMontageClips, kMontageClipMs);
-    runMontage(state, run, "montage");
-    perOutputMinute(state, kMontageClips * kMontageClipMs / 1000.0);
-}
 
-void BM_TenPieceMontage_FfmpegProgram(benchmark::State& state)
-{
     const QString filter = programTextFilter(1080);
     QStringList arguments;
     QString graph;
@@ -329,10 +409,17 @@ void BM_TenPieceMontage_FfmpegProgram(benchmark::State& state)
         graph += QString("[v%1][%1:a]").arg(index);
     graph += QString("concat=n=%1:v=1:a=1[v][a]").arg(kMontageClips);
     arguments << programConcatArguments(graph, inputs->folder.filePath("montage-program-1080.mp4"));
-    for (auto _ : state) {
-        if (!runFfmpeg(arguments))
-            state.SkipWithError("ffmpeg failed");
-    }
+
+    double joinSeconds = 0;
+    runPairs(
+        state, "ten-piece montage",
+        [&](int pair) {
+            return [&run, &joinSeconds, pair] {
+                return runMontageOnce(run, QString("montage-%1").arg(pair), joinSeconds);
+            };
+        },
+        [&arguments] { return runFfmpeg(arguments); });
+    state.counters["join_seconds"] = joinSeconds / double(state.range(0));
     perOutputMinute(state, kMontageClips * kMontageClipMs / 1000.0);
 }
 
@@ -551,18 +638,17 @@ void BM_SheetRun_MainThreadStall(benchmark::State& state)
 
 } // namespace
 
-// The second argument: the lanes side by side (0: as the machine gives them).
+// The first argument of a comparison: the pairs run in turns.
+BENCHMARK(BM_TenTextClips_Pairs)
+    ->Args({3, 1080})
+    ->Args({2, 720})
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
+// The lanes side by side (the second argument; the machine's own lanes run in the pairs).
 BENCHMARK(BM_TenTextClips_Engine)
-    ->Args({1080, 0})
-    ->Args({720, 0})
     ->Args({1080, 1})
     ->Args({1080, 3})
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK(BM_TenTextClips_FfmpegProgram)
-    ->Arg(1080)
-    ->Arg(720)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
@@ -574,8 +660,11 @@ BENCHMARK(BM_SlowMotionWithHold_Engine)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(BM_SheetRun_MainThreadStall)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_TenPieceMontage_Engine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_TenPieceMontage_FfmpegProgram)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_TenPieceMontage_Pairs)
+    ->Arg(5)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
 BENCHMARK(BM_MixedMontage_Engine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MixedMontage_FfmpegProgram)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MontageJoin_Engine)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);

@@ -10,6 +10,7 @@
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
 #include "BenchFfmpeg.h"
+#include "BenchMachine.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
 
@@ -33,14 +34,6 @@ constexpr int kVideoSeconds = 120;
 inline QString g_video;
 inline QuillmereApp* g_app = nullptr;
 
-
-inline double loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    return file.readAll().split(' ').value(0).toDouble();
-}
 
 inline double threadCpuMs()
 {

@@ -21,6 +21,7 @@
 // Both sides use x264's veryfast preset, default threads and 48 kHz stereo AAC.
 
 #include "BenchFfmpeg.h"
+#include "BenchMachine.h"
 #include "BenchPlays.h"
 
 #include "diagram/mode/DiagramPackagePanels.h"
@@ -41,8 +42,6 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <clocale>
 #include <cstdio>
@@ -139,20 +138,6 @@ bool makeFixture(Fixture& fixture)
     fixture.document = PlaybookDocument::create(QStringLiteral("Ataque"));
     fixture.document.plays = {animated, linked};
     return true;
-}
-
-// Processor seconds of this process's threads and of the programs it waited for so far.
-double processorSeconds()
-{
-    const auto seconds = [](const rusage& usage) {
-        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    };
-    rusage self{};
-    rusage children{};
-    getrusage(RUSAGE_SELF, &self);
-    getrusage(RUSAGE_CHILDREN, &children);
-    return seconds(self) + seconds(children);
 }
 
 struct RunFigures {

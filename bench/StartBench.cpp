@@ -18,6 +18,7 @@
 // QM_BENCH_WM=openbox starts openbox on that display first; QM_BENCH_HOME=FOLDER fills that folder
 // and keeps it (for a profiler's run of the application over the same home).
 
+#include "BenchMachine.h"
 #include "ShellBenchHome.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -59,14 +60,6 @@ constexpr int kSettleMs = 1500;
 constexpr int kTimeoutMs = 30000;
 
 QString g_home;
-
-double loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    return file.readAll().split(' ').value(0).toDouble();
-}
 
 // A connection of the benchmark's own to the X server, apart from the programs it watches.
 class XProbe {

@@ -56,8 +56,8 @@ struct ItemOutcome {
 // Writes one item under its numbered name. The name is taken (the file made empty) in one step,
 // so nothing found at it is ever replaced; a failed item gives its reserved name back, and a
 // failed write asks whether the folder is to blame.
-ItemOutcome exportOneItem(const ClipsExportRunInput& input, const ProductionItem& item, int number,
-                          std::mutex& slideLock)
+ItemOutcome exportOneItem(const ClipsExportRunInput& input, const ItemExportContext& context,
+                          const ProductionItem& item, int number, std::mutex& slideLock)
 {
     ItemOutcome outcome;
     std::optional<Mark> mark;
@@ -86,7 +86,7 @@ ItemOutcome exportOneItem(const ClipsExportRunInput& input, const ProductionItem
             input.destinationFolder, exportFileBaseName(number, titleFor(input, item, mark)));
         outcome.written =
             !outcome.outputPath.isEmpty() &&
-            exportPreparedItem(input.context, item, mark, segment.sourcePath, segment.startMs,
+            exportPreparedItem(context, item, mark, segment.sourcePath, segment.startMs,
                                segment.endMs, outcome.outputPath, true, true);
     }
     if (outcome.written)
@@ -131,6 +131,11 @@ ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
         if (progress)
             progress(value);
     };
+    // The lanes share the machine's cores between their encoders.
+    const int lanes = input.lanes > 0 ? input.lanes : exportItemLanes();
+    ItemExportContext context = input.context;
+    if (context.encoderThreads == 0)
+        context.encoderThreads = exportEncoderThreads(lanes);
     ExportItemLaneSteps steps;
     steps.mayTake = [&](int) {
         if (folderLost)
@@ -142,7 +147,8 @@ ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
     // What a crashed export left in the destination goes before this one writes there.
     clearExportLeftovers(input.destinationFolder);
     steps.work = [&](int index) {
-        outcomes[size_t(index)] = exportOneItem(input, items.at(index), index + 1, slideLock);
+        outcomes[size_t(index)] =
+            exportOneItem(input, context, items.at(index), index + 1, slideLock);
     };
     steps.finished = [&](int index) {
         ++done;
@@ -150,7 +156,7 @@ ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
             report(done / denominator);
         folderLost = folderLost || outcomes[size_t(index)].folderIssue.has_value();
     };
-    runExportItemLanes(count, input.lanes > 0 ? input.lanes : exportItemLanes(), steps);
+    runExportItemLanes(count, lanes, steps);
 
     for (const ItemOutcome& outcome : outcomes) {
         if (outcome.relink)

@@ -33,6 +33,7 @@ constexpr int64_t kSeekAheadSamples = 96000; // 2 s: further ahead is reached by
 constexpr int64_t kStretchLeadSamples = 4096;
 constexpr int64_t kStretchReadSamples = 480000; // 10 s of source per read
 constexpr int64_t kFadeSamples = 240;           // 5 ms
+constexpr int kTempoWindowRate = 24000;         // the rate atempo is told (see TempoGraph)
 
 struct FilterGraphDeleter {
     void operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
@@ -246,8 +247,15 @@ public:
         // A chain is made for every slowed piece (every step of a ramp): threads of its own would
         // cost more to start than the little filtering they would share.
         m_graph->nb_threads = 1;
+        // atempo's window is a 24th of the rate it is told, rounded up to a power of two: 2048
+        // samples (43 ms) at our 48 kHz, over which a slowed attack lands anywhere by where it
+        // falls in the window grid (70 ms apart at a quarter through two stages). Told half the
+        // rate, the filter works the same samples with 1024-sample windows (21 ms): attacks land
+        // within half that spread, and tones down to about 100 Hz still keep their pitch (512
+        // samples no longer do). The samples stay ours: only the window depends on the rate.
         const QByteArray sourceArguments =
-            QByteArrayLiteral("sample_rate=48000:sample_fmt=flt:channel_layout=stereo");
+            QByteArrayLiteral("sample_rate=") + QByteArray::number(kTempoWindowRate) +
+            QByteArrayLiteral(":sample_fmt=flt:channel_layout=stereo");
         if (avfilter_graph_create_filter(&m_source, avfilter_get_by_name("abuffer"), "in",
                                          sourceArguments.constData(), nullptr, m_graph.get()) < 0 ||
             avfilter_graph_create_filter(&m_sink, avfilter_get_by_name("abuffersink"), "out",
@@ -283,7 +291,7 @@ public:
         if (samples) {
             FrameHandle frame = makeFrame();
             frame->format = AV_SAMPLE_FMT_FLT;
-            frame->sample_rate = kSampleRate;
+            frame->sample_rate = kTempoWindowRate;
             frame->nb_samples = count;
             frame->pts = m_inputSamples;
             av_channel_layout_default(&frame->ch_layout, kChannels);

@@ -2,6 +2,8 @@
 
 #include "platform/media/FFmpegInput.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -17,13 +19,14 @@ int64_t exportShownFrameLimit(const FFmpegInput& input, double sourceSeconds)
     return input.shownFrameLimit(sourceSeconds);
 }
 
-std::unique_ptr<ExportFrameSource> ExportFrameSource::open(const QString& path, MediaError* error)
+std::unique_ptr<ExportFrameSource> ExportFrameSource::open(const QString& path, MediaError* error,
+                                                           int decoderThreads)
 {
     std::unique_ptr<FFmpegInput> input = FFmpegInput::open(path, error);
     if (!input)
         return nullptr;
     VideoDecoderOptions options;
-    options.threadCount = 0;
+    options.threadCount = std::max(decoderThreads, 0);
     if (!input->openDecoder(options, error))
         return nullptr;
     std::unique_ptr<ExportFrameSource> source(new ExportFrameSource);

@@ -25,7 +25,9 @@ class FFmpegInput;
 // source's own thread, which the destructor stops and joins.
 class ExportFrameSource {
 public:
-    static std::unique_ptr<ExportFrameSource> open(const QString& path, MediaError* error);
+    // decoderThreads 0: as many as the decoder takes for the machine.
+    static std::unique_ptr<ExportFrameSource> open(const QString& path, MediaError* error,
+                                                   int decoderThreads = 0);
     ~ExportFrameSource();
     ExportFrameSource(const ExportFrameSource&) = delete;
     ExportFrameSource& operator=(const ExportFrameSource&) = delete;

@@ -10,7 +10,11 @@
 
 int exportItemLanes()
 {
-    return std::thread::hardware_concurrency() >= 8 ? 2 : 1;
+    // A lane for every four cores (at most four): an encoder of four threads keeps them busy
+    // where one with more threads waits on its serial steps, and on a machine shared with other
+    // work more lanes hold more of it.
+    const int cores = int(std::max(std::thread::hardware_concurrency(), 1u));
+    return std::clamp((cores + 3) / 4, 1, 4);
 }
 
 int exportEncoderThreads(int lanes)

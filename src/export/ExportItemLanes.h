@@ -5,7 +5,7 @@
 // The items of an export run written side by side: each lane takes the next item when it is
 // free, so items start in order and at most `lanes` run at once. One render leaves cores idle
 // from about eight on (its compose step is one thread and the encoder's threads wait on it),
-// which a second item fills.
+// which other items fill.
 //
 // Threading: runExportItemLanes blocks until every taken item is done; it works on the calling
 // thread and on lanes - 1 Qt threads of its own (an item may run the ffmpeg program, whose
@@ -20,7 +20,7 @@ struct ExportItemLaneSteps {
     std::function<void(int index)> finished;
 };
 
-// How many items an export writes side by side on this machine.
+// How many items an export writes side by side on this machine: one per four cores, one to four.
 int exportItemLanes();
 // The encoder threads of each of that many items written side by side: the machine's cores
 // shared between them (0, the encoder's own choice, for one). Each encoder left to choose takes

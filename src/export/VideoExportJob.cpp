@@ -93,8 +93,10 @@ bool VideoExportJob::run()
         return fail(MediaErrorKind::invalidArgument, QStringLiteral("Nothing to export"));
 
     MediaError openError;
+    // Items written side by side share the cores: the decoder takes the encoder's share too
+    // (each decoder left to choose runs a thread per core, most of them waiting).
     std::unique_ptr<ExportFrameSource> source =
-        ExportFrameSource::open(timeline.sourcePath, &openError);
+        ExportFrameSource::open(timeline.sourcePath, &openError, format.encoderThreads);
     if (!source)
         return fail(openError.kind, openError.message);
     std::unique_ptr<ExportAudioRenderer> audio;

@@ -48,7 +48,7 @@ struct SpeedRow {
     const char* name;
     SlowMotionFactor factor;
     qint64 rampMs;
-    double toleranceSeconds; // the filter smears a click over about a window (43 ms) / speed
+    double toleranceSeconds; // the filter places a click by its window grid (21 ms) / speed
 };
 
 TEST(ExportAudioRendererTest, EveryClickStartsWhereItsSecondPlays)
@@ -59,7 +59,7 @@ TEST(ExportAudioRendererTest, EveryClickStartsWhereItsSecondPlays)
         {"three quarters", SlowMotionFactor::threeQ, 0, 0.02},
         {"half", SlowMotionFactor::half, 0, 0.02},
         {"half with ramps", SlowMotionFactor::half, 600, 0.02},
-        {"quarter", SlowMotionFactor::quarter, 300, 0.04},
+        {"quarter", SlowMotionFactor::quarter, 300, 0.025},
     };
     for (const SpeedRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -101,6 +101,42 @@ TEST(ExportAudioRendererTest, EveryClickStartsWhereItsSecondPlays)
         ASSERT_EQ(heard.size(), planned.size());
         for (qsizetype i = 0; i < planned.size(); ++i)
             EXPECT_NEAR(heard[i], planned[i], row.toleranceSeconds) << "click " << i;
+    }
+}
+
+// A low tone (110 Hz, a low voice's pitch) slowed to a quarter and to half keeps its pitch: its
+// power stays within a few hertz of 110 Hz.
+TEST(ExportAudioRendererTest, ASlowedLowToneKeepsItsPitch)
+{
+    constexpr int rate = ExportAudioRenderer::kSampleRate;
+    std::vector<float> tone(size_t(rate) * 2 * 2);
+    for (size_t i = 0; i < tone.size() / 2; ++i)
+        tone[i * 2] = tone[i * 2 + 1] = 0.5f * float(std::sin(2 * M_PI * 110.0 * double(i) / rate));
+    for (const double speed : {0.25, 0.5}) {
+        SCOPED_TRACE(speed);
+        std::vector<float> slowed;
+        ASSERT_TRUE(ExportAudioRenderer::stretchSamples(speed, tone, slowed));
+        // One second from the steady middle, left channel.
+        const size_t from = slowed.size() / 4 / 2 * 2;
+        ASSERT_GE(slowed.size(), from + size_t(rate) * 2);
+        double total = 0;
+        for (int i = 0; i < rate; ++i)
+            total += double(slowed[from + size_t(i) * 2]) * slowed[from + size_t(i) * 2];
+        total /= rate;
+        double nearTone = 0; // power at whole hertz around 110 Hz (Goertzel)
+        for (int hertz = 102; hertz <= 118; ++hertz) {
+            const double coefficient = 2 * std::cos(2 * M_PI * hertz / rate);
+            double last = 0;
+            double before = 0;
+            for (int i = 0; i < rate; ++i) {
+                const double next = slowed[from + size_t(i) * 2] + coefficient * last - before;
+                before = last;
+                last = next;
+            }
+            nearTone += 2 * (last * last + before * before - coefficient * last * before) /
+                        (double(rate) * rate);
+        }
+        EXPECT_GT(nearTone / total, 0.9);
     }
 }
 

@@ -28,15 +28,17 @@ constexpr double kSourceFps = 25.0;
 constexpr qint64 kClipInMs = 500;
 constexpr qint64 kClipOutMs = 8500;
 
-// Slowed to half (ramped over rampMs) and replayed after, a frame held at an output time.
+// Slowed (to half unless told; ramped over rampMs) and replayed after, a frame held at an output
+// time.
 DetailedEditConfig slowedEdit(qint64 slowStartMs, qint64 slowEndMs, qint64 rampMs,
-                              qint64 freezeAtMs, qint64 freezeMs)
+                              qint64 freezeAtMs, qint64 freezeMs,
+                              SlowMotionFactor factor = SlowMotionFactor::half)
 {
     DetailedEditConfig config;
     SlowMotionConfig slow;
     slow.slowStartMs = slowStartMs;
     slow.slowEndMs = slowEndMs;
-    slow.factor = SlowMotionFactor::half;
+    slow.factor = factor;
     slow.rampMs = rampMs;
     slow.repeatNormalAfter = true;
     slow.showReplayBadge = false; // the badge would cover the counter
@@ -156,6 +158,43 @@ TEST_F(ExportSoundSyncTest, AClipsClicksSoundWithTheirFrames)
     const QList<int> counters = ExportReadBack::frameCounters(clip);
     expectClicksWithTheirFrames(clip, counters, plannedClicks(plan, 0), kSourceFps);
     expectEveryFrameAsPlanned(counters, 0, plan, kSourceFps);
+}
+
+// The slower speeds, whose sound goes through two atempo stages (a quarter) or one at a speed
+// near 1, with and without ramps, as a clip and at the montage's rate.
+TEST_F(ExportSoundSyncTest, ClicksSoundWithTheirFramesAtEverySlowSpeed)
+{
+    struct Row {
+        const char* name;
+        SlowMotionFactor factor;
+        qint64 rampMs;
+        int framesPerSecond; // 0: the source's
+    };
+    const Row rows[] = {
+        {"a quarter", SlowMotionFactor::quarter, 0, 0},
+        {"a quarter, ramped", SlowMotionFactor::quarter, 400, 0},
+        {"a quarter, ramped, at the montage's rate", SlowMotionFactor::quarter, 400,
+         kMontageFramesPerSecond},
+        {"three quarters, ramped", SlowMotionFactor::threeQ, 300, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ProductionItem slowed;
+        slowed.id = QUuid::createUuid();
+        slowed.detailedEdit = slowedEdit(3000, 5500, row.rampMs, 1700, 1000, row.factor);
+        const std::optional<DetailedEditExportPlan> slowedPlan =
+            DetailedEditExportPlan::build(kClipInMs, kClipOutMs, *slowed.detailedEdit);
+        ASSERT_TRUE(slowedPlan);
+        ItemExportContext rowContext = context;
+        rowContext.framesPerSecond = row.framesPerSecond;
+        const double fps = row.framesPerSecond > 0 ? row.framesPerSecond : kSourceFps;
+        const QString clip = path(QStringLiteral("slowed-%1.mp4").arg(&row - rows));
+        ASSERT_TRUE(exportPreparedItem(rowContext, slowed, std::nullopt, video, kClipInMs,
+                                       kClipOutMs, clip, false, true));
+        const QList<int> counters = ExportReadBack::frameCounters(clip);
+        expectClicksWithTheirFrames(clip, counters, plannedClicks(*slowedPlan, 0), fps);
+        expectEveryFrameAsPlanned(counters, 0, *slowedPlan, fps);
+    }
 }
 
 // A plain piece longer than 10 s, then the detailed one, at the montage's rate: cut by the program
