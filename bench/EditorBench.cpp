@@ -499,6 +499,7 @@ void BM_ExportAgainstFfmpeg(benchmark::State& state)
         state.SetIterationTime(oursSeconds);
         state.counters["ours_s"] = oursSeconds;
         state.counters["ffmpeg_s"] = ffmpegSeconds;
+        state.counters["ours_to_ffmpeg"] = oursSeconds / ffmpegSeconds;
         state.counters["main_thread_worst_stall_ms"] = worstStallNs / 1e6;
         if (!QFileInfo::exists(ours) || !ffmpegDone)
             state.SkipWithError("an export did not finish");

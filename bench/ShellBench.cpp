@@ -9,7 +9,6 @@
 
 #include "app/AppMarkingWorkspace.h"
 #include "app/ContentView.h"
-#include "app/FileChooser.h"
 #include "app/MainWindow.h"
 #include "app/Prompter.h"
 #include "app/OutsideFileImporters.h"
@@ -24,6 +23,7 @@
 #include "state/AppState.h"
 #include "state/StoreOnDisk.h"
 #include "ui/AppStateFileSelectionDocuments.h"
+#include "ui/FileChooser.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,5 @@
 #include "app/AppProductionScreen.h"
 
-#include "app/FileChooser.h"
 #include "app/HelpViews.h"
 #include "editor/EditorSelectionModal.h"
 #include "platform/Localization.h"
@@ -19,6 +18,7 @@
 #include "storage/PersistenceManager.h"
 #include "transfer/WiFiReceivedAnalysisBanner.h"
 #include "transfer/WiFiSendToiPadSheet.h"
+#include "ui/FileChooser.h"
 #include "ui/QuillmerePreferencesButton.h"
 #include "ui/UiStyle.h"
 

@@ -1,6 +1,6 @@
 #include "app/AppSettingsPanels.h"
 
-#include "app/FileChooser.h"
+#include "ui/FileChooser.h"
 
 std::optional<QString> AppSettingsPanels::chooseImage(const QString& title, const QString& message,
                                                       const QStringList& nameFilters)

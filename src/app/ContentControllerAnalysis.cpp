@@ -1,12 +1,12 @@
 #include "app/ContentController.h"
 
-#include "app/FileChooser.h"
 #include "app/Prompter.h"
 #include "app/ShellMarking.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
+#include "ui/FileChooser.h"
 
 #include <QFileInfo>
 #include <QScopedValueRollback>

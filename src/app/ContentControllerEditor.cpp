@@ -1,12 +1,12 @@
 #include "app/ContentController.h"
 
-#include "app/FileChooser.h"
 #include "app/ShellMarking.h"
 #include "model/JsonCoding.h"
 #include "platform/DiagnosticLog.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
 #include "storage/StorageFiles.h"
+#include "ui/FileChooser.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "app/ContentController.h"
 
-#include "app/FileChooser.h"
 #include "platform/Localization.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
+#include "ui/FileChooser.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,6 @@
 #include "app/AppPlayLibraryPlugIns.h"
 #include "app/AppSlideDiagramPlugIns.h"
 #include "app/ContentView.h"
-#include "app/FileChooser.h"
 #include "app/FileManagerRevealer.h"
 #include "app/HelpViews.h"
 #include "app/MainWindow.h"
@@ -40,6 +39,7 @@
 #include "transfer/QuillmereWiFiTransferService.h"
 #include "ui/AppStateFileSelectionDocuments.h"
 #include "ui/BrandingViews.h"
+#include "ui/FileChooser.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -21,16 +21,20 @@ struct EditorExportInput {
 struct EditorExportResult {
     enum class Outcome { written, noClips, failed, cancelled };
     Outcome outcome = Outcome::failed;
-    int leftOut = 0;      // clips whose media or video could not be found or read
+    int leftOut = 0;      // clips whose media or file could not be found or read
     QString errorMessage; // of a failure
 };
 
-// Renders each clip with the export engine at the first exported clip's upright size and rate
-// (30 when unknown), then joins the pieces into one H.264/AAC MP4 moved into place only when
-// complete: a failure or a cancel leaves a file already at the output as it was. `progress` is
-// called with 0.1 + 0.7 × i ÷ N as clip i is resolved and 0.8 before the join.
+// Probes each source once, then renders the clips with the export engine at the first exported
+// picture's upright size and rate (30 when unknown; black under the sound of a source without
+// pictures, 1920 x 1080 when no clip has one), several side by side, each joined into one
+// H.264/AAC MP4 as soon as those before it are (MontageJoinStream). The movie is moved into place
+// only when complete: a failure or a cancel leaves a file already at the output as it was.
+// `progress` is called with 0.1 + 0.7 × i ÷ N as clip i is taken, in order, and 0.8 before the
+// last join. A folder that takes no file (or no more: a full disk) fails the export naming it.
 //
-// Threading: blocks; call it on an export worker thread. `progress` is called on that thread.
+// Threading: blocks; call it on an export worker thread. `progress` is called on its threads,
+// one call at a time.
 EditorExportResult runEditorExport(const EditorExportInput& input,
                                    const ExportCancellationPtr& cancellation,
                                    const std::function<void(double, const QString&)>& progress);

@@ -8,6 +8,7 @@
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "ui/BrandingViews.h"
+#include "ui/FileChooser.h"
 #include "ui/KeyEventInfo.h"
 #include "ui/ModalSheet.h"
 #include "ui/ModalStandInSheet.h"
@@ -196,12 +197,8 @@ void EditorScreen::importExternalVideo()
 {
     if (!m_openPanel) {
         m_openPanel = [](QWidget* parent, std::function<void(std::optional<QString>)> done) {
-            auto* panel = new QFileDialog(
-                parent->window(), QString(), QString(),
-                localizedAppString(QStringLiteral("app.filtro.videos")) +
-                    QStringLiteral(" (*.mp4 *.m4v *.mov *.qt *.mkv *.webm *.avi *.mpg *.mpeg "
-                                   "*.mts *.m2ts *.ts *.wmv *.flv *.3gp *.MP4 *.M4V *.MOV "
-                                   "*.MKV *.AVI *.MTS)"));
+            auto* panel = new QFileDialog(parent->window());
+            panel->setNameFilters(PanelFilters::movies());
             panel->setAttribute(Qt::WA_DeleteOnClose);
             panel->setFileMode(QFileDialog::ExistingFile);
             panel->setWindowTitle(QStringLiteral("Selecciona un archivo de video para importar"));

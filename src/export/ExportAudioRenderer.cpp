@@ -437,6 +437,28 @@ bool ExportAudioRenderer::stretchSamples(double speed, const std::vector<float>&
     return graph.process(nullptr, 0, collect);
 }
 
+std::optional<double> ExportAudioRenderer::soundDurationSeconds(const QString& path)
+{
+    AVFormatContext* opened = nullptr;
+    if (avformat_open_input(&opened, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return std::nullopt;
+    const InputFormatHandle context(opened);
+    if (avformat_find_stream_info(opened, nullptr) < 0)
+        return std::nullopt;
+    const int audio = av_find_best_stream(opened, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (audio < 0)
+        return std::nullopt;
+    const AVStream* stream = opened->streams[audio];
+    double seconds = std::nan("");
+    if (opened->duration > 0 && opened->duration != AV_NOPTS_VALUE)
+        seconds = double(opened->duration) / AV_TIME_BASE;
+    else if (stream->duration > 0 && stream->duration != AV_NOPTS_VALUE)
+        seconds = double(stream->duration) * av_q2d(stream->time_base);
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return std::nullopt;
+    return seconds;
+}
+
 std::unique_ptr<ExportAudioRenderer> ExportAudioRenderer::open(const ExportTimeline& timeline,
                                                                MediaError* error)
 {

@@ -32,6 +32,10 @@ public:
                                                      MediaError* error);
     ~ExportAudioRenderer();
 
+    // The length of a file's sound (the container's, else its sound stream's), also of a file
+    // without pictures; none when it has no sound or does not say. Blocks on the file.
+    static std::optional<double> soundDurationSeconds(const QString& path);
+
     int64_t totalSamples() const { return m_totalSamples; }
     // Renders the whole timeline into the sink in chunks; false when the sink refused a chunk or
     // the sound could not be read.

@@ -60,6 +60,8 @@ struct ExportTimeline {
     QList<ExportTimelinePiece> pieces; // in output order
     QList<ExportOverlay> overlays;     // back to front
     bool includeAudio = false;
+    // The source has sound alone: its pictures are black (the source is not opened for them).
+    bool blackPicture = false;
 
     int64_t totalTicks() const;
     // Appends a piece at the end of the output clock.
@@ -71,11 +73,15 @@ struct ExportTimeline {
 // scaled uniformly and centred on black (pictureRect), or as it is when it fills the frame.
 struct ExportVideoFormat {
     QSize renderSize;
+    // The rate as a fraction, framesPerSecond / frameRateDenominator: 30000 / 1001 for 29.97.
     int framesPerSecond = 30;
+    int frameRateDenominator = 1;
     int crf = 18;       // constant quality ...
     int64_t bitRate = 0; // ... unless a bit rate is asked for
     QString preset = QStringLiteral("veryfast");
     int encoderThreads = 0; // 0: as many as the encoder takes for the machine
+
+    double frameRate() const { return double(framesPerSecond) / frameRateDenominator; }
 };
 
 // The rectangle of the output frame that an upright picture of naturalSize fills: the whole frame

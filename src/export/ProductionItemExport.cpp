@@ -218,6 +218,17 @@ int exportFramesPerSecond(double nominalFrameRate)
     return std::max(1, int(std::lround(nominalFrameRate)));
 }
 
+ExportFrameRate exportFrameRate(double nominalFrameRate)
+{
+    if (std::isfinite(nominalFrameRate) && nominalFrameRate > 0 && nominalFrameRate < 1000 &&
+        std::abs(nominalFrameRate - std::round(nominalFrameRate)) > 0.005) {
+        const double thousands = nominalFrameRate * 1001.0 / 1000.0;
+        if (std::abs(thousands - std::round(thousands)) < 0.002)
+            return {int(std::lround(thousands)) * 1000, 1001};
+    }
+    return {exportFramesPerSecond(nominalFrameRate), 1};
+}
+
 std::optional<QSize> exportRenderSize(ExportResolution resolution, const QString& sourcePath)
 {
     if (const std::optional<QSize> fixed = exportFixedRenderSize(resolution))

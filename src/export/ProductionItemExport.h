@@ -77,3 +77,10 @@ bool exportedDurationFits(qint64 measuredMs, qint64 expectedMs);
 std::optional<QSize> exportRenderSize(ExportResolution resolution, const QString& sourcePath);
 // The composition's frame rate: the source's nominal rate rounded (at least 1), else 30.
 int exportFramesPerSecond(double nominalFrameRate);
+// The source's nominal rate kept as a fraction: whole rates and the NTSC family (24000, 30000,
+// 60000 ... / 1001) exactly, others rounded as exportFramesPerSecond; 30 when unknown.
+struct ExportFrameRate {
+    int numerator = 30;
+    int denominator = 1;
+};
+ExportFrameRate exportFrameRate(double nominalFrameRate);

@@ -77,7 +77,7 @@ bool VideoExportJob::fail(MediaErrorKind kind, const QString& message)
 int64_t VideoExportJob::frameCount() const
 {
     const double seconds = timelineSeconds(m_request.timeline.totalTicks());
-    return int64_t(std::ceil(seconds * m_request.format.framesPerSecond - 1e-6));
+    return int64_t(std::ceil(seconds * m_request.format.frameRate() - 1e-6));
 }
 
 bool VideoExportJob::run()
@@ -89,16 +89,18 @@ bool VideoExportJob::run()
     if (isCancelled())
         return fail(MediaErrorKind::cancelled, QStringLiteral("The export was cancelled"));
     if (frames <= 0 || format.renderSize.width() < 2 || format.renderSize.height() < 2 ||
-        format.framesPerSecond <= 0)
+        format.framesPerSecond <= 0 || format.frameRateDenominator <= 0)
         return fail(MediaErrorKind::invalidArgument, QStringLiteral("Nothing to export"));
 
-    MediaError openError;
-    // Items written side by side share the cores: the decoder takes the encoder's share too
-    // (each decoder left to choose runs a thread per core, most of them waiting).
-    std::unique_ptr<ExportFrameSource> source =
-        ExportFrameSource::open(timeline.sourcePath, &openError, format.encoderThreads);
-    if (!source)
-        return fail(openError.kind, openError.message);
+    std::unique_ptr<ExportFrameSource> source;
+    if (!timeline.blackPicture) {
+        MediaError openError;
+        // Items written side by side share the cores: the decoder takes the encoder's share too
+        // (each decoder left to choose runs a thread per core, most of them waiting).
+        source = ExportFrameSource::open(timeline.sourcePath, &openError, format.encoderThreads);
+        if (!source)
+            return fail(openError.kind, openError.message);
+    }
     std::unique_ptr<ExportAudioRenderer> audio;
     if (timeline.includeAudio) {
         MediaError audioError;
@@ -110,7 +112,7 @@ bool VideoExportJob::run()
     VideoWriterSettings settings;
     settings.size = QSize(format.renderSize.width() & ~1, format.renderSize.height() & ~1);
     settings.frameRateNumerator = format.framesPerSecond;
-    settings.frameRateDenominator = 1;
+    settings.frameRateDenominator = format.frameRateDenominator;
     settings.bitRate = format.bitRate;
     settings.crf = format.crf;
     settings.preset = format.preset;
@@ -162,8 +164,7 @@ bool VideoExportJob::run()
                 break;
             if (isCancelled())
                 writer.cancel();
-            const double until =
-                double(written + 1) / format.framesPerSecond + kAudioLeadSeconds;
+            const double until = double(written + 1) / format.frameRate() + kAudioLeadSeconds;
             if (!writeSoundUntil(until) || !writer.appendVideoFrame(picture->get())) {
                 encodeFailed = true;
                 pictures.close();
@@ -183,7 +184,11 @@ bool VideoExportJob::run()
     for (const ExportOverlay& overlay : timeline.overlays)
         overlays << PreparedOverlay{&overlay, yuvaOverlayFromImage(overlay.image, overlay.position,
                                                                    settings.size)};
-    ExportPictureFitter fitter(settings.size, source->uprightSize(), source->rotationDegrees());
+    std::optional<ExportPictureFitter> fitter;
+    if (source)
+        fitter.emplace(settings.size, source->uprightSize(), source->rotationDegrees());
+    // Sound alone: one black picture, referenced by every frame.
+    const FrameHandle black = source ? FrameHandle() : makeBlackFrame(settings.size);
     std::optional<QString> composeFailure;
     qsizetype pieceIndex = 0;
     qsizetype cachedFreeze = -1;
@@ -191,7 +196,7 @@ bool VideoExportJob::run()
     for (int64_t n = 0; n < frames; ++n) {
         if (isCancelled() || encodeFailed)
             break;
-        const double seconds = double(n) / format.framesPerSecond;
+        const double seconds = double(n) * format.frameRateDenominator / format.framesPerSecond;
         const int64_t ticks = int64_t(std::floor(seconds * kTimelineTicksPerSecond + 1e-6));
         // A freeze still is composed once and repeated for its whole slot.
         qsizetype freezeIndex = -1;
@@ -207,9 +212,12 @@ bool VideoExportJob::run()
         }
         pieceIndex = pieceAt(timeline.pieces, ticks, pieceIndex);
         const double sourceSeconds = timeline.pieces[pieceIndex].sourceSecondsAt(seconds);
-        FrameHandle output = fitter.fit(source->frameAt(sourceSeconds));
+        FrameHandle output = source ? fitter->fit(source->frameAt(sourceSeconds))
+                             : black ? FrameHandle(av_frame_clone(black.get()))
+                                     : FrameHandle();
         if (!output) {
-            composeFailure = source->error() ? source->error()->message
+            composeFailure = !source          ? QStringLiteral("No memory for a black picture")
+                             : source->error() ? source->error()->message
                                              : QStringLiteral("No picture at %1 s of the source")
                                                    .arg(sourceSeconds);
             break;

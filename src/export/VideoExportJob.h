@@ -18,8 +18,9 @@ struct VideoExportRequest {
 // Renders one timeline into an H.264 / AAC MP4 file (index at the start), off the main thread, as
 // a pipeline: a decode thread (the source's own, frames kept in YUV), the compose step on the
 // calling thread (the mapped source frame turned, scaled and centred, overlays blended into their
-// rectangles) and an encode thread with the sound rendered alongside, joined by small bounded
-// queues. The file is written under a temporary name and moved into place only when complete.
+// rectangles; black for a timeline whose source has sound alone) and an encode thread with the
+// sound rendered alongside, joined by small bounded queues. The file is written under a temporary
+// name and moved into place only when complete.
 //
 // Threading: run() blocks and is called once from a worker thread; cancel(), progress() and
 // state() may be called from any thread. A cancel (or the shared cancellation) stops every

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/FileChooser.h"
 #include "app/Prompter.h"
 #include "app/ShellImporters.h"
 #include "app/ShellMarking.h"
 #include "app/ShellWiFiTransfer.h"
 #include "platform/UrlOpener.h"
 #include "state/MediaMetadataLoader.h"
+#include "ui/FileChooser.h"
 
 #include <QFileInfo>
 #include <QList>

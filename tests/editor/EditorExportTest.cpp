@@ -5,9 +5,13 @@
 #include "editor/EditorScreen.h"
 #include "export/ClipsExportFolderServices.h"
 #include "export/FFmpegRunner.h"
+#include "export/ProbedVideo.h"
+#include "export/ProductionItemExport.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+#include "platform/media/FrameGrabber.h"
 #include "support/ExportReadBack.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 
@@ -19,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <numeric>
 
 // The editor's movie through the export engine and read back with the ffmpeg programs, and the
 // two sheets of the export.
@@ -211,6 +216,118 @@ TEST_F(EditorExportTest, StopsHoldTheirTextAndCancelLeavesNothing)
                         .filter("cancelled")
                         .isEmpty());
     }
+}
+
+TEST_F(EditorExportTest, APicturelessClipIsBlackUnderItsSoundAndASoundlessOneSilent)
+{
+    TestVideoSpec withSound;
+    withSound.withAudio = true;
+    const QString soundOnly = TestVideos::derived("editor-sound-only.m4a", TestVideos::path(withSound),
+                                                  {"-vn", "-c:a", "aac"});
+    TestVideoSpec mute;
+    const QString silent = TestVideos::path(mute);
+    const QString x = videoX();
+    ASSERT_FALSE(soundOnly.isEmpty());
+    const Media mx = mediaAt(x);
+    const Media ms = mediaAt(soundOnly);
+    const Media mm = mediaAt(silent);
+    makeEditor({editorTestTrack({editorTestClip(mx, 0, 0, 1000), editorTestClip(ms, 1000, 0, 1000),
+                                 editorTestClip(mm, 2000, 0, 1000)})},
+               {mx, ms, mm});
+    const QString output = QDir(folder).filePath("sound.mp4");
+    exportAndWait(output);
+    EXPECT_EQ(editor->exportStatusMessage(), localizedAppString("editor.export.completada"));
+    const QList<int> counters = ExportReadBack::frameCounters(output);
+    ASSERT_EQ(counters.size(), 75);
+    const QList<int> firstSecond(counters.begin(), counters.begin() + 25);
+    const QList<int> black(counters.begin() + 25, counters.begin() + 50);
+    const QList<int> third(counters.begin() + 50, counters.end());
+    QList<int> ascending(25);
+    std::iota(ascending.begin(), ascending.end(), 0);
+    EXPECT_EQ(firstSecond, ascending);
+    EXPECT_EQ(black, QList<int>(25, 0)) << "no counter copied";
+    FrameGrabber grabber(output);
+    const QImage middle = grabber.grab(1.5);
+    ASSERT_FALSE(middle.isNull());
+    int brightest = 0;
+    for (int y = 0; y < middle.height(); y += 7) {
+        for (int x = 0; x < middle.width(); x += 7)
+            brightest = std::max(brightest, qGray(middle.pixel(x, y)));
+    }
+    EXPECT_LT(brightest, 24) << "no picture: black";
+    EXPECT_EQ(third, ascending);
+    EXPECT_GT(ProbedVideo::peakLevel(output, 1.1, 1.9), 0.05) << "the sound under the black";
+    EXPECT_LT(ProbedVideo::peakLevel(output, 2.1, 2.9), 0.01) << "silence under the mute video";
+}
+
+TEST_F(EditorExportTest, TheMovieKeepsTheFirstPicturesRate)
+{
+    const struct {
+        double nominal;
+        int numerator, denominator;
+    } rates[] = {{29.97, 30000, 1001}, {30000.0 / 1001, 30000, 1001}, {24000.0 / 1001, 24000, 1001},
+                 {59.94, 60000, 1001}, {25, 25, 1},   {30, 30, 1},   {29.5, 30, 1},
+                 {0, 30, 1},           {-1, 30, 1},   {std::nan(""), 30, 1}, {INFINITY, 30, 1}};
+    for (const auto& r : rates) {
+        SCOPED_TRACE(r.nominal);
+        const ExportFrameRate rate = exportFrameRate(r.nominal);
+        EXPECT_EQ(rate.numerator, r.numerator);
+        EXPECT_EQ(rate.denominator, r.denominator);
+    }
+    TestVideoSpec ntsc;
+    ntsc.fps = 29.97;
+    ntsc.durationSeconds = 2;
+    ntsc.withAudio = true;
+    const Media mn = mediaAt(TestVideos::path(ntsc), 29.97, 2000);
+    const Media mx = mediaAt(videoX());
+    makeEditor({editorTestTrack({editorTestClip(mn, 0, 0, 1001), editorTestClip(mx, 2000, 0, 1001)})},
+               {mn, mx});
+    const QString output = QDir(folder).filePath("ntsc.mp4");
+    exportAndWait(output);
+    EXPECT_NEAR(ExportReadBack::frameRate(output), 30000.0 / 1001, 1e-3);
+    const QList<int> counters = ExportReadBack::frameCounters(output);
+    ASSERT_EQ(counters.size(), 60) << "30 frames of 1001 ms each";
+    EXPECT_EQ(counters[29], 29);
+    EXPECT_EQ(counters[30], 0) << "the 25 fps clip's first frame";
+    EXPECT_EQ(counters[59], 24) << "its frame shown at 0.968 s";
+}
+
+TEST_F(EditorExportTest, AFullDiskFailsNamingTheFolderAndKeepsTheOldFile)
+{
+    if (!locateFFprobe())
+        GTEST_SKIP() << "no ffprobe";
+    TestVideoSpec counter;
+    counter.durationSeconds = 4;
+    const QString noise =
+        TestVideos::derived("noise-4s.mp4", TestVideos::path(counter),
+                            {"-vf", "scale=640:360,noise=alls=100:allf=t", "-c:v", "libx264",
+                             "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(noise.isEmpty());
+    const Media mx = mediaAt(videoX());
+    const Media mn = mediaAt(noise, 25, 4000);
+    // The noise first: the movie takes its size, and no way of writing keeps it under the limit.
+    makeEditor({editorTestTrack({editorTestClip(mn, 0, 0, 4000), editorTestClip(mx, 4000, 0, 400)})},
+               {mx, mn});
+    const QString output = QDir(folder).filePath("full.mp4");
+    QFile old(output);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old movie");
+    old.close();
+    {
+        const ScopedFileSizeLimit fullDisk(2 * 1024 * 1024);
+        ASSERT_TRUE(fullDisk.isActive());
+        exportAndWait(output);
+    }
+    EXPECT_EQ(editor->exportStatusMessage(),
+              localizedAppFormat("editor.export.error.fmt",
+                                 {localizedAppFormat("production.export.disco.lleno.fmt",
+                                                     {QDir::toNativeSeparators(folder)})}));
+    QFile kept(output);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old movie");
+    EXPECT_TRUE(revealer.revealed.isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << "no working folder left";
 }
 
 TEST_F(EditorExportTest, AnUnwritableDestinationFailsClearly)

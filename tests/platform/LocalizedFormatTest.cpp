@@ -231,6 +231,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"editor.export.procesando.clip.fmt", {kInteger, kInteger}},
         {"editor.export.completada.omitidos.fmt", {kInteger}},
         {"editor.export.error.fmt", {kText}},
+        {"editor.export.no.se.pudo.escribir.fmt", {kText}},
         {"editor.pausa.restantes.fmt", {kReal}},
         {"editor.tamano.fmt", {kInteger}},
         {"Marcas con coordenada: %lld", {kInteger}},

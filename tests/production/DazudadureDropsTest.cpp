@@ -5,11 +5,11 @@
 #include "DazudadureTestSupport.h"
 
 #include "app/AppProductionScreen.h"
-#include "app/FileChooser.h"
 #include "model/JsonCoding.h"
 #include "production/tables/DeselectableTableView.h"
 #include "production/tables/ListsListView.h"
 #include "support/ScopedFileSizeLimit.h"
+#include "ui/FileChooser.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
