@@ -296,12 +296,7 @@ TEST_F(EditorExportTest, AFullDiskFailsNamingTheFolderAndKeepsTheOldFile)
 {
     if (!locateFFprobe())
         GTEST_SKIP() << "no ffprobe";
-    TestVideoSpec counter;
-    counter.durationSeconds = 4;
-    const QString noise =
-        TestVideos::derived("noise-4s.mp4", TestVideos::path(counter),
-                            {"-vf", "scale=640:360,noise=alls=100:allf=t", "-c:v", "libx264",
-                             "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    const QString noise = TestVideos::incompressibleNoise();
     ASSERT_FALSE(noise.isEmpty());
     const Media mx = mediaAt(videoX());
     const Media mn = mediaAt(noise, 25, 4000);

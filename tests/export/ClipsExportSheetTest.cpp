@@ -447,12 +447,7 @@ TEST_F(ClipsExportSheetTest, AMontageThatFillsTheDiskNamesItAndKeepsNoPartialMon
         GTEST_SKIP() << "no ffprobe";
     ClipsExportSheetInputs inputs = inputsFor({{0, 800}});
     // A clip of noise after it, which no way of writing keeps under the limit.
-    TestVideoSpec counter;
-    counter.durationSeconds = 4;
-    const QString noise =
-        TestVideos::derived("noise-4s.mp4", TestVideos::path(counter),
-                            {"-vf", "scale=640:360,noise=alls=100:allf=t", "-c:v", "libx264",
-                             "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    const QString noise = TestVideos::incompressibleNoise();
     ASSERT_FALSE(noise.isEmpty());
     const QUuid noiseId = QUuid::createUuid();
     MediaIdTextMap paths = store->productionMediaResolvedPaths();

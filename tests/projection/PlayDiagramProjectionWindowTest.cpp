@@ -1,6 +1,8 @@
 // The diagram projection window: one at a time, its title and size, its keys taken only in its
 // own window, and the embedded view's autoplay loop on a shared playback.
 
+#include "ProjectionTestSupport.h"
+
 #include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "projection/PlayDiagramProjectionView.h"
 
@@ -11,19 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-Play playOfSteps(int steps, const QString& name)
-{
-    Play play;
-    play.id = QUuid::createUuid();
-    play.name = name;
-    for (int i = 0; i < steps; ++i) {
-        PlayStep step;
-        step.id = QUuid::createUuid();
-        play.steps.append(step);
-    }
-    return play;
-}
 
 PlaybookDocument playbook()
 {
@@ -37,14 +26,14 @@ PlaybookDocument playbook()
 TEST(PlayDiagramProjectionWindow, OneAtATimeTitledAndSized)
 {
     PlayDiagramProjectionWindowPresenter presenter;
-    presenter.present(playbook(), playOfSteps(3, QStringLiteral("Cuernos")));
+    presenter.present(playbook(), playOfEmptySteps(3, QStringLiteral("Cuernos")));
     QPointer<QWidget> first = presenter.activeWindow();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Quillmere — Cuernos"));
     EXPECT_EQ(first->size(), QSize(1280, 860));
     EXPECT_EQ(first->minimumSize(), QSize(900, 700));
     EXPECT_FALSE(first->windowFlags() & Qt::WindowMinimizeButtonHint);
-    presenter.present(playbook(), playOfSteps(2, QStringLiteral("Flex")));
+    presenter.present(playbook(), playOfEmptySteps(2, QStringLiteral("Flex")));
     EXPECT_TRUE(first.isNull());
     ASSERT_TRUE(presenter.activeWindow());
     EXPECT_EQ(presenter.activeWindow()->windowTitle(), QStringLiteral("Quillmere — Flex"));
@@ -61,7 +50,7 @@ TEST(PlayDiagramProjectionWindow, OneAtATimeTitledAndSized)
 TEST(PlayDiagramProjectionWindow, KeysOnlyOfItsOwnWindow)
 {
     PlayDiagramProjectionWindowPresenter presenter;
-    presenter.present(playbook(), playOfSteps(3, QStringLiteral("Cuernos")));
+    presenter.present(playbook(), playOfEmptySteps(3, QStringLiteral("Cuernos")));
     QWidget* window = presenter.activeWindow();
     auto* view = window->findChild<PlayDiagramProjectionView*>();
     QWidget other;
@@ -85,7 +74,7 @@ TEST(PlayDiagramProjectionEmbedded, AutoplayLoopsOnTheSharedPlayback)
 {
     PlayDiagramPlaybackController shared;
     int index = 0;
-    PlayDiagramProjectionView view(playbook(), playOfSteps(3, QStringLiteral("Cuernos")),
+    PlayDiagramProjectionView view(playbook(), playOfEmptySteps(3, QStringLiteral("Cuernos")),
                                    PlayDiagramProjectionView::Layout::embedded, &shared,
                                    UiBinding<int>::of(index));
     EXPECT_FALSE(view.ownsPlayback());
@@ -100,12 +89,12 @@ TEST(PlayDiagramProjectionEmbedded, AutoplayLoopsOnTheSharedPlayback)
     EXPECT_FALSE(shared.isPlaying());
 
     // One step: no autoplay.
-    PlayDiagramProjectionView single(playbook(), playOfSteps(1, QStringLiteral("Uno")),
+    PlayDiagramProjectionView single(playbook(), playOfEmptySteps(1, QStringLiteral("Uno")),
                                      PlayDiagramProjectionView::Layout::embedded);
     single.setAutoPlayAnimation(true);
     EXPECT_FALSE(single.playback().isPlaying());
     // No steps: Space is taken and changes nothing.
-    PlayDiagramProjectionView empty(playbook(), playOfSteps(0, QStringLiteral("Nada")),
+    PlayDiagramProjectionView empty(playbook(), playOfEmptySteps(0, QStringLiteral("Nada")),
                                     PlayDiagramProjectionView::Layout::fullWindow);
     EXPECT_TRUE(empty.handleKey(Qt::Key_Space, {}));
     EXPECT_FALSE(empty.playback().isPlaying());

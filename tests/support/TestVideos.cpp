@@ -161,6 +161,15 @@ QString TestVideos::path(const TestVideoSpec& spec)
     return target;
 }
 
+QString TestVideos::incompressibleNoise()
+{
+    TestVideoSpec counter;
+    counter.durationSeconds = 4;
+    return derived("noise-4s.mp4", path(counter),
+                   {"-vf", "scale=640:360,noise=alls=100:allf=t", "-c:v", "libx264", "-preset",
+                    "ultrafast", "-pix_fmt", "yuv420p"});
+}
+
 QString TestVideos::derived(const QString& name, const QString& source,
                             const QStringList& arguments)
 {

@@ -32,6 +32,10 @@ public:
     static QString derived(const QString& name, const QString& source,
                            const QStringList& arguments);
 
+    // Four seconds of 640 x 360 noise at 25 fps, which no way of writing keeps small: a disk
+    // with little room fills while it is written.
+    static QString incompressibleNoise();
+
     // The frame number carried by a decoded frame in its stored (unrotated) orientation, or -1
     // when the image shows no counter.
     static int frameNumberInImage(const QImage& image);
