@@ -1,5 +1,6 @@
 #include "app/QuillmereApp.h"
 
+#include "app/AboutBox.h"
 #include "app/AppDiagramPlugIns.h"
 #include "app/AppMarkingContent.h"
 #include "app/AppMarkingWorkspace.h"
@@ -197,6 +198,10 @@ QuillmereApp::QuillmereApp()
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_window->saveBeforeLeaving(); });
     m_window->installEventFilter(this);
+    // The icon of every window, given once the main window exists natively: given before, it
+    // was converted at each of its sizes and sent to the display twice as the window was made.
+    m_window->winId();
+    QApplication::setWindowIcon(quillmereApplicationIcon());
     m_window->show();
 }
 
