@@ -1,5 +1,6 @@
 #include "app/StartupPreloads.h"
 
+#include "app/AboutBox.h"
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
 
@@ -7,6 +8,14 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QThreadPool>
+
+#include <future>
+
+namespace {
+
+std::future<QList<QImage>> g_iconImages;
+
+} // namespace
 
 void preloadForFirstPaintInBackground(const QString& languageCode)
 {
@@ -25,4 +34,12 @@ void preloadForFirstPaintInBackground(const QString& languageCode)
     pool->start([languageCode] {
         localizedAppString(QStringLiteral("app.ver.todas"), languageCode);
     });
+    g_iconImages = std::async(std::launch::async, quillmereApplicationIconImages);
+}
+
+QIcon preloadedApplicationIcon()
+{
+    if (!g_iconImages.valid())
+        return quillmereApplicationIcon();
+    return quillmereApplicationIcon(g_iconImages.get());
 }

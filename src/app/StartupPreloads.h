@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 // Work of the first paint that Qt would otherwise do on the main thread as the home is built,
@@ -13,4 +14,9 @@
 // - The font database and the fallback fonts of the interface's font, which Qt keeps for every
 //   thread.
 // - The texts of the interface's language.
+// - The drawing of the application's icon at all of its sizes (nothing else draws the logo
+//   until the window has its icon).
 void preloadForFirstPaintInBackground(const QString& languageCode);
+
+// The application's icon, from the drawing started above if there was one. Main thread.
+QIcon preloadedApplicationIcon();

@@ -20,7 +20,7 @@ namespace {
 // lose what either of them saves.
 void showAlreadyOpenAlert()
 {
-    QApplication::setWindowIcon(quillmereApplicationIcon());
+    QApplication::setWindowIcon(preloadedApplicationIcon());
     QuillmereLanguageSettings::shared();
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmere"),
                     localizedAppString(QStringLiteral("app.quillmere.ya.esta.abierto.no.responde")),
