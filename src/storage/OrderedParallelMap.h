@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 // `function` applied to every item, on the calling thread and up to `helpers` workers of the
 // global pool, the results in the items' order. Each thread takes the next item not yet taken,
@@ -31,16 +33,27 @@ auto orderedParallelMap(const QList<Item>& items, Function function, int helpers
         QList<Result> results;
         std::atomic<qsizetype> next{0};
         qsizetype finished = 0;
+        std::exception_ptr failure;
         std::mutex mutex;
         std::condition_variable allFinished;
 
-        // Returns once no item is left to take.
+        // Returns once no item is left to take. What `function` throws on a worker is thrown to
+        // the caller, as it would have been without workers.
         void work()
         {
             for (qsizetype i = next++; i < items.size(); i = next++) {
-                Result result = function(items.at(i));
+                std::optional<Result> result;
+                std::exception_ptr thrown;
+                try {
+                    result = function(items.at(i));
+                } catch (...) {
+                    thrown = std::current_exception();
+                }
                 std::lock_guard lock(mutex);
-                results[i] = std::move(result);
+                if (result)
+                    results[i] = std::move(*result);
+                else if (!failure)
+                    failure = thrown;
                 if (++finished == items.size())
                     allFinished.notify_all();
             }
@@ -55,5 +68,7 @@ auto orderedParallelMap(const QList<Item>& items, Function function, int helpers
     job->work();
     std::unique_lock lock(job->mutex);
     job->allFinished.wait(lock, [&] { return job->finished == job->items.size(); });
+    if (job->failure)
+        std::rethrow_exception(job->failure);
     return std::move(job->results);
 }

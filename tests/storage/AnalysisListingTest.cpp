@@ -1,6 +1,10 @@
 #include "StoreTestSupport.h"
 
+#include "storage/OrderedParallelMap.h"
+
 #include <QFileInfo>
+
+#include <stdexcept>
 
 namespace {
 
@@ -55,6 +59,25 @@ TEST_F(AnalysisListing, ManyFilesListInTheirOrderWithTheirDatesAndEachDamagedOne
     EXPECT_EQ(alerted, expectedAlerts);
     store().listAnalysisFiles();
     EXPECT_EQ(alerts.size(), expectedAlerts.size()) << "said once per file and run";
+}
+
+TEST(OrderedParallelMap, GivesResultsInTheItemsOrderAndThrowsWhatAWorkerThrew)
+{
+    QList<int> items;
+    for (int i = 0; i < 500; ++i)
+        items.append(i);
+    const QList<int> squares = orderedParallelMap(items, [](int i) { return i * i; });
+    ASSERT_EQ(squares.size(), items.size());
+    for (int i = 0; i < 500; ++i)
+        EXPECT_EQ(squares[i], i * i);
+    EXPECT_TRUE(orderedParallelMap(QList<int>{}, [](int i) { return i; }).isEmpty());
+    EXPECT_THROW(orderedParallelMap(items,
+                                    [](int i) {
+                                        if (i == 377)
+                                            throw std::runtime_error("unreadable");
+                                        return i;
+                                    }),
+                 std::runtime_error);
 }
 
 } // namespace
