@@ -16,12 +16,25 @@ QString quillmereVersion()
     return QStringLiteral(QUILLMERE_VERSION);
 }
 
-QIcon quillmereApplicationIcon()
+QList<QImage> quillmereApplicationIconImages()
+{
+    QList<QImage> images;
+    for (int side : {16, 24, 32, 48, 64, 128, 256, 512})
+        images.append(quillmereDrawnLogo(side));
+    return images;
+}
+
+QIcon quillmereApplicationIcon(const QList<QImage>& images)
 {
     QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 128, 256, 512})
-        icon.addPixmap(QPixmap::fromImage(quillmereDrawnLogo(side)));
+    for (const QImage& image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
     return icon;
+}
+
+QIcon quillmereApplicationIcon()
+{
+    return quillmereApplicationIcon(quillmereApplicationIconImages());
 }
 
 QMessageBox* showAboutQuillmere(QWidget* parent)

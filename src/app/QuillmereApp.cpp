@@ -13,6 +13,7 @@
 #include "app/OutsideFileImporters.h"
 #include "app/ServiceWiFiTransfer.h"
 #include "app/ShellWiFiTransfer.h"
+#include "app/StartupPreloads.h"
 #include "app/AppProductionScreen.h"
 #include "app/AppSettingsPanels.h"
 #include "buttonpanel/TeamPlayerRosterCatalog.h"
@@ -46,18 +47,41 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <future>
+
 #ifndef QUILLMERE_SUPPORT_EMAIL
 #define QUILLMERE_SUPPORT_EMAIL ""
 #endif
 
-void QuillmereApp::makeWiFiTransfer(PersistenceManager& persistence, UserDefaults& defaults)
-{
+struct LoadedPeerIdentity {
+    std::optional<PeerIdentity> identity;
     QString error;
-    auto identity = PeerIdentity::loadOrCreate(PeerIdentity::defaultKeyFilePath(),
-                                               computerPeerDisplayName(), &error);
+};
+
+namespace {
+
+// The computer's key for the Wi-Fi link, read (or made, the first time) on a worker while the
+// store lists its analyses.
+std::future<LoadedPeerIdentity> loadPeerIdentityInBackground()
+{
+    return std::async(std::launch::async, [] {
+        LoadedPeerIdentity loaded;
+        loaded.identity = PeerIdentity::loadOrCreate(PeerIdentity::defaultKeyFilePath(),
+                                                     computerPeerDisplayName(), &loaded.error);
+        return loaded;
+    });
+}
+
+} // namespace
+
+void QuillmereApp::makeWiFiTransfer(PersistenceManager& persistence, UserDefaults& defaults,
+                                    std::future<LoadedPeerIdentity> loadedIdentity)
+{
+    LoadedPeerIdentity loaded = loadedIdentity.get();
+    std::optional<PeerIdentity>& identity = loaded.identity;
     if (!identity) {
         // Without a key the link cannot be made: the window never advertises.
-        qWarning().noquote() << "Wi-Fi transfer unavailable:" << error;
+        qWarning().noquote() << "Wi-Fi transfer unavailable:" << loaded.error;
         m_wifi = std::make_unique<IdleWiFiTransfer>();
         return;
     }
@@ -79,6 +103,7 @@ void QuillmereApp::makeWiFiTransfer(PersistenceManager& persistence, UserDefault
 
 QuillmereApp::QuillmereApp()
 {
+    std::future<LoadedPeerIdentity> peerIdentity = loadPeerIdentityInBackground();
     PersistenceManager& persistence = PersistenceManager::shared();
     NotificationCenter& notifications = NotificationCenter::defaultCenter();
     UserDefaults& defaults = UserDefaults::standard();
@@ -101,6 +126,12 @@ QuillmereApp::QuillmereApp()
     storeServices.playerFactory = m_playerFactory.get();
     storeServices.metadataLoader = m_metadataLoader.get();
     m_appState = std::make_unique<AppState>(storeServices);
+    // The home's recent productions are read (into the store's list of them) on a worker while
+    // the window is built, after the analyses that their summaries look up; the home asks for
+    // them as it is first shown.
+    std::future<void> recentProductions = std::async(std::launch::async, [&persistence] {
+        persistence.recentProductionSummaries(0);
+    });
     m_documents = std::make_unique<AppStateFileSelectionDocuments>(*m_appState);
 
     const auto window = [this]() -> QWidget* { return m_window.get(); };
@@ -108,7 +139,7 @@ QuillmereApp::QuillmereApp()
     m_chooser = std::make_unique<DialogFileChooser>(window);
     m_urlOpener = std::make_unique<DesktopUrlOpener>();
     m_importers = std::make_unique<OutsideFileImporters>();
-    makeWiFiTransfer(persistence, defaults);
+    makeWiFiTransfer(persistence, defaults, std::move(peerIdentity));
     auto productionPresenters = std::make_shared<AppProductionScreenPresenters>(
         *m_appState, persistence, defaults, *m_chooser, window, m_playerFactory.get());
     productionPresenters->setWiFiTransferService(m_wifiService.get());
@@ -197,6 +228,11 @@ QuillmereApp::QuillmereApp()
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_window->saveBeforeLeaving(); });
     m_window->installEventFilter(this);
+    // The icon of every window, given once the main window exists natively: given before, it
+    // was converted at each of its sizes and sent to the display twice as the window was made.
+    m_window->winId();
+    QApplication::setWindowIcon(preloadedApplicationIcon());
+    recentProductions.wait();
     m_window->show();
 }
 

@@ -4,10 +4,12 @@
 
 #include <QObject>
 
+#include <future>
 #include <memory>
 
 class AppMarkingContent;
 class ExportFileRevealer;
+struct LoadedPeerIdentity;
 class AppStateFileSelectionDocuments;
 class AppStatePlayerFactory;
 class AppStateStorage;
@@ -48,7 +50,8 @@ private:
     // Work the home screen does not need, started once the window has first painted.
     void startAfterFirstPaint();
     // The transfer service over the computer's key and the Avahi daemon, when a key can be had.
-    void makeWiFiTransfer(PersistenceManager& persistence, UserDefaults& defaults);
+    void makeWiFiTransfer(PersistenceManager& persistence, UserDefaults& defaults,
+                          std::future<LoadedPeerIdentity> loadedIdentity);
     void installTeamProfile(PersistenceManager& persistence, UserDefaults& defaults,
                             NotificationCenter& notifications);
 

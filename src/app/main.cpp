@@ -2,6 +2,7 @@
 #include "app/ApplicationInstanceGuard.h"
 #include "app/DisplayServer.h"
 #include "app/QuillmereApp.h"
+#include "app/StartupPreloads.h"
 #include "platform/Localization.h"
 #include "platform/ProcessMemory.h"
 #include "storage/PersistenceManager.h"
@@ -19,6 +20,7 @@ namespace {
 // lose what either of them saves.
 void showAlreadyOpenAlert()
 {
+    QApplication::setWindowIcon(preloadedApplicationIcon());
     QuillmereLanguageSettings::shared();
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmere"),
                     localizedAppString(QStringLiteral("app.quillmere.ya.esta.abierto.no.responde")),
@@ -38,7 +40,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(quillmereVersion());
-    QApplication::setWindowIcon(quillmereApplicationIcon());
+    preloadForFirstPaintInBackground(currentLanguageCode());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     installQuillmereIconTheme();
     // One application per data folder: a second launch brings the first forward and leaves.

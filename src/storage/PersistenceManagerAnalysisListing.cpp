@@ -4,22 +4,20 @@
 
 #include "model/JsonCoding.h"
 #include "storage/JsonTextReaders.h"
+#include "storage/OrderedParallelMap.h"
 #include "storage/StorageDebugLog.h"
 #include "storage/StorageFiles.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
 namespace {
 const QString kLoadFailedTitle = QStringLiteral("No se pudo cargar el análisis");
-
-std::optional<Date> toDate(const std::optional<QDateTime>& dateTime)
-{
-    if (!dateTime)
-        return std::nullopt;
-    return Date::fromDateTime(*dateTime);
-}
 
 QString cleanedLocalPath(const std::optional<QUrl>& url)
 {
@@ -106,12 +104,44 @@ std::optional<AnalysisSnapshot> PersistenceManager::loadAnalysisFile(const QStri
     return undetermined;
 }
 
-std::optional<AnalysisFileSummary> PersistenceManager::readAnalysisFileSummary(const QString& path)
+namespace {
+
+struct FileDates {
+    std::optional<Date> modified;
+    std::optional<Date> created;
+};
+
+// The file's modification and creation instants, as QFileInfo gives them (milliseconds; none
+// when zero or unknown), read in one call and without the local time zone: converting to local
+// time and back took a process-wide lock twice per date, most of a listing of many files.
+FileDates fileDatesOf(const QString& path)
+{
+    struct statx info {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_MTIME | STATX_BTIME,
+                &info) != 0)
+        return {};
+    const auto dateOf = [](const struct statx_timestamp& time) -> std::optional<Date> {
+        const qint64 ms = qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+        if (ms == 0)
+            return std::nullopt;
+        return Date::fromUnixSeconds(double(ms) / 1000.0);
+    };
+    FileDates dates;
+    if (info.stx_mask & STATX_MTIME)
+        dates.modified = dateOf(info.stx_mtime);
+    if (info.stx_mask & STATX_BTIME)
+        dates.created = dateOf(info.stx_btime);
+    return dates;
+}
+
+// What the listing reads of one file; a file listed but not readable is left out with the reason,
+// which the caller says once.
+std::optional<AnalysisFileSummary> summaryOfAnalysisFile(const PersistenceManager& store,
+                                                         const QString& path, QString* unreadable)
 {
     if (pathExtension(path) != QStringLiteral("ay") || !isRegularFile(path))
         return std::nullopt;
-    const auto modified = toDate(fileModificationDate(path));
-    const auto created = toDate(fileCreationDate(path));
+    const auto [modified, created] = fileDatesOf(path);
     const QString fallbackName = stemOfPath(path);
     const Date fallbackCreated = created    ? *created
                                  : modified ? *modified
@@ -119,8 +149,7 @@ std::optional<AnalysisFileSummary> PersistenceManager::readAnalysisFileSummary(c
     StorageError error;
     const auto bytes = readWholeFile(path, &error);
     if (!bytes) {
-        // Listed but not readable: said once, not on every listing.
-        reportUnreadableOnce(kLoadFailedTitle, path, error.description);
+        *unreadable = error.description;
         return std::nullopt;
     }
     AnalysisFileSummary summary;
@@ -135,7 +164,8 @@ std::optional<AnalysisFileSummary> PersistenceManager::readAnalysisFileSummary(c
         summary.lastOpenedAt = metadata.lastOpenedAt;
     } else {
         try {
-            const auto snapshot = decodeAnalysisPayload(*bytes, lastPathComponent(path)).snapshot;
+            const auto snapshot =
+                store.decodeAnalysisPayload(*bytes, lastPathComponent(path)).snapshot;
             summary.mediaId = snapshot.media.id;
             summary.videoFilename = snapshot.media.videoFilename;
             summary.videoPath = snapshot.media.videoPath;
@@ -143,8 +173,7 @@ std::optional<AnalysisFileSummary> PersistenceManager::readAnalysisFileSummary(c
             summary.createdAt = snapshot.media.createdAt;
             summary.lastOpenedAt = snapshot.media.lastOpenedAt;
         } catch (const DecodingError& decodingError) {
-            // Left out of the listing, but said once, as a file that does not open is.
-            reportUnreadableOnce(kLoadFailedTitle, path, QString::fromUtf8(decodingError.what()));
+            *unreadable = QString::fromUtf8(decodingError.what());
             return std::nullopt;
         }
     }
@@ -153,18 +182,45 @@ std::optional<AnalysisFileSummary> PersistenceManager::readAnalysisFileSummary(c
     return summary;
 }
 
+struct ListedAnalysisFile {
+    std::optional<AnalysisFileSummary> summary;
+    QString unreadable;
+};
+
+} // namespace
+
+std::optional<AnalysisFileSummary> PersistenceManager::readAnalysisFileSummary(const QString& path)
+{
+    QString unreadable;
+    auto summary = summaryOfAnalysisFile(*this, path, &unreadable);
+    // Listed but not readable (or not decodable): said once, not on every listing.
+    if (!unreadable.isEmpty())
+        reportUnreadableOnce(kLoadFailedTitle, path, unreadable);
+    return summary;
+}
+
 QList<AnalysisFileSummary> PersistenceManager::listAnalysisFiles()
 {
+    const QStringList paths = listFolderWithExtension(analysisFolder(), "ay", false);
+    // The files are read on a few threads (the home waits for the list of hundreds of them at
+    // start); what they found is taken in the folder's order, failures said in that order too.
+    const QList<ListedAnalysisFile> listed = orderedParallelMap(paths, [this](const QString& path) {
+        ListedAnalysisFile file;
+        file.summary = summaryOfAnalysisFile(*this, path, &file.unreadable);
+        return file;
+    });
     QHash<QUuid, QString> urls;
     QHash<QUuid, bool> chalkvane;
     QList<AnalysisFileSummary> summaries;
-    for (const QString& path : listFolderWithExtension(analysisFolder(), "ay", false)) {
-        auto summary = readAnalysisFileSummary(path);
-        if (!summary)
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const ListedAnalysisFile& file = listed.at(i);
+        if (!file.unreadable.isEmpty())
+            reportUnreadableOnce(kLoadFailedTitle, paths.at(i), file.unreadable);
+        if (!file.summary)
             continue;
-        urls.insert(summary->mediaId, path);
-        chalkvane.insert(summary->mediaId, summary->isChalkvaneImport);
-        summaries.append(std::move(*summary));
+        urls.insert(file.summary->mediaId, paths.at(i));
+        chalkvane.insert(file.summary->mediaId, file.summary->isChalkvaneImport);
+        summaries.append(*file.summary);
     }
     const auto sortKey = [](const AnalysisFileSummary& summary) {
         return summary.lastOpenedAt.value_or(summary.createdAt);

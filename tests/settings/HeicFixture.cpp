@@ -4,9 +4,35 @@
 
 #include <libheif/heif.h>
 
+#include <dlfcn.h>
+
+namespace {
+
+// The encoder's functions, which the application does not call, from the library it opens.
+template <typename Function>
+Function heifFunction(const char* name)
+{
+    static void* const library = dlopen(QM_LIB_HEIF, RTLD_NOW | RTLD_LOCAL);
+    return library ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
+}
+
+#define QM_HEIF(name) heifFunction<decltype(&::name)>(#name)
+
+} // namespace
+
 QByteArray makeHeicBytes(int width, int height)
 {
-    if (!heif_have_encoder_for_format(heif_compression_HEVC))
+    const auto heif_have_encoder_for_format = QM_HEIF(heif_have_encoder_for_format);
+    const auto heif_context_get_encoder_for_format = QM_HEIF(heif_context_get_encoder_for_format);
+    const auto heif_image_create = QM_HEIF(heif_image_create);
+    const auto heif_image_add_plane = QM_HEIF(heif_image_add_plane);
+    const auto heif_image_get_plane = QM_HEIF(heif_image_get_plane);
+    const auto heif_encoder_set_lossy_quality = QM_HEIF(heif_encoder_set_lossy_quality);
+    const auto heif_context_encode_image = QM_HEIF(heif_context_encode_image);
+    const auto heif_context_write_to_file = QM_HEIF(heif_context_write_to_file);
+    const auto heif_encoder_release = QM_HEIF(heif_encoder_release);
+    if (!heif_have_encoder_for_format || !heif_encoder_release ||
+        !heif_have_encoder_for_format(heif_compression_HEVC))
         return {};
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;

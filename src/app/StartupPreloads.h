@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// Work of the first paint that Qt would otherwise do on the main thread as the home is built,
+// started on workers as soon as the application object exists; the main thread finds it done
+// (or waits for what is still under way) when it gets there.
+//
+// - The first image Qt reads through QImageReader (the menu bar's extension icon, a PNG) asks
+//   every image format plugin whether it reads the format, which opens each plugin and the
+//   libraries it needs (TIFF, WebP, JPEG, MNG, SVG): about 10 ms. Qt moves the plugins' objects
+//   to the main thread itself.
+// - The font database and the fallback fonts of the interface's font, which Qt keeps for every
+//   thread.
+// - The texts of the interface's language.
+// - The drawing of the application's icon at all of its sizes (nothing else draws the logo
+//   until the window has its icon).
+void preloadForFirstPaintInBackground(const QString& languageCode);
+
+// The application's icon, from the drawing started above if there was one. Main thread.
+QIcon preloadedApplicationIcon();
