@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(MpvRenderHost, APlayerShownAgainAtItsSizeNeedsNoNewRender)
+TEST(MpvRenderHostDisplay, APlayerShownAgainAtItsSizeNeedsNoNewRender)
 {
     QM_REQUIRE_REAL_DISPLAY();
     ASSERT_TRUE(MpvRenderHost::openGLAvailable());
