@@ -6,13 +6,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 ProjectionKeyMonitor::ProjectionKeyMonitor(NotificationCenter& notifications,
                                            std::function<bool(const QWidget*)> ownWindows,
                                            QObject* parent)
-    : QObject(parent), m_notifications(notifications), m_ownWindows(std::move(ownWindows))
+    : QObject(parent), m_center(&notifications), m_ownWindows(std::move(ownWindows))
 {
 }
 
@@ -120,11 +119,38 @@ void ProjectionKeyMonitor::postProjectionFrameStep(bool forward)
     post(ProjectionNotification::frameStepKey, {{ProjectionNotification::forwardKey, forward}});
 }
 
+namespace {
+
+// A command posted ahead of the queued video work (frames to render, player events): the press
+// is answered on the next turn of the event loop, not after everything queued before it.
+class PostedCommand : public QEvent {
+public:
+    static QEvent::Type eventType()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    PostedCommand(QString name, QVariantMap userInfo)
+        : QEvent(eventType()), name(std::move(name)), userInfo(std::move(userInfo))
+    {
+    }
+    const QString name;
+    const QVariantMap userInfo;
+};
+
+} // namespace
+
+bool ProjectionKeyMonitor::event(QEvent* event)
+{
+    if (event->type() != PostedCommand::eventType())
+        return QObject::event(event);
+    const auto* command = static_cast<PostedCommand*>(event);
+    if (m_center)
+        m_center->post(command->name, command->userInfo);
+    return true;
+}
+
 void ProjectionKeyMonitor::post(const QString& name, const QVariantMap& userInfo)
 {
-    QPointer<NotificationCenter> center(&m_notifications);
-    QTimer::singleShot(0, &m_notifications, [center, name, userInfo] {
-        if (center)
-            center->post(name, userInfo);
-    });
+    QCoreApplication::postEvent(this, new PostedCommand(name, userInfo), Qt::HighEventPriority);
 }

@@ -14,7 +14,8 @@ class QWidget;
 // The projection's key commands while its screen exists: an application event filter that turns
 // the transport keys typed in the screen's window or the output window into the projection
 // notifications. Each command is posted on a later turn of the event loop, after the key handler
-// has returned. Keys pass while a text field has focus. Main thread only.
+// has returned, ahead of the work queued before it. Keys pass while a text field has focus. Main
+// thread only.
 class ProjectionKeyMonitor : public QObject {
     Q_OBJECT
 public:
@@ -34,11 +35,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void post(const QString& name, const QVariantMap& userInfo = {});
 
-    NotificationCenter& m_notifications;
+    QPointer<NotificationCenter> m_center;
     std::function<bool(const QWidget*)> m_ownWindows;
     bool m_installed = false;
     const QEvent* m_lastEvent = nullptr;

@@ -100,6 +100,27 @@ TEST(ProjectionKeys, EachKeyPostsItsCommandOnALaterTurn)
     EXPECT_FALSE(monitor.handleProjectionKeyDown(key(PlatformKeyCode::k), true)); // typing
 }
 
+// Video work already queued (frames to draw, player events) waits behind the command: the press
+// is answered on the next turn of the event loop, however much is queued.
+TEST(ProjectionKeys, CommandsRunAheadOfWorkQueuedBeforeThem)
+{
+    NotificationCenter center;
+    ProjectionKeyMonitor monitor(center, [](const QWidget*) { return true; });
+    Posted posted(center);
+    QStringList order;
+    QObject queue;
+    for (int i = 0; i < 3; ++i)
+        QMetaObject::invokeMethod(&queue, [&] { order.append(QStringLiteral("queued")); },
+                                  Qt::QueuedConnection);
+    monitor.handleProjectionKeyDown(key(PlatformKeyCode::downArrow), false);
+    center.observe(ProjectionNotification::nextClipKey, &queue,
+                   [&](const QVariantMap&) { order.append(QStringLiteral("command")); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("command"), QStringLiteral("queued"),
+                                  QStringLiteral("queued"), QStringLiteral("queued")}));
+    EXPECT_EQ(posted.names, QStringList{ProjectionNotification::nextClipKey});
+}
+
 TEST(ProjectionKeys, OnlyTheScreensWindowsAreListenedTo)
 {
     NotificationCenter center;

@@ -23,7 +23,7 @@ void* procAddress(void*, const char* name)
     return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
 }
 
-// The video's aspect, as large as fits the largest view (a small frame while no view shows it).
+// The video's aspect, as large as fits the largest view (a small frame until a view shows it).
 QSize fittedFrameSize(QSize video, QSize largestView)
 {
     if (largestView.isEmpty())
@@ -131,7 +131,7 @@ bool MpvRenderHost::makeCurrent()
 
 QSize MpvRenderHost::targetSize() const
 {
-    QSize largest;
+    QSize largest = m_viewSizes.isEmpty() ? m_lastViewSize : QSize();
     for (const QSize& size : m_viewSizes)
         largest = largest.expandedTo(size);
     return fittedFrameSize(m_videoSize, largest);
@@ -146,7 +146,11 @@ void MpvRenderHost::renderFrame()
         m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(size);
     // Unflipped: the first row OpenGL reads back is the picture's top row.
     mpv_opengl_fbo target{int(m_framebuffer->handle()), size.width(), size.height(), 0};
+    // Frames come at their display time (see the core's video-timing-offset), so the main
+    // thread never waits inside the render for that time.
+    int blockForTargetTime = 0;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
+                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
     mpv_render_context_render(m_renderContext.get(), params);
     m_hasFrame = true;
@@ -222,6 +226,10 @@ void MpvRenderHost::setViewSize(const QObject* view, QSize devicePixels)
 
 void MpvRenderHost::removeView(const QObject* view)
 {
+    // The last view's size stays: a player shown again where it was (a video switched back to)
+    // draws no new frame on the main thread for it.
+    if (m_viewSizes.size() == 1 && m_viewSizes.contains(view))
+        m_lastViewSize = m_viewSizes.value(view);
     m_viewSizes.remove(view);
 }
 

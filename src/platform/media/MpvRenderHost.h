@@ -84,6 +84,7 @@ private:
     MpvRenderContextHandle m_renderContext;
     std::atomic_bool m_updatePending{false};
     QHash<const QObject*, QSize> m_viewSizes;
+    QSize m_lastViewSize; // while no view shows the host
     QSize m_videoSize;
     QImage m_frameImage;
     bool m_frameImageCurrent = false;
