@@ -128,8 +128,10 @@ void EditorView::commit(const EditorProjectSnapshot& edited)
     m_currentProject = edited;
     // The selection follows the project, so the follower never plays a clip's old values.
     if (m_selectedEditorClip) {
-        if (const auto place = findVideoClip(m_currentProject, m_selectedEditorClip->id))
+        if (const auto place = findVideoClip(m_currentProject, m_selectedEditorClip->id)) {
             m_selectedEditorClip = m_currentProject.videoTracks[place->track].clips[place->index];
+            watchOutPoint();
+        }
     }
     emit projectChanged();
     saveCurrentProject();

@@ -57,6 +57,7 @@ void EditorView::loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url)
         m_previewPlayer->pause();
     m_playbackObserver.reset();
     m_endObserver.reset();
+    m_outPointObserver.reset();
     std::shared_ptr<AppStatePlayer> player =
         m_playerFactory ? m_playerFactory->makePlayer(url) : nullptr;
     if (player)
@@ -234,6 +235,7 @@ void EditorView::teardownPreviewPlayer()
 {
     m_playbackObserver.reset();
     m_endObserver.reset();
+    m_outPointObserver.reset();
     if (m_previewPlayer)
         m_previewPlayer->pause();
     const bool had = bool(m_previewPlayer);
