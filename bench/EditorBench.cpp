@@ -307,7 +307,8 @@ void BM_Scrub(benchmark::State& state)
     editor.pausePreview();
     const double duration = editor.playbackDurationMs();
     double worstMs = 0, totalMs = 0, exactMs = 0, changeMs = 0;
-    int events = 0;
+    double exactTotalMs = 0, changeWorstMs = 0;
+    int events = 0, scrubs = 0;
     for (auto _ : state) {
         // 30 events inside the first clip (same file), the last one timed to its frame.
         for (int i = 0; i < 30; ++i) {
@@ -342,26 +343,41 @@ void BM_Scrub(benchmark::State& state)
         waitUntil([&] { return frameShown(editor) >= 0; });
         editor.pausePreview();
         state.SetIterationTime(exactMs / 1000);
+        exactTotalMs += exactMs;
+        changeWorstMs = std::max(changeWorstMs, changeMs);
+        ++scrubs;
     }
-    // The player's own exact seek on the same file, in the same run.
+    // The player's own exact seek on the same file, in the same run, as often: each from the
+    // key frame before it, where the drag's key frame seeks leave the editor's player.
     MediaPlayer player(MpvCoreSettings{false, false});
     player.loadFile(w.media[0].videoPath->toLocalFile());
     waitUntil([&] { return player.status() == MediaPlayerStatus::readyToPlay; });
-    bool done = false;
-    QElapsedTimer seekClock;
-    seekClock.start();
     const double target = (first.tInMs + 20.0 * 29) / 1000;
-    player.seek(target, 0, 0, [&](bool) { done = true; });
-    waitUntil([&] { return done; });
-    state.counters["media_player_exact_seek_ms"] = double(seekClock.nsecsElapsed()) / 1e6;
-    if (codedFrameNumber(player.videoFrameImage()) != int(target * kFps))
-        state.SkipWithError("the player's own seek did not show its frame");
+    double seekTotalMs = 0;
+    for (int i = 0; i < std::max(scrubs, 1); ++i) {
+        bool done = false;
+        player.seek(0, MediaPlayer::unlimitedTolerance, MediaPlayer::unlimitedTolerance,
+                    [&](bool) { done = true; });
+        waitUntil([&] { return done; });
+        done = false;
+        QElapsedTimer seekClock;
+        seekClock.start();
+        player.seek(target, 0, 0, [&](bool) { done = true; });
+        waitUntil([&] { return done; });
+        seekTotalMs += double(seekClock.nsecsElapsed()) / 1e6;
+        if (codedFrameNumber(player.videoFrameImage()) != int(target * kFps))
+            state.SkipWithError("the player's own seek did not show its frame");
+    }
+    const double seekMs = seekTotalMs / std::max(scrubs, 1);
+    state.counters["media_player_exact_seek_ms"] = seekMs;
     state.counters["scrub_event_mean_ms"] = events ? totalMs / events : 0;
     state.counters["scrub_event_worst_ms"] = worstMs;
-    state.counters["exact_frame_ms"] = exactMs;
-    state.counters["file_change_frame_ms"] = changeMs;
+    // Means over the iterations: one seek says little on a busy machine.
+    state.counters["exact_frame_ms"] = scrubs ? exactTotalMs / scrubs : 0;
+    state.counters["exact_frame_over_seek"] = seekMs > 0 && scrubs ? exactTotalMs / scrubs / seekMs : 0;
+    state.counters["file_change_frame_worst_ms"] = changeWorstMs;
 }
-BENCHMARK(BM_Scrub)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scrub)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A store of 200 analyses (50 marks each) and 300 production files, one of which holds 1,000
 // items in ten lists whose marks are gathered from every analysis (the slowest of the sources).

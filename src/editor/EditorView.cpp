@@ -15,6 +15,9 @@ EditorView::EditorView(EditorViewInputs inputs, AppStatePlayerFactory* playerFac
       m_showingProductionSelector(m_inputs.productionLists.isEmpty()),
       m_importedMediaItems(m_inputs.project.outsideMedia)
 {
+    // The first clip previewed finds its player started.
+    if (m_playerFactory && !::timelineVideoClips(m_currentProject).isEmpty())
+        m_playerFactory->prepareToMakePlayer();
 }
 
 EditorView::~EditorView()

@@ -60,6 +60,9 @@ void EditorView::loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url)
     m_outPointObserver.reset();
     std::shared_ptr<AppStatePlayer> player =
         m_playerFactory ? m_playerFactory->makePlayer(url) : nullptr;
+    // The player of the next file to show starts meanwhile, off the main thread.
+    if (m_playerFactory)
+        m_playerFactory->prepareToMakePlayer();
     if (player)
         player->setMuted(m_isMuted);
     m_previewPlayer = player;
