@@ -4,14 +4,16 @@
 // across its top), made with the ffmpeg program at start (cached in the temporary folder of the
 // run). Players without picture output; frames are read back from the player.
 //
-// - trim_drag / block_move: one event of a 2 s drag at 60 events a second (model, repaint,
-//   save submission), main-thread time per event (goal <= 8 ms, worst <= 16 ms); afterwards the
-//   file holds the last state (file_holds_last_state = 1).
+// - trim_drag / block_move: one event of a 2 s drag at 60 events a second (model, the repaints it
+//   leaves in any widget of the window, save submission), main-thread time per event (goal <= 8
+//   ms, worst <= 16 ms; cpu_*: the main thread's own CPU time, apart from waits for a busy
+//   machine's cores); afterwards the file holds the last state (file_holds_last_state = 1).
 // - zoom_step: one zoom step and its repaint (goal <= 16 ms).
 // - scrub_event: one scrub event of the playback bar (goal <= 4 ms); exact_frame_ms: from the last
 //   event to the player showing the frame of the scrub's last position, beside
-//   media_player_exact_seek_ms, the player's own exact seek on the same file in the same run
-//   (goal: at most 1.25 times it; file_change_frame_ms <= 300 when the scrub changes file).
+//   media_player_exact_seek_ms, the player's own exact seek on the same file in the same run,
+//   both means over the iterations (goal: exact_frame_over_seek <= 1.25;
+//   file_change_frame_worst_ms <= 300 when the scrub changes file).
 // Entering the editor and playing on into the next clip are measured at the end of the file.
 
 #include "BenchFrameCounterVideo.h"
