@@ -4,15 +4,17 @@
 // across its top), made with the ffmpeg program at start (cached in the temporary folder of the
 // run). Players without picture output; frames are read back from the player.
 //
-// - trim_drag / block_move: one event of a 2 s drag at 60 events a second (model, repaint,
-//   save submission), main-thread time per event (goal <= 8 ms, worst <= 16 ms); afterwards the
-//   file holds the last state (file_holds_last_state = 1).
+// - trim_drag / block_move: one event of a 2 s drag at 60 events a second (model, the repaints it
+//   leaves in any widget of the window, save submission), main-thread time per event (goal <= 8
+//   ms, worst <= 16 ms; cpu_*: the main thread's own CPU time, apart from waits for a busy
+//   machine's cores); afterwards the file holds the last state (file_holds_last_state = 1).
 // - zoom_step: one zoom step and its repaint (goal <= 16 ms).
 // - scrub_event: one scrub event of the playback bar (goal <= 4 ms); exact_frame_ms: from the last
 //   event to the player showing the frame of the scrub's last position, beside
-//   media_player_exact_seek_ms, the player's own exact seek on the same file in the same run
-//   (goal: at most 1.25 times it; file_change_frame_ms <= 300 when the scrub changes file).
-// Entering the editor with many stored analyses and productions is not measured here.
+//   media_player_exact_seek_ms, the player's own exact seek on the same file in the same run,
+//   both means over the iterations (goal: exact_frame_over_seek <= 1.25;
+//   file_change_frame_worst_ms <= 300 when the scrub changes file).
+// Entering the editor and playing on into the next clip are measured at the end of the file.
 
 #include "BenchFrameCounterVideo.h"
 #include "BenchFfmpeg.h"
@@ -47,6 +49,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -153,26 +156,68 @@ void sendMove(QWidget* target, QPointF at)
     QApplication::sendEvent(target, &move);
 }
 
-// Per event: the event, the repaint it asks for, the save handed to the queue.
+// Counts the paints of the widgets of a window.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+double mainThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Per event: the event, then everything it left for the main thread as the event loop would run
+// it: queued calls, the save handed to the queue, the repaints it asked for of any widget of the
+// window (no more and no less than what it marked dirty).
 template <typename Event>
 void measureEvents(benchmark::State& state, Event&& event)
 {
     double worstMs = 0;
     double totalMs = 0;
     int events = 0;
+    PaintCounter counter;
+    QList<QWidget*> widgets = world().screen->findChildren<QWidget*>();
+    widgets.append(world().screen.get());
+    for (QWidget* widget : widgets)
+        widget->installEventFilter(&counter);
+    QCoreApplication::sendPostedEvents();
+    double worstCpuMs = 0;
+    double totalCpuMs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = mainThreadCpuMs();
         event(events);
-        world().screen->timeline()->viewport()->repaint();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         const double ms = double(clock.nsecsElapsed()) / 1e6;
+        const double cpuMs = mainThreadCpuMs() - cpuStart;
         state.SetIterationTime(ms / 1000);
         worstMs = std::max(worstMs, ms);
         totalMs += ms;
+        // The main thread's own work, apart from the time it waited for the machine's cores.
+        worstCpuMs = std::max(worstCpuMs, cpuMs);
+        totalCpuMs += cpuMs;
         ++events;
     }
+    for (QWidget* widget : widgets)
+        widget->removeEventFilter(&counter);
     state.counters["mean_ms"] = events ? totalMs / events : 0;
     state.counters["worst_ms"] = worstMs;
+    state.counters["paints_per_event"] = events ? double(counter.paints) / events : 0;
+    state.counters["cpu_mean_ms"] = events ? totalCpuMs / events : 0;
+    state.counters["cpu_worst_ms"] = worstCpuMs;
 }
 
 void BM_TrimDrag(benchmark::State& state)
@@ -196,8 +241,10 @@ void BM_BlockMove(benchmark::State& state)
     EditorBenchWorld& w = world();
     if (!w.ready)
         return state.SkipWithError("no sources");
-    const QUuid id = w.editor().currentProject().videoTracks[0].clips[10].id;
-    measureEvents(state, [&](int i) { w.editor().moveClip(id, 30000 + 50 * i, i % 4); });
+    // A block in view, moved along and across the rows in view (each event a drop: the model,
+    // the repaint of where it was and where it lands, the save).
+    const QUuid id = w.editor().currentProject().videoTracks[0].clips[3].id;
+    measureEvents(state, [&](int i) { w.editor().moveClip(id, 9000 + 50 * i, i % 4); });
     state.counters["file_holds_last_state"] = w.fileHolds(w.editor().currentProject());
 }
 BENCHMARK(BM_BlockMove)->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -233,6 +280,22 @@ int frameShown(const EditorView& editor)
                : -1;
 }
 
+// The preview's player has landed on the source time of a timeline time: its seek has ended,
+// as the MediaPlayer below is waited for by its seek's completion. Reading the picture back
+// blocks the player's core, so it is read only then, and on both sides alike.
+bool landedAt(const EditorView& editor, qint64 t)
+{
+    AppStatePlayer* player = editor.previewPlayer();
+    if (!player || !player->mediaPlayer())
+        return false;
+    for (const EditorClip& clip : editor.timelineVideoClips())
+        if (clip.positionMs <= t && t <= clipEndMs(clip))
+            return editor.selectedEditorClip() && editor.selectedEditorClip()->id == clip.id &&
+                   std::abs(player->mediaPlayer()->currentTimeSeconds() -
+                            (clip.tInMs + (t - clip.positionMs)) / 1000.0) < 0.0005;
+    return false;
+}
+
 void BM_Scrub(benchmark::State& state)
 {
     EditorBenchWorld& w = world();
@@ -246,7 +309,8 @@ void BM_Scrub(benchmark::State& state)
     editor.pausePreview();
     const double duration = editor.playbackDurationMs();
     double worstMs = 0, totalMs = 0, exactMs = 0, changeMs = 0;
-    int events = 0;
+    double exactTotalMs = 0, changeWorstMs = 0;
+    int events = 0, scrubs = 0;
     for (auto _ : state) {
         // 30 events inside the first clip (same file), the last one timed to its frame.
         for (int i = 0; i < 30; ++i) {
@@ -264,37 +328,58 @@ void BM_Scrub(benchmark::State& state)
         QElapsedTimer settle;
         settle.start();
         editor.scrubToProgress(lastProgress); // the drag's release
-        waitUntil([&] { return frameShown(editor) == expectedFrame(editor, last); });
+        waitUntil([&] { return landedAt(editor, last); });
         exactMs = double(settle.nsecsElapsed()) / 1e6;
+        if (frameShown(editor) != expectedFrame(editor, last))
+            return state.SkipWithError("the scrub's last frame did not show");
         // One event into a clip of another file.
         const qint64 far = qint64(duration * 0.6);
         QElapsedTimer change;
         change.start();
         editor.seekTimeline(far);
-        waitUntil([&] { return frameShown(editor) == expectedFrame(editor, far); });
+        waitUntil([&] { return landedAt(editor, far); });
         changeMs = double(change.nsecsElapsed()) / 1e6;
+        if (frameShown(editor) != expectedFrame(editor, far))
+            return state.SkipWithError("the other file's frame did not show");
         editor.selectClipForPreview(first);
         waitUntil([&] { return frameShown(editor) >= 0; });
         editor.pausePreview();
         state.SetIterationTime(exactMs / 1000);
+        exactTotalMs += exactMs;
+        changeWorstMs = std::max(changeWorstMs, changeMs);
+        ++scrubs;
     }
-    // The player's own exact seek on the same file, in the same run.
+    // The player's own exact seek on the same file, in the same run, as often: each from the
+    // key frame before it, where the drag's key frame seeks leave the editor's player.
     MediaPlayer player(MpvCoreSettings{false, false});
     player.loadFile(w.media[0].videoPath->toLocalFile());
     waitUntil([&] { return player.status() == MediaPlayerStatus::readyToPlay; });
-    bool done = false;
-    QElapsedTimer seekClock;
-    seekClock.start();
     const double target = (first.tInMs + 20.0 * 29) / 1000;
-    player.seek(target, 0, 0, [&](bool) { done = true; });
-    waitUntil([&] { return done && codedFrameNumber(player.videoFrameImage()) == int(target * kFps); });
-    state.counters["media_player_exact_seek_ms"] = double(seekClock.nsecsElapsed()) / 1e6;
+    double seekTotalMs = 0;
+    for (int i = 0; i < std::max(scrubs, 1); ++i) {
+        bool done = false;
+        player.seek(0, MediaPlayer::unlimitedTolerance, MediaPlayer::unlimitedTolerance,
+                    [&](bool) { done = true; });
+        waitUntil([&] { return done; });
+        done = false;
+        QElapsedTimer seekClock;
+        seekClock.start();
+        player.seek(target, 0, 0, [&](bool) { done = true; });
+        waitUntil([&] { return done; });
+        seekTotalMs += double(seekClock.nsecsElapsed()) / 1e6;
+        if (codedFrameNumber(player.videoFrameImage()) != int(target * kFps))
+            state.SkipWithError("the player's own seek did not show its frame");
+    }
+    const double seekMs = seekTotalMs / std::max(scrubs, 1);
+    state.counters["media_player_exact_seek_ms"] = seekMs;
     state.counters["scrub_event_mean_ms"] = events ? totalMs / events : 0;
     state.counters["scrub_event_worst_ms"] = worstMs;
-    state.counters["exact_frame_ms"] = exactMs;
-    state.counters["file_change_frame_ms"] = changeMs;
+    // Means over the iterations: one seek says little on a busy machine.
+    state.counters["exact_frame_ms"] = scrubs ? exactTotalMs / scrubs : 0;
+    state.counters["exact_frame_over_seek"] = seekMs > 0 && scrubs ? exactTotalMs / scrubs / seekMs : 0;
+    state.counters["file_change_frame_worst_ms"] = changeWorstMs;
 }
-BENCHMARK(BM_Scrub)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scrub)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A store of 200 analyses (50 marks each) and 300 production files, one of which holds 1,000
 // items in ten lists whose marks are gathered from every analysis (the slowest of the sources).
@@ -523,3 +608,269 @@ int main(int argc, char** argv)
     g_library.reset();
     return 0;
 }
+
+// --- Entering the editor, and playing on into the next clip of the same file ----------------
+// (After main: these benches came later; registration does not depend on the order.)
+//
+// - enter_editor: from the picker's open to the editor screen shown and painted, over the real
+//   window (ContentView, the application's screen factory) on a store of 200 analyses of 50
+//   marks and 300 productions (goal <= 300 ms).
+// - next_clip_ms: playing through two clips of one file, from the first clip's out point shown
+//   to the second clip's in point shown (goal <= 100 ms).
+
+#include "ShellBenchHome.h"
+#include "app/AppMarkingWorkspace.h"
+#include "app/AppProductionScreen.h"
+#include "app/ContentView.h"
+#include "app/FileChooser.h"
+#include "app/OutsideFileImporters.h"
+#include "app/Prompter.h"
+#include "app/ShellWiFiTransfer.h"
+#include "platform/UrlOpener.h"
+#include "state/AppState.h"
+#include "state/StoreOnDisk.h"
+#include "ui/AppStateFileSelectionDocuments.h"
+
+namespace {
+
+class EntryNoPrompter : public Prompter {
+public:
+    int ask(const PromptRequest&) override { return -1; }
+};
+
+class EntryNoChooser : public FileChooser {
+public:
+    std::optional<QString> chooseToOpen(const OpenPanelRequest&) override { return {}; }
+    std::optional<QString> chooseToSave(const SavePanelRequest&) override { return {}; }
+};
+
+class EntryNoUrls : public UrlOpener {
+public:
+    bool openUrl(const QUrl&) override { return false; }
+};
+
+// The window's world as the application wires it, over a temporary store.
+struct EntryWorld {
+    explicit EntryWorld(const QString& root)
+        : defaults(root + "/defaults.ini"),
+          disk(root + "/data", root + "/internal", defaults, notifications)
+    {
+        defaults.setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"), true);
+    }
+
+    void start()
+    {
+        AppStateServices storeServices;
+        storeServices.storage = &disk.storage;
+        storeServices.userDefaults = &defaults;
+        storeServices.notifications = &notifications;
+        storeServices.playerFactory = &players;
+        store = std::make_unique<AppState>(storeServices);
+        documents = std::make_unique<AppStateFileSelectionDocuments>(*store);
+        EditorScreenServices editorServices;
+        editorServices.playerFactory = &players;
+        editorServices.persistence = &disk.persistence;
+        screens.setEditorServices(editorServices);
+        services.store = store.get();
+        services.persistence = &disk.persistence;
+        services.defaults = &defaults;
+        services.notifications = &notifications;
+        services.prompter = &prompter;
+        services.chooser = &chooser;
+        services.urlOpener = &urls;
+        services.wifiTransfer = &wifi;
+        services.importers = &importers;
+        services.screens = &screens;
+        services.documents = documents.get();
+        services.makeMarking = [this]() -> std::unique_ptr<ShellMarking> {
+            return std::make_unique<AppMarkingWorkspace>(*store, defaults, notifications);
+        };
+    }
+
+    NotificationCenter notifications;
+    UserDefaults defaults;
+    StoreOnDisk disk;
+    MediaAppStatePlayerFactory players{MpvCoreSettings{false, false}};
+    std::unique_ptr<AppState> store;
+    std::unique_ptr<AppStateFileSelectionDocuments> documents;
+    EntryNoPrompter prompter;
+    EntryNoChooser chooser;
+    EntryNoUrls urls;
+    IdleWiFiTransfer wifi;
+    OutsideFileImporters importers;
+    AppScreenFactory screens;
+    ShellServices services;
+};
+
+// 300 productions of one list of 100 items pointing at the analyses' marks.
+void writeEntryProductions(PersistenceManager& store, const QList<QUuid>& markIds)
+{
+    for (int p = 0; p < 300; ++p) {
+        ProductionSnapshot production;
+        production.customName = QStringLiteral("Producción %1").arg(p);
+        ProductionList list;
+        list.id = QUuid::createUuid();
+        list.name = QStringLiteral("Lista %1").arg(p);
+        for (int i = 0; i < 100; ++i) {
+            ProductionItem item;
+            item.id = QUuid::createUuid();
+            item.markId = markIds[(p * 100 + i) * 7 % markIds.size()];
+            item.position = i;
+            list.items.append(item);
+        }
+        production.manualLists.append(list);
+        shellbench::writeFile(store.productionFolder() + QStringLiteral("/p%1.pr").arg(p),
+                              dumpJsonDocument(production.toJson()));
+    }
+}
+
+void BM_EnterEditor(benchmark::State& state)
+{
+    QTemporaryDir root;
+    EntryWorld shell(root.path());
+    shellbench::fillFolder(shell.disk.persistence, 200, 50, 0);
+    QList<QUuid> markIds;
+    QList<Media> media;
+    for (const AnalysisSnapshot& analysis : shell.disk.persistence.loadAllAnalyses()) {
+        media.append(analysis.media);
+        for (const Mark& mark : analysis.marks)
+            markIds.append(mark.id);
+    }
+    writeEntryProductions(shell.disk.persistence, markIds);
+    // A project of 200 clips on two video tracks over the analyses' videos.
+    EditorProjectSnapshot project;
+    project.id = QUuid::createUuid();
+    project.name = QStringLiteral("Entrada");
+    for (int t = 0; t < 2; ++t) {
+        EditorTrack track;
+        track.id = QUuid::createUuid();
+        track.kind = EditorTrackKind::video;
+        for (int c = 0; c < 100; ++c) {
+            EditorClip clip;
+            clip.id = QUuid::createUuid();
+            clip.mediaId = media[(t * 100 + c) % media.size()].id;
+            clip.tInMs = 1000 * (c % 40);
+            clip.tOutMs = clip.tInMs + 4000;
+            clip.positionMs = qint64(c) * 4000;
+            track.clips.append(clip);
+        }
+        project.videoTracks.append(track);
+    }
+    shell.disk.persistence.saveEditorProject(project);
+    const QString path = shell.disk.persistence.editorProjectFileURL(project);
+    shell.start();
+    ContentView view(shell.services);
+    view.resize(1600, 1000);
+    view.show();
+    QApplication::processEvents();
+    ContentController& controller = view.controller();
+    double worstMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        controller.editorPickerOpen(path);
+        QApplication::processEvents();
+        auto* screen = qobject_cast<EditorScreen*>(view.currentScreenWidget());
+        if (!screen) {
+            state.SkipWithError("the editor did not open");
+            break;
+        }
+        // Painted into the window.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000);
+        worstMs = std::max(worstMs, ms);
+        if (screen->editor().showingProductionSelector())
+            state.SkipWithError("the production lists were not there");
+        controller.leaveEditor();
+        QApplication::processEvents();
+    }
+    state.counters["worst_ms"] = worstMs;
+}
+BENCHMARK(BM_EnterEditor)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_NextClipOfTheSameFile(benchmark::State& state)
+{
+    EditorBenchWorld& w = world();
+    if (!w.ready)
+        return state.SkipWithError("no sources");
+    // A plays 1.0 s to 2.5 s of the file, then B its 5.0 s to 7.0 s (decoded from the key frame at
+    // 4 s, so the follower's seek costs a realistic decode).
+    const Media& source = w.media[0];
+    EditorClip a;
+    a.id = QUuid::createUuid();
+    a.mediaId = source.id;
+    a.tInMs = 1000;
+    a.tOutMs = 2500;
+    a.positionMs = 0;
+    EditorClip b = a;
+    b.id = QUuid::createUuid();
+    b.tInMs = 5000;
+    b.tOutMs = 7000;
+    b.positionMs = 1500;
+    EditorViewInputs inputs;
+    inputs.project.id = QUuid::createUuid();
+    EditorTrack track;
+    track.id = QUuid::createUuid();
+    track.clips = {a, b};
+    inputs.project.videoTracks = {track};
+    inputs.mediaItems = w.media;
+    inputs.productionLists.append(ProductionList{});
+    EditorScreenServices services;
+    services.playerFactory = &w.players;
+    EditorScreen screen(inputs, services);
+    screen.resize(1600, 1000);
+    screen.show();
+    QCoreApplication::processEvents();
+    EditorView& editor = screen.editor();
+    const auto playerTime = [&] {
+        AppStatePlayer* player = editor.previewPlayer();
+        return player && player->mediaPlayer() ? player->mediaPlayer()->currentTimeSeconds()
+                                               : std::numeric_limits<double>::quiet_NaN();
+    };
+    double worstMs = 0, totalMs = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        // The first load starts playing on its own: paused first, then back at A's in point.
+        editor.selectClipForPreview(a);
+        waitUntil([&] { return std::isfinite(playerTime()); });
+        editor.pausePreview();
+        editor.selectClipForPreview(a);
+        waitUntil([&] { return std::abs(playerTime() - a.tInMs / 1000.0) < 0.0005; });
+        MediaPlayer* player = editor.previewPlayer()->mediaPlayer();
+        QElapsedTimer clock;
+        qint64 outShownNs = -1;
+        const MediaTimeObserverToken token = player->addBoundaryTimeObserver(
+            {a.tOutMs / 1000.0}, [&](double) {
+                if (outShownNs < 0)
+                    outShownNs = clock.nsecsElapsed();
+            });
+        clock.start();
+        editor.togglePlayPause();
+        const double bIn = b.tInMs / 1000.0;
+        const double bOut = b.tOutMs / 1000.0;
+        // The player's time reaches B once the follower's seek has landed; the picture is read
+        // afterwards, so reading it costs the measure nothing.
+        const bool landed = waitUntil([&] {
+            const double t = playerTime();
+            return outShownNs >= 0 && t >= bIn - 0.0005 && t < bOut;
+        });
+        const double ms = double(clock.nsecsElapsed() - outShownNs) / 1e6;
+        const int frame = codedFrameNumber(player->videoFrameImage());
+        player->removeTimeObserver(token);
+        editor.pausePreview();
+        if (!landed || frame < b.tInMs * kFps / 1000 || frame >= b.tOutMs * kFps / 1000) {
+            state.SkipWithError("the next clip did not show");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+        worstMs = std::max(worstMs, ms);
+        totalMs += ms;
+        ++runs;
+    }
+    state.counters["next_clip_mean_ms"] = runs ? totalMs / runs : 0;
+    state.counters["next_clip_worst_ms"] = worstMs;
+}
+BENCHMARK(BM_NextClipOfTheSameFile)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

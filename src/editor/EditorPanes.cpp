@@ -182,9 +182,17 @@ void EditorPlaybackBar::follow()
     m_reverse->setText(m_editor.reverseSpeedBadge());
     m_forward->setText(m_editor.forwardSpeedBadge());
     const AppStatePlayer* player = m_editor.previewPlayer();
-    setTransportSymbol(m_play, player && player->rate() != 0 ? QStringLiteral("pause.fill")
-                                                             : QStringLiteral("play.fill"));
+    const QString playSymbol = player && player->rate() != 0 ? QStringLiteral("pause.fill")
+                                                             : QStringLiteral("play.fill");
+    // A new icon repaints its button: only a change of symbol sets one (edits come often).
+    if (playSymbol != m_playSymbol) {
+        m_playSymbol = playSymbol;
+        setTransportSymbol(m_play, playSymbol);
+    }
     const bool muted = m_editor.isMuted();
+    if (m_shownMuted == muted)
+        return;
+    m_shownMuted = muted;
     m_mute->setIcon(QIcon(uiSymbolPixmap(
         muted ? QStringLiteral("speaker.slash.fill") : QStringLiteral("speaker.wave.2.fill"), 24,
         Qt::white, 2.0)));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class EditorView;
 class PlayerSurface;
@@ -47,6 +50,8 @@ private:
     QToolButton* m_forward;
     QToolButton* m_next;
     QToolButton* m_mute;
+    QString m_playSymbol;
+    std::optional<bool> m_shownMuted;
 };
 
 // The zoom bar under the timeline: "-", the percentage, "+".

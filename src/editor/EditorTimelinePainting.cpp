@@ -40,19 +40,25 @@ std::optional<std::pair<double, double>> visibleSpan(double left, double right, 
     return std::make_pair(from, to);
 }
 
+// Blocks up to this wide are painted once into a picture and blended from it afterwards.
+constexpr double kMaxBlockPictureWidth = 2048;
+// The pictures kept at most; past it they are painted again as they show.
+constexpr qsizetype kMaxBlockPictureBytes = qsizetype(24) << 20;
+
 } // namespace
 
 void EditorTimelineView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const QPalette& pal = palette();
+    m_paintRect = event->rect();
     painter.fillRect(event->rect(), uiColor(UiColor::controlBackground, pal));
     const double scrollX = horizontalScrollBar()->value();
     const double scrollY = verticalScrollBar()->value();
-    const double viewHeight = viewport()->height();
     for (const Row& row : rows()) {
         const double top = row.top - scrollY;
-        if (top > viewHeight || top + row.height < 0)
+        // Only the rows of the part that needs painting (an edit repaints its blocks alone).
+        if (top > m_paintRect.bottom() + 1 || top + row.height < m_paintRect.top())
             continue;
         Row shown = row;
         shown.top = top;
@@ -153,10 +159,12 @@ void EditorTimelineView::paintTrackRow(QPainter& painter, const Row& row, double
     const QFontMetricsF metrics(fonts.bold);
     fonts.lineHeight = metrics.height();
     fonts.ascent = metrics.ascent();
+    const double paintLeft = std::max(0, m_paintRect.left()) - 2;
+    const double paintRight = std::min(viewWidth, double(m_paintRect.right()) + 1) + 2;
     for (const EditorClip& clip : sortedByPosition(row.track.clips)) {
         const double left = areaLeft + pps * double(clip.positionMs) / 1000;
         const double blockWidth = clipBlockWidth(clip, pps);
-        if (left > viewWidth || left + blockWidth < 0 || !std::isfinite(left))
+        if (left > paintRight || left + blockWidth < paintLeft || !std::isfinite(left))
             continue;
         paintBlock(painter, clip, QRectF(left, row.top + (row.height - (trackHeight - 4)) / 2,
                                          blockWidth, trackHeight - 4),
@@ -171,7 +179,53 @@ void EditorTimelineView::paintTrackRow(QPainter& painter, const Row& row, double
 void EditorTimelineView::paintBlock(QPainter& painter, const EditorClip& clip, const QRectF& rect,
                                     const BlockFonts& fonts) const
 {
-    const double viewWidth = viewport()->width();
+    if (rect.width() > kMaxBlockPictureWidth) {
+        drawBlock(painter, clip, rect, fonts, viewport()->width());
+        return;
+    }
+    const QImage& picture = blockPicture(clip, rect.size(), fonts);
+    // On whole device pixels, so the picture is blended as it was painted.
+    const double ratio = picture.devicePixelRatio();
+    painter.drawImage(QPointF(std::round(rect.left() * ratio) / ratio,
+                              std::round(rect.top() * ratio) / ratio),
+                      picture);
+}
+
+const QImage& EditorTimelineView::blockPicture(const EditorClip& clip, const QSizeF& size,
+                                               const BlockFonts& fonts) const
+{
+    const double ratio = viewport()->devicePixelRatioF();
+    const std::optional<QUuid> trimmed = trimmedClipId();
+    const int activeHandle = trimmed == clip.id && m_trim ? (m_trim->end ? 2 : 1) : 0;
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio)
+                            .arg(clipDurationLabel(clip), clipSpeedLabel(clip.speed))
+                            .arg(int(isFastClip(clip.speed)))
+                            .arg(activeHandle)
+                            .arg(uiColor(UiColor::accent, palette()).rgba());
+    if (const auto found = m_blockPictures.constFind(key); found != m_blockPictures.cend())
+        return *found;
+    QImage picture(QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        drawBlock(painter, clip, QRectF(QPointF(0, 0), size), fonts, size.width());
+    }
+    if (m_blockPictureBytes + picture.sizeInBytes() > kMaxBlockPictureBytes) {
+        m_blockPictures.clear();
+        m_blockPictureBytes = 0;
+    }
+    m_blockPictureBytes += picture.sizeInBytes();
+    return *m_blockPictures.insert(key, picture);
+}
+
+void EditorTimelineView::drawBlock(QPainter& painter, const EditorClip& clip, const QRectF& rect,
+                                   const BlockFonts& fonts, double viewWidth) const
+{
     // A block far wider than the view is drawn from just before to just after it.
     const auto span = visibleSpan(rect.left(), rect.right(), viewWidth);
     if (!span)

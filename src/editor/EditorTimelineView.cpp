@@ -34,13 +34,73 @@ EditorTimelineView::EditorTimelineView(EditorView& editor, QWidget* parent)
     viewport()->setMouseTracking(false);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
-    const auto refresh = [this] {
-        updateScrollRanges();
-        viewport()->update();
-    };
-    connect(&editor, &EditorView::projectChanged, this, refresh);
-    connect(&editor, &EditorView::zoomChanged, this, refresh);
+    m_shownProject = editor.currentProject();
+    m_shownZoom = editor.timelineZoom();
+    connect(&editor, &EditorView::projectChanged, this, &EditorTimelineView::followEdit);
+    connect(&editor, &EditorView::zoomChanged, this, &EditorTimelineView::followEdit);
     updateScrollRanges();
+}
+
+void EditorTimelineView::followEdit()
+{
+    updateScrollRanges();
+    const EditorProjectSnapshot before = std::exchange(m_shownProject, m_editor.currentProject());
+    const double zoomBefore = std::exchange(m_shownZoom, m_editor.timelineZoom());
+    const EditorProjectSnapshot& now = m_shownProject;
+    // The ruler and the lanes' length follow the project's length; the rows follow the tracks.
+    if (zoomBefore != m_shownZoom || before.videoTracks.size() != now.videoTracks.size() ||
+        before.audioTracks.size() != now.audioTracks.size() ||
+        ::projectDurationMs(before) != ::projectDurationMs(now)) {
+        viewport()->update();
+        return;
+    }
+    for (const Row& row : rows()) {
+        const QList<EditorTrack>& tracks =
+            row.kind == RowKind::video ? before.videoTracks : before.audioTracks;
+        if (row.kind != RowKind::ruler && row.index < tracks.size())
+            updateChangedBlocks(row, tracks[row.index]);
+    }
+}
+
+void EditorTimelineView::updateChangedBlocks(const Row& row, const EditorTrack& before)
+{
+    if (row.track.clips.isSharedWith(before.clips))
+        return;
+    const auto repaint = [this, &row](const EditorClip& clip) {
+        viewport()->update(blockRectInRow(row, clip).adjusted(-2, -2, 2, 2).toAlignedRect() &
+                           viewport()->rect());
+    };
+    QHash<QUuid, EditorClip> earlier;
+    for (const EditorClip& clip : before.clips)
+        earlier.insert(clip.id, clip);
+    if (earlier.size() != before.clips.size()) {
+        // Clips sharing an id cannot be told apart: the whole row.
+        viewport()->update(QRectF(0, row.top - verticalScrollBar()->value(),
+                                  viewport()->width(), row.height)
+                               .toAlignedRect());
+        return;
+    }
+    for (const EditorClip& clip : row.track.clips) {
+        const auto old = earlier.constFind(clip.id);
+        if (old == earlier.cend()) {
+            repaint(clip);
+            continue;
+        }
+        if (old->positionMs != clip.positionMs || old->tInMs != clip.tInMs ||
+            old->tOutMs != clip.tOutMs || old->speed != clip.speed) {
+            repaint(*old);
+            repaint(clip);
+        }
+        earlier.erase(old);
+    }
+    for (const EditorClip& gone : std::as_const(earlier))
+        repaint(gone);
+}
+
+void EditorTimelineView::updateBlock(const QUuid& clipId)
+{
+    if (const std::optional<QRectF> rect = blockRect(clipId))
+        viewport()->update(rect->adjusted(-2, -2, 2, 2).toAlignedRect() & viewport()->rect());
 }
 
 QList<EditorTimelineView::Row> EditorTimelineView::rows() const
@@ -131,16 +191,21 @@ std::optional<EditorTimelineView::Hit> EditorTimelineView::hitAt(QPointF viewpor
     return std::nullopt;
 }
 
-std::optional<QRectF> EditorTimelineView::blockRect(const QUuid& clipId) const
+QRectF EditorTimelineView::blockRectInRow(const Row& row, const EditorClip& clip) const
 {
     const double pps = m_editor.pixelsPerSecond();
     const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return QRectF(kEditorTrackLabelWidth + pps * double(clip.positionMs) / 1000, row.top + 2,
+                  clipBlockWidth(clip, pps), row.height - 4)
+        .translated(-scroll);
+}
+
+std::optional<QRectF> EditorTimelineView::blockRect(const QUuid& clipId) const
+{
     for (const Row& row : rows())
         for (const EditorClip& clip : row.track.clips)
             if (clip.id == clipId)
-                return QRectF(kEditorTrackLabelWidth + pps * double(clip.positionMs) / 1000,
-                              row.top + 2, clipBlockWidth(clip, pps), row.height - 4)
-                    .translated(-scroll);
+                return blockRectInRow(row, clip);
     return std::nullopt;
 }
 
@@ -171,7 +236,7 @@ void EditorTimelineView::mousePressEvent(QMouseEvent* event)
     m_trim = Trim{hit->clip, sortedByPosition(hit->row.track.clips),
                   toContent(event->position()).x(), hit->part == BlockPart::endHandle};
     reportTrim(m_trim->pressX);
-    viewport()->update();
+    updateBlock(m_trim->atPress.id); // its handle lights up
 }
 
 void EditorTimelineView::reportTrim(double contentX)
@@ -203,8 +268,9 @@ void EditorTimelineView::mouseMoveEvent(QMouseEvent* event)
 void EditorTimelineView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_trim) {
+        const QUuid trimmed = m_trim->atPress.id;
         m_trim.reset();
-        viewport()->update();
+        updateBlock(trimmed);
         return;
     }
     if (event->button() == Qt::LeftButton && m_press) {

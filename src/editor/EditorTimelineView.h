@@ -4,6 +4,8 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QPoint>
 
 #include <optional>
@@ -72,6 +74,12 @@ private:
     };
 
     void updateScrollRanges();
+    // After an edit: repaints the blocks that changed, or everything when the rows, the length
+    // of the project or the zoom did.
+    void followEdit();
+    void updateChangedBlocks(const Row& row, const EditorTrack& before);
+    void updateBlock(const QUuid& clipId);
+    QRectF blockRectInRow(const Row& row, const EditorClip& clip) const;
     QPointF toContent(QPointF viewportPos) const;
     void reportTrim(double contentX);
     void startDrag(const EditorClip& clip);
@@ -85,8 +93,20 @@ private:
     };
     void paintBlock(QPainter& painter, const EditorClip& clip, const QRectF& rect,
                     const BlockFonts& fonts) const;
+    void drawBlock(QPainter& painter, const EditorClip& clip, const QRectF& rect,
+                   const BlockFonts& fonts, double viewWidth) const;
+    // A block of ordinary width comes painted from here: blocks alike (width, labels, colour,
+    // handle state) share one picture, so a repaint blends pictures instead of filling shapes.
+    const QImage& blockPicture(const EditorClip& clip, const QSizeF& size,
+                               const BlockFonts& fonts) const;
 
     EditorView& m_editor;
     std::optional<Trim> m_trim;
     std::optional<Press> m_press;
+    // What the view shows: the edit after it repaints only what differs.
+    EditorProjectSnapshot m_shownProject;
+    double m_shownZoom = 0;
+    mutable QHash<QString, QImage> m_blockPictures;
+    mutable qsizetype m_blockPictureBytes = 0;
+    QRect m_paintRect; // the part of the viewport being painted
 };

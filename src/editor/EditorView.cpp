@@ -15,6 +15,9 @@ EditorView::EditorView(EditorViewInputs inputs, AppStatePlayerFactory* playerFac
       m_showingProductionSelector(m_inputs.productionLists.isEmpty()),
       m_importedMediaItems(m_inputs.project.outsideMedia)
 {
+    // The first clip previewed finds its player started.
+    if (m_playerFactory && !::timelineVideoClips(m_currentProject).isEmpty())
+        m_playerFactory->prepareToMakePlayer();
 }
 
 EditorView::~EditorView()
@@ -128,8 +131,10 @@ void EditorView::commit(const EditorProjectSnapshot& edited)
     m_currentProject = edited;
     // The selection follows the project, so the follower never plays a clip's old values.
     if (m_selectedEditorClip) {
-        if (const auto place = findVideoClip(m_currentProject, m_selectedEditorClip->id))
+        if (const auto place = findVideoClip(m_currentProject, m_selectedEditorClip->id)) {
             m_selectedEditorClip = m_currentProject.videoTracks[place->track].clips[place->index];
+            watchOutPoint();
+        }
     }
     emit projectChanged();
     saveCurrentProject();

@@ -180,6 +180,9 @@ public:
     void applyClipPlaybackRate();
     void installPlaybackObserver();
     void handlePlaybackTick(AppStatePlayer* player, double seconds);
+    // Playback crossed the out point of the clip `clipId` (watched as soon as a clip is
+    // selected, so the next clip follows the out point at once, not at the next tick).
+    void handleOutPointCrossed(AppStatePlayer* player, const QUuid& clipId, double seconds);
     std::optional<EditorClip> nextTimelineVideoClip(const EditorClip& clip) const;
     QString reverseSpeedBadge() const;
     QString forwardSpeedBadge() const;
@@ -214,6 +217,9 @@ private:
     bool landNewPlayer(qint64 timelineMs, double sourceSeconds, bool play);
     void seekTimelineTo(qint64 timelineMs, bool dragging);
     void reachOutPoint(const EditorClip& clip, AppStatePlayer* player);
+    // The out point that playback is to stop at: the clip's, or the end of its video.
+    double outPointMs(const EditorClip& clip) const;
+    void watchOutPoint();
     void seekExactly(double seconds);
     void seekToKeyFrame(double seconds);
     void commit(const EditorProjectSnapshot& edited);
@@ -246,6 +252,7 @@ private:
     std::optional<EditorClip> m_selectedEditorClip;
     std::unique_ptr<AppStatePlayer::Observation> m_playbackObserver;
     std::unique_ptr<AppStatePlayer::Observation> m_endObserver;
+    std::unique_ptr<AppStatePlayer::Observation> m_outPointObserver;
     bool m_showingProductionSelector = false;
     bool m_showingExportDialog = false;
     bool m_exportInProgress = false;

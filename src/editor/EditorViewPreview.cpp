@@ -57,8 +57,12 @@ void EditorView::loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url)
         m_previewPlayer->pause();
     m_playbackObserver.reset();
     m_endObserver.reset();
+    m_outPointObserver.reset();
     std::shared_ptr<AppStatePlayer> player =
         m_playerFactory ? m_playerFactory->makePlayer(url) : nullptr;
+    // The player of the next file to show starts meanwhile, off the main thread.
+    if (m_playerFactory)
+        m_playerFactory->prepareToMakePlayer();
     if (player)
         player->setMuted(m_isMuted);
     m_previewPlayer = player;
@@ -234,6 +238,7 @@ void EditorView::teardownPreviewPlayer()
 {
     m_playbackObserver.reset();
     m_endObserver.reset();
+    m_outPointObserver.reset();
     if (m_previewPlayer)
         m_previewPlayer->pause();
     const bool had = bool(m_previewPlayer);

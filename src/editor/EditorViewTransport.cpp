@@ -204,6 +204,7 @@ void EditorView::seekPreviewToClipStart(const EditorClip& clip)
         return;
     seekExactly(double(clip.tInMs) / 1000);
     setCurrentTime(double(clip.positionMs));
+    watchOutPoint();
 }
 
 void EditorView::applyClipPlaybackRate()
@@ -255,6 +256,52 @@ void EditorView::installPlaybackObserver()
             },
             Qt::QueuedConnection);
     });
+    watchOutPoint();
+}
+
+void EditorView::watchOutPoint()
+{
+    m_outPointObserver.reset();
+    if (!m_previewPlayer || !m_selectedEditorClip || !m_playbackObserver)
+        return;
+    const double outMs = outPointMs(*m_selectedEditorClip);
+    if (!std::isfinite(outMs) || outMs <= double(m_selectedEditorClip->tInMs))
+        return;
+    std::weak_ptr<AppStatePlayer> weak = m_previewPlayer;
+    const QUuid clipId = m_selectedEditorClip->id;
+    m_outPointObserver = m_previewPlayer->addBoundaryTimeObserver(
+        {outMs / 1000}, [this, weak, clipId](double seconds) {
+            // Queued like the follower's ticks: moving on may replace the player.
+            QMetaObject::invokeMethod(
+                this,
+                [this, weak, clipId, seconds] {
+                    if (const auto player = weak.lock())
+                        handleOutPointCrossed(player.get(), clipId, seconds);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+double EditorView::outPointMs(const EditorClip& clip) const
+{
+    double end = double(clip.tInMs) + double(clipSpanMs(clip));
+    if (const std::optional<Media> media = mediaFor(clip); media && media->durationMs > 0)
+        end = std::min(end, double(media->durationMs));
+    return end;
+}
+
+void EditorView::handleOutPointCrossed(AppStatePlayer* player, const QUuid& clipId,
+                                       double seconds)
+{
+    if (!player || player != m_previewPlayer.get() || !m_selectedEditorClip ||
+        m_selectedEditorClip->id != clipId || m_seeksInFlight > 0 || !(player->rate() > 0))
+        return;
+    const EditorClip clip = *m_selectedEditorClip;
+    // Within a millisecond: player times are seconds as doubles.
+    if (!std::isfinite(seconds) || seconds * 1000 + 1 < outPointMs(clip))
+        return;
+    setCurrentTime(double(clip.positionMs) + (outPointMs(clip) - double(clip.tInMs)));
+    reachOutPoint(clip, player);
 }
 
 std::optional<EditorClip> EditorView::nextTimelineVideoClip(const EditorClip& clip) const
@@ -286,9 +333,7 @@ void EditorView::handlePlaybackTick(AppStatePlayer* player, double seconds)
         return;
     const double tm = seconds * 1000;
     const double start = double(clip.tInMs);
-    double end = start + double(clipSpanMs(clip));
-    if (const std::optional<Media> media = mediaFor(clip); media && media->durationMs > 0)
-        end = std::min(end, double(media->durationMs));
+    const double end = outPointMs(clip);
     if (start <= tm && tm <= end)
         setCurrentTime(double(clip.positionMs) + (tm - start));
     if (m_speedMode.kind == EditorSpeedMode::Kind::reverse && player->rate() < 0 &&

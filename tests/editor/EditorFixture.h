@@ -22,8 +22,10 @@ public:
         made.append(player);
         return player;
     }
+    void prepareToMakePlayer() override { ++prepared; }
     FakeAppStatePlayer& last() { return *made.last(); }
     QList<std::shared_ptr<FakeAppStatePlayer>> made;
+    int prepared = 0;
 };
 
 inline Media editorTestMedia(const QString& file, double fps = 30, qint64 durationMs = 30000)

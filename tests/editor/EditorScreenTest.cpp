@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -244,4 +246,87 @@ TEST_F(EditorScreenTest, AScreenThatGoesWhileShownReleasesItsPlayer)
     screen = nullptr;
     EXPECT_TRUE(player.expired());
     QTest::keyClick(window.get(), Qt::Key_Space); // no monitor left behind
+}
+
+namespace {
+
+// Collects the parts of a widget that get painted.
+class PaintedRegion : public QObject {
+public:
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(EditorScreenTest, EditsRepaintTheirBlocksAndLeaveNothingStale)
+{
+    const EditorClip a = editorTestClip(kVideo, 0, 0, 3000);
+    const EditorClip b = editorTestClip(kVideo, 4000, 0, 2000);
+    const EditorClip fast = editorTestClip(kVideo, 1000, 0, 2500, 3.0);
+    // Far on, so that the edits below leave the project's length (and the ruler) alone.
+    const EditorClip tail = editorTestClip(kVideo, 60000, 0, 1000);
+    show({editorTestTrack({a, b, tail}), editorTestTrack({fast})}, {kVideo});
+    // What the window shows against the timeline painted afresh.
+    const auto showsTheProject = [this] {
+        settle();
+        const QRect area(viewport()->mapTo(window.get(), QPoint(0, 0)), viewport()->size());
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(window->winId(), area.x(), area.y(), area.width(),
+                                              area.height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return !shown.isNull() && shown == fresh;
+    };
+    ASSERT_TRUE(showsTheProject());
+    PaintedRegion painted;
+    viewport()->installEventFilter(&painted);
+
+    // A trim under way (its handle lit), each move, and the release.
+    const QRectF block = *screen->timeline()->blockRect(a.id);
+    const QPoint start(int(block.right() - 3), int(block.center().y()));
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    EXPECT_TRUE(showsTheProject());
+    for (const int dx : {20, 35, -60}) {
+        painted.region = {};
+        QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(dx, 0)),
+                         viewport()->mapToGlobal(QPointF(start + QPoint(dx, 0))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &move);
+        settle();
+        EXPECT_FALSE(painted.region.isEmpty());
+        EXPECT_LT(painted.region.boundingRect().width(), viewport()->width() / 4)
+            << "a trim repaints its block, not the timeline";
+        EXPECT_TRUE(showsTheProject()) << dx;
+    }
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, start + QPoint(-60, 0));
+    EXPECT_TRUE(showsTheProject());
+
+    // Moves along a row and onto another, a new track, a duplicate, a trim of the start.
+    editor().moveClip(b.id, 5200, 0);
+    EXPECT_TRUE(showsTheProject());
+    editor().moveClip(b.id, 300, 1);
+    EXPECT_TRUE(showsTheProject());
+    editor().moveClip(fast.id, 2000, 2);
+    EXPECT_TRUE(showsTheProject());
+    editor().duplicateClip(a.id);
+    EXPECT_TRUE(showsTheProject());
+    editor().trimClipStart(b.id, 700);
+    EXPECT_TRUE(showsTheProject());
+    // The project grows (ruler and lanes change), and the zoom.
+    editor().moveClip(tail.id, 90000, 0);
+    EXPECT_TRUE(showsTheProject());
+    editor().zoomIn();
+    EXPECT_TRUE(showsTheProject());
+    editor().trimClipEnd(a.id, 2000);
+    EXPECT_TRUE(showsTheProject());
+    viewport()->removeEventFilter(&painted);
 }

@@ -93,10 +93,12 @@ TEST_F(EditorPreview, OnePlayerPerFileAndTheOldObserverGoes)
     const EditorClip z = editorTestClip(second, 2000, 0, 1000);
     const EditorClip lost = editorTestClip(editorTestMedia(QStringLiteral("gone.mp4")), 3000, 0, 1);
     makeEditor({editorTestTrack({x, y, z, lost})}, {first, second});
+    EXPECT_EQ(factory.prepared, 1) << "the first player starts with the screen";
 
     editor->selectClipForPreview(x);
     settle();
     ASSERT_EQ(factory.made.size(), 1);
+    EXPECT_EQ(factory.prepared, 2) << "each new player readies the next file's";
     FakeAppStatePlayer& one = player();
     EXPECT_EQ(one.tickObserverCount(), 1);
     EXPECT_EQ(one.periodicIntervals, QList<double>{0.1});
@@ -106,6 +108,7 @@ TEST_F(EditorPreview, OnePlayerPerFileAndTheOldObserverGoes)
     editor->selectClipForPreview(y);
     settle();
     EXPECT_EQ(factory.made.size(), 1);
+    EXPECT_EQ(factory.prepared, 2);
     EXPECT_EQ(one.tickObserverCount(), 1);
     EXPECT_EQ(one.seeks.last().seconds, 2.0);
     EXPECT_EQ(editor->currentTime(), 1000);

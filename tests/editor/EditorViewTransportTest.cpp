@@ -323,3 +323,43 @@ TEST_F(EditorTransport, NothingNonFiniteReachesThePlayer)
     for (const FakeAppStatePlayer::Seek& seek : player().seeks)
         EXPECT_TRUE(std::isfinite(seek.seconds)) << seek.seconds;
 }
+
+TEST_F(EditorTransport, PlaybackCrossingTheOutPointMovesOnAtOnce)
+{
+    makeThree();
+    preview(x);
+    ASSERT_TRUE(editor->isPlaying());
+    EXPECT_EQ(player().boundaryTimes.last(), QList<double>{2.0});
+    // Short of the out point by more than the rounding of player times: nothing.
+    player().crossBoundary(1.99);
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, x.id);
+    player().crossBoundary(1.9999999);
+    settle();
+    ASSERT_EQ(editor->selectedEditorClip()->id, y.id);
+    EXPECT_EQ(player().seeks.last().seconds, 10.0);
+    EXPECT_EQ(editor->currentTime(), 2000);
+    EXPECT_EQ(player().rate(), 1);
+    ASSERT_EQ(factory.made.size(), 1) << "one file, one player";
+    // The watch follows the selected clip and its trims.
+    EXPECT_EQ(player().boundaryTimes.last(), QList<double>{12.0});
+    editor->trimClipEnd(y.id, 11000);
+    EXPECT_EQ(player().boundaryTimes.last(), QList<double>{11.0});
+    EXPECT_EQ(player().boundaryObserverCount(), 1);
+    // Crossed backwards (reverse play) or while a seek is under way: no out point.
+    player().setRate(-2);
+    player().crossBoundary(11.0);
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, y.id);
+    player().setRate(1);
+    player().completeSeeksAtOnce = false;
+    editor->seekTimeline(2500);
+    player().crossBoundary(11.0);
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, y.id);
+    player().finishSeeks();
+    settle();
+    player().crossBoundary(11.0);
+    settle();
+    EXPECT_EQ(editor->selectedEditorClip()->id, z.id);
+}
