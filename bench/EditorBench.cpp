@@ -622,7 +622,7 @@ int main(int argc, char** argv)
 #include "app/AppMarkingWorkspace.h"
 #include "app/AppProductionScreen.h"
 #include "app/ContentView.h"
-#include "app/FileChooser.h"
+#include "ui/FileChooser.h"
 #include "app/OutsideFileImporters.h"
 #include "app/Prompter.h"
 #include "app/ShellWiFiTransfer.h"

@@ -10,16 +10,20 @@
 #include <QThreadPool>
 
 #include <future>
+#include <memory>
 
 namespace {
 
 std::future<QList<QImage>> g_iconImages;
+// Its own pool, so that leaving waits for these tasks alone.
+std::unique_ptr<QThreadPool> g_pool;
 
 } // namespace
 
 void preloadForFirstPaintInBackground(const QString& languageCode)
 {
-    QThreadPool* pool = QThreadPool::globalInstance();
+    g_pool = std::make_unique<QThreadPool>();
+    QThreadPool* pool = g_pool.get();
     pool->start([] {
         // A reader that is given no format asks every plugin about the device.
         QBuffer empty;
@@ -35,6 +39,16 @@ void preloadForFirstPaintInBackground(const QString& languageCode)
         localizedAppString(QStringLiteral("app.ver.todas"), languageCode);
     });
     g_iconImages = std::async(std::launch::async, quillmereApplicationIconImages);
+}
+
+void finishStartupPreloads()
+{
+    if (g_pool) {
+        g_pool->waitForDone();
+        g_pool.reset();
+    }
+    if (g_iconImages.valid())
+        g_iconImages.wait();
 }
 
 QIcon preloadedApplicationIcon()

@@ -18,5 +18,10 @@
 //   until the window has its icon).
 void preloadForFirstPaintInBackground(const QString& languageCode);
 
+// Waits for the work started above. Called before the application object goes, on every way out
+// of the program: a launch that hands over at once would otherwise end while the workers still
+// draw and measure with it.
+void finishStartupPreloads();
+
 // The application's icon, from the drawing started above if there was one. Main thread.
 QIcon preloadedApplicationIcon();

@@ -41,6 +41,10 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(quillmereVersion());
     preloadForFirstPaintInBackground(currentLanguageCode());
+    // Destroyed before the application object, whichever way main ends.
+    const struct PreloadsEnd {
+        ~PreloadsEnd() { finishStartupPreloads(); }
+    } preloadsEnd;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     installQuillmereIconTheme();
     // One application per data folder: a second launch brings the first forward and leaves.
