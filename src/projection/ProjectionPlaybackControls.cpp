@@ -9,12 +9,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+constexpr int kButtonSpacing = 16;
+constexpr int kMinimumButtonSpacing = 2;
 
 QString text(const QString& key)
 {
@@ -184,7 +189,8 @@ ProjectionPlaybackControls::ProjectionPlaybackControls(Actions actions, QWidget*
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_title, 1);
     auto* group = new QHBoxLayout;
-    group->setSpacing(16);
+    m_group = group;
+    group->setSpacing(kButtonSpacing);
     row->addLayout(group);
     const auto call = [](const std::function<void()>& f) {
         if (f)
@@ -324,6 +330,36 @@ void ProjectionPlaybackControls::setState(const State& state)
     m_mute->setSymbol(state.isMuted ? QStringLiteral("speaker.slash.fill")
                                     : QStringLiteral("speaker.wave.2.fill"));
     m_mute->setToolTip(text(state.isMuted ? QStringLiteral("Activar sonido") : QStringLiteral("Silenciar")));
+}
+
+void ProjectionPlaybackControls::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitButtonSpacing();
+}
+
+// The buttons keep their sizes; beside a diagram the video column can be narrower than they and
+// their spacing of 16, so the spacing gives way first instead of the buttons overlapping.
+void ProjectionPlaybackControls::fitButtonSpacing()
+{
+    if (!m_group)
+        return;
+    int buttons = 0;
+    int widths = 0;
+    for (int i = 0; i < m_group->count(); ++i) {
+        if (QWidget* widget = m_group->itemAt(i)->widget()) {
+            ++buttons;
+            widths += widget->sizeHint().width();
+        }
+    }
+    if (buttons < 2)
+        return;
+    // The bar's and the row's side margins, and the mute button at the row's end.
+    const QMargins bar = layout()->contentsMargins();
+    const QMargins row = m_row->layout()->contentsMargins();
+    const int room = width() - bar.left() - bar.right() - row.left() - row.right() -
+                     (m_mute ? m_mute->sizeHint().width() : 0) - widths;
+    m_group->setSpacing(std::clamp(room / (buttons - 1), kMinimumButtonSpacing, kButtonSpacing));
 }
 
 void ProjectionPlaybackControls::paintEvent(QPaintEvent*)

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class UnifiedTimelineBar;
 
@@ -91,8 +92,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitButtonSpacing();
     ProjectionCircleButton* addButton(const char* name, const QString& symbol, int margin,
                                       const QString& tooltip, std::function<void()> action);
 
@@ -101,6 +104,7 @@ private:
     UnifiedTimelineBar* m_timeline = nullptr;
     QLabel* m_title = nullptr;
     QWidget* m_row = nullptr;
+    QHBoxLayout* m_group = nullptr;
     QList<ProjectionCircleButton*> m_buttons;
     ProjectionCircleButton* m_mute = nullptr;
     QString m_elapsed;

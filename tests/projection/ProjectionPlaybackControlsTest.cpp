@@ -140,3 +140,33 @@ TEST_F(ProjectionScreenControls, TheBarFollowsTheControllerAndDrivesIt)
     EXPECT_NEAR(c.currentTime(), 2.5, 0.01);
     EXPECT_EQ(bar->elapsedText(), QStringLiteral("00:02"));
 }
+
+// Beside a diagram the video column can be narrower than the buttons at their spacing of 16:
+// the spacing gives way; the buttons keep their sizes and never overlap one another or the mute
+// button.
+TEST(ProjectionPlaybackControlsBar, ANarrowBarTightensTheSpacingInsteadOfOverlapping)
+{
+    const QStringList order = {"previousClip", "previousFrame", "speedReverse", "slowMotion",
+                               "playPause",    "speedForward",  "nextFrame",    "nextClip",
+                               "drawing",      "mute"};
+    for (const int width : {900, 520, 470}) {
+        QWidget window;
+        window.resize(width, 120);
+        auto* bar = new ProjectionPlaybackControls({}, &window);
+        bar->resize(width, 120);
+        window.show();
+        QCoreApplication::processEvents();
+        int previousRight = -1;
+        for (const QString& name : order) {
+            const QRect box = bar->button(name)->geometry();
+            EXPECT_EQ(box.size(), bar->button(name)->sizeHint()) << width << " " << name.toStdString();
+            EXPECT_GT(box.left(), previousRight) << width << " " << name.toStdString();
+            previousRight = box.right();
+        }
+        EXPECT_LE(previousRight, bar->width()) << width;
+        if (width == 900) // room enough: the spacing of 16
+            EXPECT_EQ(bar->button("playPause")->geometry().left() -
+                          bar->button("slowMotion")->geometry().right() - 1,
+                      16);
+    }
+}
