@@ -119,7 +119,10 @@ TEST_F(RootNavigation, GoingToProductionTwiceStartsOneOpeningBehindTheLoadingCar
               ProductionReturnDestination::marking(snapshot.media.id));
     // The marking save ran first: the analysis holds the view state of the moment it was left.
     EXPECT_EQ(readAnalysis().markingState->currentCategory, QStringLiteral("Transicion"));
-    // Written once, after loading: one production file of that video.
+    // Written once, after loading, by the store's writer (which a loaded machine may keep a
+    // while): one production file of that video.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !filesIn(persistence->productionFolder()).isEmpty(); }, 5000));
     EXPECT_EQ(filesIn(persistence->productionFolder()), QStringList{"Partido.pr"});
 
     // Back lands on the marking screen of the same analysis.
