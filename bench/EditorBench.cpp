@@ -14,16 +14,16 @@
 //   media_player_exact_seek_ms, the player's own exact seek on the same file in the same run,
 //   both means over the iterations (goal: exact_frame_over_seek <= 1.25;
 //   file_change_frame_worst_ms <= 300 when the scrub changes file).
-// Entering the editor and playing on into the next clip are measured at the end of the file.
+// - next_clip_ms: playing through two clips of one file, from the first clip's out point shown
+//   to the second clip's in point shown (goal <= 100 ms).
+// The editor's library, picker and entry are in EditorLibraryBench.cpp, its export in
+// EditorExportBench.cpp.
 
 #include "BenchFrameCounterVideo.h"
-#include "BenchFfmpeg.h"
+#include "WidgetBenchMain.h"
 
-#include "editor/EditorLibrary.h"
-#include "editor/EditorProductionSelector.h"
 #include "editor/EditorScreen.h"
 #include "editor/EditorTimelineView.h"
-#include "export/ExportOptions.h"
 #include "model/JsonCoding.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -33,22 +33,17 @@
 #include "storage/PersistenceManager.h"
 #include "storage/StorageFiles.h"
 
-#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -381,414 +376,6 @@ void BM_Scrub(benchmark::State& state)
 }
 BENCHMARK(BM_Scrub)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A store of 200 analyses (50 marks each) and 300 production files, one of which holds 1,000
-// items in ten lists whose marks are gathered from every analysis (the slowest of the sources).
-struct LibraryBenchWorld {
-    QTemporaryDir folder;
-    std::unique_ptr<UserDefaults> defaults;
-    NotificationCenter notifications;
-    std::unique_ptr<PersistenceManager> persistence;
-    ProductionSnapshot big;
-
-    LibraryBenchWorld()
-    {
-        defaults = std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("d.ini")));
-        persistence = std::make_unique<PersistenceManager>(
-            folder.filePath(QStringLiteral("data")), folder.filePath(QStringLiteral("internal")),
-            *defaults, notifications);
-        QDir().mkpath(persistence->analysisFolder());
-        QDir().mkpath(persistence->productionFolder());
-        QList<QUuid> markIds;
-        for (int a = 0; a < 200; ++a) {
-            AnalysisSnapshot analysis;
-            analysis.id = QUuid::createUuid();
-            analysis.media.id = QUuid::createUuid();
-            analysis.media.videoFilename = QStringLiteral("video-%1.mp4").arg(a);
-            analysis.categories = {Category{QUuid::createUuid(), QStringLiteral("Ataque %1").arg(a), "#FF0000"}};
-            for (int m = 0; m < 50; ++m) {
-                Mark mark;
-                mark.id = QUuid::createUuid();
-                mark.mediaId = analysis.media.id;
-                mark.tInMs = m * 1000;
-                mark.tOutMs = m * 1000 + 4000;
-                mark.categoryId = analysis.categories[0].id;
-                analysis.marks.append(mark);
-                markIds.append(mark.id);
-            }
-            QFile file(QDir(persistence->analysisFolder()).filePath(analysis.media.videoFilename.chopped(4) + ".ay"));
-            file.open(QIODevice::WriteOnly);
-            file.write(dumpJsonDocument(analysis.toJson()));
-        }
-        for (int l = 0; l < 10; ++l) {
-            ProductionList list;
-            list.id = QUuid::createUuid();
-            list.name = QStringLiteral("Lista %1").arg(l);
-            for (int i = 0; i < 100; ++i) {
-                ProductionItem item;
-                item.id = QUuid::createUuid();
-                item.markId = markIds[(l * 100 + i) * 7 % markIds.size()];
-                item.position = i;
-                list.items.append(item);
-            }
-            big.manualLists.append(list);
-        }
-        for (int p = 0; p < 300; ++p) {
-            ProductionSnapshot snapshot = p == 0 ? big : ProductionSnapshot{};
-            snapshot.customName = QStringLiteral("Producción %1").arg(p);
-            if (p != 0)
-                snapshot.manualLists = {big.manualLists[0]};
-            QFile file(QDir(persistence->productionFolder()).filePath(QStringLiteral("p%1.pr").arg(p)));
-            file.open(QIODevice::WriteOnly);
-            file.write(dumpJsonDocument(snapshot.toJson()));
-        }
-    }
-};
-
-std::unique_ptr<LibraryBenchWorld> g_library;
-
-LibraryBenchWorld& libraryWorld()
-{
-    if (!g_library)
-        g_library = std::make_unique<LibraryBenchWorld>();
-    return *g_library;
-}
-
-// From the chosen production to its lists shown: the analyses read once, the marks gathered.
-void BM_LibraryLoad(benchmark::State& state)
-{
-    LibraryBenchWorld& world = libraryWorld();
-    PersistenceManager* store = world.persistence.get();
-    for (auto _ : state) {
-        EditorViewInputs inputs;
-        inputs.project.id = QUuid::createUuid();
-        inputs.loadAllAnalyses = [store] { return store->loadAllAnalyses(); };
-        EditorView editor(inputs, nullptr);
-        EditorLibraryContent content(editor);
-        content.resize(250, 800);
-        content.show();
-        QElapsedTimer clock;
-        clock.start();
-        editor.loadProductionFile(world.big);
-        QCoreApplication::processEvents();
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        if (content.sections().size() != 10 || editor.markLookup().size() < 900)
-            state.SkipWithError("the lists or their marks are missing");
-    }
-}
-BENCHMARK(BM_LibraryLoad)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// From the picker coming on screen to its 300 files listed.
-void BM_ProductionPicker(benchmark::State& state)
-{
-    LibraryBenchWorld& world = libraryWorld();
-    for (auto _ : state) {
-        EditorProductionSelectorModal picker(*world.persistence, {}, {});
-        QElapsedTimer clock;
-        clock.start();
-        picker.loadFiles();
-        waitUntil([&] { return !picker.isLoading(); });
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        if (picker.availableFiles().size() != 300)
-            state.SkipWithError("not every file was listed");
-    }
-}
-BENCHMARK(BM_ProductionPicker)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// Twenty 10 s clips from four 1080p 25 fps sources with sound: the editor's export against the
-// ffmpeg program cutting and joining the same ranges (concat filter) with the same x264 preset,
-// quality and threads, both in one run; the main thread's longest stall during the export.
-void BM_ExportAgainstFfmpeg(benchmark::State& state)
-{
-    QTemporaryDir folder;
-    QList<Media> sources;
-    for (int s = 0; s < 4; ++s) {
-        const QString path = folder.filePath(QStringLiteral("source-%1.mp4").arg(s));
-        if (!runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                        QStringLiteral("testsrc2=size=1920x1080:rate=25:duration=52"),
-                        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                        QStringLiteral("sine=frequency=%1:duration=52").arg(300 + 100 * s),
-                        QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                        QStringLiteral("ultrafast"), QStringLiteral("-c:a"), QStringLiteral("aac"),
-                        QStringLiteral("-shortest"), path})) {
-            state.SkipWithError("the sources could not be made");
-            return;
-        }
-        Media media;
-        media.id = QUuid::createUuid();
-        media.videoFilename = QFileInfo(path).fileName();
-        media.videoPath = QUrl::fromLocalFile(path);
-        media.fps = 25;
-        media.durationMs = 52000;
-        sources.append(media);
-    }
-    EditorViewInputs inputs;
-    inputs.project.id = QUuid::createUuid();
-    EditorTrack track;
-    track.id = QUuid::createUuid();
-    QStringList filterInputs;
-    QString filter;
-    for (int c = 0; c < 20; ++c) {
-        EditorClip clip;
-        clip.id = QUuid::createUuid();
-        clip.mediaId = sources[c % 4].id;
-        clip.tInMs = (c / 4) * 10000;
-        clip.tOutMs = clip.tInMs + 10000;
-        clip.positionMs = c * 10000;
-        track.clips.append(clip);
-        const double from = clip.tInMs / 1000.0;
-        const double to = clip.tOutMs / 1000.0;
-        filter += QStringLiteral("[%1:v]trim=%2:%3,setpts=PTS-STARTPTS[v%4];"
-                                 "[%1:a]atrim=%2:%3,asetpts=PTS-STARTPTS[a%4];")
-                      .arg(c % 4)
-                      .arg(from)
-                      .arg(to)
-                      .arg(c);
-    }
-    for (int c = 0; c < 20; ++c)
-        filter += QStringLiteral("[v%1][a%1]").arg(c);
-    filter += QStringLiteral("concat=n=20:v=1:a=1[v][a]");
-    inputs.project.videoTracks = {track};
-    inputs.mediaItems = sources;
-    for (auto _ : state) {
-        EditorView editor(inputs, nullptr);
-        const QString ours = folder.filePath(QStringLiteral("ours.mp4"));
-        QElapsedTimer clock;
-        clock.start();
-        editor.startExport(ours);
-        // The main thread's longest wait between two turns of its event loop meanwhile.
-        qint64 worstStallNs = 0;
-        QElapsedTimer turn;
-        turn.start();
-        while (editor.exportRunning()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            worstStallNs = std::max(worstStallNs, turn.nsecsElapsed());
-            turn.restart();
-            QThread::msleep(1);
-            turn.restart();
-        }
-        const double oursSeconds = clock.nsecsElapsed() / 1e9;
-        QStringList arguments;
-        for (int s = 0; s < 4; ++s)
-            arguments << QStringLiteral("-i") << sources[s].videoPath->toLocalFile();
-        arguments << QStringLiteral("-filter_complex") << filter << QStringLiteral("-map")
-                  << QStringLiteral("[v]") << QStringLiteral("-map") << QStringLiteral("[a]")
-                  << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset")
-                  << QString::fromLatin1(kExportX264Preset) << QStringLiteral("-crf")
-                  << QString::number(kExportHighestQualityCrf) << QStringLiteral("-threads")
-                  << QStringLiteral("0") << QStringLiteral("-c:a") << QStringLiteral("aac")
-                  << QStringLiteral("-movflags") << QStringLiteral("+faststart")
-                  << folder.filePath(QStringLiteral("ffmpeg.mp4"));
-        clock.restart();
-        const bool ffmpegDone = runFfmpeg(arguments);
-        const double ffmpegSeconds = clock.nsecsElapsed() / 1e9;
-        state.SetIterationTime(oursSeconds);
-        state.counters["ours_s"] = oursSeconds;
-        state.counters["ffmpeg_s"] = ffmpegSeconds;
-        state.counters["ours_to_ffmpeg"] = oursSeconds / ffmpegSeconds;
-        state.counters["main_thread_worst_stall_ms"] = worstStallNs / 1e6;
-        if (!QFileInfo::exists(ours) || !ffmpegDone)
-            state.SkipWithError("an export did not finish");
-    }
-}
-BENCHMARK(BM_ExportAgainstFfmpeg)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The screen and its players go while the application still exists.
-    g_world.reset();
-    g_library.reset();
-    return 0;
-}
-
-// --- Entering the editor, and playing on into the next clip of the same file ----------------
-// (After main: these benches came later; registration does not depend on the order.)
-//
-// - enter_editor: from the picker's open to the editor screen shown and painted, over the real
-//   window (ContentView, the application's screen factory) on a store of 200 analyses of 50
-//   marks and 300 productions (goal <= 300 ms).
-// - next_clip_ms: playing through two clips of one file, from the first clip's out point shown
-//   to the second clip's in point shown (goal <= 100 ms).
-
-#include "ShellBenchHome.h"
-#include "app/AppMarkingWorkspace.h"
-#include "app/AppProductionScreen.h"
-#include "app/ContentView.h"
-#include "ui/FileChooser.h"
-#include "app/OutsideFileImporters.h"
-#include "app/Prompter.h"
-#include "app/ShellWiFiTransfer.h"
-#include "platform/UrlOpener.h"
-#include "state/AppState.h"
-#include "state/StoreOnDisk.h"
-#include "ui/AppStateFileSelectionDocuments.h"
-
-namespace {
-
-class EntryNoPrompter : public Prompter {
-public:
-    int ask(const PromptRequest&) override { return -1; }
-};
-
-class EntryNoChooser : public FileChooser {
-public:
-    std::optional<QString> chooseToOpen(const OpenPanelRequest&) override { return {}; }
-    std::optional<QString> chooseToSave(const SavePanelRequest&) override { return {}; }
-};
-
-class EntryNoUrls : public UrlOpener {
-public:
-    bool openUrl(const QUrl&) override { return false; }
-};
-
-// The window's world as the application wires it, over a temporary store.
-struct EntryWorld {
-    explicit EntryWorld(const QString& root)
-        : defaults(root + "/defaults.ini"),
-          disk(root + "/data", root + "/internal", defaults, notifications)
-    {
-        defaults.setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"), true);
-    }
-
-    void start()
-    {
-        AppStateServices storeServices;
-        storeServices.storage = &disk.storage;
-        storeServices.userDefaults = &defaults;
-        storeServices.notifications = &notifications;
-        storeServices.playerFactory = &players;
-        store = std::make_unique<AppState>(storeServices);
-        documents = std::make_unique<AppStateFileSelectionDocuments>(*store);
-        EditorScreenServices editorServices;
-        editorServices.playerFactory = &players;
-        editorServices.persistence = &disk.persistence;
-        screens.setEditorServices(editorServices);
-        services.store = store.get();
-        services.persistence = &disk.persistence;
-        services.defaults = &defaults;
-        services.notifications = &notifications;
-        services.prompter = &prompter;
-        services.chooser = &chooser;
-        services.urlOpener = &urls;
-        services.wifiTransfer = &wifi;
-        services.importers = &importers;
-        services.screens = &screens;
-        services.documents = documents.get();
-        services.makeMarking = [this]() -> std::unique_ptr<ShellMarking> {
-            return std::make_unique<AppMarkingWorkspace>(*store, defaults, notifications);
-        };
-    }
-
-    NotificationCenter notifications;
-    UserDefaults defaults;
-    StoreOnDisk disk;
-    MediaAppStatePlayerFactory players{MpvCoreSettings{false, false}};
-    std::unique_ptr<AppState> store;
-    std::unique_ptr<AppStateFileSelectionDocuments> documents;
-    EntryNoPrompter prompter;
-    EntryNoChooser chooser;
-    EntryNoUrls urls;
-    IdleWiFiTransfer wifi;
-    OutsideFileImporters importers;
-    AppScreenFactory screens;
-    ShellServices services;
-};
-
-// 300 productions of one list of 100 items pointing at the analyses' marks.
-void writeEntryProductions(PersistenceManager& store, const QList<QUuid>& markIds)
-{
-    for (int p = 0; p < 300; ++p) {
-        ProductionSnapshot production;
-        production.customName = QStringLiteral("Producción %1").arg(p);
-        ProductionList list;
-        list.id = QUuid::createUuid();
-        list.name = QStringLiteral("Lista %1").arg(p);
-        for (int i = 0; i < 100; ++i) {
-            ProductionItem item;
-            item.id = QUuid::createUuid();
-            item.markId = markIds[(p * 100 + i) * 7 % markIds.size()];
-            item.position = i;
-            list.items.append(item);
-        }
-        production.manualLists.append(list);
-        shellbench::writeFile(store.productionFolder() + QStringLiteral("/p%1.pr").arg(p),
-                              dumpJsonDocument(production.toJson()));
-    }
-}
-
-void BM_EnterEditor(benchmark::State& state)
-{
-    QTemporaryDir root;
-    EntryWorld shell(root.path());
-    shellbench::fillFolder(shell.disk.persistence, 200, 50, 0);
-    QList<QUuid> markIds;
-    QList<Media> media;
-    for (const AnalysisSnapshot& analysis : shell.disk.persistence.loadAllAnalyses()) {
-        media.append(analysis.media);
-        for (const Mark& mark : analysis.marks)
-            markIds.append(mark.id);
-    }
-    writeEntryProductions(shell.disk.persistence, markIds);
-    // A project of 200 clips on two video tracks over the analyses' videos.
-    EditorProjectSnapshot project;
-    project.id = QUuid::createUuid();
-    project.name = QStringLiteral("Entrada");
-    for (int t = 0; t < 2; ++t) {
-        EditorTrack track;
-        track.id = QUuid::createUuid();
-        track.kind = EditorTrackKind::video;
-        for (int c = 0; c < 100; ++c) {
-            EditorClip clip;
-            clip.id = QUuid::createUuid();
-            clip.mediaId = media[(t * 100 + c) % media.size()].id;
-            clip.tInMs = 1000 * (c % 40);
-            clip.tOutMs = clip.tInMs + 4000;
-            clip.positionMs = qint64(c) * 4000;
-            track.clips.append(clip);
-        }
-        project.videoTracks.append(track);
-    }
-    shell.disk.persistence.saveEditorProject(project);
-    const QString path = shell.disk.persistence.editorProjectFileURL(project);
-    shell.start();
-    ContentView view(shell.services);
-    view.resize(1600, 1000);
-    view.show();
-    QApplication::processEvents();
-    ContentController& controller = view.controller();
-    double worstMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        controller.editorPickerOpen(path);
-        QApplication::processEvents();
-        auto* screen = qobject_cast<EditorScreen*>(view.currentScreenWidget());
-        if (!screen) {
-            state.SkipWithError("the editor did not open");
-            break;
-        }
-        // Painted into the window.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ms / 1000);
-        worstMs = std::max(worstMs, ms);
-        if (screen->editor().showingProductionSelector())
-            state.SkipWithError("the production lists were not there");
-        controller.leaveEditor();
-        QApplication::processEvents();
-    }
-    state.counters["worst_ms"] = worstMs;
-}
-BENCHMARK(BM_EnterEditor)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-
 void BM_NextClipOfTheSameFile(benchmark::State& state)
 {
     EditorBenchWorld& w = world();
@@ -874,3 +461,9 @@ void BM_NextClipOfTheSameFile(benchmark::State& state)
 BENCHMARK(BM_NextClipOfTheSameFile)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The screen and its players go while the application still exists.
+int main(int argc, char** argv)
+{
+    return runWidgetBenchmarks(argc, argv, [] { g_world.reset(); });
+}
