@@ -1,0 +1,370 @@
+#include "transfer/QuillmereWiFiTransferService.h"
+
+#include "transfer/WiFiTransferServiceWork.h"
+
+#include "platform/peer/PeerBrowser.h"
+#include "platform/peer/PeerSession.h"
+#include "storage/PersistenceManager.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+// Sending a production to a tablet, from the document to the final status.
+
+using Protocol = OrvendaleTransferProtocol;
+using wifitransfer::describe;
+using wifitransfer::runOnWorker;
+
+// One wait for a peer to connect on one session, ended once: by the connection or by its own
+// timer. A newer wait is another object, so an older timer never reaches it.
+class QuillmereWiFiTransferService::ConnectionWait : public QObject {
+public:
+    ConnectionWait(PeerSession* session, QString peerName, int timeoutMs,
+                   std::function<void(bool connected)> done, QObject* parent)
+        : QObject(parent), m_peerName(std::move(peerName)), m_done(std::move(done))
+    {
+        connect(session, &PeerSession::peerStateChanged, this,
+                [this](const PeerId& peer, int state) {
+                    if (state == int(PeerState::connected) && peer.displayName == m_peerName)
+                        end(true);
+                });
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { end(false); });
+        m_timer.start(timeoutMs);
+    }
+
+private:
+    void end(bool connected)
+    {
+        if (!m_done)
+            return;
+        auto done = std::move(m_done);
+        m_done = nullptr;
+        m_timer.stop();
+        done(connected);
+    }
+    QString m_peerName;
+    std::function<void(bool)> m_done;
+    QTimer m_timer;
+};
+
+// One production send, from the document to the final status. Its private folder holds the
+// temporary file and goes with it, whatever the end.
+class QuillmereWiFiTransferService::ProductionSend : public QObject {
+public:
+    ProductionSend(QuillmereWiFiTransferService* service, ProductionSnapshot snapshot, PeerId peer)
+        : QObject(service), m_service(service), m_snapshot(std::move(snapshot)),
+          m_peer(std::move(peer))
+    {
+    }
+
+    // The package is built, counted and written on a worker: it may be 16 MiB.
+    void start()
+    {
+        m_folder = std::make_unique<QTemporaryDir>(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("quillmere-wifi-XXXXXX")));
+        const QString folderError = m_folder->isValid() ? QString() : m_folder->errorString();
+        m_file = m_folder->isValid()
+                     ? m_folder->filePath(QStringLiteral("Quillmere_wifi_") +
+                                          QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
+                                          QStringLiteral(".json"))
+                     : QString();
+        runOnWorker<Prepared>(
+            m_service->m_workers, this,
+            [snapshot = m_snapshot, path = m_file, folderError] {
+                return prepare(snapshot, path, folderError);
+            },
+            [this](Prepared prepared) {
+                if (prepared.failure) {
+                    finish(*prepared.failure);
+                    return;
+                }
+                m_size = prepared.size;
+                connectToPeer();
+            });
+    }
+
+private:
+    struct Prepared {
+        std::optional<QString> failure; // the final status when the send cannot go on
+        qint64 size = 0;
+    };
+
+    static Prepared prepare(const ProductionSnapshot& snapshot, const QString& path,
+                            const QString& folderError)
+    {
+        Prepared prepared;
+        const auto document = PersistenceManager::buildIPadProductionPackage(snapshot);
+        if (!document) {
+            prepared.failure =
+                snapshot.manualLists.isEmpty()
+                    ? QStringLiteral("No se pudo preparar la producción: las listas no tienen "
+                                     "marcas enlazadas al análisis.")
+                    : QStringLiteral("No se pudo preparar la producción para el iPad.");
+            return prepared;
+        }
+        if (document->size() > kTransferMaximumDocumentBytes) {
+            prepared.failure =
+                QStringLiteral("La producción es demasiado grande para enviar por Wi\u2011Fi.");
+            return prepared;
+        }
+        const qsizetype expected = snapshot.manualLists.size();
+        if (const auto count = packageListCount(*document); count && *count != expected) {
+            prepared.failure = QStringLiteral("Solo %1 de %2 listas tienen marcas válidas para enviar.")
+                                   .arg(*count)
+                                   .arg(expected);
+            return prepared;
+        }
+        if (!folderError.isEmpty()) {
+            prepared.failure = QStringLiteral("No se pudo enviar: ") + folderError;
+            return prepared;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+            file.write(*document) != document->size() || !file.flush()) {
+            prepared.failure = QStringLiteral("No se pudo enviar: ") + file.errorString();
+            return prepared;
+        }
+        prepared.size = document->size();
+        return prepared;
+    }
+
+    void connectToPeer()
+    {
+        if (!m_service->m_transferSession)
+            m_service->m_transferSession = m_service->makeSession();
+        if (!m_service->m_browser) {
+            fail(TransferFailure::browserInactive);
+            return;
+        }
+        if (isConnected()) {
+            poll();
+            return;
+        }
+        m_service->m_browser->invite(m_peer, m_service->m_transferSession, {},
+                                     m_service->m_timings.invitationTimeoutMs);
+        new ConnectionWait(
+            m_service->m_transferSession, m_peer.displayName,
+            m_service->m_timings.connectionWaitMs,
+            [this](bool connected) {
+                if (connected)
+                    poll();
+                else
+                    fail(TransferFailure::connectionTimeout);
+            },
+            this);
+    }
+
+    bool isConnected() const
+    {
+        if (!m_service->m_transferSession)
+            return false;
+        for (const PeerId& peer : m_service->m_transferSession->connectedPeers())
+            if (peer.displayName == m_peer.displayName)
+                return true;
+        return false;
+    }
+
+    void poll()
+    {
+        if (isConnected()) {
+            sendOffer();
+            return;
+        }
+        QTimer::singleShot(m_service->m_timings.connectedPollMs, this, [this] {
+            if (++m_polls >= m_service->m_timings.connectedPolls && !isConnected())
+                fail(TransferFailure::notConnected);
+            else
+                poll();
+        });
+    }
+
+    void sendOffer()
+    {
+        Protocol::Payload payload;
+        payload.mediaId = m_snapshot.mediaId;
+        payload.displayTitle = m_snapshot.customName.value_or(QStringLiteral("Producción"));
+        payload.byteCount = m_size;
+        sendEnvelope(Protocol::Envelope::make(Protocol::MessageType::productionOffer, payload),
+                     m_peer, m_service->m_transferSession, 5, this,
+                     [this](const std::optional<TransferSendError>& error) {
+                         if (error) {
+                             fail(*error);
+                             return;
+                         }
+                         sendFile();
+                     });
+    }
+
+    void sendFile()
+    {
+        m_service->setLastTransferStatus(
+            QStringLiteral("Enviando listas (%1 KB)…").arg(m_size / 1024));
+        PeerSession* session = m_service->m_transferSession;
+        if (!session) {
+            // The offer went, the file cannot: not a success.
+            fail(TransferFailure::noSession);
+            return;
+        }
+        QPointer<ProductionSend> self(this);
+        session->sendResource(m_file, kProductionResourceName, m_peer,
+                              [self](const std::optional<QString>& error) {
+                                  if (!self)
+                                      return;
+                                  if (error)
+                                      self->fail(*error);
+                                  else
+                                      self->finish(QStringLiteral("Listas enviadas a ") +
+                                                   self->m_peer.displayName + u'.');
+                              });
+    }
+
+    void fail(const TransferSendError& error)
+    {
+        finish(QStringLiteral("No se pudo enviar: ") + describe(error));
+    }
+
+    void finish(const QString& status)
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        m_folder.reset();
+        m_service->finishSend(status);
+        deleteLater();
+    }
+
+    QuillmereWiFiTransferService* m_service;
+    ProductionSnapshot m_snapshot;
+    PeerId m_peer;
+    qint64 m_size = 0;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_file;
+    int m_polls = 0;
+    bool m_finished = false;
+};
+
+QuillmereWiFiTransferService::~QuillmereWiFiTransferService()
+{
+    // Workers read the store and write into the send's folder: they end first.
+    m_workers.waitForDone();
+    // The send's private folder goes before the sessions it may still use.
+    delete m_send.data();
+}
+
+void QuillmereWiFiTransferService::setSending(bool sending)
+{
+    if (m_sending == sending)
+        return;
+    m_sending = sending;
+    emit isSendingToiPadChanged();
+}
+
+void QuillmereWiFiTransferService::sendProduction(const ProductionSnapshot& snapshot,
+                                                  const PeerId& peer)
+{
+    if (m_sending)
+        return;
+    setSending(true);
+    setLastTransferStatus(QStringLiteral("Conectando con el iPad…"));
+    auto* send = new ProductionSend(this, snapshot, peer);
+    m_send = send;
+    QTimer::singleShot(0, send, [send] { send->start(); });
+}
+
+void QuillmereWiFiTransferService::finishSend(const std::optional<QString>& status)
+{
+    setLastTransferStatus(status);
+    setSending(false);
+}
+
+namespace {
+// One pass over JSON text: skips a string from its opening quote, returning the position after
+// its closing one (or `end`).
+const char* skipString(const char* at, const char* end)
+{
+    for (++at; at < end; ++at) {
+        if (*at == '\\')
+            ++at;
+        else if (*at == '"')
+            return at + 1;
+    }
+    return end;
+}
+
+const char* skipSpace(const char* at, const char* end)
+{
+    while (at < end && (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t'))
+        ++at;
+    return at;
+}
+} // namespace
+
+std::optional<int> QuillmereWiFiTransferService::packageListCount(const QByteArray& document)
+{
+    // Counted in one pass over the text rather than parsed: the package was written just before
+    // by the store and may be 16 MiB. Only the top-level object's "manualLists" counts.
+    static const QByteArray key = QByteArrayLiteral("\"manualLists\"");
+    const char* at = skipSpace(document.constBegin(), document.constEnd());
+    const char* const end = document.constEnd();
+    if (at == end || *at != '{')
+        return std::nullopt;
+    int depth = 0;
+    bool keyPosition = false; // at the top level, the next string is a key
+    while (at < end) {
+        const char c = *at;
+        if (c == '"') {
+            const char* after = skipString(at, end);
+            const bool isListsKey = depth == 1 && keyPosition && after - at == key.size() &&
+                                    QByteArrayView(at, after - at) == key;
+            keyPosition = false;
+            at = after;
+            if (!isListsKey)
+                continue;
+            at = skipSpace(at, end);
+            if (at == end || *at != ':')
+                return std::nullopt;
+            at = skipSpace(at + 1, end);
+            if (at == end || *at != '[')
+                return std::nullopt;
+            // The array's own entries: commas at its level, and one more when it is not empty.
+            int entries = 0;
+            int level = 0;
+            for (++at; at < end; ++at) {
+                const char d = *at;
+                if (d == '"') {
+                    if (level == 0 && entries == 0)
+                        entries = 1;
+                    at = skipString(at, end) - 1;
+                } else if (d == '{' || d == '[') {
+                    if (level == 0 && entries == 0)
+                        entries = 1;
+                    ++level;
+                } else if (d == '}' || d == ']') {
+                    if (level == 0)
+                        return entries;
+                    --level;
+                } else if (d == ',' && level == 0) {
+                    ++entries;
+                } else if (level == 0 && entries == 0 && d != ' ' && d != '\n' && d != '\r' &&
+                           d != '\t') {
+                    entries = 1;
+                }
+            }
+            return std::nullopt;
+        }
+        if (c == '{' || c == '[') {
+            ++depth;
+            keyPosition = depth == 1 && c == '{';
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == ',') {
+            keyPosition = depth == 1;
+        }
+        ++at;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// What the transfer service's files share: its work on workers, and the words of a send's error.
+
+#include "transfer/TransferEnvelopeSend.h"
+#include "transfer/TransferFailure.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
+
+namespace wifitransfer {
+
+// Runs `work` on a thread of `pool` and `done` with its result on the main thread, unless
+// `context` is gone by then.
+template <typename Result>
+void runOnWorker(QThreadPool& pool, QObject* context, std::function<Result()> work,
+                 std::function<void(Result)> done)
+{
+    QPointer<QObject> target(context);
+    pool.start([target, work = std::move(work), done = std::move(done)]() mutable {
+        auto result = std::make_shared<Result>(work());
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [target, result, done = std::move(done)] {
+                if (target)
+                    done(std::move(*result));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+inline QString describe(const TransferSendError& error)
+{
+    if (const auto* failure = std::get_if<TransferFailure>(&error))
+        return transferFailureDescription(*failure);
+    if (const auto* text = std::get_if<QString>(&error))
+        return *text;
+    return QStringLiteral("cancelado");
+}
+
+} // namespace wifitransfer
