@@ -1,13 +1,9 @@
 #include "transfer/TransferEnvelopeReceipt.h"
 
 #include "model/DecodingError.h"
+#include "transfer/WiFiTransferServiceWork.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QPointer>
 #include <QThreadPool>
-
-#include <memory>
 
 using Protocol = OrvendaleTransferProtocol;
 
@@ -41,17 +37,7 @@ TransferReceipt classifyReceivedMessage(const QByteArray& bytes)
 void classifyReceivedMessageOffMainThread(const QByteArray& bytes, QObject* receiver,
                                           std::function<void(TransferReceipt)> handler)
 {
-    QPointer<QObject> target(receiver);
-    QThreadPool::globalInstance()->start([bytes, target, handler = std::move(handler)]() mutable {
-        auto receipt = std::make_shared<TransferReceipt>(classifyReceivedMessage(bytes));
-        // Posted to the application object, which outlives the receiver: the receiver may go
-        // away on the main thread while this runs, and is asked for only there.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [target, receipt, handler = std::move(handler)] {
-                if (target)
-                    handler(std::move(*receipt));
-            },
-            Qt::QueuedConnection);
-    });
+    wifitransfer::runOnWorker<TransferReceipt>(
+        *QThreadPool::globalInstance(), receiver, [bytes] { return classifyReceivedMessage(bytes); },
+        std::move(handler));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-// What the transfer service's files share: its work on workers, and the words of a send's error.
+// What the transfer files share: work run on a worker and answered on the main thread (posted to
+// the application object, which outlives the receiver, which is asked for only there), and the
+// words of a send's error.
 
 #include "transfer/TransferEnvelopeSend.h"
 #include "transfer/TransferFailure.h"
