@@ -8,6 +8,7 @@
 
 #include "BenchFrameCounterVideo.h"
 #include "ShellBenchHome.h"
+#include "ShellBenchWorld.h"
 #include "WidgetBenchMain.h"
 
 #include "app/AppMarkingWorkspace.h"
@@ -153,73 +154,15 @@ void BM_ProductionPicker(benchmark::State& state)
 BENCHMARK(BM_ProductionPicker)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 
-class EntryNoPrompter : public Prompter {
-public:
-    int ask(const PromptRequest&) override { return -1; }
-};
-
-class EntryNoChooser : public FileChooser {
-public:
-    std::optional<QString> chooseToOpen(const OpenPanelRequest&) override { return {}; }
-    std::optional<QString> chooseToSave(const SavePanelRequest&) override { return {}; }
-};
-
-class EntryNoUrls : public UrlOpener {
-public:
-    bool openUrl(const QUrl&) override { return false; }
-};
-
-// The window's world as the application wires it, over a temporary store.
-struct EntryWorld {
-    explicit EntryWorld(const QString& root)
-        : defaults(root + "/defaults.ini"),
-          disk(root + "/data", root + "/internal", defaults, notifications)
-    {
-        defaults.setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"), true);
-    }
-
-    void start()
-    {
-        AppStateServices storeServices;
-        storeServices.storage = &disk.storage;
-        storeServices.userDefaults = &defaults;
-        storeServices.notifications = &notifications;
-        storeServices.playerFactory = &players;
-        store = std::make_unique<AppState>(storeServices);
-        documents = std::make_unique<AppStateFileSelectionDocuments>(*store);
-        EditorScreenServices editorServices;
-        editorServices.playerFactory = &players;
-        editorServices.persistence = &disk.persistence;
-        screens.setEditorServices(editorServices);
-        services.store = store.get();
-        services.persistence = &disk.persistence;
-        services.defaults = &defaults;
-        services.notifications = &notifications;
-        services.prompter = &prompter;
-        services.chooser = &chooser;
-        services.urlOpener = &urls;
-        services.wifiTransfer = &wifi;
-        services.importers = &importers;
-        services.screens = &screens;
-        services.documents = documents.get();
-        services.makeMarking = [this]() -> std::unique_ptr<ShellMarking> {
-            return std::make_unique<AppMarkingWorkspace>(*store, defaults, notifications);
-        };
-    }
-
-    NotificationCenter notifications;
-    UserDefaults defaults;
-    StoreOnDisk disk;
+// The window's world as the application wires it, over a temporary store, playing through
+// players without picture output.
+// The players come first, so that they outlive the store.
+struct EntryPlayers {
     MediaAppStatePlayerFactory players{MpvCoreSettings{false, false}};
-    std::unique_ptr<AppState> store;
-    std::unique_ptr<AppStateFileSelectionDocuments> documents;
-    EntryNoPrompter prompter;
-    EntryNoChooser chooser;
-    EntryNoUrls urls;
-    IdleWiFiTransfer wifi;
-    OutsideFileImporters importers;
-    AppScreenFactory screens;
-    ShellServices services;
+};
+struct EntryWorld : EntryPlayers, shellbench::Shell {
+    using Shell::Shell;
+    void start() { Shell::start(&players); }
 };
 
 // 300 productions of one list of 100 items pointing at the analyses' marks.

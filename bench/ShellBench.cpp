@@ -15,6 +15,7 @@
 #include "app/ShellWiFiTransfer.h"
 #include "app/AppProductionScreen.h"
 #include "ShellBenchHome.h"
+#include "ShellBenchWorld.h"
 #include "model/JsonCoding.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -38,70 +39,8 @@
 
 namespace {
 
-class NoPrompter : public Prompter {
-public:
-    int ask(const PromptRequest&) override { return -1; }
-};
-
-class NoChooser : public FileChooser {
-public:
-    std::optional<QString> chooseToOpen(const OpenPanelRequest&) override { return {}; }
-    std::optional<QString> chooseToSave(const SavePanelRequest&) override { return {}; }
-};
-
-class NoUrls : public UrlOpener {
-public:
-    bool openUrl(const QUrl&) override { return false; }
-};
-
 using shellbench::fillFolder;
-
-// One window's world over a data folder.
-struct Shell {
-    explicit Shell(const QString& root)
-        : defaults(root + "/defaults.ini"),
-          disk(root + "/data", root + "/internal", defaults, notifications)
-    {
-        defaults.setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"), true);
-    }
-
-    void start()
-    {
-        AppStateServices storeServices;
-        storeServices.storage = &disk.storage;
-        storeServices.userDefaults = &defaults;
-        storeServices.notifications = &notifications;
-        store = std::make_unique<AppState>(storeServices);
-        documents = std::make_unique<AppStateFileSelectionDocuments>(*store);
-        services.store = store.get();
-        services.persistence = &disk.persistence;
-        services.defaults = &defaults;
-        services.notifications = &notifications;
-        services.prompter = &prompter;
-        services.chooser = &chooser;
-        services.urlOpener = &urls;
-        services.wifiTransfer = &wifi;
-        services.importers = &importers;
-        services.screens = &screens;
-        services.documents = documents.get();
-        services.makeMarking = [this]() -> std::unique_ptr<ShellMarking> {
-            return std::make_unique<AppMarkingWorkspace>(*store, defaults, notifications);
-        };
-    }
-
-    NotificationCenter notifications;
-    UserDefaults defaults;
-    StoreOnDisk disk;
-    std::unique_ptr<AppState> store;
-    std::unique_ptr<AppStateFileSelectionDocuments> documents;
-    NoPrompter prompter;
-    NoChooser chooser;
-    NoUrls urls;
-    IdleWiFiTransfer wifi;
-    OutsideFileImporters importers;
-    AppScreenFactory screens;
-    ShellServices services;
-};
+using shellbench::Shell;
 
 void paint(QWidget& widget)
 {
