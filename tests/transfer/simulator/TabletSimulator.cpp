@@ -265,7 +265,8 @@ int main(int argc, char** argv)
         const QString answer = parser.value(answerOption);
         QObject::connect(
             &advertiser, &PeerAdvertiser::invitationReceived, &app,
-            [&](const PeerId& peer, const QByteArray&, const PeerInvitationAnswer& handle) {
+            // The answer by value: the handler outlives this block.
+            [&, answer](const PeerId& peer, const QByteArray&, const PeerInvitationAnswer& handle) {
                 say(QStringLiteral("invitation ") + peer.displayName);
                 if (answer == u"ignore")
                     ignored.append(handle);
