@@ -16,7 +16,8 @@ bool exportLinkedClipWithCaption(const QString& videoPath, qint64 startMs, qint6
                                  const std::optional<LinkedClipCaption>& caption,
                                  const OverlayStyleSettings& settings, bool withAudio,
                                  double renderWidth, double renderHeight,
-                                 const ExportCancellationPtr& cancellation)
+                                 const ExportCancellationPtr& cancellation,
+                                 const std::optional<LinkedClipEncoding>& encoding)
 {
     if (!QFileInfo(videoPath).isFile())
         return false;
@@ -47,6 +48,10 @@ bool exportLinkedClipWithCaption(const QString& videoPath, qint64 startMs, qint6
     format.renderSize = renderSize;
     format.framesPerSecond = exportFramesPerSecond(asset.nominalFrameRate());
     format.crf = kExportHighestQualityCrf;
+    if (encoding) {
+        format.framesPerSecond = encoding->framesPerSecond;
+        format.bitRate = encoding->bitRate;
+    }
     format.preset = QString::fromLatin1(kExportX264Preset);
     VideoExportJob job({timeline, outputPath, format}, cancellation);
     return job.run();

@@ -498,6 +498,38 @@ bool concatenateMontageFiles(const QStringList& pieces, const QString& outputPat
     return work && joinPieces(*work, pieces, outputPath, keepSound, renderSize, cancellation);
 }
 
+CopyJoinResult concatenateMatchingFiles(const QStringList& pieces, const QString& outputPath,
+                                        bool keepSound, QSize renderSize,
+                                        ExportCancellation* cancellation)
+{
+    if (cancelledBy(cancellation))
+        return CopyJoinResult::failed;
+    renderSize = QSize(renderSize.width() & ~1, renderSize.height() & ~1);
+    if (pieces.size() < 2 || renderSize.width() < 2 || renderSize.height() < 2)
+        return CopyJoinResult::notApplicable;
+    std::vector<PieceVideo> measured(size_t(pieces.size()));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        PieceVideo& piece = measured[size_t(i)];
+        if (!measurePiece(pieces[i], piece) || !fitsJoin(piece.stream->codecpar, renderSize) ||
+            !sameVideoSetting(piece.stream->codecpar, measured[0].stream->codecpar))
+            return cancelledBy(cancellation) ? CopyJoinResult::failed
+                                             : CopyJoinResult::notApplicable;
+    }
+    const std::unique_ptr<ExportWorkFolder> work = workFolderFor(outputPath);
+    if (!work)
+        return CopyJoinResult::failed;
+    const QString joined = work->filePath(QStringLiteral("joined.mp4"));
+    MontageWriter writer(joined, keepSound, cancellation);
+    if (!writer.open(measured[0]))
+        return CopyJoinResult::failed;
+    for (PieceVideo& piece : measured) {
+        if (!writer.append(piece))
+            return CopyJoinResult::failed;
+    }
+    return writer.close() && moveIntoPlace(joined, outputPath) ? CopyJoinResult::joined
+                                                               : CopyJoinResult::failed;
+}
+
 bool concatenateMontage(const QStringList& pieces, const QString& outputPath, bool includeAudio,
                         QSize renderSize, ExportCancellation* cancellation)
 {

@@ -31,6 +31,16 @@ inline constexpr int kMontageFramesPerSecond = 30;
 bool concatenateMontageFiles(const QStringList& pieces, const QString& outputPath, bool keepSound,
                              QSize renderSize, ExportCancellation* cancellation = nullptr);
 
+// The engine's join by copy alone, for pieces written to be joined: when there are two or more
+// and every one is H.264 at the render size with one encoder setting, their pictures are copied
+// packet for packet and the sound is made as concatenateMontageFiles makes it (silence where a
+// piece has none). Otherwise nothing is written and notApplicable says so, for the caller to join
+// them another way. The output is moved into place only when complete.
+enum class CopyJoinResult { joined, notApplicable, failed };
+CopyJoinResult concatenateMatchingFiles(const QStringList& pieces, const QString& outputPath,
+                                        bool keepSound, QSize renderSize,
+                                        ExportCancellation* cancellation = nullptr);
+
 // The montage's joins in order until one succeeds: the engine's join with the sound asked for,
 // the same without sound, then the ffmpeg program's filtered join with that sound and without,
 // all in one working folder. With the sound off each way is tried once. The cancellation is

@@ -3,7 +3,9 @@
 #include "diagram/linked/PlayLinkedClipResolver.h"
 #include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "export/ExportFiles.h"
+#include "export/ExportOptions.h"
 #include "export/FFmpegJobs.h"
+#include "export/MontageConcatenation.h"
 #include "model/PlaybookExportResolution.h"
 
 #include <QDir>
@@ -57,10 +59,12 @@ prepare(const PlaybookDocument& document, const std::optional<PlaybookDocument>&
         PlayDiagramPlaybackController::transitionSeconds(playbackSpeed);
     plan.animation.outputSize = settings.videoSize();
     plan.animation.bitRate = settings.bitsPerSecond();
-    // The join encodes the animation again: the faster preset costs it little of the picture
-    // and a third of the time, as the animation export itself.
-    plan.animation.encoderPreset = QStringLiteral("veryfast");
+    // The animation and the clips are written with one encoder setting (the clips' preset, the
+    // join's rate and bit rate), so the join copies both instead of encoding them again.
+    plan.animation.encoderPreset = QString::fromLatin1(kExportX264Preset);
     plan.clips = std::get<PlayDiagramLinkedVideoPlan>(std::move(clipPlan));
+    plan.clips.clipEncoding = LinkedClipEncoding{
+        PlayDiagramLinkedVideoExporter::kJoinFramesPerSecond, plan.clips.bitRate};
     return plan;
 }
 
@@ -110,11 +114,18 @@ PlayDiagramVideoExportResult writeVideo(const Plan& plan, const QString& destina
 
     report(kJoinText, 0.88);
     const QSize frame = plan.animation.outputSize;
+    // Without the program the join fails, whether or not the two halves could be copied.
     const std::optional<QString> ffmpeg = tools.locateFFmpeg();
+    const bool copied =
+        ffmpeg && concatenateMatchingFiles({animation.outputPath, clipsPath}, destination,
+                                           plan.clips.includeAudio, frame,
+                                           cancellation.get()) == CopyJoinResult::joined;
     const bool joined =
-        ffmpeg && ffmpegJoinDiagramAndClips(animation.outputPath, clipsPath, destination,
-                                            frame.width(), frame.height(), plan.animation.bitRate,
-                                            plan.clips.includeAudio, cancellation.get());
+        copied || (ffmpeg && !isCancelled(cancellation) &&
+                   ffmpegJoinDiagramAndClips(animation.outputPath, clipsPath, destination,
+                                             frame.width(), frame.height(),
+                                             plan.animation.bitRate, plan.clips.includeAudio,
+                                             cancellation.get()));
     if (!joined && isCancelled(cancellation))
         return fail(errorOf(Kind::exportCancelled));
     if (!joined) {

@@ -14,8 +14,9 @@
 class AppState;
 
 // The video of a play's diagram animated step by step followed by its linked clips: the
-// animation and the clips are written as two files in a private temporary folder, then joined
-// by ffmpeg at the export's frame, bit rate and sound (silence under the animation). The
+// animation and the clips are written as two files in a private temporary folder, both at the
+// export's frame and bit rate with one encoder setting, then joined (their pictures copied, else
+// by ffmpeg) with the export's sound (silence under the animation). The
 // destination is replaced only by the complete joined file; the temporary folder is removed on
 // every way out.
 namespace PlayDiagramCombinedExport {

@@ -3,6 +3,7 @@
 #include "diagram/linked/PlayLinkedClipResolver.h"
 #include "export/ExportFiles.h"
 #include "export/FFmpegJobs.h"
+#include "export/MontageConcatenation.h"
 #include "export/ProductionItemExport.h"
 #include "playbook/LinkedClipCaptionLines.h"
 #include "state/AppState.h"
@@ -49,7 +50,8 @@ std::optional<QString> runClipJob(const PlayDiagramLinkedClipJob& job,
     const double width = plan.frameSize.width();
     const double height = plan.frameSize.height();
     if (tools.exportClipWithCaption(source, startMs, endMs, output, job.caption, plan.style,
-                                    plan.includeAudio, width, height, cancellation) &&
+                                    plan.includeAudio, width, height, cancellation,
+                                    plan.clipEncoding) &&
         verifyExportedDuration(output, expectedMs))
         return output;
     // Only a clip without caption may fall back to the program's cut: it would lose the caption.
@@ -155,7 +157,16 @@ PlayDiagramVideoExportResult joinParts(const PlayDiagramLinkedVideoPlan& plan,
     }
     const FFmpegReencodeSettings frame{double(plan.frameSize.width()),
                                        double(plan.frameSize.height()), plan.bitRate};
+    // Without the program every join fails alike, whether or not these parts could be copied.
     const std::optional<QString> ffmpeg = tools.locateFFmpeg();
+    if (ffmpeg && plan.clipEncoding) {
+        const CopyJoinResult copied = concatenateMatchingFiles(
+            parts, destination, plan.includeAudio, plan.frameSize, cancellation.get());
+        if (copied == CopyJoinResult::joined)
+            return {};
+        if (isCancelled(cancellation))
+            return {cancelledError()};
+    }
     if (ffmpeg && ffmpegConcatList(parts, destination, plan.includeAudio, frame, cancellation.get()))
         return {};
     if (isCancelled(cancellation))
@@ -197,6 +208,8 @@ prepare(const Play& play, AppState& store, const PlayDiagramVideoExportSettings&
     }
     if (plan.jobs.isEmpty())
         return PlayDiagramExportError::of(PlayDiagramExportError::Kind::noLinkedClips);
+    if (plan.jobs.size() >= 2)
+        plan.clipEncoding = LinkedClipEncoding{kJoinFramesPerSecond, plan.bitRate};
     return plan;
 }
 

@@ -30,11 +30,15 @@ struct PlayDiagramLinkedVideoPlan {
     QSize frameSize;
     int64_t bitRate = 0;
     bool includeAudio = false;
+    // Set when the clips are to be joined: each is written at the join's frame rate and bit
+    // rate, so the join copies their pictures instead of encoding them again.
+    std::optional<LinkedClipEncoding> clipEncoding;
 };
 
 // The video of the clips linked to one play: each playable clip written on its own with its
 // caption at the export's frame size (at most two at a time) into a private temporary folder,
-// then joined in link order into the destination. A clip that cannot be written is left out and
+// then joined in link order into the destination (their pictures copied when they were all
+// written alike, else encoded again by ffmpeg). A clip that cannot be written is left out and
 // counted; the export fails only when no clip was written or the join failed. The destination is
 // replaced only by a complete file, so a failed or cancelled export leaves an older file as it
 // was, and the temporary folder is removed on every way out.
@@ -43,6 +47,7 @@ namespace PlayDiagramLinkedVideoExporter {
 constexpr int maxConcurrentJobs = 2;
 constexpr qint64 minimumClipMs = 500;
 constexpr int64_t fallbackBitRate = 10'000'000;
+constexpr int kJoinFramesPerSecond = 30; // the joined video's constant rate
 inline const QString kTemporaryFolderPrefix = QStringLiteral("quillmere_play_export_");
 inline const QString kNoClipExportedText =
     QStringLiteral("No se pudo exportar ningún clip enlazado.");

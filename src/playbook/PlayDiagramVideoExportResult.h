@@ -24,7 +24,8 @@ struct PlayDiagramVideoExportTools {
     std::function<bool(const QString& videoPath, qint64 startMs, qint64 endMs,
                        const QString& outputPath, const std::optional<LinkedClipCaption>& caption,
                        const OverlayStyleSettings& settings, bool withAudio, double renderWidth,
-                       double renderHeight, const ExportCancellationPtr& cancellation)>
+                       double renderHeight, const ExportCancellationPtr& cancellation,
+                       const std::optional<LinkedClipEncoding>& encoding)>
         exportClipWithCaption;
 
     // The program on the system and the caption export of the export engine.

@@ -234,8 +234,8 @@ TEST_F(AnimationExportTest, PixelsOfAFrame)
 }
 
 // The frames are drawn and converted on several threads: the file holds the very bytes of
-// drawing each frame in turn on one other thread (text is drawn a little differently on the
-// main thread) and handing it to the writer, at the size whose picture sits between bars
+// drawing each frame in turn with one drawer on one other thread (text is drawn a little
+// differently on the main thread) and handing it to the writer, at the size whose picture sits between bars
 // (1920 x 1080) and at one where it is scaled (1280 x 720).
 TEST_F(AnimationExportTest, WritesTheBytesOfFramesDrawnOneAfterAnother)
 {
@@ -258,15 +258,11 @@ TEST_F(AnimationExportTest, WritesTheBytesOfFramesDrawnOneAfterAnother)
             if (!writer.open())
                 return;
             const int perTransition = framesPerTransition(job.transitionSeconds);
+            FrameDrawer drawer;
             for (qsizetype k = 1; k < play.steps.size(); ++k) {
                 for (int f = 0; f < perTransition; ++f) {
-                    PlayDiagramExportFrame frame;
-                    frame.document = &job.document;
-                    frame.playName = play.name;
-                    frame.step = play.steps[k - 1];
-                    frame.animationFrame = PlayDiagramAnimationEngine::frame(
-                        play.steps[k - 1], play.steps[k], easedProgress(f, perTransition));
-                    if (!writer.appendFrame(frame.render()))
+                    if (!writer.appendFrame(
+                            drawer.draw(job.document, job.plays[0], k, f, perTransition)))
                         return;
                 }
             }
@@ -279,6 +275,61 @@ TEST_F(AnimationExportTest, WritesTheBytesOfFramesDrawnOneAfterAnother)
         EXPECT_TRUE(file.readAll() == exported) << size.width();
         EXPECT_EQ(probe(output).frames, 104);
         file.remove();
+    }
+}
+
+// The exporter draws frames on several threads at once, each with its own drawer. Every frame
+// so drawn has the pixels of the same frame drawn with one drawer on one thread, text included
+// (the play's name, the players' labels that change from step to step, text boxes in two faces),
+// although Qt draws a text a shade differently once its thread has drawn those glyphs.
+TEST(PlayDiagramExportFrameThreads, FramesDrawnOnSeveralThreadsAtOnceEqualThoseDrawnOnOne)
+{
+    Play play = testPlay(3, QStringLiteral("Cuernos abiertos con bloqueo directo"));
+    for (qsizetype s = 0; s < play.steps.size(); ++s) {
+        PlayStep& step = play.steps[s];
+        for (int p = 2; p <= 5; ++p) {
+            PlayPlayer player = testPlayer(p, 0.1 + 0.15 * p, 0.3 + 0.1 * s, true);
+            player.label = QString::number(p * 7 + s * 3);
+            step.players.append(player);
+        }
+        PlayTextAnnotation text;
+        text.text = QStringLiteral("Pasa y corta\nbloqueo ciego %1").arg(s);
+        text.normX = 0.1 + 0.05 * s;
+        text.normY = 0.7;
+        step.texts = {text};
+        text.fontDesign = PlayDiagramFontDesign::serif;
+        text.normY = 0.85;
+        step.texts.append(text);
+    }
+    const PlaybookDocument document;
+    const int perTransition = framesPerTransition(kNormalTransition);
+    const int count = int(play.steps.size() - 1) * perTransition;
+    const auto drawInto = [&](std::vector<QImage>& frames, FrameDrawer& drawer, int index) {
+        frames[size_t(index)] =
+            drawer.draw(document, play, 1 + index / perTransition, index % perTransition,
+                        perTransition)
+                .copy();
+    };
+    std::vector<QImage> alone(static_cast<size_t>(count));
+    std::thread([&] {
+        FrameDrawer drawer;
+        for (int i = 0; i < count; ++i)
+            drawInto(alone, drawer, i);
+    }).join();
+    for (const int threadCount : {2, 5}) {
+        std::vector<QImage> together(static_cast<size_t>(count));
+        std::vector<std::thread> threads;
+        for (int t = 0; t < threadCount; ++t) {
+            threads.emplace_back([&, t] {
+                FrameDrawer drawer;
+                for (int i = t; i < count; i += threadCount)
+                    drawInto(together, drawer, i);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(together[size_t(i)] == alone[size_t(i)]) << threadCount << " " << i;
     }
 }
 

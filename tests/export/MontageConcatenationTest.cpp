@@ -69,6 +69,15 @@ protected:
         return text ? parseProbeSeconds(*text) : std::nullopt;
     }
 
+    // The sizes of the file's picture packets, in file order.
+    static QStringList videoPacketSizes(const QString& file)
+    {
+        const std::optional<QString> text = runProcessCapturingOutput(
+            *locateFFprobe(), {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                               "packet=size", "-of", "csv=p=0", file});
+        return text ? text->split(u'\n', Qt::SkipEmptyParts) : QStringList();
+    }
+
     QString folder;
 };
 
@@ -97,6 +106,51 @@ TEST_F(MontageConcatenationTest, JoinsPiecesWithTheirSoundOrSilence)
         EXPECT_EQ(TestVideos::frameNumberInImage(grabber.grab(seconds)), counter) << seconds;
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"a.mp4", "b.mp4", "c.mp4", "montage.mp4"}));
+}
+
+// The copy-only join puts the pictures of pieces of one setting into the output as they are,
+// with each piece's sound or silence as long as its picture. Pieces it cannot copy (another
+// size, another encoder setting, one piece alone) are left to another join: nothing is written
+// and an older output stays.
+TEST_F(MontageConcatenationTest, TheCopyOnlyJoinCopiesPiecesOfOneSettingAndLeavesTheOthers)
+{
+    const auto [sounding, silent] = soundingAndSilent();
+    const QString first = piece("a.mp4", sounding, 0, 1000);
+    const QString second = piece("b.mp4", silent, 2000, 3000);
+    const QString output = path("joined.mp4");
+    ASSERT_EQ(concatenateMatchingFiles({first, second}, output, true, {320, 240}),
+              CopyJoinResult::joined);
+    EXPECT_EQ(videoPacketSizes(output), videoPacketSizes(first) + videoPacketSizes(second));
+    const std::optional<double> video = streamSeconds(output, "v:0");
+    const std::optional<double> audio = streamSeconds(output, "a:0");
+    ASSERT_TRUE(video && audio);
+    EXPECT_NEAR(*video, 2.0, 1.0 / 30);
+    EXPECT_NEAR(*audio, 2.0, 1.0 / 30);
+    FrameGrabber grabber(output);
+    EXPECT_EQ(TestVideos::frameNumberInImage(grabber.grab(1.001)), 50);
+
+    struct Row {
+        const char* name;
+        QStringList pieces;
+    };
+    const Row rows[] = {
+        {"another size", {first, piece("c.mp4", sounding, 0, 1000, {640, 480})}},
+        {"another encoder setting", {first, piece("d.mp4", sounding, 0, 1000, {320, 240},
+                                                  "veryfast")}},
+        {"one piece", {first}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString kept = path("kept.mp4");
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("older");
+        file.close();
+        EXPECT_EQ(concatenateMatchingFiles(row.pieces, kept, true, {320, 240}),
+                  CopyJoinResult::notApplicable);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("older"));
+    }
 }
 
 // The join that takes the pieces one by one while later ones are written writes the same file as

@@ -2,6 +2,7 @@
 
 #include "PlayVideoExportFixture.h"
 #include "diagram/DiagramTestFixtures.h"
+#include "export/MontageConcatenation.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,36 @@ TEST_F(PlayDiagramCombinedExportTest, TransitionsTakeThePlaybackTime)
         const auto& plan = std::get<PlayDiagramCombinedExport::Plan>(prepared);
         EXPECT_NEAR(plan.animation.transitionSeconds, row.seconds, 1e-12);
         EXPECT_EQ(plan.animation.outputSize, QSize(720, 576));
+    }
+}
+
+// The halves are written to be copied into the join rather than encoded again: the animation
+// and a clip written with the plan's settings share one encoder setting at every frame size.
+TEST_F(PlayDiagramCombinedExportTest, TheAnimationAndTheClipsShareOneSettingForTheCopyJoin)
+{
+    const QString video = TestVideos::path({1280, 720, 25.0, 4.0, true});
+    ASSERT_FALSE(video.isEmpty());
+    const Play play = linkedPlay(2, {linkTo(video, 0, 1000)});
+    for (const ExportResolution resolution : {ExportResolution::hd, ExportResolution::sd}) {
+        SCOPED_TRACE(int(resolution));
+        const auto prepared = PlayDiagramCombinedExport::prepare(
+            document, std::nullopt, play, store.store(), withSound(resolution), 0.75);
+        ASSERT_TRUE(std::holds_alternative<PlayDiagramCombinedExport::Plan>(prepared));
+        const auto& plan = std::get<PlayDiagramCombinedExport::Plan>(prepared);
+        ASSERT_TRUE(plan.clips.clipEncoding.has_value());
+        const QString folder = TestEnvironment::makeTempFolder(QStringLiteral("halves"));
+        PlayDiagramAnimationRequest animation = plan.animation;
+        animation.outputPath = QDir(folder).filePath(QStringLiteral("animation.mp4"));
+        ASSERT_FALSE(PlayDiagramAnimationExporter::exportAnimation(animation));
+        const QString clip = QDir(folder).filePath(QStringLiteral("clip_0.mp4"));
+        const QSize frame = plan.clips.frameSize;
+        ASSERT_TRUE(exportLinkedClipWithCaption(video, 0, 1000, clip, plan.clips.jobs[0].caption,
+                                                plan.clips.style, true, frame.width(),
+                                                frame.height(), {}, plan.clips.clipEncoding));
+        EXPECT_EQ(concatenateMatchingFiles({animation.outputPath, clip},
+                                           QDir(folder).filePath(QStringLiteral("joined.mp4")),
+                                           true, frame),
+                  CopyJoinResult::joined);
     }
 }
 

@@ -111,7 +111,8 @@ TEST_F(PlayDiagramLinkedVideoExporterTest, RunsTwoClipsAtOnceAndKeepsLinkOrder)
     tools.exportClipWithCaption = [&](const QString& source, qint64 startMs, qint64 endMs,
                                       const QString& output, const auto& caption,
                                       const OverlayStyleSettings& style, bool audio, double width,
-                                      double height, const ExportCancellationPtr& cancellation) {
+                                      double height, const ExportCancellationPtr& cancellation,
+                                      const std::optional<LinkedClipEncoding>& encoding) {
         const bool first = output.endsWith(QStringLiteral("clip_0.mp4"));
         const bool second = output.endsWith(QStringLiteral("clip_1.mp4"));
         {
@@ -126,7 +127,7 @@ TEST_F(PlayDiagramLinkedVideoExporterTest, RunsTwoClipsAtOnceAndKeepsLinkOrder)
         }
         const bool written = exportLinkedClipWithCaption(source, startMs, endMs, output, caption,
                                                          style, audio, width, height,
-                                                         cancellation);
+                                                         cancellation, encoding);
         const std::lock_guard lock(mutex);
         --inFlight;
         secondWritten = secondWritten || second;
@@ -258,7 +259,8 @@ TEST_F(PlayDiagramLinkedVideoExporterTest, ACancelledExportLeavesNothingBehind)
     // The first clip runs until it is told to stop; the user cancels while the second starts.
     tools.exportClipWithCaption = [&](const QString&, qint64, qint64, const QString& output,
                                       const auto&, const OverlayStyleSettings&, bool, double,
-                                      double, const ExportCancellationPtr& jobCancellation) {
+                                      double, const ExportCancellationPtr& jobCancellation,
+                                      const std::optional<LinkedClipEncoding>&) {
         if (!output.endsWith(QStringLiteral("clip_0.mp4"))) {
             cancellation->cancel();
             return false;
@@ -280,6 +282,35 @@ TEST_F(PlayDiagramLinkedVideoExporterTest, ACancelledExportLeavesNothingBehind)
     EXPECT_TRUE(firstStopped);
     EXPECT_TRUE(destinationIsOld());
     EXPECT_TRUE(leftInTemporaryFolder().isEmpty());
+}
+
+// Clips to be joined are written at the join's rate and bit rate, so the join can copy them; a
+// single clip keeps the caption export's own rate and quality.
+TEST_F(PlayDiagramLinkedVideoExporterTest, ClipsToBeJoinedAreWrittenAtTheJoinsRateAndBitRate)
+{
+    const QString video = TestVideos::path({320, 240, 25.0, 4.0, false});
+    ASSERT_FALSE(video.isEmpty());
+    struct Row {
+        int clips;
+        bool encodedForTheJoin;
+    };
+    for (const Row row : {Row{1, false}, Row{2, true}, Row{3, true}}) {
+        SCOPED_TRACE(row.clips);
+        QList<PlayLink> links;
+        for (int i = 0; i < row.clips; ++i)
+            links << linkTo(video, i * 1000, i * 1000 + 1000);
+        PlayDiagramVideoExportSettings videoSettings = settings(ExportResolution::hd, true);
+        videoSettings.bitrate = ExportBitrate::alta;
+        const auto prepared = PlayDiagramLinkedVideoExporter::prepare(
+            playWith(links), store.store(), videoSettings, std::nullopt);
+        ASSERT_TRUE(std::holds_alternative<PlayDiagramLinkedVideoPlan>(prepared));
+        const auto& encoding = std::get<PlayDiagramLinkedVideoPlan>(prepared).clipEncoding;
+        ASSERT_EQ(encoding.has_value(), row.encodedForTheJoin);
+        if (encoding) {
+            EXPECT_EQ(encoding->framesPerSecond, 30);
+            EXPECT_EQ(encoding->bitRate, 10'000'000);
+        }
+    }
 }
 
 TEST_F(PlayDiagramLinkedVideoExporterTest, APlayWithoutPlayableClipsCreatesNothing)

@@ -51,6 +51,17 @@ double easedProgress(int frameIndex, int framesPerTransition)
     return t * t * (3 - 2 * t);
 }
 
+QImage FrameDrawer::draw(const PlaybookDocument& document, const Play& play, qsizetype toStep,
+                         int frameIndex, int framesPerTransition)
+{
+    if (m_warmed.insert({&play, toStep}).second) {
+        paint(document, play, toStep, easedProgress(0, framesPerTransition));
+        paint(document, play, toStep,
+              easedProgress(framesPerTransition - 1, framesPerTransition));
+    }
+    return paint(document, play, toStep, easedProgress(frameIndex, framesPerTransition));
+}
+
 namespace {
 
 PlayDiagramExportFrame exportFrame(const PlaybookDocument& document, const Play& play,
@@ -64,25 +75,7 @@ PlayDiagramExportFrame exportFrame(const PlaybookDocument& document, const Play&
     return frame;
 }
 
-// Draws into `canvas` when it is free (the converters hand pictures back), else into a new
-// picture: a fresh picture's pages are zeroed by the system, which costs about as much as
-// drawing it.
-QImage paintExportFrame(QImage canvas, const PlaybookDocument& document, const Play& play,
-                        const PlayStep& from, const PlayStep& to, double progress)
-{
-    const int side = PlayDiagramExportFrame::side;
-    if (canvas.size() != QSize(side, side) || canvas.format() != QImage::Format_RGB32 ||
-        !canvas.isDetached())
-        canvas = QImage(side, side, QImage::Format_RGB32);
-    if (canvas.isNull())
-        return canvas;
-    QPainter painter(&canvas);
-    exportFrame(document, play, from, to, progress).paint(painter);
-    painter.end();
-    return canvas;
-}
-
-// Frames and pictures done with, to be drawn or converted into again.
+// Frames done with, to be converted into again.
 template <typename Item>
 class Spares {
 public:
@@ -156,13 +149,33 @@ private:
     bool m_closed = false;
 };
 
-// Drawing a frame is quick; its conversion to the encoder's YUV takes several times as long
-// and held the encoder back on one thread. One thread draws the frames in order (drawn on
-// several at once, text came out a shade different now and then); each converter takes every
-// converters-th picture, and the encoder takes the frames round the converters, in order.
-int converterCount()
+// Drawing a frame and converting it to the encoder's YUV each take several milliseconds; on
+// one thread they held the encoder back. Each worker draws and converts every workers-th frame
+// into pictures of its own (with its own FrameDrawer, so the frames do not depend on how they
+// were shared out), and the encoder takes the frames round the workers, in order. The test seam's
+// renderer is called from one worker only, in order.
+int workerCount(bool ownRenderer)
 {
-    return std::clamp(int(std::thread::hardware_concurrency()) / 3, 1, 4);
+    if (ownRenderer)
+        return 1;
+    return std::clamp(int(std::thread::hardware_concurrency()) / 3, 1, 5);
+}
+
+// Calls visit(index, play, toStep, frameInTransition) for every frame in order until it answers
+// false; false then.
+template <typename Visit>
+bool forEachFrame(const QList<Play>& plays, int perTransition, Visit visit)
+{
+    int index = 0;
+    for (const Play& play : plays) {
+        for (qsizetype k = 1; k < play.steps.size(); ++k) {
+            for (int f = 0; f < perTransition; ++f, ++index) {
+                if (!visit(index, play, k, f))
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool isCancelled(const std::atomic<bool>* cancel)
@@ -217,68 +230,42 @@ std::optional<PlayDiagramExportError> writeAnimation(const PlayDiagramAnimationR
         return errorOfOpen(*writer.error());
 
     const QSize frameSize = writer.frameSize();
-    const int converters = std::min(converterCount(), total);
-    std::vector<HandOver<QImage>> pictures(static_cast<size_t>(converters));
-    std::vector<HandOver<FrameHandle>> frames(static_cast<size_t>(converters));
-    Spares<QImage> spareCanvases;
+    const int workers = std::min(workerCount(renderer != nullptr), total);
+    std::vector<HandOver<FrameHandle>> frames(static_cast<size_t>(workers));
     Spares<FrameHandle> spareFrames;
     std::atomic<bool> renderFailed{false};
-    const auto drawAll = [&] {
-        const auto finishAll = [&] {
-            for (HandOver<QImage>& queue : pictures)
-                queue.finish();
-        };
-        int index = 0;
-        for (const Play& play : request.plays) {
-            for (qsizetype k = 1; k < play.steps.size(); ++k) {
-                for (int f = 0; f < perTransition; ++f, ++index) {
-                    if (isCancelled(cancel) || renderFailed)
-                        return finishAll();
-                    const double eased = easedProgress(f, perTransition);
-                    QImage image =
-                        renderer ? (*renderer)(request.document, play, play.steps[k - 1],
-                                               play.steps[k], eased)
-                                 : paintExportFrame(spareCanvases.take().value_or(QImage()),
-                                                    request.document, play, play.steps[k - 1],
-                                                    play.steps[k], eased);
-                    if (image.isNull()) {
-                        renderFailed = true;
-                        return finishAll();
-                    }
-                    if (!pictures[size_t(index % converters)].push(std::move(image)))
-                        return;
-                }
-            }
-        }
-        finishAll();
-    };
-    const auto convert = [&](int converter) {
-        HandOver<FrameHandle>& output = frames[size_t(converter)];
+    const auto work = [&](int worker) {
+        HandOver<FrameHandle>& output = frames[size_t(worker)];
         YuvPictureConverter conversion(frameSize, settings.background);
-        while (std::optional<QImage> image = pictures[size_t(converter)].pop()) {
-            FrameHandle frame = spareFrames.take().value_or(nullptr);
-            if (!frame || av_frame_make_writable(frame.get()) < 0)
-                frame = makeYuvFrame(frameSize);
-            if (frame && !conversion.convert(*image, frame.get()))
-                frame.reset();
-            if (!renderer)
-                spareCanvases.giveBack(std::move(*image));
-            if (!frame) {
-                renderFailed = true;
-                break;
-            }
-            if (!output.push(std::move(frame)))
-                return;
-        }
+        FrameDrawer drawer;
+        forEachFrame(request.plays, perTransition,
+                     [&](int index, const Play& play, qsizetype toStep, int frame) {
+                         if (index % workers != worker)
+                             return true;
+                         if (isCancelled(cancel) || renderFailed)
+                             return false;
+                         const QImage image =
+                             renderer ? (*renderer)(request.document, play,
+                                                    play.steps[toStep - 1], play.steps[toStep],
+                                                    easedProgress(frame, perTransition))
+                                      : drawer.draw(request.document, play, toStep, frame,
+                                                    perTransition);
+                         FrameHandle picture = spareFrames.take().value_or(nullptr);
+                         if (!picture || av_frame_make_writable(picture.get()) < 0)
+                             picture = makeYuvFrame(frameSize);
+                         if (image.isNull() || !picture ||
+                             !conversion.convert(image, picture.get())) {
+                             renderFailed = true;
+                             return false;
+                         }
+                         return output.push(std::move(picture));
+                     });
         output.finish();
     };
     std::vector<std::thread> threads;
-    threads.emplace_back(drawAll);
-    for (int converter = 0; converter < converters; ++converter)
-        threads.emplace_back(convert, converter);
+    for (int worker = 0; worker < workers; ++worker)
+        threads.emplace_back(work, worker);
     const auto stopProducer = [&] {
-        for (HandOver<QImage>& queue : pictures)
-            queue.close();
         for (HandOver<FrameHandle>& queue : frames)
             queue.close();
         for (std::thread& thread : threads)
@@ -291,7 +278,7 @@ std::optional<PlayDiagramExportError> writeAnimation(const PlayDiagramAnimationR
             stopProducer();
             return PlayDiagramExportError::of(PlayDiagramExportError::Kind::exportCancelled);
         }
-        std::optional<FrameHandle> frame = frames[size_t(written % converters)].pop();
+        std::optional<FrameHandle> frame = frames[size_t(written % workers)].pop();
         if (!frame)
             break;
         if (!writer.appendVideoFrame(frame->get())) {
@@ -317,6 +304,23 @@ std::optional<PlayDiagramExportError> writeAnimation(const PlayDiagramAnimationR
 }
 
 } // namespace
+
+// Into the drawer's own picture when it is free, else into a new one: a fresh picture's pages are
+// zeroed by the system, which costs about as much as drawing it.
+QImage FrameDrawer::paint(const PlaybookDocument& document, const Play& play, qsizetype toStep,
+                          double progress)
+{
+    const int side = PlayDiagramExportFrame::side;
+    if (m_canvas.size() != QSize(side, side) || !m_canvas.isDetached())
+        m_canvas = QImage(side, side, QImage::Format_RGB32);
+    if (m_canvas.isNull())
+        return m_canvas;
+    QPainter painter(&m_canvas);
+    exportFrame(document, play, play.steps[toStep - 1], play.steps[toStep], progress)
+        .paint(painter);
+    painter.end();
+    return m_canvas;
+}
 
 std::optional<PlayDiagramExportError> exportAnimation(const PlayDiagramAnimationRequest& request,
                                                       const ProgressHandler& progress,
