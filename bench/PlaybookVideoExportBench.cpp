@@ -18,7 +18,10 @@
 //   changes (the wall time grows with it when others build at the same time).
 // - BM_MainThreadIdle: the same 1 ms timer for 5 s with no export running, for the stalls that the
 //   machine's own load gives the main thread.
-// Both sides use x264's veryfast preset, default threads and 48 kHz stereo AAC.
+// Both sides use x264's veryfast preset for the clips and the joins, default threads and 48 kHz
+// stereo AAC; the engine's animation export alone uses superfast. The engine's linked and
+// combined exports write their parts at the join's rate and bit rate and copy their pictures
+// into the join; the program encodes each clip and then the join.
 
 #include "BenchFfmpeg.h"
 #include "BenchMachine.h"

@@ -80,9 +80,10 @@ playDiagramAnimationRequest(const PlayDiagramExportConfiguration& configuration,
     request.outputSize = configuration.videoSettings.videoSize();
     request.bitRate = configuration.videoSettings.bitsPerSecond();
     request.outputPath = destination;
-    // At a fixed bit rate the faster preset costs little of the picture and a quarter of the
-    // time, as in the other video exports.
-    request.encoderPreset = QStringLiteral("veryfast");
+    // Flat drawn shapes on white need little of the encoder's search: at a fixed bit rate this
+    // preset keeps the picture (still High profile) at about half the encoding time of the
+    // other video exports' one.
+    request.encoderPreset = QStringLiteral("superfast");
     return request;
 }
 
