@@ -4,7 +4,7 @@
 //  - a 16 MiB analysis sent by the tablet, from its send until the banner is on screen;
 //  - a production whose package is 16 MiB sent to the tablet, from the press until "Listas
 //    enviadas a …", against the same bytes through a bare TLS socket in the same run, and the
-//    two steps of the send that no socket does: building the package and counting its lists;
+//    steps of the send that no socket does: building the package and the sheet's list count;
 //  - an analysis offer answered with 500 analyses in the store: with no conflict, until the
 //    tablet has offerAccepted; with one by video name, until the conflict prompt is published.
 // "stall_ms" is the longest the main loop went without running a 1 ms timer during the work,
@@ -18,6 +18,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/peer/PeerDiscovery.h"
+#include "storage/IPadProductionPackageWriter.h"
 #include "storage/PersistenceManager.h"
 #include "transfer/OrvendaleTransferProtocol.h"
 #include "transfer/QuillmereWiFiTransferService.h"
@@ -287,7 +288,8 @@ BENCHMARK(BM_ProductionToTabletThroughService)
     ->UseManualTime();
 
 // Where the send's time goes besides the wire, in the same run: the package built from the
-// lists, then read back for its list count (both on a worker).
+// lists (on a worker; the writer also gives its list count), and the count of the lists the
+// package keeps that the sheet makes on the main thread when a tablet is pressed.
 void BM_ProductionPackageBuilt(benchmark::State& state)
 {
     const LargeProduction& production = largeProduction();
@@ -299,14 +301,13 @@ BENCHMARK(BM_ProductionPackageBuilt)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_ProductionPackageListsCounted(benchmark::State& state)
+void BM_SheetCountsThePackagesLists(benchmark::State& state)
 {
     const LargeProduction& production = largeProduction();
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            QuillmereWiFiTransferService::packageListCount(production.package));
+        benchmark::DoNotOptimize(iPadProductionPackageListCount(production.snapshot));
 }
-BENCHMARK(BM_ProductionPackageListsCounted)
+BENCHMARK(BM_SheetCountsThePackagesLists)
     ->Iterations(kIterations)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

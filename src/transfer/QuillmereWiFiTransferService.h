@@ -102,7 +102,8 @@ public:
     void sendProduction(const ProductionSnapshot& snapshot, const PeerId& peer);
 
     static bool isTransferTarget(const PeerId& peer, const QVariantMap& discoveryInfo);
-    // The number of lists the tablet would get, read from the package the send builds.
+    // The number of top-level lists in a package's text, counted in one pass. The send and the
+    // sheet take the count from the package writer instead, which needs no text.
     static std::optional<int> packageListCount(const QByteArray& document);
 
 signals:

@@ -4,7 +4,7 @@
 
 #include "platform/peer/PeerBrowser.h"
 #include "platform/peer/PeerSession.h"
-#include "storage/PersistenceManager.h"
+#include "storage/IPadProductionPackageWriter.h"
 
 #include <QDebug>
 #include <QDir>
@@ -97,8 +97,9 @@ private:
                             const QString& folderError)
     {
         Prepared prepared;
-        const auto document = PersistenceManager::buildIPadProductionPackage(snapshot);
-        if (!document) {
+        // The writer knows how many lists it wrote: 16 MiB need not be read back to count them.
+        const auto package = writeIPadProductionPackage(snapshot);
+        if (!package) {
             prepared.failure =
                 snapshot.manualLists.isEmpty()
                     ? QStringLiteral("No se pudo preparar la producción: las listas no tienen "
@@ -106,15 +107,16 @@ private:
                     : QStringLiteral("No se pudo preparar la producción para el iPad.");
             return prepared;
         }
-        if (document->size() > kTransferMaximumDocumentBytes) {
+        const QByteArray& document = package->document;
+        if (document.size() > kTransferMaximumDocumentBytes) {
             prepared.failure =
                 QStringLiteral("La producción es demasiado grande para enviar por Wi\u2011Fi.");
             return prepared;
         }
         const qsizetype expected = snapshot.manualLists.size();
-        if (const auto count = packageListCount(*document); count && *count != expected) {
+        if (package->listCount != expected) {
             prepared.failure = QStringLiteral("Solo %1 de %2 listas tienen marcas válidas para enviar.")
-                                   .arg(*count)
+                                   .arg(package->listCount)
                                    .arg(expected);
             return prepared;
         }
@@ -124,11 +126,11 @@ private:
         }
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-            file.write(*document) != document->size() || !file.flush()) {
+            file.write(document) != document.size() || !file.flush()) {
             prepared.failure = QStringLiteral("No se pudo enviar: ") + file.errorString();
             return prepared;
         }
-        prepared.size = document->size();
+        prepared.size = document.size();
         return prepared;
     }
 

@@ -4,7 +4,7 @@
 
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
-#include "storage/PersistenceManager.h"
+#include "storage/IPadProductionPackageWriter.h"
 #include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"
 
@@ -329,11 +329,10 @@ void WiFiSendToiPadSheet::sendTo(const PeerId& peer)
             "No se pudieron preparar las listas seleccionadas (faltan marcas en el análisis)."));
         return;
     }
-    // Counted in the package the tablet gets: a list whose marks are gone is left out of it.
-    qsizetype count = document->manualLists.size();
-    if (const auto package = PersistenceManager::buildIPadProductionPackage(*document))
-        if (const auto packaged = QuillmereWiFiTransferService::packageListCount(*package))
-            count = *packaged;
+    // Counted as the package the tablet gets holds them (a list whose marks are gone is left out
+    // of it), without writing the package here on the main thread.
+    const qsizetype count =
+        iPadProductionPackageListCount(*document).value_or(document->manualLists.size());
     if (count != ids.size()) {
         m_service->setLastTransferStatus(
             QStringLiteral("Solo %1 de %2 listas tienen clips con marcas válidas.")

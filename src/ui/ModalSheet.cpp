@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,6 +69,10 @@ void takeTitleFromHeader(QDialog& sheet)
 ModalSheet::ModalSheet(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QApplication::applicationName());
+    // A sheet belongs to its window and has no title bar of its own: a window manager's frame
+    // gives it buttons to minimise and maximise, and no hint takes them away under openbox.
+    // The title stays, as the window's name for assistive tools.
+    setWindowFlag(Qt::FramelessWindowHint, true);
     setModal(true);
     setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
@@ -78,6 +83,15 @@ ModalSheet::ModalSheet(QWidget* parent) : QDialog(parent)
         if (m_focusTarget && isVisible())
             m_focusTarget->setFocus(Qt::OtherFocusReason);
     });
+}
+
+void ModalSheet::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // Without a frame, an edge tells the sheet from the window under it.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void ModalSheet::setSheetLayout(ModalSheetLayout* sheetLayout)

@@ -6,10 +6,10 @@
 
 class ModalSheetLayout;
 
-// A sheet: a window-modal dialog over its parent window, opened with present() and never run in
-// a nested event loop. Its outcomes are the subclass's callbacks; each ends with dismiss(), which
-// closes it and emits `finished`, so the presenter can drop its record on that one signal.
-// Escape and closing the window count as the sheet's cancel.
+// A sheet: a window-modal dialog over its parent window, without a frame of the window manager's,
+// opened with present() and never run in a nested event loop. Its outcomes are the subclass's
+// callbacks; each ends with dismiss(), which closes it and emits `finished`, so the presenter can
+// drop its record on that one signal. Escape and closing the window count as the sheet's cancel.
 class ModalSheet : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +31,7 @@ protected:
     // Gives `field` the keyboard focus shortly after the sheet comes on screen.
     void focusAfterShowing(QWidget* field) { m_focusTarget = field; }
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     ModalSheetLayout* m_layout = nullptr;

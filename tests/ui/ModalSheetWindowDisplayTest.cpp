@@ -1,0 +1,50 @@
+#include "support/RealDisplay.h"
+#include "ui/ModalConfirmSheet.h"
+#include "ui/ModalSheetFrame.h"
+#include "ui/UiStyle.h"
+
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Under a window manager (openbox here, as on a coach's desktop) a sheet stays part of its
+// window: the manager frames the window but puts no title bar on the sheet, so the sheet shows
+// none of the window buttons (minimise, maximise) that openbox gives every framed dialog.
+TEST(ModalSheetWindowDisplay, TheWindowManagerFramesTheWindowButNotItsSheet)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Quillmere"));
+    window.resize(900, 640);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.frameGeometry().height() > window.geometry().height(); }, 5000))
+        << "no window manager framed the window";
+
+    bool cancelled = false;
+    ModalConfirmSheet sheet("production.eliminar.analisis", "Gone for good.",
+                            "exclamationmark.triangle", uiSystemOrange(), "app.eliminar",
+                            ModalButtonRole::destructive, [] {}, [&] { cancelled = true; },
+                            &window);
+    sheet.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    // A frame, if one came, would come as the window's did.
+    QTest::qWait(500);
+    EXPECT_EQ(sheet.frameGeometry(), sheet.geometry());
+    EXPECT_EQ(sheet.windowHandle()->transientParent(), window.windowHandle());
+    EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(sheet.windowTitle().isEmpty());
+    // It lies over its window, which it keeps in view around it.
+    EXPECT_TRUE(window.frameGeometry().contains(sheet.frameGeometry()));
+
+    // Without a close button of the window's, Escape still cancels.
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(sheet.isVisible());
+}
+
+} // namespace
