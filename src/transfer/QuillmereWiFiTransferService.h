@@ -102,9 +102,6 @@ public:
     void sendProduction(const ProductionSnapshot& snapshot, const PeerId& peer);
 
     static bool isTransferTarget(const PeerId& peer, const QVariantMap& discoveryInfo);
-    // The number of top-level lists in a package's text, counted in one pass. The send and the
-    // sheet take the count from the package writer instead, which needs no text.
-    static std::optional<int> packageListCount(const QByteArray& document);
 
 signals:
     void isListeningChanged();
