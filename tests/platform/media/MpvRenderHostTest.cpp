@@ -53,13 +53,17 @@ TEST(MpvRenderHostDisplay, APlayerShownAgainAtItsSizeNeedsNoNewRender)
     EXPECT_EQ(TestVideos::frameNumberInImage(surface.grabFramebuffer()), 13);
 }
 
-// Either renderer, on its thread, draws the frame mpv holds, upright and opaque, and redraws it
-// after a seek.
+// Either renderer, on its thread, draws the frame mpv holds, upright, opaque and in its colours,
+// and redraws it after a seek.
 TEST(MpvRenderHostDisplay, EitherRendererDrawsTheFrameMpvHolds)
 {
     QM_REQUIRE_REAL_DISPLAY();
     ASSERT_TRUE(MpvRenderHost::openGLAvailable());
-    const QString path = TestVideos::path();
+    const QString path = TestVideos::derived(
+        QStringLiteral("counter-red-box.mp4"), TestVideos::path(),
+        {QStringLiteral("-vf"), QStringLiteral("drawbox=x=0:y=200:w=80:h=40:color=red:t=fill"),
+         QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-g"), QStringLiteral("12"),
+         QStringLiteral("-bf"), QStringLiteral("0")});
     ASSERT_FALSE(path.isEmpty());
     for (const MpvRenderBackend backend : {MpvRenderBackend::software, MpvRenderBackend::openGL}) {
         SCOPED_TRACE(backend == MpvRenderBackend::software ? "software" : "OpenGL");
@@ -93,6 +97,11 @@ TEST(MpvRenderHostDisplay, EitherRendererDrawsTheFrameMpvHolds)
         const QImage frame = host->frameImage();
         EXPECT_EQ(frame.size(), QSize(640, 480));
         EXPECT_EQ(qAlpha(frame.pixel(frame.width() / 2, frame.height() / 2)), 255);
+        // The red box at the bottom left, in its channels' order.
+        const QColor box = frame.pixelColor(40, frame.height() - 40);
+        EXPECT_GT(box.red(), 200);
+        EXPECT_LT(box.green(), 60);
+        EXPECT_LT(box.blue(), 60);
         host.reset();
     }
 }
