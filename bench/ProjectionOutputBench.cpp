@@ -11,7 +11,8 @@
 //   first frame at the full-screen size (goal <= 200 ms).
 // - BM_Mirror/1 and /2: a clip played for QM_MIRROR_SECONDS (60 by default) with the screen alone
 //   and with the players' window too; counters: the share of the source's frames never painted
-//   by each window (goal: at most 1 % with two windows, against one window in the same run).
+//   by each window (goal: at most 1 % with two windows, against one window in the same run), and
+//   the rate the source played at (60 unless the playback fell behind).
 // - BM_ClipChange1000Rows: the next clip until the table shows its row selected, with 1,000 rows
 //   (goal <= 16 ms); counter resets: table model resets (goal 0).
 
@@ -85,15 +86,19 @@ protected:
 struct FrameLog {
     QSet<int> frames;
     int lastFrame = -1;
+    QElapsedTimer sinceLastFrame; // since a new frame was painted last
     QMetaObject::Connection connection;
 
     void follow(PlayerSurface* surface, MpvRenderHost* host)
     {
         QObject::disconnect(connection);
-        connection = QObject::connect(surface, &PlayerSurface::frameSwapped, [this, host] {
-            const int frame = host ? codedFrameNumber(host->frameImage()) : -1;
+        connection = QObject::connect(surface, &PlayerSurface::frameSwapped, [this, surface, host] {
+            // The picture this surface painted (each surface has one of its own size).
+            const int frame = host ? codedFrameNumber(host->frameImage(surface)) : -1;
             if (frame >= 0) {
                 frames.insert(frame);
+                if (frame != lastFrame)
+                    sinceLastFrame.start();
                 lastFrame = frame;
             }
         });
@@ -359,14 +364,17 @@ void BM_Mirror(benchmark::State& state)
         } else {
             QTest::qWait(500);
         }
+        // From the first frame the screen paints once playing.
         screenLog.frames.clear();
+        screenLog.lastFrame = -1;
         b.controller().togglePlayPause();
-        const int first = [&] {
-            waitUntil([&] { return screenLog.lastFrame >= 0; }, 5000);
-            return screenLog.lastFrame;
-        }();
+        waitUntil([&] { return screenLog.lastFrame >= 0; }, 5000);
+        const int first = screenLog.lastFrame;
+        QElapsedTimer played;
+        played.start();
         QTest::qWait(mirrorSeconds() * 1000);
         const int last = screenLog.lastFrame;
+        const double playedSeconds = double(played.nsecsElapsed() - screenLog.sinceLastFrame.nsecsElapsed()) / 1e9;
         b.pause();
         screenLog.stop();
         outputLog.stop();
@@ -378,6 +386,8 @@ void BM_Mirror(benchmark::State& state)
             return 100.0 * (1.0 - seen / source);
         };
         state.counters["source_frames"] = source;
+        // A playback slowed down to show every frame would drop none: it shows here.
+        state.counters["played_fps"] = (last - first) / std::max(playedSeconds, 1e-3);
         state.counters["screen_dropped_pct"] = dropped(screenLog);
         if (twoWindows)
             state.counters["output_dropped_pct"] = dropped(outputLog);

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kButtonSpacing = 16;
 constexpr int kMinimumButtonSpacing = 2;
+constexpr int kRowSideMargin = 16;
 
 QString text(const QString& key)
 {
@@ -181,7 +182,7 @@ ProjectionPlaybackControls::ProjectionPlaybackControls(Actions actions, QWidget*
 
     m_row = new QWidget(this);
     auto* row = new QHBoxLayout(m_row);
-    row->setContentsMargins(16, 4, 16, 0);
+    row->setContentsMargins(kRowSideMargin, 4, kRowSideMargin, 0);
     row->setSpacing(0);
     m_title = makeStyledLabel(QString(), uiFont(UiTextStyle::caption), whiteAt(0.9), false, m_row);
     m_title->setObjectName(QStringLiteral("projectionClipTitle"));
@@ -335,12 +336,13 @@ void ProjectionPlaybackControls::setState(const State& state)
 void ProjectionPlaybackControls::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    fitButtonSpacing();
+    fitButtonRow();
 }
 
 // The buttons keep their sizes; beside a diagram the video column can be narrower than they and
-// their spacing of 16, so the spacing gives way first instead of the buttons overlapping.
-void ProjectionPlaybackControls::fitButtonSpacing()
+// their spacing of 16, so the spacing gives way first, down to 2, and then the row's side margins
+// (the insets of the title and of the mute button), down to 0, instead of the buttons overlapping.
+void ProjectionPlaybackControls::fitButtonRow()
 {
     if (!m_group)
         return;
@@ -354,12 +356,18 @@ void ProjectionPlaybackControls::fitButtonSpacing()
     }
     if (buttons < 2)
         return;
-    // The bar's and the row's side margins, and the mute button at the row's end.
+    // What the bar's side margins and the mute button at the row's end leave to the row's side
+    // margins and the gaps between the buttons.
     const QMargins bar = layout()->contentsMargins();
-    const QMargins row = m_row->layout()->contentsMargins();
-    const int room = width() - bar.left() - bar.right() - row.left() - row.right() -
+    const int room = width() - bar.left() - bar.right() -
                      (m_mute ? m_mute->sizeHint().width() : 0) - widths;
-    m_group->setSpacing(std::clamp(room / (buttons - 1), kMinimumButtonSpacing, kButtonSpacing));
+    const int gaps = buttons - 1;
+    const int spacing =
+        std::clamp((room - 2 * kRowSideMargin) / gaps, kMinimumButtonSpacing, kButtonSpacing);
+    const int side = std::clamp((room - spacing * gaps) / 2, 0, kRowSideMargin);
+    m_group->setSpacing(spacing);
+    const QMargins row = m_row->layout()->contentsMargins();
+    m_row->layout()->setContentsMargins(side, row.top(), side, row.bottom());
 }
 
 void ProjectionPlaybackControls::paintEvent(QPaintEvent*)

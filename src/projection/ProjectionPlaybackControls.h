@@ -95,7 +95,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void fitButtonSpacing();
+    void fitButtonRow();
     ProjectionCircleButton* addButton(const char* name, const QString& symbol, int margin,
                                       const QString& tooltip, std::function<void()> action);
 

@@ -142,14 +142,14 @@ TEST_F(ProjectionScreenControls, TheBarFollowsTheControllerAndDrivesIt)
 }
 
 // Beside a diagram the video column can be narrower than the buttons at their spacing of 16:
-// the spacing gives way; the buttons keep their sizes and never overlap one another or the mute
-// button.
+// the spacing gives way, then the row's side margins; the buttons keep their sizes and never
+// overlap one another or the mute button, which stays inside the bar.
 TEST(ProjectionPlaybackControlsBar, ANarrowBarTightensTheSpacingInsteadOfOverlapping)
 {
     const QStringList order = {"previousClip", "previousFrame", "speedReverse", "slowMotion",
                                "playPause",    "speedForward",  "nextFrame",    "nextClip",
                                "drawing",      "mute"};
-    for (const int width : {900, 520, 470}) {
+    for (const int width : {900, 520, 470, 430}) {
         QWidget window;
         window.resize(width, 120);
         auto* bar = new ProjectionPlaybackControls({}, &window);

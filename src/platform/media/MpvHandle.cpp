@@ -63,9 +63,6 @@ MpvHandle startMpvCore(const MpvCoreSettings& settings, QString* errorText)
     setOption(core, "pause", "yes");
     setOption(core, "vo", settings.rendersVideo ? "libmpv" : "null");
     setOption(core, "gpu-hwdec-interop", "no"); // software decoding: skip probing GPU drivers
-    // The video output hands a frame over at its display time, not up to 50 ms before it: the
-    // render host draws on the main thread, which must not wait for that time to come.
-    setOption(core, "video-timing-offset", "0");
     if (!settings.playsAudio)
         setOption(core, "ao", "null");
     const int initialized = mpv_initialize(core);

@@ -1,23 +1,27 @@
 #pragma once
 
-// Draws one mpv core's video into an OpenGL framebuffer whose picture any number of PlayerSurface
-// widgets show at once (the same picture in two windows).
+// Draws one mpv core's video into pictures that any number of PlayerSurface widgets show at once
+// (the same picture in two windows).
 //
-// mpv allows one render context per core, and a render context belongs to one OpenGL context.
-// So the host owns a private OpenGL context on an offscreen surface, makes the render context
-// there before the player loads anything (vo=libmpv needs it at video start), and renders each
-// new frame once into a framebuffer object. The surfaces paint a copy read back into a QImage,
-// made at most once a frame and only when one asks. The framebuffer keeps the video's aspect and
-// is as large as the largest surface needs, so each surface fits it on black without a second
-// scaling step in the common case. The host renders even with no surface, because mpv holds
-// playback until each frame is rendered.
+// mpv allows one render context per core. The host makes it before the player loads anything
+// (vo=libmpv needs it at video start) and renders each new frame once, on a render thread of its
+// own, so that neither the drawing nor the copy into memory waits for the main thread, and a frame
+// never waits for one. Where OpenGL runs in software, mpv's software renderer draws straight into
+// the picture's memory (it is faster there than OpenGL plus reading back); with a real driver, an
+// OpenGL context of the host's own, current on the render thread, draws into a framebuffer object
+// that is read back. The picture keeps the video's aspect and is as large as the largest surface
+// needs; a surface of another size gets its own copy scaled on the render thread, so every
+// surface paints its picture without scaling. The host renders even with no surface, because mpv
+// holds playback until each frame is rendered.
 //
 // A still picture (a frame decoded elsewhere while the user scrubs) can stand in for mpv's: the
 // surfaces show it until it is released, while mpv goes on rendering underneath; then mpv's
 // latest frame shows again at once.
 //
-// Threading: main thread only. mpv's update callback runs on an mpv thread and only posts a
-// queued call.
+// Threading: main thread only, but for the render thread inside. mpv's update callback (an mpv
+// thread) only wakes the render thread; a rendered frame reaches the main thread by a queued
+// call, and calls that need the picture at once (a size change, the end of a still) wait for a
+// render there.
 
 #include "platform/media/MpvHandle.h"
 
@@ -29,9 +33,11 @@
 #include <atomic>
 #include <memory>
 
-class QOffscreenSurface;
-class QOpenGLContext;
-class QOpenGLFramebufferObject;
+class MpvFrameRenderer;
+
+// How the host draws: by default mpv's software renderer where OpenGL runs in software, else
+// OpenGL; either can be asked for (to compare them, or to run both here).
+enum class MpvRenderBackend { automatic, software, openGL };
 
 class MpvRenderHost : public QObject {
     Q_OBJECT
@@ -39,20 +45,27 @@ public:
     // Whether an OpenGL context can be made at all (false under a platform without OpenGL,
     // such as Qt's offscreen platform without a display).
     static bool openGLAvailable();
+    // Whether the OpenGL driver draws in software (Mesa's llvmpipe and its kin), where the host
+    // renders with mpv's software renderer; false without OpenGL.
+    static bool openGLInSoftware();
     // Loads the system's OpenGL driver (in software, a large library that takes about 100 ms to
     // load) by making a first context, on any thread, once; openGLAvailable() and the hosts wait
     // for a preparation under way on another thread. Nothing else on the main thread may touch
     // OpenGL before openGLAvailable().
     static void prepareOpenGL();
-    // Null when the OpenGL context or mpv's render context cannot be made.
-    static std::unique_ptr<MpvRenderHost> create(mpv_handle* core);
+    // Null when mpv's render context (or the OpenGL context it needs) cannot be made.
+    static std::unique_ptr<MpvRenderHost> create(
+        mpv_handle* core, MpvRenderBackend backend = MpvRenderBackend::automatic);
     ~MpvRenderHost() override;
 
-    QOpenGLContext* context() const { return m_context.get(); }
     // The picture shown: the still while one is shown, else mpv's latest frame.
     bool hasFrame() const { return m_hasFrame || showsStill(); }
     QSize frameSize() const;
-    QImage frameImage(); // upright copy of the picture shown, or a null image
+    // Upright copy of the picture shown (at the largest surface's size), or a null image.
+    QImage frameImage() const;
+    // The same picture as a view paints it: mpv's frame fitted to the view's size where the
+    // host made one for it, else as frameImage().
+    QImage frameImage(const QObject* view) const;
 
     // An upright picture shown in place of mpv's until releaseStill(); replaces the last one.
     void showStill(const QImage& image);
@@ -67,26 +80,28 @@ public:
 
 signals:
     void frameReady();
+    // The next frame of the playback comes right after: a surface yet to paint the current one
+    // paints it now.
+    void frameReplacing();
 
 private:
-    MpvRenderHost();
-    static void updateFromMpv(void* host); // any thread
-    Q_INVOKABLE void handleRenderUpdate();
-    bool makeCurrent();
-    void renderFrame();
-    void readFrame();
+    explicit MpvRenderHost(std::unique_ptr<MpvFrameRenderer> renderer);
+    void postRenderedFrame(); // render thread
+    bool event(QEvent* event) override;
+    void adoptRenderedFrame(bool newest);
+    void renderNow();
+    void updateRenderSizes();
     QSize targetSize() const;
+    QSize viewPictureSize(QSize viewPixels) const;
+    bool hasPictureFor(QSize viewPixels) const;
 
-    std::unique_ptr<QOpenGLContext> m_context;
-    std::unique_ptr<QOffscreenSurface> m_surface;
-    std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
+    std::unique_ptr<MpvFrameRenderer> m_renderer;
     QImage m_still;
-    MpvRenderContextHandle m_renderContext;
-    std::atomic_bool m_updatePending{false};
     QHash<const QObject*, QSize> m_viewSizes;
     QSize m_lastViewSize; // while no view shows the host
     QSize m_videoSize;
-    QImage m_frameImage;
-    bool m_frameImageCurrent = false;
+    QImage m_frame;
+    QList<QImage> m_viewFrames; // mpv's frame at the other views' sizes
     bool m_hasFrame = false;
+    std::atomic_bool m_deliveryPending{false};
 };

@@ -49,8 +49,15 @@ void PlayerSurface::attachHost()
     m_host = m_player ? m_player->renderHost() : nullptr;
     if (!m_host)
         return;
-    m_frameConnection =
-        connect(m_host, &MpvRenderHost::frameReady, this, qOverload<>(&PlayerSurface::update));
+    m_frameConnection = connect(m_host, &MpvRenderHost::frameReady, this, [this] {
+        m_framePending = true;
+        update();
+    });
+    // A frame that came while the main thread was late is painted, not skipped.
+    m_replacingConnection = connect(m_host, &MpvRenderHost::frameReplacing, this, [this] {
+        if (m_framePending && isVisible())
+            repaint();
+    });
     // A player deleted while shown leaves black, not its last picture.
     m_destroyedConnection =
         connect(m_host, &QObject::destroyed, this, qOverload<>(&PlayerSurface::update));
@@ -60,6 +67,7 @@ void PlayerSurface::attachHost()
 void PlayerSurface::detachHost()
 {
     disconnect(m_frameConnection);
+    disconnect(m_replacingConnection);
     disconnect(m_destroyedConnection);
     if (m_host)
         m_host->removeView(this);
@@ -75,14 +83,22 @@ void PlayerSurface::reportSize()
 void PlayerSurface::paintPicture(QPainter& painter)
 {
     const QRect area = rect();
-    const QImage frame = m_host && m_host->hasFrame() ? m_host->frameImage() : QImage();
+    const QImage frame = m_host && m_host->hasFrame() ? m_host->frameImage(this) : QImage();
     if (frame.isNull()) {
         painter.fillRect(area, Qt::black);
         return;
     }
     const qreal ratio = devicePixelRatioF();
     const QSize devicePixels = (QSizeF(area.size()) * ratio).toSize();
-    const QRect target = fittedRect(frame.size(), devicePixels);
+    QRect target = fittedRect(frame.size(), devicePixels);
+    // A picture made for this size may round one pixel apart from the fit: it is copied as it
+    // is rather than resampled.
+    if (std::abs(target.width() - frame.width()) <= 1 &&
+        std::abs(target.height() - frame.height()) <= 1 && frame.width() <= devicePixels.width() &&
+        frame.height() <= devicePixels.height())
+        target = QRect(QPoint((devicePixels.width() - frame.width()) / 2,
+                              (devicePixels.height() - frame.height()) / 2),
+                       frame.size());
     // Only the bands around the picture are filled: the picture covers the rest.
     const QRectF logical(QPointF(target.topLeft()) / ratio, QSizeF(target.size()) / ratio);
     const QRegion bands = QRegion(area) - logical.toAlignedRect();
@@ -95,6 +111,7 @@ void PlayerSurface::paintPicture(QPainter& painter)
 
 void PlayerSurface::paintEvent(QPaintEvent*)
 {
+    m_framePending = false;
     QPainter painter(this);
     paintPicture(painter);
     painter.end();

@@ -4,7 +4,8 @@
 // may show one player at once: they all draw the frame its MpvRenderHost rendered once (see
 // MpvRenderHost.h). A player without video output, or none, shows black.
 //
-// The surface is a plain raster widget that paints the host's frame read back once per frame.
+// The surface is a plain raster widget that paints the picture the host made for its size, once
+// per frame, without scaling it.
 // An OpenGL widget would make Qt compose its whole window through OpenGL (in software where the
 // display has no accelerated OpenGL, hundreds of milliseconds for each repaint of a large
 // window), and a native child window would hide the widgets that other views lay over the
@@ -57,5 +58,7 @@ private:
     QPointer<MediaPlayer> m_player;
     QPointer<MpvRenderHost> m_host;
     QMetaObject::Connection m_frameConnection;
+    QMetaObject::Connection m_replacingConnection;
     QMetaObject::Connection m_destroyedConnection;
+    bool m_framePending = false; // a frame came that this surface has not painted yet
 };

@@ -1,5 +1,6 @@
-// The render host's drawing on the main thread: a player shown again where it was shown before
-// (two videos switched back and forth) draws its picture without a new render.
+// The render host's drawing: a player shown again where it was shown before (two videos switched
+// back and forth) draws its picture without a new render; both renderers; a picture per surface
+// size; frames that wait for a late main thread.
 
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/MpvRenderHost.h"
@@ -12,6 +13,13 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <mpv/client.h>
+
+#include <chrono>
+#include <initializer_list>
+#include <thread>
+#include <vector>
 
 TEST(MpvRenderHostDisplay, APlayerShownAgainAtItsSizeNeedsNoNewRender)
 {
@@ -43,4 +51,137 @@ TEST(MpvRenderHostDisplay, APlayerShownAgainAtItsSizeNeedsNoNewRender)
     EXPECT_EQ(rendered.count(), 0);
     EXPECT_EQ(host->frameSize(), shownSize);
     EXPECT_EQ(TestVideos::frameNumberInImage(surface.grabFramebuffer()), 13);
+}
+
+// Either renderer, on its thread, draws the frame mpv holds, upright, opaque and in its colours,
+// and redraws it after a seek.
+TEST(MpvRenderHostDisplay, EitherRendererDrawsTheFrameMpvHolds)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    ASSERT_TRUE(MpvRenderHost::openGLAvailable());
+    const QString path = TestVideos::derived(
+        QStringLiteral("counter-red-box.mp4"), TestVideos::path(),
+        {QStringLiteral("-vf"), QStringLiteral("drawbox=x=0:y=200:w=80:h=40:color=red:t=fill"),
+         QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-g"), QStringLiteral("12"),
+         QStringLiteral("-bf"), QStringLiteral("0")});
+    ASSERT_FALSE(path.isEmpty());
+    for (const MpvRenderBackend backend : {MpvRenderBackend::software, MpvRenderBackend::openGL}) {
+        SCOPED_TRACE(backend == MpvRenderBackend::software ? "software" : "OpenGL");
+        QString failure;
+        MpvHandle core = createMpvCore(MpvCoreSettings{true, false}, &failure);
+        ASSERT_TRUE(core) << failure.toStdString();
+        std::unique_ptr<MpvRenderHost> host = MpvRenderHost::create(core.get(), backend);
+        ASSERT_NE(host, nullptr);
+        host->setVideoSize(QSize(320, 240));
+        QObject view;
+        host->setViewSize(&view, QSize(640, 480));
+        const auto command = [&](std::initializer_list<const char*> words) {
+            std::vector<const char*> arguments(words);
+            arguments.push_back(nullptr);
+            mpv_node result;
+            const int status = mpv_command_ret(core.get(), arguments.data(), &result);
+            if (status >= 0)
+                mpv_free_node_contents(&result);
+            return status;
+        };
+        const QByteArray file = path.toUtf8();
+        ASSERT_GE(command({"loadfile", file.constData()}), 0);
+        // A seek is taken once the file is open.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return command({"seek", "0.52", "absolute+exact"}) >= 0; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return TestVideos::frameNumberInImage(host->frameImage()) == 13; }, 10000));
+        ASSERT_GE(command({"seek", "1.2", "absolute+exact"}), 0);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return TestVideos::frameNumberInImage(host->frameImage()) == 30; }, 10000));
+        const QImage frame = host->frameImage();
+        EXPECT_EQ(frame.size(), QSize(640, 480));
+        EXPECT_EQ(qAlpha(frame.pixel(frame.width() / 2, frame.height() / 2)), 255);
+        // The red box at the bottom left, in its channels' order.
+        const QColor box = frame.pixelColor(40, frame.height() - 40);
+        EXPECT_GT(box.red(), 200);
+        EXPECT_LT(box.green(), 60);
+        EXPECT_LT(box.blue(), 60);
+        host.reset();
+    }
+}
+
+// Surfaces of two sizes show one frame, each in a picture made at its own size (painted without
+// scaling), and a paused picture follows a resize at once.
+TEST(MpvRenderHostDisplay, EachSurfaceGetsThePictureAtItsSize)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    ASSERT_TRUE(MpvRenderHost::openGLAvailable());
+    MediaPlayer player(MpvCoreSettings{true, false});
+    player.loadFile(TestVideos::path());
+    bool done = false;
+    player.seek(0.52, 0, 0, [&](bool) { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    PlayerSurface large;
+    large.resize(640, 480);
+    PlayerSurface small;
+    small.resize(200, 150);
+    large.show();
+    small.show();
+    large.setPlayer(&player);
+    small.setPlayer(&player);
+    MpvRenderHost* host = player.renderHost();
+    ASSERT_NE(host, nullptr);
+    const qreal ratio = small.devicePixelRatioF();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return TestVideos::frameNumberInImage(host->frameImage()) == 13; }, 5000));
+    // The last one is wider than the picture: black bands at its sides.
+    for (const QSize size : {QSize(200, 150), QSize(160, 120), QSize(300, 150)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        small.resize(size);
+        const QSize expected = (QSizeF(640, 480) * ratio)
+                                   .toSize()
+                                   .scaled((QSizeF(size) * ratio).toSize(), Qt::KeepAspectRatio);
+        const QImage picture = host->frameImage(&small);
+        EXPECT_EQ(picture.size(), expected);
+        EXPECT_EQ(TestVideos::frameNumberInImage(picture), 13);
+        EXPECT_EQ(host->frameImage(&large).size(), (QSizeF(640, 480) * ratio).toSize());
+        const QImage painted = small.grabFramebuffer();
+        const QRect shown((painted.width() - picture.width()) / 2, 0, picture.width(), picture.height());
+        EXPECT_EQ(painted.copy(shown), picture); // copied as it is, not resampled
+    }
+}
+
+// Frames that come while the main thread is held up wait for it and are each painted, instead of
+// only the latest.
+TEST(MpvRenderHostDisplay, FramesThatComeWhileTheMainThreadIsHeldUpAreAllPainted)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    ASSERT_TRUE(MpvRenderHost::openGLAvailable());
+    MediaPlayer player(MpvCoreSettings{true, false});
+    player.loadFile(TestVideos::path(TestVideoSpec{320, 240, 25.0, 4.0}));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return player.status() == MediaPlayerStatus::readyToPlay; }, 10000));
+    PlayerSurface surface;
+    surface.resize(320, 240);
+    surface.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+    surface.setPlayer(&player);
+    MpvRenderHost* host = player.renderHost();
+    ASSERT_NE(host, nullptr);
+    QList<int> painted;
+    QObject::connect(&surface, &PlayerSurface::frameSwapped, [&] {
+        const int frame = TestVideos::frameNumberInImage(host->frameImage());
+        if (frame >= 0 && (painted.isEmpty() || painted.last() != frame))
+            painted.append(frame);
+    });
+    player.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted.size() >= 5; }, 5000));
+    const int beforeStall = painted.last();
+    std::this_thread::sleep_for(std::chrono::milliseconds(90)); // two frames and more
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted.last() >= beforeStall + 6; }, 5000));
+    player.pause();
+    const qsizetype from = painted.indexOf(beforeStall);
+    for (qsizetype i = from + 1; i < painted.size() && painted[i] <= beforeStall + 6; ++i)
+        EXPECT_EQ(painted[i], painted[i - 1] + 1) << "painted " << QStringList([&] {
+            QStringList texts;
+            for (int frame : painted)
+                texts.append(QString::number(frame));
+            return texts;
+        }()).join(u' ').toStdString();
 }
