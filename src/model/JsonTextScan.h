@@ -1,0 +1,93 @@
+#pragma once
+
+// The inner loop of the JSON parser's strings: finding where a run of bytes that stand for
+// themselves ends, 16 bytes at a time with SSE2 (every x86-64 has it) or a word at a time
+// elsewhere. A run ends at a quote, a backslash, a control byte or a byte of 0x80 or more (the
+// start of a multi-byte sequence, which the parser checks). Analyses of megabytes arrive as one
+// string.
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Whether `byte` continues a run of plain string bytes.
+constexpr bool isPlainStringByte(unsigned char byte)
+{
+    return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+}
+
+// The first byte in [at, end) that ends a run, or `end`: eight bytes at a time, on any machine.
+inline const unsigned char* skipPlainStringBytesPortable(const unsigned char* at,
+                                                         const unsigned char* end)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    // Marks (at least) the bytes of `word` that are below `limit`, for a limit up to 0x80.
+    const auto below = [](std::uint64_t word, std::uint64_t limit) {
+        return (word - ones * limit) & ~word & highs;
+    };
+    for (; end - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        const std::uint64_t ends = below(word ^ (ones * '"'), 1) | below(word ^ (ones * '\\'), 1) |
+                                   below(word, 0x20) | (word & highs);
+        if (ends != 0)
+            break;
+    }
+    while (at < end && isPlainStringByte(*at))
+        ++at;
+    return at;
+}
+
+#if defined(__SSE2__)
+// The bytes of `block` that end a run, one bit each.
+inline unsigned runEndsIn(__m128i block)
+{
+    // A signed comparison: control bytes and bytes from 0x80 up are both less than 0x20.
+    const __m128i ends =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('"')),
+                                  _mm_cmpeq_epi8(block, _mm_set1_epi8('\\'))),
+                     _mm_cmplt_epi8(block, _mm_set1_epi8(0x20)));
+    return unsigned(_mm_movemask_epi8(ends));
+}
+#endif
+
+// The same, 16 bytes at a time where the processor allows.
+inline const unsigned char* skipPlainStringBytes(const unsigned char* at, const unsigned char* end)
+{
+#if defined(__SSE2__)
+    for (; end - at >= 16; at += 16) {
+        const unsigned ends = runEndsIn(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+        if (ends != 0)
+            return at + __builtin_ctz(ends);
+    }
+#endif
+    return skipPlainStringBytesPortable(at, end);
+}
+
+// Copies the run that starts at `at` into UTF-16 code units at `out`, returning where it ended;
+// `out` moves past what was written. Up to 16 units past that may be written too, within as
+// many units as there were bytes from `at` to `end`.
+inline const unsigned char* widenPlainStringBytes(const unsigned char* at,
+                                                  const unsigned char* end, char16_t*& out)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - at >= 16; at += 16, out += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(block, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(block, zero));
+        if (const unsigned ends = runEndsIn(block)) {
+            const int length = __builtin_ctz(ends);
+            out += length;
+            return at + length;
+        }
+    }
+#endif
+    while (at < end && isPlainStringByte(*at))
+        *out++ = char16_t(*at++);
+    return at;
+}
