@@ -349,7 +349,7 @@ private:
                 break;
             }
             if (byte == '\\') {
-                if (!parseEscapeRun([&](char32_t c) { out = appendUtf16(out, c); }))
+                if (!parseEscapesUtf16(out))
                     return false;
             } else if (byte < 0x20) {
                 return false;
@@ -367,25 +367,45 @@ private:
         return true;
     }
 
+    // At a backslash: the escapes from here on into UTF-16, whole blocks of simple ones at once.
+    bool parseEscapesUtf16(char16_t*& out)
+    {
+        const auto take = [&](char32_t c) { out = appendUtf16(out, c); };
+        do {
+            m_at = widenSimpleEscapes(m_at, m_end, out);
+            if (m_at < m_end && *m_at == '\\' && !parseEscape(take))
+                return false;
+        } while (m_at < m_end && *m_at == '\\');
+        return true;
+    }
+
     // At a backslash: passes the code point of it and of each escape right after it to `take`.
     template <class Take> bool parseEscapeRun(Take&& take)
     {
         do {
-            if (m_end - m_at < 2)
+            if (!parseEscape(take))
                 return false;
-            const Byte meaning = kEscapeMeanings[m_at[1]];
-            m_at += 2;
-            if (meaning == kUnicodeEscape) {
-                const int codePoint = readUnicodeEscape();
-                if (codePoint < 0)
-                    return false;
-                take(char32_t(codePoint));
-            } else if (meaning != 0) {
-                take(char32_t(meaning));
-            } else {
-                return false;
-            }
         } while (m_at < m_end && *m_at == '\\');
+        return true;
+    }
+
+    // At a backslash: passes the code point of its escape to `take`.
+    template <class Take> bool parseEscape(Take&& take)
+    {
+        if (m_end - m_at < 2)
+            return false;
+        const Byte meaning = kEscapeMeanings[m_at[1]];
+        m_at += 2;
+        if (meaning == kUnicodeEscape) {
+            const int codePoint = readUnicodeEscape();
+            if (codePoint < 0)
+                return false;
+            take(char32_t(codePoint));
+            return true;
+        }
+        if (meaning == 0)
+            return false;
+        take(char32_t(meaning));
         return true;
     }
 

@@ -91,3 +91,43 @@ inline const unsigned char* widenPlainStringBytes(const unsigned char* at,
         *out++ = char16_t(*at++);
     return at;
 }
+
+// Decodes whole blocks of eight two-byte escapes that stand for one character each ("\"",
+// "\n" and the like: a document sent as a string is full of them) from `at` into UTF-16 at
+// `out`, which moves past them; returns where they stop. Anything else, a "u" escape included,
+// is left to the caller. Needs SSE2; elsewhere it decodes nothing.
+inline const unsigned char* widenSimpleEscapes(const unsigned char* at, const unsigned char* end,
+                                               char16_t*& out)
+{
+#if defined(__SSE2__)
+    // Each 16-bit lane holds one escape: the backslash in its low byte, the letter in its high.
+    const auto lanes = [](int value) { return _mm_set1_epi16(short(value)); };
+    for (; end - at >= 16; at += 16, out += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i letters = _mm_srli_epi16(block, 8);
+        __m128i units = letters;
+        __m128i known = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(letters, lanes('"')),
+                                                  _mm_cmpeq_epi16(letters, lanes('\\'))),
+                                     _mm_cmpeq_epi16(letters, lanes('/')));
+        const auto control = [&](char letter, char meaning) {
+            const __m128i is = _mm_cmpeq_epi16(letters, lanes(letter));
+            units = _mm_or_si128(_mm_andnot_si128(is, units), _mm_and_si128(is, lanes(meaning)));
+            known = _mm_or_si128(known, is);
+        };
+        control('b', '\b');
+        control('f', '\f');
+        control('n', '\n');
+        control('r', '\r');
+        control('t', '\t');
+        const __m128i backslashes = _mm_and_si128(block, lanes(0xFF));
+        known = _mm_and_si128(known, _mm_cmpeq_epi16(backslashes, lanes('\\')));
+        if (_mm_movemask_epi8(known) != 0xFFFF)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), units);
+    }
+#else
+    static_cast<void>(end);
+    static_cast<void>(out);
+#endif
+    return at;
+}

@@ -278,6 +278,14 @@ const unsigned char* plainRunEndByteByByte(const unsigned char* at, const unsign
     return at;
 }
 
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 // A string value holding `body` between its quotes.
 std::string quoted(const std::string& body)
 {
@@ -349,6 +357,11 @@ TEST(JsonText, StringPiecesAtEveryPlaceOfABlockReadAsNlohmannDoes)
         "\x01", "\x1f", "\x7f", "\t", "\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
         "\xEF\xBF\xBF", "\xC3", "\xC3(", "\x80", "\xBF", "\xFF", "\xC0\x80", "\xE0\x9F\xBF",
         "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\"", "\0"s,
+        // Escapes one after another, in blocks of eight and not.
+        repeated("\\\"", 20), repeated("\\n\\t\\r\\b\\f\\/\\\\\\\"", 3),
+        repeated("\\\"", 8) + "\\u0041", repeated("\\\"", 7) + "\\u00e9\\\"",
+        repeated("\\\"", 7) + "x", repeated("\\\"", 7) + "\\q", repeated("\\\"", 15) + "\\",
+        repeated("\\\"", 9) + "\x01", repeated("\\\\", 12) + "\\\"\"",
     };
     const std::string tails[] = {"", "z", std::string(17, 'z')};
     for (const std::string& piece : pieces) {
