@@ -5,7 +5,10 @@
 //    bytes through a bare TLS socket to a receiver that answers one byte. Both receivers run in
 //    another process, as the tablet does, so the main loop measured is the computer's alone;
 //  - an envelope holding 16 MiB of snapshotJSON (all double quotes, so twice that escaped)
-//    decoded, against one parseJsonDocument of its bytes;
+//    decoded, against one parseJsonDocument of its bytes: both read the same 32 MiB, the
+//    decode into the record's UTF-16 text (32 MiB written), the parse into a document's UTF-8
+//    string (16 MiB). BM_DecodeSnapshotEnvelopeAgainstOneParse times the two in one run,
+//    alternating, and reports their ratio;
 //  - that envelope sent by the layer to the tablet simulator, which reports its digest.
 // "stall_ms" is the longest the main loop went without running a 1 ms timer during the work,
 // "busy_ms" the most processor time the main thread spent in one such gap
