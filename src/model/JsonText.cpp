@@ -1,6 +1,6 @@
 #include "model/JsonText.h"
 
-#include "model/JsonTextScan.h"
+#include "model/JsonTextStrings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,54 +39,6 @@ constexpr std::array<Byte, 256> kEscapeMeanings = escapeMeanings();
 
 // A string that grows past this takes room for the longest it can still become at once.
 constexpr std::size_t kLongStringBytes = 1 << 20;
-
-// Writes `c` as UTF-8 at `to`, returning how many bytes it took.
-int encodeUtf8(char* to, char32_t c)
-{
-    if (c < 0x80) {
-        to[0] = char(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        to[0] = char(0xC0 | (c >> 6));
-        to[1] = char(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        to[0] = char(0xE0 | (c >> 12));
-        to[1] = char(0x80 | ((c >> 6) & 0x3F));
-        to[2] = char(0x80 | (c & 0x3F));
-        return 3;
-    }
-    to[0] = char(0xF0 | (c >> 18));
-    to[1] = char(0x80 | ((c >> 12) & 0x3F));
-    to[2] = char(0x80 | ((c >> 6) & 0x3F));
-    to[3] = char(0x80 | (c & 0x3F));
-    return 4;
-}
-
-// The code point of a well-formed UTF-8 sequence of `length` bytes.
-char32_t decodeUtf8(const Byte* at, int length)
-{
-    if (length == 2)
-        return char32_t(at[0] & 0x1F) << 6 | char32_t(at[1] & 0x3F);
-    if (length == 3)
-        return char32_t(at[0] & 0x0F) << 12 | char32_t(at[1] & 0x3F) << 6 | char32_t(at[2] & 0x3F);
-    return char32_t(at[0] & 0x07) << 18 | char32_t(at[1] & 0x3F) << 12 |
-           char32_t(at[2] & 0x3F) << 6 | char32_t(at[3] & 0x3F);
-}
-
-char16_t* appendUtf16(char16_t* out, char32_t c)
-{
-    if (c < 0x10000) {
-        *out++ = char16_t(c);
-        return out;
-    }
-    c -= 0x10000;
-    *out++ = char16_t(0xD800 + (c >> 10));
-    *out++ = char16_t(0xDC00 + (c & 0x3FF));
-    return out;
-}
 
 // A number that from_chars does not give exactly (out of range) takes the C library's reading,
 // as nlohmann's does, in the C locale whatever the application's is.

@@ -3,7 +3,7 @@
 
 #include "model/JsonCoding.h"
 #include "model/JsonText.h"
-#include "model/JsonTextScan.h"
+#include "model/JsonTextStrings.h"
 #include "model/PlaybookDocument.h"
 
 #include "support/QtPrinting.h"

@@ -257,8 +257,7 @@ TEST(OrvendaleTransferProtocol, TheSnapshotTextReadsAsItsJsonString)
             continue;
         const auto& read = receipt.envelope->payload->snapshotJSON;
         EXPECT_EQ(read.has_value(), c.snapshot.has_value());
-        if (read && c.snapshot)
-            EXPECT_EQ(*read, *c.snapshot);
+        EXPECT_EQ(read.value_or(QString()), c.snapshot.value_or(QString()));
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-// The inner loop of the JSON parser's strings: finding where a run of bytes that stand for
-// themselves ends, 16 bytes at a time with SSE2 (every x86-64 has it) or a word at a time
-// elsewhere. A run ends at a quote, a backslash, a control byte or a byte of 0x80 or more (the
-// start of a multi-byte sequence, which the parser checks). Analyses of megabytes arrive as one
-// string.
+// The inner loops of the JSON parser's strings (analyses of megabytes arrive as one string):
+// finding where a run of bytes that stand for themselves ends, 16 bytes at a time with SSE2
+// (every x86-64 has it) or a word at a time elsewhere, and writing code units. A run ends at a
+// quote, a backslash, a control byte or a byte of 0x80 or more (the start of a multi-byte
+// sequence, which the parser checks).
 
 #include <cstdint>
 #include <cstring>
@@ -130,4 +130,53 @@ inline const unsigned char* widenSimpleEscapes(const unsigned char* at, const un
     static_cast<void>(out);
 #endif
     return at;
+}
+
+// Writes `c` as UTF-8 at `to`, returning how many bytes it took.
+inline int encodeUtf8(char* to, char32_t c)
+{
+    if (c < 0x80) {
+        to[0] = char(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        to[0] = char(0xC0 | (c >> 6));
+        to[1] = char(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        to[0] = char(0xE0 | (c >> 12));
+        to[1] = char(0x80 | ((c >> 6) & 0x3F));
+        to[2] = char(0x80 | (c & 0x3F));
+        return 3;
+    }
+    to[0] = char(0xF0 | (c >> 18));
+    to[1] = char(0x80 | ((c >> 12) & 0x3F));
+    to[2] = char(0x80 | ((c >> 6) & 0x3F));
+    to[3] = char(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// The code point of a well-formed UTF-8 sequence of `length` bytes.
+inline char32_t decodeUtf8(const unsigned char* at, int length)
+{
+    if (length == 2)
+        return char32_t(at[0] & 0x1F) << 6 | char32_t(at[1] & 0x3F);
+    if (length == 3)
+        return char32_t(at[0] & 0x0F) << 12 | char32_t(at[1] & 0x3F) << 6 | char32_t(at[2] & 0x3F);
+    return char32_t(at[0] & 0x07) << 18 | char32_t(at[1] & 0x3F) << 12 |
+           char32_t(at[2] & 0x3F) << 6 | char32_t(at[3] & 0x3F);
+}
+
+// Writes `c` as one or two UTF-16 code units at `out`, returning the end of what it wrote.
+inline char16_t* appendUtf16(char16_t* out, char32_t c)
+{
+    if (c < 0x10000) {
+        *out++ = char16_t(c);
+        return out;
+    }
+    c -= 0x10000;
+    *out++ = char16_t(0xD800 + (c >> 10));
+    *out++ = char16_t(0xDC00 + (c & 0x3FF));
+    return out;
 }
