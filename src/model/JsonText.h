@@ -73,7 +73,9 @@ qsizetype parseJsonText(QByteArrayView bytes, Json& out, int maximumNesting);
 // A string of the document read straight into UTF-16, for a caller that wants it as a QString:
 // one pass over its bytes instead of a UTF-8 copy converted afterwards. The string is the one
 // under the object keys `keyPath`, from the outermost object down; the document keeps an empty
-// string in its place. A repeated key's last string is the one kept, as in the document.
+// string in its place. The document decides: `text` stands for the value only where the
+// document holds that (empty) string, since a repeated key's later null or number replaces it
+// there; of repeated strings the last is kept. Nothing is kept when the parse fails.
 struct JsonStringCapture {
     QList<QByteArray> keyPath;
     QString text;
