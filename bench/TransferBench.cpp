@@ -5,7 +5,10 @@
 //    bytes through a bare TLS socket to a receiver that answers one byte. Both receivers run in
 //    another process, as the tablet does, so the main loop measured is the computer's alone;
 //  - an envelope holding 16 MiB of snapshotJSON (all double quotes, so twice that escaped)
-//    decoded, against one parseJsonDocument of its bytes;
+//    decoded, against one parseJsonDocument of its bytes: both read the same 32 MiB, the
+//    decode into the record's UTF-16 text (32 MiB written), the parse into a document's UTF-8
+//    string (16 MiB). BM_DecodeSnapshotEnvelopeAgainstOneParse times the two in one run,
+//    alternating, and reports their ratio;
 //  - that envelope sent by the layer to the tablet simulator, which reports its digest.
 // "stall_ms" is the longest the main loop went without running a 1 ms timer during the work,
 // "busy_ms" the most processor time the main thread spent in one such gap
@@ -144,6 +147,62 @@ BENCHMARK(BM_DecodeSnapshotEnvelopeOffMainThread)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The decode against its floor in one run, one of each per iteration (which goes first
+// alternates): the decode as the listener runs it, off the main thread until its receipt is
+// handed back, and one parseJsonDocument of the same bytes on the main thread. Each is timed
+// from the bytes to the value in hand; what it made is freed outside the timing for both.
+void BM_DecodeSnapshotEnvelopeAgainstOneParse(benchmark::State& state)
+{
+    const QByteArray bytes = snapshotEnvelope();
+    QObject receiver;
+    StallRecord stalls;
+    double decodeMs = 0;
+    double parseMs = 0;
+    const auto decode = [&] {
+        StallProbe probe;
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<TransferReceipt> receipt;
+        classifyReceivedMessageOffMainThread(bytes, &receiver,
+                                             [&](TransferReceipt r) { receipt = std::move(r); });
+        waitFor([&] { return receipt.has_value(); });
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        benchmark::DoNotOptimize(receipt->envelope->payload->snapshotJSON->size());
+        stalls.add(probe);
+        decodeMs += ms;
+        return ms;
+    };
+    const auto parse = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        const Json document = parseJsonDocument(bytes);
+        parseMs += double(clock.nsecsElapsed()) / 1e6;
+        benchmark::DoNotOptimize(document.size());
+    };
+    bool decodeFirst = true;
+    for (auto _ : state) {
+        double ms = 0;
+        if (decodeFirst) {
+            ms = decode();
+            parse();
+        } else {
+            parse();
+            ms = decode();
+        }
+        decodeFirst = !decodeFirst;
+        state.SetIterationTime(ms / 1e3);
+    }
+    stalls.report(state);
+    const double n = double(state.iterations());
+    state.counters["decode_ms"] = decodeMs / n;
+    state.counters["parse_ms"] = parseMs / n;
+    state.counters["ratio"] = decodeMs / parseMs;
+}
+BENCHMARK(BM_DecodeSnapshotEnvelopeAgainstOneParse)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // The large envelope the other way: the main loop hands it to the socket a piece at a time.
 void BM_SnapshotEnvelopeThroughPeerLayer(benchmark::State& state)

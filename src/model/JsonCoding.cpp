@@ -67,10 +67,11 @@ bool nestsDeeperThan(QByteArrayView bytes, int limit)
 
 } // namespace
 
-Json parseJsonDocument(QByteArrayView bytes)
+namespace {
+
+// Throws what the document's readers are told when the parse that ended at `end` failed.
+void checkParsedDocument(QByteArrayView bytes, qsizetype end)
 {
-    Json parsed;
-    const qsizetype end = parseJsonText(bytes, parsed, kMaximumJsonNesting);
     // Deep nesting is reported as such wherever it lies, also past the NUL byte that ended the
     // document, so the check runs only when the parse alone cannot tell.
     if (end < bytes.size() && nestsDeeperThan(bytes, kMaximumJsonNesting))
@@ -78,6 +79,21 @@ Json parseJsonDocument(QByteArrayView bytes)
                            .arg(kMaximumJsonNesting));
     if (end < 0)
         throwCorrupted(QStringLiteral("The given data was not valid JSON."));
+}
+
+} // namespace
+
+Json parseJsonDocument(QByteArrayView bytes)
+{
+    Json parsed;
+    checkParsedDocument(bytes, parseJsonText(bytes, parsed, kMaximumJsonNesting));
+    return parsed;
+}
+
+Json parseJsonDocument(QByteArrayView bytes, JsonStringCapture& capture)
+{
+    Json parsed;
+    checkParsedDocument(bytes, parseJsonText(bytes, parsed, kMaximumJsonNesting, capture));
     return parsed;
 }
 

@@ -32,6 +32,9 @@ inline constexpr int kMaximumJsonNesting = 512;
 // Bytes that are not one JSON value, or one nested deeper than kMaximumJsonNesting, give
 // dataCorrupted.
 Json parseJsonDocument(QByteArrayView bytes);
+// The same, with the string that `capture` names read straight into its text (model/JsonText.h).
+struct JsonStringCapture;
+Json parseJsonDocument(QByteArrayView bytes, JsonStringCapture& capture);
 // The same for readers that only look: nothing where parseJsonDocument would throw.
 std::optional<Json> parseJsonDocumentIfValid(QByteArrayView bytes);
 

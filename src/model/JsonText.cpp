@@ -1,5 +1,7 @@
 #include "model/JsonText.h"
 
+#include "model/JsonTextStrings.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -15,19 +17,28 @@ namespace {
 
 using Byte = unsigned char;
 
-// What a byte means inside a string: most bytes are copied as they are.
-enum StringByte : Byte { plain, quote, backslash, control, multiByte };
+// What the character after a backslash stands for: itself or a control character, the mark
+// of a "u" escape, or 0 for an escape that JSON does not have.
+constexpr Byte kUnicodeEscape = 0xFF;
 
-constexpr std::array<Byte, 256> stringByteClasses()
+constexpr std::array<Byte, 256> escapeMeanings()
 {
-    std::array<Byte, 256> classes{};
-    for (int c = 0; c < 256; ++c)
-        classes[c] = c < 0x20 ? control : c >= 0x80 ? multiByte : plain;
-    classes['"'] = quote;
-    classes['\\'] = backslash;
-    return classes;
+    std::array<Byte, 256> meanings{};
+    meanings['"'] = '"';
+    meanings['\\'] = '\\';
+    meanings['/'] = '/';
+    meanings['b'] = '\b';
+    meanings['f'] = '\f';
+    meanings['n'] = '\n';
+    meanings['r'] = '\r';
+    meanings['t'] = '\t';
+    meanings['u'] = kUnicodeEscape;
+    return meanings;
 }
-constexpr std::array<Byte, 256> kStringByteClasses = stringByteClasses();
+constexpr std::array<Byte, 256> kEscapeMeanings = escapeMeanings();
+
+// A string that grows past this takes room for the longest it can still become at once.
+constexpr std::size_t kLongStringBytes = 1 << 20;
 
 // A number that from_chars does not give exactly (out of range) takes the C library's reading,
 // as nlohmann's does, in the C locale whatever the application's is.
@@ -40,9 +51,9 @@ double strtodInCLocale(const char* begin, const char* end)
 
 class JsonTextParser {
 public:
-    JsonTextParser(QByteArrayView bytes, int maximumNesting)
+    JsonTextParser(QByteArrayView bytes, int maximumNesting, JsonStringCapture* capture)
         : m_begin(reinterpret_cast<const Byte*>(bytes.data())), m_at(m_begin),
-          m_end(m_begin + bytes.size()), m_maximumNesting(maximumNesting)
+          m_end(m_begin + bytes.size()), m_maximumNesting(maximumNesting), m_capture(capture)
     {
     }
 
@@ -55,7 +66,7 @@ public:
             m_at += 3;
         }
         skipWhitespace();
-        if (!parseValue(out))
+        if (!parseValue(out, m_capture ? 0 : kOffPath))
             return -1;
         skipWhitespace();
         if (m_at < m_end && *m_at != 0)
@@ -70,18 +81,23 @@ private:
             ++m_at;
     }
 
-    bool parseValue(Json& out)
+    // How many keys of the capture's path lead to a value; kOffPath when it is off the path.
+    static constexpr int kOffPath = -1;
+
+    bool parseValue(Json& out, int pathLevel = kOffPath)
     {
         if (m_at >= m_end)
             return false;
         switch (*m_at) {
         case '{':
-            return parseObject(out);
+            return parseObject(out, pathLevel);
         case '[':
             return parseArray(out);
         case '"':
             ++m_at;
             out = Json::value_t::string;
+            if (pathLevel >= 0 && pathLevel == m_capture->keyPath.size())
+                return parseStringUtf16(m_capture->text);
             return parseString(out.get_ref<std::string&>());
         case 't':
             out = true;
@@ -138,7 +154,19 @@ private:
         return closes(bracket) ? Next::closed : Next::fault;
     }
 
-    bool parseObject(Json& out)
+    // The path level of the value under `key` in an object at `objectLevel`.
+    int pathLevelUnder(int objectLevel, const std::string& key) const
+    {
+        if (objectLevel < 0 || objectLevel >= m_capture->keyPath.size())
+            return kOffPath;
+        const QByteArray& wanted = m_capture->keyPath[objectLevel];
+        return key.size() == std::size_t(wanted.size()) &&
+                       std::char_traits<char>::compare(key.data(), wanted.data(), key.size()) == 0
+                   ? objectLevel + 1
+                   : kOffPath;
+    }
+
+    bool parseObject(Json& out, int pathLevel)
     {
         if (!enterContainer())
             return false;
@@ -159,9 +187,10 @@ private:
                 return false;
             ++m_at;
             skipWhitespace();
+            const int valueLevel = pathLevelUnder(pathLevel, key);
             // A repeated key keeps its first place and takes the later value.
             Json& value = object.emplace(std::move(key), Json()).first->second;
-            if (!parseValue(value))
+            if (!parseValue(value, valueLevel))
                 return false;
             const Next next = afterElement('}');
             if (next != Next::element)
@@ -188,37 +217,148 @@ private:
         }
     }
 
-    // From after the opening quote to after the closing one.
+    // From after the opening quote to after the closing one. Multi-byte sequences stay in the
+    // run that is copied; each is checked where it stands.
     bool parseString(std::string& out)
     {
         const Byte* runStart = m_at;
         while (true) {
-            while (m_at < m_end && kStringByteClasses[*m_at] == plain)
-                ++m_at;
+            m_at = skipPlainStringBytes(m_at, m_end);
             if (m_at >= m_end)
                 return false;
-            switch (kStringByteClasses[*m_at]) {
-            case quote:
-                out.append(reinterpret_cast<const char*>(runStart), std::size_t(m_at - runStart));
+            const Byte byte = *m_at;
+            if (byte == '"') {
+                appendToString(out, runStart, m_at);
                 ++m_at;
+                endString(out);
                 return true;
-            case multiByte: {
+            }
+            if (byte == '\\') {
+                appendToString(out, runStart, m_at);
+                if (!parseEscapes(out))
+                    return false;
+                runStart = m_at;
+            } else if (byte < 0x20) {
+                return false;
+            } else {
                 const int length = utf8SequenceLength(m_begin, m_end - m_begin, m_at - m_begin);
                 if (length == 0)
                     return false;
                 m_at += length;
-                break;
-            }
-            case backslash:
-                out.append(reinterpret_cast<const char*>(runStart), std::size_t(m_at - runStart));
-                if (!parseEscape(out))
-                    return false;
-                runStart = m_at;
-                break;
-            default:
-                return false;
             }
         }
+    }
+
+    // Appends to a string being read. One that grows long takes room at once for the longest
+    // it can still become (it has no more bytes than are left), instead of being copied again
+    // each time it doubles.
+    void appendToString(std::string& out, const void* from, const void* to)
+    {
+        const auto size = std::size_t(static_cast<const char*>(to) - static_cast<const char*>(from));
+        if (out.capacity() - out.size() < size && out.size() + size >= kLongStringBytes)
+            out.reserve(out.size() + size + std::size_t(m_end - m_at));
+        out.append(static_cast<const char*>(from), size);
+    }
+
+    // A string that took more room than it needed gives the rest back.
+    static void endString(std::string& out)
+    {
+        if (out.capacity() - out.size() > out.size() + kLongStringBytes)
+            out.shrink_to_fit();
+    }
+
+    // At a backslash: appends what it and the escapes right after it stand for, gathered in a
+    // small buffer (quotes in a document sent as a string are escaped one after another).
+    bool parseEscapes(std::string& out)
+    {
+        char decoded[256];
+        int size = 0;
+        const bool read = parseEscapeRun([&](char32_t c) {
+            size += encodeUtf8(decoded + size, c);
+            if (size > int(sizeof decoded) - 4) {
+                appendToString(out, decoded, decoded + size);
+                size = 0;
+            }
+        });
+        appendToString(out, decoded, decoded + size);
+        return read;
+    }
+
+    // The captured string from after its opening quote, straight into UTF-16 code units.
+    bool parseStringUtf16(QString& text)
+    {
+        // No string has more code units than bytes.
+        text = QString(qsizetype(m_end - m_at), Qt::Uninitialized);
+        char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+        char16_t* out = begin;
+        while (true) {
+            m_at = widenPlainStringBytes(m_at, m_end, out);
+            if (m_at >= m_end)
+                return false;
+            const Byte byte = *m_at;
+            if (byte == '"') {
+                ++m_at;
+                break;
+            }
+            if (byte == '\\') {
+                if (!parseEscapesUtf16(out))
+                    return false;
+            } else if (byte < 0x20) {
+                return false;
+            } else {
+                const int length = utf8SequenceLength(m_begin, m_end - m_begin, m_at - m_begin);
+                if (length == 0)
+                    return false;
+                out = appendUtf16(out, decodeUtf8(m_at, length));
+                m_at += length;
+            }
+        }
+        text.resize(out - begin);
+        if (text.capacity() - text.size() > text.size() + qsizetype(kLongStringBytes))
+            text.squeeze();
+        return true;
+    }
+
+    // At a backslash: the escapes from here on into UTF-16, whole blocks of simple ones at once.
+    bool parseEscapesUtf16(char16_t*& out)
+    {
+        const auto take = [&](char32_t c) { out = appendUtf16(out, c); };
+        do {
+            m_at = widenSimpleEscapes(m_at, m_end, out);
+            if (m_at < m_end && *m_at == '\\' && !parseEscape(take))
+                return false;
+        } while (m_at < m_end && *m_at == '\\');
+        return true;
+    }
+
+    // At a backslash: passes the code point of it and of each escape right after it to `take`.
+    template <class Take> bool parseEscapeRun(Take&& take)
+    {
+        do {
+            if (!parseEscape(take))
+                return false;
+        } while (m_at < m_end && *m_at == '\\');
+        return true;
+    }
+
+    // At a backslash: passes the code point of its escape to `take`.
+    template <class Take> bool parseEscape(Take&& take)
+    {
+        if (m_end - m_at < 2)
+            return false;
+        const Byte meaning = kEscapeMeanings[m_at[1]];
+        m_at += 2;
+        if (meaning == kUnicodeEscape) {
+            const int codePoint = readUnicodeEscape();
+            if (codePoint < 0)
+                return false;
+            take(char32_t(codePoint));
+            return true;
+        }
+        if (meaning == 0)
+            return false;
+        take(char32_t(meaning));
+        return true;
     }
 
     int readHex4()
@@ -236,72 +376,23 @@ private:
         return value;
     }
 
-    // At a backslash: appends what the escape stands for.
-    bool parseEscape(std::string& out)
+    // After a "u" escape: its code point, joined with the low half that must follow a high
+    // one; -1 for bad digits or a half alone.
+    int readUnicodeEscape()
     {
-        ++m_at;
-        if (m_at >= m_end)
-            return false;
-        const Byte escaped = *m_at++;
-        switch (escaped) {
-        case '"':
-        case '\\':
-        case '/':
-            out.push_back(char(escaped));
-            return true;
-        case 'b':
-            out.push_back('\b');
-            return true;
-        case 'f':
-            out.push_back('\f');
-            return true;
-        case 'n':
-            out.push_back('\n');
-            return true;
-        case 'r':
-            out.push_back('\r');
-            return true;
-        case 't':
-            out.push_back('\t');
-            return true;
-        case 'u':
-            break;
-        default:
-            return false;
-        }
         int codePoint = readHex4();
         if (codePoint < 0 || (codePoint >= 0xDC00 && codePoint <= 0xDFFF))
-            return false;
+            return -1;
         if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
             if (m_end - m_at < 2 || m_at[0] != '\\' || m_at[1] != 'u')
-                return false;
+                return -1;
             m_at += 2;
             const int low = readHex4();
             if (low < 0xDC00 || low > 0xDFFF)
-                return false;
+                return -1;
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
         }
-        appendUtf8(out, char32_t(codePoint));
-        return true;
-    }
-
-    static void appendUtf8(std::string& out, char32_t c)
-    {
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
+        return codePoint;
     }
 
     static bool isDigit(const Byte* at, const Byte* end) { return at < end && *at >= '0' && *at <= '9'; }
@@ -368,6 +459,7 @@ private:
     const Byte* m_at;
     const Byte* const m_end;
     const int m_maximumNesting;
+    JsonStringCapture* const m_capture;
     int m_depth = 0;
 };
 
@@ -375,5 +467,14 @@ private:
 
 qsizetype parseJsonText(QByteArrayView bytes, Json& out, int maximumNesting)
 {
-    return JsonTextParser(bytes, maximumNesting).parseDocument(out);
+    return JsonTextParser(bytes, maximumNesting, nullptr).parseDocument(out);
+}
+
+qsizetype parseJsonText(QByteArrayView bytes, Json& out, int maximumNesting,
+                        JsonStringCapture& capture)
+{
+    const qsizetype end = JsonTextParser(bytes, maximumNesting, &capture).parseDocument(out);
+    if (end < 0)
+        capture.text.clear();
+    return end;
 }

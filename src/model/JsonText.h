@@ -5,7 +5,10 @@
 
 #include "model/Json.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
+#include <QString>
 
 // The value of a hexadecimal digit of either case, or -1.
 inline int hexDigitValue(char c)
@@ -66,3 +69,18 @@ inline int utf8SequenceLength(const unsigned char* bytes, qsizetype size, qsizet
 // Returns the offset where the document ended (the size, or the NUL byte that nlohmann also
 // takes as the end of its input), or -1 on failure.
 qsizetype parseJsonText(QByteArrayView bytes, Json& out, int maximumNesting);
+
+// A string of the document read straight into UTF-16, for a caller that wants it as a QString:
+// one pass over its bytes instead of a UTF-8 copy converted afterwards. The string is the one
+// under the object keys `keyPath`, from the outermost object down; the document keeps an empty
+// string in its place. The document decides: `text` stands for the value only where the
+// document holds that (empty) string, since a repeated key's later null or number replaces it
+// there; of repeated strings the last is kept. Nothing is kept when the parse fails.
+struct JsonStringCapture {
+    QList<QByteArray> keyPath;
+    QString text;
+};
+
+// parseJsonText, with the string that `capture` names read into it when there is one.
+qsizetype parseJsonText(QByteArrayView bytes, Json& out, int maximumNesting,
+                        JsonStringCapture& capture);

@@ -1,6 +1,7 @@
 #include "transfer/OrvendaleTransferProtocol.h"
 
 #include "model/JsonCoding.h"
+#include "model/JsonText.h"
 
 #include <QDateTime>
 
@@ -160,7 +161,14 @@ Json Protocol::Envelope::toJson() const
 
 Protocol::Envelope Protocol::Envelope::decode(const QByteArray& bytes)
 {
-    return fromJson(parseJsonDocument(bytes));
+    // The analysis text, up to 16 MiB, is read once into its QString; the document holds an
+    // empty string in its place, which the reader checks as it checks any other.
+    JsonStringCapture snapshot{{QByteArrayLiteral("payload"), QByteArrayLiteral("snapshotJSON")},
+                               {}};
+    Envelope envelope = fromJson(parseJsonDocument(bytes, snapshot));
+    if (envelope.payload && envelope.payload->snapshotJSON)
+        envelope.payload->snapshotJSON = std::move(snapshot.text);
+    return envelope;
 }
 
 QByteArray Protocol::Envelope::encode() const

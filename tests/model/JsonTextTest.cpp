@@ -3,6 +3,7 @@
 
 #include "model/JsonCoding.h"
 #include "model/JsonText.h"
+#include "model/JsonTextStrings.h"
 #include "model/PlaybookDocument.h"
 
 #include "support/QtPrinting.h"
@@ -265,4 +266,189 @@ TEST(JsonText, Utf8SequencesAndHexDigits)
                           14, 15, 10, 11, 12, 13, 14, 15, -1, -1, -1, -1, -1, -1};
     for (std::size_t i = 0; i < digits.size(); ++i)
         EXPECT_EQ(hexDigitValue(digits[i]), values[i]) << digits[i];
+}
+
+namespace {
+
+// Where a plain run that starts at `at` ends, one byte at a time.
+const unsigned char* plainRunEndByteByByte(const unsigned char* at, const unsigned char* end)
+{
+    while (at < end && isPlainStringByte(*at))
+        ++at;
+    return at;
+}
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+// A string value holding `body` between its quotes.
+std::string quoted(const std::string& body)
+{
+    return "\"" + body + "\"";
+}
+
+// The document with `value` under payload.snapshotJSON, read with that string captured, against
+// nlohmann's reading of the same text.
+::testing::AssertionResult capturesAsNlohmannReads(const std::string& value)
+{
+    const std::string text = "{\"payload\":{\"snapshotJSON\":" + value + ",\"n\":1}}";
+    const Json expected = Json::parse(text.begin(), text.end(), nullptr, false);
+    JsonStringCapture capture{{"payload", "snapshotJSON"}, {}};
+    Json parsed;
+    const bool accepted = parseJsonText(QByteArrayView(text), parsed, INT_MAX, capture) >= 0;
+    if (expected.is_discarded() != !accepted)
+        return ::testing::AssertionFailure() << (accepted ? "accepted" : "refused")
+                                             << " against nlohmann: " << text.substr(0, 300);
+    if (!accepted)
+        return ::testing::AssertionSuccess();
+    const std::string& wanted = expected["payload"]["snapshotJSON"].get_ref<const std::string&>();
+    if (capture.text != QString::fromStdString(wanted))
+        return ::testing::AssertionFailure() << "captured " << capture.text.left(100).toStdString()
+                                             << " where nlohmann reads " << wanted.substr(0, 100);
+    if (parsed != Json::parse(R"({"payload":{"snapshotJSON":"","n":1}})"))
+        return ::testing::AssertionFailure() << "left " << parsed.dump().substr(0, 300);
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(JsonText, PlainRunsEndAtTheSameByteInEveryScanner)
+{
+    // Every byte value at every place of runs up to three blocks long; the rest of the run is
+    // plain. Bytes after the one that ends the run must not matter, so they are stoppers too.
+    for (int value = 0; value < 256; ++value) {
+        for (int length = 1; length <= 48; ++length) {
+            for (int at = 0; at < length; at += (length > 20 ? 3 : 1)) {
+                std::vector<unsigned char> bytes(std::size_t(length), 'a');
+                bytes[std::size_t(at)] = static_cast<unsigned char>(value);
+                if (at + 1 < length)
+                    bytes[std::size_t(at) + 1] = '"';
+                const unsigned char* begin = bytes.data();
+                const unsigned char* end = begin + length;
+                const unsigned char* expected = plainRunEndByteByByte(begin, end);
+                ASSERT_EQ(skipPlainStringBytes(begin, end), expected) << value << " at " << at;
+                ASSERT_EQ(skipPlainStringBytesPortable(begin, end), expected)
+                    << value << " at " << at;
+                std::vector<char16_t> wide(std::size_t(length) + 16, u'?');
+                char16_t* out = wide.data();
+                ASSERT_EQ(widenPlainStringBytes(begin, end, out), expected)
+                    << value << " at " << at;
+                ASSERT_EQ(out - wide.data(), expected - begin);
+                for (std::ptrdiff_t i = 0; i < expected - begin; ++i)
+                    ASSERT_EQ(wide[std::size_t(i)], char16_t(begin[i]));
+            }
+        }
+    }
+}
+
+TEST(JsonText, StringPiecesAtEveryPlaceOfABlockReadAsNlohmannDoes)
+{
+    // Each piece after 0 to 40 plain bytes (every offset of a 16-byte block and across two) and
+    // before a short or a block-long tail; read as a value and as the captured string.
+    const std::string pieces[] = {
+        "\\\"", "\\\\", "\\/", "\\b", "\\f", "\\n", "\\r", "\\t", "\\u0041", "\\u00e9",
+        "\\u20AC", "\\uffff", "\\ud83d\\ude00", "\\\"\\\"\\\"\\n\\u00e9\\\\", "\\u0000",
+        "\\q", "\\", "\\u12", "\\u12G4", "\\ud83d", "\\ude00", "\\ud83dx", "\\ud83d\\u0041",
+        "\x01", "\x1f", "\x7f", "\t", "\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+        "\xEF\xBF\xBF", "\xC3", "\xC3(", "\x80", "\xBF", "\xFF", "\xC0\x80", "\xE0\x9F\xBF",
+        "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\"", "\0"s,
+        // Escapes one after another, in blocks of eight and not.
+        repeated("\\\"", 20), repeated("\\n\\t\\r\\b\\f\\/\\\\\\\"", 3),
+        repeated("\\\"", 8) + "\\u0041", repeated("\\\"", 7) + "\\u00e9\\\"",
+        repeated("\\\"", 7) + "x", repeated("\\\"", 7) + "\\q", repeated("\\\"", 15) + "\\",
+        repeated("\\\"", 9) + "\x01", repeated("\\\\", 12) + "\\\"\"",
+    };
+    const std::string tails[] = {"", "z", std::string(17, 'z')};
+    for (const std::string& piece : pieces) {
+        for (int before = 0; before <= 40; ++before) {
+            for (const std::string& tail : tails) {
+                const std::string body = std::string(std::size_t(before), 'a') + piece + tail;
+                ASSERT_TRUE(parsesAsNlohmannDoes(quoted(body))) << before;
+                ASSERT_TRUE(capturesAsNlohmannReads(quoted(body))) << before;
+                // Cut off before its closing quote.
+                ASSERT_TRUE(parsesAsNlohmannDoes("\"" + body)) << before;
+            }
+        }
+    }
+}
+
+TEST(JsonText, LongStringsReadAsNlohmannDoes)
+{
+    const std::string megabyte(1 << 20, 'x');
+    std::string escapes;
+    for (int i = 0; i < 300000; ++i)
+        escapes += i % 7 ? "\\\"" : "\\n\xC3\xA9";
+    const struct {
+        const char* what;
+        std::string body;
+    } rows[] = {
+        {"a plain run past the room first taken", megabyte + "y" + megabyte},
+        {"escapes one after another", escapes},
+        {"escapes after a long run", megabyte + escapes},
+        {"a bad escape at the very end", megabyte + escapes + "\\x"},
+        {"invalid UTF-8 at the very end", megabyte + escapes + "\xC3"},
+        {"a control byte deep inside", megabyte + "\x02" + megabyte},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_TRUE(parsesAsNlohmannDoes(quoted(row.body)));
+        EXPECT_TRUE(capturesAsNlohmannReads(quoted(row.body)));
+        // Followed by much more text than the string: it keeps no room it does not use.
+        const std::string text = "[" + quoted(row.body) + "," + std::string(8 << 20, '1') + "]";
+        Json parsed;
+        if (parseJsonText(QByteArrayView(text), parsed, INT_MAX) >= 0) {
+            const auto& read = parsed[0].get_ref<const std::string&>();
+            EXPECT_LE(read.capacity(), 2 * read.size() + (2 << 20));
+        }
+    }
+}
+
+TEST(JsonText, OnlyTheStringAtTheCapturedPathIsCaptured)
+{
+    const struct {
+        std::string text;
+        const char* captured; // nullptr: nothing captured
+        std::string left;     // the document as read
+    } rows[] = {
+        {R"({"payload":{"snapshotJSON":"A"}})", "A", R"({"payload":{"snapshotJSON":""}})"},
+        {R"({"payload":{"snapshotJSON":"A","snapshotJSON":"B"}})", "B",
+         R"({"payload":{"snapshotJSON":""}})"},
+        {R"({"payload":{"snapshotJSON":"A"},"payload":{"snapshotJSON":"B"}})", "B",
+         R"({"payload":{"snapshotJSON":""}})"},
+        {R"({"payload":{"snapshotJSON":"A","snapshotJSON":5}})", "A",
+         R"({"payload":{"snapshotJSON":5}})"},
+        {R"({"payload":{"snapshotJSON":"A"},"payload":null})", "A", R"({"payload":null})"},
+        {R"({"pay\u006coad":{"snapshot\u004aSON":"\u00e9"}})", "\xC3\xA9",
+         R"({"payload":{"snapshotJSON":""}})"},
+        {R"({"payload":{"snapshotJSON":{"snapshotJSON":"A"}}})", nullptr,
+         R"({"payload":{"snapshotJSON":{"snapshotJSON":"A"}}})"},
+        {R"({"payload":{"x":{"snapshotJSON":"A"}}})", nullptr,
+         R"({"payload":{"x":{"snapshotJSON":"A"}}})"},
+        {R"({"snapshotJSON":"A","payload":"B"})", nullptr, R"({"snapshotJSON":"A","payload":"B"})"},
+        {R"([{"payload":{"snapshotJSON":"A"}}])", nullptr, R"([{"payload":{"snapshotJSON":"A"}}])"},
+        {R"({"payload":["snapshotJSON","A"]})", nullptr, R"({"payload":["snapshotJSON","A"]})"},
+        {R"({"payloads":{"snapshotJSON":"A"},"payload":{"snapshotJSONx":"B"}})", nullptr,
+         R"({"payloads":{"snapshotJSON":"A"},"payload":{"snapshotJSONx":"B"}})"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        JsonStringCapture capture{{"payload", "snapshotJSON"}, {}};
+        Json parsed;
+        ASSERT_GE(parseJsonText(QByteArrayView(row.text), parsed, INT_MAX, capture), 0);
+        EXPECT_EQ(capture.text,
+                  row.captured ? QString::fromUtf8(row.captured) : QString());
+        EXPECT_EQ(parsed.dump(), Json::parse(row.left).dump());
+    }
+    // A document refused after its string was captured leaves nothing captured.
+    JsonStringCapture capture{{"payload", "snapshotJSON"}, {}};
+    Json parsed;
+    EXPECT_LT(parseJsonText(QByteArrayView(R"({"payload":{"snapshotJSON":"A"},)"), parsed,
+                            INT_MAX, capture),
+              0);
+    EXPECT_TRUE(capture.text.isEmpty());
 }

@@ -218,6 +218,49 @@ TEST(OrvendaleTransferProtocol, ASnapshotOfSixteenMebibytesOfQuotesReadsBackExac
     EXPECT_FALSE(Protocol::Envelope::make(Protocol::MessageType::hello).snapshotData());
 }
 
+TEST(OrvendaleTransferProtocol, TheSnapshotTextReadsAsItsJsonString)
+{
+    const QByteArray date = "2025-03-01T10:15:30Z";
+    const auto payload = [&](const QByteArray& json) {
+        return envelopeText("1", "analysisPayload", date, json);
+    };
+    const struct {
+        const char* what;
+        QByteArray text;
+        std::optional<QString> snapshot; // nullopt: none
+        bool reads;                      // false: the envelope is dropped
+    } cases[] = {
+        {"escapes and both forms of non-ASCII text",
+         payload(R"({"snapshotJSON":"{\"a\":\"caf\u00e9 \ud83d\ude00\"}\n\t\\ é"})"),
+         QString::fromUtf8("{\"a\":\"caf\xC3\xA9 \xF0\x9F\x98\x80\"}\n\t\\ \xC3\xA9"), true},
+        {"empty", payload(R"({"snapshotJSON":""})"), QString(), true},
+        {"the last of a repeated key", payload(R"({"snapshotJSON":"a","snapshotJSON":"b"})"),
+         QStringLiteral("b"), true},
+        {"a repeated payload without it",
+         envelopeText("1", "analysisPayload", date, R"({"snapshotJSON":"a"},"payload":{})"),
+         std::nullopt, true},
+        {"null after a text", payload(R"({"snapshotJSON":"a","snapshotJSON":null})"),
+         std::nullopt, true},
+        {"a number after a text", payload(R"({"snapshotJSON":"a","snapshotJSON":7})"),
+         std::nullopt, false},
+        {"a lone surrogate", payload(R"({"snapshotJSON":"\ud83d"})"), std::nullopt, false},
+        {"invalid UTF-8", payload("{\"snapshotJSON\":\"ab\xC3\"}"), std::nullopt, false},
+        {"a control byte", payload("{\"snapshotJSON\":\"a\x01\"}"), std::nullopt, false},
+        {"a key of the same name deeper down",
+         payload(R"({"x":{"snapshotJSON":"a"},"displayTitle":"t"})"), std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TransferReceipt receipt = classifyReceivedMessage(c.text);
+        ASSERT_EQ(receipt.action != TransferReceipt::Action::drop, c.reads);
+        if (!c.reads)
+            continue;
+        const auto& read = receipt.envelope->payload->snapshotJSON;
+        EXPECT_EQ(read.has_value(), c.snapshot.has_value());
+        EXPECT_EQ(read.value_or(QString()), c.snapshot.value_or(QString()));
+    }
+}
+
 TEST(TransferFailure, EachCaseIsDescribedByItsKeyInBothLanguages)
 {
     const struct {
