@@ -1,6 +1,7 @@
 #include "app/AppMarkingWorkspace.h"
 
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
+#include "marking/MarkingMultiWindowManager.h"
 #include "marking/MarkingView.h"
 #include "marking/MarkingViewModel.h"
 #include "marking/MarkingWorkspaceSession.h"
@@ -108,6 +109,14 @@ void AppMarkingWorkspace::resolvePendingSystemDiagramLink(AppState& store)
 void AppMarkingWorkspace::seekPlayerToSeconds(double seconds)
 {
     m_session->seekPlayerToSeconds(seconds, m_store);
+}
+
+void AppMarkingWorkspace::prepareForOpening()
+{
+    // The screen spreads over the shared manager's windows unless the session was given another.
+    if (!m_session->windowManager() ||
+        m_session->windowManager() == &MarkingMultiWindowManager::shared())
+        MarkingMultiWindowManager::shared().prepareWorkspaceWindows();
 }
 
 QWidget* AppMarkingWorkspace::makeMarkingScreen(std::function<void()> onGoToProduction,

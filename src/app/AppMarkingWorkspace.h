@@ -47,6 +47,7 @@ public:
     DynamicButtonPalette makeDynamicButtonPalette() const override;
     void resolvePendingSystemDiagramLink(AppState& store) override;
     void seekPlayerToSeconds(double seconds) override;
+    void prepareForOpening() override;
     QWidget* makeMarkingScreen(std::function<void()> onGoToProduction,
                                std::function<void()> onReturnToStart, QWidget* parent) override;
     void tearDown() override;

@@ -1,5 +1,6 @@
 #include "app/ContentController.h"
 
+#include "app/ShellMarking.h"
 #include "model/JsonCoding.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -60,6 +61,7 @@ void ContentController::requestAnalysisOpen(const QUuid& mediaId, bool useDefaul
 void ContentController::openAnalysisFromHome(const QUuid& mediaId)
 {
     std::weak_ptr<bool> alive = m_alive;
+    m_marking->prepareForOpening();
     store().readAnalysisAhead(mediaId, [this, alive, mediaId] {
         if (alive.expired() || !*alive.lock())
             return;

@@ -55,6 +55,8 @@ public:
     virtual void seekPlayerToSeconds(double seconds) = 0;
 
     // --- The screen ------------------------------------------------------------------------
+    // An analysis is about to open: what its screen needs first may be readied meanwhile.
+    virtual void prepareForOpening() {}
     virtual QWidget* makeMarkingScreen(std::function<void()> onGoToProduction,
                                        std::function<void()> onReturnToStart, QWidget* parent) = 0;
     // Ends the work of the marking screen: its key monitor, player observers, pending captures

@@ -1,6 +1,7 @@
 #include "marking/MarkingMultiWindowManager.h"
 
 #include "buttonpanel/ButtonPanelLayoutModel.h"
+#include "marking/MarkingViewerPanel.h"
 #include "marking/MarkingWindowContentFactory.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "marking/MarkingWorkspaceWindow.h"
@@ -13,6 +14,7 @@
 #include <QBackingStore>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 MarkingMultiWindowManager::MarkingMultiWindowManager(UserDefaults& defaults,
@@ -34,6 +36,9 @@ MarkingMultiWindowManager::MarkingMultiWindowManager(UserDefaults& defaults,
         if (m_editRefreshStore && m_editRefreshViewModel)
             refreshButtonPanelEditWindow(*m_editRefreshStore, *m_editRefreshViewModel);
     });
+    m_prepareTimer.setSingleShot(true);
+    m_prepareTimer.setInterval(0);
+    connect(&m_prepareTimer, &QTimer::timeout, this, &MarkingMultiWindowManager::prepareNextWindow);
     m_revealTimer.setSingleShot(true);
     m_revealTimer.setInterval(0);
     connect(&m_revealTimer, &QTimer::timeout, this, &MarkingMultiWindowManager::revealNextContent);
@@ -43,6 +48,9 @@ MarkingMultiWindowManager::MarkingMultiWindowManager(UserDefaults& defaults,
 
 MarkingMultiWindowManager::~MarkingMultiWindowManager()
 {
+    m_prepareTimer.stop();
+    for (const QPointer<MarkingWorkspaceWindow>& window : std::as_const(m_preparedWindows))
+        delete window.data();
     closeAllWorkspaceWindows();
     m_frames.flush();
 }
@@ -174,6 +182,13 @@ void MarkingMultiWindowManager::revealNextContent()
         m_revealTimer.start(initialGeometryPollMs);
         return;
     }
+    // The video's first picture is drawn on this thread, and the panels of a large analysis take
+    // long to make: they come once it shows (firstPictureWaitChanged), or when it is overdue.
+    if (viewerAwaitsFirstPicture()) {
+        m_revealTimer.start(
+            int(std::max<qint64>(1, viewerSettleLimitMs - m_sinceActivation.elapsed())));
+        return;
+    }
     m_revealTimer.setInterval(0);
     if (m_revealTurnsToWait > 0) {
         --m_revealTurnsToWait;
@@ -187,6 +202,63 @@ void MarkingMultiWindowManager::revealNextContent()
     }
     if (!m_heldContents.isEmpty())
         m_revealTimer.start();
+}
+
+namespace {
+
+// The panels an activation shows: the button panel, the actions and the timeline.
+constexpr qsizetype workspaceWindowsToPrepare = 3;
+
+} // namespace
+
+void MarkingMultiWindowManager::prepareWorkspaceWindows()
+{
+    if (!m_prepareTimer.isActive())
+        m_prepareTimer.start();
+}
+
+void MarkingMultiWindowManager::prepareNextWindow()
+{
+    m_preparedWindows.removeAll(nullptr);
+    if (m_preparedWindows.size() >= workspaceWindowsToPrepare)
+        return;
+    auto* window = new MarkingWorkspaceWindow(MarkingWorkspaceWindow::Level::normal);
+    window->winId();
+    m_preparedWindows.append(window);
+    if (m_preparedWindows.size() < workspaceWindowsToPrepare)
+        m_prepareTimer.start();
+}
+
+MarkingWorkspaceWindow* MarkingMultiWindowManager::takePreparedWindow()
+{
+    while (!m_preparedWindows.isEmpty()) {
+        if (MarkingWorkspaceWindow* window = m_preparedWindows.takeFirst())
+            return window;
+    }
+    return new MarkingWorkspaceWindow(MarkingWorkspaceWindow::Level::normal);
+}
+
+bool MarkingMultiWindowManager::viewerAwaitsFirstPicture() const
+{
+    if (!m_activeAppState || !m_sinceActivation.isValid() ||
+        m_sinceActivation.elapsed() >= viewerSettleLimitMs)
+        return false;
+    if (m_activeAppState->isAwaitingResumeFrame())
+        return true;
+    if (m_viewerShowedPicture || !MarkingViewerPanel::canShowPlayerSurfaces())
+        return false;
+    // A video that failed shows no picture; the viewer shows its failure.
+    const std::shared_ptr<AppStatePlayer>& player = m_activeAppState->player();
+    return player && player->currentItemStatus() != AppStatePlayer::ItemStatus::failed;
+}
+
+void MarkingMultiWindowManager::firstPictureWaitChanged()
+{
+    if (!hasHeldContents() || viewerAwaitsFirstPicture())
+        return;
+    // The panels after the turn of the picture.
+    m_revealTurnsToWait = revealTurnsForViewer;
+    m_revealTimer.start(0);
 }
 
 bool MarkingMultiWindowManager::revealHeldContent(MarkingWorkspaceWindow* window)
@@ -234,6 +306,8 @@ void MarkingMultiWindowManager::activateWorkspace(MarkingWorkspaceSession& sessi
     session.setShowingNotesEditor(false);
     session.setShowingTrimEditor(false);
     closeAllWorkspaceWindows();
+    // Windows still to be made ahead would be made while the workspace comes up.
+    m_prepareTimer.stop();
     m_activeSession = &session;
     m_activeViewModel = &viewModel;
     m_activeAppState = &store;
@@ -247,6 +321,18 @@ void MarkingMultiWindowManager::activateWorkspace(MarkingWorkspaceSession& sessi
     m_holdingContents = false;
     m_revealTurnsToWait = revealTurnsForViewer;
     m_revealTimer.start();
+    m_sinceActivation.start();
+    m_viewerShowedPicture = false;
+    // A failed video clears the store's wait for the resume frame.
+    m_resumeFrameObserver = connect(&store, &AppState::awaitingResumeFrameChanged, this,
+                                    &MarkingMultiWindowManager::firstPictureWaitChanged);
+    m_viewerPictureObserver =
+        connect(&session, &MarkingWorkspaceSession::viewerPictureShown, this, [this] {
+            // Only the first picture matters; the viewer reports every one.
+            disconnect(m_viewerPictureObserver);
+            m_viewerShowedPicture = true;
+            firstPictureWaitChanged();
+        });
     installKeyWindowObserver();
     installFirstMouseMonitor();
     installMainViewerFrameObservers();
@@ -303,6 +389,8 @@ void MarkingMultiWindowManager::closeAllWorkspaceWindows()
     m_refitTimer.stop();
     m_initialGeometryTimer.stop();
     m_revealTimer.stop();
+    disconnect(m_resumeFrameObserver);
+    disconnect(m_viewerPictureObserver);
     m_heldContents.clear();
     m_editRefreshTimer.stop();
     m_frames.flush();

@@ -87,6 +87,10 @@ public:
     void retitleWindows();
     // Panels whose contents wait for their turn to be made and drawn.
     bool hasHeldContents() const { return !m_heldContents.isEmpty(); }
+    // Makes the native windows of the panels an activation shows, hidden, one a turn, while an
+    // analysis is read: showing them then costs the window system's replies no longer.
+    void prepareWorkspaceWindows();
+    qsizetype preparedWindowCount() const { return m_preparedWindows.size(); }
 
     // --- Auxiliary windows (MarkingMultiWindowManagerAuxiliary.cpp) ---------------------------
     const QHash<Kind, MarkingWorkspaceWindow*>& windows() const { return m_windows; }
@@ -210,6 +214,10 @@ private:
     // Closes a window with its delegate cleared: its close handling does not run.
     void closeWithoutDelegate(MarkingWorkspaceWindow* window);
     void revealNextContent();
+    // Whether the main viewer has yet to show the first picture of the video just opened (the
+    // resume point's frame of an analysis), for as long as the panels wait for it.
+    bool viewerAwaitsFirstPicture() const;
+    void firstPictureWaitChanged();
     // Makes the held content of a window still shown, and draws it.
     bool revealHeldContent(MarkingWorkspaceWindow* window);
     // Drops a window that is closed, once the current event is done with it.
@@ -318,7 +326,15 @@ private:
     QList<QPointer<MarkingWorkspaceWindow>> m_heldContents;
     int m_revealTurnsToWait = 0;
     QTimer m_revealTimer;
+    QList<QPointer<MarkingWorkspaceWindow>> m_preparedWindows;
+    QTimer m_prepareTimer;
+    void prepareNextWindow();
+    MarkingWorkspaceWindow* takePreparedWindow();
     QElapsedTimer m_sinceInitialGeometryRequest;
+    QElapsedTimer m_sinceActivation;
+    bool m_viewerShowedPicture = false;
+    QMetaObject::Connection m_resumeFrameObserver;
+    QMetaObject::Connection m_viewerPictureObserver;
     QTimer m_editRefreshTimer;
     QPointer<AppState> m_editRefreshStore;
     QPointer<MarkingViewModel> m_editRefreshViewModel;

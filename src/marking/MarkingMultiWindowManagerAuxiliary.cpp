@@ -93,7 +93,7 @@ void MarkingMultiWindowManager::showAuxiliaryWindow(Kind kind, MarkingWorkspaceS
     else
         frame = G::defaultAuxiliaryFrame(kind, visible);
 
-    auto* window = new MarkingWorkspaceWindow(MarkingWorkspaceWindow::Level::normal);
+    MarkingWorkspaceWindow* window = takePreparedWindow();
     window->setObjectName(QStringLiteral("markingAuxiliaryWindow.") + rawValue(kind));
     window->setWindowTitle(windowTitle(kind));
     // On a small screen, a frame its preset made smaller than the kind's minimum stays as it is.

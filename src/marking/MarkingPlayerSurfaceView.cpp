@@ -2,6 +2,7 @@
 
 #include "marking/MarkingViewerPanel.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/media/MpvRenderHost.h"
 #include "platform/media/PlayerSurface.h"
 #include "state/AppStatePlayer.h"
 
@@ -31,6 +32,8 @@ LayoutAwarePlayerView::LayoutAwarePlayerView(QWidget* parent) : QWidget(parent)
     if (MarkingViewerPanel::canShowPlayerSurfaces()) {
         m_surface = new PlayerSurface(this);
         m_surface->setObjectName(QStringLiteral("markingPlayerSurface"));
+        connect(m_surface, &PlayerSurface::frameSwapped, this,
+                &LayoutAwarePlayerView::reportPictureIfShown);
     }
 }
 
@@ -42,6 +45,17 @@ void LayoutAwarePlayerView::showPlayer(const std::shared_ptr<AppStatePlayer>& pl
     m_showsPlayer = bool(player);
     if (m_surface)
         m_surface->setPlayer(player ? player->mediaPlayer() : nullptr);
+}
+
+void LayoutAwarePlayerView::reportPictureIfShown()
+{
+    if (!m_showsPlayer || !onPictureShown)
+        return;
+    // A player without a picture of its own shows none to wait for.
+    MediaPlayer* media = m_surface->player();
+    MpvRenderHost* host = media ? media->renderHost() : nullptr;
+    if (!host || host->hasFrame())
+        onPictureShown();
 }
 
 void LayoutAwarePlayerView::syncBoundPlayer()
@@ -103,6 +117,7 @@ void MarkingPlayerSurfaceView::applyInputs(const Inputs& inputs)
     m_playerView->boundPlayer = inputs.player;
     m_onSurfaceReady = inputs.onSurfaceReady;
     m_playerView->onSurfaceReady = inputs.onSurfaceReady;
+    m_playerView->onPictureShown = inputs.onPictureShown;
     m_onVideoTap = inputs.onVideoTap;
     m_tapCatcher->onTap = inputs.onVideoTap;
     m_tapCatcher->setVisible(inputs.tapToPlayEnabled);

@@ -36,6 +36,8 @@ public:
     std::shared_ptr<AppStatePlayer> boundPlayer;
     std::function<void()> onSurfaceReady;
     bool didReportSurfaceReady = false;
+    // Each time the surface has put a picture of the player shown on screen.
+    std::function<void()> onPictureShown;
 
     // The player shown now; null while none is.
     AppStatePlayer* shownPlayer() const { return m_shown.lock().get(); }
@@ -47,6 +49,7 @@ protected:
 
 private:
     void showPlayer(const std::shared_ptr<AppStatePlayer>& player);
+    void reportPictureIfShown();
 
     std::weak_ptr<AppStatePlayer> m_shown;
     bool m_showsPlayer = false;
@@ -63,6 +66,7 @@ public:
         std::shared_ptr<AppStatePlayer> player;
         int surfaceLayoutGeneration = 0;
         std::function<void()> onSurfaceReady;
+        std::function<void()> onPictureShown;
         std::function<void()> onVideoTap;
         bool tapToPlayEnabled = true;
     };

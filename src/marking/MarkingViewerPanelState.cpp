@@ -95,6 +95,10 @@ void MarkingViewerPanel::refreshSurface()
         if (self && self->m_store.player())
             self->m_session.markPlayerSurfaceReady(self->m_store);
     };
+    inputs.onPictureShown = [self] {
+        if (self)
+            self->m_session.markViewerPictureShown();
+    };
     inputs.onVideoTap = [self] {
         if (self)
             self->m_session.togglePlayPause(self->m_store);

@@ -189,6 +189,8 @@ public:
     void observeItemReady(AppState& store, const std::shared_ptr<AppStatePlayer>& player);
     void handlePlayerItemReady(AppState& store);
     void markPlayerSurfaceReady(AppState& store);
+    // The main viewer has put a picture of the player it shows on screen (each one).
+    void markViewerPictureShown() { emit viewerPictureShown(); }
     void performSeek(double seconds, AppState& store, double toleranceSeconds,
                      std::function<void(bool finished)> completion = {});
     // A seek of a drag: the player's scrubbing once the video and its surface are ready, else a
@@ -284,6 +286,7 @@ signals:
     void resolvedVideoDurationMsChanged();
     void isVideoReadyForPlaybackChanged();
     void isPlayerSurfaceReadyChanged();
+    void viewerPictureShown();
     void playerSurfaceLayoutGenerationChanged();
     void isScrubbingTimelineChanged();
     void videoDisplayAspectRatioChanged();

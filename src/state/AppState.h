@@ -689,6 +689,16 @@ private:
     };
     std::optional<ReadAhead> m_readAhead; // only while a read-ahead's `ready` runs
     quint64 m_readAheadTicket = 0;
+    // The player of the video whose analysis is read ahead, made as the read starts so that the
+    // video opens while the analysis decodes; the loadAnalysis of that video takes it.
+    struct PlayerAhead {
+        QUuid mediaId;
+        QUrl videoUrl;
+        std::shared_ptr<AppStatePlayer> player;
+    };
+    std::optional<PlayerAhead> m_playerAhead;
+    void makePlayerAhead(const QUuid& mediaId);
+    std::shared_ptr<AppStatePlayer> takePlayerAhead(const QUuid& mediaId, const QUrl& videoUrl);
     MarkMutationSideEffects m_pendingMarkMutationSideEffects;
     QTimer m_markSideEffectsTimer;
     QTimer m_overlayStyleSaveTimer;

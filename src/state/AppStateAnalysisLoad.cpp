@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 // The start of the latest mark; the first of equal starts wins.
@@ -35,9 +37,7 @@ void AppState::presentProfileSetupIfNeeded()
 void AppState::readAnalysisAhead(const QUuid& mediaId, std::function<void()> ready)
 {
     const quint64 ticket = ++m_readAheadTicket;
-    // The analysis's player is made once it is read; its mpv starts meanwhile.
-    if (m_services.playerFactory)
-        m_services.playerFactory->prepareToMakePlayer();
+    makePlayerAhead(mediaId);
     m_storage->readAnalysisInBackground(
         mediaId, this,
         [this, mediaId, ticket, ready = std::move(ready)](std::optional<AnalysisSnapshot> found) {
@@ -47,7 +47,39 @@ void AppState::readAnalysisAhead(const QUuid& mediaId, std::function<void()> rea
                 m_readAhead = ReadAhead{mediaId, std::move(*found)};
             ready();
             m_readAhead.reset();
+            m_playerAhead.reset(); // the analysis did not open on it
         });
+}
+
+void AppState::makePlayerAhead(const QUuid& mediaId)
+{
+    m_playerAhead.reset();
+    if (!m_services.playerFactory)
+        return;
+    // The video the stored analysis names; the loaded one may name another, which then gets a
+    // player of its own.
+    std::optional<QUrl> videoUrl;
+    if (const auto stored = m_analysisStore.constFind(mediaId); stored != m_analysisStore.cend())
+        videoUrl = stored->videoURL ? stored->videoURL : stored->media.videoPath;
+    if (!videoUrl || !QFileInfo::exists(videoUrl->toLocalFile())) {
+        // The analysis's player is made once it is read; its mpv starts meanwhile.
+        m_services.playerFactory->prepareToMakePlayer();
+        return;
+    }
+    std::shared_ptr<AppStatePlayer> player = m_services.playerFactory->makePlayer(*videoUrl);
+    if (!player)
+        return;
+    player->setMuted(true);
+    m_playerAhead = PlayerAhead{mediaId, *videoUrl, std::move(player)};
+}
+
+std::shared_ptr<AppStatePlayer> AppState::takePlayerAhead(const QUuid& mediaId,
+                                                          const QUrl& videoUrl)
+{
+    std::optional<PlayerAhead> ahead = std::exchange(m_playerAhead, std::nullopt);
+    if (!ahead || ahead->mediaId != mediaId || ahead->videoUrl != videoUrl)
+        return nullptr;
+    return std::move(ahead->player);
 }
 
 void AppState::loadAnalysis(const QUuid& mediaId, bool keepPlayer)
@@ -133,9 +165,9 @@ void AppState::loadAnalysis(const QUuid& mediaId, bool keepPlayer)
         setMissingVideosRelinkNonce(QUuid::createUuid());
         return;
     }
-    const auto makePlayer = [this, &videoUrl] {
-        std::shared_ptr<AppStatePlayer> player;
-        if (m_services.playerFactory)
+    const auto makePlayer = [this, &videoUrl, &mediaId] {
+        std::shared_ptr<AppStatePlayer> player = takePlayerAhead(mediaId, *videoUrl);
+        if (!player && m_services.playerFactory)
             player = m_services.playerFactory->makePlayer(*videoUrl);
         setPlayer(player);
         if (m_player)

@@ -7,6 +7,7 @@
 #include "platform/Localization.h"
 #include "ui/StoredWindowFrame.h"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QTest>
 
@@ -163,6 +164,73 @@ TEST_F(MarkingWindows, ThePanelsDrawOneATurnAfterTheViewer)
         EXPECT_EQ(turns.last(), shown);
         EXPECT_FALSE(manager->hasHeldContents());
         manager->closeAllWorkspaceWindows();
+    }
+}
+
+// An analysis just opened shows the resume point's frame first: the panels wait for it, as long
+// as it is not overdue, and come once it shows or the video fails.
+TEST_F(MarkingWindows, ThePanelsWaitForTheResumePointsFrame)
+{
+    struct Row {
+        const char* name;
+        std::function<void(FakeAppStatePlayer&)> end; // what ends the wait; none: it is overdue
+    };
+    const QList<Row> rows{
+        {"the frame shown",
+         [](FakeAppStatePlayer& player) {
+             player.becomeReady();
+             ASSERT_TRUE(waitUntil([&] { return player.pendingSeekCount() > 0; }, 3000));
+             player.finishSeeks();
+         }},
+        {"the video failed", [](FakeAppStatePlayer& player) { player.fail("gone"); }},
+        {"the frame overdue", {}},
+    };
+    int video = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        openVideo(QDir(root).filePath(QStringLiteral("Partido %1.mp4").arg(++video)));
+        FakeAppStatePlayer& player = fake();
+        store->scheduleAnalysisAutoResumeSeek(12.0, store->player());
+        ASSERT_TRUE(store->isAwaitingResumeFrame());
+        manager->activateWorkspace(*session, model, *store, false);
+        manager->registerMainViewerWindow(mainWindow.get());
+        ASSERT_TRUE(waitUntil([&] { return !manager->hasPendingInitialGeometry(); }, 3000));
+        processEventsFor(200);
+        EXPECT_TRUE(manager->hasHeldContents());
+        if (row.end)
+            row.end(player);
+        ASSERT_TRUE(waitUntil([&] { return !manager->hasHeldContents(); }, 4000));
+        EXPECT_EQ(store->isAwaitingResumeFrame(), !row.end);
+        manager->closeAllWorkspaceWindows();
+        store->cancelAnalysisAutoResumeSeek();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Windows made ahead, while an analysis is read, are the ones the activation shows: native and
+// hidden until then, no more than it shows however often they are asked for.
+TEST_F(MarkingWindows, TheWindowsMadeAheadAreTheOnesTheActivationShows)
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    manager->prepareWorkspaceWindows();
+    manager->prepareWorkspaceWindows();
+    ASSERT_TRUE(waitUntil([&] { return manager->preparedWindowCount() == 3; }, 3000));
+    processEventsFor(20);
+    EXPECT_EQ(manager->preparedWindowCount(), 3);
+    QSet<QWidget*> prepared;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!before.contains(widget) && qobject_cast<MarkingWorkspaceWindow*>(widget) &&
+            !widget->isVisible() && widget->windowHandle())
+            prepared.insert(widget);
+    }
+    EXPECT_EQ(prepared.size(), 3);
+    activate();
+    EXPECT_EQ(manager->preparedWindowCount(), 0);
+    for (Kind kind : {Kind::buttonPanel, Kind::actionFeed, Kind::graphicTimeline}) {
+        ASSERT_TRUE(window(kind)) << qPrintable(rawValue(kind));
+        EXPECT_TRUE(prepared.contains(window(kind))) << qPrintable(rawValue(kind));
+        EXPECT_TRUE(window(kind)->isVisible());
+        EXPECT_EQ(window(kind)->windowTitle(), "Quillmere — " + localizedAppString(titleKey(kind)));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "RealStoreFixture.h"
 
 #include "model/JsonCoding.h"
+#include "support/FakeAppStatePlayer.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -11,6 +12,28 @@
 #include <functional>
 
 namespace {
+
+// The store's players, each with its video and whether the read ahead had ended when it was made.
+class RecordingPlayers : public AppStatePlayerFactory {
+public:
+    struct Made {
+        QUrl url;
+        bool afterRead = false;
+        std::weak_ptr<FakeAppStatePlayer> player;
+    };
+    std::shared_ptr<AppStatePlayer> makePlayer(const QUrl& url) override
+    {
+        auto player = std::make_shared<FakeAppStatePlayer>();
+        player->url = url;
+        made.append({url, readEnded, player});
+        return player;
+    }
+    void prepareToMakePlayer() override { ++prepared; }
+
+    QList<Made> made;
+    bool readEnded = false;
+    int prepared = 0;
+};
 
 struct ProductionFlow {
     const char* name;
@@ -262,6 +285,88 @@ TEST_F(RealStoreTest, TheLoadShowsWhatTheReadAheadRead)
     });
     waitFor(thirdReady);
     EXPECT_EQ(s.marksForMediaId(third.id).size(), 3);
+}
+
+// The home list's click opens the analysis's video as the read starts, so that the video opens
+// while the analysis decodes, and the load plays that player. When the analysis read names
+// another video, or is not opened, the early player is let go.
+TEST_F(RealStoreTest, TheVideoOpensWhileItsAnalysisIsReadAhead)
+{
+    struct Row {
+        const char* name;
+        bool videoOnDisk;
+        bool videoMovedSinceListed;
+        bool opened;
+    };
+    const QList<Row> rows{
+        {"its video", true, false, true},
+        {"a video moved since the store listed it", true, true, true},
+        {"an analysis not opened", true, false, false},
+        {"a video not on disk", false, false, true},
+    };
+    RecordingPlayers players;
+    playerFactory = &players;
+    int folder = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString listedFolder = root + QStringLiteral("/videos%1").arg(++folder);
+        const QString movedFolder = listedFolder + QStringLiteral("/moved");
+        QDir().mkpath(movedFolder);
+        Media media = makeMedia("Partido.mp4", listedFolder);
+        AnalysisSnapshot analysis = saveAnalysisOf(media, 3);
+        const QUrl moved = QUrl::fromLocalFile(movedFolder + "/Partido.mp4");
+        if (row.videoOnDisk) {
+            writeFileAtomically(media.videoPath->toLocalFile(), "x");
+            writeFileAtomically(moved.toLocalFile(), "x");
+        }
+        players.made.clear();
+        players.readEnded = false;
+        players.prepared = 0;
+        AppState& s = makeState();
+        if (row.videoMovedSinceListed) {
+            analysis.media.videoPath = moved;
+            store->saveAnalysis(analysis, std::nullopt);
+            settle();
+        }
+        bool ready = false;
+        s.readAnalysisAhead(media.id, [&] {
+            ready = true;
+            players.readEnded = true;
+            if (row.opened)
+                s.loadAnalysis(media.id, false);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        while (!ready && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_TRUE(ready);
+        settle();
+
+        if (!row.videoOnDisk) {
+            EXPECT_TRUE(players.made.isEmpty());
+            EXPECT_EQ(players.prepared, 1);
+            EXPECT_FALSE(s.player());
+            continue;
+        }
+        ASSERT_FALSE(players.made.isEmpty());
+        EXPECT_FALSE(players.made.first().afterRead);
+        EXPECT_EQ(players.made.first().url, *media.videoPath);
+        if (!row.opened) {
+            EXPECT_EQ(players.made.size(), 1);
+            EXPECT_FALSE(s.player());
+            EXPECT_TRUE(players.made.first().player.expired());
+            continue;
+        }
+        const RecordingPlayers::Made& played = players.made.last();
+        EXPECT_EQ(players.made.size(), row.videoMovedSinceListed ? 2 : 1);
+        EXPECT_EQ(played.url, row.videoMovedSinceListed ? moved : *media.videoPath);
+        ASSERT_TRUE(s.player());
+        EXPECT_EQ(s.player().get(), played.player.lock().get());
+        EXPECT_TRUE(s.player()->isMuted());
+        if (row.videoMovedSinceListed)
+            EXPECT_TRUE(players.made.first().player.expired());
+    }
+    state.reset();
 }
 
 } // namespace
