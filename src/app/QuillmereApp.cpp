@@ -105,6 +105,10 @@ QuillmereApp::QuillmereApp()
 {
     std::future<LoadedPeerIdentity> peerIdentity = loadPeerIdentityInBackground();
     PersistenceManager& persistence = PersistenceManager::shared();
+    // The analyses' listing that the store takes below and the home's recent productions (in
+    // the store's list of them), read on a worker, begun already where the start could; the
+    // home asks for the productions as it is first shown.
+    const std::shared_future<void> startupReads = persistence.beginStartupReads();
     NotificationCenter& notifications = NotificationCenter::defaultCenter();
     UserDefaults& defaults = UserDefaults::standard();
     QuillmereLanguageSettings::shared();
@@ -126,12 +130,6 @@ QuillmereApp::QuillmereApp()
     storeServices.playerFactory = m_playerFactory.get();
     storeServices.metadataLoader = m_metadataLoader.get();
     m_appState = std::make_unique<AppState>(storeServices);
-    // The home's recent productions are read (into the store's list of them) on a worker while
-    // the window is built, after the analyses that their summaries look up; the home asks for
-    // them as it is first shown.
-    std::future<void> recentProductions = std::async(std::launch::async, [&persistence] {
-        persistence.recentProductionSummaries(0);
-    });
     m_documents = std::make_unique<AppStateFileSelectionDocuments>(*m_appState);
 
     const auto window = [this]() -> QWidget* { return m_window.get(); };
@@ -232,7 +230,7 @@ QuillmereApp::QuillmereApp()
     // was converted at each of its sizes and sent to the display twice as the window was made.
     m_window->winId();
     QApplication::setWindowIcon(preloadedApplicationIcon());
-    recentProductions.wait();
+    startupReads.wait();
     m_window->show();
 }
 

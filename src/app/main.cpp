@@ -34,12 +34,18 @@ int main(int argc, char* argv[])
 {
     limitAllocatorArenas();
     chooseDisplayServerPlatform();
-    QApplication application(argc, argv);
-    // The application object takes the user's locale; libmpv refuses any numbers but "C".
-    std::setlocale(LC_NUMERIC, "C");
+    // Named before the application object: the data folder's lock records the name.
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(quillmereVersion());
+    // One application per data folder. Its lock needs no application object: once it is ours,
+    // the store reads what the home shows on a worker while Qt starts.
+    ApplicationInstanceGuard instance(PersistenceManager::defaultDataRootPath());
+    if (instance.takeLock())
+        PersistenceManager::shared().beginStartupReads();
+    QApplication application(argc, argv);
+    // The application object takes the user's locale; libmpv refuses any numbers but "C".
+    std::setlocale(LC_NUMERIC, "C");
     preloadForFirstPaintInBackground(currentLanguageCode());
     // Destroyed before the application object, whichever way main ends.
     const struct PreloadsEnd {
@@ -47,8 +53,7 @@ int main(int argc, char* argv[])
     } preloadsEnd;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     installQuillmereIconTheme();
-    // One application per data folder: a second launch brings the first forward and leaves.
-    ApplicationInstanceGuard instance(PersistenceManager::defaultDataRootPath());
+    // A second launch brings the first forward and leaves.
     switch (instance.start()) {
     case ApplicationInstanceGuard::Role::handedOver:
         return 0;
