@@ -4,6 +4,7 @@
 #include "app/QuillmereApp.h"
 #include "app/StartupPreloads.h"
 #include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
 #include "platform/ProcessMemory.h"
 #include "storage/PersistenceManager.h"
 #include "ui/UiSymbols.h"
@@ -11,8 +12,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QStyleFactory>
+#include <QThreadPool>
 
 #include <clocale>
+#include <future>
 
 namespace {
 
@@ -38,11 +41,17 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(quillmereVersion());
-    // One application per data folder. Its lock needs no application object: once it is ours,
-    // the store reads what the home shows on a worker while Qt starts.
+    // One application per data folder. Its lock needs no application object and may wait on
+    // the disk: it is taken on a worker that, once the folder is ours, starts the store reading
+    // what the home shows, all while Qt starts. What the store posts to the main thread goes
+    // through objects made here first.
     ApplicationInstanceGuard instance(PersistenceManager::defaultDataRootPath());
-    if (instance.takeLock())
-        PersistenceManager::shared().beginStartupReads();
+    NotificationCenter::defaultCenter();
+    QThreadPool::globalInstance();
+    std::future<void> lockTaken = std::async(std::launch::async, [&instance] {
+        if (instance.takeLock())
+            PersistenceManager::shared().beginStartupReads();
+    });
     QApplication application(argc, argv);
     // The application object takes the user's locale; libmpv refuses any numbers but "C".
     std::setlocale(LC_NUMERIC, "C");
@@ -54,6 +63,7 @@ int main(int argc, char* argv[])
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     installQuillmereIconTheme();
     // A second launch brings the first forward and leaves.
+    lockTaken.wait();
     switch (instance.start()) {
     case ApplicationInstanceGuard::Role::handedOver:
         return 0;

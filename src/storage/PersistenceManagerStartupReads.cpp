@@ -7,8 +7,8 @@ std::shared_future<void> PersistenceManager::beginStartupReads()
     std::lock_guard lock(m_startupReadsMutex);
     if (m_startupReads.valid())
         return m_startupReads;
-    // The listing's helpers come from the global pool: made here, it belongs to this thread and
-    // not to the worker, which ends.
+    // The listing's helpers come from the global pool: made by the caller if no one did, not by
+    // the worker, which ends.
     QThreadPool::globalInstance();
     std::promise<QList<AnalysisFileSummary>> listing;
     m_startupListing = listing.get_future();
