@@ -81,11 +81,14 @@ TEST_F(AnalysisListing, StartupReadsGiveTheFirstListingAndTheRecentProductions)
         snapshot.media.createdAt = Date{700000000.0 + i};
         store().saveAnalysis(snapshot, std::nullopt);
     }
+    const auto montageName = [](int i) {
+        return QStringLiteral("Montaje %1").arg(i, 2, 10, QLatin1Char('0'));
+    };
     // Productions read on several threads keep the order of their dates, ties the folder's
     // listing order.
     for (int i = 0; i < 30; ++i) {
         auto production = makeProduction(std::nullopt);
-        production.customName = QStringLiteral("Montaje %1").arg(i, 2, 10, QLatin1Char('0'));
+        production.customName = montageName(i);
         production.lastOpenedAt = Date{i % 3 == 0 ? 1000.0 : 2000.0 + i};
         writeFile(productionPath(QStringLiteral("M%1.pr").arg(i, 2, 10, QLatin1Char('0'))),
                   encodedProduction(production));
@@ -93,11 +96,11 @@ TEST_F(AnalysisListing, StartupReadsGiveTheFirstListingAndTheRecentProductions)
     QStringList expectedProductions;
     for (int i = 29; i > 0; --i)
         if (i % 3 != 0)
-            expectedProductions.append(QStringLiteral("Montaje %1").arg(i, 2, 10, QLatin1Char('0')));
+            expectedProductions.append(montageName(i));
     for (const QString& path : listFolderWithExtension(dataRoot + "/Produccion", "pr", false)) {
         const int i = stemOfPath(path).mid(1).toInt();
         if (i % 3 == 0)
-            expectedProductions.append(QStringLiteral("Montaje %1").arg(i, 2, 10, QLatin1Char('0')));
+            expectedProductions.append(montageName(i));
     }
 
     const std::shared_future<void> reads = store().beginStartupReads();
