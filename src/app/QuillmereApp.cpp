@@ -62,17 +62,21 @@ namespace {
 
 // The computer's key for the Wi-Fi link, read (or made, the first time) on a worker while the
 // store lists its analyses.
-std::future<LoadedPeerIdentity> loadPeerIdentityInBackground()
+std::future<LoadedPeerIdentity> g_peerIdentity;
+
+} // namespace
+
+void QuillmereApp::beginLoadingPeerIdentity()
 {
-    return std::async(std::launch::async, [] {
+    if (g_peerIdentity.valid())
+        return;
+    g_peerIdentity = std::async(std::launch::async, [] {
         LoadedPeerIdentity loaded;
         loaded.identity = PeerIdentity::loadOrCreate(PeerIdentity::defaultKeyFilePath(),
                                                      computerPeerDisplayName(), &loaded.error);
         return loaded;
     });
 }
-
-} // namespace
 
 void QuillmereApp::makeWiFiTransfer(PersistenceManager& persistence, UserDefaults& defaults,
                                     std::future<LoadedPeerIdentity> loadedIdentity)
@@ -103,7 +107,8 @@ void QuillmereApp::makeWiFiTransfer(PersistenceManager& persistence, UserDefault
 
 QuillmereApp::QuillmereApp()
 {
-    std::future<LoadedPeerIdentity> peerIdentity = loadPeerIdentityInBackground();
+    beginLoadingPeerIdentity();
+    std::future<LoadedPeerIdentity> peerIdentity = std::move(g_peerIdentity);
     PersistenceManager& persistence = PersistenceManager::shared();
     // The analyses' listing that the store takes below and the home's recent productions (in
     // the store's list of them), read on a worker, begun already where the start could; the

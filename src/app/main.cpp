@@ -43,14 +43,16 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(quillmereVersion());
     // One application per data folder. Its lock needs no application object and may wait on
     // the disk: it is taken on a worker that, once the folder is ours, starts the store reading
-    // what the home shows, all while Qt starts. What the store posts to the main thread goes
-    // through objects made here first.
+    // what the home shows and the link key loading, all while Qt starts. What the store posts
+    // to the main thread goes through objects made here first.
     ApplicationInstanceGuard instance(PersistenceManager::defaultDataRootPath());
     NotificationCenter::defaultCenter();
     QThreadPool::globalInstance();
     std::future<void> lockTaken = std::async(std::launch::async, [&instance] {
-        if (instance.takeLock())
-            PersistenceManager::shared().beginStartupReads();
+        if (!instance.takeLock())
+            return;
+        PersistenceManager::shared().beginStartupReads();
+        QuillmereApp::beginLoadingPeerIdentity();
     });
     QApplication application(argc, argv);
     // The application object takes the user's locale; libmpv refuses any numbers but "C".
