@@ -116,6 +116,19 @@ QString ApplicationInstanceGuard::keyOf(const QString& dataFolder)
     return QString::fromLatin1(digest.toHex().left(kKeyLength));
 }
 
+bool ApplicationInstanceGuard::takeLock()
+{
+    if (m_lockPath.isEmpty())
+        return false;
+    if (!m_lock) {
+        m_lock = std::make_unique<QLockFile>(m_lockPath);
+        // Held for the whole run: only a lock whose process is gone is stale.
+        m_lock->setStaleLockTime(0);
+        m_lock->tryLock(0);
+    }
+    return m_lock->isLocked();
+}
+
 ApplicationInstanceGuard::Role ApplicationInstanceGuard::start(int waitMs)
 {
     if (m_lockPath.isEmpty()) {
@@ -123,10 +136,7 @@ ApplicationInstanceGuard::Role ApplicationInstanceGuard::start(int waitMs)
                                      "Quillmere: se abre sin comprobarlo"));
         return Role::unguarded;
     }
-    m_lock = std::make_unique<QLockFile>(m_lockPath);
-    // Held for the whole run: only a lock whose process is gone is stale.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    if (takeLock()) {
         // Later launches that find the lock but no socket wait for it and then give up; they
         // never start over this one's files.
         if (!listen())

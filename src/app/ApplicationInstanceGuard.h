@@ -28,8 +28,12 @@ public:
     explicit ApplicationInstanceGuard(const QString& dataFolder, QObject* parent = nullptr);
     ~ApplicationInstanceGuard() override;
 
-    // Takes the data folder or hands over to the process that has it. `waitMs` bounds how long
-    // a later launch waits for the first one to listen and to answer.
+    // Takes the data folder's lock if no process holds it, and says whether this one does now;
+    // needs no application object, so that the store can start reading while Qt starts.
+    bool takeLock();
+    // Takes the data folder (listening for later launches) or hands over to the process that
+    // has it. `waitMs` bounds how long a later launch waits for the first one to listen and to
+    // answer.
     Role start(int waitMs = 10000);
 
     // The folder the lock and the socket live in, checked to be this user's alone; none when no

@@ -28,7 +28,9 @@ HomeHeader::HomeHeader(std::function<void()> onOpenPreferences, QWidget* parent)
     m_preferences = new QuillmerePreferencesButton(std::move(onOpenPreferences), false, false,
                                                    uiFont(UiTextStyle::title3), this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    chooseVariant(width());
+    // The largest until the header is laid out at its width, which chooses: measured at the
+    // width of a widget not laid out yet, every variant's font was loaded for nothing.
+    showVariant(0);
 }
 
 int HomeHeader::buttonsWidth() const
@@ -59,10 +61,15 @@ void HomeHeader::chooseVariant(int width)
             break;
         }
     }
-    m_variant = chosen;
+    showVariant(chosen);
+}
+
+void HomeHeader::showVariant(int variant)
+{
+    m_variant = variant;
     for (int i = 0; i < 3; ++i)
-        m_marks[i]->setVisible(i == chosen);
-    setFixedHeight(m_marks[chosen]->sizeHint().height());
+        m_marks[i]->setVisible(i == variant);
+    setFixedHeight(m_marks[variant]->sizeHint().height());
     place();
 }
 

@@ -34,6 +34,7 @@ protected:
 private:
     int buttonsWidth() const;
     void chooseVariant(int width);
+    void showVariant(int variant);
     void place();
 
     QuillmereBrandMark* m_marks[3];

@@ -62,17 +62,21 @@ namespace {
 
 // The computer's key for the Wi-Fi link, read (or made, the first time) on a worker while the
 // store lists its analyses.
-std::future<LoadedPeerIdentity> loadPeerIdentityInBackground()
+std::future<LoadedPeerIdentity> g_peerIdentity;
+
+} // namespace
+
+void QuillmereApp::beginLoadingPeerIdentity()
 {
-    return std::async(std::launch::async, [] {
+    if (g_peerIdentity.valid())
+        return;
+    g_peerIdentity = std::async(std::launch::async, [] {
         LoadedPeerIdentity loaded;
         loaded.identity = PeerIdentity::loadOrCreate(PeerIdentity::defaultKeyFilePath(),
                                                      computerPeerDisplayName(), &loaded.error);
         return loaded;
     });
 }
-
-} // namespace
 
 void QuillmereApp::makeWiFiTransfer(PersistenceManager& persistence, UserDefaults& defaults,
                                     std::future<LoadedPeerIdentity> loadedIdentity)
@@ -103,8 +107,13 @@ void QuillmereApp::makeWiFiTransfer(PersistenceManager& persistence, UserDefault
 
 QuillmereApp::QuillmereApp()
 {
-    std::future<LoadedPeerIdentity> peerIdentity = loadPeerIdentityInBackground();
+    beginLoadingPeerIdentity();
+    std::future<LoadedPeerIdentity> peerIdentity = std::move(g_peerIdentity);
     PersistenceManager& persistence = PersistenceManager::shared();
+    // The analyses' listing that the store takes below and the home's recent productions (in
+    // the store's list of them), read on a worker, begun already where the start could; the
+    // home asks for the productions as it is first shown.
+    const std::shared_future<void> startupReads = persistence.beginStartupReads();
     NotificationCenter& notifications = NotificationCenter::defaultCenter();
     UserDefaults& defaults = UserDefaults::standard();
     QuillmereLanguageSettings::shared();
@@ -126,12 +135,6 @@ QuillmereApp::QuillmereApp()
     storeServices.playerFactory = m_playerFactory.get();
     storeServices.metadataLoader = m_metadataLoader.get();
     m_appState = std::make_unique<AppState>(storeServices);
-    // The home's recent productions are read (into the store's list of them) on a worker while
-    // the window is built, after the analyses that their summaries look up; the home asks for
-    // them as it is first shown.
-    std::future<void> recentProductions = std::async(std::launch::async, [&persistence] {
-        persistence.recentProductionSummaries(0);
-    });
     m_documents = std::make_unique<AppStateFileSelectionDocuments>(*m_appState);
 
     const auto window = [this]() -> QWidget* { return m_window.get(); };
@@ -232,7 +235,7 @@ QuillmereApp::QuillmereApp()
     // was converted at each of its sizes and sent to the display twice as the window was made.
     m_window->winId();
     QApplication::setWindowIcon(preloadedApplicationIcon());
-    recentProductions.wait();
+    startupReads.wait();
     m_window->show();
 }
 

@@ -35,6 +35,11 @@ public:
     QuillmereApp();
     ~QuillmereApp() override;
 
+    // Starts reading (or making, the first time) the computer's link key on a worker, for the
+    // application made next. A start that owns the data folder calls it before the application
+    // object exists; the constructor starts it otherwise.
+    static void beginLoadingPeerIdentity();
+
     AppState& appState() const { return *m_appState; }
     MainWindow& window() const { return *m_window; }
     const ShellServices& services() const { return m_services; }

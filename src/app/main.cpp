@@ -4,6 +4,7 @@
 #include "app/QuillmereApp.h"
 #include "app/StartupPreloads.h"
 #include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
 #include "platform/ProcessMemory.h"
 #include "storage/PersistenceManager.h"
 #include "ui/UiSymbols.h"
@@ -11,8 +12,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QStyleFactory>
+#include <QThreadPool>
 
 #include <clocale>
+#include <future>
 
 namespace {
 
@@ -34,12 +37,26 @@ int main(int argc, char* argv[])
 {
     limitAllocatorArenas();
     chooseDisplayServerPlatform();
-    QApplication application(argc, argv);
-    // The application object takes the user's locale; libmpv refuses any numbers but "C".
-    std::setlocale(LC_NUMERIC, "C");
+    // Named before the application object: the data folder's lock records the name.
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(quillmereVersion());
+    // One application per data folder. Its lock needs no application object and may wait on
+    // the disk: it is taken on a worker that, once the folder is ours, starts the store reading
+    // what the home shows and the link key loading, all while Qt starts. What the store posts
+    // to the main thread goes through objects made here first.
+    ApplicationInstanceGuard instance(PersistenceManager::defaultDataRootPath());
+    NotificationCenter::defaultCenter();
+    QThreadPool::globalInstance();
+    std::future<void> lockTaken = std::async(std::launch::async, [&instance] {
+        if (!instance.takeLock())
+            return;
+        PersistenceManager::shared().beginStartupReads();
+        QuillmereApp::beginLoadingPeerIdentity();
+    });
+    QApplication application(argc, argv);
+    // The application object takes the user's locale; libmpv refuses any numbers but "C".
+    std::setlocale(LC_NUMERIC, "C");
     preloadForFirstPaintInBackground(currentLanguageCode());
     // Destroyed before the application object, whichever way main ends.
     const struct PreloadsEnd {
@@ -47,8 +64,8 @@ int main(int argc, char* argv[])
     } preloadsEnd;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     installQuillmereIconTheme();
-    // One application per data folder: a second launch brings the first forward and leaves.
-    ApplicationInstanceGuard instance(PersistenceManager::defaultDataRootPath());
+    // A second launch brings the first forward and leaves.
+    lockTaken.wait();
     switch (instance.start()) {
     case ApplicationInstanceGuard::Role::handedOver:
         return 0;

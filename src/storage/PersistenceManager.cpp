@@ -6,7 +6,6 @@
 #include "storage/StaleTemporaryFiles.h"
 #include "storage/StorageFiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -33,8 +32,9 @@ PersistenceManager::PersistenceManager(const QString& dataRootPath, const QStrin
       m_notifications(notifications)
 {
     qRegisterMetaType<PersistenceFailureAlert>();
-    if (QCoreApplication::instance())
-        m_mainThreadContext->moveToThread(QCoreApplication::instance()->thread());
+    // The thread of the notification centre: the main thread, also for a store made on a worker
+    // before the application object exists.
+    m_mainThreadContext->moveToThread(notifications.thread());
     for (const QString& folder : {kAnalysisFolder, kProductionFolder, kButtonLayoutFolder})
         ensureDirectoryExists(QDir(m_dataRootPath).filePath(folder));
     // Writes cut short by a crash leave their temporary files; a live writer's stay.

@@ -25,6 +25,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -128,6 +129,11 @@ public:
     std::optional<AnalysisSnapshot> loadAnalysisFile(const QString& videoFilePath);
     std::optional<AnalysisFileSummary> readAnalysisFileSummary(const QString& path);
     QList<AnalysisFileSummary> listAnalysisFiles();
+    // Reads the analyses' listing and then the recent productions on a worker, so that a start
+    // shows its home sooner: the first listAnalysisFiles() takes that listing (waiting for it)
+    // instead of reading the folder again. Called again, it returns the same future, ready once
+    // both are read.
+    std::shared_future<void> beginStartupReads();
     void deleteAnalysis(const QUuid& mediaId);
     std::optional<QString> cachedAnalysisURL(const QUuid& mediaId) const;
 
@@ -350,6 +356,8 @@ private:
     bool productionFileHeldByOther(const QString& path, const std::optional<QUuid>& mediaId) const;
     void writeSettingsFile(const QString& fileName, const QByteArray& bytes, const QString& title,
                            const QString& context);
+    QList<AnalysisFileSummary> readAnalysisListing();
+    std::optional<std::future<QList<AnalysisFileSummary>>> takeStartupListing();
 
     // Context of queued calls to the main thread; they are dropped when the store goes.
     std::unique_ptr<QObject> m_mainThreadContext;
@@ -367,6 +375,9 @@ private:
         int count = 0;
     };
     QHash<QString, ProductionReservation> m_productionReservations;
+    std::mutex m_startupReadsMutex;
+    std::shared_future<void> m_startupReads;
+    std::optional<std::future<QList<AnalysisFileSummary>>> m_startupListing;
     mutable std::mutex m_reportedMutex;
     mutable QSet<QString> m_reportedUnreadable;
     // Mark ids whose freeze-frame sidecars the running migration removes at its end.

@@ -106,34 +106,6 @@ std::optional<AnalysisSnapshot> PersistenceManager::loadAnalysisFile(const QStri
 
 namespace {
 
-struct FileDates {
-    std::optional<Date> modified;
-    std::optional<Date> created;
-};
-
-// The file's modification and creation instants, as QFileInfo gives them (milliseconds; none
-// when zero or unknown), read in one call and without the local time zone: converting to local
-// time and back took a process-wide lock twice per date, most of a listing of many files.
-FileDates fileDatesOf(const QString& path)
-{
-    struct statx info {};
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_MTIME | STATX_BTIME,
-                &info) != 0)
-        return {};
-    const auto dateOf = [](const struct statx_timestamp& time) -> std::optional<Date> {
-        const qint64 ms = qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
-        if (ms == 0)
-            return std::nullopt;
-        return Date::fromUnixSeconds(double(ms) / 1000.0);
-    };
-    FileDates dates;
-    if (info.stx_mask & STATX_MTIME)
-        dates.modified = dateOf(info.stx_mtime);
-    if (info.stx_mask & STATX_BTIME)
-        dates.created = dateOf(info.stx_btime);
-    return dates;
-}
-
 // What the listing reads of one file; a file listed but not readable is left out with the reason,
 // which the caller says once.
 std::optional<AnalysisFileSummary> summaryOfAnalysisFile(const PersistenceManager& store,
@@ -200,6 +172,13 @@ std::optional<AnalysisFileSummary> PersistenceManager::readAnalysisFileSummary(c
 }
 
 QList<AnalysisFileSummary> PersistenceManager::listAnalysisFiles()
+{
+    if (std::optional<std::future<QList<AnalysisFileSummary>>> startup = takeStartupListing())
+        return startup->get();
+    return readAnalysisListing();
+}
+
+QList<AnalysisFileSummary> PersistenceManager::readAnalysisListing()
 {
     const QStringList paths = listFolderWithExtension(analysisFolder(), "ay", false);
     // The files are read on a few threads (the home waits for the list of hundreds of them at

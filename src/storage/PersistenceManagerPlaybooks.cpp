@@ -77,6 +77,9 @@ PlaybookFileRecord recordOfWrittenDocument(const PlaybookDocument& document)
 
 PersistenceManager::~PersistenceManager()
 {
+    // The start's reads use the store to their end.
+    if (m_startupReads.valid())
+        m_startupReads.wait();
     // What is still queued is written while everything it uses is here.
     m_playbookSaveQueue.reset();
 }

@@ -167,12 +167,6 @@ QString summaryDisplayName(const std::optional<QString>& customName, const QStri
     return baseName;
 }
 
-std::optional<Date> toDate(const std::optional<QDateTime>& dateTime)
-{
-    if (!dateTime)
-        return std::nullopt;
-    return Date::fromDateTime(*dateTime);
-}
 } // namespace
 
 bool PersistenceManager::isChalkvaneImportProduction(const std::optional<QUuid>& mediaId,
@@ -196,8 +190,9 @@ std::optional<ProductionFileSummary> PersistenceManager::readProductionSummary(c
     summary.url = QUrl::fromLocalFile(path);
     const QString baseName = removingLegacySuffix(stemOfPath(path));
     summary.displayName = baseName;
-    summary.contentModificationDate = toDate(fileModificationDate(path));
-    summary.creationDate = toDate(fileCreationDate(path));
+    const FileDates dates = fileDatesOf(path);
+    summary.contentModificationDate = dates.modified;
+    summary.creationDate = dates.created;
     const auto applyQuickFields = [&](const SummaryWindows& windows) {
         const QuickFields fields = readQuickFields(windows);
         summary.mediaId = fields.mediaId;

@@ -1,5 +1,6 @@
 #include "storage/PersistenceManager.h"
 
+#include "storage/OrderedParallelMap.h"
 #include "storage/ProductionFileNames.h"
 #include "storage/StorageFiles.h"
 
@@ -73,10 +74,14 @@ QList<ProductionFileSummary> PersistenceManager::loadRecentProductionsCache()
 {
     if (m_analysisIndexCache.hasNoUrls())
         listAnalysisFiles();
+    // Read on a few threads, taken in the folder's order (the home waits for them at start).
+    const QList<std::optional<ProductionFileSummary>> read = orderedParallelMap(
+        listFolderWithExtension(productionFolder(), "pr", false),
+        [this](const QString& path) { return readProductionSummary(path, false); });
     QList<ProductionFileSummary> summaries;
-    for (const QString& path : listFolderWithExtension(productionFolder(), "pr", false)) {
-        if (auto summary = readProductionSummary(path, false))
-            summaries.append(std::move(*summary));
+    for (const std::optional<ProductionFileSummary>& summary : read) {
+        if (summary)
+            summaries.append(*summary);
     }
     if (summaries.isEmpty())
         return {};

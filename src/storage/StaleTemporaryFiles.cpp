@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +33,23 @@ bool processIsGone(qint64 pid)
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
+// The names in `folder` that start with a dot, as the folder lists them: nothing is asked of
+// the files themselves, a folder of hundreds of documents holding no temporary file at all.
+QStringList hiddenNamesIn(const QString& folder)
+{
+    QStringList names;
+    DIR* directory = ::opendir(QFile::encodeName(folder).constData());
+    if (!directory)
+        return names;
+    while (const dirent* entry = ::readdir(directory)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            names.append(QFile::decodeName(name));
+    }
+    ::closedir(directory);
+    return names;
+}
+
 } // namespace
 
 qint64 temporaryFileWriterPid(const QString& fileName)
@@ -50,9 +69,7 @@ int removeStaleTemporaryFiles(const QStringList& folders)
     for (const QString& folder : folders) {
         if (!isRealFolder(folder))
             continue;
-        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System |
-                                                         QDir::NoDotAndDotDot);
-        for (const QString& name : names) {
+        for (const QString& name : hiddenNamesIn(folder)) {
             const qint64 pid = temporaryFileWriterPid(name);
             if (pid < 0 || !processIsGone(pid))
                 continue;

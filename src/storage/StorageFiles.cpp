@@ -484,6 +484,26 @@ bool isSameFile(const QString& a, const QString& b)
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+FileDates fileDatesOf(const QString& path)
+{
+    struct statx info {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_MTIME | STATX_BTIME,
+                &info) != 0)
+        return {};
+    const auto dateOf = [](const struct statx_timestamp& time) -> std::optional<Date> {
+        const qint64 ms = qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+        if (ms == 0)
+            return std::nullopt;
+        return Date::fromUnixSeconds(double(ms) / 1000.0);
+    };
+    FileDates dates;
+    if (info.stx_mask & STATX_MTIME)
+        dates.modified = dateOf(info.stx_mtime);
+    if (info.stx_mask & STATX_BTIME)
+        dates.created = dateOf(info.stx_btime);
+    return dates;
+}
+
 std::optional<QDateTime> fileModificationDate(const QString& path)
 {
     const QFileInfo info(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Date.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -133,6 +135,16 @@ std::optional<FileStamp> fileStamp(const QString& path);
 // True when both paths name one existing file (same device and inode), also when their texts
 // differ (another spelling, letter case on a case-insensitive volume).
 bool isSameFile(const QString& a, const QString& b);
+
+struct FileDates {
+    std::optional<Date> modified;
+    std::optional<Date> created;
+};
+
+// The file's modification and creation instants, as QFileInfo gives them (milliseconds; none
+// when zero or unknown), read in one call and without the local time zone: converting to local
+// time and back took a process-wide lock twice per date, most of a listing of many files.
+FileDates fileDatesOf(const QString& path);
 
 std::optional<QDateTime> fileModificationDate(const QString& path);
 std::optional<QDateTime> fileCreationDate(const QString& path); // birth time when known

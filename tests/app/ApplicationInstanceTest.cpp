@@ -148,6 +148,30 @@ TEST_F(ApplicationInstance, ALaterGuardOnTheSameFolderHandsOverToTheFirst)
     EXPECT_EQ(asked.count(), 1);
 }
 
+// The lock taken before the application starts is the one start() keeps; a later launch that
+// found it taken still hands over.
+TEST_F(ApplicationInstance, ALockTakenEarlyIsKeptByStartAndALaterLaunchHandsOver)
+{
+    ApplicationInstanceGuard first(data);
+    QSignalSpy asked(&first, &ApplicationInstanceGuard::activationRequested);
+    ASSERT_TRUE(first.takeLock());
+    EXPECT_TRUE(first.takeLock());
+    ApplicationInstanceGuard second(data);
+    EXPECT_FALSE(second.takeLock());
+    ASSERT_EQ(first.start(), Role::primary);
+    EXPECT_EQ(second.start(), Role::handedOver);
+    EXPECT_EQ(asked.count(), 1);
+
+    // Without a private folder there is no lock to take, and the launch runs unguarded.
+    qputenv("XDG_RUNTIME_DIR", "relative/run");
+    const QString own = temp + QStringLiteral("/quillmere-%1").arg(::geteuid());
+    ASSERT_TRUE(QDir().mkpath(own));
+    ::chmod(QFile::encodeName(own).constData(), 0777);
+    ApplicationInstanceGuard unguarded(data);
+    EXPECT_FALSE(unguarded.takeLock());
+    EXPECT_EQ(unguarded.start(), Role::unguarded);
+}
+
 TEST_F(ApplicationInstance, WhatAnEndedRunLeftBehindDoesNotStopTheNext)
 {
     QString socketPath;

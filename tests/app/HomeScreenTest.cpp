@@ -193,6 +193,13 @@ TEST_F(HomeScreen, TheHeaderShrinksStepByStepAndKeepsTheSmallestWhenNothingFits)
     EXPECT_GE(header.shownVariant(), 1);
     header.resize(120, 80);
     EXPECT_EQ(header.shownVariant(), 2);
+
+    // Laid out narrow before it is first shown, it shows the smallest, at its height.
+    HomeHeader narrow([] {});
+    narrow.resize(120, 80);
+    narrow.show();
+    EXPECT_EQ(narrow.shownVariant(), 2);
+    EXPECT_EQ(narrow.height(), header.height());
 }
 
 TEST_F(HomeScreen, DatesFollowTheInterfaceLanguage)

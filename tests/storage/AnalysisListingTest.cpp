@@ -3,6 +3,10 @@
 #include "storage/OrderedParallelMap.h"
 
 #include <QFileInfo>
+#include <QThread>
+
+#include <chrono>
+#include <future>
 
 #include <stdexcept>
 
@@ -59,6 +63,90 @@ TEST_F(AnalysisListing, ManyFilesListInTheirOrderWithTheirDatesAndEachDamagedOne
     EXPECT_EQ(alerted, expectedAlerts);
     store().listAnalysisFiles();
     EXPECT_EQ(alerts.size(), expectedAlerts.size()) << "said once per file and run";
+}
+
+QStringList videoNames(const QList<AnalysisFileSummary>& summaries)
+{
+    QStringList names;
+    for (const AnalysisFileSummary& summary : summaries)
+        names.append(summary.videoFilename);
+    return names;
+}
+
+// The reads a start begins on a worker: the first listing is theirs, later ones read the folder.
+TEST_F(AnalysisListing, StartupReadsGiveTheFirstListingAndTheRecentProductions)
+{
+    for (int i = 0; i < 3; ++i) {
+        auto snapshot = makeAnalysis(QStringLiteral("Match %1.mp4").arg(i));
+        snapshot.media.createdAt = Date{700000000.0 + i};
+        store().saveAnalysis(snapshot, std::nullopt);
+    }
+    const auto montageName = [](int i) {
+        return QStringLiteral("Montaje %1").arg(i, 2, 10, QLatin1Char('0'));
+    };
+    // Productions read on several threads keep the order of their dates, ties the folder's
+    // listing order.
+    for (int i = 0; i < 30; ++i) {
+        auto production = makeProduction(std::nullopt);
+        production.customName = montageName(i);
+        production.lastOpenedAt = Date{i % 3 == 0 ? 1000.0 : 2000.0 + i};
+        writeFile(productionPath(QStringLiteral("M%1.pr").arg(i, 2, 10, QLatin1Char('0'))),
+                  encodedProduction(production));
+    }
+    QStringList expectedProductions;
+    for (int i = 29; i > 0; --i)
+        if (i % 3 != 0)
+            expectedProductions.append(montageName(i));
+    for (const QString& path : listFolderWithExtension(dataRoot + "/Produccion", "pr", false)) {
+        const int i = stemOfPath(path).mid(1).toInt();
+        if (i % 3 == 0)
+            expectedProductions.append(montageName(i));
+    }
+
+    const std::shared_future<void> reads = store().beginStartupReads();
+    EXPECT_EQ(videoNames(store().listAnalysisFiles()),
+              (QStringList{"Match 2.mp4", "Match 1.mp4", "Match 0.mp4"}));
+    ASSERT_EQ(reads.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    QStringList productions;
+    for (const ProductionFileSummary& summary : store().recentProductionSummaries(100))
+        productions.append(summary.displayName);
+    EXPECT_EQ(productions, expectedProductions);
+
+    auto later = makeAnalysis(QStringLiteral("Match 3.mp4"));
+    later.media.createdAt = Date{800000000.0};
+    store().saveAnalysis(later, std::nullopt);
+    EXPECT_EQ(videoNames(store().listAnalysisFiles()),
+              (QStringList{"Match 3.mp4", "Match 2.mp4", "Match 1.mp4", "Match 0.mp4"}));
+    // Begun again, nothing is read again.
+    store().beginStartupReads().wait();
+    EXPECT_EQ(store().listAnalysisFiles().size(), 4);
+}
+
+// An empty folder (the productions' summaries then list the analyses themselves), a damaged
+// analysis said from the worker, and a store that goes while the reads run.
+TEST_F(AnalysisListing, StartupReadsOverAnEmptyOrDamagedFolderFinishAndSayWhatFailed)
+{
+    writeFile(productionPath("Solo.pr"), encodedProduction(makeProduction(QUuid::createUuid())));
+    ASSERT_EQ(store().beginStartupReads().wait_for(std::chrono::seconds(20)),
+              std::future_status::ready);
+    EXPECT_TRUE(store().listAnalysisFiles().isEmpty());
+    EXPECT_EQ(store().recentProductionSummaries(10).size(), 1);
+
+    restartStore();
+    store().saveAnalysis(makeAnalysis("Bueno.mp4"), std::nullopt);
+    writeFile(analysisPath("Roto.ay"), "{\"snapshot\": no");
+    store().beginStartupReads();
+    EXPECT_EQ(videoNames(store().listAnalysisFiles()), QStringList{"Bueno.mp4"});
+    for (int i = 0; i < 100 && alerts.isEmpty(); ++i) {
+        processEvents();
+        QThread::msleep(5);
+    }
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].message.startsWith(QStringLiteral("Roto.ay: ")));
+
+    restartStore();
+    store().beginStartupReads();
+    restartStore();
 }
 
 TEST(OrderedParallelMap, GivesResultsInTheItemsOrderAndThrowsWhatAWorkerThrew)
