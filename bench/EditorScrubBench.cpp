@@ -268,6 +268,33 @@ struct ScrubWorld : ScrubPlayers, shellbench::Shell {
         return std::nullopt;
     }
 
+    // Times of a drag at 3 s of video a second: `before` events in one clip, then `after` in
+    // the clip shown next, of another file.
+    std::optional<QList<qint64>> fileChangeDrag(int before, int after) const
+    {
+        constexpr qint64 step = 50;
+        for (qint64 t = 20000; t < 200000; t += 100) {
+            const std::optional<EditorClip> from = clipAt(t);
+            if (!from)
+                continue;
+            const qint64 change = clipEndMs(*from) + 1;
+            QList<qint64> times;
+            for (int i = 0; i < before + after; ++i)
+                times.append(change + (i - before) * step);
+            const std::optional<EditorClip> to = clipAt(times.last());
+            const auto shows = [&](int i, const std::optional<EditorClip>& clip) {
+                const std::optional<EditorClip> at = clipAt(times[i]);
+                return at && clip && at->id == clip->id;
+            };
+            bool fits = to && fileOf(*to) != fileOf(*from);
+            for (int i = 0; fits && i < before + after; ++i)
+                fits = shows(i, i < before ? from : to);
+            if (fits)
+                return times;
+        }
+        return std::nullopt;
+    }
+
     QString fileOf(const EditorClip& clip) const
     {
         for (const Media& item : media)
@@ -462,6 +489,7 @@ Release waitForTheLastFrame(ScrubWorld& w, qint64 lastMoveNs)
 {
     Release result;
     std::optional<qint64> landedNs;
+
     waitUntil(
         [&] {
             if (!landedNs && w.editorLanded())
@@ -532,17 +560,12 @@ void BM_ScrubIntoAnotherFile(benchmark::State& state)
     if (failed(state, w))
         return;
     const int eventsAfter = int(state.range(0));
-    // From the last second of a clip into the clip shown after it, of another file.
-    const std::optional<EditorClip> from = w.clipAt(12000);
-    if (!from)
+    const std::optional<QList<qint64>> found = w.fileChangeDrag(30, eventsAfter);
+    if (!found)
         return state.SkipWithError("the project is not as planned");
-    const qint64 change = clipEndMs(*from) + 1;
-    const qint64 step = 50; // 3 s of video a second
-    const qint64 start = change - 30 * step;
-    const std::optional<EditorClip> to = w.clipAt(change + eventsAfter * step);
-    if (!to || w.fileOf(*to) == w.fileOf(*from))
-        return state.SkipWithError("the project is not as planned");
-    const QList<qint64> times = dragTimes(start, change + eventsAfter * step, 30 + eventsAfter);
+    const QList<qint64> times = *found;
+    const qint64 start = times.first();
+    const std::optional<EditorClip> to = w.clipAt(times.last());
     const double lastSeconds = (to->tInMs + times.last() - to->positionMs) / 1000.0;
     EventCosts costs;
     double exactTotalMs = 0, exactWorstMs = 0, landedTotalMs = 0, newPlayerTotalMs = 0;
