@@ -13,9 +13,9 @@
 //   it leaves (goal <= 4). exact_frame_ms: from the last move to the window showing the frame of
 //   its position; media_player_exact_seek_ms: a MediaPlayer as the application makes it, shown
 //   in a window of its own at the preview's size, from the drag's first frame, its exact seek to
-//   the same time until its window shows that frame; the two sides alternate in one run (goal: exact_frame_over_seek <= 1.25, means over
-//   the iterations). landed_ms: from the last move until the release's exact seek has landed
-//   and the preview shows mpv's picture again.
+//   the same time until its window shows that frame; the two sides alternate in one run (goal:
+//   exact_frame_over_seek <= 1.25, means over the iterations). landed_ms: from the last move until
+//   the release's exact seek has landed and the preview shows mpv's picture again.
 // - BM_ScrubIntoAnotherFile/events_in_other_file:N: the drag crosses from a clip into the next
 //   one, of another file, and is released N moves later: exact_frame_ms and its worst (goal <=
 //   300), beside new_media_player_exact_seek_ms, a new MediaPlayer (its core started ahead, as
@@ -112,9 +112,9 @@ public:
         QWidget* window = m_surface->window();
         const QPoint origin = m_surface->mapTo(window, QPoint(0, 0));
         // The coded blocks fill the top sixth of the picture.
-        const QPixmap strip = window->screen()->grabWindow(
-            window->winId(), origin.x(), origin.y(), m_surface->width(),
-            std::max(m_surface->height() / 6, 24));
+        const QPixmap strip =
+            window->screen()->grabWindow(window->winId(), origin.x(), origin.y(),
+                                         m_surface->width(), std::max(m_surface->height() / 6, 24));
         return codedFrameNumber(strip.toImage());
     }
 
@@ -306,8 +306,7 @@ struct ScrubWorld : ScrubPlayers, shellbench::Shell {
     // The frame the editor should show at its current time.
     int expectedEditorFrame() const
     {
-        return editor().selectedEditorClip() ? frameOfSourceMs(expectedEditorSeconds() * 1000)
-                                             : -1;
+        return editor().selectedEditorClip() ? frameOfSourceMs(expectedEditorSeconds() * 1000) : -1;
     }
 
     MediaPlayer* editorPlayer() const
@@ -340,8 +339,8 @@ struct ScrubWorld : ScrubPlayers, shellbench::Shell {
         editor().pausePreview();
         editor().seekTimeline(t);
         editorReader->expect(expectedEditorFrame());
-        const bool shown = waitUntil([&] { return editorReader->shownNs() && editorLanded(); },
-                                     10000);
+        const bool shown =
+            waitUntil([&] { return editorReader->shownNs() && editorLanded(); }, 10000);
         editor().pausePreview();
         editorReader->stop();
         waitUntil([] { return false; }, 100); // the follower's ticks after the landing
@@ -376,7 +375,8 @@ struct ScrubWorld : ScrubPlayers, shellbench::Shell {
         referenceSurface->setPlayer(reference.get());
         reference->loadFile(file);
         reference->seek(seconds, 0, 0);
-        const bool shown = waitUntil([&] { return referenceReader->shownNs().has_value(); }, 10000, 1);
+        const bool shown =
+            waitUntil([&] { return referenceReader->shownNs().has_value(); }, 10000, 1);
         const double ms = shown ? double(*referenceReader->shownNs() - startNs) / 1e6 : -1;
         referenceReader->stop();
         return ms;
@@ -392,8 +392,8 @@ struct ScrubWorld : ScrubPlayers, shellbench::Shell {
     void sendMouse(QEvent::Type type, QPointF at)
     {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
-                                                                         : Qt::LeftButton;
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, at, bar->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(bar, &event);
     }
