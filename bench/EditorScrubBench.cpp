@@ -256,9 +256,14 @@ struct ScrubWorld : ScrubPlayers, shellbench::Shell {
             if (!clip)
                 continue;
             const QList<qint64> times = dragTimes(from, from + spanMs, kEventsPerSecond);
+            // A few milliseconds either side too, where the bar's pixels may round to.
             const auto sameClip = [&](qint64 t) {
-                const std::optional<EditorClip> at = clipAt(t);
-                return at && at->id == clip->id;
+                for (const qint64 near : {t - 5, t, t + 5}) {
+                    const std::optional<EditorClip> at = clipAt(near);
+                    if (!at || at->id != clip->id)
+                        return false;
+                }
+                return true;
             };
             const qint64 sourceFrom = clip->tInMs + from - clip->positionMs;
             if (std::all_of(times.begin(), times.end(), sameClip) &&
@@ -279,8 +284,9 @@ struct ScrubWorld : ScrubPlayers, shellbench::Shell {
                 continue;
             const qint64 change = clipEndMs(*from) + 1;
             QList<qint64> times;
+            // Half a step off the boundary, where the bar's pixels cannot round across it.
             for (int i = 0; i < before + after; ++i)
-                times.append(change + (i - before) * step);
+                times.append(change + (i - before) * step + step / 2);
             const std::optional<EditorClip> to = clipAt(times.last());
             const auto shows = [&](int i, const std::optional<EditorClip>& clip) {
                 const std::optional<EditorClip> at = clipAt(times[i]);
@@ -527,6 +533,8 @@ void BM_ScrubSameFile(benchmark::State& state)
         const Release release = waitForTheLastFrame(w, drag(w, times, costs));
         if (release.exactMs < 0)
             return state.SkipWithError("the drag's last frame never showed");
+        if (w.editor().selectedEditorClip()->id != clip->id)
+            return state.SkipWithError("the drag left its clip");
         // The player's own exact seek over the same stretch, on the same file.
         if (!w.settleReferenceAt(file, firstSeconds))
             return state.SkipWithError("the reference player did not settle");
@@ -576,6 +584,8 @@ void BM_ScrubIntoAnotherFile(benchmark::State& state)
         const Release release = waitForTheLastFrame(w, drag(w, times, costs));
         if (release.exactMs < 0)
             return state.SkipWithError("the other file's frame never showed");
+        if (w.editor().selectedEditorClip()->id != to->id)
+            return state.SkipWithError("the drag did not reach the other file's clip");
         const double newPlayerMs = w.newReferenceShows(w.fileOf(*to), lastSeconds);
         if (newPlayerMs < 0)
             return state.SkipWithError("the new reference player's frame never showed");
