@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -58,6 +59,9 @@ public:
     ~EditorView() override;
 
     static const QList<float>& speedSteps();
+    // How long the preview rests (no seek asked, the new player landed) before the player of the
+    // file shown before goes.
+    static constexpr int retiredPlayerRestMs = 400;
 
     // --- State ---------------------------------------------------------------------------------
     const EditorProjectSnapshot& project() const { return m_inputs.project; }
@@ -212,6 +216,8 @@ private:
     qint64 mediaDurationMsFor(const QUuid& clipId) const;
     void loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url);
     void runStepsAfterNewPlayer(std::weak_ptr<AppStatePlayer> player, EditorClip clip);
+    void retirePlayer(std::shared_ptr<AppStatePlayer> player);
+    void releaseRetiredPlayerAfterRest();
     // Records where a player made just now lands once its queued steps run; false when the
     // player already ran them.
     bool landNewPlayer(qint64 timelineMs, double sourceSeconds, bool play);
@@ -270,5 +276,9 @@ private:
     // Seeks asked of the player and not yet done: the follower waits for them, so a tick of the
     // time before a seek never counts as reaching the new clip's out point.
     int m_seeksInFlight = 0;
+    // The player of the file shown before, kept until the preview rests (see retirePlayer).
+    std::shared_ptr<AppStatePlayer> m_retiredPlayer;
+    QTimer* m_retiredPlayerTimer = nullptr; // a child, made with the first retired player
+    int m_retiredPlayerWaits = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -60,6 +60,7 @@ void EditorView::loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url)
     m_outPointObserver.reset();
     std::shared_ptr<AppStatePlayer> player =
         m_playerFactory ? m_playerFactory->makePlayer(url) : nullptr;
+    retirePlayer(std::move(m_previewPlayer));
     // The player of the next file to show starts meanwhile, off the main thread.
     if (m_playerFactory)
         m_playerFactory->prepareToMakePlayer();
@@ -80,6 +81,36 @@ void EditorView::loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url)
         this, [this, weak, clip] { runStepsAfterNewPlayer(weak, clip); }, Qt::QueuedConnection);
     m_pendingLanding = std::nullopt;
     m_stepsPendingFor = player.get();
+}
+
+void EditorView::retirePlayer(std::shared_ptr<AppStatePlayer> player)
+{
+    // A player's going blocks this thread while its decoder and picture output shut down (tens,
+    // under load hundreds of milliseconds): not while the next file's player starts or a drag goes
+    // on, but once the preview rests. One is kept at most; an older one goes now.
+    m_retiredPlayer = std::move(player);
+    if (!m_retiredPlayer)
+        return;
+    if (!m_retiredPlayerTimer) {
+        m_retiredPlayerTimer = new QTimer(this);
+        m_retiredPlayerTimer->setSingleShot(true);
+        m_retiredPlayerTimer->setInterval(retiredPlayerRestMs);
+        connect(m_retiredPlayerTimer, &QTimer::timeout, this,
+                &EditorView::releaseRetiredPlayerAfterRest);
+    }
+    m_retiredPlayerWaits = 0;
+    m_retiredPlayerTimer->start();
+}
+
+void EditorView::releaseRetiredPlayerAfterRest()
+{
+    // The new player's first picture comes first, unless it takes far too long.
+    constexpr int maxWaits = 10;
+    if (m_seeksInFlight > 0 && ++m_retiredPlayerWaits < maxWaits) {
+        m_retiredPlayerTimer->start();
+        return;
+    }
+    m_retiredPlayer.reset();
 }
 
 void EditorView::runStepsAfterNewPlayer(std::weak_ptr<AppStatePlayer> weak, EditorClip clip)
@@ -152,6 +183,8 @@ void EditorView::seekTimelineTo(qint64 timelineMs, bool dragging)
         return;
     const qint64 t = editorClampedMs(timelineMs);
     const bool wasPlaying = m_isPlaying;
+    if (m_retiredPlayer)
+        m_retiredPlayerTimer->start(); // not at rest yet
     for (const EditorClip& clip : clips) {
         if (clip.positionMs > t || t > clipEndMs(clip))
             continue;
@@ -236,6 +269,9 @@ void EditorView::pausePreview()
 
 void EditorView::teardownPreviewPlayer()
 {
+    m_retiredPlayer.reset();
+    if (m_retiredPlayerTimer)
+        m_retiredPlayerTimer->stop();
     m_playbackObserver.reset();
     m_endObserver.reset();
     m_outPointObserver.reset();

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include <QDateTime>
+#include <QTest>
 
 // The preview over scripted players: one player per file, timeline seeks, play and pause.
 
@@ -130,6 +131,48 @@ TEST_F(EditorPreview, OnePlayerPerFileAndTheOldObserverGoes)
     EXPECT_FALSE(editor->previewPlayer());
     EXPECT_FALSE(editor->currentMediaURL());
     EXPECT_EQ(editor->selectedEditorClip()->id, z.id);
+}
+
+TEST_F(EditorPreview, APlayerOfAnotherFileGoesOnceThePreviewRests)
+{
+    // Its going blocks the window, so not inside the change, nor while the user goes on or the
+    // new player still lands; and at most one waits.
+    const QList<Media> files{editorTestMedia(QStringLiteral("one.mp4")),
+                             editorTestMedia(QStringLiteral("two.mp4")),
+                             editorTestMedia(QStringLiteral("three.mp4"))};
+    QList<EditorClip> clips;
+    for (int i = 0; i < 3; ++i)
+        clips.append(editorTestClip(files[i], 1000 * i, 0, 1000));
+    makeEditor({editorTestTrack(clips)}, files);
+    const auto madeLast = [&] {
+        std::weak_ptr<FakeAppStatePlayer> made = factory.made.last();
+        factory.made.clear();
+        return made;
+    };
+    editor->selectClipForPreview(clips[0]);
+    settle();
+    const std::weak_ptr<FakeAppStatePlayer> one = madeLast();
+    editor->scrubDuringDrag(0.5);
+    const std::weak_ptr<FakeAppStatePlayer> two = madeLast();
+    EXPECT_FALSE(one.expired()) << "kept while the next file's player starts";
+    editor->scrubDuringDrag(0.9);
+    const std::weak_ptr<FakeAppStatePlayer> three = madeLast();
+    EXPECT_TRUE(one.expired()) << "one waits at most";
+    EXPECT_FALSE(two.expired());
+
+    three.lock()->completeSeeksAtOnce = false; // the new player has not landed yet
+    settle();
+    QTest::qWait(EditorView::retiredPlayerRestMs * 2);
+    EXPECT_FALSE(two.expired()) << "the new player's first picture comes first";
+    three.lock()->finishSeeks();
+    QTest::qWait(EditorView::retiredPlayerRestMs * 2);
+    EXPECT_TRUE(two.expired());
+
+    editor->seekTimeline(0);
+    settle();
+    EXPECT_FALSE(three.expired());
+    editor->teardownPreviewPlayer();
+    EXPECT_TRUE(three.expired()) << "the screen going takes it at once";
 }
 
 TEST_F(EditorPreview, AScrubIntoAnotherFileLandsThereAndKeepsThePlayState)

@@ -4,62 +4,68 @@
 
 #include <QMetaObject>
 
+#include <thread>
 #include <utility>
 
-FrameScrubber::FrameScrubber(const QString& path, QObject* parent) : QObject(parent), m_path(path)
+FrameScrubber::FrameScrubber(const QString& path, QObject* parent)
+    : QObject(parent), m_shared(std::make_shared<Shared>())
 {
+    m_shared->path = path;
+    m_shared->owner = this;
 }
 
 FrameScrubber::~FrameScrubber()
 {
     {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        // A delivery being posted finishes first; none is posted after this.
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->stopping = true;
+        m_shared->owner = nullptr;
     }
-    m_wake.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_shared->wake.notify_all();
 }
 
 void FrameScrubber::setMaxSize(QSize maxSize)
 {
-    const std::lock_guard lock(m_mutex);
-    m_maxSize = maxSize;
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->maxSize = maxSize;
 }
 
 void FrameScrubber::show(double seconds)
 {
     {
-        const std::lock_guard lock(m_mutex);
-        m_requestSeconds = seconds;
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->requestSeconds = seconds;
     }
-    if (!m_thread.joinable())
-        m_thread = std::thread([this] { run(); });
-    m_wake.notify_one();
+    if (!m_started) {
+        m_started = true;
+        std::thread([shared = m_shared] { run(shared); }).detach();
+    }
+    m_shared->wake.notify_one();
 }
 
 void FrameScrubber::releaseMemory()
 {
     {
-        const std::lock_guard lock(m_mutex);
-        m_releasing = true;
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->releasing = true;
     }
-    m_wake.notify_one();
+    m_shared->wake.notify_one();
 }
 
-std::optional<double> FrameScrubber::takeNewerRequest()
+std::optional<double> FrameScrubber::takeNewerRequest(Shared& shared)
 {
-    const std::lock_guard lock(m_mutex);
-    return std::exchange(m_requestSeconds, std::nullopt);
+    const std::lock_guard lock(shared.mutex);
+    return std::exchange(shared.requestSeconds, std::nullopt);
 }
 
-bool FrameScrubber::isStopping()
+bool FrameScrubber::isStopping(Shared& shared)
 {
-    const std::lock_guard lock(m_mutex);
-    return m_stopping;
+    const std::lock_guard lock(shared.mutex);
+    return shared.stopping;
 }
 
-void FrameScrubber::run()
+void FrameScrubber::run(const std::shared_ptr<Shared>& shared)
 {
     std::unique_ptr<FrameScrubberDecoder> decoder;
     bool openFailed = false;
@@ -68,57 +74,56 @@ void FrameScrubber::run()
         QSize maxSize;
         bool releasing = false;
         {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(
-                lock, [this] { return m_stopping || m_releasing || m_requestSeconds.has_value(); });
-            if (m_stopping)
+            std::unique_lock lock(shared->mutex);
+            shared->wake.wait(lock, [&] {
+                return shared->stopping || shared->releasing || shared->requestSeconds.has_value();
+            });
+            if (shared->stopping)
                 return;
-            seconds = std::exchange(m_requestSeconds, std::nullopt);
-            releasing = std::exchange(m_releasing, false);
-            maxSize = m_maxSize;
+            seconds = std::exchange(shared->requestSeconds, std::nullopt);
+            releasing = std::exchange(shared->releasing, false);
+            maxSize = shared->maxSize;
         }
         if (releasing && decoder)
             decoder->forgetKeptFrames();
         if (!seconds)
             continue;
         if (!decoder && !openFailed) {
-            decoder = FrameScrubberDecoder::open(m_path);
+            decoder = FrameScrubberDecoder::open(shared->path);
             openFailed = !decoder;
         }
         if (!decoder)
             continue; // the player reports what is wrong with the file
         decoder->setMaxSize(maxSize);
         FrameScrubberDecoder::Hooks hooks;
-        hooks.deliver = [this](ScrubFrame frame) { deliver(std::move(frame)); };
-        hooks.takeNewer = [this] { return takeNewerRequest(); };
-        hooks.stopping = [this] { return isStopping(); };
+        hooks.deliver = [&shared](ScrubFrame frame) { deliver(*shared, std::move(frame)); };
+        hooks.takeNewer = [&shared] { return takeNewerRequest(*shared); };
+        hooks.stopping = [&shared] { return isStopping(*shared); };
         decoder->serve(*seconds, hooks);
     }
 }
 
-void FrameScrubber::deliver(ScrubFrame frame)
+void FrameScrubber::deliver(Shared& shared, ScrubFrame frame)
 {
-    bool post = false;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_delivery = std::move(frame); // the latest frame replaces one not yet taken
-        post = !m_deliveryPosted;
-        m_deliveryPosted = true;
-    }
-    // A call by name carries nothing: the frame goes through m_delivery, under the mutex, so the
-    // hand-over is ordered for ThreadSanitizer too. The object outlives the thread.
-    if (post)
-        QMetaObject::invokeMethod(this, "handleDelivery", Qt::QueuedConnection);
+    const std::lock_guard lock(shared.mutex);
+    if (!shared.owner)
+        return;
+    shared.delivery = std::move(frame); // the latest frame replaces one not yet taken
+    // A call by name carries nothing: the frame goes through the shared delivery, under the
+    // mutex, so the hand-over is ordered for ThreadSanitizer too. Posted under the mutex, so the
+    // destructor cannot run meanwhile; Qt drops a posted call whose receiver has gone.
+    if (!std::exchange(shared.deliveryPosted, true))
+        QMetaObject::invokeMethod(shared.owner, "handleDelivery", Qt::QueuedConnection);
 }
 
 void FrameScrubber::handleDelivery()
 {
     std::optional<ScrubFrame> frame;
     {
-        const std::lock_guard lock(m_mutex);
-        frame = std::move(m_delivery);
-        m_delivery.reset();
-        m_deliveryPosted = false;
+        const std::lock_guard lock(m_shared->mutex);
+        frame = std::move(m_shared->delivery);
+        m_shared->delivery.reset();
+        m_shared->deliveryPosted = false;
     }
     if (frame)
         emit frameReady(*frame);

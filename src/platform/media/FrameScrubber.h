@@ -10,7 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 // Frames for a drag along a timeline, decoded off the main thread as fast as the pointer moves.
 // show(t) asks for the frame at t (FrameTiming.h); a newer request replaces one not yet begun.
@@ -21,7 +20,10 @@
 //
 // Threading: create, call and destroy on the main thread. Decoding runs on a thread of the
 // scrubber's own, started by the first show(); frameReady is emitted on the main thread, never
-// from inside show(). The destructor stops and joins the thread.
+// from inside show(). The destructor does not wait for that thread: it tells it to stop, and the
+// thread frees the decoder itself once its frame in progress is done (a player that goes while
+// the user drags on to another file must not hold the window up). Nothing is handed out after
+// the destructor.
 class FrameScrubber : public QObject {
     Q_OBJECT
 public:
@@ -38,22 +40,28 @@ signals:
     void frameReady(const ScrubFrame& frame);
 
 private:
+    // What the scrubber and its thread share; the thread holds it until it ends.
+    struct Shared {
+        QString path;
+        std::mutex mutex; // guards everything below
+        std::condition_variable wake;
+        std::optional<double> requestSeconds; // the latest time asked for, not yet begun
+        QSize maxSize{960, 540};
+        bool stopping = false;
+        bool releasing = false;
+        std::optional<ScrubFrame> delivery; // the latest frame, not yet taken by the main thread
+        bool deliveryPosted = false;
+        FrameScrubber* owner = nullptr; // null once the scrubber has gone
+    };
+
     // The decoding thread.
-    void run();
-    void deliver(ScrubFrame frame); // hands a frame to the main thread
-    std::optional<double> takeNewerRequest();
-    bool isStopping();
+    static void run(const std::shared_ptr<Shared>& shared);
+    static void deliver(Shared& shared, ScrubFrame frame); // hands a frame to the main thread
+    static std::optional<double> takeNewerRequest(Shared& shared);
+    static bool isStopping(Shared& shared);
     // The main thread.
     Q_INVOKABLE void handleDelivery();
 
-    const QString m_path;
-    std::mutex m_mutex; // guards everything below
-    std::condition_variable m_wake;
-    std::optional<double> m_requestSeconds; // the latest time asked for, not yet begun
-    QSize m_maxSize{960, 540};
-    bool m_stopping = false;
-    bool m_releasing = false;
-    std::optional<ScrubFrame> m_delivery; // the latest frame, not yet taken by the main thread
-    bool m_deliveryPosted = false;
-    std::thread m_thread; // last: started after, joined before everything above
+    std::shared_ptr<Shared> m_shared;
+    bool m_started = false;
 };

@@ -151,6 +151,22 @@ INSTANTIATE_TEST_SUITE_P(CameraShapes, FrameScrubberShapeTest,
                              return std::string(info.param.name);
                          });
 
+TEST(FrameScrubberTest, ScrubbersThatGoMidDecodeLeaveNothingBehind)
+{
+    // Each goes while its thread opens the file or decodes on, with a frame perhaps posted to it;
+    // what its thread still does afterwards touches nothing of it, and a scrubber made next shows
+    // its frames.
+    for (int i = 0; i < 8; ++i) {
+        auto scrubber = std::make_unique<FrameScrubber>(TestVideos::path(kVideo));
+        scrubber->show(3.9);
+        QTest::qWait(i);
+        scrubber.reset();
+        QCoreApplication::processEvents();
+    }
+    ScrubberProbe probe(TestVideos::path(kVideo));
+    EXPECT_EQ(probe.showAndWait(2.0).frame, 50);
+}
+
 TEST(FrameScrubberTest, AFileThatCannotBeReadShowsNothing)
 {
     FrameScrubber scrubber(QStringLiteral("/quillmere/absent.mp4"));
