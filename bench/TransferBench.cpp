@@ -243,14 +243,5 @@ BENCHMARK(BM_ParseJsonDocumentOnce)->Iterations(10)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    QCoreApplication application(argc, argv);
-    if (const int status = runBareReceiverIfAsked(); status >= 0)
-        return status;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return transferbench::runTransferBenchmarks<QCoreApplication>(argc, argv);
 }

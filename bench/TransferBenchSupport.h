@@ -241,4 +241,20 @@ inline void sendThroughBareTlsSocket(benchmark::State& state, const QByteArray& 
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// The benches' main: a temporary home, the application object (`App`), then either the bare
+// receiver this program was started as or the benchmarks.
+template <typename App> int runTransferBenchmarks(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    App application(argc, argv);
+    if (const int status = runBareReceiverIfAsked(); status >= 0)
+        return status;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace transferbench
