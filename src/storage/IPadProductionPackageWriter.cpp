@@ -203,6 +203,12 @@ struct PackageList {
     std::vector<std::pair<const ProductionItem*, qint64>> items;
 };
 
+// A clip linked to a mark that the package holds.
+bool isKeptClip(const ProductionItem& item, const QSet<QUuid>& markIds)
+{
+    return item.kind == ProductionItemKind::clip && item.markId && markIds.contains(*item.markId);
+}
+
 PackageList packageList(const ProductionList& list, const QSet<QUuid>& markIds)
 {
     // Sorted by reference: a large list's items are not copied to be put in order.
@@ -223,7 +229,7 @@ PackageList packageList(const ProductionList& list, const QSet<QUuid>& markIds)
         if (item->kind != ProductionItemKind::clip || !item->markId)
             continue;
         const qint64 position = number++;
-        if (markIds.contains(*item->markId))
+        if (isKeptClip(*item, markIds))
             kept.items.emplace_back(item, position);
     }
     return kept;
@@ -394,10 +400,8 @@ std::optional<PackageSource> packageSource(const ProductionSnapshot& production)
 
 bool keepsAClip(const ProductionList& list, const QSet<QUuid>& markIds)
 {
-    return std::any_of(list.items.cbegin(), list.items.cend(), [&](const ProductionItem& item) {
-        return item.kind == ProductionItemKind::clip && item.markId &&
-               markIds.contains(*item.markId);
-    });
+    return std::any_of(list.items.cbegin(), list.items.cend(),
+                       [&](const ProductionItem& item) { return isKeptClip(item, markIds); });
 }
 
 } // namespace
