@@ -95,8 +95,27 @@ void MediaPlayer::loadFile(const QString& path)
         return;
     }
     setMpvFlag("pause", true);
+    if (m_renderHost && m_renderHost->drawsInSoftware()) {
+        // The file's rotation goes into the filters before mpv opens it, so that its first
+        // picture and its display size are upright.
+        const quint64 load = m_loadReplyId;
+        readFrameTiming([this, load](const MediaAsset& asset) {
+            applyRotationFilter(asset.isValid() ? asset.rotationDegrees() : 0);
+            sendCommand({QStringLiteral("loadfile"), m_filePath, QStringLiteral("replace")}, load);
+        });
+        return;
+    }
     sendCommand({QStringLiteral("loadfile"), m_filePath, QStringLiteral("replace")}, m_loadReplyId);
     readFrameTiming();
+}
+
+void MediaPlayer::applyRotationFilter(int clockwiseDegrees)
+{
+    const char* filters = clockwiseDegrees == 90    ? "lavfi=[transpose=clock]"
+                          : clockwiseDegrees == 180 ? "lavfi=[hflip,vflip]"
+                          : clockwiseDegrees == 270 ? "lavfi=[transpose=cclock]"
+                                                    : "";
+    mpv_set_property_string(m_mpv.get(), "vf", filters);
 }
 
 namespace {
@@ -115,17 +134,19 @@ double closestFrameRate(const MediaAsset& asset)
 
 } // namespace
 
-void MediaPlayer::readFrameTiming()
+void MediaPlayer::readFrameTiming(std::function<void(const MediaAsset&)> then)
 {
     // Read off the main thread while mpv opens the file; the item is ready once both are done,
     // so that no exact seek aims by the average of a variable-rate file.
     const quint64 serial = ++m_frameTimingSerial;
     m_frameTimingPending = true;
-    MediaAsset::loadAsync(m_filePath, this, [this, serial](const MediaAsset& asset) {
+    MediaAsset::loadAsync(m_filePath, this, [this, serial, then](const MediaAsset& asset) {
         if (serial != m_frameTimingSerial)
             return; // another item since
         m_frameTimingPending = false;
         m_closestFrameRate = asset.isValid() ? closestFrameRate(asset) : 0.0;
+        if (then)
+            then(asset);
         if (std::exchange(m_readyWaitsForFrameTiming, false) &&
             m_status == MediaPlayerStatus::unknown && m_fileLoaded)
             becomeReady();

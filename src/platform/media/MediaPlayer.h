@@ -56,6 +56,7 @@
 #include <memory>
 #include <optional>
 
+class MediaAsset;
 class FrameScrubber;
 class MpvRenderHost;
 struct ScrubFrame;
@@ -174,7 +175,9 @@ private:
     // MediaPlayer.cpp: item and rate.
     void observeProperties();
     void becomeReady();
-    void readFrameTiming();
+    // `then` runs with what was read, before the item can become ready.
+    void readFrameTiming(std::function<void(const MediaAsset&)> then = {});
+    void applyRotationFilter(int clockwiseDegrees);
     void readItemProperties();
     void fail(const QString& errorText);
     void resetItemState();

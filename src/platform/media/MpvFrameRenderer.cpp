@@ -126,8 +126,14 @@ public:
             qWarning("mpv software render context failed: %s", mpv_error_string(result));
             return {};
         }
+        // mpv's software renderer cannot turn a picture (mpv 0.35 aborts on a quarter-turned
+        // file): mpv leaves the rotation tag alone and the player turns such a file in its
+        // filters instead (MediaPlayer::applyRotationFilter).
+        mpv_set_property_string(core, "video-rotate", "no");
         return std::unique_ptr<MpvFrameRenderer>(new SoftwareFrameRenderer(renderContext));
     }
+
+    bool drawsInSoftware() const override { return true; }
 
 protected:
     QImage render(QSize size) override

@@ -30,6 +30,8 @@ struct MpvRenderedFrame {
 class MpvFrameRenderer {
 public:
     virtual ~MpvFrameRenderer() = default;
+    // Whether this is mpv's software renderer, which leaves a file's rotation to the player.
+    virtual bool drawsInSoftware() const { return false; }
 
     // Starts the render thread; `rendered` runs there after each render.
     void start(std::function<void()> rendered)

@@ -222,3 +222,8 @@ void MpvRenderHost::setVideoSize(QSize displaySize)
     m_videoSize = displaySize;
     updateRenderSizes();
 }
+
+bool MpvRenderHost::drawsInSoftware() const
+{
+    return m_renderer->drawsInSoftware();
+}

@@ -71,6 +71,9 @@ public:
     void showStill(const QImage& image);
     void releaseStill();
     bool showsStill() const { return !m_still.isNull(); }
+    // Whether the host draws with mpv's software renderer, which does not turn pictures: the
+    // player then turns a quarter-turned file in mpv's filters.
+    bool drawsInSoftware() const;
 
     // The surfaces showing the host, with their sizes in device pixels.
     void setViewSize(const QObject* view, QSize devicePixels);

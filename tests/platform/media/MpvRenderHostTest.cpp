@@ -6,6 +6,7 @@
 #include "platform/media/MpvRenderHost.h"
 #include "platform/media/PlayerSurface.h"
 
+#include "support/CameraShapeVideos.h"
 #include "support/RealDisplay.h"
 #include "support/TestVideos.h"
 
@@ -185,3 +186,55 @@ TEST(MpvRenderHostDisplay, FramesThatComeWhileTheMainThreadIsHeldUpAreAllPainted
             return texts;
         }()).join(u' ').toStdString();
 }
+
+// The picture a surface shows of a video in a camera's shape (a quarter turn, odd stored widths,
+// a transport stream starting near 1.4 s, a variable rate) stands upright at its proportions and
+// is the frame the player seeked to.
+class MpvRenderHostCameraShapes : public ::testing::TestWithParam<CameraShape> {};
+
+TEST_P(MpvRenderHostCameraShapes, TheSurfacesPictureIsTheSeekedFrameUpright)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    ASSERT_TRUE(MpvRenderHost::openGLAvailable());
+    const CameraShape& shape = GetParam();
+    const QString path = shape.path();
+    ASSERT_FALSE(path.isEmpty());
+    MediaPlayer player(MpvCoreSettings{true, false});
+    player.loadFile(path);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return player.status() == MediaPlayerStatus::readyToPlay; }, 10000));
+    PlayerSurface surface;
+    surface.resize(640, 640);
+    surface.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+    surface.setPlayer(&player);
+    MpvRenderHost* host = player.renderHost();
+    ASSERT_NE(host, nullptr);
+    const auto shownFrame = [&] {
+        const QImage picture = host->frameImage();
+        if (picture.isNull())
+            return -1;
+        const QImage upright = picture.scaled(shape.upright, Qt::IgnoreAspectRatio,
+                                              Qt::SmoothTransformation);
+        return shape.frameNumberOfUpright(upright);
+    };
+    for (const int frame : {13, 26}) {
+        SCOPED_TRACE(frame);
+        bool done = false;
+        player.seek(shape.frameSeconds(frame) + 0.001, 0, 0, [&](bool) { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownFrame() == frame; }, 5000))
+            << "shown " << shownFrame();
+        const QSize size = host->frameSize();
+        ASSERT_FALSE(size.isEmpty());
+        EXPECT_NEAR(double(size.width()) / size.height(),
+                    double(shape.upright.width()) / shape.upright.height(), 0.02)
+            << size.width() << " x " << size.height();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraShapes, MpvRenderHostCameraShapes,
+                         ::testing::ValuesIn(CameraShapeVideos::shapes()),
+                         [](const ::testing::TestParamInfo<CameraShape>& info) {
+                             return std::string(info.param.name);
+                         });
