@@ -190,9 +190,9 @@ TEST(MpvRenderHostDisplay, FramesThatComeWhileTheMainThreadIsHeldUpAreAllPainted
 // The picture a surface shows of a video in a camera's shape (a quarter turn, odd stored widths,
 // a transport stream starting near 1.4 s, a variable rate) stands upright at its proportions and
 // is the frame the player seeked to.
-class MpvRenderHostCameraShapes : public ::testing::TestWithParam<CameraShape> {};
+class MpvRenderHostCameraShapesDisplay : public ::testing::TestWithParam<CameraShape> {};
 
-TEST_P(MpvRenderHostCameraShapes, TheSurfacesPictureIsTheSeekedFrameUpright)
+TEST_P(MpvRenderHostCameraShapesDisplay, TheSurfacesPictureIsTheSeekedFrameUpright)
 {
     QM_REQUIRE_REAL_DISPLAY();
     ASSERT_TRUE(MpvRenderHost::openGLAvailable());
@@ -233,7 +233,7 @@ TEST_P(MpvRenderHostCameraShapes, TheSurfacesPictureIsTheSeekedFrameUpright)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CameraShapes, MpvRenderHostCameraShapes,
+INSTANTIATE_TEST_SUITE_P(CameraShapes, MpvRenderHostCameraShapesDisplay,
                          ::testing::ValuesIn(CameraShapeVideos::shapes()),
                          [](const ::testing::TestParamInfo<CameraShape>& info) {
                              return std::string(info.param.name);
