@@ -21,9 +21,11 @@
 #include <QSocketNotifier>
 #include <QSslSocket>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -229,21 +231,21 @@ int main(int argc, char** argv)
                      });
     QObject::connect(&session, &PeerSession::resourceReceived, &app,
                      [&app](const QString& name, const QString& path, const PeerId&) {
-                         // Reported once the acknowledgement queued before has left, so that
-                         // reading the file back never holds up the sender, as it would not on a
+                         // Read back on a thread of its own, from the file as it was received
+                         // (opened here, before a later resource of that name replaces it), so
+                         // that the check never holds up the next transfer, as it would not on a
                          // tablet.
-                         QMetaObject::invokeMethod(
-                             &app,
-                             [name, path] {
-                                 QFile file(path);
-                                 file.open(QIODevice::ReadOnly);
-                                 const QByteArray bytes = file.readAll();
-                                 say(QStringLiteral("resource %1 %2 %3")
-                                         .arg(name)
-                                         .arg(bytes.size())
-                                         .arg(digest(bytes)));
-                             },
-                             Qt::QueuedConnection);
+                         auto file = std::make_shared<QFile>(path);
+                         file->open(QIODevice::ReadOnly);
+                         QThreadPool::globalInstance()->start([&app, name, file] {
+                             const QByteArray bytes = file->readAll();
+                             const QString line = QStringLiteral("resource %1 %2 %3")
+                                                      .arg(name)
+                                                      .arg(bytes.size())
+                                                      .arg(digest(bytes));
+                             QMetaObject::invokeMethod(
+                                 &app, [line] { say(line); }, Qt::QueuedConnection);
+                         });
                      });
     Script* running = nullptr;
     QObject::connect(&session, &PeerSession::peerStateChanged, &app,
