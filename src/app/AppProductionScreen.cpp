@@ -69,6 +69,18 @@ ModalSheet* AppProductionScreenPresenters::makeSendToiPadSheet(std::function<voi
         m_wifi, store.wiFiSendableProductionLists(),
         [&store](const QList<QUuid>& ids) { return store.productionSnapshotForWiFiSend(ids); },
         parent);
+    // The sheet prepares the send ahead of the press; any change of what the production's
+    // package is built from makes that preparation stale.
+    for (auto changed :
+         {&AppState::marksChanged, &AppState::categoriesChanged, &AppState::descriptorsChanged,
+          &AppState::mediaItemsChanged, &AppState::productionListsChanged,
+          &AppState::productionListsRevisionChanged, &AppState::activeProductionListIdChanged,
+          &AppState::activeProductionMediaIdChanged, &AppState::activeProductionCustomNameChanged,
+          &AppState::productionMediaIdToFilenameChanged,
+          &AppState::productionMediaResolvedPathsChanged,
+          &AppState::productionVideoResolutionRevisionChanged,
+          &AppState::productionProjectionSessionChanged})
+        QObject::connect(&store, changed, sheet, &WiFiSendToiPadSheet::productionChanged);
     QObject::connect(sheet, &QDialog::finished, sheet, [onClose = std::move(onClose)] {
         if (onClose)
             onClose();
