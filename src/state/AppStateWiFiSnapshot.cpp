@@ -1,6 +1,9 @@
 #include "state/AppState.h"
 
 #include "state/AppStateStorage.h"
+#include "state/WiFiSendSnapshot.h"
+
+#include "model/JsonCoding.h"
 
 #include <algorithm>
 
@@ -118,5 +121,91 @@ AppState::productionSnapshotForWiFiSend(const std::optional<QList<QUuid>>& listI
         addMissing(names, *source->mediaIdToVideoFilename);
     snapshot.mediaIdToVideoFilename = nonEmpty(names);
     snapshot.mediaIdToResolvedVideoPath = nonEmpty(resolvedVideoPathsForSave(source));
+    return snapshot;
+}
+
+std::optional<ProductionSnapshot> wiFiSnapshotOfLists(const ProductionSnapshot& all,
+                                                      const QList<QUuid>& listIds)
+{
+    QList<ProductionList> chosen;
+    for (const QUuid& listId : listIds) {
+        const auto list = std::find_if(
+            all.manualLists.cbegin(), all.manualLists.cend(),
+            [&](const ProductionList& candidate) { return candidate.id == listId; });
+        if (list != all.manualLists.cend())
+            chosen.append(*list);
+    }
+    if (chosen.isEmpty())
+        return std::nullopt;
+
+    // The marks in the order the store gathers them: by a set of the chosen lists' mark ids.
+    QSet<QUuid> markIds;
+    for (const ProductionList& list : chosen) {
+        for (const ProductionItem& item : list.items)
+            markIds.insert(*item.markId);
+    }
+    const auto& embedded = all.embeddedAnalysisSnapshot;
+    const QList<Mark>& allMarks = embedded ? embedded->marks : all.marks;
+    QHash<QUuid, const Mark*> marksById;
+    marksById.reserve(allMarks.size());
+    for (const Mark& mark : allMarks)
+        marksById.insert(mark.id, &mark);
+    MarkList marks;
+    marks.reserve(markIds.size());
+    for (const QUuid& markId : std::as_const(markIds)) {
+        if (const Mark* mark = marksById.value(markId, nullptr))
+            marks.append(*mark);
+    }
+    if (marks.isEmpty())
+        return std::nullopt;
+
+    QSet<QUuid> categoryIds;
+    QSet<QUuid> descriptorIds;
+    QSet<QUuid> mediaIds;
+    for (const Mark& mark : marks) {
+        categoryIds.insert(mark.categoryId);
+        for (const QUuid& descriptorId : mark.descriptorIds)
+            descriptorIds.insert(descriptorId);
+        mediaIds.insert(mark.mediaId);
+    }
+    CategoryList categories;
+    for (const Category& category : embedded ? embedded->categories : all.categories) {
+        if (categoryIds.contains(category.id))
+            categories.append(category);
+    }
+    DescriptorList descriptors;
+    for (const Descriptor& descriptor : embedded ? embedded->descriptors : all.descriptors) {
+        if (descriptorIds.contains(descriptor.id))
+            descriptors.append(descriptor);
+    }
+
+    ProductionSnapshot snapshot = all;
+    snapshot.manualLists = chosen;
+    const bool activeChosen =
+        std::any_of(chosen.cbegin(), chosen.cend(),
+                    [&](const ProductionList& list) { return list.id == all.activeListId; });
+    snapshot.activeListId = activeChosen ? all.activeListId : chosen.first().id;
+    if (all.mediaId) {
+        snapshot.embeddedAnalysisSnapshot =
+            EmbeddedAnalysisSnapshot{marks, categories, descriptors};
+        // The store names the videos of the chosen marks and the production's own.
+        mediaIds.insert(*all.mediaId);
+        MediaIdTextMap names;
+        if (all.mediaIdToVideoFilename) {
+            for (const QUuid& mediaId : std::as_const(mediaIds)) {
+                const QString key = uuidText(mediaId);
+                if (const auto name = all.mediaIdToVideoFilename->constFind(key);
+                    name != all.mediaIdToVideoFilename->cend())
+                    names.insert(key, *name);
+            }
+        }
+        snapshot.mediaIdToVideoFilename = nonEmpty(names);
+        return snapshot;
+    }
+    // An independent production keeps every name it knows: its file's and its own entries hold
+    // videos whatever lists are chosen.
+    snapshot.marks = marks;
+    snapshot.categories = categories;
+    snapshot.descriptors = descriptors;
     return snapshot;
 }
