@@ -98,7 +98,7 @@ ModalSheet* AppProductionScreenPresenters::makeSendToiPadSheet(std::function<voi
           &AppState::productionVideoResolutionRevisionChanged,
           &AppState::productionProjectionSessionChanged})
         QObject::connect(&store, changed, sheet, [sheet, gathered] {
-            gathered->current = false;
+            //MUT gathered->current = false;
             sheet->productionChanged();
         });
     QObject::connect(sheet, &QDialog::finished, sheet, [onClose = std::move(onClose)] {
