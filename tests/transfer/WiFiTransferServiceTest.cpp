@@ -751,12 +751,20 @@ TEST_F(WiFiTransferSendTest, AListWhoseMarksAreGoneIsCountedOutBeforeTheSend)
     EXPECT_FALSE(WiFiSendToiPadSheet::isFailureStatus(QStringLiteral("Listas enviadas a X.")));
 }
 
+namespace {
+// Lists of two clips each, the first clip large enough that a preparation is still running when
+// the choice changes.
+ProductionSnapshot slowToPrepare(int lists)
+{
+    ProductionSnapshot production = sendableProduction(lists, 2);
+    production.manualLists[0].items[0].clipDescription = QString(4 * 1024 * 1024, u'x');
+    return production;
+}
+} // namespace
+
 TEST_F(WiFiTransferSendTest, TheSheetSendsThePackagePreparedForTheNewestChoice)
 {
-    ProductionSnapshot production = sendableProduction(3, 2);
-    // Large enough that a preparation is still running when the choice changes.
-    production.manualLists[0].items[0].clipDescription = QString(4 * 1024 * 1024, u'x');
-    SheetLists lists(production);
+    SheetLists lists(slowToPrepare(3));
     WiFiSendToiPadSheet sheet(&service(), lists.offered, lists.builder());
     sheet.show();
     auto tablet = advertisingTablet({});
@@ -806,9 +814,7 @@ TEST_F(WiFiTransferSendTest, TheSheetSendsThePackagePreparedForTheNewestChoice)
 
 TEST_F(WiFiTransferSendTest, APreparedFileGoesWithAChangedChoiceAClosedSheetAndTheService)
 {
-    ProductionSnapshot production = sendableProduction(2, 2);
-    production.manualLists[0].items[0].clipDescription = QString(4 * 1024 * 1024, u'x');
-    SheetLists lists(production);
+    SheetLists lists(slowToPrepare(2));
     {
         WiFiSendToiPadSheet sheet(&service(), lists.offered, lists.builder());
         sheet.show();
