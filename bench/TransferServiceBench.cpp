@@ -10,7 +10,9 @@
 //  - an analysis offer answered with 500 analyses in the store: with no conflict, until the
 //    tablet has offerAccepted; with one by video name, until the conflict prompt is published.
 // "stall_ms" is the longest the main loop went without running a 1 ms timer during the work,
-// "busy_ms" the most processor time the main thread spent in one such gap.
+// "busy_ms" the most processor time the main thread spent in one such gap; a send's
+// "resource_ms" is its part from "Enviando listas" on (the file on the wire until the tablet's
+// answer).
 
 #include "TransferBenchSupport.h"
 
