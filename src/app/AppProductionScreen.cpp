@@ -78,8 +78,9 @@ ModalSheet* AppProductionScreenPresenters::makeSendToiPadSheet(std::function<voi
         m_wifi, store.wiFiSendableProductionLists(),
         [&store, gathered](const QList<QUuid>& ids) -> std::optional<ProductionSnapshot> {
             if (!gathered->current) {
-                gathered->all = store.productionSnapshotForWiFiSend(std::nullopt);
+                // Current before the store is read: a change signalled meanwhile stays seen.
                 gathered->current = true;
+                gathered->all = store.productionSnapshotForWiFiSend(std::nullopt);
             }
             if (!gathered->all)
                 return std::nullopt;
@@ -98,7 +99,7 @@ ModalSheet* AppProductionScreenPresenters::makeSendToiPadSheet(std::function<voi
           &AppState::productionVideoResolutionRevisionChanged,
           &AppState::productionProjectionSessionChanged})
         QObject::connect(&store, changed, sheet, [sheet, gathered] {
-            //MUT gathered->current = false;
+            gathered->current = false;
             sheet->productionChanged();
         });
     QObject::connect(sheet, &QDialog::finished, sheet, [onClose = std::move(onClose)] {

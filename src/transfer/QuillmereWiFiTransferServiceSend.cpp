@@ -76,14 +76,16 @@ public:
                                           QStringLiteral(".json"))
                      : QString();
         // The worker keeps the folder until it is done with it, so a preparation dropped while
-        // it writes still leaves nothing behind.
+        // it writes still leaves nothing behind; it lets go before answering, so that the send's
+        // end removes the folder there and then.
         runOnWorker<Prepared>(
             m_service->m_workers, this,
             [snapshot = m_snapshot, path = m_file, folderError, folder = m_folder,
-             dropped = m_dropped] {
-                if (dropped->load())
-                    return Prepared{};
-                return write(snapshot, path, folderError, *dropped);
+             dropped = m_dropped]() mutable {
+                Prepared prepared =
+                    dropped->load() ? Prepared{} : write(snapshot, path, folderError, *dropped);
+                folder.reset();
+                return prepared;
             },
             [this](Prepared prepared) {
                 m_prepared = std::move(prepared);
