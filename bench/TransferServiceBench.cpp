@@ -2,17 +2,27 @@
 // folder, the service wired as the application wires it (its video name reader, its adapter and
 // its banner) and the tablet simulator as another process on 127.0.0.1:
 //  - a 16 MiB analysis sent by the tablet, from its send until the banner is on screen;
-//  - a production whose package is 16 MiB sent to the tablet, from the press until "Listas
-//    enviadas a …", against the same bytes through a bare TLS socket in the same run, and the
-//    steps of the send that no socket does: building the package and the sheet's list count;
+//  - a production whose package is 16 MiB sent to the tablet from the sheet of the store's open
+//    production, which prepared the package while it was open, from the press until "Listas
+//    enviadas a …"; the same send with the package built after the press; the same bytes
+//    through a bare TLS socket in the same run; and the steps of the send that no socket does:
+//    building the package, the sheet's list count and the store's snapshot of the lists;
 //  - an analysis offer answered with 500 analyses in the store: with no conflict, until the
 //    tablet has offerAccepted; with one by video name, until the conflict prompt is published.
 // "stall_ms" is the longest the main loop went without running a 1 ms timer during the work,
-// "busy_ms" the most processor time the main thread spent in one such gap.
+// "busy_ms" the most processor time the main thread spent in one such gap; a send's
+// "resource_ms" is its part from "Enviando listas" on (the file on the wire until the tablet's
+// answer).
 
 #include "TransferBenchSupport.h"
 
 #include "app/AppProductionScreen.h"
+#include "state/AppState.h"
+#include "state/PersistenceAppStateStorage.h"
+#include "storage/AnalysisDiskSaveQueue.h"
+#include "storage/ProductionDiskSaveQueue.h"
+#include "transfer/WiFiSendToiPadSheet.h"
+#include "ui/FileChooser.h"
 #include "app/OutsideFileImporters.h"
 #include "app/ServiceWiFiTransfer.h"
 #include "platform/NotificationCenter.h"
@@ -25,9 +35,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 using namespace transferbench;
 using Protocol = OrvendaleTransferProtocol;
@@ -176,8 +188,8 @@ BENCHMARK(BM_AnalysisFromTabletReachesTheBanner)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// A production of one video whose package for the tablet is just under 16 MiB: two lists over
-// the analysis's marks.
+// A production of one video whose package for the tablet is just under 16 MiB (room left for
+// what the store adds: video names, paths): two lists over the analysis's marks.
 struct LargeProduction {
     ProductionSnapshot snapshot;
     QByteArray package;
@@ -188,9 +200,10 @@ struct LargeProduction {
         for (;;) {
             build(marks);
             package = *PersistenceManager::buildIPadProductionPackage(snapshot);
-            if (package.size() > kMaximumBytes - 64 * 1024 && package.size() <= kMaximumBytes)
+            if (package.size() > kMaximumBytes - 320 * 1024 &&
+                package.size() <= kMaximumBytes - 256 * 1024)
                 return;
-            marks = int(double(marks) * double(kMaximumBytes - 32 * 1024) / double(package.size()));
+            marks = int(double(marks) * double(kMaximumBytes - 288 * 1024) / double(package.size()));
         }
     }
 
@@ -235,61 +248,208 @@ const LargeProduction& largeProduction()
     return production;
 }
 
+// The large production open in the store, as loaded from its analysis and production file,
+// and the production screen's sheet over it, made as the application makes it.
+struct OpenProduction {
+    ServiceRig& rig;
+    AnalysisDiskSaveQueue analysisQueue{rig.store};
+    ProductionDiskSaveQueue productionQueue{rig.store};
+    PersistenceAppStateStorage storage{rig.store, analysisQueue, productionQueue};
+    std::unique_ptr<AppState> state;
+    DialogFileChooser chooser{[] { return nullptr; }};
+    std::unique_ptr<AppProductionScreenPresenters> presenters;
+    QList<QUuid> listIds;
+
+    explicit OpenProduction(ServiceRig& serviceRig) : rig(serviceRig)
+    {
+        const LargeProduction& large = largeProduction();
+        AnalysisSnapshot analysis;
+        analysis.media.id = *large.snapshot.mediaId;
+        analysis.id = analysis.media.id;
+        analysis.media.videoFilename = QStringLiteral("Final de liga.mp4");
+        analysis.media.durationMs = 3'600'000;
+        analysis.categories = large.snapshot.categories;
+        analysis.marks = large.snapshot.marks;
+        rig.store.saveAnalysis(analysis, std::nullopt);
+        ProductionSnapshot production;
+        production.mediaId = analysis.media.id;
+        production.manualLists = large.snapshot.manualLists;
+        production.embeddedAnalysisSnapshot =
+            EmbeddedAnalysisSnapshot{analysis.marks, analysis.categories, {}};
+        rig.store.writeProductionFile(production, rig.store.productionFolder() +
+                                                      QStringLiteral("/Final de liga.pr"));
+        for (const ProductionList& list : production.manualLists)
+            listIds.append(list.id);
+
+        AppStateServices services;
+        services.storage = &storage;
+        services.userDefaults = &rig.defaults;
+        services.notifications = &rig.notifications;
+        state = std::make_unique<AppState>(services);
+        state->ensureAnalysisInStore(analysis.media.id);
+        state->loadProduction(analysis.media.id, false);
+        storage.waitForPendingWrites();
+        QCoreApplication::processEvents();
+        presenters = std::make_unique<AppProductionScreenPresenters>(
+            *state, rig.store, rig.defaults, chooser, [] { return nullptr; }, nullptr);
+        presenters->setWiFiTransferService(rig.service.get());
+    }
+
+    // What the store hands the sheet for the lists, on the main thread.
+    std::optional<ProductionSnapshot> snapshot() { return state->productionSnapshotForWiFiSend(listIds); }
+};
+
+// The service browsing, the tablet advertising on 127.0.0.1 and found.
+struct AdvertisedTablet {
+    Receiver process;
+    PeerId peer;
+
+    explicit AdvertisedTablet(ServiceRig& rig)
+        : process(QStringLiteral(QM_TABLET_SIMULATOR),
+                  {QStringLiteral("--advertise"), QStringLiteral("--resource-folder"),
+                   rig.folder.path(), QStringLiteral("--key"),
+                   rig.folder.filePath(QStringLiteral("tablet.pem")),
+                   QStringLiteral("--timeout-ms"), QString::number(3600 * 1000)})
+    {
+        const QString fingerprint = process.line(QStringLiteral("fingerprint "));
+        const quint16 port = quint16(process.line(QStringLiteral("port ")).toUInt());
+        rig.service->startBrowsing();
+        rig.discovery.addService({kTabletName,
+                                  QStringLiteral("127.0.0.1"),
+                                  port,
+                                  {{QStringLiteral("role"), "ipad"},
+                                   {QStringLiteral("name"), kTabletName.toUtf8()},
+                                   {QStringLiteral("fp"), fingerprint.toLatin1()},
+                                   {QStringLiteral("v"), "1"}}});
+        waitFor([&] { return !rig.service->discoverediPadPeers().isEmpty(); });
+        peer = rig.service->discoverediPadPeers().value(0);
+    }
+};
+
+const QString& sentStatus()
+{
+    static const QString sent = QStringLiteral("Listas enviadas a ") + kTabletName + u'.';
+    return sent;
+}
+
+// Runs `press` and answers the time from it until the service published "Listas enviadas a …"
+// (the sheet shows it on that signal), or nothing when the send ended otherwise. `resourceNs`
+// adds the part of it from "Enviando listas" on: the file on the wire until the tablet's answer.
+std::optional<qint64> timeToSent(QuillmereWiFiTransferService& service,
+                                 const std::function<void()>& press, qint64* resourceNs = nullptr)
+{
+    QElapsedTimer clock;
+    std::optional<qint64> sentAt;
+    std::optional<qint64> resourceAt;
+    const auto connection = QObject::connect(
+        &service, &QuillmereWiFiTransferService::lastTransferStatusChanged, [&] {
+            const QString status = service.lastTransferStatus().value_or(QString());
+            if (status.startsWith(u"Enviando listas") && !resourceAt)
+                resourceAt = clock.nsecsElapsed();
+            if (status == sentStatus() && !sentAt)
+                sentAt = clock.nsecsElapsed();
+        });
+    clock.start();
+    press();
+    const bool ended = waitFor([&] { return !service.isSendingToiPad(); });
+    QObject::disconnect(connection);
+    if (resourceNs && sentAt && resourceAt)
+        *resourceNs += *sentAt - *resourceAt;
+    return ended ? sentAt : std::nullopt;
+}
+
+// The user's send from the sheet of the open production: the sheet prepared the package while
+// the user chose (not timed: it ran while the sheet was open), then the press of the tablet's
+// row until "Listas enviadas a …". The first send connects; later sends find the tablet
+// connected.
 void BM_ProductionToTabletThroughService(benchmark::State& state)
 {
-    const LargeProduction& production = largeProduction();
     ServiceRig rig;
-    Receiver tablet(QStringLiteral(QM_TABLET_SIMULATOR),
-                    {QStringLiteral("--advertise"), QStringLiteral("--resource-folder"),
-                     rig.folder.path(), QStringLiteral("--key"),
-                     rig.folder.filePath(QStringLiteral("tablet.pem")),
-                     QStringLiteral("--timeout-ms"), QString::number(3600 * 1000)});
-    const QString fingerprint = tablet.line(QStringLiteral("fingerprint "));
-    const quint16 port = quint16(tablet.line(QStringLiteral("port ")).toUInt());
-    rig.service->startBrowsing();
-    rig.discovery.addService({kTabletName,
-                              QStringLiteral("127.0.0.1"),
-                              port,
-                              {{QStringLiteral("role"), "ipad"},
-                               {QStringLiteral("name"), kTabletName.toUtf8()},
-                               {QStringLiteral("fp"), fingerprint.toLatin1()},
-                               {QStringLiteral("v"), "1"}}});
-    waitFor([&] { return !rig.service->discoverediPadPeers().isEmpty(); });
-    const PeerId peer = rig.service->discoverediPadPeers().value(0);
-    const QString sent = QStringLiteral("Listas enviadas a ") + kTabletName + u'.';
-    const auto send = [&] {
-        rig.service->sendProduction(production.snapshot, peer);
-        return waitFor([&] { return !rig.service->isSendingToiPad(); }) &&
-               rig.service->lastTransferStatus() == sent;
+    OpenProduction open(rig);
+    AdvertisedTablet tablet(rig);
+    std::unique_ptr<ModalSheet> modal(open.presenters->makeSendToiPadSheet({}, nullptr));
+    auto* sheet = qobject_cast<WiFiSendToiPadSheet*>(modal.get());
+    sheet->show();
+    qint64 resourceNs = 0;
+    // The press once the sheet's preparation is over, until the final status.
+    const auto send = [&](StallRecord* stalls) -> std::optional<qint64> {
+        QPushButton* row = sheet->tabletRow(kTabletName);
+        if (!waitFor([&] { return sheet->isSendPrepared(); }) || !row)
+            return std::nullopt;
+        StallProbe probe;
+        const std::optional<qint64> elapsed =
+            timeToSent(*rig.service, [&] { row->click(); }, stalls ? &resourceNs : nullptr);
+        if (elapsed && stalls)
+            stalls->add(probe);
+        return elapsed;
     };
-    // The first send connects; the user's later sends find the tablet connected.
-    if (!send()) {
-        state.SkipWithError(qPrintable(rig.service->lastTransferStatus().value_or(QString())));
+    if (!send(nullptr)) {
+        state.SkipWithError(qPrintable(rig.service->lastTransferStatus().value_or(
+            QStringLiteral("The sheet prepared nothing."))));
         return;
     }
     StallRecord stalls;
     for (auto _ : state) {
-        StallProbe probe;
-        QElapsedTimer clock;
-        clock.start();
-        if (!send()) {
+        const std::optional<qint64> elapsed = send(&stalls);
+        if (!elapsed) {
             state.SkipWithError(qPrintable(rig.service->lastTransferStatus().value_or(QString())));
             return;
         }
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        stalls.add(probe);
+        state.SetIterationTime(double(*elapsed) / 1e9);
     }
     stalls.report(state);
-    state.SetBytesProcessed(state.iterations() * production.package.size());
+    state.counters["resource_ms"] = double(resourceNs) / 1e6 / double(state.iterations());
+    state.SetBytesProcessed(state.iterations() * largeProduction().package.size());
+    modal->close();
 }
 BENCHMARK(BM_ProductionToTabletThroughService)
     ->Iterations(kIterations)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
+// The same send with nothing prepared, from a snapshot at hand: the package built and its file
+// written after the press, as a send without the sheet's preparation goes.
+void BM_ProductionToTabletBuiltAtThePress(benchmark::State& state)
+{
+    const LargeProduction& production = largeProduction();
+    ServiceRig rig;
+    AdvertisedTablet tablet(rig);
+    qint64 resourceNs = 0;
+    bool timed = false;
+    const auto send = [&] {
+        return timeToSent(
+            *rig.service, [&] { rig.service->sendProduction(production.snapshot, tablet.peer); },
+            timed ? &resourceNs : nullptr);
+    };
+    if (!send()) {
+        state.SkipWithError(qPrintable(rig.service->lastTransferStatus().value_or(QString())));
+        return;
+    }
+    StallRecord stalls;
+    timed = true;
+    for (auto _ : state) {
+        StallProbe probe;
+        const std::optional<qint64> elapsed = send();
+        if (!elapsed) {
+            state.SkipWithError(qPrintable(rig.service->lastTransferStatus().value_or(QString())));
+            return;
+        }
+        state.SetIterationTime(double(*elapsed) / 1e9);
+        stalls.add(probe);
+    }
+    stalls.report(state);
+    state.counters["resource_ms"] = double(resourceNs) / 1e6 / double(state.iterations());
+    state.SetBytesProcessed(state.iterations() * production.package.size());
+}
+BENCHMARK(BM_ProductionToTabletBuiltAtThePress)
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
 // Where the send's time goes besides the wire, in the same run: the package built from the
-// lists (on a worker; the writer also gives its list count), and the count of the lists the
-// package keeps that the sheet makes on the main thread when a tablet is pressed.
+// lists (on a worker; the writer also gives its list count), the count of the lists the
+// package keeps and the store's snapshot of the lists, both of which the sheet makes on the
+// main thread when the choice changes.
 void BM_ProductionPackageBuilt(benchmark::State& state)
 {
     const LargeProduction& production = largeProduction();
@@ -308,6 +468,28 @@ void BM_SheetCountsThePackagesLists(benchmark::State& state)
         benchmark::DoNotOptimize(iPadProductionPackageListCount(production.snapshot));
 }
 BENCHMARK(BM_SheetCountsThePackagesLists)
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_StoreSnapshotOfTheSentLists(benchmark::State& state)
+{
+    ServiceRig rig;
+    OpenProduction open(rig);
+    const auto first = open.snapshot();
+    if (!first) {
+        state.SkipWithError("The store gave no snapshot.");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(open.snapshot());
+        // Main-thread calls queued by the store while building are paid too.
+        QCoreApplication::processEvents();
+    }
+    state.counters["package_bytes"] = double(
+        PersistenceManager::buildIPadProductionPackage(*first).value_or(QByteArray()).size());
+}
+BENCHMARK(BM_StoreSnapshotOfTheSentLists)
     ->Iterations(kIterations)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

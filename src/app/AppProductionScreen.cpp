@@ -14,6 +14,7 @@
 #include "settings/QuillmereProfileSetupSheet.h"
 #include "state/AppState.h"
 #include "state/PlayLibraryMetadataCatalog.h"
+#include "state/WiFiSendSnapshot.h"
 #include "storage/PersistenceFailureAlert.h"
 #include "storage/PersistenceManager.h"
 #include "transfer/WiFiReceivedAnalysisBanner.h"
@@ -65,10 +66,42 @@ ModalSheet* AppProductionScreenPresenters::makeSendToiPadSheet(std::function<voi
     if (!m_wifi)
         return ProductionScreenSheetPresenters::makeSendToiPadSheet(std::move(onClose), parent);
     AppState& store = m_appStore;
+    // The store reads the production's files to gather its marks, which for a large one takes
+    // seconds: it is read once for every sendable list per change of the production, and each
+    // choice of lists is taken out of that.
+    struct Gathered {
+        bool current = false;
+        std::optional<ProductionSnapshot> all;
+    };
+    auto gathered = std::make_shared<Gathered>();
     auto* sheet = new WiFiSendToiPadSheet(
         m_wifi, store.wiFiSendableProductionLists(),
-        [&store](const QList<QUuid>& ids) { return store.productionSnapshotForWiFiSend(ids); },
+        [&store, gathered](const QList<QUuid>& ids) -> std::optional<ProductionSnapshot> {
+            if (!gathered->current) {
+                // Current before the store is read: a change signalled meanwhile stays seen.
+                gathered->current = true;
+                gathered->all = store.productionSnapshotForWiFiSend(std::nullopt);
+            }
+            if (!gathered->all)
+                return std::nullopt;
+            return wiFiSnapshotOfLists(*gathered->all, ids);
+        },
         parent);
+    // The sheet prepares the send ahead of the press; any change of what the production's
+    // package is built from makes that preparation, and what was gathered, stale.
+    for (auto changed :
+         {&AppState::marksChanged, &AppState::categoriesChanged, &AppState::descriptorsChanged,
+          &AppState::mediaItemsChanged, &AppState::productionListsChanged,
+          &AppState::productionListsRevisionChanged, &AppState::activeProductionListIdChanged,
+          &AppState::activeProductionMediaIdChanged, &AppState::activeProductionCustomNameChanged,
+          &AppState::productionMediaIdToFilenameChanged,
+          &AppState::productionMediaResolvedPathsChanged,
+          &AppState::productionVideoResolutionRevisionChanged,
+          &AppState::productionProjectionSessionChanged})
+        QObject::connect(&store, changed, sheet, [sheet, gathered] {
+            gathered->current = false;
+            sheet->productionChanged();
+        });
     QObject::connect(sheet, &QDialog::finished, sheet, [onClose = std::move(onClose)] {
         if (onClose)
             onClose();

@@ -7,6 +7,7 @@
 #include "storage/StorageFiles.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -169,19 +170,21 @@ PersistenceManager::mergeLegacyFreezeFrames(const ProductionItem& item, qint64 i
 QList<ProductionItem> PersistenceManager::embedLegacyFreezeFrames(QList<ProductionItem> items,
                                                                   const QList<Mark>& marks) const
 {
+    // Looked up by id: a production of tens of thousands of clips would otherwise scan every
+    // mark for every clip. The first mark of an id wins, as a scan would find it.
+    QHash<QUuid, const Mark*> marksById;
+    marksById.reserve(marks.size());
+    for (const auto& mark : marks) {
+        if (!marksById.contains(mark.id))
+            marksById.insert(mark.id, &mark);
+    }
     for (auto& item : items) {
         if (item.kind != ProductionItemKind::clip ||
             (item.detailedEdit && !item.detailedEdit->isEmpty()))
             continue;
         // A clip without overrides spans its mark; without the mark its range is unknown and
         // the sidecar stays for a later pass rather than every frame landing at the start.
-        const Mark* mark = nullptr;
-        for (const auto& candidate : marks) {
-            if (item.markId && candidate.id == *item.markId) {
-                mark = &candidate;
-                break;
-            }
-        }
+        const Mark* mark = item.markId ? marksById.value(*item.markId, nullptr) : nullptr;
         if (!item.overrideInMs && !item.overrideOutMs && !mark)
             continue;
         const qint64 inMs = item.overrideInMs.value_or(mark ? mark->tInMs : 0);

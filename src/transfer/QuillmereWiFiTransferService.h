@@ -99,7 +99,18 @@ public:
     void respondToConflict(bool accept);
     // Opening or discarding the first waiting analysis: the next one shows.
     void clearReceivedAnalysis();
+    // Builds the package now and sends it.
     void sendProduction(const ProductionSnapshot& snapshot, const PeerId& peer);
+    // Builds the package of `snapshot` and writes its temporary file on a worker ahead of the
+    // press; the answer names that preparation. A newer one replaces it and its file goes.
+    quint64 prepareProduction(const ProductionSnapshot& snapshot);
+    // The preparation and its file go (the choice changed, the sheet closed); none other.
+    void discardPreparedProduction(quint64 preparation);
+    // Whether that preparation is still the service's and its file is written.
+    bool isProductionPrepared(quint64 preparation) const;
+    // Sends that preparation, at once or once its file is written (a failure found while
+    // preparing is the final status); false, with nothing done, when it is not the service's.
+    bool sendPreparedProduction(quint64 preparation, const PeerId& peer);
 
     static bool isTransferTarget(const PeerId& peer, const QVariantMap& discoveryInfo);
 
@@ -143,6 +154,7 @@ private:
     void reply(const OrvendaleTransferProtocol::Envelope& envelope, const PeerId& peer);
     void setConflict(std::optional<WiFiAnalysisConflictPrompt> prompt);
     void setSending(bool sending);
+    void startSend(ProductionSend* send, const PeerId& peer);
     void finishSend(const std::optional<QString>& status);
 
     PeerIdentity m_identity;
@@ -175,6 +187,9 @@ private:
     quint64 m_nextDelivered = 0;
     std::map<quint64, std::shared_ptr<Incoming>> m_incoming;
     QPointer<ProductionSend> m_send;
+    QPointer<ProductionSend> m_prepared; // not pressed yet
+    quint64 m_preparedId = 0;
+    quint64 m_nextPreparedId = 0;
     // Decoding, the store's reads and the send's file; waited for before the service goes, as
     // they use the store and the send's folder.
     std::unique_ptr<WiFiStoredAnalysisIndex> m_storedAnalyses;

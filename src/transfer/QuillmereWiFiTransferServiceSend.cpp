@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <atomic>
+
 // Sending a production to a tablet, from the document to the final status.
 
 using Protocol = OrvendaleTransferProtocol;
@@ -51,20 +53,21 @@ private:
     QTimer m_timer;
 };
 
-// One production send, from the document to the final status. Its private folder holds the
+// One production send, from the document to the final status. The package is prepared
+// first, on a worker, and may wait there for the press; its private folder holds the
 // temporary file and goes with it, whatever the end.
 class QuillmereWiFiTransferService::ProductionSend : public QObject {
 public:
-    ProductionSend(QuillmereWiFiTransferService* service, ProductionSnapshot snapshot, PeerId peer)
-        : QObject(service), m_service(service), m_snapshot(std::move(snapshot)),
-          m_peer(std::move(peer))
+    ProductionSend(QuillmereWiFiTransferService* service, ProductionSnapshot snapshot)
+        : QObject(service), m_service(service), m_snapshot(std::move(snapshot))
     {
     }
+    ~ProductionSend() override { m_dropped->store(true); }
 
     // The package is built, counted and written on a worker: it may be 16 MiB.
-    void start()
+    void prepare()
     {
-        m_folder = std::make_unique<QTemporaryDir>(
+        m_folder = std::make_shared<QTemporaryDir>(
             QDir(QDir::tempPath()).filePath(QStringLiteral("quillmere-wifi-XXXXXX")));
         const QString folderError = m_folder->isValid() ? QString() : m_folder->errorString();
         m_file = m_folder->isValid()
@@ -72,19 +75,41 @@ public:
                                           QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
                                           QStringLiteral(".json"))
                      : QString();
+        // The worker keeps the folder until it is done with it, so a preparation dropped while
+        // it writes still leaves nothing behind; it lets go before answering, so that the send's
+        // end removes the folder there and then.
         runOnWorker<Prepared>(
             m_service->m_workers, this,
-            [snapshot = m_snapshot, path = m_file, folderError] {
-                return prepare(snapshot, path, folderError);
+            [snapshot = m_snapshot, path = m_file, folderError, folder = m_folder,
+             dropped = m_dropped]() mutable {
+                Prepared prepared =
+                    dropped->load() ? Prepared{} : write(snapshot, path, folderError, *dropped);
+                folder.reset();
+                return prepared;
             },
             [this](Prepared prepared) {
-                if (prepared.failure) {
-                    finish(*prepared.failure);
-                    return;
-                }
-                m_size = prepared.size;
-                connectToPeer();
+                m_prepared = std::move(prepared);
+                if (m_peer)
+                    proceed();
             });
+    }
+
+    bool isPrepared() const { return m_prepared.has_value(); }
+
+    // The press: goes on at once when the file is written, else when it is.
+    void sendTo(const PeerId& peer)
+    {
+        m_peer = peer;
+        if (m_prepared)
+            proceed();
+    }
+
+    // A preparation that is not sent: its file goes now, or when its worker lets go of it.
+    void drop()
+    {
+        m_dropped->store(true);
+        m_folder.reset();
+        deleteLater();
     }
 
 private:
@@ -93,8 +118,8 @@ private:
         qint64 size = 0;
     };
 
-    static Prepared prepare(const ProductionSnapshot& snapshot, const QString& path,
-                            const QString& folderError)
+    static Prepared write(const ProductionSnapshot& snapshot, const QString& path,
+                          const QString& folderError, const std::atomic_bool& dropped)
     {
         Prepared prepared;
         // The writer knows how many lists it wrote: 16 MiB need not be read back to count them.
@@ -124,6 +149,8 @@ private:
             prepared.failure = QStringLiteral("No se pudo enviar: ") + folderError;
             return prepared;
         }
+        if (dropped.load())
+            return prepared;
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
             file.write(document) != document.size() || !file.flush()) {
@@ -132,6 +159,16 @@ private:
         }
         prepared.size = document.size();
         return prepared;
+    }
+
+    void proceed()
+    {
+        if (m_prepared->failure) {
+            finish(*m_prepared->failure);
+            return;
+        }
+        m_size = m_prepared->size;
+        connectToPeer();
     }
 
     void connectToPeer()
@@ -146,10 +183,10 @@ private:
             poll();
             return;
         }
-        m_service->m_browser->invite(m_peer, m_service->m_transferSession, {},
+        m_service->m_browser->invite(*m_peer, m_service->m_transferSession, {},
                                      m_service->m_timings.invitationTimeoutMs);
         new ConnectionWait(
-            m_service->m_transferSession, m_peer.displayName,
+            m_service->m_transferSession, m_peer->displayName,
             m_service->m_timings.connectionWaitMs,
             [this](bool connected) {
                 if (connected)
@@ -165,7 +202,7 @@ private:
         if (!m_service->m_transferSession)
             return false;
         for (const PeerId& peer : m_service->m_transferSession->connectedPeers())
-            if (peer.displayName == m_peer.displayName)
+            if (peer.displayName == m_peer->displayName)
                 return true;
         return false;
     }
@@ -191,7 +228,7 @@ private:
         payload.displayTitle = m_snapshot.customName.value_or(QStringLiteral("Producción"));
         payload.byteCount = m_size;
         sendEnvelope(Protocol::Envelope::make(Protocol::MessageType::productionOffer, payload),
-                     m_peer, m_service->m_transferSession, 5, this,
+                     *m_peer, m_service->m_transferSession, 5, this,
                      [this](const std::optional<TransferSendError>& error) {
                          if (error) {
                              fail(*error);
@@ -212,7 +249,7 @@ private:
             return;
         }
         QPointer<ProductionSend> self(this);
-        session->sendResource(m_file, kProductionResourceName, m_peer,
+        session->sendResource(m_file, kProductionResourceName, *m_peer,
                               [self](const std::optional<QString>& error) {
                                   if (!self)
                                       return;
@@ -220,7 +257,7 @@ private:
                                       self->fail(*error);
                                   else
                                       self->finish(QStringLiteral("Listas enviadas a ") +
-                                                   self->m_peer.displayName + u'.');
+                                                   self->m_peer->displayName + u'.');
                               });
     }
 
@@ -241,9 +278,11 @@ private:
 
     QuillmereWiFiTransferService* m_service;
     ProductionSnapshot m_snapshot;
-    PeerId m_peer;
+    std::optional<PeerId> m_peer; // set by the press
+    std::optional<Prepared> m_prepared;
     qint64 m_size = 0;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::shared_ptr<QTemporaryDir> m_folder;
+    std::shared_ptr<std::atomic_bool> m_dropped = std::make_shared<std::atomic_bool>(false);
     QString m_file;
     int m_polls = 0;
     bool m_finished = false;
@@ -255,6 +294,7 @@ QuillmereWiFiTransferService::~QuillmereWiFiTransferService()
     m_workers.waitForDone();
     // The send's private folder goes before the sessions it may still use.
     delete m_send.data();
+    delete m_prepared.data();
 }
 
 void QuillmereWiFiTransferService::setSending(bool sending)
@@ -265,16 +305,54 @@ void QuillmereWiFiTransferService::setSending(bool sending)
     emit isSendingToiPadChanged();
 }
 
+void QuillmereWiFiTransferService::startSend(ProductionSend* send, const PeerId& peer)
+{
+    setSending(true);
+    setLastTransferStatus(QStringLiteral("Conectando con el iPad…"));
+    m_send = send;
+    send->sendTo(peer);
+}
+
 void QuillmereWiFiTransferService::sendProduction(const ProductionSnapshot& snapshot,
                                                   const PeerId& peer)
 {
     if (m_sending)
         return;
-    setSending(true);
-    setLastTransferStatus(QStringLiteral("Conectando con el iPad…"));
-    auto* send = new ProductionSend(this, snapshot, peer);
-    m_send = send;
-    QTimer::singleShot(0, send, [send] { send->start(); });
+    auto* send = new ProductionSend(this, snapshot);
+    startSend(send, peer);
+    QTimer::singleShot(0, send, [send] { send->prepare(); });
+}
+
+quint64 QuillmereWiFiTransferService::prepareProduction(const ProductionSnapshot& snapshot)
+{
+    discardPreparedProduction(m_preparedId);
+    m_prepared = new ProductionSend(this, snapshot);
+    m_preparedId = ++m_nextPreparedId;
+    m_prepared->prepare();
+    return m_preparedId;
+}
+
+void QuillmereWiFiTransferService::discardPreparedProduction(quint64 preparation)
+{
+    if (preparation != m_preparedId || !m_prepared)
+        return;
+    m_prepared->drop();
+    m_prepared = nullptr;
+}
+
+bool QuillmereWiFiTransferService::isProductionPrepared(quint64 preparation) const
+{
+    return preparation == m_preparedId && m_prepared && m_prepared->isPrepared();
+}
+
+bool QuillmereWiFiTransferService::sendPreparedProduction(quint64 preparation, const PeerId& peer)
+{
+    if (m_sending || preparation != m_preparedId || !m_prepared)
+        return false;
+    ProductionSend* send = m_prepared;
+    m_prepared = nullptr;
+    startSend(send, peer);
+    return true;
 }
 
 void QuillmereWiFiTransferService::finishSend(const std::optional<QString>& status)

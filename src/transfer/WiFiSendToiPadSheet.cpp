@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -170,15 +171,25 @@ WiFiSendToiPadSheet::WiFiSendToiPadSheet(QuillmereWiFiTransferService* transferS
         connect(m_service, &QuillmereWiFiTransferService::discoverediPadPeersChanged, this,
                 &WiFiSendToiPadSheet::rebuildTabletRows);
     }
-    // Discovery stops with the sheet unless a send still needs it.
+    // Discovery stops with the sheet unless a send still needs it; a prepared file goes.
     connect(this, &QDialog::finished, this, [this] {
+        dropPreparation();
         if (m_service && !m_service->isSendingToiPad())
             m_service->stopBrowsing();
     });
+    // A send took the prepared package: the next press gets one once the wire is free.
+    if (m_service)
+        connect(m_service, &QuillmereWiFiTransferService::isSendingToiPadChanged, this, [this] {
+            if (!m_service->isSendingToiPad() && isVisible() && !m_preparation)
+                schedulePreparation();
+        });
     rebuildTabletRows();
 }
 
-WiFiSendToiPadSheet::~WiFiSendToiPadSheet() = default;
+WiFiSendToiPadSheet::~WiFiSendToiPadSheet()
+{
+    dropPreparation();
+}
 
 void WiFiSendToiPadSheet::showEvent(QShowEvent* event)
 {
@@ -198,6 +209,7 @@ void WiFiSendToiPadSheet::setSelected(const QUuid& id, bool on)
     else
         m_selected.remove(id);
     refresh();
+    schedulePreparation();
 }
 
 void WiFiSendToiPadSheet::selectAll()
@@ -209,6 +221,7 @@ void WiFiSendToiPadSheet::selectAll()
         check->setChecked(true);
     }
     refresh();
+    schedulePreparation();
 }
 
 void WiFiSendToiPadSheet::selectNone()
@@ -219,6 +232,7 @@ void WiFiSendToiPadSheet::selectNone()
         check->setChecked(false);
     }
     refresh();
+    schedulePreparation();
 }
 
 QList<QUuid> WiFiSendToiPadSheet::selectedIdsInOrder() const
@@ -316,29 +330,100 @@ void WiFiSendToiPadSheet::refresh()
     m_close->setEnabled(!sending);
 }
 
+void WiFiSendToiPadSheet::productionChanged()
+{
+    ++m_productionRevision;
+    schedulePreparation();
+}
+
+// Changes of one turn (a row ticked, the store's signals of one edit) make one preparation.
+void WiFiSendToiPadSheet::schedulePreparation()
+{
+    if (m_preparationScheduled || !m_shownOnce)
+        return;
+    m_preparationScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_preparationScheduled)
+            prepareForChoice();
+    });
+}
+
+bool WiFiSendToiPadSheet::preparedForCurrentChoice() const
+{
+    return m_preparation && m_preparation->ids == selectedIdsInOrder() &&
+           m_preparation->productionRevision == m_productionRevision;
+}
+
+bool WiFiSendToiPadSheet::isSendPrepared() const
+{
+    return preparedForCurrentChoice() && !m_preparationScheduled &&
+           (m_preparation->failure ||
+            (m_service && m_service->isProductionPrepared(m_preparation->service)));
+}
+
+void WiFiSendToiPadSheet::dropPreparation()
+{
+    m_preparationScheduled = false;
+    if (m_preparation && m_service)
+        m_service->discardPreparedProduction(m_preparation->service);
+    m_preparation.reset();
+}
+
+// The snapshot is taken here, on the main thread, as the store is read there; the package and
+// its file are the service's worker's. Newest choice wins.
+void WiFiSendToiPadSheet::prepareForChoice()
+{
+    m_preparationScheduled = false;
+    if (!m_service || preparedForCurrentChoice())
+        return;
+    dropPreparation();
+    const QList<QUuid> ids = selectedIdsInOrder();
+    if (ids.isEmpty())
+        return;
+    Preparation preparation{ids, m_productionRevision, std::nullopt, 0};
+    const std::optional<ProductionSnapshot> document = m_builder ? m_builder(ids) : std::nullopt;
+    if (!document) {
+        preparation.failure = QStringLiteral(
+            "No se pudieron preparar las listas seleccionadas (faltan marcas en el análisis).");
+    } else {
+        // Counted as the package the tablet gets holds them (a list whose marks are gone is
+        // left out of it), without writing the package here on the main thread.
+        const qsizetype count =
+            iPadProductionPackageListCount(*document).value_or(document->manualLists.size());
+        if (count != ids.size())
+            preparation.failure = QStringLiteral("Solo %1 de %2 listas tienen clips con marcas válidas.")
+                                      .arg(count)
+                                      .arg(ids.size());
+        else
+            preparation.service = m_service->prepareProduction(*document);
+    }
+    m_preparation = std::move(preparation);
+}
+
 void WiFiSendToiPadSheet::sendTo(const PeerId& peer)
 {
     if (!m_service || m_service->isSendingToiPad())
         return;
-    const QList<QUuid> ids = selectedIdsInOrder();
-    if (ids.isEmpty())
+    if (selectedIdsInOrder().isEmpty())
         return;
-    const std::optional<ProductionSnapshot> document = m_builder ? m_builder(ids) : std::nullopt;
-    if (!document) {
-        m_service->setLastTransferStatus(QStringLiteral(
-            "No se pudieron preparar las listas seleccionadas (faltan marcas en el análisis)."));
-        return;
+    // False when the service no longer holds this preparation (another sheet replaced it).
+    const auto go = [&] {
+        if (m_preparation->failure) {
+            m_service->setLastTransferStatus(*m_preparation->failure);
+            return true;
+        }
+        if (!m_service->sendPreparedProduction(m_preparation->service, peer))
+            return false;
+        m_preparation.reset(); // it went with this send
+        return true;
+    };
+    // A change of this turn not prepared yet: prepared now, and sent once written.
+    if (m_preparationScheduled || !preparedForCurrentChoice())
+        prepareForChoice();
+    if (m_preparation && !go()) {
+        m_preparation.reset();
+        prepareForChoice();
+        if (m_preparation)
+            go();
     }
-    // Counted as the package the tablet gets holds them (a list whose marks are gone is left out
-    // of it), without writing the package here on the main thread.
-    const qsizetype count =
-        iPadProductionPackageListCount(*document).value_or(document->manualLists.size());
-    if (count != ids.size()) {
-        m_service->setLastTransferStatus(
-            QStringLiteral("Solo %1 de %2 listas tienen clips con marcas válidas.")
-                .arg(count)
-                .arg(ids.size()));
-        return;
-    }
-    m_service->sendProduction(*document, peer);
 }

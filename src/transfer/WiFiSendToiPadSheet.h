@@ -44,6 +44,11 @@ public:
     void selectAll();
     void selectNone();
     void sendTo(const PeerId& peer);
+    // The production behind the lists changed: what was prepared for a send is of no use.
+    void productionChanged();
+    // For tests and the bench: the preparation of the current choice is over (its failure
+    // found or its file written).
+    bool isSendPrepared() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -53,12 +58,28 @@ private:
     void refresh();
     void rebuildTabletRows();
     QList<QUuid> selectedIdsInOrder() const;
+    void schedulePreparation();
+    void prepareForChoice();
+    void dropPreparation();
+
+    // What a send was prepared from, and what came of it: the sheet's own failure, or the
+    // service's preparation.
+    struct Preparation {
+        QList<QUuid> ids;
+        quint64 productionRevision = 0;
+        std::optional<QString> failure;
+        quint64 service = 0;
+    };
+    bool preparedForCurrentChoice() const;
 
     QPointer<QuillmereWiFiTransferService> m_service;
     QList<WiFiSendableProductionList> m_lists;
     SnapshotBuilder m_builder;
     QSet<QUuid> m_selected;
     bool m_shownOnce = false;
+    quint64 m_productionRevision = 0;
+    std::optional<Preparation> m_preparation;
+    bool m_preparationScheduled = false;
 
     QList<QCheckBox*> m_checks;
     QLabel* m_summary = nullptr;

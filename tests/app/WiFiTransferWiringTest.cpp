@@ -5,7 +5,9 @@
 
 #include "app/AppProductionScreen.h"
 #include "app/ServiceWiFiTransfer.h"
+#include "platform/peer/PeerAdvertiser.h"
 #include "platform/peer/PeerPairings.h"
+#include "storage/PersistenceManager.h"
 #include "support/CoachView.h"
 #include "support/PeerTestRig.h"
 #include "support/RealDisplay.h"
@@ -160,6 +162,98 @@ TEST_F(WiFiTransferWiring, TheProductionScreensSheetIsTheServicesOwn)
     sheet->dismiss();
     EXPECT_TRUE(closed);
     EXPECT_FALSE(service->isBrowsing());
+}
+
+namespace {
+// A tablet on the loopback link that the computer finds and invites, and that keeps the files it
+// is sent.
+struct ReceivingTablet {
+    PeerIdentity identity = makeTestPeerIdentity(QStringLiteral("iPad de Luis"));
+    LoopbackPeerDiscovery published;
+    PeerAdvertiser advertiser{identity, &published};
+    PeerSession session;
+    QTemporaryDir received;
+    QList<QByteArray> files;
+
+    explicit ReceivingTablet(LoopbackPeerDiscovery& computersDiscovery)
+    {
+        session.setResourceFolder(received.path());
+        QObject::connect(&advertiser, &PeerAdvertiser::invitationReceived, &advertiser,
+                         [this](const PeerId&, const QByteArray&,
+                                const PeerInvitationAnswer& answer) { answer(true, &session); });
+        QObject::connect(&session, &PeerSession::resourceReceived, &session,
+                         [this](const QString&, const QString& path, const PeerId&) {
+                             QFile file(path);
+                             files.append(file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                         : QByteArray());
+                         });
+        advertiser.setListenAddress(QStringLiteral("127.0.0.1"));
+        advertiser.start(QStringLiteral("ov-analysis"), {{QStringLiteral("role"), "ipad"}});
+        computersDiscovery.addService(*published.publishedRecord());
+    }
+};
+} // namespace
+
+// The sheet of the store's open production prepares its package while open; what goes at the
+// press is the package of the store's production as it stands, an edit of the store included.
+TEST_F(WiFiTransferWiring, TheSheetPreparesFromTheStoreAndSendsItsProductionAsItStands)
+{
+    const AnalysisSnapshot analysis = saveAnalysis(QStringLiteral("Final.mp4"), 4);
+    ProductionSnapshot production;
+    production.mediaId = analysis.media.id;
+    for (int l = 0; l < 2; ++l) {
+        ProductionList list;
+        list.id = QUuid::createUuid();
+        list.name = QStringLiteral("Lista %1").arg(l + 1);
+        for (int i = l; i < 4; i += 2) {
+            ProductionItem item;
+            item.id = QUuid::createUuid();
+            item.markId = analysis.marks[i].id;
+            item.position = list.items.size();
+            list.items.append(item);
+        }
+        production.manualLists.append(list);
+    }
+    production.embeddedAnalysisSnapshot = EmbeddedAnalysisSnapshot{analysis.marks, {}, {}};
+    writeFile(QDir(persistence->productionFolder()).filePath(QStringLiteral("Final.pr")),
+              dumpJsonDocument(production.toJson()));
+    store->ensureAnalysisInStore(analysis.media.id);
+    store->loadProduction(analysis.media.id, false);
+    settle();
+    ASSERT_EQ(store->wiFiSendableProductionLists().size(), 2);
+
+    AppProductionScreenPresenters presenters(*store, *persistence, *defaults, chooser,
+                                             [] { return nullptr; }, nullptr);
+    presenters.setWiFiTransferService(service.get());
+    std::unique_ptr<ModalSheet> modal(presenters.makeSendToiPadSheet({}, nullptr));
+    auto* sheet = qobject_cast<WiFiSendToiPadSheet*>(modal.get());
+    ASSERT_TRUE(sheet);
+    ReceivingTablet tablet(discovery);
+    sheet->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isSendPrepared(); }, 5000));
+    // Prepared once: nothing the store does of itself makes it stale again.
+    settle(20);
+    EXPECT_TRUE(sheet->isSendPrepared());
+
+    // The store's mark changes after the package was written: the changed production goes.
+    MarkList marks = store->marks();
+    ASSERT_FALSE(marks.isEmpty());
+    marks[0].note = QStringLiteral("Corregida");
+    store->setMarks(marks);
+    EXPECT_FALSE(sheet->isSendPrepared());
+    const QList<QUuid> ids{production.manualLists[0].id, production.manualLists[1].id};
+    const QByteArray expected =
+        *PersistenceManager::buildIPadProductionPackage(*store->productionSnapshotForWiFiSend(ids));
+    EXPECT_TRUE(expected.contains("Corregida"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->tabletRow(QStringLiteral("iPad de Luis")); },
+                                5000));
+    sheet->tabletRow(QStringLiteral("iPad de Luis"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service->isSendingToiPad(); }, 10000));
+    EXPECT_EQ(service->lastTransferStatus(), QStringLiteral("Listas enviadas a iPad de Luis."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tablet.files.size() == 1; }, 5000));
+    EXPECT_EQ(tablet.files[0], expected);
+    modal->close();
+    settle();
 }
 
 namespace {

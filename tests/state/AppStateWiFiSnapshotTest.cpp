@@ -1,6 +1,8 @@
 #include "AppStateFixture.h"
 
 #include "model/JsonCoding.h"
+#include "state/WiFiSendSnapshot.h"
+#include "storage/PersistenceManager.h"
 
 // The production sent to the tablet, over the fake storage: an independent production opened
 // from its file and a production of a video.
@@ -186,4 +188,55 @@ TEST_F(WiFiSnapshotTest, ProductionOfAVideoEmbedsItsMarks)
                                                             {uuidText(own.id), "Propio.mp4"}}));
     EXPECT_EQ(sent->mediaIdToResolvedVideoPath,
               (MediaIdTextMap{{uuidText(own.id), "/v/Propio.mp4"}}));
+}
+
+// The sheet reads the store once for every list and takes each choice out of that: what it takes
+// is what the store builds for the choice, down to the package's bytes.
+TEST_F(WiFiSnapshotTest, AChoiceTakenOutOfEveryListIsWhatTheStoreBuildsForIt)
+{
+    const Media own = makeMedia("Propio.mp4");
+    storage->writeAnalysisFile(makeAnalysis(own, {}, {attack, defence, unused}));
+    storage->writeAnalysisFile(makeAnalysis(first, {markA}, {attack}, {pau}));
+    storage->writeAnalysisFile(makeAnalysis(second, {markB}, {defence}, {pau}));
+    const ProductionList onFirst = listOf("Primero", {clipOf(markA, 0)});
+    const ProductionList onSecond = listOf("Segundo", {clipOf(markB, 0)});
+    ProductionSnapshot production;
+    production.mediaId = own.id;
+    production.manualLists = {onFirst, onSecond, ghosts};
+    production.embeddedAnalysisSnapshot =
+        EmbeddedAnalysisSnapshot{{markA, markB}, {attack, defence}, {pau}};
+    storage->writeProductionFile("Propio.pr", production);
+    AppState& video = makeState();
+    video.ensureAnalysisInStore(own.id);
+    video.loadProduction(own.id, false);
+    video.setCategories({attack, defence, unused});
+    video.setDescriptors({pau, marc});
+    video.setActiveProductionListId(onSecond.id);
+    const auto compare = [](AppState& s, const QList<QList<QUuid>>& choices) {
+        const auto all = s.productionSnapshotForWiFiSend(std::nullopt);
+        ASSERT_TRUE(all);
+        for (const QList<QUuid>& ids : choices) {
+            SCOPED_TRACE(ids.size());
+            const auto store = s.productionSnapshotForWiFiSend(ids);
+            const auto taken = wiFiSnapshotOfLists(*all, ids);
+            ASSERT_EQ(taken.has_value(), store.has_value());
+            if (!store)
+                continue;
+            EXPECT_EQ(PersistenceManager::buildIPadProductionPackage(*taken),
+                      PersistenceManager::buildIPadProductionPackage(*store));
+            EXPECT_EQ(taken->activeListId, store->activeListId);
+            EXPECT_EQ(taken->mediaIdToVideoFilename, store->mediaIdToVideoFilename);
+            EXPECT_EQ(taken->mediaIdToResolvedVideoPath, store->mediaIdToResolvedVideoPath);
+        }
+    };
+    compare(video, {{onFirst.id},
+                    {onSecond.id},
+                    {onSecond.id, onFirst.id},
+                    {onFirst.id, onFirst.id},
+                    {ghosts.id},
+                    {ghosts.id, onFirst.id},
+                    {QUuid::createUuid()}});
+
+    AppState& independent = openIndependentProduction();
+    compare(independent, {{clips.id}, {ghosts.id}, {ghosts.id, clips.id}});
 }
