@@ -27,3 +27,61 @@ QByteArray PeerDigest::result()
     digest.resize(int(size));
     return digest;
 }
+
+PeerBackgroundDigest::PeerBackgroundDigest() = default;
+
+PeerBackgroundDigest::~PeerBackgroundDigest()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void PeerBackgroundDigest::addData(const QByteArray& bytes)
+{
+    // The thread starts with the first bytes: a refused resource never needs one.
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
+    {
+        const std::lock_guard lock(m_mutex);
+        m_queue.push_back(bytes);
+    }
+    m_wake.notify_all();
+}
+
+QByteArray PeerBackgroundDigest::result()
+{
+    if (!m_thread.joinable())
+        return m_digest.result();
+    std::unique_lock lock(m_mutex);
+    m_finishing = true;
+    m_wake.notify_all();
+    m_wake.wait(lock, [this] { return m_done; });
+    return m_result;
+}
+
+void PeerBackgroundDigest::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || m_finishing || !m_queue.empty(); });
+        if (m_stopping)
+            return;
+        if (m_queue.empty()) {
+            m_result = m_digest.result();
+            m_done = true;
+            m_wake.notify_all();
+            return;
+        }
+        const QByteArray bytes = std::move(m_queue.front());
+        m_queue.pop_front();
+        lock.unlock();
+        m_digest.addData(bytes);
+        lock.lock();
+    }
+}

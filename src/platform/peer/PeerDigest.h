@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
-// SHA-256 through OpenSSL, which uses the processor's instructions for it: a 16 MiB resource is
-// hashed on both sides of the link, on the main thread.
+// SHA-256 through OpenSSL, which uses the processor's instructions for it.
 class PeerDigest {
 public:
     PeerDigest();
@@ -19,4 +22,32 @@ public:
 private:
     struct Context;
     std::unique_ptr<Context> m_context;
+};
+
+// A digest taken on a thread of its own, so that hashing a large resource runs beside the
+// encryption and the socket instead of after them on the main thread. The bytes are shared, not
+// copied: they must not change once given.
+class PeerBackgroundDigest {
+public:
+    PeerBackgroundDigest();
+    ~PeerBackgroundDigest(); // what is still queued is dropped
+    PeerBackgroundDigest(const PeerBackgroundDigest&) = delete;
+    PeerBackgroundDigest& operator=(const PeerBackgroundDigest&) = delete;
+
+    void addData(const QByteArray& bytes);
+    // Waits for the bytes given so far; 32 bytes, and the digest is spent afterwards.
+    QByteArray result();
+
+private:
+    void run();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<QByteArray> m_queue;
+    bool m_finishing = false;
+    bool m_stopping = false;
+    bool m_done = false;
+    QByteArray m_result;
+    PeerDigest m_digest;
+    std::thread m_thread;
 };

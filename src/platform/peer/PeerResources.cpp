@@ -10,7 +10,8 @@
 
 namespace {
 // Up to the window waits encrypted for the network, so that the kernel never runs dry; at most a
-// piece waits to be encrypted, so that no turn of the loop encrypts (or reads and hashes) more.
+// piece waits to be encrypted, so that no turn of the loop encrypts (or reads) more. The digest
+// is taken on a thread of its own, beside the encryption.
 constexpr qint64 kWindowBytes = 4 * 1024 * 1024;
 constexpr qint64 kPieceBytes = 256 * 1024;
 

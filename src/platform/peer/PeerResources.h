@@ -38,14 +38,14 @@ private:
         QString name;
         PeerSession::Completion completion;
         std::unique_ptr<QFile> file;
-        PeerDigest hash;
+        PeerBackgroundDigest hash;
         bool ended = false;
     };
     struct Incoming {
         QString name;
         QString partPath;
         std::unique_ptr<QFile> file;
-        PeerDigest hash;
+        PeerBackgroundDigest hash;
         qint64 size = 0;
         qint64 received = 0;
         bool refused = false;
