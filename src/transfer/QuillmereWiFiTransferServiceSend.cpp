@@ -271,8 +271,9 @@ private:
         if (m_finished)
             return;
         m_finished = true;
-        m_folder.reset();
+        // The status first: removing 16 MiB from the disk's cache takes a few milliseconds.
         m_service->finishSend(status);
+        m_folder.reset();
         deleteLater();
     }
 
