@@ -14,7 +14,8 @@
 //
 // Run it on a virtual X display, with or without a window manager:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/StartBench
-// QM_BENCH_BASELINE=PROGRAM times another build of the application in the same rounds;
+// QM_BENCH_BASELINE=PROGRAM times another build of the application in the same rounds (and
+// QM_BENCH_PROGRAM=PROGRAM takes the place of this build's);
 // QM_BENCH_WM=openbox starts openbox on that display first; QM_BENCH_HOME=FOLDER fills that folder
 // and keeps it (for a profiler's run of the application over the same home); QM_BENCH_FRAMES=FOLDER
 // saves each program's window as first painted and as settled there, to compare the two.
@@ -354,7 +355,8 @@ void BM_Start_500Analyses_100Productions(benchmark::State& state)
     // The application, the empty window and, with QM_BENCH_BASELINE=PROGRAM, another build of
     // the application to compare with.
     QList<QPair<QString, QString>> programs = {
-        {QStringLiteral("quillmere"), QStringLiteral(QM_QUILLMERE_PROGRAM)},
+        {QStringLiteral("quillmere"),
+         qEnvironmentVariable("QM_BENCH_PROGRAM", QStringLiteral(QM_QUILLMERE_PROGRAM))},
         {QStringLiteral("empty_window"), QStringLiteral(QM_EMPTY_WINDOW_PROGRAM)}};
     if (qEnvironmentVariableIsSet("QM_BENCH_BASELINE"))
         programs.append({QStringLiteral("baseline"), qEnvironmentVariable("QM_BENCH_BASELINE")});

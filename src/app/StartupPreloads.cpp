@@ -5,9 +5,12 @@
 #include "ui/UiStyle.h"
 
 #include <QBuffer>
+#include <QDBusConnection>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QThreadPool>
+
+#include <fontconfig/fontconfig.h>
 
 #include <future>
 #include <memory>
@@ -15,10 +18,17 @@
 namespace {
 
 std::future<QList<QImage>> g_iconImages;
+std::future<void> g_fontConfiguration;
 // Its own pool, so that leaving waits for these tasks alone.
 std::unique_ptr<QThreadPool> g_pool;
 
 } // namespace
+
+void beginReadingFontConfiguration()
+{
+    if (!g_fontConfiguration.valid())
+        g_fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
+}
 
 void preloadForFirstPaintInBackground(const QString& languageCode)
 {
@@ -35,6 +45,7 @@ void preloadForFirstPaintInBackground(const QString& languageCode)
         const QFontMetrics metrics(uiFont(UiTextStyle::title3));
         metrics.horizontalAdvance(QStringLiteral("Quillmere"));
     });
+    pool->start([] { QDBusConnection::sessionBus(); });
     pool->start([languageCode] {
         localizedAppString(QStringLiteral("app.ver.todas"), languageCode);
     });
@@ -49,6 +60,8 @@ void finishStartupPreloads()
     }
     if (g_iconImages.valid())
         g_iconImages.wait();
+    if (g_fontConfiguration.valid())
+        g_fontConfiguration.wait();
 }
 
 QIcon preloadedApplicationIcon()

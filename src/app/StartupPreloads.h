@@ -15,10 +15,16 @@
 //   thread.
 // - The texts of the interface's language.
 // - The drawing of the application's icon at all of its sizes (nothing else draws the logo
-//   until the window has its icon).
+//   until the window has its icon, given once the home is on screen).
+// - The session bus: the accessibility bridge that Qt makes for the first widget given a name
+//   connects to it and waits (on a desktop without a bus, for a failed launch of one).
 void preloadForFirstPaintInBackground(const QString& languageCode);
 
-// Waits for the work started above. Called before the application object goes, on every way out
+// Reads the font configuration and its caches (a few ms, most of the font database's first
+// use) on a worker; callable before the application object exists, which Qt's fonts need.
+void beginReadingFontConfiguration();
+
+// Waits for the work started by both. Called before the application object goes, on every way out
 // of the program: a launch that hands over at once would otherwise end while the workers still
 // draw and measure with it.
 void finishStartupPreloads();

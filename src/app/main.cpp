@@ -45,6 +45,7 @@ int main(int argc, char* argv[])
     // the disk: it is taken on a worker that, once the folder is ours, starts the store reading
     // what the home shows and the link key loading, all while Qt starts. What the store posts
     // to the main thread goes through objects made here first.
+    beginReadingFontConfiguration();
     ApplicationInstanceGuard instance(PersistenceManager::defaultDataRootPath());
     NotificationCenter::defaultCenter();
     QThreadPool::globalInstance();
