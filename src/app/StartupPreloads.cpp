@@ -30,7 +30,12 @@ void beginReadingFontConfiguration()
         g_fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
 }
 
-void preloadForFirstPaintInBackground(const QString& languageCode)
+void loadInterfaceTexts()
+{
+    localizedAppString(QStringLiteral("app.ver.todas"), currentLanguageCode());
+}
+
+void preloadForFirstPaintInBackground()
 {
     g_pool = std::make_unique<QThreadPool>();
     QThreadPool* pool = g_pool.get();
@@ -46,9 +51,6 @@ void preloadForFirstPaintInBackground(const QString& languageCode)
         metrics.horizontalAdvance(QStringLiteral("Quillmere"));
     });
     pool->start([] { QDBusConnection::sessionBus(); });
-    pool->start([languageCode] {
-        localizedAppString(QStringLiteral("app.ver.todas"), languageCode);
-    });
     g_iconImages = std::async(std::launch::async, quillmereApplicationIconImages);
 }
 
