@@ -14,9 +14,11 @@
 //
 // Run it on a virtual X display, with or without a window manager:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/StartBench
-// QM_BENCH_BASELINE=PROGRAM times another build of the application in the same rounds;
+// QM_BENCH_BASELINE=PROGRAM times another build of the application in the same rounds (and
+// QM_BENCH_PROGRAM=PROGRAM takes the place of this build's);
 // QM_BENCH_WM=openbox starts openbox on that display first; QM_BENCH_HOME=FOLDER fills that folder
-// and keeps it (for a profiler's run of the application over the same home).
+// and keeps it (for a profiler's run of the application over the same home); QM_BENCH_FRAMES=FOLDER
+// saves each program's window as first painted and as settled there, to compare the two.
 
 #include "BenchMachine.h"
 #include "ShellBenchHome.h"
@@ -29,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -126,6 +129,25 @@ public:
             std::free(reply);
         }
         return pixels;
+    }
+
+    // The whole window as the screen shows it.
+    QImage grab(const Found& found)
+    {
+        QImage image(found.width, found.height, QImage::Format_RGB32);
+        for (int y = 0; y < found.height; ++y) {
+            xcb_get_image_reply_t* reply = xcb_get_image_reply(
+                m_connection,
+                xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, int16_t(found.x),
+                              int16_t(found.y + y), uint16_t(found.width), 1, 0xFFFFFFFF),
+                nullptr);
+            if (!reply)
+                continue;
+            const int bytes = std::min(xcb_get_image_data_length(reply), found.width * 4);
+            std::memcpy(image.scanLine(y), xcb_get_image_data(reply), size_t(bytes));
+            std::free(reply);
+        }
+        return image;
     }
 
     // Asks the window to close, as the window manager's close button does.
@@ -248,7 +270,8 @@ bool isPainted(const std::vector<uint32_t>& pixels)
 }
 
 // Launches `program` and watches its window until it has painted and then settled.
-StartTimes timeStart(XProbe& probe, const QString& program, const QProcessEnvironment& environment)
+StartTimes timeStart(XProbe& probe, const QString& program, const QProcessEnvironment& environment,
+                     const QString& framesPrefix = {})
 {
     probe.paintRoot(kRootColour);
     QProcess process;
@@ -272,14 +295,19 @@ StartTimes timeStart(XProbe& probe, const QString& program, const QProcessEnviro
             window = probe.findWindow(pid);
         if (window) {
             std::vector<uint32_t> pixels = probe.sampleRows(*window, kSampleRows);
-            if (times.paintedMs < 0 && isPainted(pixels))
+            if (times.paintedMs < 0 && isPainted(pixels)) {
                 times.paintedMs = nowMs;
+                if (!framesPrefix.isEmpty())
+                    probe.grab(*window).save(framesPrefix + QStringLiteral("-painted.png"));
+            }
             if (times.paintedMs >= 0) {
                 if (pixels != last) {
                     changedMs = nowMs;
                     last = std::move(pixels);
                 } else if (nowMs - changedMs > kSettleMs) {
                     times.settledMs = changedMs;
+                    if (!framesPrefix.isEmpty())
+                        probe.grab(*window).save(framesPrefix + QStringLiteral("-settled.png"));
                     break;
                 }
             }
@@ -327,14 +355,19 @@ void BM_Start_500Analyses_100Productions(benchmark::State& state)
     // The application, the empty window and, with QM_BENCH_BASELINE=PROGRAM, another build of
     // the application to compare with.
     QList<QPair<QString, QString>> programs = {
-        {QStringLiteral("quillmere"), QStringLiteral(QM_QUILLMERE_PROGRAM)},
+        {QStringLiteral("quillmere"),
+         qEnvironmentVariable("QM_BENCH_PROGRAM", QStringLiteral(QM_QUILLMERE_PROGRAM))},
         {QStringLiteral("empty_window"), QStringLiteral(QM_EMPTY_WINDOW_PROGRAM)}};
     if (qEnvironmentVariableIsSet("QM_BENCH_BASELINE"))
         programs.append({QStringLiteral("baseline"), qEnvironmentVariable("QM_BENCH_BASELINE")});
     const QProcessEnvironment environment = programEnvironment();
     // One start of each before timing: the disk cache holds the programs and the home.
+    const QString frames = qEnvironmentVariable("QM_BENCH_FRAMES");
+    if (!frames.isEmpty())
+        QDir().mkpath(frames);
     for (const auto& program : std::as_const(programs))
-        timeStart(probe, program.second, environment);
+        timeStart(probe, program.second, environment,
+                  frames.isEmpty() ? QString() : frames + QLatin1Char('/') + program.first);
     QList<std::vector<double>> painted(programs.size());
     QList<std::vector<double>> settled(programs.size());
     std::vector<double> ratios;

@@ -231,10 +231,6 @@ QuillmereApp::QuillmereApp()
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_window->saveBeforeLeaving(); });
     m_window->installEventFilter(this);
-    // The icon of every window, given once the main window exists natively: given before, it
-    // was converted at each of its sizes and sent to the display twice as the window was made.
-    m_window->winId();
-    QApplication::setWindowIcon(preloadedApplicationIcon());
     startupReads.wait();
     m_window->show();
 }
@@ -269,6 +265,10 @@ void QuillmereApp::startAfterFirstPaint()
 {
     // The players' and decoders' libraries, ready before an analysis is opened.
     openMediaLibrariesInBackground();
+    // The icon of every window, once the home is on screen: it is converted at each of its
+    // sizes (up to 512 px) and sent to the display, which the first frame waited for. Given
+    // after the main window exists natively, it is sent once.
+    QApplication::setWindowIcon(preloadedApplicationIcon());
 }
 
 void QuillmereApp::bringToFront()

@@ -5,9 +5,12 @@
 #include "ui/UiStyle.h"
 
 #include <QBuffer>
+#include <QDBusConnection>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QThreadPool>
+
+#include <fontconfig/fontconfig.h>
 
 #include <future>
 #include <memory>
@@ -15,12 +18,24 @@
 namespace {
 
 std::future<QList<QImage>> g_iconImages;
+std::future<void> g_fontConfiguration;
 // Its own pool, so that leaving waits for these tasks alone.
 std::unique_ptr<QThreadPool> g_pool;
 
 } // namespace
 
-void preloadForFirstPaintInBackground(const QString& languageCode)
+void beginReadingFontConfiguration()
+{
+    if (!g_fontConfiguration.valid())
+        g_fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
+}
+
+void loadInterfaceTexts()
+{
+    localizedAppString(QStringLiteral("app.ver.todas"), currentLanguageCode());
+}
+
+void preloadForFirstPaintInBackground()
 {
     g_pool = std::make_unique<QThreadPool>();
     QThreadPool* pool = g_pool.get();
@@ -35,9 +50,7 @@ void preloadForFirstPaintInBackground(const QString& languageCode)
         const QFontMetrics metrics(uiFont(UiTextStyle::title3));
         metrics.horizontalAdvance(QStringLiteral("Quillmere"));
     });
-    pool->start([languageCode] {
-        localizedAppString(QStringLiteral("app.ver.todas"), languageCode);
-    });
+    pool->start([] { QDBusConnection::sessionBus(); });
     g_iconImages = std::async(std::launch::async, quillmereApplicationIconImages);
 }
 
@@ -49,6 +62,8 @@ void finishStartupPreloads()
     }
     if (g_iconImages.valid())
         g_iconImages.wait();
+    if (g_fontConfiguration.valid())
+        g_fontConfiguration.wait();
 }
 
 QIcon preloadedApplicationIcon()

@@ -43,8 +43,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(quillmereVersion());
     // One application per data folder. Its lock needs no application object and may wait on
     // the disk: it is taken on a worker that, once the folder is ours, starts the store reading
-    // what the home shows and the link key loading, all while Qt starts. What the store posts
-    // to the main thread goes through objects made here first.
+    // what the home shows and the link key loading and reads the interface's texts, all while
+    // Qt starts, as another reads the font configuration. What the store posts to the main
+    // thread goes through objects made here first.
+    beginReadingFontConfiguration();
     ApplicationInstanceGuard instance(PersistenceManager::defaultDataRootPath());
     NotificationCenter::defaultCenter();
     QThreadPool::globalInstance();
@@ -53,11 +55,12 @@ int main(int argc, char* argv[])
             return;
         PersistenceManager::shared().beginStartupReads();
         QuillmereApp::beginLoadingPeerIdentity();
+        loadInterfaceTexts();
     });
     QApplication application(argc, argv);
     // The application object takes the user's locale; libmpv refuses any numbers but "C".
     std::setlocale(LC_NUMERIC, "C");
-    preloadForFirstPaintInBackground(currentLanguageCode());
+    preloadForFirstPaintInBackground();
     // Destroyed before the application object, whichever way main ends.
     const struct PreloadsEnd {
         ~PreloadsEnd() { finishStartupPreloads(); }

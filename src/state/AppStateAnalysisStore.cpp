@@ -6,18 +6,19 @@
 
 namespace {
 
-AnalysisSnapshot summaryEntry(const AnalysisFileSummary& summary)
+// Takes the summary's texts: the listing is dropped once the store is built.
+AnalysisSnapshot summaryEntry(AnalysisFileSummary& summary)
 {
     AnalysisSnapshot entry;
     entry.id = summary.mediaId;
     entry.media.id = summary.mediaId;
-    entry.media.videoFilename = summary.videoFilename;
-    entry.media.videoPath = summary.videoPath;
+    entry.media.videoFilename = std::move(summary.videoFilename);
+    entry.media.videoPath = std::move(summary.videoPath);
     entry.media.fps = 25.0;
     entry.media.durationMs = 0;
     entry.media.createdAt = summary.createdAt;
     entry.media.lastOpenedAt = summary.lastOpenedAt;
-    entry.videoURL = summary.videoURL;
+    entry.videoURL = std::move(summary.videoURL);
     if (summary.isChalkvaneImport)
         entry.chalkvaneImport = true;
     return entry;
@@ -27,11 +28,13 @@ AnalysisSnapshot summaryEntry(const AnalysisFileSummary& summary)
 
 void AppState::reloadAnalysisStore()
 {
-    const QList<AnalysisFileSummary> summaries = m_storage->listAnalysisFiles();
+    QList<AnalysisFileSummary> summaries = m_storage->listAnalysisFiles();
     QHash<QUuid, AnalysisSnapshot> store;
+    // Grown once: each growth moved every entry made so far.
+    store.reserve(summaries.size());
     QSet<QUuid> hydrated;
     UuidSet chalkvane;
-    for (const AnalysisFileSummary& summary : summaries) {
+    for (AnalysisFileSummary& summary : summaries) {
         const QUuid id = summary.mediaId;
         const auto kept = m_analysisStore.constFind(id);
         if (m_hydratedAnalysisIds.contains(id) && kept != m_analysisStore.constEnd()) {

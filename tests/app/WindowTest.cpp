@@ -314,3 +314,18 @@ TEST(Application, ChangingTheLanguageRebuildsTheContentAndQuittingSaves)
     QuillmereLanguageSettings::shared().setPreference(QuillmereLanguagePreference::english);
     QApplication::processEvents();
 }
+
+// The application's icon reaches every window once the home has first been painted: sent to
+// the display at all of its sizes, it would hold the first frame back.
+TEST(Application, TheWindowIconIsGivenOnceTheHomeHasBeenPainted)
+{
+    UserDefaults::standard().setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"),
+                                     true);
+    QApplication::setWindowIcon(QIcon());
+    QuillmereApp app;
+    EXPECT_TRUE(QApplication::windowIcon().isNull());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }, 5000));
+    const QList<QSize> sizes = app.window().windowIcon().availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+    EXPECT_TRUE(sizes.contains(QSize(512, 512)));
+}
