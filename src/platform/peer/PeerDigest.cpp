@@ -82,6 +82,10 @@ void PeerBackgroundDigest::run()
         m_queue.pop_front();
         lock.unlock();
         m_digest.addData(bytes);
+        // After a failed write the rest is still hashed, so that the end comes as usual.
+        const bool failed =
+            m_output && !m_outputFailed && m_output->write(bytes) != bytes.size();
         lock.lock();
+        m_outputFailed = m_outputFailed || failed;
     }
 }

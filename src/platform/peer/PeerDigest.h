@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include <condition_variable>
 #include <deque>
@@ -34,9 +35,14 @@ public:
     PeerBackgroundDigest(const PeerBackgroundDigest&) = delete;
     PeerBackgroundDigest& operator=(const PeerBackgroundDigest&) = delete;
 
+    // Bytes given from now on are also written to `device`, on the digest's thread: the caller
+    // leaves the device alone until result() has answered or the digest is gone.
+    void setOutput(QIODevice* device) { m_output = device; }
     void addData(const QByteArray& bytes);
     // Waits for the bytes given so far; 32 bytes, and the digest is spent afterwards.
     QByteArray result();
+    // After result(): whether a write to the output failed.
+    bool outputFailed() const { return m_outputFailed; }
 
 private:
     void run();
@@ -48,6 +54,8 @@ private:
     bool m_stopping = false;
     bool m_done = false;
     QByteArray m_result;
+    QIODevice* m_output = nullptr;
+    bool m_outputFailed = false;
     PeerDigest m_digest;
     std::thread m_thread;
 };

@@ -66,6 +66,18 @@ PeerFrameReader::Status PeerFrameReader::take(const QByteArray& bytes)
     return m_payload.size() == m_length ? Status::frame : Status::needMore;
 }
 
+qint64 PeerFrameReader::readPayloadFrom(QIODevice& device, qint64 maxBytes)
+{
+    const qint64 have = m_payload.size();
+    const qint64 count = qMin(maxBytes, m_length - have);
+    if (count <= 0)
+        return 0;
+    m_payload.resize(have + count);
+    const qint64 read = device.read(m_payload.data() + have, count);
+    m_payload.resize(have + qMax<qint64>(read, 0));
+    return read;
+}
+
 QByteArray PeerFrameReader::takePayload()
 {
     m_length = -1;

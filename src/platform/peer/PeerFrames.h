@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include <optional>
 
@@ -52,6 +53,11 @@ public:
     // Room for the whole payload at once, so that a large one is never copied as it grows; for
     // a frame its reader has decided to take.
     void reservePayload() { m_payload.reserve(m_length); }
+    // Reads up to `maxBytes` of the payload being read (at most wanted()) straight from `device`
+    // into it, so that a large frame is not copied once more on its way in. Answers how many
+    // bytes came, or -1 when the device failed.
+    qint64 readPayloadFrom(QIODevice& device, qint64 maxBytes);
+    bool hasWholePayload() const { return hasHeader() && m_payload.size() == m_length; }
     QByteArray takePayload();
 
 private:

@@ -136,19 +136,32 @@ void PeerLink::handleReadyRead()
             m_readTimer.start();
             return;
         }
-        const QByteArray bytes =
-            m_socket->read(m_draining ? m_reader.wanted() : qMin(m_reader.wanted(), budget));
+        const qint64 wanted = m_draining ? m_reader.wanted() : qMin(m_reader.wanted(), budget);
+        if (m_reader.hasHeader()) {
+            const qint64 read = m_reader.readPayloadFrom(*m_socket, wanted);
+            if (read <= 0)
+                break;
+            budget -= read;
+            if (m_reader.hasWholePayload()) {
+                const PeerFrameType type = m_reader.type();
+                if (!handleFrame(type, m_reader.takePayload())) {
+                    fail();
+                    return;
+                }
+            }
+            continue;
+        }
+        const QByteArray bytes = m_socket->read(wanted);
         if (bytes.isEmpty())
             break;
         budget -= bytes.size();
-        const bool hadHeader = m_reader.hasHeader();
         const auto status = m_reader.take(bytes);
         if (status == PeerFrameReader::Status::error) {
             fail();
             return;
         }
         // A frame the phase does not allow ends the link on its header, before its payload.
-        if (!hadHeader && m_reader.hasHeader()) {
+        if (m_reader.hasHeader()) {
             if (!isAllowed(m_reader.type())) {
                 fail();
                 return;

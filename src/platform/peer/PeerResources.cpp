@@ -123,11 +123,7 @@ bool PeerResources::handleFrame(int type, const QByteArray& payload, const QStri
             return true;
         }
         m_incoming->received += payload.size();
-        m_incoming->hash.addData(payload);
-        if (m_incoming->file->write(payload) != payload.size()) {
-            refuse(QStringLiteral("The resource could not be written."));
-            return true;
-        }
+        m_incoming->sink->addData(payload);
         emit progress(m_incoming->received, m_incoming->size);
         return true;
     case PeerFrameType::resourceEnd: {
@@ -137,13 +133,17 @@ bool PeerResources::handleFrame(int type, const QByteArray& payload, const QStri
         if (incoming->refused)
             return true;
         const QString target = QDir(folder).filePath(incoming->name);
-        const bool whole = incoming->received == incoming->size &&
-                           payload == incoming->hash.result() && incoming->file->flush();
+        const QByteArray digest = incoming->sink->result();
+        const bool written = !incoming->sink->outputFailed() && incoming->file->flush();
+        const bool whole = incoming->received == incoming->size && payload == digest;
+        incoming->sink.reset();
         incoming->file->close();
-        if (!whole) {
+        if (!written || !whole) {
             QFile::remove(incoming->partPath);
             m_link->sendFrame(PeerFrameType::resourceAck,
-                              ackPayload(QStringLiteral("The resource's digest differs.")));
+                              ackPayload(!written
+                                             ? QStringLiteral("The resource could not be written.")
+                                             : QStringLiteral("The resource's digest differs.")));
             return true;
         }
         QFile::remove(target);
@@ -205,11 +205,14 @@ bool PeerResources::beginIncoming(const QByteArray& payload, const QString& fold
     file->setAutoRemove(false);
     m_incoming->partPath = file->fileName();
     m_incoming->file = std::move(file);
+    m_incoming->sink = std::make_unique<PeerBackgroundDigest>();
+    m_incoming->sink->setOutput(m_incoming->file.get());
     return true;
 }
 
 void PeerResources::refuse(const QString& error)
 {
+    m_incoming->sink.reset();
     if (m_incoming->file) {
         m_incoming->file->close();
         QFile::remove(m_incoming->partPath);
@@ -221,6 +224,8 @@ void PeerResources::refuse(const QString& error)
 
 void PeerResources::abandon(const QString& error)
 {
+    if (m_incoming)
+        m_incoming->sink.reset();
     if (m_incoming && m_incoming->file) {
         m_incoming->file->close();
         QFile::remove(m_incoming->partPath);

@@ -45,7 +45,8 @@ private:
         QString name;
         QString partPath;
         std::unique_ptr<QFile> file;
-        PeerBackgroundDigest hash;
+        // Hashes and writes the file on its own thread; it goes before the file is closed.
+        std::unique_ptr<PeerBackgroundDigest> sink;
         qint64 size = 0;
         qint64 received = 0;
         bool refused = false;

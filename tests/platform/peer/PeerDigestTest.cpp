@@ -1,8 +1,10 @@
 // The digest of a resource taken beside the transfer is the digest of its bytes, however they
-// were cut into chunks.
+// were cut into chunks; the bytes written on its thread are those bytes, and a failed write is
+// told at the end.
 
 #include "platform/peer/PeerDigest.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 
 #include <gtest/gtest.h>
@@ -53,4 +55,24 @@ TEST(PeerDigest, ABackgroundDigestDroppedMidwayEndsItsThread)
             digest.addData(chunk);
     } // each destructor joins without a result asked for
     SUCCEED();
+}
+
+TEST(PeerDigest, TheBytesWrittenBesideTheDigestAreTheBytesAndAFailedWriteIsTold)
+{
+    const QList<QByteArray> chunks{QByteArray(70000, 'a'), "", QByteArray(3, 'b'), "end"};
+    QByteArray whole;
+    for (const QByteArray& chunk : chunks)
+        whole += chunk;
+    for (const bool writable : {true, false}) {
+        QByteArray written;
+        QBuffer buffer(&written);
+        buffer.open(writable ? QIODevice::WriteOnly : QIODevice::ReadOnly);
+        PeerBackgroundDigest digest;
+        digest.setOutput(&buffer);
+        for (const QByteArray& chunk : chunks)
+            digest.addData(chunk);
+        EXPECT_EQ(digest.result(), sha256(whole)) << writable;
+        EXPECT_EQ(digest.outputFailed(), !writable);
+        EXPECT_EQ(written, writable ? whole : QByteArray());
+    }
 }
