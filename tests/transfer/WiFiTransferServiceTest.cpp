@@ -770,21 +770,25 @@ TEST_F(WiFiTransferSendTest, TheSheetSendsThePackagePreparedForTheNewestChoice)
     auto tablet = advertisingTablet({});
     QPushButton* row = sheet.tabletRow(QStringLiteral("iPad de prueba"));
     ASSERT_TRUE(row);
+    // Answers how many snapshots the press itself took. The sheet prepares again once the send
+    // is over, so later counts tell nothing of the press.
     const auto sendAndWait = [&](qsizetype resources) {
+        const int before = lists.builds;
         row->click();
+        const int builtByThePress = lists.builds - before;
         EXPECT_TRUE(QTest::qWaitFor([&] { return !service().isSendingToiPad(); }, 20000));
         EXPECT_EQ(service().lastTransferStatus(),
                   QStringLiteral("Listas enviadas a iPad de prueba."));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return receivedResources(*tablet.process).size() == resources; }, 5000));
+        return builtByThePress;
     };
 
     // Prepared while the sheet is open: the press builds nothing and the package goes.
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isSendPrepared(); }, 10000));
     EXPECT_EQ(leftTemporaryFolders().size(), 1);
     const int builds = lists.builds;
-    sendAndWait(1);
-    EXPECT_EQ(lists.builds, builds);
+    EXPECT_EQ(sendAndWait(1), 0);
     EXPECT_EQ(receivedResources(*tablet.process).value(0), lists.resourceLine({0, 1, 2}));
 
     // Prepared again once the send is over; the choice changes while that runs, and the press
