@@ -47,7 +47,8 @@ public:
     std::optional<QString> waitForLine(const QString& prefix, int timeoutMs = 10000)
     {
         std::optional<QString> found;
-        QTest::qWaitFor(
+        // The answer is `found`: empty when the wait ran out.
+        (void)QTest::qWaitFor(
             [&] {
                 for (const QString& line : std::as_const(m_lines)) {
                     if (line.startsWith(prefix)) {
