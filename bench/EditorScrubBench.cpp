@@ -511,6 +511,26 @@ Release waitForTheLastFrame(ScrubWorld& w, qint64 lastMoveNs)
     return result;
 }
 
+// The editor's figures over the runs of one benchmark.
+struct ReleaseTotals {
+    double exactTotalMs = 0, exactWorstMs = 0, landedTotalMs = 0;
+    int runs = 0;
+
+    void add(const Release& release)
+    {
+        exactTotalMs += release.exactMs;
+        exactWorstMs = std::max(exactWorstMs, release.exactMs);
+        landedTotalMs += release.landedMs;
+        ++runs;
+    }
+    void put(benchmark::State& state) const
+    {
+        state.counters["exact_frame_ms"] = exactTotalMs / runs;
+        state.counters["exact_frame_worst_ms"] = exactWorstMs;
+        state.counters["landed_ms"] = landedTotalMs / runs;
+    }
+};
+
 void BM_ScrubSameFile(benchmark::State& state)
 {
     ScrubWorld& w = world();
@@ -525,8 +545,8 @@ void BM_ScrubSameFile(benchmark::State& state)
     const QString file = w.fileOf(*clip);
     const double firstSeconds = (clip->tInMs + times.first() - clip->positionMs) / 1000.0;
     EventCosts costs;
-    double exactTotalMs = 0, exactWorstMs = 0, landedTotalMs = 0, seekTotalMs = 0;
-    int runs = 0;
+    ReleaseTotals totals;
+    double seekTotalMs = 0;
     for (auto _ : state) {
         if (!w.settleEditorAt(times.first()))
             return state.SkipWithError("the editor did not settle");
@@ -547,18 +567,14 @@ void BM_ScrubSameFile(benchmark::State& state)
         const double seekMs = double(*w.referenceReader->shownNs() - seekNs) / 1e6;
         w.referenceReader->stop();
         state.SetIterationTime(release.exactMs / 1000);
-        exactTotalMs += release.exactMs;
-        exactWorstMs = std::max(exactWorstMs, release.exactMs);
-        landedTotalMs += release.landedMs;
+        totals.add(release);
         seekTotalMs += seekMs;
-        ++runs;
     }
     costs.put(state);
-    state.counters["exact_frame_ms"] = exactTotalMs / runs;
-    state.counters["exact_frame_worst_ms"] = exactWorstMs;
-    state.counters["landed_ms"] = landedTotalMs / runs;
-    state.counters["media_player_exact_seek_ms"] = seekTotalMs / runs;
-    state.counters["exact_frame_over_seek"] = seekTotalMs > 0 ? exactTotalMs / seekTotalMs : 0;
+    totals.put(state);
+    state.counters["media_player_exact_seek_ms"] = seekTotalMs / totals.runs;
+    state.counters["exact_frame_over_seek"] =
+        seekTotalMs > 0 ? totals.exactTotalMs / seekTotalMs : 0;
 }
 BENCHMARK(BM_ScrubSameFile)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -576,8 +592,8 @@ void BM_ScrubIntoAnotherFile(benchmark::State& state)
     const std::optional<EditorClip> to = w.clipAt(times.last());
     const double lastSeconds = (to->tInMs + times.last() - to->positionMs) / 1000.0;
     EventCosts costs;
-    double exactTotalMs = 0, exactWorstMs = 0, landedTotalMs = 0, newPlayerTotalMs = 0;
-    int runs = 0;
+    ReleaseTotals totals;
+    double newPlayerTotalMs = 0;
     for (auto _ : state) {
         if (!w.settleEditorAt(start))
             return state.SkipWithError("the editor did not settle");
@@ -590,17 +606,12 @@ void BM_ScrubIntoAnotherFile(benchmark::State& state)
         if (newPlayerMs < 0)
             return state.SkipWithError("the new reference player's frame never showed");
         state.SetIterationTime(release.exactMs / 1000);
-        exactTotalMs += release.exactMs;
-        exactWorstMs = std::max(exactWorstMs, release.exactMs);
-        landedTotalMs += release.landedMs;
+        totals.add(release);
         newPlayerTotalMs += newPlayerMs;
-        ++runs;
     }
     costs.put(state);
-    state.counters["new_media_player_exact_seek_ms"] = newPlayerTotalMs / runs;
-    state.counters["exact_frame_ms"] = exactTotalMs / runs;
-    state.counters["exact_frame_worst_ms"] = exactWorstMs;
-    state.counters["landed_ms"] = landedTotalMs / runs;
+    totals.put(state);
+    state.counters["new_media_player_exact_seek_ms"] = newPlayerTotalMs / totals.runs;
 }
 BENCHMARK(BM_ScrubIntoAnotherFile)
     ->ArgName("events_in_other_file")
