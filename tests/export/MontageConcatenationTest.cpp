@@ -69,6 +69,16 @@ protected:
         return text ? parseProbeSeconds(*text) : std::nullopt;
     }
 
+    // The file's picture and sound both last `seconds`, to a frame at 30 fps.
+    static void expectPictureAndSoundLast(const QString& file, double seconds)
+    {
+        const std::optional<double> video = streamSeconds(file, "v:0");
+        const std::optional<double> audio = streamSeconds(file, "a:0");
+        ASSERT_TRUE(video && audio);
+        EXPECT_NEAR(*video, seconds, 1.0 / 30);
+        EXPECT_NEAR(*audio, seconds, 1.0 / 30);
+    }
+
     // The sizes of the file's picture packets, in file order.
     static QStringList videoPacketSizes(const QString& file)
     {
@@ -93,11 +103,7 @@ TEST_F(MontageConcatenationTest, JoinsPiecesWithTheirSoundOrSilence)
     const std::optional<qint64> frames = ffprobeCountVideoFrames(output);
     ASSERT_TRUE(frames);
     EXPECT_EQ(*frames, 30 + 30 + 15);
-    const std::optional<double> video = streamSeconds(output, "v:0");
-    const std::optional<double> audio = streamSeconds(output, "a:0");
-    ASSERT_TRUE(video && audio);
-    EXPECT_NEAR(*video, 2.5, 1.0 / 30);
-    EXPECT_NEAR(*audio, 2.5, 1.0 / 30);
+    expectPictureAndSoundLast(output, 2.5);
     // Each piece's frames follow on (25 fps counters of the source ranges).
     FrameGrabber grabber(output);
     const QList<QPair<double, int>> expected = {{0.001, 0}, {0.99, 24},  {1.001, 50},
@@ -121,11 +127,7 @@ TEST_F(MontageConcatenationTest, TheCopyOnlyJoinCopiesPiecesOfOneSettingAndLeave
     ASSERT_EQ(concatenateMatchingFiles({first, second}, output, true, {320, 240}),
               CopyJoinResult::joined);
     EXPECT_EQ(videoPacketSizes(output), videoPacketSizes(first) + videoPacketSizes(second));
-    const std::optional<double> video = streamSeconds(output, "v:0");
-    const std::optional<double> audio = streamSeconds(output, "a:0");
-    ASSERT_TRUE(video && audio);
-    EXPECT_NEAR(*video, 2.0, 1.0 / 30);
-    EXPECT_NEAR(*audio, 2.0, 1.0 / 30);
+    expectPictureAndSoundLast(output, 2.0);
     FrameGrabber grabber(output);
     EXPECT_EQ(TestVideos::frameNumberInImage(grabber.grab(1.001)), 50);
 
