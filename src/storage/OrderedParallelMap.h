@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/MainThreadHandOff.h"
+
 #include <QList>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -63,8 +64,10 @@ auto orderedParallelMap(const QList<Item>& items, Function function, int helpers
     // One helper for every few dozen items: starting a thread costs more than a few reads.
     const int wanted = std::min<qsizetype>({helpers, QThread::idealThreadCount() - 1,
                                             items.size() / 32});
+    // Handed over as every task of ours is, so that the thread sanitizer sees the job published
+    // before a worker reads it (the pool's own lock is invisible to it).
     for (int i = 0; i < wanted; ++i)
-        QThreadPool::globalInstance()->start([job] { job->work(); });
+        handOffToThreadPool([job] { job->work(); });
     job->work();
     std::unique_lock lock(job->mutex);
     job->allFinished.wait(lock, [&] { return job->finished == job->items.size(); });
