@@ -175,7 +175,8 @@ public:
         }
         return text;
     }
-    qint64 number() { return qint64(m_random()) - qint64(m_random()); }
+    // Any 64-bit value, both signs (the conversion wraps; a difference of two would overflow).
+    qint64 number() { return qint64(m_random()); }
 
 private:
     std::mt19937_64 m_random{20240601};
