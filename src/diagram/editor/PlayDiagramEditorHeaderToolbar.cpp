@@ -370,7 +370,9 @@ QList<QSize> PlayDiagramEditorHeaderToolbar::itemSizes(int iconOnly, bool shownO
         QWidget* widget = item->widget();
         if (!widget || (shownOnly && widget->isHidden()))
             continue;
-        const qsizetype titled = m_titled.indexOf(static_cast<QToolButton*>(widget));
+        // Separators and other widgets share the row: only a button can be a titled tool.
+        const auto* button = qobject_cast<QToolButton*>(widget);
+        const qsizetype titled = button ? m_titled.indexOf(button) : -1;
         if (titled >= 0 && titled < m_titledSizes.size()) {
             const TitledSizes& known = m_titledSizes.at(titled);
             sizes.append(titled < firstIconOnly ? known.titled : known.iconOnly);
