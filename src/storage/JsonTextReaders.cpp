@@ -3,11 +3,27 @@
 #include "model/JsonCoding.h"
 #include "model/JsonText.h"
 
+#include <QtEndian>
+
 #include <array>
+#include <cstring>
 
 namespace {
 
 using View = QByteArrayView;
+
+// Where `needle` first occurs in `text` from `from` on, or -1. Every listing of the analyses reads
+// several keys out of every file: glibc's search is several times the speed of Qt's there.
+qsizetype findBytes(View text, View needle, qsizetype from = 0)
+{
+    if (from < 0 || from > text.size())
+        return -1;
+    if (needle.isEmpty())
+        return from;
+    const void* hit = ::memmem(text.data() + from, size_t(text.size() - from), needle.data(),
+                               size_t(needle.size()));
+    return hit ? static_cast<const char*>(hit) - text.data() : -1;
+}
 
 // Length in bytes of the white-space character at `pos` (Unicode White_Space), or 0.
 qsizetype whitespaceLength(View text, qsizetype pos)
@@ -198,7 +214,7 @@ template <class F> void forEachKeyValueStart(View key, View text, F&& visit)
     const QByteArray needle = quotedKey(key);
     qsizetype from = 0;
     while (true) {
-        const qsizetype found = text.indexOf(needle, from);
+        const qsizetype found = findBytes(text, needle, from);
         if (found < 0)
             return;
         from = found + 1;
@@ -453,7 +469,7 @@ AnalysisFileMetadata readAnalysisFileMetadata(const QByteArray& data)
 bool containsChalkvaneImportMarker(QByteArrayView data)
 {
     for (const QByteArrayView marker : chalkvaneImportMarkers()) {
-        if (data.indexOf(marker) >= 0)
+        if (findBytes(data, marker) >= 0)
             return true;
     }
     return false;
@@ -462,13 +478,19 @@ bool containsChalkvaneImportMarker(QByteArrayView data)
 bool containsChalkvaneAuthorMarker(QByteArrayView data)
 {
     const auto& markers = chalkvaneImportMarkers();
-    return data.indexOf(markers[2]) >= 0 || data.indexOf(markers[3]) >= 0;
+    return findBytes(data, markers[2]) >= 0 || findBytes(data, markers[3]) >= 0;
 }
 
 bool isValidUtf8(QByteArrayView data)
 {
     const auto* bytes = reinterpret_cast<const uchar*>(data.data());
     for (qsizetype i = 0; i < data.size();) {
+        // Runs of ASCII, most of any document, eight bytes at a time.
+        if (data.size() - i >= 8 &&
+            (qFromUnaligned<quint64>(bytes + i) & 0x8080808080808080ULL) == 0) {
+            i += 8;
+            continue;
+        }
         const int length = utf8SequenceLength(bytes, data.size(), i);
         if (length == 0)
             return false;

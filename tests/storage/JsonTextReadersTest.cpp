@@ -150,6 +150,26 @@ TEST(ChalkvaneMarkers, PlainByteSearch)
     EXPECT_TRUE(containsChalkvaneAuthorMarker(R"({"author" : "Chalkvane"})"));
 }
 
+// Whole runs of ASCII are checked eight bytes at a time: a bad byte or a good sequence at any
+// place around such a run is still told apart.
+TEST(Utf8Windows, ABadByteIsFoundWhereverItFallsAmongLongAsciiRuns)
+{
+    const QByteArray ascii(40, 'a');
+    const QByteArray accented = QString::fromUtf8("ñ€😀").toUtf8();
+    const QByteArray bad[] = {"\xFF", "\xC3", "\xE2\x82", "\xED\xA0\x80", "\x80"};
+    for (qsizetype at = 0; at <= 17; ++at) {
+        QByteArray good = ascii;
+        good.insert(at, accented);
+        EXPECT_TRUE(isValidUtf8(good)) << at;
+        for (const QByteArray& broken : bad) {
+            QByteArray text = ascii;
+            text.insert(at, broken);
+            EXPECT_FALSE(isValidUtf8(text)) << at << ' ' << broken.toHex().constData();
+            EXPECT_FALSE(isValidUtf8(ascii.left(at) + broken)) << at;
+        }
+    }
+}
+
 TEST(Utf8Windows, CutCharactersAreDroppedAtTheEdges)
 {
     const QByteArray accented = QString::fromUtf8("ñandú").toUtf8(); // c3 b1 ... c3 ba
