@@ -16,9 +16,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -91,6 +93,10 @@ ApplicationInstanceGuard::~ApplicationInstanceGuard()
     // of ours in place.
     if (m_server)
         m_server->close();
+    if (m_preparedSocket >= 0) {
+        ::close(m_preparedSocket);
+        QFile::remove(m_socketPath);
+    }
 }
 
 std::optional<QString> ApplicationInstanceGuard::privateFolder(const QString& runtimeFolder)
@@ -124,9 +130,37 @@ bool ApplicationInstanceGuard::takeLock()
         m_lock = std::make_unique<QLockFile>(m_lockPath);
         // Held for the whole run: only a lock whose process is gone is stale.
         m_lock->setStaleLockTime(0);
-        m_lock->tryLock(0);
+        if (m_lock->tryLock(0))
+            prepareSocket();
     }
     return m_lock->isLocked();
+}
+
+void ApplicationInstanceGuard::prepareSocket()
+{
+    // What lies at the name was left by a run that ended without closing: the lock is ours, and
+    // the folder only this user can enter. Bound there, the socket is made this user's alone too,
+    // as the local server's own listening does.
+    QLocalServer::removeServer(m_socketPath);
+    const QByteArray path = QFile::encodeName(m_socketPath);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof(address.sun_path)))
+        return;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return;
+    if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(socket);
+        return;
+    }
+    if (::chmod(path.constData(), S_IRWXU) != 0 || ::listen(socket, SOMAXCONN) != 0) {
+        ::close(socket);
+        ::unlink(path.constData());
+        return;
+    }
+    m_preparedSocket = socket;
 }
 
 ApplicationInstanceGuard::Role ApplicationInstanceGuard::start(int waitMs)
@@ -140,21 +174,24 @@ ApplicationInstanceGuard::Role ApplicationInstanceGuard::start(int waitMs)
         // Later launches that find the lock but no socket wait for it and then give up; they
         // never start over this one's files.
         if (!listen())
-            diagnosticLog(QStringLiteral("⚠️ No se pudo escuchar a otras aperturas de Quillmere: ") +
-                          m_server->errorString());
+            diagnosticLog(
+                QStringLiteral("⚠️ No se pudo escuchar a otras aperturas de Quillmere: ") +
+                m_server->errorString());
         return Role::primary;
     }
     if (m_lock->error() != QLockFile::LockFailedError) {
-        diagnosticLog(QStringLiteral("⚠️ No se pudo crear el bloqueo de la carpeta de datos: se "
-                                     "abre sin comprobarlo"));
+        diagnosticLog(
+            QStringLiteral("⚠️ No se pudo crear el bloqueo de la carpeta de datos: se "
+                           "abre sin comprobarlo"));
         return Role::unguarded;
     }
     const Role role = handOver(waitMs);
-    diagnosticLog(role == Role::handedOver
-                      ? QStringLiteral("ℹ️ Quillmere ya está abierto con esta carpeta de datos: se "
-                                       "trae su ventana al frente")
-                      : QStringLiteral("⚠️ Quillmere ya está abierto con esta carpeta de datos y "
-                                       "no responde"));
+    diagnosticLog(
+        role == Role::handedOver
+            ? QStringLiteral("ℹ️ Quillmere ya está abierto con esta carpeta de datos: se "
+                             "trae su ventana al frente")
+            : QStringLiteral("⚠️ Quillmere ya está abierto con esta carpeta de datos y "
+                             "no responde"));
     return role;
 }
 
@@ -162,11 +199,17 @@ bool ApplicationInstanceGuard::listen()
 {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // What lies at the name was left by a run that ended without closing: the lock is ours, and
-    // the folder only this user can write in.
-    QLocalServer::removeServer(m_socketPath);
-    if (!m_server->listen(m_socketPath))
-        return false;
+    const int prepared = std::exchange(m_preparedSocket, -1);
+    if (prepared >= 0 && !m_server->listen(prepared)) {
+        ::close(prepared);
+        QFile::remove(m_socketPath);
+    }
+    if (!m_server->isListening()) {
+        // As prepareSocket() would.
+        QLocalServer::removeServer(m_socketPath);
+        if (!m_server->listen(m_socketPath))
+            return false;
+    }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection())
             answer(socket);
@@ -232,7 +275,6 @@ ApplicationInstanceGuard::Role ApplicationInstanceGuard::handOver(int waitMs)
         timeout.start(remainingMs());
         loop.exec();
     }
-    const bool answered =
-        socket.canReadLine() && socket.readLine(kMaximumLineBytes + 1) == kAnswer;
+    const bool answered = socket.canReadLine() && socket.readLine(kMaximumLineBytes + 1) == kAnswer;
     return answered ? Role::handedOver : Role::unanswered;
 }

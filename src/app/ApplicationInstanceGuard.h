@@ -14,7 +14,7 @@ class QLocalSocket;
 // local socket, both in a folder only this user can enter (the runtime folder, else a private
 // folder in the temporary folder), named from a hash of the data folder. A later launch on the
 // same folder asks that one to come forward and leaves, so two stores never write the same
-// files. Main thread only.
+// files. Main thread only, but for takeLock(), which one other thread may call before start().
 class ApplicationInstanceGuard : public QObject {
     Q_OBJECT
 public:
@@ -29,7 +29,9 @@ public:
     ~ApplicationInstanceGuard() override;
 
     // Takes the data folder's lock if no process holds it, and says whether this one does now;
-    // needs no application object, so that the store can start reading while Qt starts.
+    // needs no application object, so that the store can start reading while Qt starts. Having
+    // it, it also makes the socket that later launches reach (their requests wait in it), which
+    // start() then only takes over: the socket's file work stays off the main thread.
     bool takeLock();
     // Takes the data folder (listening for later launches) or hands over to the process that
     // has it. `waitMs` bounds how long a later launch waits for the first one to listen and to
@@ -50,6 +52,7 @@ signals:
     void activationRequested();
 
 private:
+    void prepareSocket();
     bool listen();
     Role handOver(int waitMs);
     void answer(QLocalSocket* socket);
@@ -58,4 +61,6 @@ private:
     QString m_lockPath;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
+    // Made by takeLock(), until start() takes it over.
+    int m_preparedSocket = -1;
 };

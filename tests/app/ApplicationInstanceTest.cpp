@@ -172,6 +172,38 @@ TEST_F(ApplicationInstance, ALockTakenEarlyIsKeptByStartAndALaterLaunchHandsOver
     EXPECT_EQ(unguarded.start(), Role::unguarded);
 }
 
+// The lock's worker makes the socket: it is this user's alone from then on, a launch that asks
+// before start() is answered once start() has run, and a guard that never started takes its
+// socket away with it.
+TEST_F(ApplicationInstance, TheSocketMadeWithTheLockIsPrivateAndAnswersOnceStarted)
+{
+    QString socketPath;
+    {
+        ApplicationInstanceGuard unstarted(data);
+        ASSERT_TRUE(unstarted.takeLock());
+        socketPath = unstarted.socketPath();
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(socketPath).constData(), &info), 0);
+        EXPECT_TRUE(S_ISSOCK(info.st_mode));
+        EXPECT_EQ(info.st_mode & 077, 0u);
+    }
+    EXPECT_FALSE(QFileInfo::exists(socketPath));
+
+    ApplicationInstanceGuard first(data);
+    QSignalSpy asked(&first, &ApplicationInstanceGuard::activationRequested);
+    ASSERT_TRUE(first.takeLock());
+    // A later launch whose request waits in the socket until the first has started.
+    QLocalSocket early;
+    early.connectToServer(first.socketPath());
+    ASSERT_TRUE(early.waitForConnected(1000));
+    early.write("raise\n");
+    ASSERT_TRUE(early.waitForBytesWritten(1000));
+    ASSERT_EQ(first.start(), Role::primary);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return early.canReadLine(); }, 5000));
+    EXPECT_EQ(early.readLine(), QByteArray("ok\n"));
+    EXPECT_EQ(asked.count(), 1);
+}
+
 TEST_F(ApplicationInstance, WhatAnEndedRunLeftBehindDoesNotStopTheNext)
 {
     QString socketPath;
