@@ -102,7 +102,9 @@ void QuillmereApp::makeWiFiTransfer(PersistenceManager& persistence, UserDefault
         return importers->chalkvaneVideoFilename(data);
     };
     m_wifiService = std::make_unique<QuillmereWiFiTransferService>(std::move(dependencies));
-    m_wifi = std::make_unique<ServiceWiFiTransfer>(*m_wifiService);
+    auto transfer = std::make_unique<ServiceWiFiTransfer>(*m_wifiService);
+    transfer->holdStarts();
+    m_wifi = std::move(transfer);
 }
 
 QuillmereApp::QuillmereApp()
@@ -265,10 +267,13 @@ void QuillmereApp::startAfterFirstPaint()
 {
     // The players' and decoders' libraries, ready before an analysis is opened.
     openMediaLibrariesInBackground();
-    // The icon of every window, once the home is on screen: it is converted at each of its
-    // sizes (up to 512 px) and sent to the display, which the first frame waited for. Given
-    // after the main window exists natively, it is sent once.
-    QApplication::setWindowIcon(preloadedApplicationIcon());
+    // Listening for tablets, held back until now.
+    if (auto* transfer = qobject_cast<ServiceWiFiTransfer*>(m_wifi.get()))
+        transfer->releaseStarts();
+    // The icon of every window, once the home is on screen: drawn at each of its sizes and sent
+    // to the display, which the first frame waited for. Given after the main window exists
+    // natively, it is sent once.
+    preloadAfterFirstPaintInBackground();
 }
 
 void QuillmereApp::bringToFront()

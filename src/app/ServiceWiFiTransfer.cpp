@@ -2,6 +2,8 @@
 
 #include "transfer/QuillmereWiFiTransferService.h"
 
+#include <utility>
+
 ServiceWiFiTransfer::ServiceWiFiTransfer(QuillmereWiFiTransferService& service, QObject* parent)
     : ShellWiFiTransfer(parent), m_service(service)
 {
@@ -30,12 +32,29 @@ std::optional<WiFiReceivedAnalysisPrompt> ServiceWiFiTransfer::receivedAnalysis(
 
 void ServiceWiFiTransfer::startListening()
 {
+    if (m_held) {
+        m_startPending = true;
+        return;
+    }
     m_service.startListening();
 }
 
 void ServiceWiFiTransfer::stopListening()
 {
+    m_startPending = false;
     m_service.stopListening();
+}
+
+void ServiceWiFiTransfer::holdStarts()
+{
+    m_held = true;
+}
+
+void ServiceWiFiTransfer::releaseStarts()
+{
+    m_held = false;
+    if (std::exchange(m_startPending, false))
+        m_service.startListening();
 }
 
 bool ServiceWiFiTransfer::isListening() const

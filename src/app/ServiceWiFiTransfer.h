@@ -20,6 +20,14 @@ public:
     void respondToConflict(bool importAsCopy) override;
     void clearReceivedAnalysis() override;
 
+    // Starts asked for while held wait for the release: the application holds them until its
+    // window has been painted, so that advertising, and the read of every analysis that listening
+    // begins on a worker, do not delay the first frame.
+    void holdStarts();
+    void releaseStarts();
+
 private:
     QuillmereWiFiTransferService& m_service;
+    bool m_held = false;
+    bool m_startPending = false;
 };

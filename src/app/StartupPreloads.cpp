@@ -2,8 +2,10 @@
 
 #include "app/AboutBox.h"
 #include "platform/Localization.h"
+#include "ui/BrandingViews.h"
 #include "ui/UiStyle.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDBusConnection>
 #include <QFontMetrics>
@@ -17,7 +19,7 @@
 
 namespace {
 
-std::future<QList<QImage>> g_iconImages;
+std::future<void> g_iconImages;
 std::future<void> g_fontConfiguration;
 // Its own pool, so that leaving waits for these tasks alone.
 std::unique_ptr<QThreadPool> g_pool;
@@ -40,18 +42,32 @@ void preloadForFirstPaintInBackground()
     g_pool = std::make_unique<QThreadPool>();
     QThreadPool* pool = g_pool.get();
     pool->start([] {
+        const QFontMetrics metrics(uiFont(UiTextStyle::title3));
+        metrics.horizontalAdvance(QStringLiteral("Quillmere"));
+    });
+    pool->start([] { QDBusConnection::sessionBus(); });
+    // The home's header shows the logo scaled from its full size.
+    pool->start([] { quillmereDrawnLogo(); });
+}
+
+void preloadAfterFirstPaintInBackground()
+{
+    if (!g_pool)
+        g_pool = std::make_unique<QThreadPool>();
+    g_pool->start([] {
         // A reader that is given no format asks every plugin about the device.
         QBuffer empty;
         empty.open(QIODevice::ReadOnly);
         QImageReader reader(&empty);
         reader.canRead();
     });
-    pool->start([] {
-        const QFontMetrics metrics(uiFont(UiTextStyle::title3));
-        metrics.horizontalAdvance(QStringLiteral("Quillmere"));
+    g_iconImages = std::async(std::launch::async, [] {
+        QList<QImage> images = quillmereApplicationIconImages();
+        // The application object outlives this task, which its end waits for.
+        QMetaObject::invokeMethod(
+            qApp, [images] { QApplication::setWindowIcon(quillmereApplicationIcon(images)); },
+            Qt::QueuedConnection);
     });
-    pool->start([] { QDBusConnection::sessionBus(); });
-    g_iconImages = std::async(std::launch::async, quillmereApplicationIconImages);
 }
 
 void finishStartupPreloads()
@@ -64,11 +80,4 @@ void finishStartupPreloads()
         g_iconImages.wait();
     if (g_fontConfiguration.valid())
         g_fontConfiguration.wait();
-}
-
-QIcon preloadedApplicationIcon()
-{
-    if (!g_iconImages.valid())
-        return quillmereApplicationIcon();
-    return quillmereApplicationIcon(g_iconImages.get());
 }

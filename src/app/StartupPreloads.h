@@ -1,20 +1,14 @@
 #pragma once
 
-#include <QIcon>
 #include <QString>
 
 // Work of the first paint that Qt would otherwise do on the main thread as the home is built,
 // started on workers as soon as the application object exists; the main thread finds it done
 // (or waits for what is still under way) when it gets there.
 //
-// - The first image Qt reads through QImageReader (the menu bar's extension icon, a PNG) asks
-//   every image format plugin whether it reads the format, which opens each plugin and the
-//   libraries it needs (TIFF, WebP, JPEG, MNG, SVG): about 10 ms. Qt moves the plugins' objects
-//   to the main thread itself.
 // - The font database and the fallback fonts of the interface's font, which Qt keeps for every
 //   thread.
-// - The drawing of the application's icon at all of its sizes (nothing else draws the logo
-//   until the window has its icon, given once the home is on screen).
+// - The logo at its full size, which the home's header scales down.
 // - The session bus: the accessibility bridge that Qt makes for the first widget given a name
 //   connects to it and waits (on a desktop without a bus, for a failed launch of one).
 void preloadForFirstPaintInBackground();
@@ -27,10 +21,15 @@ void beginReadingFontConfiguration();
 // does it before the application object exists, so that the home's first label finds them.
 void loadInterfaceTexts();
 
-// Waits for the work started by both. Called before the application object goes, on every way out
-// of the program: a launch that hands over at once would otherwise end while the workers still
-// draw and measure with it.
-void finishStartupPreloads();
+// Work that the home's first frame does not need, started once it is on screen so that it does
+// not compete with the start for the processor:
+// - the image format plugins: the first image read through QImageReader with a format (any PNG
+//   of an icon) asks every plugin about it, which opens each plugin and the libraries it needs
+//   (TIFF, WebP, JPEG, SVG), about 10 ms;
+// - the application's icon, drawn at all of its sizes (up to 512 px) and given to every window.
+void preloadAfterFirstPaintInBackground();
 
-// The application's icon, from the drawing started above if there was one. Main thread.
-QIcon preloadedApplicationIcon();
+// Waits for the work started by all three. Called before the application object goes, on every
+// way out of the program: a launch that hands over at once would otherwise end while the workers
+// still draw and measure with it.
+void finishStartupPreloads();

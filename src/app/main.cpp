@@ -7,11 +7,11 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ProcessMemory.h"
 #include "storage/PersistenceManager.h"
+#include "ui/QuillmereStyle.h"
 #include "ui/UiSymbols.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QStyleFactory>
 #include <QThreadPool>
 
 #include <clocale>
@@ -23,7 +23,7 @@ namespace {
 // lose what either of them saves.
 void showAlreadyOpenAlert()
 {
-    QApplication::setWindowIcon(preloadedApplicationIcon());
+    QApplication::setWindowIcon(quillmereApplicationIcon());
     QuillmereLanguageSettings::shared();
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmere"),
                     localizedAppString(QStringLiteral("app.quillmere.ya.esta.abierto.no.responde")),
@@ -65,7 +65,7 @@ int main(int argc, char* argv[])
     const struct PreloadsEnd {
         ~PreloadsEnd() { finishStartupPreloads(); }
     } preloadsEnd;
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(makeQuillmereStyle());
     installQuillmereIconTheme();
     // A second launch brings the first forward and leaves.
     lockTaken.wait();

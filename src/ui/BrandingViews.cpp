@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <mutex>
 
 namespace {
 const QString kProductName = QStringLiteral("Quillmere");
@@ -22,11 +23,10 @@ QuillmereCrestImages& quillmereCrestImages()
     return images;
 }
 
-QImage quillmereDrawnLogo(int side)
+namespace {
+
+QImage drawLogo(int side)
 {
-    static QImage cached;
-    if (!cached.isNull() && cached.width() == side)
-        return cached;
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -65,8 +65,23 @@ QImage quillmereDrawnLogo(int side)
     p.setPen(QPen(QColor(0xf6, 0xf4, 0xee), s * 0.014, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(s * 0.36, s * 0.74), QPointF(s * 0.3, s * 0.86));
     p.end();
-    cached = image;
     return image;
+}
+
+} // namespace
+
+QImage quillmereDrawnLogo(int side)
+{
+    // The full size is drawn once and kept, by whichever thread asks first (a start-up worker
+    // draws it for the home's first frame); the others wait for that drawing.
+    if (side != kQuillmereLogoSide)
+        return drawLogo(side);
+    static std::mutex mutex;
+    static QImage full;
+    const std::lock_guard lock(mutex);
+    if (full.isNull())
+        full = drawLogo(side);
+    return full;
 }
 
 void paintQuillmereLogoImageFrame(QPainter& painter, const QRectF& square,

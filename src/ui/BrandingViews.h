@@ -20,8 +20,9 @@ struct QuillmereCrestImages {
 };
 QuillmereCrestImages& quillmereCrestImages();
 
-// The application's logo, drawn once at `side` pixels.
-QImage quillmereDrawnLogo(int side = 512);
+// The application's logo drawn at `side` pixels, on any thread; the full size is drawn once.
+inline constexpr int kQuillmereLogoSide = 512;
+QImage quillmereDrawnLogo(int side = kQuillmereLogoSide);
 
 // Paints an image scaled to fit a square of `side`, centred, with a soft shadow; without an
 // image, the orange court symbol.

@@ -186,3 +186,23 @@ void uiPaintPlayDisc(QPainter& p, const QRectF& r, const QColor& color)
     p.setBrush(color);
     p.drawPath(disc);
 }
+
+void uiPaintGearshape(QPainter& p, const QRectF& r, const QColor& color)
+{
+    // Two sliders, one knob filled and one open, on a grid of 16 as the desktop's settings glyph.
+    const double unit = r.width() / 16;
+    const auto at = [&](double x, double y) { return r.topLeft() + QPointF(x, y) * unit; };
+    QPainterPath top;
+    top.addRect(QRectF(at(2, 4), at(14, 5)));
+    QPainterPath knob;
+    knob.addEllipse(at(10, 4.5), 2 * unit, 2 * unit);
+    QPainterPath bottom;
+    bottom.addRect(QRectF(at(2, 11), at(14, 12)));
+    QPainterPath ring;
+    ring.addEllipse(at(5, 11.5), 2 * unit, 2 * unit);
+    QPainterPath hole;
+    hole.addEllipse(at(5, 11.5), unit, unit);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(top.united(knob).united(bottom.united(ring).subtracted(hole)));
+}

@@ -17,3 +17,6 @@ void uiPaintWaveformPath(QPainter& p, const QRectF& r, const QColor& color);
 void uiPaintSnowflake(QPainter& p, const QRectF& r, const QColor& color);
 void uiPaintSlowMotion(QPainter& p, const QRectF& r, const QColor& color);
 void uiPaintPlayDisc(QPainter& p, const QRectF& r, const QColor& color);
+// Drawn rather than looked up in the icon theme: the home shows it in its first frame, where the
+// theme's index and its SVG renderer cost milliseconds.
+void uiPaintGearshape(QPainter& p, const QRectF& r, const QColor& color);

@@ -340,6 +340,7 @@ ShapePainter drawnShape(const QString& symbol)
         {"snowflake", uiPaintSnowflake},
         {"slowmo", uiPaintSlowMotion},
         {"play.circle.fill", uiPaintPlayDisc},
+        {"gearshape", uiPaintGearshape},
     };
     return shapes.value(symbol, nullptr);
 }

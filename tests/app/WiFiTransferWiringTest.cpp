@@ -148,6 +148,24 @@ TEST_F(WiFiTransferWiring, TheWindowsAlertsAnswerTheTabletAndItsBannerShowsTheAn
     EXPECT_FALSE(service->receivedAnalysis());
 }
 
+// The application holds listening back until its window has been painted: a start asked for
+// meanwhile waits for the release, and one stopped meanwhile does not happen.
+TEST_F(WiFiTransferWiring, AStartAskedForWhileHeldWaitsForTheRelease)
+{
+    adapter->holdStarts();
+    adapter->startListening();
+    EXPECT_FALSE(adapter->isListening());
+    adapter->releaseStarts();
+    EXPECT_TRUE(service->isListening());
+
+    adapter->stopListening();
+    adapter->holdStarts();
+    adapter->startListening();
+    adapter->stopListening();
+    adapter->releaseStarts();
+    EXPECT_FALSE(service->isListening());
+}
+
 TEST_F(WiFiTransferWiring, TheProductionScreensSheetIsTheServicesOwn)
 {
     AppProductionScreenPresenters presenters(*store, *persistence, *defaults, chooser,

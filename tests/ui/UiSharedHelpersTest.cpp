@@ -2,8 +2,10 @@
 #include "platform/UserDefaults.h"
 #include "support/QtPrinting.h"
 #include "support/TestEnvironment.h"
+#include "ui/BrandingViews.h"
 #include "ui/KeyEventInfo.h"
 #include "ui/NameOrdering.h"
+#include "ui/QuillmereStyle.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiText.h"
@@ -16,12 +18,16 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
+#include <memory>
+#include <vector>
 
 TEST(KeyEventInfo, GivesTheOriginalKeyCodeOfTheSamePhysicalKey)
 {
@@ -154,7 +160,8 @@ TEST(UiSymbols, EverySymbolOfTheTableShows)
                              "square.and.arrow.down",
                              "doc.richtext",
                              "questionmark.circle",
-                             "sportscourt.fill"};
+                             "sportscourt.fill",
+                             "gearshape"};
     for (const char* symbol : symbols) {
         EXPECT_FALSE(uiSymbolIconName(symbol).isEmpty()) << symbol;
         EXPECT_TRUE(uiHasSymbol(symbol)) << symbol;
@@ -171,6 +178,55 @@ TEST(UiSymbols, EverySymbolOfTheTableShows)
     QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     EXPECT_FALSE(uiPaintSymbol(painter, QRectF(0, 0, 10, 10), "no.such.symbol", Qt::red));
+}
+
+// The home's first frame shows the gear: it is drawn, two sliders on a grid of 16, one knob
+// filled and one open.
+TEST(UiSymbols, TheGearIsTwoSlidersWithAFilledAndAnOpenKnob)
+{
+    const QImage image = uiSymbolPixmap(QStringLiteral("gearshape"), 32, Qt::black).toImage();
+    const auto painted = [&](double x, double y) {
+        return qAlpha(image.pixel(int(x * 2), int(y * 2))) > 128;
+    };
+    EXPECT_TRUE(painted(3, 4.5));    // the upper slider's bar
+    EXPECT_TRUE(painted(10, 3.5));   // its filled knob
+    EXPECT_TRUE(painted(13, 11.5));  // the lower slider's bar
+    EXPECT_TRUE(painted(3.4, 11.5)); // its ring
+    EXPECT_FALSE(painted(5, 11.5));  // and the hole in it
+    EXPECT_FALSE(painted(8, 8));     // nothing between them
+}
+
+// A worker draws the logo for the home's first frame while the main thread may draw it too.
+TEST(Branding, TheLogoDrawnOnSeveralThreadsAtOnceIsOneImage)
+{
+    std::vector<std::future<QImage>> drawings;
+    for (int i = 0; i < 4; ++i)
+        drawings.push_back(std::async(std::launch::async, [i] {
+            return i % 2 ? quillmereDrawnLogo() : quillmereDrawnLogo(48);
+        }));
+    const QImage full = quillmereDrawnLogo();
+    const QImage small = quillmereDrawnLogo(48);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(drawings[i].get(), i % 2 ? full : small) << i;
+    EXPECT_EQ(full.size(), QSize(kQuillmereLogoSide, kQuillmereLogoSide));
+}
+
+// Fusion reads the menu bar's extension arrows from PNG files, which opens every image plugin;
+// they are drawn instead.
+TEST(UiStyle, TheMenuBarsExtensionArrowsAreDrawn)
+{
+    const std::unique_ptr<QStyle> style(makeQuillmereStyle());
+    for (const auto which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QImage image = style->standardIcon(which).pixmap(16, 16).toImage();
+        ASSERT_FALSE(image.isNull());
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        EXPECT_GT(painted, 10) << which;
+    }
+    EXPECT_FALSE(style->standardIcon(QStyle::SP_DialogOkButton).isNull());
 }
 
 TEST(UiText, KeysAreLookedUpAndOtherTextsShownAsGiven)

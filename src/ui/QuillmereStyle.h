@@ -1,0 +1,8 @@
+#pragma once
+
+class QStyle;
+
+// The application's style: Fusion, with the few standard icons that the main window needs before
+// its first frame drawn here. Fusion reads them from PNG files through QImageReader, which asks
+// every image format plugin about the format first and so opens all of them and their libraries.
+QStyle* makeQuillmereStyle();
