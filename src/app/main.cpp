@@ -2,6 +2,7 @@
 #include "app/ApplicationInstanceGuard.h"
 #include "app/DisplayServer.h"
 #include "app/QuillmereApp.h"
+#include "app/SessionBus.h"
 #include "app/StartupPreloads.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
 {
     limitAllocatorArenas();
     chooseDisplayServerPlatform();
+    avoidSessionBusLaunchThatCannotStart();
     // Named before the application object: the data folder's lock records the name.
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));

@@ -4,6 +4,7 @@
 #include "app/DisplayServer.h"
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
+#include "app/SessionBus.h"
 #include "app/StartScreen.h"
 #include "platform/Updater.h"
 
@@ -264,6 +265,36 @@ TEST_F(Window, WaylandSessionsRunThroughXWaylandUnlessThePlatformWasChosen)
                            Row{"", "", "wayland-1", true}, Row{"offscreen", "", "", false}})
         EXPECT_EQ(shouldUseXcbPlatform(row.platform, row.session, row.waylandDisplay), row.xcb)
             << row.platform << "/" << row.session << "/" << row.waylandDisplay;
+}
+
+// Without a session bus and without the launcher that could start one, libdbus would fork the
+// whole process to run that launcher; it is pointed at the runtime folder's socket instead.
+TEST(SessionBus, AnAddressIsGivenOnlyWhereNoBusCanBeReachedOrStarted)
+{
+    const QString runtime = TestEnvironment::makeTempFolder(QStringLiteral("runtime"));
+    const QString empty = TestEnvironment::makeTempFolder(QStringLiteral("runtime-empty"));
+    QFile bus(runtime + QStringLiteral("/bus"));
+    ASSERT_TRUE(bus.open(QIODevice::WriteOnly));
+    bus.close();
+    const QString launcher = runtime + QStringLiteral("/dbus-launch");
+    QFile script(launcher);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString missing = empty + QStringLiteral("/dbus-launch");
+    struct Row {
+        QByteArray address;
+        QString runtime;
+        QString launcher;
+        QByteArray given;
+    };
+    const QByteArray own = QByteArrayLiteral("unix:path=") + QFile::encodeName(empty) + "/bus";
+    for (const Row& row : {Row{"", empty, missing, own}, Row{"unix:path=/run/x", empty, missing, ""},
+                           Row{"", runtime, missing, ""}, Row{"", empty, launcher, ""},
+                           Row{"", QString(), missing, ""}, Row{"", "relative", missing, ""}})
+        EXPECT_EQ(sessionBusAddressWithoutLaunch(row.address, row.runtime, row.launcher), row.given)
+            << row.address.constData() << " " << row.runtime.toStdString() << " "
+            << row.launcher.toStdString();
 }
 
 // The application as it starts: the one store over the shared on-disk store of the temporary
