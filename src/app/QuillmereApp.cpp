@@ -48,10 +48,15 @@
 #include <QTimer>
 
 #include <future>
+#include <utility>
 
 #ifndef QUILLMERE_SUPPORT_EMAIL
 #define QUILLMERE_SUPPORT_EMAIL ""
 #endif
+
+namespace {
+constexpr int kFirstPaintFallbackMs = 3000;
+} // namespace
 
 struct LoadedPeerIdentity {
     std::optional<PeerIdentity> identity;
@@ -235,6 +240,9 @@ QuillmereApp::QuillmereApp()
     m_window->installEventFilter(this);
     startupReads.wait();
     m_window->show();
+    // A window that is never painted (mapped on another desktop, say) still gets, a little
+    // later, what waits for its first frame: listening for tablets above all.
+    QTimer::singleShot(kFirstPaintFallbackMs, this, [this] { startAfterFirstPaint(); });
 }
 
 // The profile store behind every view and export that shows the team.
@@ -265,6 +273,8 @@ bool QuillmereApp::eventFilter(QObject* watched, QEvent* event)
 
 void QuillmereApp::startAfterFirstPaint()
 {
+    if (std::exchange(m_startedAfterFirstPaint, true))
+        return;
     // The players' and decoders' libraries, ready before an analysis is opened.
     openMediaLibrariesInBackground();
     // Listening for tablets, held back until now.

@@ -83,4 +83,5 @@ private:
     ShellServices m_services;
     std::unique_ptr<MainWindow> m_window;
     bool m_rebuildPending = false;
+    bool m_startedAfterFirstPaint = false;
 };

@@ -267,6 +267,20 @@ TEST_F(Window, WaylandSessionsRunThroughXWaylandUnlessThePlatformWasChosen)
             << row.platform << "/" << row.session << "/" << row.waylandDisplay;
 }
 
+// A window that is never painted (hidden at once here, as one mapped on another desktop) still
+// gets what waits for its first frame, a few seconds later.
+TEST(Application, WhatWaitsForTheFirstFrameComesWhenTheWindowIsNeverPainted)
+{
+    UserDefaults::standard().setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"),
+                                     true);
+    QApplication::setWindowIcon(QIcon());
+    QuillmereApp app;
+    app.window().hide();
+    QTest::qWait(500);
+    EXPECT_TRUE(QApplication::windowIcon().isNull());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }, 8000));
+}
+
 // Without a session bus and without the launcher that could start one, libdbus would fork the
 // whole process to run that launcher; it is pointed at the runtime folder's socket instead.
 TEST(SessionBus, AnAddressIsGivenOnlyWhereNoBusCanBeReachedOrStarted)
