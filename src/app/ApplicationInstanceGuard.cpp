@@ -174,24 +174,21 @@ ApplicationInstanceGuard::Role ApplicationInstanceGuard::start(int waitMs)
         // Later launches that find the lock but no socket wait for it and then give up; they
         // never start over this one's files.
         if (!listen())
-            diagnosticLog(
-                QStringLiteral("⚠️ No se pudo escuchar a otras aperturas de Quillmere: ") +
-                m_server->errorString());
+            diagnosticLog(QStringLiteral("⚠️ No se pudo escuchar a otras aperturas de Quillmere: ") +
+                          m_server->errorString());
         return Role::primary;
     }
     if (m_lock->error() != QLockFile::LockFailedError) {
-        diagnosticLog(
-            QStringLiteral("⚠️ No se pudo crear el bloqueo de la carpeta de datos: se "
-                           "abre sin comprobarlo"));
+        diagnosticLog(QStringLiteral("⚠️ No se pudo crear el bloqueo de la carpeta de datos: se "
+                                     "abre sin comprobarlo"));
         return Role::unguarded;
     }
     const Role role = handOver(waitMs);
-    diagnosticLog(
-        role == Role::handedOver
-            ? QStringLiteral("ℹ️ Quillmere ya está abierto con esta carpeta de datos: se "
-                             "trae su ventana al frente")
-            : QStringLiteral("⚠️ Quillmere ya está abierto con esta carpeta de datos y "
-                             "no responde"));
+    diagnosticLog(role == Role::handedOver
+                      ? QStringLiteral("ℹ️ Quillmere ya está abierto con esta carpeta de datos: se "
+                                       "trae su ventana al frente")
+                      : QStringLiteral("⚠️ Quillmere ya está abierto con esta carpeta de datos y "
+                                       "no responde"));
     return role;
 }
 
@@ -275,6 +272,7 @@ ApplicationInstanceGuard::Role ApplicationInstanceGuard::handOver(int waitMs)
         timeout.start(remainingMs());
         loop.exec();
     }
-    const bool answered = socket.canReadLine() && socket.readLine(kMaximumLineBytes + 1) == kAnswer;
+    const bool answered =
+        socket.canReadLine() && socket.readLine(kMaximumLineBytes + 1) == kAnswer;
     return answered ? Role::handedOver : Role::unanswered;
 }
