@@ -58,24 +58,13 @@ AppState::UsedMarks AppState::usedMarksOfManualLists() const
         }
     }
     UsedMarks used;
-    QSet<QUuid> categoryIds;
-    QSet<QUuid> descriptorIds;
     for (const Mark& mark : m_marks) {
-        if (!referenced.contains(mark.id))
-            continue;
-        used.marks.append(mark);
-        categoryIds.insert(mark.categoryId);
-        for (const QUuid& id : mark.descriptorIds)
-            descriptorIds.insert(id);
+        if (referenced.contains(mark.id))
+            used.marks.append(mark);
     }
-    for (const Category& category : m_categories) {
-        if (categoryIds.contains(category.id))
-            used.categories.append(category);
-    }
-    for (const Descriptor& descriptor : m_descriptors) {
-        if (descriptorIds.contains(descriptor.id))
-            used.descriptors.append(descriptor);
-    }
+    MarkUses uses = markUses(used.marks, m_categories, m_descriptors);
+    used.categories = std::move(uses.categories);
+    used.descriptors = std::move(uses.descriptors);
     return used;
 }
 

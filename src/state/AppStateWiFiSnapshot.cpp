@@ -48,37 +48,6 @@ QSet<QUuid> clipMarkIds(const QList<ProductionList>& lists)
     return markIds;
 }
 
-// What the sent marks use: of the given categories and descriptors those the marks name, in
-// their order, and the marks' videos.
-struct MarkUses {
-    CategoryList categories;
-    DescriptorList descriptors;
-    QSet<QUuid> mediaIds;
-};
-
-MarkUses markUses(const MarkList& marks, const CategoryList& categories,
-                  const DescriptorList& descriptors)
-{
-    QSet<QUuid> categoryIds;
-    QSet<QUuid> descriptorIds;
-    MarkUses uses;
-    for (const Mark& mark : marks) {
-        categoryIds.insert(mark.categoryId);
-        for (const QUuid& descriptorId : mark.descriptorIds)
-            descriptorIds.insert(descriptorId);
-        uses.mediaIds.insert(mark.mediaId);
-    }
-    for (const Category& category : categories) {
-        if (categoryIds.contains(category.id))
-            uses.categories.append(category);
-    }
-    for (const Descriptor& descriptor : descriptors) {
-        if (descriptorIds.contains(descriptor.id))
-            uses.descriptors.append(descriptor);
-    }
-    return uses;
-}
-
 } // namespace
 
 QList<WiFiSendableProductionList> AppState::wiFiSendableProductionLists() const
@@ -145,6 +114,29 @@ AppState::productionSnapshotForWiFiSend(const std::optional<QList<QUuid>>& listI
     snapshot.mediaIdToVideoFilename = nonEmpty(names);
     snapshot.mediaIdToResolvedVideoPath = nonEmpty(resolvedVideoPathsForSave(source));
     return snapshot;
+}
+
+MarkUses markUses(const MarkList& marks, const CategoryList& categories,
+                  const DescriptorList& descriptors)
+{
+    QSet<QUuid> categoryIds;
+    QSet<QUuid> descriptorIds;
+    MarkUses uses;
+    for (const Mark& mark : marks) {
+        categoryIds.insert(mark.categoryId);
+        for (const QUuid& descriptorId : mark.descriptorIds)
+            descriptorIds.insert(descriptorId);
+        uses.mediaIds.insert(mark.mediaId);
+    }
+    for (const Category& category : categories) {
+        if (categoryIds.contains(category.id))
+            uses.categories.append(category);
+    }
+    for (const Descriptor& descriptor : descriptors) {
+        if (descriptorIds.contains(descriptor.id))
+            uses.descriptors.append(descriptor);
+    }
+    return uses;
 }
 
 std::optional<ProductionSnapshot> wiFiSnapshotOfLists(const ProductionSnapshot& all,

@@ -4,6 +4,7 @@
 #include "model/Mark.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -42,3 +43,13 @@ struct ProductionImportSource {
     QMap<QString, QString> mediaIdToVideoFilename;
     QMap<QString, QString> mediaIdToResolvedVideoPath;
 };
+
+// What marks use: of the given categories and descriptors those the marks name, in their own
+// order, and the marks' videos.
+struct MarkUses {
+    QList<Category> categories;
+    QList<Descriptor> descriptors;
+    QSet<QUuid> mediaIds;
+};
+MarkUses markUses(const QList<Mark>& marks, const QList<Category>& categories,
+                  const QList<Descriptor>& descriptors);
