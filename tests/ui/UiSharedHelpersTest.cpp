@@ -11,6 +11,7 @@
 #include "ui/UiText.h"
 #include "ui/UiWidgets.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
@@ -18,7 +19,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QMenuBar>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QToolButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -212,21 +216,38 @@ TEST(Branding, TheLogoDrawnOnSeveralThreadsAtOnceIsOneImage)
 }
 
 // Fusion reads the menu bar's extension arrows from PNG files, which opens every image plugin;
-// they are drawn instead.
+// they are drawn instead, and the menu bar's extension button shows the drawn ones.
 TEST(UiStyle, TheMenuBarsExtensionArrowsAreDrawn)
 {
     const std::unique_ptr<QStyle> style(makeQuillmereStyle());
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
     for (const auto which :
          {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
-        const QImage image = style->standardIcon(which).pixmap(16, 16).toImage();
-        ASSERT_FALSE(image.isNull());
+        const QImage drawn = picture(style->standardIcon(which));
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_NE(drawn, picture(fusion->standardIcon(which))) << which;
         int painted = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                painted += qAlpha(drawn.pixel(x, y)) > 0 ? 1 : 0;
         EXPECT_GT(painted, 10) << which;
     }
-    EXPECT_FALSE(style->standardIcon(QStyle::SP_DialogOkButton).isNull());
+    // A menu bar takes its extension icon from the application's style as it is made.
+    const QString previous = QApplication::style()->name();
+    QApplication::setStyle(makeQuillmereStyle());
+    QImage shown;
+    {
+        QMenuBar bar;
+        if (const auto* extension =
+                bar.findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button")))
+            shown = picture(extension->icon());
+    }
+    QApplication::setStyle(previous);
+    EXPECT_EQ(shown, picture(style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton)));
+    // The others are still Fusion's.
+    EXPECT_EQ(picture(style->standardIcon(QStyle::SP_DialogOkButton)),
+              picture(fusion->standardIcon(QStyle::SP_DialogOkButton)));
 }
 
 TEST(UiText, KeysAreLookedUpAndOtherTextsShownAsGiven)
