@@ -7,6 +7,7 @@
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProcessMemory.h"
+#include "state/AnalysisStoreContents.h"
 #include "storage/PersistenceManager.h"
 #include "ui/QuillmereStyle.h"
 #include "ui/UiSymbols.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
         if (!instance.takeLock())
             return;
         PersistenceManager::shared().beginStartupReads();
+        beginPreparingStartupAnalysisStore(PersistenceManager::shared());
         QuillmereApp::beginLoadingPeerIdentity();
         loadInterfaceTexts();
     });

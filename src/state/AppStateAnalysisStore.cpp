@@ -1,55 +1,21 @@
 #include "state/AppState.h"
 
+#include "state/AnalysisStoreContents.h"
 #include "state/AppStateStorage.h"
-
-#include <algorithm>
-
-namespace {
-
-// Takes the summary's texts: the listing is dropped once the store is built.
-AnalysisSnapshot summaryEntry(AnalysisFileSummary& summary)
-{
-    AnalysisSnapshot entry;
-    entry.id = summary.mediaId;
-    entry.media.id = summary.mediaId;
-    entry.media.videoFilename = std::move(summary.videoFilename);
-    entry.media.videoPath = std::move(summary.videoPath);
-    entry.media.fps = 25.0;
-    entry.media.durationMs = 0;
-    entry.media.createdAt = summary.createdAt;
-    entry.media.lastOpenedAt = summary.lastOpenedAt;
-    entry.videoURL = std::move(summary.videoURL);
-    if (summary.isChalkvaneImport)
-        entry.chalkvaneImport = true;
-    return entry;
-}
-
-} // namespace
 
 void AppState::reloadAnalysisStore()
 {
-    QList<AnalysisFileSummary> summaries = m_storage->listAnalysisFiles();
-    QHash<QUuid, AnalysisSnapshot> store;
-    // Grown once: each growth moved every entry made so far.
-    store.reserve(summaries.size());
-    QSet<QUuid> hydrated;
-    UuidSet chalkvane;
-    for (AnalysisFileSummary& summary : summaries) {
-        const QUuid id = summary.mediaId;
-        const auto kept = m_analysisStore.constFind(id);
-        if (m_hydratedAnalysisIds.contains(id) && kept != m_analysisStore.constEnd()) {
-            store.insert(id, *kept);
-            hydrated.insert(id);
-        } else {
-            store.insert(id, summaryEntry(summary));
-        }
-        if (summary.isChalkvaneImport)
-            chalkvane.insert(id);
-    }
-    m_analysisStore = std::move(store);
-    m_hydratedAnalysisIds = std::move(hydrated);
-    setChalkvaneImportMediaIds(chalkvane);
-    rebuildMediaItems();
+    // The first store of a start may have been built from the startup listing on a worker.
+    std::optional<AnalysisStoreContents> contents;
+    if (m_analysisStore.isEmpty())
+        contents = m_storage->takePreparedAnalysisStore();
+    if (!contents)
+        contents = analysisStoreFromListing(m_storage->listAnalysisFiles(), m_analysisStore,
+                                            m_hydratedAnalysisIds);
+    m_analysisStore = std::move(contents->store);
+    m_hydratedAnalysisIds = std::move(contents->hydrated);
+    setChalkvaneImportMediaIds(contents->imported);
+    setMediaItems(contents->mediaItems);
 }
 
 std::optional<AnalysisSnapshot> AppState::hydratedAnalysisSnapshot(const QUuid& mediaId)
@@ -95,45 +61,7 @@ QList<AnalysisSnapshot> AppState::hydratedAnalysisSnapshots() const
 
 void AppState::rebuildMediaItems()
 {
-    const auto isHydrated = [this](const AnalysisSnapshot& entry) {
-        return m_hydratedAnalysisIds.contains(entry.id) ||
-               m_hydratedAnalysisIds.contains(entry.media.id);
-    };
-    QHash<QString, qsizetype> indexByKey;
-    QList<const AnalysisSnapshot*> kept;
-    for (auto it = m_analysisStore.constBegin(); it != m_analysisStore.constEnd(); ++it) {
-        const QString key = it->media.videoFilename.trimmed().toLower();
-        if (key.isEmpty())
-            continue;
-        const auto found = indexByKey.constFind(key);
-        if (found == indexByKey.constEnd()) {
-            indexByKey.insert(key, kept.size());
-            kept.append(&*it);
-            continue;
-        }
-        const AnalysisSnapshot& current = *kept[*found];
-        const AnalysisSnapshot& candidate = *it;
-        const bool currentHydrated = isHydrated(current);
-        const bool candidateHydrated = isHydrated(candidate);
-        bool candidateWins = false;
-        if (currentHydrated != candidateHydrated) {
-            candidateWins = candidateHydrated;
-        } else if (candidate.marks.size() != current.marks.size()) {
-            candidateWins = candidate.marks.size() > current.marks.size();
-        } else {
-            candidateWins = candidate.id == candidate.media.id && current.id != current.media.id;
-        }
-        if (candidateWins)
-            kept[*found] = &candidate;
-    }
-    std::stable_sort(kept.begin(), kept.end(), [](const auto* a, const auto* b) {
-        return analysisOpenedMoreRecently(*a, *b);
-    });
-    MediaList items;
-    items.reserve(kept.size());
-    for (const AnalysisSnapshot* entry : kept)
-        items.append(entry->media);
-    setMediaItems(items);
+    setMediaItems(mediaItemsOfAnalysisStore(m_analysisStore, m_hydratedAnalysisIds));
 }
 
 void AppState::upsertAnalysisSnapshot(const AnalysisSnapshot& snapshot)

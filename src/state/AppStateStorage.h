@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/AnalysisStoreContents.h"
 #include "state/AppStateModel.h"
 
 #include <QByteArray>
@@ -49,6 +50,9 @@ public:
 
     // Analyses.
     virtual QList<AnalysisFileSummary> listAnalysisFiles() = 0;
+    // The store's first contents, built ahead from the listing that listAnalysisFiles() would
+    // give now, if a start prepared them; none otherwise (then the store lists the files).
+    virtual std::optional<AnalysisStoreContents> takePreparedAnalysisStore() { return {}; }
     virtual std::optional<AnalysisSnapshot> findAnalysisForVideo(const QUuid& mediaId) = 0;
     // Reads and decodes the analysis of a video as findAnalysisForVideo does, off the main
     // thread, after the writes queued before the call. The completion runs later on the main

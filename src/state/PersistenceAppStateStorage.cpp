@@ -91,6 +91,14 @@ QList<AnalysisFileSummary> PersistenceAppStateStorage::listAnalysisFiles()
     return m_store.listAnalysisFiles();
 }
 
+std::optional<AnalysisStoreContents> PersistenceAppStateStorage::takePreparedAnalysisStore()
+{
+    if (!hasPreparedStartupAnalysisStore(m_store))
+        return std::nullopt;
+    m_analysisQueue.waitUntilIdle();
+    return takePreparedStartupAnalysisStore(m_store);
+}
+
 std::optional<AnalysisSnapshot>
 PersistenceAppStateStorage::findAnalysisForVideo(const QUuid& mediaId)
 {

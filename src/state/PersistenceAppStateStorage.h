@@ -29,6 +29,7 @@ public:
     std::optional<PersistenceFailureAlert>
     alertFromNotification(const QVariantMap& userInfo) const override;
     QList<AnalysisFileSummary> listAnalysisFiles() override;
+    std::optional<AnalysisStoreContents> takePreparedAnalysisStore() override;
     std::optional<AnalysisSnapshot> findAnalysisForVideo(const QUuid& mediaId) override;
     void readAnalysisInBackground(
         const QUuid& mediaId, QObject* context,

@@ -134,6 +134,9 @@ public:
     // instead of reading the folder again. Called again, it returns the same future, ready once
     // both are read.
     std::shared_future<void> beginStartupReads();
+    // The listing begun by beginStartupReads(), once (none when not begun or taken already):
+    // whoever takes it stands in for that first listAnalysisFiles().
+    std::optional<std::future<QList<AnalysisFileSummary>>> takeStartupListing();
     void deleteAnalysis(const QUuid& mediaId);
     std::optional<QString> cachedAnalysisURL(const QUuid& mediaId) const;
 
@@ -357,7 +360,6 @@ private:
     void writeSettingsFile(const QString& fileName, const QByteArray& bytes, const QString& title,
                            const QString& context);
     QList<AnalysisFileSummary> readAnalysisListing();
-    std::optional<std::future<QList<AnalysisFileSummary>>> takeStartupListing();
 
     // Context of queued calls to the main thread; they are dropped when the store goes.
     std::unique_ptr<QObject> m_mainThreadContext;

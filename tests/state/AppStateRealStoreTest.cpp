@@ -4,11 +4,14 @@
 #include "RealStoreFixture.h"
 
 #include "model/JsonCoding.h"
+#include "state/AnalysisStoreContents.h"
+#include "state/StoreOnDisk.h"
 #include "support/FakeAppStatePlayer.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -370,3 +373,79 @@ TEST_F(RealStoreTest, TheVideoOpensWhileItsAnalysisIsReadAhead)
 }
 
 } // namespace
+
+// A start builds the store's first contents from its startup listing on a worker while the
+// application object starts: the store opens on what it would have built itself (one entry per
+// video name, newest first, imports marked), and contents begun for another store are never
+// taken.
+TEST_F(RealStoreTest, TheStoreBuiltAheadAtStartIsTheStoreItWouldHaveBuilt)
+{
+    Media older = makeMedia("Partido.mp4", root + "/a");
+    saveAnalysisOf(older, 1);
+    Media sameName = makeMedia(" partido.MP4", root + "/b");
+    sameName.createdAt = Date{2000.0};
+    saveAnalysisOf(sameName, 1);
+    Media opened = makeMedia("Otro.mp4", root + "/c");
+    opened.lastOpenedAt = Date{9000.0};
+    saveAnalysisOf(opened, 2);
+    Media imported = makeMedia("Importado.mp4", root + "/d");
+    imported.createdAt = Date{5000.0};
+    AnalysisSnapshot importedAnalysis = saveAnalysisOf(imported, 0);
+    importedAnalysis.chalkvaneImport = true;
+    store->saveAnalysis(importedAnalysis, std::nullopt);
+
+    const auto ids = [](const AppState& s) {
+        QList<QUuid> result;
+        for (const Media& media : s.mediaItems())
+            result.append(media.id);
+        return result;
+    };
+    AppState& reference = makeState();
+    const QList<QUuid> expected = ids(reference);
+    const UuidSet expectedImports = reference.chalkvaneImportMediaIds();
+    const QList<QUuid> expectedStore = reference.analysisStore().keys();
+    // The two of one name list no marks: either may stand for the video.
+    ASSERT_EQ(expected.size(), 3);
+    ASSERT_EQ(expected.mid(0, 2), (QList<QUuid>{opened.id, imported.id}));
+    ASSERT_TRUE(expected[2] == sameName.id || expected[2] == older.id);
+    ASSERT_EQ(expectedImports, UuidSet{imported.id});
+    state.reset();
+
+    // Wired as a start wires it: the store on disk, its startup reads, the contents begun ahead.
+    const auto startOver = [this] {
+        return std::make_unique<StoreOnDisk>(QDir(root).filePath("data"),
+                                             QDir(root).filePath("internal"), *defaults,
+                                             notifications);
+    };
+    std::unique_ptr<StoreOnDisk> started = startOver();
+    started->persistence.beginStartupReads();
+    beginPreparingStartupAnalysisStore(started->persistence);
+    ASSERT_TRUE(hasPreparedStartupAnalysisStore(started->persistence));
+
+    // Another store (a second window's, a test's) lists its own files.
+    std::unique_ptr<StoreOnDisk> other = startOver();
+    EXPECT_FALSE(other->storage.takePreparedAnalysisStore());
+    EXPECT_TRUE(hasPreparedStartupAnalysisStore(started->persistence));
+
+    AppStateServices services;
+    services.storage = &started->storage;
+    services.userDefaults = defaults.get();
+    services.notifications = &notifications;
+    services.timings = {0, 0, 0};
+    AppState ahead(services);
+    EXPECT_FALSE(hasPreparedStartupAnalysisStore(started->persistence));
+    EXPECT_EQ(ids(ahead), expected);
+    EXPECT_EQ(ahead.chalkvaneImportMediaIds(), expectedImports);
+    QList<QUuid> aheadStore = ahead.analysisStore().keys();
+    QList<QUuid> sortedExpected = expectedStore;
+    std::sort(aheadStore.begin(), aheadStore.end());
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+    EXPECT_EQ(aheadStore, sortedExpected);
+    EXPECT_TRUE(ahead.hydratedAnalysisIds().isEmpty());
+
+    // Later reloads list the folder again: an analysis saved since shows.
+    const Media later = makeMedia("Nuevo.mp4", root + "/e");
+    saveAnalysisOf(later, 1);
+    ahead.reloadAnalysisStore();
+    EXPECT_TRUE(ids(ahead).contains(later.id));
+}
