@@ -6,6 +6,9 @@
 #include "ui/QuillmerePreferencesButton.h"
 #include "ui/UiStyle.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr int kSpacing = 16;
 constexpr int kButtonSpacing = 12;
@@ -46,9 +49,14 @@ QSize HomeHeader::sizeHint() const
 
 QSize HomeHeader::minimumSizeHint() const
 {
-    const QSize mark = m_marks[2]->minimumSizeHint();
-    return {mark.width() + kSpacing + kMinimumSpacer + kSpacing + buttonsWidth(),
-            m_marks[2]->sizeHint().height()};
+    // The smallest variant with its name shrunk, from the largest's measured name: measuring the
+    // smaller ones loaded two more fonts before the first frame.
+    const Variant& smallest = kVariants[2];
+    const QSizeF name = m_marks[0]->scaledTitleSize(smallest.titleSize * 0.55);
+    const QSizeF fullName = m_marks[0]->scaledTitleSize(smallest.titleSize);
+    const int markWidth = int(std::ceil(smallest.logoSide + kSpacing + name.width() + 2));
+    const int markHeight = int(std::ceil(std::max<double>(smallest.logoSide, fullName.height())));
+    return {markWidth + kSpacing + kMinimumSpacer + kSpacing + buttonsWidth(), markHeight};
 }
 
 void HomeHeader::chooseVariant(int width)

@@ -198,9 +198,20 @@ QSize QuillmereBrandMark::sizeHint() const
                  int(std::ceil(height)));
 }
 
+QSizeF QuillmereBrandMark::scaledTitleSize(double size) const
+{
+    if (m_titleSize <= 0)
+        return {};
+    const double scale = size / m_titleSize;
+    return {titleWidth(m_titleSize) * scale,
+            QFontMetricsF(titleFont(m_titleSize)).height() * scale};
+}
+
 QSize QuillmereBrandMark::minimumSizeHint() const
 {
-    return QSize(int(std::ceil(m_logoSide + m_spacing + titleWidth(m_titleSize * 0.55))),
+    // Two pixels for the hinting of the shrunk name.
+    return QSize(int(std::ceil(m_logoSide + m_spacing + scaledTitleSize(m_titleSize * 0.55).width() +
+                               2)),
                  sizeHint().height());
 }
 

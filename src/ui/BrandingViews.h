@@ -67,6 +67,9 @@ public:
     QSize minimumSizeHint() const override;
     // The size of the name's font at the current width.
     double shownTitleSize() const;
+    // The name's width and line height at another font size, scaled from this mark's own:
+    // measuring would load a font for that size (hinting moves the figures by a pixel or two).
+    QSizeF scaledTitleSize(double size) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,8 +5,11 @@
 #include "app/HomeHeader.h"
 #include "app/StartScreen.h"
 
+#include "ui/BrandingViews.h"
 #include "ui/ModalSheetFrame.h"
+#include "ui/UiStyle.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimeZone>
@@ -200,6 +203,27 @@ TEST_F(HomeScreen, TheHeaderShrinksStepByStepAndKeepsTheSmallestWhenNothingFits)
     narrow.show();
     EXPECT_EQ(narrow.shownVariant(), 2);
     EXPECT_EQ(narrow.height(), header.height());
+}
+
+// The header's minimum comes from the largest variant's measured name, scaled: never narrower
+// than the smallest variant measured at its shrunk size (the name would be cut) and only a few
+// pixels wider.
+TEST_F(HomeScreen, TheHeadersMinimumIsTheSmallestVariantMeasured)
+{
+    const auto nameWidth = [](double size) {
+        return QFontMetricsF(uiSystemFont(size, UiFontWeight::bold)).horizontalAdvance("Quillmere");
+    };
+    HomeHeader header([] {});
+    // Beside the brand mark: spacing and the two buttons.
+    const int fixed = header.sizeHint().width() - int(std::ceil(64 + 16 + nameWidth(42)));
+    const double measured = 46 + 16 + nameWidth(28 * 0.55);
+    EXPECT_GE(header.minimumSizeHint().width(), measured + fixed);
+    EXPECT_LE(header.minimumSizeHint().width(), measured + fixed + 6);
+    EXPECT_EQ(header.minimumSizeHint().height(), 46);
+
+    QuillmereBrandMark smallest(46, 28, 16, Qt::black);
+    EXPECT_GE(smallest.minimumSizeHint().width(), measured);
+    EXPECT_LE(smallest.minimumSizeHint().width(), measured + 6);
 }
 
 TEST_F(HomeScreen, DatesFollowTheInterfaceLanguage)
