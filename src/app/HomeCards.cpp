@@ -12,7 +12,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -120,12 +119,10 @@ void StatCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 12, 12);
     QColor fill = m_fill;
     if (isDown())
         fill = fill.darker(130);
-    painter.fillPath(shape, fill);
+    uiFillRoundedRect(painter, rect(), 12, fill);
     QFont title = uiFont(UiTextStyle::title2);
     title.setWeight(QFont::DemiBold);
     const QFont valueFont = uiFont(UiTextStyle::title3);

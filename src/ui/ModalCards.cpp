@@ -103,9 +103,7 @@ void ModalCardFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-    painter.fillPath(shape, m_background);
+    uiFillRoundedRect(painter, rect(), qRound(m_radius), m_background);
     if (m_outline.alpha() > 0) {
         QPainterPath edge;
         edge.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
 #include <QWidget>
 
 #include <algorithm>
@@ -148,4 +150,37 @@ void uiApplyTextColor(QWidget* widget, const QColor& color)
     palette.setColor(QPalette::Text, color);
     palette.setColor(QPalette::ButtonText, color);
     widget->setPalette(palette);
+}
+
+void uiFillRoundedRect(QPainter& painter, const QRect& rect, int radius, const QColor& color)
+{
+    const int r = std::clamp(radius, 0, std::min(rect.width(), rect.height()) / 2);
+    if (r == 0) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    const int x = rect.x();
+    const int y = rect.y();
+    const int w = rect.width();
+    const int h = rect.height();
+    // Apart from each other, so that a translucent colour is laid once everywhere.
+    painter.fillRect(QRect(x + r, y, w - 2 * r, h), color);
+    painter.fillRect(QRect(x, y + r, r, h - 2 * r), color);
+    painter.fillRect(QRect(x + w - r, y + r, r, h - 2 * r), color);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // One path for each, to keep each fill's spans few.
+    const double d = 2.0 * r;
+    const auto corner = [&](double cx, double cy, double startAngle) {
+        QPainterPath quarter;
+        quarter.moveTo(cx, cy);
+        quarter.arcTo(QRectF(cx - r, cy - r, d, d), startAngle, 90);
+        quarter.closeSubpath();
+        painter.fillPath(quarter, color);
+    };
+    corner(x + r, y + r, 90);
+    corner(x + w - r, y + r, 0);
+    corner(x + w - r, y + h - r, 270);
+    corner(x + r, y + h - r, 180);
+    painter.restore();
 }

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QPalette>
 
+class QPainter;
+class QRect;
 class QWidget;
 
 // The shared look of every screen: text styles, semantic colours and translucent materials.
@@ -48,6 +50,10 @@ QColor uiColor(UiColor color, const QPalette& palette);
 QColor uiColor(UiColor color);
 // Paints the widget's own background in a semantic colour.
 void uiFillBackground(QWidget* widget, UiColor color);
+// A rounded rectangle filled as its body's three rectangles and four antialiased quarter discs:
+// filled as one antialiased path, a card's many spans are spread over the global pool's threads,
+// which the paint then waits for. `rect` and `radius` in whole pixels look the same either way.
+void uiFillRoundedRect(QPainter& painter, const QRect& rect, int radius, const QColor& color);
 // The same colour at an opacity (multiplied with its own).
 QColor uiColorWithOpacity(QColor color, double opacity);
 

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QMenuBar>
@@ -140,6 +141,53 @@ TEST(UiStyle, TextStylesGrowFromCaptionToLargeTitle)
 }
 
 // Every symbol the table names has an icon in the theme, and the drawn ones paint.
+// Cards fill their rounded shape as rectangles and four quarter discs: over any background,
+// opaque or translucent, every pixel comes out as the one antialiased path gave it.
+TEST(UiStyle, ARoundedFillInPiecesIsTheRoundedPath)
+{
+    struct Case {
+        QRect rect;
+        int radius;
+        QColor color;
+    };
+    const Case cases[] = {
+        {{0, 0, 440, 62}, 12, QColor(0, 0, 0, 178)},
+        {{3, 5, 200, 40}, 10, QColor(230, 230, 230)},
+        {{1, 1, 30, 16}, 14, QColor(40, 90, 200, 128)}, // radius larger than half the height
+        {{0, 0, 50, 50}, 0, QColor(255, 0, 0, 200)},
+    };
+    for (const Case& c : cases) {
+        const auto draw = [&](bool inPieces) {
+            QImage image(c.rect.right() + 4, c.rect.bottom() + 4, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(120, 200, 80));
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (inPieces) {
+                uiFillRoundedRect(painter, c.rect, c.radius, c.color);
+            } else {
+                QPainterPath shape;
+                const double r = std::min({double(c.radius), c.rect.width() / 2.0,
+                                           c.rect.height() / 2.0});
+                shape.addRoundedRect(QRectF(c.rect), r, r);
+                painter.fillPath(shape, c.color);
+            }
+            return image;
+        };
+        const QImage pieces = draw(true);
+        const QImage path = draw(false);
+        int worst = 0;
+        for (int y = 0; y < pieces.height(); ++y) {
+            for (int x = 0; x < pieces.width(); ++x) {
+                const QColor a = pieces.pixelColor(x, y);
+                const QColor b = path.pixelColor(x, y);
+                worst = std::max({worst, std::abs(a.red() - b.red()),
+                                  std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+            }
+        }
+        EXPECT_LE(worst, 2) << c.rect.width() << "x" << c.rect.height() << " radius " << c.radius;
+    }
+}
+
 TEST(UiSymbols, EverySymbolOfTheTableShows)
 {
     const char* symbols[] = {"magnifyingglass",
