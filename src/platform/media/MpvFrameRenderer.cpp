@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QThread>
 
@@ -168,6 +167,63 @@ private:
     PicturePool m_pool{alignedPicture};
 };
 
+// A framebuffer with one colour texture, for mpv to draw into and the picture to be read back
+// from; made and deleted with its context current. Qt's own framebuffer class would load the Qt
+// OpenGL library at every start for these few calls.
+class TextureFramebuffer {
+public:
+    TextureFramebuffer(QOpenGLContext& context, QSize size) : m_context(&context), m_size(size)
+    {
+        QOpenGLFunctions* gl = context.functions();
+        gl->glGenTextures(1, &m_texture);
+        gl->glBindTexture(GL_TEXTURE_2D, m_texture);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // OpenGL ES 2 knows no sized formats.
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, context.isOpenGLES() ? GL_RGBA : GL_RGBA8,
+                         size.width(), size.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl->glBindTexture(GL_TEXTURE_2D, 0);
+        gl->glGenFramebuffers(1, &m_framebuffer);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture,
+                                   0);
+        m_complete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, context.defaultFramebufferObject());
+    }
+
+    ~TextureFramebuffer()
+    {
+        // Without its context current the names stay; they go with the context.
+        if (QOpenGLContext::currentContext() != m_context)
+            return;
+        QOpenGLFunctions* gl = m_context->functions();
+        gl->glDeleteFramebuffers(1, &m_framebuffer);
+        gl->glDeleteTextures(1, &m_texture);
+    }
+
+    TextureFramebuffer(const TextureFramebuffer&) = delete;
+    TextureFramebuffer& operator=(const TextureFramebuffer&) = delete;
+
+    bool isComplete() const { return m_complete; }
+    QSize size() const { return m_size; }
+    GLuint handle() const { return m_framebuffer; }
+    void bind() { m_context->functions()->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer); }
+    void release()
+    {
+        m_context->functions()->glBindFramebuffer(GL_FRAMEBUFFER,
+                                                  m_context->defaultFramebufferObject());
+    }
+
+private:
+    QOpenGLContext* m_context;
+    QSize m_size;
+    GLuint m_texture = 0;
+    GLuint m_framebuffer = 0;
+    bool m_complete = false;
+};
+
 // mpv's OpenGL renderer in a context of the host's own, current on the render thread: it draws
 // into a framebuffer object read back into the picture.
 class OpenGLFrameRenderer final : public MpvFrameRenderer {
@@ -222,7 +278,9 @@ protected:
         if (QOpenGLContext::currentContext() != m_gl.get() && !m_gl->makeCurrent(m_surface.get()))
             return {};
         if (!m_framebuffer || m_framebuffer->size() != size)
-            m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(size);
+            m_framebuffer = std::make_unique<TextureFramebuffer>(*m_gl, size);
+        if (!m_framebuffer->isComplete())
+            return {};
         // Unflipped: the first row OpenGL reads back is the picture's top row.
         mpv_opengl_fbo target{int(m_framebuffer->handle()), size.width(), size.height(), 0};
         // Timed as the software renderer is.
@@ -261,7 +319,7 @@ private:
 
     std::unique_ptr<QOpenGLContext> m_gl;
     std::unique_ptr<QOffscreenSurface> m_surface;
-    std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
+    std::unique_ptr<TextureFramebuffer> m_framebuffer;
     bool m_bgra = true;
     QImage::Format m_format = QImage::Format_RGB32;
     PicturePool m_pool;
