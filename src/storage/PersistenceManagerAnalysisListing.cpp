@@ -111,15 +111,23 @@ namespace {
 std::optional<AnalysisFileSummary> summaryOfAnalysisFile(const PersistenceManager& store,
                                                          const QString& path, QString* unreadable)
 {
-    if (pathExtension(path) != QStringLiteral("ay") || !isRegularFile(path))
+    if (pathExtension(path) != QStringLiteral("ay"))
         return std::nullopt;
-    const auto [modified, created] = fileDatesOf(path);
+    FileDates dates;
+    bool notRegular = false;
+    StorageError error;
+    auto file = RegularFileForReading::openListed(path, &dates, &notRegular, &error);
+    if (!file) {
+        if (!notRegular)
+            *unreadable = error.description;
+        return std::nullopt;
+    }
+    const auto [modified, created] = dates;
     const QString fallbackName = stemOfPath(path);
     const Date fallbackCreated = created    ? *created
                                  : modified ? *modified
                                             : Date::fromDateTime(QDateTime::currentDateTimeUtc());
-    StorageError error;
-    const auto bytes = readWholeFile(path, &error);
+    const auto bytes = file->readAll(-1, &error);
     if (!bytes) {
         *unreadable = error.description;
         return std::nullopt;

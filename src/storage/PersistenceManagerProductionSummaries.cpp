@@ -23,20 +23,13 @@ struct QuickFields {
     std::optional<Date> lastOpenedAt;
 };
 
-std::optional<SummaryWindows> readSummaryWindows(const QString& path, QString* openError = nullptr)
+std::optional<SummaryWindows> readSummaryWindows(RegularFileForReading& file)
 {
-    StorageError error;
-    auto file = RegularFileForReading::open(path, &error);
-    if (!file) {
-        if (openError)
-            *openError = error.description;
-        return std::nullopt;
-    }
     SummaryWindows windows;
-    windows.fileSize = file->size();
+    windows.fileSize = file.size();
     if (windows.fileSize <= 0)
         return std::nullopt;
-    windows.head = file->read(0, std::min(windows.fileSize, kHeadWindowBytes)).value_or(QByteArray());
+    windows.head = file.read(0, std::min(windows.fileSize, kHeadWindowBytes)).value_or(QByteArray());
     if (windows.head.isEmpty())
         return std::nullopt;
     if (windows.fileSize <= kHeadWindowBytes) {
@@ -44,8 +37,16 @@ std::optional<SummaryWindows> readSummaryWindows(const QString& path, QString* o
         return windows;
     }
     const qint64 tailLength = std::min(windows.fileSize, kTailWindowBytes);
-    windows.tail = file->read(windows.fileSize - tailLength, tailLength).value_or(QByteArray());
+    windows.tail = file.read(windows.fileSize - tailLength, tailLength).value_or(QByteArray());
     return windows;
+}
+
+std::optional<SummaryWindows> readSummaryWindows(const QString& path)
+{
+    auto file = RegularFileForReading::open(path);
+    if (!file)
+        return std::nullopt;
+    return readSummaryWindows(*file);
 }
 
 SummaryWindows windowsOfData(const QByteArray& data)
@@ -184,13 +185,23 @@ bool PersistenceManager::isChalkvaneImportProduction(const std::optional<QUuid>&
 std::optional<ProductionFileSummary> PersistenceManager::readProductionSummary(const QString& path,
                                                                                bool includeCounts)
 {
-    if (pathExtension(path) != QStringLiteral("pr") || !isRegularFile(path))
+    if (pathExtension(path) != QStringLiteral("pr"))
         return std::nullopt;
+    FileDates dates;
+    bool notRegular = false;
+    StorageError openError;
+    auto file = RegularFileForReading::openListed(path, &dates, &notRegular, &openError);
+    if (!file) {
+        // Listed but not readable: said once, not on every listing.
+        if (!notRegular)
+            reportUnreadableOnce(QStringLiteral("No se pudo cargar la producción"), path,
+                                 openError.description);
+        return std::nullopt;
+    }
     ProductionFileSummary summary;
     summary.url = QUrl::fromLocalFile(path);
     const QString baseName = removingLegacySuffix(stemOfPath(path));
     summary.displayName = baseName;
-    const FileDates dates = fileDatesOf(path);
     summary.contentModificationDate = dates.modified;
     summary.creationDate = dates.created;
     const auto applyQuickFields = [&](const SummaryWindows& windows) {
@@ -200,14 +211,7 @@ std::optional<ProductionFileSummary> PersistenceManager::readProductionSummary(c
         summary.displayName = summaryDisplayName(fields.customName, baseName);
     };
     if (!includeCounts) {
-        QString openError;
-        const auto windows = readSummaryWindows(path, &openError);
-        if (!windows && !openError.isEmpty()) {
-            // Listed but not readable: said once, not on every listing.
-            reportUnreadableOnce(QStringLiteral("No se pudo cargar la producción"), path,
-                                 openError);
-            return std::nullopt;
-        }
+        const auto windows = readSummaryWindows(*file);
         if (!windows)
             return summary;
         applyQuickFields(*windows);
@@ -216,7 +220,7 @@ std::optional<ProductionFileSummary> PersistenceManager::readProductionSummary(c
         return summary;
     }
     StorageError readError;
-    const auto data = readWholeFile(path, &readError);
+    const auto data = file->readAll(-1, &readError);
     if (!data) {
         reportUnreadableOnce(QStringLiteral("No se pudo cargar la producción"), path,
                              readError.description);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,22 @@ void setError(StorageError* error, const QString& text)
 void setErrno(StorageError* error, int code)
 {
     setError(error, qt_error_string(code));
+}
+
+FileDates datesOfStatx(const struct statx& info)
+{
+    const auto dateOf = [](const struct statx_timestamp& time) -> std::optional<Date> {
+        const qint64 ms = qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+        if (ms == 0)
+            return std::nullopt;
+        return Date::fromUnixSeconds(double(ms) / 1000.0);
+    };
+    FileDates dates;
+    if (info.stx_mask & STATX_MTIME)
+        dates.modified = dateOf(info.stx_mtime);
+    if (info.stx_mask & STATX_BTIME)
+        dates.created = dateOf(info.stx_btime);
+    return dates;
 }
 
 bool lstatPath(const QString& path, struct stat* info)
@@ -166,6 +183,43 @@ std::optional<RegularFileForReading> RegularFileForReading::open(const QString& 
         return std::nullopt;
     }
     RegularFileForReading file(fd.get(), qint64(info.st_size));
+    fd.release();
+    return file;
+}
+
+std::optional<RegularFileForReading> RegularFileForReading::openListed(const QString& path,
+                                                                       FileDates* dates,
+                                                                       bool* notRegular,
+                                                                       StorageError* error)
+{
+    *notRegular = false;
+    if (path.isEmpty()) {
+        *notRegular = true;
+        return std::nullopt;
+    }
+    // Not through a link; non-blocking, so a pipe put there since the listing is not waited for.
+    FileDescriptor fd(::open(QFile::encodeName(path).constData(),
+                             O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0) {
+        // A link, or an entry gone since the listing, is no document.
+        if (errno == ELOOP || errno == ENOENT)
+            *notRegular = true;
+        else
+            setErrno(error, errno);
+        return std::nullopt;
+    }
+    struct statx info {};
+    if (::statx(fd.get(), "", AT_EMPTY_PATH,
+                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &info) != 0) {
+        setErrno(error, errno);
+        return std::nullopt;
+    }
+    if (!(info.stx_mask & STATX_TYPE) || !S_ISREG(info.stx_mode)) {
+        *notRegular = true;
+        return std::nullopt;
+    }
+    *dates = datesOfStatx(info);
+    RegularFileForReading file(fd.get(), qint64(info.stx_size));
     fd.release();
     return file;
 }
@@ -405,11 +459,27 @@ QStringList listFolder(const QString& folderPath, bool includeHidden, bool* ok)
 QStringList listFolderWithExtension(const QString& folderPath, const QString& extension,
                                     bool includeHidden)
 {
+    // Read from the folder itself: each entry's type comes with its name, where looking at every
+    // entry cost a call for each of the hundreds of documents listed at start.
+    const QString folder = QDir(folderPath).absolutePath();
+    DIR* directory = ::opendir(QFile::encodeName(folder).constData());
+    if (!directory)
+        return {};
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
     QStringList result;
-    for (const QString& path : listFolder(folderPath, includeHidden)) {
-        if (pathExtension(path) == extension && isRegularFile(path))
+    while (const dirent* entry = ::readdir(directory)) {
+        const char* raw = entry->d_name;
+        if (raw[0] == '.' && (!includeHidden || raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
+            continue;
+        const QString name = QFile::decodeName(raw);
+        if (isUnreadableCopyName(name) || pathExtension(name) != extension)
+            continue;
+        const QString path = prefix + name;
+        // Some file systems leave the type to a look at the entry.
+        if (entry->d_type == DT_REG || (entry->d_type == DT_UNKNOWN && isRegularFile(path)))
             result.append(path);
     }
+    ::closedir(directory);
     return result;
 }
 
@@ -490,18 +560,7 @@ FileDates fileDatesOf(const QString& path)
     if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_MTIME | STATX_BTIME,
                 &info) != 0)
         return {};
-    const auto dateOf = [](const struct statx_timestamp& time) -> std::optional<Date> {
-        const qint64 ms = qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
-        if (ms == 0)
-            return std::nullopt;
-        return Date::fromUnixSeconds(double(ms) / 1000.0);
-    };
-    FileDates dates;
-    if (info.stx_mask & STATX_MTIME)
-        dates.modified = dateOf(info.stx_mtime);
-    if (info.stx_mask & STATX_BTIME)
-        dates.created = dateOf(info.stx_btime);
-    return dates;
+    return datesOfStatx(info);
 }
 
 std::optional<QDateTime> fileModificationDate(const QString& path)

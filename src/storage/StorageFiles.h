@@ -26,6 +26,8 @@ enum class WriteMode {
     createNew, // fails with targetExists when anything lies at the name
 };
 
+struct FileDates;
+
 // A regular file open for reading (links followed). Folders, named pipes, devices and sockets
 // are refused without being waited for: a pipe put in place of a document would otherwise hold
 // the first read for ever. The size is that of the file that was opened.
@@ -33,6 +35,13 @@ class RegularFileForReading {
 public:
     static std::optional<RegularFileForReading> open(const QString& path,
                                                      StorageError* error = nullptr);
+    // As open(), for an entry just listed as a regular file, with its dates: opened first and
+    // looked at once, where a listing of hundreds of documents looked at each three times. An
+    // entry that is not (or no longer) a regular file itself, a link to one included, sets
+    // *notRegular instead of an error.
+    static std::optional<RegularFileForReading> openListed(const QString& path, FileDates* dates,
+                                                           bool* notRegular,
+                                                           StorageError* error = nullptr);
     RegularFileForReading(RegularFileForReading&& other) noexcept;
     RegularFileForReading& operator=(RegularFileForReading&&) = delete;
     ~RegularFileForReading();

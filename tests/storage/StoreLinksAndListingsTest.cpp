@@ -133,6 +133,7 @@ TEST_F(StoreLinks, ListingsTakeRegularFilesOnly)
     store().saveAnalysis(makeAnalysis("Real.mp4"), std::nullopt);
     QDir().mkpath(analysisPath("Carpeta.ay"));
     link(outside + "/nada.ay", analysisPath("Roto.ay"));
+    link(outsideFile("ajeno.ay", readFile(analysisPath("Real.ay"))), analysisPath("Enlace.ay"));
     writeFile(dataRoot + "/Botonera/Real.bt", R"({"buttons":[],"createdAt":0})");
     QDir().mkpath(dataRoot + "/Botonera/Carpeta.bt");
     link(outside + "/nada.bt", dataRoot + "/Botonera/Roto.bt");
@@ -147,6 +148,9 @@ TEST_F(StoreLinks, ListingsTakeRegularFilesOnly)
     const auto analyses = store().listAnalysisFiles();
     ASSERT_EQ(analyses.size(), 1);
     EXPECT_EQ(analyses[0].videoFilename, "Real.mp4");
+    for (const char* name : {"Carpeta.ay", "Roto.ay", "Enlace.ay", "Falta.ay"})
+        EXPECT_FALSE(store().readAnalysisFileSummary(analysisPath(name))) << name;
+    EXPECT_TRUE(store().readAnalysisFileSummary(analysisPath("Real.ay")));
     EXPECT_EQ(store().loadAllAnalyses().size(), 1);
     EXPECT_EQ(store().listButtonLayouts(), QStringList{"Real"});
     EXPECT_TRUE(alerts.isEmpty());
