@@ -63,43 +63,36 @@ struct LoadedPeerIdentity {
     QString error;
 };
 
-namespace {
-
-// The computer's key for the Wi-Fi link, read (or made, the first time) on a worker while the
-// store lists its analyses.
-std::future<LoadedPeerIdentity> g_peerIdentity;
-
-} // namespace
-
-void QuillmereApp::beginLoadingPeerIdentity()
+void QuillmereApp::beginMakingWiFiTransfer()
 {
-    if (g_peerIdentity.valid())
+    if (m_peerIdentityLoad.valid())
         return;
-    g_peerIdentity = std::async(std::launch::async, [] {
-        LoadedPeerIdentity loaded;
-        loaded.identity = PeerIdentity::loadOrCreate(PeerIdentity::defaultKeyFilePath(),
-                                                     computerPeerDisplayName(), &loaded.error);
-        return loaded;
+    // Read (or made, the first time) on a worker; the destructor waits for it, so the call it
+    // queues finds the application alive or is dropped with it.
+    m_peerIdentityLoad = std::async(std::launch::async, [this] {
+        auto loaded = std::make_shared<LoadedPeerIdentity>();
+        loaded->identity = PeerIdentity::loadOrCreate(PeerIdentity::defaultKeyFilePath(),
+                                                      computerPeerDisplayName(), &loaded->error);
+        QMetaObject::invokeMethod(
+            this, [this, loaded] { makeWiFiTransfer(std::move(*loaded)); },
+            Qt::QueuedConnection);
     });
 }
 
-void QuillmereApp::makeWiFiTransfer(PersistenceManager& persistence, UserDefaults& defaults,
-                                    std::future<LoadedPeerIdentity> loadedIdentity)
+void QuillmereApp::makeWiFiTransfer(LoadedPeerIdentity loaded)
 {
-    LoadedPeerIdentity loaded = loadedIdentity.get();
     std::optional<PeerIdentity>& identity = loaded.identity;
     if (!identity) {
         // Without a key the link cannot be made: the window never advertises.
         qWarning().noquote() << "Wi-Fi transfer unavailable:" << loaded.error;
-        m_wifi = std::make_unique<IdleWiFiTransfer>();
         return;
     }
     m_peerDiscovery = std::make_unique<AvahiPeerDiscovery>();
-    m_peerPairings = std::make_unique<PeerPairings>(defaults);
+    m_peerPairings = std::make_unique<PeerPairings>(UserDefaults::standard());
     QuillmereWiFiTransferService::Dependencies dependencies;
     dependencies.identity = std::move(*identity);
     dependencies.discovery = m_peerDiscovery.get();
-    dependencies.persistence = &persistence;
+    dependencies.persistence = &PersistenceManager::shared();
     dependencies.pairings = m_peerPairings.get();
     ShellImporters* importers = m_importers.get();
     // The importers guard their own cache; this runs on a worker.
@@ -107,15 +100,12 @@ void QuillmereApp::makeWiFiTransfer(PersistenceManager& persistence, UserDefault
         return importers->chalkvaneVideoFilename(data);
     };
     m_wifiService = std::make_unique<QuillmereWiFiTransferService>(std::move(dependencies));
-    auto transfer = std::make_unique<ServiceWiFiTransfer>(*m_wifiService);
-    transfer->holdStarts();
-    m_wifi = std::move(transfer);
+    m_productionPresenters->setWiFiTransferService(m_wifiService.get());
+    m_wifi->attach(*m_wifiService);
 }
 
 QuillmereApp::QuillmereApp()
 {
-    beginLoadingPeerIdentity();
-    std::future<LoadedPeerIdentity> peerIdentity = std::move(g_peerIdentity);
     PersistenceManager& persistence = PersistenceManager::shared();
     // The analyses' listing that the store takes below and the home's recent productions (in
     // the store's list of them), read on a worker, begun already where the start could; the
@@ -149,10 +139,13 @@ QuillmereApp::QuillmereApp()
     m_chooser = std::make_unique<DialogFileChooser>(window);
     m_urlOpener = std::make_unique<DesktopUrlOpener>();
     m_importers = std::make_unique<OutsideFileImporters>();
-    makeWiFiTransfer(persistence, defaults, std::move(peerIdentity));
+    // The transfer service comes once the computer's key is read, after the first frame; the
+    // window's view of it waits for it, holding starts until then.
+    m_wifi = std::make_unique<ServiceWiFiTransfer>();
+    m_wifi->holdStarts();
     auto productionPresenters = std::make_shared<AppProductionScreenPresenters>(
         *m_appState, persistence, defaults, *m_chooser, window, m_playerFactory.get());
-    productionPresenters->setWiFiTransferService(m_wifiService.get());
+    m_productionPresenters = productionPresenters;
     auto screens = std::make_unique<AppScreenFactory>(productionPresenters,
                                                       m_playerFactory.get());
     EditorScreenServices editorServices;
@@ -277,9 +270,10 @@ void QuillmereApp::startAfterFirstPaint()
         return;
     // The players' and decoders' libraries, ready before an analysis is opened.
     openMediaLibrariesInBackground();
-    // Listening for tablets, held back until now.
-    if (auto* transfer = qobject_cast<ServiceWiFiTransfer*>(m_wifi.get()))
-        transfer->releaseStarts();
+    // Listening for tablets, held back until now, over the key read from here on: OpenSSL's
+    // start and the key's parse are work the home does not need.
+    m_wifi->releaseStarts();
+    beginMakingWiFiTransfer();
     // The icon of every window, once the home is on screen: drawn at each of its sizes and sent
     // to the display, which the first frame waited for. Given after the main window exists
     // natively, it is sent once.
@@ -304,6 +298,8 @@ void QuillmereApp::bringToFront()
 
 QuillmereApp::~QuillmereApp()
 {
+    if (m_peerIdentityLoad.valid())
+        m_peerIdentityLoad.wait();
     // An import still reading on a worker uses the importers kept here.
     QThreadPool::globalInstance()->waitForDone();
     if (m_window && m_window->content())

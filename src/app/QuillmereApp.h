@@ -8,6 +8,7 @@
 #include <memory>
 
 class AppMarkingContent;
+class AppProductionScreenPresenters;
 class ExportFileRevealer;
 struct LoadedPeerIdentity;
 class AppStateFileSelectionDocuments;
@@ -22,6 +23,7 @@ class PersistenceManager;
 class QtTranslations;
 class QuillmereProfileSession;
 class QuillmereWiFiTransferService;
+class ServiceWiFiTransfer;
 class SettingsPanels;
 class UserDefaults;
 
@@ -34,11 +36,6 @@ class QuillmereApp : public QObject {
 public:
     QuillmereApp();
     ~QuillmereApp() override;
-
-    // Starts reading (or making, the first time) the computer's link key on a worker, for the
-    // application made next. A start that owns the data folder calls it before the application
-    // object exists; the constructor starts it otherwise.
-    static void beginLoadingPeerIdentity();
 
     AppState& appState() const { return *m_appState; }
     MainWindow& window() const { return *m_window; }
@@ -54,9 +51,10 @@ protected:
 private:
     // Work the home screen does not need, started once the window has first painted.
     void startAfterFirstPaint();
-    // The transfer service over the computer's key and the Avahi daemon, when a key can be had.
-    void makeWiFiTransfer(PersistenceManager& persistence, UserDefaults& defaults,
-                          std::future<LoadedPeerIdentity> loadedIdentity);
+    // Reads the computer's link key on a worker, then makes the transfer service over it.
+    void beginMakingWiFiTransfer();
+    // The transfer service over the computer's key and the Avahi daemon, when a key was had.
+    void makeWiFiTransfer(LoadedPeerIdentity loaded);
     void installTeamProfile(PersistenceManager& persistence, UserDefaults& defaults,
                             NotificationCenter& notifications);
 
@@ -74,7 +72,8 @@ private:
     std::unique_ptr<PeerDiscovery> m_peerDiscovery;
     std::unique_ptr<PeerPairings> m_peerPairings;
     std::unique_ptr<QuillmereWiFiTransferService> m_wifiService;
-    std::unique_ptr<ShellWiFiTransfer> m_wifi;
+    std::unique_ptr<ServiceWiFiTransfer> m_wifi;
+    std::shared_ptr<AppProductionScreenPresenters> m_productionPresenters;
     std::unique_ptr<QuillmereProfileSession> m_profile;
     std::unique_ptr<SettingsPanels> m_settingsPanels;
     std::unique_ptr<ShellScreenFactory> m_screens;
@@ -84,4 +83,5 @@ private:
     std::unique_ptr<MainWindow> m_window;
     bool m_rebuildPending = false;
     bool m_startedAfterFirstPaint = false;
+    std::future<void> m_peerIdentityLoad;
 };

@@ -5,10 +5,17 @@
 class QuillmereWiFiTransferService;
 
 // The window's view of the transfer service: the service's prompts and answers, passed through.
+// The application gives it the service once the computer's key has been read, after the first
+// frame: until then it asks nothing and a start waits for the service.
 class ServiceWiFiTransfer : public ShellWiFiTransfer {
     Q_OBJECT
 public:
+    explicit ServiceWiFiTransfer(QObject* parent = nullptr);
     explicit ServiceWiFiTransfer(QuillmereWiFiTransferService& service, QObject* parent = nullptr);
+
+    // Once; a start asked for meanwhile (and not held) begins now.
+    void attach(QuillmereWiFiTransferService& service);
+    bool hasService() const { return m_service != nullptr; }
 
     std::optional<WiFiPeerInvitation> pendingInvitation() const override;
     std::optional<WiFiAnalysisConflictPrompt> pendingConflict() const override;
@@ -27,7 +34,7 @@ public:
     void releaseStarts();
 
 private:
-    QuillmereWiFiTransferService& m_service;
+    QuillmereWiFiTransferService* m_service = nullptr;
     bool m_held = false;
     bool m_startPending = false;
 };

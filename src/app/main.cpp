@@ -46,9 +46,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(quillmereVersion());
     // One application per data folder. Its lock needs no application object and may wait on
     // the disk: it is taken on a worker that, once the folder is ours, starts the store reading
-    // what the home shows and the link key loading and reads the interface's texts, all while
-    // Qt starts, as another reads the font configuration. What the store posts to the main
-    // thread goes through objects made here first.
+    // what the home shows and reads the interface's texts, all while Qt starts, as another
+    // reads the font configuration. What the store posts to the main thread goes through objects
+    // made here first.
     beginReadingFontConfiguration();
     ApplicationInstanceGuard instance(PersistenceManager::defaultDataRootPath());
     NotificationCenter::defaultCenter();
@@ -58,7 +58,6 @@ int main(int argc, char* argv[])
             return;
         PersistenceManager::shared().beginStartupReads();
         beginPreparingStartupAnalysisStore(PersistenceManager::shared());
-        QuillmereApp::beginLoadingPeerIdentity();
         loadInterfaceTexts();
     });
     QApplication application(argc, argv);

@@ -73,9 +73,12 @@ protected:
     }
     void TearDown() override
     {
-        ShellFixture::TearDown();
+        // The window shows the adapter's prompts; the service's workers read the store, so it
+        // ends (and waits for them) before the store goes.
+        view.reset();
         adapter.reset();
         service.reset();
+        ShellFixture::TearDown();
     }
 
     QMessageBox* alert(const QString& name)
@@ -164,6 +167,39 @@ TEST_F(WiFiTransferWiring, AStartAskedForWhileHeldWaitsForTheRelease)
     adapter->stopListening();
     adapter->releaseStarts();
     EXPECT_FALSE(service->isListening());
+}
+
+// The application's view gets its service after the first frame: a start asked for before waits
+// for the service (and, while held, for the release too), and one stopped meanwhile does not
+// happen.
+TEST_F(WiFiTransferWiring, AStartAskedForBeforeTheServiceComesWaitsForIt)
+{
+    struct Row {
+        const char* name;
+        bool held;
+        bool stoppedBefore;
+        bool listensOnAttach;
+    };
+    for (const Row& row : {Row{"released", false, false, true}, Row{"held", true, false, false},
+                           Row{"stopped", false, true, false}}) {
+        SCOPED_TRACE(row.name);
+        ServiceWiFiTransfer late;
+        if (row.held)
+            late.holdStarts();
+        late.startListening();
+        if (row.stoppedBefore)
+            late.stopListening();
+        EXPECT_FALSE(late.isListening());
+        EXPECT_FALSE(late.receivedAnalysis());
+        late.attach(*service);
+        EXPECT_EQ(late.isListening(), row.listensOnAttach);
+        if (row.held) {
+            late.releaseStarts();
+            EXPECT_TRUE(service->isListening());
+        }
+        late.stopListening();
+        EXPECT_FALSE(service->isListening());
+    }
 }
 
 TEST_F(WiFiTransferWiring, TheProductionScreensSheetIsTheServicesOwn)

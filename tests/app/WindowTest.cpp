@@ -4,6 +4,7 @@
 #include "app/DisplayServer.h"
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
+#include "app/ServiceWiFiTransfer.h"
 #include "app/SessionBus.h"
 #include "app/StartScreen.h"
 #include "platform/Updater.h"
@@ -279,6 +280,19 @@ TEST(Application, WhatWaitsForTheFirstFrameComesWhenTheWindowIsNeverPainted)
     QTest::qWait(500);
     EXPECT_TRUE(QApplication::windowIcon().isNull());
     EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }, 8000));
+}
+
+// The computer's link key is read after the first frame, not while the home is made: the
+// window's view of the transfer service gets its service then.
+TEST(Application, TheTransferServiceComesAfterTheFirstFrame)
+{
+    UserDefaults::standard().setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"),
+                                     true);
+    QuillmereApp app;
+    auto* transfer = qobject_cast<ServiceWiFiTransfer*>(app.services().wifiTransfer);
+    ASSERT_NE(transfer, nullptr);
+    EXPECT_FALSE(transfer->hasService());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return transfer->hasService(); }, 8000));
 }
 
 // Without a session bus and without the launcher that could start one, libdbus would fork the
