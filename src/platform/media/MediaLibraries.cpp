@@ -1,5 +1,6 @@
 #include "platform/media/MediaLibraries.h"
 
+#include "platform/ForwardedSymbol.h"
 #include "platform/media/MpvRenderHost.h"
 
 #include <QThreadPool>
@@ -84,17 +85,8 @@ void openMediaLibrariesInBackground()
     });
 }
 
-// Each function with the prototype of its header (a mismatch does not compile, nor a function
-// that no included header declares), forwarding to the library's, looked up once.
-#pragma GCC diagnostic error "-Wmissing-declarations"
 #define QM_MEDIA_SYMBOL(library, result, name, parameters, arguments)                             \
-    extern "C" result name parameters                                                             \
-    {                                                                                             \
-        using Function = result(*) parameters;                                                    \
-        static const Function function =                                                          \
-            reinterpret_cast<Function>(resolve(Library::library, #name));                         \
-        return function arguments;                                                                \
-    }
+    QM_FORWARDED_SYMBOL(resolve(Library::library, #name), result, name, parameters, arguments)
 
 QM_MEDIA_SYMBOL(avutil, AVAudioFifo *, av_audio_fifo_alloc, (enum AVSampleFormat a0, int a1, int a2), (a0, a1, a2))
 QM_MEDIA_SYMBOL(avutil, void, av_audio_fifo_free, (AVAudioFifo *a0), (a0))

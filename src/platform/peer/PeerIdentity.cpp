@@ -46,9 +46,22 @@ QString fingerprintOfKey(EVP_PKEY* key)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
+// Through a context rather than EVP_EC_gen, whose variadic call cannot be forwarded to the
+// library opened on first use.
+EVP_PKEY* makeEcKey()
+{
+    EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr);
+    EVP_PKEY* key = nullptr;
+    if (context && EVP_PKEY_keygen_init(context) > 0 &&
+        EVP_PKEY_CTX_set_group_name(context, "P-256") > 0)
+        EVP_PKEY_generate(context, &key); // leaves no key when it fails
+    EVP_PKEY_CTX_free(context);
+    return key;
+}
+
 std::optional<PeerIdentity> makeIdentity(QString* error)
 {
-    KeyPtr key(EVP_EC_gen("P-256"));
+    KeyPtr key(makeEcKey());
     CertificatePtr certificate(X509_new());
     if (!key || !certificate) {
         *error = QStringLiteral("could not make a key");
