@@ -329,7 +329,7 @@ void PlaybookOutlineEditor::beginRenameBlock(const PlaybookExportChapter& chapte
     emit changed();
 }
 
-void PlaybookOutlineEditor::deleteBlock(const QUuid& chapterId)
+void PlaybookOutlineEditor::deleteBlock(QUuid chapterId)
 {
     commit([&chapterId](QList<PlaybookExportChapter>& chapters) {
         chapters.removeIf(
@@ -343,7 +343,7 @@ void PlaybookOutlineEditor::deleteBlock(const QUuid& chapterId)
                              : std::optional(current.exportOutline.chapters.first().id));
 }
 
-void PlaybookOutlineEditor::addSection(const QUuid& chapterId)
+void PlaybookOutlineEditor::addSection(QUuid chapterId)
 {
     std::optional<QUuid> created;
     commit([&](QList<PlaybookExportChapter>& chapters) {
@@ -451,7 +451,7 @@ void PlaybookOutlineEditor::removeReferenceFromBlock(const QUuid& chapterId,
     });
 }
 
-void PlaybookOutlineEditor::deleteSection(const QUuid& chapterId, const QUuid& sectionId)
+void PlaybookOutlineEditor::deleteSection(QUuid chapterId, QUuid sectionId)
 {
     commit([&](QList<PlaybookExportChapter>& chapters) {
         if (auto* chapter = firstChapter(chapters, chapterId))

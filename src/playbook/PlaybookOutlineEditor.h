@@ -128,8 +128,9 @@ public:
     void addBlock(const std::optional<QString>& name = std::nullopt);
     void renameBlock(const QUuid& chapterId, const QString& text);
     void beginRenameBlock(const PlaybookExportChapter& chapter);
-    void deleteBlock(const QUuid& chapterId);
-    void addSection(const QUuid& chapterId);
+    // By value, here and below: callers pass ids held in the outline, which the change replaces.
+    void deleteBlock(QUuid chapterId);
+    void addSection(QUuid chapterId);
     void renameSection(const QUuid& chapterId, const QUuid& sectionId, const QString& text);
 
     // --- Sections and references ----------------------------------------------------------------
@@ -142,7 +143,7 @@ public:
                        const QUuid& targetSectionId);
     void removeReferenceFromBlock(const QUuid& chapterId, const QUuid& sectionId,
                                   const PlaybookExportPlayReference& reference);
-    void deleteSection(const QUuid& chapterId, const QUuid& sectionId);
+    void deleteSection(QUuid chapterId, QUuid sectionId);
     void addPlaysHere(const QUuid& chapterId, const QUuid& sectionId);
     void addPlaysToBlock();
     void selectInsertionSection(const QUuid& chapterId, const QUuid& sectionId);

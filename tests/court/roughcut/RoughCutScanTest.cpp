@@ -47,7 +47,8 @@ TEST(RoughCutScan, FindsTheCutsOfTheReferenceMatch)
         const QString path = greyVideo(QStringLiteral("reference-g%1").arg(keyInterval),
                                        referenceMatch(), keyInterval);
         ASSERT_FALSE(path.isEmpty());
-        const RoughCutScanResult& result = resultOf(scanRoughCut(requestFor(path)));
+        const RoughCutScanOutcome outcome = scanRoughCut(requestFor(path));
+        const RoughCutScanResult& result = resultOf(outcome);
         EXPECT_EQ(result.boundariesMs, (QList<qint64>{16000, 40000})) << keyInterval;
         EXPECT_EQ(result.durationMs, 60000);
         const QStringList lines = result.report.split('\n');
@@ -66,8 +67,9 @@ TEST(RoughCutScan, ShortVideosAndUnusableFiles)
     EXPECT_EQ(std::get<RoughCutScanFailure>(tooShort).engineError,
               CourtEnvironmentV11EngineError::assetOpenFailed);
 
-    const RoughCutScanResult& thirty =
-        resultOf(scanRoughCut(requestFor(greyVideo("thirty", {{40, 30}}))));
+    const RoughCutScanOutcome thirtyOutcome =
+        scanRoughCut(requestFor(greyVideo("thirty", {{40, 30}})));
+    const RoughCutScanResult& thirty = resultOf(thirtyOutcome);
     EXPECT_TRUE(thirty.boundariesMs.isEmpty());
     EXPECT_EQ(thirty.durationMs, 30000);
     EXPECT_EQ(thirty.report,
