@@ -53,6 +53,10 @@ MpvHandle startMpvCore(const MpvCoreSettings& settings, QString* errorText)
     setOption(core, "config", "no");
     setOption(core, "terminal", "no");
     setOption(core, "load-scripts", "no");
+    // Nor the scripts built into mpv, each a Lua state on a thread of its own per player.
+    setOption(core, "load-stats-overlay", "no");
+    setOption(core, "load-osd-console", "no");
+    setOption(core, "load-auto-profiles", "no");
     setOption(core, "ytdl", "no");
     setOption(core, "input-default-bindings", "no");
     setOption(core, "input-vo-keyboard", "no");
