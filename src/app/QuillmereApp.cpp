@@ -65,8 +65,6 @@ struct LoadedPeerIdentity {
 
 void QuillmereApp::beginMakingWiFiTransfer()
 {
-    if (m_peerIdentityLoad.valid())
-        return;
     // Read (or made, the first time) on a worker; the destructor waits for it, so the call it
     // queues finds the application alive or is dropped with it.
     m_peerIdentityLoad = std::async(std::launch::async, [this] {

@@ -435,51 +435,57 @@ bool isSymbolicLink(const QString& path)
     return lstatPath(path, &info) && S_ISLNK(info.st_mode);
 }
 
+namespace {
+
+// The entries of a folder as every listing takes them, read from the folder itself (each entry's
+// type comes with its name): in the file system's order, without "." and "..", hidden ones only
+// when asked, never copies of unreadable files. False when the folder cannot be read.
+template <typename Take>
+bool readFolderEntries(const QString& folderPath, bool includeHidden, const Take& take)
+{
+    const QString folder = QDir(folderPath).absolutePath();
+    DIR* directory = ::opendir(QFile::encodeName(folder).constData());
+    if (!directory)
+        return false;
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    while (const dirent* entry = ::readdir(directory)) {
+        const char* raw = entry->d_name;
+        const bool dots = raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0'));
+        if (dots || (raw[0] == '.' && !includeHidden))
+            continue;
+        const QString name = QFile::decodeName(raw);
+        if (!isUnreadableCopyName(name))
+            take(name, prefix + name, entry->d_type);
+    }
+    ::closedir(directory);
+    return true;
+}
+
+} // namespace
+
 QStringList listFolder(const QString& folderPath, bool includeHidden, bool* ok)
 {
-    QDir folder(folderPath);
-    if (ok)
-        *ok = folder.exists() && folder.isReadable();
-    if (!folder.exists())
-        return {};
-    QDir::Filters filters = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System;
-    if (includeHidden)
-        filters |= QDir::Hidden;
-    const QStringList names = folder.entryList(filters, QDir::Unsorted);
     QStringList paths;
-    paths.reserve(names.size());
-    for (const QString& name : names) {
-        if (isUnreadableCopyName(name))
-            continue;
-        paths.append(folder.absoluteFilePath(name));
-    }
+    const bool read = readFolderEntries(
+        folderPath, includeHidden,
+        [&paths](const QString&, const QString& path, unsigned char) { paths.append(path); });
+    if (ok)
+        *ok = read;
     return paths;
 }
 
 QStringList listFolderWithExtension(const QString& folderPath, const QString& extension,
                                     bool includeHidden)
 {
-    // Read from the folder itself: each entry's type comes with its name, where looking at every
-    // entry cost a call for each of the hundreds of documents listed at start.
-    const QString folder = QDir(folderPath).absolutePath();
-    DIR* directory = ::opendir(QFile::encodeName(folder).constData());
-    if (!directory)
-        return {};
-    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    // The entry's type from the folder saves a look at each of the hundreds of documents listed
+    // at start; some file systems leave it to that look.
     QStringList result;
-    while (const dirent* entry = ::readdir(directory)) {
-        const char* raw = entry->d_name;
-        if (raw[0] == '.' && (!includeHidden || raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
-            continue;
-        const QString name = QFile::decodeName(raw);
-        if (isUnreadableCopyName(name) || pathExtension(name) != extension)
-            continue;
-        const QString path = prefix + name;
-        // Some file systems leave the type to a look at the entry.
-        if (entry->d_type == DT_REG || (entry->d_type == DT_UNKNOWN && isRegularFile(path)))
-            result.append(path);
-    }
-    ::closedir(directory);
+    readFolderEntries(folderPath, includeHidden,
+                      [&](const QString& name, const QString& path, unsigned char type) {
+                          if (pathExtension(name) == extension &&
+                              (type == DT_REG || (type == DT_UNKNOWN && isRegularFile(path))))
+                              result.append(path);
+                      });
     return result;
 }
 
