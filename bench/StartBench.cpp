@@ -1,7 +1,9 @@
 // What the user waits for when starting the application: from launching the real `quillmere`
-// program over a home of 500 analyses and 100 productions until its window shows the home
-// screen, against an empty Qt Widgets main window of 1280 x 800 (bench/reference) started the
-// same way on the same display, in turns within one run.
+// program over a home of 500 analyses (of 200 marks each, a season of matches) and 100
+// productions until its window shows the home screen, against an empty Qt Widgets main window of
+// 1280 x 800 (bench/reference) started the same way on the same display, in turns within one
+// run. The first rounds read every analysis; later ones find what an earlier start kept of the
+// files, as a user's start does.
 //
 // Both are watched from outside, as the user sees them, through a connection of their own to the
 // X server: the root window is painted a colour neither program uses, the program's window is
@@ -431,7 +433,7 @@ int main(int argc, char** argv)
         NotificationCenter notifications;
         PersistenceManager store(g_home + "/Videos/Quillmere", g_home + "/.local/share/Quillmere",
                                  defaults, notifications);
-        shellbench::fillFolder(store, 500, 3, 100);
+        shellbench::fillFolder(store, 500, 200, 100);
         defaults.sync();
     }
     QDir().mkpath(g_home + "/.runtime");

@@ -11,6 +11,8 @@
 
 namespace {
 const QString kAnalysisFolder = QStringLiteral("Analisis");
+// What the listing of analyses keeps of each file between starts.
+const QString kAnalysisSummaryCacheFile = QStringLiteral("AnalysisSummaries.cache");
 const QString kProductionFolder = QStringLiteral("Produccion");
 const QString kButtonLayoutFolder = QStringLiteral("Botonera");
 const QString kLayoutsFolder = QStringLiteral("Layouts");
@@ -29,7 +31,8 @@ PersistenceManager::PersistenceManager(const QString& dataRootPath, const QStrin
     : m_mainThreadContext(std::make_unique<QObject>()),
       m_dataRootPath(QDir::cleanPath(dataRootPath)),
       m_internalRootPath(QDir::cleanPath(internalRootPath)), m_defaults(defaults),
-      m_notifications(notifications)
+      m_notifications(notifications),
+      m_analysisSummaryCache(QDir(m_internalRootPath).filePath(kAnalysisSummaryCacheFile))
 {
     qRegisterMetaType<PersistenceFailureAlert>();
     // The thread of the notification centre: the main thread, also for a store made on a worker

@@ -6,6 +6,7 @@
 #include "model/InstanceXMLFileType.h"
 #include "model/ProductionSnapshot.h"
 #include "storage/AnalysisIndexCache.h"
+#include "storage/AnalysisSummaryCache.h"
 #include "storage/AnalysisPayload.h"
 #include "storage/IPadLoggerPayload.h"
 #include "storage/PersistenceFailureAlert.h"
@@ -101,6 +102,7 @@ public:
     void saveExportPreferences(const ExportPreferences& preferences);
 
     AnalysisIndexCache& analysisIndexCache() { return m_analysisIndexCache; }
+    AnalysisSummaryCache& analysisSummaryCache() { return m_analysisSummaryCache; }
     RecentProductionsCache& recentProductionsCache() { return m_recentProductionsCache; }
     PlaybookRuntimeCache& playbookRuntimeCache() { return m_playbookRuntimeCache; }
 
@@ -369,6 +371,7 @@ private:
     NotificationCenter& m_notifications;
     PlaybookRuntimeCache m_playbookRuntimeCache;
     AnalysisIndexCache m_analysisIndexCache;
+    AnalysisSummaryCache m_analysisSummaryCache;
     RecentProductionsCache m_recentProductionsCache;
     // Held while a production's file is chosen and reserved; never during a write.
     mutable std::recursive_mutex m_namingMutex;

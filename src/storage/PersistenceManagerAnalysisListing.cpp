@@ -108,15 +108,21 @@ namespace {
 
 // What the listing reads of one file; a file listed but not readable is left out with the reason,
 // which the caller says once.
+// `stamp` and `keepable`, when given, get the stamp of the file read and whether the summary
+// came from the file alone (and may be kept for as long as the file stays as it is): a decoded
+// file's video locations were checked against the disk, and a file without dates got the
+// current time.
 std::optional<AnalysisFileSummary> summaryOfAnalysisFile(const PersistenceManager& store,
-                                                         const QString& path, QString* unreadable)
+                                                         const QString& path, QString* unreadable,
+                                                         FileStamp* stamp = nullptr,
+                                                         bool* keepable = nullptr)
 {
     if (pathExtension(path) != QStringLiteral("ay"))
         return std::nullopt;
     FileDates dates;
     bool notRegular = false;
     StorageError error;
-    auto file = RegularFileForReading::openListed(path, &dates, &notRegular, &error);
+    auto file = RegularFileForReading::openListed(path, &dates, &notRegular, &error, stamp);
     if (!file) {
         if (!notRegular)
             *unreadable = error.description;
@@ -142,6 +148,8 @@ std::optional<AnalysisFileSummary> summaryOfAnalysisFile(const PersistenceManage
         summary.videoURL = metadata.videoURL;
         summary.createdAt = metadata.createdAt.value_or(fallbackCreated);
         summary.lastOpenedAt = metadata.lastOpenedAt;
+        if (keepable)
+            *keepable = metadata.createdAt || created || modified;
     } else {
         try {
             const auto snapshot =
@@ -165,7 +173,14 @@ std::optional<AnalysisFileSummary> summaryOfAnalysisFile(const PersistenceManage
 struct ListedAnalysisFile {
     std::optional<AnalysisFileSummary> summary;
     QString unreadable;
+    // Set for a summary read from the file that may be kept.
+    std::optional<FileStamp> keepWithStamp;
 };
+
+qint64 currentUnixMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 } // namespace
 
@@ -189,13 +204,39 @@ QList<AnalysisFileSummary> PersistenceManager::listAnalysisFiles()
 QList<AnalysisFileSummary> PersistenceManager::readAnalysisListing()
 {
     const QStringList paths = listFolderWithExtension(analysisFolder(), "ay", false);
+    // A file unchanged since an earlier listing is not read again: its summary was kept.
+    const AnalysisSummaryCache::Entries kept = m_analysisSummaryCache.entries();
+    const qint64 readAt = currentUnixMs();
     // The files are read on a few threads (the home waits for the list of hundreds of them at
     // start); what they found is taken in the folder's order, failures said in that order too.
-    const QList<ListedAnalysisFile> listed = orderedParallelMap(paths, [this](const QString& path) {
-        ListedAnalysisFile file;
-        file.summary = summaryOfAnalysisFile(*this, path, &file.unreadable);
-        return file;
-    });
+    const QList<ListedAnalysisFile> listed =
+        orderedParallelMap(paths, [this, &kept, readAt](const QString& path) {
+            ListedAnalysisFile file;
+            if (const std::optional<FileStamp> stamp = listedFileStamp(path)) {
+                if (auto summary = AnalysisSummaryCache::find(kept, path, *stamp)) {
+                    summary->url = QUrl::fromLocalFile(path);
+                    file.summary = std::move(summary);
+                    file.keepWithStamp = stamp;
+                    return file;
+                }
+            }
+            FileStamp stamp;
+            bool keepable = false;
+            file.summary = summaryOfAnalysisFile(*this, path, &file.unreadable, &stamp, &keepable);
+            if (file.summary && keepable && m_analysisSummaryCache.isSettled(stamp, readAt))
+                file.keepWithStamp = stamp;
+            return file;
+        });
+    AnalysisSummaryCache::Entries keep;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const ListedAnalysisFile& file = listed.at(i);
+        if (!file.summary || !file.keepWithStamp)
+            continue;
+        AnalysisSummaryCache::Entry entry{*file.keepWithStamp, *file.summary};
+        entry.summary.url = QUrl();
+        keep.insert(paths.at(i), std::move(entry));
+    }
+    m_analysisSummaryCache.replace(std::move(keep));
     QHash<QUuid, QString> urls;
     QHash<QUuid, bool> chalkvane;
     QList<AnalysisFileSummary> summaries;

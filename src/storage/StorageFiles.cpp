@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -190,7 +191,8 @@ std::optional<RegularFileForReading> RegularFileForReading::open(const QString& 
 std::optional<RegularFileForReading> RegularFileForReading::openListed(const QString& path,
                                                                        FileDates* dates,
                                                                        bool* notRegular,
-                                                                       StorageError* error)
+                                                                       StorageError* error,
+                                                                       FileStamp* stamp)
 {
     *notRegular = false;
     if (path.isEmpty()) {
@@ -210,7 +212,8 @@ std::optional<RegularFileForReading> RegularFileForReading::openListed(const QSt
     }
     struct statx info {};
     if (::statx(fd.get(), "", AT_EMPTY_PATH,
-                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &info) != 0) {
+                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_INO | STATX_CTIME,
+                &info) != 0) {
         setErrno(error, errno);
         return std::nullopt;
     }
@@ -219,6 +222,15 @@ std::optional<RegularFileForReading> RegularFileForReading::openListed(const QSt
         return std::nullopt;
     }
     *dates = datesOfStatx(info);
+    if (stamp) {
+        stamp->device = quint64(makedev(info.stx_dev_major, info.stx_dev_minor));
+        stamp->inode = quint64(info.stx_ino);
+        stamp->size = qint64(info.stx_size);
+        stamp->modifiedSeconds = qint64(info.stx_mtime.tv_sec);
+        stamp->modifiedNanoseconds = qint64(info.stx_mtime.tv_nsec);
+        stamp->changedSeconds = qint64(info.stx_ctime.tv_sec);
+        stamp->changedNanoseconds = qint64(info.stx_ctime.tv_nsec);
+    }
     RegularFileForReading file(fd.get(), qint64(info.stx_size));
     fd.release();
     return file;
@@ -532,12 +544,9 @@ QDateTime FileStamp::modificationDate() const
     return QDateTime::fromMSecsSinceEpoch(modifiedSeconds * 1000 + modifiedNanoseconds / 1000000);
 }
 
-std::optional<FileStamp> fileStamp(const QString& path)
+namespace {
+FileStamp stampOfStat(const struct stat& info)
 {
-    struct stat info {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 ||
-        !S_ISREG(info.st_mode))
-        return std::nullopt;
     FileStamp stamp;
     stamp.device = quint64(info.st_dev);
     stamp.inode = quint64(info.st_ino);
@@ -547,6 +556,24 @@ std::optional<FileStamp> fileStamp(const QString& path)
     stamp.changedSeconds = qint64(info.st_ctim.tv_sec);
     stamp.changedNanoseconds = qint64(info.st_ctim.tv_nsec);
     return stamp;
+}
+} // namespace
+
+std::optional<FileStamp> fileStamp(const QString& path)
+{
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 ||
+        !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return stampOfStat(info);
+}
+
+std::optional<FileStamp> listedFileStamp(const QString& path)
+{
+    struct stat info {};
+    if (!lstatPath(path, &info) || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return stampOfStat(info);
 }
 
 bool isSameFile(const QString& a, const QString& b)

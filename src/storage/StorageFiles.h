@@ -27,6 +27,7 @@ enum class WriteMode {
 };
 
 struct FileDates;
+struct FileStamp;
 
 // A regular file open for reading (links followed). Folders, named pipes, devices and sockets
 // are refused without being waited for: a pipe put in place of a document would otherwise hold
@@ -38,10 +39,11 @@ public:
     // As open(), for an entry just listed as a regular file, with its dates: opened first and
     // looked at once, where a listing of hundreds of documents looked at each three times. An
     // entry that is not (or no longer) a regular file itself, a link to one included, sets
-    // *notRegular instead of an error.
+    // *notRegular instead of an error. `stamp`, when given, gets the stamp of the file opened.
     static std::optional<RegularFileForReading> openListed(const QString& path, FileDates* dates,
                                                            bool* notRegular,
-                                                           StorageError* error = nullptr);
+                                                           StorageError* error = nullptr,
+                                                           FileStamp* stamp = nullptr);
     RegularFileForReading(RegularFileForReading&& other) noexcept;
     RegularFileForReading& operator=(RegularFileForReading&&) = delete;
     ~RegularFileForReading();
@@ -140,6 +142,9 @@ struct FileStamp {
 // The stamp of the regular file at the path (links followed, as reads follow them); nothing for
 // a missing file or anything but a regular file.
 std::optional<FileStamp> fileStamp(const QString& path);
+
+// The stamp of the entry at the path when it is itself a regular file (a link is not).
+std::optional<FileStamp> listedFileStamp(const QString& path);
 
 // True when both paths name one existing file (same device and inode), also when their texts
 // differ (another spelling, letter case on a case-insensitive volume).

@@ -1,0 +1,173 @@
+#include "storage/AnalysisSummaryCache.h"
+
+#include "storage/StorageDebugLog.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include <utility>
+
+namespace {
+
+constexpr quint32 kMagic = 0x514D4153; // "QMAS"
+constexpr quint32 kFormatVersion = 1;
+// Far more than any season holds; a damaged count is not allowed to ask for more.
+constexpr quint32 kMaxEntries = 1'000'000;
+constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+
+void writeOptionalUrl(QDataStream& out, const std::optional<QUrl>& url)
+{
+    out << bool(url);
+    if (url)
+        out << url->toString(QUrl::FullyEncoded);
+}
+
+bool readOptionalUrl(QDataStream& in, std::optional<QUrl>* url)
+{
+    bool present = false;
+    in >> present;
+    url->reset();
+    if (!present)
+        return true;
+    QString text;
+    in >> text;
+    const QUrl read(text, QUrl::StrictMode);
+    if (!read.isValid())
+        return false;
+    *url = read;
+    return true;
+}
+
+void writeOptionalDate(QDataStream& out, const std::optional<Date>& date)
+{
+    out << bool(date);
+    if (date)
+        out << date->secondsSinceReferenceDate;
+}
+
+void readOptionalDate(QDataStream& in, std::optional<Date>* date)
+{
+    bool present = false;
+    in >> present;
+    date->reset();
+    if (!present)
+        return;
+    Date read;
+    in >> read.secondsSinceReferenceDate;
+    *date = read;
+}
+
+qint64 unixMsOf(qint64 seconds, qint64 nanoseconds)
+{
+    return seconds * 1000 + nanoseconds / 1000000;
+}
+
+} // namespace
+
+AnalysisSummaryCache::AnalysisSummaryCache(QString filePath) : m_filePath(std::move(filePath)) {}
+
+AnalysisSummaryCache::Entries AnalysisSummaryCache::entries()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_loaded) {
+        m_loaded = true;
+        if (isRegularFile(m_filePath)) {
+            const std::optional<QByteArray> bytes = readWholeFile(m_filePath, nullptr, kMaxFileBytes);
+            std::optional<Entries> read = bytes ? decode(*bytes) : std::nullopt;
+            if (read)
+                m_entries = std::move(*read);
+            else
+                storageDebugLog(QStringLiteral("Summaries of analyses not read back, made again"));
+        }
+    }
+    return m_entries;
+}
+
+std::optional<AnalysisFileSummary> AnalysisSummaryCache::find(const Entries& entries,
+                                                              const QString& path,
+                                                              const FileStamp& stamp)
+{
+    const auto found = entries.constFind(path);
+    if (found == entries.constEnd() || !(found->stamp == stamp))
+        return std::nullopt;
+    return found->summary;
+}
+
+bool AnalysisSummaryCache::isSettled(const FileStamp& stamp, qint64 readAtUnixMs) const
+{
+    const qint64 lastTouched =
+        std::max(unixMsOf(stamp.modifiedSeconds, stamp.modifiedNanoseconds),
+                 unixMsOf(stamp.changedSeconds, stamp.changedNanoseconds));
+    return readAtUnixMs - lastTouched > m_settleMs;
+}
+
+void AnalysisSummaryCache::replace(Entries entries)
+{
+    std::lock_guard lock(m_mutex);
+    m_loaded = true;
+    if (entries == m_entries)
+        return;
+    m_entries = std::move(entries);
+    // Only a cache: a write that fails leaves the next listing to read the files again.
+    StorageError error;
+    if (m_entries.isEmpty() ? !removeFile(m_filePath) && entryExists(m_filePath)
+                            : !writeFileAtomically(m_filePath, encode(m_entries), &error))
+        storageDebugLog(QStringLiteral("Summaries of analyses not kept: ") + error.description);
+}
+
+QByteArray AnalysisSummaryCache::encode(const Entries& entries)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << kMagic << kFormatVersion << quint32(entries.size());
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        const FileStamp& stamp = it->stamp;
+        const AnalysisFileSummary& summary = it->summary;
+        out << it.key() << stamp.device << stamp.inode << stamp.size << stamp.modifiedSeconds
+            << stamp.modifiedNanoseconds << stamp.changedSeconds << stamp.changedNanoseconds;
+        out << summary.mediaId << summary.videoFilename;
+        writeOptionalUrl(out, summary.videoPath);
+        writeOptionalUrl(out, summary.videoURL);
+        out << summary.createdAt.secondsSinceReferenceDate;
+        writeOptionalDate(out, summary.lastOpenedAt);
+        writeOptionalDate(out, summary.contentModificationDate);
+        out << summary.isChalkvaneImport;
+    }
+    return bytes;
+}
+
+std::optional<AnalysisSummaryCache::Entries> AnalysisSummaryCache::decode(const QByteArray& bytes)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    quint32 version = 0;
+    quint32 count = 0;
+    in >> magic >> version >> count;
+    if (in.status() != QDataStream::Ok || magic != kMagic || version != kFormatVersion ||
+        count > kMaxEntries)
+        return std::nullopt;
+    Entries entries;
+    for (quint32 i = 0; i < count; ++i) {
+        QString path;
+        Entry entry;
+        FileStamp& stamp = entry.stamp;
+        AnalysisFileSummary& summary = entry.summary;
+        in >> path >> stamp.device >> stamp.inode >> stamp.size >> stamp.modifiedSeconds >>
+            stamp.modifiedNanoseconds >> stamp.changedSeconds >> stamp.changedNanoseconds;
+        in >> summary.mediaId >> summary.videoFilename;
+        if (!readOptionalUrl(in, &summary.videoPath) || !readOptionalUrl(in, &summary.videoURL))
+            return std::nullopt;
+        in >> summary.createdAt.secondsSinceReferenceDate;
+        readOptionalDate(in, &summary.lastOpenedAt);
+        readOptionalDate(in, &summary.contentModificationDate);
+        in >> summary.isChalkvaneImport;
+        if (in.status() != QDataStream::Ok || path.isEmpty())
+            return std::nullopt;
+        entries.insert(path, std::move(entry));
+    }
+    if (!in.atEnd())
+        return std::nullopt;
+    return entries;
+}

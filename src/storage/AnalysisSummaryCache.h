@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/AnalysisSnapshot.h"
+#include "storage/StorageFiles.h"
+
+#include <QHash>
+#include <QString>
+
+#include <mutex>
+#include <optional>
+
+// What the listing of analyses took from each file's whole text, kept on disk from one listing
+// to the next and across starts: a season of analysed matches is tens of megabytes that every
+// start would otherwise read and search again. An entry is only good for the file it was made
+// from, with the same device, inode, size and modification and change times; and only files left
+// unchanged for a while before they were read are kept, since a file system's clock may not tell
+// apart two writes in quick succession.
+class AnalysisSummaryCache {
+public:
+    struct Entry {
+        FileStamp stamp;
+        AnalysisFileSummary summary; // without its url, which is the entry's path
+        bool operator==(const Entry&) const = default;
+    };
+    using Entries = QHash<QString, Entry>;
+
+    // Kept in the file at `filePath`, read on first use.
+    explicit AnalysisSummaryCache(QString filePath);
+
+    // The entries as last read or kept. A missing, damaged or foreign file gives none.
+    Entries entries();
+    // The summary kept for the file at `path` if it was made from the file `stamp` describes.
+    static std::optional<AnalysisFileSummary> find(const Entries& entries, const QString& path,
+                                                   const FileStamp& stamp);
+    // Whether a file with this stamp, read at `readAtUnixMs`, had been left alone long enough for
+    // its stamp to tell any later write apart.
+    bool isSettled(const FileStamp& stamp, qint64 readAtUnixMs) const;
+    // The entries of one listing in place of the previous ones, written out when they differ.
+    void replace(Entries entries);
+
+    // How long a file must have been left unchanged before it was read (two seconds: the
+    // coarsest clock of a common file system).
+    void setSettleMilliseconds(qint64 milliseconds) { m_settleMs = milliseconds; }
+
+    static QByteArray encode(const Entries& entries);
+    static std::optional<Entries> decode(const QByteArray& bytes);
+
+private:
+    const QString m_filePath;
+    qint64 m_settleMs = 2000;
+    std::mutex m_mutex;
+    bool m_loaded = false;
+    Entries m_entries;
+};

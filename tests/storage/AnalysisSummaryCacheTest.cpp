@@ -1,0 +1,200 @@
+#include "StoreTestSupport.h"
+
+#include "storage/AnalysisSummaryCache.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+namespace {
+
+AnalysisFileSummary summaryWith(const QString& name, const std::optional<QUrl>& videoPath,
+                                const std::optional<QUrl>& videoURL, bool optionalDates,
+                                bool imported)
+{
+    AnalysisFileSummary summary;
+    summary.mediaId = QUuid::createUuid();
+    summary.videoFilename = name;
+    summary.videoPath = videoPath;
+    summary.videoURL = videoURL;
+    summary.createdAt = Date{700000123.456};
+    if (optionalDates) {
+        summary.lastOpenedAt = Date{710000000.25};
+        summary.contentModificationDate = Date{-5.5};
+    }
+    summary.isChalkvaneImport = imported;
+    return summary;
+}
+
+class AnalysisSummaryCacheFile : public StoreFixture {
+protected:
+    QString cachePath() const { return internalRoot + "/kept.cache"; }
+};
+
+// What is kept comes back equal from the file, whatever the names and locations hold.
+TEST_F(AnalysisSummaryCacheFile, EntriesComeBackFromTheFileAsTheyWereKept)
+{
+    const QList<AnalysisFileSummary> summaries = {
+        summaryWith(QStringLiteral("Partido 1.mp4"),
+                    QUrl::fromLocalFile(QStringLiteral("/videos/Partido 1.mp4")), std::nullopt,
+                    false, false),
+        summaryWith(QStringLiteral("Año ñ 100% #2?.mov"),
+                    QUrl::fromLocalFile(QStringLiteral("/v/Año ñ 100% #2?.mov")),
+                    QUrl(QStringLiteral("https://example.org/a%20b?x=1#frag")), true, true),
+        summaryWith(QString(), std::nullopt, std::nullopt, true, false),
+        summaryWith(QStringLiteral("名前.mp4"), QUrl::fromLocalFile(QStringLiteral("/a/%20/名前.mp4")),
+                    QUrl::fromLocalFile(QStringLiteral("/b/c")), false, true),
+    };
+    AnalysisSummaryCache::Entries entries;
+    for (qsizetype i = 0; i < summaries.size(); ++i) {
+        FileStamp stamp;
+        stamp.device = 2049;
+        stamp.inode = quint64(1) << 40 | quint64(i);
+        stamp.size = 1000 + i;
+        stamp.modifiedSeconds = 1700000000 + i;
+        stamp.modifiedNanoseconds = 999999999;
+        stamp.changedSeconds = 1700000001;
+        stamp.changedNanoseconds = i;
+        entries.insert(QStringLiteral("/data/Analisis/%1 ñ.ay").arg(i),
+                       {stamp, summaries.at(i)});
+    }
+    QDir().mkpath(internalRoot);
+    AnalysisSummaryCache(cachePath()).replace(entries);
+
+    AnalysisSummaryCache reread(cachePath());
+    const AnalysisSummaryCache::Entries read = reread.entries();
+    EXPECT_EQ(read.size(), entries.size());
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        ASSERT_TRUE(read.contains(it.key())) << it.key().toStdString();
+        EXPECT_TRUE(read.value(it.key()) == it.value()) << it.key().toStdString();
+        EXPECT_EQ(read.value(it.key()).summary.videoPath, it->summary.videoPath);
+        EXPECT_EQ(read.value(it.key()).summary.videoURL, it->summary.videoURL);
+    }
+    // Another stamp for the same path is another file.
+    FileStamp other = entries.constBegin()->stamp;
+    other.changedNanoseconds += 1;
+    EXPECT_FALSE(AnalysisSummaryCache::find(read, entries.constBegin().key(), other));
+    EXPECT_TRUE(AnalysisSummaryCache::find(read, entries.constBegin().key(),
+                                           entries.constBegin()->stamp));
+}
+
+// A file that is not one this cache wrote whole gives no entries, and the next listing's
+// entries replace it.
+TEST_F(AnalysisSummaryCacheFile, ADamagedOrForeignFileGivesNoEntries)
+{
+    AnalysisSummaryCache::Entries one;
+    one.insert(QStringLiteral("/x.ay"),
+               {FileStamp{1, 2, 3, 4, 5, 6, 7},
+                summaryWith(QStringLiteral("x.mp4"), std::nullopt, std::nullopt, true, false)});
+    const QByteArray good = AnalysisSummaryCache::encode(one);
+    QByteArray otherVersion = good;
+    otherVersion[7] = char(otherVersion[7] + 1);
+    QByteArray hugeCount = good;
+    hugeCount[8] = char(0x7f);
+    const QList<std::pair<const char*, QByteArray>> cases = {
+        {"empty", QByteArray()},
+        {"text", QByteArray("{\"not\": \"ours\"}")},
+        {"cut short", good.left(good.size() - 3)},
+        {"trailing bytes", good + QByteArray("x")},
+        {"other version", otherVersion},
+        {"count beyond the data", hugeCount},
+    };
+    QDir().mkpath(internalRoot);
+    for (const auto& [name, bytes] : cases) {
+        writeFile(cachePath(), bytes);
+        AnalysisSummaryCache cache(cachePath());
+        EXPECT_TRUE(cache.entries().isEmpty()) << name;
+        cache.replace(one);
+        EXPECT_TRUE(AnalysisSummaryCache(cachePath()).entries() == one) << name;
+    }
+}
+
+class KeptAnalysisSummaries : public StoreFixture {
+protected:
+    // Files written by the test are seconds old at most: taken as settled.
+    PersistenceManager& settledStore()
+    {
+        store().analysisSummaryCache().setSettleMilliseconds(-60'000);
+        return store();
+    }
+    QString cacheFile() const { return internalRoot + "/AnalysisSummaries.cache"; }
+};
+
+// A listing keeps what it read, the next one (also after a restart) uses it for every file
+// left as it was and reads again each file written since.
+TEST_F(KeptAnalysisSummaries, AnUnchangedFileIsNotReadAgainAndAChangedOneIs)
+{
+    AnalysisSnapshot first = makeAnalysis(QStringLiteral("Uno.mp4"), 3);
+    AnalysisSnapshot second = makeAnalysis(QStringLiteral("Dos.mp4"), 3);
+    settledStore().saveAnalysis(first, std::nullopt);
+    store().saveAnalysis(second, std::nullopt);
+    const QList<AnalysisFileSummary> read = settledStore().listAnalysisFiles();
+    ASSERT_EQ(read.size(), 2);
+    ASSERT_TRUE(QFile::exists(cacheFile()));
+
+    restartStore();
+    EXPECT_EQ(settledStore().listAnalysisFiles(), read) << "the kept summaries are the same";
+
+    // What is kept stands for the file: a kept entry that says otherwise is what is listed.
+    const QString firstPath = analysisPath(QStringLiteral("Uno.ay"));
+    AnalysisSummaryCache::Entries entries = store().analysisSummaryCache().entries();
+    ASSERT_TRUE(entries.contains(firstPath));
+    entries[firstPath].summary.videoFilename = QStringLiteral("Kept.mp4");
+    store().analysisSummaryCache().replace(entries);
+    QStringList names;
+    for (const AnalysisFileSummary& summary : store().listAnalysisFiles())
+        names.append(summary.videoFilename);
+    EXPECT_TRUE(names.contains(QStringLiteral("Kept.mp4")));
+
+    // Saved again, the file is another: it is read.
+    first.marks.append(makeMark(first.media.id));
+    store().saveAnalysis(first, std::nullopt);
+    names.clear();
+    for (const AnalysisFileSummary& summary : store().listAnalysisFiles())
+        names.append(summary.videoFilename);
+    names.sort();
+    EXPECT_EQ(names, QStringList({QStringLiteral("Dos.mp4"), QStringLiteral("Uno.mp4")}));
+}
+
+// Only what was read from a file that is still the regular file it was is used again; a file
+// that did not read, or is no longer a file, is treated as if nothing had been kept.
+TEST_F(KeptAnalysisSummaries, WhatWasNotReadFromTheTextAloneOrIsNoLongerAFileIsReadAgain)
+{
+    const AnalysisSnapshot kept = makeAnalysis(QStringLiteral("Kept.mp4"));
+    const AnalysisSnapshot other = makeAnalysis(QStringLiteral("Other.mp4"));
+    settledStore().saveAnalysis(kept, std::nullopt);
+    store().saveAnalysis(other, std::nullopt);
+    writeFile(analysisPath(QStringLiteral("Broken.ay")), "{\"snapshot\": no");
+    const QList<AnalysisFileSummary> first = store().listAnalysisFiles();
+    const AnalysisSummaryCache::Entries entries = store().analysisSummaryCache().entries();
+    EXPECT_TRUE(entries.contains(analysisPath(QStringLiteral("Kept.ay"))));
+    EXPECT_TRUE(entries.contains(analysisPath(QStringLiteral("Other.ay"))));
+    EXPECT_FALSE(entries.contains(analysisPath(QStringLiteral("Broken.ay"))));
+    EXPECT_EQ(alerts.size(), 1);
+
+    // The kept file is put aside and a link to the other put in its place: a link is no
+    // document, as for a listing that kept nothing.
+    const QString keptPath = analysisPath(QStringLiteral("Kept.ay"));
+    ASSERT_TRUE(QFile::rename(keptPath, dataRoot + "/Kept.ay"));
+    ASSERT_EQ(::symlink(QFile::encodeName(analysisPath(QStringLiteral("Other.ay"))).constData(),
+                        QFile::encodeName(keptPath).constData()),
+              0);
+    QStringList names;
+    for (const AnalysisFileSummary& summary : store().listAnalysisFiles())
+        names.append(summary.videoFilename);
+    names.sort();
+    EXPECT_EQ(names, QStringList({QStringLiteral("Other.mp4")}));
+    EXPECT_EQ(store().listAnalysisFiles().size(), first.size() - 1);
+}
+
+// Files written a moment ago are read again next time: a second write within the file
+// system's clock tick could leave their stamp as it was.
+TEST_F(KeptAnalysisSummaries, FilesJustWrittenAreNotKept)
+{
+    store().saveAnalysis(makeAnalysis(QStringLiteral("Fresh.mp4")), std::nullopt);
+    ASSERT_EQ(store().listAnalysisFiles().size(), 1);
+    EXPECT_TRUE(store().analysisSummaryCache().entries().isEmpty());
+    EXPECT_FALSE(QFile::exists(cacheFile()));
+}
+
+} // namespace
