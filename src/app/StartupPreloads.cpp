@@ -2,7 +2,6 @@
 
 #include "app/AboutBox.h"
 #include "platform/Localization.h"
-#include "ui/BrandingViews.h"
 #include "ui/UiStyle.h"
 
 #include <QApplication>
@@ -46,8 +45,6 @@ void preloadForFirstPaintInBackground()
         metrics.horizontalAdvance(QStringLiteral("Quillmere"));
     });
     pool->start([] { QDBusConnection::sessionBus(); });
-    // The home's header shows the logo scaled from its full size.
-    pool->start([] { quillmereDrawnLogo(); });
 }
 
 void preloadAfterFirstPaintInBackground()

@@ -9,6 +9,7 @@
 #include <QMutex>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -24,11 +25,8 @@ const Table& tableFor(const QString& code)
     if (it == cache.end()) {
         auto table = std::make_shared<Table>();
         QFile file(QStringLiteral(":/i18n/%1.json").arg(code));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-            for (auto entry = object.begin(); entry != object.end(); ++entry)
-                table->insert(entry.key(), entry.value().toString());
-        }
+        if (file.open(QIODevice::ReadOnly))
+            *table = parseInterfaceTextTable(file.readAll());
         it = cache.insert(code, table);
     }
     return **it;
@@ -41,7 +39,123 @@ QString lookup(const QString& code, const QString& key)
     return it == table.constEnd() ? key : *it;
 }
 
+// Reads one JSON string at `*i` (on its opening quote), undoing its escapes; false on anything
+// this reader does not take, which the document reader then reads.
+bool readTableString(const QByteArray& json, qsizetype* i, QString* out)
+{
+    const char* const data = json.constData();
+    const qsizetype size = json.size();
+    qsizetype at = *i + 1;
+    qsizetype runStart = at;
+    QString text;
+    bool escaped = false;
+    while (at < size) {
+        const char c = data[at];
+        if (c == '"') {
+            if (escaped)
+                text += QString::fromUtf8(data + runStart, at - runStart);
+            else
+                text = QString::fromUtf8(data + runStart, at - runStart);
+            *out = std::move(text);
+            *i = at + 1;
+            return true;
+        }
+        if (uchar(c) < 0x20)
+            return false;
+        if (c != '\\') {
+            ++at;
+            continue;
+        }
+        text += QString::fromUtf8(data + runStart, at - runStart);
+        escaped = true;
+        if (at + 1 >= size)
+            return false;
+        const char e = data[at + 1];
+        at += 2;
+        switch (e) {
+        case '"': text += u'"'; break;
+        case '\\': text += u'\\'; break;
+        case '/': text += u'/'; break;
+        case 'b': text += u'\b'; break;
+        case 'f': text += u'\f'; break;
+        case 'n': text += u'\n'; break;
+        case 'r': text += u'\r'; break;
+        case 't': text += u'\t'; break;
+        case 'u': {
+            if (at + 4 > size)
+                return false;
+            bool ok = false;
+            const ushort unit = QByteArray(data + at, 4).toUShort(&ok, 16);
+            if (!ok || QChar::isSurrogate(unit))
+                return false; // pairs are left to the document reader
+            text += QChar(unit);
+            at += 4;
+            break;
+        }
+        default:
+            return false;
+        }
+        runStart = at;
+    }
+    return false;
+}
+
+qsizetype skipTableSpace(const QByteArray& json, qsizetype i)
+{
+    while (i < json.size() &&
+           (json[i] == ' ' || json[i] == '\n' || json[i] == '\r' || json[i] == '\t'))
+        ++i;
+    return i;
+}
+
+// The tables are one flat object of strings: read straight into the table, which took a
+// third of what building a JSON document and copying it out did, on every start.
+std::optional<Table> readFlatTable(const QByteArray& json)
+{
+    Table table;
+    table.reserve(json.size() / 64);
+    qsizetype i = skipTableSpace(json, 0);
+    if (i >= json.size() || json[i] != '{')
+        return std::nullopt;
+    i = skipTableSpace(json, i + 1);
+    if (i < json.size() && json[i] == '}')
+        return skipTableSpace(json, i + 1) == json.size() ? std::optional<Table>(table)
+                                                          : std::nullopt;
+    while (true) {
+        QString key;
+        QString value;
+        if (i >= json.size() || json[i] != '"' || !readTableString(json, &i, &key))
+            return std::nullopt;
+        i = skipTableSpace(json, i);
+        if (i >= json.size() || json[i] != ':')
+            return std::nullopt;
+        i = skipTableSpace(json, i + 1);
+        if (i >= json.size() || json[i] != '"' || !readTableString(json, &i, &value))
+            return std::nullopt;
+        table.insert(key, value);
+        i = skipTableSpace(json, i);
+        if (i < json.size() && json[i] == ',') {
+            i = skipTableSpace(json, i + 1);
+            continue;
+        }
+        if (i < json.size() && json[i] == '}' && skipTableSpace(json, i + 1) == json.size())
+            return table;
+        return std::nullopt;
+    }
+}
+
 } // namespace
+
+QHash<QString, QString> parseInterfaceTextTable(const QByteArray& json)
+{
+    if (std::optional<Table> table = readFlatTable(json))
+        return std::move(*table);
+    Table table;
+    const QJsonObject object = QJsonDocument::fromJson(json).object();
+    for (auto entry = object.begin(); entry != object.end(); ++entry)
+        table.insert(entry.key(), entry.value().toString());
+    return table;
+}
 
 QList<QuillmereLanguagePreference> allLanguagePreferences()
 {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QLocale>
 #include <QObject>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -60,6 +61,10 @@ QString localizedText(const QString& key);
 
 // Whether a text looks like a localisation key rather than readable text.
 bool isLocalizationKey(const QString& text);
+
+// A language table's text (one JSON object of strings) as key and text pairs; any other JSON
+// gives what a JSON document reader finds in it.
+QHash<QString, QString> parseInterfaceTextTable(const QByteArray& json);
 
 // The keys of one language table, for checks.
 QStringList localizationTableKeys(const QString& languageCode);

@@ -11,12 +11,24 @@
 
 namespace {
 const QString kProductName = QStringLiteral("Quillmere");
+
+std::optional<QImage> drawnLogoCrest()
+{
+    return quillmereDrawnLogo();
+}
+
+// Whether the source is still the application's own drawn logo (tests put others in).
+bool isDrawnLogoSource(const std::function<std::optional<QImage>()>& source)
+{
+    auto* const function = source.target<std::optional<QImage> (*)()>();
+    return function && *function == &drawnLogoCrest;
+}
 } // namespace
 
 QuillmereCrestImages& quillmereCrestImages()
 {
     static QuillmereCrestImages images{
-        [] { return std::optional<QImage>(quillmereDrawnLogo()); },
+        &drawnLogoCrest,
         [] { return std::optional<QImage>(); },
         [] { return false; },
     };
@@ -154,6 +166,13 @@ std::optional<QImage> QuillmereLogoView::image() const
     return source ? source() : std::nullopt;
 }
 
+std::optional<QImage> QuillmereLogoView::imageForPixels(int pixels) const
+{
+    if (isDrawnLogoSource(quillmereCrestImages().defaultCrest))
+        return quillmereDrawnLogo(pixels);
+    return QuillmereLogoView::image();
+}
+
 std::optional<QImage> QuillmereTeamLogoView::image() const
 {
     const auto& stored = quillmereCrestImages().storedCrest;
@@ -164,10 +183,24 @@ std::optional<QImage> QuillmereTeamLogoView::image() const
     return QuillmereLogoView::image();
 }
 
+std::optional<QImage> QuillmereTeamLogoView::imageForPixels(int pixels) const
+{
+    const auto& stored = quillmereCrestImages().storedCrest;
+    if (stored) {
+        if (auto crest = stored(); crest && !crest->isNull())
+            return crest;
+    }
+    return QuillmereLogoView::imageForPixels(pixels);
+}
+
 void QuillmereLogoView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintQuillmereLogoImageFrame(painter, QRectF(rect()), image());
+    const QRectF square(rect());
+    const double ratio = devicePixelRatioF();
+    const int pixels =
+        std::max(1, int(std::ceil(std::min(square.width(), square.height()) * ratio)));
+    paintQuillmereLogoImageFrame(painter, square, imageForPixels(pixels));
 }
 
 QuillmereBrandMark::QuillmereBrandMark(double logoSide, double titleSize, double spacing,

@@ -39,6 +39,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // What a paint of `pixels` square shows: image(), with the application's own logo drawn at
+    // that size rather than scaled down from its full one.
+    virtual std::optional<QImage> imageForPixels(int pixels) const;
 
 private:
     double m_side;
@@ -53,6 +56,9 @@ public:
     {
     }
     std::optional<QImage> image() const override;
+
+protected:
+    std::optional<QImage> imageForPixels(int pixels) const override;
 };
 
 // The product name beside the logo. In a narrow place the name shrinks to 55 % of its size

@@ -5,6 +5,8 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -123,4 +125,44 @@ TEST(Localization, EveryKeyInTheSourcesHasBothTexts)
     missing.sort();
     EXPECT_TRUE(missing.isEmpty()) << "keys without both texts:\n"
                                    << missing.join('\n').toStdString();
+}
+
+namespace {
+QHash<QString, QString> tableByDocumentReader(const QByteArray& json)
+{
+    QHash<QString, QString> table;
+    const QJsonObject object = QJsonDocument::fromJson(json).object();
+    for (auto entry = object.begin(); entry != object.end(); ++entry)
+        table.insert(entry.key(), entry.value().toString());
+    return table;
+}
+} // namespace
+
+// The tables' own reader gives what a JSON document reader gives, for the real tables and for
+// every form of string, and leaves anything else to that reader.
+TEST(LocalizationTableReader, ReadsAsAJsonDocumentReaderDoes)
+{
+    const QList<std::pair<const char*, QByteArray>> cases = {
+        {"empty object", "{}"},
+        {"blank around", " \n\t{ \"a\" : \"b\" ,\r\n \"c\":\"d\" }\n"},
+        {"escapes", R"({"k\"ey\\":"line\nnext\ttab \/ \b\f\r \u00f1\u20AC"})"},
+        {"surrogate pair", R"({"emoji":"\ud83c\udfc0 ball"})"},
+        {"utf-8", "{\"Año\":\"Año — 100 % ñ\"}"},
+        {"duplicate key", R"({"a":"first","a":"second"})"},
+        {"not strings", R"({"a":1,"b":"c"})"},
+        {"cut short", R"({"a":"b")"},
+        {"trailing text", R"({"a":"b"} x)"},
+        {"array", R"(["a","b"])"},
+        {"nothing", ""},
+    };
+    for (const auto& [name, json] : cases)
+        EXPECT_EQ(parseInterfaceTextTable(json), tableByDocumentReader(json)) << name;
+    for (const char* language : {"en", "es"}) {
+        QFile file(QStringLiteral(":/i18n/%1.json").arg(QLatin1String(language)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray json = file.readAll();
+        const QHash<QString, QString> table = parseInterfaceTextTable(json);
+        EXPECT_GT(table.size(), 1000);
+        EXPECT_EQ(table, tableByDocumentReader(json)) << language;
+    }
 }

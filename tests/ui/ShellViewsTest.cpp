@@ -165,6 +165,46 @@ TEST(BrandingViews, LogoViewsFallBackToTheDefaultAndThenToTheCourtSymbol)
     images = saved;
 }
 
+// The product's own logo is drawn at the size shown, and looks as its full size scaled down
+// does; a crest the view is given is shown as given.
+TEST(BrandingViews, ALogoViewPaintsTheDrawnLogoAtItsOwnSizeAndAGivenCrestAsItIs)
+{
+    QuillmereCrestImages& images = quillmereCrestImages();
+    const QuillmereCrestImages saved = images;
+    const auto rendered = [](QWidget& view) {
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    QuillmereTeamLogoView view(48);
+    QImage scaled(48, 48, QImage::Format_ARGB32_Premultiplied);
+    scaled.fill(Qt::transparent);
+    {
+        QPainter painter(&scaled);
+        paintQuillmereLogoImageFrame(painter, QRectF(0, 0, 48, 48), quillmereDrawnLogo());
+    }
+    const QImage drawn = rendered(view);
+    int far = 0;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const QColor a = drawn.pixelColor(x, y);
+            const QColor b = scaled.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                    std::abs(a.blue() - b.blue()) + std::abs(a.alpha() - b.alpha()) >
+                120)
+                ++far;
+        }
+    }
+    EXPECT_LT(far, 48 * 48 / 20) << "edges may differ, not the picture";
+
+    QImage green(48, 48, QImage::Format_ARGB32_Premultiplied);
+    green.fill(Qt::green);
+    images.defaultCrest = [&] { return std::optional<QImage>(green); };
+    EXPECT_EQ(rendered(view).pixelColor(24, 24), QColor(Qt::green));
+    images = saved;
+}
+
 TEST(BrandingViews, BrandMarkShrinksItsNameBeforeTheLogo)
 {
     QuillmereBrandMark mark(32, 20, 8, Qt::white);
