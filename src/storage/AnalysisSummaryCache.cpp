@@ -1,10 +1,12 @@
 #include "storage/AnalysisSummaryCache.h"
 
+#include "platform/MainThreadHandOff.h"
 #include "storage/StorageDebugLog.h"
 
 #include <QDataStream>
 #include <QIODevice>
 
+#include <condition_variable>
 #include <utility>
 
 namespace {
@@ -64,7 +66,48 @@ qint64 unixMsOf(qint64 seconds, qint64 nanoseconds)
 
 } // namespace
 
-AnalysisSummaryCache::AnalysisSummaryCache(QString filePath) : m_filePath(std::move(filePath)) {}
+// The latest entries waiting to be written and whether a worker is writing; a write in flight
+// takes the entries replaced meanwhile before it ends.
+struct AnalysisSummaryCache::Writer {
+    QString filePath;
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::optional<Entries> pending;
+    bool writing = false;
+
+    void run()
+    {
+        std::unique_lock lock(mutex);
+        while (pending) {
+            const Entries entries = std::move(*pending);
+            pending.reset();
+            lock.unlock();
+            write(entries);
+            lock.lock();
+        }
+        writing = false;
+        idle.notify_all();
+    }
+
+    void write(const Entries& entries) const
+    {
+        // Only a cache: a write that fails leaves the next listing to read the files again.
+        StorageError error;
+        const bool done = entries.isEmpty()
+                              ? removeFile(filePath, &error) || !entryExists(filePath)
+                              : writeFileAtomically(filePath, encode(entries), &error,
+                                                    WriteMode::replace, Durability::mayBeLost);
+        if (!done)
+            storageDebugLog(QStringLiteral("Summaries of analyses not kept: ") +
+                            error.description);
+    }
+};
+
+AnalysisSummaryCache::AnalysisSummaryCache(QString filePath)
+    : m_filePath(std::move(filePath)), m_writer(std::make_shared<Writer>())
+{
+    m_writer->filePath = m_filePath;
+}
 
 AnalysisSummaryCache::Entries AnalysisSummaryCache::entries()
 {
@@ -108,11 +151,17 @@ void AnalysisSummaryCache::replace(Entries entries)
     if (entries == m_entries)
         return;
     m_entries = std::move(entries);
-    // Only a cache: a write that fails leaves the next listing to read the files again.
-    StorageError error;
-    if (m_entries.isEmpty() ? !removeFile(m_filePath) && entryExists(m_filePath)
-                            : !writeFileAtomically(m_filePath, encode(m_entries), &error))
-        storageDebugLog(QStringLiteral("Summaries of analyses not kept: ") + error.description);
+    std::lock_guard writerLock(m_writer->mutex);
+    m_writer->pending = m_entries;
+    if (std::exchange(m_writer->writing, true))
+        return;
+    handOffToThreadPool([writer = m_writer] { writer->run(); });
+}
+
+void AnalysisSummaryCache::waitForWrites()
+{
+    std::unique_lock lock(m_writer->mutex);
+    m_writer->idle.wait(lock, [this] { return !m_writer->writing; });
 }
 
 QByteArray AnalysisSummaryCache::encode(const Entries& entries)

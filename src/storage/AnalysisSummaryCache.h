@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -35,8 +36,11 @@ public:
     // Whether a file with this stamp, read at `readAtUnixMs`, had been left alone long enough for
     // its stamp to tell any later write apart.
     bool isSettled(const FileStamp& stamp, qint64 readAtUnixMs) const;
-    // The entries of one listing in place of the previous ones, written out when they differ.
+    // The entries of one listing in place of the previous ones; written out, when they differ,
+    // on a worker, so that the listing does not wait for the disk.
     void replace(Entries entries);
+    // Returns once what was replaced so far is written.
+    void waitForWrites();
 
     // How long a file must have been left unchanged before it was read (two seconds: the
     // coarsest clock of a common file system).
@@ -46,7 +50,11 @@ public:
     static std::optional<Entries> decode(const QByteArray& bytes);
 
 private:
+    struct Writer;
+
     const QString m_filePath;
+    // Shared with the write in flight, which may outlive the cache.
+    std::shared_ptr<Writer> m_writer;
     qint64 m_settleMs = 2000;
     std::mutex m_mutex;
     bool m_loaded = false;

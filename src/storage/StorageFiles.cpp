@@ -315,7 +315,7 @@ std::optional<QByteArray> readWholeFile(const QString& path, StorageError* error
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, StorageError* error,
-                         WriteMode mode)
+                         WriteMode mode, Durability durability)
 {
     if (path.isEmpty()) {
         // A name search that found no free name gives none: nothing is written anywhere else.
@@ -358,7 +358,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, StorageEr
     // A replaced document keeps its permissions; the bytes are on the disk before the rename.
     const bool written = writeAll(fd.get(), bytes, &code) &&
                          step(!exists || ::fchmod(fd.get(), existing.st_mode & 07777) == 0) &&
-                         step(::fsync(fd.get()) == 0) && step(fd.close());
+                         step(durability == Durability::mayBeLost || ::fsync(fd.get()) == 0) &&
+                         step(fd.close());
     if (!written) {
         ::unlink(temp.constData());
         setErrno(error, code);

@@ -73,8 +73,17 @@ std::optional<QByteArray> readWholeFile(const QString& path, StorageError* error
 // temporary file gone. A symbolic link or anything but a regular file at the target is never
 // written through or replaced. `createNew` makes choosing a free name and creating the file one
 // step: the file is linked into place only when nothing lies at the name.
+// Whether a write waits for its bytes to reach the disk before it takes the file's name.
+enum class Durability {
+    onDisk,
+    // For files made again when lost or damaged (caches): after a crash the name may hold the
+    // previous file, the new one or a damaged one, which their reader must refuse.
+    mayBeLost,
+};
+
 bool writeFileAtomically(const QString& path, const QByteArray& bytes,
-                         StorageError* error = nullptr, WriteMode mode = WriteMode::replace);
+                         StorageError* error = nullptr, WriteMode mode = WriteMode::replace,
+                         Durability durability = Durability::onDisk);
 
 // Byte copy; an existing target is replaced atomically.
 bool copyFileReplacing(const QString& sourcePath, const QString& targetPath,

@@ -59,7 +59,9 @@ TEST_F(AnalysisSummaryCacheFile, EntriesComeBackFromTheFileAsTheyWereKept)
                        {stamp, summaries.at(i)});
     }
     QDir().mkpath(internalRoot);
-    AnalysisSummaryCache(cachePath()).replace(entries);
+    AnalysisSummaryCache kept(cachePath());
+    kept.replace(entries);
+    kept.waitForWrites();
 
     AnalysisSummaryCache reread(cachePath());
     const AnalysisSummaryCache::Entries read = reread.entries();
@@ -105,6 +107,7 @@ TEST_F(AnalysisSummaryCacheFile, ADamagedOrForeignFileGivesNoEntries)
         AnalysisSummaryCache cache(cachePath());
         EXPECT_TRUE(cache.entries().isEmpty()) << name;
         cache.replace(one);
+        cache.waitForWrites();
         EXPECT_TRUE(AnalysisSummaryCache(cachePath()).entries() == one) << name;
     }
 }
@@ -130,6 +133,7 @@ TEST_F(KeptAnalysisSummaries, AnUnchangedFileIsNotReadAgainAndAChangedOneIs)
     store().saveAnalysis(second, std::nullopt);
     const QList<AnalysisFileSummary> read = settledStore().listAnalysisFiles();
     ASSERT_EQ(read.size(), 2);
+    store().analysisSummaryCache().waitForWrites();
     ASSERT_TRUE(QFile::exists(cacheFile()));
 
     restartStore();
@@ -194,6 +198,7 @@ TEST_F(KeptAnalysisSummaries, FilesJustWrittenAreNotKept)
     store().saveAnalysis(makeAnalysis(QStringLiteral("Fresh.mp4")), std::nullopt);
     ASSERT_EQ(store().listAnalysisFiles().size(), 1);
     EXPECT_TRUE(store().analysisSummaryCache().entries().isEmpty());
+    store().analysisSummaryCache().waitForWrites();
     EXPECT_FALSE(QFile::exists(cacheFile()));
 }
 
