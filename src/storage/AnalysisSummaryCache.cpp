@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <algorithm>
 #include <condition_variable>
 #include <utility>
 
@@ -17,23 +18,38 @@ constexpr quint32 kFormatVersion = 1;
 constexpr quint32 kMaxEntries = 1'000'000;
 constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
 
+// A location is kept as its text, or for a local file as its path, which reads back in half
+// the time.
+enum UrlForm : quint8 { absentUrl = 0, urlText = 1, localFilePath = 2 };
+
 void writeOptionalUrl(QDataStream& out, const std::optional<QUrl>& url)
 {
-    out << bool(url);
-    if (url)
-        out << url->toString(QUrl::FullyEncoded);
+    if (!url) {
+        out << quint8(absentUrl);
+        return;
+    }
+    if (url->isLocalFile()) {
+        const QString path = url->toLocalFile();
+        if (QUrl::fromLocalFile(path) == *url) {
+            out << quint8(localFilePath) << path;
+            return;
+        }
+    }
+    out << quint8(urlText) << url->toString(QUrl::FullyEncoded);
 }
 
 bool readOptionalUrl(QDataStream& in, std::optional<QUrl>* url)
 {
-    bool present = false;
-    in >> present;
+    quint8 form = absentUrl;
+    in >> form;
     url->reset();
-    if (!present)
+    if (form == absentUrl)
         return true;
     QString text;
     in >> text;
-    const QUrl read(text, QUrl::StrictMode);
+    const QUrl read = form == localFilePath ? QUrl::fromLocalFile(text)
+                      : form == urlText     ? QUrl(text, QUrl::StrictMode)
+                                            : QUrl();
     if (!read.isValid())
         return false;
     *url = read;
@@ -198,6 +214,8 @@ std::optional<AnalysisSummaryCache::Entries> AnalysisSummaryCache::decode(const 
         count > kMaxEntries)
         return std::nullopt;
     Entries entries;
+    // Each entry takes at least a stamp's bytes: a count the data cannot hold asks for nothing.
+    entries.reserve(std::min<qsizetype>(count, bytes.size() / 56));
     for (quint32 i = 0; i < count; ++i) {
         QString path;
         Entry entry;

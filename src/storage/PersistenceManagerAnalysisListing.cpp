@@ -228,6 +228,7 @@ QList<AnalysisFileSummary> PersistenceManager::readAnalysisListing()
             return file;
         });
     AnalysisSummaryCache::Entries keep;
+    keep.reserve(paths.size());
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const ListedAnalysisFile& file = listed.at(i);
         if (!file.summary || !file.keepWithStamp)

@@ -44,6 +44,8 @@ TEST_F(AnalysisSummaryCacheFile, EntriesComeBackFromTheFileAsTheyWereKept)
         summaryWith(QString(), std::nullopt, std::nullopt, true, false),
         summaryWith(QStringLiteral("名前.mp4"), QUrl::fromLocalFile(QStringLiteral("/a/%20/名前.mp4")),
                     QUrl::fromLocalFile(QStringLiteral("/b/c")), false, true),
+        summaryWith(QStringLiteral("host.mp4"), QUrl(QStringLiteral("file://server/share/v.mp4")),
+                    QUrl(QStringLiteral("file:///a/b.mp4?x=1#f")), false, false),
     };
     AnalysisSummaryCache::Entries entries;
     for (qsizetype i = 0; i < summaries.size(); ++i) {
