@@ -93,16 +93,32 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-void BM_ListAnalyses500(benchmark::State& state)
+// Listing 500 analyses of `marks` marks, every file read (as at a first start), or with what an
+// earlier listing kept of them (as at every later start): both in one run.
+void listAnalyses500(benchmark::State& state, bool kept)
 {
     BenchStore bench;
+    const int marks = int(state.range(0));
     for (int i = 0; i < 500; ++i)
-        bench.store->saveAnalysis(benchAnalysis(i, 60), std::nullopt);
+        bench.store->saveAnalysis(benchAnalysis(i, marks), std::nullopt);
+    // The files were written a moment ago: taken as settled, or never kept.
+    bench.store->analysisSummaryCache().setSettleMilliseconds(kept ? -60'000 : 1LL << 50);
+    bench.store->listAnalysisFiles();
+    bench.store->analysisSummaryCache().waitForWrites();
     for (auto _ : state)
         benchmark::DoNotOptimize(bench.store->listAnalysisFiles());
     state.SetItemsProcessed(state.iterations() * 500);
 }
-BENCHMARK(BM_ListAnalyses500)->Unit(benchmark::kMillisecond);
+void BM_ListAnalyses500(benchmark::State& state)
+{
+    listAnalyses500(state, false);
+}
+void BM_ListAnalyses500Kept(benchmark::State& state)
+{
+    listAnalyses500(state, true);
+}
+BENCHMARK(BM_ListAnalyses500)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAnalyses500Kept)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_ListProductions200(benchmark::State& state)
 {
