@@ -173,23 +173,31 @@ std::optional<QImage> QuillmereLogoView::imageForPixels(int pixels) const
     return QuillmereLogoView::image();
 }
 
-std::optional<QImage> QuillmereTeamLogoView::image() const
+namespace {
+// The crest in the user's profile when one is stored and readable.
+std::optional<QImage> readableStoredCrest()
 {
     const auto& stored = quillmereCrestImages().storedCrest;
-    if (stored) {
-        if (auto crest = stored(); crest && !crest->isNull())
-            return crest;
-    }
+    if (!stored)
+        return std::nullopt;
+    std::optional<QImage> crest = stored();
+    if (!crest || crest->isNull())
+        return std::nullopt;
+    return crest;
+}
+} // namespace
+
+std::optional<QImage> QuillmereTeamLogoView::image() const
+{
+    if (std::optional<QImage> crest = readableStoredCrest())
+        return crest;
     return QuillmereLogoView::image();
 }
 
 std::optional<QImage> QuillmereTeamLogoView::imageForPixels(int pixels) const
 {
-    const auto& stored = quillmereCrestImages().storedCrest;
-    if (stored) {
-        if (auto crest = stored(); crest && !crest->isNull())
-            return crest;
-    }
+    if (std::optional<QImage> crest = readableStoredCrest())
+        return crest;
     return QuillmereLogoView::imageForPixels(pixels);
 }
 
