@@ -120,9 +120,9 @@ struct AnalysisSummaryCache::Writer {
 };
 
 AnalysisSummaryCache::AnalysisSummaryCache(QString filePath)
-    : m_filePath(std::move(filePath)), m_writer(std::make_shared<Writer>())
+    : m_writer(std::make_shared<Writer>())
 {
-    m_writer->filePath = m_filePath;
+    m_writer->filePath = std::move(filePath);
 }
 
 AnalysisSummaryCache::Entries AnalysisSummaryCache::entries()
@@ -130,10 +130,10 @@ AnalysisSummaryCache::Entries AnalysisSummaryCache::entries()
     std::lock_guard lock(m_mutex);
     if (!m_loaded) {
         m_loaded = true;
-        if (isRegularFile(m_filePath)) {
-            const std::optional<QByteArray> bytes = readWholeFile(m_filePath, nullptr, kMaxFileBytes);
-            std::optional<Entries> read = bytes ? decode(*bytes) : std::nullopt;
-            if (read)
+        // None yet (or nothing but a file there) is no damage; a file that does not decode is.
+        if (const std::optional<QByteArray> bytes =
+                readWholeFile(m_writer->filePath, nullptr, kMaxFileBytes)) {
+            if (std::optional<Entries> read = decode(*bytes))
                 m_entries = std::move(*read);
             else
                 storageDebugLog(QStringLiteral("Summaries of analyses not read back, made again"));

@@ -52,8 +52,8 @@ public:
 private:
     struct Writer;
 
-    const QString m_filePath;
-    // Shared with the write in flight, which may outlive the cache.
+    // The file's path and what waits to be written there, shared with the write in flight,
+    // which may outlive the cache.
     std::shared_ptr<Writer> m_writer;
     qint64 m_settleMs = 2000;
     std::mutex m_mutex;

@@ -177,11 +177,6 @@ struct ListedAnalysisFile {
     std::optional<FileStamp> keepWithStamp;
 };
 
-qint64 currentUnixMs()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
-
 } // namespace
 
 std::optional<AnalysisFileSummary> PersistenceManager::readAnalysisFileSummary(const QString& path)
@@ -206,7 +201,7 @@ QList<AnalysisFileSummary> PersistenceManager::readAnalysisListing()
     const QStringList paths = listFolderWithExtension(analysisFolder(), "ay", false);
     // A file unchanged since an earlier listing is not read again: its summary was kept.
     const AnalysisSummaryCache::Entries kept = m_analysisSummaryCache.entries();
-    const qint64 readAt = currentUnixMs();
+    const qint64 readAt = QDateTime::currentMSecsSinceEpoch();
     // The files are read on a few threads (the home waits for the list of hundreds of them at
     // start); what they found is taken in the folder's order, failures said in that order too.
     const QList<ListedAnalysisFile> listed =
