@@ -41,11 +41,6 @@ public:
     QWidget* makeHelpButton(QWidget* parent) override { return makeAppHelpButton(parent); }
 };
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 } // namespace
 
 AppProductionScreenPresenters::AppProductionScreenPresenters(AppState& store,
@@ -135,10 +130,10 @@ void AppProductionScreenPresenters::chooseProductionFile(
     const QString& startFolder, std::function<void(std::optional<QString>)> completion)
 {
     OpenPanelRequest request;
-    request.title = text("production.selecciona.archivo.produccion");
+    request.title = localizedAppString("production.selecciona.archivo.produccion");
     request.startFolder = startFolder;
-    request.nameFilters =
-        PanelFilters::byExtensions(text("production.produccion"), {QStringLiteral("pr")});
+    request.nameFilters = PanelFilters::byExtensions(localizedAppString("production.produccion"),
+                                                     {QStringLiteral("pr")});
     const std::optional<QString> path = m_chooser.chooseToOpen(request);
     QTimer::singleShot(0, [completion, path] {
         if (completion)
@@ -149,7 +144,7 @@ void AppProductionScreenPresenters::chooseProductionFile(
 void AppProductionScreenPresenters::chooseVideoFiles(std::function<void(QStringList)> completion)
 {
     OpenPanelRequest request;
-    request.title = text("production.selecciona.videos.importar");
+    request.title = localizedAppString("production.selecciona.videos.importar");
     request.nameFilters = PanelFilters::movies();
     const QStringList paths = m_chooser.chooseFilesToOpen(request);
     QTimer::singleShot(0, [completion, paths] {
@@ -177,8 +172,8 @@ QWidget* AppScreenFactory::makeProjectionScreen(AppState& store,
     services.onUnreadableProduction = [&store](const QString& path) {
         store.setPersistenceFailureAlert(PersistenceFailureAlert{
             QUuid::createUuid(), QStringLiteral("app.no.se.pudo.abrir.la.produccion"),
-            QFileInfo(path).fileName() + QStringLiteral(": ")
-                + text("app.no.se.pudo.leer.el.archivo")});
+            QFileInfo(path).fileName() + QStringLiteral(": ") +
+                localizedAppString("app.no.se.pudo.leer.el.archivo")});
     };
     std::shared_ptr<ProductionScreenPresenters> presenters = m_presenters;
     ProjectionHeaderButtons buttons;

@@ -11,15 +11,6 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 
-namespace {
-
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
-} // namespace
-
 bool ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
                                      bool useDefaultPlacement)
 {
@@ -37,7 +28,7 @@ bool ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
         const std::optional<AnalysisSnapshot> summary = state.analysisSnapshotForMediaId(mediaId);
         postFailure(QStringLiteral("app.no.se.pudo.abrir.el.analisis"),
                     summary ? summary->media.videoFilename : analysisDisplayName(mediaId),
-                    text("app.no.se.pudo.leer.el.archivo"));
+                    localizedAppString("app.no.se.pudo.leer.el.archivo"));
         return false;
     }
     if (const std::optional<AnalysisSnapshot> snapshot =
@@ -103,11 +94,12 @@ void ContentController::startNewAnalysis(const QString& videoPath)
             persistence().loadAnalysisFile(videoPath)) {
         PromptRequest request;
         request.style = PromptRequest::Style::warning;
-        request.messageText = text("app.ya.hay.un.analisis.de.este.video");
+        request.messageText = localizedAppString("app.ya.hay.un.analisis.de.este.video");
         request.informativeText =
             localizedAppFormat(QStringLiteral("app.solo.puede.haber.un.analisis.por.video"),
                                {QFileInfo(videoPath).fileName(), qint64(existing->marks.size())});
-        request.buttons = {text("app.abrir.existente"), text("app.cancelar")};
+        request.buttons = {localizedAppString("app.abrir.existente"),
+                           localizedAppString("app.cancelar")};
         request.cancelButton = 1;
         if (m_services.prompter->ask(request) == 0)
             requestAnalysisOpen(existing->media.id, false);
@@ -134,10 +126,11 @@ bool ContentController::confirmLeavingActiveAnalysis()
     if (!store().currentMedia() || store().marks().isEmpty())
         return true;
     PromptRequest request;
-    request.messageText = text("app.cambiar.de.analisis");
+    request.messageText = localizedAppString("app.cambiar.de.analisis");
     request.informativeText = localizedAppFormat(
         QStringLiteral("app.hay.un.analisis.activo.con.marcas"), {qint64(store().marks().size())});
-    request.buttons = {text("app.guardar.y.continuar"), text("app.cancelar")};
+    request.buttons = {localizedAppString("app.guardar.y.continuar"),
+                       localizedAppString("app.cancelar")};
     request.cancelButton = 1;
     if (m_services.prompter->ask(request) != 0)
         return false;
@@ -157,16 +150,17 @@ ContentController::chooseVideoForAnalysis(const std::optional<QString>& suggeste
     request.message =
         suggestedName
             ? localizedAppFormat(QStringLiteral("app.selecciona.el.video.fmt"), {*suggestedName})
-            : text("app.selecciona.video.para.asociar.analisis");
+            : localizedAppString("app.selecciona.video.para.asociar.analisis");
     return m_services.chooser->chooseToOpen(request);
 }
 
 std::optional<BasketballCourtRegulation> ContentController::askCourtRegulation()
 {
     PromptRequest request;
-    request.messageText = text("app.normativa.de.pista.del.xml");
-    request.informativeText = text("app.normativa.de.pista.del.xml.detalle");
-    request.buttons = {QStringLiteral("FIBA"), QStringLiteral("NBA"), text("app.cancelar")};
+    request.messageText = localizedAppString("app.normativa.de.pista.del.xml");
+    request.informativeText = localizedAppString("app.normativa.de.pista.del.xml.detalle");
+    request.buttons = {QStringLiteral("FIBA"), QStringLiteral("NBA"),
+                       localizedAppString("app.cancelar")};
     request.cancelButton = 2;
     switch (m_services.prompter->ask(request)) {
     case 0:
@@ -264,5 +258,5 @@ std::optional<QUuid> ContentController::letGoOfOpenAnalysis()
 void ContentController::reportUnplayableVideo(const QString& videoPath)
 {
     postFailure(QStringLiteral("app.no.se.pudo.abrir.el.video"), QFileInfo(videoPath).fileName(),
-                text("app.el.archivo.no.es.un.video.reproducible"));
+                localizedAppString("app.el.archivo.no.es.un.video.reproducible"));
 }

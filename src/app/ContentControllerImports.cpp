@@ -1,5 +1,6 @@
 #include "app/ContentController.h"
 
+#include "app/ContentControllerFailureTitles.h"
 #include "app/ShellImporters.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/Localization.h"
@@ -8,12 +9,6 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
-
-namespace {
-
-const QString kAnalysisTitle = QStringLiteral("app.no.se.pudo.abrir.el.analisis");
-
-} // namespace
 
 bool ContentController::completeXMLImport(const std::optional<Media>& media, const QString& xmlPath)
 {

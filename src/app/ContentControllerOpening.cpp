@@ -1,5 +1,6 @@
 #include "app/ContentController.h"
 
+#include "app/ContentControllerFailureTitles.h"
 #include "app/ShellMarking.h"
 #include "model/JsonCoding.h"
 #include "platform/Localization.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString kAnalysisTitle = QStringLiteral("app.no.se.pudo.abrir.el.analisis");
 const QString kProductionTitle = QStringLiteral("app.no.se.pudo.abrir.la.produccion");
 
 } // namespace

@@ -13,11 +13,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QString withoutExtension(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -26,7 +21,7 @@ QString withoutExtension(const QString& name)
 
 QStringList analysisFileFilters()
 {
-    return PanelFilters::byExtensions(text("app.filtro.analisis"),
+    return PanelFilters::byExtensions(localizedAppString("app.filtro.analisis"),
                                       {QStringLiteral("ay"), QStringLiteral("json")});
 }
 
@@ -58,7 +53,7 @@ void ContentController::pickerImportXML()
 {
     setFileSelectionType(std::nullopt);
     OpenPanelRequest request;
-    request.message = text("app.selecciona.archivo.xml.de.pista");
+    request.message = localizedAppString("app.selecciona.archivo.xml.de.pista");
     request.nameFilters = PanelFilters::xml();
     if (const std::optional<QString> xml = m_services.chooser->chooseToOpen(request)) {
         m_selectedXMLFile = *xml;
@@ -70,8 +65,8 @@ void ContentController::pickerImportCV()
 {
     setFileSelectionType(std::nullopt);
     OpenPanelRequest request;
-    request.message = text("app.selecciona.analisis.exportado.desde.ipad");
-    request.nameFilters = PanelFilters::byExtensions(text("app.filtro.analisis"),
+    request.message = localizedAppString("app.selecciona.analisis.exportado.desde.ipad");
+    request.nameFilters = PanelFilters::byExtensions(localizedAppString("app.filtro.analisis"),
                                                      {QStringLiteral("ay"), QStringLiteral("cv")});
     if (const std::optional<QString> file = m_services.chooser->chooseToOpen(request)) {
         m_selectedCVFile = *file;
@@ -83,19 +78,19 @@ void ContentController::pickerBrowseElsewhere(FileSelectionType type)
 {
     setFileSelectionType(std::nullopt);
     OpenPanelRequest request;
-    request.prompt = text("app.abrir");
+    request.prompt = localizedAppString("app.abrir");
     request.startFolder = QDir::homePath();
     if (type == FileSelectionType::analysis) {
-        request.title = text("app.abrir.analisis");
-        request.message = text("app.elige.archivo.analisis.ay");
+        request.title = localizedAppString("app.abrir.analisis");
+        request.message = localizedAppString("app.elige.archivo.analisis.ay");
         request.nameFilters = analysisFileFilters();
         if (const std::optional<QString> file = m_services.chooser->chooseToOpen(request))
             openAnalysisFile(*file);
     } else {
-        request.title = text("app.abrir.produccion");
-        request.message = text("app.elige.archivo.produccion.pr");
-        request.nameFilters =
-            PanelFilters::byExtensions(text("app.filtro.produccion"), {QStringLiteral("pr")});
+        request.title = localizedAppString("app.abrir.produccion");
+        request.message = localizedAppString("app.elige.archivo.produccion.pr");
+        request.nameFilters = PanelFilters::byExtensions(
+            localizedAppString("app.filtro.produccion"), {QStringLiteral("pr")});
         if (const std::optional<QString> file = m_services.chooser->chooseToOpen(request))
             openChosenFile(*file, FileSelectionType::production);
     }
@@ -105,8 +100,8 @@ void ContentController::pickerNewFromAnalysis()
 {
     setFileSelectionType(std::nullopt);
     OpenPanelRequest request;
-    request.title = text("app.seleccionar.analisis");
-    request.prompt = text("app.seleccionar");
+    request.title = localizedAppString("app.seleccionar.analisis");
+    request.prompt = localizedAppString("app.seleccionar");
     request.startFolder = QDir(persistence().baseURL()).filePath(QStringLiteral("Analisis"));
     request.nameFilters = analysisFileFilters();
     if (const std::optional<QString> file = m_services.chooser->chooseToOpen(request))
@@ -130,17 +125,17 @@ void ContentController::pickerImportNAC()
 {
     setFileSelectionType(std::nullopt);
     OpenPanelRequest presentation;
-    presentation.title = text("app.importar.produccion.pre");
-    presentation.prompt = text("app.importar");
-    presentation.nameFilters =
-        PanelFilters::byExtensions(text("app.filtro.presentacion"), {QStringLiteral("pre")});
+    presentation.title = localizedAppString("app.importar.produccion.pre");
+    presentation.prompt = localizedAppString("app.importar");
+    presentation.nameFilters = PanelFilters::byExtensions(
+        localizedAppString("app.filtro.presentacion"), {QStringLiteral("pre")});
     const std::optional<QString> prePath = m_services.chooser->chooseToOpen(presentation);
     if (!prePath)
         return;
     OpenPanelRequest folder;
-    folder.title = text("app.carpeta.de.videos");
-    folder.message = text("app.elige.carpeta.videos.nac");
-    folder.prompt = text("app.elegir.carpeta");
+    folder.title = localizedAppString("app.carpeta.de.videos");
+    folder.message = localizedAppString("app.elige.carpeta.videos.nac");
+    folder.prompt = localizedAppString("app.elegir.carpeta");
     folder.accepts = OpenPanelRequest::Accepts::folders;
     // Without a folder the import still runs; the videos are then looked for where the
     // presentation says they were.

@@ -20,12 +20,7 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
-QString uuidText(const QUuid& id)
+QString uuidIdentity(const QUuid& id)
 {
     return id.toString(QUuid::WithoutBraces);
 }
@@ -192,7 +187,7 @@ void ContentView::syncDialogs()
     const auto& usePrompt = c.buttonLayoutUsePrompt();
     syncDialog(
         Piece::buttonLayoutUsePrompt, usePrompt.has_value(),
-        usePrompt ? uuidText(usePrompt->id) : QString(),
+        usePrompt ? uuidIdentity(usePrompt->id) : QString(),
         [&] {
             const QString name = usePrompt->layoutName;
             return screens.makeButtonLayoutUsePromptModal(
@@ -235,21 +230,21 @@ void ContentView::syncDialogs()
         [&c] { c.setShowingEditorSelectionModal(false); });
     const auto& failure = store.persistenceFailureAlert();
     syncDialog(
-        Piece::failureAlert, failure.has_value(), failure ? uuidText(failure->id) : QString(),
+        Piece::failureAlert, failure.has_value(), failure ? uuidIdentity(failure->id) : QString(),
         [this] { return makeFailureAlert(); }, [&c] { c.dismissPersistenceFailureAlert(); });
     syncDialog(
         Piece::deleteAnalysis, c.analysisToDelete().has_value(),
-        c.analysisToDelete() ? uuidText(c.analysisToDelete()->id) : QString(),
+        c.analysisToDelete() ? uuidIdentity(c.analysisToDelete()->id) : QString(),
         [this] { return makeDeleteAnalysisSheet(); },
         [&c] { c.setAnalysisToDelete(std::nullopt); });
     syncDialog(
         Piece::deleteProduction, c.productionToDelete().has_value(),
-        c.productionToDelete() ? uuidText(c.productionToDelete()->id) : QString(),
+        c.productionToDelete() ? uuidIdentity(c.productionToDelete()->id) : QString(),
         [this] { return makeDeleteProductionSheet(); },
         [&c] { c.setProductionToDelete(std::nullopt); });
     syncDialog(
         Piece::renameAnalysis, c.analysisToEdit().has_value(),
-        c.analysisToEdit() ? uuidText(c.analysisToEdit()->id) : QString(),
+        c.analysisToEdit() ? uuidIdentity(c.analysisToEdit()->id) : QString(),
         [this] { return makeRenameAnalysisSheet(); }, [&c] { c.setAnalysisToEdit(std::nullopt); });
     syncDialog(
         Piece::renameProduction, c.productionToEdit().has_value(),
@@ -258,11 +253,11 @@ void ContentView::syncDialogs()
         [&c] { c.setProductionToEdit(std::nullopt); });
     const auto invitation = wifi.pendingInvitation();
     syncDialog(Piece::wifiInvitation, invitation.has_value(),
-               invitation ? uuidText(invitation->id) : QString(),
+               invitation ? uuidIdentity(invitation->id) : QString(),
                [this] { return makeInvitationAlert(); }, {});
     const auto conflict = wifi.pendingConflict();
     syncDialog(Piece::wifiConflict, conflict.has_value(),
-               conflict ? uuidText(conflict->id) : QString(),
+               conflict ? uuidIdentity(conflict->id) : QString(),
                [this] { return makeConflictAlert(); }, {});
 }
 
@@ -293,22 +288,22 @@ QDialog* ContentView::makeFilePicker()
 QDialog* ContentView::makeFailureAlert()
 {
     const PersistenceFailureAlert failure = *m_services.store->persistenceFailureAlert();
-    const QString title =
-        failure.title.isEmpty() ? text("app.error.al.guardar") : localizedIfKey(failure.title);
+    const QString title = failure.title.isEmpty() ? localizedAppString("app.error.al.guardar")
+                                                  : localizedIfKey(failure.title);
     QMessageBox* box = makeAlert(title, failure.message, this);
     box->setObjectName(QStringLiteral("failureAlert"));
     box->setIcon(QMessageBox::Warning);
-    QPushButton* ok = box->addButton(text("app.entendido"), QMessageBox::RejectRole);
+    QPushButton* ok = box->addButton(localizedAppString("app.entendido"), QMessageBox::RejectRole);
     box->setEscapeButton(ok);
     return box;
 }
 
 QDialog* ContentView::makeNacImportAlert()
 {
-    QMessageBox* box = makeAlert(text("app.importar.produccion.pre"),
+    QMessageBox* box = makeAlert(localizedAppString("app.importar.produccion.pre"),
                                  localizedIfKey(m_controller->nacImportAlertText()), this);
     box->setObjectName(QStringLiteral("nacImportAlert"));
-    QPushButton* ok = box->addButton(text("app.aceptar"), QMessageBox::RejectRole);
+    QPushButton* ok = box->addButton(localizedAppString("app.aceptar"), QMessageBox::RejectRole);
     box->setEscapeButton(ok);
     return box;
 }
@@ -317,13 +312,15 @@ QDialog* ContentView::makeInvitationAlert()
 {
     ContentController* c = m_controller.get();
     const auto invitation = c->wifiTransfer().pendingInvitation();
-    QMessageBox* box = makeAlert(text("app.conexion.desde.ipad"),
+    QMessageBox* box = makeAlert(localizedAppString("app.conexion.desde.ipad"),
                                  localizedAppFormat(QStringLiteral("app.aceptar.analisis.de"),
                                                     {invitation->peerDisplayName}),
                                  this);
     box->setObjectName(QStringLiteral("wifiInvitationAlert"));
-    QPushButton* accept = box->addButton(text("app.aceptar"), QMessageBox::AcceptRole);
-    QPushButton* refuse = box->addButton(text("app.rechazar"), QMessageBox::RejectRole);
+    QPushButton* accept =
+        box->addButton(localizedAppString("app.aceptar"), QMessageBox::AcceptRole);
+    QPushButton* refuse =
+        box->addButton(localizedAppString("app.rechazar"), QMessageBox::RejectRole);
     box->setEscapeButton(refuse);
     // Every way of closing answers once: only the accept button accepts.
     connect(box, &QDialog::finished, c,
@@ -336,13 +333,15 @@ QDialog* ContentView::makeConflictAlert()
     ContentController* c = m_controller.get();
     const auto conflict = c->wifiTransfer().pendingConflict();
     QMessageBox* box =
-        makeAlert(text("app.analisis.ya.existente"),
+        makeAlert(localizedAppString("app.analisis.ya.existente"),
                   localizedAppFormat(QStringLiteral("app.ya.tienes.se.importara.como"),
                                      {conflict->existingTitle, conflict->proposedRename}),
                   this);
     box->setObjectName(QStringLiteral("wifiConflictAlert"));
-    QPushButton* copy = box->addButton(text("app.importar.como.copia"), QMessageBox::AcceptRole);
-    QPushButton* cancel = box->addButton(text("app.cancelar"), QMessageBox::RejectRole);
+    QPushButton* copy =
+        box->addButton(localizedAppString("app.importar.como.copia"), QMessageBox::AcceptRole);
+    QPushButton* cancel =
+        box->addButton(localizedAppString("app.cancelar"), QMessageBox::RejectRole);
     box->setEscapeButton(cancel);
     connect(box, &QDialog::finished, c,
             [c, box, copy] { c->answerConflict(box->clickedButton() == copy); });

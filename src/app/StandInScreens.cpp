@@ -18,11 +18,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 // A screen that names itself and offers the way back.
 QWidget* makeStandInScreen(const QString& objectName, const QString& title, const QString& detail,
                            std::function<void()> onBack, QWidget* parent)
@@ -32,7 +27,7 @@ QWidget* makeStandInScreen(const QString& objectName, const QString& title, cons
     auto* layout = new QVBoxLayout(screen);
     layout->setContentsMargins(32, 32, 32, 32);
     layout->setSpacing(16);
-    auto* back = new QPushButton(text("app.volver"), screen);
+    auto* back = new QPushButton(localizedAppString("app.volver"), screen);
     back->setObjectName(QStringLiteral("standInBack"));
     applyButtonLook(back, UiButtonLook::bordered);
     QObject::connect(back, &QPushButton::clicked, screen, [onBack] {
@@ -63,8 +58,8 @@ public:
         setObjectName(QStringLiteral("standInSheet"));
         setWindowTitle(title);
         auto* body = new ModalSheetLayout(420, std::nullopt, this);
-        body->addContent(
-            new ModalHeader(title, text("app.disponible.en.una.version.posterior"), body));
+        body->addContent(new ModalHeader(
+            title, localizedAppString("app.disponible.en.una.version.posterior"), body));
         ModalFooterConfig footer;
         footer.cancelTitle = QStringLiteral("app.cerrar");
         footer.onCancel = [this] { cancelFromKeyboard(); };
@@ -91,17 +86,17 @@ private:
 QWidget* StandInScreenFactory::makeProjectionScreen(AppState&, const ProjectionScreenInputs& inputs,
                                                     QWidget* parent)
 {
-    return makeStandInScreen(QStringLiteral("projectionScreen"), text("app.proyeccion"),
-                             text("app.disponible.en.una.version.posterior"), inputs.onBack,
-                             parent);
+    return makeStandInScreen(
+        QStringLiteral("projectionScreen"), localizedAppString("app.proyeccion"),
+        localizedAppString("app.disponible.en.una.version.posterior"), inputs.onBack, parent);
 }
 
 QWidget* StandInScreenFactory::makeEditorScreen(AppState&, const EditorScreenInputs& inputs,
                                                 QWidget* parent)
 {
     return makeStandInScreen(QStringLiteral("editorScreen"), inputs.project.name,
-                             text("app.disponible.en.una.version.posterior"), inputs.onBack,
-                             parent);
+                             localizedAppString("app.disponible.en.una.version.posterior"),
+                             inputs.onBack, parent);
 }
 
 ModalSheet* StandInScreenFactory::makeEditorSelectionModal(std::function<void(const QString&)>,
@@ -109,7 +104,7 @@ ModalSheet* StandInScreenFactory::makeEditorSelectionModal(std::function<void(co
                                                            std::function<void()> onCancel,
                                                            QWidget* parent)
 {
-    return new StandInSheet(text("app.editor"), std::move(onCancel), parent);
+    return new StandInSheet(localizedAppString("app.editor"), std::move(onCancel), parent);
 }
 
 ModalSheet* StandInScreenFactory::makeButtonLayoutSelectionModal(
@@ -141,10 +136,10 @@ QWidget* StandInScreenFactory::makeReceivedAnalysisBanner(const QString& peerNam
     layout->addWidget(makeStyledLabel(
         localizedAppFormat(QStringLiteral("app.analisis.recibido.de.fmt"), {peerName}),
         uiFont(UiTextStyle::subheadline), uiColor(UiColor::primary), false, banner));
-    auto* open = new QPushButton(text("app.abrir"), banner);
+    auto* open = new QPushButton(localizedAppString("app.abrir"), banner);
     applyButtonLook(open, UiButtonLook::prominent);
     QObject::connect(open, &QPushButton::clicked, banner, [onOpen] { onOpen(); });
-    auto* dismiss = new QPushButton(text("app.descartar"), banner);
+    auto* dismiss = new QPushButton(localizedAppString("app.descartar"), banner);
     applyButtonLook(dismiss, UiButtonLook::bordered);
     QObject::connect(dismiss, &QPushButton::clicked, banner, [onDismiss] { onDismiss(); });
     layout->addWidget(open);

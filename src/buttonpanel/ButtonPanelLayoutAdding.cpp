@@ -1,6 +1,7 @@
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 
 #include "buttonpanel/BulkTextLines.h"
+#include "buttonpanel/ButtonFallbackTitle.h"
 #include "platform/Localization.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 namespace {
 
 constexpr double kDuplicateOffset = 18.0;
-const QString kFallbackTitle = QStringLiteral("Botón");
 
 ButtonDefinition makeAddedButton(ButtonType type)
 {
@@ -210,8 +210,8 @@ void ButtonPanelLayoutModel::duplicateButton(const QUuid& id)
     copy.id = QUuid::createUuid();
     QString title = source.title.trimmed();
     if (title.isEmpty())
-        title = kFallbackTitle;
-    copy.title = uniqueButtonTitle(copy.id, title, kFallbackTitle);
+        title = kFallbackButtonTitle;
+    copy.title = uniqueButtonTitle(copy.id, title, kFallbackButtonTitle);
     copy.type = source.type;
     copy.backgroundColor = source.backgroundColor;
     copy.foregroundColor = source.foregroundColor;

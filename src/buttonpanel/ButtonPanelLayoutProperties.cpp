@@ -1,11 +1,12 @@
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 
+#include "buttonpanel/ButtonFallbackTitle.h"
+#include "buttonpanel/ButtonPropertyTextRules.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-const QString kFallbackTitle = QStringLiteral("Botón");
 
 // Ids in the order of their upper-case text form.
 QList<QUuid> idsInTextOrder(const QSet<QUuid>& ids)
@@ -21,18 +22,6 @@ QList<QUuid> idsInTextOrder(const QSet<QUuid>& ids)
     for (const auto& entry : keyed)
         result.append(entry.second);
     return result;
-}
-
-QString trimmedSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    auto isSpaceOrTab = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && isSpaceOrTab(text.at(start)))
-        ++start;
-    while (end > start && isSpaceOrTab(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
 }
 
 } // namespace
@@ -281,7 +270,7 @@ void ButtonPanelLayoutModel::updateButton(const ButtonDefinition& newValue, cons
         edited.markPreSeconds = 0;
     if (!std::isfinite(edited.markPostSeconds))
         edited.markPostSeconds = 0;
-    edited.title = uniqueButtonTitle(id, newValue.title, kFallbackTitle);
+    edited.title = uniqueButtonTitle(id, newValue.title, kFallbackButtonTitle);
     if (newValue.shortcut) {
         const QString letters = trimmedSpacesAndTabs(*newValue.shortcut).toUpper();
         if (letters.isEmpty()) {

@@ -26,20 +26,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr double kTileMinWidth = 128;
-constexpr double kTileHeight = 50;
-
-QFont semibold(UiTextStyle style)
-{
-    QFont font = uiFont(style);
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
-
-} // namespace
-
 ButtonPanelPlayerPickerModal::ButtonPanelPlayerPickerModal(
     ButtonPanelPickerSessionMemory& memory, AppState& appState, PlayLibraryMetadataCatalog& catalog,
     TeamPlayerRosterCatalog& roster, PersistenceManager& store,
@@ -192,9 +178,10 @@ void ButtonPanelPlayerPickerModal::rebuildList()
     column->setSpacing(16);
     const QList<DynamicPaletteEntry> used = m_model->filteredUsedPlayers();
     if (!used.isEmpty()) {
-        column->addWidget(makeStyledLabel(
-            localizedAppString(QStringLiteral("marking.en.este.partido")),
-            semibold(UiTextStyle::subheadline), uiColor(UiColor::secondary), false, host));
+        column->addWidget(
+            makeStyledLabel(localizedAppString(QStringLiteral("marking.en.este.partido")),
+                            pickerSemiboldFont(UiTextStyle::subheadline),
+                            uiColor(UiColor::secondary), false, host));
         auto* flowHost = new QWidget(host);
         flowHost->setObjectName(QStringLiteral("usedPlayersFlow"));
         auto* flow = new FlowLayout(10, flowHost);
@@ -212,9 +199,9 @@ void ButtonPanelPlayerPickerModal::rebuildList()
             divider->setObjectName(QStringLiteral("playersDivider"));
             column->addWidget(divider);
         }
-        m_rosterTitle =
-            makeStyledLabel(m_model->rosterSectionTitle(), semibold(UiTextStyle::subheadline),
-                            uiColor(UiColor::secondary), false, host);
+        m_rosterTitle = makeStyledLabel(m_model->rosterSectionTitle(),
+                                        pickerSemiboldFont(UiTextStyle::subheadline),
+                                        uiColor(UiColor::secondary), false, host);
         m_rosterTitle->setObjectName(QStringLiteral("rosterSectionTitle"));
         column->addWidget(m_rosterTitle);
         auto* flowHost = new QWidget(host);
@@ -241,8 +228,8 @@ PickerPaletteButton* ButtonPanelPlayerPickerModal::makeUsedTile(const DynamicPal
     config.colorHex = entry.colorHex;
     config.foregroundHex = QStringLiteral("#FFFFFF");
     config.showsUsedBadge = true;
-    config.minWidth = kTileMinWidth;
-    config.height = kTileHeight;
+    config.minWidth = kPickerTileMinWidth;
+    config.height = kPickerTileHeight;
     config.action = [this, entry] { m_model->useUsedPlayer(entry); };
     if (descriptor) {
         const Descriptor resolved = *descriptor;
@@ -277,8 +264,8 @@ PickerPaletteButton* ButtonPanelPlayerPickerModal::makeRosterTile(const TeamRost
     config.title = playerDisplayLabel(player);
     config.colorHex = player.colorHex;
     config.foregroundHex = QStringLiteral("#FFFFFF");
-    config.minWidth = kTileMinWidth;
-    config.height = kTileHeight;
+    config.minWidth = kPickerTileMinWidth;
+    config.height = kPickerTileHeight;
     config.action = [this, player] { m_model->useRosterPlayer(player); };
     // Building the menu changes nothing: the descriptor is made only when editing is chosen.
     config.contextMenu = [this, player](QMenu& menu) {

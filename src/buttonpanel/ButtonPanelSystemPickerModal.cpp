@@ -31,15 +31,6 @@ namespace {
 // Tiles built before the first draw; the rest follow in batches right after it.
 constexpr int kTilesBeforeFirstDraw = 96;
 constexpr int kTilesPerBatch = 160;
-constexpr double kTileMinWidth = 128;
-constexpr double kTileHeight = 50;
-
-QFont semibold(UiTextStyle style)
-{
-    QFont font = uiFont(style);
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
 
 QLabel* rowLabel(const QString& key, QWidget* parent)
 {
@@ -273,9 +264,10 @@ void ButtonPanelSystemPickerModal::rebuildArea()
     column->setSpacing(16);
     const QList<DynamicPaletteEntry> used = m_model->filteredUsedSystems();
     if (!used.isEmpty()) {
-        column->addWidget(makeStyledLabel(
-            localizedAppString(QStringLiteral("marking.en.este.partido")),
-            semibold(UiTextStyle::subheadline), uiColor(UiColor::secondary), false, host));
+        column->addWidget(
+            makeStyledLabel(localizedAppString(QStringLiteral("marking.en.este.partido")),
+                            pickerSemiboldFont(UiTextStyle::subheadline),
+                            uiColor(UiColor::secondary), false, host));
         auto* flowHost = new QWidget(host);
         flowHost->setObjectName(QStringLiteral("usedSystemsFlow"));
         auto* flow = new FlowLayout(10, flowHost);
@@ -293,7 +285,7 @@ void ButtonPanelSystemPickerModal::rebuildArea()
             column->addWidget(divider);
         }
         column->addWidget(makeStyledLabel(m_model->teamSystemsTitle(),
-                                          semibold(UiTextStyle::subheadline),
+                                          pickerSemiboldFont(UiTextStyle::subheadline),
                                           uiColor(UiColor::secondary), false, host));
         m_teamFlowHost = new QWidget(host);
         m_teamFlowHost->setObjectName(QStringLiteral("teamSystemsFlow"));
@@ -343,8 +335,8 @@ PickerPaletteButton* ButtonPanelSystemPickerModal::makeUsedTile(const DynamicPal
     config.foregroundHex = QStringLiteral("#FFFFFF");
     config.showsUsedBadge = true;
     config.showsDiagramBadge = hasDiagram;
-    config.minWidth = kTileMinWidth;
-    config.height = kTileHeight;
+    config.minWidth = kPickerTileMinWidth;
+    config.height = kPickerTileHeight;
     config.action = [this, entry] { m_model->useUsedSystem(entry); };
     config.contextMenu = [this, entry, match, playbookId, hasDiagram](QMenu& menu) {
         menu.addAction(
@@ -372,8 +364,8 @@ PickerPaletteButton* ButtonPanelSystemPickerModal::makeTeamTile(const Play& play
     config.colorHex = m_model->newEntryColorHex();
     config.foregroundHex = QStringLiteral("#FFFFFF");
     config.showsDiagramBadge = hasDiagram;
-    config.minWidth = kTileMinWidth;
-    config.height = kTileHeight;
+    config.minWidth = kPickerTileMinWidth;
+    config.height = kPickerTileHeight;
     config.action = [this, play] { m_model->useTeamSystem(play); };
     config.contextMenu = [this, play, hasDiagram](QMenu& menu) {
         menu.addAction(

@@ -9,22 +9,6 @@
 #include <charconv>
 #include <cmath>
 
-namespace {
-
-QString trimmedSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace
-
 double leadSecondsFromText(const QString& text)
 {
     QString trimmed = trimmedSpacesAndTabs(text);

@@ -6,6 +6,19 @@
 
 // How the inspectors turn typed text into stored values, and values into shown text.
 
+// The text without its leading and trailing spaces and tabs (other blanks stay).
+inline QString trimmedSpacesAndTabs(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (start < end && blank(text.at(start)))
+        ++start;
+    while (end > start && blank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
 // A lead time: blanks and tabs trimmed, "," read as "."; empty, unreadable, negative or
 // non-finite text ("inf", "1e999") gives 0, so a save can always write it.
 double leadSecondsFromText(const QString& text);

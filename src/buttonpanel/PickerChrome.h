@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -91,3 +93,15 @@ PickerCreationRow makePickerCreationRow(const QString& createKey, const QString&
                                         const QString& createName,
                                         std::function<void(const QString&)> onNameFilter,
                                         QWidget* parent);
+
+// The palette tile size both pickers use.
+inline constexpr double kPickerTileMinWidth = 128;
+inline constexpr double kPickerTileHeight = 50;
+
+// A text style's font at semibold weight, for the pickers' section titles.
+inline QFont pickerSemiboldFont(UiTextStyle style)
+{
+    QFont font = uiFont(style);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}

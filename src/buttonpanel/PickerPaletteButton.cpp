@@ -23,7 +23,7 @@
 namespace {
 
 constexpr double kTitlePointSize = 15;
-constexpr double kMinimumScale = 0.65;
+constexpr double kMinimumTileTitleScale = 0.65;
 constexpr double kScaleStep = 0.05;
 constexpr double kCornerRadius = 12;
 constexpr double kBadgePadding = 6;
@@ -61,7 +61,7 @@ PickerTileTitleFit fitPickerTileTitle(const QString& text, double width, double 
     if (text.isEmpty())
         return fit;
     // Scales from 1 down to 0.65 in steps, measured until the title fits in two lines.
-    const int steps = int(std::round((1.0 - kMinimumScale) / kScaleStep));
+    const int steps = int(std::round((1.0 - kMinimumTileTitleScale) / kScaleStep));
     for (int step = 0; step <= steps; ++step) {
         const double scale = 1.0 - step * kScaleStep;
         const QFont font = titleFont(scale);
@@ -73,10 +73,10 @@ PickerTileTitleFit fitPickerTileTitle(const QString& text, double width, double 
             return fit;
         }
     }
-    const QFont font = titleFont(kMinimumScale);
+    const QFont font = titleFont(kMinimumTileTitleScale);
     const QFontMetricsF metrics(font);
     QStringList lines = wrappedLines(text, font, width);
-    fit.scale = kMinimumScale;
+    fit.scale = kMinimumTileTitleScale;
     fit.elided = true;
     if (lines.size() * metrics.lineSpacing() > height + 0.5 || lines.size() < 2) {
         fit.lines = {metrics.elidedText(text, Qt::ElideRight, width)};

@@ -1,5 +1,6 @@
 #include "court/BasketballCourtShotChartView.h"
 
+#include "court/CourtFontWeight.h"
 #include "court/CourtShotChartCanvas.h"
 #include "court/CourtShotChartInteraction.h"
 #include "court/CourtShotListColumn.h"
@@ -28,12 +29,6 @@ QLabel* label(const QString& text, UiTextStyle style, QWidget* parent, const QSt
     if (!name.isEmpty())
         result->setObjectName(name);
     return result;
-}
-
-QFont weighted(QFont font, QFont::Weight weight)
-{
-    font.setWeight(weight);
-    return font;
 }
 
 } // namespace
@@ -84,7 +79,7 @@ QWidget* BasketballCourtShotChartView::makeHeader()
     }
     auto* title = label(localizedAppString(QStringLiteral("court.vista.de.pista")),
                         UiTextStyle::subheadline, header, QStringLiteral("courtChartTitle"));
-    title->setFont(weighted(title->font(), QFont::DemiBold));
+    title->setFont(courtWeightedFont(title->font(), QFont::DemiBold));
     titleRow->addWidget(title);
     titleRow->addStretch(1);
     column->addLayout(titleRow);
@@ -96,7 +91,7 @@ QWidget* BasketballCourtShotChartView::makeHeader()
     uiApplyTextColor(countCaption, CourtChartColors::chartTextGrey());
     m_count = label(QStringLiteral("0"), UiTextStyle::subheadline, header,
                     QStringLiteral("courtChartShotCount"));
-    m_count->setFont(weighted(uiFont(UiTextStyle::subheadline, true), QFont::DemiBold));
+    m_count->setFont(courtWeightedFont(uiFont(UiTextStyle::subheadline, true), QFont::DemiBold));
     countRow->addWidget(countCaption, 0, Qt::AlignBaseline);
     countRow->addWidget(m_count, 0, Qt::AlignBaseline);
     countRow->addStretch(1);
@@ -167,7 +162,7 @@ QWidget* BasketballCourtShotChartView::makePercentageRow()
     auto* sign = label(courtPlatformText(QStringLiteral("%")), UiTextStyle::caption, row);
     uiApplyTextColor(sign, CourtChartColors::chartTextGrey());
     m_percentage = label({}, UiTextStyle::caption, row, QStringLiteral("courtChartPercentage"));
-    m_percentage->setFont(weighted(uiFont(UiTextStyle::caption, true), QFont::Bold));
+    m_percentage->setFont(courtWeightedFont(uiFont(UiTextStyle::caption, true), QFont::Bold));
     m_detail = label({}, UiTextStyle::caption, row, QStringLiteral("courtChartPercentageDetail"));
     m_detail->setFont(uiFont(UiTextStyle::caption, true));
     uiApplyTextColor(m_detail, CourtChartColors::chartTextGrey());

@@ -17,15 +17,6 @@ namespace {
 
 constexpr double kDotSide = 8.0;
 
-QString rgba(const QColor& color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alphaF(), 0, 'f', 3);
-}
-
 } // namespace
 
 void paintCourtFilterColorDot(QPainter& painter, const QPointF& centre, const QString& colorHex)
@@ -94,8 +85,9 @@ CourtPistaFilterMenuLabel::CourtPistaFilterMenuLabel(const QString& titleKey,
                                  "QToolButton:disabled { color: %3; }"
                                  "QToolButton::menu-indicator { subcontrol-origin: padding;"
                                  " subcontrol-position: center right; right: 8px; }")
-                      .arg(rgba(border), rgba(uiColor(UiColor::controlBackground, palette())),
-                           rgba(uiColor(UiColor::tertiary, palette()))));
+                      .arg(courtStyleSheetRgba(border),
+                           courtStyleSheetRgba(uiColor(UiColor::controlBackground, palette())),
+                           courtStyleSheetRgba(uiColor(UiColor::tertiary, palette()))));
     setActiveCount(0);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QString>
 #include <QToolButton>
@@ -13,6 +14,16 @@ class QPainter;
 
 // The small pieces of the court filter bar: the menu labels, the menu rows, the colour dots and
 // the pills of the active filters.
+
+// A colour as a style sheet writes it: "rgba(r, g, b, a)", the alpha to three places.
+inline QString courtStyleSheetRgba(const QColor& color)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alphaF(), 0, 'f', 3);
+}
 
 // The 8-point dot in a category's or descriptor's colour, with a faint rim.
 void paintCourtFilterColorDot(QPainter& painter, const QPointF& centre, const QString& colorHex);

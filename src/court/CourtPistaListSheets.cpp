@@ -1,5 +1,7 @@
 #include "court/CourtPistaListSheets.h"
 
+#include "court/CourtFontWeight.h"
+#include "court/CourtTextKey.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "ui/ModalSheetFrame.h"
@@ -13,11 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString key(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The sheets' body: a stack from the top, 16 apart, inset 24, at least `minWidth` wide.
 QVBoxLayout* addBody(ModalSheet* sheet, int minWidth, int minHeight = 0)
@@ -34,19 +31,13 @@ QVBoxLayout* addBody(ModalSheet* sheet, int minWidth, int minHeight = 0)
     return stack;
 }
 
-QFont weighted(QFont font, QFont::Weight weight)
-{
-    font.setWeight(weight);
-    return font;
-}
-
 // The button row of both sheets: Cancel, space, the confirm button. Each press calls its action
 // once; a disabled confirm button calls nothing.
 ModalFooter* makeFooter(QWidget* parent, const QString& confirmTitle, bool confirmEnabled,
                         std::function<void()> onCancel, std::function<void()> onConfirm)
 {
     ModalFooterConfig config;
-    config.cancelTitle = key("app.cancelar");
+    config.cancelTitle = courtTextKey("app.cancelar");
     config.onCancel = std::move(onCancel);
     config.primaryTitle = confirmTitle;
     config.primaryDisabled = !confirmEnabled;
@@ -61,29 +52,29 @@ CourtPistaAppendSheetTexts::make(const QString& listName,
                                  const CourtPistaAppendMarksSummary& summary)
 {
     CourtPistaAppendSheetTexts texts;
-    texts.destination = localizedAppFormat(key("court.destino.fmt"), {listName});
+    texts.destination = localizedAppFormat(courtTextKey("court.destino.fmt"), {listName});
     texts.totalLine =
-        localizedAppFormat(key("court.n.marcas.filtro.actual.fmt"), {summary.totalCount});
+        localizedAppFormat(courtTextKey("court.n.marcas.filtro.actual.fmt"), {summary.totalCount});
     if (summary.withCourtCoordinateCount > 0)
-        texts.withCoordinateLine = localizedAppFormat(key("court.n.con.coordenada.fmt"),
+        texts.withCoordinateLine = localizedAppFormat(courtTextKey("court.n.con.coordenada.fmt"),
                                                       {summary.withCourtCoordinateCount});
     if (summary.withoutCourtCoordinateCount > 0)
-        texts.withoutCoordinateLine = localizedAppFormat(key("court.n.sin.coordenada.fmt"),
+        texts.withoutCoordinateLine = localizedAppFormat(courtTextKey("court.n.sin.coordenada.fmt"),
                                                          {summary.withoutCourtCoordinateCount});
     if (summary.alreadyInListCount > 0)
         texts.newAndPresentLine =
-            localizedAppFormat(key("court.n.nuevas.ya.en.lista.fmt"),
+            localizedAppFormat(courtTextKey("court.n.nuevas.ya.en.lista.fmt"),
                                {summary.newToListCount, summary.alreadyInListCount});
     if (summary.newToListCount == 0) {
-        texts.allPresentLine =
-            localizedAppString(key("court.todas.las.marcas.del.filtro.ya.estan.en.esta.lis"));
-        texts.confirmTitle = localizedAppString(key("court.anadir.marcas"));
+        texts.allPresentLine = localizedAppString(
+            courtTextKey("court.todas.las.marcas.del.filtro.ya.estan.en.esta.lis"));
+        texts.confirmTitle = localizedAppString(courtTextKey("court.anadir.marcas"));
     } else if (summary.newToListCount == summary.totalCount) {
         texts.confirmTitle =
-            localizedAppFormat(key("court.anadir.n.marcas.fmt"), {summary.newToListCount});
+            localizedAppFormat(courtTextKey("court.anadir.n.marcas.fmt"), {summary.newToListCount});
     } else {
-        texts.confirmTitle =
-            localizedAppFormat(key("court.anadir.n.marcas.nuevas.fmt"), {summary.newToListCount});
+        texts.confirmTitle = localizedAppFormat(courtTextKey("court.anadir.n.marcas.nuevas.fmt"),
+                                                {summary.newToListCount});
     }
     texts.confirmEnabled = summary.newToListCount > 0;
     return texts;
@@ -99,8 +90,9 @@ CourtPistaAppendMarksConfirmSheet::CourtPistaAppendMarksConfirmSheet(
     QVBoxLayout* stack = addBody(this, 440, 120);
     const QColor primary = uiColor(UiColor::primary, palette());
     const QColor secondary = uiColor(UiColor::secondary, palette());
-    stack->addWidget(makeStyledLabel(localizedAppString(key("court.anadir.marcas.a.la.lista")),
-                                     uiFont(UiTextStyle::headline), primary, false, this));
+    stack->addWidget(
+        makeStyledLabel(localizedAppString(courtTextKey("court.anadir.marcas.a.la.lista")),
+                        uiFont(UiTextStyle::headline), primary, false, this));
     stack->addWidget(makeStyledLabel(texts.destination, uiFont(UiTextStyle::subheadline), secondary,
                                      true, this));
 
@@ -115,7 +107,7 @@ CourtPistaAppendMarksConfirmSheet::CourtPistaAppendMarksConfirmSheet(
         m_lines.append(line);
     };
     const QFont callout = uiFont(UiTextStyle::callout);
-    addLine(counts, texts.totalLine, weighted(callout, QFont::DemiBold), primary);
+    addLine(counts, texts.totalLine, courtWeightedFont(callout, QFont::DemiBold), primary);
     addLine(counts, texts.withCoordinateLine, callout, primary);
     addLine(counts, texts.withoutCoordinateLine, callout, secondary);
     addLine(counts, texts.newAndPresentLine, callout, secondary);
@@ -171,11 +163,11 @@ CourtPistaNewListSheet::CourtPistaNewListSheet(
     setObjectName(QStringLiteral("courtNewListSheet"));
     QVBoxLayout* stack = addBody(this, 360);
     stack->addWidget(makeStyledLabel(
-        localizedAppString(key("court.nueva.lista.desde.el.filtro.de.pista")),
+        localizedAppString(courtTextKey("court.nueva.lista.desde.el.filtro.de.pista")),
         uiFont(UiTextStyle::headline), uiColor(UiColor::primary, palette()), false, this));
     m_field = new QLineEdit(listName, this);
     m_field->setObjectName(QStringLiteral("courtNewListName"));
-    m_field->setPlaceholderText(localizedAppString(key("court.nombre")));
+    m_field->setPlaceholderText(localizedAppString(courtTextKey("court.nombre")));
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_onListNameChanged)
             m_onListNameChanged(text);
@@ -183,14 +175,15 @@ CourtPistaNewListSheet::CourtPistaNewListSheet(
     });
     m_field->installEventFilter(this);
     stack->addWidget(m_field);
-    m_warning = makeStyledLabel(localizedAppString(key("court.ya.existe.una.lista.con.ese.nombre")),
-                                uiFont(UiTextStyle::caption), uiSystemOrange(), true, this);
+    m_warning = makeStyledLabel(
+        localizedAppString(courtTextKey("court.ya.existe.una.lista.con.ese.nombre")),
+        uiFont(UiTextStyle::caption), uiSystemOrange(), true, this);
     m_warning->setObjectName(QStringLiteral("courtNewListDuplicate"));
     stack->addWidget(m_warning);
     stack->addWidget(makeStyledLabel(detailText, uiFont(UiTextStyle::callout),
                                      uiColor(UiColor::secondary, palette()), true, this));
     m_footer = makeFooter(
-        this, localizedAppString(key("court.crear")), false,
+        this, localizedAppString(courtTextKey("court.crear")), false,
         [this] {
             if (m_onCancel)
                 m_onCancel();

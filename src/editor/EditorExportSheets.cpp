@@ -15,15 +15,6 @@
 
 #include <cmath>
 
-namespace {
-
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
-} // namespace
-
 // --- Dialog --------------------------------------------------------------------------------
 
 ExportDialogView::ExportDialogView(const QString& projectName,
@@ -41,21 +32,21 @@ ExportDialogView::ExportDialogView(const QString& projectName,
     content->setFixedWidth(400);
     QFont titleFont = uiFont(UiTextStyle::title2);
     titleFont.setBold(true);
-    QLabel* title = makeStyledLabel(text("editor.exportar.proyecto"), titleFont,
+    QLabel* title = makeStyledLabel(localizedAppString("editor.exportar.proyecto"), titleFont,
                                     uiColor(UiColor::primary), false, this);
-    QLabel* hint = makeStyledLabel(text("editor.selecciona.donde.guardar.el.video.exportado"),
-                                   uiFont(UiTextStyle::body), uiColor(UiColor::secondary), true,
-                                   this);
+    QLabel* hint =
+        makeStyledLabel(localizedAppString("editor.selecciona.donde.guardar.el.video.exportado"),
+                        uiFont(UiTextStyle::body), uiColor(UiColor::secondary), true, this);
     for (QLabel* label : {title, hint}) {
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(label);
     }
-    m_choose = new QPushButton(text("editor.elegir.ubicacion"), this);
+    m_choose = new QPushButton(localizedAppString("editor.elegir.ubicacion"), this);
     m_choose->setObjectName(QStringLiteral("editorExportChoose"));
     applyButtonLook(m_choose, UiButtonLook::prominent);
     connect(m_choose, &QPushButton::clicked, this, &ExportDialogView::chooseLocation);
     column->addWidget(m_choose, 0, Qt::AlignHCenter);
-    m_cancel = new QPushButton(text("app.cancelar"), this);
+    m_cancel = new QPushButton(localizedAppString("app.cancelar"), this);
     applyButtonLook(m_cancel, UiButtonLook::bordered);
     connect(m_cancel, &QPushButton::clicked, this, &ExportDialogView::cancelFromKeyboard);
     column->addWidget(m_cancel, 0, Qt::AlignHCenter);
@@ -134,8 +125,8 @@ ExportProgressView::ExportProgressView(std::function<void()> onCancel,
     content->setMinimumWidth(420);
     QFont titleFont = uiFont(UiTextStyle::title3);
     titleFont.setBold(true);
-    QLabel* title =
-        makeStyledLabel(text("editor.exportando"), titleFont, uiColor(UiColor::primary), false, this);
+    QLabel* title = makeStyledLabel(localizedAppString("editor.exportando"), titleFont,
+                                    uiColor(UiColor::primary), false, this);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     m_bar->setRange(0, 1000);
@@ -152,7 +143,7 @@ ExportProgressView::ExportProgressView(std::function<void()> onCancel,
     m_status->setTextFormat(Qt::PlainText);
     m_status->setAlignment(Qt::AlignCenter);
     column->addWidget(m_status);
-    m_cancel = new QPushButton(text("app.cancelar"), this);
+    m_cancel = new QPushButton(localizedAppString("app.cancelar"), this);
     m_cancel->setObjectName(QStringLiteral("editorExportCancel"));
     applyButtonLook(m_cancel, UiButtonLook::bordered);
     connect(m_cancel, &QPushButton::clicked, this, [this] {

@@ -20,11 +20,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QString rgba(const QColor& color)
 {
     return QStringLiteral("rgba(%1,%2,%3,%4)")
@@ -47,8 +42,9 @@ ClipRowTexts clipRowTexts(const ProductionItem& item, const std::optional<Mark>&
                           const QList<Category>& categories)
 {
     if (!mark)
-        return {text("editor.clip.desconocido"), QString(), false};
-    return {productionItemDisplayTitle(item, mark, categories, text("editor.sin.categoria")),
+        return {localizedAppString("editor.clip.desconocido"), QString(), false};
+    return {productionItemDisplayTitle(item, mark, categories,
+                                       localizedAppString("editor.sin.categoria")),
             mark->note, true};
 }
 
@@ -95,7 +91,7 @@ ClipRow::ClipRow(const ProductionItem& item, const std::optional<Mark>& mark,
     m_import->setAutoRaise(true);
     m_import->setIcon(uiSymbolIcon(QStringLiteral("plus.circle")));
     m_import->setIconSize(QSize(12, 12));
-    m_import->setToolTip(text("editor.importar.clip"));
+    m_import->setToolTip(localizedAppString("editor.importar.clip"));
     m_import->setAccessibleName(m_import->toolTip());
     connect(m_import, &QToolButton::clicked, this, [this] {
         if (m_onImport)
@@ -248,15 +244,16 @@ void EditorLibraryContent::rebuild()
         column->setContentsMargins(12, 24, 12, 12);
         column->setSpacing(12);
         const bool chosen = m_editor.selectedProductionFile().has_value();
-        QLabel* none = makeStyledLabel(
-            text(chosen ? "editor.no.hay.listas.en.este.archivo"
-                        : "editor.no.hay.archivo.seleccionado"),
-            uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), true, empty);
+        QLabel* none =
+            makeStyledLabel(localizedAppString(chosen ? "editor.no.hay.listas.en.este.archivo"
+                                                      : "editor.no.hay.archivo.seleccionado"),
+                            uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), true, empty);
         none->setObjectName(QStringLiteral("editorLibraryEmptyText"));
         none->setAlignment(Qt::AlignCenter);
         column->addWidget(none);
         if (!chosen) {
-            auto* choose = new QPushButton(text("editor.seleccionar.archivo.de.produccion"), empty);
+            auto* choose = new QPushButton(
+                localizedAppString("editor.seleccionar.archivo.de.produccion"), empty);
             choose->setObjectName(QStringLiteral("editorLibraryChooseButton"));
             applyButtonLook(choose, UiButtonLook::bordered);
             connect(choose, &QPushButton::clicked, this,

@@ -20,11 +20,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 void fillWith(QWidget* widget, const QColor& color)
 {
     widget->setAutoFillBackground(true);
@@ -54,12 +49,11 @@ EditorPreviewPane::EditorPreviewPane(EditorView& editor, QWidget* parent)
     connect(m_surface, &PlayerSurface::clicked, this, [this] { m_editor.togglePlayPause(); });
     auto* column = new QVBoxLayout(m_emptyState);
     column->addStretch(1);
-    QLabel* title = makeStyledLabel(text("editor.vista.previa"), uiFont(UiTextStyle::title),
-                                    Qt::white, false, m_emptyState);
-    QLabel* hint =
-        makeStyledLabel(text("editor.selecciona.un.clip.para.previsualizar"),
-                        uiFont(UiTextStyle::caption), QColor(255, 255, 255, 178), false,
-                        m_emptyState);
+    QLabel* title = makeStyledLabel(localizedAppString("editor.vista.previa"),
+                                    uiFont(UiTextStyle::title), Qt::white, false, m_emptyState);
+    QLabel* hint = makeStyledLabel(
+        localizedAppString("editor.selecciona.un.clip.para.previsualizar"),
+        uiFont(UiTextStyle::caption), QColor(255, 255, 255, 178), false, m_emptyState);
     for (QLabel* label : {title, hint}) {
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(label);

@@ -26,11 +26,6 @@ namespace {
 
 enum BodyPage { loadingPage, rowsPage, emptyPage };
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 } // namespace
 
 // --- Row -----------------------------------------------------------------------------------
@@ -105,9 +100,9 @@ EditorProductionSelectorModal::EditorProductionSelectorModal(
     auto* empty = new QWidget(m_body);
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->setSpacing(12);
-    QLabel* none = makeStyledLabel(text("editor.no.hay.archivos.de.produccion.guardados"),
-                                   uiFont(UiTextStyle::body), uiColor(UiColor::secondary), true,
-                                   empty);
+    QLabel* none =
+        makeStyledLabel(localizedAppString("editor.no.hay.archivos.de.produccion.guardados"),
+                        uiFont(UiTextStyle::body), uiColor(UiColor::secondary), true, empty);
     none->setObjectName(QStringLiteral("editorProductionSelectorEmpty"));
     none->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(none);

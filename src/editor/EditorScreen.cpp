@@ -28,11 +28,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QFrame* divider(QWidget* parent, bool vertical = false)
 {
     auto* line = new QFrame(parent);
@@ -42,7 +37,7 @@ QFrame* divider(QWidget* parent, bool vertical = false)
     return line;
 }
 
-void fillWith(QWidget* widget, UiColor color)
+void fillWithUiColor(QWidget* widget, UiColor color)
 {
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
@@ -58,7 +53,7 @@ EditorScreen::EditorScreen(EditorViewInputs inputs, const EditorScreenServices& 
       m_persistence(services.persistence)
 {
     setObjectName(QStringLiteral("editorScreen"));
-    fillWith(this, UiColor::windowBackground);
+    fillWithUiColor(this, UiColor::windowBackground);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -87,7 +82,7 @@ QWidget* EditorScreen::buildHeader()
 {
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("editorHeader"));
-    fillWith(header, UiColor::controlBackground);
+    fillWithUiColor(header, UiColor::controlBackground);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(24, 12, 24, 12);
     row->setSpacing(12);
@@ -104,7 +99,7 @@ QWidget* EditorScreen::buildHeader()
     title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->addWidget(title, 0);
     row->addStretch(1);
-    m_exportButton = new QPushButton(text("app.exportar"), header);
+    m_exportButton = new QPushButton(localizedAppString("app.exportar"), header);
     m_exportButton->setObjectName(QStringLiteral("editorExportButton"));
     applyButtonLook(m_exportButton, UiButtonLook::bordered);
     connect(m_exportButton, &QPushButton::clicked, this,
@@ -113,7 +108,7 @@ QWidget* EditorScreen::buildHeader()
     connect(m_editor, &EditorView::projectChanged, this, followExport);
     connect(m_editor, &EditorView::sheetsChanged, this, followExport);
     followExport();
-    auto* back = new QPushButton(text("app.volver"), header);
+    auto* back = new QPushButton(localizedAppString("app.volver"), header);
     back->setObjectName(QStringLiteral("editorBackButton"));
     applyButtonLook(back, UiButtonLook::prominent);
     connect(back, &QPushButton::clicked, this, [this] { m_editor->saveAndGoBack(); });
@@ -127,13 +122,13 @@ QWidget* EditorScreen::buildLibraryPane()
     auto* pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("editorLibrary"));
     pane->setFixedWidth(250);
-    fillWith(pane, UiColor::controlBackground);
+    fillWithUiColor(pane, UiColor::controlBackground);
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(12, 12, 12, 12);
-    titleRow->addWidget(makeStyledLabel(text("editor.biblioteca.de.clips"),
+    titleRow->addWidget(makeStyledLabel(localizedAppString("editor.biblioteca.de.clips"),
                                         uiFont(UiTextStyle::headline), uiColor(UiColor::primary),
                                         false, pane));
     titleRow->addStretch(1);
@@ -141,7 +136,7 @@ QWidget* EditorScreen::buildLibraryPane()
         auto* button = new QToolButton(pane);
         button->setIcon(uiSymbolIcon(QString::fromLatin1(symbol)));
         button->setIconSize(QSize(12, 12));
-        button->setToolTip(text(tooltip));
+        button->setToolTip(localizedAppString(tooltip));
         button->setAccessibleName(button->toolTip());
         return button;
     };
@@ -174,7 +169,7 @@ QWidget* EditorScreen::buildWorkArea(const EditorScreenServices& services)
     auto* section = new QWidget(area);
     section->setObjectName(QStringLiteral("editorTimelineSection"));
     section->setMinimumHeight(300);
-    fillWith(section, UiColor::controlBackground);
+    fillWithUiColor(section, UiColor::controlBackground);
     auto* sectionColumn = new QVBoxLayout(section);
     sectionColumn->setContentsMargins(0, 0, 0, 0);
     sectionColumn->setSpacing(0);

@@ -16,7 +16,7 @@
 
 namespace {
 
-enum BodyPage { loadingPage, rowsPage, emptyPage };
+enum ProjectListPage { loadingProjectsPage, projectRowsPage, noProjectsPage };
 
 } // namespace
 
@@ -136,6 +136,8 @@ void EditorSelectionModal::rebuild()
         row->setProperty("qmPath", path);
         m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
     }
-    m_body->setCurrentIndex(m_loading ? loadingPage : m_projects.isEmpty() ? emptyPage : rowsPage);
+    m_body->setCurrentIndex(m_loading              ? loadingProjectsPage
+                            : m_projects.isEmpty() ? noProjectsPage
+                                                   : projectRowsPage);
     m_footer->setPrimaryDisabled(!m_selected);
 }

@@ -47,7 +47,7 @@ std::optional<qint64> writeSlideFile(const SlideContents& slides, const Producti
     return outcome.durationMs;
 }
 
-QList<ExportRelinkRequest> withoutRepeats(const QList<ExportRelinkRequest>& requests)
+QList<ExportRelinkRequest> withoutRepeatedMedia(const QList<ExportRelinkRequest>& requests)
 {
     QList<ExportRelinkRequest> once;
     QSet<QUuid> seen;
@@ -335,7 +335,7 @@ void ClipsExportRunController::endRun(ExportRunOutcome outcome, const QString& m
     });
     // Relinking is offered once the run is over, once per video.
     if (const auto& relink = m_model.inputs().onVideoNeedsRelinking) {
-        for (const ExportRelinkRequest& request : withoutRepeats(relinkRequests))
+        for (const ExportRelinkRequest& request : withoutRepeatedMedia(relinkRequests))
             relink(request.mediaId, request.videoFilename, request.originalPath);
     }
     emit runEnded();

@@ -41,7 +41,7 @@ bool isLineBreak(QChar c)
            code == 0x2028 || code == 0x2029;
 }
 
-bool isSpaceOrTab(QChar c)
+bool isSpaceSeparatorOrTab(QChar c)
 {
     return c == u'\t' || c.category() == QChar::Separator_Space;
 }
@@ -50,9 +50,9 @@ QString trimmedSpaces(const QString& text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
-    while (start < end && isSpaceOrTab(text[start]))
+    while (start < end && isSpaceSeparatorOrTab(text[start]))
         ++start;
-    while (end > start && isSpaceOrTab(text[end - 1]))
+    while (end > start && isSpaceSeparatorOrTab(text[end - 1]))
         --end;
     return text.mid(start, end - start);
 }

@@ -12,12 +12,6 @@ double degreesOf(QPointF vector)
     return std::atan2(vector.y(), vector.x()) * 180.0 / std::numbers::pi;
 }
 
-bool isValidCanvas(QSizeF canvas)
-{
-    return canvas.width() > 0.0 && canvas.height() > 0.0 && std::isfinite(canvas.width()) &&
-           std::isfinite(canvas.height());
-}
-
 } // namespace
 
 FreezeAnnotationLayerController::FreezeAnnotationLayerController(QObject* parent)
@@ -87,10 +81,10 @@ FreezeFrameObject FreezeAnnotationLayerController::displayedObject(const FreezeF
     const auto moved = m_objectViewPositions.constFind(stored.id);
     if (moved != m_objectViewPositions.cend()) {
         FreezeFrameObject shown = stored;
-        shown.position = isValidCanvas(canvas)
-                             ? CGPointCodable{moved->x() / canvas.width(),
-                                              moved->y() / canvas.height()}
-                             : CGPointCodable{};
+        shown.position =
+            isValidFreezeFrameCanvas(canvas)
+                ? CGPointCodable{moved->x() / canvas.width(), moved->y() / canvas.height()}
+                : CGPointCodable{};
         return shown;
     }
     return stored;
@@ -236,7 +230,7 @@ void FreezeAnnotationLayerController::commitResize(QSizeF canvas)
     if (!session || !live)
         return;
     const qsizetype index = indexOf(session->objectId);
-    if (index < 0 || !isValidCanvas(canvas))
+    if (index < 0 || !isValidFreezeFrameCanvas(canvas))
         return;
     FreezeFrameObject resized =
         resizedFreezeFrameObject(session->startObject, *live, canvas, session->startBounds);

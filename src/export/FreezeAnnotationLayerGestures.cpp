@@ -18,17 +18,6 @@ constexpr double kNewTextWidth = 0.15;
 constexpr double kNewTextHeight = 0.05;
 constexpr double kNewTextFontSize = 0.04;
 
-double distance(QPointF a, QPointF b)
-{
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
-
-bool isValidCanvas(QSizeF canvas)
-{
-    return canvas.width() > 0.0 && canvas.height() > 0.0 && std::isfinite(canvas.width()) &&
-           std::isfinite(canvas.height());
-}
-
 QPointF clampedToRect(QPointF point, QSizeF canvas)
 {
     auto clampAxis = [](double value, double limit) {
@@ -75,7 +64,7 @@ bool FreezeAnnotationLayerController::onRotationHandle(QPointF point,
     const double reach = b.bottom() + kRotationHandleOffset - b.center().y();
     const QPointF handle(b.center().x() - std::sin(r) * reach,
                          b.center().y() + std::cos(r) * reach);
-    return distance(point, handle) <= kRotationReach;
+    return freezeFramePointDistance(point, handle) <= kRotationReach;
 }
 
 std::optional<FreezeFrameResizeTarget>
@@ -90,7 +79,7 @@ FreezeAnnotationLayerController::resizeHandleAt(QPointF point, const ObjectHandl
         {FreezeFrameResizeCorner::bottomRight, b.bottomRight()},
     };
     for (const auto& [corner, at] : corners) {
-        if (distance(q, at) <= kCornerReach)
+        if (freezeFramePointDistance(q, at) <= kCornerReach)
             return FreezeFrameResizeTarget::corner(corner);
     }
     const std::pair<FreezeFrameResizeEdge, QPointF> edges[] = {
@@ -100,7 +89,7 @@ FreezeAnnotationLayerController::resizeHandleAt(QPointF point, const ObjectHandl
         {FreezeFrameResizeEdge::right, {b.right(), b.center().y()}},
     };
     for (const auto& [edge, at] : edges) {
-        if (distance(q, at) <= kEdgeReach)
+        if (freezeFramePointDistance(q, at) <= kEdgeReach)
             return FreezeFrameResizeTarget::edge(edge);
     }
     return std::nullopt;
@@ -216,7 +205,7 @@ void FreezeAnnotationLayerController::handleCanvasDragChanged(const FreezeCanvas
             }
         }
     }
-    const double travelled = distance(value.location, value.startLocation);
+    const double travelled = freezeFramePointDistance(value.location, value.startLocation);
     if (m_resizeSession || m_rotationSession)
         return;
     if (!m_dragMovingIds.isEmpty()) {
@@ -239,7 +228,7 @@ void FreezeAnnotationLayerController::handleCanvasDragChanged(const FreezeCanvas
 void FreezeAnnotationLayerController::handleCanvasDragEnded(const FreezeCanvasDragValue& value,
                                                             QSizeF canvas, bool extend)
 {
-    const double travelled = distance(value.location, value.startLocation);
+    const double travelled = freezeFramePointDistance(value.location, value.startLocation);
     if (m_resizeSession || m_rotationSession) {
         if (m_rotationSession)
             commitRotation();
@@ -304,7 +293,7 @@ void FreezeAnnotationLayerController::prepareMove(const QUuid& hit)
 
 QPointF FreezeAnnotationLayerController::clampedMoveDelta(QPointF delta, QSizeF canvas) const
 {
-    if (!isValidCanvas(canvas))
+    if (!isValidFreezeFrameCanvas(canvas))
         return {0, 0};
     QPointF unit(delta.x() / canvas.width(), delta.y() / canvas.height());
     // The moved objects shift together as far as all of them stay on the canvas.
@@ -376,7 +365,7 @@ void FreezeAnnotationLayerController::createShapeObject(QPointF start, QPointF e
     object.colorHex = m_colorHex;
     object.strokeWidth = m_strokeFraction;
     object.opacity = 1.0;
-    if (isValidCanvas(canvas)) {
+    if (isValidFreezeFrameCanvas(canvas)) {
         // A drag that leaves the widget still draws on the canvas.
         const QPointF a = clampedToRect(start, canvas);
         const QPointF b = clampedToRect(end, canvas);
@@ -408,7 +397,7 @@ void FreezeAnnotationLayerController::createTextObject(const QString& text, QPoi
     FreezeFrameObject object;
     object.id = QUuid::createUuid();
     object.type = FreezeFrameObjectType::text;
-    if (isValidCanvas(viewSize))
+    if (isValidFreezeFrameCanvas(viewSize))
         object.position = {unitClamped(point.x() / viewSize.width()),
                            unitClamped(point.y() / viewSize.height())};
     object.size = {kNewTextWidth, kNewTextHeight};

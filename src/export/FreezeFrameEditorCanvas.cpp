@@ -1,6 +1,7 @@
 #include "export/FreezeFrameEditorCanvas.h"
 
 #include "export/AnnotationTextInputSheet.h"
+#include "export/FreezeFrameGeometry.h"
 #include "export/FreezeFrameObjectShape.h"
 #include "model/HexColor.h"
 #include "model/PlayDiagramStrokeShapes.h"
@@ -25,11 +26,6 @@ QPen buttOutline(const QColor& color, double width)
     QPen pen(color, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setMiterLimit(10);
     return pen;
-}
-
-double distance(QPointF a, QPointF b)
-{
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
 QRectF centred(QPointF centre, QSizeF size)
@@ -275,7 +271,7 @@ void FreezeFrameEditorCanvas::mousePressEvent(QMouseEvent* event)
     const QPointF p = toCanvas(event->position());
     const auto handle = m_model.resizeHandleCentre(canvas.size());
     const auto selected = m_model.selectedObject();
-    if (handle && selected && distance(p, *handle) <= kHandleGrabRadius) {
+    if (handle && selected && freezeFramePointDistance(p, *handle) <= kHandleGrabRadius) {
         m_handleDrag =
             HandleDrag{selected->id, p, m_model.viewPosition(*selected, canvas.size()), false};
         return;
@@ -289,7 +285,8 @@ void FreezeFrameEditorCanvas::mouseMoveEvent(QMouseEvent* event)
     const QRectF canvas = canvasRect();
     const QPointF p = toCanvas(event->position());
     if (m_handleDrag) {
-        if (!m_handleDrag->started && distance(p, m_handleDrag->press) >= kHandleDragMinimum)
+        if (!m_handleDrag->started &&
+            freezeFramePointDistance(p, m_handleDrag->press) >= kHandleDragMinimum)
             m_handleDrag->started = true;
         if (m_handleDrag->started)
             m_model.resizeHandleChanged(p, m_handleDrag->anchor, m_model.scale(canvas.size()),

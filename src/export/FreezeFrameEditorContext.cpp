@@ -2,7 +2,7 @@
 
 namespace {
 
-struct ToolRow {
+struct EditorToolRow {
     FreezeFrameTool tool;
     const char* raw;
     const char* symbol;
@@ -10,7 +10,7 @@ struct ToolRow {
     std::optional<FreezeFrameObjectType> type;
 };
 
-const ToolRow kRows[] = {
+const EditorToolRow kEditorToolRows[] = {
     {FreezeFrameTool::select, "select", "arrow.up.left.and.arrow.down.right", "app.seleccionar",
      std::nullopt},
     {FreezeFrameTool::line, "line", "line.diagonal", "editor.tool.linea",
@@ -24,13 +24,13 @@ const ToolRow kRows[] = {
     {FreezeFrameTool::text, "text", "textformat", "editor.tool.texto", std::nullopt},
 };
 
-const ToolRow& rowOf(FreezeFrameTool tool)
+const EditorToolRow& editorToolRowOf(FreezeFrameTool tool)
 {
-    for (const ToolRow& row : kRows) {
+    for (const EditorToolRow& row : kEditorToolRows) {
         if (row.tool == tool)
             return row;
     }
-    return kRows[0];
+    return kEditorToolRows[0];
 }
 
 } // namespace
@@ -38,19 +38,19 @@ const ToolRow& rowOf(FreezeFrameTool tool)
 QList<FreezeFrameTool> allFreezeFrameTools()
 {
     QList<FreezeFrameTool> tools;
-    for (const ToolRow& row : kRows)
+    for (const EditorToolRow& row : kEditorToolRows)
         tools.append(row.tool);
     return tools;
 }
 
 QString rawValue(FreezeFrameTool tool)
 {
-    return QString::fromLatin1(rowOf(tool).raw);
+    return QString::fromLatin1(editorToolRowOf(tool).raw);
 }
 
 std::optional<FreezeFrameTool> freezeFrameToolFromRawValue(const QString& raw)
 {
-    for (const ToolRow& row : kRows) {
+    for (const EditorToolRow& row : kEditorToolRows) {
         if (raw == QLatin1String(row.raw))
             return row.tool;
     }
@@ -59,17 +59,17 @@ std::optional<FreezeFrameTool> freezeFrameToolFromRawValue(const QString& raw)
 
 QString paletteSymbol(FreezeFrameTool tool)
 {
-    return QString::fromLatin1(rowOf(tool).symbol);
+    return QString::fromLatin1(editorToolRowOf(tool).symbol);
 }
 
 QString helpKey(FreezeFrameTool tool)
 {
-    return QString::fromLatin1(rowOf(tool).help);
+    return QString::fromLatin1(editorToolRowOf(tool).help);
 }
 
 std::optional<FreezeFrameObjectType> drawnObjectType(FreezeFrameTool tool)
 {
-    return rowOf(tool).type;
+    return editorToolRowOf(tool).type;
 }
 
 const QList<FreezeFrameEditorPaletteEntry>& freezeFrameEditorPalette()

@@ -3,6 +3,7 @@
 
 #include "export/FreezeFrameEditorModel.h"
 
+#include "export/FreezeFrameObjectShape.h"
 #include "platform/Localization.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr double kHeadLengthPerWidth = 68.0 / 11.0;
 constexpr double kHeadHalfWidthPerWidth = 40.0 / 11.0;
 constexpr double kMinimumShapeSide = 10.0;
 constexpr double kMinimumHandleSide = 20.0;
@@ -78,7 +78,7 @@ QRectF FreezeFrameEditorModel::hitRect(const FreezeFrameObject& object, QSizeF f
     const double w = std::max(strokeWidth * s, 1.0);
     const double t = std::atan2(e.y() - p.y(), e.x() - p.x());
     const QPointF direction(std::cos(t), std::sin(t));
-    const double headLength = w * kHeadLengthPerWidth;
+    const double headLength = w * kFreezeFrameArrowHeadLengthPerWidth;
     const QPointF shaftEnd = e - 0.95 * headLength * direction;
     const QRectF shaft = spanned(p, shaftEnd, w / 2 + kHitMargin);
     const QPointF base = e - headLength * direction;

@@ -21,7 +21,7 @@
 
 namespace {
 
-QFrame* divider(QWidget* parent)
+QFrame* sunkenDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -53,11 +53,11 @@ FreezeFrameEditorSidePanel::FreezeFrameEditorSidePanel(FreezeFrameEditorModel& m
     layout->setSpacing(16);
     if (m_model.presentation() == FreezeFrameEditorPresentation::embedded) {
         layout->addWidget(makeDurationSection());
-        layout->addWidget(divider(this));
+        layout->addWidget(sunkenDivider(this));
     }
     layout->addWidget(makeToolSection());
     layout->addWidget(makeColorSection());
-    layout->addWidget(divider(this));
+    layout->addWidget(sunkenDivider(this));
     m_bottom = new QVBoxLayout;
     m_bottom->setSpacing(10);
     layout->addLayout(m_bottom);
@@ -132,7 +132,7 @@ QWidget* FreezeFrameEditorSidePanel::makeColorSection()
     auto* layout = new QVBoxLayout(m_colorSection);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(divider(m_colorSection));
+    layout->addWidget(sunkenDivider(m_colorSection));
     layout->addWidget(headline(QStringLiteral("editor.color"), m_colorSection));
     m_colorRow = new FreezeFrameColorRow(
         22, [this](const QString& hex) { m_model.pickColor(hex); }, m_colorSection);

@@ -11,6 +11,7 @@
 #include <QSizeF>
 #include <QUuid>
 
+#include <cmath>
 #include <optional>
 #include <variant>
 
@@ -36,6 +37,18 @@ struct FreezeFrameResizeTarget {
 };
 
 inline constexpr double kFreezeFrameDefaultStrokeWidth = 0.0035;
+
+inline double freezeFramePointDistance(QPointF a, QPointF b)
+{
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+// A canvas of finite width and height above zero, the only one points are mapped into.
+inline bool isValidFreezeFrameCanvas(QSizeF canvas)
+{
+    return canvas.width() > 0.0 && canvas.height() > 0.0 && std::isfinite(canvas.width()) &&
+           std::isfinite(canvas.height());
+}
 
 // Start A and end B in points; stroke width s in points (0.0035 of the smaller side when absent).
 QPointF freezeFrameObjectStart(const FreezeFrameObject& object, double width, double height);

@@ -22,7 +22,6 @@ constexpr double kMinimumTextPoints = 10.0;
 constexpr double kMaximumTextPoints = 4000.0;
 constexpr double kTextBackgroundInset = 6.0;
 constexpr double kTextBackgroundRadius = 4.0;
-constexpr double kHeadLengthPerWidth = 68.0 / 11.0;
 // A wave of more steps than this comes only from absurd coordinates.
 constexpr int kMaximumWaveSteps = 20000;
 
@@ -328,7 +327,7 @@ QPainterPath FreezeFrameDribbleArrowView::headPath() const
 QPainterPath FreezeFrameDribbleArrowView::wavePath() const
 {
     const double lw = lineWidth;
-    const double trim = lw * 0.35 + std::max(lw, 1.0) * kHeadLengthPerWidth * 0.95;
+    const double trim = lw * 0.35 + std::max(lw, 1.0) * kFreezeFrameArrowHeadLengthPerWidth * 0.95;
     const PlayPathStyle style = object.pathStyle.value_or(PlayPathStyle::straight);
     if (style != PlayPathStyle::straight)
         return dribbleWavePath(

@@ -14,6 +14,9 @@
 class QPainter;
 class QPaintDevice;
 
+// The arrow head's length per stroke width, for the drawn head and the editor's drag preview.
+inline constexpr double kFreezeFrameArrowHeadLengthPerWidth = 68.0 / 11.0;
+
 // Draws one freeze-frame object (unit coordinates) on any painter at a draw size W x H whose
 // origin is the painter's current origin: the layer, the editor, the overlays, projection and
 // export all draw through here. The object is turned by its rotation about the centre of its

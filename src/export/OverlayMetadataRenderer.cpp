@@ -23,7 +23,7 @@ struct LaidOutText {
     double height = 0; // of all lines, leading included
 };
 
-LaidOutText layOut(const QString& text, const QFont& font, double maxWidth)
+LaidOutText layOutParagraph(const QString& text, const QFont& font, double maxWidth)
 {
     LaidOutText result;
     result.layout = std::make_shared<QTextLayout>(text, font, overlayTextReferenceDevice());
@@ -98,7 +98,7 @@ StackGeometry stackGeometry(const MarkingOverlayTextBlock& block, const QList<St
     double width = 0;
     double height = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        LaidOutText text = layOut(lines[i].text, lines[i].font, g.maxTextWidth);
+        LaidOutText text = layOutParagraph(lines[i].text, lines[i].font, g.maxTextWidth);
         width = std::max(width, std::min(text.width, g.maxTextWidth));
         height += text.height + (i > 0 ? g.spacing : 0);
         if (laidOut)
@@ -262,8 +262,8 @@ overlayMetadataBoxImage(const OverlayStyleSettings& settings,
     QList<LaidOutText> laidOut;
     double textWidth = 0;
     for (const OverlayMetadataLine& line : lines) {
-        laidOut.append(layOut(line.text, overlayTextFont(base * line.sizeMultiplier, line.weight),
-                              maxText));
+        laidOut.append(layOutParagraph(
+            line.text, overlayTextFont(base * line.sizeMultiplier, line.weight), maxText));
         textWidth = std::max(textWidth, std::ceil(laidOut.last().width));
     }
     double textHeight = 0;

@@ -19,11 +19,6 @@ constexpr double kPlaceholderSymbolSize = 36.0;
 constexpr double kPlaceholderSpacing = 8.0;
 constexpr double kHeaderLineSpacing = 4.0;
 
-bool isProjection(ProductionStaticSlideLayout layout)
-{
-    return layout == ProductionStaticSlideLayout::projection;
-}
-
 // The secondary style on the slides' black ground.
 QColor secondaryOnBlack()
 {
@@ -127,7 +122,7 @@ NameLabelSlot& nameLabelSlot()
 
 QRectF staticSlideContentArea(const QRectF& bounds, ProductionStaticSlideLayout layout)
 {
-    const double inset = isProjection(layout) ? 24.0 : 12.0;
+    const double inset = isProjectionLayout(layout) ? 24.0 : 12.0;
     const QRectF area = bounds.adjusted(inset, inset, -inset, -inset);
     return area.isValid() ? area : QRectF(bounds.center(), QSizeF(0, 0));
 }
@@ -166,8 +161,9 @@ void paintDiagramSlide(QPainter& painter, const QRectF& bounds,
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (drawing.showHeader) {
         const QFont caption = uiFont(UiTextStyle::caption);
-        QFont title = uiFont(isProjection(layout) ? UiTextStyle::title2 : UiTextStyle::headline);
-        if (isProjection(layout))
+        QFont title =
+            uiFont(isProjectionLayout(layout) ? UiTextStyle::title2 : UiTextStyle::headline);
+        if (isProjectionLayout(layout))
             title.setWeight(QFont::Bold);
         top += paintHeaderLine(painter, drawing.document->name, caption,
                                QColor(255, 255, 255, int(std::lround(0.65 * 255))),
@@ -175,7 +171,7 @@ void paintDiagramSlide(QPainter& painter, const QRectF& bounds,
         top += kHeaderLineSpacing;
         top += paintHeaderLine(painter, drawing.playName, title, Qt::white,
                                QPointF(area.left(), top), area.width());
-        top += isProjection(layout) ? 16.0 : 8.0;
+        top += isProjectionLayout(layout) ? 16.0 : 8.0;
     }
     const QRectF court(area.left(), top, area.width(), std::max(area.bottom() - top, 0.0));
     PlayDiagramCourtCanvas canvas = courtCanvasOf(*drawing.document, drawing.step);

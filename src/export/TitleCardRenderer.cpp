@@ -20,14 +20,9 @@ constexpr double kMaxTextScale = 1.0;
 constexpr double kSmallestTextSize = 11.0;
 constexpr int kMaxCustomTextLines = 6;
 constexpr double kPlaceholderSymbolScale = 0.28;
-constexpr double kPlaceholderSpacing = 6.0;
+constexpr double kTitleCardPlaceholderSpacing = 6.0;
 
 const QString kPlaceholderText = QStringLiteral("Imagen no disponible");
-
-bool isProjection(ProductionStaticSlideLayout layout)
-{
-    return layout == ProductionStaticSlideLayout::projection;
-}
 
 QRectF centredBox(QPointF centre, QSizeF size)
 {
@@ -60,17 +55,17 @@ TitleCardRenderer::TitleCardRenderer(const ProductionTitleCardConfig& config,
 
 double TitleCardRenderer::stackedTextBaseSize() const
 {
-    return (isProjection(m_layout) ? 64.0 : 50.0) * m_exportScale;
+    return (isProjectionLayout(m_layout) ? 64.0 : 50.0) * m_exportScale;
 }
 
 double TitleCardRenderer::stackedSpacing() const
 {
-    return (isProjection(m_layout) ? 32.0 : 16.0) * m_exportScale;
+    return (isProjectionLayout(m_layout) ? 32.0 : 16.0) * m_exportScale;
 }
 
 double TitleCardRenderer::stackedCrestSide() const
 {
-    return (isProjection(m_layout) ? 120.0 : 80.0) * m_exportScale;
+    return (isProjectionLayout(m_layout) ? 120.0 : 80.0) * m_exportScale;
 }
 
 double TitleCardRenderer::stackedImageSide() const
@@ -270,7 +265,7 @@ void TitleCardRenderer::paintPlaceholder(QPainter& painter, const QRectF& box) c
     const QFont caption = uiFont(UiTextStyle::caption);
     const QFontMetricsF metrics(caption, painter.device());
     const QString text = localizedAppString(kPlaceholderText);
-    const double height = symbolSize + kPlaceholderSpacing + metrics.height();
+    const double height = symbolSize + kTitleCardPlaceholderSpacing + metrics.height();
     const double top = box.center().y() - height / 2;
     painter.save();
     uiPaintSymbol(painter,
@@ -280,7 +275,7 @@ void TitleCardRenderer::paintPlaceholder(QPainter& painter, const QRectF& box) c
     painter.setPen(m_secondary);
     const double width = metrics.horizontalAdvance(text);
     painter.drawText(QPointF(box.center().x() - width / 2,
-                             top + symbolSize + kPlaceholderSpacing + metrics.ascent()),
+                             top + symbolSize + kTitleCardPlaceholderSpacing + metrics.ascent()),
                      text);
     painter.restore();
 }

@@ -26,11 +26,6 @@ const QList<std::string> kClipColumns = {"Visible",  "IDL",       "NombreVideo",
                                          "FpsPre2",  "VideoRate", "TI",          "TF",
                                          "CatName",  "Descripcion", "OrdenS",    "Observador"};
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QStringView trimmedOfSpacesAndTabs(QStringView text)
 {
     qsizetype begin = 0;
@@ -322,18 +317,18 @@ QList<Row> runMdbJson(const QString& databasePath, const QString& table, const O
     }
     const auto fail = [&](const QString& message) { failTable(table, message); };
     if (tooLarge)
-        fail(text("app.salida.importacion.demasiado.grande"));
+        fail(localizedAppString("app.salida.importacion.demasiado.grande"));
     switch (result.outcome) {
     case Outcome::notFound:
         throw NACImportError(NACImportError::Case::mdbJsonNotFound);
     case Outcome::failedToStart:
         failTable(table, result.errorText);
     case Outcome::timedOut:
-        failTable(table, text("app.herramienta.importacion.sin.respuesta"));
+        failTable(table, localizedAppString("app.herramienta.importacion.sin.respuesta"));
     case Outcome::cancelled:
-        failTable(table, text("app.importacion.cancelada"));
+        failTable(table, localizedAppString("app.importacion.cancelada"));
     case Outcome::crashed:
-        failTable(table, text("app.herramienta.importacion.se.detuvo"));
+        failTable(table, localizedAppString("app.herramienta.importacion.se.detuvo"));
     case Outcome::finished:
         break;
     }

@@ -1,6 +1,7 @@
 #include "marking/MarkingActionClipsTable.h"
 
 #include "court/CourtChartSearch.h"
+#include "marking/MarkingNoValueText.h"
 #include "marking/MarkingViewModel.h"
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString noValueText = QString(QChar(0x2014));
 const QString summarySeparator = QStringLiteral(" ") + QChar(0x2013) + QStringLiteral(" ");
 
 struct ColumnSpec {

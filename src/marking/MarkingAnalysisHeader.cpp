@@ -19,11 +19,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromUtf8(key));
-}
-
 // A help text: a key's text when it is a key, else the text itself.
 QString help(const char* key)
 {
@@ -33,7 +28,7 @@ QString help(const char* key)
 QAction* addEntry(QMenu* menu, const char* key, std::function<void()> action,
                   const QString& symbol = {})
 {
-    QAction* entry = menu->addAction(text(key));
+    QAction* entry = menu->addAction(localizedAppString(key));
     entry->setObjectName(QString::fromUtf8(key));
     if (!symbol.isEmpty())
         entry->setIcon(uiSymbolIcon(symbol));
@@ -48,7 +43,7 @@ QToolButton* makeSymbolButton(const QString& symbol, const char* titleKey, bool 
 {
     auto* button = new QToolButton(parent);
     const QIcon icon = uiSymbolIcon(symbol);
-    button->setText(text(titleKey));
+    button->setText(localizedAppString(titleKey));
     button->setIcon(icon);
     button->setIconSize(QSize(16, 16));
     if (icon.isNull())
@@ -56,7 +51,7 @@ QToolButton* makeSymbolButton(const QString& symbol, const char* titleKey, bool 
     else
         button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     button->setToolTip(help(helpKey));
-    button->setAccessibleName(compact ? help(helpKey) : text(titleKey));
+    button->setAccessibleName(compact ? help(helpKey) : localizedAppString(titleKey));
     button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
@@ -177,7 +172,7 @@ void MarkingAnalysisHeader::fillDispositionMenu(QMenu* menu)
                 self->windowManager()->resizeMainViewer(option);
         };
     };
-    QMenu* sizes = menu->addMenu(text("marking.tamano.del.visor"));
+    QMenu* sizes = menu->addMenu(localizedAppString("marking.tamano.del.visor"));
     sizes->menuAction()->setObjectName(QStringLiteral("marking.tamano.del.visor"));
     addEntry(sizes, "marking.50", resize(MarkingViewerSizeOption::half));
     addEntry(sizes, "marking.75", resize(MarkingViewerSizeOption::threeQuarters));
@@ -190,7 +185,7 @@ void MarkingAnalysisHeader::fillDispositionMenu(QMenu* menu)
                 self->windowManager()->applyLayoutPreset(value, false);
         };
     };
-    QMenu* layouts = menu->addMenu(text("marking.distribucion.del.espacio"));
+    QMenu* layouts = menu->addMenu(localizedAppString("marking.distribucion.del.espacio"));
     layouts->menuAction()->setObjectName(QStringLiteral("marking.distribucion.del.espacio"));
     addEntry(layouts, "marking.layout.estudio", preset(MarkingWorkspaceLayoutPreset::studio));
     addEntry(layouts, "marking.layout.visor.grande",
@@ -293,13 +288,13 @@ QWidget* MarkingAnalysisHeader::makeMoreMenuButton()
 {
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("markingMoreMenu"));
-    button->setText(text("marking.mas"));
+    button->setText(localizedAppString("marking.mas"));
     button->setIcon(uiSymbolIcon(QStringLiteral("ellipsis.circle")));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setMinimumWidth(36);
-    button->setAccessibleName(text("marking.mas"));
+    button->setAccessibleName(localizedAppString("marking.mas"));
     auto* menu = new QMenu(button);
-    QMenu* disposition = menu->addMenu(text("marking.disposicion"));
+    QMenu* disposition = menu->addMenu(localizedAppString("marking.disposicion"));
     disposition->menuAction()->setObjectName(QStringLiteral("marking.disposicion"));
     fillDispositionMenu(disposition);
     menu->addSeparator();
@@ -325,8 +320,8 @@ QWidget* MarkingAnalysisHeader::makeMoreMenuButton()
 
 QWidget* MarkingAnalysisHeader::makeHomeButton(bool compact)
 {
-    auto* button =
-        new QPushButton(text(compact ? "marking.inicio" : "marking.volver.al.inicio"), this);
+    auto* button = new QPushButton(
+        localizedAppString(compact ? "marking.inicio" : "marking.volver.al.inicio"), this);
     button->setObjectName(QStringLiteral("markingHomeButton"));
     applyButtonLook(button, UiButtonLook::bordered);
     button->setToolTip(help(compact ? "marking.guarda.y.vuelve.a.la.pantalla.de.inicio"
@@ -346,7 +341,7 @@ QWidget* MarkingAnalysisHeader::makeProductionButton(bool compact)
     if (compact) {
         const QString symbol = QStringLiteral("film.stack");
         if (uiSymbolIcon(symbol).isNull()) {
-            button->setText(text("marking.ir.a.produccion"));
+            button->setText(localizedAppString("marking.ir.a.produccion"));
         } else {
             // White on the accent fill, as the button's text would be; sharp at any scale.
             QIcon icon;
@@ -358,7 +353,7 @@ QWidget* MarkingAnalysisHeader::makeProductionButton(bool compact)
         button->setToolTip(help("marking.ir.a.produccion.el.analisis.se.guarda.automatica"));
         button->setAccessibleName(button->toolTip());
     } else {
-        button->setText(text("marking.ir.a.produccion"));
+        button->setText(localizedAppString("marking.ir.a.produccion"));
         button->setToolTip(help("marking.abre.produccion.el.analisis.se.guarda.automatica"));
     }
     connect(button, &QPushButton::clicked, this, [this] {

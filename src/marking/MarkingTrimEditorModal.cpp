@@ -2,6 +2,7 @@
 
 #include "marking/MarkingActionClipsTable.h"
 #include "marking/MarkingCourtPickerPresenter.h"
+#include "marking/MarkingNoValueText.h"
 #include "marking/MarkingTrimEditorStyleTransportBar.h"
 #include "marking/MarkingTrimEditorStyleVideoBlock.h"
 #include "marking/MarkingTrimModalCurationInfoSection.h"
@@ -22,8 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString noValueText = QString(QChar(0x2014));
 
 QWidget* roundedBox(QWidget* parent, const QString& name, int alpha, int radius)
 {

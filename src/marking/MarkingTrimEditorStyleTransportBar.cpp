@@ -14,7 +14,7 @@
 
 namespace {
 
-QString speedLabel(const MarkingSpeedMode& mode, bool reverse, const QList<float>& steps)
+QString speedModeLabel(const MarkingSpeedMode& mode, bool reverse, const QList<float>& steps)
 {
     const bool matches = reverse ? mode.isReverse() : mode.isForward();
     if (!matches || mode.index < 0 || mode.index >= steps.size())
@@ -185,7 +185,7 @@ QString MarkingTrimEditorStyleTransportBar::reverseSpeedLabel() const
     const MarkingSpeedMode mode = m_session.trimEditorDedicatedPlayer()
                                       ? m_session.trimEditorSpeedMode()
                                       : m_session.speedMode();
-    return speedLabel(mode, true, m_session.speedSteps());
+    return speedModeLabel(mode, true, m_session.speedSteps());
 }
 
 QString MarkingTrimEditorStyleTransportBar::forwardSpeedLabel() const
@@ -193,7 +193,7 @@ QString MarkingTrimEditorStyleTransportBar::forwardSpeedLabel() const
     const MarkingSpeedMode mode = m_session.trimEditorDedicatedPlayer()
                                       ? m_session.trimEditorSpeedMode()
                                       : m_session.speedMode();
-    return speedLabel(mode, false, m_session.speedSteps());
+    return speedModeLabel(mode, false, m_session.speedSteps());
 }
 
 QString MarkingTrimEditorStyleTransportBar::playPauseSymbol() const

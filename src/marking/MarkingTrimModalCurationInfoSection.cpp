@@ -1,6 +1,7 @@
 #include "marking/MarkingTrimModalCurationInfoSection.h"
 
 #include "marking/MarkingNameOrder.h"
+#include "marking/MarkingNoValueText.h"
 #include "marking/MarkingViewModel.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "platform/Localization.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const QString noValueText = QString(QChar(0x2014));
 const QColor secondaryOnDark(255, 255, 255, 150);
 
 QLabel* makeMessage(const QString& key, QWidget* parent)

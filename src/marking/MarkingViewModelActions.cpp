@@ -1,10 +1,11 @@
 #include "marking/MarkingViewModel.h"
 
+#include "marking/MarkingNoValueText.h"
+
 #include <algorithm>
 
 namespace {
 
-const QString noValueText = QString(QChar(0x2014));
 constexpr qint64 minimumSpanMs = 500;
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "model/AnalysisSnapshot.h"
 
 #include "model/JsonCoding.h"
+#include "model/OptionalDateHash.h"
 
 #include <QHash>
 
@@ -125,12 +126,6 @@ template <class T> size_t hashOptional(const std::optional<T>& value, size_t see
 size_t hashDate(const Date& date, size_t seed)
 {
     return qHash(date.secondsSinceReferenceDate, seed);
-}
-
-size_t hashOptionalDate(const std::optional<Date>& date, size_t seed)
-{
-    seed = qHashMulti(seed, date.has_value());
-    return date ? hashDate(*date, seed) : seed;
 }
 
 } // namespace

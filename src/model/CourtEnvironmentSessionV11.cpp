@@ -32,14 +32,6 @@ constexpr EnumText<BasketballCourtRegulation> kRegulations[] = {
     {BasketballCourtRegulation::nba, "nba"},
 };
 
-template <class E, size_t N> QList<E> allOf(const EnumText<E> (&table)[N])
-{
-    QList<E> cases;
-    for (const auto& entry : table)
-        cases.append(entry.value);
-    return cases;
-}
-
 template <class E, size_t N> QString textOf(E value, const EnumText<E> (&table)[N])
 {
     return QString::fromLatin1(enumText<E>(value, table));
@@ -105,23 +97,23 @@ std::optional<BasketballCourtRegulation> basketballCourtRegulationFromText(const
 
 QList<CourtSafeRegionRole> allCourtSafeRegionRoles()
 {
-    return allOf(kRoles);
+    return enumCases(kRoles);
 }
 QList<CourtPaintScreenHalf> allCourtPaintScreenHalves()
 {
-    return allOf(kHalves);
+    return enumCases(kHalves);
 }
 QList<CourtPossessionTeamRole> allCourtPossessionTeamRoles()
 {
-    return allOf(kTeams);
+    return enumCases(kTeams);
 }
 QList<CourtLogicalBasketSide> allCourtLogicalBasketSides()
 {
-    return allOf(kBaskets);
+    return enumCases(kBaskets);
 }
 QList<BasketballCourtRegulation> allBasketballCourtRegulations()
 {
-    return allOf(kRegulations);
+    return enumCases(kRegulations);
 }
 
 BasketballCourtRegulation basketballCourtRegulationFromJson(const Json& value)

@@ -177,6 +177,15 @@ const char* enumText(E value, std::span<const EnumText<E>> table)
     return "";
 }
 
+// Every value of a table, in table order.
+template <class E, size_t N> QList<E> enumCases(const EnumText<E> (&table)[N])
+{
+    QList<E> cases;
+    for (const auto& entry : table)
+        cases.append(entry.value);
+    return cases;
+}
+
 // --- Objects ---------------------------------------------------------------------------------
 
 // Reads the keys of one JSON object. Missing keys give keyNotFound, null for a required key

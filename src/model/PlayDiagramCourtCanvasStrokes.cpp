@@ -4,6 +4,7 @@
 #include "model/PlayDiagramCourtCanvasText.h"
 #include "model/PlayDiagramStrokeShapes.h"
 #include "model/PlayPathGeometry.h"
+#include "model/PointGeometry.h"
 
 #include <QPainter>
 
@@ -12,16 +13,6 @@
 #include <numbers>
 
 namespace {
-
-bool isFinitePoint(QPointF p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y());
-}
-
-double angleFrom(QPointF from, QPointF to)
-{
-    return std::atan2(to.y() - from.y(), to.x() - from.x());
-}
 
 QPointF direction(double angle)
 {
@@ -83,11 +74,6 @@ QPointF movedTowards(QPointF from, QPointF to, double amount)
     if (!(amount > 0.0001) || !(length > 0))
         return from;
     return from + delta / length * amount;
-}
-
-double distance(QPointF a, QPointF b)
-{
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
 } // namespace
@@ -152,7 +138,7 @@ PlayDiagramStrokeDrawing playDiagramScreenDrawing(const PlayScreen& screen,
     std::optional<double> barAngle;
     if (screen.barAngle && std::isfinite(*screen.barAngle))
         barAngle = *screen.barAngle;
-    else if (distance(start, end) > 4)
+    else if (pointDistance(start, end) > 4)
         barAngle = angleFrom(start, end) + std::numbers::pi / 2;
     if (barAngle) {
         const QPointF half = metrics.screenBarHalf * direction(*barAngle);
@@ -291,7 +277,7 @@ QPointF playDiagramStrokeStartClearOfToken(const PlayStep& step,
     const PlayPlayer* player = step.player(*playerId);
     if (!player)
         return start;
-    const double amount = std::min(sizing.clearance(*player), 0.85 * distance(start, end));
+    const double amount = std::min(sizing.clearance(*player), 0.85 * pointDistance(start, end));
     return movedTowards(start, end, amount);
 }
 
@@ -302,8 +288,8 @@ PlayPassEndpoints playDiagramPassDrawEndpoints(const PlayStep& step, const PlayP
     if (pass.fromPlayerId) {
         if (const PlayPlayer* giver = step.player(*pass.fromPlayerId)) {
             const double k = sizing.clearance(*giver);
-            if (distance(ends.from, giver->position()) <= std::max(0.04, 1.35 * k)) {
-                const double amount = std::min(k, 0.85 * distance(ends.to, ends.from));
+            if (pointDistance(ends.from, giver->position()) <= std::max(0.04, 1.35 * k)) {
+                const double amount = std::min(k, 0.85 * pointDistance(ends.to, ends.from));
                 ends.from = movedTowards(ends.from, ends.to, amount);
             }
         }
@@ -311,7 +297,7 @@ PlayPassEndpoints playDiagramPassDrawEndpoints(const PlayStep& step, const PlayP
     if (pass.toPlayerId) {
         if (const PlayPlayer* receiver = step.player(*pass.toPlayerId)) {
             const double k = sizing.clearance(*receiver);
-            const double amount = std::min(k, 0.45 * distance(ends.to, ends.from));
+            const double amount = std::min(k, 0.45 * pointDistance(ends.to, ends.from));
             ends.to = movedTowards(ends.to, ends.from, amount);
         }
     }

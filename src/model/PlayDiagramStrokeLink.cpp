@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr EnumText<PlayDiagramStrokeLinkKind> kKinds[] = {
+constexpr EnumText<PlayDiagramStrokeLinkKind> kStrokeLinkKinds[] = {
     {PlayDiagramStrokeLinkKind::movement, "movement"},
     {PlayDiagramStrokeLinkKind::screen, "screen"},
     {PlayDiagramStrokeLinkKind::dribble, "dribble"},
@@ -17,7 +17,7 @@ PlayDiagramStrokeLink PlayDiagramStrokeLink::fromJson(const Json& json)
     JsonReader reader(json);
     const EnumText<PlayDiagramStrokeLinkKind>* found = nullptr;
     int counted = 0;
-    for (const auto& entry : kKinds) {
+    for (const auto& entry : kStrokeLinkKinds) {
         if (reader.contains(entry.text)) {
             found = &entry;
             ++counted;
@@ -38,7 +38,7 @@ Json PlayDiagramStrokeLink::toJson() const
     Json inner = Json::object();
     inner["_0"] = jsonFromUuid(id);
     Json outer = Json::object();
-    outer[enumText<PlayDiagramStrokeLinkKind>(kind, kKinds)] = std::move(inner);
+    outer[enumText<PlayDiagramStrokeLinkKind>(kind, kStrokeLinkKinds)] = std::move(inner);
     return outer;
 }
 

@@ -1,5 +1,7 @@
 #include "model/PlayDiagramStrokeShapes.h"
 
+#include "model/PointGeometry.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -15,16 +17,6 @@ constexpr double waveLengthPerWidth = 14.0 / 2.75;
 // A wave longer than this many samples comes only from absurd coordinates; stop there rather
 // than build a path of millions of elements.
 constexpr int maxWaveSamples = 20000;
-
-double vectorLength(QPointF v)
-{
-    return std::hypot(v.x(), v.y());
-}
-
-bool isFinitePoint(QPointF p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y());
-}
 
 } // namespace
 
@@ -119,11 +111,6 @@ QPen playDiagramStrokeViewPen(const QColor& color, double lineWidthPts)
 }
 
 namespace {
-
-double angleFrom(QPointF start, QPointF end)
-{
-    return std::atan2(end.y() - start.y(), end.x() - start.x());
-}
 
 void paintLineAndFill(QPainter& painter, const QPainterPath& line, const QPainterPath& fill,
                       const QColor& lineColor, const QColor& fillColor, double lineWidth)

@@ -29,20 +29,20 @@ constexpr EnumText<PlayDiagramFontDesign> kDesigns[] = {
 constexpr const char* kDesignKeys[] = {"diagram.estilo.sistema", "diagram.estilo.redondeada",
                                        "diagram.estilo.serif", "diagram.estilo.mono"};
 
-template <class E, size_t N>
-QList<E> allOf(const EnumText<E> (&table)[N])
-{
-    QList<E> cases;
-    for (const auto& entry : table)
-        cases.append(entry.value);
-    return cases;
-}
-
 } // namespace
 
-QList<PlayPathStyle> allPlayPathStyles() { return allOf(kPathStyles); }
-QList<PlayDiagramFontWeight> allPlayDiagramFontWeights() { return allOf(kWeights); }
-QList<PlayDiagramFontDesign> allPlayDiagramFontDesigns() { return allOf(kDesigns); }
+QList<PlayPathStyle> allPlayPathStyles()
+{
+    return enumCases(kPathStyles);
+}
+QList<PlayDiagramFontWeight> allPlayDiagramFontWeights()
+{
+    return enumCases(kWeights);
+}
+QList<PlayDiagramFontDesign> allPlayDiagramFontDesigns()
+{
+    return enumCases(kDesigns);
+}
 
 QString storedText(PlayPathStyle value)
 {

@@ -6,7 +6,7 @@
 namespace {
 
 // Positions that are not numbers sort last instead of upsetting the sort.
-double distance(QPointF a, QPointF b)
+double rankingDistance(QPointF a, QPointF b)
 {
     const double d = std::hypot(a.x() - b.x(), a.y() - b.y());
     return std::isnan(d) ? HUGE_VAL : d;
@@ -82,8 +82,8 @@ std::optional<PlayHandoffPair> PlayStep::suggestedHandoff(QPointF point) const
             if (candidate.id == holder->id)
                 continue;
             candidates.append(
-                {&candidate, distance(candidate.position(), point) +
-                                 0.35 * distance(candidate.position(), holder->position())});
+                {&candidate, rankingDistance(candidate.position(), point) +
+                                 0.35 * rankingDistance(candidate.position(), holder->position())});
         }
         std::stable_sort(candidates.begin(), candidates.end(), byScore);
         if (!candidates.isEmpty())
@@ -93,7 +93,7 @@ std::optional<PlayHandoffPair> PlayStep::suggestedHandoff(QPointF point) const
         return pair;
     QList<Scored> nearest;
     for (const auto& candidate : players)
-        nearest.append({&candidate, distance(candidate.position(), point)});
+        nearest.append({&candidate, rankingDistance(candidate.position(), point)});
     std::stable_sort(nearest.begin(), nearest.end(), byScore);
     const PlayPlayer& a = *nearest[0].player;
     const PlayPlayer& b = *nearest[1].player;

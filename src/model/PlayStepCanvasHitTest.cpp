@@ -22,7 +22,7 @@ constexpr double kStrokeGrow = 11;
 constexpr double kHandoffGrow = 26;
 constexpr int kCurveChords = 24;
 
-double distance(QPointF a, QPointF b)
+double hitDistance(QPointF a, QPointF b)
 {
     const double dx = a.x() - b.x();
     const double dy = a.y() - b.y();
@@ -64,7 +64,7 @@ bool zoneContains(const PlayZone& zone, QPointF n)
         const double rx = std::max((b.maxX - b.minX) / 2, 0.01);
         const double ry = std::max((b.maxY - b.minY) / 2, 0.01);
         if (zone.kind == PlayZoneKind::circle)
-            return distance(n, c) <= std::min(rx, ry);
+            return hitDistance(n, c) <= std::min(rx, ry);
         const double u = (n.x() - c.x()) / rx;
         const double v = (n.y() - c.y()) / ry;
         return u * u + v * v <= 1;
@@ -159,7 +159,7 @@ std::optional<PlayDiagramSelection> strokeHandleAt(const ResolvedStrokeEnds& end
                                                    const PlayDiagramCourtSquare& square)
 {
     const auto near = [&](QPointF norm, double radius) {
-        return distance(canvasPoint, square.canvasPoint(norm)) <= radius;
+        return hitDistance(canvasPoint, square.canvasPoint(norm)) <= radius;
     };
     for (const auto& stroke : ends.strokes) {
         if (near(stroke.startNorm, kEndHandleRadius))
@@ -197,11 +197,11 @@ std::optional<PlayDiagramSelection> PlayStep::hitTest(QPointF canvasPoint, QSize
     }
     const double handoffRadius = std::max(0.028 * square.side, 14.0) + 6;
     for (auto it = handoffs.crbegin(); it != handoffs.crend(); ++it) {
-        if (distance(canvasPoint, square.canvasPoint(it->position())) <= handoffRadius)
+        if (hitDistance(canvasPoint, square.canvasPoint(it->position())) <= handoffRadius)
             return PlayDiagramSelection::handoff(it->id);
     }
     for (auto it = players.crbegin(); it != players.crend(); ++it) {
-        if (distance(canvasPoint, square.canvasPoint(it->position())) <= kPlayerRadius)
+        if (hitDistance(canvasPoint, square.canvasPoint(it->position())) <= kPlayerRadius)
             return PlayDiagramSelection::player(it->id);
     }
     if (const auto court = square.normalizedPoint(canvasPoint)) {

@@ -1,6 +1,7 @@
 #include "model/PlayStep.h"
 
 #include "model/PlayPathGeometry.h"
+#include "model/PointGeometry.h"
 
 #include <QSet>
 
@@ -24,11 +25,6 @@ template <class Visit> bool scanStrokes(const PlayStep& step, Visit&& visit)
             return true;
     }
     return false;
-}
-
-double distance(QPointF a, QPointF b)
-{
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
 } // namespace
@@ -103,7 +99,7 @@ QList<QPointF> PlayStep::chainPathPoints(const QUuid& playerId) const
             continue;
         if (joined.isEmpty())
             joined = points;
-        else if (distance(joined.last(), points.first()) < 0.002)
+        else if (pointDistance(joined.last(), points.first()) < 0.002)
             joined.append(points.mid(1));
         else
             joined.append(points);
@@ -117,7 +113,7 @@ std::optional<QPointF> PlayStep::farthestStrokeEnd(const PlayPlayer& anchorPlaye
     std::optional<QPointF> best;
     double bestDistance = 0.0;
     const auto consider = [&](QPointF candidate) {
-        const double d = distance(candidate, position);
+        const double d = pointDistance(candidate, position);
         if (!best || d > bestDistance) {
             best = candidate;
             bestDistance = d;
@@ -136,7 +132,7 @@ std::optional<QPointF> PlayStep::farthestStrokeEnd(const PlayPlayer& anchorPlaye
             std::optional<QPointF> start;
             if (stroke.continuesFrom)
                 start = linkedStrokeEndPoint(*stroke.continuesFrom);
-            if (distance(start.value_or(stroke.storedStart()), position) <= 0.08)
+            if (pointDistance(start.value_or(stroke.storedStart()), position) <= 0.08)
                 consider(stroke.storedEnd());
         }
     };

@@ -1,5 +1,7 @@
 #include "model/PlayStepDrawing.h"
 
+#include "model/PointGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,11 +12,6 @@ constexpr double kCurvatureThreshold = 0.022;
 constexpr double kTolerance = 1e-9;
 constexpr double kOwnerRadius = 0.08;
 constexpr double kScreenSnapRadius = 0.05;
-
-double length(QPointF v)
-{
-    return std::hypot(v.x(), v.y());
-}
 
 QPointF clampedToCourt(QPointF p)
 {
@@ -28,7 +25,7 @@ template <class Stroke> Stroke finishStroke(const PlayStep& step, Stroke stroke,
         const PlayPlayer* nearest = nullptr;
         double nearestDistance = 0.0;
         for (const PlayPlayer& player : step.players) {
-            const double d = length(player.position() - p0);
+            const double d = vectorLength(player.position() - p0);
             if (!nearest || d < nearestDistance) {
                 nearest = &player;
                 nearestDistance = d;
@@ -80,7 +77,7 @@ void insertRunningStroke(PlayStep& step, const Stroke& draft,
 PlayDrawnStrokeShape drawnStrokeShape(QPointF start, QPointF end, const QList<QPointF>& samples)
 {
     const QPointF chord = end - start;
-    const double chordLength = length(chord);
+    const double chordLength = vectorLength(chord);
     if (!(chordLength > kMinimumChord) || samples.isEmpty())
         return {};
     const double squared = chordLength * chordLength;
@@ -90,7 +87,7 @@ PlayDrawnStrokeShape drawnStrokeShape(QPointF start, QPointF end, const QList<QP
         const QPointF offset = sample - start;
         const double t =
             std::clamp((offset.x() * chord.x() + offset.y() * chord.y()) / squared, 0.0, 1.0);
-        const double deviation = length(sample - (start + t * chord));
+        const double deviation = vectorLength(sample - (start + t * chord));
         if (deviation > bestDeviation) {
             best = sample;
             bestDeviation = deviation;
@@ -110,10 +107,10 @@ QPointF drawnStrokeEndClearance(const PlayStep& step, QPointF end, QPointF start
         if (skippedPlayerId && player.id == *skippedPlayerId)
             continue;
         const QPointF c = player.position();
-        const double fromCentre = length(e - c);
+        const double fromCentre = vectorLength(e - c);
         if (fromCentre >= r - kTolerance)
             continue;
-        const double ds = length(c - start);
+        const double ds = vectorLength(c - start);
         if (ds <= kTolerance) {
             e = fromCentre <= kTolerance ? clampedToCourt(QPointF(c.x() + r, c.y()))
                                          : clampedToCourt(c + (e - c) * (r / fromCentre));

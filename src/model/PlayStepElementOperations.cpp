@@ -1,20 +1,13 @@
 #include "model/PlayStep.h"
 
+#include "model/PlayStepSupport.h"
+
 #include <algorithm>
 #include <cmath>
 
 // Operations of the editor on one element of a step, named by a selection.
 
 namespace {
-
-template <class Element> Element* firstWithId(QList<Element>& elements, const QUuid& id)
-{
-    for (Element& element : elements) {
-        if (element.id == id)
-            return &element;
-    }
-    return nullptr;
-}
 
 template <class Element> void removeAllWithId(QList<Element>& elements, const QUuid& id)
 {

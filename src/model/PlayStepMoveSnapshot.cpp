@@ -1,5 +1,7 @@
 #include "model/PlayStep.h"
 
+#include "model/PlayStepSupport.h"
+
 #include <cmath>
 
 // Dragging a selection: its geometry is captured once and applied afresh with the total offset
@@ -7,37 +9,9 @@
 
 namespace {
 
-constexpr double kClearance = 0.07090909090909092;
-
-// 0 for values at or below 0 (and not-a-number), 1 above 1.
-double unitClamp(double v)
-{
-    if (!(v > 0))
-        return 0;
-    return v > 1 ? 1 : v;
-}
-
 QPointF moved(QPointF p, QPointF delta)
 {
     return {unitClamp(p.x() + delta.x()), unitClamp(p.y() + delta.y())};
-}
-
-template <class Element> const Element* firstWithId(const QList<Element>& elements, const QUuid& id)
-{
-    for (const Element& element : elements) {
-        if (element.id == id)
-            return &element;
-    }
-    return nullptr;
-}
-
-template <class Element> Element* firstWithId(QList<Element>& elements, const QUuid& id)
-{
-    for (Element& element : elements) {
-        if (element.id == id)
-            return &element;
-    }
-    return nullptr;
 }
 
 template <class Stroke>
@@ -152,13 +126,13 @@ void PlayStep::applyMoveSnapshot(const PlayDiagramMoveSnapshot& snapshot, QPoint
                 continue;
             const QPointF o = other.position();
             const double d = std::hypot(q.x() - o.x(), q.y() - o.y());
-            if (!(d < kClearance))
+            if (!(d < kTokenClearance))
                 continue;
             if (d <= 1e-9)
-                q = QPointF(unitClamp(o.x() + kClearance), unitClamp(o.y()));
+                q = QPointF(unitClamp(o.x() + kTokenClearance), unitClamp(o.y()));
             else
-                q = QPointF(unitClamp(o.x() + (q.x() - o.x()) * kClearance / d),
-                            unitClamp(o.y() + (q.y() - o.y()) * kClearance / d));
+                q = QPointF(unitClamp(o.x() + (q.x() - o.x()) * kTokenClearance / d),
+                            unitClamp(o.y() + (q.y() - o.y()) * kTokenClearance / d));
         }
         moving->normX = q.x();
         moving->normY = q.y();

@@ -1,20 +1,13 @@
 #include "model/PlayStep.h"
 
+#include "model/PlayStepSupport.h"
+
 #include <cmath>
 
 // Turning a drawn stroke into another kind: taken apart into a payload, removed, and built
 // again as the new kind with the same id.
 
 namespace {
-
-template <class Element> const Element* firstWithId(const QList<Element>& elements, const QUuid& id)
-{
-    for (const Element& element : elements) {
-        if (element.id == id)
-            return &element;
-    }
-    return nullptr;
-}
 
 template <class Stroke> Stroke strokeFromPayload(const PlayDiagramStrokePayload& payload)
 {

@@ -1,5 +1,8 @@
 #include "model/PlayStep.h"
 
+#include "model/PlayStepSupport.h"
+#include "model/PointGeometry.h"
+
 #include <cmath>
 
 // Handle drags of a selected stroke: its start, end, bend point and screen bar, and the players
@@ -9,49 +12,17 @@ namespace {
 
 constexpr double kStartSnap = 0.07;
 constexpr double kPassReceiverSnap = 0.08;
-constexpr double kClearance = 0.07090909090909092;
 constexpr double kTokenEntered = 0.07090908990909092;
 constexpr double kSamePoint = 1e-9;
 
-double distance(QPointF a, QPointF b)
-{
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
-
-bool isFinitePoint(double x, double y)
+bool areFiniteCoordinates(double x, double y)
 {
     return std::isfinite(x) && std::isfinite(y);
 }
 
-// 0 for values at or below 0 (and not-a-number), 1 above 1.
-double unitClamp(double v)
-{
-    if (!(v > 0))
-        return 0;
-    return v > 1 ? 1 : v;
-}
-
-QPointF unitClamp(QPointF p)
+QPointF unitClampPoint(QPointF p)
 {
     return {unitClamp(p.x()), unitClamp(p.y())};
-}
-
-template <class Element> Element* firstWithId(QList<Element>& elements, const QUuid& id)
-{
-    for (Element& element : elements) {
-        if (element.id == id)
-            return &element;
-    }
-    return nullptr;
-}
-
-template <class Element> const Element* firstWithId(const QList<Element>& elements, const QUuid& id)
-{
-    for (const Element& element : elements) {
-        if (element.id == id)
-            return &element;
-    }
-    return nullptr;
 }
 
 // The first player nearest the point; later ones win only when strictly nearer.
@@ -60,7 +31,7 @@ const PlayPlayer* nearestPlayer(const QList<PlayPlayer>& players, QPointF point)
     const PlayPlayer* best = nullptr;
     double bestDistance = 0.0;
     for (const PlayPlayer& candidate : players) {
-        const double d = distance(candidate.position(), point);
+        const double d = pointDistance(candidate.position(), point);
         if (!best || d < bestDistance) {
             best = &candidate;
             bestDistance = d;
@@ -161,12 +132,12 @@ void PlayStep::detachStrokeStart(const PlayDiagramSelection& selection)
 void PlayStep::moveStrokeStart(const PlayDiagramSelection& selection, double x, double y)
 {
     // A pointer that is not a finite point would make the play unwritable: ignored.
-    if (!isFinitePoint(x, y))
+    if (!areFiniteCoordinates(x, y))
         return;
     const QPointF q(x, y);
     const std::optional<QUuid> receiver = passTargetPlayerId(selection);
     if (const PlayPlayer* nearest = nearestPlayer(players, q)) {
-        if (nearest->id != receiver && distance(nearest->position(), q) <= kStartSnap) {
+        if (nearest->id != receiver && pointDistance(nearest->position(), q) <= kStartSnap) {
             anchorStrokeStart(selection, nearest->id);
             return;
         }
@@ -188,26 +159,26 @@ namespace {
 QPointF strokeEndClearOfTokens(const QList<PlayPlayer>& players,
                                const std::optional<QUuid>& ownerId, QPointF start, QPointF end)
 {
-    const QPointF clampedStart = unitClamp(start);
+    const QPointF clampedStart = unitClampPoint(start);
     for (const PlayPlayer& other : players) {
         if (ownerId && other.id == *ownerId)
             continue;
         const QPointF centre = other.position();
-        const double d = distance(end, centre);
+        const double d = pointDistance(end, centre);
         if (!(d < kTokenEntered))
             continue;
         const QPointF v = centre - start;
         const double length = std::hypot(v.x(), v.y());
         if (length > kSamePoint) {
             const QPointF u = v / length;
-            const QPointF rim = centre - u * kClearance;
+            const QPointF rim = centre - u * kTokenClearance;
             const QPointF towardsRim = rim - start;
-            end = u.x() * towardsRim.x() + u.y() * towardsRim.y() >= 0 ? unitClamp(rim)
+            end = u.x() * towardsRim.x() + u.y() * towardsRim.y() >= 0 ? unitClampPoint(rim)
                                                                        : clampedStart;
         } else if (d > kSamePoint) {
-            end = unitClamp(centre + (end - centre) * (kClearance / d));
+            end = unitClampPoint(centre + (end - centre) * (kTokenClearance / d));
         } else {
-            end = unitClamp(QPointF(centre.x() + kClearance, centre.y()));
+            end = unitClampPoint(QPointF(centre.x() + kTokenClearance, centre.y()));
         }
     }
     return end;
@@ -217,7 +188,7 @@ QPointF strokeEndClearOfTokens(const QList<PlayPlayer>& players,
 
 void PlayStep::moveStrokeEnd(const PlayDiagramSelection& selection, double x, double y)
 {
-    if (!isFinitePoint(x, y))
+    if (!areFiniteCoordinates(x, y))
         return;
     if (const PlayDiagramDirectedStroke* found = mutableStroke(*this, selection)) {
         const QPointF start = resolvedStrokeStart(*found);
@@ -234,7 +205,7 @@ void PlayStep::moveStrokeEnd(const PlayDiagramSelection& selection, double x, do
     pass->toNormY = y;
     const PlayPlayer* nearest = nearestPlayer(players, QPointF(x, y));
     if (nearest && nearest->id != pass->fromPlayerId &&
-        distance(nearest->position(), QPointF(x, y)) <= kPassReceiverSnap)
+        pointDistance(nearest->position(), QPointF(x, y)) <= kPassReceiverSnap)
         pass->toPlayerId = nearest->id;
     else
         pass->toPlayerId.reset();
@@ -242,7 +213,7 @@ void PlayStep::moveStrokeEnd(const PlayDiagramSelection& selection, double x, do
 
 void PlayStep::moveStrokeMidpoint(const PlayDiagramSelection& selection, double x, double y)
 {
-    if (!isFinitePoint(x, y))
+    if (!areFiniteCoordinates(x, y))
         return;
     if (PlayDiagramDirectedStroke* stroke = mutableStroke(*this, selection)) {
         stroke->midNormX = x;
@@ -253,7 +224,7 @@ void PlayStep::moveStrokeMidpoint(const PlayDiagramSelection& selection, double 
 void PlayStep::setScreenBarAngle(const QUuid& screenId, double x, double y)
 {
     PlayScreen* screen = firstWithId(screens, screenId);
-    if (!screen || !isFinitePoint(x, y))
+    if (!screen || !areFiniteCoordinates(x, y))
         return;
     screen->barAngle = std::atan2(y - screen->toNormY, x - screen->toNormX);
 }

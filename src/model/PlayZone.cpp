@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr EnumText<PlayZoneKind> kKinds[] = {
+constexpr EnumText<PlayZoneKind> kZoneKinds[] = {
     {PlayZoneKind::rectangle, "rectangle"},
     {PlayZoneKind::circle, "circle"},
     {PlayZoneKind::oval, "oval"},
@@ -27,7 +27,7 @@ QList<PlayZoneKind> allPlayZoneKinds()
 
 QString storedText(PlayZoneKind kind)
 {
-    return QString::fromLatin1(enumText<PlayZoneKind>(kind, kKinds));
+    return QString::fromLatin1(enumText<PlayZoneKind>(kind, kZoneKinds));
 }
 
 QString titleKey(PlayZoneKind kind)
@@ -37,7 +37,7 @@ QString titleKey(PlayZoneKind kind)
 
 std::optional<PlayZoneKind> playZoneKindFromText(const QString& text)
 {
-    return enumFromText<PlayZoneKind>(text, kKinds);
+    return enumFromText<PlayZoneKind>(text, kZoneKinds);
 }
 
 PlayZoneVertex PlayZoneVertex::fromJson(const Json& json)
@@ -59,7 +59,7 @@ PlayZone PlayZone::fromJson(const Json& json)
     JsonReader reader(json);
     PlayZone zone;
     zone.id = reader.requiredUuid("id");
-    zone.kind = reader.requiredEnum<PlayZoneKind>("kind", kKinds, "PlayZoneKind");
+    zone.kind = reader.requiredEnum<PlayZoneKind>("kind", kZoneKinds, "PlayZoneKind");
     zone.vertices = cornerVertices(reader.requiredList<PlayZoneVertex>("vertices"));
     zone.colorHex = reader.optionalString("colorHex");
     zone.opacity = reader.doubleOr("opacity", defaultOpacity);
@@ -70,7 +70,7 @@ Json PlayZone::toJson() const
 {
     Json json = Json::object();
     json["id"] = jsonFromUuid(id);
-    json["kind"] = enumText<PlayZoneKind>(kind, kKinds);
+    json["kind"] = enumText<PlayZoneKind>(kind, kZoneKinds);
     json["vertices"] = jsonArrayOfRecords(vertices);
     putOptional(json, "colorHex", colorHex);
     json["opacity"] = jsonFromDouble(opacity);

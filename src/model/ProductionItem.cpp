@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr EnumText<ProductionItemKind> kKinds[] = {
+constexpr EnumText<ProductionItemKind> kItemKinds[] = {
     {ProductionItemKind::clip, "clip"},
     {ProductionItemKind::titleCard, "titleCard"},
     {ProductionItemKind::staticImage, "staticImage"},
@@ -31,7 +31,7 @@ QList<ProductionDiagramMode> allProductionDiagramModes()
 
 QString storedText(ProductionItemKind value)
 {
-    return QString::fromLatin1(enumText<ProductionItemKind>(value, kKinds));
+    return QString::fromLatin1(enumText<ProductionItemKind>(value, kItemKinds));
 }
 
 QString storedText(ProductionDiagramMode value)
@@ -41,7 +41,7 @@ QString storedText(ProductionDiagramMode value)
 
 std::optional<ProductionItemKind> productionItemKindFromText(const QString& text)
 {
-    return enumFromText<ProductionItemKind>(text, kKinds);
+    return enumFromText<ProductionItemKind>(text, kItemKinds);
 }
 
 std::optional<ProductionDiagramMode> productionDiagramModeFromText(const QString& text)
@@ -70,7 +70,7 @@ ProductionItem ProductionItem::fromJson(const Json& json)
     item.detailedEdit = reader.optionalRecord<DetailedEditConfig>("detailedEdit");
     item.linkedPlayId = reader.optionalUuid("linkedPlayId");
     item.linkedPlaybookId = reader.optionalUuid("linkedPlaybookId");
-    item.kind = reader.optionalEnum<ProductionItemKind>("kind", kKinds, "ProductionItemKind")
+    item.kind = reader.optionalEnum<ProductionItemKind>("kind", kItemKinds, "ProductionItemKind")
                     .value_or(ProductionItemKind::clip);
     item.staticDurationMs = reader.optionalInt("staticDurationMs");
     item.staticImageURL = reader.optionalUrl("staticImageURL");
@@ -108,7 +108,7 @@ Json ProductionItem::toJson() const
     putOptional(json, "linkedPlayId", linkedPlayId, jsonFromUuid);
     putOptional(json, "linkedPlaybookId", linkedPlaybookId, jsonFromUuid);
     if (kind != ProductionItemKind::clip)
-        json["kind"] = enumText<ProductionItemKind>(kind, kKinds);
+        json["kind"] = enumText<ProductionItemKind>(kind, kItemKinds);
     putOptional(json, "staticDurationMs", staticDurationMs);
     putOptional(json, "staticImageURL", staticImageURL, jsonFromUrl);
     putOptional(json, "staticImageFilename", staticImageFilename);

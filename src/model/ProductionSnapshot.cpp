@@ -1,6 +1,7 @@
 #include "model/ProductionSnapshot.h"
 
 #include "model/JsonCoding.h"
+#include "model/OptionalDateHash.h"
 
 #include <QHash>
 
@@ -157,12 +158,6 @@ size_t hashOptionalUuid(const std::optional<QUuid>& value, size_t seed)
 {
     seed = qHashMulti(seed, value.has_value());
     return value ? qHash(*value, seed) : seed;
-}
-
-size_t hashOptionalDate(const std::optional<Date>& date, size_t seed)
-{
-    seed = qHashMulti(seed, date.has_value());
-    return date ? qHash(date->secondsSinceReferenceDate, seed) : seed;
 }
 
 } // namespace

@@ -1,35 +1,28 @@
 #include "model/ProductionTitleCardConfig.h"
 
+#include "model/ProductionTitleCardNewLayer.h"
+
 #include <algorithm>
 
 namespace {
 
-using Frame = ProductionTitleCardElementFrame;
-using Layer = ProductionTitleCardLayer;
-using LayerKind = ProductionTitleCardLayerKind;
+using CardFrame = ProductionTitleCardElementFrame;
+using CardLayer = ProductionTitleCardLayer;
+using CardLayerKind = ProductionTitleCardLayerKind;
 
-constexpr Frame kNewTextFrame{0.5, 0.5, 0.62, 0.075};
-constexpr Frame kNewPictureFrame{0.5, 0.3, 0.16, 0.16};
-
-Layer newLayer(LayerKind kind, const Frame& frame)
-{
-    Layer layer;
-    layer.id = QUuid::createUuid();
-    layer.kind = kind;
-    layer.frame = frame;
-    return layer;
-}
+constexpr CardFrame kNewTextFrame{0.5, 0.5, 0.62, 0.075};
+constexpr CardFrame kNewPictureFrame{0.5, 0.3, 0.16, 0.16};
 
 // Stores the layers when the card has none, then finds the first layer with the id (-1: none).
 qsizetype materializedLayerIndex(ProductionTitleCardConfig& card, const QUuid& layerId)
 {
     card.materializeLayers();
     const auto found = std::find_if(card.layers->begin(), card.layers->end(),
-                                    [&](const Layer& layer) { return layer.id == layerId; });
+                                    [&](const CardLayer& layer) { return layer.id == layerId; });
     return found == card.layers->end() ? -1 : qsizetype(found - card.layers->begin());
 }
 
-Layer* materializedLayer(ProductionTitleCardConfig& card, const QUuid& layerId)
+CardLayer* materializedLayer(ProductionTitleCardConfig& card, const QUuid& layerId)
 {
     const qsizetype index = materializedLayerIndex(card, layerId);
     return index < 0 ? nullptr : &(*card.layers)[index];
@@ -37,15 +30,15 @@ Layer* materializedLayer(ProductionTitleCardConfig& card, const QUuid& layerId)
 
 } // namespace
 
-QList<Layer> ProductionTitleCardConfig::materializedLayers()
+QList<CardLayer> ProductionTitleCardConfig::materializedLayers()
 {
     materializeLayers();
     return effectiveLayers();
 }
 
-void ProductionTitleCardConfig::setLayerFrame(const QUuid& layerId, const Frame& frame)
+void ProductionTitleCardConfig::setLayerFrame(const QUuid& layerId, const CardFrame& frame)
 {
-    if (Layer* layer = materializedLayer(*this, layerId)) {
+    if (CardLayer* layer = materializedLayer(*this, layerId)) {
         layer->frame = frame.clampedToCard();
         syncLegacyFieldsFromLayers();
     }
@@ -53,7 +46,7 @@ void ProductionTitleCardConfig::setLayerFrame(const QUuid& layerId, const Frame&
 
 void ProductionTitleCardConfig::setLayerText(const QUuid& layerId, const QString& text)
 {
-    if (Layer* layer = materializedLayer(*this, layerId)) {
+    if (CardLayer* layer = materializedLayer(*this, layerId)) {
         layer->text = text;
         syncLegacyFieldsFromLayers();
     }
@@ -61,7 +54,7 @@ void ProductionTitleCardConfig::setLayerText(const QUuid& layerId, const QString
 
 void ProductionTitleCardConfig::setLayerTextColorHex(const QUuid& layerId, const QString& colorHex)
 {
-    if (Layer* layer = materializedLayer(*this, layerId)) {
+    if (CardLayer* layer = materializedLayer(*this, layerId)) {
         layer->textColorHex = colorHex;
         syncLegacyFieldsFromLayers();
     }
@@ -70,26 +63,26 @@ void ProductionTitleCardConfig::setLayerTextColorHex(const QUuid& layerId, const
 void ProductionTitleCardConfig::setLayerTextFontName(const QUuid& layerId,
                                                      const std::optional<QString>& fontName)
 {
-    if (Layer* layer = materializedLayer(*this, layerId))
+    if (CardLayer* layer = materializedLayer(*this, layerId))
         layer->textFontName = fontName;
 }
 
 void ProductionTitleCardConfig::setLayerTextFontWeight(
     const QUuid& layerId, const std::optional<PlayDiagramFontWeight>& fontWeight)
 {
-    if (Layer* layer = materializedLayer(*this, layerId))
+    if (CardLayer* layer = materializedLayer(*this, layerId))
         layer->textFontWeight = fontWeight;
 }
 
 void ProductionTitleCardConfig::setLayerOpacity(const QUuid& layerId, double opacity)
 {
-    if (Layer* layer = materializedLayer(*this, layerId))
+    if (CardLayer* layer = materializedLayer(*this, layerId))
         layer->opacity = std::min(std::max(opacity, 0.0), 1.0);
 }
 
 void ProductionTitleCardConfig::setLayerTextFontScale(const QUuid& layerId, double fontScale)
 {
-    if (Layer* layer = materializedLayer(*this, layerId))
+    if (CardLayer* layer = materializedLayer(*this, layerId))
         layer->textFontScale = std::min(std::max(fontScale, 0.35), 1.0);
 }
 
@@ -97,8 +90,8 @@ void ProductionTitleCardConfig::replaceLayerImage(const QUuid& layerId, const QU
                                                   const QByteArray& bookmarkData,
                                                   const QString& filename)
 {
-    Layer* layer = materializedLayer(*this, layerId);
-    if (!layer || layer->kind != LayerKind::importedImage)
+    CardLayer* layer = materializedLayer(*this, layerId);
+    if (!layer || layer->kind != CardLayerKind::importedImage)
         return;
     layer->imageURL = url;
     layer->imageBookmarkData = bookmarkData;
@@ -128,7 +121,7 @@ void ProductionTitleCardConfig::addTextLayer(const QString& text)
 {
     materializeLayers();
     usesCustomLayout = true;
-    Layer layer = newLayer(LayerKind::text, kNewTextFrame);
+    CardLayer layer = newTitleCardLayer(CardLayerKind::text, kNewTextFrame);
     layer.text = text;
     layer.textColorHex = titleColorHex;
     layers->append(layer);
@@ -141,7 +134,7 @@ void ProductionTitleCardConfig::addImportedImageLayer(const QUrl& url,
 {
     materializeLayers();
     usesCustomLayout = true;
-    Layer layer = newLayer(LayerKind::importedImage, kNewPictureFrame);
+    CardLayer layer = newTitleCardLayer(CardLayerKind::importedImage, kNewPictureFrame);
     layer.imageURL = url;
     layer.imageBookmarkData = bookmarkData;
     layer.imageFilename = filename;
@@ -152,14 +145,14 @@ void ProductionTitleCardConfig::addImportedImageLayer(const QUrl& url,
 void ProductionTitleCardConfig::ensureBrandLogoLayer()
 {
     materializeLayers();
-    const bool hasCrest = std::any_of(layers->cbegin(), layers->cend(), [](const Layer& layer) {
-        return layer.kind == LayerKind::brandLogo;
+    const bool hasCrest = std::any_of(layers->cbegin(), layers->cend(), [](const CardLayer& layer) {
+        return layer.kind == CardLayerKind::brandLogo;
     });
     if (hasCrest)
         return;
     if (!includeLogo && imageSource != ProductionTitleCardImageSource::brandLogo)
         return;
-    layers->prepend(
-        newLayer(LayerKind::brandLogo, imageFrame.value_or(kNewPictureFrame).clampedToCard()));
+    layers->prepend(newTitleCardLayer(CardLayerKind::brandLogo,
+                                      imageFrame.value_or(kNewPictureFrame).clampedToCard()));
     syncLegacyFieldsFromLayers();
 }

@@ -1,5 +1,6 @@
 #include "model/ProductionTitleCardConfig.h"
 
+#include "model/ProductionTitleCardNewLayer.h"
 #include "model/StringNormalization.h"
 
 #include <algorithm>
@@ -64,18 +65,9 @@ Frame textFrame(const TextPart& part)
     return Frame{x, y, part.width, height};
 }
 
-Layer newLayer(LayerKind kind, const Frame& frame)
-{
-    Layer layer;
-    layer.id = QUuid::createUuid();
-    layer.kind = kind;
-    layer.frame = frame;
-    return layer;
-}
-
 Layer textLayer(const QString& text, const std::optional<QString>& colorHex, const Frame& frame)
 {
-    Layer layer = newLayer(LayerKind::text, frame);
+    Layer layer = newTitleCardLayer(LayerKind::text, frame);
     layer.text = text;
     layer.textColorHex = colorHex;
     return layer;
@@ -136,14 +128,14 @@ QList<Layer> ProductionTitleCardConfig::legacyLayers() const
     const auto source = imageSource;
     if (source == ProductionTitleCardImageSource::imported) {
         if (importedImageURL || importedImageBookmarkData) {
-            Layer picture = newLayer(LayerKind::importedImage, legacyImageFrame());
+            Layer picture = newTitleCardLayer(LayerKind::importedImage, legacyImageFrame());
             picture.imageURL = importedImageURL;
             picture.imageBookmarkData = importedImageBookmarkData;
             picture.imageFilename = importedImageFilename;
             result.append(picture);
         }
     } else if (source == ProductionTitleCardImageSource::brandLogo || (!source && includeLogo)) {
-        result.append(newLayer(LayerKind::brandLogo, legacyImageFrame()));
+        result.append(newTitleCardLayer(LayerKind::brandLogo, legacyImageFrame()));
     }
     result.append(textLayer(title, titleColorHex, legacyTitleFrame()));
     if (!isBlank(subtitle))
@@ -309,7 +301,7 @@ ProductionTitleCardConfig
 ProductionTitleCardConfig::makeDefault(const QString& title, const std::optional<QString>& subtitle)
 {
     const QString white = QStringLiteral("#FFFFFF");
-    QList<Layer> layers{newLayer(LayerKind::brandLogo, Frame{0.5, 0.3, 0.16, 0.16}),
+    QList<Layer> layers{newTitleCardLayer(LayerKind::brandLogo, Frame{0.5, 0.3, 0.16, 0.16}),
                         textLayer(title, white, Frame{0.5, 0.52, 0.82, 0.11})};
     if (!isBlank(subtitle))
         layers.append(textLayer(*subtitle, white, Frame{0.5, 0.68, 0.78, 0.075}));

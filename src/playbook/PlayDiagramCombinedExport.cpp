@@ -7,6 +7,7 @@
 #include "export/FFmpegJobs.h"
 #include "export/MontageConcatenation.h"
 #include "model/PlaybookExportResolution.h"
+#include "playbook/PlayDiagramExportFailures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,20 +15,6 @@
 #include <algorithm>
 
 namespace PlayDiagramCombinedExport {
-
-namespace {
-
-PlayDiagramExportError errorOf(PlayDiagramExportError::Kind kind)
-{
-    return PlayDiagramExportError::of(kind);
-}
-
-bool isCancelled(const ExportCancellationPtr& cancellation)
-{
-    return cancellation && cancellation->isCancelled();
-}
-
-} // namespace
 
 std::variant<Plan, PlayDiagramExportError>
 prepare(const PlaybookDocument& document, const std::optional<PlaybookDocument>& libraryDocument,

@@ -24,11 +24,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 const Play* findPlay(const PlaybookDocument& document, const QUuid& id)
 {
     const auto found = std::find_if(document.plays.begin(), document.plays.end(),
@@ -43,12 +38,12 @@ bool outlineHasReferences(const PlaybookExportOutline& outline)
 
 std::optional<QString> defaultLogoChooser(QWidget* parent)
 {
-    QFileDialog dialog(parent, text("diagram.logo.del.equipo"));
+    QFileDialog dialog(parent, localizedAppString("diagram.logo.del.equipo"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg *.jpeg)"),
                            QStringLiteral("%1 (*.png *.jpg *.jpeg *.gif *.bmp *.tif *.tiff *.webp)")
-                               .arg(text("diagram.imagen.png.jpg.cabecera.pdf"))});
-    dialog.setLabelText(QFileDialog::Accept, text("app.abrir"));
+                               .arg(localizedAppString("diagram.imagen.png.jpg.cabecera.pdf"))});
+    dialog.setLabelText(QFileDialog::Accept, localizedAppString("app.abrir"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -149,12 +144,12 @@ void PlayDiagramExportOptionsPanel::fillScopeRows()
                                       {qint64(document.plays.size())});
     using Row = std::pair<PlayDiagramExportScope, std::pair<QString, QString>>;
     const Row whole{PlayDiagramExportScope::entirePlaybook(),
-                    {text("diagram.playbook.completo"), wholeSubtitle}};
+                    {localizedAppString("diagram.playbook.completo"), wholeSubtitle}};
     std::optional<Row> current;
     if (m_inputs.selectedPlayId) {
         if (const Play* play = findPlay(document, *m_inputs.selectedPlayId))
             current = Row{PlayDiagramExportScope::play(play->id),
-                          {text("diagram.jugada.actual"), play->name}};
+                          {localizedAppString("diagram.jugada.actual"), play->name}};
     }
     QList<Row> rows;
     if (m_inputs.prefersPlaybookScopeFirst) {
@@ -223,11 +218,11 @@ QString PlayDiagramExportOptionsPanel::scopeSummary() const
     case PlayDiagramExportScope::Kind::play:
         if (const Play* play = findPlay(m_inputs.document, scope.id))
             return play->name;
-        return text("diagram.jugada.actual");
+        return localizedAppString("diagram.jugada.actual");
     case PlayDiagramExportScope::Kind::entirePlaybook:
         break;
     }
-    return text("diagram.playbook.completo");
+    return localizedAppString("diagram.playbook.completo");
 }
 
 void PlayDiagramExportOptionsPanel::refreshScopeSection()

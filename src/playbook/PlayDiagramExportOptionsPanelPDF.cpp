@@ -20,11 +20,6 @@ namespace {
 
 using Settings = PlayDiagramPDFExportSettings;
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QComboBox* makePicker(QWidget* parent, const char* name, const QString& accessibleName)
 {
     auto* picker = new QComboBox(parent);
@@ -40,7 +35,7 @@ QWidget* labelledPicker(QWidget* parent, const char* key, QComboBox* picker)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* label = new QLabel(text(key), row);
+    auto* label = new QLabel(localizedAppString(key), row);
     label->setFont(uiFont(UiTextStyle::subheadline));
     label->setBuddy(picker);
     layout->addWidget(label);
@@ -91,7 +86,7 @@ PlayDiagramPDFOptionsSections::PlayDiagramPDFOptionsSections(Actions actions, QW
     layout->setSpacing(10);
 
     PlayDiagramExportDisclosure* print = addSection("diagram.ajustes.de.impresion", 6);
-    m_preset = makePicker(print, "pdf.preset", text("diagram.preset"));
+    m_preset = makePicker(print, "pdf.preset", localizedAppString("diagram.preset"));
     for (PlayDiagramPDFExportPreset preset : allPlayDiagramPDFExportPresets())
         m_preset->addItem(pdfPresetTitle(preset), int(preset));
     connect(m_preset, &QComboBox::currentIndexChanged, this, [this] {
@@ -128,7 +123,7 @@ PlayDiagramExportDisclosure* PlayDiagramPDFOptionsSections::addSection(const cha
 QCheckBox* PlayDiagramPDFOptionsSections::addToggle(QWidget* section, const char* key,
                                                     const char* name, bool Settings::*field)
 {
-    auto* box = new QCheckBox(text(key), section);
+    auto* box = new QCheckBox(localizedAppString(key), section);
     box->setObjectName(QString::fromLatin1(name));
     box->setFont(uiFont(UiTextStyle::subheadline));
     connect(box, &QCheckBox::toggled, this,
@@ -157,7 +152,7 @@ void PlayDiagramPDFOptionsSections::buildPageSection()
 {
     PlayDiagramExportDisclosure* page = addSection("diagram.opciones.de.pagina", 8);
     QVBoxLayout* rows = page->contentLayout();
-    m_titleMode = makePicker(page, "pdf.pageTitleMode", text("diagram.titulo"));
+    m_titleMode = makePicker(page, "pdf.pageTitleMode", localizedAppString("diagram.titulo"));
     for (PlayDiagramPDFPageTitleMode mode : allPlayDiagramPDFPageTitleModes())
         m_titleMode->addItem(pdfPageTitleModeTitle(mode), int(mode));
     connect(m_titleMode, &QComboBox::currentIndexChanged, this, [this] {
@@ -168,8 +163,8 @@ void PlayDiagramPDFOptionsSections::buildPageSection()
     const auto textField = [&](const char* name, const char* placeholder) {
         auto* field = new QLineEdit(page);
         field->setObjectName(QString::fromLatin1(name));
-        field->setPlaceholderText(text(placeholder));
-        field->setAccessibleName(text(placeholder));
+        field->setPlaceholderText(localizedAppString(placeholder));
+        field->setAccessibleName(localizedAppString(placeholder));
         rows->addWidget(field);
         return field;
     };
@@ -183,7 +178,8 @@ void PlayDiagramPDFOptionsSections::buildPageSection()
     });
     addToggle(page, "diagram.numeracion.de.pagina", "pdf.includePageNumbers",
               &Settings::includePageNumbers);
-    m_numberPosition = makePicker(page, "pdf.pageNumberPosition", text("diagram.posicion.del.numero"));
+    m_numberPosition = makePicker(page, "pdf.pageNumberPosition",
+                                  localizedAppString("diagram.posicion.del.numero"));
     for (PlayDiagramPDFPageNumberPosition position : allPlayDiagramPDFPageNumberPositions())
         m_numberPosition->addItem(pdfPageNumberPositionTitle(position), int(position));
     connect(m_numberPosition, &QComboBox::currentIndexChanged, this, [this] {
@@ -203,8 +199,8 @@ void PlayDiagramPDFOptionsSections::buildPageSection()
     logoRow->setSpacing(8);
     m_logo = new QLineEdit(logoBlock);
     m_logo->setObjectName(QStringLiteral("pdf.teamLogoPath"));
-    m_logo->setPlaceholderText(text("diagram.logo.equipo.opcional"));
-    m_logo->setAccessibleName(text("diagram.logo.equipo.opcional"));
+    m_logo->setPlaceholderText(localizedAppString("diagram.logo.equipo.opcional"));
+    m_logo->setAccessibleName(localizedAppString("diagram.logo.equipo.opcional"));
     connect(m_logo, &QLineEdit::textEdited, this, [this](const QString& value) {
         Settings settings = m_actions.settings.value();
         settings.teamLogoPath = value;
@@ -212,7 +208,7 @@ void PlayDiagramPDFOptionsSections::buildPageSection()
             m_actions.onLogoTyped(settings);
     });
     logoRow->addWidget(m_logo, 1);
-    m_browse = new QPushButton(text("diagram.navegar"), logoBlock);
+    m_browse = new QPushButton(localizedAppString("diagram.navegar"), logoBlock);
     m_browse->setObjectName(QStringLiteral("pdfBrowseLogo"));
     applyButtonLook(m_browse, UiButtonLook::bordered);
     connect(m_browse, &QPushButton::clicked, this, [this] {
@@ -239,11 +235,11 @@ void PlayDiagramPDFOptionsSections::buildPlaySection()
                                  int last) {
         auto* column = new QVBoxLayout;
         column->setSpacing(4);
-        auto* caption = new QLabel(text(key), grid);
+        auto* caption = new QLabel(localizedAppString(key), grid);
         caption->setFont(uiFont(UiTextStyle::caption));
         column->addWidget(caption);
         QComboBox* picker = addIntPicker(grid, name, field, last);
-        picker->setAccessibleName(text(key));
+        picker->setAccessibleName(localizedAppString(key));
         column->addWidget(picker);
         gridRow->addLayout(column);
     };
@@ -264,7 +260,7 @@ void PlayDiagramPDFOptionsSections::buildPlaySection()
 void PlayDiagramPDFOptionsSections::buildDesignSection()
 {
     PlayDiagramExportDisclosure* design = addSection("diagram.opciones.de.diseno", 8);
-    m_ballStyle = makePicker(design, "pdf.ballStyle", text("diagram.balon"));
+    m_ballStyle = makePicker(design, "pdf.ballStyle", localizedAppString("diagram.balon"));
     for (PlayDiagramBallStyle style : allPlayDiagramBallStyles())
         m_ballStyle->addItem(pdfBallStyleTitle(style), int(style));
     connect(m_ballStyle, &QComboBox::currentIndexChanged, this, [this] {
@@ -292,9 +288,9 @@ void PlayDiagramPDFOptionsSections::buildIncludedPagesSection()
     addToggle(pages, "diagram.incluir.portada", "pdf.includeCover", &Settings::includeCover);
     addToggle(pages, "diagram.incluir.indice.de.contenidos", "pdf.includeTableOfContents",
               &Settings::includeTableOfContents);
-    m_tocNote = makeStyledLabel(text("diagram.el.indice.se.incluye.en.la.portada.titulo.tabla."),
-                                uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), true,
-                                pages);
+    m_tocNote = makeStyledLabel(
+        localizedAppString("diagram.el.indice.se.incluye.en.la.portada.titulo.tabla."),
+        uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), true, pages);
     m_tocNote->setObjectName(QStringLiteral("pdfTableOfContentsNote"));
     pages->contentLayout()->addWidget(m_tocNote);
     addToggle(pages, "diagram.listar.jugadas.en.el.indice", "pdf.includePlaysInTableOfContents",
@@ -355,8 +351,9 @@ void PlayDiagramPDFOptionsSections::refresh()
     toggle(&Settings::includePlayNotes)->setEnabled(settings.includePlayLabels);
     m_tocNote->setVisible(settings.includeTableOfContents);
     toggle(&Settings::includePlaysInTableOfContents)->setEnabled(settings.includeTableOfContents);
-    m_logoHint->setText(crestIsStored() ? text("diagram.logo.vacio.usa.escudo.profile")
-                                        : text("diagram.logo.vacio.usa.logo.quillmere"));
+    m_logoHint->setText(crestIsStored()
+                            ? localizedAppString("diagram.logo.vacio.usa.escudo.profile")
+                            : localizedAppString("diagram.logo.vacio.usa.logo.quillmere"));
     m_summary->setText(localizedAppFormat(QStringLiteral("diagram.plantilla.lineas.negras.fmt"),
                                           {settings.summaryLines()}));
 }

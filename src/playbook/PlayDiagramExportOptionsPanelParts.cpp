@@ -25,11 +25,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QVBoxLayout* column(QWidget* owner, int spacing)
 {
     auto* layout = new QVBoxLayout(owner);
@@ -208,14 +203,15 @@ PlayDiagramExportSpeedRow::PlayDiagramExportSpeedRow(std::function<void(double)>
     const QString gauge = QStringLiteral("gauge.with.dots.needle.33percent");
     if (uiHasSymbol(gauge))
         row->addWidget(new UiSymbolView(gauge, uiColor(UiColor::primary), 14, 0, this));
-    row->addWidget(makeStyledLabel(text("diagram.velocidad"), uiFont(UiTextStyle::subheadline),
-                                   uiColor(UiColor::primary), false, this));
+    row->addWidget(makeStyledLabel(localizedAppString("diagram.velocidad"),
+                                   uiFont(UiTextStyle::subheadline), uiColor(UiColor::primary),
+                                   false, this));
     row->addStretch(1);
     m_button = new QToolButton(this);
     m_button->setObjectName(QStringLiteral("exportSpeedMenu"));
     m_button->setPopupMode(QToolButton::InstantPopup);
-    m_button->setToolTip(text("diagram.velocidad.de.reproduccion"));
-    m_button->setAccessibleName(text("diagram.velocidad.de.reproduccion"));
+    m_button->setToolTip(localizedAppString("diagram.velocidad.de.reproduccion"));
+    m_button->setAccessibleName(localizedAppString("diagram.velocidad.de.reproduccion"));
     m_button->setFont(uiFont(UiTextStyle::caption, true));
     m_button->setMinimumWidth(28 + 16);
     m_button->setStyleSheet(
@@ -248,15 +244,15 @@ PlayDiagramVideoFormatSection::PlayDiagramVideoFormatSection(
     : QWidget(parent), m_onChange(std::move(onChange))
 {
     auto* layout = column(this, 8);
-    layout->addWidget(makeStyledLabel(text("diagram.formato.de.video"),
+    layout->addWidget(makeStyledLabel(localizedAppString("diagram.formato.de.video"),
                                       uiFont(UiTextStyle::subheadline), uiColor(UiColor::primary),
                                       false, this));
     const auto pickerRow = [&](const char* key, QComboBox* picker) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        auto* label = new QLabel(text(key), this);
+        auto* label = new QLabel(localizedAppString(key), this);
         label->setBuddy(picker);
-        picker->setAccessibleName(text(key));
+        picker->setAccessibleName(localizedAppString(key));
         row->addWidget(label);
         row->addWidget(picker, 1);
         layout->addLayout(row);
@@ -271,7 +267,7 @@ PlayDiagramVideoFormatSection::PlayDiagramVideoFormatSection(
     for (ExportBitrate value : allExportBitrates())
         m_bitrate->addItem(exportBitrateTitle(value), int(value));
     pickerRow("app.bitrate", m_bitrate);
-    m_mute = new QCheckBox(text("app.exportar.sin.audio.mute"), this);
+    m_mute = new QCheckBox(localizedAppString("app.exportar.sin.audio.mute"), this);
     m_mute->setObjectName(QStringLiteral("exportMuteToggle"));
     layout->addWidget(m_mute);
     connect(m_resolution, &QComboBox::currentIndexChanged, this, [this] { report(); });

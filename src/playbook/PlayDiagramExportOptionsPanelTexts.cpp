@@ -4,15 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
-} // namespace
-
 QString exportFormatTitle(PlayDiagramExportFormat format)
 {
     return localizedAppString(titleKey(format));
@@ -45,8 +36,9 @@ QString pdfPageNumberPositionTitle(PlayDiagramPDFPageNumberPosition position)
 
 QString pdfBallStyleTitle(PlayDiagramBallStyle style)
 {
-    return style == PlayDiagramBallStyle::orange ? text("diagram.balon.naranja")
-                                                 : text("diagram.balon.circulo.negro.bn");
+    return style == PlayDiagramBallStyle::orange
+               ? localizedAppString("diagram.balon.naranja")
+               : localizedAppString("diagram.balon.circulo.negro.bn");
 }
 
 bool anyPlayHasTwoSteps(const QList<Play>& plays)

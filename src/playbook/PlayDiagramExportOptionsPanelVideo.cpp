@@ -14,11 +14,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QWidget* groupColumn(QWidget* parent, QVBoxLayout** layout)
 {
     auto* group = new QWidget(parent);
@@ -183,9 +178,9 @@ void PlayDiagramExportOptionsPanel::refreshLinkedVideoGroup()
     const bool summary = playScope && m_linkedClipCount >= 1;
     m_linkedBox->setVisible(summary);
     m_linkedNote->parentWidget()->setVisible(!summary);
-    m_linkedNote->setText(playScope
-                              ? text("diagram.esta.jugada.no.tiene.clips.enlazados.reproducibl")
-                              : text("diagram.diagrama.video.y.jugada.en.video.solo.estan.disp"));
+    m_linkedNote->setText(
+        playScope ? localizedAppString("diagram.esta.jugada.no.tiene.clips.enlazados.reproducibl")
+                  : localizedAppString("diagram.diagrama.video.y.jugada.en.video.solo.estan.disp"));
     if (!summary || (m_linkedClipsRow && m_shownLinkedCount == m_linkedClipCount))
         return;
     delete m_linkedClipsRow;

@@ -4,6 +4,7 @@
 #include "diagram/playback/PlayDiagramAnimationExportJob.h"
 #include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "playbook/PlayDiagramCombinedExport.h"
+#include "playbook/PlayDiagramExportFailures.h"
 #include "playbook/PlayDiagramLinkedVideoExporter.h"
 #include "playbook/PlayDiagramPDFWriter.h"
 #include "storage/PersistenceManager.h"
@@ -13,11 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-PlayDiagramExportError errorOf(PlayDiagramExportError::Kind kind)
-{
-    return PlayDiagramExportError::of(kind);
-}
 
 std::optional<Play> playIn(const PlaybookDocument& document, const QUuid& playId)
 {

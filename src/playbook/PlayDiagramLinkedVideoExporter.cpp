@@ -6,6 +6,7 @@
 #include "export/MontageConcatenation.h"
 #include "export/ProductionItemExport.h"
 #include "playbook/LinkedClipCaptionLines.h"
+#include "playbook/PlayDiagramExportFailures.h"
 #include "state/AppState.h"
 
 #include <QDir>
@@ -20,11 +21,6 @@
 #include <vector>
 
 namespace {
-
-bool isCancelled(const ExportCancellationPtr& cancellation)
-{
-    return cancellation && cancellation->isCancelled();
-}
 
 PlayDiagramExportError cancelledError()
 {

@@ -54,12 +54,6 @@ PlayDiagramPDFText captionText()
             playbookPDFFont(11), playbookPDFTertiaryColor(), Qt::AlignHCenter, 1};
 }
 
-QRectF frame()
-{
-    return {kPlayDiagramPDFFrontPageMargin, kPlayDiagramPDFFrontPageMargin,
-            kPlayDiagramPDFContentWidth, kPlayDiagramPDFContentHeight};
-}
-
 // An empty text still takes its line.
 double textHeight(const PlayDiagramPDFText& text, double width)
 {
@@ -101,7 +95,7 @@ std::optional<QString> PlayDiagramPDFCoverPage::tagsLine() const
 
 PlayDiagramPDFCoverPage::Layout PlayDiagramPDFCoverPage::layout() const
 {
-    const QRectF page = frame();
+    const QRectF page = playDiagramPDFFrontPageFrame();
     const double width = page.width();
     const double boxTextWidth = width - 2 * kBoxInsetX;
     const bool hasLogo = teamLogo && !teamLogo->isNull();
@@ -189,7 +183,7 @@ void PlayDiagramPDFCoverPage::paint(QPainter& painter) const
     painter.fillRect(QRectF(QPointF(0, 0), outerSize()), Qt::white);
     const Layout parts = layout();
     painter.save();
-    painter.setClipRect(frame(), Qt::IntersectClip);
+    painter.setClipRect(playDiagramPDFFrontPageFrame(), Qt::IntersectClip);
 
     QPen outline(Qt::black, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     outline.setMiterLimit(10);

@@ -10,12 +10,12 @@
 
 namespace {
 
-using Kind = PlayDiagramPDFTOCEntry::Kind;
+using TocEntryKind = PlayDiagramPDFTOCEntry::Kind;
 
-constexpr double kStackSpacing = 24;
-constexpr double kLogoHeight = 48;
-constexpr double kBoxInsetX = 16;
-constexpr double kBoxInsetY = 18;
+constexpr double kFrontMatterStackSpacing = 24;
+constexpr double kFrontMatterLogoHeight = 48;
+constexpr double kFrontMatterBoxInsetX = 16;
+constexpr double kFrontMatterBoxInsetY = 18;
 constexpr double kRowSpacing = 10;
 constexpr double kRowPartSpacing = 12;
 constexpr double kRowSpacerMinimum = 8;
@@ -24,12 +24,6 @@ constexpr double kDetailsTopSpace = 8;
 constexpr double kDetailsLineSpacing = 6;
 constexpr double kBannerLineSpacing = 2;
 constexpr double kBannerBottomSpace = 6;
-
-QRectF frame()
-{
-    return {kPlayDiagramPDFFrontPageMargin, kPlayDiagramPDFFrontPageMargin,
-            kPlayDiagramPDFContentWidth, kPlayDiagramPDFContentHeight};
-}
 
 PlayDiagramPDFText titleText(const QString& name)
 {
@@ -43,20 +37,20 @@ PlayDiagramPDFText headingText()
             playbookPDFFont(18, PlayDiagramFontWeight::bold), Qt::black, Qt::AlignHCenter, 0};
 }
 
-PlayDiagramPDFText countText(qsizetype items)
+PlayDiagramPDFText playCountText(qsizetype items)
 {
     return {localizedAppFormat(QStringLiteral("%lld jugada(s)"), {qint64(items)}),
             playbookPDFFont(12), playbookPDFSecondaryColor(), Qt::AlignHCenter, 0};
 }
 
-QFont labelFont(Kind kind)
+QFont labelFont(TocEntryKind kind)
 {
     switch (kind) {
-    case Kind::chapter:
+    case TocEntryKind::chapter:
         return playbookPDFFont(13, PlayDiagramFontWeight::bold);
-    case Kind::section:
+    case TocEntryKind::section:
         return playbookPDFFont(12, PlayDiagramFontWeight::semibold);
-    case Kind::play:
+    case TocEntryKind::play:
         break;
     }
     return playbookPDFFont(12);
@@ -137,24 +131,25 @@ struct TopParts {
 
 TopParts topParts(const PlaybookDocument& document, const std::optional<QImage>& teamLogo)
 {
-    const QRectF page = frame();
+    const QRectF page = playDiagramPDFFrontPageFrame();
     TopParts parts;
     double y = page.top();
-    const PlayDiagramPDFTeamLogoView logo{teamLogo, kLogoHeight};
+    const PlayDiagramPDFTeamLogoView logo{teamLogo, kFrontMatterLogoHeight};
     if (logo.isShown()) {
         parts.logo = QRectF(QPointF(page.left(), y), logo.size());
-        y += kLogoHeight + kStackSpacing;
+        y += kFrontMatterLogoHeight + kFrontMatterStackSpacing;
     }
-    const double titleWidth = page.width() - 2 * kBoxInsetX;
+    const double titleWidth = page.width() - 2 * kFrontMatterBoxInsetX;
     const PlayDiagramPDFText title = titleText(document.name);
     const double titleHeight =
         title.text.isEmpty() ? playbookPDFLineHeight(title.font) : title.height(titleWidth);
-    parts.box = QRectF(page.left(), y, page.width(), titleHeight + 2 * kBoxInsetY);
-    parts.title = QRectF(page.left() + kBoxInsetX, y + kBoxInsetY, titleWidth, titleHeight);
-    y += parts.box.height() + kStackSpacing;
+    parts.box = QRectF(page.left(), y, page.width(), titleHeight + 2 * kFrontMatterBoxInsetY);
+    parts.title = QRectF(page.left() + kFrontMatterBoxInsetX, y + kFrontMatterBoxInsetY, titleWidth,
+                         titleHeight);
+    y += parts.box.height() + kFrontMatterStackSpacing;
     const PlayDiagramPDFText heading = headingText();
     parts.heading = QRectF(page.left(), y, page.width(), heading.height(page.width()));
-    parts.tableTop = parts.heading.bottom() + kStackSpacing;
+    parts.tableTop = parts.heading.bottom() + kFrontMatterStackSpacing;
     return parts;
 }
 
@@ -171,12 +166,13 @@ playDiagramPDFFrontMatterGeometry(const PlaybookDocument& document,
                                   const std::optional<QImage>& teamLogo)
 {
     PlayDiagramPDFFrontMatterGeometry geometry;
-    geometry.firstPageTableHeight = frame().bottom() - topParts(document, teamLogo).tableTop;
+    geometry.firstPageTableHeight =
+        playDiagramPDFFrontPageFrame().bottom() - topParts(document, teamLogo).tableTop;
     geometry.continuationTableHeight = kPlayDiagramPDFContentHeight;
     geometry.rowSpacing = kRowSpacing;
     if (settings.includeCover)
-        geometry.trailingHeight =
-            kStackSpacing + detailsHeight(detailLines(document, {}, QDate::currentDate()));
+        geometry.trailingHeight = kFrontMatterStackSpacing +
+                                  detailsHeight(detailLines(document, {}, QDate::currentDate()));
     return geometry;
 }
 
@@ -203,13 +199,14 @@ makePlayDiagramPDFFrontMatter(const PlaybookDocument& document,
 void PlayDiagramPDFFrontMatterPage::paint(QPainter& painter) const
 {
     painter.fillRect(QRectF(QPointF(0, 0), outerSize()), Qt::white);
-    const QRectF page = frame();
+    const QRectF page = playDiagramPDFFrontPageFrame();
     painter.save();
     painter.setClipRect(page, Qt::IntersectClip);
     double y = page.top();
     if (pageIndex == 0) {
         const TopParts parts = topParts(document, teamLogo);
-        PlayDiagramPDFTeamLogoView{teamLogo, kLogoHeight}.paint(painter, parts.logo.topLeft());
+        PlayDiagramPDFTeamLogoView{teamLogo, kFrontMatterLogoHeight}.paint(painter,
+                                                                           parts.logo.topLeft());
         QPen outline(Qt::black, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         outline.setMiterLimit(10);
         painter.setPen(outline);
@@ -219,7 +216,7 @@ void PlayDiagramPDFFrontMatterPage::paint(QPainter& painter) const
         headingText().paint(painter, parts.heading);
         y = parts.tableTop;
         if (rows.isEmpty() && isLastPage) {
-            const PlayDiagramPDFText count = countText(exportItemCount);
+            const PlayDiagramPDFText count = playCountText(exportItemCount);
             const double height = count.height(page.width());
             count.paint(painter, QRectF(page.left(), y, page.width(), height));
             y += height;
@@ -236,7 +233,7 @@ void PlayDiagramPDFFrontMatterPage::paint(QPainter& painter) const
     }
     if (isLastPage && settings.includeCover) {
         const QStringList lines = detailLines(document, plays, date);
-        double lineTop = (y > page.top() ? y + kStackSpacing : y) + kDetailsTopSpace;
+        double lineTop = (y > page.top() ? y + kFrontMatterStackSpacing : y) + kDetailsTopSpace;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const PlayDiagramPDFText text = detailText(lines[i], i == 0);
             const double height = text.height(page.width());

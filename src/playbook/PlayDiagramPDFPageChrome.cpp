@@ -9,10 +9,10 @@
 namespace {
 
 constexpr double kHeaderHeight = 36;
-constexpr double kColumnSpacing = 10;
+constexpr double kChromeColumnSpacing = 10;
 constexpr double kHeaderSpacing = 10;
 constexpr double kTitleSpacing = 2;
-constexpr double kLogoHeight = 32;
+constexpr double kChromeLogoHeight = 32;
 constexpr double kFooterSpacing = 8;
 
 QFont titleFont()
@@ -102,7 +102,7 @@ QRectF PlayDiagramPDFPageChrome::contentFrame()
 
 PlayDiagramPDFTeamLogoView PlayDiagramPDFPageChrome::logoView() const
 {
-    return {m_teamLogo, kLogoHeight};
+    return {m_teamLogo, kChromeLogoHeight};
 }
 
 std::optional<PlayDiagramPDFPageNumberPlace> PlayDiagramPDFPageChrome::numberPlace() const
@@ -151,9 +151,9 @@ QRectF PlayDiagramPDFPageChrome::footerRect() const
 QRectF PlayDiagramPDFPageChrome::bodyRect() const
 {
     const QRectF frame = contentFrame();
-    const double top = showsHeaderRow() ? frame.top() + kHeaderHeight + kColumnSpacing
-                                        : frame.top();
-    const double bottom = footerRect().top() - kColumnSpacing;
+    const double top =
+        showsHeaderRow() ? frame.top() + kHeaderHeight + kChromeColumnSpacing : frame.top();
+    const double bottom = footerRect().top() - kChromeColumnSpacing;
     return {frame.left(), top, frame.width(), std::max(0.0, bottom - top)};
 }
 

@@ -29,6 +29,13 @@ inline constexpr double kPlayDiagramPDFFrontPageMargin = 48.0;
 QSizeF playDiagramPDFChromePageSize(); // 667.28 x 913.89
 QSizeF playDiagramPDFFrontPageSize();  // 691.28 x 937.89
 
+// The content frame of the cover and the front matter, inside their white margin.
+inline QRectF playDiagramPDFFrontPageFrame()
+{
+    return {kPlayDiagramPDFFrontPageMargin, kPlayDiagramPDFFrontPageMargin,
+            kPlayDiagramPDFContentWidth, kPlayDiagramPDFContentHeight};
+}
+
 // Paints one page in points, from the page's top-left corner, over white.
 using PlayDiagramPDFPagePainter = std::function<void(QPainter&)>;
 

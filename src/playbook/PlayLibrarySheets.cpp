@@ -15,12 +15,7 @@
 
 namespace {
 
-using Kind = PlayLibraryMetadataCatalog::Kind;
-
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
+using MetadataKind = PlayLibraryMetadataCatalog::Kind;
 
 // A caption over its field.
 QWidget* labeledField(const QString& title, QWidget* field, QWidget* parent)
@@ -58,7 +53,7 @@ RenamePlayLibrarySheet::RenamePlayLibrarySheet(const QString& initialName,
                                        this));
     m_name = new QLineEdit(initialName, this);
     m_name->setObjectName(QStringLiteral("renamePlayName"));
-    m_name->setPlaceholderText(text("diagram.nombre.de.jugada"));
+    m_name->setPlaceholderText(localizedAppString("diagram.nombre.de.jugada"));
     layout->addContent(m_name);
     ModalFooterConfig footer;
     footer.onCancel = [this] { cancelFromKeyboard(); };
@@ -111,7 +106,7 @@ NewPlayLibrarySheet::NewPlayLibrarySheet(NewPlayLibrarySheetConfig config, bool 
     m_name->setObjectName(QStringLiteral("newPlayName"));
     column->addWidget(labeledField(QStringLiteral("Nombre de jugada"), m_name, body));
 
-    const auto makePicker = [this, body](Kind kind) -> QWidget* {
+    const auto makePicker = [this, body](MetadataKind kind) -> QWidget* {
         PlayLibraryMetadataMenuPicker::Config picker;
         picker.label = localizedAppString(PlayLibraryMetadataCatalog::titleKey(kind));
         picker.selection = value(kind);
@@ -132,10 +127,10 @@ NewPlayLibrarySheet::NewPlayLibrarySheet(NewPlayLibrarySheetConfig config, bool 
     };
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(makePicker(Kind::season));
-    row->addWidget(makePicker(Kind::team));
+    row->addWidget(makePicker(MetadataKind::season));
+    row->addWidget(makePicker(MetadataKind::team));
     column->addLayout(row);
-    column->addWidget(makePicker(Kind::group));
+    column->addWidget(makePicker(MetadataKind::group));
     layout->addContent(body);
 
     ModalFooterConfig footer;
@@ -161,23 +156,23 @@ QString NewPlayLibrarySheet::name() const
     return m_name->text();
 }
 
-QString& NewPlayLibrarySheet::value(Kind kind)
+QString& NewPlayLibrarySheet::value(MetadataKind kind)
 {
     switch (kind) {
-    case Kind::season:
+    case MetadataKind::season:
         return m_season;
-    case Kind::team:
+    case MetadataKind::team:
         return m_team;
-    case Kind::group:
+    case MetadataKind::group:
         break;
     }
     return m_group;
 }
 
-PlayLibraryMetadataMenuPicker* NewPlayLibrarySheet::picker(Kind kind) const
+PlayLibraryMetadataMenuPicker* NewPlayLibrarySheet::picker(MetadataKind kind) const
 {
     for (const auto& made : m_pickers) {
-        if (made && Kind(made->property("catalogKind").toInt()) == kind)
+        if (made && MetadataKind(made->property("catalogKind").toInt()) == kind)
             return made;
     }
     return nullptr;
@@ -188,7 +183,7 @@ void NewPlayLibrarySheet::refreshPickers()
     for (const auto& made : m_pickers) {
         if (!made)
             continue;
-        const auto kind = Kind(made->property("catalogKind").toInt());
+        const auto kind = MetadataKind(made->property("catalogKind").toInt());
         if (m_config.metadataCatalog)
             made->setOptions(m_config.metadataCatalog->optionsForEntries(kind, m_config.libraryEntries));
         made->setSelection(value(kind));
@@ -210,9 +205,10 @@ void NewPlayLibrarySheet::applyInitialValues()
 {
     if (m_name->text().isEmpty() && !m_config.initialName.isEmpty())
         m_name->setText(m_config.initialName);
-    const std::pair<Kind, QString> initial[] = {{Kind::season, m_config.initialSeason},
-                                                {Kind::team, m_config.initialTeam},
-                                                {Kind::group, m_config.initialGroup}};
+    const std::pair<MetadataKind, QString> initial[] = {
+        {MetadataKind::season, m_config.initialSeason},
+        {MetadataKind::team, m_config.initialTeam},
+        {MetadataKind::group, m_config.initialGroup}};
     for (const auto& [kind, proposed] : initial) {
         if (value(kind).isEmpty() && !proposed.isEmpty())
             value(kind) = proposed;
@@ -242,7 +238,7 @@ void NewPlayLibrarySheet::cancelFromKeyboard()
         onCancel();
 }
 
-void NewPlayLibrarySheet::beginMetadataCreate(Kind kind)
+void NewPlayLibrarySheet::beginMetadataCreate(MetadataKind kind)
 {
     if (m_createSheet)
         return;
@@ -277,7 +273,7 @@ void NewPlayLibrarySheet::cancelMetadataCreate()
         sheet->dismiss();
 }
 
-void NewPlayLibrarySheet::finishMetadataCreate(const QString& typed, Kind kind)
+void NewPlayLibrarySheet::finishMetadataCreate(const QString& typed, MetadataKind kind)
 {
     if (m_config.metadataCatalog) {
         if (const auto registered = m_config.metadataCatalog->registerValue(typed, kind))
@@ -300,9 +296,10 @@ PlayLibraryViewFactory::makeMenuPicker(PlayLibraryMetadataMenuPicker::Config con
     return m_pickers->makeMenuPicker(std::move(config), parent);
 }
 
-ModalSheet* PlayLibraryViewFactory::makeCreateMetadataSheet(Kind kind, std::function<void()> onCancel,
-                                                            std::function<void(const QString&)> onCreate,
-                                                            QWidget* parent)
+ModalSheet*
+PlayLibraryViewFactory::makeCreateMetadataSheet(MetadataKind kind, std::function<void()> onCancel,
+                                                std::function<void(const QString&)> onCreate,
+                                                QWidget* parent)
 {
     return m_pickers->makeCreateMetadataSheet(kind, std::move(onCancel), std::move(onCreate), parent);
 }

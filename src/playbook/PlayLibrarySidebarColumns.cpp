@@ -15,15 +15,6 @@
 
 // The table's model, its sorting and the columns the user moves, hides and resizes.
 
-namespace {
-
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
-} // namespace
-
 PlayLibraryColumnSpec playLibraryColumnSpec(int column)
 {
     switch (PlayLibraryTableColumnKind(column)) {
@@ -91,7 +82,7 @@ QVariant PlayLibraryTableModel::headerData(int section, Qt::Orientation orientat
     if (orientation != Qt::Horizontal || section < 0 || section >= kPlayLibraryColumnCount)
         return {};
     if (role == Qt::DisplayRole)
-        return text(playLibraryColumnSpec(section).titleKey);
+        return localizedAppString(playLibraryColumnSpec(section).titleKey);
     if (role == Qt::InitialSortOrderRole)
         return int(Qt::AscendingOrder);
     return {};
@@ -212,7 +203,8 @@ void PlayLibrarySidebarView::showHeaderMenu(const QPoint& at)
     for (int logical = 0; logical < kPlayLibraryColumnCount; ++logical)
         visibleCount += header->isSectionHidden(logical) ? 0 : 1;
     for (int logical = 0; logical < kPlayLibraryColumnCount; ++logical) {
-        QAction* action = menu->addAction(text(playLibraryColumnSpec(logical).titleKey));
+        QAction* action =
+            menu->addAction(localizedAppString(playLibraryColumnSpec(logical).titleKey));
         action->setCheckable(true);
         action->setChecked(!header->isSectionHidden(logical));
         // The last visible column stays: a table without columns cannot be given them back.

@@ -13,15 +13,6 @@
 
 // The filter bar and the catalogue sheets its pickers open.
 
-namespace {
-
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
-} // namespace
-
 // --- Filter bar -----------------------------------------------------------------------------
 
 void PlayLibrarySidebarView::rebuildFilterBar()
@@ -49,7 +40,7 @@ void PlayLibrarySidebarView::rebuildFilterBar()
         const PlayLibraryMetadataCatalog::Kind catalogKind = playLibraryCatalogKind(kind);
         UiBinding<QString> binding = playLibraryFilterBinding(m_config, catalogKind);
         PlayLibraryMetadataMenuPicker::Config config;
-        config.allLabel = text("diagram.todos");
+        config.allLabel = localizedAppString("diagram.todos");
         config.selection = binding.value();
         config.options = playLibraryOptionsForEntries(*m_config.metadataCatalog, catalogKind,
                                                       m_config.entries);
@@ -94,7 +85,7 @@ QWidget* PlayLibrarySidebarView::makeNameField(QWidget* parent)
     m_name->setObjectName(QStringLiteral("playLibraryNameFilter"));
     m_name->setFrame(false);
     m_name->setFont(uiFont(UiTextStyle::caption));
-    m_name->setPlaceholderText(text("diagram.nombre"));
+    m_name->setPlaceholderText(localizedAppString("diagram.nombre"));
     m_name->setText(m_config.nameFilter.value());
     const auto restyle = [frame, glass, this] {
         const bool empty = m_name->text().isEmpty();

@@ -17,15 +17,6 @@
 
 // The rows shown, the selection and the row menu.
 
-namespace {
-
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
-} // namespace
-
 // --- Rows and selection ---------------------------------------------------------------------
 
 void PlayLibrarySidebarView::setEntries(const QList<PlayLibraryEntry>& entries)
@@ -60,8 +51,9 @@ void PlayLibrarySidebarView::rebuildRows()
     const bool noRows = m_model->rowCount() == 0;
     m_filterBar->setVisible(!noEntries);
     m_filterDivider->setVisible(!noEntries);
-    m_empty->setText(noEntries ? text("diagram.sin.jugadas.usa.nueva.jugada")
-                               : text("diagram.ninguna.jugada.coincide.con.los.filtros"));
+    m_empty->setText(noEntries
+                         ? localizedAppString("diagram.sin.jugadas.usa.nueva.jugada")
+                         : localizedAppString("diagram.ninguna.jugada.coincide.con.los.filtros"));
     m_empty->setVisible(noRows);
     m_table->setVisible(!noRows);
     showSelectionInTable();
@@ -205,17 +197,18 @@ QMenu* PlayLibrarySidebarView::makeContextMenu(const PlayLibraryEntry& row, QWid
     };
     if (targets.size() == 1) {
         const PlayLibraryEntry& t = targets.first();
-        add(text("diagram.renombrar"), one(c.onRename, t));
-        add(text("diagram.duplicar"), one(c.onDuplicate, t));
+        add(localizedAppString("diagram.renombrar"), one(c.onRename, t));
+        add(localizedAppString("diagram.duplicar"), one(c.onDuplicate, t));
         menu->addSeparator();
-        add(text("diagram.exportar.video"), one(c.onExportVideo, t));
-        add(text("diagram.abrir.en.exportar"), one(c.onOpenExport, t));
-        add(text("diagram.proyectar"), one(c.onProject, t));
-        add(text("diagram.organizar.playbook"), one(c.onOrganize, t));
-        add(text("diagram.compartir.jugada"), many(c.onSharePlays, {t}));
-        add(text("diagram.enviar.a.playbook"), many(c.onSendToPlaybook, {t}));
+        add(localizedAppString("diagram.exportar.video"), one(c.onExportVideo, t));
+        add(localizedAppString("diagram.abrir.en.exportar"), one(c.onOpenExport, t));
+        add(localizedAppString("diagram.proyectar"), one(c.onProject, t));
+        add(localizedAppString("diagram.organizar.playbook"), one(c.onOrganize, t));
+        add(localizedAppString("diagram.compartir.jugada"), many(c.onSharePlays, {t}));
+        add(localizedAppString("diagram.enviar.a.playbook"), many(c.onSendToPlaybook, {t}));
         menu->addSeparator();
-        add(text("app.eliminar"), many(c.onDelete, {t}))->setProperty("destructive", true);
+        add(localizedAppString("app.eliminar"), many(c.onDelete, {t}))
+            ->setProperty("destructive", true);
         return menu;
     }
     const qint64 n = targets.size();

@@ -20,11 +20,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QFrame* divider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
@@ -160,7 +155,7 @@ QWidget* PlayLibrarySidebarView::makeHeader()
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(10, 10, 10, 10);
-    auto* title = new QLabel(text("diagram.biblioteca"), header);
+    auto* title = new QLabel(localizedAppString("diagram.biblioteca"), header);
     title->setFont(uiFont(UiTextStyle::headline));
     row->addWidget(title);
     row->addStretch(1);
@@ -220,7 +215,7 @@ QWidget* PlayLibrarySidebarView::makeSelectionBar()
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setIcon(uiSymbolIcon(QString::fromLatin1(symbol)));
-        button->setText(text(key));
+        button->setText(localizedAppString(key));
         connect(button, &QToolButton::clicked, this, [this, callback] {
             const auto& handler = m_config.*callback;
             if (handler)

@@ -6,6 +6,7 @@
 #include "platform/LocalizedFormat.h"
 #include "playbook/PlaybookOutlineEditor.h"
 #include "playbook/PlaybookOutlineSections.h"
+#include "playbook/PlaybookOutlineText.h"
 #include "ui/ModalSheetFrame.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
@@ -19,15 +20,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-namespace {
-
-QString L(const char* key)
-{
-    return localizedAppString(QString::fromUtf8(key));
-}
-
-} // namespace
 
 PlaybookOutlineAddPlaysSheet::PlaybookOutlineAddPlaysSheet(PlaybookOutlineEditor& editor,
                                                            PlayLibraryMetadataCatalog* catalog,

@@ -4,6 +4,7 @@
 #include "platform/LocalizedFormat.h"
 #include "playbook/PlaybookOutlineAddPlaysSheet.h"
 #include "playbook/PlaybookOutlineRenameSheet.h"
+#include "playbook/PlaybookOutlineText.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
@@ -21,11 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString L(const char* key)
-{
-    return localizedAppString(QString::fromUtf8(key));
-}
 
 QPushButton* makeButton(const QString& text, const QString& symbol, UiButtonLook look,
                         const QString& name, QWidget* parent)

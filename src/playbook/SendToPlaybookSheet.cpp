@@ -17,11 +17,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 const QString kFirstChapterName = QStringLiteral("Bloque 1");
 
 QLabel* secondaryLabel(QWidget* parent, bool caption)
@@ -42,7 +37,7 @@ QLabel* heading(const char* key, QWidget* parent)
     QFont font = label->font();
     font.setWeight(QFont::DemiBold);
     label->setFont(font);
-    label->setText(text(key));
+    label->setText(localizedAppString(key));
     return label;
 }
 
@@ -80,9 +75,10 @@ SendLibraryPlaysToPlaybookSheet::SendLibraryPlaysToPlaybookSheet(
     QVBoxLayout* emptyColumn = nullptr;
     m_emptyState = stack(this, &emptyColumn);
     m_emptyText = secondaryLabel(m_emptyState, false);
-    m_emptyText->setText(text("diagram.crea.un.playbook.para.anadir.referencias.desde.b"));
+    m_emptyText->setText(
+        localizedAppString("diagram.crea.un.playbook.para.anadir.referencias.desde.b"));
     emptyColumn->addWidget(m_emptyText);
-    auto* createFirst = new QPushButton(text("diagram.nuevo.playbook"), m_emptyState);
+    auto* createFirst = new QPushButton(localizedAppString("diagram.nuevo.playbook"), m_emptyState);
     createFirst->setObjectName(QStringLiteral("sendNewPlaybookFromEmpty"));
     connect(createFirst, &QPushButton::clicked, this, [this] { showCreatePlaybook(); });
     emptyColumn->addWidget(createFirst, 0, Qt::AlignLeading);
@@ -93,9 +89,9 @@ SendLibraryPlaysToPlaybookSheet::SendLibraryPlaysToPlaybookSheet(
     chooserColumn->addWidget(heading("diagram.playbook", m_chooser));
     m_playbooks = new QComboBox(m_chooser);
     m_playbooks->setObjectName(QStringLiteral("sendPlaybookPicker"));
-    m_playbooks->setAccessibleName(text("diagram.playbook"));
+    m_playbooks->setAccessibleName(localizedAppString("diagram.playbook"));
     chooserColumn->addWidget(m_playbooks);
-    auto* create = new QPushButton(text("diagram.nuevo.playbook"), m_chooser);
+    auto* create = new QPushButton(localizedAppString("diagram.nuevo.playbook"), m_chooser);
     create->setObjectName(QStringLiteral("sendNewPlaybook"));
     connect(create, &QPushButton::clicked, this, [this] { showCreatePlaybook(); });
     chooserColumn->addWidget(create, 0, Qt::AlignLeading);
@@ -104,11 +100,11 @@ SendLibraryPlaysToPlaybookSheet::SendLibraryPlaysToPlaybookSheet(
     destinationColumn->addWidget(heading("diagram.destino", m_destinationBox));
     m_chapters = new QComboBox(m_destinationBox);
     m_chapters->setObjectName(QStringLiteral("sendChapterPicker"));
-    m_chapters->setAccessibleName(text("diagram.bloque"));
+    m_chapters->setAccessibleName(localizedAppString("diagram.bloque"));
     destinationColumn->addWidget(m_chapters);
     m_sections = new QComboBox(m_destinationBox);
     m_sections->setObjectName(QStringLiteral("sendSectionPicker"));
-    m_sections->setAccessibleName(text("diagram.seccion"));
+    m_sections->setAccessibleName(localizedAppString("diagram.seccion"));
     destinationColumn->addWidget(m_sections);
     m_note = secondaryLabel(m_destinationBox, true);
     m_note->setObjectName(QStringLiteral("sendDestinationNote"));
@@ -179,7 +175,7 @@ QString SendLibraryPlaysToPlaybookSheet::destinationLabel() const
                 return chapter->name + QStringLiteral(" · ") + section.name;
         }
     }
-    return text("diagram.selecciona.bloque.y.seccion");
+    return localizedAppString("diagram.selecciona.bloque.y.seccion");
 }
 
 bool SendLibraryPlaysToPlaybookSheet::canSend() const
@@ -313,7 +309,7 @@ void SendLibraryPlaysToPlaybookSheet::sendReferences()
             } else if (chapter.sections.isEmpty()) {
                 PlaybookExportSection section;
                 section.id = QUuid::createUuid();
-                section.name = text("diagram.seccion.1");
+                section.name = localizedAppString("diagram.seccion.1");
                 chapter.sections.append(section);
                 copy.updatedAt = now;
                 target = {chapter.id, section.id};
@@ -360,7 +356,7 @@ void SendLibraryPlaysToPlaybookSheet::refresh()
     m_chooser->setVisible(!empty);
 
     m_playbooks->clear();
-    m_playbooks->addItem(text("diagram.elegir"));
+    m_playbooks->addItem(localizedAppString("diagram.elegir"));
     for (const PlaybookSummary& summary : m_summaries)
         m_playbooks->addItem(summary.name, summary.id);
     m_playbooks->setCurrentIndex(
@@ -385,9 +381,11 @@ void SendLibraryPlaysToPlaybookSheet::refresh()
         }
         m_sections->setVisible(chapter && !chapter->sections.isEmpty());
         if (chapters.isEmpty())
-            m_note->setText(text("diagram.este.playbook.no.tiene.bloques.se.creara.bloque."));
+            m_note->setText(
+                localizedAppString("diagram.este.playbook.no.tiene.bloques.se.creara.bloque."));
         else if (chapter && chapter->sections.isEmpty())
-            m_note->setText(text("diagram.este.bloque.no.tiene.secciones.se.creara.seccion"));
+            m_note->setText(
+                localizedAppString("diagram.este.bloque.no.tiene.secciones.se.creara.seccion"));
         else
             m_note->clear();
         m_note->setVisible(!m_note->text().isEmpty());

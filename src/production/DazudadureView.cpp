@@ -32,11 +32,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QFrame* makeDivider(Qt::Orientation orientation, QWidget* parent)
 {
     auto* line = new QFrame(parent);
@@ -85,8 +80,8 @@ DazudadureView::DazudadureView(DazudadureEnvironment environment, const Dazudadu
                                DazudadureCallbacks callbacks, QWidget* parent)
     : QWidget(parent), m_env(environment), m_inputs(inputs), m_callbacks(std::move(callbacks)),
       m_nowMs([] { return QDateTime::currentMSecsSinceEpoch(); }),
-      m_titleCardDraft(
-          ProductionTitleCardConfig::makeDefault(text("production.portada"), std::nullopt))
+      m_titleCardDraft(ProductionTitleCardConfig::makeDefault(
+          localizedAppString("production.portada"), std::nullopt))
 {
     setObjectName(QStringLiteral("productionScreen"));
     m_currentLists = m_inputs.lists;
@@ -281,7 +276,7 @@ QWidget* DazudadureView::buildHeader()
     connect(shortcuts, &QuillmereKeyboardShortcutsButton::presentedChanged, this,
             [this](bool presented) { m_showingShortcutsHelp = presented; });
     row->addWidget(shortcuts);
-    auto* back = new QPushButton(text("production.volver"), header);
+    auto* back = new QPushButton(localizedAppString("production.volver"), header);
     back->setObjectName(QStringLiteral("backButton"));
     applyButtonLook(back, UiButtonLook::prominent);
     connect(back, &QPushButton::clicked, this, [this] { goBack(); });
@@ -309,12 +304,13 @@ QWidget* DazudadureView::buildListsPane()
     auto* create = new QToolButton(toolbar);
     create->setObjectName(QStringLiteral("createListButton"));
     create->setIcon(uiSymbolIcon(QStringLiteral("list.bullet.rectangle")));
-    create->setText(text("production.crear.lista"));
+    create->setText(localizedAppString("production.crear.lista"));
     create->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     create->setAutoRaise(true);
     create->setFont(uiFont(UiTextStyle::footnote));
     create->setIconSize(QSize(14, 14));
-    create->setToolTip(text("production.crear.lista.nombre.y.si.quieres.anadir.clips.ens"));
+    create->setToolTip(
+        localizedAppString("production.crear.lista.nombre.y.si.quieres.anadir.clips.ens"));
     connect(create, &QToolButton::clicked, this, [this] { requestCreateList(); });
     row->addWidget(create);
 
@@ -324,13 +320,15 @@ QWidget* DazudadureView::buildListsPane()
     import->setFont(uiFont(UiTextStyle::footnote));
     import->setStyleSheet(compactMenuButtonStyle());
     import->setIconSize(QSize(14, 14));
-    import->setToolTip(text("production.importar.lista.o.produccion.pr"));
-    QAction* importLists = import->menu()->addAction(
-        uiSymbolIcon(QStringLiteral("list.bullet.rectangle")), text("production.lista"));
+    import->setToolTip(localizedAppString("production.importar.lista.o.produccion.pr"));
+    QAction* importLists =
+        import->menu()->addAction(uiSymbolIcon(QStringLiteral("list.bullet.rectangle")),
+                                  localizedAppString("production.lista"));
     importLists->setObjectName(QStringLiteral("importListsAction"));
     connect(importLists, &QAction::triggered, this, [this] { chooseImportFile(false); });
-    QAction* importProduction = import->menu()->addAction(
-        uiSymbolIcon(QStringLiteral("folder.badge.plus")), text("production.submenu.produccion"));
+    QAction* importProduction =
+        import->menu()->addAction(uiSymbolIcon(QStringLiteral("folder.badge.plus")),
+                                  localizedAppString("production.submenu.produccion"));
     importProduction->setObjectName(QStringLiteral("importProductionAction"));
     connect(importProduction, &QAction::triggered, this, [this] { chooseImportFile(true); });
     row->addWidget(import);
@@ -341,13 +339,14 @@ QWidget* DazudadureView::buildListsPane()
     m_organizeListsButton->setFont(uiFont(UiTextStyle::footnote));
     m_organizeListsButton->setStyleSheet(compactMenuButtonStyle());
     m_organizeListsButton->setIconSize(QSize(14, 14));
-    m_organizeListsButton->setToolTip(text("production.reordenar.por.color.de.fila.o.por.nombre"));
+    m_organizeListsButton->setToolTip(
+        localizedAppString("production.reordenar.por.color.de.fila.o.por.nombre"));
     const QList<std::pair<const char*, ProductionSortMode>> modes = {
         {"production.por.color", ProductionSortMode::byColor},
         {"production.ascendente", ProductionSortMode::ascending},
         {"production.descendente", ProductionSortMode::descending}};
     for (const auto& [key, mode] : modes) {
-        QAction* action = m_organizeListsButton->menu()->addAction(text(key));
+        QAction* action = m_organizeListsButton->menu()->addAction(localizedAppString(key));
         const ProductionSortMode chosen = mode;
         connect(action, &QAction::triggered, this, [this, chosen] { organizeLists(chosen); });
     }
@@ -361,7 +360,7 @@ QWidget* DazudadureView::buildListsPane()
     m_locateVideosButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_locateVideosButton->setAutoRaise(true);
     m_locateVideosButton->setToolTip(
-        text("production.localizar.archivos.de.video.clips.externos.o.pro"));
+        localizedAppString("production.localizar.archivos.de.video.clips.externos.o.pro"));
     m_locateVideosButton->setEnabled(bool(m_callbacks.onOpenMissingVideosModal));
     QPalette orange = m_locateVideosButton->palette();
     orange.setColor(QPalette::ButtonText, uiSystemOrange());
@@ -409,9 +408,9 @@ QWidget* DazudadureView::buildClipsPane()
     auto* empty = new QWidget(m_clipsArea);
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->setContentsMargins(16, 16, 16, 16);
-    QLabel* emptyText =
-        makeStyledLabel(text("production.sin.elementos"), uiFont(UiTextStyle::subheadline),
-                        uiColor(UiColor::secondary), false, empty);
+    QLabel* emptyText = makeStyledLabel(localizedAppString("production.sin.elementos"),
+                                        uiFont(UiTextStyle::subheadline),
+                                        uiColor(UiColor::secondary), false, empty);
     emptyText->setObjectName(QStringLiteral("noItemsText"));
     emptyLayout->addWidget(emptyText, 0, Qt::AlignLeft | Qt::AlignTop);
     emptyLayout->addStretch(1);

@@ -17,11 +17,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 // Whether a typed text differs from the one the sheet opened with; spaces around it do not
 // count, so a stray space never freezes a derived title into the clip.
 bool textChanged(const QString& typed, const QString& shown)
@@ -69,9 +64,11 @@ QMessageBox* DazudadureView::makeDeleteAlert(const QString& title, const QString
     box->setWindowTitle(title);
     box->setText(title);
     box->setInformativeText(message);
-    QPushButton* cancel = box->addButton(text("app.cancelar"), QMessageBox::RejectRole);
+    QPushButton* cancel =
+        box->addButton(localizedAppString("app.cancelar"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    QPushButton* remove = box->addButton(text("app.eliminar"), QMessageBox::DestructiveRole);
+    QPushButton* remove =
+        box->addButton(localizedAppString("app.eliminar"), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("deleteButton"));
     box->setEscapeButton(cancel);
     box->setDefaultButton(remove);

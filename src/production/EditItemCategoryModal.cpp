@@ -17,14 +17,9 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QLabel* caption(const char* key, QWidget* parent)
 {
-    return makeStyledLabel(text(key), uiFont(UiTextStyle::subheadline),
+    return makeStyledLabel(localizedAppString(key), uiFont(UiTextStyle::subheadline),
                            uiColor(UiColor::secondary), false, parent);
 }
 
@@ -35,14 +30,13 @@ EditItemCategoryModal::EditItemCategoryModal(Inputs inputs, QWidget* parent)
 {
     setObjectName(QStringLiteral("editItemCategoryModal"));
     const bool bulk = m_inputs.isBulkEdit;
-    const QString title =
-        bulk ? localizedAppFormat(QStringLiteral("production.editar.n.clips"),
-                                  {qint64(m_inputs.itemCount)})
-             : text("production.editar.clip");
+    const QString title = bulk ? localizedAppFormat(QStringLiteral("production.editar.n.clips"),
+                                                    {qint64(m_inputs.itemCount)})
+                               : localizedAppString("production.editar.clip");
     const QString subtitle =
         bulk ? localizedAppFormat(QStringLiteral("production.nombre.se.aplicara.n.clips"),
                                   {qint64(m_inputs.itemCount)})
-             : text("production.cambios.solo.en.esta.lista");
+             : localizedAppString("production.cambios.solo.en.esta.lista");
     setWindowTitle(title);
     auto* body = new ModalSheetLayout(400, std::nullopt, this);
     body->addContent(new ModalHeader(title, subtitle, body));
@@ -80,8 +74,9 @@ QWidget* EditItemCategoryModal::buildFields(QWidget* parent)
         cardColumn->addWidget(caption(label, card));
         auto* edit = new QLineEdit(value, card);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setPlaceholderText(text(placeholder));
-        edit->setAccessibleName(text(label)); // the caption above it, for a screen reader
+        edit->setPlaceholderText(localizedAppString(placeholder));
+        edit->setAccessibleName(
+            localizedAppString(label)); // the caption above it, for a screen reader
         connect(edit, &QLineEdit::returnPressed, this, [this] { confirm(); });
         cardColumn->addWidget(edit);
         return edit;
@@ -107,9 +102,9 @@ QWidget* EditItemCategoryModal::buildEffectsRow(QWidget* parent)
     const bool has = m_inputs.hasDetailedEdit;
     m_effects->setIcon(uiSymbolIcon(has ? QStringLiteral("film.stack.fill")
                                         : QStringLiteral("film.stack")));
-    m_effects->setText(text("production.camara.lenta.y.freeze") + QLatin1Char('\n') +
-                       (has ? text("production.este.clip.tiene.efectos.configurados")
-                            : text("production.abrir.el.editor.de.efectos")));
+    m_effects->setText(localizedAppString("production.camara.lenta.y.freeze") + QLatin1Char('\n') +
+                       (has ? localizedAppString("production.este.clip.tiene.efectos.configurados")
+                            : localizedAppString("production.abrir.el.editor.de.efectos")));
     m_effects->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
     connect(m_effects, &QPushButton::clicked, this, [this] { openDetailedEdit(); });
     column->addWidget(m_effects);
@@ -121,19 +116,19 @@ QWidget* EditItemCategoryModal::buildNavigationRow(QWidget* parent)
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_previous = new QPushButton(text("production.anterior"), row);
+    m_previous = new QPushButton(localizedAppString("production.anterior"), row);
     m_previous->setObjectName(QStringLiteral("previousButton"));
     m_previous->setFlat(true);
-    m_previous->setToolTip(text("production.clip.anterior"));
+    m_previous->setToolTip(localizedAppString("production.clip.anterior"));
     m_previous->setEnabled(m_inputs.canGoPrevious);
     connect(m_previous, &QPushButton::clicked, this, [this] { navigatePrevious(); });
     m_index = makeStyledLabel(localizedIfKey(*m_inputs.indexLabel), uiFont(UiTextStyle::caption),
                               uiColor(UiColor::tertiary), false, row);
     m_index->setObjectName(QStringLiteral("indexLabel"));
-    m_next = new QPushButton(text("production.siguiente"), row);
+    m_next = new QPushButton(localizedAppString("production.siguiente"), row);
     m_next->setObjectName(QStringLiteral("nextButton"));
     m_next->setFlat(true);
-    m_next->setToolTip(text("production.clip.siguiente"));
+    m_next->setToolTip(localizedAppString("production.clip.siguiente"));
     m_next->setEnabled(m_inputs.canGoNext);
     connect(m_next, &QPushButton::clicked, this, [this] { navigateNext(); });
     layout->addWidget(m_previous);

@@ -11,11 +11,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QString withoutExtension(const QString& fileName)
 {
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));
@@ -121,7 +116,8 @@ QString productionItemCategoryLabel(const ProductionItem& item, const std::optio
     case ProductionItemKind::clip:
         break;
     }
-    return productionItemDisplayTitle(item, mark, categories, text("production.sin.categoria"));
+    return productionItemDisplayTitle(item, mark, categories,
+                                      localizedAppString("production.sin.categoria"));
 }
 
 std::optional<QUuid> selectionStepTarget(const QList<ProductionItem>& orderedItems,
@@ -177,7 +173,7 @@ QString productionDeleteClipsMessageText(int count, const std::optional<QString>
     if (singleLabel)
         return localizedAppFormat(QStringLiteral("production.se.eliminara.clip.label.fmt"),
                                   {*singleLabel});
-    return text("production.se.eliminara.clip.lista");
+    return localizedAppString("production.se.eliminara.clip.lista");
 }
 
 QString productionItemDeletionLabel(const ProductionItem& item, const std::optional<Mark>& mark,
@@ -202,14 +198,14 @@ QString productionItemDeletionLabel(const ProductionItem& item, const std::optio
 QString productionDeleteListTitleText(const std::optional<ProductionList>& list)
 {
     if (!list)
-        return text("production.eliminar.lista");
+        return localizedAppString("production.eliminar.lista");
     return localizedAppFormat(QStringLiteral("production.eliminar.lista.nombre.fmt"), {list->name});
 }
 
 QString productionDeleteListMessageText(const std::optional<ProductionList>& list)
 {
     if (!list)
-        return text("production.se.eliminara.lista.todos.clips");
+        return localizedAppString("production.se.eliminara.lista.todos.clips");
     const qsizetype count = list->items.size();
     if (count == 0)
         return localizedAppFormat(QStringLiteral("production.se.eliminara.lista.nombre.fmt"),

@@ -17,11 +17,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 // A sheet that says what will be here and closes with its one button.
 ModalStandInSheet* standInProductionSheet(const QString& title, std::function<void()> onClose,
                                           QWidget* parent)
@@ -77,21 +72,24 @@ QWidget* StandInProductionScreenPresenters::makeClipPreview(
     }
     const QUuid itemId = request.initialItemId;
     const auto onClose = request.onClose;
-    return makeStandInPane(QStringLiteral("clipPreview"), title,
-                           text("app.disponible.en.una.version.posterior"), text("app.cerrar"),
-                           [onClose, itemId] {
-                               if (onClose)
-                                   onClose(itemId);
-                           },
-                           parent);
+    return makeStandInPane(
+        QStringLiteral("clipPreview"), title,
+        localizedAppString("app.disponible.en.una.version.posterior"),
+        localizedAppString("app.cerrar"),
+        [onClose, itemId] {
+            if (onClose)
+                onClose(itemId);
+        },
+        parent);
 }
 
 QWidget* StandInProductionScreenPresenters::makeCourtView(std::function<void()> onBack,
                                                           QWidget* parent)
 {
-    return makeStandInPane(QStringLiteral("productionCourtView"), text("production.pista"),
-                           text("app.disponible.en.una.version.posterior"),
-                           text("production.volver"), std::move(onBack), parent);
+    return makeStandInPane(QStringLiteral("productionCourtView"),
+                           localizedAppString("production.pista"),
+                           localizedAppString("app.disponible.en.una.version.posterior"),
+                           localizedAppString("production.volver"), std::move(onBack), parent);
 }
 
 QWidget* StandInProductionScreenPresenters::makeHelpButton(QWidget*)
@@ -108,50 +106,55 @@ ModalSheet* StandInProductionScreenPresenters::makeCreateListSheet(
     const QStringList&, std::function<void(const QString&, bool)>, std::function<void()> onCancel,
     QWidget* parent)
 {
-    return standInProductionSheet(text("production.crear.lista"), std::move(onCancel), parent);
+    return standInProductionSheet(localizedAppString("production.crear.lista"), std::move(onCancel),
+                                  parent);
 }
 
 ModalSheet* StandInProductionScreenPresenters::makeMergeListsSheet(
     const QString&, const QList<ProductionList>&, std::function<void(const QList<QUuid>&)>,
     std::function<void()> onCancel, QWidget* parent)
 {
-    return standInProductionSheet(text("production.fusionar.listas.2"), std::move(onCancel),
-                                      parent);
+    return standInProductionSheet(localizedAppString("production.fusionar.listas.2"),
+                                  std::move(onCancel), parent);
 }
 
 ModalSheet* StandInProductionScreenPresenters::makeImportListsSheet(const QString&,
                                                                     std::function<void()> onClose,
                                                                     QWidget* parent)
 {
-    return standInProductionSheet(text("production.importar"), std::move(onClose), parent);
+    return standInProductionSheet(localizedAppString("production.importar"), std::move(onClose),
+                                  parent);
 }
 
 ModalSheet* StandInProductionScreenPresenters::makeImportProductionSheet(
     const QString&, std::function<void(const ProductionSnapshot&)>,
     std::function<void()> onCancel, QWidget* parent)
 {
-    return standInProductionSheet(text("production.importar"), std::move(onCancel), parent);
+    return standInProductionSheet(localizedAppString("production.importar"), std::move(onCancel),
+                                  parent);
 }
 
 ModalSheet* StandInProductionScreenPresenters::makeExportSheet(const ProductionExportRequest&,
                                                                std::function<void()> onClose,
                                                                QWidget* parent)
 {
-    return standInProductionSheet(text("production.exportar"), std::move(onClose), parent);
+    return standInProductionSheet(localizedAppString("production.exportar"), std::move(onClose),
+                                  parent);
 }
 
 ModalSheet* StandInProductionScreenPresenters::makeSendToiPadSheet(std::function<void()> onClose,
                                                                    QWidget* parent)
 {
-    return standInProductionSheet(text("production.enviar.listas.al.ipad.por.wi.fi"),
-                                      std::move(onClose), parent);
+    return standInProductionSheet(localizedAppString("production.enviar.listas.al.ipad.por.wi.fi"),
+                                  std::move(onClose), parent);
 }
 
 ModalSheet* StandInProductionScreenPresenters::makeDiagramEditor(const PlayDiagramEditorContext&,
                                                                  std::function<void()> onDismiss,
                                                                  QWidget* parent)
 {
-    return standInProductionSheet(text("production.diagrama"), std::move(onDismiss), parent);
+    return standInProductionSheet(localizedAppString("production.diagrama"), std::move(onDismiss),
+                                  parent);
 }
 
 void StandInProductionScreenPresenters::openAddClipsWindows(const ProductionAddClipsWindowsRequest&) {}
@@ -162,8 +165,8 @@ void StandInProductionScreenPresenters::chooseProductionFile(
     const QString& startFolder, std::function<void(std::optional<QString>)> completion)
 {
     const QString path = QFileDialog::getOpenFileName(
-        nullptr, text("production.selecciona.archivo.produccion"), startFolder,
-        QStringLiteral("%1 (*.pr)").arg(text("production.produccion")));
+        nullptr, localizedAppString("production.selecciona.archivo.produccion"), startFolder,
+        QStringLiteral("%1 (*.pr)").arg(localizedAppString("production.produccion")));
     QTimer::singleShot(0, [completion, path] {
         if (completion)
             completion(path.isEmpty() ? std::nullopt : std::optional<QString>(path));
@@ -174,9 +177,9 @@ void StandInProductionScreenPresenters::chooseVideoFiles(
     std::function<void(QStringList)> completion)
 {
     const QStringList paths = QFileDialog::getOpenFileNames(
-        nullptr, text("production.selecciona.videos.importar"), QString(),
+        nullptr, localizedAppString("production.selecciona.videos.importar"), QString(),
         QStringLiteral("%1 (*.mp4 *.m4v *.mov *.avi *.mkv *.mpg *.mpeg *.mts *.m2ts *.webm)")
-            .arg(text("production.videos")));
+            .arg(localizedAppString("production.videos")));
     QTimer::singleShot(0, [completion, paths] {
         if (completion)
             completion(paths);

@@ -20,11 +20,6 @@
 
 namespace {
 
-QString text(const QString& key)
-{
-    return localizedAppString(key);
-}
-
 QString rowObjectName(OutputLayoutMode mode)
 {
     return QStringLiteral("projectionOutputLayoutRow_") + outputLayoutModeRawValue(mode);
@@ -46,7 +41,7 @@ QString projectionHeaderTitle(const ProjectionViewController& c)
     const std::optional<ProductionList>& list =
         c.inputs().productionList ? c.inputs().productionList : c.selectedList();
     return list ? localizedAppFormat(QStringLiteral("projection.titulo.con.nombre"), {list->name})
-                : text(QStringLiteral("projection.modo"));
+                : localizedAppString(QStringLiteral("projection.modo"));
 }
 
 // --- Icon button ---------------------------------------------------------------------------------
@@ -105,7 +100,7 @@ ProjectionOutputLayoutPopover::ProjectionOutputLayoutPopover(
         row->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         const QColor colour = uiColor(mode == current ? UiColor::accent : UiColor::primary);
-        row->setText(text(outputLayoutModeTitleKey(mode)));
+        row->setText(localizedAppString(outputLayoutModeTitleKey(mode)));
         row->setIcon(QIcon(uiSymbolPixmap(outputLayoutModeSymbol(mode), 16, colour,
                                           devicePixelRatioF())));
         row->setStyleSheet(QStringLiteral("QToolButton { color: %1; padding: 4px 2px; }")
@@ -150,7 +145,8 @@ ProjectionHeader::ProjectionHeader(ProjectionViewController& controller,
     ProjectionViewController* c = &m_controller;
     m_showLinkedDiagram = addIconButton("projectionShowLinkedDiagram", QStringLiteral("sportscourt"));
     m_showLinkedDiagram->setCheckable(true);
-    m_showLinkedDiagram->setHelp(text(QStringLiteral("production.mostrar.jugada.enlazada.al.clip")));
+    m_showLinkedDiagram->setHelp(
+        localizedAppString(QStringLiteral("production.mostrar.jugada.enlazada.al.clip")));
     connect(m_showLinkedDiagram, &QPushButton::toggled, this, [this, c](bool on) {
         if (!m_refreshing)
             c->setShowLinkedDiagram(on);
@@ -158,8 +154,8 @@ ProjectionHeader::ProjectionHeader(ProjectionViewController& controller,
     m_animateDiagramSteps = addIconButton("projectionAnimateDiagramSteps",
                                           QStringLiteral("arrow.trianglehead.2.clockwise"));
     m_animateDiagramSteps->setCheckable(true);
-    m_animateDiagramSteps->setHelp(
-        text(QStringLiteral("production.animar.pasos.del.diagrama.independiente.del.vide")));
+    m_animateDiagramSteps->setHelp(localizedAppString(
+        QStringLiteral("production.animar.pasos.del.diagrama.independiente.del.vide")));
     connect(m_animateDiagramSteps, &QPushButton::toggled, this, [this, c](bool on) {
         if (!m_refreshing)
             c->setAnimateDiagramSteps(on);
@@ -175,8 +171,8 @@ ProjectionHeader::ProjectionHeader(ProjectionViewController& controller,
     });
     m_outputLayout = addIconButton("projectionOutputLayout",
                                    outputLayoutModeSymbol(OutputLayoutMode::mirror));
-    m_outputLayout->setHelp(
-        text(QStringLiteral("production.modo.pantalla.jugadores.puedes.elegir.video.diag")));
+    m_outputLayout->setHelp(localizedAppString(
+        QStringLiteral("production.modo.pantalla.jugadores.puedes.elegir.video.diag")));
     connect(m_outputLayout, &QPushButton::clicked, this,
             [this] { setShowingOutputLayoutPopover(!isShowingOutputLayoutPopover()); });
 
@@ -196,7 +192,7 @@ ProjectionHeader::ProjectionHeader(ProjectionViewController& controller,
                     c->toggleShortcutsHelp();
             });
     m_controls->addWidget(m_shortcuts);
-    m_back = new QPushButton(text(QStringLiteral("production.volver")), this);
+    m_back = new QPushButton(localizedAppString(QStringLiteral("production.volver")), this);
     m_back->setObjectName(QStringLiteral("projectionBack"));
     applyButtonLook(m_back, UiButtonLook::prominent);
     connect(m_back, &QPushButton::clicked, this, [c] {
@@ -236,14 +232,16 @@ void ProjectionHeader::refresh()
         control->setVisible(projecting);
     m_listsPanel->setSymbol(c.showFilters() ? QStringLiteral("sidebar.leading")
                                             : QStringLiteral("rectangle.leadinghalf.filled"));
-    m_listsPanel->setHelp(text(c.showFilters() ? QStringLiteral("production.ocultar.panel.de.listas")
-                                               : QStringLiteral("production.mostrar.panel.de.listas")));
+    m_listsPanel->setHelp(
+        localizedAppString(c.showFilters() ? QStringLiteral("production.ocultar.panel.de.listas")
+                                           : QStringLiteral("production.mostrar.panel.de.listas")));
     const bool windowOpen = c.outputWindow() != nullptr;
     m_outputWindow->setSymbol(windowOpen ? QStringLiteral("rectangle.on.rectangle.fill")
                                          : QStringLiteral("rectangle.on.rectangle"));
-    m_outputWindow->setHelp(
-        text(windowOpen ? QStringLiteral("production.cerrar.ventana.para.jugadores")
-                        : QStringLiteral("production.abrir.espejo.para.jugadores.mismo.contenido.que.")));
+    m_outputWindow->setHelp(localizedAppString(
+        windowOpen
+            ? QStringLiteral("production.cerrar.ventana.para.jugadores")
+            : QStringLiteral("production.abrir.espejo.para.jugadores.mismo.contenido.que.")));
     m_outputLayout->setSymbol(outputLayoutModeSymbol(c.outputLayoutMode()));
     if (!projecting)
         setShowingOutputLayoutPopover(false);

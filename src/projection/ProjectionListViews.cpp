@@ -34,11 +34,6 @@ constexpr int cardMinimumWidth = 260;
 constexpr int gridSpacing = 16;
 constexpr int gridMargin = 24;
 
-QString text(const QString& key)
-{
-    return localizedAppString(key);
-}
-
 QColor badgeRed()
 {
     return QColor::fromRgbF(0.9f, 0.18f, 0.18f, 1.0f);
@@ -196,21 +191,22 @@ ProjectionFiltersHeader::ProjectionFiltersHeader(ProjectionViewController& contr
     column->setSpacing(0);
     const int pad = 12;
 
-    m_filtersToggle = disclosureToggle(text(QStringLiteral("projection.filtros")), this);
+    m_filtersToggle =
+        disclosureToggle(localizedAppString(QStringLiteral("projection.filtros")), this);
     m_filtersToggle->setObjectName(QStringLiteral("projectionFiltersToggle"));
     column->addWidget(m_filtersToggle);
     m_filtersBody = new QWidget(this);
     auto* filters = new QVBoxLayout(m_filtersBody);
     filters->setContentsMargins(pad * 2, 0, pad * 2, 8);
     filters->setSpacing(8);
-    filters->addWidget(makeStyledLabel(text(QStringLiteral("production.ordenar.por")),
-                                       uiFont(UiTextStyle::subheadline), uiColor(UiColor::secondary),
-                                       false, m_filtersBody));
+    filters->addWidget(makeStyledLabel(localizedAppString(QStringLiteral("production.ordenar.por")),
+                                       uiFont(UiTextStyle::subheadline),
+                                       uiColor(UiColor::secondary), false, m_filtersBody));
     m_order = new QComboBox(m_filtersBody);
     m_order->setObjectName(QStringLiteral("projectionSortOrder"));
-    m_order->setAccessibleName(text(QStringLiteral("projection.ordenar.por")));
+    m_order->setAccessibleName(localizedAppString(QStringLiteral("projection.ordenar.por")));
     for (const SortOrder order : allSortOrders())
-        m_order->addItem(text(sortOrderTitleKey(order)), sortOrderRawValue(order));
+        m_order->addItem(localizedAppString(sortOrderTitleKey(order)), sortOrderRawValue(order));
     filters->addWidget(m_order);
     column->addWidget(m_filtersBody);
     connect(m_filtersToggle, &QToolButton::toggled, this, [this](bool open) {
@@ -226,16 +222,16 @@ ProjectionFiltersHeader::ProjectionFiltersHeader(ProjectionViewController& contr
     column->addWidget(divider(this));
     column->addSpacing(4);
 
-    m_listsToggle = disclosureToggle(text(QStringLiteral("projection.listas")), this);
+    m_listsToggle = disclosureToggle(localizedAppString(QStringLiteral("projection.listas")), this);
     m_listsToggle->setObjectName(QStringLiteral("projectionListsToggle"));
     column->addWidget(m_listsToggle);
     connect(m_listsToggle, &QToolButton::toggled, this, [this](bool open) {
         if (!m_refreshing)
             m_controller.setListsExpanded(open);
     });
-    m_singleListHint = makeStyledLabel(text(QStringLiteral("production.una.sola.lista")),
-                                       uiFont(UiTextStyle::subheadline),
-                                       uiColor(UiColor::secondary), true, this);
+    m_singleListHint =
+        makeStyledLabel(localizedAppString(QStringLiteral("production.una.sola.lista")),
+                        uiFont(UiTextStyle::subheadline), uiColor(UiColor::secondary), true, this);
     m_singleListHint->setObjectName(QStringLiteral("projectionSingleListHint"));
     m_singleListHint->setContentsMargins(pad * 2, 0, pad * 2, 8);
     column->addWidget(m_singleListHint);
@@ -258,9 +254,9 @@ ProjectionFiltersHeader::ProjectionFiltersHeader(ProjectionViewController& contr
     column->addSpacing(4);
     column->addWidget(divider(this));
     column->addSpacing(4);
-    QLabel* clips = makeStyledLabel(text(QStringLiteral("projection.clips")),
-                                    uiFont(UiTextStyle::headline), uiColor(UiColor::primary), false,
-                                    this);
+    QLabel* clips =
+        makeStyledLabel(localizedAppString(QStringLiteral("projection.clips")),
+                        uiFont(UiTextStyle::headline), uiColor(UiColor::primary), false, this);
     clips->setContentsMargins(pad, 0, pad, 4);
     column->addWidget(clips);
     refresh();
@@ -332,22 +328,23 @@ ProjectionListsPanel::ProjectionListsPanel(ProjectionViewController& controller,
     column->setSpacing(16);
     QFont titleFont = uiFont(UiTextStyle::title2);
     titleFont.setBold(true);
-    QLabel* title = makeStyledLabel(text(QStringLiteral("projection.listas")), titleFont,
-                                    uiColor(UiColor::primary), false, this);
+    QLabel* title = makeStyledLabel(localizedAppString(QStringLiteral("projection.listas")),
+                                    titleFont, uiColor(UiColor::primary), false, this);
     title->setContentsMargins(32, 0, 32, 0);
     column->addWidget(title);
     m_body = new QStackedWidget(this);
-    m_body->addWidget(placeholder(
-        QStringLiteral("doc.on.doc"), 56, uiColor(UiColor::tertiary),
-        {{text(QStringLiteral("production.elige.una.produccion.arriba")),
-          {UiTextStyle::title3, UiColor::secondary}},
-         {text(QStringLiteral("production.luego.selecciona.la.lista.que.quieres.proyectar")),
-          {UiTextStyle::subheadline, UiColor::tertiary}}},
-        16, 0, m_body));
+    m_body->addWidget(
+        placeholder(QStringLiteral("doc.on.doc"), 56, uiColor(UiColor::tertiary),
+                    {{localizedAppString(QStringLiteral("production.elige.una.produccion.arriba")),
+                      {UiTextStyle::title3, UiColor::secondary}},
+                     {localizedAppString(QStringLiteral(
+                          "production.luego.selecciona.la.lista.que.quieres.proyectar")),
+                      {UiTextStyle::subheadline, UiColor::tertiary}}},
+                    16, 0, m_body));
     m_body->widget(0)->setObjectName(QStringLiteral("projectionNoProductionPlaceholder"));
     QWidget* noLists = placeholder(
         QStringLiteral("list.bullet.rectangle"), 48, uiColor(UiColor::secondary),
-        {{text(QStringLiteral("projection.no.hay.listas.en.esta.produccion")),
+        {{localizedAppString(QStringLiteral("projection.no.hay.listas.en.esta.produccion")),
           {UiTextStyle::body, UiColor::secondary}}},
         12, 48, m_body);
     noLists->setObjectName(QStringLiteral("projectionNoListsPlaceholder"));
@@ -448,9 +445,9 @@ ProjectionClipListPane::ProjectionClipListPane(ProjectionViewController& control
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->setSpacing(12);
     emptyColumn->addSpacing(24);
-    QLabel* emptyText =
-        makeStyledLabel(text(QStringLiteral("production.no.hay.clips.en.las.listas.seleccionadas")),
-                        uiFont(UiTextStyle::subheadline), uiColor(UiColor::secondary), true, empty);
+    QLabel* emptyText = makeStyledLabel(
+        localizedAppString(QStringLiteral("production.no.hay.clips.en.las.listas.seleccionadas")),
+        uiFont(UiTextStyle::subheadline), uiColor(UiColor::secondary), true, empty);
     emptyText->setAlignment(Qt::AlignCenter);
     emptyText->setContentsMargins(16, 0, 16, 0);
     emptyColumn->addWidget(emptyText);
@@ -486,7 +483,7 @@ ProjectionClipListPane::ProjectionClipListPane(ProjectionViewController& control
     m_uncheck->setFlat(true);
     m_uncheck->setIcon(QIcon(uiSymbolPixmap(QStringLiteral("xmark.circle.fill"), 12,
                                             uiColor(UiColor::secondary), devicePixelRatioF())));
-    m_uncheck->setToolTip(text(QStringLiteral("Desmarcar")));
+    m_uncheck->setToolTip(localizedAppString(QStringLiteral("Desmarcar")));
     m_uncheck->setAccessibleName(m_uncheck->toolTip());
     connect(m_uncheck, &QPushButton::clicked, this, [this] { m_controller.clearCheckedClips(); });
     row->addWidget(m_uncheck);
@@ -498,15 +495,15 @@ ProjectionClipListPane::ProjectionClipListPane(ProjectionViewController& control
     m_selectionMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_selectionMenu->setIcon(QIcon(uiSymbolPixmap(QStringLiteral("checkmark.square"), 14, red,
                                                   devicePixelRatioF())));
-    m_selectionMenu->setText(text(QStringLiteral("app.seleccionar")));
+    m_selectionMenu->setText(localizedAppString(QStringLiteral("app.seleccionar")));
     m_selectionMenu->setStyleSheet(QStringLiteral("color: %1;").arg(red.name()));
-    m_selectionMenu->setToolTip(
-        text(QStringLiteral("production.marcar.clips.para.ocultar.color.de.fila.u.otras.")));
+    m_selectionMenu->setToolTip(localizedAppString(
+        QStringLiteral("production.marcar.clips.para.ocultar.color.de.fila.u.otras.")));
     auto* menu = new QMenu(m_selectionMenu);
-    menu->addAction(text(QStringLiteral("production.seleccionar.todo")), this,
+    menu->addAction(localizedAppString(QStringLiteral("production.seleccionar.todo")), this,
                     [this] { m_controller.checkAllTableItems(); })
         ->setObjectName(QStringLiteral("projectionCheckAll"));
-    menu->addAction(text(QStringLiteral("production.desmarcar.todo")), this,
+    menu->addAction(localizedAppString(QStringLiteral("production.desmarcar.todo")), this,
                     [this] { m_controller.clearCheckedClips(); })
         ->setObjectName(QStringLiteral("projectionUncheckAll"));
     m_selectionMenu->setMenu(menu);
@@ -578,13 +575,14 @@ void ProjectionClipListPane::refresh()
     m_badge->setText(projectionCheckedBadgeText(checked));
     m_selectionMenu->setVisible(!c.tableItems().isEmpty());
     const bool allHidden = c.allActionClipsHidden();
-    m_hideShow->setText(text(allHidden ? QStringLiteral("projection.mostrar")
-                                       : QStringLiteral("projection.ocultar")));
+    m_hideShow->setText(localizedAppString(allHidden ? QStringLiteral("projection.mostrar")
+                                                     : QStringLiteral("projection.ocultar")));
     m_hideShow->setIcon(QIcon(uiSymbolPixmap(allHidden ? QStringLiteral("eye")
                                                        : QStringLiteral("eye.slash"),
                                              14, uiColor(UiColor::primary), devicePixelRatioF())));
-    m_hideShow->setToolTip(text(allHidden ? QStringLiteral("projection.volver.a.incluir")
-                                          : QStringLiteral("projection.ocultar.de.la.proyeccion")));
+    m_hideShow->setToolTip(
+        localizedAppString(allHidden ? QStringLiteral("projection.volver.a.incluir")
+                                     : QStringLiteral("projection.ocultar.de.la.proyeccion")));
     m_hideShow->setEnabled(!c.actionClipIds().isEmpty());
     if (empty)
         return;

@@ -22,11 +22,6 @@ constexpr int kButtonSpacing = 16;
 constexpr int kMinimumButtonSpacing = 2;
 constexpr int kRowSideMargin = 16;
 
-QString text(const QString& key)
-{
-    return localizedAppString(key);
-}
-
 QColor whiteAt(double opacity)
 {
     return QColor::fromRgbF(1, 1, 1, float(opacity));
@@ -204,35 +199,36 @@ ProjectionPlaybackControls::ProjectionPlaybackControls(Actions actions, QWidget*
         return b;
     };
     add("previousClip", QStringLiteral("backward.end.fill"), 9,
-        text(QStringLiteral("production.clip.anterior.g.o")),
+        localizedAppString(QStringLiteral("production.clip.anterior.g.o")),
         [this, call] { call(m_actions.onPreviousClip); });
-    add("previousFrame", QStringLiteral("chevron.left"), 9, text(QStringLiteral("Frame anterior (N)")),
-        [this] {
+    add("previousFrame", QStringLiteral("chevron.left"), 9,
+        localizedAppString(QStringLiteral("Frame anterior (N)")), [this] {
             if (m_actions.onFrameStep)
                 m_actions.onFrameStep(false);
         });
     add("speedReverse", QStringLiteral("backward.fill"), 9,
-        text(QStringLiteral("production.velocidad.reversa.j.2.15.en.x15.vuelve.a.1")),
+        localizedAppString(QStringLiteral("production.velocidad.reversa.j.2.15.en.x15.vuelve.a.1")),
         [this, call] { call(m_actions.onSpeedReverse); });
     ProjectionCircleButton* slow = add("slowMotion", QString(), 0, QString(), [this] {
         if (m_actions.setSlowMotionHalf)
             m_actions.setSlowMotionHalf(!m_state.isSlowMotionHalf);
     });
-    slow->setCaption(text(QStringLiteral("0.5×")), 11);
+    slow->setCaption(localizedAppString(QStringLiteral("0.5×")), 11);
     slow->setFixedSide(36);
     add("playPause", QStringLiteral("play.fill"), 12,
-        text(QStringLiteral("production.reproducir.pausar.k.o.espacio")),
+        localizedAppString(QStringLiteral("production.reproducir.pausar.k.o.espacio")),
         [this, call] { call(m_actions.onPlayPause); });
     add("speedForward", QStringLiteral("forward.fill"), 9,
-        text(QStringLiteral("production.velocidad.adelante.l.2.15.en.x15.vuelve.a.1")),
+        localizedAppString(
+            QStringLiteral("production.velocidad.adelante.l.2.15.en.x15.vuelve.a.1")),
         [this, call] { call(m_actions.onSpeedForward); });
-    add("nextFrame", QStringLiteral("chevron.right"), 9, text(QStringLiteral("Frame siguiente (M)")),
-        [this] {
+    add("nextFrame", QStringLiteral("chevron.right"), 9,
+        localizedAppString(QStringLiteral("Frame siguiente (M)")), [this] {
             if (m_actions.onFrameStep)
                 m_actions.onFrameStep(true);
         });
     add("nextClip", QStringLiteral("forward.end.fill"), 9,
-        text(QStringLiteral("production.clip.siguiente.h.o")),
+        localizedAppString(QStringLiteral("production.clip.siguiente.h.o")),
         [this, call] { call(m_actions.onNextClip); });
     add("drawing", QStringLiteral("pencil.circle"), 9, QString(), [this] {
         if (m_actions.setDrawModeActive)
@@ -308,18 +304,21 @@ void ProjectionPlaybackControls::setState(const State& state)
     button(QStringLiteral("previousClip"))->setEnabled(state.canGoPreviousClip);
     button(QStringLiteral("nextClip"))->setEnabled(state.canGoNextClip);
     button(QStringLiteral("speedReverse"))
-        ->setCaption(isLocalizationKey(state.speedReverseLabel) ? text(state.speedReverseLabel)
-                                                                : state.speedReverseLabel,
+        ->setCaption(isLocalizationKey(state.speedReverseLabel)
+                         ? localizedAppString(state.speedReverseLabel)
+                         : state.speedReverseLabel,
                      8);
     button(QStringLiteral("speedForward"))
-        ->setCaption(isLocalizationKey(state.speedForwardLabel) ? text(state.speedForwardLabel)
-                                                                : state.speedForwardLabel,
+        ->setCaption(isLocalizationKey(state.speedForwardLabel)
+                         ? localizedAppString(state.speedForwardLabel)
+                         : state.speedForwardLabel,
                      8);
     ProjectionCircleButton* slow = button(QStringLiteral("slowMotion"));
     slow->setFill(state.isSlowMotionHalf ? redAt(0.65) : whiteAt(0.14));
-    slow->setToolTip(text(state.isSlowMotionHalf
-                              ? QStringLiteral("production.desactivar.05.la.siguiente.reproduccion.sera.a.v")
-                              : QStringLiteral("production.activar.05.pulsa.play.para.camara.lenta")));
+    slow->setToolTip(localizedAppString(
+        state.isSlowMotionHalf
+            ? QStringLiteral("production.desactivar.05.la.siguiente.reproduccion.sera.a.v")
+            : QStringLiteral("production.activar.05.pulsa.play.para.camara.lenta")));
     ProjectionCircleButton* play = button(QStringLiteral("playPause"));
     play->setSymbol(state.isPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"));
     play->setFill(state.isPlaying ? redAt(0.65) : whiteAt(0.14));
@@ -330,7 +329,8 @@ void ProjectionPlaybackControls::setState(const State& state)
     draw->setToolTip(state.drawModeHelp);
     m_mute->setSymbol(state.isMuted ? QStringLiteral("speaker.slash.fill")
                                     : QStringLiteral("speaker.wave.2.fill"));
-    m_mute->setToolTip(text(state.isMuted ? QStringLiteral("Activar sonido") : QStringLiteral("Silenciar")));
+    m_mute->setToolTip(localizedAppString(state.isMuted ? QStringLiteral("Activar sonido")
+                                                        : QStringLiteral("Silenciar")));
 }
 
 void ProjectionPlaybackControls::resizeEvent(QResizeEvent* event)

@@ -27,11 +27,6 @@
 
 namespace {
 
-QString text(const QString& key)
-{
-    return localizedAppString(key);
-}
-
 QFrame* makeDivider(Qt::Orientation orientation, QWidget* parent)
 {
     auto* line = new QFrame(parent);
@@ -118,7 +113,7 @@ QWidget* ProjectionView::makePicker()
     column->setContentsMargins(32, 8, 32, 8);
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(makeStyledLabel(text(QStringLiteral("production.produccion")),
+    row->addWidget(makeStyledLabel(localizedAppString(QStringLiteral("production.produccion")),
                                    uiFont(UiTextStyle::headline), uiColor(UiColor::secondary),
                                    false, pane));
     m_productions = new QComboBox(pane);
@@ -136,9 +131,9 @@ QWidget* ProjectionView::makePicker()
     m_loadingProductions->setTextVisible(false);
     m_loadingProductions->setFixedSize(96, 12);
     row->addWidget(m_loadingProductions);
-    m_noProductions = makeStyledLabel(text(QStringLiteral("production.no.hay.producciones.guardadas")),
-                                      uiFont(UiTextStyle::body), uiColor(UiColor::secondary),
-                                      false, pane);
+    m_noProductions = makeStyledLabel(
+        localizedAppString(QStringLiteral("production.no.hay.producciones.guardadas")),
+        uiFont(UiTextStyle::body), uiColor(UiColor::secondary), false, pane);
     m_noProductions->setObjectName(QStringLiteral("projectionNoProductions"));
     row->addWidget(m_noProductions);
     row->addStretch(1);
@@ -274,8 +269,9 @@ void ProjectionView::refresh()
     if (m_offeredProductions != c.availableProductions()) {
         m_offeredProductions = c.availableProductions();
         m_productions->clear();
-        m_productions->addItem(text(QStringLiteral("production.selecciona.una.produccion.2")),
-                               QString());
+        m_productions->addItem(
+            localizedAppString(QStringLiteral("production.selecciona.una.produccion.2")),
+            QString());
         for (const ProductionFileItem& item : m_offeredProductions)
             m_productions->addItem(item.name, item.id);
     }
@@ -313,7 +309,7 @@ void ProjectionView::refreshControls()
     state.speedReverseLabel = projectionSpeedReverseLabel(c.playbackRate());
     state.speedForwardLabel = projectionSpeedForwardLabel(c.playbackRate());
     state.isDrawModeActive = c.isDrawModeActive();
-    state.drawModeHelp = text(c.drawingToggleHelpKey());
+    state.drawModeHelp = localizedAppString(c.drawingToggleHelpKey());
     state.canGoPreviousClip = c.canGoPreviousClip();
     state.canGoNextClip = c.canGoNextClip();
     state.isSlowMotionHalf = c.isSlowMotionHalf();

@@ -1,21 +1,11 @@
 #include "state/AppState.h"
 
 #include "model/JsonCoding.h"
+#include "state/MarksByStart.h"
 
 #include <QPointer>
 
 #include <algorithm>
-
-namespace {
-
-MarkList sortedByStart(MarkList marks)
-{
-    std::stable_sort(marks.begin(), marks.end(),
-                     [](const Mark& a, const Mark& b) { return a.tInMs < b.tInMs; });
-    return marks;
-}
-
-} // namespace
 
 void AppState::rebuildAutoLists()
 {

@@ -2,19 +2,13 @@
 
 #include "model/JsonCoding.h"
 #include "state/AppStateLog.h"
+#include "state/MarksByStart.h"
 
 #include <QCollator>
 
 #include <algorithm>
 
 namespace {
-
-MarkList sortedByStart(MarkList marks)
-{
-    std::stable_sort(marks.begin(), marks.end(),
-                     [](const Mark& a, const Mark& b) { return a.tInMs < b.tInMs; });
-    return marks;
-}
 
 template <class Entry> QList<Entry> sortedByName(QList<Entry> entries)
 {

@@ -18,7 +18,7 @@ void addNewById(QList<Entry>& merged, QSet<QUuid>& ids, const QList<Entry>& inco
     }
 }
 
-void addMissingKeys(MediaIdTextMap& merged, const std::optional<MediaIdTextMap>& incoming)
+void mergeMissingKeys(MediaIdTextMap& merged, const std::optional<MediaIdTextMap>& incoming)
 {
     if (!incoming)
         return;
@@ -125,8 +125,8 @@ void AppState::createMergedProduction(const QString& name, const QList<QUrl>& fi
         }
         for (const QString& id : snapshot->deletedAutoListIds)
             deletedIds.insert(id);
-        addMissingKeys(filenames, snapshot->mediaIdToVideoFilename);
-        addMissingKeys(paths, snapshot->mediaIdToResolvedVideoPath);
+        mergeMissingKeys(filenames, snapshot->mediaIdToVideoFilename);
+        mergeMissingKeys(paths, snapshot->mediaIdToResolvedVideoPath);
     }
     ProductionListList merged;
     for (const QString& listName : nameOrder)

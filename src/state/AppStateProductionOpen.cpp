@@ -3,22 +3,12 @@
 #include "model/JsonCoding.h"
 #include "state/AppStateLog.h"
 #include "state/AppStateStorage.h"
+#include "state/ProductionFileUrls.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-bool isProductionFile(const QUrl& url)
-{
-    return QFileInfo(url.toLocalFile()).suffix().toLower() == QLatin1String("pr");
-}
-
-bool hasLegacySuffix(const QUrl& url)
-{
-    const QString base = QFileInfo(url.toLocalFile()).completeBaseName();
-    return base.endsWith(QLatin1String("_actions")) || base.endsWith(QLatin1String("_players"));
-}
 
 // The first free " (2)", " (3)" … name beside a file that another document already holds.
 QUrl firstFreeFileUrl(const QUrl& url)

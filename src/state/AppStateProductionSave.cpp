@@ -3,6 +3,7 @@
 #include "model/JsonCoding.h"
 #include "state/AppStateLog.h"
 #include "state/AppStateStorage.h"
+#include "state/ProductionFileUrls.h"
 
 #include <QFileInfo>
 
@@ -16,17 +17,6 @@ int itemCount(const QList<ProductionList>& lists)
     for (const ProductionList& list : lists)
         count += int(list.items.size());
     return count;
-}
-
-bool hasLegacySuffix(const QUrl& url)
-{
-    const QString base = QFileInfo(url.toLocalFile()).completeBaseName();
-    return base.endsWith(QLatin1String("_actions")) || base.endsWith(QLatin1String("_players"));
-}
-
-bool isProductionFile(const QUrl& url)
-{
-    return QFileInfo(url.toLocalFile()).suffix().toLower() == QLatin1String("pr");
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 #include <algorithm>
 
 namespace {
-const QString kLoadFailedTitle = QStringLiteral("No se pudo cargar el playbook");
-const QString kSaveFailedTitle = QStringLiteral("No se pudo guardar el playbook");
+const QString kPlaybookLoadFailedTitle = QStringLiteral("No se pudo cargar el playbook");
+const QString kPlaybookSaveFailedTitle = QStringLiteral("No se pudo guardar el playbook");
 const QString kOrphanMigrationKey =
     QStringLiteral("quillmere.playbooks.orphanMigrationToLibrary.v1");
 
@@ -126,7 +126,7 @@ std::optional<PlaybookDocument> PersistenceManager::readPlaybookFile(const QStri
 {
     const PlaybookFileRecord record = playbookFileRecord(fileName);
     if (!record.document)
-        reportUnreadableOnce(kLoadFailedTitle, QDir(playbookFolder()).filePath(fileName),
+        reportUnreadableOnce(kPlaybookLoadFailedTitle, QDir(playbookFolder()).filePath(fileName),
                              record.problem);
     return record.document;
 }
@@ -143,7 +143,8 @@ QList<PlaybookSummary> PersistenceManager::loadAllPlaybooks()
         const PlaybookFileRecord record = playbookFileRecord(fileName);
         const auto& document = record.document;
         if (!document) {
-            reportUnreadableOnce(kLoadFailedTitle, folder.filePath(fileName), record.problem);
+            reportUnreadableOnce(kPlaybookLoadFailedTitle, folder.filePath(fileName),
+                                 record.problem);
             continue;
         }
         cache.documentsById.insert(document->id, *document);
@@ -252,12 +253,12 @@ bool PersistenceManager::writePlaybookFile(const PlaybookDocument& document)
     try {
         bytes = copy.encodeFile();
     } catch (const EncodingError& error) {
-        reportFailure(kSaveFailedTitle, fileName, QString::fromUtf8(error.what()));
+        reportFailure(kPlaybookSaveFailedTitle, fileName, QString::fromUtf8(error.what()));
         return false;
     }
     StorageError error;
     if (!writeFileAtomically(path, bytes, &error)) {
-        reportFailure(kSaveFailedTitle, fileName, error.description);
+        reportFailure(kPlaybookSaveFailedTitle, fileName, error.description);
         return false;
     }
     PlaybookFileRecord record = recordOfWrittenDocument(copy);
@@ -336,12 +337,12 @@ PersistenceManager::writeQueuedPlaybookFile(const PlaybookDocument& copy, const 
     try {
         bytes = copy.encodeFile();
     } catch (const EncodingError& error) {
-        reportFailure(kSaveFailedTitle, fileName, QString::fromUtf8(error.what()));
+        reportFailure(kPlaybookSaveFailedTitle, fileName, QString::fromUtf8(error.what()));
         return {};
     }
     StorageError error;
     if (!writeFileAtomically(path, bytes, &error)) {
-        reportFailure(kSaveFailedTitle, fileName, error.description);
+        reportFailure(kPlaybookSaveFailedTitle, fileName, error.description);
         return {};
     }
     storageDebugLog(QStringLiteral("✅ Playbook guardado: %1 (%2 jugadas)")
@@ -402,7 +403,7 @@ std::optional<PlaybookDocument> PersistenceManager::loadLibraryPlaybookFile()
         if (record.document)
             return record.document;
         // Passed over, so that a readable library is found and no new one is made each time.
-        reportUnreadableOnce(kLoadFailedTitle, QDir(playbookFolder()).filePath(fileName),
+        reportUnreadableOnce(kPlaybookLoadFailedTitle, QDir(playbookFolder()).filePath(fileName),
                              record.problem);
     }
     return std::nullopt;

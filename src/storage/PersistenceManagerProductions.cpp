@@ -12,8 +12,8 @@
 #include <QScopeGuard>
 
 namespace {
-const QString kSaveFailedTitle = QStringLiteral("No se pudo guardar la producción");
-const QString kLoadFailedTitle = QStringLiteral("No se pudo cargar la producción");
+const QString kProductionSaveFailedTitle = QStringLiteral("No se pudo guardar la producción");
+const QString kProductionLoadFailedTitle = QStringLiteral("No se pudo cargar la producción");
 
 struct ProductionCounts {
     qsizetype lists = 0;
@@ -138,7 +138,7 @@ std::optional<QString> PersistenceManager::writeProductionFile(const ProductionS
     try {
         bytes = dumpJsonDocument(snapshot.toJson());
     } catch (const EncodingError& error) {
-        reportFailure(kSaveFailedTitle, lastPathComponent(requestedPath),
+        reportFailure(kProductionSaveFailedTitle, lastPathComponent(requestedPath),
                       QString::fromUtf8(error.what()));
         return std::nullopt;
     }
@@ -160,7 +160,7 @@ std::optional<QString> PersistenceManager::writeProductionFile(const ProductionS
             // Another program created the name a moment ago: choose again.
             if (error.targetExists)
                 continue;
-            reportFailure(kSaveFailedTitle, lastPathComponent(target), error.description);
+            reportFailure(kProductionSaveFailedTitle, lastPathComponent(target), error.description);
             return std::nullopt;
         }
         storageDebugLog(QStringLiteral("✅ Producción guardada en: ") + target);
@@ -170,7 +170,7 @@ std::optional<QString> PersistenceManager::writeProductionFile(const ProductionS
             Qt::QueuedConnection);
         return target;
     }
-    reportFailure(kSaveFailedTitle, lastPathComponent(requestedPath),
+    reportFailure(kProductionSaveFailedTitle, lastPathComponent(requestedPath),
                   QStringLiteral("no free file name"));
     return std::nullopt;
 }
@@ -190,7 +190,8 @@ bool PersistenceManager::backupProductionFile(const QString& targetPath,
     const auto bytes = readWholeFile(targetPath, &readError);
     if (!bytes) {
         // What cannot be read cannot be kept: it is not replaced either.
-        reportFailure(kSaveFailedTitle, lastPathComponent(targetPath), readError.description);
+        reportFailure(kProductionSaveFailedTitle, lastPathComponent(targetPath),
+                      readError.description);
         return false;
     }
     ProductionCounts old;
@@ -264,7 +265,8 @@ PersistenceManager::loadProductionForMedia(const QUuid& mediaId, bool persist)
     try {
         snapshot = decodeProduction(*bytes);
     } catch (const DecodingError& decodingError) {
-        reportUnreadableOnce(kLoadFailedTitle, *path, QString::fromUtf8(decodingError.what()));
+        reportUnreadableOnce(kProductionLoadFailedTitle, *path,
+                             QString::fromUtf8(decodingError.what()));
         return std::nullopt;
     }
     saveProduction(snapshot, *path, persist);
@@ -287,7 +289,7 @@ PersistenceManager::findProductionFile(const QString& name, bool persist)
             saveProduction(snapshot, path, persist);
             return LoadedProduction{std::move(snapshot), path};
         } catch (const DecodingError& error) {
-            reportUnreadableOnce(kLoadFailedTitle, path, QString::fromUtf8(error.what()));
+            reportUnreadableOnce(kProductionLoadFailedTitle, path, QString::fromUtf8(error.what()));
         }
     }
     storageDebugLog(QStringLiteral("⚠️ Archivo de producción no encontrado para nombre: ") +

@@ -1,7 +1,7 @@
 #include "ui/RenameModal.h"
 
 namespace {
-const QString kTakenName = QStringLiteral("production.ya.existe.un.elemento.con.ese.nombre");
+const QString kRenameTakenName = QStringLiteral("production.ya.existe.un.elemento.con.ese.nombre");
 } // namespace
 
 RenameModal::RenameModal(const QString& currentName, const QStringList& existingNames,
@@ -29,7 +29,7 @@ std::optional<QString> RenameModal::liveWarning() const
 {
     const QString trimmed = trimmedEntryName(newName());
     if (!newName().isEmpty() && trimmed != m_currentName && m_existingNames.contains(trimmed))
-        return kTakenName;
+        return kRenameTakenName;
     return std::nullopt;
 }
 
@@ -48,7 +48,7 @@ void RenameModal::save()
         return;
     }
     if (m_existingNames.contains(trimmed)) {
-        setErrorMessage(kTakenName);
+        setErrorMessage(kRenameTakenName);
         return;
     }
     const auto onConfirm = m_onConfirm;

@@ -1,6 +1,7 @@
 #include "ui/TimelineRangeEditor.h"
 
 #include "platform/Localization.h"
+#include "ui/TimelineColors.h"
 #include "ui/UiStyle.h"
 
 #include <QMouseEvent>
@@ -37,11 +38,6 @@ QFont timeFont(bool close)
 QColor black(double opacity)
 {
     return QColor::fromRgbF(0, 0, 0, float(opacity));
-}
-
-QColor white(double opacity)
-{
-    return QColor::fromRgbF(1, 1, 1, float(opacity));
 }
 
 } // namespace

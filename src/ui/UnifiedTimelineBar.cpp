@@ -1,5 +1,6 @@
 #include "ui/UnifiedTimelineBar.h"
 
+#include "ui/TimelineColors.h"
 #include "ui/TimelineGeometry.h"
 #include "ui/UiStyle.h"
 #include "ui/UiTimings.h"
@@ -10,10 +11,10 @@
 
 namespace {
 constexpr double kTrackAreaHeight = 18;
-constexpr double kSpacing = 8;
+constexpr double kTimeTextSpacing = 8;
 constexpr double kMinTextWidth = 40;
 
-QFont timeFont()
+QFont barTimeFont()
 {
     return uiSystemFont(11, UiFontWeight::medium, true);
 }
@@ -26,11 +27,6 @@ void fillCapsule(QPainter& painter, const QRectF& rect, const QColor& color)
     const double radius = std::min(rect.width(), rect.height()) / 2;
     path.addRoundedRect(rect, radius, radius);
     painter.fillPath(path, color);
-}
-
-QColor white(double opacity)
-{
-    return QColor::fromRgbF(1, 1, 1, float(opacity));
 }
 } // namespace
 
@@ -80,7 +76,7 @@ int UnifiedTimelineBar::textWidth(const std::optional<QString>& text) const
 {
     if (!text)
         return 0;
-    return std::max(int(kMinTextWidth), QFontMetrics(timeFont()).horizontalAdvance(*text));
+    return std::max(int(kMinTextWidth), QFontMetrics(barTimeFont()).horizontalAdvance(*text));
 }
 
 QRectF UnifiedTimelineBar::trackRect() const
@@ -88,9 +84,9 @@ QRectF UnifiedTimelineBar::trackRect() const
     double left = 0;
     double right = width();
     if (m_currentTimeText)
-        left += textWidth(m_currentTimeText) + kSpacing;
+        left += textWidth(m_currentTimeText) + kTimeTextSpacing;
     if (m_durationText)
-        right -= textWidth(m_durationText) + kSpacing;
+        right -= textWidth(m_durationText) + kTimeTextSpacing;
     return QRectF(left, (height() - kTrackAreaHeight) / 2, std::max(0.0, right - left),
                   kTrackAreaHeight);
 }
@@ -102,7 +98,7 @@ double UnifiedTimelineBar::usableWidth() const
 
 QSize UnifiedTimelineBar::sizeHint() const
 {
-    const int text = QFontMetrics(timeFont()).height();
+    const int text = QFontMetrics(barTimeFont()).height();
     return QSize(400, std::max(int(kTrackAreaHeight), text));
 }
 
@@ -147,7 +143,7 @@ void UnifiedTimelineBar::paintEvent(QPaintEvent*)
     const QRectF track = trackRect();
     const double w = usableWidth();
     const double midY = track.center().y();
-    painter.setFont(timeFont());
+    painter.setFont(barTimeFont());
     painter.setPen(white(0.9));
     if (m_currentTimeText)
         painter.drawText(QRectF(0, 0, textWidth(m_currentTimeText), height()),

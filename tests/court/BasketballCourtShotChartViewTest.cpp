@@ -17,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace courttest;
-
 namespace {
 
 // The events of a real double click: press, release, double-click press, release.
@@ -34,15 +32,15 @@ void doubleClick(QWidget* widget, QPoint pos)
 
 class ChartViewTest : public ::testing::Test {
 protected:
-    const Category ataque = category(1, "Ataque");
-    const Descriptor metido = descriptor(1, "metido");
-    const Descriptor fallado = descriptor(2, "fallado");
-    const Descriptor triple = descriptor(3, "Triple");
+    const Category ataque = courttest::category(1, "Ataque");
+    const Descriptor metido = courttest::descriptor(1, "metido");
+    const Descriptor fallado = courttest::descriptor(2, "fallado");
+    const Descriptor triple = courttest::descriptor(3, "Triple");
     QList<Mark> marks{
-        shot(1, 5000, ataque.id, {triple.id, metido.id}, 0.25, 0.5),
-        shot(2, 9000, ataque.id, {fallado.id}, 0.75, 0.25),
-        shot(3, 12000, uuid(77), {metido.id}, 0.5, 0.8),
-        shot(4, 15000, ataque.id, {}, 0.1, 0.9),
+        courttest::shot(1, 5000, ataque.id, {triple.id, metido.id}, 0.25, 0.5),
+        courttest::shot(2, 9000, ataque.id, {fallado.id}, 0.75, 0.25),
+        courttest::shot(3, 12000, courttest::uuid(77), {metido.id}, 0.5, 0.8),
+        courttest::shot(4, 15000, ataque.id, {}, 0.1, 0.9),
     };
 
     void SetUp() override
@@ -71,7 +69,7 @@ protected:
     QPoint markerPoint(int n) const
     {
         for (const auto& sample : view.chartSnapshot().samples) {
-            if (sample.id == uuid(n))
+            if (sample.id == courttest::uuid(n))
                 return view.canvas()->markerCentreInWidget(sample.norm).toPoint();
         }
         return {};
@@ -113,8 +111,9 @@ TEST_F(ChartViewTest, ClickOnAMarkerPlaysItWithTheWholePlaylist)
     QTest::mouseClick(view.canvas(), Qt::LeftButton, {}, markerPoint(2));
     EXPECT_TRUE(played.isEmpty()); // not before the delay
     waitPastTheDelay();
-    ASSERT_EQ(played, QList<QUuid>{uuid(2)});
-    EXPECT_EQ(playlists[0], (QList<QUuid>{uuid(1), uuid(2), uuid(3), uuid(4)}));
+    ASSERT_EQ(played, QList<QUuid>{courttest::uuid(2)});
+    EXPECT_EQ(playlists[0], (QList<QUuid>{courttest::uuid(1), courttest::uuid(2),
+                                          courttest::uuid(3), courttest::uuid(4)}));
     EXPECT_TRUE(doubleClicked.isEmpty());
 }
 
@@ -122,7 +121,7 @@ TEST_F(ChartViewTest, DoubleClickOnAMarkerNeverPlays)
 {
     doubleClick(view.canvas(), markerPoint(3));
     waitPastTheDelay();
-    EXPECT_EQ(doubleClicked, QList<QUuid>{uuid(3)});
+    EXPECT_EQ(doubleClicked, QList<QUuid>{courttest::uuid(3)});
     EXPECT_TRUE(played.isEmpty());
 }
 
@@ -132,7 +131,7 @@ TEST_F(ChartViewTest, ALaterClickReplacesAPendingOne)
     QTest::mouseClick(view.canvas(), Qt::LeftButton, {}, markerPoint(4));
     QTest::mouseClick(view.canvas(), Qt::LeftButton, {}, QPoint(200, 30)); // empty court
     waitPastTheDelay();
-    EXPECT_EQ(played, QList<QUuid>{uuid(4)});
+    EXPECT_EQ(played, QList<QUuid>{courttest::uuid(4)});
 }
 
 TEST_F(ChartViewTest, RowsPlayAndReportDoubleClicks)
@@ -142,26 +141,26 @@ TEST_F(ChartViewTest, RowsPlayAndReportDoubleClicks)
     const QPoint second = rows->mapFrom(list, list->rowRect(1).center());
     QTest::mouseClick(rows, Qt::LeftButton, {}, second);
     waitPastTheDelay();
-    EXPECT_EQ(played, QList<QUuid>{uuid(2)});
+    EXPECT_EQ(played, QList<QUuid>{courttest::uuid(2)});
     EXPECT_EQ(playlists[0].size(), 4);
 
     const QPoint fourth = rows->mapFrom(list, list->rowRect(3).center());
     doubleClick(rows, fourth);
     waitPastTheDelay();
-    EXPECT_EQ(doubleClicked, QList<QUuid>{uuid(4)});
+    EXPECT_EQ(doubleClicked, QList<QUuid>{courttest::uuid(4)});
     EXPECT_EQ(played.size(), 1);
 }
 
 TEST_F(ChartViewTest, PointingHighlightsAndTheHighlightStays)
 {
     QTest::mouseMove(view.canvas(), markerPoint(2));
-    EXPECT_EQ(view.highlightedMarkId(), uuid(2));
+    EXPECT_EQ(view.highlightedMarkId(), courttest::uuid(2));
     QTest::mouseMove(view.canvas(), QPoint(200, 30));
-    EXPECT_EQ(view.highlightedMarkId(), uuid(2));
+    EXPECT_EQ(view.highlightedMarkId(), courttest::uuid(2));
     CourtShotListColumn* list = view.shotList();
     QWidget* rows = list->scrollArea()->viewport();
     QTest::mouseMove(rows, rows->mapFrom(list, list->rowRect(0).center()));
-    EXPECT_EQ(view.highlightedMarkId(), uuid(1));
+    EXPECT_EQ(view.highlightedMarkId(), courttest::uuid(1));
 }
 
 TEST_F(ChartViewTest, HeatMapModeHasNoMarkersButTheListStillWorks)
@@ -178,7 +177,7 @@ TEST_F(ChartViewTest, HeatMapModeHasNoMarkersButTheListStillWorks)
     QWidget* rows = list->scrollArea()->viewport();
     QTest::mouseClick(rows, Qt::LeftButton, {}, rows->mapFrom(list, list->rowRect(2).center()));
     waitPastTheDelay();
-    EXPECT_EQ(played, QList<QUuid>{uuid(3)});
+    EXPECT_EQ(played, QList<QUuid>{courttest::uuid(3)});
 
     view.setChartDisplayMode(CourtShotChartDisplayMode::scatter);
     EXPECT_EQ(view.shotList()->height(), 448);
@@ -237,7 +236,7 @@ TEST_F(ChartViewTest, ExportMenuSavesTheShotsOfTheSnapshot)
     EXPECT_EQ(QImage(folder + "/pista.png").size(), QSize(960, 1388));
     const auto composite = view.exportComposite(CourtShotChartDisplayMode::scatter);
     ASSERT_EQ(composite.samples.size(), 1);
-    EXPECT_EQ(composite.samples[0].id, uuid(2));
+    EXPECT_EQ(composite.samples[0].id, courttest::uuid(2));
 }
 
 } // namespace

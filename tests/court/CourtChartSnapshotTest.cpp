@@ -9,30 +9,28 @@
 #include <array>
 #include <cstdlib>
 
-using namespace courttest;
-
 namespace {
 
 // Two categories, a made and a missed descriptor and two plain ones, six marks of which four
 // are shots.
 class CourtChartSnapshotTest : public ::testing::Test {
 protected:
-    const Category ataque = category(1, "Ataque");
-    const Category defensa = category(2, "Defensa");
-    const Descriptor metido = descriptor(1, "metido");
-    const Descriptor fallado = descriptor(2, "fallado");
-    const Descriptor triple = descriptor(3, "Triple");
-    const Descriptor rivas = descriptor(4, "Rivas");
+    const Category ataque = courttest::category(1, "Ataque");
+    const Category defensa = courttest::category(2, "Defensa");
+    const Descriptor metido = courttest::descriptor(1, "metido");
+    const Descriptor fallado = courttest::descriptor(2, "fallado");
+    const Descriptor triple = courttest::descriptor(3, "Triple");
+    const Descriptor rivas = courttest::descriptor(4, "Rivas");
     const QList<Category> categories{ataque, defensa};
     const QList<Descriptor> descriptors{metido, fallado, triple, rivas};
 
     QList<Mark> marks{
-        shot(1, 30000, ataque.id, {triple.id, metido.id}, 0.25, 0.5),
-        shot(2, 10000, ataque.id, {fallado.id}),
-        shot(3, 20000, defensa.id, {triple.id, fallado.id, metido.id}),
-        shot(4, 10000, defensa.id, {}),
-        mark({5, 5000, ataque.id, {triple.id}, 0.4, std::nullopt}),
-        mark({6, 1000, ataque.id, {rivas.id}}),
+        courttest::shot(1, 30000, ataque.id, {triple.id, metido.id}, 0.25, 0.5),
+        courttest::shot(2, 10000, ataque.id, {fallado.id}),
+        courttest::shot(3, 20000, defensa.id, {triple.id, fallado.id, metido.id}),
+        courttest::shot(4, 10000, defensa.id, {}),
+        courttest::mark({5, 5000, ataque.id, {triple.id}, 0.4, std::nullopt}),
+        courttest::mark({6, 1000, ataque.id, {rivas.id}}),
     };
 
     CourtChartSnapshot build(const CourtIdSet& categoryFilter = {}, const CourtIdSet& anyOf = {},
@@ -62,30 +60,34 @@ TEST_F(CourtChartSnapshotTest, NoMarksGiveAnEmptySnapshot)
 TEST_F(CourtChartSnapshotTest, WithoutFiltersEveryMarkIsKeptInTimeOrderTiesStable)
 {
     const CourtChartSnapshot snapshot = build();
-    EXPECT_EQ(idsOf(snapshot.filteredMarks),
-              QList<QUuid>({uuid(6), uuid(5), uuid(2), uuid(4), uuid(3), uuid(1)}));
-    EXPECT_EQ(idsOf(snapshot.marksWithCoordsSorted),
-              QList<QUuid>({uuid(2), uuid(4), uuid(3), uuid(1)}));
+    EXPECT_EQ(courttest::idsOf(snapshot.filteredMarks),
+              QList<QUuid>({courttest::uuid(6), courttest::uuid(5), courttest::uuid(2),
+                            courttest::uuid(4), courttest::uuid(3), courttest::uuid(1)}));
+    EXPECT_EQ(courttest::idsOf(snapshot.marksWithCoordsSorted),
+              QList<QUuid>({courttest::uuid(2), courttest::uuid(4), courttest::uuid(3),
+                            courttest::uuid(1)}));
     EXPECT_EQ(snapshot.filteredShotCount, 4);
     EXPECT_EQ(snapshot.markById.size(), 6);
-    EXPECT_TRUE(snapshot.markById.contains(uuid(5))); // one coordinate: listed, not plotted
+    EXPECT_TRUE(
+        snapshot.markById.contains(courttest::uuid(5))); // one coordinate: listed, not plotted
 }
 
 TEST_F(CourtChartSnapshotTest, SamplesCarryTheRawPointAndTheOutcomeOfTheDescriptors)
 {
-    marks.append(shot(7, 40000, ataque.id, {metido.id}, -0.2, 1.3));
+    marks.append(courttest::shot(7, 40000, ataque.id, {metido.id}, -0.2, 1.3));
     const CourtChartSnapshot snapshot = build();
     ASSERT_EQ(snapshot.samples.size(), 5);
     using O = CourtShotOutcome;
     EXPECT_EQ(snapshot.samples[0],
-              (CourtChartSnapshot::ShotSample{uuid(2), {0.5, 0.5}, O::missed}));
+              (CourtChartSnapshot::ShotSample{courttest::uuid(2), {0.5, 0.5}, O::missed}));
     EXPECT_EQ(snapshot.samples[1].outcome, O::unknown); // category alone says nothing
     EXPECT_EQ(snapshot.samples[2].outcome, O::missed);  // made and missed: missed
-    EXPECT_EQ(snapshot.samples[3], (CourtChartSnapshot::ShotSample{uuid(1), {0.25, 0.5}, O::made}));
+    EXPECT_EQ(snapshot.samples[3],
+              (CourtChartSnapshot::ShotSample{courttest::uuid(1), {0.25, 0.5}, O::made}));
     EXPECT_EQ(snapshot.samples[4].norm, QPointF(-0.2, 1.3));
     const auto known = snapshot.knownOutcomeSamples();
     ASSERT_EQ(known.size(), 4);
-    EXPECT_EQ(known[1].id, uuid(3));
+    EXPECT_EQ(known[1].id, courttest::uuid(3));
 }
 
 TEST_F(CourtChartSnapshotTest, FilterRules)
@@ -95,24 +97,28 @@ TEST_F(CourtChartSnapshotTest, FilterRules)
         CourtIdSet categories, anyOf, mustInclude;
         QList<QUuid> expected;
     } rows[] = {
-        {"category", {defensa.id}, {}, {}, {uuid(4), uuid(3)}},
+        {"category", {defensa.id}, {}, {}, {courttest::uuid(4), courttest::uuid(3)}},
         {"any-of fails marks without descriptors",
          {},
          {fallado.id, rivas.id},
          {},
-         {uuid(6), uuid(2), uuid(3)}},
-        {"must-include needs all", {}, {}, {triple.id, metido.id}, {uuid(3), uuid(1)}},
+         {courttest::uuid(6), courttest::uuid(2), courttest::uuid(3)}},
+        {"must-include needs all",
+         {},
+         {},
+         {triple.id, metido.id},
+         {courttest::uuid(3), courttest::uuid(1)}},
         {"empty must-include passes marks without descriptors",
          {defensa.id},
          {},
          {},
-         {uuid(4), uuid(3)}},
-        {"unknown must-include id keeps nothing", {}, {}, {uuid(77)}, {}},
-        {"sets combine by AND", {ataque.id}, {triple.id}, {metido.id}, {uuid(1)}},
+         {courttest::uuid(4), courttest::uuid(3)}},
+        {"unknown must-include id keeps nothing", {}, {}, {courttest::uuid(77)}, {}},
+        {"sets combine by AND", {ataque.id}, {triple.id}, {metido.id}, {courttest::uuid(1)}},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(idsOf(CourtChartSnapshot::filterMarks(marks, row.categories, row.anyOf,
-                                                        row.mustInclude)),
+        EXPECT_EQ(courttest::idsOf(CourtChartSnapshot::filterMarks(marks, row.categories, row.anyOf,
+                                                                   row.mustInclude)),
                   row.expected)
             << row.what;
     }
@@ -167,7 +173,7 @@ TEST_F(CourtChartSnapshotTest, DescriptorFacetsMatchTheRuleOnRandomMarks)
         QList<QUuid> ids;
         for (int k = std::rand() % 4; k > 0; --k)
             ids.append(descriptors[std::rand() % 4].id);
-        random.append(shot(i, std::rand() % 5000, categories[std::rand() % 2].id, ids));
+        random.append(courttest::shot(i, std::rand() % 5000, categories[std::rand() % 2].id, ids));
     }
     const QList<CourtIdSet> sets{{}, {metido.id}, {metido.id, triple.id}, {rivas.id}};
     for (const CourtIdSet& anyOf : sets) {
@@ -203,45 +209,54 @@ TEST_F(CourtChartSnapshotTest, SearchWordsMustAllBeFoundIgnoringCaseAndAccents)
     marks[0].tInMs = 12 * 60000 + 5000;
     marks[2].note = QString::fromUtf16(u"Bloqueo de Garc\u00EDa");
     marks[1].author = "Rivas";
-    const QHash<QUuid, QString> media{{uuid(9000), "Final Copa"}};
+    const QHash<QUuid, QString> media{{courttest::uuid(9000), "Final Copa"}};
     const QHash<QUuid, QStringList> lists{
-        {uuid(4), {"Defensas", QString::fromUtf16(u"Ma\u00F1ana")}}};
+        {courttest::uuid(4), {"Defensas", QString::fromUtf16(u"Ma\u00F1ana")}}};
     const struct {
         QString search;
         QList<QUuid> expected;
     } rows[] = {
-        {"rivas 12:0", {uuid(1)}},
-        {"RIVAS  12:0 ", {uuid(1)}},
-        {"  \n\t ", {uuid(6), uuid(5), uuid(2), uuid(4), uuid(3), uuid(1)}},
-        {"garcia", {uuid(3)}},
-        {QString::fromUtf16(u"GARC\u00CDA bloqueo"), {uuid(3)}},
-        {"manana", {uuid(4)}},
-        {"copa final", {uuid(6), uuid(5), uuid(2), uuid(4), uuid(3), uuid(1)}},
-        {"triple metido", {uuid(3), uuid(1)}},
-        {"ataque fallado", {uuid(2)}},
-        {"00:01", {uuid(6)}},
-        {"725000", {uuid(1)}},
-        {"34000", {uuid(1)}},
+        {"rivas 12:0", {courttest::uuid(1)}},
+        {"RIVAS  12:0 ", {courttest::uuid(1)}},
+        {"  \n\t ",
+         {courttest::uuid(6), courttest::uuid(5), courttest::uuid(2), courttest::uuid(4),
+          courttest::uuid(3), courttest::uuid(1)}},
+        {"garcia", {courttest::uuid(3)}},
+        {QString::fromUtf16(u"GARC\u00CDA bloqueo"), {courttest::uuid(3)}},
+        {"manana", {courttest::uuid(4)}},
+        {"copa final",
+         {courttest::uuid(6), courttest::uuid(5), courttest::uuid(2), courttest::uuid(4),
+          courttest::uuid(3), courttest::uuid(1)}},
+        {"triple metido", {courttest::uuid(3), courttest::uuid(1)}},
+        {"ataque fallado", {courttest::uuid(2)}},
+        {"00:01", {courttest::uuid(6)}},
+        {"725000", {courttest::uuid(1)}},
+        {"34000", {courttest::uuid(1)}},
         {"rivas nadie", {}},
     };
     for (const auto& row : rows) {
         const CourtChartSnapshot snapshot = build({}, {}, {}, row.search, media, lists);
-        EXPECT_EQ(idsOf(snapshot.filteredMarks), row.expected) << row.search.toStdString();
+        EXPECT_EQ(courttest::idsOf(snapshot.filteredMarks), row.expected)
+            << row.search.toStdString();
     }
 }
 
 TEST_F(CourtChartSnapshotTest, ZeroClockFindsNegativeAndSubSecondTimes)
 {
-    marks = {mark({1, -3000}), mark({2, 400}), mark({3, 75 * 60000}), mark({4, 61000})};
+    marks = {courttest::mark({1, -3000}), courttest::mark({2, 400}),
+             courttest::mark({3, 75 * 60000}), courttest::mark({4, 61000})};
     marks[3].tOutMs = 62000;
-    EXPECT_EQ(idsOf(build({}, {}, {}, "00:00").filteredMarks), QList<QUuid>({uuid(1), uuid(2)}));
-    EXPECT_EQ(idsOf(build({}, {}, {}, "75:00").filteredMarks), QList<QUuid>({uuid(3)}));
-    EXPECT_EQ(idsOf(build({}, {}, {}, "-3000").filteredMarks), QList<QUuid>({uuid(1)}));
+    EXPECT_EQ(courttest::idsOf(build({}, {}, {}, "00:00").filteredMarks),
+              QList<QUuid>({courttest::uuid(1), courttest::uuid(2)}));
+    EXPECT_EQ(courttest::idsOf(build({}, {}, {}, "75:00").filteredMarks),
+              QList<QUuid>({courttest::uuid(3)}));
+    EXPECT_EQ(courttest::idsOf(build({}, {}, {}, "-3000").filteredMarks),
+              QList<QUuid>({courttest::uuid(1)}));
 }
 
 TEST_F(CourtChartSnapshotTest, SearchTextOfAMarkHasItsTenLines)
 {
-    Mark m = shot(1, 65000, ataque.id, {triple.id, uuid(99), metido.id});
+    Mark m = courttest::shot(1, 65000, ataque.id, {triple.id, courttest::uuid(99), metido.id});
     m.tOutMs = -20;
     m.note = "nota";
     m.author = "Ana";
@@ -268,13 +283,15 @@ std::array<int, 5> countsOf(const CourtPistaAppendMarksSummary& s)
 
 TEST(CourtPistaAppendMarksSummary, CountsPositionsAndMarksAlreadyInTheList)
 {
-    const Mark a = shot(1, 0, uuid(1), {});
-    const Mark b = shot(2, 0, uuid(1), {});
-    const Mark c = mark({3, 0, uuid(1), {}, 0.3, std::nullopt});
-    EXPECT_EQ(countsOf(CourtPistaAppendMarksSummary({a, b, c}, {uuid(1), uuid(3)})),
-              (std::array{3, 2, 1, 1, 2}));
+    const Mark a = courttest::shot(1, 0, courttest::uuid(1), {});
+    const Mark b = courttest::shot(2, 0, courttest::uuid(1), {});
+    const Mark c = courttest::mark({3, 0, courttest::uuid(1), {}, 0.3, std::nullopt});
+    EXPECT_EQ(
+        countsOf(CourtPistaAppendMarksSummary({a, b, c}, {courttest::uuid(1), courttest::uuid(3)})),
+        (std::array{3, 2, 1, 1, 2}));
     EXPECT_EQ(countsOf(CourtPistaAppendMarksSummary({a, a}, {})), (std::array{2, 2, 0, 2, 0}));
-    EXPECT_EQ(countsOf(CourtPistaAppendMarksSummary({}, {uuid(1)})), (std::array{0, 0, 0, 0, 0}));
+    EXPECT_EQ(countsOf(CourtPistaAppendMarksSummary({}, {courttest::uuid(1)})),
+              (std::array{0, 0, 0, 0, 0}));
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 
 namespace {
 
-using Sample = CourtChartSnapshot::ShotSample;
+using ShotSample = CourtChartSnapshot::ShotSample;
 
-Sample at(double x, double y, CourtShotOutcome outcome = CourtShotOutcome::made)
+ShotSample at(double x, double y, CourtShotOutcome outcome = CourtShotOutcome::made)
 {
     return {QUuid::createUuid(), QPointF(x, y), outcome};
 }
@@ -125,7 +125,7 @@ TEST(HeatmapLayer, IsRedWhereShotsGatherAndClearFarAway)
 TEST(HeatmapLayer, CacheRendersOncePerSamplesSideAndRatio)
 {
     CourtHeatmapLayerCache cache;
-    const QList<Sample> samples{at(0.5, 0.5)};
+    const QList<ShotSample> samples{at(0.5, 0.5)};
     const qint64 first = cache.layer(samples, 420, 1).cacheKey();
     EXPECT_EQ(cache.layer(samples, 420, 1).cacheKey(), first);
     EXPECT_NE(cache.layer(samples, 420, 2).cacheKey(), first);

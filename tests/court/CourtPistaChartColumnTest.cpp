@@ -23,17 +23,15 @@
 
 #include <gtest/gtest.h>
 
-using namespace courttest;
-
 namespace {
 
 class ChartColumnTest : public ::testing::Test {
 protected:
-    const Category ataque = category(1, "Ataque", "#E0533D");
-    const Category defensa = category(2, "Defensa", "#3D7BE0");
-    const Descriptor metido = descriptor(1, "metido", "#1E9E55");
-    const Descriptor fallado = descriptor(2, "fallado", "#D92027");
-    const Descriptor triple = descriptor(3, "Triple", "#8E44AD");
+    const Category ataque = courttest::category(1, "Ataque", "#E0533D");
+    const Category defensa = courttest::category(2, "Defensa", "#3D7BE0");
+    const Descriptor metido = courttest::descriptor(1, "metido", "#1E9E55");
+    const Descriptor fallado = courttest::descriptor(2, "fallado", "#D92027");
+    const Descriptor triple = courttest::descriptor(3, "Triple", "#8E44AD");
     QList<Mark> marks;
 
     ChartColumnTest()
@@ -42,8 +40,8 @@ protected:
             const QList<QUuid> ids = i % 3 == 0   ? QList<QUuid>{metido.id, triple.id}
                                      : i % 3 == 1 ? QList<QUuid>{fallado.id}
                                                   : QList<QUuid>{};
-            marks.append(shot(i + 1, 1000 * (30 - i), i % 2 ? ataque.id : defensa.id, ids,
-                              0.1 + 0.035 * i, 0.15 + 0.03 * ((i * 7) % 24)));
+            marks.append(courttest::shot(i + 1, 1000 * (30 - i), i % 2 ? ataque.id : defensa.id,
+                                         ids, 0.1 + 0.035 * i, 0.15 + 0.03 * ((i * 7) % 24)));
         }
         marks[4].author = "Rivas";
         marks[4].tInMs = 12 * 60000 + 5000;
@@ -163,7 +161,7 @@ TEST_F(ChartColumnTest, GrabWithFilters)
     filters.setCategoryFilter({ataque.id});
     filters.setDescriptorOrFilter({metido.id, fallado.id});
     filters.setSearchText("a");
-    chart->highlightOnHover(uuid(4), true);
+    chart->highlightOnHover(courttest::uuid(4), true);
     QCoreApplication::processEvents();
     const QString folder = TestEnvironment::testCacheFolder() + "/court-shots";
     QDir().mkpath(folder);

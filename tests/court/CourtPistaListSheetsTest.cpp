@@ -32,14 +32,10 @@ QString fmt(const char* key, std::initializer_list<FormatArgument> arguments)
     return localizedAppFormat(QString::fromUtf8(key), arguments);
 }
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromUtf8(key));
-}
-
 TEST(CourtPistaAppendSheet, LinesAndConfirmFollowTheCounts)
 {
-    const QString allPresent = text("court.todas.las.marcas.del.filtro.ya.estan.en.esta.lis");
+    const QString allPresent =
+        localizedAppString("court.todas.las.marcas.del.filtro.ya.estan.en.esta.lis");
     const struct {
         const char* what;
         CourtPistaAppendMarksSummary summary;
@@ -51,7 +47,7 @@ TEST(CourtPistaAppendSheet, LinesAndConfirmFollowTheCounts)
          summary(3, 3, 0),
          {fmt("court.n.marcas.filtro.actual.fmt", {3}), fmt("court.n.con.coordenada.fmt", {3}),
           fmt("court.n.nuevas.ya.en.lista.fmt", {0, 3}), allPresent},
-         text("court.anadir.marcas"),
+         localizedAppString("court.anadir.marcas"),
          false},
         {"none in the list",
          summary(4, 2, 4),
@@ -68,7 +64,7 @@ TEST(CourtPistaAppendSheet, LinesAndConfirmFollowTheCounts)
         {"nothing filtered",
          summary(0, 0, 0),
          {fmt("court.n.marcas.filtro.actual.fmt", {0}), allPresent},
-         text("court.anadir.marcas"),
+         localizedAppString("court.anadir.marcas"),
          false},
     };
     for (const auto& row : rows) {

@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace courttest;
-
 namespace {
 
 using Sample = CourtChartSnapshot::ShotSample;
@@ -24,44 +22,43 @@ using O = CourtShotOutcome;
 
 Sample sample(int n, double x, double y, O outcome)
 {
-    return {uuid(n), QPointF(x, y), outcome};
-}
-
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromUtf8(key));
+    return {courttest::uuid(n), QPointF(x, y), outcome};
 }
 
 TEST(CourtShotChartExport, CategorySummaries)
 {
     CourtShotChartExportComposite composite;
-    composite.categories = {category(1, "zona"), category(2, "Ataque"), category(3, "banda")};
-    EXPECT_EQ(composite.categoryFilterSummary(), text("court.categorias.todas"));
-    composite.categoryFilter = {uuid(1001), uuid(1002), uuid(1003), uuid(77)};
+    composite.categories = {courttest::category(1, "zona"), courttest::category(2, "Ataque"),
+                            courttest::category(3, "banda")};
+    EXPECT_EQ(composite.categoryFilterSummary(), localizedAppString("court.categorias.todas"));
+    composite.categoryFilter = {courttest::uuid(1001), courttest::uuid(1002), courttest::uuid(1003),
+                                courttest::uuid(77)};
     EXPECT_EQ(composite.categoryFilterSummary(),
               localizedAppFormat("court.categorias.fmt", {"Ataque, banda, zona"}));
-    composite.categoryFilter = {uuid(77)};
-    EXPECT_EQ(composite.categoryFilterSummary(), text("court.categorias.filtro.activo"));
+    composite.categoryFilter = {courttest::uuid(77)};
+    EXPECT_EQ(composite.categoryFilterSummary(),
+              localizedAppString("court.categorias.filtro.activo"));
 }
 
 TEST(CourtShotChartExport, DescriptorSummaries)
 {
     CourtShotChartExportComposite composite;
-    composite.descriptors = {descriptor(1, "Triple"), descriptor(2, "metido"),
-                             descriptor(3, "Rivas")};
-    EXPECT_EQ(composite.descriptorFilterSummary(), text("court.descriptores.todos"));
-    composite.descriptorAndFilter = {uuid(2003)};
+    composite.descriptors = {courttest::descriptor(1, "Triple"), courttest::descriptor(2, "metido"),
+                             courttest::descriptor(3, "Rivas")};
+    EXPECT_EQ(composite.descriptorFilterSummary(), localizedAppString("court.descriptores.todos"));
+    composite.descriptorAndFilter = {courttest::uuid(2003)};
     const QString mustPart = localizedAppFormat("court.debe.incluir.fmt", {"Rivas"});
     EXPECT_EQ(composite.descriptorFilterSummary(),
               localizedAppFormat("court.descriptores.fmt", {mustPart}));
-    composite.descriptorOrFilter = {uuid(2001), uuid(2002)};
+    composite.descriptorOrFilter = {courttest::uuid(2001), courttest::uuid(2002)};
     const QString anyPart = localizedAppFormat("court.cualquiera.de.fmt", {"metido, Triple"});
     EXPECT_EQ(composite.descriptorFilterSummary(),
               localizedAppFormat("court.descriptores.fmt",
                                  {anyPart + QString::fromUtf8(" \u00B7 ") + mustPart}));
-    composite.descriptorOrFilter = {uuid(99)};
-    composite.descriptorAndFilter = {uuid(98)};
-    EXPECT_EQ(composite.descriptorFilterSummary(), text("court.descriptores.filtro.activo"));
+    composite.descriptorOrFilter = {courttest::uuid(99)};
+    composite.descriptorAndFilter = {courttest::uuid(98)};
+    EXPECT_EQ(composite.descriptorFilterSummary(),
+              localizedAppString("court.descriptores.filtro.activo"));
 }
 
 TEST(CourtShotChartExport, ShareOfMadeShots)
@@ -104,8 +101,9 @@ TEST(CourtChartCard, MarkersAreClampedAndMirrored)
     EXPECT_EQ(CourtChartCard::markerCentre({-0.2, 1.3}), QPointF(420, 420));
     EXPECT_EQ(CourtChartCard::markerCentre({1.0, 0.0}), QPointF(0, 0));
     const QList<Sample> samples{sample(1, 0.5, 0.5, O::made), sample(2, 0.52, 0.5, O::missed)};
-    EXPECT_EQ(CourtChartCard::markerAt(samples, {210, 210}), uuid(2)); // the later one is on top
-    EXPECT_EQ(CourtChartCard::markerAt(samples, {228, 210}), uuid(1));
+    EXPECT_EQ(CourtChartCard::markerAt(samples, {210, 210}),
+              courttest::uuid(2)); // the later one is on top
+    EXPECT_EQ(CourtChartCard::markerAt(samples, {228, 210}), courttest::uuid(1));
     EXPECT_EQ(CourtChartCard::markerAt(samples, {100, 100}), std::nullopt);
 }
 
@@ -258,7 +256,8 @@ TEST_F(CourtImageSaverTest, FailedWriteAlertsAndKeepsTheEarlierFile)
     QFile::setPermissions(sub,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_TRUE(alerts[0].startsWith(text("court.no.se.pudo.guardar.la.imagen.de.pista")));
+    EXPECT_TRUE(
+        alerts[0].startsWith(localizedAppString("court.no.se.pudo.guardar.la.imagen.de.pista")));
     EXPECT_TRUE(alerts[0].contains(*chosen));
     QFile earlier(*chosen);
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));

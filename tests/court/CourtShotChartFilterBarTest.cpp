@@ -16,23 +16,21 @@
 
 #include <gtest/gtest.h>
 
-using namespace courttest;
-
 namespace {
 
 class FilterBarTest : public ::testing::Test {
 protected:
-    const Category ataque = category(1, "Ataque", "#FF0000");
-    const Category defensa = category(2, "defensa", "#00FF00");
-    const Category banda = category(3, "Banda", "#0000FF");
-    const Descriptor metido = descriptor(1, "metido");
-    const Descriptor fallado = descriptor(2, "fallado");
-    const Descriptor triple = descriptor(3, "Triple");
+    const Category ataque = courttest::category(1, "Ataque", "#FF0000");
+    const Category defensa = courttest::category(2, "defensa", "#00FF00");
+    const Category banda = courttest::category(3, "Banda", "#0000FF");
+    const Descriptor metido = courttest::descriptor(1, "metido");
+    const Descriptor fallado = courttest::descriptor(2, "fallado");
+    const Descriptor triple = courttest::descriptor(3, "Triple");
     QList<Mark> marks{
-        shot(1, 1000, ataque.id, {metido.id, triple.id}),
-        shot(2, 2000, defensa.id, {fallado.id}),
-        shot(3, 3000, ataque.id, {fallado.id}),
-        shot(4, 4000, banda.id, {metido.id}),
+        courttest::shot(1, 1000, ataque.id, {metido.id, triple.id}),
+        courttest::shot(2, 2000, defensa.id, {fallado.id}),
+        courttest::shot(3, 3000, ataque.id, {fallado.id}),
+        courttest::shot(4, 4000, banda.id, {metido.id}),
     };
 
     FilterBarTest()
@@ -88,7 +86,7 @@ protected:
 
 TEST_F(FilterBarTest, WithoutShotsEveryMenuIsDisabledAndTheCountIsZero)
 {
-    marks = {mark({1, 0, ataque.id, {metido.id}, 0.5, std::nullopt})};
+    marks = {courttest::mark({1, 0, ataque.id, {metido.id}, 0.5, std::nullopt})};
     rebuild();
     EXPECT_FALSE(bar.categoryMenuButton()->isEnabled());
     EXPECT_FALSE(bar.anyOfMenuButton()->isEnabled());
@@ -185,7 +183,7 @@ TEST_F(FilterBarTest, PillsFollowTheTaxonomyOrderAndRemoveTheirValue)
 {
     state.setDescriptorAndFilter({triple.id});
     state.setDescriptorOrFilter({fallado.id, metido.id});
-    state.setCategoryFilter({banda.id, ataque.id, uuid(999)});
+    state.setCategoryFilter({banda.id, ataque.id, courttest::uuid(999)});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto shown = pills();
     QStringList names;
@@ -199,7 +197,7 @@ TEST_F(FilterBarTest, PillsFollowTheTaxonomyOrderAndRemoveTheirValue)
     EXPECT_EQ(bar.categoryMenuButton()->activeCount(), 3);
 
     QTest::mouseClick(shown[1]->removeButton(), Qt::LeftButton);
-    EXPECT_EQ(state.categoryFilter(), (CourtIdSet{ataque.id, uuid(999)}));
+    EXPECT_EQ(state.categoryFilter(), (CourtIdSet{ataque.id, courttest::uuid(999)}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto after = pills();
     ASSERT_EQ(after.size(), 4);
@@ -219,11 +217,15 @@ TEST_F(FilterBarTest, HiddenSearchFieldStillCountsAHostSearch)
 
 TEST(CourtFilterEntries, EqualCountsSortByNameWithoutRegardToCase)
 {
-    const QList<Descriptor> descriptors{descriptor(1, "zeta"), descriptor(2, "Alfa"),
-                                        descriptor(3, "beta"), descriptor(4, "Nada"),
-                                        descriptor(5, "Gamma")};
-    const CourtCountTable counts{
-        {uuid(2001), 2}, {uuid(2002), 2}, {uuid(2003), 2}, {uuid(2004), 0}, {uuid(2005), 5}};
+    const QList<Descriptor> descriptors{
+        courttest::descriptor(1, "zeta"), courttest::descriptor(2, "Alfa"),
+        courttest::descriptor(3, "beta"), courttest::descriptor(4, "Nada"),
+        courttest::descriptor(5, "Gamma")};
+    const CourtCountTable counts{{courttest::uuid(2001), 2},
+                                 {courttest::uuid(2002), 2},
+                                 {courttest::uuid(2003), 2},
+                                 {courttest::uuid(2004), 0},
+                                 {courttest::uuid(2005), 5}};
     QStringList names;
     for (const Descriptor& d : courtFacetEntries(descriptors, counts))
         names.append(d.name);

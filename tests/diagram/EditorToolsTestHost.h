@@ -6,8 +6,11 @@
 
 #include "diagram/editor/PlayDiagramEditorState.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
+#include "model/PlayDiagramCourtCanvasMetrics.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+
+#include <QWidget>
 
 #include <memory>
 
@@ -138,4 +141,10 @@ inline Play editorViewPlay(int steps = 3)
         step.texts = {text};
     }
     return play;
+}
+
+// Where court point (x, y) lies on a widget that fits the court square into its whole size.
+inline QPoint courtPoint(QWidget* canvas, double x, double y)
+{
+    return PlayDiagramCourtSquare::inSpace(QSizeF(canvas->size())).canvasPoint(x, y).toPoint();
 }

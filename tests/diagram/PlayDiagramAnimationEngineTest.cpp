@@ -8,8 +8,6 @@
 #include <cmath>
 #include <limits>
 
-using namespace PlayDiagramAnimationTiming;
-
 namespace {
 
 const PlayPlayer& playerIn(const PlayDiagramAnimationFrame& frame, int n)
@@ -44,6 +42,7 @@ PlayStep standingPass()
 
 TEST(PlayDiagramPassTiming, SlotsOfThreePasses)
 {
+    using namespace PlayDiagramAnimationTiming;
     PlayStep step = PlayStep::makeEmpty();
     step.players = {testPlayer(1, 0.1, 0.1, true), testPlayer(2, 0.5, 0.1), testPlayer(3, 0.5, 0.5),
                     testPlayer(4, 0.1, 0.5)};
@@ -68,6 +67,7 @@ TEST(PlayDiagramPassTiming, SlotsOfThreePasses)
 
 TEST(PlayDiagramPassTiming, PassOrderFromTheHolder)
 {
+    using namespace PlayDiagramAnimationTiming;
     PlayStep step = PlayStep::makeEmpty();
     step.players = {testPlayer(1, 0.1, 0.1, true), testPlayer(2, 0.5, 0.1),
                     testPlayer(3, 0.5, 0.5)};
@@ -81,6 +81,7 @@ TEST(PlayDiagramPassTiming, PassOrderFromTheHolder)
 
 TEST(PlayDiagramPassTiming, PassWindows)
 {
+    using namespace PlayDiagramAnimationTiming;
     // A standing passer throws at 0.05; the ball arrives at 0.98.
     const PlayStep standing = standingPass();
     const PassWindow still = passWindow(testId(1), standing.passes[0], standing);
@@ -103,6 +104,7 @@ TEST(PlayDiagramPassTiming, PassWindows)
 
 TEST(PlayDiagramPassTiming, FreeStrokeBoundIsStrict)
 {
+    using namespace PlayDiagramAnimationTiming;
     PlayStep step = PlayStep::makeEmpty();
     step.players = {testPlayer(1, 0.0, 0.5)};
     step.movements = {testStroke<PlayMovement>(10, std::nullopt, {0.08, 0.5}, {0.9, 0.9})};

@@ -25,8 +25,6 @@
 #include <random>
 #include <thread>
 
-using namespace PlayDiagramAnimationExporter;
-
 namespace {
 
 constexpr double kNormalTransition = 0.65 / 0.375; // 52 frames
@@ -132,6 +130,7 @@ protected:
 
 TEST(PlayDiagramAnimationFrames, CountsAndEasing)
 {
+    using namespace PlayDiagramAnimationExporter;
     const QList<Play> plays{testPlay(1), testPlay(3), testPlay(2)};
     EXPECT_EQ(totalFrameCount(plays, kNormalTransition), 156);
     EXPECT_EQ(totalFrameCount({}, kNormalTransition), 1);
@@ -152,6 +151,7 @@ TEST(PlayDiagramAnimationFrames, CountsAndEasing)
 
 TEST_F(AnimationExportTest, FramesRateProfileAndProgress)
 {
+    using namespace PlayDiagramAnimationExporter;
     struct Row {
         QList<Play> plays;
         int frames;
@@ -182,6 +182,7 @@ TEST_F(AnimationExportTest, FramesRateProfileAndProgress)
 
 TEST_F(AnimationExportTest, PixelsOfAFrame)
 {
+    using namespace PlayDiagramAnimationExporter;
     Play play;
     play.id = testId(900);
     play.name = QStringLiteral("Cuernos");
@@ -239,6 +240,7 @@ TEST_F(AnimationExportTest, PixelsOfAFrame)
 // (1920 x 1080) and at one where it is scaled (1280 x 720).
 TEST_F(AnimationExportTest, WritesTheBytesOfFramesDrawnOneAfterAnother)
 {
+    using namespace PlayDiagramAnimationExporter;
     const Play play = testPlay(3);
     for (const QSize size : {QSize(1920, 1080), QSize(1280, 720)}) {
         PlayDiagramAnimationRequest job = request({play}, size);
@@ -284,6 +286,7 @@ TEST_F(AnimationExportTest, WritesTheBytesOfFramesDrawnOneAfterAnother)
 // although Qt draws a text a shade differently once its thread has drawn those glyphs.
 TEST(PlayDiagramExportFrameThreads, FramesDrawnOnSeveralThreadsAtOnceEqualThoseDrawnOnOne)
 {
+    using namespace PlayDiagramAnimationExporter;
     Play play = testPlay(3, QStringLiteral("Cuernos abiertos con bloqueo directo"));
     for (qsizetype s = 0; s < play.steps.size(); ++s) {
         PlayStep& step = play.steps[s];
@@ -335,6 +338,7 @@ TEST(PlayDiagramExportFrameThreads, FramesDrawnOnSeveralThreadsAtOnceEqualThoseD
 
 TEST_F(AnimationExportTest, CancelLeavesTheOlderFile)
 {
+    using namespace PlayDiagramAnimationExporter;
     writeOldFile();
     std::atomic<bool> cancel{false};
     QList<int> reports;
@@ -355,6 +359,7 @@ TEST_F(AnimationExportTest, CancelLeavesTheOlderFile)
 
 TEST_F(AnimationExportTest, AFrameThatCannotBeDrawnFailsTheExport)
 {
+    using namespace PlayDiagramAnimationExporter;
     writeOldFile();
     int drawn = 0;
     const FrameRenderer failing = [&](const PlaybookDocument&, const Play&, const PlayStep&,
@@ -371,6 +376,7 @@ TEST_F(AnimationExportTest, AFrameThatCannotBeDrawnFailsTheExport)
 
 TEST_F(AnimationExportTest, AFullDiskFailsTheExportAndLeavesTheOlderFile)
 {
+    using namespace PlayDiagramAnimationExporter;
     writeOldFile();
     // Noise does not compress, so the file outgrows the limit within its first frames.
     std::mt19937 random(7);
@@ -406,6 +412,7 @@ TEST_F(AnimationExportTest, AFullDiskFailsTheExportAndLeavesTheOlderFile)
 
 TEST_F(AnimationExportTest, BadInputGivesClearErrors)
 {
+    using namespace PlayDiagramAnimationExporter;
     // Nothing to animate.
     auto error = exportAnimation(request({testPlay(1), testPlay(0)}));
     ASSERT_TRUE(error);

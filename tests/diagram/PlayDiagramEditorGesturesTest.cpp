@@ -1,3 +1,4 @@
+#include "EditorCanvasPoints.h"
 #include "EditorTestHost.h"
 
 #include "model/PlayDiagramCanvasGeometry.h"
@@ -7,13 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr QSizeF canvasSize(600, 600);
-
-QPointF at(double normX, double normY)
-{
-    return PlayDiagramCourtSquare::inSpace(canvasSize).canvasPoint(normX, normY);
-}
 
 // Three players, a movement of player 1 with a bend, a zone and a text.
 Play gesturePlay()

@@ -1,3 +1,4 @@
+#include "EditorCanvasPoints.h"
 #include "EditorTestHost.h"
 
 #include "diagram/editor/PlayDiagramCanvasLayers.h"
@@ -10,13 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr QSizeF canvasSize(600, 600);
-
-QPointF at(double normX, double normY)
-{
-    return PlayDiagramCourtSquare::inSpace(canvasSize).canvasPoint(normX, normY);
-}
 
 // Players 1 and 2, movement 10 of player 1 near the top edge, pass 20 from 1 to 2, a zone and a
 // text.

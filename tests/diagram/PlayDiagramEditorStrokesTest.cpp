@@ -1,3 +1,4 @@
+#include "EditorCanvasPoints.h"
 #include "EditorTestHost.h"
 
 #include "model/PlayDiagramCourtCanvasMetrics.h"
@@ -7,13 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr QSizeF canvasSize(600, 600);
-
-QPointF at(double normX, double normY)
-{
-    return PlayDiagramCourtSquare::inSpace(canvasSize).canvasPoint(normX, normY);
-}
 
 // Player 1 (ball) at (0.2, 0.5) runs movement 10 to (0.2, 0.2); player 2 at (0.6, 0.5) sets
 // screen 13 down to (0.6, 0.8); player 3 at (0.8, 0.2) stands.

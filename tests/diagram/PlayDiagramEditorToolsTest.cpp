@@ -9,8 +9,6 @@
 
 namespace {
 
-using Kind = PlayDiagramSelectionKind;
-
 PlayDiagramSelection playerSel(int n) { return PlayDiagramSelection::player(testId(n)); }
 PlayDiagramSelection textSel(int n) { return PlayDiagramSelection::text(testId(n)); }
 

@@ -26,11 +26,6 @@
 
 namespace {
 
-QPoint courtPoint(QWidget* canvas, double x, double y)
-{
-    return PlayDiagramCourtSquare::inSpace(QSizeF(canvas->size())).canvasPoint(x, y).toPoint();
-}
-
 // The dialogs on screen now.
 QList<QDialog*> shownDialogs()
 {

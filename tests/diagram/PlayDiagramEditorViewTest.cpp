@@ -38,11 +38,6 @@
 
 namespace {
 
-QPoint courtPoint(QWidget* stage, double x, double y)
-{
-    return PlayDiagramCourtSquare::inSpace(QSizeF(stage->size())).canvasPoint(x, y).toPoint();
-}
-
 // A click delivered at once, with no turn of the event loop before the next step of the test.
 void clickNow(QWidget* widget, QPoint point, Qt::KeyboardModifiers modifiers)
 {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kTick = 1.0 / 30.0;
 
-DetailedFreezeFrame freezeAt(qint64 outputTimeMs, qint64 durationMs)
+DetailedFreezeFrame freezeWithCanvasAt(qint64 outputTimeMs, qint64 durationMs)
 {
     DetailedFreezeFrame freeze;
     freeze.id = QUuid::createUuid();
@@ -136,7 +136,7 @@ TEST(DetailedEditPreviewTest, RampZeroPlaysTheFactorStrictlyInsideTheCore)
 TEST(DetailedEditPreviewTest, HoldsEachFreezeOncePerPassAndResumes)
 {
     DetailedEditConfig config;
-    const DetailedFreezeFrame freeze = freezeAt(2000, 1000);
+    const DetailedFreezeFrame freeze = freezeWithCanvasAt(2000, 1000);
     config.freezeFrames = {freeze};
     Preview preview(config);
     preview.model->togglePreviewPlayback();
@@ -167,7 +167,7 @@ TEST(DetailedEditPreviewTest, ClockStaysInTheMainPassWithAReplayBefore)
     // The freeze sits in the main pass (after the 10 s replay): it must hold while main plays.
     DetailedEditConfig config;
     config.slowMotion = slow(16000, 18000, 0, true, false);
-    const DetailedFreezeFrame freeze = freezeAt(12000, 500);
+    const DetailedFreezeFrame freeze = freezeWithCanvasAt(12000, 500);
     config.freezeFrames = {freeze};
     Preview preview(config);
     EXPECT_DOUBLE_EQ(preview.model->previewOutputMs(), 10000);
@@ -199,7 +199,7 @@ TEST(DetailedEditPreviewTest, SwitchingTheReplayBeforeMovesTheFreezes)
 {
     DetailedEditConfig config;
     config.slowMotion = slow(16000, 18000, 0);
-    config.freezeFrames = {freezeAt(3000, 500)};
+    config.freezeFrames = {freezeWithCanvasAt(3000, 500)};
     Preview preview(config);
     preview.model->setRepeatBefore(true);
     EXPECT_EQ(preview.model->freezeFrames().first().outputTimeMs, 13000);
@@ -269,7 +269,7 @@ TEST(DetailedEditPreviewTest, ReverseAtTheInPointPlaysNothing)
 TEST(DetailedEditPreviewTest, PausingDuringAHoldStaysPaused)
 {
     DetailedEditConfig config;
-    const DetailedFreezeFrame freeze = freezeAt(1000, 1000);
+    const DetailedFreezeFrame freeze = freezeWithCanvasAt(1000, 1000);
     config.freezeFrames = {freeze};
     Preview preview(config);
     preview.model->togglePreviewPlayback();
@@ -404,8 +404,8 @@ TEST(DetailedEditInspectorTest, TextSizeAndThicknessScales)
 TEST(DetailedEditInspectorTest, ControlsAddressFreezeFramesById)
 {
     DetailedEditConfig config;
-    DetailedFreezeFrame first = freezeAt(1000, 1000);
-    DetailedFreezeFrame second = freezeAt(3000, 1000);
+    DetailedFreezeFrame first = freezeWithCanvasAt(1000, 1000);
+    DetailedFreezeFrame second = freezeWithCanvasAt(3000, 1000);
     FreezeFrameObject text = drawing(FreezeFrameObjectType::text, "#FFFFFF");
     FreezeFrameObject oldText = drawing(FreezeFrameObjectType::text, "#FFFFFF");
     oldText.fontSize = 40; // canvas pixels of an older file
@@ -432,7 +432,7 @@ TEST(DetailedEditInspectorTest, ControlsAddressFreezeFramesById)
 TEST(DetailedEditInspectorTest, ObjectRowsSelectEditAndDelete)
 {
     DetailedEditConfig config;
-    DetailedFreezeFrame freeze = freezeAt(1000, 1000);
+    DetailedFreezeFrame freeze = freezeWithCanvasAt(1000, 1000);
     const FreezeFrameObject arrow = drawing(FreezeFrameObjectType::arrow, "#00FF00");
     const FreezeFrameObject text = drawing(FreezeFrameObjectType::text, "#0080FF");
     freeze.objects = {arrow, text};
@@ -497,7 +497,8 @@ TEST(DetailedEditInspectorTest, LoadingAndSavingTheEdit)
 
     // Freezes at 3000, 1000 and 1000 are saved as 1000, 1000, 3000 (the two keep their order).
     DetailedEditConfig three;
-    three.freezeFrames = {freezeAt(3000, 500), freezeAt(1000, 500), freezeAt(1000, 700)};
+    three.freezeFrames = {freezeWithCanvasAt(3000, 500), freezeWithCanvasAt(1000, 500),
+                          freezeWithCanvasAt(1000, 700)};
     Preview sorted(three);
     const auto frames = sorted.model->currentEditConfig().freezeFrames;
     ASSERT_EQ(frames.size(), 3);

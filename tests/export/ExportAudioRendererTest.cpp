@@ -30,7 +30,7 @@ QList<double> clickStarts(const std::vector<float>& interleaved)
 }
 
 // Where the timeline plays each whole second of the source, in output order.
-QList<double> plannedClicks(const ExportTimeline& timeline)
+QList<double> plannedClickSeconds(const ExportTimeline& timeline)
 {
     QList<double> clicks;
     for (const ExportTimelinePiece& piece : timeline.pieces) {
@@ -96,7 +96,7 @@ TEST(ExportAudioRendererTest, EveryClickStartsWhereItsSecondPlays)
         }));
         EXPECT_EQ(int64_t(sound.size() / 2), timeline.totalTicks() * 16);
 
-        const QList<double> planned = plannedClicks(timeline);
+        const QList<double> planned = plannedClickSeconds(timeline);
         const QList<double> heard = clickStarts(sound);
         ASSERT_EQ(heard.size(), planned.size());
         for (qsizetype i = 0; i < planned.size(); ++i)

@@ -15,10 +15,7 @@
 
 #include <cmath>
 
-using Tool = FreezeFrameAnnotationTool;
-using Type = FreezeFrameObjectType;
-using Corner = FreezeFrameResizeCorner;
-using Edge = FreezeFrameResizeEdge;
+using AnnotationTool = FreezeFrameAnnotationTool;
 
 namespace {
 
@@ -60,16 +57,16 @@ protected:
 TEST(FreezeAnnotationTools, NamesAndObjectKinds)
 {
     EXPECT_EQ(allFreezeFrameAnnotationTools().size(), 8);
-    EXPECT_EQ(allFreezeFrameAnnotationTools().first(), Tool::move);
-    EXPECT_EQ(allFreezeFrameAnnotationTools().last(), Tool::text);
-    EXPECT_EQ(freezeFrameAnnotationToolFromRawValue("screen"), Tool::screen);
+    EXPECT_EQ(allFreezeFrameAnnotationTools().first(), AnnotationTool::move);
+    EXPECT_EQ(allFreezeFrameAnnotationTools().last(), AnnotationTool::text);
+    EXPECT_EQ(freezeFrameAnnotationToolFromRawValue("screen"), AnnotationTool::screen);
     EXPECT_FALSE(freezeFrameAnnotationToolFromRawValue("Move"));
     EXPECT_FALSE(freezeFrameAnnotationToolFromRawValue("select"));
-    EXPECT_EQ(createdObjectType(Tool::screen), Type::screen);
-    EXPECT_EQ(createdObjectType(Tool::circle), Type::circle);
-    EXPECT_FALSE(createdObjectType(Tool::move));
-    EXPECT_EQ(titleKey(Tool::screen), "editor.tool.pick.and.roll");
-    EXPECT_EQ(titleKey(Tool::dribble), "editor.tool.bote");
+    EXPECT_EQ(createdObjectType(AnnotationTool::screen), Type::screen);
+    EXPECT_EQ(createdObjectType(AnnotationTool::circle), Type::circle);
+    EXPECT_FALSE(createdObjectType(AnnotationTool::move));
+    EXPECT_EQ(titleKey(AnnotationTool::screen), "editor.tool.pick.and.roll");
+    EXPECT_EQ(titleKey(AnnotationTool::dribble), "editor.tool.bote");
 }
 
 TEST_F(LayerLogic, FitsTheCanvasToTheSpace)
@@ -100,10 +97,11 @@ TEST_F(LayerLogic, FitsTheCanvasToTheSpace)
 
 TEST_F(LayerLogic, EachDrawingToolCreatesItsObjectInUnitCoordinates)
 {
-    const QList<std::pair<Tool, Type>> strokes = {{Tool::arrow, Type::arrow},
-                                                  {Tool::dribble, Type::dribble},
-                                                  {Tool::screen, Type::screen},
-                                                  {Tool::line, Type::line}};
+    const QList<std::pair<AnnotationTool, Type>> strokes = {
+        {AnnotationTool::arrow, Type::arrow},
+        {AnnotationTool::dribble, Type::dribble},
+        {AnnotationTool::screen, Type::screen},
+        {AnnotationTool::line, Type::line}};
     layer.setColorHex("#00FF00");
     layer.setStrokeFraction(0.006);
     for (const auto& [tool, type] : strokes) {
@@ -119,20 +117,20 @@ TEST_F(LayerLogic, EachDrawingToolCreatesItsObjectInUnitCoordinates)
         EXPECT_EQ(last().colorHex, "#00FF00");
         EXPECT_EQ(layer.selectedObjectIds(), QSet<QUuid>{last().id}) << "only the new one";
     }
-    layer.setSelectedTool(Tool::rectangle);
+    layer.setSelectedTool(AnnotationTool::rectangle);
     drag({100, 100}, {104, 160});
     EXPECT_EQ(last().type, Type::rectangle);
     EXPECT_DOUBLE_EQ(last().position.x, 0.105); // widened to 10 points from its left edge
     EXPECT_DOUBLE_EQ(last().position.y, 0.26);
     EXPECT_DOUBLE_EQ(last().size.width, 0.01);
     EXPECT_DOUBLE_EQ(last().size.height, 0.12);
-    layer.setSelectedTool(Tool::circle);
+    layer.setSelectedTool(AnnotationTool::circle);
     drag({600, 100}, {400, 150});
     EXPECT_EQ(last().type, Type::circle);
     EXPECT_DOUBLE_EQ(last().size.width, 0.2);
 
     const qsizetype count = stored.objects.size();
-    layer.setSelectedTool(Tool::line);
+    layer.setSelectedTool(AnnotationTool::line);
     drag({700, 300}, {703, 303}); // under 5 points: a click on empty canvas
     EXPECT_EQ(stored.objects.size(), count);
     EXPECT_TRUE(layer.selectedObjectIds().isEmpty());
@@ -141,7 +139,7 @@ TEST_F(LayerLogic, EachDrawingToolCreatesItsObjectInUnitCoordinates)
     EXPECT_NEAR(last().size.width, 0.005, 1e-12);
 
     // A drag that ends outside the canvas draws to its edge.
-    layer.setSelectedTool(Tool::arrow);
+    layer.setSelectedTool(AnnotationTool::arrow);
     drag({900, 400}, {1400, 900});
     EXPECT_DOUBLE_EQ(last().position.x + last().size.width, 1.0);
     EXPECT_DOUBLE_EQ(last().position.y + last().size.height, 1.0);
@@ -153,12 +151,12 @@ TEST_F(LayerLogic, ClicksSelectTheTopmostObjectAndExtendToggles)
     const auto above = freezeObject(Type::circle, 0.5, 0.5, 0.1, 0.1);
     const auto apart = freezeObject(Type::rectangle, 0.1, 0.1, 0.05, 0.05);
     setObjects({below, above, apart});
-    layer.setSelectedTool(Tool::move);
+    layer.setSelectedTool(AnnotationTool::move);
     click({500, 250});
     EXPECT_EQ(layer.selectedObjectIds(), QSet<QUuid>{above.id});
     click({100, 50}, true);
     EXPECT_EQ(layer.selectedObjectIds(), (QSet<QUuid>{above.id, apart.id}));
-    layer.setSelectedTool(Tool::circle); // a click with a drawing tool selects too
+    layer.setSelectedTool(AnnotationTool::circle); // a click with a drawing tool selects too
     click({100, 50}, true);
     EXPECT_EQ(layer.selectedObjectIds(), QSet<QUuid>{above.id});
     click({900, 450}, true);
@@ -174,7 +172,7 @@ TEST_F(LayerLogic, MarqueeSelectsLiveAndExtendsWithTheModifier)
     const auto b = freezeObject(Type::circle, 0.3, 0.2, 0.04, 0.08); // (300, 100)
     const auto c = freezeObject(Type::circle, 0.8, 0.8, 0.04, 0.08); // (800, 400)
     setObjects({a, b, c});
-    layer.setSelectedTool(Tool::move);
+    layer.setSelectedTool(AnnotationTool::move);
     layer.setSelectedObjectIds({c.id});
     layer.handleCanvasDragChanged({{50, 50}, {50, 50}}, kCanvas, false);
     layer.handleCanvasDragChanged({{50, 50}, {350, 150}}, kCanvas, false);
@@ -197,7 +195,7 @@ TEST_F(LayerLogic, MovingShiftsTheSelectionAndStaysOnTheCanvas)
     const auto box = freezeObject(Type::rectangle, 0.2, 0.2, 0.1, 0.1);
     const auto arrow = freezeObject(Type::arrow, 0.5, 0.5, 0.2, 0.1);
     setObjects({box, arrow});
-    layer.setSelectedTool(Tool::move);
+    layer.setSelectedTool(AnnotationTool::move);
     layer.setSelectedObjectIds({box.id, arrow.id});
     layer.handleCanvasDragChanged({{200, 100}, {200, 100}}, kCanvas, false);
     layer.handleCanvasDragChanged({{200, 100}, {300, 150}}, kCanvas, false);
@@ -246,7 +244,7 @@ TEST_F(LayerLogic, HandlesResizeWithTheirTargetsAndTheMinimumSide)
     };
     for (const Row& row : rows) {
         setObjects({rect});
-        layer.setSelectedTool(Tool::move);
+        layer.setSelectedTool(AnnotationTool::move);
         layer.setSelectedObjectIds({rect.id});
         layer.handleResize(rect.id, row.target, row.to, kCanvas);
         EXPECT_EQ(*layer.liveResizeBoundsForObject(rect.id), row.bounds);
@@ -308,7 +306,7 @@ TEST_F(LayerLogic, PressesNearAHandleReserveTheGesture)
     auto rect = freezeObject(Type::rectangle, 0.5, 0.5, 0.2, 0.2); // 400...600 x 200...300
     rect.rotation = 90; // drawn over 450...550 x 150...350
     setObjects({rect});
-    layer.setSelectedTool(Tool::move);
+    layer.setSelectedTool(AnnotationTool::move);
     layer.setSelectedObjectIds({rect.id});
     // The turned topLeft corner is drawn at (550, 150).
     const auto session = layer.resizeSessionAt({548, 152}, kCanvas);
@@ -362,7 +360,7 @@ TEST_F(LayerLogic, StoredPixelsAreNormalisedWhenShown)
 TEST_F(LayerLogic, TextToolAsksForTextAtThePressPoint)
 {
     setObjects({});
-    layer.setSelectedTool(Tool::text);
+    layer.setSelectedTool(AnnotationTool::text);
     QSignalSpy asked(&layer, &FreezeAnnotationLayerController::textInputRequested);
     drag({250, 100}, {400, 300}); // a drag opens the sheet at the press point
     EXPECT_EQ(asked.count(), 1);
@@ -432,8 +430,9 @@ protected:
 TEST_F(LayerWidget, DrawsMovesResizesTurnsAndDeletesWithThePointer)
 {
     ASSERT_EQ(host.layer->canvasRect(), QRectF(0, 0, 1000, 500));
-    for (const Tool tool : {Tool::arrow, Tool::dribble, Tool::screen, Tool::line, Tool::circle,
-                            Tool::rectangle}) {
+    for (const AnnotationTool tool :
+         {AnnotationTool::arrow, AnnotationTool::dribble, AnnotationTool::screen,
+          AnnotationTool::line, AnnotationTool::circle, AnnotationTool::rectangle}) {
         controller().setSelectedTool(tool);
         const int row = 40 + 60 * int(host.stored.objects.size());
         drag({100, row}, {300, row + 40});
@@ -444,7 +443,7 @@ TEST_F(LayerWidget, DrawsMovesResizesTurnsAndDeletesWithThePointer)
     const QUuid rectangle = host.stored.objects.last().id; // 100...300 x 340...380
 
     // Move the rectangle by 100 points to the right.
-    controller().setSelectedTool(Tool::move);
+    controller().setSelectedTool(AnnotationTool::move);
     QTest::mouseClick(host.layer, Qt::LeftButton, {}, QPoint(200, 360));
     EXPECT_EQ(controller().selectedObjectIds(), QSet<QUuid>{rectangle});
     drag({200, 360}, {300, 360});
@@ -496,7 +495,7 @@ TEST_F(LayerWidget, DrawsMovesResizesTurnsAndDeletesWithThePointer)
 
 TEST_F(LayerWidget, TextComesThroughTheSheet)
 {
-    controller().setSelectedTool(Tool::text);
+    controller().setSelectedTool(AnnotationTool::text);
     QTest::mouseClick(host.layer, Qt::LeftButton, {}, QPoint(500, 250));
     AnnotationTextInputSheet* sheet = host.layer->textSheet();
     ASSERT_NE(sheet, nullptr);

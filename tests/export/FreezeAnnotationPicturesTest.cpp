@@ -14,8 +14,6 @@
 // and its controls apart. scripts/pictures keeps their pictures for a person to look at.
 namespace {
 
-using Type = FreezeFrameObjectType;
-
 void saveLayer(QWidget& layer, const QString& name)
 {
     QApplication::processEvents();

@@ -9,9 +9,6 @@
 
 #include <cmath>
 
-using Tool = FreezeFrameTool;
-using Type = FreezeFrameObjectType;
-
 namespace {
 
 // The picture is 1920 x 1080 and shown in a 960 x 540 canvas: one view point is two pixels.

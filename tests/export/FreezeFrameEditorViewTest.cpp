@@ -26,9 +26,6 @@
 #include <QTest>
 #include <QToolButton>
 
-using Tool = FreezeFrameTool;
-using Type = FreezeFrameObjectType;
-
 namespace {
 
 QByteArray pictureBytes(QSize size)

@@ -6,10 +6,6 @@
 #include <cmath>
 #include <numbers>
 
-using Type = FreezeFrameObjectType;
-using Corner = FreezeFrameResizeCorner;
-using Edge = FreezeFrameResizeEdge;
-
 TEST(FreezeFrameGeometry, ResizedBoundsFollowTheHandleAndStopAtTheMinimum)
 {
     const QRectF start(100, 100, 100, 60);

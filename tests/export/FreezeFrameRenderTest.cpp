@@ -6,8 +6,6 @@
 #include <QBuffer>
 #include <QPainter>
 
-using Type = FreezeFrameObjectType;
-
 namespace {
 
 const QColor kRed(255, 0, 0);

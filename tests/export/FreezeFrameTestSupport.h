@@ -2,6 +2,8 @@
 
 // Small builders for the freeze-frame tests.
 
+#include "export/FreezeFrameEditorContext.h"
+#include "export/FreezeFrameGeometry.h"
 #include "model/DetailedEditConfig.h"
 #include "model/FreezeFrameEvent.h"
 #include "support/QtPrinting.h"
@@ -15,6 +17,12 @@
 #include <ostream>
 
 #include <gtest/gtest.h>
+
+// The short names the freeze-frame tests write their cases with.
+using Type = FreezeFrameObjectType;
+using Tool = FreezeFrameTool;
+using Corner = FreezeFrameResizeCorner;
+using Edge = FreezeFrameResizeEdge;
 
 // Messages of failed checks name the values.
 inline std::ostream& operator<<(std::ostream& out, const QString& value)

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kSourceFps = 25.0;
+constexpr double kMontageSourceFps = 25.0;
 constexpr int kMontageFps = 30;
 
 struct MontageRow {
@@ -55,7 +55,7 @@ struct PlannedItem {
     // The source frame the player shows at a time of the item's output.
     int frameAt(double outputSeconds) const
     {
-        return ExportReadBack::plannedFrame(pieces, outputSeconds, kSourceFps);
+        return ExportReadBack::plannedFrame(pieces, outputSeconds, kMontageSourceFps);
     }
 };
 
@@ -159,7 +159,7 @@ protected:
     {
         if (!locateFFprobe() || !locateFFmpeg())
             GTEST_SKIP() << "no ffmpeg";
-        video = TestVideos::path({160, 120, kSourceFps, 34.0, false, 0, 12});
+        video = TestVideos::path({160, 120, kMontageSourceFps, 34.0, false, 0, 12});
         ASSERT_FALSE(video.isEmpty());
     }
 

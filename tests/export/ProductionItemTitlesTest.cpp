@@ -18,7 +18,7 @@ namespace {
 
 const Category kAttack{QUuid::createUuid(), QStringLiteral("Ataque"), QStringLiteral("#FF0000")};
 
-Mark markOf(const QUuid& categoryId, qint64 inMs = 1000, qint64 outMs = 3000)
+Mark markInCategory(const QUuid& categoryId, qint64 inMs = 1000, qint64 outMs = 3000)
 {
     Mark mark;
     mark.id = QUuid::createUuid();
@@ -36,8 +36,8 @@ TEST(ProductionItemDisplayTitle, TakesTheFirstNameThatApplies)
         std::optional<Mark> mark;
         QString expected;
     };
-    const Mark ofAttack = markOf(kAttack.id);
-    const Mark ofUnknown = markOf(QUuid::createUuid());
+    const Mark ofAttack = markInCategory(kAttack.id);
+    const Mark ofUnknown = markInCategory(QUuid::createUuid());
     const Row rows[] = {
         {"override trimmed",
          QStringLiteral("  Zona \n"),
@@ -155,11 +155,11 @@ TEST(ProductionItemEffectiveRange, FollowsOverridesMarksAndTheMinimumLength)
         {"no mark, nothing", {}, {}, std::nullopt, 0, 30000},
         {"no mark, short out", {}, 200, std::nullopt, 0, 500},
         {"no mark, negative in", -40, {}, std::nullopt, 0, 30000},
-        {"mark", {}, {}, markOf(kAttack.id, 1000, 3000), 1000, 3000},
-        {"in override 0 is ignored with a mark", 0, 5000, markOf(kAttack.id, 1000, 3000), 1000,
-         5000},
-        {"negative mark in", {}, {}, markOf(kAttack.id, -250, 100), 0, 500},
-        {"overrides", 2000, 2100, markOf(kAttack.id), 2000, 2500},
+        {"mark", {}, {}, markInCategory(kAttack.id, 1000, 3000), 1000, 3000},
+        {"in override 0 is ignored with a mark", 0, 5000, markInCategory(kAttack.id, 1000, 3000),
+         1000, 5000},
+        {"negative mark in", {}, {}, markInCategory(kAttack.id, -250, 100), 0, 500},
+        {"overrides", 2000, 2100, markInCategory(kAttack.id), 2000, 2500},
     };
     for (const Row& row : rows) {
         ProductionItem item;

@@ -24,14 +24,14 @@
 
 namespace {
 
-struct ProbedVideo {
+struct ProbedSlideVideo {
     int frameCount = -1;
     QSize size;
     QString codec;
     QString profile;
 };
 
-ProbedVideo probe(const QString& path)
+ProbedSlideVideo probeSlideVideo(const QString& path)
 {
     ExternalProgram ffprobe(QStringLiteral("ffprobe"));
     const ExternalProgramResult result = ffprobe.run(
@@ -41,7 +41,7 @@ ProbedVideo probe(const QString& path)
          QStringLiteral("-of"), QStringLiteral("json"), path},
         60000);
     EXPECT_TRUE(result.succeeded()) << result.errorText.toStdString();
-    ProbedVideo video;
+    ProbedSlideVideo video;
     const QJsonObject root = QJsonDocument::fromJson(result.standardOutput).object();
     for (const QJsonValue& stream : root[QStringLiteral("streams")].toArray()) {
         if (stream[QStringLiteral("codec_type")] != QStringLiteral("video"))
@@ -226,7 +226,7 @@ TEST_P(SlideVideoFrameCounts, WritesTheFramesOfItsDuration)
         write(titleCardItem(row.durationMs), settings(ExportResolution::sd, output()));
     ASSERT_EQ(outcome.status, ProductionStaticSlideExportOutcome::Status::finished)
         << outcome.errorDescription().toStdString();
-    EXPECT_EQ(probe(output()).frameCount, row.frames);
+    EXPECT_EQ(probeSlideVideo(output()).frameCount, row.frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(Durations, SlideVideoFrameCounts,
@@ -255,7 +255,7 @@ TEST_P(SlideVideoSizes, FollowTheResolution)
     const SizeCase& row = GetParam();
     ASSERT_EQ(write(titleCardItem(1000), settings(row.resolution, output("card.mp4"))).status,
               ProductionStaticSlideExportOutcome::Status::finished);
-    const ProbedVideo card = probe(output("card.mp4"));
+    const ProbedSlideVideo card = probeSlideVideo(output("card.mp4"));
     EXPECT_EQ(card.size, row.still);
     EXPECT_EQ(card.codec, QStringLiteral("h264"));
 
@@ -265,7 +265,7 @@ TEST_P(SlideVideoSizes, FollowTheResolution)
         << outcome.errorDescription().toStdString();
     ASSERT_EQ(animationWriter.requests.size(), 1);
     EXPECT_EQ(animationWriter.requests.first().outputSize, row.animated);
-    const ProbedVideo animated = probe(output("anim.mp4"));
+    const ProbedSlideVideo animated = probeSlideVideo(output("anim.mp4"));
     EXPECT_EQ(animated.size, row.animated);
     // One transition at the normal speed.
     EXPECT_EQ(animated.frameCount, 52);
@@ -286,7 +286,7 @@ TEST_F(SlideVideoExport, EncodesInTheHighProfile)
     s.encoderPreset = ProductionStaticSlideExportSettings().encoderPreset;
     ASSERT_EQ(write(titleCardItem(1000), s).status,
               ProductionStaticSlideExportOutcome::Status::finished);
-    EXPECT_EQ(probe(output()).profile, QStringLiteral("High"));
+    EXPECT_EQ(probeSlideVideo(output()).profile, QStringLiteral("High"));
 }
 
 // What the frames show: the card's text on its colour, a picture fitted on black, a diagram step
@@ -443,7 +443,7 @@ TEST_F(SlideVideoExport, AnimationOfOneStepIsWrittenAsAStill)
     ASSERT_EQ(outcome.status, ProductionStaticSlideExportOutcome::Status::finished);
     EXPECT_TRUE(animationWriter.requests.isEmpty());
     EXPECT_EQ(outcome.durationMs, 1000);
-    EXPECT_EQ(probe(output()).frameCount, 30);
+    EXPECT_EQ(probeSlideVideo(output()).frameCount, 30);
 }
 
 // The job draws and encodes away from the main thread, reports progress and its end there, and a

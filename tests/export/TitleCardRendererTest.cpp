@@ -18,13 +18,13 @@
 namespace {
 
 using Layout = ProductionStaticSlideLayout;
-using Kind = ProductionTitleCardLayerKind;
+using LayerKind = ProductionTitleCardLayerKind;
 
 ProductionTitleCardLayer textLayer(const QString& text, ProductionTitleCardElementFrame frame = {})
 {
     ProductionTitleCardLayer layer;
     layer.id = QUuid::createUuid();
-    layer.kind = Kind::text;
+    layer.kind = LayerKind::text;
     layer.text = text;
     layer.frame = frame;
     return layer;
@@ -34,7 +34,7 @@ ProductionTitleCardLayer imageLayer(const QString& path, ProductionTitleCardElem
 {
     ProductionTitleCardLayer layer;
     layer.id = QUuid::createUuid();
-    layer.kind = Kind::importedImage;
+    layer.kind = LayerKind::importedImage;
     layer.imageURL = QUrl::fromLocalFile(path);
     layer.imageFilename = QFileInfo(path).fileName();
     layer.frame = frame;
@@ -68,7 +68,7 @@ QString writeImage(const QString& folder, const QString& name, QSize size, const
 
 // A copy: callers often pass the renderer's placements as a temporary.
 std::optional<TitleCardRenderer::Placement>
-placementOf(const QList<TitleCardRenderer::Placement>& list, Kind kind)
+placementOf(const QList<TitleCardRenderer::Placement>& list, LayerKind kind)
 {
     for (const auto& placement : list) {
         if (placement.layer.kind == kind)
@@ -77,7 +77,7 @@ placementOf(const QList<TitleCardRenderer::Placement>& list, Kind kind)
     return std::nullopt;
 }
 
-bool isNear(const QColor& a, const QColor& b, int tolerance = 12)
+bool isNearColor(const QColor& a, const QColor& b, int tolerance = 12)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
@@ -123,11 +123,11 @@ TEST_P(StackedLayoutSizes, FollowTheLayoutAndTheExportScale)
     ASSERT_FALSE(renderer.hasCustomLayout());
     const QSizeF size(1920 * row.exportScale, 1080 * row.exportScale);
     const auto placements = renderer.placements(size, nullptr);
-    const auto text = placementOf(placements, Kind::text);
+    const auto text = placementOf(placements, LayerKind::text);
     ASSERT_TRUE(text && text->text);
     EXPECT_NEAR(text->text->requestedPointSize, row.textSize, 1e-9);
     EXPECT_TRUE(text->isFirstTextLayer);
-    const auto crest = placementOf(placements, Kind::brandLogo);
+    const auto crest = placementOf(placements, LayerKind::brandLogo);
     ASSERT_TRUE(crest);
     EXPECT_NEAR(crest->box.width(), row.crestSide, 1e-9);
     // The crest sits above the text, one spacing apart.
@@ -248,12 +248,13 @@ TEST_F(TitleCardPictures, ExportedCardShowsBackgroundTextAndPicture)
     }));
     const QImage image = renderer.render(size);
     ASSERT_EQ(image.size(), size);
-    EXPECT_TRUE(isNear(image.pixelColor(5, 5), Qt::blue));
+    EXPECT_TRUE(isNearColor(image.pixelColor(5, 5), Qt::blue));
     // White text in the title's box.
     const QRect titleBox(int(0.1 * 1920), int(0.1 * 1080), int(0.8 * 1920), int(0.2 * 1080));
-    EXPECT_GT(countPixels(image, titleBox, [](QColor c) { return isNear(c, Qt::white, 40); }), 500);
+    EXPECT_GT(countPixels(image, titleBox, [](QColor c) { return isNearColor(c, Qt::white, 40); }),
+              500);
     // The picture fills the middle of its square box.
-    EXPECT_TRUE(isNear(image.pixelColor(960, int(0.7 * 1080)), Qt::red));
+    EXPECT_TRUE(isNearColor(image.pixelColor(960, int(0.7 * 1080)), Qt::red));
     EXPECT_FALSE(renderer.placements(QSizeF(size), nullptr).last().showsPlaceholder);
 }
 
@@ -276,7 +277,7 @@ TEST_F(TitleCardPictures, MissingPictureDrawsThePlaceholderOnlyInTheCustomLayout
     const TitleCardRenderer stackedRenderer(stacked, Layout::preview, 1.0);
     ASSERT_FALSE(stackedRenderer.hasCustomLayout());
     const auto image = placementOf(stackedRenderer.placements(QSizeF(800, 450), nullptr),
-                                    Kind::importedImage);
+                                   LayerKind::importedImage);
     ASSERT_TRUE(image);
     EXPECT_TRUE(image->drawsNothing);
     EXPECT_FALSE(image->showsPlaceholder);
@@ -298,7 +299,7 @@ TEST_F(TitleCardPictures, CardOwnPictureReachesTheDerivedLayer)
     ASSERT_EQ(images.size(), 1);
     renderer.setImportedImages(images);
     const auto image =
-        placementOf(renderer.placements(QSizeF(1920, 1080), nullptr), Kind::importedImage);
+        placementOf(renderer.placements(QSizeF(1920, 1080), nullptr), LayerKind::importedImage);
     ASSERT_TRUE(image);
     EXPECT_FALSE(image->drawsNothing);
     EXPECT_NEAR(image->box.width(), 120.0, 1e-9);

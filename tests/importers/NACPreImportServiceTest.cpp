@@ -19,8 +19,6 @@
 
 namespace {
 
-using namespace NACPreImportService;
-
 QString database(const QString& name = QStringLiteral("Partido.pre"))
 {
     const QString path = TestEnvironment::makeTempFolder(QStringLiteral("pre")) + u'/' + name;
@@ -34,10 +32,10 @@ QByteArray lines(const QStringList& rows, const char* end = "\n")
     return rows.join(QString::fromLatin1(end)).toUtf8() + end;
 }
 
-NACImportError importFailure(const QString& path, const Options& options = {})
+NACImportError importFailure(const QString& path, const NACPreImportService::Options& options = {})
 {
     try {
-        importPresentation(path, QStringLiteral("Partido"), options);
+        NACPreImportService::importPresentation(path, QStringLiteral("Partido"), options);
     } catch (const NACImportError& error) {
         return error;
     }
@@ -56,6 +54,7 @@ const QStringList kLists = {
 
 TEST(NACPreImport, APresentationBecomesAProductionWithStableIds)
 {
+    using namespace NACPreImportService;
     FakeMdbJson fake;
     fake.table("PreBase", lines(kLists));
     fake.table("pre", lines({
@@ -138,6 +137,7 @@ TEST(NACPreImport, APresentationBecomesAProductionWithStableIds)
 
 TEST(NACPreImport, TheIdAddressIsFixed)
 {
+    using namespace NACPreImportService;
     EXPECT_EQ(kStableIdPrefix, QStringLiteral("https://quillmere.app"));
     EXPECT_EQ(stableId("item", "1:7"),
               QUuid::fromString(QStringLiteral("1786e3d6-f85d-5354-986a-1e17d89ff3f3")));
@@ -147,6 +147,7 @@ TEST(NACPreImport, TheIdAddressIsFixed)
 
 TEST(NACPreImport, OutputLinesAreReadWhateverTheirEndingsAndJunk)
 {
+    using namespace NACPreImportService;
     const QByteArray longLine = R"({"IDL":7,"NombreLista":")" + QByteArray(1024 * 1024, 'x') + R"("})";
     const QByteArray output = "\n" R"({"IDL":1})" "\r\n[1,2]\r\nnot json\n\r\n" + longLine +
                               "\n" R"({"IDL":2,"NombreLista":"x","Extra":[1]})" "\n" R"({"IDL":3)";
@@ -170,6 +171,7 @@ TEST(NACPreImport, OutputLinesAreReadWhateverTheirEndingsAndJunk)
 
 TEST(NACPreImport, ColumnsReadWithTheirDefaults)
 {
+    using namespace NACPreImportService;
     Json object = parseJsonDocument(R"({"i":12.9,"n":-3.7,"s":" 42.8\t","bad":"x","t":true,
         "big":1e300,"nan":"NaN","arr":[1],"null":null,"u":18446744073709551615,"comma":"29,97",
         "text":"  Ana \n","num":12,"obj":{"a":1},"exp":"1e3"})");
@@ -200,6 +202,7 @@ TEST(NACPreImport, ColumnsReadWithTheirDefaults)
 
 TEST(NACPreImport, APresentationWithoutListsOrClipsIsHandled)
 {
+    using namespace NACPreImportService;
     FakeMdbJson fake;
     fake.table("PreBase", lines({R"({"IDL":0})", R"({"IDL":4,"BorradoBinario":1})"}));
     fake.table("pre", "");
@@ -216,6 +219,7 @@ TEST(NACPreImport, APresentationWithoutListsOrClipsIsHandled)
 
 TEST(NACPreImport, FailuresOfTheProgramNameTheTableAndKeepTheEndOfItsText)
 {
+    using namespace NACPreImportService;
     const ScopedInterfaceLanguage spanish(QuillmereLanguagePreference::spanish);
     FakeMdbJson fake;
     fake.table("PreBase", lines(kLists));
@@ -264,6 +268,7 @@ TEST(NACPreImport, FailuresOfTheProgramNameTheTableAndKeepTheEndOfItsText)
 
 TEST(NACPreImport, AHungProgramIsEndedAtItsLimitOrWhenCancelled)
 {
+    using namespace NACPreImportService;
     FakeMdbJson fake;
     fake.script("PreBase", "exec sleep 30");
     Options options;
@@ -290,6 +295,7 @@ TEST(NACPreImport, AHungProgramIsEndedAtItsLimitOrWhenCancelled)
 
 TEST(NACPreImport, PathsReachTheProgramAsOneAbsoluteArgumentOfARegularFile)
 {
+    using namespace NACPreImportService;
     FakeMdbJson fake;
     fake.table("PreBase", lines({R"({"IDL":1})"}));
     fake.table("pre", "");

@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString dash = QString(QChar(0x2014));
-
 class MarkingActionClipsTableTest : public MarkingPanelsFixture {};
 
 } // namespace

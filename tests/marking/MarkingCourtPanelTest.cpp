@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString dash = QString(QChar(0x2014));
-
 class MarkingCourtPanelTest : public MarkingPanelsFixture {
 protected:
     void SetUp() override

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QTest>
 
+// The em dash the panels show for a missing value.
+inline const QString dash = QString(QChar(0x2014));
+
 // The real store, session and view model with a scripted player, and actions made the way the
 // button panel makes them: a master press and a category press at player times.
 class MarkingPanelsFixture : public MarkingStoreFixture {

@@ -9,7 +9,6 @@
 namespace {
 
 using Section = MarkingTrimModalCurationInfoSection;
-const QString dash = QString(QChar(0x2014));
 
 class MarkingTrimCurationTest : public MarkingPanelsFixture {
 protected:

@@ -53,7 +53,7 @@ public:
     mutable QRectF viewerFrame;
 };
 
-bool sameFrame(const QRectF& a, const QRectF& b)
+bool sameFrameF(const QRectF& a, const QRectF& b)
 {
     return std::abs(a.x() - b.x()) < 1 && std::abs(a.y() - b.y()) < 1 &&
            std::abs(a.width() - b.width()) < 1 && std::abs(a.height() - b.height()) < 1;
@@ -136,7 +136,7 @@ protected:
     {
         ASSERT_EQ(actual.size(), expected.size()) << what;
         for (auto it = expected.begin(); it != expected.end(); ++it)
-            EXPECT_TRUE(sameFrame(actual.value(it.key()), it.value()))
+            EXPECT_TRUE(sameFrameF(actual.value(it.key()), it.value()))
                 << what << ": " << qPrintable(rawValue(it.key())) << " at "
                 << frameText(actual.value(it.key())) << " instead of " << frameText(it.value());
     }
@@ -146,7 +146,7 @@ protected:
         const std::optional<QRectF> stored =
             MarkingWorkspaceFrames(*defaults).loadMainViewerFrame();
         ASSERT_TRUE(stored);
-        EXPECT_TRUE(sameFrame(*stored, expected))
+        EXPECT_TRUE(sameFrameF(*stored, expected))
             << "stored viewer " << frameText(*stored) << " instead of " << frameText(expected);
     }
 
@@ -181,7 +181,7 @@ TEST_F(MarkingWorkspaceLateAnswers, TheClosingsFrameAnsweredLateMovesNothing)
         // A first opening, answered: the frames it leaves are the ones to keep.
         openAndAnswer();
         const QRectF arranged = viewerFrame();
-        ASSERT_FALSE(sameFrame(arranged, frameBeforeWorkspace));
+        ASSERT_FALSE(sameFrameF(arranged, frameBeforeWorkspace));
         const QHash<Kind, QRectF> panels = panelFrames();
         ASSERT_EQ(panels.size(), 3);
         close();
@@ -195,7 +195,7 @@ TEST_F(MarkingWorkspaceLateAnswers, TheClosingsFrameAnsweredLateMovesNothing)
         if (c.closingAnswered == Answered::beforeThePlacing)
             answer(frameBeforeWorkspace);
         ASSERT_TRUE(waitUntil([&] { return !manager->hasPendingInitialGeometry(); }, 5000));
-        ASSERT_TRUE(sameFrame(viewerFrame(), arranged))
+        ASSERT_TRUE(sameFrameF(viewerFrame(), arranged))
             << frameText(viewerFrame()) << " instead of " << frameText(arranged);
         if (c.closingAnswered != Answered::beforeThePlacing) {
             // The first opening's request for the same frame is answered late too, before the

@@ -14,7 +14,7 @@ std::string mediaJson()
            R"(","videoFilename":"p.mp4","fps":25,"durationMs":1000,"hash":"","createdAt":1})";
 }
 
-std::string markJson()
+std::string analysisMarkJson()
 {
     return std::string(R"({"id":")") + kIdC + R"(","mediaId":")" + kIdB +
            R"(","tInMs":1,"tOutMs":2,"categoryId":")" + kIdA +
@@ -24,7 +24,7 @@ std::string markJson()
 std::string analysisJson(const std::string& extra = {})
 {
     return std::string(R"({"id":")") + kIdA + R"(","media":)" + mediaJson() + R"(,"marks":[)" +
-           markJson() + R"(],"manualLists":[])" + extra + "}";
+           analysisMarkJson() + R"(],"manualLists":[])" + extra + "}";
 }
 
 const std::vector<std::string> kMinimalKeys = {
@@ -85,7 +85,7 @@ TEST(AnalysisSnapshot, FullDocumentRoundTripsInFieldOrder)
     const std::string extra =
         std::string(R"(,"dynamicButtonPalette":{"systems":[],"players":[],"playerRoster":[]},)") +
         R"("iaSupersededMarkPasses":[{"id":")" + kIdC + R"(","archivedAt":5,"marks":[)" +
-        markJson() + R"(]}],"activeIaSegmentationPassId":")" + kIdC +
+        analysisMarkJson() + R"(]}],"activeIaSegmentationPassId":")" + kIdC +
         R"(","courtEnvironmentV11":{"safeRegions":[],"paintStrokes":[]},)"
         R"("courtCoordinatesEnabled":false,"chalkvaneImport":false,"xmlFileType":"players",)"
         R"("buttonLayoutName":"default","descriptors":[],"categories":[{"id":")" +

@@ -18,8 +18,6 @@
 
 namespace {
 
-using namespace std::string_literals;
-
 // Equal in kind and content, object keys in the same order; reals bit for bit.
 bool sameValue(const Json& a, const Json& b)
 {
@@ -103,6 +101,7 @@ std::string playbookFileText()
 
 TEST(JsonText, AcceptsAndReadsWhatNlohmannDoes)
 {
+    using namespace std::string_literals;
     const std::string cases[] = {
         // Containers, white space, literals.
         "{}", "[]", " \t\r\n{ } ", "[1,[2,[3,{}]]]", "{\"a\":[{\"b\":null}],\"c\":true}",
@@ -141,6 +140,7 @@ TEST(JsonText, AcceptsAndReadsWhatNlohmannDoes)
 
 TEST(JsonText, DamagedPlaybookFilesAreRefusedAsNlohmannRefusesThem)
 {
+    using namespace std::string_literals;
     // Every byte of a stored file removed, doubled, or replaced by a byte that matters to the
     // grammar: each damaged text is accepted or refused and read as nlohmann does.
     const std::string file = playbookFileText();
@@ -215,6 +215,7 @@ TEST(JsonText, LargeDocumentsAcceptAndReadAsNlohmannDoes)
 
 TEST(JsonText, DocumentErrorsNameNestingOrInvalidText)
 {
+    using namespace std::string_literals;
     const std::string deep(kMaximumJsonNesting + 1, '[');
     const std::string deepValid = deep + std::string(kMaximumJsonNesting + 1, ']');
     const std::string atLimit = std::string(kMaximumJsonNesting, '[') +
@@ -348,6 +349,7 @@ TEST(JsonText, PlainRunsEndAtTheSameByteInEveryScanner)
 
 TEST(JsonText, StringPiecesAtEveryPlaceOfABlockReadAsNlohmannDoes)
 {
+    using namespace std::string_literals;
     // Each piece after 0 to 40 plain bytes (every offset of a 16-byte block and across two) and
     // before a short or a block-long tail; read as a value and as the captured string.
     const std::string pieces[] = {

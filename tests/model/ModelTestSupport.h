@@ -51,6 +51,7 @@ template <class T> T throughText(const T& record)
     return T::fromJson(parseJsonDocument(dumpJsonDocument(record.toJson())));
 }
 
+inline const std::string kId = "3F2504E0-4F89-11D3-9A0C-0305E82C3301";
 inline const char* const kIdA = "0A2504E0-4F89-11D3-9A0C-0305E82C3301";
 inline const char* const kIdB = "B12504E0-4F89-11D3-9A0C-0305E82C3302";
 inline const char* const kIdC = "C32504E0-4F89-11D3-9A0C-0305E82C3303";

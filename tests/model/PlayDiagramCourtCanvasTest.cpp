@@ -14,7 +14,7 @@
 
 namespace {
 
-QString cacheFolder()
+QString courtCanvasCacheFolder()
 {
     const QString folder = TestEnvironment::testCacheFolder() + "/court-canvas";
     QDir().mkpath(folder);
@@ -173,7 +173,7 @@ TEST(PlayDiagramCourtCanvas, KnownStepLooksRightAtChosenPixels)
     const PlayStep step = sampleStep();
     PlayDiagramCourtCanvas canvas = canvasOf(step);
     const QImage image = canvas.render(QSize(440, 440));
-    ASSERT_TRUE(image.save(cacheFolder() + "/sample-step.png"));
+    ASSERT_TRUE(image.save(courtCanvasCacheFolder() + "/sample-step.png"));
 
     const PlayDiagramCourtSquare square{440, 0, 0};
     // Player 5 in its own red: the token outline (radius 0.58 x 30 = 17.4) shows it.
@@ -362,7 +362,7 @@ TEST(PlayDiagramCourtCanvas, PrintLookWithSelectionsAndPreviews)
         zone(PlayZoneKind::circle, {{0.75, 0.7}, {0.95, 0.7}, {0.95, 0.9}, {0.75, 0.9}});
     canvas.movementPreview = stroke<PlayMovement>(std::nullopt, {0.1, 0.6}, {0.3, 0.7});
     const QImage image = canvas.render(QSize(440, 440));
-    ASSERT_TRUE(image.save(cacheFolder() + "/print-look.png"));
+    ASSERT_TRUE(image.save(courtCanvasCacheFolder() + "/print-look.png"));
     const PlayDiagramCourtSquare square{440, 0, 0};
     // A black ring instead of the orange one.
     EXPECT_GT(pixelsNear(image, square.canvasPoint(0.5, 0.78) + QPointF(0, 17.4), 2, Qt::black), 3);

@@ -18,7 +18,7 @@ QList<QPointF> pathPoints(const QPainterPath& path)
     return points;
 }
 
-void expectNear(QPointF actual, QPointF expected, double tolerance = 1e-9)
+void expectShapePointNear(QPointF actual, QPointF expected, double tolerance = 1e-9)
 {
     EXPECT_NEAR(actual.x(), expected.x(), tolerance) << "y " << actual.y();
     EXPECT_NEAR(actual.y(), expected.y(), tolerance) << "x " << actual.x();
@@ -35,9 +35,9 @@ TEST(PlayDiagramStrokeShapes, ArrowHeadHasTheCanvasProportions)
     for (const Case& c : cases) {
         const QList<QPointF> points = pathPoints(appendArrowHead({100, 100}, c.angle, 2.75));
         ASSERT_GE(points.size(), 3);
-        expectNear(points[0], {100, 100});
-        expectNear(points[1], c.corner1);
-        expectNear(points[2], c.corner2);
+        expectShapePointNear(points[0], {100, 100});
+        expectShapePointNear(points[1], c.corner1);
+        expectShapePointNear(points[2], c.corner2);
     }
 }
 
@@ -65,8 +65,8 @@ TEST(PlayDiagramStrokeShapes, PointAtDistanceWalksAndExtendsTheLastSegment)
     for (const Case& c : cases) {
         const auto at = polylinePointAtDistance(lengths, points, c.distance, c.limit);
         ASSERT_TRUE(at.has_value()) << c.distance;
-        expectNear(at->point, c.point);
-        expectNear(at->segmentVector, c.vector);
+        expectShapePointNear(at->point, c.point);
+        expectShapePointNear(at->segmentVector, c.vector);
     }
     EXPECT_FALSE(polylinePointAtDistance({}, {{0, 0}}, 1, 1).has_value());
     // Lengths without enough points are refused rather than read out of range.
@@ -86,7 +86,7 @@ TEST(PlayDiagramStrokeShapes, WaveSamplesEveryStepUpToTheClearance)
     const QPainterPath wave = dribbleWavePath({{0, 0}, {100, 0}}, 2.75, 17.1125);
     const QList<QPointF> points = pathPoints(wave);
     ASSERT_EQ(points.size(), 34);
-    expectNear(points.first(), {0, 0});
+    expectShapePointNear(points.first(), {0, 0});
     EXPECT_NEAR(points.last().x(), 82.5, 1e-9);
     for (const QPointF& p : points)
         EXPECT_LE(std::abs(p.y()), 2.8 + 1e-9);
@@ -145,8 +145,8 @@ TEST(PlayDiagramStrokeShapes, ScreenBarIsPerpendicularAndEightWidthsLong)
     const PlayDiagramScreenStrokeView screen{{0, 0}, {0, 100}, Qt::black, 2};
     const QList<QPointF> bar = pathPoints(screen.barPath());
     ASSERT_EQ(bar.size(), 2);
-    expectNear(bar[0], {8, 100});
-    expectNear(bar[1], {-8, 100});
+    expectShapePointNear(bar[0], {8, 100});
+    expectShapePointNear(bar[1], {-8, 100});
 }
 
 TEST(PlayDiagramStrokeShapes, ViewsPaintTheirColourWhereTheyLie)

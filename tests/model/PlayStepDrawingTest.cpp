@@ -1,20 +1,13 @@
 #include "model/PlayStepDrawing.h"
 
 #include "model/PlayStepTestFixtures.h"
+#include "model/StrokeIds.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr double r = kDrawnStrokePlayerRadius;
-
-QList<QUuid> idsOf(const auto& strokes)
-{
-    QList<QUuid> ids;
-    for (const auto& stroke : strokes)
-        ids.append(stroke.id);
-    return ids;
-}
 
 // Player 1 at (0.2, 0.5) runs 10 then 11 (chained), dribbles 12 and screens 13; player 2 stands
 // at (0.6, 0.5); player 3 at (0.8, 0.8) runs 14.

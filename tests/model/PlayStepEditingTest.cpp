@@ -1,4 +1,5 @@
 #include "PlayStepTestFixtures.h"
+#include "StrokeIds.h"
 
 #include "model/Play.h"
 
@@ -6,15 +7,7 @@
 
 namespace {
 
-using Link = PlayDiagramStrokeLink;
-
-QList<QUuid> idsOf(const auto& strokes)
-{
-    QList<QUuid> ids;
-    for (const auto& stroke : strokes)
-        ids.append(stroke.id);
-    return ids;
-}
+using StrokeLink = PlayDiagramStrokeLink;
 
 } // namespace
 
@@ -92,24 +85,26 @@ TEST(PlayStepChainEditing, AppendingReplacesTheContinuation)
     PlayStep step = PlayStep::makeEmpty();
     step.players = {testPlayer(1, 0.1, 0.1)};
     step.movements = {testStroke<PlayMovement>(10, 1, {}, {0.3, 0.1})};
-    step.screens = {testStroke<PlayScreen>(11, 1, {}, {0.3, 0.4}, Link::movement(testId(10)))};
-    step.dribbles = {testStroke<PlayDribble>(12, 1, {}, {0.6, 0.4}, Link::screen(testId(11)))};
+    step.screens = {
+        testStroke<PlayScreen>(11, 1, {}, {0.3, 0.4}, StrokeLink::movement(testId(10)))};
+    step.dribbles = {
+        testStroke<PlayDribble>(12, 1, {}, {0.6, 0.4}, StrokeLink::screen(testId(11)))};
 
     step.appendChainedMovement(testStroke<PlayMovement>(13, std::nullopt, {0.9, 0.9}, {0.5, 0.1}),
-                               Link::movement(testId(10)));
+                               StrokeLink::movement(testId(10)));
     EXPECT_TRUE(step.screens.isEmpty());
     ASSERT_EQ(step.movements.size(), 2);
     const PlayMovement& added = step.movements.last();
-    EXPECT_EQ(added.continuesFrom, Link::movement(testId(10)));
+    EXPECT_EQ(added.continuesFrom, StrokeLink::movement(testId(10)));
     EXPECT_EQ(added.storedStart(), QPointF(0.3, 0.1));
     EXPECT_EQ(added.playerId, testId(1));
-    EXPECT_EQ(step.dribbles[0].continuesFrom, Link::screen(testId(11))); // now dangling
-    EXPECT_EQ(step.strokeChain(testId(1)),
-              (QList<Link>{Link::movement(testId(10)), Link::movement(testId(13))}));
+    EXPECT_EQ(step.dribbles[0].continuesFrom, StrokeLink::screen(testId(11))); // now dangling
+    EXPECT_EQ(step.strokeChain(testId(1)), (QList<StrokeLink>{StrokeLink::movement(testId(10)),
+                                                              StrokeLink::movement(testId(13))}));
 
     // An explicit start point wins over the linked end.
     step.appendChainedMovement(testStroke<PlayMovement>(14, 1, {}, {0.5, 0.5}),
-                               Link::movement(testId(13)), QPointF(0.45, 0.12));
+                               StrokeLink::movement(testId(13)), QPointF(0.45, 0.12));
     EXPECT_EQ(step.movements.last().storedStart(), QPointF(0.45, 0.12));
 }
 
@@ -117,16 +112,16 @@ TEST(PlayStepChainEditing, AppendedStrokesTakeThePlayer)
 {
     struct Row {
         const char* name;
-        Link link;
+        StrokeLink link;
         std::optional<int> dribblePlayer;
         std::optional<int> expected;
     };
     const Row rows[] = {
-        {"after a movement, unset", Link::movement(testId(10)), std::nullopt, 1},
-        {"after a movement, set", Link::movement(testId(10)), 2, 2},
-        {"after a screen, always the screen's", Link::screen(testId(11)), 2, 1},
-        {"after an unanchored screen", Link::screen(testId(12)), 2, std::nullopt},
-        {"after a missing stroke", Link::dribble(testId(99)), 2, 2},
+        {"after a movement, unset", StrokeLink::movement(testId(10)), std::nullopt, 1},
+        {"after a movement, set", StrokeLink::movement(testId(10)), 2, 2},
+        {"after a screen, always the screen's", StrokeLink::screen(testId(11)), 2, 1},
+        {"after an unanchored screen", StrokeLink::screen(testId(12)), 2, std::nullopt},
+        {"after a missing stroke", StrokeLink::dribble(testId(99)), 2, 2},
     };
     for (const auto& row : rows) {
         PlayStep step = PlayStep::makeEmpty();
@@ -145,15 +140,16 @@ TEST(PlayStepChainEditing, AppendedStrokesTakeThePlayer)
 TEST(PlayStepChainEditing, ChainedScreenAfterAMissingStroke)
 {
     PlayStep step = PlayStep::makeEmpty();
-    step.movements = {testStroke<PlayMovement>(10, 1, {}, {0.3, 0.1}, Link::dribble(testId(99)))};
+    step.movements = {
+        testStroke<PlayMovement>(10, 1, {}, {0.3, 0.1}, StrokeLink::dribble(testId(99)))};
     const PlayScreen screen = testStroke<PlayScreen>(11, 2, {0.2, 0.2}, {0.4, 0.4});
-    step.appendChainedScreen(screen, Link::dribble(testId(99)));
+    step.appendChainedScreen(screen, StrokeLink::dribble(testId(99)));
     // The dangling continuation went; the screen keeps its own start and player.
     EXPECT_TRUE(step.movements.isEmpty());
     ASSERT_EQ(step.screens.size(), 1);
     EXPECT_EQ(step.screens[0].storedStart(), QPointF(0.2, 0.2));
     EXPECT_EQ(step.screens[0].playerId, testId(2));
-    EXPECT_EQ(step.screens[0].continuesFrom, Link::dribble(testId(99)));
+    EXPECT_EQ(step.screens[0].continuesFrom, StrokeLink::dribble(testId(99)));
 }
 
 TEST(PlayStepChainEditing, RemovePlayerStrokesFollowsChains)
@@ -164,10 +160,11 @@ TEST(PlayStepChainEditing, RemovePlayerStrokesFollowsChains)
         step.movements = {
             testStroke<PlayMovement>(10, 1, {}, {0.3, 0.1}),
             // player 2 continues player 1's movement
-            testStroke<PlayMovement>(13, 2, {}, {0.3, 0.9}, Link::dribble(testId(10))),
+            testStroke<PlayMovement>(13, 2, {}, {0.3, 0.9}, StrokeLink::dribble(testId(10))),
             testStroke<PlayMovement>(14, 2, {}, {0.9, 0.5})};
-        step.screens = {testStroke<PlayScreen>(11, 1, {}, {0.3, 0.4}, Link::movement(testId(10))),
-                        testStroke<PlayScreen>(15, 1, {}, {0.6, 0.6})};
+        step.screens = {
+            testStroke<PlayScreen>(11, 1, {}, {0.3, 0.4}, StrokeLink::movement(testId(10))),
+            testStroke<PlayScreen>(15, 1, {}, {0.6, 0.6})};
         step.dribbles = {testStroke<PlayDribble>(12, 1, {}, {0.6, 0.4})};
         step.passes = {testPass(20, 1, 2)};
         return step;
@@ -185,7 +182,7 @@ TEST(PlayStepChainEditing, RemovePlayerStrokesFollowsChains)
 
     // Looping links never keep the closure going.
     step = build();
-    step.movements[0].continuesFrom = Link::screen(testId(11));
+    step.movements[0].continuesFrom = StrokeLink::screen(testId(11));
     step.removePlayerStrokes(testId(1), true);
     EXPECT_EQ(idsOf(step.movements), QList<QUuid>{testId(14)});
 }
@@ -197,7 +194,7 @@ TEST(PlayStepChainEditing, SearchesNearThePointer)
                     testStroke<PlayScreen>(12, std::nullopt, {0.0, 0.3}, {1.0, 0.3})};
     const auto hit = step.nearestScreenPath({0.5, 0.4}, 0.1 + 1e-12);
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->link, Link::screen(testId(11))); // equal distances: the earlier screen
+    EXPECT_EQ(hit->link, StrokeLink::screen(testId(11))); // equal distances: the earlier screen
     expectPoint(hit->point, {0.5, 0.5});
     EXPECT_TRUE(step.nearestScreenPath({0.5, 0.625}, 0.125)); // inclusive
     EXPECT_FALSE(step.nearestScreenPath({0.5, 0.625}, 0.1249));
@@ -231,7 +228,8 @@ TEST(PlayStepEditing, ContinuationStep)
     step.players = {testPlayer(1, 0.1, 0.1, true), testPlayer(2, 0.5, 0.5),
                     testPlayer(3, 0.7, 0.7)};
     step.movements = {testStroke<PlayMovement>(10, 1, {}, {0.3, 0.1})};
-    step.screens = {testStroke<PlayScreen>(11, 1, {}, {0.3, 0.4}, Link::movement(testId(10)))};
+    step.screens = {
+        testStroke<PlayScreen>(11, 1, {}, {0.3, 0.4}, StrokeLink::movement(testId(10)))};
     step.passes = {testPass(20, 1, 2)};
     step.handoffs = {PlayHandoff{testId(21), 0.6, 0.6, testId(2), testId(3), {}}};
 

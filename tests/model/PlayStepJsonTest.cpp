@@ -1,16 +1,11 @@
+#include "ModelTestSupport.h"
 #include "PlayStepTestFixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::string kId = "3F2504E0-4F89-11D3-9A0C-0305E82C3301";
 const std::string kOther = "7C9E6679-7425-40DE-944B-E07FC1F90AE7";
-
-Json json(const std::string& text)
-{
-    return Json::parse(text);
-}
 
 template <class T> std::optional<DecodingError> decodingFailure(const std::string& text)
 {

@@ -1,10 +1,9 @@
+#include "ModelTestSupport.h"
 #include "PlayStepTestFixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const std::string kId = "3F2504E0-4F89-11D3-9A0C-0305E82C3301";
 
 template <class T> bool fails(const std::string& text)
 {

@@ -1,3 +1,4 @@
+#include "ModelTestSupport.h"
 #include "PlayStepTestFixtures.h"
 
 #include "model/PlaybookDocument.h"
@@ -6,7 +7,6 @@
 
 namespace {
 
-const std::string kId = "3F2504E0-4F89-11D3-9A0C-0305E82C3301";
 const std::string kPlayId = "7C9E6679-7425-40DE-944B-E07FC1F90AE7";
 
 std::string minimalDocument(const std::string& extra = "")

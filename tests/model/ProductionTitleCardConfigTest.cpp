@@ -12,7 +12,7 @@ std::string layerJson(const char* kind, const std::string& extra = {})
            R"(,"frame":{"centerX":-0.5,"centerY":0.5,"width":5,"height":0.1}})";
 }
 
-ProductionTitleCardLayer layer(ProductionTitleCardLayerKind kind)
+ProductionTitleCardLayer layerOfKind(ProductionTitleCardLayerKind kind)
 {
     ProductionTitleCardLayer result;
     result.id = uuid(kIdA);
@@ -123,8 +123,8 @@ TEST(ProductionTitleCardConfig, EqualityComparesLayersInOrder)
 {
     ProductionTitleCardConfig a;
     a.title = QStringLiteral("T");
-    auto first = layer(ProductionTitleCardLayerKind::text);
-    auto second = layer(ProductionTitleCardLayerKind::brandLogo);
+    auto first = layerOfKind(ProductionTitleCardLayerKind::text);
+    auto second = layerOfKind(ProductionTitleCardLayerKind::brandLogo);
     second.id = uuid(kIdB);
     a.layers = QList<ProductionTitleCardLayer>{first, second};
     ProductionTitleCardConfig b = a;
@@ -158,7 +158,7 @@ TEST(ProductionTitleCardConfig, LabelsAndResolvedColours)
         {K::importedImage, std::nullopt, std::nullopt, QStringLiteral("Imagen")},
     };
     for (const Row& row : rows) {
-        auto l = layer(row.kind);
+        auto l = layerOfKind(row.kind);
         l.text = row.text;
         l.imageFilename = row.filename;
         EXPECT_EQ(l.displayName(), row.expected);
@@ -172,7 +172,7 @@ TEST(ProductionTitleCardConfig, LabelsAndResolvedColours)
               ProductionTitleCardImageSource::brandLogo);
     EXPECT_FALSE(productionTitleCardImageSourceFromText("BrandLogo"));
 
-    auto colored = layer(K::text);
+    auto colored = layerOfKind(K::text);
     EXPECT_EQ(colored.resolvedTextColorHex(), "#FFFFFF");
     colored.textColorHex = QStringLiteral("   ");
     EXPECT_EQ(colored.resolvedTextColorHex(), "#FFFFFF");

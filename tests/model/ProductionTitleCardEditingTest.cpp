@@ -4,9 +4,9 @@
 
 namespace {
 
-using Frame = ProductionTitleCardElementFrame;
-using Kind = ProductionTitleCardLayerKind;
-using Source = ProductionTitleCardImageSource;
+using CardFrame = ProductionTitleCardElementFrame;
+using CardLayerKind = ProductionTitleCardLayerKind;
+using CardImageSource = ProductionTitleCardImageSource;
 
 // A card in the editor's hands: title and subtitle over the crest, layers stored.
 ProductionTitleCardConfig editedCard()
@@ -53,8 +53,8 @@ TEST(TitleCardEditing, FirstEditOfAnUnstoredCardIsKeptThroughMaterializedLayers)
 TEST(TitleCardEditing, FrameIsClampedAndRewritesTheFixedFields)
 {
     auto card = editedCard();
-    card.setLayerFrame(layerId(card, 1), Frame{1.2, -0.5, 0.01, 3});
-    const Frame stored = (*card.layers)[1].frame;
+    card.setLayerFrame(layerId(card, 1), CardFrame{1.2, -0.5, 0.01, 3});
+    const CardFrame stored = (*card.layers)[1].frame;
     EXPECT_NEAR(stored.centerX, 0.97, 1e-9);
     EXPECT_NEAR(stored.centerY, 0.48, 1e-9);
     EXPECT_NEAR(stored.width, 0.06, 1e-9);
@@ -114,7 +114,7 @@ TEST(TitleCardEditing, MovingLayersRestacksAndSwapsTexts)
     EXPECT_EQ(card.title, "Sub");
     EXPECT_EQ(card.subtitle, "Titulo");
     card.moveLayerForward(layerId(card, 0));
-    EXPECT_EQ((*card.layers)[1].kind, Kind::brandLogo);
+    EXPECT_EQ((*card.layers)[1].kind, CardLayerKind::brandLogo);
 }
 
 TEST(TitleCardEditing, PicturesAndCrest)
@@ -127,12 +127,12 @@ TEST(TitleCardEditing, PicturesAndCrest)
 
     ProductionTitleCardConfig plain;
     plain.title = QStringLiteral("T");
-    plain.imageSource = Source::none;
+    plain.imageSource = CardImageSource::none;
     plain.addImportedImageLayer(QUrl(QStringLiteral("file:///tmp/a.png")), QByteArray("b"),
                                 QStringLiteral("a.png"));
-    EXPECT_EQ(plain.imageSource, Source::imported);
+    EXPECT_EQ(plain.imageSource, CardImageSource::imported);
     EXPECT_EQ(plain.importedImageFilename, "a.png");
-    EXPECT_EQ(plain.imageFrame, (Frame{0.5, 0.3, 0.16, 0.16}));
+    EXPECT_EQ(plain.imageFrame, (CardFrame{0.5, 0.3, 0.16, 0.16}));
     plain.replaceLayerImage(plain.layers->last().id, QUrl(QStringLiteral("file:///tmp/b.png")),
                             QByteArray("c"), QStringLiteral("b.png"));
     EXPECT_EQ(plain.importedImageBookmarkData, QByteArray("c"));
@@ -141,12 +141,12 @@ TEST(TitleCardEditing, PicturesAndCrest)
 
     ProductionTitleCardConfig textsOnly;
     textsOnly.title = QStringLiteral("T");
-    textsOnly.imageSource = Source::none;
+    textsOnly.imageSource = CardImageSource::none;
     textsOnly.materializeLayers();
     textsOnly.includeLogo = true;
     textsOnly.ensureBrandLogoLayer();
-    EXPECT_EQ(textsOnly.layers->first().kind, Kind::brandLogo);
-    EXPECT_EQ(textsOnly.imageSource, Source::brandLogo);
+    EXPECT_EQ(textsOnly.layers->first().kind, CardLayerKind::brandLogo);
+    EXPECT_EQ(textsOnly.imageSource, CardImageSource::brandLogo);
     const auto withCrest = textsOnly;
     textsOnly.ensureBrandLogoLayer();
     EXPECT_EQ(textsOnly, withCrest);
@@ -160,7 +160,7 @@ TEST(TitleCardEditing, NewTextLayerTakesTheTitleColour)
     const auto& added = card.layers->last();
     EXPECT_FALSE(added.textColorHex);
     EXPECT_EQ(added.resolvedTextColorHex(), "#FFFFFF");
-    EXPECT_EQ(added.frame, (Frame{0.5, 0.5, 0.62, 0.075}));
+    EXPECT_EQ(added.frame, (CardFrame{0.5, 0.5, 0.62, 0.075}));
     EXPECT_EQ(card.subtitle, "Nuevo");
 
     auto colored = editedCard();

@@ -5,7 +5,7 @@
 namespace {
 
 using Frame = ProductionTitleCardElementFrame;
-using Kind = ProductionTitleCardLayerKind;
+using LayerKind = ProductionTitleCardLayerKind;
 using Source = ProductionTitleCardImageSource;
 
 void expectFrame(const Frame& frame, double cx, double cy, double w, double h)
@@ -16,9 +16,9 @@ void expectFrame(const Frame& frame, double cx, double cy, double w, double h)
     EXPECT_NEAR(frame.height, h, 1e-9);
 }
 
-QList<Kind> kindsOf(const QList<ProductionTitleCardLayer>& layers)
+QList<LayerKind> kindsOf(const QList<ProductionTitleCardLayer>& layers)
 {
-    QList<Kind> kinds;
+    QList<LayerKind> kinds;
     for (const auto& layer : layers)
         kinds.append(layer.kind);
     return kinds;
@@ -32,7 +32,7 @@ ProductionTitleCardConfig card(const QString& title = QStringLiteral("Portada"))
     return result;
 }
 
-ProductionTitleCardLayer layer(Kind kind, const std::optional<QString>& text = std::nullopt)
+ProductionTitleCardLayer layer(LayerKind kind, const std::optional<QString>& text = std::nullopt)
 {
     ProductionTitleCardLayer result;
     result.id = QUuid::createUuid();
@@ -49,7 +49,7 @@ TEST(TitleCardLayout, FixedFieldsStandForCrestAndTitle)
     const auto plain = card();
     EXPECT_FALSE(plain.hasCustomLayout());
     const auto layers = plain.effectiveLayers();
-    ASSERT_EQ(kindsOf(layers), (QList<Kind>{Kind::brandLogo, Kind::text}));
+    ASSERT_EQ(kindsOf(layers), (QList<LayerKind>{LayerKind::brandLogo, LayerKind::text}));
     expectFrame(layers[0].frame, 0.5, 0.3, 0.16, 0.16);
     expectFrame(layers[1].frame, 0.5, 0.52, 0.82, 0.11);
     EXPECT_EQ(layers[1].text, "Portada");
@@ -71,17 +71,17 @@ TEST(TitleCardLayout, PictureLayerFollowsImageSource)
         std::optional<Source> source;
         bool hasFile;
         std::optional<QString> subtitle;
-        QList<Kind> kinds;
+        QList<LayerKind> kinds;
     };
     const Row rows[] = {
-        {true, std::nullopt, false, std::nullopt, {Kind::brandLogo, Kind::text}},
-        {false, std::nullopt, false, std::nullopt, {Kind::text}},
-        {false, Source::brandLogo, false, std::nullopt, {Kind::brandLogo, Kind::text}},
-        {true, Source::none, false, std::nullopt, {Kind::text}},
-        {true, Source::imported, false, std::nullopt, {Kind::text}},
-        {true, Source::imported, true, std::nullopt, {Kind::importedImage, Kind::text}},
-        {false, Source::none, false, QStringLiteral(" \n"), {Kind::text}},
-        {false, Source::none, false, QStringLiteral(" sub "), {Kind::text, Kind::text}},
+        {true, std::nullopt, false, std::nullopt, {LayerKind::brandLogo, LayerKind::text}},
+        {false, std::nullopt, false, std::nullopt, {LayerKind::text}},
+        {false, Source::brandLogo, false, std::nullopt, {LayerKind::brandLogo, LayerKind::text}},
+        {true, Source::none, false, std::nullopt, {LayerKind::text}},
+        {true, Source::imported, false, std::nullopt, {LayerKind::text}},
+        {true, Source::imported, true, std::nullopt, {LayerKind::importedImage, LayerKind::text}},
+        {false, Source::none, false, QStringLiteral(" \n"), {LayerKind::text}},
+        {false, Source::none, false, QStringLiteral(" sub "), {LayerKind::text, LayerKind::text}},
     };
     for (const Row& row : rows) {
         auto c = card();
@@ -130,7 +130,7 @@ TEST(TitleCardLayout, ClampKeepsBoxesOnTheCard)
     EXPECT_LE(tall.centerY, 0.52 + 1e-12);
 
     auto stored = card();
-    stored.layers = QList<ProductionTitleCardLayer>{layer(Kind::text, QStringLiteral("a"))};
+    stored.layers = QList<ProductionTitleCardLayer>{layer(LayerKind::text, QStringLiteral("a"))};
     (*stored.layers)[0].frame = Frame{0.99, 0.5, 0.5, 0.2};
     expectFrame(stored.effectiveLayers()[0].frame, 0.75, 0.5, 0.5, 0.2);
     EXPECT_EQ((*stored.layers)[0].frame.centerX, 0.99); // the stored layer is not changed
@@ -153,7 +153,7 @@ TEST(TitleCardLayout, SyncRewritesTextsFromTextLayers)
 {
     auto c = card();
     c.subtitleColorHex = QStringLiteral("#222222");
-    auto first = layer(Kind::text, QStringLiteral("  Titulo  "));
+    auto first = layer(LayerKind::text, QStringLiteral("  Titulo  "));
     first.textColorHex = QStringLiteral("#111111");
     first.frame = Frame{0.4, 0.2, 0.5, 0.22};
     c.layers = QList<ProductionTitleCardLayer>{first};
@@ -169,8 +169,8 @@ TEST(TitleCardLayout, SyncRewritesTextsFromTextLayers)
     EXPECT_EQ(c.imageSource, Source::none);
     EXPECT_FALSE(c.includeLogo || c.imageFrame);
 
-    c.layers->append(layer(Kind::text, QStringLiteral(" Sub ")));
-    c.layers->append(layer(Kind::text, QStringLiteral("Third")));
+    c.layers->append(layer(LayerKind::text, QStringLiteral(" Sub ")));
+    c.layers->append(layer(LayerKind::text, QStringLiteral("Third")));
     c.syncLegacyFieldsFromLayers();
     EXPECT_EQ(c.subtitle, " Sub ");
     EXPECT_FALSE(c.subtitleColorHex);
@@ -183,16 +183,16 @@ TEST(TitleCardLayout, SyncRewritesTextsFromTextLayers)
 
 TEST(TitleCardLayout, SyncRewritesPicturesFromCrestAndImageLayers)
 {
-    auto picture = layer(Kind::importedImage);
+    auto picture = layer(LayerKind::importedImage);
     picture.imageURL = QUrl(QStringLiteral("file:///tmp/a.png"));
     picture.imageFilename = QStringLiteral("a.png");
     picture.frame = Frame{0.2, 0.2, 0.32, 0.32};
-    auto crest = layer(Kind::brandLogo);
+    auto crest = layer(LayerKind::brandLogo);
     crest.frame = Frame{0.8, 0.2, 0.08, 0.08};
 
     auto both = card();
     both.imageSource = Source::imported;
-    both.layers = QList<ProductionTitleCardLayer>{picture, crest, layer(Kind::text, "T")};
+    both.layers = QList<ProductionTitleCardLayer>{picture, crest, layer(LayerKind::text, "T")};
     both.syncLegacyFieldsFromLayers();
     EXPECT_TRUE(both.includeLogo);
     EXPECT_EQ(both.imageFrame, crest.frame);
@@ -251,7 +251,8 @@ TEST(TitleCardLayout, NormalizeStoresABookmarkOnlyWhenGiven)
     withoutBookmark.normalize();
     EXPECT_FALSE(withoutBookmark.importedImageBookmarkData);
     EXPECT_FALSE(withoutBookmark.includeLogo);
-    EXPECT_EQ(kindsOf(*withoutBookmark.layers), (QList<Kind>{Kind::importedImage, Kind::text}));
+    EXPECT_EQ(kindsOf(*withoutBookmark.layers),
+              (QList<LayerKind>{LayerKind::importedImage, LayerKind::text}));
 
     c.normalize(QByteArray("bookmark"));
     EXPECT_EQ(c.importedImageBookmarkData, QByteArray("bookmark"));

@@ -13,8 +13,6 @@ namespace {
 
 using PlayDiagramLinkedVideoExporter::Completion;
 
-constexpr double kFrame = 1.0 / 30.0;
-
 PlayDiagramVideoExportSettings withSound(ExportResolution resolution)
 {
     PlayDiagramVideoExportSettings settings;

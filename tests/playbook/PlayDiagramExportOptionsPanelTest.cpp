@@ -20,14 +20,6 @@
 
 namespace {
 
-using Format = PlayDiagramExportFormat;
-using Settings = PlayDiagramPDFExportSettings;
-
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QStringList labelTexts(const QList<ModalSummaryLabel>& labels)
 {
     QStringList texts;
@@ -48,6 +40,9 @@ QStringList labelsIn(const QWidget* widget)
 
 class PlayDiagramExportOptionsPanelTest : public PlayDiagramExportFixture {
 protected:
+    using Format = PlayDiagramExportFormat;
+    using Settings = PlayDiagramPDFExportSettings;
+
     struct Options {
         std::optional<QList<Format>> formats;
         std::optional<QUuid> selectedPlayId;
@@ -176,7 +171,8 @@ TEST_F(PlayDiagramExportOptionsPanelTest, TheWorkspaceOpensEveryPDFSectionWhenSh
     show(playbook({makePlay("Zona", 2)}), {QList<Format>{Format::pdf}});
     EXPECT_FALSE(panel->pdfOptionsGroup()->isExpanded());
     EXPECT_FALSE(pdf().subsection(0)->isExpanded());
-    EXPECT_EQ(panel->pdfOptionsGroup()->summary(), text("diagram.preset.sets.scouting"));
+    EXPECT_EQ(panel->pdfOptionsGroup()->summary(),
+              localizedAppString("diagram.preset.sets.scouting"));
 }
 
 TEST_F(PlayDiagramExportOptionsPanelTest, ScopeRowsFollowTheOutlineAndTheSelectedPlay)
@@ -187,8 +183,8 @@ TEST_F(PlayDiagramExportOptionsPanelTest, ScopeRowsFollowTheOutlineAndTheSelecte
     const PlaybookExportChapter empty = chapter("Vacío", {});
     const PlaybookDocument outlined = playbook({a, b}, {attack, empty});
     const PlaybookDocument bare = playbook({a, b}, {empty});
-    const QString whole = text("diagram.playbook.completo");
-    const QString current = text("diagram.jugada.actual");
+    const QString whole = localizedAppString("diagram.playbook.completo");
+    const QString current = localizedAppString("diagram.jugada.actual");
     struct Row {
         PlaybookDocument document;
         std::optional<QUuid> selected;
@@ -226,7 +222,7 @@ TEST_F(PlayDiagramExportOptionsPanelTest, ChoosingARowSetsTheScopeAndTheSummaryN
     const Play a = makePlay("Cuernos", 2);
     const PlaybookExportChapter attack = chapter("Ataque", {a.id});
     show(playbook({a}, {attack}), {std::nullopt, a.id});
-    EXPECT_EQ(panel->scopeSection()->summary(), text("diagram.playbook.completo"));
+    EXPECT_EQ(panel->scopeSection()->summary(), localizedAppString("diagram.playbook.completo"));
     EXPECT_TRUE(panel->scopeSection()->isSummaryShown());
 
     QTest::mouseClick(panel->scopeSection()->toggleButton(), Qt::LeftButton);
@@ -244,7 +240,8 @@ TEST_F(PlayDiagramExportOptionsPanelTest, ChoosingARowSetsTheScopeAndTheSummaryN
         QString summary;
     };
     const Row rows[] = {{PlayDiagramExportScope::play(a.id), "Cuernos"},
-                        {PlayDiagramExportScope::play(QUuid::createUuid()), text("diagram.jugada.actual")},
+                        {PlayDiagramExportScope::play(QUuid::createUuid()),
+                         localizedAppString("diagram.jugada.actual")},
                         {PlayDiagramExportScope::chapter(QUuid::createUuid()), "Bloque"}};
     for (const Row& row : rows) {
         setScope(row.scope);
@@ -320,10 +317,14 @@ TEST_F(PlayDiagramExportOptionsPanelTest, TheUnavailabilityNoteSaysWhyTheScopeCa
         QString note;
     };
     const Row rows[] = {
-        {{}, Format::pdf, text("diagram.no.hay.jugadas.con.cuadros.para.exportar")},
-        {{}, Format::animatedDiagram, text("diagram.no.hay.jugadas.con.cuadros.para.exportar")},
+        {{}, Format::pdf, localizedAppString("diagram.no.hay.jugadas.con.cuadros.para.exportar")},
+        {{},
+         Format::animatedDiagram,
+         localizedAppString("diagram.no.hay.jugadas.con.cuadros.para.exportar")},
         {{single}, Format::pdf, {}},
-        {{single}, Format::animatedDiagram, text("diagram.animacion.requiere.al.menos.dos.cuadros")},
+        {{single},
+         Format::animatedDiagram,
+         localizedAppString("diagram.animacion.requiere.al.menos.dos.cuadros")},
         {{single, two}, Format::animatedDiagram, {}},
         {{}, Format::linkedVideo, {}}};
     for (const Row& row : rows) {
@@ -366,7 +367,8 @@ TEST_F(PlayDiagramExportOptionsPanelTest, APresetWritesItsValuesWithoutTurningCu
     }
     EXPECT_EQ(config.pdfSettings.customPageTitle, "Scouting");
     EXPECT_EQ(config.pdfSettings.playSubtitleMode, PlayDiagramPDFPlaySubtitleMode::none);
-    EXPECT_EQ(panel->pdfOptionsGroup()->summary(), text("diagram.preset.personalizado"));
+    EXPECT_EQ(panel->pdfOptionsGroup()->summary(),
+              localizedAppString("diagram.preset.personalizado"));
 }
 
 TEST_F(PlayDiagramExportOptionsPanelTest, EveryOtherControlMarksThePresetCustom)
@@ -562,8 +564,10 @@ TEST_F(PlayDiagramExportOptionsPanelTest, TheLinkedVideoBlockSummarisesClipsOrSa
     const Play bare = makePlay("Zona", 2);
     const PlaybookExportChapter attack = chapter("Ataque", {linked.id});
     const PlaybookDocument document = playbook({linked, bare}, {attack});
-    const QString onlyOnePlay = text("diagram.diagrama.video.y.jugada.en.video.solo.estan.disp");
-    const QString noClips = text("diagram.esta.jugada.no.tiene.clips.enlazados.reproducibl");
+    const QString onlyOnePlay =
+        localizedAppString("diagram.diagrama.video.y.jugada.en.video.solo.estan.disp");
+    const QString noClips =
+        localizedAppString("diagram.esta.jugada.no.tiene.clips.enlazados.reproducibl");
     struct Row {
         PlayDiagramExportScope scope;
         QString note;

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct Report {

@@ -23,11 +23,6 @@ namespace {
 
 using Format = PlayDiagramExportFormat;
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 const QList<Format> kVideoFormats = {Format::animatedDiagram, Format::animatedPlusVideo,
                                      Format::linkedVideo};
 
@@ -124,14 +119,18 @@ TEST_F(PlayDiagramExportSheetTest, TheHeaderNamesTheFormatOnlyForTheDiagramScree
         Format initial;
         QString title;
     };
-    const Row rows[] = {
-        {kVideoFormats, Format::animatedDiagram, text("diagram.formato.diagrama.en.movimiento")},
-        {{Format::linkedVideo, Format::animatedPlusVideo, Format::animatedDiagram},
-         Format::animatedDiagram, text("diagram.exportar.diagrama.en.movimiento")},
-        {{Format::pdf}, Format::pdf, text("diagram.exportar.pdf")},
-        {{Format::animatedPlusVideo, Format::pdf}, Format::animatedPlusVideo,
-         text("diagram.exportar.diagrama.video")},
-        {{Format::linkedVideo}, Format::linkedVideo, text("diagram.exportar.jugada.en.video")}};
+    const Row rows[] = {{kVideoFormats, Format::animatedDiagram,
+                         localizedAppString("diagram.formato.diagrama.en.movimiento")},
+                        {{Format::linkedVideo, Format::animatedPlusVideo, Format::animatedDiagram},
+                         Format::animatedDiagram,
+                         localizedAppString("diagram.exportar.diagrama.en.movimiento")},
+                        {{Format::pdf}, Format::pdf, localizedAppString("diagram.exportar.pdf")},
+                        {{Format::animatedPlusVideo, Format::pdf},
+                         Format::animatedPlusVideo,
+                         localizedAppString("diagram.exportar.diagrama.video")},
+                        {{Format::linkedVideo},
+                         Format::linkedVideo,
+                         localizedAppString("diagram.exportar.jugada.en.video")}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.title.toStdString());
         open(document, play.id, row.offered, row.initial);
@@ -214,14 +213,14 @@ TEST_F(PlayDiagramExportSheetTest, TheScopeTaskCountsAgainAndMovesAClipFormatBac
     EXPECT_FALSE(sheet->exportButtonDisabled());
 
     // The whole-playbook row, then a chapter: no count, and the clip format goes.
-    chooseScopeRow(text("diagram.playbook.completo"));
+    chooseScopeRow(localizedAppString("diagram.playbook.completo"));
     EXPECT_EQ(sheet->scope(), PlayDiagramExportScope::entirePlaybook());
     EXPECT_EQ(sheet->linkedClipCount(), 0);
     EXPECT_EQ(sheet->format(), Format::animatedDiagram);
-    EXPECT_EQ(sheet->headerTitle(), text("diagram.formato.diagrama.en.movimiento"));
+    EXPECT_EQ(sheet->headerTitle(), localizedAppString("diagram.formato.diagrama.en.movimiento"));
     EXPECT_FALSE(sheet->exportButtonDisabled());
 
-    chooseScopeRow(text("diagram.jugada.actual"));
+    chooseScopeRow(localizedAppString("diagram.jugada.actual"));
     EXPECT_EQ(sheet->linkedClipCount(), 2);
     EXPECT_EQ(sheet->format(), Format::animatedDiagram);
     sheet->panel()->formatCard(Format::animatedPlusVideo)->press();

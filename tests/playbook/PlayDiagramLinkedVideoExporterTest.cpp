@@ -18,8 +18,6 @@ namespace {
 using Exporter = PlayDiagramLinkedVideoExporter::Completion;
 using PlayDiagramLinkedVideoExporter::exportLinkedVideo;
 
-constexpr double kFrame = 1.0 / 30.0;
-
 Play playWith(const QList<PlayLink>& links)
 {
     Play play;

@@ -2,6 +2,7 @@
 
 #include "model/PlaybookExportResolution.h"
 #include "playbook/PlaybookExportFixtures.h"
+#include "playbook/PlaybookPDFTestSettings.h"
 #include "support/QtPrinting.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 namespace {
 
 using Kind = PlayDiagramPDFTOCEntry::Kind;
-using Settings = PlayDiagramPDFExportSettings;
 
 // "label @page" per row, indented by two blanks per level.
 QStringList rowsOf(const QList<PlayDiagramPDFTOCEntry>& entries)

@@ -1,6 +1,7 @@
 #include "playbook/PlayDiagramPDFCoverPage.h"
 
 #include "platform/LocalizedFormat.h"
+#include "playbook/PlayDiagramPDFTestLogo.h"
 #include "support/ScopedInterfaceLanguage.h"
 
 #include <QPainter>
@@ -24,20 +25,13 @@ PlayDiagramPDFCoverPage coverOf(const PlaybookDocument& document, std::optional<
             QDate(2026, 3, 5)};
 }
 
-QImage blueLogo()
-{
-    QImage image(200, 100, QImage::Format_ARGB32);
-    image.fill(Qt::blue);
-    return image;
-}
-
-QImage render(const PlayDiagramPDFCoverPage& cover)
+QImage renderCoverPage(const PlayDiagramPDFCoverPage& cover)
 {
     return renderPlayDiagramPDFPageImage(cover.outerSize(),
                                          [&](QPainter& painter) { cover.paint(painter); });
 }
 
-QColor at(const QImage& image, double x, double y)
+QColor pixelAt(const QImage& image, double x, double y)
 {
     return image.pixelColor(int(x * 3), int(y * 3));
 }
@@ -109,15 +103,17 @@ TEST(PlayDiagramPDFCoverPage, PaintsTheFramedNameOnWhite)
     PlaybookDocument document;
     document.name = "Sets";
     const PlayDiagramPDFCoverPage cover = coverOf(document, blueLogo());
-    const QImage page = render(cover);
+    const QImage page = renderCoverPage(cover);
     ASSERT_EQ(page.size(), QSize(2074, 2814));
     const auto parts = cover.layout();
-    EXPECT_EQ(at(page, 10, 10), QColor(Qt::white));
-    EXPECT_EQ(at(page, 680, 930), QColor(Qt::white));
+    EXPECT_EQ(pixelAt(page, 10, 10), QColor(Qt::white));
+    EXPECT_EQ(pixelAt(page, 680, 930), QColor(Qt::white));
     // The outline is 2 points wide, centred on the box's edge.
-    EXPECT_EQ(at(page, parts.nameBox.left() + 0.5, parts.nameBox.center().y()), QColor(Qt::black));
-    EXPECT_EQ(at(page, parts.nameBox.left() + 3, parts.nameBox.center().y()), QColor(Qt::white));
-    EXPECT_EQ(at(page, parts.logo.center().x(), parts.logo.center().y()), QColor(Qt::blue));
+    EXPECT_EQ(pixelAt(page, parts.nameBox.left() + 0.5, parts.nameBox.center().y()),
+              QColor(Qt::black));
+    EXPECT_EQ(pixelAt(page, parts.nameBox.left() + 3, parts.nameBox.center().y()),
+              QColor(Qt::white));
+    EXPECT_EQ(pixelAt(page, parts.logo.center().x(), parts.logo.center().y()), QColor(Qt::blue));
     EXPECT_TRUE(hasInkIn(page, parts.name));
     EXPECT_TRUE(hasInkIn(page, parts.caption));
 }
@@ -135,7 +131,7 @@ TEST(PlayDiagramPDFCoverPage, VeryLongNotesAreCutAtThePage)
     EXPECT_LE(parts.notes.bottom(), parts.tags.top());
     EXPECT_LE(parts.tags.bottom(), parts.caption.top());
     EXPECT_NEAR(parts.caption.bottom(), 48 + 841.89, 1e-9);
-    const QImage page = render(cover);
+    const QImage page = renderCoverPage(cover);
     EXPECT_TRUE(hasInkIn(page, parts.caption));
     EXPECT_FALSE(hasInkIn(page, QRectF(0, 48 + 841.89 + 1, 691.28, 46)));
 }

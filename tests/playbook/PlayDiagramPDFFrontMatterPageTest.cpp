@@ -2,7 +2,9 @@
 
 #include "model/PlaybookExportResolution.h"
 #include "platform/Localization.h"
+#include "playbook/PlayDiagramPDFTestLogo.h"
 #include "playbook/PlaybookExportFixtures.h"
+#include "playbook/PlaybookPDFTestSettings.h"
 #include "support/QtPrinting.h"
 #include "support/ScopedInterfaceLanguage.h"
 
@@ -12,12 +14,10 @@
 
 namespace {
 
-using Settings = PlayDiagramPDFExportSettings;
-
 constexpr double kFrameTop = 48;
 constexpr double kFrameBottom = 48 + 841.89;
 
-QImage render(const PlayDiagramPDFFrontMatterPage& page)
+QImage renderFrontMatterPage(const PlayDiagramPDFFrontMatterPage& page)
 {
     return renderPlayDiagramPDFPageImage(page.outerSize(),
                                          [&](QPainter& painter) { page.paint(painter); });
@@ -38,13 +38,6 @@ int inkIn(const QImage& image, const QRectF& points)
 QRectF band(double top, double bottom)
 {
     return QRectF(48, top, 595.28, bottom - top);
-}
-
-QImage blueLogo()
-{
-    QImage image(200, 100, QImage::Format_ARGB32);
-    image.fill(Qt::blue);
-    return image;
 }
 
 struct LoosePlaybook {
@@ -82,7 +75,7 @@ TEST(PlayDiagramPDFFrontMatterPage, FirstPageShowsLogoTitleHeadingAndRows)
     EXPECT_EQ(page.rows.size(), 3);
     EXPECT_EQ(page.rows[0].page, 2);
 
-    const QImage image = render(page);
+    const QImage image = renderFrontMatterPage(page);
     EXPECT_EQ(image.size(), QSize(2074, 2814));
     EXPECT_EQ(image.pixelColor(30, 30), QColor(Qt::white)); // the white margin
     EXPECT_EQ(image.pixelColor(int(60 * 3), int(60 * 3)), QColor(Qt::blue)); // the logo
@@ -96,7 +89,7 @@ TEST(PlayDiagramPDFFrontMatterPage, FirstPageShowsLogoTitleHeadingAndRows)
     // Without the cover the details go, and nothing is drawn below the rows.
     Settings noCover;
     noCover.includeCover = false;
-    const QImage bare = render(playbook.frontMatter(noCover, blueLogo()).pages[0]);
+    const QImage bare = renderFrontMatterPage(playbook.frontMatter(noCover, blueLogo()).pages[0]);
     const double rowsBottom = tableTop + 3 * 18 + 2 * 10;
     EXPECT_GT(inkIn(image, band(rowsBottom, kFrameBottom)), 0);
     EXPECT_EQ(inkIn(bare, band(rowsBottom, kFrameBottom)), 0);
@@ -116,7 +109,7 @@ TEST(PlayDiagramPDFFrontMatterPage, EmptyTableShowsTheItemCount)
     const double tableTop =
         kFrameBottom -
         playDiagramPDFFrontMatterGeometry(playbook.document, blocksOnly, {}).firstPageTableHeight;
-    const QImage image = render(frontMatter.pages[0]);
+    const QImage image = renderFrontMatterPage(frontMatter.pages[0]);
     EXPECT_GT(inkIn(image, band(tableTop, tableTop + 14)), 0);
     EXPECT_EQ(inkIn(image, band(tableTop + 20, kFrameBottom)), 0);
 }
@@ -150,10 +143,10 @@ TEST(PlayDiagramPDFFrontMatterPage, FourHundredRowsContinueOnFurtherPages)
     EXPECT_EQ(all.last().label, "400. JUGADA 400");
 
     // A continued page starts its rows at the top of its frame.
-    const QImage second = render(frontMatter.pages[1]);
+    const QImage second = renderFrontMatterPage(frontMatter.pages[1]);
     EXPECT_GT(inkIn(second, band(kFrameTop, kFrameTop + 12)), 0);
     // Its last row is drawn above the frame's bottom.
-    const QImage last = render(frontMatter.pages[pages - 2]);
+    const QImage last = renderFrontMatterPage(frontMatter.pages[pages - 2]);
     EXPECT_GT(inkIn(last, band(kFrameBottom - 60, kFrameBottom)), 0);
 }
 

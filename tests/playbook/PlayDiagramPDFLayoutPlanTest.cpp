@@ -2,6 +2,7 @@
 
 #include "model/PlaybookExportResolution.h"
 #include "playbook/PlaybookExportFixtures.h"
+#include "playbook/PlaybookPDFTestSettings.h"
 #include "support/QtPrinting.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <functional>
 
 namespace {
-
-using Settings = PlayDiagramPDFExportSettings;
 
 // Pages as text: "[Block] A0 A1 . / B0 . ." with play names, "." for an empty cell.
 QStringList describe(const PlayDiagramPDFLayoutPlan& plan, const QList<PlaybookExportItem>& items)

@@ -17,7 +17,7 @@
 
 namespace {
 
-using Kind = PlayDiagramPDFExportError::Kind;
+using ErrorKind = PlayDiagramPDFExportError::Kind;
 
 // Page `page` (from 1) of the file at two pixels per point.
 QImage pdfPage(const QString& path, int page, const QString& folder)
@@ -269,7 +269,7 @@ TEST_F(PlayDiagramPDFWriterTest, APageThatCannotRenderWritesNothingAndKeepsTheOl
             write(document, PlayDiagramPDFExportSettings(), options);
             ADD_FAILURE() << "written";
         } catch (const PlayDiagramPDFExportError& error) {
-            EXPECT_EQ(error.kind, Kind::cannotCreatePDF);
+            EXPECT_EQ(error.kind, ErrorKind::cannotCreatePDF);
         }
         EXPECT_EQ(readWholeFile(destination), QByteArray("old bytes"));
         // No temporary file of the write is left beside the old one.
@@ -311,11 +311,11 @@ TEST_F(PlayDiagramPDFWriterTest, FailuresLeaveTheDestinationAsItWas)
         const char* name;
         PlaybookDocument document;
         QString destination;
-        Kind kind;
+        ErrorKind kind;
     } cases[] = {
-        {"no plays", empty, destination, Kind::noPlaysToExport},
-        {"a folder at the destination", document, root + "/folder.pdf", Kind::writeFailed},
-        {"a missing folder", document, root + "/missing/Sets.pdf", Kind::writeFailed},
+        {"no plays", empty, destination, ErrorKind::noPlaysToExport},
+        {"a folder at the destination", document, root + "/folder.pdf", ErrorKind::writeFailed},
+        {"a missing folder", document, root + "/missing/Sets.pdf", ErrorKind::writeFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,7 +385,7 @@ TEST_F(PlayDiagramPDFWriterTest, TheJobWritesOffTheMainThreadAndCancelLeavesNoth
         EXPECT_LE(rendered.load(), 3);
         EXPECT_FALSE(entryExists(destination));
         if (!c.cancel) {
-            EXPECT_EQ(job.error(), PlayDiagramPDFExportError{Kind::cannotCreatePDF});
+            EXPECT_EQ(job.error(), PlayDiagramPDFExportError{ErrorKind::cannotCreatePDF});
         }
     }
 }

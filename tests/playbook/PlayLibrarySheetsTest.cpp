@@ -13,7 +13,7 @@
 
 namespace {
 
-using Kind = PlayLibraryMetadataCatalog::Kind;
+using MetadataKind = PlayLibraryMetadataCatalog::Kind;
 
 struct Created {
     QString name, season, team, group;
@@ -113,29 +113,30 @@ TEST_F(PlayLibrarySheetsTest, NewPlayTakesOnlyGivenInitialValuesAndHandsOverTheT
 
 TEST_F(PlayLibrarySheetsTest, AValueCreatedFromAPickerIsRegisteredAtOnceAndChosen)
 {
-    catalog->registerValue("Ataque", Kind::group);
+    catalog->registerValue("Ataque", MetadataKind::group);
     auto sheet = newPlaySheet();
     struct Case {
-        Kind kind;
+        MetadataKind kind;
         QString typed;
         QString chosen;
     };
-    for (const Case& c : {Case{Kind::group, "ataque", "Ataque"}, Case{Kind::team, " Tigres ", "Tigres"},
-                          Case{Kind::season, "   ", ""}}) {
+    for (const Case& c :
+         {Case{MetadataKind::group, "ataque", "Ataque"},
+          Case{MetadataKind::team, " Tigres ", "Tigres"}, Case{MetadataKind::season, "   ", ""}}) {
         sheet->beginMetadataCreate(c.kind);
         ASSERT_EQ(sheet->pendingMetadataCreate(), c.kind);
         auto* valueSheet = qobject_cast<CreatePlayLibraryMetadataSheet*>(sheet->metadataCreateSheet());
         ASSERT_NE(valueSheet, nullptr);
         sheet->finishMetadataCreate(c.typed, c.kind);
         EXPECT_FALSE(sheet->pendingMetadataCreate());
-        const QString chosen = c.kind == Kind::group  ? sheet->group()
-                               : c.kind == Kind::team ? sheet->team()
-                                                      : sheet->season();
+        const QString chosen = c.kind == MetadataKind::group  ? sheet->group()
+                               : c.kind == MetadataKind::team ? sheet->team()
+                                                              : sheet->season();
         EXPECT_EQ(chosen, c.chosen) << c.typed.toStdString();
     }
     EXPECT_EQ(catalog->storedGroups(), QStringList({"Ataque"}));
     // A cancelled value sheet changes no choice; a created value outlives a cancelled sheet.
-    sheet->beginMetadataCreate(Kind::group);
+    sheet->beginMetadataCreate(MetadataKind::group);
     sheet->cancelMetadataCreate();
     EXPECT_EQ(sheet->group(), "Ataque");
     QTest::mouseClick(sheet->footer()->cancelButton(), Qt::LeftButton);

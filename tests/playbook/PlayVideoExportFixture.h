@@ -82,6 +82,8 @@ protected:
     }
 
     inline static const QByteArray kOldBytes = QByteArrayLiteral("the older export");
+    // One frame of the exported 30 frames a second: how far a probed length may be off.
+    static constexpr double kFrame = 1.0 / 30.0;
 
     LinkedClipStoreFixture store;
     QString destination;

@@ -27,11 +27,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 class ProjectionScreen : public ProjectionTest {
 protected:
     void TearDown() override
@@ -112,7 +107,7 @@ TEST_F(ProjectionScreen, WithoutAListTheTitleIsTheScreensName)
     // The picker row: a spinner while the productions are listed, then the pop-up.
     EXPECT_TRUE(shown("projectionProductionsLoading"));
     EXPECT_FALSE(shown("projectionProductionPicker"));
-    EXPECT_EQ(title(), text("projection.modo"));
+    EXPECT_EQ(title(), localizedAppString("projection.modo"));
     EXPECT_FALSE(shown("projectionOutputWindowButton"));
     EXPECT_TRUE(shown("projectionBack"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !c().isLoadingProductions(); }, 5000));
@@ -147,7 +142,8 @@ TEST_F(ProjectionScreen, TheHeaderOffersTheProjectionControlsOnlyWithItemsToProj
         EXPECT_TRUE(shown(name)) << name;
     for (const char* name : linked)
         EXPECT_FALSE(shown(name)) << name; // the current clip has no linked play
-    EXPECT_EQ(child<QPushButton>("projectionBack")->text(), text("production.volver"));
+    EXPECT_EQ(child<QPushButton>("projectionBack")->text(),
+              localizedAppString("production.volver"));
     child<QPushButton>("projectionBack")->click();
     EXPECT_EQ(backs, 1);
 
@@ -156,7 +152,7 @@ TEST_F(ProjectionScreen, TheHeaderOffersTheProjectionControlsOnlyWithItemsToProj
     lists->click();
     EXPECT_FALSE(c().showFilters());
     EXPECT_EQ(lists->symbol(), QStringLiteral("rectangle.leadinghalf.filled"));
-    EXPECT_EQ(lists->toolTip(), text("production.mostrar.panel.de.listas"));
+    EXPECT_EQ(lists->toolTip(), localizedAppString("production.mostrar.panel.de.listas"));
 
     c().setSelectedLists({QUuid::createUuid()}); // nothing left to project
     for (const char* name : always)
@@ -227,12 +223,12 @@ TEST_F(ProjectionScreen, NothingToPlayShowsWhyInPlaceOfTheVideo)
     EXPECT_EQ(content(), ProjectionPlaybackContent::empty);
     EXPECT_TRUE(empty->isVisibleTo(view.get()));
     EXPECT_FALSE(child<ProjectionPlaybackControls>()->isVisibleTo(view.get()));
-    EXPECT_EQ(empty->title(), text("production.no.hay.clips.disponibles"));
-    EXPECT_EQ(empty->detail(), text("production.todos.clips.ocultos"));
+    EXPECT_EQ(empty->title(), localizedAppString("production.no.hay.clips.disponibles"));
+    EXPECT_EQ(empty->detail(), localizedAppString("production.todos.clips.ocultos"));
 
     c().setSelectedLists({QUuid::createUuid()}); // lists without items
     EXPECT_EQ(content(), ProjectionPlaybackContent::empty);
-    EXPECT_EQ(empty->detail(), text("production.lista.sin.clips"));
+    EXPECT_EQ(empty->detail(), localizedAppString("production.lista.sin.clips"));
 }
 
 TEST_F(ProjectionScreen, AMissingVideoShowsThePanelWhoseRelinkBringsTheVideoBack)

@@ -20,7 +20,7 @@
 
 namespace {
 
-using S = QuillmerePreferencesSection;
+using Section = QuillmerePreferencesSection;
 
 class PreferencesForms : public SettingsFixture {
 protected:
@@ -35,7 +35,7 @@ protected:
         SettingsFixture::TearDown();
     }
 
-    QuillmerePreferencesSheet& openOn(S section)
+    QuillmerePreferencesSheet& openOn(Section section)
     {
         sheet = std::make_unique<QuillmerePreferencesSheet>(environment(), window.get());
         sheet->open();
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(PreferencesForms, OverlayDefaultsShowTheWhiteAndBlackSwatchesAndTheirHeaders)
 {
-    openOn(S::overlay);
+    openOn(Section::overlay);
     OverlayStyleEditorForm* form = sheet->overlayForm();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->width(), QuillmerePreferencesSheet::overlayControlsWidth);
@@ -88,7 +88,7 @@ TEST_F(PreferencesForms, OverlayDefaultsShowTheWhiteAndBlackSwatchesAndTheirHead
 
 TEST_F(PreferencesForms, SlidersMoveWithinTheirBoundsInTheirSteps)
 {
-    openOn(S::overlay);
+    openOn(Section::overlay);
     OverlayStyleEditorForm* form = sheet->overlayForm();
     struct Row {
         const char* slider;
@@ -133,7 +133,7 @@ TEST_F(PreferencesForms, AValueReadOutsideTheBoundsIsShownAndNeverWrittenBack)
     store->setOverlayStyleSettings(read);
     store->drainPendingSaves();
     const QByteArray written = readBytes(layoutsFile("overlay-style.json"));
-    openOn(S::overlay);
+    openOn(Section::overlay);
     OverlayStyleEditorForm* form = sheet->overlayForm();
     EXPECT_EQ(form->sliderValue("overlayHorizontalPosition")->text(), QStringLiteral("140%"));
     EXPECT_EQ(form->slider("overlayTextSize")->value(), 36);
@@ -151,7 +151,7 @@ TEST_F(PreferencesForms, AValueReadOutsideTheBoundsIsShownAndNeverWrittenBack)
 
 TEST_F(PreferencesForms, TheBackgroundToggleHidesItsControlsAndKeepsTheirValues)
 {
-    openOn(S::overlay);
+    openOn(Section::overlay);
     OverlayStyleEditorForm* form = sheet->overlayForm();
     QTest::mouseClick(form->backgroundSwatches()[2], Qt::LeftButton);
     form->slider("overlayBackgroundOpacity")->setValue(11);
@@ -172,7 +172,7 @@ TEST_F(PreferencesForms, TheBackgroundToggleHidesItsControlsAndKeepsTheirValues)
 
 TEST_F(PreferencesForms, ADragWritesTheFileOnceWithTheLastValue)
 {
-    openOn(S::overlay);
+    openOn(Section::overlay);
     QSlider* slider = sheet->overlayForm()->slider("overlayVerticalPosition");
     for (int value : {10, 20, 30}) {
         slider->setValue(value);
@@ -189,7 +189,7 @@ TEST_F(PreferencesForms, ADragWritesTheFileOnceWithTheLastValue)
 
 TEST_F(PreferencesForms, ExportModeCardsMenusAndSummaryFollowTheRecord)
 {
-    openOn(S::exportDefaults);
+    openOn(Section::exportDefaults);
     ExportPreferencesForm* form = sheet->exportForm();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->modeCard(ExportMode::clips)->isSelected());
@@ -235,7 +235,7 @@ TEST_F(PreferencesForms, TheFolderChooserStartsAtTheResolvedFolderAndStoresTheCh
     ExportPreferences gone;
     gone.defaultDestinationPath = QDir(root).filePath("ya-no-existe");
     store->setExportPreferences(gone);
-    openOn(S::exportDefaults);
+    openOn(Section::exportDefaults);
     ExportPreferencesForm* form = sheet->exportForm();
     const QString fallback = resolvedExportDestinationFolder(gone);
     EXPECT_EQ(form->folderPath()->text(), fallback);

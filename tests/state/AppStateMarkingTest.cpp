@@ -22,8 +22,8 @@ PersistenceEvent upsert(const QUuid& id, std::optional<QString> category,
     return event;
 }
 
-ButtonDefinition button(const QString& title, ButtonType type, const QString& color,
-                        bool courtRequest = false)
+ButtonDefinition coloredButton(const QString& title, ButtonType type, const QString& color,
+                               bool courtRequest = false)
 {
     ButtonDefinition definition;
     definition.id = QUuid::createUuid();
@@ -382,9 +382,9 @@ TEST_F(AppStateTest, DirectRunTakesThePendingEffectsAndTheTimerDoesNothing)
 TEST_F(AppStateTest, LayoutColoursAndNeutralGrey)
 {
     ButtonLayoutSnapshot layout;
-    layout.buttons = {button("TIRO", ButtonType::category, "  #112233 "),
-                      button("Bloqueo", ButtonType::descriptor, "ff0000", true),
-                      button("Contra", ButtonType::descriptor, "#00AA00")};
+    layout.buttons = {coloredButton("TIRO", ButtonType::category, "  #112233 "),
+                      coloredButton("Bloqueo", ButtonType::descriptor, "ff0000", true),
+                      coloredButton("Contra", ButtonType::descriptor, "#00AA00")};
     storage->writeLayout("Panel.bt", layout);
     AppState& s = makeState();
     s.selectButtonLayout(QStringLiteral("  Panel  "));
@@ -413,8 +413,8 @@ TEST_F(AppStateTest, TapsReadTheActivePanelOnlyWhenItsFileChanges)
 {
     const auto writePanel = [this](const QString& fileName, const QString& color) {
         ButtonLayoutSnapshot layout;
-        layout.buttons = {button("Tiro", ButtonType::category, color),
-                          button("Contra", ButtonType::descriptor, "#00AA00")};
+        layout.buttons = {coloredButton("Tiro", ButtonType::category, color),
+                          coloredButton("Contra", ButtonType::descriptor, "#00AA00")};
         storage->writeLayout(fileName, layout);
     };
     writePanel("Panel.bt", "#112233");

@@ -13,7 +13,7 @@ ProductionItem slide(ProductionItemKind kind, qint64 position)
     return item;
 }
 
-QList<QUuid> idsOf(const MarkList& marks)
+QList<QUuid> markIdsOf(const MarkList& marks)
 {
     QList<QUuid> ids;
     for (const Mark& mark : marks)
@@ -113,7 +113,7 @@ TEST_F(AppStateTest, MarksOfAnIndependentProductionComeFromItsOpenedFile)
     state.openProductionFile(QUrl::fromLocalFile(outside));
     ASSERT_EQ(state.activeProductionFileURL(), QUrl::fromLocalFile(outside));
     state.setMarks({});
-    EXPECT_EQ(idsOf(state.marksForMarkIds({mark.id})), QList<QUuid>{mark.id});
+    EXPECT_EQ(markIdsOf(state.marksForMarkIds({mark.id})), QList<QUuid>{mark.id});
 }
 
 TEST_F(AppStateTest, SendableListsKeepOnlyClipsWithMarks)

@@ -13,8 +13,8 @@ Mark markOn(const QUuid& mediaId)
     return mark;
 }
 
-ProductionItem clipOf(const std::optional<QUuid>& markId,
-                      const std::optional<QString>& external = std::nullopt)
+ProductionItem clipItem(const std::optional<QUuid>& markId,
+                        const std::optional<QString>& external = std::nullopt)
 {
     ProductionItem item;
     item.id = QUuid::createUuid();
@@ -61,17 +61,17 @@ TEST(ProductionListVideoKeys, ReduceAListToItsVideos)
     };
     const Row rows[] = {
         {{}, {}, ""},
-        {{clipOf(std::nullopt)}, {}, ""},
-        {{clipOf(onA1.id), clipOf(onA2.id)}, {"partido"}, "partido"},
-        {{clipOf(onB.id)}, {"entreno"}, "entreno"},
-        {{clipOf(onC.id)}, {"scout.v2"}, "scout"},
-        {{clipOf(onGone.id), clipOf(QUuid::createUuid())}, {}, ""},
-        {{clipOf(onA1.id, QStringLiteral("  Fuera.mp4 "))}, {"fuera"}, "fuera"},
-        {{clipOf(onA1.id, QStringLiteral("   "))}, {"partido"}, "partido"},
-        {{clipOf(std::nullopt, QStringLiteral("partido.mov")), clipOf(onA1.id)},
+        {{clipItem(std::nullopt)}, {}, ""},
+        {{clipItem(onA1.id), clipItem(onA2.id)}, {"partido"}, "partido"},
+        {{clipItem(onB.id)}, {"entreno"}, "entreno"},
+        {{clipItem(onC.id)}, {"scout.v2"}, "scout"},
+        {{clipItem(onGone.id), clipItem(QUuid::createUuid())}, {}, ""},
+        {{clipItem(onA1.id, QStringLiteral("  Fuera.mp4 "))}, {"fuera"}, "fuera"},
+        {{clipItem(onA1.id, QStringLiteral("   "))}, {"partido"}, "partido"},
+        {{clipItem(std::nullopt, QStringLiteral("partido.mov")), clipItem(onA1.id)},
          {"partido"},
          "partido"},
-        {{clipOf(onA1.id), clipOf(onB.id), clipOf(onC.id)},
+        {{clipItem(onA1.id), clipItem(onB.id), clipItem(onC.id)},
          {"partido", "entreno", "scout.v2"},
          QStringLiteral("3 vídeos")},
     };

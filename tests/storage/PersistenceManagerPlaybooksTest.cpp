@@ -4,16 +4,6 @@
 
 namespace {
 
-Play makePlay(const QString& name, double updated = 100)
-{
-    Play play;
-    play.id = QUuid::createUuid();
-    play.name = name;
-    play.createdAt = Date{1};
-    play.updatedAt = Date{updated};
-    return play;
-}
-
 class PlaybookStore : public StoreFixture {
 protected:
     QString playbookFile(const QUuid& id) const

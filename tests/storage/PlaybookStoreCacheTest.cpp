@@ -14,16 +14,6 @@
 
 namespace {
 
-Play makePlay(const QString& name)
-{
-    Play play;
-    play.id = QUuid::createUuid();
-    play.name = name;
-    play.createdAt = Date{1};
-    play.updatedAt = Date{100};
-    return play;
-}
-
 class PlaybookCache : public StoreFixture {
 protected:
     QString folder() const { return internalRoot + "/Playbooks"; }

@@ -2,6 +2,7 @@
 
 #include "model/AnalysisSnapshot.h"
 #include "model/JsonCoding.h"
+#include "model/Play.h"
 #include "model/ProductionSnapshot.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -91,6 +92,16 @@ inline Mark makeMark(const QUuid& mediaId, qint64 inMs = 1000, qint64 outMs = 20
     mark.tOutMs = outMs;
     mark.categoryId = QUuid::createUuid();
     return mark;
+}
+
+inline Play makePlay(const QString& name, double updated = 100)
+{
+    Play play;
+    play.id = QUuid::createUuid();
+    play.name = name;
+    play.createdAt = Date{1};
+    play.updatedAt = Date{updated};
+    return play;
 }
 
 inline AnalysisSnapshot makeAnalysis(const QString& videoFilename, int markCount = 0,

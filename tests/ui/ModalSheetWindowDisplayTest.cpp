@@ -38,8 +38,11 @@ TEST(ModalSheetWindowDisplay, TheWindowManagerFramesTheWindowButNotItsSheet)
     EXPECT_EQ(sheet.windowHandle()->transientParent(), window.windowHandle());
     EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
     EXPECT_FALSE(sheet.windowTitle().isEmpty());
-    // It lies over its window, which it keeps in view around it.
-    EXPECT_TRUE(window.frameGeometry().contains(sheet.frameGeometry()));
+    // It lies over its window, which it keeps in view around it (once the manager has placed both).
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window.frameGeometry().contains(sheet.frameGeometry()); }, 3000))
+        << "window " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " sheet "
+        << sheet.frameGeometry().x() << "," << sheet.frameGeometry().y();
 
     // Without a close button of the window's, Escape still cancels.
     QTest::keyClick(&sheet, Qt::Key_Escape);

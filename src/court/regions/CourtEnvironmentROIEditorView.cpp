@@ -18,11 +18,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromUtf8(key));
-}
-
 QFrame* divider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
@@ -84,8 +79,10 @@ CourtEnvironmentROIEditorView::CourtEnvironmentROIEditorView(CourtRegionEditorIn
         column->addWidget(divider(this));
     }
     column->addWidget(
-        padded(makePicker(QStringLiteral("courtRegionTab"), text("court.roi.modo"),
-                          {text("court.roi.tab.pista"), text("court.roi.tab.canastas")}, &m_tabs),
+        padded(makePicker(QStringLiteral("courtRegionTab"), localizedAppString("court.roi.modo"),
+                          {localizedAppString("court.roi.tab.pista"),
+                           localizedAppString("court.roi.tab.canastas")},
+                          &m_tabs),
                16, embedded ? 12 : 10, this));
     connect(m_tabs, &QButtonGroup::idClicked, this,
             [this](int id) { m_model->setTab(ROIEditorTab(id)); });
@@ -97,13 +94,13 @@ CourtEnvironmentROIEditorView::CourtEnvironmentROIEditorView(CourtRegionEditorIn
     QStringList halves;
     for (const CourtPaintScreenHalf half : allCourtPaintScreenHalves())
         halves.append(CourtRegionEditorModel::screenHalfLabel(half));
-    brush->addWidget(padded(
-        makePicker(QStringLiteral("courtRegionHalf"), text("court.roi.zona"), halves, &m_halves),
-        16, 8, m_brushControls));
+    brush->addWidget(padded(makePicker(QStringLiteral("courtRegionHalf"),
+                                       localizedAppString("court.roi.zona"), halves, &m_halves),
+                            16, 8, m_brushControls));
     connect(m_halves, &QButtonGroup::idClicked, this,
             [this](int id) { m_model->setActiveHalf(CourtPaintScreenHalf(id)); });
     brush->addWidget(
-        padded(label(text("court.marca.cada.tramo.de.pista.en.su.pestana.izq.cent"),
+        padded(label(localizedAppString("court.marca.cada.tramo.de.pista.en.su.pestana.izq.cent"),
                      UiTextStyle::caption, uiColor(UiColor::secondary), m_brushControls),
                16, 4, m_brushControls));
     brush->addWidget(padded(makeTracingRow(), 16, 8, m_brushControls));
@@ -114,7 +111,7 @@ CourtEnvironmentROIEditorView::CourtEnvironmentROIEditorView(CourtRegionEditorIn
     hoops->setContentsMargins(0, 0, 0, 0);
     hoops->setSpacing(0);
     hoops->addWidget(
-        padded(makePicker(QStringLiteral("courtRegionHoop"), text("court.canasta"),
+        padded(makePicker(QStringLiteral("courtRegionHoop"), localizedAppString("court.canasta"),
                           {CourtRegionEditorModel::hoopRoleLabel(CourtSafeRegionRole::leftHoop),
                            CourtRegionEditorModel::hoopRoleLabel(CourtSafeRegionRole::rightHoop)},
                           &m_hoops),
@@ -122,7 +119,7 @@ CourtEnvironmentROIEditorView::CourtEnvironmentROIEditorView(CourtRegionEditorIn
     connect(m_hoops, &QButtonGroup::idClicked, this,
             [this](int id) { m_model->setActiveHoop(CourtSafeRegionRole(id)); });
     hoops->addWidget(
-        padded(label(text("court.arrastra.sobre.el.video.para.encuadrar.la.canast"),
+        padded(label(localizedAppString("court.arrastra.sobre.el.video.para.encuadrar.la.canast"),
                      UiTextStyle::caption, uiColor(UiColor::secondary), m_hoopControls),
                16, 4, m_hoopControls));
     column->addWidget(m_hoopControls);
@@ -150,12 +147,13 @@ QWidget* CourtEnvironmentROIEditorView::makeHeader()
     auto* layout = new QVBoxLayout(header);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(6);
-    auto* title =
-        label(text("court.zona.de.pista"), UiTextStyle::title2, uiColor(UiColor::primary), header);
+    auto* title = label(localizedAppString("court.zona.de.pista"), UiTextStyle::title2,
+                        uiColor(UiColor::primary), header);
     uiApplyTextStyle(title, UiTextStyle::title2, true);
     layout->addWidget(title);
-    layout->addWidget(label(text("court.marca.la.pista.en.el.video.opcional.encuadra.las"),
-                            UiTextStyle::subheadline, uiColor(UiColor::secondary), header));
+    layout->addWidget(
+        label(localizedAppString("court.marca.la.pista.en.el.video.opcional.encuadra.las"),
+              UiTextStyle::subheadline, uiColor(UiColor::secondary), header));
     return header;
 }
 
@@ -189,12 +187,12 @@ QWidget* CourtEnvironmentROIEditorView::makeTracingRow()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    m_undo =
-        smallButton(text("court.deshacer.ultimo.punto"), QStringLiteral("courtUndoPoint"), row);
-    m_close = smallButton(text("court.cerrar.zona"), QStringLiteral("courtCloseZone"), row,
-                          UiButtonLook::prominent);
-    m_cancelStroke =
-        smallButton(text("court.cancelar.trazo.actual"), QStringLiteral("courtCancelStroke"), row);
+    m_undo = smallButton(localizedAppString("court.deshacer.ultimo.punto"),
+                         QStringLiteral("courtUndoPoint"), row);
+    m_close = smallButton(localizedAppString("court.cerrar.zona"), QStringLiteral("courtCloseZone"),
+                          row, UiButtonLook::prominent);
+    m_cancelStroke = smallButton(localizedAppString("court.cancelar.trazo.actual"),
+                                 QStringLiteral("courtCancelStroke"), row);
     uiApplyTextColor(m_cancelStroke, uiColor(UiColor::secondary));
     connect(m_undo, &QPushButton::clicked, m_model, &CourtRegionEditorModel::undoLastPoint);
     connect(m_close, &QPushButton::clicked, m_model, &CourtRegionEditorModel::closeZone);
@@ -207,8 +205,9 @@ QWidget* CourtEnvironmentROIEditorView::makeTracingRow()
                                             {CourtRegionEditorModel::maximumPoints}),
                          UiTextStyle::caption2, uiSystemOrange(), row);
     m_maxWarning->setObjectName(QStringLiteral("courtPointWarning"));
-    m_limitWarning = label(text("court.limite.alcanzado.cierra.la.zona.o.deshaz.puntos"),
-                           UiTextStyle::caption2, uiSystemOrange(), row);
+    m_limitWarning =
+        label(localizedAppString("court.limite.alcanzado.cierra.la.zona.o.deshaz.puntos"),
+              UiTextStyle::caption2, uiSystemOrange(), row);
     m_limitWarning->setObjectName(QStringLiteral("courtPointLimit"));
     for (QWidget* item :
          {static_cast<QWidget*>(m_undo), static_cast<QWidget*>(m_close),
@@ -230,10 +229,10 @@ QWidget* CourtEnvironmentROIEditorView::makeSummary()
     layout->addWidget(m_summary);
     auto* clearing = new QHBoxLayout;
     clearing->setSpacing(12);
-    m_clearZones = smallButton(text("court.limpiar.pista"), QStringLiteral("courtClearZones"),
-                               block, std::nullopt);
-    m_clearHoops = smallButton(text("court.limpiar.canastas"), QStringLiteral("courtClearHoops"),
-                               block, std::nullopt);
+    m_clearZones = smallButton(localizedAppString("court.limpiar.pista"),
+                               QStringLiteral("courtClearZones"), block, std::nullopt);
+    m_clearHoops = smallButton(localizedAppString("court.limpiar.canastas"),
+                               QStringLiteral("courtClearHoops"), block, std::nullopt);
     uiApplyTextColor(m_clearHoops, uiSystemRed());
     connect(m_clearZones, &QPushButton::clicked, m_model, &CourtRegionEditorModel::clearCourtZones);
     connect(m_clearHoops, &QPushButton::clicked, m_model,
@@ -255,15 +254,16 @@ QWidget* CourtEnvironmentROIEditorView::makeFooter()
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
     if (!m_model->embedded()) {
-        auto* cancel = new QPushButton(text("app.cancelar"), footer);
+        auto* cancel = new QPushButton(localizedAppString("app.cancelar"), footer);
         cancel->setObjectName(QStringLiteral("courtRegionCancel"));
         applyButtonLook(cancel, UiButtonLook::bordered);
         connect(cancel, &QPushButton::clicked, m_model, &CourtRegionEditorModel::cancelEditing);
         layout->addWidget(cancel);
     }
     layout->addStretch(1);
-    auto* done =
-        new QPushButton(m_model->embedded() ? text("app.listo") : text("court.hecho"), footer);
+    auto* done = new QPushButton(m_model->embedded() ? localizedAppString("app.listo")
+                                                     : localizedAppString("court.hecho"),
+                                 footer);
     done->setObjectName(QStringLiteral("courtRegionDone"));
     applyButtonLook(done, UiButtonLook::prominent);
     connect(done, &QPushButton::clicked, m_model, &CourtRegionEditorModel::finishEditing);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double handleFontSize = 15.0;
 
-bool within(const std::optional<QPointF>& handle, QPointF point, double radius)
+bool handleWithin(const std::optional<QPointF>& handle, QPointF point, double radius)
 {
     return handle && QLineF(*handle, point).length() <= radius;
 }
@@ -123,8 +123,9 @@ bool PlayDiagramEditorState::switchToSelectOnStrokeHandle(QPointF point)
         return false;
     const auto anchors = PlayDiagramStrokeHandleAnchors::forSelection(
         *hit, step, canvasSize.width(), canvasSize.height(), handleFontSize, 1.0);
-    if (!within(anchors.start, point, endHandleRadius) && !within(anchors.end, point, endHandleRadius)
-        && !within(strokeCurveMidpoint(*hit, step, canvasSize), point, midHandleRadius))
+    if (!handleWithin(anchors.start, point, endHandleRadius) &&
+        !handleWithin(anchors.end, point, endHandleRadius) &&
+        !handleWithin(strokeCurveMidpoint(*hit, step, canvasSize), point, midHandleRadius))
         return false;
     suppressStrokePaletteOnNextSelection = true;
     tool = PlayDiagramTool::select;

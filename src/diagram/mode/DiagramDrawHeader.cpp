@@ -17,11 +17,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 DiagramModeController::PlayTextField textField(PlayLibraryMetadataCatalog::Kind kind)
 {
     switch (kind) {
@@ -147,7 +142,7 @@ void DiagramDrawHeader::rebuild()
         config.selection = c->readPlayMetadata(playId, textField(kind));
         config.options = m_options[index];
         m_shownSelections[index] = config.selection;
-        config.createTitle = text(createKeys[index]);
+        config.createTitle = localizedAppString(createKeys[index]);
         config.compact = true;
         config.onSelect = [c, playId, kind](const QString& value) {
             c->writePlayMetadata(playId, textField(kind), value);
@@ -177,7 +172,8 @@ void DiagramDrawHeader::rebuild()
         lineArt ? QStringLiteral("diagram.pista.blanca") : QStringLiteral("diagram.pista.parquet"),
         QStringLiteral("sportscourt"), view, lineArt, false, [c] { c->toggleCourtStyle(); },
         controls);
-    m_courtStyle->setToolTip(text("diagram.alterna.entre.parquet.clasico.y.pista.blanca.con"));
+    m_courtStyle->setToolTip(
+        localizedAppString("diagram.alterna.entre.parquet.clasico.y.pista.blanca.con"));
     controls->addField(m_courtStyle);
 
     m_grid = new PlayDiagramHeaderActionField(
@@ -185,7 +181,8 @@ void DiagramDrawHeader::rebuild()
         f.showGridView ? QStringLiteral("diagram.activa") : QStringLiteral("diagram.inactiva"),
         QStringLiteral("square.grid.2x2"), view, f.showGridView, false,
         [c] { c->toggleGridView(); }, controls);
-    m_grid->setToolTip(text("diagram.vista.de.cuadricula.varios.cuadros.visibles.a.la"));
+    m_grid->setToolTip(
+        localizedAppString("diagram.vista.de.cuadricula.varios.cuadros.visibles.a.la"));
     controls->addField(m_grid);
 
     m_zoom = new PlayDiagramHeaderZoomField(
@@ -198,7 +195,7 @@ void DiagramDrawHeader::rebuild()
         QStringLiteral("diagram.proyeccion"), QStringLiteral("diagram.proyectar"),
         QStringLiteral("play.rectangle.on.rectangle"), view, false, false,
         [c] { c->presentDiagramProjection(); }, controls);
-    m_projection->setToolTip(text("diagram.abre.proyeccion.solo.diagrama.sin.video"));
+    m_projection->setToolTip(localizedAppString("diagram.abre.proyeccion.solo.diagrama.sin.video"));
     controls->addField(m_projection);
 
     const auto play = c->selectedPlay();
@@ -207,8 +204,9 @@ void DiagramDrawHeader::rebuild()
         QStringLiteral("diagram.clips"), DiagramModeController::linkedClipsLabel(links),
         QStringLiteral("play.rectangle.on.rectangle"), view, links > 0, links < 1,
         [c] { c->showLinkedClips(); }, controls);
-    m_linkedClips->setToolTip(links > 0 ? text("diagram.abre.el.visor.con.los.clips.enlazados")
-                                        : text("diagram.esta.jugada.no.tiene.clips.enlazados"));
+    m_linkedClips->setToolTip(
+        links > 0 ? localizedAppString("diagram.abre.el.visor.con.los.clips.enlazados")
+                  : localizedAppString("diagram.esta.jugada.no.tiene.clips.enlazados"));
     controls->addField(m_linkedClips);
     row->addWidget(controls, 0, Qt::AlignTop);
 

@@ -26,7 +26,7 @@ QString& fieldOf(Play& play, DiagramModeController::PlayTextField field)
     return play.name;
 }
 
-qsizetype indexOfPlay(const PlaybookDocument& document, const QUuid& playId)
+qsizetype documentIndexOfPlay(const PlaybookDocument& document, const QUuid& playId)
 {
     const auto found = std::find_if(document.plays.cbegin(), document.plays.cend(),
                                     [&](const Play& play) { return play.id == playId; });
@@ -70,7 +70,7 @@ void DiagramModeController::writeSelectedPlay(const QUuid& playId, const Play& p
 {
     if (!m_fields.drawDocument)
         return;
-    const qsizetype index = indexOfPlay(*m_fields.drawDocument, playId);
+    const qsizetype index = documentIndexOfPlay(*m_fields.drawDocument, playId);
     if (index < 0)
         return;
     Batch batch(*this);
@@ -140,7 +140,7 @@ void DiagramModeController::writePlayMetadata(const QUuid& playId, PlayTextField
 {
     if (!m_fields.drawDocument)
         return;
-    const qsizetype index = indexOfPlay(*m_fields.drawDocument, playId);
+    const qsizetype index = documentIndexOfPlay(*m_fields.drawDocument, playId);
     if (index < 0)
         return;
     Batch batch(*this);

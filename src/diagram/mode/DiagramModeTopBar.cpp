@@ -16,11 +16,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QPushButton* makeBarButton(const QString& title, const QString& objectName, UiButtonLook look,
                            QWidget* parent)
 {
@@ -47,10 +42,10 @@ DiagramModeTopBar::DiagramModeTopBar(DiagramModeController& controller, QWidget*
     m_row->addWidget(m_libraryToggle);
 
     // The plus symbol is a glyph, so that it takes the button's white text colour.
-    m_newPlay = makeBarButton(QStringLiteral("+ ") + text("diagram.nueva.jugada"),
+    m_newPlay = makeBarButton(QStringLiteral("+ ") + localizedAppString("diagram.nueva.jugada"),
                               QStringLiteral("newPlayButton"), UiButtonLook::prominent, this);
     applyTintedProminentLook(m_newPlay, uiSystemGreen());
-    m_newPlay->setToolTip(text("diagram.crear.una.jugada.en.la.biblioteca"));
+    m_newPlay->setToolTip(localizedAppString("diagram.crear.una.jugada.en.la.biblioteca"));
     connect(m_newPlay, &QPushButton::clicked, this, [c] { c->setShowingNewPlaySheet(true); });
     m_row->addWidget(m_newPlay);
 
@@ -62,7 +57,7 @@ DiagramModeTopBar::DiagramModeTopBar(DiagramModeController& controller, QWidget*
 
     m_playName = new QLineEdit(this);
     m_playName->setObjectName(QStringLiteral("diagramPlayNameField"));
-    m_playName->setPlaceholderText(text("diagram.nombre.de.la.jugada"));
+    m_playName->setPlaceholderText(localizedAppString("diagram.nombre.de.la.jugada"));
     m_playName->setAccessibleName(m_playName->placeholderText());
     m_playName->setAlignment(Qt::AlignCenter);
     QFont nameFont = uiFont(UiTextStyle::subheadline);
@@ -81,8 +76,9 @@ DiagramModeTopBar::DiagramModeTopBar(DiagramModeController& controller, QWidget*
     m_row->addSpacing(16);
     m_row->addStretch(1);
 
-    m_videoExport = makeBarButton(text("diagram.exportar.video"),
-                                  QStringLiteral("videoExportButton"), UiButtonLook::bordered, this);
+    m_videoExport =
+        makeBarButton(localizedAppString("diagram.exportar.video"),
+                      QStringLiteral("videoExportButton"), UiButtonLook::bordered, this);
     connect(m_videoExport, &QPushButton::clicked, this, [c] { c->openVideoExportSheet(); });
     m_row->addWidget(m_videoExport);
 
@@ -93,13 +89,13 @@ DiagramModeTopBar::DiagramModeTopBar(DiagramModeController& controller, QWidget*
         m_row->addWidget(m_packageMenu);
     }
 
-    m_exportPdf = makeBarButton(text("diagram.exportar.pdf"), QStringLiteral("exportPdfButton"),
-                                UiButtonLook::prominent, this);
+    m_exportPdf = makeBarButton(localizedAppString("diagram.exportar.pdf"),
+                                QStringLiteral("exportPdfButton"), UiButtonLook::prominent, this);
     connect(m_exportPdf, &QPushButton::clicked, this, [c] { c->exportFromHeader(); });
     m_row->addWidget(m_exportPdf);
 
-    m_back = makeBarButton(text("production.volver"), QStringLiteral("diagramBackButton"),
-                           UiButtonLook::prominent, this);
+    m_back = makeBarButton(localizedAppString("production.volver"),
+                           QStringLiteral("diagramBackButton"), UiButtonLook::prominent, this);
     connect(m_back, &QPushButton::clicked, this, [c] { c->pressBack(); });
     m_row->addWidget(m_back);
 
@@ -153,8 +149,9 @@ void DiagramModeTopBar::refresh()
     if (exporting)
         m_back->setToolTip(QString());
     else
-        m_back->setToolTip(f.videoCollapsed ? text("diagram.salir.del.modo.diagrama")
-                                            : text("diagram.ocultar.clips.volver.diagrama"));
+        m_back->setToolTip(f.videoCollapsed
+                               ? localizedAppString("diagram.salir.del.modo.diagrama")
+                               : localizedAppString("diagram.ocultar.clips.volver.diagrama"));
 }
 
 void DiagramModeTopBar::paintEvent(QPaintEvent*)

@@ -82,11 +82,6 @@ private:
     const QHash<RowKey, qsizetype>& m_callerOrder;
 };
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 std::shared_ptr<PlayDiagramLibrarySidebarFactory>& sharedFactory()
 {
     static std::shared_ptr<PlayDiagramLibrarySidebarFactory> factory =
@@ -316,8 +311,9 @@ PlayDiagramLibrarySidebarStandIn::PlayDiagramLibrarySidebarStandIn(
     m_table->setUniformRowHeights(true);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setColumnCount(columnCount);
-    m_table->setHeaderLabels({text("diagram.temporada"), text("diagram.grupo"),
-                              text("diagram.equipo"), text("diagram.nombre")});
+    m_table->setHeaderLabels(
+        {localizedAppString("diagram.temporada"), localizedAppString("diagram.grupo"),
+         localizedAppString("diagram.equipo"), localizedAppString("diagram.nombre")});
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(nameColumn, Qt::AscendingOrder);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -359,7 +355,7 @@ QWidget* PlayDiagramLibrarySidebarStandIn::makeFilterBar()
         if (kind == PlayLibraryTableColumnKind::playName) {
             m_name = new QLineEdit(bar);
             m_name->setObjectName(QStringLiteral("playLibraryNameFilter"));
-            m_name->setPlaceholderText(text("diagram.buscar"));
+            m_name->setPlaceholderText(localizedAppString("diagram.buscar"));
             m_name->setClearButtonEnabled(true);
             m_name->setText(m_config.nameFilter.value());
             connect(m_name, &QLineEdit::textEdited, this,
@@ -374,7 +370,7 @@ QWidget* PlayDiagramLibrarySidebarStandIn::makeFilterBar()
     m_refresh = new QToolButton(bar);
     m_refresh->setObjectName(QStringLiteral("playLibraryRefresh"));
     m_refresh->setText(QStringLiteral("⟳"));
-    m_refresh->setToolTip(text("diagram.actualizar.lista"));
+    m_refresh->setToolTip(localizedAppString("diagram.actualizar.lista"));
     m_refresh->setAccessibleName(m_refresh->toolTip());
     connect(m_refresh, &QToolButton::clicked, this, [this] {
         if (m_config.onRefresh)
@@ -383,7 +379,7 @@ QWidget* PlayDiagramLibrarySidebarStandIn::makeFilterBar()
     row->addWidget(m_refresh);
     m_manage = new QToolButton(bar);
     m_manage->setObjectName(QStringLiteral("playLibraryManage"));
-    m_manage->setText(text("diagram.gestionar"));
+    m_manage->setText(localizedAppString("diagram.gestionar"));
     connect(m_manage, &QToolButton::clicked, this,
             &PlayDiagramLibrarySidebarStandIn::openCatalogManager);
     row->addWidget(m_manage);
@@ -399,7 +395,7 @@ PlayDiagramLibrarySidebarStandIn::makeFilterPicker(PlayLibraryMetadataCatalog::K
     UiBinding<QString>& binding = playLibraryFilterBinding(m_config, kind);
     PlayLibraryMetadataMenuPicker::Config config;
     config.label = localizedAppString(PlayLibraryMetadataCatalog::titleKey(kind));
-    config.allLabel = text("diagram.todos");
+    config.allLabel = localizedAppString("diagram.todos");
     config.selection = binding.value();
     config.options =
         playLibraryOptionsForEntries(*m_config.metadataCatalog, kind, m_config.entries);
@@ -549,8 +545,8 @@ void PlayDiagramLibrarySidebarStandIn::rebuildRows()
 void PlayDiagramLibrarySidebarStandIn::showEmptyState(bool noneShown)
 {
     const bool none = m_config.entries.isEmpty();
-    m_empty->setText(none ? text("diagram.sin.jugadas.usa.nueva.jugada")
-                          : text("diagram.ninguna.jugada.coincide.con.los.filtros"));
+    m_empty->setText(none ? localizedAppString("diagram.sin.jugadas.usa.nueva.jugada")
+                          : localizedAppString("diagram.ninguna.jugada.coincide.con.los.filtros"));
     m_empty->setVisible(noneShown);
     m_table->setVisible(!noneShown);
 }
@@ -613,7 +609,7 @@ QMenu* PlayDiagramLibrarySidebarStandIn::makeRowMenu(QWidget* parent)
     const auto addOne = [&](const char* key,
                             const std::function<void(const PlayLibraryEntry&)>& action) {
         const PlayLibraryEntry entry = selected.value(0);
-        QAction* item = menu->addAction(text(key));
+        QAction* item = menu->addAction(localizedAppString(key));
         QObject::connect(item, &QAction::triggered, menu, [action, entry] {
             if (action)
                 action(entry);
@@ -635,10 +631,10 @@ QMenu* PlayDiagramLibrarySidebarStandIn::makeRowMenu(QWidget* parent)
         addOne("diagram.proyectar", m_config.onProject);
         addOne("diagram.organizar.playbook", m_config.onOrganize);
         menu->addSeparator();
-        addMany(text("diagram.compartir.jugada"), m_config.onSharePlays);
-        addMany(text("diagram.enviar.a.playbook"), m_config.onSendToPlaybook);
+        addMany(localizedAppString("diagram.compartir.jugada"), m_config.onSharePlays);
+        addMany(localizedAppString("diagram.enviar.a.playbook"), m_config.onSendToPlaybook);
         menu->addSeparator();
-        addMany(text("app.eliminar"), m_config.onDelete);
+        addMany(localizedAppString("app.eliminar"), m_config.onDelete);
         return menu;
     }
     const qint64 count = selected.size();

@@ -8,21 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace PlayDiagramAnimationTiming;
-
 namespace {
-
-constexpr double kSameSpot = 0.08;
 
 struct BallState {
     std::optional<QUuid> holderId;
     std::optional<QPointF> floating;
 };
-
-double distance(QPointF a, QPointF b)
-{
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
 
 QList<QUuid> orderedPlayerIds(const PlayStep& from, const PlayStep& to)
 {
@@ -42,6 +33,7 @@ QList<QUuid> orderedPlayerIds(const PlayStep& from, const PlayStep& to)
 QPointF playerPosition(const QUuid& id, const PlayStep& from, const PlayStep& to, double progress,
                        const PassAnimationContext& context)
 {
+    using namespace PlayDiagramAnimationTiming;
     const PlayPlayer* source = from.player(id);
     const QPointF start = source ? source->position() : QPointF(0, 0);
     QPointF end = start;
@@ -71,6 +63,7 @@ BallState ballStateDuringPass(const PlayPass& pass, const PlayStep& from, const 
                               const std::optional<QUuid>& before, const std::optional<QUuid>& after,
                               double progress)
 {
+    using namespace PlayDiagramAnimationTiming;
     const double lp = context.localProgress;
     const PassWindow window = passWindow(before, pass, from);
     if (lp <= window.release)
@@ -106,6 +99,7 @@ BallState ballStateDuringPass(const PlayPass& pass, const PlayStep& from, const 
 BallState ballState(double progress, const PlayStep& from, const PlayStep& to,
                     const PassAnimationContext& context)
 {
+    using namespace PlayDiagramAnimationTiming;
     if (context.activePass) {
         const PlayPass& pass = *context.activePass;
         const int k = context.activeIndex;
@@ -142,7 +136,7 @@ PlayDiagramAnimationFrame PlayDiagramAnimationEngine::frame(const PlayStep& from
         return {to.players, to, std::nullopt};
     if (p <= 0)
         return {from.players, from, std::nullopt};
-    const PassAnimationContext context = passContext(p, from);
+    const PassAnimationContext context = PlayDiagramAnimationTiming::passContext(p, from);
     const BallState ball = ballState(p, from, to, context);
     PlayDiagramAnimationFrame frame{{}, from, ball.floating};
     for (const QUuid& id : orderedPlayerIds(from, to)) {

@@ -5,13 +5,6 @@
 
 namespace {
 
-constexpr double kSameSpot = 0.08;
-
-double distance(QPointF a, QPointF b)
-{
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
-
 QPointF positionOr0(const PlayStep& step, const QUuid& playerId)
 {
     const PlayPlayer* player = step.player(playerId);

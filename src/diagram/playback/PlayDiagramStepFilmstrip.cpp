@@ -26,11 +26,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QToolButton* transportButton(const QString& objectName, const QString& symbol, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -49,7 +44,7 @@ public:
         setObjectName(QStringLiteral("transitionProgressBar"));
         setFixedHeight(4);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAccessibleName(text("diagram.progreso.de.transicion"));
+        setAccessibleName(localizedAppString("diagram.progreso.de.transicion"));
     }
     void setProgress(double progress)
     {
@@ -225,7 +220,7 @@ void PlayDiagramStepFilmstrip::buildHeader()
 {
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    m_title = new QLabel(text("diagram.cuadros"), this);
+    m_title = new QLabel(localizedAppString("diagram.cuadros"), this);
     m_title->setObjectName(QStringLiteral("filmstripTitle"));
     m_title->setFont(
         uiSystemFont(uiTextStylePixelSize(UiTextStyle::caption), UiFontWeight::semibold));
@@ -242,9 +237,9 @@ void PlayDiagramStepFilmstrip::buildHeader()
                                 QStringLiteral("forward.frame.fill"), this);
     m_repeat = transportButton(QStringLiteral("repeatButton"), QStringLiteral("repeat"), this);
     m_repeat->setCheckable(true);
-    m_back->setToolTip(text("diagram.cuadro.anterior"));
-    m_forward->setToolTip(text("diagram.cuadro.siguiente"));
-    m_repeat->setToolTip(text("diagram.repetir.jugada"));
+    m_back->setToolTip(localizedAppString("diagram.cuadro.anterior"));
+    m_forward->setToolTip(localizedAppString("diagram.cuadro.siguiente"));
+    m_repeat->setToolTip(localizedAppString("diagram.repetir.jugada"));
     m_speed = new QToolButton(this);
     m_speed->setObjectName(QStringLiteral("speedMenuButton"));
     m_speed->setAutoRaise(true);
@@ -252,7 +247,7 @@ void PlayDiagramStepFilmstrip::buildHeader()
     m_speed->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_speed->setFont(uiFont(UiTextStyle::caption, true));
     m_speed->setMinimumWidth(28);
-    m_speed->setToolTip(text("diagram.velocidad.de.reproduccion"));
+    m_speed->setToolTip(localizedAppString("diagram.velocidad.de.reproduccion"));
     m_speedMenu = new QMenu(m_speed);
     m_speedMenu->setObjectName(QStringLiteral("speedMenu"));
     m_speed->setMenu(m_speedMenu);
@@ -422,7 +417,7 @@ void PlayDiagramStepFilmstrip::rebuildRow()
     if (m_allowsStepEditing) {
         m_addTile = new PlayDiagramAddStepTile(
             QStringLiteral("plus"), uiTextStylePixelSize(UiTextStyle::title3),
-            text("diagram.nuevo"), uiFont(UiTextStyle::caption2), m_row);
+            localizedAppString("diagram.nuevo"), uiFont(UiTextStyle::caption2), m_row);
         m_addTile->setObjectName(QStringLiteral("addStepTile"));
         m_addTile->setFixedSize(m_thumbSize, m_thumbSize + 18);
         connect(m_addTile, &QAbstractButton::clicked, this, [this] {
@@ -453,8 +448,8 @@ void PlayDiagramStepFilmstrip::refreshControls()
     m_speed->setEnabled(several);
     m_playPause->setIcon(
         uiSymbolIcon(m_isPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill")));
-    m_playPause->setToolTip(m_isPlaying ? text("diagram.pausar.espacio")
-                                        : text("diagram.reproducir.jugada.espacio"));
+    m_playPause->setToolTip(m_isPlaying ? localizedAppString("diagram.pausar.espacio")
+                                        : localizedAppString("diagram.reproducir.jugada.espacio"));
     m_playPause->setAccessibleName(m_playPause->toolTip());
     m_repeat->setChecked(m_loopPlayback.value());
     m_progress->setVisible(m_isTransitioning && index < count - 1);

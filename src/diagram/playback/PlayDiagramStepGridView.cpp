@@ -30,11 +30,6 @@ constexpr int kGap = 12;   // between columns and rows
 constexpr int kMargin = 8; // inside a card, each side
 constexpr double kMinimumContentWidth = 72;
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QFont titleFont()
 {
     return uiSystemFont(uiTextStylePixelSize(UiTextStyle::caption), UiFontWeight::semibold);
@@ -193,11 +188,11 @@ PlayDiagramStepGridView::PlayDiagramStepGridView(QWidget* parent) : QWidget(pare
     m_scroll->viewport()->installEventFilter(this);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { syncVisibleCards(); });
-    m_addCard = new PlayDiagramAddStepTile(QStringLiteral("arrow.right.doc.on.clipboard"),
-                                           uiTextStylePixelSize(UiTextStyle::title2),
-                                           text("diagram.flow.next"), titleFont(), m_content);
+    m_addCard = new PlayDiagramAddStepTile(
+        QStringLiteral("arrow.right.doc.on.clipboard"), uiTextStylePixelSize(UiTextStyle::title2),
+        localizedAppString("diagram.flow.next"), titleFont(), m_content);
     m_addCard->setObjectName(QStringLiteral("addStepCard"));
-    m_addCard->setToolTip(text("diagram.anade.cuadro.con.continuidad"));
+    m_addCard->setToolTip(localizedAppString("diagram.anade.cuadro.con.continuidad"));
     connect(m_addCard, &QAbstractButton::clicked, this, [this] {
         if (m_actions.onAddStep)
             m_actions.onAddStep();

@@ -27,15 +27,8 @@
 
 namespace {
 
-using namespace ProductionTimelinePickerLogic;
-
 constexpr int kSearchFocusDelayMs = 80;
 enum StackPage { lanesPage, noMarksPage, noResultsPage };
-
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
 
 QFrame* divider(QWidget* parent)
 {
@@ -66,9 +59,11 @@ void makeSmallBorderless(QPushButton* button)
 
 } // namespace
 
-ProductionAddClipsFilterMenu::ProductionAddClipsFilterMenu(ProductionAddClipsSession& session,
-                                                           FilterMenuKind kind, QWidget* parent)
-    : QToolButton(parent), m_session(session), m_kind(kind), m_spec(filterMenuSpec(kind))
+ProductionAddClipsFilterMenu::ProductionAddClipsFilterMenu(
+    ProductionAddClipsSession& session, ProductionTimelinePickerLogic::FilterMenuKind kind,
+    QWidget* parent)
+    : QToolButton(parent), m_session(session), m_kind(kind),
+      m_spec(ProductionTimelinePickerLogic::filterMenuSpec(kind))
 {
     setObjectName(m_spec.objectName);
     setPopupMode(QToolButton::InstantPopup);
@@ -85,8 +80,9 @@ ProductionAddClipsFilterMenu::ProductionAddClipsFilterMenu(ProductionAddClipsSes
 
 void ProductionAddClipsFilterMenu::refresh()
 {
-    const QString label =
-        filterMenuLabel(m_spec, filterMenuOptions(m_session, m_kind), filterMenuKeys(m_session, m_kind));
+    const QString label = ProductionTimelinePickerLogic::filterMenuLabel(
+        m_spec, ProductionTimelinePickerLogic::filterMenuOptions(m_session, m_kind),
+        ProductionTimelinePickerLogic::filterMenuKeys(m_session, m_kind));
     const QString shown = fontMetrics().elidedText(label, Qt::ElideRight, m_spec.maximumWidth - 36);
     if (text() != shown)
         setText(shown);
@@ -97,25 +93,27 @@ void ProductionAddClipsFilterMenu::fillMenu()
 {
     QMenu* items = menu();
     items->clear();
-    const auto options = filterMenuOptions(m_session, m_kind);
+    const auto options = ProductionTimelinePickerLogic::filterMenuOptions(m_session, m_kind);
     if (options.isEmpty()) {
         QAction* none = items->addAction(localizedAppString(m_spec.noOptionsKey));
         none->setEnabled(false);
         return;
     }
-    const QSet<QString>& chosen = filterMenuKeys(m_session, m_kind);
+    const QSet<QString>& chosen = ProductionTimelinePickerLogic::filterMenuKeys(m_session, m_kind);
     for (const auto& option : options) {
         QAction* action = items->addAction(option.displayName);
         action->setCheckable(true);
         action->setChecked(chosen.contains(option.nameKey));
         const QString key = option.nameKey;
-        connect(action, &QAction::triggered, this,
-                [this, key] { toggleFilterMenuKey(m_session, m_kind, key); });
+        connect(action, &QAction::triggered, this, [this, key] {
+            ProductionTimelinePickerLogic::toggleFilterMenuKey(m_session, m_kind, key);
+        });
     }
     if (!chosen.isEmpty()) {
         items->addSeparator();
         QAction* clear = items->addAction(localizedAppString(m_spec.clearKey));
-        connect(clear, &QAction::triggered, this, [this] { clearFilterMenu(m_session, m_kind); });
+        connect(clear, &QAction::triggered, this,
+                [this] { ProductionTimelinePickerLogic::clearFilterMenu(m_session, m_kind); });
     }
 }
 
@@ -194,9 +192,9 @@ QWidget* ProductionAnalysisTimelinePicker::buildHeader()
     rows->setSpacing(8);
     rows->addWidget(buildSearchRow());
     rows->addWidget(buildFilterRow());
-    auto* help = makeStyledLabel(text("production.categorias.or.cualquiera.de.or.debe.incluir.and."),
-                                 uiFont(UiTextStyle::caption2), uiColor(UiColor::tertiary), true,
-                                 header);
+    auto* help = makeStyledLabel(
+        localizedAppString("production.categorias.or.cualquiera.de.or.debe.incluir.and."),
+        uiFont(UiTextStyle::caption2), uiColor(UiColor::tertiary), true, header);
     help->setObjectName(QStringLiteral("addClipsFilterHelp"));
     rows->addWidget(help);
     column->addLayout(rows);
@@ -234,7 +232,7 @@ QWidget* ProductionAnalysisTimelinePicker::buildSearchRow()
     m_search->setObjectName(QStringLiteral("addClipsSearchField"));
     m_clearSearch = field->clearButton();
     m_clearSearch->setObjectName(QStringLiteral("addClipsClearSearch"));
-    m_clearSearch->setToolTip(text("production.limpiar.busqueda"));
+    m_clearSearch->setToolTip(localizedAppString("production.limpiar.busqueda"));
     m_clearSearch->setAccessibleName(m_clearSearch->toolTip());
     // Typing and the clear button both change the text; each change restarts the debounce.
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& typed) {
@@ -258,12 +256,13 @@ QWidget* ProductionAnalysisTimelinePicker::buildFilterRow()
     auto* scope = new QHBoxLayout(m_videoScope);
     scope->setContentsMargins(0, 0, 0, 0);
     scope->setSpacing(6);
-    scope->addWidget(new QLabel(text("production.video"), m_videoScope));
+    scope->addWidget(new QLabel(localizedAppString("production.video"), m_videoScope));
     m_videoPicker = new QComboBox(m_videoScope);
     m_videoPicker->setObjectName(QStringLiteral("addClipsVideoPicker"));
     m_videoPicker->setMaximumWidth(260);
     m_videoPicker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_videoPicker->setToolTip(text("production.todos.una.sola.timeline.con.marcas.de.todos.los."));
+    m_videoPicker->setToolTip(
+        localizedAppString("production.todos.una.sola.timeline.con.marcas.de.todos.los."));
     scope->addWidget(m_videoPicker);
     layout->addWidget(m_videoScope);
     connect(m_videoPicker, &QComboBox::activated, this, [this](int index) {
@@ -276,9 +275,12 @@ QWidget* ProductionAnalysisTimelinePicker::buildFilterRow()
         m_session.recomputeMarkIndex(false);
     });
 
-    m_anyOf = new ProductionAddClipsFilterMenu(m_session, FilterMenuKind::anyOf, row);
-    m_mustInclude = new ProductionAddClipsFilterMenu(m_session, FilterMenuKind::mustInclude, row);
-    m_categories = new ProductionAddClipsFilterMenu(m_session, FilterMenuKind::categories, row);
+    m_anyOf = new ProductionAddClipsFilterMenu(
+        m_session, ProductionTimelinePickerLogic::FilterMenuKind::anyOf, row);
+    m_mustInclude = new ProductionAddClipsFilterMenu(
+        m_session, ProductionTimelinePickerLogic::FilterMenuKind::mustInclude, row);
+    m_categories = new ProductionAddClipsFilterMenu(
+        m_session, ProductionTimelinePickerLogic::FilterMenuKind::categories, row);
     layout->addWidget(m_anyOf);
     layout->addWidget(m_mustInclude);
     layout->addWidget(m_categories);
@@ -300,32 +302,35 @@ QWidget* ProductionAnalysisTimelinePicker::buildFooter()
 
     m_addVisible = footerButton({}, QStringLiteral("addClipsAddVisible"), footer);
     applyButtonLook(m_addVisible, UiButtonLook::prominent);
-    m_addVisible->setToolTip(text("production.anadir.a.la.lista.todas.las.marcas.visibles.filt"));
+    m_addVisible->setToolTip(
+        localizedAppString("production.anadir.a.la.lista.todas.las.marcas.visibles.filt"));
     connect(m_addVisible, &QPushButton::clicked, this, [this] { m_session.confirmAllVisible(); });
     row->addWidget(m_addVisible);
 
-    m_selectVisible =
-        footerButton(text("production.visibles"), QStringLiteral("addClipsSelectVisible"), footer);
+    m_selectVisible = footerButton(localizedAppString("production.visibles"),
+                                   QStringLiteral("addClipsSelectVisible"), footer);
     makeSmallBorderless(m_selectVisible);
-    m_selectVisible->setToolTip(text("production.seleccionar.todas.las.marcas.visibles.para.revis"));
+    m_selectVisible->setToolTip(
+        localizedAppString("production.seleccionar.todas.las.marcas.visibles.para.revis"));
     connect(m_selectVisible, &QPushButton::clicked, this,
             [this] { m_session.selectMarks(m_session.visibleAddableMarkIds()); });
     row->addWidget(m_selectVisible);
 
-    m_selectNone =
-        footerButton(text("production.ninguna"), QStringLiteral("addClipsSelectNone"), footer);
+    m_selectNone = footerButton(localizedAppString("production.ninguna"),
+                                QStringLiteral("addClipsSelectNone"), footer);
     makeSmallBorderless(m_selectNone);
     connect(m_selectNone, &QPushButton::clicked, this, [this] { m_session.clearSelection(); });
     row->addWidget(m_selectNone);
 
     row->addStretch(1);
 
-    m_cancel = footerButton(text("production.cancelar"), QStringLiteral("addClipsCancel"), footer);
+    m_cancel = footerButton(localizedAppString("production.cancelar"),
+                            QStringLiteral("addClipsCancel"), footer);
     applyButtonLook(m_cancel, UiButtonLook::bordered);
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_session.cancel(); });
     row->addWidget(m_cancel);
 
-    m_addSelection = footerButton(text("production.anadir.seleccion"),
+    m_addSelection = footerButton(localizedAppString("production.anadir.seleccion"),
                                   QStringLiteral("addClipsAddSelection"), footer);
     applyButtonLook(m_addSelection, UiButtonLook::prominent);
     connect(m_addSelection, &QPushButton::clicked, this, [this] { m_session.confirmSelection(); });
@@ -333,15 +338,15 @@ QWidget* ProductionAnalysisTimelinePicker::buildFooter()
     return footer;
 }
 
-ProductionAddClipsFilterMenu*
-ProductionAnalysisTimelinePicker::filterMenu(FilterMenuKind kind) const
+ProductionAddClipsFilterMenu* ProductionAnalysisTimelinePicker::filterMenu(
+    ProductionTimelinePickerLogic::FilterMenuKind kind) const
 {
     switch (kind) {
-    case FilterMenuKind::anyOf:
+    case ProductionTimelinePickerLogic::FilterMenuKind::anyOf:
         return m_anyOf;
-    case FilterMenuKind::mustInclude:
+    case ProductionTimelinePickerLogic::FilterMenuKind::mustInclude:
         return m_mustInclude;
-    case FilterMenuKind::categories:
+    case ProductionTimelinePickerLogic::FilterMenuKind::categories:
         break;
     }
     return m_categories;
@@ -377,7 +382,7 @@ void ProductionAnalysisTimelinePicker::refresh()
     m_anyOf->refresh();
     m_mustInclude->refresh();
     m_categories->refresh();
-    m_status->setText(statusCountsText(m_session));
+    m_status->setText(ProductionTimelinePickerLogic::statusCountsText(m_session));
     refreshLanesArea();
     refreshFooter();
     m_refreshing = false;
@@ -389,7 +394,7 @@ void ProductionAnalysisTimelinePicker::refreshVideoPicker()
     m_videoScope->setVisible(options.size() >= 2);
     if (m_videoPicker->count() != options.size() + 1) {
         m_videoPicker->clear();
-        m_videoPicker->addItem(text("production.todos.los.videos"));
+        m_videoPicker->addItem(localizedAppString("production.todos.los.videos"));
         for (const auto& option : options)
             m_videoPicker->addItem(option.name, option.id);
     }
@@ -404,18 +409,18 @@ void ProductionAnalysisTimelinePicker::refreshVideoPicker()
 
 void ProductionAnalysisTimelinePicker::refreshLanesArea()
 {
-    switch (lanesState(m_session)) {
-    case LanesState::lanes:
+    switch (ProductionTimelinePickerLogic::lanesState(m_session)) {
+    case ProductionTimelinePickerLogic::LanesState::lanes:
         m_stack->setCurrentIndex(lanesPage);
         m_lanes->refresh();
         return;
-    case LanesState::noMarksInScope:
+    case ProductionTimelinePickerLogic::LanesState::noMarksInScope:
         m_stack->setCurrentIndex(noMarksPage);
         return;
-    case LanesState::noResults:
+    case ProductionTimelinePickerLogic::LanesState::noResults:
         break;
     }
-    const QString description = noResultsDescription(m_session);
+    const QString description = ProductionTimelinePickerLogic::noResultsDescription(m_session);
     if (description != m_noResultsText || !m_noResultsState) {
         m_noResultsText = description;
         delete m_noResultsState;
@@ -433,7 +438,7 @@ void ProductionAnalysisTimelinePicker::refreshFooter()
     const int addable = int(m_session.visibleAddableMarkIds().size());
     m_addVisible->setVisible(addable > 0);
     if (addable > 0)
-        m_addVisible->setText(addVisibleTitle(addable));
+        m_addVisible->setText(ProductionTimelinePickerLogic::addVisibleTitle(addable));
     for (QShortcut* shortcut : std::as_const(m_returnShortcuts))
         shortcut->setEnabled(addable > 0);
     m_selectVisible->setEnabled(addable > 0);

@@ -11,11 +11,6 @@ namespace ProductionTimelinePickerLogic {
 
 namespace {
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QString format(const char* key, int count)
 {
     return localizedAppFormat(QString::fromLatin1(key), {count});
@@ -50,12 +45,12 @@ QString statusCountsText(int visible, int selected, int videos, bool hasNarrowin
 {
     const QString videoPart = videos < 2 ? QString() : format("production.timeline.n.videos", videos);
     const QString selectionPart =
-        selected == 1   ? text("production.timeline.una.seleccionada")
-        : selected == 0 ? text("production.timeline.ninguna.seleccionada")
+        selected == 1   ? localizedAppString("production.timeline.una.seleccionada")
+        : selected == 0 ? localizedAppString("production.timeline.ninguna.seleccionada")
                         : format("production.timeline.n.seleccionadas", selected);
     if (!hasNarrowing)
         return selectionPart + videoPart;
-    const QString visiblePart = visible == 1 ? text("production.timeline.una.visible")
+    const QString visiblePart = visible == 1 ? localizedAppString("production.timeline.una.visible")
                                              : format("production.timeline.n.visibles", visible);
     if (selected == 0)
         return visiblePart + videoPart;
@@ -155,7 +150,7 @@ QString noResultsDescription(const ProductionAddClipsSession& session)
 {
     const QString applied = session.appliedSearchText().trimmed();
     if (applied.isEmpty())
-        return text("production.ninguna.marca.coincide.con.el.filtro");
+        return localizedAppString("production.ninguna.marca.coincide.con.el.filtro");
     return localizedAppFormat(QStringLiteral("production.ninguna.marca.coincide.busqueda"),
                               {applied});
 }
@@ -163,7 +158,7 @@ QString noResultsDescription(const ProductionAddClipsSession& session)
 QString addVisibleTitle(int count)
 {
     if (count == 1)
-        return text("production.anadir.una.visible");
+        return localizedAppString("production.anadir.una.visible");
     return format("production.anadir.n.visibles", count);
 }
 

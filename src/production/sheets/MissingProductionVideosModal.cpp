@@ -23,11 +23,6 @@ namespace {
 
 constexpr int kDiskPollMs = 1000;
 
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QColor readyGreen()
 {
     return QColor(0x34, 0xC7, 0x59);
@@ -46,9 +41,9 @@ QFrame* makeDivider(QWidget* parent)
 QLabel* makeJoinedText(const char* before, const char* emphasised, const char* after,
                        const QFont& font, const QColor& color, QWidget* parent)
 {
-    const QString html = text(before).toHtmlEscaped() + QStringLiteral("<b>") +
-                         text(emphasised).toHtmlEscaped() + QStringLiteral("</b>") +
-                         text(after).toHtmlEscaped();
+    const QString html = localizedAppString(before).toHtmlEscaped() + QStringLiteral("<b>") +
+                         localizedAppString(emphasised).toHtmlEscaped() + QStringLiteral("</b>") +
+                         localizedAppString(after).toHtmlEscaped();
     auto* label = makeStyledLabel(html, font, color, true, parent);
     label->setTextFormat(Qt::RichText);
     return label;
@@ -57,7 +52,7 @@ QLabel* makeJoinedText(const char* before, const char* emphasised, const char* a
 void defaultChooseVideo(QWidget* parent, const QString& expectedFilename,
                         std::function<void(std::optional<QString>)> done)
 {
-    auto* panel = new QFileDialog(parent, text("app.localizar.video"));
+    auto* panel = new QFileDialog(parent, localizedAppString("app.localizar.video"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setMimeTypeFilters({QStringLiteral("video/mp4"), QStringLiteral("video/quicktime"),
@@ -74,11 +69,11 @@ void defaultChooseVideo(QWidget* parent, const QString& expectedFilename,
 
 void defaultChooseFolder(QWidget* parent, std::function<void(std::optional<QString>)> done)
 {
-    auto* panel = new QFileDialog(parent, text("app.buscar.por.nombre.de.archivo"));
+    auto* panel = new QFileDialog(parent, localizedAppString("app.buscar.por.nombre.de.archivo"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setFileMode(QFileDialog::Directory);
     panel->setOption(QFileDialog::ShowDirsOnly);
-    panel->setLabelText(QFileDialog::Accept, text("app.usar.esta.carpeta"));
+    panel->setLabelText(QFileDialog::Accept, localizedAppString("app.usar.esta.carpeta"));
     panel->setWindowModality(Qt::ApplicationModal);
     QObject::connect(panel, &QFileDialog::fileSelected, panel,
                      [done](const QString& path) { done(path); });
@@ -104,9 +99,9 @@ MissingProductionVideosModal::MissingProductionVideosModal(
     layout->setSpacing(0);
     layout->addWidget(makeHeader());
     if (m_rows.isEmpty()) {
-        auto* none = makeStyledLabel(text("app.no.hay.archivos.pendientes.de.vincular"),
-                                     uiFont(UiTextStyle::body), uiColor(UiColor::secondary), true,
-                                     this);
+        auto* none =
+            makeStyledLabel(localizedAppString("app.no.hay.archivos.pendientes.de.vincular"),
+                            uiFont(UiTextStyle::body), uiColor(UiColor::secondary), true, this);
         none->setAlignment(Qt::AlignCenter);
         layout->addWidget(none, 1);
     } else {
@@ -134,8 +129,8 @@ QWidget* MissingProductionVideosModal::makeHeader()
                       0, Qt::AlignHCenter);
     QFont titleFont = uiFont(UiTextStyle::title2);
     titleFont.setWeight(QFont::Bold);
-    auto* title = makeStyledLabel(text("app.archivos.de.video.no.encontrados"), titleFont,
-                                  uiColor(UiColor::primary), true, header);
+    auto* title = makeStyledLabel(localizedAppString("app.archivos.de.video.no.encontrados"),
+                                  titleFont, uiColor(UiColor::primary), true, header);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     auto* box = new ModalCardFrame(8, header);
@@ -169,8 +164,8 @@ QWidget* MissingProductionVideosModal::makeTable()
     column->setSpacing(8);
     QFont headline = uiFont(UiTextStyle::headline);
     headline.setWeight(QFont::DemiBold);
-    column->addWidget(makeStyledLabel(text("app.archivos"), headline, uiColor(UiColor::primary),
-                                      false, content));
+    column->addWidget(makeStyledLabel(localizedAppString("app.archivos"), headline,
+                                      uiColor(UiColor::primary), false, content));
     auto* head = new ModalCardFrame(6, content);
     head->setBackground(uiColorWithOpacity(uiColor(UiColor::controlBackground), 0.45));
     auto* headRow = new QHBoxLayout(head);
@@ -179,7 +174,7 @@ QWidget* MissingProductionVideosModal::makeTable()
     QFont caption = uiFont(UiTextStyle::caption);
     caption.setWeight(QFont::DemiBold);
     const auto headLabel = [&](const char* key, int width) {
-        auto* label = makeStyledLabel(key ? text(key) : QString(), caption,
+        auto* label = makeStyledLabel(key ? localizedAppString(key) : QString(), caption,
                                       uiColor(UiColor::secondary), false, head);
         if (width > 0)
             label->setFixedWidth(width);
@@ -229,7 +224,7 @@ QWidget* MissingProductionVideosModal::makeRow(int index)
     view.status->setObjectName(QStringLiteral("missingVideoStatus"));
     view.status->setFixedWidth(110);
     row->addWidget(view.status);
-    auto* locate = new QPushButton(text("app.localizar"), box);
+    auto* locate = new QPushButton(localizedAppString("app.localizar"), box);
     locate->setObjectName(QStringLiteral("missingVideoLocate"));
     applyButtonLook(locate, UiButtonLook::prominent);
     const QUuid id = state.id;
@@ -267,7 +262,7 @@ QWidget* MissingProductionVideosModal::makeFooter()
     auto* searching = new QHBoxLayout(m_searching);
     searching->setContentsMargins(0, 0, 0, 0);
     searching->addWidget(new BusySpinner(16, m_searching));
-    auto* stop = new QPushButton(text("app.cancelar"), m_searching);
+    auto* stop = new QPushButton(localizedAppString("app.cancelar"), m_searching);
     stop->setObjectName(QStringLiteral("missingVideosStopSearch"));
     applyButtonLook(stop, UiButtonLook::bordered);
     connect(stop, &QPushButton::clicked, this, [this] { cancelSearch(); });
@@ -300,7 +295,7 @@ int MissingProductionVideosModal::readyCount() const
 QString MissingProductionVideosModal::chosenFileLabel(const std::optional<QString>& chosenPath)
 {
     if (!chosenPath || chosenPath->isEmpty())
-        return text("app.sin.archivo.elegido");
+        return localizedAppString("app.sin.archivo.elegido");
     const QFileInfo info(*chosenPath);
     const QString folder = QFileInfo(info.path()).fileName();
     if (folder.isEmpty() || folder == u"/")
@@ -431,7 +426,7 @@ void MissingProductionVideosModal::refresh()
         view.chosen->setText(chosenFileLabel(state.chosenPath));
         uiApplyTextColor(view.chosen, uiColor(state.chosenPath ? UiColor::secondary
                                                                 : UiColor::tertiary));
-        view.status->setText(text(isRowReady ? "app.listo" : "app.no.encontrado"));
+        view.status->setText(localizedAppString(isRowReady ? "app.listo" : "app.no.encontrado"));
         uiApplyTextColor(view.status, isRowReady ? readyGreen() : uiSystemOrange());
         auto* box = static_cast<ModalCardFrame*>(view.box);
         box->setBackground(isRowReady ? uiColorWithOpacity(readyGreen(), 0.07)
@@ -446,7 +441,7 @@ void MissingProductionVideosModal::refresh()
         m_progressSymbol->setSymbol(all ? QStringLiteral("checkmark.circle.fill")
                                         : QStringLiteral("ellipsis.circle"));
         m_progressSymbol->setColor(all ? readyGreen() : uiColor(UiColor::secondary));
-        m_progress->setText(all ? text("app.todos.los.videos.listos")
+        m_progress->setText(all ? localizedAppString("app.todos.los.videos.listos")
                                 : localizedAppFormat(QStringLiteral("app.listos.n.de.m"),
                                                      {qint64(ready), qint64(m_rows.size())}));
         uiApplyTextColor(m_progress, all ? readyGreen() : uiColor(UiColor::primary));

@@ -23,15 +23,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
-} // namespace
-
 ProductionImportContext productionImportContext(const AppState& store)
 {
     return {store.productionLists(), store.marks(), store.productionMediaIdToFilename(),
@@ -77,7 +68,6 @@ void ProductionImportSheet::begin(const Texts& texts)
             emit loadFinished();
         });
 }
-
 
 const ProductionSnapshot* ProductionImportSheet::snapshot() const
 {
@@ -283,16 +273,17 @@ void ProductionImportSheet::confirmImport()
     }
     if (m_warning)
         return;
-    m_warning = new QMessageBox(QMessageBox::Warning, text("production.importar.de.nuevo"),
-                                localizedAppString(m_texts.warningMessage), QMessageBox::NoButton,
-                                this);
+    m_warning =
+        new QMessageBox(QMessageBox::Warning, localizedAppString("production.importar.de.nuevo"),
+                        localizedAppString(m_texts.warningMessage), QMessageBox::NoButton, this);
     m_warning->setObjectName(QStringLiteral("importDuplicateWarning"));
     m_warning->setAttribute(Qt::WA_DeleteOnClose);
     m_warning->setWindowModality(Qt::WindowModal);
-    QPushButton* cancel = m_warning->addButton(text("app.cancelar"), QMessageBox::RejectRole);
+    QPushButton* cancel =
+        m_warning->addButton(localizedAppString("app.cancelar"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("importWarningCancel"));
-    QPushButton* anyway =
-        m_warning->addButton(text("production.importar.igualmente"), QMessageBox::DestructiveRole);
+    QPushButton* anyway = m_warning->addButton(localizedAppString("production.importar.igualmente"),
+                                               QMessageBox::DestructiveRole);
     anyway->setObjectName(QStringLiteral("importWarningAnyway"));
     m_warning->setEscapeButton(cancel);
     connect(anyway, &QPushButton::clicked, this, [this] { importAnyway(); });
@@ -395,9 +386,9 @@ QWidget* ImportListsModal::makeSelectionLine(QWidget* parent)
     m_selectionLabel->setObjectName(QStringLiteral("importSelectionLine"));
     row->addWidget(m_selectionLabel);
     row->addStretch(1);
-    m_all = new QPushButton(text("production.todas"), line);
+    m_all = new QPushButton(localizedAppString("production.todas"), line);
     m_all->setObjectName(QStringLiteral("importSelectAll"));
-    m_none = new QPushButton(text("production.ninguna"), line);
+    m_none = new QPushButton(localizedAppString("production.ninguna"), line);
     m_none->setObjectName(QStringLiteral("importSelectNone"));
     for (QPushButton* button : {m_all, m_none}) {
         applyButtonLook(button, UiButtonLook::bordered);

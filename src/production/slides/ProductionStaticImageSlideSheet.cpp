@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kPadding = 24;
-constexpr int kSpacing = 16;
+constexpr int kImageSheetPadding = 24;
+constexpr int kImageSheetSpacing = 16;
 
 } // namespace
 
@@ -36,8 +36,9 @@ ProductionStaticImageSlideSheet::ProductionStaticImageSlideSheet(
     body->setFixedWidth(sheetWidth);
     ModalSheet::layout()->addWidget(body);
     auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    layout->setSpacing(kSpacing);
+    layout->setContentsMargins(kImageSheetPadding, kImageSheetPadding, kImageSheetPadding,
+                               kImageSheetPadding);
+    layout->setSpacing(kImageSheetSpacing);
 
     QFont titleFont = uiFont(UiTextStyle::title2);
     titleFont.setWeight(QFont::DemiBold);
@@ -45,7 +46,7 @@ ProductionStaticImageSlideSheet::ProductionStaticImageSlideSheet(
     m_filename = new LineLimitedLabel(filename, 2, uiFont(UiTextStyle::subheadline),
                                       uiColor(UiColor::secondary), this);
     m_filename->setObjectName(QStringLiteral("imageFilename"));
-    m_filename->setFixedWidth(sheetWidth - 2 * kPadding);
+    m_filename->setFixedWidth(sheetWidth - 2 * kImageSheetPadding);
     layout->addWidget(m_filename);
 
     m_preview = new QLabel(this);
@@ -81,7 +82,7 @@ void ProductionStaticImageSlideSheet::showPreview(const std::optional<QImage>& i
         m_preview->hide();
         return;
     }
-    const int contentWidth = sheetWidth - 2 * kPadding;
+    const int contentWidth = sheetWidth - 2 * kImageSheetPadding;
     const QSize fitted = image->size().scaled(contentWidth, previewMaxHeight, Qt::KeepAspectRatio);
     const double ratio = devicePixelRatioF();
     QImage box(QSize(contentWidth, fitted.height()) * ratio, QImage::Format_ARGB32_Premultiplied);

@@ -23,9 +23,9 @@
 
 namespace {
 
-using Kind = ProductionTitleCardLayerKind;
+using LayerKind = ProductionTitleCardLayerKind;
 
-QFrame* divider(QWidget* parent)
+QFrame* horizontalDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -166,7 +166,7 @@ std::optional<ProductionTitleCardLayer> TitleCardInspector::boundLayer() const
 bool TitleCardInspector::isFirstTextLayer(const QUuid& layerId) const
 {
     for (const ProductionTitleCardLayer& layer : m_sheet.config().effectiveLayers()) {
-        if (layer.kind == Kind::text)
+        if (layer.kind == LayerKind::text)
             return layer.id == layerId;
     }
     return false;
@@ -176,7 +176,7 @@ void TitleCardInspector::refresh()
 {
     std::optional<Shown> shown;
     if (m_sheet.isCardSelected()) {
-        shown = Shown{true, QUuid(), Kind::text};
+        shown = Shown{true, QUuid(), LayerKind::text};
     } else if (const auto layer = boundLayer()) {
         shown = Shown{false, layer->id, layer->kind};
     }
@@ -227,7 +227,7 @@ QWidget* TitleCardInspector::buildCardPanel()
                 [&](ProductionTitleCardConfig& config) { config.backgroundColorHex = hex; });
         },
         panel));
-    column->addWidget(divider(panel));
+    column->addWidget(horizontalDivider(panel));
 
     auto* durationColumn = new QVBoxLayout();
     durationColumn->setSpacing(6);
@@ -274,10 +274,10 @@ QWidget* TitleCardInspector::buildLayerPanel(const ProductionTitleCardLayer& lay
     header->addWidget(new KindCapsule(localizedAppString(titleKey(layer.kind)), panel));
     column->addLayout(header);
 
-    if (layer.kind == Kind::text)
+    if (layer.kind == LayerKind::text)
         column->addWidget(buildTextControls(panel));
     else
-        buildPictureControls(panel, column, layer.kind == Kind::importedImage);
+        buildPictureControls(panel, column, layer.kind == LayerKind::importedImage);
     column->addWidget(buildOrderBlock(panel));
     return panel;
 }
@@ -365,7 +365,7 @@ QWidget* TitleCardInspector::buildTextControls(QWidget* panel)
             });
         },
         box));
-    column->addWidget(divider(box));
+    column->addWidget(horizontalDivider(box));
     column->addWidget(caption(QStringLiteral("production.cajon.de.texto"), box, true));
     const auto frameRow = [this, box](const QString& key, int minimum, int maximum,
                                       QSlider** slider,
@@ -382,7 +382,7 @@ QWidget* TitleCardInspector::buildTextControls(QWidget* panel)
                                &ProductionTitleCardElementFrame::width));
     column->addWidget(frameRow(QStringLiteral("production.alto"), 4, 96, &m_controls.height,
                                &ProductionTitleCardElementFrame::height));
-    column->addWidget(divider(box));
+    column->addWidget(horizontalDivider(box));
     column->addWidget(caption(QStringLiteral("production.posicion"), box, true));
     column->addWidget(frameRow(QStringLiteral("production.horizontal"), 5, 95,
                                &m_controls.horizontal, &ProductionTitleCardElementFrame::centerX));
@@ -412,7 +412,7 @@ void TitleCardInspector::buildPictureControls(QWidget* panel, QVBoxLayout* colum
         m_controls.fileName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         fileRow->addWidget(m_controls.fileName, 1);
         column->addLayout(fileRow);
-        column->addWidget(divider(panel));
+        column->addWidget(horizontalDivider(panel));
     }
     column->addWidget(percentRow(QStringLiteral("production.transparencia"), 0, 100,
                                  &m_controls.opacity,
@@ -423,7 +423,7 @@ void TitleCardInspector::buildPictureControls(QWidget* panel, QVBoxLayout* colum
                                      });
                                  },
                                  panel));
-    column->addWidget(divider(panel));
+    column->addWidget(horizontalDivider(panel));
     column->addWidget(caption(QStringLiteral("production.tamano"), panel, true));
     const auto frameRow = [this, panel](const QString& key, int minimum, int maximum,
                                         QSlider** slider,
@@ -440,7 +440,7 @@ void TitleCardInspector::buildPictureControls(QWidget* panel, QVBoxLayout* colum
                                &ProductionTitleCardElementFrame::width));
     column->addWidget(frameRow(QStringLiteral("production.alto"), 4, 96, &m_controls.height,
                                &ProductionTitleCardElementFrame::height));
-    column->addWidget(divider(panel));
+    column->addWidget(horizontalDivider(panel));
     column->addWidget(caption(QStringLiteral("production.posicion"), panel, true));
     column->addWidget(frameRow(QStringLiteral("production.horizontal"), 5, 95,
                                &m_controls.horizontal, &ProductionTitleCardElementFrame::centerX));
@@ -463,7 +463,7 @@ QWidget* TitleCardInspector::buildOrderBlock(QWidget* panel)
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(divider(block));
+    column->addWidget(horizontalDivider(block));
     column->addWidget(caption(QStringLiteral("production.orden"), block, true));
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(10);
@@ -646,7 +646,7 @@ void TitleCardInspector::refreshValues()
         setSlider(m_controls.height, titleCardPercent(layer->frame.height));
         setSlider(m_controls.horizontal, titleCardPercent(layer->frame.centerX));
         setSlider(m_controls.vertical, titleCardPercent(layer->frame.centerY));
-        if (layer->kind == Kind::text)
+        if (layer->kind == LayerKind::text)
             refreshColorSection(layer->resolvedTextColorHex());
         if (m_controls.fileName)
             m_controls.fileName->setText(

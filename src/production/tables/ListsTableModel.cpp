@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kCellPadding = 12;
+constexpr int kListsCellPadding = 12;
 
 const char* const kIdentifiers[] = {"nombre", "duracion", "marcas"};
 const char* const kTitleKeys[] = {"production.nombre", "production.duracion", "production.marcas"};
@@ -206,14 +206,14 @@ void ListsTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             painter->setPen(colors.label);
             textLeft = rect.left() + 19;
         }
-        const QRect textRect(textLeft, rect.top(), rect.right() - kCellPadding - textLeft,
+        const QRect textRect(textLeft, rect.top(), rect.right() - kListsCellPadding - textLeft,
                              rect.height());
         painter->drawText(
             textRect, Qt::AlignLeft | Qt::AlignVCenter,
             painter->fontMetrics().elidedText(list.name, Qt::ElideRight, textRect.width()));
     } else {
-        painter->drawText(rect.adjusted(kCellPadding, 0, -kCellPadding, 0), Qt::AlignCenter,
-                          index.data().toString());
+        painter->drawText(rect.adjusted(kListsCellPadding, 0, -kListsCellPadding, 0),
+                          Qt::AlignCenter, index.data().toString());
     }
     painter->restore();
 }

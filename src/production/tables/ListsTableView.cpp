@@ -19,10 +19,6 @@
 
 namespace {
 
-struct ColumnSize {
-    int width;
-    int minimumWidth;
-};
 const ColumnSize kColumnSizes[kListsColumnCount] = {{150, 100}, {80, 60}, {60, 50}};
 
 bool listsDiffer(const QList<ProductionList>& a, const QList<ProductionList>& b)

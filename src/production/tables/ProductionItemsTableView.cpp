@@ -19,17 +19,12 @@
 
 namespace {
 
-constexpr int kRowHeight = 24;
+constexpr int kItemsRowHeight = 24;
 constexpr int kHeaderHeight = 26;
 constexpr int kInitialFocusAttempts = 12;
 constexpr int kInitialFocusRetryMs = 50;
 
-struct ColumnSize {
-    int width;
-    int minimumWidth;
-};
-
-const ColumnSize kColumnSizes[kProductionItemsColumnCount] = {
+const ColumnSize kItemsColumnSizes[kProductionItemsColumnCount] = {
     {28, 28},   {68, 48},   {52, 44}, {160, 100}, {220, 120},
     {220, 120}, {260, 150}, {80, 60}, {80, 60},
 };
@@ -117,7 +112,7 @@ void ProductionItemsTableView::buildTable()
     configureProductionHeader(header);
     header->setMinimumSectionSize(28);
     for (int section = 0; section < kProductionItemsColumnCount; ++section) {
-        header->resizeSection(section, kColumnSizes[section].width);
+        header->resizeSection(section, kItemsColumnSizes[section].width);
         header->setSectionResizeMode(section,
                                      section == 0 ? QHeaderView::Fixed : QHeaderView::Interactive);
     }
@@ -142,7 +137,7 @@ void ProductionItemsTableView::wireTable()
     connect(header, &QHeaderView::sectionClicked, this,
             &ProductionItemsTableView::handleHeaderClick);
     QList<int> minimumWidths;
-    for (const ColumnSize& size : kColumnSizes)
+    for (const ColumnSize& size : kItemsColumnSizes)
         minimumWidths.append(size.minimumWidth);
     keepHeaderState(header, this, m_defaults, columnsAutosaveKey, minimumWidths,
                     [this] { keepCheckColumnFirst(); });
@@ -379,8 +374,8 @@ void ProductionItemsTableView::restoreColumnState()
         return;
     // A saved state may hold any sizes: the minimums and the fixed check column still hold.
     for (int section = 0; section < kProductionItemsColumnCount; ++section) {
-        if (section == 0 || header->sectionSize(section) < kColumnSizes[section].minimumWidth)
-            header->resizeSection(section, kColumnSizes[section].width);
+        if (section == 0 || header->sectionSize(section) < kItemsColumnSizes[section].minimumWidth)
+            header->resizeSection(section, kItemsColumnSizes[section].width);
         header->setSectionResizeMode(section,
                                      section == 0 ? QHeaderView::Fixed : QHeaderView::Interactive);
     }

@@ -17,6 +17,12 @@ class UserDefaults;
 
 // The look and the shared pieces of both production tables.
 
+// A column's first width and the narrowest the coach may make it.
+struct ColumnSize {
+    int width;
+    int minimumWidth;
+};
+
 // Rows of 24 pixels selected whole, several at once, no editing, no grid of the view's own
 // (cells draw their separators), no row header, the control background behind the rows.
 void configureProductionTable(DeselectableTableView* table);

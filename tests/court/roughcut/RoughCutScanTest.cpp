@@ -16,7 +16,7 @@
 
 namespace {
 
-using Engine = CourtEnvironmentV11Engine;
+using V11Engine = CourtEnvironmentV11Engine;
 
 const QList<CGPointCodable> wholeFrame{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
@@ -127,9 +127,9 @@ TEST(RoughCutScan, ADamagedStretchSkipsOnlyItsFrames)
     file.write(QByteArray(int(size / 10), '\xff'));
     file.close();
 
-    const RoughCutSchedule schedule = Engine::roughCutSampleTimes(60, 6);
-    const auto masks = Engine::buildZoneMasks({}, requestFor(path).paintStrokes, 160, 90);
-    const auto sampled = sampleZoneMeanSeries(path, schedule, Engine::samplingMasks(masks));
+    const RoughCutSchedule schedule = V11Engine::roughCutSampleTimes(60, 6);
+    const auto masks = V11Engine::buildZoneMasks({}, requestFor(path).paintStrokes, 160, 90);
+    const auto sampled = sampleZoneMeanSeries(path, schedule, V11Engine::samplingMasks(masks));
     ASSERT_TRUE(std::holds_alternative<QList<RoughCutLumaSample>>(sampled));
     const auto& samples = std::get<QList<RoughCutLumaSample>>(sampled);
     ASSERT_GE(samples.size(), 5);

@@ -14,6 +14,9 @@
 
 #include <memory>
 
+// The filter value that lets every value of a column through.
+inline const QString kAll = QStringLiteral("__quillmere_filter_all__");
+
 // The catalogue over real settings and a real store in a temporary folder.
 class CatalogFixture : public ::testing::Test {
 protected:

@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString kAll = QStringLiteral("__quillmere_filter_all__");
-
 class CopyStartTest : public CatalogFixture {
 protected:
     QList<Play> candidates()

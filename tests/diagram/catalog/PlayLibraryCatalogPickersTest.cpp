@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString kAll = QStringLiteral("__quillmere_filter_all__");
-
 TEST(CatalogPickerOptions, DisplayedOptionsAndSelectionText)
 {
     struct Row {

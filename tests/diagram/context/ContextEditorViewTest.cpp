@@ -36,7 +36,7 @@
 
 namespace {
 
-using Phase = PlayDiagramContextEditorController::Phase;
+using ContextEditorPhase = PlayDiagramContextEditorController::Phase;
 
 class ContextEditorViewTest : public ContextEditorTest {
 protected:
@@ -120,7 +120,7 @@ TEST_F(ContextEditorViewTest, ThePickerListsFiltersAndOpensAPlay)
     EXPECT_EQ(v.playList()->count(), 1);
 
     QTest::mouseClick(rowButton(v, 0, "editPlayButton"), Qt::LeftButton);
-    EXPECT_EQ(v.controller().phase(), Phase::editor);
+    EXPECT_EQ(v.controller().phase(), ContextEditorPhase::editor);
     ASSERT_TRUE(v.diagramEditor());
     EXPECT_EQ(v.playNameField()->text(), "Zona");
     QTest::keyClicks(v.playNameField(), " 2");
@@ -165,7 +165,7 @@ TEST_F(ContextEditorViewTest, AManyPlayPickerMakesTheRowsInViewOnly)
     EXPECT_EQ(list->itemWidget(list->item(79))->findChild<QLabel*>("playRowName")->text(),
               "Jugada 79");
     QTest::mouseClick(last, Qt::LeftButton);
-    ASSERT_EQ(v.controller().phase(), Phase::editor);
+    ASSERT_EQ(v.controller().phase(), ContextEditorPhase::editor);
     EXPECT_EQ(v.controller().play()->name, "Jugada 79");
 }
 
@@ -258,7 +258,7 @@ TEST_F(ContextEditorViewTest, ANewPlayStartsFromThePickerMemory)
         view = std::make_unique<PlayDiagramContextEditorView>(
             PlayDiagramEditorContext::mark(analysis.marks[0].id), services);
         view->show();
-        ASSERT_EQ(view->controller().phase(), Phase::pickPlay);
+        ASSERT_EQ(view->controller().phase(), ContextEditorPhase::pickPlay);
         QTest::mouseClick(view->findChild<QPushButton*>("newPlayButton"), Qt::LeftButton);
         ASSERT_TRUE(factory->config);
         EXPECT_EQ((QStringList{factory->config->initialSeason, factory->config->initialTeam,
@@ -288,7 +288,7 @@ TEST_F(ContextEditorViewTest, TheProductionSheetOffersUnlinkAndClosesOnce)
         [&closed] { ++closed; });
     QPointer<PlayDiagramContextEditorSheet> guard(sheet);
     sheet->present();
-    ASSERT_EQ(sheet->view()->controller().phase(), Phase::editor);
+    ASSERT_EQ(sheet->view()->controller().phase(), ContextEditorPhase::editor);
     QWidget* header = sheet->view()->editorHeader();
     EXPECT_TRUE(header->findChild<QPushButton*>("unlinkButton"));
     EXPECT_TRUE(header->findChild<QPushButton*>("videoToggleButton"));
@@ -387,7 +387,7 @@ TEST_F(ContextEditorViewTest, AStandAloneMarkEditorClosesWithClose)
     const Play play = addLibraryPlays({makePlay("Cuernos")}).first();
     state->linkPlayToMark(analysis.marks[0].id, library.id, play.id);
     PlayDiagramContextEditorView& v = show(PlayDiagramEditorContext::mark(analysis.marks[0].id));
-    ASSERT_EQ(v.controller().phase(), Phase::editor);
+    ASSERT_EQ(v.controller().phase(), ContextEditorPhase::editor);
     EXPECT_EQ(v.editorHeader()->findChild<QPushButton*>("editorCancelButton")->text(),
               localizedAppString("app.cerrar"));
     EXPECT_FALSE(v.editorHeader()->findChild<QPushButton*>("unlinkButton"));
@@ -424,7 +424,7 @@ TEST_F(ContextEditorViewTest, AMarkingWindowsEditorFitsTheWindowsContentArea)
     layout->addWidget(content);
     window.show();
     QCoreApplication::processEvents();
-    ASSERT_EQ(content->controller().phase(), Phase::editor);
+    ASSERT_EQ(content->controller().phase(), ContextEditorPhase::editor);
     ASSERT_TRUE(content->workspace());
     EXPECT_TRUE(content->workspace()->showsVideoPane());
     EXPECT_EQ(content->geometry(), window.rect());

@@ -1,6 +1,8 @@
 // A linked clip of a video in one of the shapes cameras write opens on the frame the player shows
 // at its in point, at the picture's upright proportions, and plays on to its out point.
 
+#include "WaitForCondition.h"
+
 #include "diagram/linked/PlayLinkedClipPlaybackSession.h"
 #include "platform/media/MediaPlayer.h"
 #include "state/MediaAppStatePlayer.h"
@@ -16,17 +18,8 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
-
 // The counter of the picture the player shows, which must be upright.
-int frameShown(const PlayLinkedClipPlaybackSession& session, const CameraShape& shape)
+int uprightFrameShown(const PlayLinkedClipPlaybackSession& session, const CameraShape& shape)
 {
     const QImage shown = session.player()->mediaPlayer()->videoFrameImage();
     return shown.size() == shape.upright ? shape.frameNumberOfUpright(shown) : -1;
@@ -58,9 +51,9 @@ TEST_P(PlayLinkedClipCameraShapesTest, OpensOnTheInPointsFrameUpright)
             return !session.isSeeking() && session.clipProgress() == 0 &&
                    session.player()->currentItemStatus() ==
                        AppStatePlayer::ItemStatus::readyToPlay &&
-                   frameShown(session, shape) == inFrame;
+                   uprightFrameShown(session, shape) == inFrame;
         })) << "frame shown "
-            << frameShown(session, shape);
+            << uprightFrameShown(session, shape);
         EXPECT_NEAR(session.videoAspectRatio(),
                     double(shape.upright.width()) / shape.upright.height(), 0.01);
 
@@ -68,7 +61,7 @@ TEST_P(PlayLinkedClipCameraShapesTest, OpensOnTheInPointsFrameUpright)
         ASSERT_TRUE(waitFor([&] {
             return session.clipProgress() == 1.0 && !session.isSeeking() && !session.isPlaying();
         }));
-        EXPECT_EQ(frameShown(session, shape), shape.frameShownAt((inMs + 500) / 1000.0));
+        EXPECT_EQ(uprightFrameShown(session, shape), shape.frameShownAt((inMs + 500) / 1000.0));
         session.stop();
     }
 }

@@ -1,5 +1,6 @@
 #include "FakeLinkedClipPlayers.h"
 #include "LinkedClipStoreFixture.h"
+#include "TestPlayLinks.h"
 
 #include "diagram/linked/PlayDiagramProductionClipColumnView.h"
 #include "diagram/linked/PlayLinkedClipColumnParts.h"
@@ -29,16 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-PlayLink itemLink(const QUuid& id)
-{
-    return PlayLink{PlayLinkKind::productionItem, id, std::nullopt};
-}
-
-PlayLink markLink(const QUuid& id)
-{
-    return PlayLink{PlayLinkKind::mark, id, std::nullopt};
-}
 
 class LinkedClipColumnsTest : public ::testing::Test {
 protected:

@@ -1,3 +1,5 @@
+#include "WaitForCondition.h"
+
 #include "diagram/linked/PlayLinkedClipPlaybackSession.h"
 #include "platform/media/MediaPlayer.h"
 #include "state/MediaAppStatePlayer.h"
@@ -9,15 +11,6 @@
 #include <QElapsedTimer>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
 
 PlayLinkedClip clipOf(const QString& path, qint64 startMs, qint64 endMs)
 {

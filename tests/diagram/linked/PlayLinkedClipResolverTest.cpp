@@ -1,4 +1,5 @@
 #include "LinkedClipStoreFixture.h"
+#include "TestPlayLinks.h"
 
 #include "diagram/linked/PlayLinkedClipFileCache.h"
 #include "diagram/linked/PlayLinkedClipResolver.h"
@@ -9,16 +10,6 @@
 #include <QFile>
 
 namespace {
-
-PlayLink markLink(const QUuid& id, std::optional<QString> note = std::nullopt)
-{
-    return PlayLink{PlayLinkKind::mark, id, std::move(note)};
-}
-
-PlayLink itemLink(const QUuid& id)
-{
-    return PlayLink{PlayLinkKind::productionItem, id, std::nullopt};
-}
 
 Play playWith(const QList<PlayLink>& links)
 {

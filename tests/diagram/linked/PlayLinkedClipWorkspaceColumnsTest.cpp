@@ -3,6 +3,7 @@
 
 #include "FakeLinkedClipPlayers.h"
 #include "LinkedClipStoreFixture.h"
+#include "TestPlayLinks.h"
 
 #include "diagram/EditorToolsTestHost.h"
 #include "diagram/linked/PlayDiagramProductionClipColumnView.h"
@@ -20,11 +21,6 @@
 namespace {
 
 using Pane = PlayDiagramWorkspaceVideoPane;
-
-PlayLink itemLink(const QUuid& id)
-{
-    return PlayLink{PlayLinkKind::productionItem, id, std::nullopt};
-}
 
 class LinkedClipWorkspaceColumnsTest : public ::testing::Test {
 protected:

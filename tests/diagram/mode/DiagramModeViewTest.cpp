@@ -38,8 +38,8 @@
 
 namespace {
 
-using Field = DiagramModeController::PlayTextField;
-using Kind = PlayLibraryMetadataCatalog::Kind;
+using TextField = DiagramModeController::PlayTextField;
+using CatalogKind = PlayLibraryMetadataCatalog::Kind;
 
 } // namespace
 
@@ -164,7 +164,7 @@ TEST_F(CoreModeViewTest, TheCatalogueCountsThePlaysOfARenamedValueAtOnce)
     QTest::mouseClick(sidebar->manageButton(), Qt::LeftButton);
     auto* manager = sidebar->findChild<PlayLibraryMetadataManagerSheet*>();
     ASSERT_NE(manager, nullptr);
-    manager->selectKind(Kind::group);
+    manager->selectKind(CatalogKind::group);
     ASSERT_EQ(manager->rows().size(), 1);
     EXPECT_EQ(manager->rows().first().usage, 1);
 
@@ -280,7 +280,7 @@ TEST_F(CoreModeViewTest, ClosingTheWindowWritesThePendingSave)
     const PlaybookDocument library = saveLibraryWith({play});
     QWidget window;
     DiagramModeView* screen = showInWindow(window);
-    screen->controller().writePlayMetadata(play.id, Field::name, QStringLiteral("Cerrada"));
+    screen->controller().writePlayMetadata(play.id, TextField::name, QStringLiteral("Cerrada"));
     window.close();
     EXPECT_EQ(onDisk(library.id).play(play.id)->name, QStringLiteral("Cerrada"));
 }
@@ -308,7 +308,7 @@ TEST_F(CoreModeViewTest, AnEditWhoseDelayedSaveFailedIsWrittenWhenTheScreenGoes)
         const PlaybookDocument library = saveLibraryWith({play});
         QWidget window;
         DiagramModeView* screen = showInWindow(window);
-        screen->controller().writePlayMetadata(play.id, Field::name, QStringLiteral("Editada"));
+        screen->controller().writePlayMetadata(play.id, TextField::name, QStringLiteral("Editada"));
         alerts.clear();
         {
             const ScopedFileSizeLimit fullDisk(16);
@@ -481,12 +481,12 @@ TEST_F(CoreModeTest, TheLibraryTableUpdatedInPlaceShowsWhatANewTableShows)
 
 TEST_F(CoreModeTest, TheTablesOptionsAreTheCataloguesForTheEntries)
 {
-    catalog->registerValue(QStringLiteral("Ataque"), Kind::group);
+    catalog->registerValue(QStringLiteral("Ataque"), CatalogKind::group);
     const QUuid library = QUuid::createUuid();
     QList<PlayLibraryEntry> entries;
     for (const char* group : {"defensa", " Defensa ", "Ataque", "", "ataque", "Zona", "defensa"})
         entries.append(PlayLibraryEntry::fromPlay(library, makePlay("J", 1000.0, {}, {}, group)));
-    for (Kind kind : PlayLibraryMetadataCatalog::allKinds()) {
+    for (CatalogKind kind : PlayLibraryMetadataCatalog::allKinds()) {
         for (const QList<PlayLibraryEntry>& rows : {entries, QList<PlayLibraryEntry>()})
             EXPECT_EQ(playLibraryOptionsForEntries(*catalog, kind, rows),
                       catalog->optionsForEntries(kind, rows));
@@ -517,7 +517,7 @@ TEST_F(CoreModeViewTest, TheHeaderOffersTheValuesOfTheSavedLibrary)
     ASSERT_NE(groupPicker(), nullptr);
     EXPECT_EQ(groupPicker()->displayedOptions(), QStringList({"Ataque", "Defensa"}));
 
-    c().writePlayMetadata(play.id, Field::group, QStringLiteral("Transición"));
+    c().writePlayMetadata(play.id, TextField::group, QStringLiteral("Transición"));
     EXPECT_EQ(groupPicker()->shownText(), QStringLiteral("Transición"));
     time.advance(500);
     QCoreApplication::processEvents();
@@ -534,17 +534,17 @@ TEST_F(CoreModeViewTest, TheTableAfterAnAutosaveShowsWhatAFreshScreenShows)
         int sortColumn;
         Qt::SortOrder order;
         QString groupFilter;
-        Field field;
+        TextField field;
         QString text;
     };
     const QString all = diagramFilterAll;
     const Row rows[] = {
-        {"a rename moves the row by name", 3, Qt::AscendingOrder, all, Field::name, "Aaa"},
-        {"equal seasons show the latest change first", 0, Qt::AscendingOrder, all, Field::name,
+        {"a rename moves the row by name", 3, Qt::AscendingOrder, all, TextField::name, "Aaa"},
+        {"equal seasons show the latest change first", 0, Qt::AscendingOrder, all, TextField::name,
          "Aaa"},
-        {"and so when sorted the other way", 0, Qt::DescendingOrder, all, Field::name, "Aaa"},
-        {"a row leaves the filter", 3, Qt::AscendingOrder, "Ataque", Field::group, "Defensa"},
-        {"a row enters the filter", 3, Qt::AscendingOrder, "Defensa", Field::group, "Defensa"},
+        {"and so when sorted the other way", 0, Qt::DescendingOrder, all, TextField::name, "Aaa"},
+        {"a row leaves the filter", 3, Qt::AscendingOrder, "Ataque", TextField::group, "Defensa"},
+        {"a row enters the filter", 3, Qt::AscendingOrder, "Defensa", TextField::group, "Defensa"},
     };
     const auto tableOf = [](DiagramModeView& screen) {
         return qobject_cast<PlayDiagramLibrarySidebarStandIn*>(
@@ -559,7 +559,7 @@ TEST_F(CoreModeViewTest, TheTableAfterAnAutosaveShowsWhatAFreshScreenShows)
         const PlayLibraryEntry edited = PlayLibraryEntry::fromPlay(library.id, plays.first());
         const auto prepare = [&](DiagramModeView& screen) {
             screen.controller().selectLibraryEntry(edited);
-            screen.controller().setLibraryFilter(Kind::group, row.groupFilter);
+            screen.controller().setLibraryFilter(CatalogKind::group, row.groupFilter);
             tableOf(screen)->table()->sortByColumn(row.sortColumn, row.order);
         };
         showView();

@@ -17,7 +17,7 @@
 
 namespace {
 
-using Layout = PlayDiagramWorkspaceLayout;
+using WorkspaceLayout = PlayDiagramWorkspaceLayout;
 using Pane = PlayDiagramWorkspaceVideoPane;
 
 class WorkspaceViewTest : public MarkingStoreFixture {
@@ -72,7 +72,7 @@ protected:
 TEST_F(WorkspaceViewTest, NoPaneOrACollapsedOneShowsOnlyTheDiagram)
 {
     make({}, true, true);
-    EXPECT_EQ(view->currentLayout(), Layout::diagramOnly);
+    EXPECT_EQ(view->currentLayout(), WorkspaceLayout::diagramOnly);
     EXPECT_EQ(view->splitter(), nullptr);
     EXPECT_EQ(view->findChildren<PlayDiagramSplitHook*>().size(), 0);
 
@@ -86,7 +86,7 @@ TEST_F(WorkspaceViewTest, ReviewLayoutWinsAndPlacesTheDividerAt372)
 {
     make(clipPane(), true, true);
     ASSERT_NE(view->splitter(), nullptr);
-    EXPECT_EQ(view->currentLayout(), Layout::review);
+    EXPECT_EQ(view->currentLayout(), WorkspaceLayout::review);
     EXPECT_EQ(view->diagramColumn()->minimumWidth(), 372);
     EXPECT_EQ(view->diagramColumn()->maximumWidth(), 372);
     EXPECT_EQ(view->videoColumn()->minimumWidth(), 300);
@@ -107,7 +107,7 @@ TEST_F(WorkspaceViewTest, ReviewLayoutWinsAndPlacesTheDividerAt372)
 TEST_F(WorkspaceViewTest, StandardLayoutLeavesTheDividerAlone)
 {
     make(clipPane(), false, false);
-    EXPECT_EQ(view->currentLayout(), Layout::standard);
+    EXPECT_EQ(view->currentLayout(), WorkspaceLayout::standard);
     EXPECT_EQ(view->priorityHook()->lastApplied(), (PlayDiagramSplitHoldingPriorities{540, 460}));
     EXPECT_EQ(stretch(0), 0);
     EXPECT_EQ(stretch(1), 1);
@@ -120,7 +120,7 @@ TEST_F(WorkspaceViewTest, StandardLayoutLeavesTheDividerAlone)
 TEST_F(WorkspaceViewTest, EqualDividerMovesAgainOnlyAfterAWidthChangeOf24)
 {
     make(clipPane(), false, true, 1000);
-    EXPECT_EQ(view->currentLayout(), Layout::equal);
+    EXPECT_EQ(view->currentLayout(), WorkspaceLayout::equal);
     EXPECT_EQ(view->priorityHook()->lastApplied(), (PlayDiagramSplitHoldingPriorities{500, 500}));
     EXPECT_EQ(stretch(0), 1);
     EXPECT_EQ(stretch(1), 1);

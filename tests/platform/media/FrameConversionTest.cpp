@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double ntsc = 30000.0 / 1001.0;
+constexpr double ntscFps = 30000.0 / 1001.0;
 
 struct ConversionCase {
     const char* name;
@@ -32,7 +32,7 @@ struct ConversionCase {
 const ConversionCase conversionCases[] = {
     // A phone recording: stored 568 x 320, turned a quarter, its sound track listed first.
     {"phone568",
-     {568, 320, ntsc, 1.0, true, 90, 12},
+     {568, 320, ntscFps, 1.0, true, 90, 12},
      {320, 568},
      "soundfirst",
      {"-map", "0:a", "-map", "0:v", "-c", "copy"}},

@@ -9,11 +9,11 @@
 namespace {
 
 // 50 frames at 25 fps, a key frame every 12 frames (0, 12, 24, 36, 48).
-const TestVideoSpec kVideo{320, 240, 25.0, 2.0, false, 0, 12};
+const TestVideoSpec kSamplerVideo{320, 240, 25.0, 2.0, false, 0, 12};
 
 QList<FrameSample>
 collect(const std::function<bool(FrameSampler&, const FrameSampler::SampleHandler&)>& run,
-        const QString& path = TestVideos::path(kVideo))
+        const QString& path = TestVideos::path(kSamplerVideo))
 {
     FrameSampler sampler(path);
     EXPECT_TRUE(sampler.isOpen());
@@ -76,7 +76,7 @@ TEST(FrameSamplerTest, EveryNthFrame)
 
 TEST(FrameSamplerTest, RotatedVideoSamplesAreUpright)
 {
-    const QString rotated = MediaTestFiles::rotatedCopy(TestVideos::path(kVideo), 90);
+    const QString rotated = MediaTestFiles::rotatedCopy(TestVideos::path(kSamplerVideo), 90);
     const QList<FrameSample> samples =
         collect([](FrameSampler& sampler,
                    const auto& handler) { return sampler.sampleKeyFrames(1.0, handler); },
@@ -87,7 +87,7 @@ TEST(FrameSamplerTest, RotatedVideoSamplesAreUpright)
 
 TEST(FrameSamplerTest, HandlerStopsAndCancelEnds)
 {
-    FrameSampler sampler(TestVideos::path(kVideo));
+    FrameSampler sampler(TestVideos::path(kSamplerVideo));
     int count = 0;
     EXPECT_TRUE(sampler.sampleEveryNthFrame(1, [&](const FrameSample&) { return ++count < 3; }));
     EXPECT_EQ(count, 3);
@@ -100,7 +100,7 @@ TEST(FrameSamplerTest, HandlerStopsAndCancelEnds)
 
 TEST(FrameSamplerTest, ABatchDecodesForwardPastFarKeyFramesInColour)
 {
-    FrameSampler sampler(TestVideos::path(kVideo));
+    FrameSampler sampler(TestVideos::path(kSamplerVideo));
     sampler.setImageFormat(QImage::Format_RGB32);
     QList<FrameSampleOutcome> outcomes;
     // Key frames at 0, 0.48, 0.96 s: 0.45 lies 0.45 s after its key frame, beyond the gap.
@@ -126,7 +126,7 @@ TEST(FrameSamplerTest, ABatchDecodesForwardPastFarKeyFramesInColour)
 
 TEST(FrameSamplerTest, BadArgumentsAndFiles)
 {
-    FrameSampler sampler(TestVideos::path(kVideo));
+    FrameSampler sampler(TestVideos::path(kSamplerVideo));
     EXPECT_FALSE(sampler.sampleEveryNthFrame(0, [](const FrameSample&) { return true; }));
     EXPECT_EQ(sampler.error()->kind, MediaErrorKind::invalidArgument);
     EXPECT_FALSE(sampler.sampleKeyFrames(0, [](const FrameSample&) { return true; }));

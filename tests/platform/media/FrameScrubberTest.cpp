@@ -16,7 +16,7 @@
 namespace {
 
 // 100 frames at 25 fps, a key frame every 12 frames, with B-frames.
-const TestVideoSpec kVideo{320, 240, 25.0, 4.0, false, 0, 12, 2};
+const TestVideoSpec kScrubberVideo{320, 240, 25.0, 4.0, false, 0, 12, 2};
 
 struct Shown {
     int frame = -1;
@@ -63,7 +63,7 @@ public:
 
 TEST(FrameScrubberTest, ShowsTheFrameOfEachTimeForwardsAndBack)
 {
-    ScrubberProbe probe(TestVideos::path(kVideo));
+    ScrubberProbe probe(TestVideos::path(kScrubberVideo));
     // Forwards by small steps (decoded on), across key frames, then back into kept frames and
     // further back than them (a seek), and times before the first and after the last frame.
     const struct {
@@ -82,7 +82,7 @@ TEST(FrameScrubberTest, ShowsTheFrameOfEachTimeForwardsAndBack)
 
 TEST(FrameScrubberTest, ManyTimesAtOnceEndOnTheLatest)
 {
-    ScrubberProbe probe(TestVideos::path(kVideo));
+    ScrubberProbe probe(TestVideos::path(kScrubberVideo));
     for (int step = 0; step <= 60; ++step)
         probe.scrubber.show(step * 0.05);
     const Shown last = probe.waitForExact(3.0);
@@ -95,7 +95,7 @@ TEST(FrameScrubberTest, ManyTimesAtOnceEndOnTheLatest)
 
 TEST(FrameScrubberTest, FitsThePicturesInTheSizeAsked)
 {
-    ScrubberProbe probe(TestVideos::path(kVideo));
+    ScrubberProbe probe(TestVideos::path(kScrubberVideo));
     probe.scrubber.setMaxSize(QSize(160, 160));
     EXPECT_EQ(probe.showAndWait(1.0).frame, 25);
     EXPECT_EQ(probe.size, QSize(160, 120));
@@ -157,13 +157,13 @@ TEST(FrameScrubberTest, ScrubbersThatGoMidDecodeLeaveNothingBehind)
     // what its thread still does afterwards touches nothing of it, and a scrubber made next shows
     // its frames.
     for (int i = 0; i < 8; ++i) {
-        auto scrubber = std::make_unique<FrameScrubber>(TestVideos::path(kVideo));
+        auto scrubber = std::make_unique<FrameScrubber>(TestVideos::path(kScrubberVideo));
         scrubber->show(3.9);
         QTest::qWait(i);
         scrubber.reset();
         QCoreApplication::processEvents();
     }
-    ScrubberProbe probe(TestVideos::path(kVideo));
+    ScrubberProbe probe(TestVideos::path(kScrubberVideo));
     EXPECT_EQ(probe.showAndWait(2.0).frame, 50);
 }
 

@@ -19,7 +19,7 @@
 namespace {
 
 // 100 frames at 25 fps, a key frame every 12 frames.
-const TestVideoSpec kVideo{320, 240, 25.0, 4.0, false, 0, 12, 2};
+const TestVideoSpec kScrubbedVideo{320, 240, 25.0, 4.0, false, 0, 12, 2};
 
 class PlayerSurfaceScrubDisplay : public ::testing::Test {
 protected:
@@ -29,7 +29,7 @@ protected:
         if (!MpvRenderHost::openGLAvailable())
             GTEST_SKIP() << "no OpenGL context on this display";
         m_player = std::make_unique<MediaPlayer>(MpvCoreSettings{true, false});
-        m_player->loadFile(TestVideos::path(kVideo));
+        m_player->loadFile(TestVideos::path(kScrubbedVideo));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return m_player->status() == MediaPlayerStatus::readyToPlay; }, 10000));
         m_host = m_player->renderHost();
@@ -117,7 +117,7 @@ TEST_F(PlayerSurfaceScrubDisplay, LoadingAnotherFileEndsTheScrub)
 {
     m_player->scrub(1.0);
     ASSERT_TRUE(hostShows(25));
-    m_player->loadFile(TestVideos::path(kVideo));
+    m_player->loadFile(TestVideos::path(kScrubbedVideo));
     EXPECT_FALSE(m_player->isScrubbing());
     EXPECT_FALSE(m_host->showsStill());
 }

@@ -1,17 +1,14 @@
 #include "production/addclips/ManualAddClipsDebounce.h"
 #include "production/addclips/ProductionAddClipsSession.h"
 
+#include "NumberedUuids.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QUuid uuid(int n)
-{
-    return QUuid(QStringLiteral("00000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0')));
-}
 
 int number(const QUuid& id)
 {

@@ -1,5 +1,7 @@
 #include "production/addclips/TimelineMarksCanvas.h"
 
+#include "NumberedUuids.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -7,11 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QUuid uuid(int n)
-{
-    return QUuid(QStringLiteral("00000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0')));
-}
 
 Mark markAt(int id, qint64 inMs)
 {

@@ -19,13 +19,6 @@
 
 namespace {
 
-using namespace ProductionTimelinePickerLogic;
-
-QString text(const char* key)
-{
-    return localizedAppString(QString::fromLatin1(key));
-}
-
 QString format(const char* key, int n)
 {
     return localizedAppFormat(QString::fromLatin1(key), {n});
@@ -35,11 +28,12 @@ QString format(const char* key, int n)
 
 TEST(TimelinePickerLogic, StatusCountsNameSelectionVisibleMarksAndVideos)
 {
-    const QString none = text("production.timeline.ninguna.seleccionada");
-    const QString one = text("production.timeline.una.seleccionada");
+    using namespace ProductionTimelinePickerLogic;
+    const QString none = localizedAppString("production.timeline.ninguna.seleccionada");
+    const QString one = localizedAppString("production.timeline.una.seleccionada");
     const QString three = format("production.timeline.n.seleccionadas", 3);
     const QString twoVideos = format("production.timeline.n.videos", 2);
-    const QString visible1 = text("production.timeline.una.visible");
+    const QString visible1 = localizedAppString("production.timeline.una.visible");
     const QString visible0 = format("production.timeline.n.visibles", 0);
     const QString visible12 = format("production.timeline.n.visibles", 12);
     const struct {
@@ -64,6 +58,7 @@ TEST(TimelinePickerLogic, StatusCountsNameSelectionVisibleMarksAndVideos)
 
 TEST(TimelinePickerLogic, RulerTicksFollowTheTotal)
 {
+    using namespace ProductionTimelinePickerLogic;
     const struct {
         qint64 total;
         QList<qint64> ticks;
@@ -84,6 +79,7 @@ TEST(TimelinePickerLogic, RulerTicksFollowTheTotal)
 
 TEST(TimelinePickerLogic, TheLabelColumnGrowsToOneHundredThirtyPoints)
 {
+    using namespace ProductionTimelinePickerLogic;
     EXPECT_NEAR(labelColumnWidth(720), 129.6, 1e-9);
     EXPECT_DOUBLE_EQ(labelColumnWidth(723), 130);
     EXPECT_DOUBLE_EQ(labelColumnWidth(300), 88);
@@ -93,6 +89,7 @@ TEST(TimelinePickerLogic, TheLabelColumnGrowsToOneHundredThirtyPoints)
 
 TEST(TimelinePickerLogic, MenuLabelsNameTheOneChoiceOrCountThem)
 {
+    using namespace ProductionTimelinePickerLogic;
     const FilterMenuSpec spec = filterMenuSpec(FilterMenuKind::categories);
     const QList<ProductionAddClipsSession::TaxonomyFilterOption> options{
         {QStringLiteral("rebote"), QStringLiteral("Rebote")},
@@ -101,7 +98,7 @@ TEST(TimelinePickerLogic, MenuLabelsNameTheOneChoiceOrCountThem)
         QSet<QString> chosen;
         QString label;
     } cases[] = {
-        {{}, text("production.categorias")},
+        {{}, localizedAppString("production.categorias")},
         {{QStringLiteral("tiro")}, QStringLiteral("Tiro")},
         {{QStringLiteral("falta")}, format("production.categorias.n", 1)}, // out of scope
         {{QStringLiteral("tiro"), QStringLiteral("rebote")}, format("production.categorias.n", 2)},
@@ -146,14 +143,14 @@ protected:
         AddClipsStoreTest::TearDown();
     }
 
-    QMenu* openedMenu(FilterMenuKind kind)
+    QMenu* openedMenu(ProductionTimelinePickerLogic::FilterMenuKind kind)
     {
         ProductionAddClipsFilterMenu* button = picker->filterMenu(kind);
         button->fillMenu();
         return button->menu();
     }
 
-    void choose(FilterMenuKind kind, const QString& name)
+    void choose(ProductionTimelinePickerLogic::FilterMenuKind kind, const QString& name)
     {
         for (QAction* action : openedMenu(kind)->actions()) {
             if (action->text() == name) {
@@ -164,7 +161,7 @@ protected:
         ADD_FAILURE() << "no item " << name.toStdString();
     }
 
-    QStringList itemsOf(FilterMenuKind kind)
+    QStringList itemsOf(ProductionTimelinePickerLogic::FilterMenuKind kind)
     {
         QStringList names;
         for (QAction* action : openedMenu(kind)->actions())
@@ -220,6 +217,7 @@ protected:
 
 TEST_F(TimelinePicker, TheMenusFilterByCategoryAndDescriptorsAndOfferWhatTheOthersLeave)
 {
+    using namespace ProductionTimelinePickerLogic;
     EXPECT_EQ(visible(), (QList<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(itemsOf(FilterMenuKind::categories), (QStringList{"Rebote", "Tiro"}));
 
@@ -227,7 +225,8 @@ TEST_F(TimelinePicker, TheMenusFilterByCategoryAndDescriptorsAndOfferWhatTheOthe
     EXPECT_EQ(visible(), (QList<int>{1, 3, 5}));
     EXPECT_EQ(picker->filterMenu(FilterMenuKind::categories)->text(), QStringLiteral("Tiro"));
     EXPECT_EQ(itemsOf(FilterMenuKind::categories),
-              (QStringList{"Rebote", "Tiro✓", "---", text("production.quitar.categorias")}));
+              (QStringList{"Rebote", "Tiro✓", "---",
+                           localizedAppString("production.quitar.categorias")}));
     // Descriptors offered: those of the marks the category filter leaves.
     EXPECT_EQ(itemsOf(FilterMenuKind::anyOf), (QStringList{"Pérdida", "Zona"}));
     EXPECT_EQ(picker->lanesView()->visibleRows().size(), 1);
@@ -238,14 +237,15 @@ TEST_F(TimelinePicker, TheMenusFilterByCategoryAndDescriptorsAndOfferWhatTheOthe
     choose(FilterMenuKind::mustInclude, QStringLiteral("Zona"));
     EXPECT_TRUE(session->descriptorOrNameKeys().isEmpty());
     EXPECT_EQ(itemsOf(FilterMenuKind::mustInclude),
-              (QStringList{"Pérdida", "Zona✓", "---", text("production.quitar.debe.incluir")}));
+              (QStringList{"Pérdida", "Zona✓", "---",
+                           localizedAppString("production.quitar.debe.incluir")}));
     EXPECT_EQ(visible(), (QList<int>{5}));
 
     // Clearing the categories: every mark with Zona, of both categories.
     openedMenu(FilterMenuKind::categories)->actions().last()->trigger();
     EXPECT_EQ(visible(), (QList<int>{0, 2, 5}));
     EXPECT_EQ(picker->filterMenu(FilterMenuKind::categories)->text(),
-              text("production.categorias"));
+              localizedAppString("production.categorias"));
     EXPECT_EQ(picker->statusLabel()->text(), format("production.timeline.n.visibles", 3));
 }
 
@@ -300,6 +300,7 @@ TEST_F(TimelinePicker, LaneButtonsAndDotsSelectAndAddSelectionHandsThemOnInTimeO
 
 TEST_F(TimelinePicker, TheFooterSelectsAndAddsTheVisibleMarksAndCancels)
 {
+    using namespace ProductionTimelinePickerLogic;
     EXPECT_EQ(picker->addVisibleButton()->text(), format("production.anadir.n.visibles", 5));
     QTest::mouseClick(picker->selectVisibleButton(), Qt::LeftButton);
     EXPECT_EQ(selected(), (QList<int>{0, 1, 2, 3, 4}));
@@ -363,6 +364,7 @@ TEST_F(TimelinePicker, SearchesThatMatchNothingShowTheNoResultsStateNamingTheApp
 
 TEST_F(TimelinePicker, HoveringADotShowsItsTipAndLeavingTheLaneHidesIt)
 {
+    using namespace ProductionTimelinePickerLogic;
     ProductionTimelineLaneRow* rebote = row(QStringLiteral("Rebote"));
     ASSERT_TRUE(rebote);
     TimelineMarksCanvas* canvas = rebote->canvas();
@@ -425,7 +427,8 @@ TEST_F(TimelinePicker, TheVideoPickerScopesTheLanesAndKeepsTheSelection)
 
     ASSERT_TRUE(picker->videoPicker()->isVisibleTo(picker.get()));
     EXPECT_EQ(picker->videoPicker()->count(), 3);
-    EXPECT_EQ(picker->videoPicker()->itemText(0), text("production.todos.los.videos"));
+    EXPECT_EQ(picker->videoPicker()->itemText(0),
+              localizedAppString("production.todos.los.videos"));
     EXPECT_EQ(picker->lanesView()->visibleRows().size(), 2) << "one Rebote lane for both videos";
     EXPECT_EQ(picker->lanesView()->ruler()->ticks().last(), 900000);
     session->toggleMarkSelection(other.id);
@@ -436,9 +439,9 @@ TEST_F(TimelinePicker, TheVideoPickerScopesTheLanesAndKeepsTheSelection)
     EXPECT_EQ(visible().size(), 6);
     EXPECT_TRUE(session->selectedMarkIds().contains(other.id));
     EXPECT_EQ(picker->lanesView()->ruler()->ticks().last(), 600000);
-    EXPECT_EQ(picker->statusLabel()->text(), format("production.timeline.n.visibles", 6) +
-                                                 QStringLiteral(" · ") +
-                                                 text("production.timeline.una.seleccionada"));
+    EXPECT_EQ(picker->statusLabel()->text(),
+              format("production.timeline.n.visibles", 6) + QStringLiteral(" · ") +
+                  localizedAppString("production.timeline.una.seleccionada"));
 }
 
 } // namespace

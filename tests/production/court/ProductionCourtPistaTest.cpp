@@ -1,3 +1,4 @@
+#include "ReadyPlayers.h"
 #include "court/BasketballCourtShotChartView.h"
 #include "court/CourtChartFilterState.h"
 #include "court/CourtPistaChartColumn.h"
@@ -28,20 +29,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class ReadyPlayers : public AppStatePlayerFactory {
-public:
-    std::shared_ptr<AppStatePlayer> makePlayer(const QUrl&) override
-    {
-        auto player = std::make_shared<FakeAppStatePlayer>();
-        player->status = AppStatePlayer::ItemStatus::readyToPlay;
-        player->duration = 600.0;
-        player->completeSeeksAtOnce = true;
-        made.append(player);
-        return player;
-    }
-    QList<std::shared_ptr<FakeAppStatePlayer>> made;
-};
 
 KeyEventInfo key(std::optional<PlatformKeyCode> code, const QString& characters = {},
                  bool repeat = false)

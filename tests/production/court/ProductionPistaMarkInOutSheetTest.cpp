@@ -1,4 +1,5 @@
 #include "production/court/ProductionPistaMarkInOutSheet.h"
+#include "ReadyPlayers.h"
 #include "state/ProductionListsFixture.h"
 #include "support/FakeAppStatePlayer.h"
 
@@ -10,20 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class ReadyPlayers : public AppStatePlayerFactory {
-public:
-    std::shared_ptr<AppStatePlayer> makePlayer(const QUrl&) override
-    {
-        auto player = std::make_shared<FakeAppStatePlayer>();
-        player->status = AppStatePlayer::ItemStatus::readyToPlay;
-        player->duration = 600.0;
-        player->completeSeeksAtOnce = true;
-        made.append(player);
-        return player;
-    }
-    QList<std::shared_ptr<FakeAppStatePlayer>> made;
-};
 
 // The real store with a production of one video (600 s) whose file exists.
 class MarkInOutSheetTest : public ProductionListsTest {
