@@ -6,7 +6,6 @@
 #include "platform/LocalizedFormat.h"
 #include "playbook/PlaybookOutlineEditor.h"
 #include "playbook/PlaybookOutlineSections.h"
-#include "playbook/PlaybookOutlineText.h"
 #include "ui/ModalSheetFrame.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
@@ -28,7 +27,7 @@ PlaybookOutlineAddPlaysSheet::PlaybookOutlineAddPlaysSheet(PlaybookOutlineEditor
     : ModalSheet(parent), m_editor(editor), m_catalog(catalog), m_thumbnails(thumbnails)
 {
     setObjectName(QStringLiteral("organizeAddPlaysSheet"));
-    setWindowTitle(L("diagram.anadir.jugadas"));
+    setWindowTitle(localizedAppString("diagram.anadir.jugadas"));
     // 560 wide; between 520 and 820 tall, 680 at first.
     layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     setMinimumSize(560, 520);
@@ -62,11 +61,12 @@ PlaybookOutlineAddPlaysSheet::PlaybookOutlineAddPlaysSheet(PlaybookOutlineEditor
     box->setSpacing(8);
     QFont captionFont = uiFont(UiTextStyle::subheadline);
     captionFont.setWeight(QFont::DemiBold);
-    box->addWidget(makeStyledLabel(L("diagram.destino.al.anadir.jugadas"), captionFont,
-                                   uiColor(UiColor::secondary), false, m_destinationBox));
+    box->addWidget(makeStyledLabel(localizedAppString("diagram.destino.al.anadir.jugadas"),
+                                   captionFont, uiColor(UiColor::secondary), false,
+                                   m_destinationBox));
     m_picker = new QComboBox(m_destinationBox);
     m_picker->setObjectName(QStringLiteral("organizeDestinationPicker"));
-    m_picker->setAccessibleName(L("diagram.seccion.destino"));
+    m_picker->setAccessibleName(localizedAppString("diagram.seccion.destino"));
     connect(m_picker, &QComboBox::activated, this, [this](int index) {
         const auto chapter = m_editor.selectedChapter();
         if (chapter && index >= 0 && index < chapter->sections.size())
@@ -190,7 +190,7 @@ void PlaybookOutlineAddPlaysSheet::refreshRows()
         m_empty->setText(QStringLiteral(
             "No hay jugadas en Biblioteca. Créalas en Dibujar o desde análisis (Sistema)."));
     else
-        m_empty->setText(L("diagram.ninguna.jugada.coincide.con.los.filtros"));
+        m_empty->setText(localizedAppString("diagram.ninguna.jugada.coincide.con.los.filtros"));
     if (key == m_shownRowsKey)
         return;
     m_shownRowsKey = key;
@@ -212,8 +212,9 @@ void PlaybookOutlineAddPlaysSheet::refreshRows()
             m_list->setItemWidget(item, row);
         }
     };
-    addSection(L("diagram.sin.cuadros"), m_editor.filteredPlaysWithoutSteps());
-    addSection(L("diagram.listas.para.exportar"), m_editor.filteredPlaysWithSteps());
+    addSection(localizedAppString("diagram.sin.cuadros"), m_editor.filteredPlaysWithoutSteps());
+    addSection(localizedAppString("diagram.listas.para.exportar"),
+               m_editor.filteredPlaysWithSteps());
 }
 
 QWidget* PlaybookOutlineAddPlaysSheet::makeRow(const Play& play)
@@ -239,11 +240,11 @@ QWidget* PlaybookOutlineAddPlaysSheet::makeRow(const Play& play)
                                  row);
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
     titles->addWidget(name);
-    titles->addWidget(makeStyledLabel(
-        hasSteps ? localizedAppFormat(QStringLiteral("diagram.n.cuadros.fmt"),
-                                      {qint64(play.steps.size())})
-                 : L("diagram.sin.cuadros"),
-        uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), false, row));
+    titles->addWidget(
+        makeStyledLabel(hasSteps ? localizedAppFormat(QStringLiteral("diagram.n.cuadros.fmt"),
+                                                      {qint64(play.steps.size())})
+                                 : localizedAppString("diagram.sin.cuadros"),
+                        uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), false, row));
     if (!play.group.trimmed().isEmpty()) {
         auto* group = new ElidedLabel(play.group, Qt::ElideRight, row);
         group->setFont(uiFont(UiTextStyle::caption2));

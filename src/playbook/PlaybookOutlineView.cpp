@@ -4,7 +4,6 @@
 #include "platform/LocalizedFormat.h"
 #include "playbook/PlaybookOutlineAddPlaysSheet.h"
 #include "playbook/PlaybookOutlineRenameSheet.h"
-#include "playbook/PlaybookOutlineText.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
@@ -162,8 +161,9 @@ QWidget* PlayDiagramOrganizeView::makeSidebar()
     }
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, m_selector ? 0 : 14, 12, 0);
-    header->addWidget(makeStyledLabel(L("diagram.bloques"), uiFont(UiTextStyle::headline),
-                                      uiColor(UiColor::primary), false, sidebar));
+    header->addWidget(makeStyledLabel(localizedAppString("diagram.bloques"),
+                                      uiFont(UiTextStyle::headline), uiColor(UiColor::primary),
+                                      false, sidebar));
     header->addStretch();
     m_thumbnailToggle = new QToolButton(sidebar);
     m_thumbnailToggle->setObjectName(QStringLiteral("organizeThumbnailToggle"));
@@ -177,17 +177,18 @@ QWidget* PlayDiagramOrganizeView::makeSidebar()
     header->addWidget(m_thumbnailToggle);
     column->addLayout(header);
 
-    auto* newBlock = makeButton(L("diagram.nuevo.bloque"), QStringLiteral("plus"),
-                                UiButtonLook::bordered, QStringLiteral("organizeNewBlock"), sidebar);
+    auto* newBlock =
+        makeButton(localizedAppString("diagram.nuevo.bloque"), QStringLiteral("plus"),
+                   UiButtonLook::bordered, QStringLiteral("organizeNewBlock"), sidebar);
     connect(newBlock, &QPushButton::clicked, this, [this] { m_editor->addBlock(); });
     auto* newBlockRow = new QHBoxLayout;
     newBlockRow->setContentsMargins(12, 0, 12, 0);
     newBlockRow->addWidget(newBlock);
     column->addLayout(newBlockRow);
 
-    m_noBlocksHint = makeStyledLabel(L("diagram.crea.bloques.para.ordenar.las.jugadas.del.pdf"),
-                                     uiFont(UiTextStyle::caption), uiColor(UiColor::secondary),
-                                     true, sidebar);
+    m_noBlocksHint =
+        makeStyledLabel(localizedAppString("diagram.crea.bloques.para.ordenar.las.jugadas.del.pdf"),
+                        uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), true, sidebar);
     m_noBlocksHint->setContentsMargins(12, 0, 12, 0);
     column->addWidget(m_noBlocksHint);
     m_blocks = new QListWidget(sidebar);
@@ -224,8 +225,9 @@ QMenu* PlayDiagramOrganizeView::makeBlockMenu(int row, QWidget* parent)
     if (row < 0 || row >= document.exportOutline.chapters.size())
         return menu;
     const PlaybookExportChapter chapter = document.exportOutline.chapters[row];
-    menu->addAction(L("app.renombrar"), this, [this, chapter] { m_editor->beginRenameBlock(chapter); });
-    QAction* remove = menu->addAction(L("app.eliminar"));
+    menu->addAction(localizedAppString("app.renombrar"), this,
+                    [this, chapter] { m_editor->beginRenameBlock(chapter); });
+    QAction* remove = menu->addAction(localizedAppString("app.eliminar"));
     connect(remove, &QAction::triggered, this,
             [this, id = chapter.id] { m_editor->deleteBlock(id); });
     return menu;
@@ -273,13 +275,14 @@ QWidget* PlayDiagramOrganizeView::makeDetail()
     auto* placeholderColumn = new QVBoxLayout(placeholder);
     placeholderColumn->setSpacing(12);
     placeholderColumn->addStretch();
-    auto* prompt = makeStyledLabel(L("diagram.selecciona.un.bloque.o.crea.uno.nuevo"),
-                                   uiFont(UiTextStyle::body), uiColor(UiColor::secondary), true,
-                                   placeholder);
+    auto* prompt =
+        makeStyledLabel(localizedAppString("diagram.selecciona.un.bloque.o.crea.uno.nuevo"),
+                        uiFont(UiTextStyle::body), uiColor(UiColor::secondary), true, placeholder);
     prompt->setAlignment(Qt::AlignCenter);
     placeholderColumn->addWidget(prompt);
-    auto* create = makeButton(L("diagram.nuevo.bloque"), {}, UiButtonLook::prominent,
-                              QStringLiteral("organizePlaceholderNewBlock"), placeholder);
+    auto* create =
+        makeButton(localizedAppString("diagram.nuevo.bloque"), {}, UiButtonLook::prominent,
+                   QStringLiteral("organizePlaceholderNewBlock"), placeholder);
     connect(create, &QPushButton::clicked, this, [this] { m_editor->addBlock(); });
     placeholderColumn->addWidget(create, 0, Qt::AlignCenter);
     placeholderColumn->addStretch();
@@ -307,8 +310,8 @@ QWidget* PlayDiagramOrganizeView::makeDetail()
     titles->addWidget(m_blockTitle);
     titles->addWidget(m_destination);
     bar->addLayout(titles, 1);
-    m_addPlays = makeButton(L("diagram.anadir.jugadas"), {}, UiButtonLook::prominent,
-                            QStringLiteral("organizeAddPlays"), headerBox);
+    m_addPlays = makeButton(localizedAppString("diagram.anadir.jugadas"), {},
+                            UiButtonLook::prominent, QStringLiteral("organizeAddPlays"), headerBox);
     connect(m_addPlays, &QPushButton::clicked, this, [this] { m_editor->addPlaysToBlock(); });
     bar->addWidget(m_addPlays, 0, Qt::AlignTop);
     header->addLayout(bar);
@@ -316,14 +319,14 @@ QWidget* PlayDiagramOrganizeView::makeDetail()
     editor->setSpacing(10);
     QFont captionFont = uiFont(UiTextStyle::subheadline);
     captionFont.setWeight(QFont::DemiBold);
-    editor->addWidget(makeStyledLabel(L("diagram.cabecera.del.bloque"), captionFont,
-                                      uiColor(UiColor::secondary), false, headerBox));
+    editor->addWidget(makeStyledLabel(localizedAppString("diagram.cabecera.del.bloque"),
+                                      captionFont, uiColor(UiColor::secondary), false, headerBox));
     m_nameField = new QLineEdit(headerBox);
     m_nameField->setObjectName(QStringLiteral("organizeBlockName"));
-    m_nameField->setPlaceholderText(L("diagram.nombre.del.bloque"));
+    m_nameField->setPlaceholderText(localizedAppString("diagram.nombre.del.bloque"));
     m_subtitleField = new QLineEdit(headerBox);
     m_subtitleField->setObjectName(QStringLiteral("organizeBlockSubtitle"));
-    m_subtitleField->setPlaceholderText(L("diagram.subtitulo.opcional"));
+    m_subtitleField->setPlaceholderText(localizedAppString("diagram.subtitulo.opcional"));
     connect(m_nameField, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (const auto id = m_editor->selectedChapterId())
             m_editor->setChapterName(*id, text);
@@ -350,13 +353,14 @@ QWidget* PlayDiagramOrganizeView::makeDetail()
     auto* noticeColumn = new QVBoxLayout(notice);
     noticeColumn->setContentsMargins(12, 12, 12, 12);
     noticeColumn->setSpacing(12);
-    noticeColumn->addWidget(makeStyledLabel(L("diagram.las.jugadas.van.dentro.de.secciones"),
-                                            captionFont, uiColor(UiColor::primary), true, notice));
     noticeColumn->addWidget(
-        makeStyledLabel(L("diagram.crea.al.menos.una.seccion.en.este.bloque.antes.d"),
-                        uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), true, notice));
-    auto* firstSection = makeButton(L("diagram.crear.primera.seccion"), QStringLiteral("text.insert"),
-                                    UiButtonLook::prominent,
+        makeStyledLabel(localizedAppString("diagram.las.jugadas.van.dentro.de.secciones"),
+                        captionFont, uiColor(UiColor::primary), true, notice));
+    noticeColumn->addWidget(makeStyledLabel(
+        localizedAppString("diagram.crea.al.menos.una.seccion.en.este.bloque.antes.d"),
+        uiFont(UiTextStyle::caption), uiColor(UiColor::secondary), true, notice));
+    auto* firstSection = makeButton(localizedAppString("diagram.crear.primera.seccion"),
+                                    QStringLiteral("text.insert"), UiButtonLook::prominent,
                                     QStringLiteral("organizeFirstSection"), notice);
     connect(firstSection, &QPushButton::clicked, this, [this] {
         if (const auto id = m_editor->selectedChapterId())
@@ -373,8 +377,9 @@ QWidget* PlayDiagramOrganizeView::makeDetail()
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(24, 24, 24, 24);
     footer->setSpacing(12);
-    auto* newSection = makeButton(L("diagram.nueva.seccion"), QStringLiteral("text.insert"),
-                                  UiButtonLook::bordered, QStringLiteral("organizeNewSection"), block);
+    auto* newSection =
+        makeButton(localizedAppString("diagram.nueva.seccion"), QStringLiteral("text.insert"),
+                   UiButtonLook::bordered, QStringLiteral("organizeNewSection"), block);
     connect(newSection, &QPushButton::clicked, this, [this] {
         if (const auto id = m_editor->selectedChapterId())
             m_editor->addSection(*id);
