@@ -93,6 +93,9 @@ function(_qm_write_batches target)
             set(_file ${_out}/${_key}_${_batch}.cpp)
             file(CONFIGURE OUTPUT ${_file} CONTENT "${_text}" @ONLY)
             set_source_files_properties(${_members} PROPERTIES HEADER_FILE_ONLY ON)
+            # GCC warns of a class with a member of an internal type when the class is in an
+            # included file, as each source is in a batch; in its own file it does not.
+            set_source_files_properties(${_file} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
             target_sources(${target} PRIVATE ${_file})
         endforeach()
     endforeach()

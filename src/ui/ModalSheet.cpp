@@ -119,6 +119,11 @@ void ModalSheet::reject()
 void ModalSheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The dialog centred the sheet on its window but left its place to the window manager,
+    // which now and then put it in the screen's corner instead: the place is the program's.
+    // Not marked as moved by hand, so that the next showing centres it again.
+    move(pos());
+    setAttribute(Qt::WA_Moved, false);
     takeTitleFromHeader(*this);
     // The parent window may still be moving to its place (a window just shown, then placed by
     // the window manager): the sheet moves with it and so stays centred on it.
