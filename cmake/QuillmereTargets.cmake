@@ -35,7 +35,7 @@ endfunction()
 # most of a compile is the headers and templates that a folder's files share (a clean build takes a
 # third of the time), so no two files of one folder may give one name to internal things. A batch
 # includes its files by paths relative to itself, so that ccache serves a clone in another folder.
-# A source with compile settings of its own, or marked QM_ALONE, compiles on its own. Runs when the
+# A source with compile settings of its own compiles on its own. Runs when the
 # folder that made the target is done, after every source property is set.
 set(QM_BATCH_SIZE 40 CACHE STRING "Sources compiled as one unit (1: each on its own)")
 function(qm_batch_sources target)
@@ -54,7 +54,7 @@ function(_qm_write_batches target)
         endif()
         set(_alone FALSE)
         foreach(_property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES
-                SKIP_PRECOMPILE_HEADERS GENERATED QM_ALONE)
+                SKIP_PRECOMPILE_HEADERS GENERATED)
             get_source_file_property(_value ${_source} ${_property})
             if(_value)
                 set(_alone TRUE)

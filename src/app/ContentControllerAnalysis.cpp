@@ -1,4 +1,5 @@
 #include "app/ContentController.h"
+#include "app/ContentControllerFailureTitles.h"
 
 #include "app/Prompter.h"
 #include "app/ShellMarking.h"
@@ -26,7 +27,7 @@ bool ContentController::enterMarking(const QUuid& mediaId, bool keepPlayer,
     // the snapshot's palette would replace the open analysis's for its next save.
     if (!state.currentMedia() || state.currentMedia()->id != mediaId) {
         const std::optional<AnalysisSnapshot> summary = state.analysisSnapshotForMediaId(mediaId);
-        postFailure(QStringLiteral("app.no.se.pudo.abrir.el.analisis"),
+        postFailure(kAnalysisTitle,
                     summary ? summary->media.videoFilename : analysisDisplayName(mediaId),
                     localizedAppString("app.no.se.pudo.leer.el.archivo"));
         return false;

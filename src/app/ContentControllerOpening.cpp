@@ -31,10 +31,6 @@ std::optional<QByteArray> readDocumentFile(const QString& path, QString* error)
     return bytes;
 }
 
-namespace {
-
-} // namespace
-
 void ContentController::postFailure(const QString& titleKey, const QString& context,
                                     const QString& error)
 {

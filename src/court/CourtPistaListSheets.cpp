@@ -1,7 +1,6 @@
 #include "court/CourtPistaListSheets.h"
 
 #include "court/CourtFontWeight.h"
-#include "court/CourtTextKey.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "ui/ModalSheetFrame.h"
@@ -37,7 +36,7 @@ ModalFooter* makeFooter(QWidget* parent, const QString& confirmTitle, bool confi
                         std::function<void()> onCancel, std::function<void()> onConfirm)
 {
     ModalFooterConfig config;
-    config.cancelTitle = courtTextKey("app.cancelar");
+    config.cancelTitle = QStringLiteral("app.cancelar");
     config.onCancel = std::move(onCancel);
     config.primaryTitle = confirmTitle;
     config.primaryDisabled = !confirmEnabled;
@@ -52,28 +51,28 @@ CourtPistaAppendSheetTexts::make(const QString& listName,
                                  const CourtPistaAppendMarksSummary& summary)
 {
     CourtPistaAppendSheetTexts texts;
-    texts.destination = localizedAppFormat(courtTextKey("court.destino.fmt"), {listName});
-    texts.totalLine =
-        localizedAppFormat(courtTextKey("court.n.marcas.filtro.actual.fmt"), {summary.totalCount});
+    texts.destination = localizedAppFormat(QStringLiteral("court.destino.fmt"), {listName});
+    texts.totalLine = localizedAppFormat(QStringLiteral("court.n.marcas.filtro.actual.fmt"),
+                                         {summary.totalCount});
     if (summary.withCourtCoordinateCount > 0)
-        texts.withCoordinateLine = localizedAppFormat(courtTextKey("court.n.con.coordenada.fmt"),
+        texts.withCoordinateLine = localizedAppFormat(QStringLiteral("court.n.con.coordenada.fmt"),
                                                       {summary.withCourtCoordinateCount});
     if (summary.withoutCourtCoordinateCount > 0)
-        texts.withoutCoordinateLine = localizedAppFormat(courtTextKey("court.n.sin.coordenada.fmt"),
-                                                         {summary.withoutCourtCoordinateCount});
+        texts.withoutCoordinateLine = localizedAppFormat(
+            QStringLiteral("court.n.sin.coordenada.fmt"), {summary.withoutCourtCoordinateCount});
     if (summary.alreadyInListCount > 0)
         texts.newAndPresentLine =
-            localizedAppFormat(courtTextKey("court.n.nuevas.ya.en.lista.fmt"),
+            localizedAppFormat(QStringLiteral("court.n.nuevas.ya.en.lista.fmt"),
                                {summary.newToListCount, summary.alreadyInListCount});
     if (summary.newToListCount == 0) {
         texts.allPresentLine = localizedAppString(
-            courtTextKey("court.todas.las.marcas.del.filtro.ya.estan.en.esta.lis"));
-        texts.confirmTitle = localizedAppString(courtTextKey("court.anadir.marcas"));
+            QStringLiteral("court.todas.las.marcas.del.filtro.ya.estan.en.esta.lis"));
+        texts.confirmTitle = localizedAppString(QStringLiteral("court.anadir.marcas"));
     } else if (summary.newToListCount == summary.totalCount) {
-        texts.confirmTitle =
-            localizedAppFormat(courtTextKey("court.anadir.n.marcas.fmt"), {summary.newToListCount});
+        texts.confirmTitle = localizedAppFormat(QStringLiteral("court.anadir.n.marcas.fmt"),
+                                                {summary.newToListCount});
     } else {
-        texts.confirmTitle = localizedAppFormat(courtTextKey("court.anadir.n.marcas.nuevas.fmt"),
+        texts.confirmTitle = localizedAppFormat(QStringLiteral("court.anadir.n.marcas.nuevas.fmt"),
                                                 {summary.newToListCount});
     }
     texts.confirmEnabled = summary.newToListCount > 0;
@@ -91,7 +90,7 @@ CourtPistaAppendMarksConfirmSheet::CourtPistaAppendMarksConfirmSheet(
     const QColor primary = uiColor(UiColor::primary, palette());
     const QColor secondary = uiColor(UiColor::secondary, palette());
     stack->addWidget(
-        makeStyledLabel(localizedAppString(courtTextKey("court.anadir.marcas.a.la.lista")),
+        makeStyledLabel(localizedAppString(QStringLiteral("court.anadir.marcas.a.la.lista")),
                         uiFont(UiTextStyle::headline), primary, false, this));
     stack->addWidget(makeStyledLabel(texts.destination, uiFont(UiTextStyle::subheadline), secondary,
                                      true, this));
@@ -163,11 +162,11 @@ CourtPistaNewListSheet::CourtPistaNewListSheet(
     setObjectName(QStringLiteral("courtNewListSheet"));
     QVBoxLayout* stack = addBody(this, 360);
     stack->addWidget(makeStyledLabel(
-        localizedAppString(courtTextKey("court.nueva.lista.desde.el.filtro.de.pista")),
+        localizedAppString(QStringLiteral("court.nueva.lista.desde.el.filtro.de.pista")),
         uiFont(UiTextStyle::headline), uiColor(UiColor::primary, palette()), false, this));
     m_field = new QLineEdit(listName, this);
     m_field->setObjectName(QStringLiteral("courtNewListName"));
-    m_field->setPlaceholderText(localizedAppString(courtTextKey("court.nombre")));
+    m_field->setPlaceholderText(localizedAppString(QStringLiteral("court.nombre")));
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_onListNameChanged)
             m_onListNameChanged(text);
@@ -176,14 +175,14 @@ CourtPistaNewListSheet::CourtPistaNewListSheet(
     m_field->installEventFilter(this);
     stack->addWidget(m_field);
     m_warning = makeStyledLabel(
-        localizedAppString(courtTextKey("court.ya.existe.una.lista.con.ese.nombre")),
+        localizedAppString(QStringLiteral("court.ya.existe.una.lista.con.ese.nombre")),
         uiFont(UiTextStyle::caption), uiSystemOrange(), true, this);
     m_warning->setObjectName(QStringLiteral("courtNewListDuplicate"));
     stack->addWidget(m_warning);
     stack->addWidget(makeStyledLabel(detailText, uiFont(UiTextStyle::callout),
                                      uiColor(UiColor::secondary, palette()), true, this));
     m_footer = makeFooter(
-        this, localizedAppString(courtTextKey("court.crear")), false,
+        this, localizedAppString(QStringLiteral("court.crear")), false,
         [this] {
             if (m_onCancel)
                 m_onCancel();

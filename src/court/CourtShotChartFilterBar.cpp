@@ -4,7 +4,6 @@
 #include "court/CourtChartStyle.h"
 #include "court/CourtFilterEntries.h"
 #include "court/CourtPistaFilterViews.h"
-#include "court/CourtTextKey.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "ui/UiStyle.h"
@@ -51,9 +50,9 @@ CourtShotChartFilterBar::CourtShotChartFilterBar(CourtChartFilterState* state, Q
     m_pills->setAutoFillBackground(false);
     column->addWidget(m_activeRow);
 
-    auto* explanation = new QLabel(
-        localizedAppString(courtTextKey("court.categorias.or.cualquiera.de.or.debe.incluir.and.")),
-        this);
+    auto* explanation = new QLabel(localizedAppString(QStringLiteral(
+                                       "court.categorias.or.cualquiera.de.or.debe.incluir.and.")),
+                                   this);
     explanation->setObjectName(QStringLiteral("courtFilterExplanation"));
     explanation->setWordWrap(true);
     explanation->setFont(uiFont(UiTextStyle::caption2));
@@ -87,7 +86,7 @@ QWidget* CourtShotChartFilterBar::makeSearchRow()
     m_search = new QLineEdit(row);
     m_search->setObjectName(QStringLiteral("courtSearchField"));
     m_search->setFrame(false);
-    m_search->setPlaceholderText(localizedAppString(courtTextKey("court.buscar.placeholder")));
+    m_search->setPlaceholderText(localizedAppString(QStringLiteral("court.buscar.placeholder")));
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     connect(m_search, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_state->setSearchText(text); });
@@ -98,7 +97,7 @@ QWidget* CourtShotChartFilterBar::makeSearchRow()
     m_clearSearch->setIcon(
         QIcon(uiSymbolPixmap(QStringLiteral("xmark.circle.fill"), 14,
                              uiColor(UiColor::secondary, palette()), devicePixelRatioF())));
-    const QString tip = courtPlatformText(courtTextKey("court.limpiar.busqueda"));
+    const QString tip = courtPlatformText(QStringLiteral("court.limpiar.busqueda"));
     m_clearSearch->setToolTip(tip);
     m_clearSearch->setAccessibleName(tip);
     connect(m_clearSearch, &QToolButton::clicked, this, [this] { m_state->setSearchText({}); });
@@ -112,26 +111,26 @@ QWidget* CourtShotChartFilterBar::makeHeaderRow()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    auto* title = new QLabel(localizedAppString(courtTextKey("court.filtros")), row);
+    auto* title = new QLabel(localizedAppString(QStringLiteral("court.filtros")), row);
     QFont titleFont = uiFont(UiTextStyle::caption);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     uiApplyTextColor(title, uiColor(UiColor::secondary, palette()));
     layout->addWidget(title);
 
-    m_categoryButton = new CourtPistaFilterMenuLabel(courtTextKey("court.categoria"),
+    m_categoryButton = new CourtPistaFilterMenuLabel(QStringLiteral("court.categoria"),
                                                      QStringLiteral("folder"), row);
     m_categoryButton->setObjectName(QStringLiteral("courtCategoryMenu"));
-    m_anyOfButton = new CourtPistaFilterMenuLabel(courtTextKey("court.cualquiera.de"),
+    m_anyOfButton = new CourtPistaFilterMenuLabel(QStringLiteral("court.cualquiera.de"),
                                                   QStringLiteral("plus.circle"), row);
     m_anyOfButton->setObjectName(QStringLiteral("courtAnyOfMenu"));
     m_anyOfButton->setToolTip(
-        localizedAppString(courtTextKey("court.amplia.basta.con.uno.2.o.3.etc")));
-    m_mustButton = new CourtPistaFilterMenuLabel(courtTextKey("court.debe.incluir"),
+        localizedAppString(QStringLiteral("court.amplia.basta.con.uno.2.o.3.etc")));
+    m_mustButton = new CourtPistaFilterMenuLabel(QStringLiteral("court.debe.incluir"),
                                                  QStringLiteral("line.3.horizontal.decrease"), row);
     m_mustButton->setObjectName(QStringLiteral("courtMustIncludeMenu"));
     m_mustButton->setToolTip(
-        localizedAppString(courtTextKey("court.restringe.deben.estar.todos.equipo.jugador")));
+        localizedAppString(QStringLiteral("court.restringe.deben.estar.todos.equipo.jugador")));
     for (CourtPistaFilterMenuLabel* button : {m_categoryButton, m_anyOfButton, m_mustButton}) {
         auto* menu = new QMenu(button);
         connect(menu, &QMenu::aboutToShow, this, [this, button] { fillMenu(button); });
@@ -152,7 +151,7 @@ QWidget* CourtShotChartFilterBar::makeHeaderRow()
     m_clear = new QToolButton(row);
     m_clear->setObjectName(QStringLiteral("courtClearFilters"));
     m_clear->setAutoRaise(true);
-    m_clear->setText(localizedAppString(courtTextKey("court.limpiar")));
+    m_clear->setText(localizedAppString(QStringLiteral("court.limpiar")));
     m_clear->setFont(uiFont(UiTextStyle::caption));
     connect(m_clear, &QToolButton::clicked, this, &CourtShotChartFilterBar::clearAllFilters);
     layout->addWidget(m_clear);
@@ -234,8 +233,8 @@ void CourtShotChartFilterBar::refresh()
         m_search->setText(m_state->searchText());
     m_clearSearch->setVisible(!m_state->searchText().isEmpty());
     m_count->setText(m_snapshot.filteredShotCount == 1
-                         ? localizedAppString(courtTextKey("court.un.tiro"))
-                         : localizedAppFormat(courtTextKey("court.n.tiros.fmt"),
+                         ? localizedAppString(QStringLiteral("court.un.tiro"))
+                         : localizedAppFormat(QStringLiteral("court.n.tiros.fmt"),
                                               {m_snapshot.filteredShotCount}));
     m_clear->setEnabled(hasActiveFilters());
     m_categoryButton->setActiveCount(int(m_state->categoryFilter().size()));
@@ -278,19 +277,19 @@ void CourtShotChartFilterBar::fillMenu(CourtPistaFilterMenuLabel* button)
     if (button == m_categoryButton) {
         fill(
             categoryEntries(), m_state->categoryFilter(), m_snapshot.categoryCounts,
-            courtTextKey("court.quitar.categorias"),
+            QStringLiteral("court.quitar.categorias"),
             [this](const QUuid& id) { toggleCategory(id); },
             [this] { m_state->setCategoryFilter({}); });
     } else if (button == m_anyOfButton) {
         fill(
             anyOfEntries(), m_state->descriptorOrFilter(), m_snapshot.descriptorOrCounts,
-            courtTextKey("court.quitar.cualquiera.de"),
+            QStringLiteral("court.quitar.cualquiera.de"),
             [this](const QUuid& id) { toggleAnyOfDescriptor(id); },
             [this] { m_state->setDescriptorOrFilter({}); });
     } else {
         fill(
             mustIncludeEntries(), m_state->descriptorAndFilter(), m_snapshot.descriptorAndCounts,
-            courtTextKey("court.quitar.debe.incluir"),
+            QStringLiteral("court.quitar.debe.incluir"),
             [this](const QUuid& id) { toggleMustIncludeDescriptor(id); },
             [this] { m_state->setDescriptorAndFilter({}); });
     }

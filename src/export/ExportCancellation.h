@@ -38,3 +38,9 @@ private:
 };
 
 using ExportCancellationPtr = std::shared_ptr<ExportCancellation>;
+
+// Whether a job's run was cancelled; a job without a cancellation never is.
+inline bool isCancelled(const ExportCancellationPtr& cancellation)
+{
+    return cancellation && cancellation->isCancelled();
+}

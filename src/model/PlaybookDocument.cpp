@@ -28,14 +28,6 @@ constexpr EnumText<PlayDiagramBallStyle> kBallStyles[] = {
     {PlayDiagramBallStyle::printMonochrome, "printMonochrome"},
 };
 
-template <class E, size_t N> QList<E> casesOf(const EnumText<E> (&table)[N])
-{
-    QList<E> cases;
-    for (const auto& entry : table)
-        cases.append(entry.value);
-    return cases;
-}
-
 // A library holds thousands of plays, each independent of the others: a large list is decoded
 // in contiguous parts on several threads. The first failing play in list order fails the
 // document with its own path, as when the plays are decoded one after the other.
@@ -134,7 +126,7 @@ QString playbookNameOutsideLibrary(const QString& requested, const QList<QString
 
 QList<PlaybookCategory> allPlaybookCategories()
 {
-    return casesOf(kCategories);
+    return enumCases(kCategories);
 }
 
 QString storedText(PlaybookCategory value)
@@ -154,7 +146,7 @@ std::optional<PlaybookCategory> playbookCategoryFromText(const QString& text)
 
 QList<PlayDiagramCourtStyle> allPlayDiagramCourtStyles()
 {
-    return casesOf(kCourtStyles);
+    return enumCases(kCourtStyles);
 }
 
 QString storedText(PlayDiagramCourtStyle value)
@@ -171,7 +163,7 @@ PlayDiagramCourtStyle playDiagramCourtStyleFromText(const QString& text)
 
 QList<PlayDiagramBallStyle> allPlayDiagramBallStyles()
 {
-    return casesOf(kBallStyles);
+    return enumCases(kBallStyles);
 }
 
 QString storedText(PlayDiagramBallStyle value)

@@ -1,13 +1,14 @@
 #include "playbook/PlayDiagramCombinedExport.h"
 
 #include "diagram/linked/PlayLinkedClipResolver.h"
+#include "diagram/playback/PlayDiagramExportError.h"
 #include "diagram/playback/PlayDiagramPlaybackController.h"
+#include "export/ExportCancellation.h"
 #include "export/ExportFiles.h"
 #include "export/ExportOptions.h"
 #include "export/FFmpegJobs.h"
 #include "export/MontageConcatenation.h"
 #include "model/PlaybookExportResolution.h"
-#include "playbook/PlayDiagramExportFailures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ prepare(const PlaybookDocument& document, const std::optional<PlaybookDocument>&
 {
     using Kind = PlayDiagramExportError::Kind;
     if (play.steps.size() < 2)
-        return errorOf(Kind::noStepsToExport);
+        return PlayDiagramExportError::of(Kind::noStepsToExport);
     const PlayLinkedClipSources sources = PlayLinkedClipResolver::gatherSources(store);
     const QList<PlayLinkedClip> clips = PlayLinkedClipResolver::resolveClips(play, sources, store);
     auto clipPlan = PlayDiagramLinkedVideoExporter::prepare(play, store, settings, clips, &sources);
@@ -37,7 +38,7 @@ prepare(const PlaybookDocument& document, const std::optional<PlaybookDocument>&
                            });
     if (std::none_of(plays.begin(), plays.end(),
                      [](const Play& each) { return each.steps.size() >= 2; }))
-        return errorOf(Kind::noStepsToExport);
+        return PlayDiagramExportError::of(Kind::noStepsToExport);
     Plan plan;
     plan.animation.plays = std::move(plays);
     plan.animation.document = document;
@@ -66,10 +67,10 @@ PlayDiagramVideoExportResult writeVideo(const Plan& plan, const QString& destina
             status(text, fraction);
     };
     if (isCancelled(cancellation))
-        return {errorOf(Kind::exportCancelled)};
+        return {PlayDiagramExportError::of(Kind::exportCancelled)};
     const QString folder = makePlayVideoExportFolder(kTemporaryFolderPrefix);
     if (folder.isEmpty())
-        return {errorOf(Kind::writeFailed)};
+        return {PlayDiagramExportError::of(Kind::writeFailed)};
     const auto fail = [&](PlayDiagramExportError error) {
         removeItemQuietly(folder);
         return PlayDiagramVideoExportResult{error};
@@ -114,7 +115,7 @@ PlayDiagramVideoExportResult writeVideo(const Plan& plan, const QString& destina
                                              plan.animation.bitRate, plan.clips.includeAudio,
                                              cancellation.get()));
     if (!joined && isCancelled(cancellation))
-        return fail(errorOf(Kind::exportCancelled));
+        return fail(PlayDiagramExportError::of(Kind::exportCancelled));
     if (!joined) {
         const qint64 bytes =
             QFileInfo(animation.outputPath).size() + QFileInfo(clipsPath).size();

@@ -2,9 +2,10 @@
 
 #include "diagram/mode/DiagramModeStandInExport.h"
 #include "diagram/playback/PlayDiagramAnimationExportJob.h"
+#include "diagram/playback/PlayDiagramExportError.h"
 #include "diagram/playback/PlayDiagramPlaybackController.h"
+#include "export/ExportCancellation.h"
 #include "playbook/PlayDiagramCombinedExport.h"
-#include "playbook/PlayDiagramExportFailures.h"
 #include "playbook/PlayDiagramLinkedVideoExporter.h"
 #include "playbook/PlayDiagramPDFWriter.h"
 #include "storage/PersistenceManager.h"
@@ -68,7 +69,7 @@ playDiagramAnimationRequest(const PlayDiagramExportConfiguration& configuration,
     request.plays = playsOfExportItems(document, libraryDocument, configuration.scope, searchStore);
     if (std::none_of(request.plays.begin(), request.plays.end(),
                      [](const Play& play) { return play.steps.size() >= 2; }))
-        return errorOf(PlayDiagramExportError::Kind::noStepsToExport);
+        return PlayDiagramExportError::of(PlayDiagramExportError::Kind::noStepsToExport);
     request.document = document;
     // The playback's own clamp of the speed, so the video lasts what the screen shows.
     request.transitionSeconds =
@@ -213,7 +214,7 @@ std::optional<Play> PlayDiagramExportRunner::clipFormatPlay(const Run& run)
     if (!play) {
         QTimer::singleShot(0, m_context.get(), [done = run.done] {
             done(DiagramExportRunResult::ended(
-                errorOf(PlayDiagramExportError::Kind::noLinkedClips)));
+                PlayDiagramExportError::of(PlayDiagramExportError::Kind::noLinkedClips)));
         });
     }
     return play;
@@ -260,9 +261,9 @@ PlayDiagramExportError playDiagramExportErrorOf(const PlayDiagramPDFExportError&
 {
     switch (error.kind) {
     case PlayDiagramPDFExportError::Kind::noPlaysToExport:
-        return errorOf(PlayDiagramExportError::Kind::noPlaysToExport);
+        return PlayDiagramExportError::of(PlayDiagramExportError::Kind::noPlaysToExport);
     case PlayDiagramPDFExportError::Kind::writeFailed:
-        return errorOf(PlayDiagramExportError::Kind::writeFailed);
+        return PlayDiagramExportError::of(PlayDiagramExportError::Kind::writeFailed);
     case PlayDiagramPDFExportError::Kind::cannotCreatePDF:
         break;
     }
@@ -289,7 +290,7 @@ void PlayDiagramExportRunner::runPDF(const Run& run)
             done(DiagramExportRunResult::written());
         else if (job->state() == PlayDiagramPDFExportJob::State::cancelled)
             done(DiagramExportRunResult::ended(
-                errorOf(PlayDiagramExportError::Kind::exportCancelled)));
+                PlayDiagramExportError::of(PlayDiagramExportError::Kind::exportCancelled)));
         else
             done(DiagramExportRunResult::ended(playDiagramExportErrorOf(
                 job->error().value_or(PlayDiagramPDFExportError{}))));

@@ -1,12 +1,13 @@
 #include "playbook/PlayDiagramLinkedVideoExporter.h"
 
 #include "diagram/linked/PlayLinkedClipResolver.h"
+#include "diagram/playback/PlayDiagramExportError.h"
+#include "export/ExportCancellation.h"
 #include "export/ExportFiles.h"
 #include "export/FFmpegJobs.h"
 #include "export/MontageConcatenation.h"
 #include "export/ProductionItemExport.h"
 #include "playbook/LinkedClipCaptionLines.h"
-#include "playbook/PlayDiagramExportFailures.h"
 #include "state/AppState.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "model/JsonCoding.h"
 #include "state/AppStateLog.h"
 #include "state/AppStateStorage.h"
-#include "state/ProductionFileUrls.h"
+#include "storage/ProductionFileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,7 +36,7 @@ QUrl AppState::openedFileWriteTarget(const ProductionSnapshot& snapshot,
                                      const QUrl& openedFile) const
 {
     // Opening only stamps the file that was opened; it never writes into another document.
-    if (isProductionFile(openedFile))
+    if (isProductionPath(openedFile.toLocalFile()))
         return openedFile;
     return m_storage->productionSaveUrl(snapshot.mediaId, std::nullopt, snapshot.customName,
                                         openedFile);
@@ -78,7 +78,7 @@ void AppState::openProductionFile(const QUrl& fileUrl)
     m_listEditor->forgetUndoableAction();
     const QString fileName = QFileInfo(fileUrl.toLocalFile()).fileName();
     std::optional<ProductionSnapshot> decoded;
-    if (isProductionFile(fileUrl))
+    if (isProductionPath(fileUrl.toLocalFile()))
         decoded = readProductionFile(fileUrl);
     if (!decoded) {
         appStateLog(QStringLiteral("❌ No se pudo decodificar producción: ") + fileName);
@@ -178,8 +178,8 @@ void AppState::adoptOpenedProductionWithAnalysis(const AnalysisSnapshot& analysi
     }
     // An opened ".pr" file stays the production's file, so that saving never replaces another
     // production of the same video; a legacy-named file moves to a free name beside it.
-    if (!m_activeProductionFileURL || !isProductionFile(*m_activeProductionFileURL) ||
-        hasLegacySuffix(*m_activeProductionFileURL)) {
+    if (!m_activeProductionFileURL || !isProductionPath(m_activeProductionFileURL->toLocalFile()) ||
+        isLegacyNamedPath(m_activeProductionFileURL->toLocalFile())) {
         const QUrl existing = m_storage->existingProductionFileUrl(analysis.media.videoFilename,
                                                                    m_activeProductionFileURL);
         const bool sameFile =

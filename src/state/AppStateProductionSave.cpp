@@ -3,7 +3,7 @@
 #include "model/JsonCoding.h"
 #include "state/AppStateLog.h"
 #include "state/AppStateStorage.h"
-#include "state/ProductionFileUrls.h"
+#include "storage/ProductionFileNames.h"
 
 #include <QFileInfo>
 
@@ -80,8 +80,8 @@ QUrl AppState::analysisBoundSaveTarget(const QUuid& mediaId, const QString& vide
 {
     // The production's own file is kept: a production opened from elsewhere is saved where it
     // came from, never over another production of the same video.
-    if (m_activeProductionFileURL && isProductionFile(*m_activeProductionFileURL) &&
-        !hasLegacySuffix(*m_activeProductionFileURL))
+    if (m_activeProductionFileURL && isProductionPath(m_activeProductionFileURL->toLocalFile()) &&
+        !isLegacyNamedPath(m_activeProductionFileURL->toLocalFile()))
         return *m_activeProductionFileURL;
     return m_storage->productionSaveUrl(mediaId, videoName, std::nullopt,
                                         m_activeProductionFileURL);
@@ -132,7 +132,7 @@ void AppState::persistCurrentProductionSnapshot()
         if (!m_activeProductionFileURL) {
             if (auto found = m_storage->findProductionFile(*m_activeProductionCustomName))
                 existing = found->snapshot;
-        } else if (isProductionFile(*m_activeProductionFileURL) &&
+        } else if (isProductionPath(m_activeProductionFileURL->toLocalFile()) &&
                    m_mergedProductionFileURL != m_activeProductionFileURL) {
             // Read once per file: what it adds is kept in the maps below from then on, and
             // reading a large production on every save would stall the window.

@@ -1,7 +1,6 @@
 #include "ui/TimelineRangeEditor.h"
 
 #include "platform/Localization.h"
-#include "ui/TimelineColors.h"
 #include "ui/UiStyle.h"
 
 #include <QMouseEvent>
@@ -153,7 +152,8 @@ void TimelineRangeEditor::paintHandle(QPainter& painter, const HandleLayout& lay
     QPainterPath edge;
     const QRectF inner = layout.grip.adjusted(border / 2, border / 2, -border / 2, -border / 2);
     edge.addRoundedRect(inner, inner.width() / 2, inner.width() / 2);
-    painter.setPen(QPen(dragging ? uiColorWithOpacity(accent, 0.95) : white(0.85), border));
+    painter.setPen(QPen(
+        dragging ? uiColorWithOpacity(accent, 0.95) : uiColorWithOpacity(Qt::white, 0.85), border));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(edge);
 
@@ -161,7 +161,8 @@ void TimelineRangeEditor::paintHandle(QPainter& painter, const HandleLayout& lay
     painter.setPen(Qt::white);
     painter.setFont(nameFont(close));
     painter.drawText(layout.nameLabel, Qt::AlignCenter, layout.name);
-    fillRounded(painter, layout.timeLabel, 5, dragging ? white(0.3) : black(0.8));
+    fillRounded(painter, layout.timeLabel, 5,
+                dragging ? uiColorWithOpacity(Qt::white, 0.3) : black(0.8));
     painter.setFont(timeFont(close));
     painter.drawText(layout.timeLabel, Qt::AlignCenter, layout.time);
 }
@@ -172,7 +173,7 @@ void TimelineRangeEditor::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const TimelineRangeGeometry g = geometry();
     const double midY = height() / 2.0;
-    fillRounded(painter, QRectF(0, midY - 3, g.w, 6), 3, white(0.25));
+    fillRounded(painter, QRectF(0, midY - 3, g.w, 6), 3, uiColorWithOpacity(Qt::white, 0.25));
     const QColor accent = uiColor(UiColor::accent);
     const QRectF selection(g.startX, midY - 4, g.selectionWidth(), 8);
     for (int i = 4; i >= 1; --i) // glow: the accent at 0.3, spread over 4 points

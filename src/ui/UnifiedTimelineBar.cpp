@@ -1,6 +1,5 @@
 #include "ui/UnifiedTimelineBar.h"
 
-#include "ui/TimelineColors.h"
 #include "ui/TimelineGeometry.h"
 #include "ui/UiStyle.h"
 #include "ui/UiTimings.h"
@@ -144,7 +143,7 @@ void UnifiedTimelineBar::paintEvent(QPaintEvent*)
     const double w = usableWidth();
     const double midY = track.center().y();
     painter.setFont(barTimeFont());
-    painter.setPen(white(0.9));
+    painter.setPen(uiColorWithOpacity(Qt::white, 0.9));
     if (m_currentTimeText)
         painter.drawText(QRectF(0, 0, textWidth(m_currentTimeText), height()),
                          Qt::AlignLeft | Qt::AlignVCenter, *m_currentTimeText);
@@ -155,14 +154,15 @@ void UnifiedTimelineBar::paintEvent(QPaintEvent*)
     }
     const double fraction = m_isDragging ? m_dragProgress : m_progress;
     const double px = timelineBarX(fraction, w);
-    fillCapsule(painter, QRectF(track.left(), midY - 2.5, w, 5), white(0.25));
+    fillCapsule(painter, QRectF(track.left(), midY - 2.5, w, 5),
+                uiColorWithOpacity(Qt::white, 0.25));
     fillCapsule(painter, QRectF(track.left(), midY - 2.5, px, 5), uiColor(UiColor::accent));
     paintMarkers(painter, track);
     const QPointF knob(track.left() + px, midY);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawEllipse(knob, 5, 5);
-    painter.setPen(QPen(white(0.8), 1.5));
+    painter.setPen(QPen(uiColorWithOpacity(Qt::white, 0.8), 1.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(knob, 5 - 0.75, 5 - 0.75);
     if (m_cursorX && *m_cursorX >= 0 && *m_cursorX <= w)

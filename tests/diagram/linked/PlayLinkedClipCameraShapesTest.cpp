@@ -1,13 +1,13 @@
 // A linked clip of a video in one of the shapes cameras write opens on the frame the player shows
 // at its in point, at the picture's upright proportions, and plays on to its out point.
 
-#include "WaitForCondition.h"
-
 #include "diagram/linked/PlayLinkedClipPlaybackSession.h"
 #include "platform/media/MediaPlayer.h"
 #include "state/MediaAppStatePlayer.h"
 #include "support/CameraShapeVideos.h"
 #include "support/TestVideos.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -47,20 +47,25 @@ TEST_P(PlayLinkedClipCameraShapesTest, OpensOnTheInPointsFrameUpright)
             std::make_shared<MediaAppStatePlayerFactory>(MpvCoreSettings{false, false}));
         session.setClips({clip});
         session.playClip(0, false);
-        ASSERT_TRUE(waitFor([&] {
-            return !session.isSeeking() && session.clipProgress() == 0 &&
-                   session.player()->currentItemStatus() ==
-                       AppStatePlayer::ItemStatus::readyToPlay &&
-                   uprightFrameShown(session, shape) == inFrame;
-        })) << "frame shown "
-            << uprightFrameShown(session, shape);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !session.isSeeking() && session.clipProgress() == 0 &&
+                       session.player()->currentItemStatus() ==
+                           AppStatePlayer::ItemStatus::readyToPlay &&
+                       uprightFrameShown(session, shape) == inFrame;
+            },
+            15000))
+            << "frame shown " << uprightFrameShown(session, shape);
         EXPECT_NEAR(session.videoAspectRatio(),
                     double(shape.upright.width()) / shape.upright.height(), 0.01);
 
         session.togglePlayPause();
-        ASSERT_TRUE(waitFor([&] {
-            return session.clipProgress() == 1.0 && !session.isSeeking() && !session.isPlaying();
-        }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return session.clipProgress() == 1.0 && !session.isSeeking() &&
+                       !session.isPlaying();
+            },
+            15000));
         EXPECT_EQ(uprightFrameShown(session, shape), shape.frameShownAt((inMs + 500) / 1000.0));
         session.stop();
     }

@@ -1,9 +1,10 @@
-#include "WaitForCondition.h"
 
 #include "diagram/linked/PlayLinkedClipPlaybackSession.h"
 #include "platform/media/MediaPlayer.h"
 #include "state/MediaAppStatePlayer.h"
 #include "support/TestVideos.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -43,25 +44,32 @@ TEST_P(PlayLinkedClipRealPlayerTest, OpensOnTheInPointAndParksOnTheEnd)
 
     session.playClip(0, false);
     const int inFrame = int(fps); // the frame at 1 s
-    ASSERT_TRUE(waitFor([&] {
-        return !session.isSeeking() && session.clipProgress() == 0 &&
-               session.player()->currentItemStatus() == AppStatePlayer::ItemStatus::readyToPlay &&
-               frameShown(session) == inFrame;
-    })) << "frame shown "
-        << frameShown(session);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !session.isSeeking() && session.clipProgress() == 0 &&
+                   session.player()->currentItemStatus() ==
+                       AppStatePlayer::ItemStatus::readyToPlay &&
+                   frameShown(session) == inFrame;
+        },
+        15000))
+        << "frame shown " << frameShown(session);
     EXPECT_DOUBLE_EQ(session.cachedNominalFPS(), fps);
     EXPECT_NEAR(session.videoAspectRatio(), 4.0 / 3.0, 1e-6);
 
     session.togglePlayPause();
-    ASSERT_TRUE(waitFor([&] { return session.clipProgress() == 1.0 && !session.isSeeking() &&
-                                     !session.isPlaying(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return session.clipProgress() == 1.0 && !session.isSeeking() && !session.isPlaying();
+        },
+        15000));
     EXPECT_EQ(session.currentTimeMs(), 1600);
     EXPECT_EQ(frameShown(session), int(1.6 * fps + 1e-9));
 
     AppStatePlayer* first = session.player();
     session.playClip(1, false);
     EXPECT_EQ(session.player(), first) << "a clip of the same file reuses the player";
-    ASSERT_TRUE(waitFor([&] { return !session.isSeeking() && frameShown(session) == 2 * inFrame; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !session.isSeeking() && frameShown(session) == 2 * inFrame; }, 15000));
     session.playClip(2, false);
     EXPECT_NE(session.player()->mediaPlayer()->filePath(), video);
     session.stop();
