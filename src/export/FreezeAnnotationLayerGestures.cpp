@@ -2,6 +2,7 @@
 // selection, moving and creating objects.
 
 #include "export/FreezeAnnotationLayerController.h"
+#include "model/PointGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +65,7 @@ bool FreezeAnnotationLayerController::onRotationHandle(QPointF point,
     const double reach = b.bottom() + kRotationHandleOffset - b.center().y();
     const QPointF handle(b.center().x() - std::sin(r) * reach,
                          b.center().y() + std::cos(r) * reach);
-    return freezeFramePointDistance(point, handle) <= kRotationReach;
+    return pointDistance(point, handle) <= kRotationReach;
 }
 
 std::optional<FreezeFrameResizeTarget>
@@ -79,7 +80,7 @@ FreezeAnnotationLayerController::resizeHandleAt(QPointF point, const ObjectHandl
         {FreezeFrameResizeCorner::bottomRight, b.bottomRight()},
     };
     for (const auto& [corner, at] : corners) {
-        if (freezeFramePointDistance(q, at) <= kCornerReach)
+        if (pointDistance(q, at) <= kCornerReach)
             return FreezeFrameResizeTarget::corner(corner);
     }
     const std::pair<FreezeFrameResizeEdge, QPointF> edges[] = {
@@ -89,7 +90,7 @@ FreezeAnnotationLayerController::resizeHandleAt(QPointF point, const ObjectHandl
         {FreezeFrameResizeEdge::right, {b.right(), b.center().y()}},
     };
     for (const auto& [edge, at] : edges) {
-        if (freezeFramePointDistance(q, at) <= kEdgeReach)
+        if (pointDistance(q, at) <= kEdgeReach)
             return FreezeFrameResizeTarget::edge(edge);
     }
     return std::nullopt;
@@ -205,7 +206,7 @@ void FreezeAnnotationLayerController::handleCanvasDragChanged(const FreezeCanvas
             }
         }
     }
-    const double travelled = freezeFramePointDistance(value.location, value.startLocation);
+    const double travelled = pointDistance(value.location, value.startLocation);
     if (m_resizeSession || m_rotationSession)
         return;
     if (!m_dragMovingIds.isEmpty()) {
@@ -228,7 +229,7 @@ void FreezeAnnotationLayerController::handleCanvasDragChanged(const FreezeCanvas
 void FreezeAnnotationLayerController::handleCanvasDragEnded(const FreezeCanvasDragValue& value,
                                                             QSizeF canvas, bool extend)
 {
-    const double travelled = freezeFramePointDistance(value.location, value.startLocation);
+    const double travelled = pointDistance(value.location, value.startLocation);
     if (m_resizeSession || m_rotationSession) {
         if (m_rotationSession)
             commitRotation();

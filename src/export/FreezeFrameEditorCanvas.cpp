@@ -5,6 +5,7 @@
 #include "export/FreezeFrameObjectShape.h"
 #include "model/HexColor.h"
 #include "model/PlayDiagramStrokeShapes.h"
+#include "model/PointGeometry.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -271,7 +272,7 @@ void FreezeFrameEditorCanvas::mousePressEvent(QMouseEvent* event)
     const QPointF p = toCanvas(event->position());
     const auto handle = m_model.resizeHandleCentre(canvas.size());
     const auto selected = m_model.selectedObject();
-    if (handle && selected && freezeFramePointDistance(p, *handle) <= kHandleGrabRadius) {
+    if (handle && selected && pointDistance(p, *handle) <= kHandleGrabRadius) {
         m_handleDrag =
             HandleDrag{selected->id, p, m_model.viewPosition(*selected, canvas.size()), false};
         return;
@@ -285,8 +286,7 @@ void FreezeFrameEditorCanvas::mouseMoveEvent(QMouseEvent* event)
     const QRectF canvas = canvasRect();
     const QPointF p = toCanvas(event->position());
     if (m_handleDrag) {
-        if (!m_handleDrag->started &&
-            freezeFramePointDistance(p, m_handleDrag->press) >= kHandleDragMinimum)
+        if (!m_handleDrag->started && pointDistance(p, m_handleDrag->press) >= kHandleDragMinimum)
             m_handleDrag->started = true;
         if (m_handleDrag->started)
             m_model.resizeHandleChanged(p, m_handleDrag->anchor, m_model.scale(canvas.size()),

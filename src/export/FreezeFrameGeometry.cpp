@@ -1,6 +1,7 @@
 #include "export/FreezeFrameGeometry.h"
 
 #include "model/PlayDiagramStrokeShapes.h"
+#include "model/PointGeometry.h"
 #include "model/SegmentDistance.h"
 #include "platform/Localization.h"
 
@@ -74,11 +75,6 @@ QRectF unitedSquareAround(const QRectF& rect, QPointF point, double side)
 QRectF lineBounds(QLineF line)
 {
     return QRectF(line.p1(), line.p2()).normalized();
-}
-
-bool isFinitePoint(QPointF point)
-{
-    return std::isfinite(point.x()) && std::isfinite(point.y());
 }
 
 } // namespace

@@ -38,11 +38,6 @@ struct FreezeFrameResizeTarget {
 
 inline constexpr double kFreezeFrameDefaultStrokeWidth = 0.0035;
 
-inline double freezeFramePointDistance(QPointF a, QPointF b)
-{
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
-
 // A canvas of finite width and height above zero, the only one points are mapped into.
 inline bool isValidFreezeFrameCanvas(QSizeF canvas)
 {

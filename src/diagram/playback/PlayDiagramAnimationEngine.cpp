@@ -2,6 +2,7 @@
 
 #include "diagram/playback/PlayDiagramAnimationTiming.h"
 #include "model/PlayPathGeometry.h"
+#include "model/PointGeometry.h"
 
 #include <QSet>
 
@@ -84,10 +85,10 @@ BallState ballStateDuringPass(const PlayPass& pass, const PlayStep& from, const 
     if (after && isPassReceiver(*after, pass, from)) {
         const PlayPlayer* receiver = from.player(*after);
         const QPointF runStart = receiver ? receiver->position() : QPointF(0, 0);
-        if (distance(runStart, from.resolvedPassEnd(pass)) > kSameSpot) {
+        if (pointDistance(runStart, from.resolvedPassEnd(pass)) > kSameSpot) {
             // The ball never gets further along its flight than the receiver along his run.
             const QPointF now = playerPosition(*after, from, to, progress, context);
-            const double covered = distance(now, runStart) / distance(target, runStart);
+            const double covered = pointDistance(now, runStart) / pointDistance(target, runStart);
             if (covered < 1)
                 f = std::min(f, covered);
         }

@@ -1,5 +1,7 @@
 #include "diagram/playback/PlayDiagramAnimationTiming.h"
 
+#include "model/PointGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,7 +42,8 @@ bool passStartsFromHolder(const PlayPass& pass, const std::optional<QUuid>& hold
         const PlayPlayer* player = step.player(*holder);
         if (!player)
             return false;
-        return distance(player->position(), step.resolvedPassEndpoints(pass).from) <= kSameSpot;
+        return pointDistance(player->position(), step.resolvedPassEndpoints(pass).from) <=
+               kSameSpot;
     }
     return !pass.fromPlayerId;
 }
@@ -55,7 +58,7 @@ std::optional<QUuid> passReceiver(const PlayPass& pass, const PlayStep& step)
     const PlayPlayer* nearest = nullptr;
     double nearestDistance = 0.0;
     for (const PlayPlayer& player : step.players) {
-        const double d = distance(player.position(), receivePoint);
+        const double d = pointDistance(player.position(), receivePoint);
         if (!nearest || d < nearestDistance) {
             nearest = &player;
             nearestDistance = d;
@@ -71,7 +74,7 @@ bool isPassReceiver(const QUuid& playerId, const PlayPass& pass, const PlayStep&
     if (pass.toPlayerId == playerId)
         return true;
     const PlayPlayer* player = step.player(playerId);
-    return player && distance(player->position(), step.resolvedPassEnd(pass)) <= kSameSpot;
+    return player && pointDistance(player->position(), step.resolvedPassEnd(pass)) <= kSameSpot;
 }
 
 QList<PlayPass> orderedPasses(const PlayStep& step)
@@ -138,7 +141,7 @@ std::optional<PlayerStroke> nearestFreeStroke(QPointF point, const PlayStep& ste
         for (const auto& stroke : strokes) {
             if (stroke.playerId)
                 continue;
-            const double d = distance(point, stroke.storedStart());
+            const double d = pointDistance(point, stroke.storedStart());
             if (d < bound) {
                 best = PlayerStroke{kind, stroke.id};
                 bound = d;
@@ -187,11 +190,11 @@ PassWindow passWindow(const std::optional<QUuid>& holder, const PlayPass& pass,
         return {0.0, 0.05, 0.98};
     const QPointF start = positionOr0(step, *holder);
     const QPointF end = step.playerEndPoint(*holder).value_or(start);
-    double run = distance(start, end);
+    double run = pointDistance(start, end);
     if (!(run > 0.001))
         run = 0.001;
     const PlayPassEndpoints ends = step.resolvedPassEndpoints(pass);
-    double flight = distance(ends.from, ends.to);
+    double flight = pointDistance(ends.from, ends.to);
     if (!(flight > 0.001))
         flight = 0.001;
     const double arrive = std::clamp(run / (run + flight), 0.42, 0.72);

@@ -6,7 +6,6 @@
 #include <QPointF>
 #include <QUuid>
 
-#include <cmath>
 #include <optional>
 
 // The time line of one step-to-step transition: in which order the passes of the source step are
@@ -38,14 +37,9 @@ struct PassWindow {
 
 namespace PlayDiagramAnimationTiming {
 
-// The bound under which two court points count as the same spot, and their distance; the
-// engine measures with them too.
+// The bound under which two court points count as the same spot; the engine measures with it
+// too.
 inline constexpr double kSameSpot = 0.08;
-
-inline double distance(QPointF a, QPointF b)
-{
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
 
 PassAnimationContext passContext(double progress, const PlayStep& step);
 double globalProgress(const PassAnimationContext& context, double localProgress);
