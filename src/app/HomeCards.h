@@ -103,6 +103,8 @@ public:
         bool isChalkvaneImport = false;
         bool canOpen = true;
         bool prominentOpen = false;
+
+        bool operator==(const Item&) const = default;
     };
 
     HomeItemCard(const Item& item, Look look, std::function<void()> onOpen,

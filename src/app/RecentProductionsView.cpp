@@ -74,10 +74,7 @@ void RecentProductionsView::reload()
     const int generation = ++m_loadGeneration;
     const QList<ProductionFileSummary> summaries = m_store.recentProductionSummaries(kSummaryLimit);
     if (!summaries.isEmpty()) {
-        m_productions = HomeProductionItem::from(summaries);
-        m_totalCount = int(summaries.size());
-        m_isLoading = false;
-        rebuild();
+        setProductions(HomeProductionItem::from(summaries));
         return;
     }
     if (m_productions.isEmpty() && !m_isLoading) {
@@ -96,6 +93,15 @@ void RecentProductionsView::reload()
 void RecentProductionsView::applyResult(int generation, const QList<HomeProductionItem>& items)
 {
     if (generation != m_loadGeneration)
+        return;
+    setProductions(items);
+}
+
+void RecentProductionsView::setProductions(const QList<HomeProductionItem>& items)
+{
+    // The same list again (the later turn's answer, a refresh that found nothing new) keeps the
+    // cards that show it.
+    if (!m_isLoading && items == m_productions)
         return;
     m_productions = items;
     m_totalCount = int(items.size());
@@ -128,6 +134,7 @@ void RecentProductionsView::rebuild()
     if (m_isLoading) {
         m_spinner = new BusySpinner(16, this);
         m_layout->addWidget(m_spinner, 0, Qt::AlignLeft);
+        showAddedWidgetsNow(m_layout);
         return;
     }
     if (m_productions.isEmpty()) {
@@ -136,6 +143,7 @@ void RecentProductionsView::rebuild()
             uiFont(UiTextStyle::footnote), uiColor(UiColor::secondary), true, this);
         m_empty->setObjectName(QStringLiteral("recentProductionsEmpty"));
         m_layout->addWidget(m_empty);
+        showAddedWidgetsNow(m_layout);
         return;
     }
     for (const HomeProductionItem& production : m_productions.mid(0, m_displayLimit)) {
@@ -169,4 +177,5 @@ void RecentProductionsView::rebuild()
         connect(m_showAll, &QPushButton::clicked, this, [this] { m_onShowAll(); });
         m_layout->addWidget(m_showAll, 0, Qt::AlignLeft);
     }
+    showAddedWidgetsNow(m_layout);
 }

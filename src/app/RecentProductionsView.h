@@ -26,6 +26,8 @@ struct HomeProductionItem {
     Date createdAt;
     bool isChalkvaneImport = false;
 
+    bool operator==(const HomeProductionItem&) const = default;
+
     // The creation date, else the modification date, else the time of mapping.
     static HomeProductionItem from(const ProductionFileSummary& summary, const Date& now);
     static QList<HomeProductionItem> from(const QList<ProductionFileSummary>& summaries);
@@ -69,6 +71,7 @@ protected:
 
 private:
     void applyResult(int generation, const QList<HomeProductionItem>& items);
+    void setProductions(const QList<HomeProductionItem>& items);
     void rebuild();
 
     PersistenceManager& m_store;

@@ -170,6 +170,23 @@ QList<HomeItemCard*> StartScreen::analysisCards() const
 
 void StartScreen::rebuildAnalyses()
 {
+    // The cards as they would be built now, whether each can be opened asked again: the same
+    // cards already on screen are kept (a refresh of the counts rebuilds nothing).
+    QList<std::pair<QUuid, HomeItemCard::Item>> cards;
+    for (const Media& media : m_inputs.mediaItems.mid(0, 3)) {
+        const bool canOpen = m_inputs.canResumeAnalysis && m_inputs.canResumeAnalysis(media.id);
+        cards.append(
+            {media.id, HomeItemCard::Item{media.videoFilename, media.createdAt,
+                                          m_inputs.chalkvaneImportMediaIds.contains(media.id),
+                                          canOpen, false}});
+    }
+    const bool showAll = m_inputs.mediaItems.size() > 3;
+    if (m_analysesBuilt && cards == m_builtAnalyses && showAll == m_builtShowAll)
+        return;
+    m_analysesBuilt = true;
+    m_builtAnalyses = cards;
+    m_builtShowAll = showAll;
+
     QWidget* column = m_analysesColumn->parentWidget();
     while (QLayoutItem* item = m_analysesColumn->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -189,15 +206,13 @@ void StartScreen::rebuildAnalyses()
         m_noAnalyses->setObjectName(QStringLiteral("noAnalysesLabel"));
         m_analysesColumn->addWidget(m_noAnalyses);
         m_analysesColumn->addStretch(1);
+        showAddedWidgetsNow(m_analysesColumn);
         return;
     }
-    for (const Media& media : m_inputs.mediaItems.mid(0, 3)) {
-        const QUuid id = media.id;
-        const bool canOpen = m_inputs.canResumeAnalysis && m_inputs.canResumeAnalysis(id);
-        HomeItemCard::Item item{media.videoFilename, media.createdAt,
-                                m_inputs.chalkvaneImportMediaIds.contains(id), canOpen, false};
+    for (const auto& built : std::as_const(cards)) {
+        const QUuid id = built.first;
         auto* card = new HomeItemCard(
-            item, HomeItemCard::Look::card,
+            built.second, HomeItemCard::Look::card,
             [this, id] {
                 if (m_inputs.onOpenAnalysis)
                     m_inputs.onOpenAnalysis(id);
@@ -219,7 +234,7 @@ void StartScreen::rebuildAnalyses()
         m_analysisCards.append(card);
         m_analysesColumn->addWidget(card);
     }
-    if (m_inputs.mediaItems.size() > 3) {
+    if (showAll) {
         m_allAnalysesButton = makeShowAllButton(column);
         m_allAnalysesButton->setObjectName(QStringLiteral("allAnalysesButton"));
         connect(m_allAnalysesButton, &QPushButton::clicked, this,
@@ -227,6 +242,7 @@ void StartScreen::rebuildAnalyses()
         m_analysesColumn->addWidget(m_allAnalysesButton, 0, Qt::AlignLeft);
     }
     m_analysesColumn->addStretch(1);
+    showAddedWidgetsNow(m_analysesColumn);
 }
 
 void StartScreen::setShowingAllAnalyses(bool showing)

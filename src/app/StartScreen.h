@@ -93,6 +93,10 @@ private:
     StatsGrid* m_stats;
     QVBoxLayout* m_analysesColumn;
     QList<QPointer<HomeItemCard>> m_analysisCards;
+    // What the analysis cards on screen were built from.
+    QList<std::pair<QUuid, HomeItemCard::Item>> m_builtAnalyses;
+    bool m_builtShowAll = false;
+    bool m_analysesBuilt = false;
     QPointer<QPushButton> m_allAnalysesButton;
     QPointer<QLabel> m_noAnalyses;
     RecentProductionsView* m_recent;

@@ -4,6 +4,7 @@
 #include "ui/UiTintedButton.h"
 #include "ui/UiSymbols.h"
 
+#include <QLayout>
 #include <QPainter>
 
 #include <cmath>
@@ -85,6 +86,20 @@ void ElidedLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(m_color.value_or(palette().color(QPalette::WindowText)));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+}
+
+void showAddedWidgetsNow(QLayout* layout)
+{
+    QWidget* parent = layout ? layout->parentWidget() : nullptr;
+    if (!parent || !parent->isVisible())
+        return;
+    for (int i = 0; i < layout->count(); ++i) {
+        QWidget* widget = layout->itemAt(i)->widget();
+        // As Qt's own later showing: a widget hidden on purpose stays hidden.
+        if (widget && widget->isHidden() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            widget->show();
+    }
+    layout->activate();
 }
 
 QLabel* makeStyledLabel(const QString& text, const QFont& font, const QColor& color, bool wrap,

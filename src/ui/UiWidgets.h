@@ -58,6 +58,11 @@ private:
     std::optional<QColor> m_color;
 };
 
+// Widgets added to a layout whose widget is on screen are shown by Qt a turn later, so a frame
+// painted in between lacks them: this shows them and lays them out at once.
+class QLayout;
+void showAddedWidgetsNow(QLayout* layout);
+
 // A label in a text style and colour; wrapping labels grow to the height they need.
 QLabel* makeStyledLabel(const QString& text, const QFont& font, const QColor& color,
                         bool wrap = false, QWidget* parent = nullptr);

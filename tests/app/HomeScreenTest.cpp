@@ -169,6 +169,45 @@ TEST_F(HomeScreen, CountersArriveAfterTheScreenWithoutHoldingItUp)
     EXPECT_EQ(home().statsGrid()->productionsCard()->value(), 0);
 }
 
+TEST_F(HomeScreen, ARefreshKeepsTheCardsItFindsUnchangedAndShowsNewOnesAtOnce)
+{
+    saveAnalyses(4);
+    writeProduction(QStringLiteral("Uno.pr"), QStringLiteral("Uno"));
+    showView();
+    settle();
+    const QList<HomeItemCard*> analyses = home().analysisCards();
+    const QList<HomeItemCard*> productions = home().recentProductions()->cards();
+    ASSERT_EQ(analyses.size(), 3);
+    ASSERT_EQ(productions.size(), 1);
+
+    // The counts' refresh and a reload that finds the same productions rebuild nothing.
+    StartScreenInputs inputs = home().inputs();
+    home().setInputs(inputs);
+    inputs.productionsReloadToken = !inputs.productionsReloadToken;
+    home().setInputs(inputs);
+    settle();
+    EXPECT_EQ(home().analysisCards(), analyses);
+    EXPECT_EQ(home().recentProductions()->cards(), productions);
+
+    // Cards that change are on screen before the event loop turns again: no frame painted in
+    // between shows an empty column.
+    inputs.canResumeAnalysis = [](const QUuid&) { return false; };
+    home().setInputs(inputs);
+    ASSERT_EQ(home().analysisCards().size(), 3);
+    for (HomeItemCard* card : home().analysisCards()) {
+        EXPECT_FALSE(analyses.contains(card));
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_FALSE(card->openButton()->isEnabled());
+    }
+    writeProduction(QStringLiteral("Dos.pr"), QStringLiteral("Dos"));
+    persistence->reloadRecentProductionSummaries();
+    inputs.productionsReloadToken = !inputs.productionsReloadToken;
+    home().setInputs(inputs);
+    ASSERT_EQ(home().recentProductions()->cards().size(), 2);
+    for (HomeItemCard* card : home().recentProductions()->cards())
+        EXPECT_TRUE(card->isVisible());
+}
+
 TEST_F(HomeScreen, TheStatisticCardsAreTheWaysIn)
 {
     showView();
