@@ -3,7 +3,9 @@
 // productions until its window shows the home screen, against an empty Qt Widgets main window of
 // 1280 x 800 (bench/reference) started the same way on the same display, in turns within one
 // run. The first rounds read every analysis; later ones find what an earlier start kept of the
-// files, as a user's start does.
+// files, as a user's start does. A third program, a window of the same size with a menu bar, a
+// title and six buttons, shows what text alone costs over the empty window (`text_floor_ratio`):
+// the application's ratio cannot go below it.
 //
 // Both are watched from outside, as the user sees them, through a connection of their own to the
 // X server: the root window is painted a colour neither program uses, the program's window is
@@ -55,6 +57,9 @@
 #endif
 #ifndef QM_EMPTY_WINDOW_PROGRAM
 #define QM_EMPTY_WINDOW_PROGRAM ""
+#endif
+#ifndef QM_TEXT_WINDOW_PROGRAM
+#define QM_TEXT_WINDOW_PROGRAM ""
 #endif
 
 namespace {
@@ -354,12 +359,13 @@ void BM_Start_500Analyses_100Productions(benchmark::State& state)
         state.SkipWithError("no X display: run it under xvfb-run");
         return;
     }
-    // The application, the empty window and, with QM_BENCH_BASELINE=PROGRAM, another build of
-    // the application to compare with.
+    // The application, the empty window, the text window and, with QM_BENCH_BASELINE=PROGRAM,
+    // another build of the application to compare with.
     QList<QPair<QString, QString>> programs = {
         {QStringLiteral("quillmere"),
          qEnvironmentVariable("QM_BENCH_PROGRAM", QStringLiteral(QM_QUILLMERE_PROGRAM))},
-        {QStringLiteral("empty_window"), QStringLiteral(QM_EMPTY_WINDOW_PROGRAM)}};
+        {QStringLiteral("empty_window"), QStringLiteral(QM_EMPTY_WINDOW_PROGRAM)},
+        {QStringLiteral("text_window"), QStringLiteral(QM_TEXT_WINDOW_PROGRAM)}};
     if (qEnvironmentVariableIsSet("QM_BENCH_BASELINE"))
         programs.append({QStringLiteral("baseline"), qEnvironmentVariable("QM_BENCH_BASELINE")});
     const QProcessEnvironment environment = programEnvironment();
@@ -408,6 +414,7 @@ void BM_Start_500Analyses_100Productions(benchmark::State& state)
     }
     state.counters["ratio_median"] = median(ratios);
     state.counters["ratio_of_medians"] = median(painted[0]) / median(painted[1]);
+    state.counters["text_floor_ratio"] = median(painted[2]) / median(painted[1]);
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = loadAverage();
 }
