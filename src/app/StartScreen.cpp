@@ -143,8 +143,10 @@ void StartScreen::setInputs(const StartScreenInputs& inputs)
 
 void StartScreen::rebuildActiveCard()
 {
-    if (m_activeCard)
+    if (m_activeCard) {
+        m_activeCard->hide();
         m_activeCard->deleteLater();
+    }
     m_activeCard = nullptr;
     if (!m_inputs.currentMedia)
         return;
@@ -157,6 +159,7 @@ void StartScreen::rebuildActiveCard()
         this);
     // Between the header and the statistics.
     m_layout->insertWidget(m_layout->indexOf(m_header) + 1, m_activeCard);
+    showAddedWidgetsNow(m_layout);
 }
 
 QList<HomeItemCard*> StartScreen::analysisCards() const

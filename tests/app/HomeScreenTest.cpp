@@ -139,6 +139,8 @@ TEST_F(HomeScreen, TheActiveAnalysisCardFollowsTheOpenAnalysis)
     EXPECT_EQ(home().activeAnalysisCard(), nullptr);
     store->loadAnalysis(snapshot.media.id, false);
     ASSERT_NE(home().activeAnalysisCard(), nullptr);
+    // On screen at once, not a turn later.
+    EXPECT_TRUE(home().activeAnalysisCard()->isVisible());
     QTest::mouseClick(home().activeAnalysisCard()->resumeButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
