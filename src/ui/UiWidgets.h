@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QLayout;
+
 // Small widgets the shared views are built from.
 
 // A symbol drawn in one colour, centred in a box of `frameWidth` (its own size when 0) by the
@@ -60,7 +62,6 @@ private:
 
 // Widgets added to a layout whose widget is on screen are shown by Qt a turn later, so a frame
 // painted in between lacks them: this shows them and lays them out at once.
-class QLayout;
 void showAddedWidgetsNow(QLayout* layout);
 
 // A label in a text style and colour; wrapping labels grow to the height they need.
