@@ -4,6 +4,7 @@
 #include "export/FreezeFrameEditorModel.h"
 
 #include "export/FreezeFrameObjectShape.h"
+#include "model/PointGeometry.h"
 #include "platform/Localization.h"
 
 #include <algorithm>
@@ -17,11 +18,6 @@ constexpr double kMinimumShapeSide = 10.0;
 constexpr double kMinimumHandleSide = 20.0;
 constexpr double kMinimumTextFont = 12.0;
 const QSizeF kNewTextSize(120, 24);
-
-double length(QPointF v)
-{
-    return std::hypot(v.x(), v.y());
-}
 
 QRectF spanned(QPointF a, QPointF b, double pad)
 {
@@ -174,7 +170,7 @@ void FreezeFrameEditorModel::canvasDragEnded(const FreezeEditorDragValue& value,
 {
     const QPointF a = value.startLocation;
     const QPointF c = value.location;
-    const double travelled = length(c - a);
+    const double travelled = vectorLength(c - a);
     if (m_dragIsMovingObjectId && m_moveObjectStartCanvas && m_moveDragStartCanvas) {
         commitMove(*m_dragIsMovingObjectId,
                    *m_moveObjectStartCanvas + toPicture(c, fitted) - *m_moveDragStartCanvas);

@@ -1,4 +1,5 @@
 #include "model/PlayStep.h"
+#include "model/PointGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,7 @@ namespace {
 // Positions that are not numbers sort last instead of upsetting the sort.
 double rankingDistance(QPointF a, QPointF b)
 {
-    const double d = std::hypot(a.x() - b.x(), a.y() - b.y());
+    const double d = pointDistance(a, b);
     return std::isnan(d) ? HUGE_VAL : d;
 }
 

@@ -15,11 +15,6 @@ constexpr double kPassReceiverSnap = 0.08;
 constexpr double kTokenEntered = 0.07090908990909092;
 constexpr double kSamePoint = 1e-9;
 
-bool areFiniteCoordinates(double x, double y)
-{
-    return std::isfinite(x) && std::isfinite(y);
-}
-
 QPointF unitClampPoint(QPointF p)
 {
     return {unitClamp(p.x()), unitClamp(p.y())};
@@ -132,7 +127,7 @@ void PlayStep::detachStrokeStart(const PlayDiagramSelection& selection)
 void PlayStep::moveStrokeStart(const PlayDiagramSelection& selection, double x, double y)
 {
     // A pointer that is not a finite point would make the play unwritable: ignored.
-    if (!areFiniteCoordinates(x, y))
+    if (!isFinitePoint(QPointF(x, y)))
         return;
     const QPointF q(x, y);
     const std::optional<QUuid> receiver = passTargetPlayerId(selection);
@@ -188,7 +183,7 @@ QPointF strokeEndClearOfTokens(const QList<PlayPlayer>& players,
 
 void PlayStep::moveStrokeEnd(const PlayDiagramSelection& selection, double x, double y)
 {
-    if (!areFiniteCoordinates(x, y))
+    if (!isFinitePoint(QPointF(x, y)))
         return;
     if (const PlayDiagramDirectedStroke* found = mutableStroke(*this, selection)) {
         const QPointF start = resolvedStrokeStart(*found);
@@ -213,7 +208,7 @@ void PlayStep::moveStrokeEnd(const PlayDiagramSelection& selection, double x, do
 
 void PlayStep::moveStrokeMidpoint(const PlayDiagramSelection& selection, double x, double y)
 {
-    if (!areFiniteCoordinates(x, y))
+    if (!isFinitePoint(QPointF(x, y)))
         return;
     if (PlayDiagramDirectedStroke* stroke = mutableStroke(*this, selection)) {
         stroke->midNormX = x;
@@ -224,7 +219,7 @@ void PlayStep::moveStrokeMidpoint(const PlayDiagramSelection& selection, double 
 void PlayStep::setScreenBarAngle(const QUuid& screenId, double x, double y)
 {
     PlayScreen* screen = firstWithId(screens, screenId);
-    if (!screen || !areFiniteCoordinates(x, y))
+    if (!screen || !isFinitePoint(QPointF(x, y)))
         return;
     screen->barAngle = std::atan2(y - screen->toNormY, x - screen->toNormX);
 }
