@@ -1,7 +1,6 @@
 #include "export/FreezeFrameEditorCanvas.h"
 
 #include "export/AnnotationTextInputSheet.h"
-#include "export/FreezeFrameGeometry.h"
 #include "export/FreezeFrameObjectShape.h"
 #include "model/HexColor.h"
 #include "model/PlayDiagramStrokeShapes.h"

@@ -18,7 +18,7 @@ namespace {
 // About a dozen screen-sized photos.
 constexpr qint64 kCacheCostLimit = 320LL * 1024 * 1024;
 
-bool isExistingImageFile(const QString& path)
+bool isExistingRegularFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && info.isFile();
@@ -31,12 +31,12 @@ std::optional<QString> resolveTitleCardImageURL(const std::optional<QUrl>& url,
 {
     if (bookmarkData && !bookmarkData->isEmpty()) {
         if (const auto resolved = VideoBookmark::resolve(*bookmarkData);
-            resolved && isExistingImageFile(resolved->path))
+            resolved && isExistingRegularFile(resolved->path))
             return resolved->path;
     }
     if (url && url->isLocalFile()) {
         const QString path = url->toLocalFile();
-        if (isExistingImageFile(path))
+        if (isExistingRegularFile(path))
             return path;
     }
     return std::nullopt;
@@ -45,7 +45,7 @@ std::optional<QString> resolveTitleCardImageURL(const std::optional<QUrl>& url,
 std::optional<QImage> decodeSlideImage(const QString& path, int maxPixelSide)
 {
     // Only regular files: a pipe or a device named by a foreign document would never end.
-    if (path.isEmpty() || !isExistingImageFile(path))
+    if (path.isEmpty() || !isExistingRegularFile(path))
         return std::nullopt;
     QImageReader reader(path);
     reader.setAutoTransform(true);

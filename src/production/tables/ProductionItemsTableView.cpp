@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kItemsRowHeight = 24;
 constexpr int kHeaderHeight = 26;
 constexpr int kInitialFocusAttempts = 12;
 constexpr int kInitialFocusRetryMs = 50;
