@@ -117,14 +117,6 @@ HomeProductionActions StartScreen::productionActions()
 
 void StartScreen::setInputs(const StartScreenInputs& inputs)
 {
-    const bool mediaChanged =
-        inputs.mediaItems.size() != m_inputs.mediaItems.size() ||
-        !std::equal(inputs.mediaItems.begin(), inputs.mediaItems.end(), m_inputs.mediaItems.begin(),
-                    [](const Media& a, const Media& b) {
-                        return a.id == b.id && a.videoFilename == b.videoFilename &&
-                               a.createdAt == b.createdAt;
-                    }) ||
-        inputs.chalkvaneImportMediaIds != m_inputs.chalkvaneImportMediaIds;
     const bool currentChanged =
         inputs.currentMedia.has_value() != m_inputs.currentMedia.has_value() ||
         (inputs.currentMedia &&
@@ -133,9 +125,7 @@ void StartScreen::setInputs(const StartScreenInputs& inputs)
     m_inputs = inputs;
     if (currentChanged)
         rebuildActiveCard();
-    // Whether an analysis can be opened is asked again each time the cards are built.
     rebuildAnalyses();
-    Q_UNUSED(mediaChanged);
     m_stats->setCounts(m_inputs.analysisCount, m_inputs.buttonLayoutCount, m_inputs.productionCount,
                        m_inputs.playbookCount);
     m_recent->setReloadToken(m_inputs.productionsReloadToken);
@@ -175,20 +165,18 @@ void StartScreen::rebuildAnalyses()
 {
     // The cards as they would be built now, whether each can be opened asked again: the same
     // cards already on screen are kept (a refresh of the counts rebuilds nothing).
-    QList<std::pair<QUuid, HomeItemCard::Item>> cards;
+    BuiltAnalyses built;
     for (const Media& media : m_inputs.mediaItems.mid(0, 3)) {
         const bool canOpen = m_inputs.canResumeAnalysis && m_inputs.canResumeAnalysis(media.id);
-        cards.append(
+        built.cards.append(
             {media.id, HomeItemCard::Item{media.videoFilename, media.createdAt,
                                           m_inputs.chalkvaneImportMediaIds.contains(media.id),
                                           canOpen, false}});
     }
-    const bool showAll = m_inputs.mediaItems.size() > 3;
-    if (m_analysesBuilt && cards == m_builtAnalyses && showAll == m_builtShowAll)
+    built.showAll = m_inputs.mediaItems.size() > 3;
+    if (built == m_builtAnalyses)
         return;
-    m_analysesBuilt = true;
-    m_builtAnalyses = cards;
-    m_builtShowAll = showAll;
+    m_builtAnalyses = built;
 
     QWidget* column = m_analysesColumn->parentWidget();
     while (QLayoutItem* item = m_analysesColumn->takeAt(0)) {
@@ -212,10 +200,10 @@ void StartScreen::rebuildAnalyses()
         showAddedWidgetsNow(m_analysesColumn);
         return;
     }
-    for (const auto& built : std::as_const(cards)) {
-        const QUuid id = built.first;
+    for (const auto& [cardId, item] : std::as_const(built.cards)) {
+        const QUuid id = cardId;
         auto* card = new HomeItemCard(
-            built.second, HomeItemCard::Look::card,
+            item, HomeItemCard::Look::card,
             [this, id] {
                 if (m_inputs.onOpenAnalysis)
                     m_inputs.onOpenAnalysis(id);
@@ -237,7 +225,7 @@ void StartScreen::rebuildAnalyses()
         m_analysisCards.append(card);
         m_analysesColumn->addWidget(card);
     }
-    if (showAll) {
+    if (built.showAll) {
         m_allAnalysesButton = makeShowAllButton(column);
         m_allAnalysesButton->setObjectName(QStringLiteral("allAnalysesButton"));
         connect(m_allAnalysesButton, &QPushButton::clicked, this,

@@ -93,10 +93,14 @@ private:
     StatsGrid* m_stats;
     QVBoxLayout* m_analysesColumn;
     QList<QPointer<HomeItemCard>> m_analysisCards;
-    // What the analysis cards on screen were built from.
-    QList<std::pair<QUuid, HomeItemCard::Item>> m_builtAnalyses;
-    bool m_builtShowAll = false;
-    bool m_analysesBuilt = false;
+    // What the analysis cards on screen were built from: each card's analysis and look, and
+    // whether "See all" shows.
+    struct BuiltAnalyses {
+        QList<std::pair<QUuid, HomeItemCard::Item>> cards;
+        bool showAll = false;
+        bool operator==(const BuiltAnalyses&) const = default;
+    };
+    std::optional<BuiltAnalyses> m_builtAnalyses;
     QPointer<QPushButton> m_allAnalysesButton;
     QPointer<QLabel> m_noAnalyses;
     RecentProductionsView* m_recent;
