@@ -1,4 +1,5 @@
 #include "model/JsonCoding.h"
+#include "ModelTestSupport.h"
 #include "support/QtPrinting.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,6 @@ DecodingError decodeError(const char* text)
     return DecodingError(Kind::dataCorrupted, {}, {});
 }
 
-const char* const kUuidText = "3F2504E0-4F89-11D3-9A0C-0305E82C3301";
-
 } // namespace
 
 TEST(JsonCoding, ErrorsNameKindAndPath)
@@ -49,7 +48,7 @@ TEST(JsonCoding, ErrorsNameKindAndPath)
         Kind kind;
         QString path;
     };
-    const std::string good = std::string("{\"categoryId\":\"") + kUuidText + "\"}";
+    const std::string good = "{\"categoryId\":\"" + kId + "\"}";
     const Row rows[] = {
         {"{}", Kind::keyNotFound, "marks"},
         {"{\"marks\":null}", Kind::valueNotFound, "marks"},
@@ -108,10 +107,10 @@ TEST(JsonCoding, OptionalsAndDefaults)
 
 TEST(JsonCoding, UuidReadsEitherCaseAndWritesUpperCase)
 {
-    const QUuid upper = uuidFromJson(Json(kUuidText));
-    const QUuid lower = uuidFromJson(Json(QString::fromLatin1(kUuidText).toLower().toStdString()));
+    const QUuid upper = uuidFromJson(Json(kId));
+    const QUuid lower = uuidFromJson(Json(QString::fromStdString(kId).toLower().toStdString()));
     EXPECT_EQ(upper, lower);
-    EXPECT_EQ(jsonFromUuid(lower).get<std::string>(), kUuidText);
+    EXPECT_EQ(jsonFromUuid(lower).get<std::string>(), kId);
     for (const char* bad : {"{3F2504E0-4F89-11D3-9A0C-0305E82C3301}", "3F2504E04F8911D39A0C0305E82C3301",
                             "", "3F2504E0-4F89-11D3-9A0C-0305E82C330Z"})
         EXPECT_THROW(uuidFromJson(Json(bad)), DecodingError) << bad;

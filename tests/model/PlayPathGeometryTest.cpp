@@ -1,20 +1,11 @@
 #include "model/PlayPathGeometry.h"
+#include "PlayStepTestFixtures.h"
 #include "model/PlayDiagramFonts.h"
 #include "support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-namespace {
-
-void expectPathPointNear(QPointF actual, QPointF expected, const char* what = "")
-{
-    EXPECT_NEAR(actual.x(), expected.x(), 1e-9) << what;
-    EXPECT_NEAR(actual.y(), expected.y(), 1e-9) << what;
-}
-
-} // namespace
 
 TEST(PlayPathGeometry, DefaultCurveControlPoint)
 {
@@ -29,14 +20,14 @@ TEST(PlayPathGeometry, DefaultCurveControlPoint)
         {{0.3, 0.3}, {0.3, 0.3}, {0.3, 0.3}},  // coincident ends: the midpoint
     };
     for (const auto& row : rows)
-        expectPathPointNear(defaultCurveControlPoint(row.start, row.end), row.expected);
+        expectPoint(defaultCurveControlPoint(row.start, row.end), row.expected);
 }
 
 TEST(PlayPathGeometry, DefaultAngleCorner)
 {
-    expectPathPointNear(defaultAngleCorner({0.1, 0.1}, {0.5, 0.4}), {0.5, 0.1});
-    expectPathPointNear(defaultAngleCorner({0.1, 0.1}, {0.4, 0.5}), {0.1, 0.5});
-    expectPathPointNear(defaultAngleCorner({0.1, 0.1}, {0.4, 0.4}), {0.4, 0.1});
+    expectPoint(defaultAngleCorner({0.1, 0.1}, {0.5, 0.4}), {0.5, 0.1});
+    expectPoint(defaultAngleCorner({0.1, 0.1}, {0.4, 0.5}), {0.1, 0.5});
+    expectPoint(defaultAngleCorner({0.1, 0.1}, {0.4, 0.4}), {0.4, 0.1});
 }
 
 TEST(PlayPathGeometry, SampleCounts)
@@ -59,8 +50,8 @@ TEST(PlayPathGeometry, SampleCounts)
             strokePathPoints(row.style, std::nullopt, row.samples, {0.1, 0.1}, {0.5, 0.4});
         EXPECT_EQ(points.size(), row.points)
             << storedText(row.style).toStdString() << " " << row.samples;
-        expectPathPointNear(points.first(), {0.1, 0.1});
-        expectPathPointNear(points.last(), {0.5, 0.4});
+        expectPoint(points.first(), {0.1, 0.1});
+        expectPoint(points.last(), {0.5, 0.4});
     }
 }
 
@@ -69,26 +60,26 @@ TEST(PlayPathGeometry, ShapesFollowTheMiddlePoint)
     // Straight ignores a middle point.
     auto straight = strokePathPoints(PlayPathStyle::straight, QPointF(0.9, 0.9), 2, {0, 0}, {1, 0});
     ASSERT_EQ(straight.size(), 3);
-    expectPathPointNear(straight[1], {0.5, 0});
+    expectPoint(straight[1], {0.5, 0});
 
     // An angled stroke passes through its corner exactly once, in the middle.
     auto angled = strokePathPoints(PlayPathStyle::angled, QPointF(0.2, 0.8), 32, {0, 0}, {1, 1});
     ASSERT_EQ(angled.size(), 33);
-    expectPathPointNear(angled[16], {0.2, 0.8});
+    expectPoint(angled[16], {0.2, 0.8});
     EXPECT_EQ(std::count(angled.begin(), angled.end(), QPointF(0.2, 0.8)), 1);
 
     // A curve halfway passes midway between the control point and the chord's middle.
     auto curved = strokePathPoints(PlayPathStyle::curved, QPointF(0.5, 1.0), 32, {0, 0}, {1, 0});
-    expectPathPointNear(curved[16], {0.5, 0.5});
+    expectPoint(curved[16], {0.5, 0.5});
     // Without a middle point the default control point shapes it.
     auto defaultCurve =
         strokePathPoints(PlayPathStyle::curved, std::nullopt, 32, {0.2, 0.5}, {0.8, 0.5});
-    expectPathPointNear(defaultCurve[16], {0.5, 0.56});
+    expectPoint(defaultCurve[16], {0.5, 0.56});
 
     // Coincident ends: every sample is that point.
     for (const QPointF& p :
          strokePathPoints(PlayPathStyle::curved, std::nullopt, 32, {0.3, 0.3}, {0.3, 0.3}))
-        expectPathPointNear(p, {0.3, 0.3});
+        expectPoint(p, {0.3, 0.3});
 }
 
 TEST(PlayPathGeometry, MiddlePointNeedsBothCoordinates)
@@ -109,36 +100,36 @@ TEST(PlayPathGeometry, PointAlongPolyline)
         {0.5, {0.5, 0}}, {1.7, {1, 0}}, {-0.2, {0, 0}}, {1.0, {1, 0}}, {NAN, {0, 0}},
     };
     for (const auto& row : rows)
-        expectPathPointNear(pointAlongPolyline(line, row.fraction), row.expected);
+        expectPoint(pointAlongPolyline(line, row.fraction), row.expected);
 
     const QList<QPointF> bent = {{0, 0}, {1, 0}, {1, 1}};
-    expectPathPointNear(pointAlongPolyline(bent, 0.75), {1, 0.5});
-    expectPathPointNear(pointAlongPolyline({}, 0.5), {0, 0});
-    expectPathPointNear(pointAlongPolyline({{0.3, 0.4}}, 0.5), {0.3, 0.4});
+    expectPoint(pointAlongPolyline(bent, 0.75), {1, 0.5});
+    expectPoint(pointAlongPolyline({}, 0.5), {0, 0});
+    expectPoint(pointAlongPolyline({{0.3, 0.4}}, 0.5), {0.3, 0.4});
     // Zero total length: the last point.
-    expectPathPointNear(pointAlongPolyline({{0.3, 0.4}, {0.3, 0.4}}, 0.0), {0.3, 0.4});
+    expectPoint(pointAlongPolyline({{0.3, 0.4}, {0.3, 0.4}}, 0.0), {0.3, 0.4});
 }
 
 TEST(PlayPathGeometry, ClosestPointOnPolyline)
 {
     auto beyond = closestPointOnPolyline({{0, 0}, {1, 0}}, {2, 1});
-    expectPathPointNear(beyond.point, {1, 0});
+    expectPoint(beyond.point, {1, 0});
     EXPECT_NEAR(beyond.distance, std::hypot(1.0, 1.0), 1e-12);
 
     auto inside = closestPointOnPolyline({{0, 0}, {1, 0}, {1, 1}}, {0.9, 0.5});
-    expectPathPointNear(inside.point, {1, 0.5});
+    expectPoint(inside.point, {1, 0.5});
     EXPECT_NEAR(inside.distance, 0.1, 1e-12);
 
     // Equal distances: the first segment wins.
     auto tie = closestPointOnPolyline({{0, 0}, {1, 0}, {1, 2}, {0, 2}}, {0.5, 0.5});
-    expectPathPointNear(tie.point, {0.5, 0});
+    expectPoint(tie.point, {0.5, 0});
 
     // A degenerate segment offers its start point.
     auto degenerate = closestPointOnPolyline({{0.5, 0.5}, {0.5, 0.5}}, {0.5, 0.6});
-    expectPathPointNear(degenerate.point, {0.5, 0.5});
+    expectPoint(degenerate.point, {0.5, 0.5});
 
     auto none = closestPointOnPolyline({}, {0.2, 0.3});
-    expectPathPointNear(none.point, {0.2, 0.3});
+    expectPoint(none.point, {0.2, 0.3});
     EXPECT_EQ(none.distance, 0.0);
     auto single = closestPointOnPolyline({{0, 0}}, {0.3, 0.4});
     EXPECT_NEAR(single.distance, 0.5, 1e-12);
