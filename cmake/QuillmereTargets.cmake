@@ -49,12 +49,13 @@ function(_qm_write_batches target)
     set(_out ${_binary}/${target}_batches)
     set(_folders "")
     foreach(_source IN LISTS _sources)
-        if(NOT _source MATCHES "\\.cpp$" OR NOT _source MATCHES "^${PROJECT_SOURCE_DIR}/")
+        string(FIND "${_source}" "${PROJECT_SOURCE_DIR}/" _at)
+        if(NOT _source MATCHES "\\.cpp$" OR NOT _at EQUAL 0)
             continue()
         endif()
         set(_alone FALSE)
-        foreach(_property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES
-                SKIP_PRECOMPILE_HEADERS GENERATED)
+        foreach(_property COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
+                OBJECT_DEPENDS SKIP_PRECOMPILE_HEADERS GENERATED)
             get_source_file_property(_value ${_source} ${_property})
             if(_value)
                 set(_alone TRUE)
@@ -95,7 +96,10 @@ function(_qm_write_batches target)
             set_source_files_properties(${_members} PROPERTIES HEADER_FILE_ONLY ON)
             # GCC warns of a class with a member of an internal type when the class is in an
             # included file, as each source is in a batch; in its own file it does not.
-            set_source_files_properties(${_file} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+            if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+                set_source_files_properties(${_file} PROPERTIES COMPILE_OPTIONS
+                                                                -Wno-subobject-linkage)
+            endif()
             target_sources(${target} PRIVATE ${_file})
         endforeach()
     endforeach()
