@@ -19,7 +19,8 @@
 namespace {
 
 std::future<void> g_iconImages;
-std::future<void> g_fontConfiguration;
+// Shared: the workers and the main thread that use fonts wait for it.
+std::shared_future<void> g_fontConfiguration;
 // Its own pool, so that leaving waits for these tasks alone.
 std::unique_ptr<QThreadPool> g_pool;
 
@@ -28,7 +29,15 @@ std::unique_ptr<QThreadPool> g_pool;
 void beginReadingFontConfiguration()
 {
     if (!g_fontConfiguration.valid())
-        g_fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
+        g_fontConfiguration = std::async(std::launch::async, [] { FcInit(); }).share();
+}
+
+void waitForFontConfiguration()
+{
+    // fontconfig gives no lock: a second thread that needs the configuration while the first
+    // still reads it reads it all again, and one copy is thrown away.
+    if (g_fontConfiguration.valid())
+        g_fontConfiguration.wait();
 }
 
 void loadInterfaceTexts()
@@ -41,6 +50,7 @@ void preloadForFirstPaintInBackground()
     g_pool = std::make_unique<QThreadPool>();
     QThreadPool* pool = g_pool.get();
     pool->start([] {
+        waitForFontConfiguration();
         const QFontMetrics metrics(uiFont(UiTextStyle::title3));
         metrics.horizontalAdvance(QStringLiteral("Quillmere"));
     });
@@ -75,6 +85,5 @@ void finishStartupPreloads()
     }
     if (g_iconImages.valid())
         g_iconImages.wait();
-    if (g_fontConfiguration.valid())
-        g_fontConfiguration.wait();
+    waitForFontConfiguration();
 }

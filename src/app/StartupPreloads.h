@@ -17,6 +17,9 @@ void preloadForFirstPaintInBackground();
 // use) on a worker; callable before the application object exists, which Qt's fonts need.
 void beginReadingFontConfiguration();
 
+// Until the configuration begun above is read: any use of fonts before then would read it again.
+void waitForFontConfiguration();
+
 // The texts of the interface's language, parsed on the calling thread: the start's first worker
 // does it before the application object exists, so that the home's first label finds them.
 void loadInterfaceTexts();

@@ -72,6 +72,8 @@ int main(int argc, char* argv[])
     installQuillmereIconTheme();
     // A second launch brings the first forward and leaves.
     lockTaken.wait();
+    // What follows measures texts (the home, or the alert). Leaving waits for it anyway.
+    waitForFontConfiguration();
     switch (instance.start()) {
     case ApplicationInstanceGuard::Role::handedOver:
         return 0;
