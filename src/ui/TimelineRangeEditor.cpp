@@ -34,11 +34,6 @@ QFont timeFont(bool close)
     return uiSystemFont(close ? 12 : 10, UiFontWeight::bold, true);
 }
 
-QColor black(double opacity)
-{
-    return QColor::fromRgbF(0, 0, 0, float(opacity));
-}
-
 } // namespace
 
 QString timelineHandleName(const QString& key)
@@ -146,7 +141,7 @@ void TimelineRangeEditor::paintHandle(QPainter& painter, const HandleLayout& lay
     // Drop shadow of the grip: black at 0.45, blurred over about 3 points, 2 down.
     for (int i = 3; i >= 1; --i)
         fillRounded(painter, layout.grip.translated(0, 2).adjusted(-i, -i, i, i),
-                    layout.grip.width() / 2 + i, black(0.45 / 4));
+                    layout.grip.width() / 2 + i, uiColorWithOpacity(Qt::black, 0.45 / 4));
     fillRounded(painter, layout.grip, layout.grip.width() / 2, Qt::white);
     const double border = dragging ? 2 : 1.5;
     QPainterPath edge;
@@ -157,12 +152,12 @@ void TimelineRangeEditor::paintHandle(QPainter& painter, const HandleLayout& lay
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(edge);
 
-    fillRounded(painter, layout.nameLabel, 4, black(0.7));
+    fillRounded(painter, layout.nameLabel, 4, uiColorWithOpacity(Qt::black, 0.7));
     painter.setPen(Qt::white);
     painter.setFont(nameFont(close));
     painter.drawText(layout.nameLabel, Qt::AlignCenter, layout.name);
     fillRounded(painter, layout.timeLabel, 5,
-                dragging ? uiColorWithOpacity(Qt::white, 0.3) : black(0.8));
+                dragging ? uiColorWithOpacity(Qt::white, 0.3) : uiColorWithOpacity(Qt::black, 0.8));
     painter.setFont(timeFont(close));
     painter.drawText(layout.timeLabel, Qt::AlignCenter, layout.time);
 }

@@ -1,4 +1,3 @@
-
 #include "diagram/linked/PlayLinkedClipPlaybackSession.h"
 #include "platform/media/MediaPlayer.h"
 #include "state/MediaAppStatePlayer.h"
