@@ -19,7 +19,8 @@
 // Run it on a virtual X display, with or without a window manager:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/StartBench
 // QM_BENCH_BASELINE=PROGRAM times another build of the application in the same rounds (and
-// QM_BENCH_PROGRAM=PROGRAM takes the place of this build's);
+// QM_BENCH_PROGRAM=PROGRAM takes the place of this build's; QM_BENCH_BASELINE_HOME=FOLDER gives
+// the baseline a home of its own, a copy of the other, for a build that keeps other files there);
 // QM_BENCH_WM=openbox starts openbox on that display first; QM_BENCH_HOME=FOLDER fills that folder
 // and keeps it (for a profiler's run of the application over the same home); QM_BENCH_FRAMES=FOLDER
 // saves each program's window as first painted and as settled there, to compare the two.
@@ -330,14 +331,14 @@ StartTimes timeStart(XProbe& probe, const QString& program, const QProcessEnviro
     return times;
 }
 
-QProcessEnvironment programEnvironment()
+QProcessEnvironment programEnvironment(const QString& home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), g_home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), g_home + "/.config");
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), g_home + "/.local/share");
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), g_home + "/.cache");
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), g_home + "/.runtime");
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + "/.config");
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + "/.local/share");
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + "/.cache");
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + "/.runtime");
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
     return environment;
@@ -368,14 +369,16 @@ void BM_Start_500Analyses_100Productions(benchmark::State& state)
         {QStringLiteral("text_window"), QStringLiteral(QM_TEXT_WINDOW_PROGRAM)}};
     if (qEnvironmentVariableIsSet("QM_BENCH_BASELINE"))
         programs.append({QStringLiteral("baseline"), qEnvironmentVariable("QM_BENCH_BASELINE")});
-    const QProcessEnvironment environment = programEnvironment();
+    QList<QProcessEnvironment> environments(programs.size(), programEnvironment(g_home));
+    if (programs.size() > 3 && qEnvironmentVariableIsSet("QM_BENCH_BASELINE_HOME"))
+        environments[3] = programEnvironment(qEnvironmentVariable("QM_BENCH_BASELINE_HOME"));
     // One start of each before timing: the disk cache holds the programs and the home.
     const QString frames = qEnvironmentVariable("QM_BENCH_FRAMES");
     if (!frames.isEmpty())
         QDir().mkpath(frames);
-    for (const auto& program : std::as_const(programs))
-        timeStart(probe, program.second, environment,
-                  frames.isEmpty() ? QString() : frames + QLatin1Char('/') + program.first);
+    for (qsizetype i = 0; i < programs.size(); ++i)
+        timeStart(probe, programs[i].second, environments[i],
+                  frames.isEmpty() ? QString() : frames + QLatin1Char('/') + programs[i].first);
     QList<std::vector<double>> painted(programs.size());
     QList<std::vector<double>> settled(programs.size());
     std::vector<double> ratios;
@@ -386,7 +389,7 @@ void BM_Start_500Analyses_100Productions(benchmark::State& state)
         // Each round starts them in another order.
         for (qsizetype i = 0; i < programs.size(); ++i) {
             const qsizetype which = (i + round) % programs.size();
-            times[which] = timeStart(probe, programs[which].second, environment);
+            times[which] = timeStart(probe, programs[which].second, environments[which]);
             if (times[which].paintedMs < 0) {
                 state.SkipWithError("a window was never painted");
                 return;

@@ -82,6 +82,15 @@ void ContentController::refreshHomeStatistics()
     });
 }
 
+void ContentController::reloadHomeAnalyses()
+{
+    if (m_currentScreen != ContentScreen::start)
+        return;
+    store().reloadAnalysisStore();
+    refreshHomeStatistics();
+    toggleProductionsReloadToken();
+}
+
 // --- Hooks ----------------------------------------------------------------------------------
 
 void ContentController::handleScreenChange(ContentScreen oldScreen, ContentScreen newScreen)

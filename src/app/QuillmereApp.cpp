@@ -266,6 +266,19 @@ void QuillmereApp::startAfterFirstPaint()
 {
     if (std::exchange(m_startedAfterFirstPaint, true))
         return;
+    // The home may show summaries kept from the last start: each file is looked at now, and
+    // the home reads them again if one changed. The destructor waits for the check.
+    m_startupListingCheck = std::async(std::launch::async, [this] {
+        if (!PersistenceManager::shared().startupListingChangedOnCheck())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (ContentView* content = m_window->content())
+                    content->controller().reloadHomeAnalyses();
+            },
+            Qt::QueuedConnection);
+    });
     // The players' and decoders' libraries, ready before an analysis is opened.
     openMediaLibrariesInBackground();
     // Listening for tablets, held back until now, over the key read from here on: OpenSSL's
@@ -298,6 +311,8 @@ QuillmereApp::~QuillmereApp()
 {
     if (m_peerIdentityLoad.valid())
         m_peerIdentityLoad.wait();
+    if (m_startupListingCheck.valid())
+        m_startupListingCheck.wait();
     // An import still reading on a worker uses the importers kept here.
     QThreadPool::globalInstance()->waitForDone();
     if (m_window && m_window->content())

@@ -84,4 +84,5 @@ private:
     bool m_rebuildPending = false;
     bool m_startedAfterFirstPaint = false;
     std::future<void> m_peerIdentityLoad;
+    std::future<void> m_startupListingCheck;
 };

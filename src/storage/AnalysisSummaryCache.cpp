@@ -13,7 +13,8 @@
 namespace {
 
 constexpr quint32 kMagic = 0x514D4153; // "QMAS"
-constexpr quint32 kFormatVersion = 1;
+// 2 added the folder's stamp; a file of 1 is still read, without it.
+constexpr quint32 kFormatVersion = 2;
 // Far more than any season holds; a damaged count is not allowed to ask for more.
 constexpr quint32 kMaxEntries = 1'000'000;
 constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
@@ -88,30 +89,30 @@ struct AnalysisSummaryCache::Writer {
     QString filePath;
     std::mutex mutex;
     std::condition_variable idle;
-    std::optional<Entries> pending;
+    std::optional<Kept> pending;
     bool writing = false;
 
     void run()
     {
         std::unique_lock lock(mutex);
         while (pending) {
-            const Entries entries = std::move(*pending);
+            const Kept kept = std::move(*pending);
             pending.reset();
             lock.unlock();
-            write(entries);
+            write(kept);
             lock.lock();
         }
         writing = false;
         idle.notify_all();
     }
 
-    void write(const Entries& entries) const
+    void write(const Kept& kept) const
     {
         // Only a cache: a write that fails leaves the next listing to read the files again.
         StorageError error;
-        const bool done = entries.isEmpty()
+        const bool done = kept.entries.isEmpty()
                               ? removeFile(filePath, &error) || !entryExists(filePath)
-                              : writeFileAtomically(filePath, encode(entries), &error,
+                              : writeFileAtomically(filePath, encode(kept), &error,
                                                     WriteMode::replace, Durability::mayBeLost);
         if (!done)
             storageDebugLog(QStringLiteral("Summaries of analyses not kept: ") +
@@ -125,21 +126,33 @@ AnalysisSummaryCache::AnalysisSummaryCache(QString filePath)
     m_writer->filePath = std::move(filePath);
 }
 
+void AnalysisSummaryCache::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    // None yet (or nothing but a file there) is no damage; a file that does not decode is.
+    if (const std::optional<QByteArray> bytes =
+            readWholeFile(m_writer->filePath, nullptr, kMaxFileBytes)) {
+        if (std::optional<Kept> read = decode(*bytes))
+            m_kept = std::move(*read);
+        else
+            storageDebugLog(QStringLiteral("Summaries of analyses not read back, made again"));
+    }
+}
+
 AnalysisSummaryCache::Entries AnalysisSummaryCache::entries()
 {
     std::lock_guard lock(m_mutex);
-    if (!m_loaded) {
-        m_loaded = true;
-        // None yet (or nothing but a file there) is no damage; a file that does not decode is.
-        if (const std::optional<QByteArray> bytes =
-                readWholeFile(m_writer->filePath, nullptr, kMaxFileBytes)) {
-            if (std::optional<Entries> read = decode(*bytes))
-                m_entries = std::move(*read);
-            else
-                storageDebugLog(QStringLiteral("Summaries of analyses not read back, made again"));
-        }
-    }
-    return m_entries;
+    load();
+    return m_kept.entries;
+}
+
+std::optional<FileStamp> AnalysisSummaryCache::folderStamp()
+{
+    std::lock_guard lock(m_mutex);
+    load();
+    return m_kept.folder;
 }
 
 std::optional<AnalysisFileSummary> AnalysisSummaryCache::find(const Entries& entries,
@@ -160,15 +173,16 @@ bool AnalysisSummaryCache::isSettled(const FileStamp& stamp, qint64 readAtUnixMs
     return readAtUnixMs - lastTouched > m_settleMs;
 }
 
-void AnalysisSummaryCache::replace(Entries entries)
+void AnalysisSummaryCache::replace(Entries entries, std::optional<FileStamp> folder)
 {
     std::lock_guard lock(m_mutex);
     m_loaded = true;
-    if (entries == m_entries)
+    Kept kept{std::move(entries), folder};
+    if (kept == m_kept)
         return;
-    m_entries = std::move(entries);
+    m_kept = std::move(kept);
     std::lock_guard writerLock(m_writer->mutex);
-    m_writer->pending = m_entries;
+    m_writer->pending = m_kept;
     if (std::exchange(m_writer->writing, true))
         return;
     handOffToThreadPool([writer = m_writer] { writer->run(); });
@@ -180,17 +194,37 @@ void AnalysisSummaryCache::waitForWrites()
     m_writer->idle.wait(lock, [this] { return !m_writer->writing; });
 }
 
-QByteArray AnalysisSummaryCache::encode(const Entries& entries)
+namespace {
+
+void writeStamp(QDataStream& out, const FileStamp& stamp)
 {
+    out << stamp.device << stamp.inode << stamp.size << stamp.modifiedSeconds
+        << stamp.modifiedNanoseconds << stamp.changedSeconds << stamp.changedNanoseconds;
+}
+
+void readStamp(QDataStream& in, FileStamp* stamp)
+{
+    in >> stamp->device >> stamp->inode >> stamp->size >> stamp->modifiedSeconds >>
+        stamp->modifiedNanoseconds >> stamp->changedSeconds >> stamp->changedNanoseconds;
+}
+
+} // namespace
+
+QByteArray AnalysisSummaryCache::encode(const Kept& kept)
+{
+    const Entries& entries = kept.entries;
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
     out << kMagic << kFormatVersion << quint32(entries.size());
+    out << kept.folder.has_value();
+    if (kept.folder)
+        writeStamp(out, *kept.folder);
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
         const FileStamp& stamp = it->stamp;
         const AnalysisFileSummary& summary = it->summary;
-        out << it.key() << stamp.device << stamp.inode << stamp.size << stamp.modifiedSeconds
-            << stamp.modifiedNanoseconds << stamp.changedSeconds << stamp.changedNanoseconds;
+        out << it.key();
+        writeStamp(out, stamp);
         out << summary.mediaId << summary.videoFilename;
         writeOptionalUrl(out, summary.videoPath);
         writeOptionalUrl(out, summary.videoURL);
@@ -202,7 +236,7 @@ QByteArray AnalysisSummaryCache::encode(const Entries& entries)
     return bytes;
 }
 
-std::optional<AnalysisSummaryCache::Entries> AnalysisSummaryCache::decode(const QByteArray& bytes)
+std::optional<AnalysisSummaryCache::Kept> AnalysisSummaryCache::decode(const QByteArray& bytes)
 {
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_4);
@@ -210,10 +244,20 @@ std::optional<AnalysisSummaryCache::Entries> AnalysisSummaryCache::decode(const 
     quint32 version = 0;
     quint32 count = 0;
     in >> magic >> version >> count;
-    if (in.status() != QDataStream::Ok || magic != kMagic || version != kFormatVersion ||
-        count > kMaxEntries)
+    if (in.status() != QDataStream::Ok || magic != kMagic || version < 1 ||
+        version > kFormatVersion || count > kMaxEntries)
         return std::nullopt;
-    Entries entries;
+    Kept kept;
+    if (version >= 2) {
+        bool hasFolder = false;
+        in >> hasFolder;
+        if (hasFolder) {
+            FileStamp folder;
+            readStamp(in, &folder);
+            kept.folder = folder;
+        }
+    }
+    Entries& entries = kept.entries;
     // Each entry takes at least a stamp's bytes: a count the data cannot hold asks for nothing.
     entries.reserve(std::min<qsizetype>(count, bytes.size() / 56));
     for (quint32 i = 0; i < count; ++i) {
@@ -221,8 +265,8 @@ std::optional<AnalysisSummaryCache::Entries> AnalysisSummaryCache::decode(const 
         Entry entry;
         FileStamp& stamp = entry.stamp;
         AnalysisFileSummary& summary = entry.summary;
-        in >> path >> stamp.device >> stamp.inode >> stamp.size >> stamp.modifiedSeconds >>
-            stamp.modifiedNanoseconds >> stamp.changedSeconds >> stamp.changedNanoseconds;
+        in >> path;
+        readStamp(in, &stamp);
         in >> summary.mediaId >> summary.videoFilename;
         if (!readOptionalUrl(in, &summary.videoPath) || !readOptionalUrl(in, &summary.videoURL))
             return std::nullopt;
@@ -234,7 +278,7 @@ std::optional<AnalysisSummaryCache::Entries> AnalysisSummaryCache::decode(const 
             return std::nullopt;
         entries.insert(path, std::move(entry));
     }
-    if (!in.atEnd())
+    if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
-    return entries;
+    return kept;
 }

@@ -30,15 +30,19 @@ public:
 
     // The entries as last read or kept. A missing, damaged or foreign file gives none.
     Entries entries();
+    // The stamp of the analyses' folder as the listing that kept the entries began, when it
+    // had been left alone long enough by then: while the folder keeps it, no file in it was
+    // made, removed or put in place of another since (files written in place excepted).
+    std::optional<FileStamp> folderStamp();
     // The summary kept for the file at `path` if it was made from the file `stamp` describes.
     static std::optional<AnalysisFileSummary> find(const Entries& entries, const QString& path,
                                                    const FileStamp& stamp);
     // Whether a file with this stamp, read at `readAtUnixMs`, had been left alone long enough for
     // its stamp to tell any later write apart.
     bool isSettled(const FileStamp& stamp, qint64 readAtUnixMs) const;
-    // The entries of one listing in place of the previous ones; written out, when they differ,
-    // on a worker, so that the listing does not wait for the disk.
-    void replace(Entries entries);
+    // The entries of one listing (and its folder's stamp) in place of the previous ones;
+    // written out, when they differ, on a worker, so that the listing does not wait for the disk.
+    void replace(Entries entries, std::optional<FileStamp> folder = std::nullopt);
     // Returns once what was replaced so far is written.
     void waitForWrites();
 
@@ -46,11 +50,18 @@ public:
     // coarsest clock of a common file system).
     void setSettleMilliseconds(qint64 milliseconds) { m_settleMs = milliseconds; }
 
-    static QByteArray encode(const Entries& entries);
-    static std::optional<Entries> decode(const QByteArray& bytes);
+    struct Kept {
+        Entries entries;
+        std::optional<FileStamp> folder;
+        bool operator==(const Kept&) const = default;
+    };
+    static QByteArray encode(const Kept& kept);
+    static std::optional<Kept> decode(const QByteArray& bytes);
 
 private:
     struct Writer;
+
+    void load();
 
     // The file's path and what waits to be written there, shared with the write in flight,
     // which may outlive the cache.
@@ -58,5 +69,5 @@ private:
     qint64 m_settleMs = 2000;
     std::mutex m_mutex;
     bool m_loaded = false;
-    Entries m_entries;
+    Kept m_kept;
 };

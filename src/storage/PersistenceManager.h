@@ -139,6 +139,12 @@ public:
     // The listing begun by beginStartupReads(), once (none when not begun or taken already):
     // whoever takes it stands in for that first listAnalysisFiles().
     std::optional<std::future<QList<AnalysisFileSummary>>> takeStartupListing();
+    // The startup listing takes the kept summaries of a folder left as it was without looking
+    // at each file, which leaves out files written in place since. Once the home is on screen
+    // this looks at every file (on the caller's thread) and says whether the listing differs;
+    // when it does, the recent productions are read again too. False, and nothing read, when
+    // the startup listing looked at every file itself; true at most once.
+    bool startupListingChangedOnCheck();
     void deleteAnalysis(const QUuid& mediaId);
     std::optional<QString> cachedAnalysisURL(const QUuid& mediaId) const;
 
@@ -361,7 +367,17 @@ private:
     bool productionFileHeldByOther(const QString& path, const std::optional<QUuid>& mediaId) const;
     void writeSettingsFile(const QString& fileName, const QByteArray& bytes, const QString& title,
                            const QString& context);
-    QList<AnalysisFileSummary> readAnalysisListing();
+    enum class ListingTrust {
+        // Each file's stamp is looked at; a kept summary is taken for a file still as it was.
+        checkEachFile,
+        // While the folder's stamp is the one kept with the summaries, they are taken as they
+        // are for the files they were kept for.
+        keptWhileFolderUnchanged,
+    };
+    // `tookKept`, when given, is told whether summaries were taken without looking at their
+    // files.
+    QList<AnalysisFileSummary> readAnalysisListing(ListingTrust trust = ListingTrust::checkEachFile,
+                                                   bool* tookKept = nullptr);
 
     // Context of queued calls to the main thread; they are dropped when the store goes.
     std::unique_ptr<QObject> m_mainThreadContext;
@@ -383,6 +399,8 @@ private:
     std::mutex m_startupReadsMutex;
     std::shared_future<void> m_startupReads;
     std::optional<std::future<QList<AnalysisFileSummary>>> m_startupListing;
+    // The startup listing, kept for its check when it took summaries without looking.
+    std::optional<QList<AnalysisFileSummary>> m_uncheckedStartupListing;
     mutable std::mutex m_reportedMutex;
     mutable QSet<QString> m_reportedUnreadable;
     // Mark ids whose freeze-frame sidecars the running migration removes at its end.

@@ -196,17 +196,33 @@ QList<AnalysisFileSummary> PersistenceManager::listAnalysisFiles()
     return readAnalysisListing();
 }
 
-QList<AnalysisFileSummary> PersistenceManager::readAnalysisListing()
+QList<AnalysisFileSummary> PersistenceManager::readAnalysisListing(ListingTrust trust,
+                                                                   bool* tookKept)
 {
-    const QStringList paths = listFolderWithExtension(analysisFolder(), "ay", false);
+    // Taken before the folder is read: whatever changes it from here on moves it.
+    const QString folder = analysisFolder();
+    const std::optional<FileStamp> folderNow = folderStamp(folder);
+    const QStringList paths = listFolderWithExtension(folder, "ay", false);
     // A file unchanged since an earlier listing is not read again: its summary was kept.
     const AnalysisSummaryCache::Entries kept = m_analysisSummaryCache.entries();
+    const bool takeKept = trust == ListingTrust::keptWhileFolderUnchanged && folderNow &&
+                          m_analysisSummaryCache.folderStamp() == folderNow;
+    if (tookKept)
+        *tookKept = takeKept && !kept.isEmpty();
     const qint64 readAt = QDateTime::currentMSecsSinceEpoch();
     // The files are read on a few threads (the home waits for the list of hundreds of them at
     // start); what they found is taken in the folder's order, failures said in that order too.
     const QList<ListedAnalysisFile> listed =
-        orderedParallelMap(paths, [this, &kept, readAt](const QString& path) {
+        orderedParallelMap(paths, [this, &kept, takeKept, readAt](const QString& path) {
             ListedAnalysisFile file;
+            if (takeKept) {
+                if (const auto found = kept.constFind(path); found != kept.constEnd()) {
+                    file.summary = found->summary;
+                    file.summary->url = QUrl::fromLocalFile(path);
+                    file.keepWithStamp = found->stamp;
+                    return file;
+                }
+            }
             if (const std::optional<FileStamp> stamp = listedFileStamp(path)) {
                 if (auto summary = AnalysisSummaryCache::find(kept, path, *stamp)) {
                     summary->url = QUrl::fromLocalFile(path);
@@ -232,7 +248,10 @@ QList<AnalysisFileSummary> PersistenceManager::readAnalysisListing()
         entry.summary.url = QUrl();
         keep.insert(paths.at(i), std::move(entry));
     }
-    m_analysisSummaryCache.replace(std::move(keep));
+    // A folder changed within the clock's tick before the listing may not show a later change.
+    const bool folderSettled = folderNow && m_analysisSummaryCache.isSettled(*folderNow, readAt);
+    m_analysisSummaryCache.replace(std::move(keep),
+                                   folderSettled ? folderNow : std::optional<FileStamp>());
     QHash<QUuid, QString> urls;
     QHash<QUuid, bool> chalkvane;
     QList<AnalysisFileSummary> summaries;

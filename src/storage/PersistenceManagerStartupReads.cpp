@@ -2,6 +2,8 @@
 
 #include <QThreadPool>
 
+#include <utility>
+
 std::shared_future<void> PersistenceManager::beginStartupReads()
 {
     std::lock_guard lock(m_startupReadsMutex);
@@ -14,7 +16,14 @@ std::shared_future<void> PersistenceManager::beginStartupReads()
     m_startupListing = listing.get_future();
     m_startupReads = std::async(std::launch::async, [this, listing = std::move(listing)]() mutable {
                          try {
-                             listing.set_value(readAnalysisListing());
+                             bool tookKept = false;
+                             QList<AnalysisFileSummary> listed = readAnalysisListing(
+                                 ListingTrust::keptWhileFolderUnchanged, &tookKept);
+                             if (tookKept) {
+                                 std::lock_guard lock(m_startupReadsMutex);
+                                 m_uncheckedStartupListing = listed;
+                             }
+                             listing.set_value(std::move(listed));
                          } catch (...) {
                              listing.set_exception(std::current_exception());
                          }
@@ -30,4 +39,18 @@ std::optional<std::future<QList<AnalysisFileSummary>>> PersistenceManager::takeS
     std::optional<std::future<QList<AnalysisFileSummary>>> taken = std::move(m_startupListing);
     m_startupListing.reset();
     return taken;
+}
+
+bool PersistenceManager::startupListingChangedOnCheck()
+{
+    std::optional<QList<AnalysisFileSummary>> unchecked;
+    {
+        std::lock_guard lock(m_startupReadsMutex);
+        unchecked = std::exchange(m_uncheckedStartupListing, std::nullopt);
+    }
+    if (!unchecked || readAnalysisListing() == *unchecked)
+        return false;
+    // Their summaries name the analyses just listed.
+    reloadRecentProductionSummaries();
+    return true;
 }

@@ -558,15 +558,21 @@ FileStamp stampOfStat(const struct stat& info)
     stamp.changedNanoseconds = qint64(info.st_ctim.tv_nsec);
     return stamp;
 }
+
+// The stamp of what the path names, links followed, when it is of the type (S_IFREG, S_IFDIR).
+std::optional<FileStamp> stampOfType(const QString& path, mode_t type)
+{
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 ||
+        (info.st_mode & S_IFMT) != type)
+        return std::nullopt;
+    return stampOfStat(info);
+}
 } // namespace
 
 std::optional<FileStamp> fileStamp(const QString& path)
 {
-    struct stat info {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 ||
-        !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return stampOfStat(info);
+    return stampOfType(path, S_IFREG);
 }
 
 std::optional<FileStamp> listedFileStamp(const QString& path)
@@ -575,6 +581,11 @@ std::optional<FileStamp> listedFileStamp(const QString& path)
     if (!lstatPath(path, &info) || !S_ISREG(info.st_mode))
         return std::nullopt;
     return stampOfStat(info);
+}
+
+std::optional<FileStamp> folderStamp(const QString& path)
+{
+    return stampOfType(path, S_IFDIR);
 }
 
 bool isSameFile(const QString& a, const QString& b)

@@ -155,6 +155,10 @@ std::optional<FileStamp> fileStamp(const QString& path);
 // The stamp of the entry at the path when it is itself a regular file (a link is not).
 std::optional<FileStamp> listedFileStamp(const QString& path);
 
+// The stamp of the folder at the path (links followed, as listing it follows them): its times
+// move whenever an entry is made, removed or renamed in it, not when a file in it is written.
+std::optional<FileStamp> folderStamp(const QString& path);
+
 // True when both paths name one existing file (same device and inode), also when their texts
 // differ (another spelling, letter case on a case-insensitive volume).
 bool isSameFile(const QString& a, const QString& b);

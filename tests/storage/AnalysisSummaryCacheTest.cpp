@@ -60,13 +60,15 @@ TEST_F(AnalysisSummaryCacheFile, EntriesComeBackFromTheFileAsTheyWereKept)
         entries.insert(QStringLiteral("/data/Analisis/%1 ñ.ay").arg(i),
                        {stamp, summaries.at(i)});
     }
+    const FileStamp folder{2049, 77, 4096, 1700000005, 5, 1700000006, 6};
     QDir().mkpath(internalRoot);
     AnalysisSummaryCache kept(cachePath());
-    kept.replace(entries);
+    kept.replace(entries, folder);
     kept.waitForWrites();
 
     AnalysisSummaryCache reread(cachePath());
     const AnalysisSummaryCache::Entries read = reread.entries();
+    EXPECT_EQ(reread.folderStamp(), folder);
     EXPECT_EQ(read.size(), entries.size());
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
         ASSERT_TRUE(read.contains(it.key())) << it.key().toStdString();
@@ -90,7 +92,7 @@ TEST_F(AnalysisSummaryCacheFile, ADamagedOrForeignFileGivesNoEntries)
     one.insert(QStringLiteral("/x.ay"),
                {FileStamp{1, 2, 3, 4, 5, 6, 7},
                 summaryWith(QStringLiteral("x.mp4"), std::nullopt, std::nullopt, true, false)});
-    const QByteArray good = AnalysisSummaryCache::encode(one);
+    const QByteArray good = AnalysisSummaryCache::encode({one, std::nullopt});
     QByteArray otherVersion = good;
     otherVersion[7] = char(otherVersion[7] + 1);
     QByteArray hugeCount = good;
@@ -112,6 +114,24 @@ TEST_F(AnalysisSummaryCacheFile, ADamagedOrForeignFileGivesNoEntries)
         cache.waitForWrites();
         EXPECT_TRUE(AnalysisSummaryCache(cachePath()).entries() == one) << name;
     }
+}
+
+// A file of the first format, which kept no folder stamp, gives its entries and no stamp.
+TEST_F(AnalysisSummaryCacheFile, AFileOfTheFirstFormatIsReadWithoutAFolderStamp)
+{
+    AnalysisSummaryCache::Entries one;
+    one.insert(QStringLiteral("/x.ay"),
+               {FileStamp{1, 2, 3, 4, 5, 6, 7},
+                summaryWith(QStringLiteral("x.mp4"), std::nullopt, std::nullopt, true, false)});
+    // The first format is this one without the folder's presence flag after the count.
+    QByteArray first = AnalysisSummaryCache::encode({one, std::nullopt});
+    ASSERT_EQ(first.at(12), char(0));
+    first.remove(12, 1);
+    first[7] = char(1);
+    const std::optional<AnalysisSummaryCache::Kept> read = AnalysisSummaryCache::decode(first);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->entries == one);
+    EXPECT_FALSE(read->folder);
 }
 
 class KeptAnalysisSummaries : public StoreFixture {
@@ -191,6 +211,70 @@ TEST_F(KeptAnalysisSummaries, WhatWasNotReadFromTheTextAloneOrIsNoLongerAFileIsR
     names.sort();
     EXPECT_EQ(names, QStringList({QStringLiteral("Other.mp4")}));
     EXPECT_EQ(store().listAnalysisFiles().size(), first.size() - 1);
+}
+
+QStringList sortedNames(const QList<AnalysisFileSummary>& summaries)
+{
+    QStringList names;
+    for (const AnalysisFileSummary& summary : summaries)
+        names.append(summary.videoFilename);
+    names.sort();
+    return names;
+}
+
+// A start whose analyses' folder is as the last listing left it lists the kept summaries without
+// looking at each file. A file written in place (which leaves the folder as it was) shows once
+// the check after the first frame has looked at every file; a file saved (put in place of the
+// old one) changes the folder, and that start looks at each file itself.
+TEST_F(KeptAnalysisSummaries, AStartTrustsAnUnchangedFolderAndItsCheckFindsFilesWrittenInPlace)
+{
+    struct Row {
+        const char* name;
+        bool writtenInPlace;
+        bool anotherSaved;
+        QStringList atStart;
+        bool changedOnCheck;
+        QStringList afterCheck;
+    };
+    const QStringList asKept = {QStringLiteral("Dos.mp4"), QStringLiteral("Uno.mp4")};
+    const QStringList rewritten = {QStringLiteral("Dos.mp4"), QStringLiteral("Otro.mp4")};
+    const QStringList withThird = {QStringLiteral("Dos.mp4"), QStringLiteral("Otro.mp4"),
+                                   QStringLiteral("Tres.mp4")};
+    const QList<Row> rows = {
+        {"left alone", false, false, asKept, false, asKept},
+        {"a file written in place", true, false, asKept, true, rewritten},
+        {"written in place, then another saved", true, true, withThird, false, withThird},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        restartStore();
+        QDir(dataRoot).removeRecursively();
+        QFile::remove(cacheFile());
+        settledStore().saveAnalysis(makeAnalysis(QStringLiteral("Uno.mp4")), std::nullopt);
+        store().saveAnalysis(makeAnalysis(QStringLiteral("Dos.mp4")), std::nullopt);
+        ASSERT_EQ(sortedNames(store().listAnalysisFiles()), asKept);
+        store().analysisSummaryCache().waitForWrites();
+        ASSERT_TRUE(store().analysisSummaryCache().folderStamp());
+        if (row.writtenInPlace) {
+            const QString path = analysisPath(QStringLiteral("Uno.ay"));
+            QByteArray bytes = readFile(path);
+            ASSERT_TRUE(bytes.contains("\"Uno.mp4\""));
+            bytes.replace("\"Uno.mp4\"", "\"Otro.mp4\"");
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+        }
+        if (row.anotherSaved)
+            store().saveAnalysis(makeAnalysis(QStringLiteral("Tres.mp4")), std::nullopt);
+
+        restartStore();
+        settledStore().beginStartupReads().wait();
+        EXPECT_EQ(sortedNames(store().listAnalysisFiles()), row.atStart);
+        EXPECT_EQ(store().startupListingChangedOnCheck(), row.changedOnCheck);
+        EXPECT_EQ(sortedNames(store().listAnalysisFiles()), row.afterCheck);
+        EXPECT_FALSE(store().startupListingChangedOnCheck()) << "checked once";
+    }
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 // Files written a moment ago are read again next time: a second write within the file
