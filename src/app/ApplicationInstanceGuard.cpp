@@ -8,14 +8,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -73,6 +73,59 @@ QString resolvedPath(const QString& path)
     return QDir::cleanPath(resolved);
 }
 
+bool socketAddressOf(const QString& path, sockaddr_un* address)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    *address = sockaddr_un{};
+    address->sun_family = AF_UNIX;
+    if (bytes.isEmpty() || bytes.size() >= qsizetype(sizeof(address->sun_path)))
+        return false;
+    std::copy(bytes.begin(), bytes.end(), address->sun_path);
+    return true;
+}
+
+// What came on a connection until its first line, or until more than a line of ours could hold;
+// false once the peer closed or failed with nothing more to read.
+bool readAvailable(int socket, QByteArray* buffer)
+{
+    char chunk[128];
+    for (;;) {
+        const ssize_t read = ::recv(socket, chunk, sizeof chunk, 0);
+        if (read > 0) {
+            buffer->append(chunk, read);
+            if (buffer->contains('\n') || buffer->size() > kMaximumLineBytes)
+                return true;
+            continue;
+        }
+        if (read < 0 && errno == EINTR)
+            continue;
+        return read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+}
+
+// The first line, its end included, once one came.
+std::optional<QByteArray> firstLine(const QByteArray& buffer)
+{
+    const qsizetype end = buffer.indexOf('\n');
+    if (end < 0 || end >= kMaximumLineBytes)
+        return std::nullopt;
+    return buffer.left(end + 1);
+}
+
+void sendAll(int socket, const QByteArray& bytes)
+{
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t written =
+            ::send(socket, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        sent += written;
+    }
+}
+
 } // namespace
 
 ApplicationInstanceGuard::ApplicationInstanceGuard(const QString& dataFolder, QObject* parent)
@@ -91,11 +144,12 @@ ApplicationInstanceGuard::~ApplicationInstanceGuard()
 {
     // The socket goes before the lock, so a later launch never finds the lock free and a socket
     // of ours in place.
-    if (m_server)
-        m_server->close();
-    if (m_preparedSocket >= 0) {
-        ::close(m_preparedSocket);
+    delete m_acceptNotifier;
+    for (int socket : {m_listeningSocket, m_preparedSocket}) {
+        if (socket < 0)
+            continue;
         QFile::remove(m_socketPath);
+        ::close(socket);
     }
 }
 
@@ -139,25 +193,27 @@ bool ApplicationInstanceGuard::takeLock()
 void ApplicationInstanceGuard::prepareSocket()
 {
     // What lies at the name was left by a run that ended without closing: the lock is ours, and
-    // the folder only this user can enter. Bound there, the socket is made this user's alone too,
-    // as the local server's own listening does.
-    QLocalServer::removeServer(m_socketPath);
-    const QByteArray path = QFile::encodeName(m_socketPath);
+    // the folder only this user can enter. Bound there, the socket is made this user's alone too.
     sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= qsizetype(sizeof(address.sun_path)))
+    if (!socketAddressOf(m_socketPath, &address)) {
+        m_listenError = QStringLiteral("the socket's name is too long");
         return;
-    std::copy(path.begin(), path.end(), address.sun_path);
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0)
+    }
+    ::unlink(address.sun_path);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (socket < 0) {
+        m_listenError = QString::fromLocal8Bit(std::strerror(errno));
         return;
+    }
     if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        m_listenError = QString::fromLocal8Bit(std::strerror(errno));
         ::close(socket);
         return;
     }
-    if (::chmod(path.constData(), S_IRWXU) != 0 || ::listen(socket, SOMAXCONN) != 0) {
+    if (::chmod(address.sun_path, S_IRWXU) != 0 || ::listen(socket, SOMAXCONN) != 0) {
+        m_listenError = QString::fromLocal8Bit(std::strerror(errno));
         ::close(socket);
-        ::unlink(path.constData());
+        ::unlink(address.sun_path);
         return;
     }
     m_preparedSocket = socket;
@@ -174,8 +230,9 @@ ApplicationInstanceGuard::Role ApplicationInstanceGuard::start(int waitMs)
         // Later launches that find the lock but no socket wait for it and then give up; they
         // never start over this one's files.
         if (!listen())
-            diagnosticLog(QStringLiteral("⚠️ No se pudo escuchar a otras aperturas de Quillmere: ") +
-                          m_server->errorString());
+            diagnosticLog(
+                QStringLiteral("⚠️ No se pudo escuchar a otras aperturas de Quillmere: ") +
+                m_listenError);
         return Role::primary;
     }
     if (m_lock->error() != QLockFile::LockFailedError) {
@@ -194,49 +251,70 @@ ApplicationInstanceGuard::Role ApplicationInstanceGuard::start(int waitMs)
 
 bool ApplicationInstanceGuard::listen()
 {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    const int prepared = std::exchange(m_preparedSocket, -1);
-    if (prepared >= 0 && !m_server->listen(prepared)) {
-        ::close(prepared);
-        QFile::remove(m_socketPath);
-    }
-    if (!m_server->isListening()) {
-        // As prepareSocket() would.
-        QLocalServer::removeServer(m_socketPath);
-        if (!m_server->listen(m_socketPath))
-            return false;
-    }
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection())
-            answer(socket);
-    });
+    if (m_preparedSocket < 0)
+        prepareSocket();
+    m_listeningSocket = std::exchange(m_preparedSocket, -1);
+    if (m_listeningSocket < 0)
+        return false;
+    m_acceptNotifier = new QSocketNotifier(m_listeningSocket, QSocketNotifier::Read, this);
+    connect(m_acceptNotifier, &QSocketNotifier::activated, this, [this] { acceptPending(); });
+    // Requests made while the socket waited for start() are in its queue already.
+    acceptPending();
     return true;
 }
 
-void ApplicationInstanceGuard::answer(QLocalSocket* socket)
+void ApplicationInstanceGuard::acceptPending()
 {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(kIdleConnectionMs, socket, [socket] { socket->abort(); });
-    const auto read = [this, socket] {
-        if (!socket->canReadLine()) {
-            if (socket->bytesAvailable() > kMaximumLineBytes)
-                socket->abort();
-            return;
+    for (;;) {
+        const int connection =
+            ::accept4(m_listeningSocket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection >= 0) {
+            answer(connection);
+            continue;
         }
-        const QByteArray line = socket->readLine(kMaximumLineBytes + 1);
-        if (line != kRequest) {
-            socket->abort();
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        return;
+    }
+}
+
+void ApplicationInstanceGuard::answer(int connection)
+{
+    // Lives as long as the connection: closed on its request's answer, on anything else, or
+    // when it has said nothing for a while.
+    auto* notifier = new QSocketNotifier(connection, QSocketNotifier::Read, this);
+    auto buffer = std::make_shared<QByteArray>();
+    const auto end = [notifier, connection] {
+        if (!notifier->isEnabled())
             return;
-        }
-        diagnosticLog(QStringLiteral("ℹ️ Otra apertura de Quillmere con la misma carpeta de "
-                                     "datos: se trae la ventana al frente"));
-        emit activationRequested();
-        socket->write(kAnswer);
-        socket->flush();
-        socket->disconnectFromServer();
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        ::close(connection);
     };
-    connect(socket, &QLocalSocket::readyRead, this, read);
+    auto* idle = new QTimer(notifier);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, notifier, end);
+    idle->start(kIdleConnectionMs);
+    const auto read = [this, notifier, connection, buffer, end] {
+        if (!notifier->isEnabled())
+            return;
+        const bool open = readAvailable(connection, buffer.get());
+        const std::optional<QByteArray> line = firstLine(*buffer);
+        if (!line) {
+            if (!open || buffer->size() > kMaximumLineBytes)
+                end();
+            return;
+        }
+        if (*line == kRequest) {
+            diagnosticLog(
+                QStringLiteral("ℹ️ Otra apertura de Quillmere con la misma carpeta de "
+                               "datos: se trae la ventana al frente"));
+            emit activationRequested();
+            sendAll(connection, kAnswer);
+        }
+        end();
+    };
+    connect(notifier, &QSocketNotifier::activated, this, read);
     read();
 }
 
@@ -245,34 +323,40 @@ ApplicationInstanceGuard::Role ApplicationInstanceGuard::handOver(int waitMs)
     QElapsedTimer clock;
     clock.start();
     const auto remainingMs = [&] { return int(std::max<qint64>(waitMs - clock.elapsed(), 0)); };
-    QLocalSocket socket;
+    sockaddr_un address{};
+    if (!socketAddressOf(m_socketPath, &address))
+        return Role::unanswered;
     // The first launch may be between taking the lock and listening.
+    int socket = -1;
     for (;;) {
-        socket.connectToServer(m_socketPath);
-        if (socket.waitForConnected(std::min(remainingMs(), 200)))
+        socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (socket < 0)
+            return Role::unanswered;
+        if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
             break;
-        socket.abort();
+        ::close(socket);
         if (remainingMs() == 0)
             return Role::unanswered;
         QThread::msleep(50);
     }
-    socket.write(kRequest);
-    socket.flush();
+    sendAll(socket, kRequest);
     // Waited for in an event loop, so the first launch may even live in this process.
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(&socket, &QLocalSocket::readyRead, &loop, [&] {
-        if (socket.canReadLine())
-            loop.quit();
-    });
-    connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
-    if (!socket.canReadLine()) {
+    QByteArray buffer;
+    bool open = readAvailable(socket, &buffer);
+    if (open && !firstLine(buffer) && buffer.size() <= kMaximumLineBytes) {
+        QEventLoop loop;
+        QSocketNotifier notifier(socket, QSocketNotifier::Read);
+        connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
+            open = readAvailable(socket, &buffer);
+            if (!open || firstLine(buffer) || buffer.size() > kMaximumLineBytes)
+                loop.quit();
+        });
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
         timeout.start(remainingMs());
         loop.exec();
     }
-    const bool answered =
-        socket.canReadLine() && socket.readLine(kMaximumLineBytes + 1) == kAnswer;
-    return answered ? Role::handedOver : Role::unanswered;
+    ::close(socket);
+    return firstLine(buffer) == kAnswer ? Role::handedOver : Role::unanswered;
 }

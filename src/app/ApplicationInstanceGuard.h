@@ -7,8 +7,7 @@
 #include <memory>
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // One application per data folder. The first launch on a folder holds a lock and listens on a
 // local socket, both in a folder only this user can enter (the runtime folder, else a private
@@ -54,13 +53,17 @@ signals:
 private:
     void prepareSocket();
     bool listen();
+    void acceptPending();
     Role handOver(int waitMs);
-    void answer(QLocalSocket* socket);
+    void answer(int connection);
 
     QString m_socketPath;
     QString m_lockPath;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
     // Made by takeLock(), until start() takes it over.
     int m_preparedSocket = -1;
+    // Listened on by start(), with what it last failed with.
+    int m_listeningSocket = -1;
+    QSocketNotifier* m_acceptNotifier = nullptr;
+    QString m_listenError;
 };

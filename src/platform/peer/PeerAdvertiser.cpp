@@ -1,29 +1,9 @@
 #include "platform/peer/PeerAdvertiser.h"
 
+#include "platform/peer/PeerChannels.h"
 #include "platform/peer/PeerDiscovery.h"
 #include "platform/peer/PeerFrames.h"
 #include "platform/peer/PeerLink.h"
-
-#include <QTcpServer>
-
-#include <functional>
-
-namespace {
-// Hands over the descriptor, so that the TLS socket owns the connection from its first byte.
-class DescriptorServer : public QTcpServer {
-public:
-    DescriptorServer(std::function<void(qintptr)> handler, QObject* parent)
-        : QTcpServer(parent), m_handler(std::move(handler))
-    {
-    }
-
-protected:
-    void incomingConnection(qintptr socketDescriptor) override { m_handler(socketDescriptor); }
-
-private:
-    std::function<void(qintptr)> m_handler;
-};
-} // namespace
 
 PeerAdvertiser::PeerAdvertiser(const PeerIdentity& identity, PeerDiscovery* discovery,
                                QObject* parent)
@@ -47,14 +27,16 @@ PeerAdvertiser::~PeerAdvertiser()
 void PeerAdvertiser::start(const QString& serviceType, const QMap<QString, QString>& discoveryInfo)
 {
     stop();
-    m_server =
-        new DescriptorServer([this](qintptr descriptor) { handleConnection(descriptor); }, this);
-    const QHostAddress address =
-        m_listenAddress.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(m_listenAddress);
-    if (!m_server->listen(address, 0)) {
-        const QString text = m_server->errorString();
-        delete m_server;
-        m_server = nullptr;
+    const PeerChannelFactory* channels = peerChannels();
+    if (!channels) {
+        emit startFailed(peerChannelsError());
+        return;
+    }
+    m_listener =
+        channels->makeListener([this](qintptr descriptor) { handleConnection(descriptor); });
+    QString text;
+    if (!m_listener->listen(m_listenAddress, &text)) {
+        m_listener.reset();
         emit startFailed(text);
         return;
     }
@@ -64,17 +46,15 @@ void PeerAdvertiser::start(const QString& serviceType, const QMap<QString, QStri
     txt.insert(QStringLiteral("name"), m_identity.displayName.toUtf8());
     txt.insert(QStringLiteral("fp"), m_identity.fingerprint.toLatin1());
     txt.insert(QStringLiteral("v"), QByteArray::number(kPeerLinkVersion));
-    m_discovery->publish(serviceType, m_identity.displayName, m_server->serverPort(), txt);
+    m_discovery->publish(serviceType, m_identity.displayName, m_listener->port(), txt);
 }
 
 void PeerAdvertiser::stop()
 {
-    if (!m_server)
+    if (!m_listener)
         return;
     m_discovery->unpublish();
-    m_server->close();
-    m_server->deleteLater();
-    m_server = nullptr;
+    m_listener.reset();
     // Connections still waiting for an answer end with the advertising.
     for (const auto& link : std::as_const(m_pending)) {
         if (link && link->phase() != PeerLink::Phase::session)
@@ -85,12 +65,12 @@ void PeerAdvertiser::stop()
 
 bool PeerAdvertiser::isAdvertising() const
 {
-    return m_server != nullptr;
+    return m_listener != nullptr;
 }
 
 quint16 PeerAdvertiser::port() const
 {
-    return m_server ? m_server->serverPort() : 0;
+    return m_listener ? m_listener->port() : 0;
 }
 
 void PeerAdvertiser::handleConnection(qintptr socketDescriptor)

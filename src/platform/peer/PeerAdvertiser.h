@@ -11,9 +11,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class PeerDiscovery;
 class PeerLink;
-class QTcpServer;
+class PeerTcpListener;
 
 // Makes this computer findable and takes invitations. While advertising, a TCP server listens
 // on an ephemeral port and discovery publishes it with the service's information and the link's
@@ -48,7 +50,7 @@ private:
 
     PeerIdentity m_identity;
     PeerDiscovery* m_discovery;
-    QTcpServer* m_server = nullptr;
+    std::unique_ptr<PeerTcpListener> m_listener;
     QString m_listenAddress;
     QList<QPointer<PeerLink>> m_pending;
 };

@@ -1,91 +1,76 @@
 #include "platform/peer/PeerLink.h"
 
+#include "platform/peer/PeerChannels.h"
 #include "platform/peer/PeerNames.h"
 #include "platform/peer/PeerTimings.h"
 
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslSocket>
+#include <QIODevice>
 
 namespace {
 // What the socket is given to encrypt at once, and how much it may hold encrypted for the wire,
 // so that no turn of the loop encrypts a whole large message.
 constexpr qint64 kWritePieceBytes = 256 * 1024;
 constexpr qint64 kEncryptedWindowBytes = 4 * 1024 * 1024;
-
-QSslConfiguration linkConfiguration(const PeerIdentity& identity)
-{
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setProtocol(QSsl::TlsV1_3OrLater);
-    configuration.setLocalCertificate(QSslCertificate(identity.certificatePem, QSsl::Pem));
-    configuration.setPrivateKey(QSslKey(identity.privateKeyPem, QSsl::Ec, QSsl::Pem));
-    // Certificates are self-signed: the chain tells nothing, the key is checked after the
-    // handshake. VerifyPeer still makes both sides present one.
-    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    configuration.setCaCertificates({});
-    return configuration;
-}
 } // namespace
 
 PeerLink* PeerLink::accept(qintptr socketDescriptor, const PeerIdentity& identity, QObject* parent)
 {
-    auto* socket = new QSslSocket;
-    if (!socket->setSocketDescriptor(socketDescriptor)) {
-        delete socket;
+    const PeerChannelFactory* channels = peerChannels();
+    if (!channels)
         return nullptr;
-    }
-    auto* link = new PeerLink(socket, identity, {}, parent);
-    socket->startServerEncryption();
-    return link;
+    std::unique_ptr<PeerTlsChannel> channel =
+        channels->accept(socketDescriptor, identity.certificatePem, identity.privateKeyPem);
+    if (!channel)
+        return nullptr;
+    return new PeerLink(std::move(channel), identity, {}, parent);
 }
 
 PeerLink* PeerLink::connectTo(const QString& host, quint16 port, const PeerIdentity& identity,
                               const QString& expectedFingerprint, QObject* parent)
 {
-    auto* socket = new QSslSocket;
-    auto* link = new PeerLink(socket, identity, expectedFingerprint, parent);
-    socket->connectToHostEncrypted(host, port);
-    return link;
+    const PeerChannelFactory* channels = peerChannels();
+    std::unique_ptr<PeerTlsChannel> channel =
+        channels ? channels->connectTo(host, port, identity.certificatePem, identity.privateKeyPem)
+                 : nullptr;
+    return new PeerLink(std::move(channel), identity, expectedFingerprint, parent);
 }
 
-PeerLink::PeerLink(QSslSocket* socket, const PeerIdentity& identity,
+PeerLink::PeerLink(std::unique_ptr<PeerTlsChannel> channel, const PeerIdentity& identity,
                    const QString& expectedFingerprint, QObject* parent)
-    : QObject(parent), m_socket(socket), m_expectedFingerprint(expectedFingerprint),
+    : QObject(parent), m_channel(std::move(channel)), m_expectedFingerprint(expectedFingerprint),
       m_ownName(identity.displayName)
 {
-    m_socket->setParent(this);
-    m_socket->setSslConfiguration(linkConfiguration(identity));
-    connect(m_socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>&) {
-        if (!m_socket->peerCertificate().isNull())
-            m_socket->ignoreSslErrors();
-    });
-    connect(m_socket, &QSslSocket::encrypted, this, &PeerLink::handleEncrypted);
     // The socket announces every record it decrypts, several in one turn: the reading is done
     // once per turn, from a timer of no delay, so that its budget holds for the turn.
     m_readTimer.setSingleShot(true);
     m_readTimer.setInterval(0);
     connect(&m_readTimer, &QTimer::timeout, this, &PeerLink::handleReadyRead);
-    connect(m_socket, &QSslSocket::readyRead, &m_readTimer, qOverload<>(&QTimer::start));
-    connect(m_socket, &QSslSocket::disconnected, this, &PeerLink::handleDisconnected);
-    // The peer closing is announced as an error before the disconnection: it ends the link
-    // the same way, after what it sent.
-    connect(m_socket, &QSslSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError error) {
-                if (error == QAbstractSocket::RemoteHostClosedError)
-                    handleDisconnected();
-                else
-                    fail();
-            });
     // Refilled from a timer of no delay, not at once nor by a queued call: the socket encrypts
     // what is written meanwhile in the same call, and queued calls that queue the next one would
     // run back to back in one turn of the loop, ahead of its timers and input.
     m_refillTimer.setSingleShot(true);
     m_refillTimer.setInterval(0);
     connect(&m_refillTimer, &QTimer::timeout, this, &PeerLink::handleBytesWritten);
-    connect(m_socket, &QSslSocket::bytesWritten, &m_refillTimer, qOverload<>(&QTimer::start));
-    connect(m_socket, &QSslSocket::encryptedBytesWritten, &m_refillTimer,
-            qOverload<>(&QTimer::start));
+    if (!m_channel) {
+        QTimer::singleShot(0, this, &PeerLink::fail);
+        return;
+    }
+    QIODevice& device = m_channel->device();
+    connect(&device, &QIODevice::readyRead, &m_readTimer, qOverload<>(&QTimer::start));
+    connect(&device, &QIODevice::bytesWritten, &m_refillTimer, qOverload<>(&QTimer::start));
+    PeerTlsChannel::Handlers handlers;
+    handlers.encrypted = [this] { handleEncrypted(); };
+    handlers.disconnected = [this] { handleDisconnected(); };
+    // The peer closing is announced as an error before the disconnection: it ends the link
+    // the same way, after what it sent.
+    handlers.failed = [this](bool peerClosed) {
+        if (peerClosed)
+            handleDisconnected();
+        else
+            fail();
+    };
+    handlers.encryptedBytesWritten = [this] { m_refillTimer.start(); };
+    m_channel->setHandlers(std::move(handlers));
 
     m_helloTimer.setSingleShot(true);
     connect(&m_helloTimer, &QTimer::timeout, this, &PeerLink::fail);
@@ -97,15 +82,20 @@ PeerLink::PeerLink(QSslSocket* socket, const PeerIdentity& identity,
 
 PeerLink::~PeerLink()
 {
-    if (m_socket)
-        m_socket->disconnect(this);
+    // Nothing of the channel's ending reaches a link that is going.
+    if (m_channel) {
+        m_channel->setHandlers({});
+        m_channel->device().disconnect(&m_readTimer);
+        m_channel->device().disconnect(&m_refillTimer);
+        m_channel.reset();
+    }
 }
 
 void PeerLink::handleEncrypted()
 {
-    const QSslCertificate certificate = m_socket->peerCertificate();
+    const QByteArray certificate = m_channel->peerCertificateDer();
     const QString fingerprint =
-        certificate.isNull() ? QString() : peerFingerprintOfCertificateDer(certificate.toDer());
+        certificate.isEmpty() ? QString() : peerFingerprintOfCertificateDer(certificate);
     if (fingerprint.isEmpty() ||
         (!m_expectedFingerprint.isEmpty() && fingerprint != m_expectedFingerprint)) {
         fail();
@@ -123,13 +113,14 @@ void PeerLink::handleEncrypted()
 void PeerLink::handleReadyRead()
 {
     // A closed socket is no longer encrypted, but what it decrypted before is still there.
-    if (m_phase == Phase::closed || !(m_socket->isEncrypted() || m_draining))
+    if (m_phase == Phase::closed || !m_channel || !(m_channel->isEncrypted() || m_draining))
         return;
+    QIODevice& device = m_channel->device();
     m_silenceTimer.start(peerTimings().silenceTimeoutMs);
     // A turn of the loop takes a few frames' worth, so that a large message never holds the
     // main thread for long; the rest is taken in the next turn.
     qint64 budget = 1024 * 1024;
-    while (m_phase != Phase::closed && m_socket->bytesAvailable() > 0) {
+    while (m_phase != Phase::closed && device.bytesAvailable() > 0) {
         if (budget <= 0 && !m_draining) {
             // Again in the next turn, not by a queued call: those would follow each other
             // within one turn.
@@ -138,7 +129,7 @@ void PeerLink::handleReadyRead()
         }
         const qint64 wanted = m_draining ? m_reader.wanted() : qMin(m_reader.wanted(), budget);
         if (m_reader.hasHeader()) {
-            const qint64 read = m_reader.readPayloadFrom(*m_socket, wanted);
+            const qint64 read = m_reader.readPayloadFrom(device, wanted);
             if (read <= 0)
                 break;
             budget -= read;
@@ -151,7 +142,7 @@ void PeerLink::handleReadyRead()
             }
             continue;
         }
-        const QByteArray bytes = m_socket->read(wanted);
+        const QByteArray bytes = device.read(wanted);
         if (bytes.isEmpty())
             break;
         budget -= bytes.size();
@@ -229,10 +220,10 @@ bool PeerLink::handleHello(const QByteArray& payload)
 
 void PeerLink::sendFrame(PeerFrameType type, const QByteArray& payload)
 {
-    if (m_phase == Phase::closed || !m_socket->isEncrypted())
+    if (m_phase == Phase::closed || !m_channel || !m_channel->isEncrypted())
         return;
     if (m_queued.empty() && payload.size() <= kWritePieceBytes) {
-        m_socket->write(encodePeerFrame(type, payload));
+        m_channel->device().write(encodePeerFrame(type, payload));
         return;
     }
     // The payload is shared, not copied: only the piece given to the socket is.
@@ -253,14 +244,15 @@ void PeerLink::handleBytesWritten()
 
 void PeerLink::writeQueued()
 {
-    if (m_phase == Phase::closed || !m_socket)
+    if (m_phase == Phase::closed || !m_channel)
         return;
-    while (!m_queued.empty() && m_socket->bytesToWrite() < kWritePieceBytes &&
-           m_socket->encryptedBytesToWrite() < kEncryptedWindowBytes) {
+    QIODevice& device = m_channel->device();
+    while (!m_queued.empty() && device.bytesToWrite() < kWritePieceBytes &&
+           m_channel->encryptedBytesToWrite() < kEncryptedWindowBytes) {
         const QByteArray& part = m_queued.front();
         const qint64 size =
-            qMin(part.size() - m_queuedOffset, kWritePieceBytes - m_socket->bytesToWrite());
-        m_socket->write(part.constData() + m_queuedOffset, size);
+            qMin(part.size() - m_queuedOffset, kWritePieceBytes - device.bytesToWrite());
+        device.write(part.constData() + m_queuedOffset, size);
         m_queuedOffset += size;
         m_queuedBytes -= size;
         if (m_queuedOffset == part.size()) {
@@ -273,45 +265,42 @@ void PeerLink::writeQueued()
 void PeerLink::flushQueued()
 {
     for (; !m_queued.empty(); m_queued.pop_front(), m_queuedOffset = 0)
-        m_socket->write(m_queued.front().constData() + m_queuedOffset,
-                        m_queued.front().size() - m_queuedOffset);
+        m_channel->device().write(m_queued.front().constData() + m_queuedOffset,
+                                  m_queued.front().size() - m_queuedOffset);
     m_queuedBytes = 0;
 }
 
 qint64 PeerLink::pendingWriteBytes() const
 {
-    if (!m_socket)
+    if (!m_channel)
         return 0;
-    return m_queuedBytes + m_socket->bytesToWrite() + m_socket->encryptedBytesToWrite();
+    return m_queuedBytes + m_channel->device().bytesToWrite() + m_channel->encryptedBytesToWrite();
 }
 
 qint64 PeerLink::unencryptedWriteBytes() const
 {
-    return m_socket ? m_queuedBytes + m_socket->bytesToWrite() : 0;
+    return m_channel ? m_queuedBytes + m_channel->device().bytesToWrite() : 0;
 }
 
 void PeerLink::close()
 {
     if (m_phase == Phase::closed)
         return;
+    if (!m_channel) {
+        fail();
+        return;
+    }
     // What was sent before the close still goes, then BYE.
-    if (m_socket->isEncrypted())
+    if (m_channel->isEncrypted())
         flushQueued();
     sendFrame(PeerFrameType::bye);
     stop();
-    // The socket outlives the link until what was written is on the wire (or the linger passed),
-    // so that a message sent just before a disconnect still arrives.
-    QSslSocket* socket = std::exchange(m_socket, nullptr);
-    socket->disconnect(this);
-    socket->setParent(nullptr);
-    connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(peerTimings().closingLingerMs, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
-    socket->disconnectFromHost();
-    if (socket->state() == QAbstractSocket::UnconnectedState)
-        socket->deleteLater();
+    // The channel outlives the link until what was written is on the wire (or the linger
+    // passed), so that a message sent just before a disconnect still arrives.
+    PeerTlsChannel* channel = m_channel.release();
+    channel->device().disconnect(&m_readTimer);
+    channel->device().disconnect(&m_refillTimer);
+    channel->closeAndRelease(peerTimings().closingLingerMs);
     emit closed();
 }
 
@@ -342,6 +331,7 @@ void PeerLink::fail()
     if (m_phase == Phase::closed)
         return;
     stop();
-    m_socket->abort();
+    if (m_channel)
+        m_channel->abort();
     emit closed();
 }

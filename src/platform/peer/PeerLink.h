@@ -10,8 +10,9 @@
 #include <QTimer>
 
 #include <deque>
+#include <memory>
 
-class QSslSocket;
+class PeerTlsChannel;
 
 // One TLS 1.3 connection to a peer, both sides presenting certificates. The link checks the
 // peer's key (against the fingerprint it expects, when it has one), exchanges LINK_HELLO within
@@ -57,8 +58,9 @@ signals:
     void closed();
 
 private:
-    PeerLink(QSslSocket* socket, const PeerIdentity& identity, const QString& expectedFingerprint,
-             QObject* parent);
+    // Without a channel (no sockets to be had) the link closes in the next turn of the loop.
+    PeerLink(std::unique_ptr<PeerTlsChannel> channel, const PeerIdentity& identity,
+             const QString& expectedFingerprint, QObject* parent);
     void handleEncrypted();
     void handleReadyRead();
     void handleDisconnected();
@@ -71,7 +73,7 @@ private:
     void fail();
     void stop();
 
-    QSslSocket* m_socket;
+    std::unique_ptr<PeerTlsChannel> m_channel;
     QString m_expectedFingerprint;
     PeerId m_peer;
     Phase m_phase = Phase::handshaking;

@@ -1,0 +1,70 @@
+#include "platform/peer/PeerChannels.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+constexpr char kPeerChannelsFileName[] = "libquillmere-peer-channels.so";
+
+struct OpenedChannels {
+    std::once_flag opened;
+    const PeerChannelFactory* factory = nullptr;
+    QString error;
+};
+OpenedChannels g_channels;
+
+// The build puts the library in "lib" beside the folders of the program and of the tests.
+QStringList candidatePaths()
+{
+    const QString folder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).path();
+    return {QDir(folder).filePath(QStringLiteral("../lib/") + kPeerChannelsFileName),
+            QDir(folder).filePath(QString::fromLatin1(kPeerChannelsFileName))};
+}
+
+void open()
+{
+    QStringList reasons;
+    for (const QString& path : candidatePaths()) {
+        if (!QFileInfo::exists(path))
+            continue;
+        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            reasons.append(QString::fromLocal8Bit(dlerror()));
+            continue;
+        }
+        using Entry = const PeerChannelFactory* (*)();
+        const auto entry = reinterpret_cast<Entry>(dlsym(handle, kPeerChannelsEntryPoint));
+        if (entry && entry()) {
+            g_channels.factory = entry();
+            return;
+        }
+        reasons.append(path + QStringLiteral(": no entry point"));
+    }
+    if (reasons.isEmpty())
+        reasons.append(QString::fromLatin1(kPeerChannelsFileName) + QStringLiteral(" not found"));
+    g_channels.error = reasons.join(QStringLiteral("; "));
+    std::fprintf(stderr, "quillmere: no link to tablets: %s\n", qPrintable(g_channels.error));
+}
+
+} // namespace
+
+const PeerChannelFactory* peerChannels()
+{
+    std::call_once(g_channels.opened, open);
+    return g_channels.factory;
+}
+
+QString peerChannelsError()
+{
+    peerChannels();
+    return g_channels.error;
+}
