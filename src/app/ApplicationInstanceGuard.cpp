@@ -283,13 +283,14 @@ void ApplicationInstanceGuard::answer(int connection)
     // Lives as long as the connection: closed on its request's answer, on anything else, or
     // when it has said nothing for a while.
     auto* notifier = new QSocketNotifier(connection, QSocketNotifier::Read, this);
+    // Closed with its notifier, also when the guard goes first.
+    connect(notifier, &QObject::destroyed, [connection] { ::close(connection); });
     auto buffer = std::make_shared<QByteArray>();
-    const auto end = [notifier, connection] {
+    const auto end = [notifier] {
         if (!notifier->isEnabled())
             return;
         notifier->setEnabled(false);
         notifier->deleteLater();
-        ::close(connection);
     };
     auto* idle = new QTimer(notifier);
     idle->setSingleShot(true);
