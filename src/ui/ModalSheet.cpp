@@ -7,7 +7,11 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -85,6 +89,42 @@ ModalSheet::ModalSheet(QWidget* parent) : QDialog(parent)
     });
 }
 
+void ModalSheet::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    // The dialog centred the sheet on its window, but a window manager now and then places it
+    // itself (in the screen's corner): a sheet has no frame to be moved by, so wherever it is
+    // not over its window it is put back. Twice at most for a showing, against a manager that
+    // insists.
+    const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!isVisible() || !window || m_placementsMended >= 2 ||
+        window->frameGeometry().contains(frameGeometry().center()))
+        return;
+    ++m_placementsMended;
+    QTimer::singleShot(0, this, [this] { centreOnWindow(); });
+}
+
+void ModalSheet::centreOnWindow()
+{
+    const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!isVisible() || !window)
+        return;
+    QRect placed(QPoint(), frameGeometry().size());
+    placed.moveCenter(window->frameGeometry().center());
+    if (const QScreen* screen = window->screen()) {
+        const QRect available = screen->availableGeometry();
+        const int right = available.left() + available.width() - placed.width();
+        const int bottom = available.top() + available.height() - placed.height();
+        placed.moveLeft(
+            std::clamp(placed.left(), available.left(), std::max(available.left(), right)));
+        placed.moveTop(
+            std::clamp(placed.top(), available.top(), std::max(available.top(), bottom)));
+    }
+    move(placed.topLeft());
+    // Not a place chosen by hand: the next showing centres it again.
+    setAttribute(Qt::WA_Moved, false);
+}
+
 void ModalSheet::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
@@ -119,11 +159,7 @@ void ModalSheet::reject()
 void ModalSheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // The dialog centred the sheet on its window but left its place to the window manager,
-    // which now and then put it in the screen's corner instead: the place is the program's.
-    // Not marked as moved by hand, so that the next showing centres it again.
-    move(pos());
-    setAttribute(Qt::WA_Moved, false);
+    m_placementsMended = 0;
     takeTitleFromHeader(*this);
     // The parent window may still be moving to its place (a window just shown, then placed by
     // the window manager): the sheet moves with it and so stays centred on it.

@@ -31,10 +31,16 @@ protected:
     // Gives `field` the keyboard focus shortly after the sheet comes on screen.
     void focusAfterShowing(QWidget* field) { m_focusTarget = field; }
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Over the middle of its window, within the window's screen.
+    void centreOnWindow();
+
     ModalSheetLayout* m_layout = nullptr;
+    // Times the sheet was put back over its window since it was shown.
+    int m_placementsMended = 0;
     QPointer<QWidget> m_focusTarget;
     QTimer m_focusTimer;
 };

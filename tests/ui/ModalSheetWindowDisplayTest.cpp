@@ -50,4 +50,29 @@ TEST(ModalSheetWindowDisplay, TheWindowManagerFramesTheWindowButNotItsSheet)
     EXPECT_FALSE(sheet.isVisible());
 }
 
+// A window manager that places a sheet itself (now and then in the screen's corner) does not
+// keep it there: the sheet comes back over its window.
+TEST(ModalSheetWindowDisplay, ASheetPlacedAwayFromItsWindowComesBackOverIt)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Quillmere"));
+    window.resize(900, 640);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ModalConfirmSheet sheet(
+        "production.eliminar.analisis", "Gone for good.", "exclamationmark.triangle",
+        uiSystemOrange(), "app.eliminar", ModalButtonRole::destructive, [] {}, [] {}, &window);
+    sheet.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const auto overWindow = [&] { return window.frameGeometry().contains(sheet.frameGeometry()); };
+    ASSERT_TRUE(QTest::qWaitFor(overWindow, 3000));
+    // Put in the corner, as the manager's own placement would: the sheet comes back.
+    sheet.move(0, 0);
+    EXPECT_TRUE(QTest::qWaitFor(overWindow, 3000))
+        << "window " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " sheet "
+        << sheet.frameGeometry().x() << "," << sheet.frameGeometry().y();
+    sheet.dismiss();
+}
+
 } // namespace
