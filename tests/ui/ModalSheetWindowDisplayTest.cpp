@@ -38,41 +38,24 @@ TEST(ModalSheetWindowDisplay, TheWindowManagerFramesTheWindowButNotItsSheet)
     EXPECT_EQ(sheet.windowHandle()->transientParent(), window.windowHandle());
     EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
     EXPECT_FALSE(sheet.windowTitle().isEmpty());
-    // It lies over its window, which it keeps in view around it (once the manager has placed both).
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return window.frameGeometry().contains(sheet.frameGeometry()); }, 3000))
-        << "window " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " sheet "
-        << sheet.frameGeometry().x() << "," << sheet.frameGeometry().y();
+    // It lies over its window, which it keeps in view around it (once the manager has placed
+    // both); put in the screen's corner, as the manager's own placement now and then did, it
+    // comes back.
+    const auto overWindow = [&] { return window.frameGeometry().contains(sheet.frameGeometry()); };
+    const auto places = [&] {
+        return "window " + std::to_string(window.frameGeometry().x()) + "," +
+               std::to_string(window.frameGeometry().y()) + " sheet " +
+               std::to_string(sheet.frameGeometry().x()) + "," +
+               std::to_string(sheet.frameGeometry().y());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(overWindow, 3000)) << places();
+    sheet.move(0, 0);
+    EXPECT_TRUE(QTest::qWaitFor(overWindow, 3000)) << places();
 
     // Without a close button of the window's, Escape still cancels.
     QTest::keyClick(&sheet, Qt::Key_Escape);
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(sheet.isVisible());
-}
-
-// A window manager that places a sheet itself (now and then in the screen's corner) does not
-// keep it there: the sheet comes back over its window.
-TEST(ModalSheetWindowDisplay, ASheetPlacedAwayFromItsWindowComesBackOverIt)
-{
-    QM_REQUIRE_REAL_DISPLAY();
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Quillmere"));
-    window.resize(900, 640);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ModalConfirmSheet sheet(
-        "production.eliminar.analisis", "Gone for good.", "exclamationmark.triangle",
-        uiSystemOrange(), "app.eliminar", ModalButtonRole::destructive, [] {}, [] {}, &window);
-    sheet.present();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
-    const auto overWindow = [&] { return window.frameGeometry().contains(sheet.frameGeometry()); };
-    ASSERT_TRUE(QTest::qWaitFor(overWindow, 3000));
-    // Put in the corner, as the manager's own placement would: the sheet comes back.
-    sheet.move(0, 0);
-    EXPECT_TRUE(QTest::qWaitFor(overWindow, 3000))
-        << "window " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " sheet "
-        << sheet.frameGeometry().x() << "," << sheet.frameGeometry().y();
-    sheet.dismiss();
 }
 
 } // namespace
