@@ -30,7 +30,7 @@ QStringList candidatePaths()
             QDir(folder).filePath(QString::fromLatin1(kPeerChannelsFileName))};
 }
 
-void open()
+void openChannels()
 {
     QStringList reasons;
     for (const QString& path : candidatePaths()) {
@@ -59,7 +59,7 @@ void open()
 
 const PeerChannelFactory* peerChannels()
 {
-    std::call_once(g_channels.opened, open);
+    std::call_once(g_channels.opened, openChannels);
     return g_channels.factory;
 }
 
