@@ -4,7 +4,6 @@
 #include "platform/peer/PeerChannels.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
