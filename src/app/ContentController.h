@@ -167,9 +167,10 @@ public:
     void onPersistHandler(const PersistenceEvent& event);
     void saveMarkingBeforeLeaving();
     void refreshHomeStatistics();
-    // The analyses' files were found other than the home's listing took them: the home reads
-    // them again, if it is what is shown (the other screens read them again on the way back).
-    void reloadHomeAnalyses();
+    // The analyses' files were found other than the home's listing took them: the home takes
+    // `listing`, the one that found it, if it is what is shown (the other screens list them
+    // again on the way back).
+    void reloadHomeAnalyses(QList<AnalysisFileSummary> listing);
     void handleScenePhaseChange(ScenePhase phase);
     // The background step's save, also run when the window closes and the application quits.
     void saveForBackground();

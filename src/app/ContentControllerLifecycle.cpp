@@ -82,11 +82,11 @@ void ContentController::refreshHomeStatistics()
     });
 }
 
-void ContentController::reloadHomeAnalyses()
+void ContentController::reloadHomeAnalyses(QList<AnalysisFileSummary> listing)
 {
     if (m_currentScreen != ContentScreen::start)
         return;
-    store().reloadAnalysisStore();
+    store().reloadAnalysisStore(std::move(listing));
     refreshHomeStatistics();
     toggleProductionsReloadToken();
 }

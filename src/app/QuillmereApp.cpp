@@ -269,13 +269,15 @@ void QuillmereApp::startAfterFirstPaint()
     // The home may show summaries kept from the last start: each file is looked at now, and
     // the home reads them again if one changed. The destructor waits for the check.
     m_startupListingCheck = std::async(std::launch::async, [this] {
-        if (!PersistenceManager::shared().startupListingChangedOnCheck())
+        std::optional<QList<AnalysisFileSummary>> listing =
+            PersistenceManager::shared().startupListingChangedOnCheck();
+        if (!listing)
             return;
         QMetaObject::invokeMethod(
             this,
-            [this] {
+            [this, listing = std::move(*listing)] {
                 if (ContentView* content = m_window->content())
-                    content->controller().reloadHomeAnalyses();
+                    content->controller().reloadHomeAnalyses(listing);
             },
             Qt::QueuedConnection);
     });

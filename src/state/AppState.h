@@ -54,6 +54,8 @@ struct AppStateServices {
     std::function<QDateTime()> now;
 };
 
+struct AnalysisStoreContents;
+
 // The single main-thread store of the open analysis and production. Published fields notify on
 // every assignment, equal values included; topic files hold the operations.
 class AppState : public QObject {
@@ -289,6 +291,8 @@ public:
 
     // --- Analysis store (AppStateAnalysisStore.cpp) ----------------------------------------
     void reloadAnalysisStore();
+    // From a listing just made elsewhere (on a worker), instead of listing the folder again.
+    void reloadAnalysisStore(QList<AnalysisFileSummary> listing);
     std::optional<AnalysisSnapshot> hydratedAnalysisSnapshot(const QUuid& mediaId);
     QList<AnalysisSnapshot> hydratedAnalysisSnapshots() const;
     void rebuildMediaItems();
@@ -537,6 +541,7 @@ signals:
     void awaitingResumeFrameChanged();
 
 private:
+    void takeAnalysisStoreContents(AnalysisStoreContents contents);
     // Setters of published fields the store alone writes.
     void setChalkvaneImportMediaIds(const UuidSet& value);
     void setPlayer(const std::shared_ptr<AppStatePlayer>& value);

@@ -9,13 +9,25 @@ void AppState::reloadAnalysisStore()
     std::optional<AnalysisStoreContents> contents;
     if (m_analysisStore.isEmpty())
         contents = m_storage->takePreparedAnalysisStore();
-    if (!contents)
-        contents = analysisStoreFromListing(m_storage->listAnalysisFiles(), m_analysisStore,
-                                            m_hydratedAnalysisIds);
-    m_analysisStore = std::move(contents->store);
-    m_hydratedAnalysisIds = std::move(contents->hydrated);
-    setChalkvaneImportMediaIds(contents->imported);
-    setMediaItems(contents->mediaItems);
+    if (!contents) {
+        reloadAnalysisStore(m_storage->listAnalysisFiles());
+        return;
+    }
+    takeAnalysisStoreContents(std::move(*contents));
+}
+
+void AppState::reloadAnalysisStore(QList<AnalysisFileSummary> listing)
+{
+    takeAnalysisStoreContents(
+        analysisStoreFromListing(std::move(listing), m_analysisStore, m_hydratedAnalysisIds));
+}
+
+void AppState::takeAnalysisStoreContents(AnalysisStoreContents contents)
+{
+    m_analysisStore = std::move(contents.store);
+    m_hydratedAnalysisIds = std::move(contents.hydrated);
+    setChalkvaneImportMediaIds(contents.imported);
+    setMediaItems(contents.mediaItems);
 }
 
 std::optional<AnalysisSnapshot> AppState::hydratedAnalysisSnapshot(const QUuid& mediaId)

@@ -141,10 +141,10 @@ public:
     std::optional<std::future<QList<AnalysisFileSummary>>> takeStartupListing();
     // The startup listing takes the kept summaries of a folder left as it was without looking
     // at each file, which leaves out files written in place since. Once the home is on screen
-    // this looks at every file (on the caller's thread) and says whether the listing differs;
-    // when it does, the recent productions are read again too. False, and nothing read, when
-    // the startup listing looked at every file itself; true at most once.
-    bool startupListingChangedOnCheck();
+    // this looks at every file (on the caller's thread) and gives the listing it made when it
+    // differs; the recent productions are then read again too. None, and nothing read, when
+    // the startup listing looked at every file itself; a listing at most once.
+    std::optional<QList<AnalysisFileSummary>> startupListingChangedOnCheck();
     void deleteAnalysis(const QUuid& mediaId);
     std::optional<QString> cachedAnalysisURL(const QUuid& mediaId) const;
 

@@ -41,16 +41,19 @@ std::optional<std::future<QList<AnalysisFileSummary>>> PersistenceManager::takeS
     return taken;
 }
 
-bool PersistenceManager::startupListingChangedOnCheck()
+std::optional<QList<AnalysisFileSummary>> PersistenceManager::startupListingChangedOnCheck()
 {
     std::optional<QList<AnalysisFileSummary>> unchecked;
     {
         std::lock_guard lock(m_startupReadsMutex);
         unchecked = std::exchange(m_uncheckedStartupListing, std::nullopt);
     }
-    if (!unchecked || readAnalysisListing() == *unchecked)
-        return false;
+    if (!unchecked)
+        return std::nullopt;
+    QList<AnalysisFileSummary> checked = readAnalysisListing();
+    if (checked == *unchecked)
+        return std::nullopt;
     // Their summaries name the analyses just listed.
     reloadRecentProductionSummaries();
-    return true;
+    return checked;
 }

@@ -270,7 +270,11 @@ TEST_F(KeptAnalysisSummaries, AStartTrustsAnUnchangedFolderAndItsCheckFindsFiles
         restartStore();
         settledStore().beginStartupReads().wait();
         EXPECT_EQ(sortedNames(store().listAnalysisFiles()), row.atStart);
-        EXPECT_EQ(store().startupListingChangedOnCheck(), row.changedOnCheck);
+        const std::optional<QList<AnalysisFileSummary>> checked =
+            store().startupListingChangedOnCheck();
+        EXPECT_EQ(checked.has_value(), row.changedOnCheck);
+        if (checked)
+            EXPECT_EQ(sortedNames(*checked), row.afterCheck);
         EXPECT_EQ(sortedNames(store().listAnalysisFiles()), row.afterCheck);
         EXPECT_FALSE(store().startupListingChangedOnCheck()) << "checked once";
     }
