@@ -296,7 +296,8 @@ TEST(Application, TheTransferServiceComesAfterTheFirstFrame)
 }
 
 // Without a session bus and without the launcher that could start one, libdbus would fork the
-// whole process to run that launcher; it is pointed at the runtime folder's socket instead.
+// whole process to run that launcher; it is pointed at the runtime folder's socket instead, or
+// at the usual runtime folder's when none is set.
 TEST(SessionBus, AnAddressIsGivenOnlyWhereNoBusCanBeReachedOrStarted)
 {
     const QString runtime = TestEnvironment::makeTempFolder(QStringLiteral("runtime"));
@@ -314,15 +315,25 @@ TEST(SessionBus, AnAddressIsGivenOnlyWhereNoBusCanBeReachedOrStarted)
         QByteArray address;
         QString runtime;
         QString launcher;
+        QString usual;
         QByteArray given;
     };
     const QByteArray own = QByteArrayLiteral("unix:path=") + QFile::encodeName(empty) + "/bus";
-    for (const Row& row : {Row{"", empty, missing, own}, Row{"unix:path=/run/x", empty, missing, ""},
-                           Row{"", runtime, missing, ""}, Row{"", empty, launcher, ""},
-                           Row{"", QString(), missing, ""}, Row{"", "relative", missing, ""}})
-        EXPECT_EQ(sessionBusAddressWithoutLaunch(row.address, row.runtime, row.launcher), row.given)
+    const QByteArray running =
+        QByteArrayLiteral("unix:path=") + QFile::encodeName(runtime) + "/bus";
+    for (const Row& row :
+         {Row{"", empty, missing, runtime, own}, Row{"unix:path=/run/x", empty, missing, empty, ""},
+          Row{"", runtime, missing, empty, ""}, Row{"", empty, launcher, empty, ""},
+          Row{"", "relative", missing, empty, ""},
+          // No runtime folder: the usual one's socket, whether a bus runs there or not, unless
+          // the launcher could start the only bus there is.
+          Row{"", QString(), missing, empty, own}, Row{"", QString(), missing, runtime, running},
+          Row{"", QString(), launcher, runtime, running}, Row{"", QString(), launcher, empty, ""},
+          Row{"", QString(), missing, QString(), ""}, Row{"unix:path=/run/x", QString(), missing, empty, ""}})
+        EXPECT_EQ(sessionBusAddressWithoutLaunch(row.address, row.runtime, row.launcher, row.usual),
+                  row.given)
             << row.address.constData() << " " << row.runtime.toStdString() << " "
-            << row.launcher.toStdString();
+            << row.launcher.toStdString() << " " << row.usual.toStdString();
 }
 
 // The application as it starts: the one store over the shared on-disk store of the temporary
