@@ -2,12 +2,11 @@
 
 #include "app/AboutBox.h"
 #include "platform/Localization.h"
-#include "ui/UiStyle.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDBusConnection>
-#include <QFontMetrics>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QThreadPool>
 
@@ -48,13 +47,13 @@ void loadInterfaceTexts()
 void preloadForFirstPaintInBackground()
 {
     g_pool = std::make_unique<QThreadPool>();
-    QThreadPool* pool = g_pool.get();
-    pool->start([] {
+    // Qt's list of the fonts is shared by every thread; font engines and their shaping are
+    // each thread's own, so nothing is measured here (that cost 2-3 ms of processor twice over).
+    g_pool->start([] {
         waitForFontConfiguration();
-        const QFontMetrics metrics(uiFont(UiTextStyle::title3));
-        metrics.horizontalAdvance(QStringLiteral("Quillmere"));
+        QFontDatabase::families();
     });
-    pool->start([] { QDBusConnection::sessionBus(); });
+    g_pool->start([] { QDBusConnection::sessionBus(); });
 }
 
 void preloadAfterFirstPaintInBackground()

@@ -6,11 +6,10 @@
 // started on workers as soon as the application object exists; the main thread finds it done
 // (or waits for what is still under way) when it gets there.
 //
-// - The font database and the fallback fonts of the interface's font, which Qt keeps for every
-//   thread.
-// - The logo at its full size, which the home's header scales down.
+// - Qt's list of the installed fonts, which all threads share (the font engines are each
+//   thread's own: measuring text here would only do the main thread's work twice).
 // - The session bus: the accessibility bridge that Qt makes for the first widget given a name
-//   connects to it and waits (on a desktop without a bus, for a failed launch of one).
+//   connects to it and waits (on a desktop without a bus, for a failed attempt).
 void preloadForFirstPaintInBackground();
 
 // Reads the font configuration and its caches (a few ms, most of the font database's first
