@@ -1,10 +1,14 @@
 #include "ui/QuillmereStyle.h"
 
+#include "ui/UiStyle.h"
+#include "ui/UiTintedButton.h"
+
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace {
 
@@ -45,6 +49,46 @@ public:
                                       standardPalette().color(QPalette::ButtonText));
         return QProxyStyle::standardIcon(icon, option, widget);
     }
+
+    // A prominent button: its fill within a rounded border a shade darker (all of it that shade
+    // while pressed), both at a third when disabled. Its padding is 4 px above and below, 16 px
+    // at the sides.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const std::optional<QColor> fill =
+            element == PE_PanelButtonCommand ? uiProminentFill(widget) : std::nullopt;
+        if (!fill) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        QColor border = fill->darker(120);
+        QColor inside = *fill;
+        if (!(option->state & State_Enabled)) {
+            inside = uiColorWithOpacity(*fill, 0.35);
+            border = inside;
+        } else if (option->state & (State_Sunken | State_On)) {
+            inside = border;
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(border, 1));
+        painter->setBrush(inside);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 4.5, 4.5);
+        painter->restore();
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override
+    {
+        if (type == CT_PushButton && uiProminentFill(widget))
+            return contents + QSize(2 * (kProminentPaddingX + 1), 2 * (kProminentPaddingY + 1));
+        return QProxyStyle::sizeFromContents(type, option, contents, widget);
+    }
+
+private:
+    static constexpr int kProminentPaddingX = 16;
+    static constexpr int kProminentPaddingY = 4;
 };
 
 } // namespace

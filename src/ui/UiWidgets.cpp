@@ -6,6 +6,8 @@
 
 #include <QLayout>
 #include <QPainter>
+#include <QPushButton>
+#include <QVariant>
 
 #include <cmath>
 
@@ -113,21 +115,41 @@ QLabel* makeStyledLabel(const QString& text, const QFont& font, const QColor& co
     return label;
 }
 
-QString uiProminentButtonStyle(const QColor& fill)
+namespace {
+
+constexpr char kProminentFillProperty[] = "quillmereProminentFill";
+
+// Filled, white text; the style draws the fill (see QuillmereStyle). A style sheet did it
+// once, but the first one in the program builds Qt's style sheet machinery, a millisecond
+// and more of the home's first frame.
+void setProminentFill(QPushButton* button, const QColor& fill)
 {
-    return QStringLiteral("QPushButton { background-color: %1; color: white; border: 1px solid "
-                          "%2; border-radius: 5px; padding: 4px 16px; }"
-                          "QPushButton:pressed { background-color: %2; }"
-                          "QPushButton:disabled { background-color: %3; border-color: %3; "
-                          "color: rgba(255, 255, 255, 180); }")
-        .arg(fill.name(), fill.darker(120).name(),
-             uiColorWithOpacity(fill, 0.35).name(QColor::HexArgb));
+    button->setProperty(kProminentFillProperty, fill);
+    QPalette palette = button->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(255, 255, 255, 180));
+    button->setPalette(palette);
+    button->updateGeometry();
+    button->update();
+}
+
+} // namespace
+
+std::optional<QColor> uiProminentFill(const QWidget* button)
+{
+    if (!button)
+        return std::nullopt;
+    const QVariant fill = button->property(kProminentFillProperty);
+    if (!fill.isValid())
+        return std::nullopt;
+    return fill.value<QColor>();
 }
 
 void applyTintedProminentLook(QPushButton* button, const QColor& tint)
 {
     applyButtonLook(button, UiButtonLook::prominent);
-    button->setStyleSheet(uiProminentButtonStyle(tint));
+    setProminentFill(button, tint);
 }
 
 QColor uiSystemGreen()
@@ -139,17 +161,21 @@ void applyButtonLook(QPushButton* button, UiButtonLook look)
 {
     button->setAutoDefault(false);
     button->setDefault(false);
-    button->setStyleSheet(QString());
     button->setPalette(QPalette());
+    if (uiProminentFill(button)) {
+        button->setProperty(kProminentFillProperty, QVariant());
+        button->updateGeometry();
+        button->update();
+    }
     switch (look) {
     case UiButtonLook::bordered:
         break;
     case UiButtonLook::prominent:
     case UiButtonLook::prominentDestructive:
         // Filled with the accent colour (red for a destructive action), white text.
-        button->setStyleSheet(uiProminentButtonStyle(look == UiButtonLook::prominent
-                                                         ? uiColor(UiColor::accent, QPalette())
-                                                         : uiSystemRed()));
+        setProminentFill(button, look == UiButtonLook::prominent
+                                     ? uiColor(UiColor::accent, QPalette())
+                                     : uiSystemRed());
         break;
     case UiButtonLook::borderedDestructive: {
         // Red while it can be pressed; a disabled one keeps the style's grey text.

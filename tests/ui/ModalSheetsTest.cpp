@@ -1,6 +1,7 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "support/QtPrinting.h"
+#include "ui/UiTintedButton.h"
 #include "ui/ModalConfirmSheet.h"
 #include "ui/ModalNameEntrySheet.h"
 #include "ui/ModalSheet.h"
@@ -178,14 +179,14 @@ TEST_F(SheetTest, ConfirmSheetClosesBeforeConfirmingAndCallsBackBeforeCancelling
     EXPECT_LE(sheet->width(), 400);
     EXPECT_TRUE(sheet->messageLabel()->wordWrap());
     EXPECT_EQ(sheet->footer()->primaryButton()->text(), QStringLiteral("Delete"));
-    EXPECT_TRUE(sheet->footer()->primaryButton()->styleSheet().contains(uiSystemRed().name()));
+    EXPECT_EQ(uiProminentFill(sheet->footer()->primaryButton()), uiSystemRed());
     QTest::mouseClick(sheet->footer()->primaryButton(), Qt::LeftButton);
     EXPECT_EQ(entries, (QStringList{"finished", "confirm"}));
 
     entries.clear();
     auto plain = make(std::nullopt);
     plain->present();
-    EXPECT_FALSE(plain->footer()->primaryButton()->styleSheet().contains(uiSystemRed().name()));
+    EXPECT_NE(uiProminentFill(plain->footer()->primaryButton()), uiSystemRed());
     QTest::keyClick(plain.get(), Qt::Key_Escape);
     EXPECT_EQ(entries, (QStringList{"cancel", "finished"}));
 }

@@ -9,6 +9,7 @@
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiText.h"
+#include "ui/UiTintedButton.h"
 #include "ui/UiWidgets.h"
 
 #include <QApplication>
@@ -30,7 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <future>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -375,4 +378,59 @@ TEST(UiButtonLooks, ADisabledDestructiveButtonLosesItsRed)
     EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText), uiSystemRed());
     EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::ButtonText),
               QPalette().color(QPalette::Disabled, QPalette::ButtonText));
+}
+
+// Prominent buttons are drawn by the application's style, filled with their tint; a button
+// given another look afterwards loses the fill and the white text with it.
+TEST(UiButtonLooks, AProminentButtonIsFilledWithItsTintUntilGivenAnotherLook)
+{
+    const std::unique_ptr<QStyle> style(makeQuillmereStyle());
+    const QColor accent = uiColor(UiColor::accent, QPalette());
+    struct Row {
+        const char* name;
+        std::function<void(QPushButton*)> apply;
+        std::optional<QColor> fill;
+    };
+    const std::vector<Row> rows{
+        {"prominent", [](QPushButton* b) { applyButtonLook(b, UiButtonLook::prominent); }, accent},
+        {"destructive",
+         [](QPushButton* b) { applyButtonLook(b, UiButtonLook::prominentDestructive); },
+         uiSystemRed()},
+        {"tinted", [](QPushButton* b) { applyTintedProminentLook(b, uiSystemGreen()); },
+         uiSystemGreen()},
+        {"bordered after prominent",
+         [](QPushButton* b) {
+             applyButtonLook(b, UiButtonLook::prominent);
+             applyButtonLook(b, UiButtonLook::bordered);
+         },
+         std::nullopt},
+    };
+    for (const Row& row : rows) {
+        QWidget holder;
+        holder.setAutoFillBackground(true);
+        auto* button = new QPushButton(QStringLiteral("Open"), &holder);
+        button->setStyle(style.get());
+        row.apply(button);
+        EXPECT_EQ(uiProminentFill(button), row.fill) << row.name;
+        const QSize hint = button->sizeHint();
+        button->setGeometry(0, 0, hint.width(), hint.height());
+        const auto middleOfPadding = [&] {
+            return holder.grab(button->geometry()).toImage().pixelColor(6, hint.height() / 2);
+        };
+        if (!row.fill) {
+            EXPECT_NE(button->palette().color(QPalette::ButtonText), QColor(Qt::white)) << row.name;
+            EXPECT_NE(middleOfPadding().rgb(), accent.rgb()) << row.name;
+            continue;
+        }
+        EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::white)) << row.name;
+        const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+        EXPECT_EQ(hint.width(), text.width() + 34) << row.name;
+        EXPECT_EQ(middleOfPadding().rgb(), row.fill->rgb()) << row.name;
+        button->setDown(true);
+        EXPECT_EQ(middleOfPadding().rgb(), row.fill->darker(120).rgb()) << row.name;
+        button->setDown(false);
+        button->setEnabled(false);
+        const QColor disabled = middleOfPadding();
+        EXPECT_GT(disabled.lightness(), row.fill->lightness()) << row.name;
+    }
 }
