@@ -167,6 +167,9 @@ public:
     void onPersistHandler(const PersistenceEvent& event);
     void saveMarkingBeforeLeaving();
     void refreshHomeStatistics();
+    // The same counts read at once, for a home built into a window already on screen, whose
+    // next frame shows them; a refresh still under way is dropped.
+    void refreshHomeStatisticsNow();
     // The analyses' files were found other than the home's listing took them: the home takes
     // `listing`, the one that found it, if it is what is shown (the other screens list them
     // again on the way back).
@@ -307,6 +310,7 @@ private:
     int m_homeProductionCount = 0;
     int m_homeButtonLayoutCount = 0;
     int m_homePlaybookCount = 0;
+    int m_homeStatisticsGeneration = 0;
     QList<Mark> m_editorMarks;
     QList<ProductionList> m_editorProductionLists;
     // The editor's projects are written off the main thread, the latest edit of each winning.

@@ -54,32 +54,52 @@ void ContentController::saveMarkingBeforeLeaving()
 
 // --- Home statistics ------------------------------------------------------------------------
 
+namespace {
+
+int productionsOfMedia(const QList<Media>& media, const QSet<QString>& stems)
+{
+    int productions = 0;
+    for (const Media& item : media)
+        productions += PersistenceManager::productionNameMatchesMedia(item, stems) ? 1 : 0;
+    return productions;
+}
+
+} // namespace
+
 void ContentController::refreshHomeStatistics()
 {
     // Deferred main-thread steps: the window shows first, and the store's playbook reads must
-    // stay on the main thread. Refreshes may overlap; the last to end writes last.
+    // stay on the main thread. A later refresh replaces one still under way.
     const QList<Media> media = store().mediaItems();
+    const int generation = ++m_homeStatisticsGeneration;
     std::weak_ptr<bool> alive = m_alive;
-    auto isAlive = [alive] { return !alive.expired() && *alive.lock(); };
-    QTimer::singleShot(0, this, [this, media, isAlive] {
-        if (!isAlive())
+    auto isCurrent = [this, alive, generation] {
+        return !alive.expired() && *alive.lock() && generation == m_homeStatisticsGeneration;
+    };
+    QTimer::singleShot(0, this, [this, media, isCurrent] {
+        if (!isCurrent())
             return;
-        const QSet<QString> stems = persistence().productionFileStems();
-        int productions = 0;
-        for (const Media& item : media)
-            productions += PersistenceManager::productionNameMatchesMedia(item, stems) ? 1 : 0;
-        QTimer::singleShot(0, this, [this, productions, isAlive] {
-            if (!isAlive())
+        const int productions = productionsOfMedia(media, persistence().productionFileStems());
+        QTimer::singleShot(0, this, [this, productions, isCurrent] {
+            if (!isCurrent())
                 return;
             const int layouts = int(persistence().listButtonLayouts().size());
-            QTimer::singleShot(0, this, [this, productions, layouts, isAlive] {
-                if (!isAlive())
+            QTimer::singleShot(0, this, [this, productions, layouts, isCurrent] {
+                if (!isCurrent())
                     return;
                 const int playbooks = int(persistence().loadAllPlaybooks().size());
                 applyHomeStatistics(productions, layouts, playbooks);
             });
         });
     });
+}
+
+void ContentController::refreshHomeStatisticsNow()
+{
+    ++m_homeStatisticsGeneration;
+    applyHomeStatistics(productionsOfMedia(store().mediaItems(), persistence().productionFileStems()),
+                        int(persistence().listButtonLayouts().size()),
+                        int(persistence().loadAllPlaybooks().size()));
 }
 
 void ContentController::reloadHomeAnalyses(QList<AnalysisFileSummary> listing)

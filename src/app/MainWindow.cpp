@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutBox.h"
+#include "app/ContentController.h"
 #include "app/ContentView.h"
 #include "platform/Localization.h"
 #include "platform/Updater.h"
@@ -13,18 +14,35 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
-MainWindow::MainWindow(const ShellServices& services, QWidget* parent)
+MainWindow::MainWindow(const ShellServices& services, Content content, QWidget* parent)
     : QMainWindow(parent), m_services(services)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillmere"));
-    setCentralWidget(new ContentView(m_services, this));
+    if (content == Content::now)
+        setCentralWidget(new ContentView(m_services, this));
     buildMenus();
     resize(1280, 800);
     // The marking screen's video later: the window keeps its place when it arrives.
     PlayerSurface::prepareHostWindow(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this] { updateScenePhaseFromState(); });
+}
+
+void MainWindow::buildContent()
+{
+    if (content())
+        return;
+    auto* view = new ContentView(m_services, this);
+    setCentralWidget(view);
+    // Shown now rather than by the layout's queued call: a child shown in a shown window lays
+    // out the window's layouts on the spot, so the next paint has the whole content.
+    view->show();
+    // The counts come a few turns after the home is shown, so as not to hold a window up that
+    // is waiting for its content; this one is on screen already, and its first frame, next,
+    // shows them.
+    if (view->controller().currentScreen() == ContentScreen::start)
+        view->controller().refreshHomeStatisticsNow();
 }
 
 ContentView* MainWindow::content() const

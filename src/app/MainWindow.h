@@ -16,7 +16,15 @@ class QAction;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(const ShellServices& services, QWidget* parent = nullptr);
+    // `Content::later` leaves the window empty until buildContent(): the start shows the window
+    // first, so that the window system maps it (and a window manager frames it) while the home
+    // is built; its first frame is painted once both are done.
+    enum class Content { now, later };
+    explicit MainWindow(const ShellServices& services, Content content = Content::now,
+                        QWidget* parent = nullptr);
+
+    // Makes the content if there is none yet, shown and laid out at once in a shown window.
+    void buildContent();
 
     ContentView* content() const;
     // Tears the shown content down and builds a fresh one from its initial state.

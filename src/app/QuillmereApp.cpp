@@ -200,7 +200,7 @@ QuillmereApp::QuillmereApp()
     helpSupport().urlOpener = m_urlOpener.get();
     helpSupport().analysisFolder = persistence.analysisFolder();
 
-    m_window = std::make_unique<MainWindow>(m_services);
+    m_window = std::make_unique<MainWindow>(m_services, MainWindow::Content::later);
     // A settings file that did not read, or cannot be written, is said once, like a document;
     // what was met at start is shown once the window is up.
     defaults.setProblemHandler([&notifications](const UserDefaults::Problem& problem) {
@@ -229,8 +229,13 @@ QuillmereApp::QuillmereApp()
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_window->saveBeforeLeaving(); });
     m_window->installEventFilter(this);
-    startupReads.wait();
+    // Shown before the home is built: the window system maps it and a window manager frames
+    // it meanwhile, and a worker readies the memory of its first frame. Nothing is painted
+    // before the event loop runs, by when the home is there.
     m_window->show();
+    prepareWindowSurfaceInBackground(m_window.get());
+    startupReads.wait();
+    m_window->buildContent();
     // A window that is never painted (mapped on another desktop, say) still gets, a little
     // later, what waits for its first frame: listening for tablets above all.
     QTimer::singleShot(kFirstPaintFallbackMs, this, [this] { startAfterFirstPaint(); });

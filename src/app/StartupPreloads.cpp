@@ -2,13 +2,17 @@
 
 #include "app/AboutBox.h"
 #include "platform/Localization.h"
+#include "platform/ProcessMemory.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QBuffer>
 #include <QDBusConnection>
 #include <QFontDatabase>
+#include <QImage>
 #include <QImageReader>
 #include <QThreadPool>
+#include <QWidget>
 
 #include <fontconfig/fontconfig.h>
 
@@ -54,6 +58,22 @@ void preloadForFirstPaintInBackground()
         QFontDatabase::families();
     });
     g_pool->start([] { QDBusConnection::sessionBus(); });
+}
+
+void prepareWindowSurfaceInBackground(QWidget* window)
+{
+    QBackingStore* store = window ? window->backingStore() : nullptr;
+    if (!store || !g_pool)
+        return;
+    // The size that the first paint asks for, so that it keeps this memory.
+    store->resize(window->size());
+    const QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    const auto* image = static_cast<const QImage*>(device);
+    const uchar* bits = image->constBits();
+    const qsizetype size = image->sizeInBytes();
+    g_pool->start([bits, size] { populateForWriting(bits, size); });
 }
 
 void preloadAfterFirstPaintInBackground()

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // Work of the first paint that Qt would otherwise do on the main thread as the home is built,
 // started on workers as soon as the application object exists; the main thread finds it done
 // (or waits for what is still under way) when it gets there.
@@ -11,6 +13,12 @@
 // - The session bus: the accessibility bridge that Qt makes for the first widget given a name
 //   connects to it and waits (on a desktop without a bus, for a failed attempt).
 void preloadForFirstPaintInBackground();
+
+// The memory that `window`'s first frame is painted into, allocated now and made present on a
+// worker: painting the home otherwise stops at each of its pages (a 1280 x 800 window has a
+// thousand) the first time it writes there. Call once the window is shown, before its content
+// is built.
+void prepareWindowSurfaceInBackground(QWidget* window);
 
 // Reads the font configuration and its caches (a few ms, most of the font database's first
 // use) on a worker; callable before the application object exists, which Qt's fonts need.

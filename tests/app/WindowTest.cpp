@@ -1,6 +1,9 @@
 #include "ShellFixture.h"
 
 #include "app/AboutBox.h"
+#include "app/ContentController.h"
+#include "app/ContentView.h"
+#include "app/HomeCards.h"
 #include "app/DisplayServer.h"
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
@@ -10,8 +13,12 @@
 #include "platform/Updater.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMessageBox>
 #include <QSignalSpy>
+
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -398,4 +405,38 @@ TEST(Application, TheWindowIconIsGivenOnceTheHomeHasBeenPainted)
     const QList<QSize> sizes = app.window().windowIcon().availableSizes();
     EXPECT_TRUE(sizes.contains(QSize(16, 16)));
     EXPECT_TRUE(sizes.contains(QSize(512, 512)));
+}
+
+// The window is shown before the home is built into it, so the counts that a home shown on
+// its own reads a few turns later are read before its first frame: that frame shows them.
+TEST(Application, TheHomesFirstFrameShowsItsCounts)
+{
+    UserDefaults::standard().setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"),
+                                     true);
+    QuillmereApp app;
+    struct FirstPaint : QObject {
+        QuillmereApp* app = nullptr;
+        std::optional<std::array<int, 4>> counts;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && !counts) {
+                StatsGrid* grid = app->window().content()->startScreen()->statsGrid();
+                counts = std::array<int, 4>{
+                    grid->analysesCard()->value(), grid->buttonLayoutsCard()->value(),
+                    grid->productionsCard()->value(), grid->playbooksCard()->value()};
+            }
+            return QObject::eventFilter(watched, event);
+        }
+    } firstPaint;
+    firstPaint.app = &app;
+    app.window().installEventFilter(&firstPaint);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint.counts.has_value(); }, 5000));
+    const ContentController& controller = app.window().content()->controller();
+    // The default panel, installed as the home first appears.
+    EXPECT_EQ((*firstPaint.counts)[1], 1);
+    EXPECT_EQ(*firstPaint.counts,
+              (std::array<int, 4>{int(app.services().store->mediaItems().size()),
+                                  controller.homeButtonLayoutCount(),
+                                  controller.homeProductionCount(),
+                                  controller.homePlaybookCount()}));
 }
