@@ -3,9 +3,11 @@
 #include "ui/UiStyle.h"
 #include "ui/UiTintedButton.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -96,4 +98,19 @@ private:
 QStyle* makeQuillmereStyle()
 {
     return new QuillmereStyle;
+}
+
+bool isQuillmereStyle(const QStyle* style)
+{
+    return dynamic_cast<const QuillmereStyle*>(style) != nullptr;
+}
+
+QStyle* sharedQuillmereStyle()
+{
+    static QPointer<QStyle> shared;
+    if (!shared) {
+        shared = makeQuillmereStyle();
+        shared->setParent(QCoreApplication::instance());
+    }
+    return shared;
 }

@@ -1,9 +1,11 @@
 #include "ui/UiWidgets.h"
 
+#include "ui/QuillmereStyle.h"
 #include "ui/UiStyle.h"
 #include "ui/UiTintedButton.h"
 #include "ui/UiSymbols.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -124,6 +126,9 @@ constexpr char kProminentFillProperty[] = "quillmereProminentFill";
 // and more of the home's first frame.
 void setProminentFill(QPushButton* button, const QColor& fill)
 {
+    // Only the application's style draws the fill; a program that runs another still shows it.
+    if (!isQuillmereStyle(QApplication::style()))
+        button->setStyle(sharedQuillmereStyle());
     button->setProperty(kProminentFillProperty, fill);
     QPalette palette = button->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})

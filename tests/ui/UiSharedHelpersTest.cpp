@@ -380,11 +380,12 @@ TEST(UiButtonLooks, ADisabledDestructiveButtonLosesItsRed)
               QPalette().color(QPalette::Disabled, QPalette::ButtonText));
 }
 
-// Prominent buttons are drawn by the application's style, filled with their tint; a button
-// given another look afterwards loses the fill and the white text with it.
+// Prominent buttons are drawn by the application's style (here, where the tests' style is
+// Fusion, by one of its kind), filled with their tint; a button given another look afterwards
+// loses the fill and the white text with it.
 TEST(UiButtonLooks, AProminentButtonIsFilledWithItsTintUntilGivenAnotherLook)
 {
-    const std::unique_ptr<QStyle> style(makeQuillmereStyle());
+    ASSERT_FALSE(isQuillmereStyle(QApplication::style()));
     const QColor accent = uiColor(UiColor::accent, QPalette());
     struct Row {
         const char* name;
@@ -409,7 +410,6 @@ TEST(UiButtonLooks, AProminentButtonIsFilledWithItsTintUntilGivenAnotherLook)
         QWidget holder;
         holder.setAutoFillBackground(true);
         auto* button = new QPushButton(QStringLiteral("Open"), &holder);
-        button->setStyle(style.get());
         row.apply(button);
         EXPECT_EQ(uiProminentFill(button), row.fill) << row.name;
         const QSize hint = button->sizeHint();
