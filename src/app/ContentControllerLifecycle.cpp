@@ -97,9 +97,10 @@ void ContentController::refreshHomeStatistics()
 void ContentController::refreshHomeStatisticsNow()
 {
     ++m_homeStatisticsGeneration;
-    applyHomeStatistics(productionsOfMedia(store().mediaItems(), persistence().productionFileStems()),
-                        int(persistence().listButtonLayouts().size()),
-                        int(persistence().loadAllPlaybooks().size()));
+    applyHomeStatistics(
+        productionsOfMedia(store().mediaItems(), persistence().productionFileStems()),
+        int(persistence().listButtonLayouts().size()),
+        int(persistence().loadAllPlaybooks().size()));
 }
 
 void ContentController::reloadHomeAnalyses(QList<AnalysisFileSummary> listing)

@@ -16,7 +16,8 @@ QByteArray socketAddress(const QString& socket)
 } // namespace
 
 QByteArray sessionBusAddressWithoutLaunch(const QByteArray& address, const QString& runtimeFolder,
-                                          const QString& launcher, const QString& usualRuntimeFolder)
+                                          const QString& launcher,
+                                          const QString& usualRuntimeFolder)
 {
     if (!address.isEmpty())
         return {};

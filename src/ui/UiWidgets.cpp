@@ -2,8 +2,8 @@
 
 #include "ui/QuillmereStyle.h"
 #include "ui/UiStyle.h"
-#include "ui/UiTintedButton.h"
 #include "ui/UiSymbols.h"
+#include "ui/UiTintedButton.h"
 
 #include <QApplication>
 #include <QLayout>

@@ -3,8 +3,8 @@
 #include "app/AboutBox.h"
 #include "app/ContentController.h"
 #include "app/ContentView.h"
-#include "app/HomeCards.h"
 #include "app/DisplayServer.h"
+#include "app/HomeCards.h"
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
 #include "app/ServiceWiFiTransfer.h"
@@ -336,7 +336,8 @@ TEST(SessionBus, AnAddressIsGivenOnlyWhereNoBusCanBeReachedOrStarted)
           // the launcher could start the only bus there is.
           Row{"", QString(), missing, empty, own}, Row{"", QString(), missing, runtime, running},
           Row{"", QString(), launcher, runtime, running}, Row{"", QString(), launcher, empty, ""},
-          Row{"", QString(), missing, QString(), ""}, Row{"unix:path=/run/x", QString(), missing, empty, ""}})
+          Row{"", QString(), missing, QString(), ""},
+          Row{"unix:path=/run/x", QString(), missing, empty, ""}})
         EXPECT_EQ(sessionBusAddressWithoutLaunch(row.address, row.runtime, row.launcher, row.usual),
                   row.given)
             << row.address.constData() << " " << row.runtime.toStdString() << " "
@@ -434,9 +435,9 @@ TEST(Application, TheHomesFirstFrameShowsItsCounts)
     const ContentController& controller = app.window().content()->controller();
     // The default panel, installed as the home first appears.
     EXPECT_EQ((*firstPaint.counts)[1], 1);
-    EXPECT_EQ(*firstPaint.counts,
-              (std::array<int, 4>{int(app.services().store->mediaItems().size()),
-                                  controller.homeButtonLayoutCount(),
-                                  controller.homeProductionCount(),
-                                  controller.homePlaybookCount()}));
+    EXPECT_EQ(
+        *firstPaint.counts,
+        (std::array<int, 4>{int(app.services().store->mediaItems().size()),
+                            controller.homeButtonLayoutCount(), controller.homeProductionCount(),
+                            controller.homePlaybookCount()}));
 }

@@ -19,8 +19,8 @@ TEST(ProcessMemory, PopulatingForWritingKeepsTheContentsAndToleratesWhatIsNotMap
     populateForWriting(buffer.data() + 17, qsizetype(buffer.size() - 40));
     EXPECT_EQ(buffer, before);
 
-    void* mapped = mmap(nullptr, size_t(page) * 4, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped =
+        mmap(nullptr, size_t(page) * 4, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(mapped, MAP_FAILED);
     populateForWriting(mapped, page * 4);
     EXPECT_EQ(static_cast<unsigned char*>(mapped)[page * 3], 0);

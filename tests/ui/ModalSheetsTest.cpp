@@ -1,7 +1,6 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "support/QtPrinting.h"
-#include "ui/UiTintedButton.h"
 #include "ui/ModalConfirmSheet.h"
 #include "ui/ModalNameEntrySheet.h"
 #include "ui/ModalSheet.h"
@@ -9,6 +8,7 @@
 #include "ui/RenameModal.h"
 #include "ui/UiStyle.h"
 #include "ui/UiTimings.h"
+#include "ui/UiTintedButton.h"
 
 #include <QLabel>
 #include <QLineEdit>

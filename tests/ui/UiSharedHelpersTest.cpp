@@ -33,8 +33,8 @@
 #include <algorithm>
 #include <functional>
 #include <future>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 TEST(KeyEventInfo, GivesTheOriginalKeyCodeOfTheSamePhysicalKey)
