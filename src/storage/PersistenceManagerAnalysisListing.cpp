@@ -212,8 +212,12 @@ QList<AnalysisFileSummary> PersistenceManager::readAnalysisListing(ListingTrust 
     const qint64 readAt = QDateTime::currentMSecsSinceEpoch();
     // The files are read on a few threads (the home waits for the list of hundreds of them at
     // start); what they found is taken in the folder's order, failures said in that order too.
-    const QList<ListedAnalysisFile> listed =
-        orderedParallelMap(paths, [this, &kept, takeKept, readAt](const QString& path) {
+    // Kept summaries are only copied: helpers would cost more than they share, and at start
+    // they would take a processor from the main thread.
+    const int helpers = takeKept ? 0 : 5;
+    const QList<ListedAnalysisFile> listed = orderedParallelMap(
+        paths,
+        [this, &kept, takeKept, readAt](const QString& path) {
             ListedAnalysisFile file;
             if (takeKept) {
                 if (const auto found = kept.constFind(path); found != kept.constEnd()) {
@@ -237,7 +241,8 @@ QList<AnalysisFileSummary> PersistenceManager::readAnalysisListing(ListingTrust 
             if (file.summary && keepable && m_analysisSummaryCache.isSettled(stamp, readAt))
                 file.keepWithStamp = stamp;
             return file;
-        });
+        },
+        helpers);
     AnalysisSummaryCache::Entries keep;
     keep.reserve(paths.size());
     for (qsizetype i = 0; i < paths.size(); ++i) {
