@@ -229,12 +229,13 @@ QuillmereApp::QuillmereApp()
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_window->saveBeforeLeaving(); });
     m_window->installEventFilter(this);
-    // Shown before the home is built: the window system maps it and a window manager frames
-    // it meanwhile, and a worker readies the memory of its first frame. Nothing is painted
-    // before the event loop runs, by when the home is there.
+    // What the home shows is read first (on a slow disk the window would otherwise stand empty
+    // for that long); then the window is shown before the home is built: the window system maps
+    // it and a window manager frames it meanwhile, and a worker readies the memory of its first
+    // frame. Nothing is painted before the event loop runs, by when the home is there.
+    startupReads.wait();
     m_window->show();
     prepareWindowSurfaceInBackground(m_window.get());
-    startupReads.wait();
     m_window->buildContent();
     // A window that is never painted (mapped on another desktop, say) still gets, a little
     // later, what waits for its first frame: listening for tablets above all.
