@@ -43,8 +43,8 @@ void openChannels()
         }
         using Entry = const PeerChannelFactory* (*)();
         const auto entry = reinterpret_cast<Entry>(dlsym(handle, kPeerChannelsEntryPoint));
-        if (entry && entry()) {
-            g_channels.factory = entry();
+        if (const PeerChannelFactory* factory = entry ? entry() : nullptr) {
+            g_channels.factory = factory;
             return;
         }
         reasons.append(path + QStringLiteral(": no entry point"));
