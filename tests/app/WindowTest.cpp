@@ -10,6 +10,7 @@
 #include "app/ServiceWiFiTransfer.h"
 #include "app/SessionBus.h"
 #include "app/StartScreen.h"
+#include "app/StartupPreloads.h"
 #include "platform/Updater.h"
 
 #include <QAction>
@@ -409,11 +410,17 @@ TEST(Application, TheWindowIconIsGivenOnceTheHomeHasBeenPainted)
 }
 
 // The window is shown before the home is built into it, so the counts that a home shown on
-// its own reads a few turns later are read before its first frame: that frame shows them.
+// its own reads a few turns later are read before its first frame: that frame shows them. With
+// the start's preloads running as main() starts them, the worker that readies the window's
+// memory among them.
 TEST(Application, TheHomesFirstFrameShowsItsCounts)
 {
     UserDefaults::standard().setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"),
                                      true);
+    preloadForFirstPaintInBackground();
+    const struct PreloadsEnd {
+        ~PreloadsEnd() { finishStartupPreloads(); }
+    } preloadsEnd;
     QuillmereApp app;
     struct FirstPaint : QObject {
         QuillmereApp* app = nullptr;
