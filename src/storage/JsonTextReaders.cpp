@@ -273,6 +273,27 @@ const std::array<QByteArrayView, 4>& chalkvaneImportMarkers()
     return markers;
 }
 
+// Whether any of `markers` occurs in `text`, in one pass over it: every marker holds "halkvane",
+// and a listing looks for them in every file, where they are almost never found.
+template <std::size_t N> bool containsAnyMarker(View text, const std::array<View, N>& markers)
+{
+    static const View anchor("halkvane");
+    std::array<qsizetype, N> anchorAt{};
+    for (std::size_t m = 0; m < N; ++m) {
+        anchorAt[m] = markers[m].indexOf(anchor);
+        Q_ASSERT(anchorAt[m] >= 0);
+    }
+    for (qsizetype hit = findBytes(text, anchor); hit >= 0;
+         hit = findBytes(text, anchor, hit + 1)) {
+        for (std::size_t m = 0; m < N; ++m) {
+            const qsizetype start = hit - anchorAt[m];
+            if (start >= 0 && text.sliced(start).startsWith(markers[m]))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<QString> extractJSONStringField(QByteArrayView key, QByteArrayView text)
@@ -391,6 +412,13 @@ std::optional<QUuid> extractAnalysisMediaId(QByteArrayView text)
     if (mediaStart >= 0) {
         qsizetype end = mediaStart;
         for (int characters = 0; end < text.size() && characters < 4000; ++characters) {
+            // Eight characters at once where the next eight bytes are ASCII.
+            if (characters + 8 <= 4000 && end + 9 <= text.size() &&
+                (qFromUnaligned<quint64>(text.data() + end + 1) & 0x8080808080808080ULL) == 0) {
+                end += 8;
+                characters += 7;
+                continue;
+            }
             ++end;
             while (end < text.size() && (uchar(text[end]) & 0xC0) == 0x80)
                 ++end;
@@ -442,9 +470,15 @@ std::optional<Date> parseSummaryISODate(const QString& text)
 namespace {
 std::optional<Date> readMetadataDate(QByteArrayView key, QByteArrayView text)
 {
-    if (const auto stored = extractJSONStringField(key, text))
+    // Searched for once: a key that is not there (most files have no "lastOpenedAt") would
+    // otherwise be looked for through the whole file twice.
+    const qsizetype first = findBytes(text, quotedKey(key));
+    if (first < 0)
+        return std::nullopt;
+    const View fromKey = text.sliced(first);
+    if (const auto stored = extractJSONStringField(key, fromKey))
         return parseSummaryISODate(*stored);
-    if (const auto seconds = extractJSONNumberField(key, text))
+    if (const auto seconds = extractJSONNumberField(key, fromKey))
         return Date{*seconds};
     return std::nullopt;
 }
@@ -468,26 +502,29 @@ AnalysisFileMetadata readAnalysisFileMetadata(const QByteArray& data)
 
 bool containsChalkvaneImportMarker(QByteArrayView data)
 {
-    for (const QByteArrayView marker : chalkvaneImportMarkers()) {
-        if (findBytes(data, marker) >= 0)
-            return true;
-    }
-    return false;
+    return containsAnyMarker(data, chalkvaneImportMarkers());
 }
 
 bool containsChalkvaneAuthorMarker(QByteArrayView data)
 {
     const auto& markers = chalkvaneImportMarkers();
-    return findBytes(data, markers[2]) >= 0 || findBytes(data, markers[3]) >= 0;
+    return containsAnyMarker(data, std::array<View, 2>{markers[2], markers[3]});
 }
 
 bool isValidUtf8(QByteArrayView data)
 {
     const auto* bytes = reinterpret_cast<const uchar*>(data.data());
     for (qsizetype i = 0; i < data.size();) {
-        // Runs of ASCII, most of any document, eight bytes at a time.
-        if (data.size() - i >= 8 &&
-            (qFromUnaligned<quint64>(bytes + i) & 0x8080808080808080ULL) == 0) {
+        // Runs of ASCII, most of any document, thirty-two bytes and then eight at a time.
+        constexpr quint64 high = 0x8080808080808080ULL;
+        if (data.size() - i >= 32 &&
+            ((qFromUnaligned<quint64>(bytes + i) | qFromUnaligned<quint64>(bytes + i + 8) |
+              qFromUnaligned<quint64>(bytes + i + 16) | qFromUnaligned<quint64>(bytes + i + 24)) &
+             high) == 0) {
+            i += 32;
+            continue;
+        }
+        if (data.size() - i >= 8 && (qFromUnaligned<quint64>(bytes + i) & high) == 0) {
             i += 8;
             continue;
         }

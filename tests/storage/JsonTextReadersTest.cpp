@@ -122,6 +122,35 @@ TEST(ExtractAnalysisMediaId, ThreeWaysInOrder)
     EXPECT_EQ(read(R"({"id":"not-a-uuid"})"), std::nullopt);
 }
 
+// The media object's id is looked for within its first 4000 characters, not bytes: the same
+// text in accented letters gives the same answer, on either side of that limit.
+TEST(ExtractAnalysisMediaId, TheMediaWindowCountsCharacters)
+{
+    const QString own = "22222222-2222-2222-2222-222222222222";
+    const QString media = "11111111-1111-1111-1111-111111111111";
+    // The media id's closing quote is the window's last character with a filler of 3938.
+    const struct {
+        int length;
+        bool inWindow;
+    } cases[] = {{3900, true}, {3937, true}, {3938, true}, {3939, false}, {3960, false}};
+    // Characters repeated in turn: the emoji is one character of four bytes.
+    const QStringList fillers[] = {
+        {"a"},
+        {QString::fromUtf8("ñ")},
+        {"a", QString::fromUtf8("€"), QString::fromUtf8("ñ"), QString::fromUtf8("😀")}};
+    for (const auto& c : cases) {
+        for (const QStringList& pattern : fillers) {
+            QString filler;
+            for (int i = 0; i < c.length; ++i)
+                filler += pattern.at(i % pattern.size());
+            const QString text =
+                QString(R"({"id":"%1","media":{"note":"%2","id":"%3"}})").arg(own, filler, media);
+            EXPECT_EQ(extractAnalysisMediaId(text.toUtf8()), QUuid(c.inWindow ? media : own))
+                << c.length << ' ' << pattern.join(QString()).toStdString();
+        }
+    }
+}
+
 TEST(ReadAnalysisFileMetadata, DatesPathsAndInvalidText)
 {
     const QByteArray text = R"({"snapshot":{"id":"22222222-2222-2222-2222-222222222222","media":{
@@ -136,6 +165,15 @@ TEST(ReadAnalysisFileMetadata, DatesPathsAndInvalidText)
     EXPECT_EQ(metadata.createdAt, Date{86400.0});
     EXPECT_EQ(metadata.lastOpenedAt, Date::fromIso8601("2024-05-01T10:00:00.123Z"));
     EXPECT_EQ(readAnalysisFileMetadata(R"({"createdAt":"2024-05-01"})").createdAt, std::nullopt);
+    // A date written as text wins over earlier ones in seconds; a key that is not there, or
+    // holds neither, gives none.
+    const auto dates = readAnalysisFileMetadata(
+        R"({"marks":[{"createdAt":5},{"createdAt":6}],"createdAt":"2024-05-01T10:00:00Z",)"
+        R"("lastOpenedAt":null,"x":"lastOpenedAt"})");
+    EXPECT_EQ(dates.createdAt, Date::fromIso8601("2024-05-01T10:00:00Z"));
+    EXPECT_EQ(dates.lastOpenedAt, std::nullopt);
+    EXPECT_EQ(readAnalysisFileMetadata(R"({"marks":[{"createdAt":5}],"createdAt" : 6})").createdAt,
+              Date{5.0});
     QByteArray broken = text;
     broken.append("\xC3");
     EXPECT_EQ(readAnalysisFileMetadata(broken).mediaId, std::nullopt);
@@ -143,21 +181,41 @@ TEST(ReadAnalysisFileMetadata, DatesPathsAndInvalidText)
 
 TEST(ChalkvaneMarkers, PlainByteSearch)
 {
-    EXPECT_TRUE(containsChalkvaneImportMarker(R"({"chalkvaneImport" : true})"));
-    EXPECT_TRUE(containsChalkvaneImportMarker(R"({"note":"x","author":"Chalkvane"})"));
-    EXPECT_FALSE(containsChalkvaneImportMarker(R"({"chalkvaneImport":false})"));
-    EXPECT_FALSE(containsChalkvaneAuthorMarker(R"({"chalkvaneImport":true})"));
-    EXPECT_TRUE(containsChalkvaneAuthorMarker(R"({"author" : "Chalkvane"})"));
+    const struct {
+        QByteArrayView text;
+        bool importMarker;
+        bool authorMarker;
+    } cases[] = {
+        {R"({"chalkvaneImport" : true})", true, false},
+        {R"({"note":"x","author":"Chalkvane"})", true, true},
+        {R"({"chalkvaneImport":false})", false, false},
+        {R"({"chalkvaneImport":true})", true, false},
+        {R"({"author" : "Chalkvane"})", true, true},
+        // At the very start and the very end, and cut short at the end.
+        {R"("chalkvaneImport":true)", true, false},
+        {R"({"x":1,"author":"Chalkvane")", true, true},
+        {R"({"x":1,"author":"Chalkvan)", false, false},
+        // Found after other places that share its letters.
+        {R"({"note":"Chalkvane halkvane chalkvaneImport","author":"Chalkvanes",)"
+         R"("chalkvaneImport":true})",
+         true, false},
+        {R"({"note":"halkvanehalkvane","author":"Chalkvane"})", true, true},
+        {R"({"author":"chalkvane","name":"Chalkvane"})", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(containsChalkvaneImportMarker(c.text), c.importMarker) << c.text.data();
+        EXPECT_EQ(containsChalkvaneAuthorMarker(c.text), c.authorMarker) << c.text.data();
+    }
 }
 
-// Whole runs of ASCII are checked eight bytes at a time: a bad byte or a good sequence at any
-// place around such a run is still told apart.
+// Whole runs of ASCII are checked thirty-two and eight bytes at a time: a bad byte or a good
+// sequence at any place around such a run is still told apart.
 TEST(Utf8Windows, ABadByteIsFoundWhereverItFallsAmongLongAsciiRuns)
 {
-    const QByteArray ascii(40, 'a');
+    const QByteArray ascii(80, 'a');
     const QByteArray accented = QString::fromUtf8("ñ€😀").toUtf8();
     const QByteArray bad[] = {"\xFF", "\xC3", "\xE2\x82", "\xED\xA0\x80", "\x80"};
-    for (qsizetype at = 0; at <= 17; ++at) {
+    for (qsizetype at = 0; at <= 41; ++at) {
         QByteArray good = ascii;
         good.insert(at, accented);
         EXPECT_TRUE(isValidUtf8(good)) << at;
