@@ -282,10 +282,12 @@ std::optional<QByteArray> RegularFileForReading::readAll(qint64 maxBytes, Storag
     };
     if (maxBytes >= 0 && m_size > maxBytes)
         return refuseTooLarge();
-    // A file that grows while it is read is read to its end, within the limit.
+    // A file that grows while it is read is read to its end, within the limit. One byte more
+    // than the file's size tells at once that it did not: no second read (and buffer) to find
+    // its end.
     QByteArray bytes;
     qint64 offset = 0;
-    qint64 chunk = std::max<qint64>(m_size, 4096);
+    qint64 chunk = std::max<qint64>(m_size + 1, 4096);
     while (true) {
         if (maxBytes >= 0)
             chunk = std::min(chunk, maxBytes + 1 - offset);

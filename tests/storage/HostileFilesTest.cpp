@@ -127,6 +127,38 @@ TEST_F(HostileFiles, SizesAreThoseOfTheFileOpened)
     EXPECT_EQ(readWholeFile(dataRoot + "/vacio.json", nullptr, 0), QByteArray());
 }
 
+// Sizes are taken when the file is opened; what is added before it is read is read too, within
+// the limit.
+TEST_F(HostileFiles, AFileThatGrowsAfterItIsOpenedIsReadToItsEnd)
+{
+    const QString path = dataRoot + "/creciente.json";
+    const struct {
+        qsizetype size;
+        qsizetype added;
+        qint64 limit;
+        bool read;
+    } rows[] = {{10000, 0, -1, true},        {10000, 1, -1, true},     {10000, 200000, -1, true},
+                {100, 5000, -1, true},       {10000, 1, 10000, false}, {10000, 5, 10005, true},
+                {10000, 70000, 50000, false}};
+    for (const auto& row : rows) {
+        writeFile(path, QByteArray(row.size, 'x'));
+        StorageError error;
+        auto file = RegularFileForReading::open(path, &error);
+        ASSERT_TRUE(file);
+        QFile grow(path);
+        ASSERT_TRUE(grow.open(QIODevice::Append));
+        grow.write(QByteArray(row.added, 'y'));
+        grow.close();
+        const auto bytes = file->readAll(row.limit, &error);
+        EXPECT_EQ(bytes.has_value(), row.read) << row.size << '+' << row.added;
+        EXPECT_EQ(error.tooLarge, !row.read) << row.size << '+' << row.added;
+        if (bytes) {
+            EXPECT_EQ(bytes->size(), row.size + row.added);
+            EXPECT_EQ(bytes->count('y'), row.added);
+        }
+    }
+}
+
 TEST_F(HostileFiles, UndecodableAnalysesAreReportedOnceByTheListing)
 {
     writeFile(analysisPath("Basura.ay"), QByteArray("\x00\x01garbage\xff", 11));
