@@ -12,17 +12,58 @@ namespace {
 
 using View = QByteArrayView;
 
+// How common each byte is in the store's JSON (keys in camelCase English, ids in upper-case
+// hexadecimal), most common first; a byte not listed is taken as rare.
+constexpr std::array<quint8, 256> kByteCommonness = [] {
+    std::array<quint8, 256> rank{};
+    constexpr char common[] = "\"\":,.-{}[]0123456789ABCDEFetaoinsrhldcumfpgwybvkxjqz";
+    for (std::size_t i = 0; i + 1 < sizeof common; ++i) {
+        if (rank[quint8(common[i])] == 0)
+            rank[quint8(common[i])] = quint8(sizeof common - i);
+    }
+    return rank;
+}();
+
 // Where `needle` first occurs in `text` from `from` on, or -1. Every listing of the analyses reads
-// several keys out of every file: glibc's search is several times the speed of Qt's there.
+// several keys out of every file, most of them far in or not there at all: the needle's rarest
+// byte is looked for with memchr and each place checked, which is several times the speed of
+// glibc's memmem on such text; where that byte turns out common in the text (more than one false
+// place in 64 bytes), the rest is left to memmem.
 qsizetype findBytes(View text, View needle, qsizetype from = 0)
 {
     if (from < 0 || from > text.size())
         return -1;
     if (needle.isEmpty())
         return from;
-    const void* hit = ::memmem(text.data() + from, size_t(text.size() - from), needle.data(),
-                               size_t(needle.size()));
-    return hit ? static_cast<const char*>(hit) - text.data() : -1;
+    const qsizetype room = text.size() - from - needle.size() + 1;
+    if (room <= 0)
+        return -1;
+    qsizetype rare = 0;
+    for (qsizetype i = 1; i < needle.size(); ++i) {
+        if (kByteCommonness[quint8(needle[i])] < kByteCommonness[quint8(needle[rare])])
+            rare = i;
+    }
+    const char* const begin = text.data() + from;
+    const char* at = begin + rare;
+    const char* const end = at + room;
+    qsizetype falsePlaces = 0;
+    while (at < end) {
+        at = static_cast<const char*>(std::memchr(at, needle[rare], size_t(end - at)));
+        if (!at)
+            return -1;
+        const char* start = at - rare;
+        if (std::memcmp(start, needle.data(), size_t(needle.size())) == 0)
+            return start - text.data();
+        ++at;
+        if (++falsePlaces > 16 && falsePlaces * 64 > at - begin) {
+            // Every place before `start + 1` was checked.
+            const char* rest = start + 1;
+            const void* hit = ::memmem(rest, size_t(text.data() + text.size() - rest),
+                                       needle.data(), size_t(needle.size()));
+            return hit ? static_cast<const char*>(hit) - text.data() : -1;
+        }
+    }
+    return -1;
 }
 
 // Length in bytes of the white-space character at `pos` (Unicode White_Space), or 0.

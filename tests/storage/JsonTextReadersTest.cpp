@@ -45,6 +45,45 @@ INSTANTIATE_TEST_SUITE_P(
         StringFieldCase{"empty text", "k", "", std::nullopt}),
     [](const auto& info) { return std::to_string(info.index); });
 
+// A key is looked for by its rarest byte: the same answers where that byte is everywhere in the
+// text (the search then goes on another way), nowhere, or just under that rate, on either side.
+TEST(ExtractStringField, AKeyIsFoundHoweverOftenItsRarestByteOccurs)
+{
+    const QByteArray key = R"("videoURL":"found")";
+    const QByteArray crowd(5000, 'U');
+    QByteArray sparse;
+    for (int i = 0; i < 150; ++i)
+        sparse += QByteArray(69, ' ') + 'U';
+    QByteArray partials;
+    for (int i = 0; i < 800; ++i)
+        partials += R"("videoUR" "videoURLs" )";
+    const struct {
+        const char* name;
+        QByteArray text;
+        std::optional<QString> expected;
+    } cases[] = {
+        {"at the start", "{" + key + "}", "found"},
+        {"after a crowd", "{\"n\":\"" + crowd + "\"," + key + "}", "found"},
+        {"after sparse places", "{\"n\":\"" + sparse + "\"," + key + "}", "found"},
+        {"after partial keys", "{\"n\":[" + partials + "]," + key + "}", "found"},
+        {"the key cut at the end", "{\"n\":\"" + crowd + "\",\"videoURL", std::nullopt},
+        {"not there", "{\"n\":\"" + crowd + sparse + "\"}", std::nullopt},
+        {"a number first, the text after a crowd",
+         R"({"videoURL":1,"n":")" + crowd + "\"," + key + "}", "found"},
+        {"a text first, before a crowd", "{" + key + ",\"n\":\"" + crowd + "\"}", "found"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(extractJSONStringField("videoURL", c.text), c.expected) << c.name;
+    // The key right after the place where the search changes its way.
+    for (int crowded = 10; crowded <= 24; ++crowded) {
+        EXPECT_EQ(extractJSONStringField("videoURL", "{\"n\":" + QByteArray(crowded, 'U') + key),
+                  "found")
+            << crowded;
+    }
+    EXPECT_TRUE(containsChalkvaneImportMarker(QByteArray(3000, 'k') + R"("chalkvaneImport":true)"));
+    EXPECT_FALSE(containsChalkvaneImportMarker(QByteArray(3000, 'k') + R"("chalkvaneImport")"));
+}
+
 struct NumberFieldCase {
     const char* text;
     std::optional<double> expected;
