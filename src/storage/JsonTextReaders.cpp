@@ -52,7 +52,9 @@ qsizetype findBytes(View text, View needle, qsizetype from = 0)
         if (!at)
             return -1;
         const char* start = at - rare;
-        if (std::memcmp(start, needle.data(), size_t(needle.size())) == 0)
+        // The last byte first: most false places differ there already.
+        if (start[needle.size() - 1] == needle.back() &&
+            std::memcmp(start, needle.data(), size_t(needle.size())) == 0)
             return start - text.data();
         ++at;
         if (++falsePlaces > 16 && falsePlaces * 64 > at - begin) {

@@ -227,7 +227,9 @@ QList<AnalysisFileSummary> PersistenceManager::readAnalysisListing(ListingTrust 
                     return file;
                 }
             }
-            if (const std::optional<FileStamp> stamp = listedFileStamp(path)) {
+            // With nothing kept (a first start) there is nothing to look up the stamp in.
+            if (const std::optional<FileStamp> stamp =
+                    kept.isEmpty() ? std::nullopt : listedFileStamp(path)) {
                 if (auto summary = AnalysisSummaryCache::find(kept, path, *stamp)) {
                     summary->url = QUrl::fromLocalFile(path);
                     file.summary = std::move(summary);
