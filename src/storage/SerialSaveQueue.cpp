@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-SerialSaveQueue::SerialSaveQueue() : m_worker([this] { work(); }) {}
+SerialSaveQueue::SerialSaveQueue() = default;
 
 SerialSaveQueue::~SerialSaveQueue()
 {
@@ -11,7 +11,8 @@ SerialSaveQueue::~SerialSaveQueue()
         m_stopping = true;
     }
     m_changed.notify_all();
-    m_worker.join();
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 quint64 SerialSaveQueue::submit(const QString& key, std::function<void()> run,
@@ -30,6 +31,10 @@ quint64 SerialSaveQueue::submit(const QString& key, std::function<void()> run,
         }
         sequence = ++m_submitted;
         m_jobs.push_back(Job{key, std::move(run), std::move(dropped), sequence});
+        // Started with the first job: the program makes its queues at start, when a thread
+        // each would only take time from what the first frame waits for.
+        if (!m_worker.joinable())
+            m_worker = std::thread([this] { work(); });
     }
     m_changed.notify_all();
     for (const auto& release : replaced)
@@ -57,7 +62,8 @@ void SerialSaveQueue::waitUntilIdle()
 
 bool SerialSaveQueue::isWorkerThread() const
 {
-    return std::this_thread::get_id() == m_worker.get_id();
+    std::lock_guard lock(m_mutex);
+    return m_worker.joinable() && std::this_thread::get_id() == m_worker.get_id();
 }
 
 void SerialSaveQueue::work()

@@ -8,10 +8,11 @@
 #include <mutex>
 #include <thread>
 
-// One worker thread that runs save jobs one at a time, in the order they were submitted. A job
-// carries the key of the document it writes: a new job replaces the jobs of the same key that
-// have not started yet, so only older snapshots of one document are ever skipped. Jobs of other
-// keys are never dropped. submit and the waits may be called from any thread.
+// One worker thread (started with the first job) that runs save jobs one at a time, in the order
+// they were submitted. A job carries the key of the document it writes: a new job replaces the jobs
+// of the same key that have not started yet, so only older snapshots of one document are ever
+// skipped. Jobs of other keys are never dropped. submit and the waits may be called from any
+// thread.
 class SerialSaveQueue {
 public:
     SerialSaveQueue();
@@ -41,7 +42,7 @@ private:
 
     void work();
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Job> m_jobs;
     quint64 m_submitted = 0;
