@@ -93,7 +93,10 @@ TEST(AvahiPeerDiscovery, PublishesFindsAndLosesAServiceInAPrivateNetworkNamespac
                              QStringLiteral("/tests/platform/peer/avahi-namespace.sh"),
                          QCoreApplication::applicationFilePath(),
                          QStringLiteral("--gtest_filter=AvahiPeerDiscoveryInNamespace.*")};
-    program.environment = SpawnedProgram::currentEnvironment({}, {"QM_AVAHI_NAMESPACE=1"});
+    // A sharded parent would hand its shard to the child, which then may run no test.
+    program.environment = SpawnedProgram::currentEnvironment(
+        {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"},
+        {"QM_AVAHI_NAMESPACE=1"});
     program.output = SpawnedProgram::Output::Both;
     program.timeoutMs = 60000;
     const auto result = program.run();
