@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -370,14 +371,20 @@ std::optional<double> extractJSONNumberField(QByteArrayView key, QByteArrayView 
     return result;
 }
 
-TopLevelJSONValue readTopLevelJSONValue(QByteArrayView key, QByteArrayView text)
+TopLevelJSONValues readTopLevelJSONValues(const TopLevelJSONKeys& keys, QByteArrayView text)
 {
-    const QByteArray needle = quotedKey(key);
+    TopLevelJSONValues values(keys.size());
+    std::vector<QByteArray> needles;
+    needles.reserve(keys.size());
+    for (const QByteArrayView key : keys)
+        needles.push_back(quotedKey(key));
+    qsizetype left = qsizetype(keys.size());
+    std::vector<bool> found(keys.size(), false);
     int depth = 0;
     bool inString = false;
     bool escaped = false;
     bool topLevel = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size() && left > 0; ++i) {
         const char c = text[i];
         if (inString) {
             if (escaped)
@@ -389,55 +396,88 @@ TopLevelJSONValue readTopLevelJSONValue(QByteArrayView key, QByteArrayView text)
             continue;
         }
         if (c == '"') {
-            if (topLevel && text.sliced(i).startsWith(needle)) {
-                const qsizetype colon = skipWhitespace(text, i + needle.size());
-                if (colon < text.size() && text[colon] == ':')
-                    return readValueAt(text, colon + 1);
+            if (topLevel) {
+                // Each key takes its first member; the walk goes on as past any other string.
+                for (std::size_t k = 0; k < needles.size(); ++k) {
+                    if (found[k] || !text.sliced(i).startsWith(needles[k]))
+                        continue;
+                    const qsizetype colon = skipWhitespace(text, i + needles[k].size());
+                    if (colon < text.size() && text[colon] == ':') {
+                        values[k] = readValueAt(text, colon + 1);
+                        found[k] = true;
+                        --left;
+                    }
+                }
             }
             inString = true;
         } else if (c == '{' || c == '[') {
             ++depth;
         } else if (c == '}' || c == ']') {
             if (--depth < 1)
-                return {};
+                break;
         }
         topLevel = depth == 1;
     }
-    return {};
+    return values;
 }
 
-TopLevelJSONValue readTopLevelJSONValueFromEnd(QByteArrayView key, QByteArrayView tailText)
+TopLevelJSONValues readTopLevelJSONValuesFromEnd(const TopLevelJSONKeys& keys,
+                                                 QByteArrayView tailText)
 {
+    TopLevelJSONValues values(keys.size());
     const View text = tailText;
     qsizetype i = text.size() - 1;
     while (i >= 0 && (text[i] == ' ' || (text[i] >= 0x09 && text[i] <= 0x0D)))
         --i;
     if (i < 0 || text[i] != '}')
-        return {};
-    const QByteArray needle = quotedKey(key);
+        return values;
+    std::vector<QByteArray> needles;
+    needles.reserve(keys.size());
+    for (const QByteArrayView key : keys)
+        needles.push_back(quotedKey(key));
+    qsizetype left = qsizetype(keys.size());
+    std::vector<bool> found(keys.size(), false);
     int depth = 1;
-    for (--i; i >= 0; --i) {
+    for (--i; i >= 0 && left > 0; --i) {
         const char c = text[i];
         if (c == '"' && isRealQuote(text, i)) {
             qsizetype open = i - 1;
             while (open >= 0 && !(text[open] == '"' && isRealQuote(text, open)))
                 --open;
             if (open < 0)
-                return {};
-            if (depth == 1 && text.sliced(open, i - open + 1) == needle) {
-                const qsizetype colon = skipWhitespace(text, i + 1);
-                if (colon < text.size() && text[colon] == ':')
-                    return readValueAt(text, colon + 1);
+                break;
+            if (depth == 1) {
+                const View quoted = text.sliced(open, i - open + 1);
+                for (std::size_t k = 0; k < needles.size(); ++k) {
+                    if (found[k] || quoted != needles[k])
+                        continue;
+                    const qsizetype colon = skipWhitespace(text, i + 1);
+                    if (colon < text.size() && text[colon] == ':') {
+                        values[k] = readValueAt(text, colon + 1);
+                        found[k] = true;
+                        --left;
+                    }
+                }
             }
             i = open;
         } else if (c == '}' || c == ']') {
             ++depth;
         } else if (c == '{' || c == '[') {
             if (--depth == 0)
-                return {};
+                break;
         }
     }
-    return {};
+    return values;
+}
+
+TopLevelJSONValue readTopLevelJSONValue(QByteArrayView key, QByteArrayView text)
+{
+    return readTopLevelJSONValues({key}, text).front();
+}
+
+TopLevelJSONValue readTopLevelJSONValueFromEnd(QByteArrayView key, QByteArrayView tailText)
+{
+    return readTopLevelJSONValuesFromEnd({key}, tailText).front();
 }
 
 std::optional<QUuid> extractAnalysisMediaId(QByteArrayView text)

@@ -8,7 +8,9 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 // Readers that take single values out of a document's JSON text without decoding the document.
 // They work on the UTF-8 bytes, never check that the text is valid JSON and never throw.
@@ -29,6 +31,15 @@ struct TopLevelJSONValue {
     bool isString() const { return kind == Kind::string; }
     bool isNumber() const { return kind == Kind::number; }
 };
+
+using TopLevelJSONKeys = std::initializer_list<QByteArrayView>;
+using TopLevelJSONValues = std::vector<TopLevelJSONValue>;
+
+// The values of several keys in one walk, in the order of the keys: each as the function of one
+// key below gives it.
+TopLevelJSONValues readTopLevelJSONValues(const TopLevelJSONKeys& keys, QByteArrayView text);
+TopLevelJSONValues readTopLevelJSONValuesFromEnd(const TopLevelJSONKeys& keys,
+                                                 QByteArrayView tailText);
 
 // The value of "key" as a member of the outermost object, walking the text from its start.
 TopLevelJSONValue readTopLevelJSONValue(QByteArrayView key, QByteArrayView text);

@@ -128,20 +128,20 @@ QuickFields readQuickFields(const SummaryWindows& windows)
     const QByteArrayView head =
         windowText(windows.head, false, windows.head.size() < windows.fileSize);
     const QByteArrayView tail = windowText(windows.tail, !tailIsWholeFile, false);
-    const auto inHead = [&](QByteArrayView key) { return readTopLevelJSONValue(key, head); };
-    const auto inTail = [&](QByteArrayView key) {
-        return tailIsWholeFile ? readTopLevelJSONValue(key, tail)
-                               : readTopLevelJSONValueFromEnd(key, tail);
-    };
+    // The three members in one walk of each window.
+    const TopLevelJSONKeys keys{"customName", "mediaId", "lastOpenedAt"};
+    const TopLevelJSONValues inHead = readTopLevelJSONValues(keys, head);
+    const TopLevelJSONValues inTail = tailIsWholeFile ? readTopLevelJSONValues(keys, tail)
+                                                      : readTopLevelJSONValuesFromEnd(keys, tail);
     QuickFields fields;
-    for (const auto& value : {inHead("customName"), inTail("customName")}) {
+    for (const auto& value : {inHead[0], inTail[0]}) {
         if (value.isString()) {
             fields.customName = value.string;
             break;
         }
     }
-    const TopLevelJSONValue headMediaId = inHead("mediaId");
-    for (const auto& value : {headMediaId, inTail("mediaId")}) {
+    const TopLevelJSONValue& headMediaId = inHead[1];
+    for (const auto& value : {headMediaId, inTail[1]}) {
         if (value.isString() && (fields.mediaId = parseUuidString(value.string)))
             break;
     }
@@ -150,7 +150,7 @@ QuickFields readQuickFields(const SummaryWindows& windows)
     const bool headShowsDamagedMediaId = headMediaId.isString() || headMediaId.isNumber();
     if (!fields.mediaId && headShowsDamagedMediaId)
         fields.mediaId = scanLastMediaId(tail);
-    for (const auto& value : {inHead("lastOpenedAt"), inTail("lastOpenedAt")}) {
+    for (const auto& value : {inHead[2], inTail[2]}) {
         bool decided = false;
         const auto date = dateOfValue(value, &decided);
         if (decided) {

@@ -147,6 +147,50 @@ TEST(ReadTopLevelJSONValueFromEnd, FindsMembersAfterNestedDataInATailWindow)
     EXPECT_EQ(readTopLevelJSONValueFromEnd("x", "not json").kind, TopLevelJSONValue::Kind::absent);
 }
 
+// Several keys in one walk answer as one key at a time does: forward the first member, back from
+// the end the last, nested members and what follows the outermost object never.
+TEST(ReadTopLevelJSONValues, SeveralKeysInOneWalkAnswerAsEachAlone)
+{
+    const QByteArrayView texts[] = {
+        R"({"customName":"A","x":{"mediaId":"n"},"mediaId":"m","lastOpenedAt":5,"customName":"B"})",
+        R"({"lastOpenedAt":"2024","list":[{"customName":"n"}]} {"customName":"after"})",
+        R"({"mediaId" : null, "customName": "q\"uote"})",
+        R"(,"items":[1,2]},"mediaId":"tail","customName":"C"})",
+        R"({"x":"customName","y":1})",
+        "",
+    };
+    for (const QByteArrayView text : texts) {
+        const TopLevelJSONValues forward =
+            readTopLevelJSONValues({"customName", "mediaId", "lastOpenedAt"}, text);
+        const TopLevelJSONValues backward =
+            readTopLevelJSONValuesFromEnd({"customName", "mediaId", "lastOpenedAt"}, text);
+        ASSERT_EQ(forward.size(), 3u);
+        ASSERT_EQ(backward.size(), 3u);
+        const char* keys[] = {"customName", "mediaId", "lastOpenedAt"};
+        for (int k = 0; k < 3; ++k) {
+            const TopLevelJSONValue one = readTopLevelJSONValue(keys[k], text);
+            const TopLevelJSONValue oneBack = readTopLevelJSONValueFromEnd(keys[k], text);
+            EXPECT_EQ(forward[k].kind, one.kind) << text.data() << ' ' << keys[k];
+            EXPECT_EQ(forward[k].string, one.string) << text.data() << ' ' << keys[k];
+            EXPECT_EQ(backward[k].kind, oneBack.kind) << text.data() << ' ' << keys[k];
+            EXPECT_EQ(backward[k].string, oneBack.string) << text.data() << ' ' << keys[k];
+        }
+    }
+    const TopLevelJSONValues first = readTopLevelJSONValues({"customName", "mediaId"}, texts[0]);
+    EXPECT_EQ(first[0].string, "A");
+    EXPECT_EQ(first[1].string, "m");
+    const TopLevelJSONValues last =
+        readTopLevelJSONValuesFromEnd({"customName", "mediaId"}, texts[0]);
+    EXPECT_EQ(last[0].string, "B");
+    EXPECT_EQ(last[1].string, "m");
+    EXPECT_EQ(readTopLevelJSONValues({"customName"}, texts[1])[0].kind,
+              TopLevelJSONValue::Kind::absent);
+    const TopLevelJSONValues tail =
+        readTopLevelJSONValuesFromEnd({"mediaId", "customName"}, texts[3]);
+    EXPECT_EQ(tail[0].string, "tail");
+    EXPECT_EQ(tail[1].string, "C");
+}
+
 TEST(ExtractAnalysisMediaId, ThreeWaysInOrder)
 {
     const QString media = "11111111-1111-1111-1111-111111111111";
