@@ -371,20 +371,43 @@ std::optional<double> extractJSONNumberField(QByteArrayView key, QByteArrayView 
     return result;
 }
 
+namespace {
+
+// The keys of one walk, quoted, each given its value once.
+struct WantedKeys {
+    explicit WantedKeys(const TopLevelJSONKeys& keys)
+        : values(keys.size()), found(keys.size(), false), left(qsizetype(keys.size()))
+    {
+        needles.reserve(keys.size());
+        for (const QByteArrayView key : keys)
+            needles.push_back(quotedKey(key));
+    }
+    // The value after the member's colon, if `k` has none yet.
+    void take(std::size_t k, View text, qsizetype colon)
+    {
+        if (found[k])
+            return;
+        values[k] = readValueAt(text, colon + 1);
+        found[k] = true;
+        --left;
+    }
+
+    std::vector<QByteArray> needles;
+    TopLevelJSONValues values;
+    std::vector<bool> found;
+    qsizetype left;
+};
+
+} // namespace
+
 TopLevelJSONValues readTopLevelJSONValues(const TopLevelJSONKeys& keys, QByteArrayView text)
 {
-    TopLevelJSONValues values(keys.size());
-    std::vector<QByteArray> needles;
-    needles.reserve(keys.size());
-    for (const QByteArrayView key : keys)
-        needles.push_back(quotedKey(key));
-    qsizetype left = qsizetype(keys.size());
-    std::vector<bool> found(keys.size(), false);
+    WantedKeys wanted(keys);
     int depth = 0;
     bool inString = false;
     bool escaped = false;
     bool topLevel = false;
-    for (qsizetype i = 0; i < text.size() && left > 0; ++i) {
+    for (qsizetype i = 0; i < text.size() && wanted.left > 0; ++i) {
         const char c = text[i];
         if (inString) {
             if (escaped)
@@ -398,15 +421,12 @@ TopLevelJSONValues readTopLevelJSONValues(const TopLevelJSONKeys& keys, QByteArr
         if (c == '"') {
             if (topLevel) {
                 // Each key takes its first member; the walk goes on as past any other string.
-                for (std::size_t k = 0; k < needles.size(); ++k) {
-                    if (found[k] || !text.sliced(i).startsWith(needles[k]))
+                for (std::size_t k = 0; k < wanted.needles.size(); ++k) {
+                    if (wanted.found[k] || !text.sliced(i).startsWith(wanted.needles[k]))
                         continue;
-                    const qsizetype colon = skipWhitespace(text, i + needles[k].size());
-                    if (colon < text.size() && text[colon] == ':') {
-                        values[k] = readValueAt(text, colon + 1);
-                        found[k] = true;
-                        --left;
-                    }
+                    const qsizetype colon = skipWhitespace(text, i + wanted.needles[k].size());
+                    if (colon < text.size() && text[colon] == ':')
+                        wanted.take(k, text, colon);
                 }
             }
             inString = true;
@@ -418,27 +438,21 @@ TopLevelJSONValues readTopLevelJSONValues(const TopLevelJSONKeys& keys, QByteArr
         }
         topLevel = depth == 1;
     }
-    return values;
+    return wanted.values;
 }
 
 TopLevelJSONValues readTopLevelJSONValuesFromEnd(const TopLevelJSONKeys& keys,
                                                  QByteArrayView tailText)
 {
-    TopLevelJSONValues values(keys.size());
+    WantedKeys wanted(keys);
     const View text = tailText;
     qsizetype i = text.size() - 1;
     while (i >= 0 && (text[i] == ' ' || (text[i] >= 0x09 && text[i] <= 0x0D)))
         --i;
     if (i < 0 || text[i] != '}')
-        return values;
-    std::vector<QByteArray> needles;
-    needles.reserve(keys.size());
-    for (const QByteArrayView key : keys)
-        needles.push_back(quotedKey(key));
-    qsizetype left = qsizetype(keys.size());
-    std::vector<bool> found(keys.size(), false);
+        return wanted.values;
     int depth = 1;
-    for (--i; i >= 0 && left > 0; --i) {
+    for (--i; i >= 0 && wanted.left > 0; --i) {
         const char c = text[i];
         if (c == '"' && isRealQuote(text, i)) {
             qsizetype open = i - 1;
@@ -448,15 +462,12 @@ TopLevelJSONValues readTopLevelJSONValuesFromEnd(const TopLevelJSONKeys& keys,
                 break;
             if (depth == 1) {
                 const View quoted = text.sliced(open, i - open + 1);
-                for (std::size_t k = 0; k < needles.size(); ++k) {
-                    if (found[k] || quoted != needles[k])
+                for (std::size_t k = 0; k < wanted.needles.size(); ++k) {
+                    if (wanted.found[k] || quoted != wanted.needles[k])
                         continue;
                     const qsizetype colon = skipWhitespace(text, i + 1);
-                    if (colon < text.size() && text[colon] == ':') {
-                        values[k] = readValueAt(text, colon + 1);
-                        found[k] = true;
-                        --left;
-                    }
+                    if (colon < text.size() && text[colon] == ':')
+                        wanted.take(k, text, colon);
                 }
             }
             i = open;
@@ -467,7 +478,7 @@ TopLevelJSONValues readTopLevelJSONValuesFromEnd(const TopLevelJSONKeys& keys,
                 break;
         }
     }
-    return values;
+    return wanted.values;
 }
 
 TopLevelJSONValue readTopLevelJSONValue(QByteArrayView key, QByteArrayView text)
