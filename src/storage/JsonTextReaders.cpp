@@ -382,11 +382,9 @@ struct WantedKeys {
         for (const QByteArrayView key : keys)
             needles.push_back(quotedKey(key));
     }
-    // The value after the member's colon, if `k` has none yet.
+    // The value after the member's colon, for a key that has none yet.
     void take(std::size_t k, View text, qsizetype colon)
     {
-        if (found[k])
-            return;
         values[k] = readValueAt(text, colon + 1);
         found[k] = true;
         --left;

@@ -131,8 +131,10 @@ QuickFields readQuickFields(const SummaryWindows& windows)
     // The three members in one walk of each window.
     const TopLevelJSONKeys keys{"customName", "mediaId", "lastOpenedAt"};
     const TopLevelJSONValues inHead = readTopLevelJSONValues(keys, head);
-    const TopLevelJSONValues inTail = tailIsWholeFile ? readTopLevelJSONValues(keys, tail)
-                                                      : readTopLevelJSONValuesFromEnd(keys, tail);
+    // A small file's two windows are the same text: walked once.
+    const TopLevelJSONValues inTail = !tailIsWholeFile ? readTopLevelJSONValuesFromEnd(keys, tail)
+                                      : tail == head   ? inHead
+                                                       : readTopLevelJSONValues(keys, tail);
     QuickFields fields;
     for (const auto& value : {inHead[0], inTail[0]}) {
         if (value.isString()) {
