@@ -3,11 +3,16 @@
 #include "model/JsonCoding.h"
 #include "model/JsonText.h"
 
+#include <QtAlgorithms>
 #include <QtEndian>
 
 #include <array>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -25,48 +30,149 @@ constexpr std::array<quint8, 256> kByteCommonness = [] {
     return rank;
 }();
 
-// Where `needle` first occurs in `text` from `from` on, or -1. Every listing of the analyses reads
-// several keys out of every file, most of them far in or not there at all: the needle's rarest
-// byte is looked for with memchr and each place checked, which is several times the speed of
-// glibc's memmem on such text; where that byte turns out common in the text (more than one false
-// place in 64 bytes), the rest is left to memmem.
+// Finds one needle in text, as often as asked. Every listing of the analyses reads several keys
+// out of every file, most of them far in, not there at all, or a key of every mark that is passed
+// over two hundred times: the needle's rarest byte (by a fixed table of how common bytes are in
+// the store's JSON) is looked for with memchr, the fastest way through a text without it; once
+// that byte proves common (a false place every 128 bytes), the search goes on by blocks of
+// sixteen places tested at once for the needle's two rarest bytes, comparing only the places that
+// hold both. Where such places turn out common too (more than one false place in 64 bytes), the
+// rest of the search is left to memmem.
+class NeedleSearch {
+public:
+    explicit NeedleSearch(View needle) : m_needle(needle)
+    {
+        const auto commonness = [&](qsizetype i) { return kByteCommonness[quint8(needle[i])]; };
+        for (qsizetype i = 1; i < needle.size(); ++i) {
+            if (commonness(i) < commonness(m_rare))
+                m_rare = i;
+        }
+        // The second test byte: the rarest at another place, a different byte where there is one.
+        m_other = m_rare == 0 && needle.size() > 1 ? 1 : 0;
+        for (qsizetype i = 0; i < needle.size(); ++i) {
+            if (i == m_rare)
+                continue;
+            const bool differs = needle[i] != needle[m_rare];
+            const bool otherDiffers = needle[m_other] != needle[m_rare];
+            if ((differs && !otherDiffers) ||
+                (differs == otherDiffers && commonness(i) < commonness(m_other)))
+                m_other = i;
+        }
+#if defined(__SSE2__)
+        m_rares = _mm_set1_epi8(needle.isEmpty() ? 0 : needle[m_rare]);
+        m_others = _mm_set1_epi8(needle.isEmpty() ? 0 : needle[m_other]);
+#endif
+    }
+
+    // Where the needle first occurs in `text` from `from` on, or -1.
+    qsizetype find(View text, qsizetype from = 0)
+    {
+        if (from < 0 || from > text.size())
+            return -1;
+        if (m_needle.isEmpty())
+            return from;
+        const qsizetype last = text.size() - m_needle.size();
+        if (last < from)
+            return -1;
+        const char* const base = text.data();
+        while (!m_byPairs || m_needle.size() == 1) {
+            const char* const at = static_cast<const char*>(
+                std::memchr(base + from + m_rare, m_needle[m_rare], size_t(last - from + 1)));
+            if (!at)
+                return -1;
+            const qsizetype place = at - m_rare - base;
+            if (m_needle.size() == 1 || isAt(base, place))
+                return place;
+            // A memchr costs about as much as the block search of two hundred bytes.
+            m_passed += place + 1 - from;
+            m_byPairs = ++m_falsePlaces >= 4 && m_passed < m_falsePlaces * 128;
+            from = place + 1;
+            if (from > last)
+                return -1;
+        }
+        return findByPairs(text, from, last);
+    }
+
+private:
+    bool isAt(const char* base, qsizetype place) const
+    {
+        // The last byte first: most false places differ there already. Compared here rather than
+        // by memcmp, whose call would make the block search keep its registers in memory.
+        const char* const start = base + place;
+        if (start[m_needle.size() - 1] != m_needle.back())
+            return false;
+        for (qsizetype i = 0; i + 1 < m_needle.size(); ++i) {
+            if (start[i] != m_needle[i])
+                return false;
+        }
+        return true;
+    }
+
+    qsizetype findByPairs(View text, qsizetype from, qsizetype last) const
+    {
+        const char* const base = text.data();
+        const char rareByte = m_needle[m_rare];
+        const char otherByte = m_needle[m_other];
+        qsizetype falsePlaces = 0;
+        const auto tooMany = [&](qsizetype place) {
+            return ++falsePlaces > 16 && falsePlaces * 64 > place - from;
+        };
+        const auto restFromMemmem = [&](qsizetype place) -> qsizetype {
+            const void* hit = ::memmem(base + place, size_t(text.size() - place), m_needle.data(),
+                                       size_t(m_needle.size()));
+            return hit ? static_cast<const char*>(hit) - base : -1;
+        };
+        qsizetype p = from;
+#if defined(__SSE2__)
+        const __m128i rares = m_rares;
+        const __m128i others = m_others;
+        // Each load of sixteen bytes from `p + m_rare` or `p + m_other` ends within the text.
+        for (; p + 15 <= last; p += 16) {
+            const __m128i atRare =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + p + m_rare));
+            const __m128i atOther =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + p + m_other));
+            unsigned mask = unsigned(_mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi8(atRare, rares), _mm_cmpeq_epi8(atOther, others))));
+            while (mask != 0) {
+                const qsizetype place = p + qCountTrailingZeroBits(mask);
+                if (isAt(base, place))
+                    return place;
+                // Every place up to this one was looked at.
+                if (tooMany(place))
+                    return restFromMemmem(place + 1);
+                mask &= mask - 1;
+            }
+        }
+#endif
+        for (; p <= last; ++p) {
+            if (base[p + m_rare] != rareByte || base[p + m_other] != otherByte)
+                continue;
+            if (isAt(base, p))
+                return p;
+            if (tooMany(p))
+                return restFromMemmem(p + 1);
+        }
+        return -1;
+    }
+
+    View m_needle;
+    qsizetype m_rare = 0;
+    qsizetype m_other = 0;
+    // The rarest byte's false places met by memchr and the bytes it went through.
+    qsizetype m_falsePlaces = 0;
+    qsizetype m_passed = 0;
+    bool m_byPairs = false;
+#if defined(__SSE2__)
+    __m128i m_rares;
+    __m128i m_others;
+#endif
+};
+
+// Where `needle` first occurs in `text` from `from` on, or -1.
 qsizetype findBytes(View text, View needle, qsizetype from = 0)
 {
-    if (from < 0 || from > text.size())
-        return -1;
-    if (needle.isEmpty())
-        return from;
-    const qsizetype room = text.size() - from - needle.size() + 1;
-    if (room <= 0)
-        return -1;
-    qsizetype rare = 0;
-    for (qsizetype i = 1; i < needle.size(); ++i) {
-        if (kByteCommonness[quint8(needle[i])] < kByteCommonness[quint8(needle[rare])])
-            rare = i;
-    }
-    const char* const begin = text.data() + from;
-    const char* at = begin + rare;
-    const char* const end = at + room;
-    qsizetype falsePlaces = 0;
-    while (at < end) {
-        at = static_cast<const char*>(std::memchr(at, needle[rare], size_t(end - at)));
-        if (!at)
-            return -1;
-        const char* start = at - rare;
-        // The last byte first: most false places differ there already.
-        if (start[needle.size() - 1] == needle.back() &&
-            std::memcmp(start, needle.data(), size_t(needle.size())) == 0)
-            return start - text.data();
-        ++at;
-        if (++falsePlaces > 16 && falsePlaces * 64 > at - begin) {
-            // Every place before `start + 1` was checked.
-            const char* rest = start + 1;
-            const void* hit = ::memmem(rest, size_t(text.data() + text.size() - rest),
-                                       needle.data(), size_t(needle.size()));
-            return hit ? static_cast<const char*>(hit) - text.data() : -1;
-        }
-    }
-    return -1;
+    return NeedleSearch(needle).find(text, from);
 }
 
 // Length in bytes of the white-space character at `pos` (Unicode White_Space), or 0.
@@ -256,9 +362,10 @@ QByteArray quotedKey(View key)
 template <class F> void forEachKeyValueStart(View key, View text, F&& visit)
 {
     const QByteArray needle = quotedKey(key);
+    NeedleSearch search(needle);
     qsizetype from = 0;
     while (true) {
-        const qsizetype found = findBytes(text, needle, from);
+        const qsizetype found = search.find(text, from);
         if (found < 0)
             return;
         from = found + 1;
@@ -327,8 +434,8 @@ template <std::size_t N> bool containsAnyMarker(View text, const std::array<View
         anchorAt[m] = markers[m].indexOf(anchor);
         Q_ASSERT(anchorAt[m] >= 0);
     }
-    for (qsizetype hit = findBytes(text, anchor); hit >= 0;
-         hit = findBytes(text, anchor, hit + 1)) {
+    NeedleSearch search(anchor);
+    for (qsizetype hit = search.find(text); hit >= 0; hit = search.find(text, hit + 1)) {
         for (std::size_t m = 0; m < N; ++m) {
             const qsizetype start = hit - anchorAt[m];
             if (start >= 0 && text.sliced(start).startsWith(markers[m]))
@@ -607,8 +714,22 @@ bool isValidUtf8(QByteArrayView data)
 {
     const auto* bytes = reinterpret_cast<const uchar*>(data.data());
     for (qsizetype i = 0; i < data.size();) {
-        // Runs of ASCII, most of any document, thirty-two bytes and then eight at a time.
+        // Runs of ASCII, most of any document, sixty-four or thirty-two bytes and then eight at
+        // a time.
         constexpr quint64 high = 0x8080808080808080ULL;
+#if defined(__SSE2__)
+        if (data.size() - i >= 64) {
+            const auto block = [&](qsizetype at) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+            };
+            const __m128i any = _mm_or_si128(_mm_or_si128(block(i), block(i + 16)),
+                                             _mm_or_si128(block(i + 32), block(i + 48)));
+            if (_mm_movemask_epi8(any) == 0) {
+                i += 64;
+                continue;
+            }
+        }
+#endif
         if (data.size() - i >= 32 &&
             ((qFromUnaligned<quint64>(bytes + i) | qFromUnaligned<quint64>(bytes + i + 8) |
               qFromUnaligned<quint64>(bytes + i + 16) | qFromUnaligned<quint64>(bytes + i + 24)) &

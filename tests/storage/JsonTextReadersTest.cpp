@@ -84,6 +84,30 @@ TEST(ExtractStringField, AKeyIsFoundHoweverOftenItsRarestByteOccurs)
     EXPECT_FALSE(containsChalkvaneImportMarker(QByteArray(3000, 'k') + R"("chalkvaneImport")"));
 }
 
+// The key of every mark, passed over two hundred times and more on the way to the one with a text
+// value, wherever that one falls among the blocks of places the search tests at once, up to the
+// text's last bytes; and keys packed closer than a block.
+TEST(ExtractStringField, AKeyOfEveryMarkIsPassedOverToItsTextValue)
+{
+    QByteArray marks;
+    for (int i = 0; i < 300; ++i)
+        marks += R"({"categoryId":"C","createdAt":0.0,"descriptorIds":[]},)";
+    QByteArray packed;
+    for (int i = 0; i < 300; ++i)
+        packed += R"("createdAt":0,)";
+    for (const QByteArray& before : {marks, packed}) {
+        for (int pad = 0; pad < 40; ++pad) {
+            const QByteArray lead = "[" + before + QByteArray(pad, ' ');
+            EXPECT_EQ(extractJSONStringField("createdAt", lead + R"({"createdAt":"2024"}])"),
+                      "2024")
+                << pad;
+            EXPECT_EQ(extractJSONStringField("createdAt", lead + R"("createdAt")"), std::nullopt)
+                << pad;
+            EXPECT_EQ(extractJSONNumberField("createdAt", lead), 0.0) << pad;
+        }
+    }
+}
+
 struct NumberFieldCase {
     const char* text;
     std::optional<double> expected;
@@ -291,14 +315,14 @@ TEST(ChalkvaneMarkers, PlainByteSearch)
     }
 }
 
-// Whole runs of ASCII are checked thirty-two and eight bytes at a time: a bad byte or a good
-// sequence at any place around such a run is still told apart.
+// Whole runs of ASCII are checked sixty-four, thirty-two and eight bytes at a time: a bad byte or
+// a good sequence at any place around such a run is still told apart.
 TEST(Utf8Windows, ABadByteIsFoundWhereverItFallsAmongLongAsciiRuns)
 {
-    const QByteArray ascii(80, 'a');
+    const QByteArray ascii(160, 'a');
     const QByteArray accented = QString::fromUtf8("ñ€😀").toUtf8();
     const QByteArray bad[] = {"\xFF", "\xC3", "\xE2\x82", "\xED\xA0\x80", "\x80"};
-    for (qsizetype at = 0; at <= 41; ++at) {
+    for (qsizetype at = 0; at <= 81; ++at) {
         QByteArray good = ascii;
         good.insert(at, accented);
         EXPECT_TRUE(isValidUtf8(good)) << at;
