@@ -170,7 +170,8 @@ bool AnalysisSummaryCache::isSettled(const FileStamp& stamp, qint64 readAtUnixMs
     const qint64 lastTouched =
         std::max(unixMsOf(stamp.modifiedSeconds, stamp.modifiedNanoseconds),
                  unixMsOf(stamp.changedSeconds, stamp.changedNanoseconds));
-    return readAtUnixMs - lastTouched > m_settleMs;
+    const bool fineTimes = stamp.modifiedNanoseconds != 0 && stamp.changedNanoseconds != 0;
+    return readAtUnixMs - lastTouched > (fineTimes ? m_settleMs / 10 : m_settleMs);
 }
 
 void AnalysisSummaryCache::replace(Entries entries, std::optional<FileStamp> folder)

@@ -46,8 +46,9 @@ public:
     // Returns once what was replaced so far is written.
     void waitForWrites();
 
-    // How long a file must have been left unchanged before it was read (two seconds: the
-    // coarsest clock of a common file system).
+    // How long a file must have been left unchanged before it was read: two seconds, the
+    // coarsest clock of a common file system; a tenth of that where the file's times show parts
+    // of a second, whose file system tells apart writes a clock tick (milliseconds) apart.
     void setSettleMilliseconds(qint64 milliseconds) { m_settleMs = milliseconds; }
 
     struct Kept {

@@ -292,4 +292,38 @@ TEST_F(KeptAnalysisSummaries, FilesJustWrittenAreNotKept)
     EXPECT_FALSE(QFile::exists(cacheFile()));
 }
 
+// How long before a file counts as left alone: its file system's clock, as its times show it.
+TEST(AnalysisSummarySettling, AFileWithTimesInWholeSecondsWaitsTwoSecondsOthersAFifthOfOne)
+{
+    const AnalysisSummaryCache cache(QString{});
+    const qint64 now = 1'700'000'010'000;
+    const auto stamp = [](qint64 modifiedMs, qint64 modifiedNs, qint64 changedMs,
+                          qint64 changedNs) {
+        FileStamp s;
+        s.modifiedSeconds = modifiedMs / 1000;
+        s.modifiedNanoseconds = modifiedNs;
+        s.changedSeconds = changedMs / 1000;
+        s.changedNanoseconds = changedNs;
+        return s;
+    };
+    const struct {
+        const char* name;
+        FileStamp stamp;
+        bool settled;
+    } cases[] = {
+        {"whole seconds, one second ago", stamp(now - 1000, 0, now - 1000, 0), false},
+        {"whole seconds, three seconds ago", stamp(now - 3000, 0, now - 3000, 0), true},
+        {"parts of a second, a tenth ago", stamp(now - 1000, 900'000'000, now - 1000, 900'000'000),
+         false},
+        {"parts of a second, 0.3 s ago", stamp(now - 1000, 700'000'000, now - 1000, 700'000'000),
+         true},
+        {"modified in parts, changed in whole seconds",
+         stamp(now - 1000, 700'000'000, now - 1000, 0), false},
+        {"changed since modified", stamp(now - 5000, 500'000'000, now - 1000, 900'000'000), false},
+        {"in the future", stamp(now + 5000, 500'000'000, now + 5000, 500'000'000), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cache.isSettled(c.stamp, now), c.settled) << c.name;
+}
+
 } // namespace
