@@ -416,6 +416,36 @@ bool isRealQuote(View text, qsizetype pos)
     return backslashes % 2 == 0;
 }
 
+// The quote that ends the string opened at `quote` (one after an even run of backslashes), or -1.
+qsizetype closingQuoteAfter(View text, qsizetype quote)
+{
+    for (qsizetype from = quote + 1; from < text.size();) {
+        const void* found = std::memchr(text.data() + from, '"', size_t(text.size() - from));
+        if (!found)
+            return -1;
+        const qsizetype at = static_cast<const char*>(found) - text.data();
+        if (isRealQuote(text, at))
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
+// The quote that opens the string closed at `quote`, or -1.
+qsizetype openingQuoteBefore(View text, qsizetype quote)
+{
+    for (qsizetype before = quote; before > 0;) {
+        const void* found = ::memrchr(text.data(), '"', size_t(before));
+        if (!found)
+            return -1;
+        const qsizetype at = static_cast<const char*>(found) - text.data();
+        if (isRealQuote(text, at))
+            return at;
+        before = at;
+    }
+    return -1;
+}
+
 const std::array<QByteArrayView, 4>& chalkvaneImportMarkers()
 {
     static const std::array<QByteArrayView, 4> markers{
@@ -509,20 +539,9 @@ TopLevelJSONValues readTopLevelJSONValues(const TopLevelJSONKeys& keys, QByteArr
 {
     WantedKeys wanted(keys);
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
     bool topLevel = false;
     for (qsizetype i = 0; i < text.size() && wanted.left > 0; ++i) {
         const char c = text[i];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
         if (c == '"') {
             if (topLevel) {
                 // Each key takes its first member; the walk goes on as past any other string.
@@ -534,7 +553,10 @@ TopLevelJSONValues readTopLevelJSONValues(const TopLevelJSONKeys& keys, QByteArr
                         wanted.take(k, text, colon);
                 }
             }
-            inString = true;
+            // On past the string: most of a document's bytes are in its strings (ids, names).
+            i = closingQuoteAfter(text, i);
+            if (i < 0)
+                break;
         } else if (c == '{' || c == '[') {
             ++depth;
         } else if (c == '}' || c == ']') {
@@ -560,9 +582,7 @@ TopLevelJSONValues readTopLevelJSONValuesFromEnd(const TopLevelJSONKeys& keys,
     for (--i; i >= 0 && wanted.left > 0; --i) {
         const char c = text[i];
         if (c == '"' && isRealQuote(text, i)) {
-            qsizetype open = i - 1;
-            while (open >= 0 && !(text[open] == '"' && isRealQuote(text, open)))
-                --open;
+            const qsizetype open = openingQuoteBefore(text, i);
             if (open < 0)
                 break;
             if (depth == 1) {

@@ -32,7 +32,7 @@ struct TopLevelJSONValue {
     bool isNumber() const { return kind == Kind::number; }
 };
 
-using TopLevelJSONKeys = std::initializer_list<QByteArrayView>;
+using TopLevelJSONKeys = std::vector<QByteArrayView>;
 using TopLevelJSONValues = std::vector<TopLevelJSONValue>;
 
 // The values of several keys in one walk, in the order of the keys: each as the function of one

@@ -6,6 +6,7 @@
 #include "storage/StorageFiles.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 constexpr qint64 kHeadWindowBytes = 8192;
@@ -129,12 +130,31 @@ QuickFields readQuickFields(const SummaryWindows& windows)
         windowText(windows.head, false, windows.head.size() < windows.fileSize);
     const QByteArrayView tail = windowText(windows.tail, !tailIsWholeFile, false);
     // The three members in one walk of each window.
-    const TopLevelJSONKeys keys{"customName", "mediaId", "lastOpenedAt"};
-    const TopLevelJSONValues inHead = readTopLevelJSONValues(keys, head);
+    const std::array<QByteArrayView, 3> keys{"customName", "mediaId", "lastOpenedAt"};
+    const TopLevelJSONValues inHead = readTopLevelJSONValues({keys.begin(), keys.end()}, head);
+    // The head's value of each member comes first: the tail is walked only for those the head
+    // leaves open. A walk back for one the head gave would pass through all of the tail, since
+    // a production's marks lie between its first members and its last.
+    bool dateDecided = false;
+    dateOfValue(inHead[2], &dateDecided);
+    const std::array<bool, 3> openInHead{
+        !inHead[0].isString(), !(inHead[1].isString() && parseUuidString(inHead[1].string)),
+        !dateDecided};
+    TopLevelJSONKeys tailKeys;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (openInHead[k])
+            tailKeys.push_back(keys[k]);
+    }
     // A small file's two windows are the same text: walked once.
-    const TopLevelJSONValues inTail = !tailIsWholeFile ? readTopLevelJSONValuesFromEnd(keys, tail)
-                                      : tail == head   ? inHead
-                                                       : readTopLevelJSONValues(keys, tail);
+    const TopLevelJSONValues inOpenTail = tailKeys.empty() || tail == head ? TopLevelJSONValues()
+                                          : !tailIsWholeFile
+                                              ? readTopLevelJSONValuesFromEnd(tailKeys, tail)
+                                              : readTopLevelJSONValues(tailKeys, tail);
+    TopLevelJSONValues inTail = tail == head ? inHead : TopLevelJSONValues(keys.size());
+    for (std::size_t k = 0, open = 0; k < keys.size() && tail != head; ++k) {
+        if (openInHead[k])
+            inTail[k] = inOpenTail[open++];
+    }
     QuickFields fields;
     for (const auto& value : {inHead[0], inTail[0]}) {
         if (value.isString()) {

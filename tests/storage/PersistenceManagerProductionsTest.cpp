@@ -200,6 +200,54 @@ TEST_F(ProductionStore, AWindowCutInsideACharacterStillGivesItsFields)
     EXPECT_EQ(summary->lastOpenedAt, Date{86400});
 }
 
+// Each member comes from the head of a large file where the head holds a usable value, else
+// from its tail, whatever the tail holds for the others.
+TEST_F(ProductionStore, QuickSummaryMembersComeFromTheHeadFirstThenTheTail)
+{
+    const QUuid a = QUuid::createUuid();
+    const QUuid b = QUuid::createUuid();
+    const QByteArray idA = R"("mediaId":")" + uuidText(a).toUtf8() + '"';
+    const QByteArray idB = R"("mediaId":")" + uuidText(b).toUtf8() + '"';
+    const QByteArray tailAll = R"("customName":"Tail",)" + idB + R"(,"lastOpenedAt":200)";
+    QByteArray marks = R"("marks":[)";
+    while (marks.size() < 45000)
+        marks += R"({"mediaId":"x","customName":"nested","lastOpenedAt":9},)";
+    marks += "{}]";
+    const struct {
+        const char* name;
+        QByteArray head;
+        QByteArray tail;
+        QString displayName;
+        std::optional<QUuid> mediaId;
+        std::optional<Date> lastOpenedAt;
+    } cases[] = {
+        {"all in the head", R"("customName":"Head",)" + idA + R"(,"lastOpenedAt":100)", tailAll,
+         "Head", a, Date{100}},
+        {"only the date left to the tail", R"("customName":"Head",)" + idA, tailAll, "Head", a,
+         Date{200}},
+        {"nothing in the head", R"("other":1)", tailAll, "Tail", b, Date{200}},
+        {"a head name that is a number", R"("customName":5,)" + idA + R"(,"lastOpenedAt":100)",
+         tailAll, "Tail", a, Date{100}},
+        {"a damaged head id", R"("customName":"Head","mediaId":"nope","lastOpenedAt":100)", tailAll,
+         "Head", b, Date{100}},
+        {"a head date that is no date",
+         R"("customName":"Head",)" + idA + R"(,"lastOpenedAt":"soon")", tailAll, "Head", a,
+         Date{200}},
+        {"nothing in the tail", R"("customName":"Head",)" + idA, R"("other":1)", "Head", a,
+         std::nullopt},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("Caso %1.pr").arg(++number);
+        writeFile(productionPath(name), "{" + c.head + "," + marks + "," + c.tail + "}");
+        const auto summary = store().readProductionSummary(productionPath(name), false);
+        ASSERT_TRUE(summary) << c.name;
+        EXPECT_EQ(summary->displayName, c.displayName) << c.name;
+        EXPECT_EQ(summary->mediaId, c.mediaId) << c.name;
+        EXPECT_EQ(summary->lastOpenedAt, c.lastOpenedAt) << c.name;
+    }
+}
+
 TEST_F(ProductionStore, SummariesOfBadFilesKeepTheirName)
 {
     writeFile(productionPath("Vacio.pr"), "");
