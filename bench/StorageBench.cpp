@@ -41,6 +41,24 @@ struct BenchStore {
     }
 };
 
+// `measured` on a new store over the bench's folders each iteration, as a start makes one; making
+// and dropping the store is not measured.
+template <class Measured>
+void measureWithNewStores(benchmark::State& state, BenchStore& bench, Measured measured)
+{
+    const QString root = bench.folder.path();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<PersistenceManager>(
+            root + "/Movies/Quillmere", root + "/Support/Quillmere", *bench.defaults, bench.center);
+        state.ResumeTiming();
+        measured(*store);
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+
 Mark benchMark(const QUuid& mediaId, int index)
 {
     Mark mark;
@@ -120,6 +138,23 @@ void BM_ListAnalyses500Kept(benchmark::State& state)
 BENCHMARK(BM_ListAnalyses500)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListAnalyses500Kept)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
 
+// A later start's listing, as the start takes it: a new store reads back the summaries an earlier
+// one kept and finds the folder unchanged, reading no analysis.
+void BM_ListAnalyses500AtLaterStart(benchmark::State& state)
+{
+    BenchStore bench;
+    for (int i = 0; i < 500; ++i)
+        bench.store->saveAnalysis(benchAnalysis(i, 200), std::nullopt);
+    bench.store->analysisSummaryCache().setSettleMilliseconds(-60'000);
+    bench.store->listAnalysisFiles();
+    bench.store->analysisSummaryCache().waitForWrites();
+    measureWithNewStores(state, bench, [](PersistenceManager& store) {
+        store.beginStartupReads().wait();
+        benchmark::DoNotOptimize(store.listAnalysisFiles());
+    });
+}
+BENCHMARK(BM_ListAnalyses500AtLaterStart)->Unit(benchmark::kMillisecond);
+
 void BM_ListProductions200(benchmark::State& state)
 {
     BenchStore bench;
@@ -145,17 +180,9 @@ void BM_ListPlaybooksWith500PlayLibrary(benchmark::State& state)
     bench.store->savePlaybook(library);
     for (int b = 0; b < 2; ++b)
         bench.store->savePlaybook(PlaybookDocument::create(QStringLiteral("Rival %1").arg(b)));
-    const QString root = bench.folder.path();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto store = std::make_unique<PersistenceManager>(
-            root + "/Movies/Quillmere", root + "/Support/Quillmere", *bench.defaults, bench.center);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(store->loadAllPlaybooks());
-        state.PauseTiming();
-        store.reset();
-        state.ResumeTiming();
-    }
+    measureWithNewStores(state, bench, [](PersistenceManager& store) {
+        benchmark::DoNotOptimize(store.loadAllPlaybooks());
+    });
 }
 BENCHMARK(BM_ListPlaybooksWith500PlayLibrary)->Iterations(10)->Unit(benchmark::kMillisecond);
 

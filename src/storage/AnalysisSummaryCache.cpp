@@ -5,9 +5,11 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtEndian>
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -39,15 +41,89 @@ void writeOptionalUrl(QDataStream& out, const std::optional<QUrl>& url)
     out << quint8(urlText) << url->toString(QUrl::FullyEncoded);
 }
 
-bool readOptionalUrl(QDataStream& in, std::optional<QUrl>* url)
+void writeOptionalDate(QDataStream& out, const std::optional<Date>& date)
 {
-    quint8 form = absentUrl;
-    in >> form;
+    out << bool(date);
+    if (date)
+        out << date->secondsSinceReferenceDate;
+}
+
+qint64 unixMsOf(qint64 seconds, qint64 nanoseconds)
+{
+    return seconds * 1000 + nanoseconds / 1000000;
+}
+
+// Reads what QDataStream wrote (Qt 6.4's format, big-endian) straight from the bytes: every start
+// reads back hundreds of entries, and QDataStream takes each field through a QIODevice. A read
+// past the end, or a text of an odd number of bytes, fails as QDataStream's would.
+class KeptReader {
+public:
+    explicit KeptReader(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_at == m_bytes.size(); }
+
+    template <class T> T integer()
+    {
+        const char* at = take(sizeof(T));
+        return at ? qFromBigEndian<T>(at) : T{};
+    }
+    bool boolean() { return integer<qint8>() != 0; }
+    double real()
+    {
+        const quint64 bits = integer<quint64>();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    QString string()
+    {
+        const quint32 bytes = integer<quint32>();
+        if (!m_ok || bytes == 0xFFFFFFFF)
+            return QString();
+        if (bytes % 2 != 0) {
+            m_ok = false;
+            return QString();
+        }
+        const char* at = take(bytes);
+        if (!at)
+            return QString();
+        if (bytes == 0)
+            return QString(QLatin1StringView(""));
+        QString text(qsizetype(bytes / 2), Qt::Uninitialized);
+        qFromBigEndian<char16_t>(at, bytes / 2, text.data());
+        return text;
+    }
+    QUuid uuid()
+    {
+        const char* at = take(16);
+        return at ? QUuid::fromRfc4122(QByteArrayView(at, 16)) : QUuid();
+    }
+
+private:
+    const char* take(qsizetype count)
+    {
+        if (!m_ok || m_bytes.size() - m_at < count) {
+            m_ok = false;
+            return nullptr;
+        }
+        const char* at = m_bytes.data() + m_at;
+        m_at += count;
+        return at;
+    }
+
+    QByteArrayView m_bytes;
+    qsizetype m_at = 0;
+    bool m_ok = true;
+};
+
+bool readOptionalUrl(KeptReader& in, std::optional<QUrl>* url)
+{
+    const quint8 form = in.integer<quint8>();
     url->reset();
     if (form == absentUrl)
         return true;
-    QString text;
-    in >> text;
+    const QString text = in.string();
     const QUrl read = form == localFilePath ? QUrl::fromLocalFile(text)
                       : form == urlText     ? QUrl(text, QUrl::StrictMode)
                                             : QUrl();
@@ -57,28 +133,23 @@ bool readOptionalUrl(QDataStream& in, std::optional<QUrl>* url)
     return true;
 }
 
-void writeOptionalDate(QDataStream& out, const std::optional<Date>& date)
+void readOptionalDate(KeptReader& in, std::optional<Date>* date)
 {
-    out << bool(date);
-    if (date)
-        out << date->secondsSinceReferenceDate;
-}
-
-void readOptionalDate(QDataStream& in, std::optional<Date>* date)
-{
-    bool present = false;
-    in >> present;
+    const bool present = in.boolean();
     date->reset();
-    if (!present)
-        return;
-    Date read;
-    in >> read.secondsSinceReferenceDate;
-    *date = read;
+    if (present)
+        *date = Date{in.real()};
 }
 
-qint64 unixMsOf(qint64 seconds, qint64 nanoseconds)
+void readStamp(KeptReader& in, FileStamp* stamp)
 {
-    return seconds * 1000 + nanoseconds / 1000000;
+    stamp->device = in.integer<quint64>();
+    stamp->inode = in.integer<quint64>();
+    stamp->size = in.integer<qint64>();
+    stamp->modifiedSeconds = in.integer<qint64>();
+    stamp->modifiedNanoseconds = in.integer<qint64>();
+    stamp->changedSeconds = in.integer<qint64>();
+    stamp->changedNanoseconds = in.integer<qint64>();
 }
 
 } // namespace
@@ -203,12 +274,6 @@ void writeStamp(QDataStream& out, const FileStamp& stamp)
         << stamp.modifiedNanoseconds << stamp.changedSeconds << stamp.changedNanoseconds;
 }
 
-void readStamp(QDataStream& in, FileStamp* stamp)
-{
-    in >> stamp->device >> stamp->inode >> stamp->size >> stamp->modifiedSeconds >>
-        stamp->modifiedNanoseconds >> stamp->changedSeconds >> stamp->changedNanoseconds;
-}
-
 } // namespace
 
 QByteArray AnalysisSummaryCache::encode(const Kept& kept)
@@ -239,47 +304,41 @@ QByteArray AnalysisSummaryCache::encode(const Kept& kept)
 
 std::optional<AnalysisSummaryCache::Kept> AnalysisSummaryCache::decode(const QByteArray& bytes)
 {
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_6_4);
-    quint32 magic = 0;
-    quint32 version = 0;
-    quint32 count = 0;
-    in >> magic >> version >> count;
-    if (in.status() != QDataStream::Ok || magic != kMagic || version < 1 ||
-        version > kFormatVersion || count > kMaxEntries)
+    KeptReader in(bytes);
+    const quint32 magic = in.integer<quint32>();
+    const quint32 version = in.integer<quint32>();
+    const quint32 count = in.integer<quint32>();
+    if (!in.ok() || magic != kMagic || version < 1 || version > kFormatVersion ||
+        count > kMaxEntries)
         return std::nullopt;
     Kept kept;
-    if (version >= 2) {
-        bool hasFolder = false;
-        in >> hasFolder;
-        if (hasFolder) {
-            FileStamp folder;
-            readStamp(in, &folder);
-            kept.folder = folder;
-        }
+    if (version >= 2 && in.boolean()) {
+        FileStamp folder;
+        readStamp(in, &folder);
+        kept.folder = folder;
     }
     Entries& entries = kept.entries;
     // Each entry takes at least a stamp's bytes: a count the data cannot hold asks for nothing.
     entries.reserve(std::min<qsizetype>(count, bytes.size() / 56));
     for (quint32 i = 0; i < count; ++i) {
-        QString path;
+        const QString path = in.string();
         Entry entry;
         FileStamp& stamp = entry.stamp;
         AnalysisFileSummary& summary = entry.summary;
-        in >> path;
         readStamp(in, &stamp);
-        in >> summary.mediaId >> summary.videoFilename;
+        summary.mediaId = in.uuid();
+        summary.videoFilename = in.string();
         if (!readOptionalUrl(in, &summary.videoPath) || !readOptionalUrl(in, &summary.videoURL))
             return std::nullopt;
-        in >> summary.createdAt.secondsSinceReferenceDate;
+        summary.createdAt.secondsSinceReferenceDate = in.real();
         readOptionalDate(in, &summary.lastOpenedAt);
         readOptionalDate(in, &summary.contentModificationDate);
-        in >> summary.isChalkvaneImport;
-        if (in.status() != QDataStream::Ok || path.isEmpty())
+        summary.isChalkvaneImport = in.boolean();
+        if (!in.ok() || path.isEmpty())
             return std::nullopt;
         entries.insert(path, std::move(entry));
     }
-    if (in.status() != QDataStream::Ok || !in.atEnd())
+    if (!in.ok() || !in.atEnd())
         return std::nullopt;
     return kept;
 }
