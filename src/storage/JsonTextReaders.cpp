@@ -64,6 +64,15 @@ public:
 #endif
     }
 
+    // Lets the block search pass over places where the needle is followed by a colon and a
+    // digit, for a caller that would look past a number there anyway (a key whose text value is
+    // wanted, most often a number in every mark): fewer places to hand back. Other ways of the
+    // search may still give such places.
+    void passOverNumberValues()
+    {
+        m_passOverNumberValues = true;
+    }
+
     // Where the needle first occurs in `text` from `from` on, or -1.
     qsizetype find(View text, qsizetype from = 0)
     {
@@ -134,6 +143,9 @@ private:
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + p + m_other));
             unsigned mask = unsigned(_mm_movemask_epi8(
                 _mm_and_si128(_mm_cmpeq_epi8(atRare, rares), _mm_cmpeq_epi8(atOther, others))));
+            // The loads from the needle's end and one byte on end within the text too.
+            if (mask != 0 && m_passOverNumberValues && p + 17 <= last)
+                mask &= ~numberValuesAt(base + p + m_needle.size());
             while (mask != 0) {
                 const qsizetype place = p + qCountTrailingZeroBits(mask);
                 if (isAt(base, place))
@@ -156,7 +168,21 @@ private:
         return -1;
     }
 
+#if defined(__SSE2__)
+    // Of the sixteen places from `after`, those holding a colon followed by a digit.
+    static unsigned numberValuesAt(const char* after)
+    {
+        const __m128i atColon = _mm_loadu_si128(reinterpret_cast<const __m128i*>(after));
+        const __m128i atValue = _mm_loadu_si128(reinterpret_cast<const __m128i*>(after + 1));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(atValue, _mm_set1_epi8('0' - 1)),
+                                            _mm_cmplt_epi8(atValue, _mm_set1_epi8('9' + 1)));
+        return unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(atColon, _mm_set1_epi8(':')), digit)));
+    }
+#endif
+
     View m_needle;
+    bool m_passOverNumberValues = false;
     qsizetype m_rare = 0;
     qsizetype m_other = 0;
     // The rarest byte's false places met by memchr and the bytes it went through.
@@ -358,11 +384,15 @@ QByteArray quotedKey(View key)
 }
 
 // For each place where "key" is followed by white space and a colon: the position after the
-// colon and its white space. The callback returns true to stop.
-template <class F> void forEachKeyValueStart(View key, View text, F&& visit)
+// colon and its white space. The callback returns true to stop. `textValuesOnly` may leave out
+// places followed by a number, for a callback that wants text values.
+template <class F>
+void forEachKeyValueStart(View key, View text, F&& visit, bool textValuesOnly = false)
 {
     const QByteArray needle = quotedKey(key);
     NeedleSearch search(needle);
+    if (textValuesOnly)
+        search.passOverNumberValues();
     qsizetype from = 0;
     while (true) {
         const qsizetype found = search.find(text, from);
@@ -480,15 +510,18 @@ template <std::size_t N> bool containsAnyMarker(View text, const std::array<View
 std::optional<QString> extractJSONStringField(QByteArrayView key, QByteArrayView text)
 {
     std::optional<QString> result;
-    forEachKeyValueStart(key, text, [&](qsizetype, qsizetype pos) {
-        if (pos >= text.size() || text[pos] != '"')
-            return false;
-        const qsizetype end = closingQuote(text, pos);
-        if (end < 0)
-            return false;
-        result = unescapeJsonString(text.sliced(pos + 1, end - pos - 1));
-        return true;
-    });
+    forEachKeyValueStart(
+        key, text,
+        [&](qsizetype, qsizetype pos) {
+            if (pos >= text.size() || text[pos] != '"')
+                return false;
+            const qsizetype end = closingQuote(text, pos);
+            if (end < 0)
+                return false;
+            result = unescapeJsonString(text.sliced(pos + 1, end - pos - 1));
+            return true;
+        },
+        true);
     return result;
 }
 

@@ -101,6 +101,9 @@ TEST(ExtractStringField, AKeyOfEveryMarkIsPassedOverToItsTextValue)
             EXPECT_EQ(extractJSONStringField("createdAt", lead + R"({"createdAt":"2024"}])"),
                       "2024")
                 << pad;
+            EXPECT_EQ(extractJSONStringField("createdAt", lead + R"({"createdAt" : "2025"}])"),
+                      "2025")
+                << pad;
             EXPECT_EQ(extractJSONStringField("createdAt", lead + R"("createdAt")"), std::nullopt)
                 << pad;
             EXPECT_EQ(extractJSONNumberField("createdAt", lead), 0.0) << pad;
