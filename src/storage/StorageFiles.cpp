@@ -200,8 +200,15 @@ std::optional<RegularFileForReading> RegularFileForReading::openListed(const QSt
         return std::nullopt;
     }
     // Not through a link; non-blocking, so a pipe put there since the listing is not waited for.
-    FileDescriptor fd(::open(QFile::encodeName(path).constData(),
-                             O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
+    // A listing is no use of the document: its access time is left as it was (a file just
+    // written would otherwise have its inode written again for every one of hundreds read),
+    // where the file is ours to ask that of.
+    const QByteArray encoded = QFile::encodeName(path);
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+    int opened = ::open(encoded.constData(), flags | O_NOATIME);
+    if (opened < 0 && errno == EPERM)
+        opened = ::open(encoded.constData(), flags);
+    FileDescriptor fd(opened);
     if (fd.get() < 0) {
         // A link, or an entry gone since the listing, is no document.
         if (errno == ELOOP || errno == ENOENT)

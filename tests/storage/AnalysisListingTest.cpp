@@ -10,6 +10,9 @@
 
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 // A folder of many analyses is read on several threads: what the listing gives must not depend
@@ -74,6 +77,39 @@ QStringList videoNames(const QList<AnalysisFileSummary>& summaries)
 }
 
 // The reads a start begins on a worker: the first listing is theirs, later ones read the folder.
+// Listing is no use of a document: a file's access time stays as it was, where a plain read
+// moves it (on a file system that keeps access times).
+TEST_F(AnalysisListing, ListingLeavesTheFilesAccessTimesAsTheyWere)
+{
+    store().saveAnalysis(makeAnalysis(QStringLiteral("Uno.mp4")), std::nullopt);
+    const QString path = analysisPath(QStringLiteral("Uno.ay"));
+    const QByteArray encoded = QFile::encodeName(path);
+    // An access time well before the modification: the next read moves it, even under relatime.
+    const auto setOldAccessTime = [&] {
+        struct stat info {};
+        ASSERT_EQ(::stat(encoded.constData(), &info), 0);
+        const timespec times[2] = {{info.st_mtim.tv_sec - 3600, 0}, info.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, encoded.constData(), times, 0), 0);
+    };
+    const auto accessSeconds = [&] {
+        struct stat info {};
+        ::stat(encoded.constData(), &info);
+        return qint64(info.st_atim.tv_sec);
+    };
+    setOldAccessTime();
+    const qint64 old = accessSeconds();
+    {
+        QFile plain(path);
+        ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+        plain.readAll();
+    }
+    if (accessSeconds() == old)
+        GTEST_SKIP() << "this file system does not move access times on reads";
+    setOldAccessTime();
+    ASSERT_EQ(store().listAnalysisFiles().size(), 1);
+    EXPECT_EQ(accessSeconds(), old);
+}
+
 TEST_F(AnalysisListing, StartupReadsGiveTheFirstListingAndTheRecentProductions)
 {
     for (int i = 0; i < 3; ++i) {

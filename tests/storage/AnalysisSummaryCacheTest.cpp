@@ -273,8 +273,9 @@ TEST_F(KeptAnalysisSummaries, AStartTrustsAnUnchangedFolderAndItsCheckFindsFiles
         const std::optional<QList<AnalysisFileSummary>> checked =
             store().startupListingChangedOnCheck();
         EXPECT_EQ(checked.has_value(), row.changedOnCheck);
-        if (checked)
+        if (checked) {
             EXPECT_EQ(sortedNames(*checked), row.afterCheck);
+        }
         EXPECT_EQ(sortedNames(store().listAnalysisFiles()), row.afterCheck);
         EXPECT_FALSE(store().startupListingChangedOnCheck()) << "checked once";
     }
