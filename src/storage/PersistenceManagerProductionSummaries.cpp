@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 constexpr qint64 kHeadWindowBytes = 8192;
@@ -74,19 +75,13 @@ QByteArray markerSearchText(const SummaryWindows& windows)
            windowText(windows.tail, true, false).toByteArray();
 }
 
-std::optional<Date> dateOfValue(const TopLevelJSONValue& value, bool* decided)
+// A date member's value: a number of seconds or a date text; nothing for anything else.
+std::optional<Date> dateOfValue(const TopLevelJSONValue& value)
 {
-    *decided = false;
-    if (value.isNumber()) {
-        *decided = true;
+    if (value.isNumber())
         return Date{value.number};
-    }
-    if (value.isString()) {
-        if (const auto date = parseSummaryISODate(value.string)) {
-            *decided = true;
-            return date;
-        }
-    }
+    if (value.isString())
+        return parseSummaryISODate(value.string);
     return std::nullopt;
 }
 
@@ -129,57 +124,52 @@ QuickFields readQuickFields(const SummaryWindows& windows)
     const QByteArrayView head =
         windowText(windows.head, false, windows.head.size() < windows.fileSize);
     const QByteArrayView tail = windowText(windows.tail, !tailIsWholeFile, false);
-    // The three members in one walk of each window.
+    // Each member is taken from the first window that gives a usable value, the head's first; the
+    // tail is walked only for those the head leaves open. A walk back for one the head gave would
+    // pass through all of the tail, since a production's marks lie between its first members and
+    // its last.
     const std::array<QByteArrayView, 3> keys{"customName", "mediaId", "lastOpenedAt"};
-    const TopLevelJSONValues inHead = readTopLevelJSONValues({keys.begin(), keys.end()}, head);
-    // The head's value of each member comes first: the tail is walked only for those the head
-    // leaves open. A walk back for one the head gave would pass through all of the tail, since
-    // a production's marks lie between its first members and its last.
-    bool dateDecided = false;
-    dateOfValue(inHead[2], &dateDecided);
-    const std::array<bool, 3> openInHead{
-        !inHead[0].isString(), !(inHead[1].isString() && parseUuidString(inHead[1].string)),
-        !dateDecided};
-    TopLevelJSONKeys tailKeys;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (openInHead[k])
-            tailKeys.push_back(keys[k]);
-    }
-    // A small file's two windows are the same text: walked once.
-    const TopLevelJSONValues inOpenTail = tailKeys.empty() || tail == head ? TopLevelJSONValues()
-                                          : !tailIsWholeFile
-                                              ? readTopLevelJSONValuesFromEnd(tailKeys, tail)
-                                              : readTopLevelJSONValues(tailKeys, tail);
-    TopLevelJSONValues inTail = tail == head ? inHead : TopLevelJSONValues(keys.size());
-    for (std::size_t k = 0, open = 0; k < keys.size() && tail != head; ++k) {
-        if (openInHead[k])
-            inTail[k] = inOpenTail[open++];
-    }
     QuickFields fields;
-    for (const auto& value : {inHead[0], inTail[0]}) {
-        if (value.isString()) {
+    const auto take = [&fields](std::size_t member, const TopLevelJSONValue& value) {
+        if (member == 0 && value.isString())
             fields.customName = value.string;
-            break;
+        else if (member == 1 && value.isString())
+            fields.mediaId = parseUuidString(value.string);
+        else if (member == 2)
+            fields.lastOpenedAt = dateOfValue(value);
+    };
+    const auto isOpen = [&fields](std::size_t member) {
+        return member == 0   ? !fields.customName
+               : member == 1 ? !fields.mediaId
+                             : !fields.lastOpenedAt;
+    };
+    const TopLevelJSONValues inHead = readTopLevelJSONValues({keys.begin(), keys.end()}, head);
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        take(k, inHead[k]);
+    // A small file's two windows are the same text: walked once.
+    if (tail != head) {
+        TopLevelJSONKeys tailKeys;
+        std::vector<std::size_t> members;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (isOpen(k)) {
+                tailKeys.push_back(keys[k]);
+                members.push_back(k);
+            }
         }
-    }
-    const TopLevelJSONValue& headMediaId = inHead[1];
-    for (const auto& value : {headMediaId, inTail[1]}) {
-        if (value.isString() && (fields.mediaId = parseUuidString(value.string)))
-            break;
+        if (!members.empty()) {
+            const TopLevelJSONValues inTail = tailIsWholeFile
+                                                  ? readTopLevelJSONValues(tailKeys, tail)
+                                                  : readTopLevelJSONValuesFromEnd(tailKeys, tail);
+            for (std::size_t i = 0; i < members.size(); ++i)
+                take(members[i], inTail[i]);
+        }
     }
     // A file without a top-level media id is an independent production: the media ids of its
     // marks are not its own. Only a damaged top-level value falls back on the marks.
+    const TopLevelJSONValue& headMediaId = inHead[1];
     const bool headShowsDamagedMediaId = headMediaId.isString() || headMediaId.isNumber();
     if (!fields.mediaId && headShowsDamagedMediaId)
         fields.mediaId = scanLastMediaId(tail);
-    for (const auto& value : {inHead[2], inTail[2]}) {
-        bool decided = false;
-        const auto date = dateOfValue(value, &decided);
-        if (decided) {
-            fields.lastOpenedAt = date;
-            break;
-        }
-    }
     return fields;
 }
 
