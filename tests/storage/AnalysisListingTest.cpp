@@ -76,7 +76,6 @@ QStringList videoNames(const QList<AnalysisFileSummary>& summaries)
     return names;
 }
 
-// The reads a start begins on a worker: the first listing is theirs, later ones read the folder.
 // Listing is no use of a document: a file's access time stays as it was, where a plain read
 // moves it (on a file system that keeps access times).
 TEST_F(AnalysisListing, ListingLeavesTheFilesAccessTimesAsTheyWere)
@@ -110,6 +109,7 @@ TEST_F(AnalysisListing, ListingLeavesTheFilesAccessTimesAsTheyWere)
     EXPECT_EQ(accessSeconds(), old);
 }
 
+// The reads a start begins on a worker: the first listing is theirs, later ones read the folder.
 TEST_F(AnalysisListing, StartupReadsGiveTheFirstListingAndTheRecentProductions)
 {
     for (int i = 0; i < 3; ++i) {
