@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "storage/PersistenceManager.h"
 #include "support/NamedPipe.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestEnvironment.h"
 #include "ui/ModalSheetFrame.h"
 
@@ -480,6 +481,23 @@ TEST_F(EditorLibraryTest, ANoteShowsAsWrittenInTwoLinesAtMost)
         for (const QString& line : lines)
             EXPECT_LE(note->fontMetrics().horizontalAdvance(line), note->width());
         EXPECT_GE(note->height(), 2 * note->fontMetrics().lineSpacing());
+    }
+}
+
+TEST_F(EditorLibraryTest, APickerRowCountsOneListInTheSingular)
+{
+    const struct {
+        QuillmereLanguagePreference language;
+        qint64 lists;
+        const char* shown;
+    } rows[] = {{QuillmereLanguagePreference::spanish, 1, "1 lista"},
+                {QuillmereLanguagePreference::spanish, 2, "2 listas"},
+                {QuillmereLanguagePreference::english, 1, "1 list"},
+                {QuillmereLanguagePreference::english, 0, "0 lists"}};
+    for (const auto& row : rows) {
+        ScopedInterfaceLanguage language(row.language);
+        ProductionFileRow view(QStringLiteral("Partido"), row.lists, false, {});
+        EXPECT_EQ(view.subtitleLabel()->text(), QString::fromUtf8(row.shown));
     }
 }
 
