@@ -52,6 +52,9 @@ void ContentController::createEditorProject()
     SavePanelRequest request;
     request.startFolder =
         QDir(persistence().internalStorageRootURL()).filePath(QStringLiteral("Editor"));
+    // The panel opens where the projects are kept, even before the first one: a missing folder
+    // left it in whatever folder the program was started from.
+    persistence().ensureDirectoryExists(request.startFolder);
     request.extension = QStringLiteral("qmedit");
     request.proposedName = localizedAppString(QStringLiteral("editor.nuevo.proyecto"));
     request.prompt = localizedAppString(QStringLiteral("app.crear"));
