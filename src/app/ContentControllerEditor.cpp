@@ -3,6 +3,7 @@
 #include "app/ShellMarking.h"
 #include "model/JsonCoding.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/Localization.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
 #include "storage/StorageFiles.h"
@@ -51,10 +52,13 @@ void ContentController::createEditorProject()
     SavePanelRequest request;
     request.startFolder =
         QDir(persistence().internalStorageRootURL()).filePath(QStringLiteral("Editor"));
+    // The panel opens where the projects are kept, even before the first one: a missing folder
+    // left it in whatever folder the program was started from.
+    persistence().ensureDirectoryExists(request.startFolder);
     request.extension = QStringLiteral("qmedit");
-    request.proposedName = QStringLiteral("Nuevo Proyecto");
-    request.prompt = QStringLiteral("Crear");
-    request.title = QStringLiteral("Nuevo Proyecto de Editor");
+    request.proposedName = localizedAppString(QStringLiteral("editor.nuevo.proyecto"));
+    request.prompt = localizedAppString(QStringLiteral("app.crear"));
+    request.title = localizedAppString(QStringLiteral("editor.nuevo.proyecto.de.editor"));
     const std::optional<QString> chosen = m_services.chooser->chooseToSave(request);
     if (!chosen)
         return;

@@ -235,6 +235,7 @@ StartScreenInputs ContentView::startScreenInputs()
     inputs.onOpenDiagramMode = [controller] {
         controller->setCurrentScreen(ContentScreen::diagram);
     };
+    inputs.onOpenEditor = [controller] { controller->setShowingEditorSelectionModal(true); };
     inputs.playbookCount = controller->homePlaybookCount();
     AppState* storePointer = &store;
     inputs.onOpenPreferences = [storePointer] {

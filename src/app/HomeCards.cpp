@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kInset = 16;
@@ -100,6 +102,12 @@ void StatCard::setValue(int value)
     update();
 }
 
+void StatCard::setSymbol(const QString& symbol)
+{
+    m_symbol = symbol;
+    update();
+}
+
 QSize StatCard::sizeHint() const
 {
     QFont title = uiFont(UiTextStyle::title2);
@@ -127,7 +135,10 @@ void StatCard::paintEvent(QPaintEvent*)
     title.setWeight(QFont::DemiBold);
     const QFont valueFont = uiFont(UiTextStyle::title3);
     const int titleHeight = QFontMetrics(title).height();
-    const int valueHeight = QFontMetrics(valueFont).height();
+    int valueHeight = QFontMetrics(valueFont).height();
+    // A symbol in place of the number at the theme's sharpest size for one-colour symbols.
+    if (!m_symbol.isEmpty())
+        valueHeight = std::max(valueHeight, 22);
     const int top = (height() - titleHeight - 4 - valueHeight) / 2;
     painter.setFont(title);
     painter.setPen(Qt::white);
@@ -135,10 +146,12 @@ void StatCard::paintEvent(QPaintEvent*)
     painter.drawText(
         titleRect, Qt::AlignCenter,
         QFontMetrics(title).elidedText(titleText(), Qt::ElideRight, titleRect.width()));
+    const QRect valueRect(kInset, top + titleHeight + 4, width() - 2 * kInset, valueHeight);
+    if (!m_symbol.isEmpty() && uiPaintSymbol(painter, valueRect, m_symbol, uiSystemRed()))
+        return;
     painter.setFont(valueFont);
     painter.setPen(uiSystemRed());
-    painter.drawText(QRect(kInset, top + titleHeight + 4, width() - 2 * kInset, valueHeight),
-                     Qt::AlignCenter, QString::number(qint64(m_value)));
+    painter.drawText(valueRect, Qt::AlignCenter, QString::number(qint64(m_value)));
 }
 
 StatsGrid::StatsGrid(const Actions& actions, QWidget* parent) : QWidget(parent)
@@ -157,6 +170,10 @@ StatsGrid::StatsGrid(const Actions& actions, QWidget* parent) : QWidget(parent)
     m_buttonLayouts->setObjectName(QStringLiteral("statButtonLayouts"));
     m_productions->setObjectName(QStringLiteral("statProductions"));
     m_playbooks->setObjectName(QStringLiteral("statPlaybooks"));
+    m_editor = new StatCard(QStringLiteral("app.editor.de.video"), 0, actions.onOpenEditor, dark,
+                            this);
+    m_editor->setObjectName(QStringLiteral("homeEditorCard"));
+    m_editor->setSymbol(QStringLiteral("film"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(16);
@@ -164,6 +181,10 @@ StatsGrid::StatsGrid(const Actions& actions, QWidget* parent) : QWidget(parent)
     grid->addWidget(m_buttonLayouts, 0, 1);
     grid->addWidget(m_productions, 1, 0);
     grid->addWidget(m_playbooks, 1, 1);
+    // Beside the two rows, as tall as both: the home keeps its height.
+    grid->addWidget(m_editor, 0, 2, 2, 1);
+    for (int column = 0; column < 3; ++column)
+        grid->setColumnStretch(column, 1);
 }
 
 void StatsGrid::setCounts(int analyses, int buttonLayouts, int productions, int playbooks)

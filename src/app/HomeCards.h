@@ -38,6 +38,9 @@ public:
 
     void setValue(int value);
     int value() const { return m_value; }
+    // A way in with nothing to count: the symbol stands where the number would.
+    void setSymbol(const QString& symbol);
+    QString symbol() const { return m_symbol; }
     QString titleText() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -50,9 +53,10 @@ private:
     int m_value;
     std::function<void()> m_action;
     QColor m_fill;
+    QString m_symbol;
 };
 
-// The four statistic cards in two rows.
+// The four statistic cards in two rows, and beside them the way into the video editor.
 class StatsGrid : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +65,7 @@ public:
         std::function<void()> onOpenProduction;
         std::function<void()> onOpenButtonLayout;
         std::function<void()> onOpenDiagramMode;
+        std::function<void()> onOpenEditor;
     };
 
     StatsGrid(const Actions& actions, QWidget* parent = nullptr);
@@ -70,12 +75,14 @@ public:
     StatCard* buttonLayoutsCard() const { return m_buttonLayouts; }
     StatCard* productionsCard() const { return m_productions; }
     StatCard* playbooksCard() const { return m_playbooks; }
+    StatCard* editorCard() const { return m_editor; }
 
 private:
     StatCard* m_analyses;
     StatCard* m_buttonLayouts;
     StatCard* m_productions;
     StatCard* m_playbooks;
+    StatCard* m_editor;
 };
 
 // The analysis still open in memory, with a way back into it.

@@ -35,6 +35,7 @@ void MainWindow::buildContent()
         return;
     auto* view = new ContentView(m_services, this);
     setCentralWidget(view);
+    followContentScreen();
     // Shown now rather than by the layout's queued call: a child shown in a shown window lays
     // out the window's layouts on the spot, so the next paint has the whole content.
     view->show();
@@ -52,6 +53,9 @@ ContentView* MainWindow::content() const
 
 void MainWindow::buildMenus()
 {
+    // The menus of the content before, which clearing the bar leaves behind.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        menu->deleteLater();
     menuBar()->clear();
     QMenu* application = menuBar()->addMenu(QStringLiteral("Quillmere"));
     QAction* about =
@@ -72,6 +76,32 @@ void MainWindow::buildMenus()
     quit->setMenuRole(QAction::QuitRole);
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+
+    // The video editor's projects, from the home screen as its card there.
+    QMenu* file = menuBar()->addMenu(localizedAppString(QStringLiteral("app.menu.archivo")));
+    m_openEditor =
+        file->addAction(localizedAppString(QStringLiteral("app.menu.editor.de.video")));
+    m_openEditor->setObjectName(QStringLiteral("openEditorAction"));
+    m_openEditor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(m_openEditor, &QAction::triggered, this, [this] {
+        if (ContentView* view = content();
+            view && view->controller().currentScreen() == ContentScreen::start)
+            view->controller().setShowingEditorSelectionModal(true);
+    });
+    followContentScreen();
+}
+
+void MainWindow::followContentScreen()
+{
+    const auto update = [this] {
+        ContentView* view = content();
+        m_openEditor->setEnabled(view &&
+                                 view->controller().currentScreen() == ContentScreen::start);
+    };
+    if (ContentView* view = content())
+        connect(&view->controller(), &ContentController::currentScreenChanged, m_openEditor,
+                update);
+    update();
 }
 
 void MainWindow::rebuildContent()

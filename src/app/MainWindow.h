@@ -34,6 +34,8 @@ public:
     void setScenePhase(ScenePhase phase);
     ScenePhase scenePhase() const { return m_phase; }
     QAction* checkForUpdatesAction() const { return m_checkForUpdates; }
+    // Opens the editor's project picker; enabled on the home screen.
+    QAction* openEditorAction() const { return m_openEditor; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -41,9 +43,12 @@ protected:
 
 private:
     void buildMenus();
+    // Keeps the commands that act on one screen enabled on it only.
+    void followContentScreen();
     void updateScenePhaseFromState();
 
     ShellServices m_services;
     ScenePhase m_phase = ScenePhase::active;
     QAction* m_checkForUpdates = nullptr;
+    QAction* m_openEditor = nullptr;
 };

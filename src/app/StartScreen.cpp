@@ -64,6 +64,10 @@ StartScreen::StartScreen(PersistenceManager& store, NotificationCenter& notifica
         if (m_inputs.onOpenDiagramMode)
             m_inputs.onOpenDiagramMode();
     };
+    actions.onOpenEditor = [this] {
+        if (m_inputs.onOpenEditor)
+            m_inputs.onOpenEditor();
+    };
     m_stats = new StatsGrid(actions, this);
     m_layout->addWidget(m_stats);
 

@@ -49,13 +49,14 @@ struct StartScreenInputs {
     QSet<QUuid> chalkvaneImportMediaIds;
     std::function<void()> onOpenButtonLayout;
     std::function<void()> onOpenDiagramMode;
+    std::function<void()> onOpenEditor;
     int playbookCount = 0;
     std::function<void()> onOpenPreferences;
 };
 
 // The home screen: the product header with help and preferences, the analysis still open in
-// memory, the four statistic cards and the recent analyses and productions, each with a sheet
-// of all of them. It owns no data; the window hands it new inputs whenever they change.
+// memory, the four statistic cards with the way into the video editor, and the recent analyses
+// and productions, each with a sheet of all of them. It owns no data; the window hands it new inputs whenever they change.
 class StartScreen : public QWidget {
     Q_OBJECT
 public:

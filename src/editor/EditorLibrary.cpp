@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,6 +35,25 @@ QLabel* passiveLabel(QLabel* label)
     // Clicks on the texts of a header belong to its button.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
+}
+
+// The lines a paragraph takes at `width`, as offsets into it; one empty line for an empty one.
+QList<std::pair<int, int>> wrappedLines(const QString& paragraph, const QFont& font, int width)
+{
+    if (paragraph.isEmpty() || width <= 0)
+        return {{0, int(paragraph.size())}};
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<std::pair<int, int>> lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    return lines;
 }
 
 } // namespace
@@ -82,7 +102,7 @@ ClipRow::ClipRow(const ProductionItem& item, const std::optional<Mark>& mark,
         m_note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_note->setText(QStringLiteral("X\nX")); // room for two lines
         m_note->setMinimumHeight(m_note->sizeHint().height());
-        m_note->setText(texts.note);
+        m_note->setText(twoLinesOf(texts.note, m_note->font(), 0));
         info->addWidget(m_note);
     }
     row->addLayout(info, 1);
@@ -100,37 +120,44 @@ ClipRow::ClipRow(const ProductionItem& item, const std::optional<Mark>& mark,
     row->addWidget(m_import);
 }
 
-QString twoLinesOf(const QString& text, const QFontMetrics& metrics, int width)
+QString twoLinesOf(const QString& text, const QFont& font, int width)
 {
-    if (width <= 0)
-        return text;
-    const QString flat = text.simplified();
-    if (metrics.horizontalAdvance(flat) <= width)
-        return flat;
-    // The first line takes whole words while they fit; the rest is cut with an ellipsis.
-    const QStringList words = flat.split(QLatin1Char(' '));
-    QString first;
-    int taken = 0;
-    for (const QString& word : words) {
-        const QString candidate = first.isEmpty() ? word : first + QLatin1Char(' ') + word;
-        if (!first.isEmpty() && metrics.horizontalAdvance(candidate) > width)
-            break;
-        first = candidate;
-        ++taken;
+    // The note as written: its own line breaks and spaces stay, long lines wrap at words.
+    QString written = text;
+    written.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (const QChar breakChar : {QChar(u'\r'), QChar(QChar::LineSeparator),
+                                  QChar(QChar::ParagraphSeparator)})
+        written.replace(breakChar, QLatin1Char('\n'));
+    const QStringList paragraphs = written.split(QLatin1Char('\n'));
+    QStringList shown;
+    for (int p = 0; p < paragraphs.size(); ++p) {
+        const QString& paragraph = paragraphs[p];
+        const QList<std::pair<int, int>> lines = wrappedLines(paragraph, font, width);
+        for (int l = 0; l < lines.size(); ++l) {
+            const bool more = l + 1 < lines.size() || p + 1 < paragraphs.size();
+            if (shown.size() == 1 && more) {
+                // The second line is the last shown: what follows it is cut with an ellipsis.
+                const QString ellipsis(QChar(0x2026));
+                const QString rest = paragraph.mid(lines[l].first);
+                if (width <= 0)
+                    return shown.first() + QLatin1Char('\n') + rest + ellipsis;
+                const QFontMetrics metrics(font);
+                const QString cut = metrics.elidedText(
+                    rest, Qt::ElideRight, std::max(0, width - metrics.horizontalAdvance(ellipsis)));
+                shown.append(cut.endsWith(ellipsis) ? cut : cut + ellipsis);
+                return shown.join(QLatin1Char('\n'));
+            }
+            shown.append(paragraph.mid(lines[l].first, lines[l].second));
+        }
     }
-    if (metrics.horizontalAdvance(first) > width)
-        return metrics.elidedText(flat, Qt::ElideRight, width);
-    const QString rest = words.mid(taken).join(QLatin1Char(' '));
-    if (rest.isEmpty())
-        return first;
-    return first + QLatin1Char('\n') + metrics.elidedText(rest, Qt::ElideRight, width);
+    return shown.join(QLatin1Char('\n'));
 }
 
 void ClipRow::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
     if (m_note)
-        m_note->setText(twoLinesOf(m_noteText, m_note->fontMetrics(), m_note->width()));
+        m_note->setText(twoLinesOf(m_noteText, m_note->font(), m_note->width()));
 }
 
 // --- Section -------------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include <QList>
 #include <QWidget>
 
-#include <QFontMetrics>
+#include <QFont>
 
 #include <functional>
 #include <optional>
@@ -29,8 +29,9 @@ struct ClipRowTexts {
 ClipRowTexts clipRowTexts(const ProductionItem& item, const std::optional<Mark>& mark,
                           const QList<Category>& categories);
 
-// The text cut to two lines of `width`, the second ending in an ellipsis when it does not fit.
-QString twoLinesOf(const QString& text, const QFontMetrics& metrics, int width);
+// The text as written, its line breaks and spaces kept, in at most two lines of `width`: the
+// second ends in an ellipsis when more follows.
+QString twoLinesOf(const QString& text, const QFont& font, int width);
 
 // One item of a production list: its title, its mark's note and the import button.
 class ClipRow : public QFrame {

@@ -196,7 +196,8 @@ void EditorScreen::importExternalVideo()
             panel->setNameFilters(PanelFilters::movies());
             panel->setAttribute(Qt::WA_DeleteOnClose);
             panel->setFileMode(QFileDialog::ExistingFile);
-            panel->setWindowTitle(QStringLiteral("Selecciona un archivo de video para importar"));
+            panel->setWindowTitle(localizedAppString(
+                QStringLiteral("editor.selecciona.un.archivo.de.video.para.importar")));
             panel->setWindowModality(Qt::ApplicationModal);
             QObject::connect(panel, &QFileDialog::fileSelected, panel,
                              [done](const QString& path) { done(path); });

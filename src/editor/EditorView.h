@@ -223,6 +223,8 @@ private:
     bool landNewPlayer(qint64 timelineMs, double sourceSeconds, bool play);
     void seekTimelineTo(qint64 timelineMs, bool dragging);
     void reachOutPoint(const EditorClip& clip, AppStatePlayer* player);
+    // Playback going on after a change of clip or a seek, at the speed the transport shows.
+    void resumePlayback();
     // The out point that playback is to stop at: the clip's, or the end of its video.
     double outPointMs(const EditorClip& clip) const;
     void watchOutPoint();

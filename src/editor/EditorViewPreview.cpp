@@ -121,9 +121,12 @@ void EditorView::runStepsAfterNewPlayer(std::weak_ptr<AppStatePlayer> weak, Edit
         return;
     m_stepsPendingFor = nullptr;
     if (const std::optional<Landing> landing = std::exchange(m_pendingLanding, std::nullopt)) {
-        // A seek made this player: it shows the time asked for, playing only if it was.
-        if (landing->play)
+        // A seek made this player: it shows the time asked for, playing only if it was, at the
+        // shuttle speed if one goes on.
+        if (landing->play && m_speedMode.kind == EditorSpeedMode::Kind::normal)
             applyClipPlaybackRate();
+        else if (landing->play)
+            applySpeedMode(m_speedMode);
         seekExactly(landing->sourceSeconds);
         setCurrentTime(double(landing->timelineMs));
     } else {
@@ -204,7 +207,7 @@ void EditorView::seekTimelineTo(qint64 timelineMs, bool dragging)
             seekExactly(source);
         setCurrentTime(double(t));
         if (wasPlaying)
-            m_previewPlayer->play();
+            resumePlayback();
         return;
     }
     const EditorClip& first = clips.first();

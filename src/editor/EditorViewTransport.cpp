@@ -356,8 +356,19 @@ void EditorView::reachOutPoint(const EditorClip& clip, AppStatePlayer* player)
     m_selectedEditorClip = next;
     emit selectionChanged();
     selectClipForPreview(*next);
-    if (m_isPlaying && m_previewPlayer)
+    if (m_isPlaying)
+        resumePlayback();
+}
+
+void EditorView::resumePlayback()
+{
+    if (!m_previewPlayer)
+        return;
+    // A shuttle speed goes on at the rate its badge reads; plain playback at rate 1.
+    if (m_speedMode.kind == EditorSpeedMode::Kind::normal)
         m_previewPlayer->play();
+    else
+        applySpeedMode(m_speedMode);
 }
 
 bool EditorView::handleEditorKeyDown(const KeyEventInfo& key, bool textInputFocused)

@@ -39,40 +39,56 @@ protected:
         ShellFixture::TearDown();
     }
 
-    // A 30 s, 30 fps counter video with its analysis stored, and a project whose one video
-    // track holds A (position 0, in 10,000, out 15,000) and B (position 5,000, in 0, out 3,000).
-    EditorProjectSnapshot storeProject()
+    // A counter video with its analysis stored.
+    Media storeVideo(const TestVideoSpec& spec)
     {
-        const QString video = TestVideos::path({320, 240, 30, 30.0});
+        const QString video = TestVideos::path(spec);
         EXPECT_FALSE(video.isEmpty());
         AnalysisSnapshot analysis;
         analysis.media.id = QUuid::createUuid();
         analysis.id = analysis.media.id;
         analysis.media.videoFilename = QFileInfo(video).fileName();
         analysis.media.videoPath = QUrl::fromLocalFile(video);
-        analysis.media.fps = 30;
-        analysis.media.durationMs = 30000;
+        analysis.media.fps = spec.fps;
+        analysis.media.durationMs = qint64(spec.durationSeconds * 1000);
         persistence->saveAnalysis(analysis, std::nullopt);
         store->upsertAnalysisSnapshot(analysis);
+        return analysis.media;
+    }
 
+    struct Placed {
+        Media media;
+        qint64 positionMs;
+        qint64 inMs;
+        qint64 outMs;
+    };
+    // A stored project whose one video track holds the clips.
+    EditorProjectSnapshot storeProject(const QList<Placed>& clips)
+    {
         EditorProjectSnapshot project;
         project.id = QUuid::createUuid();
         project.name = QStringLiteral("Montaje final");
         EditorTrack track;
         track.id = QUuid::createUuid();
-        for (const auto& [position, in, out] : {std::tuple<qint64, qint64, qint64>{0, 10000, 15000},
-                                                 {5000, 0, 3000}}) {
+        for (const Placed& placed : clips) {
             EditorClip clip;
             clip.id = QUuid::createUuid();
-            clip.mediaId = analysis.media.id;
-            clip.positionMs = position;
-            clip.tInMs = in;
-            clip.tOutMs = out;
+            clip.mediaId = placed.media.id;
+            clip.positionMs = placed.positionMs;
+            clip.tInMs = placed.inMs;
+            clip.tOutMs = placed.outMs;
             track.clips.append(clip);
         }
         project.videoTracks.append(track);
         persistence->saveEditorProject(project);
         return project;
+    }
+    // A 30 s, 30 fps counter video, and a project whose one video track holds A (position 0,
+    // in 10,000, out 15,000) and B (position 5,000, in 0, out 3,000).
+    EditorProjectSnapshot storeProject()
+    {
+        const Media video = storeVideo({320, 240, 30, 30.0});
+        return storeProject({{video, 0, 10000, 15000}, {video, 5000, 0, 3000}});
     }
     EditorScreen* editorScreen() const { return view->findChild<EditorScreen*>(); }
     int frameShown() const
@@ -199,4 +215,42 @@ TEST_F(EditorWiring, AFailedWriteKeepsTheFailureAlertAndTheProject)
     ASSERT_TRUE(waitFor([&] { return failure().has_value(); }, 5000));
     EXPECT_EQ(failure()->title, QStringLiteral("No se pudo guardar el proyecto de editor"));
     EXPECT_EQ(controller().selectedEditorProject()->videoTracks[0].clips[0].positionMs, 700);
+}
+
+TEST_F(EditorWiring, ShuttlingAtFourTimesGoesOnAtFourTimesIntoTheNextClips)
+{
+    // A and B of one file, C of another: the follower keeps the player into B and makes a new
+    // one for C.
+    const Media one = storeVideo({320, 240, 30, 30.0});
+    const Media two = storeVideo({320, 240, 25, 4.0});
+    const EditorProjectSnapshot project =
+        storeProject({{one, 0, 10000, 12000}, {one, 2000, 0, 2000}, {two, 4000, 0, 3000}});
+    showView();
+    controller().openEditorProject(persistence->editorProjectFileURL(project));
+    settle();
+    QPointer<EditorScreen> screen = editorScreen();
+    ASSERT_TRUE(screen);
+    closeSheets();
+    EditorView& editor = screen->editor();
+    editor.seekTimeline(0);
+    ASSERT_TRUE(waitFor([&] { return frameShown() == 300; })) << frameShown();
+
+    screen->timeline()->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(screen->timeline(), Qt::Key_L);
+    ASSERT_EQ(editor.previewPlayer()->rate(), 4);
+    const auto* forward = screen->findChild<QToolButton*>(QStringLiteral("editorForward"));
+    for (int next = 1; next <= 2; ++next) {
+        SCOPED_TRACE(next);
+        const QUuid id = project.videoTracks[0].clips[next].id;
+        ASSERT_TRUE(waitFor([&] { return editor.selectedEditorClip()->id == id; }));
+        EXPECT_EQ(editor.previewPlayer()->rate(), 4);
+        EXPECT_TRUE(editor.isPlaying());
+        EXPECT_EQ(forward->text(), QStringLiteral("×4"));
+    }
+    // C plays on at four times, its frames (25 fps) counting up by about four a tick.
+    ASSERT_TRUE(waitFor([&] { return frameShown() >= 20; })) << frameShown();
+    EXPECT_EQ(editor.previewPlayer()->rate(), 4);
+    ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); }));
+    EXPECT_EQ(forward->text(), QStringLiteral("×1")) << "stopped at the last clip's out point";
 }

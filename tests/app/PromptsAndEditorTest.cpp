@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "buttonpanel/ButtonLayoutSelectionModal.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "ui/ModalConfirmSheet.h"
 #include "ui/ModalManageableRow.h"
 #include "ui/RenameModal.h"
@@ -117,9 +118,9 @@ TEST_F(Prompts, ANewEditorProjectIsFiledInTheEditorFolderWhateverFolderWasChosen
     chooser.saveAnswers = {root + "/Escritorio/Mi: montaje.qmedit"};
     controller().editorPickerNew();
     ASSERT_EQ(chooser.saved.size(), 1);
-    EXPECT_EQ(chooser.saved[0].proposedName, QStringLiteral("Nuevo Proyecto"));
-    EXPECT_EQ(chooser.saved[0].prompt, QStringLiteral("Crear"));
-    EXPECT_EQ(chooser.saved[0].title, QStringLiteral("Nuevo Proyecto de Editor"));
+    EXPECT_EQ(chooser.saved[0].proposedName, QStringLiteral("New Project"));
+    EXPECT_EQ(chooser.saved[0].prompt, QStringLiteral("Create"));
+    EXPECT_EQ(chooser.saved[0].title, QStringLiteral("New Editor Project"));
     EXPECT_EQ(chooser.saved[0].startFolder, root + "/internal/Editor");
     ASSERT_TRUE(controller().selectedEditorProject());
     const EditorProjectSnapshot project = *controller().selectedEditorProject();
@@ -135,6 +136,17 @@ TEST_F(Prompts, ANewEditorProjectIsFiledInTheEditorFolderWhateverFolderWasChosen
     controller().editorPickerOpen(root + "/internal/Editor/Mi_ montaje.qmedit");
     EXPECT_EQ(controller().selectedEditorProject()->id, project.id);
     EXPECT_FALSE(controller().showingEditorSelectionModal());
+
+    // The panel speaks the interface language; cancelled, it leaves the editor as it was.
+    controller().leaveEditor();
+    ScopedInterfaceLanguage spanish(QuillmereLanguagePreference::spanish);
+    chooser.saveAnswers.clear();
+    controller().editorPickerNew();
+    ASSERT_EQ(chooser.saved.size(), 2);
+    EXPECT_EQ(chooser.saved[1].proposedName, QStringLiteral("Nuevo Proyecto"));
+    EXPECT_EQ(chooser.saved[1].prompt, QStringLiteral("Crear"));
+    EXPECT_EQ(chooser.saved[1].title, QStringLiteral("Nuevo Proyecto de Editor"));
+    EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
 }
 
 // Only the project extension leaves the typed name: the panel adds it to names without a dot only.

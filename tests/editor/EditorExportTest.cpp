@@ -12,6 +12,7 @@
 #include "platform/media/FrameGrabber.h"
 #include "support/ExportReadBack.h"
 #include "support/ScopedFileSizeLimit.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 
@@ -109,6 +110,7 @@ TEST_F(EditorExportTest, SequenceIsTimelineOrderWithTheEarlierTrackFirstOnATie)
 
 TEST_F(EditorExportTest, ReplacesTheFileWithTheClipsBackToBackAndCountsWhatWasLeftOut)
 {
+    ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
     const QString x = videoX();
     const QString y = videoY();
     ASSERT_FALSE(x.isEmpty());
@@ -132,7 +134,7 @@ TEST_F(EditorExportTest, ReplacesTheFileWithTheClipsBackToBackAndCountsWhatWasLe
     const QList<double> progress = exportAndWait(output);
     EXPECT_EQ(progress, (QList<double>{0, 0.1, 0.333, 0.567, 0.8, 1.0}));
     EXPECT_EQ(editor->exportStatusMessage(),
-              localizedAppFormat("editor.export.completada.omitidos.fmt", {1}));
+              QStringLiteral("Export completed; 1 clip left out for lack of video"));
     const std::optional<qint64> duration = probeDurationMs(output);
     ASSERT_TRUE(duration.has_value());
     EXPECT_NEAR(double(*duration), 6000.0, 45.0);

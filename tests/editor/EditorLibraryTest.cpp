@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "storage/PersistenceManager.h"
 #include "support/NamedPipe.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestEnvironment.h"
 #include "ui/ModalSheetFrame.h"
 
@@ -106,6 +107,26 @@ protected:
             return store->loadAllAnalyses();
         };
         editor = std::make_unique<EditorView>(inputs, &factory);
+    }
+    // The screen over the store as the application builds it, shown in `window`, without
+    // production lists: its production picker opens at once.
+    EditorScreen* showStoredScreen(QWidget& window, const QList<Media>& media)
+    {
+        EditorViewInputs inputs;
+        inputs.project.id = QUuid::createUuid();
+        inputs.project.name = QStringLiteral("Montaje");
+        inputs.mediaItems = media;
+        inputs.onSave = [this](const EditorProjectSnapshot& project) { saved.append(project); };
+        inputs.loadAllAnalyses = [this] { return store->loadAllAnalyses(); };
+        EditorScreenServices services;
+        services.playerFactory = &factory;
+        services.persistence = store.get();
+        auto* column = new QVBoxLayout(&window);
+        auto* screen = new EditorScreen(inputs, services, &window);
+        column->addWidget(screen);
+        window.resize(1280, 900);
+        window.show();
+        return screen;
     }
     QString writeProduction(const QString& name, const ProductionSnapshot& snapshot)
     {
@@ -354,21 +375,8 @@ TEST_F(EditorLibraryTest, TheScreenLoadsAPickedProductionAndImportsFromIt)
     listless.customName = QStringLiteral("Vacía");
     writeProduction("Vacia", listless);
 
-    EditorViewInputs inputs;
-    inputs.project.id = QUuid::createUuid();
-    inputs.project.name = QStringLiteral("Montaje");
-    inputs.mediaItems = {analysis.media};
-    inputs.onSave = [this](const EditorProjectSnapshot& project) { saved.append(project); };
-    inputs.loadAllAnalyses = [this] { return store->loadAllAnalyses(); };
-    EditorScreenServices services;
-    services.playerFactory = &factory;
-    services.persistence = store.get();
     QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    auto* screen = new EditorScreen(inputs, services, &window);
-    column->addWidget(screen);
-    window.resize(1280, 900);
-    window.show();
+    EditorScreen* screen = showStoredScreen(window, {analysis.media});
 
     // No production lists were handed in: the picker opens at once.
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->productionSheet() != nullptr; }, 5000));
@@ -406,6 +414,91 @@ TEST_F(EditorLibraryTest, TheScreenLoadsAPickedProductionAndImportsFromIt)
     EXPECT_TRUE(screen->library()->sections().isEmpty());
     EXPECT_EQ(screen->findChild<QLabel*>("editorLibraryEmptyText")->text(),
               localizedAppString("editor.no.hay.listas.en.este.archivo"));
+}
+
+TEST_F(EditorLibraryTest, ANoteShowsAsWrittenInTwoLinesAtMost)
+{
+    const QString longNote = QStringLiteral(
+        "Buena lectura defensiva tras el bloqueo directo, con ayuda del lado débil y rotación "
+        "tardía del pívot que deja libre al tirador de la esquina contraria");
+    const struct {
+        QString note;
+        QString shown; // empty: the long note, wrapped
+    } cases[] = {
+        {QStringLiteral("1. cortar\n2. abrir"), QStringLiteral("1. cortar\n2. abrir")},
+        {QStringLiteral("Bloqueo  directo,   sin ayuda"), QStringLiteral("Bloqueo  directo,   sin ayuda")},
+        {QStringLiteral("uno\r\ndos"), QStringLiteral("uno\ndos")},
+        {QStringLiteral("uno\ndos\ntres"), QStringLiteral("uno\ndos…")},
+        {QStringLiteral("uno\n\ntres"), QStringLiteral("uno\n…")},
+        {longNote, QString()},
+    };
+    const Category attack = makeCategory("Ataque");
+    QList<Mark> marks;
+    QList<ProductionItem> items;
+    for (const auto& c : cases) {
+        Mark mark = makeMark(0, 1000, attack.id);
+        mark.note = c.note;
+        marks.append(mark);
+        items.append(makeItem(mark.id, items.size()));
+    }
+    const AnalysisSnapshot analysis = makeAnalysis("x.mp4", marks, {attack});
+    storeAnalysis(analysis);
+    ProductionSnapshot production;
+    production.customName = QStringLiteral("Partido");
+    production.mediaId = analysis.media.id;
+    production.manualLists = {makeList("Notas", items)};
+    writeProduction("Partido", production);
+
+    QWidget window;
+    EditorScreen* screen = showStoredScreen(window, {analysis.media});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->productionSheet() != nullptr; }, 5000));
+    auto* picker = qobject_cast<EditorProductionSelectorModal*>(screen->productionSheet());
+    ASSERT_TRUE(picker && QTest::qWaitFor([&] { return !picker->isLoading(); }, 10000));
+    picker->selectFile(picker->availableFiles()[0].path);
+    picker->footer()->primaryButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->productionSheet() == nullptr; }, 2000));
+    QTest::mouseClick(screen->library()->sections()[0]->headerButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->editor().expandedListIds().size() == 1; },
+                                2000));
+    QTest::qWait(1);
+
+    const QList<ClipRow*> rows = screen->library()->sections()[0]->rows();
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(cases[i].note.toStdString());
+        QLabel* note = rows[i]->noteLabel();
+        ASSERT_NE(note, nullptr);
+        ASSERT_GT(note->width(), 0);
+        if (!cases[i].shown.isEmpty()) {
+            EXPECT_EQ(note->text(), cases[i].shown);
+            continue;
+        }
+        // Wrapped at a word into two lines that fit, the second cut with an ellipsis.
+        const QStringList lines = note->text().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << note->text().toStdString();
+        EXPECT_TRUE(longNote.startsWith(lines[0] + lines[1].chopped(1)));
+        EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+        for (const QString& line : lines)
+            EXPECT_LE(note->fontMetrics().horizontalAdvance(line), note->width());
+        EXPECT_GE(note->height(), 2 * note->fontMetrics().lineSpacing());
+    }
+}
+
+TEST_F(EditorLibraryTest, APickerRowCountsOneListInTheSingular)
+{
+    const struct {
+        QuillmereLanguagePreference language;
+        qint64 lists;
+        const char* shown;
+    } rows[] = {{QuillmereLanguagePreference::spanish, 1, "1 lista"},
+                {QuillmereLanguagePreference::spanish, 2, "2 listas"},
+                {QuillmereLanguagePreference::english, 1, "1 list"},
+                {QuillmereLanguagePreference::english, 0, "0 lists"}};
+    for (const auto& row : rows) {
+        ScopedInterfaceLanguage language(row.language);
+        ProductionFileRow view(QStringLiteral("Partido"), row.lists, false, {});
+        EXPECT_EQ(view.subtitleLabel()->text(), QString::fromUtf8(row.shown));
+    }
 }
 
 TEST_F(EditorLibraryTest, PickerSortsByCodePointAndKeepsEqualNamesInStoreOrder)

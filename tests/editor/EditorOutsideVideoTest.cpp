@@ -7,12 +7,15 @@
 #include "model/JsonCoding.h"
 #include "model/MediaHash.h"
 #include "support/NamedPipe.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -218,4 +221,32 @@ TEST_F(EditorOutsideVideoTest, TheLibraryButtonOpensThePanelAndImportsTheChosenF
     button->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->editor().importedMediaItems().size() == 1; },
                                 20000));
+}
+
+TEST_F(EditorOutsideVideoTest, TheOpenPanelIsTitledInTheInterfaceLanguage)
+{
+    const struct {
+        QuillmereLanguagePreference language;
+        const char* title;
+    } rows[] = {{QuillmereLanguagePreference::spanish, "Selecciona un archivo de video para importar"},
+                {QuillmereLanguagePreference::english, "Choose a video file to import"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.title);
+        ScopedInterfaceLanguage language(row.language);
+        EditorViewInputs inputs;
+        inputs.project.id = QUuid::createUuid();
+        inputs.productionLists.append(ProductionList{});
+        EditorScreenServices services;
+        services.playerFactory = &factory;
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(new EditorScreen(inputs, services, &window));
+        window.show();
+        window.findChild<QToolButton*>("editorImportVideoButton")->click();
+        QPointer<QFileDialog> panel = window.findChild<QFileDialog*>();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->windowTitle(), QString::fromUtf8(row.title));
+        panel->close();
+        QTest::qWaitFor([&] { return panel.isNull(); }, 2000);
+    }
 }

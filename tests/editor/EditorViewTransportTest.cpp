@@ -172,6 +172,56 @@ TEST_F(EditorTransport, TheFollowerChainsClipsAndStopsAtTheLast)
     EXPECT_EQ(editor->speedMode(), EditorSpeedMode::normal());
 }
 
+// Shuttling forwards at ×4 into the next clip, or seeking while it goes on, keeps the rate that
+// the badge reads, whether the next clip is of the same file or needs a new player.
+TEST_F(EditorTransport, ShuttlingKeepsItsRateIntoTheNextClipAndThroughSeeks)
+{
+    enum class Move { outPoint, endOfFile, seek };
+    const struct {
+        const char* name;
+        bool otherFile;
+        Move move;
+    } cases[] = {
+        {"out point, same file", false, Move::outPoint},
+        {"out point, other file", true, Move::outPoint},
+        {"end of the file, other file", true, Move::endOfFile},
+        {"seek, same file", false, Move::seek},
+        {"seek, other file", true, Move::seek},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        factory.made.clear();
+        const Media first = editorTestMedia(QStringLiteral("one.mp4"), 30, 2000);
+        const Media second = editorTestMedia(QStringLiteral("two.mp4"));
+        const EditorClip p = editorTestClip(first, 0, 0, 2000);
+        const EditorClip q = editorTestClip(c.otherFile ? second : first, 2000, 0, 1000);
+        makeEditor({editorTestTrack({p, q})}, {first, second});
+        editor->selectClipForPreview(p);
+        settle();
+        for (int i = 0; i < 3; ++i)
+            editor->stepSpeedForward();
+        ASSERT_EQ(player().rate(), 4);
+        switch (c.move) {
+        case Move::outPoint:
+            player().tick(2.0);
+            break;
+        case Move::endOfFile:
+            player().playToEnd();
+            break;
+        case Move::seek:
+            editor->seekTimeline(2500);
+            break;
+        }
+        settle();
+        ASSERT_EQ(editor->selectedEditorClip()->id, q.id);
+        EXPECT_EQ(factory.made.size(), c.otherFile ? 2 : 1);
+        EXPECT_EQ(player().rate(), 4);
+        EXPECT_TRUE(editor->isPlaying());
+        EXPECT_EQ(editor->speedMode(), EditorSpeedMode::forward(3));
+        EXPECT_EQ(editor->forwardSpeedBadge(), QStringLiteral("×4"));
+    }
+}
+
 TEST_F(EditorTransport, TicksBeforeASeekHasLandedAreNoOutPoint)
 {
     makeThree();
