@@ -9,6 +9,7 @@
 #include "app/FileManagerRevealer.h"
 #include "app/HelpViews.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowPlacement.h"
 #include "app/Prompter.h"
 #include "app/OutsideFileImporters.h"
 #include "app/ServiceWiFiTransfer.h"
@@ -201,6 +202,8 @@ QuillmereApp::QuillmereApp()
     helpSupport().analysisFolder = persistence.analysisFolder();
 
     m_window = std::make_unique<MainWindow>(m_services, MainWindow::Content::later);
+    // Within the screen, and maximized again when it was at the end of the last run.
+    MainWindowPlacement::placeForStart(*m_window, &defaults);
     // A settings file that did not read, or cannot be written, is said once, like a document;
     // what was met at start is shown once the window is up.
     defaults.setProblemHandler([&notifications](const UserDefaults::Problem& problem) {
