@@ -6,7 +6,6 @@
 #include "playbook/PlayDiagramExportOptionsPanelPDF.h"
 #include "playbook/PlayDiagramExportOptionsPanelParts.h"
 #include "playbook/PlayDiagramExportOptionsPanelTexts.h"
-#include "playbook/PlayDiagramExportReferenceReport.h"
 #include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"
 

@@ -1,10 +1,11 @@
 #include "playbook/PlayDiagramExportWorkspaceView.h"
 
 #include "diagram/mode/PlayDiagramExportScopeNames.h"
+#include "diagram/mode/PlaybookExportReferenceReport.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "playbook/PlayDiagramExportOptionsPanel.h"
-#include "playbook/PlayDiagramExportReferenceReport.h"
+#include "playbook/PlayDiagramExportOptionsPanelParts.h"
 #include "playbook/PlayDiagramPDFTeamLogo.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"

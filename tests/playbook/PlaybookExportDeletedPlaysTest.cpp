@@ -149,6 +149,11 @@ TEST_F(PlaybookExportDeletedPlaysTest, TheCountsAreThePDFsAndTheNoteNamesTheDele
     EXPECT_EQ(subtitleOf(whole),
               localizedAppFormat("diagram.n.bloques.n.referencias.fmt", {qint64(1), qint64(3)}));
     EXPECT_EQ(subtitleOf("Ataque"), localizedAppFormat("diagram.n.referencias.fmt", {qint64(3)}));
+    // The playbook column beside the workspace says the same of the PDF's content.
+    auto* content = window->findChild<QLabel*>(QStringLiteral("playbookSidebarContentValue"));
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->text(),
+              localizedAppFormat("diagram.n.bloques.n.referencias.fmt", {qint64(1), qint64(3)}));
     EXPECT_EQ(subtitleOf("Defensa"), localizedAppFormat("diagram.n.referencias.fmt", {qint64(0)}));
     const QStringList lines = note().split(u'\n');
     ASSERT_EQ(lines.size(), 4) << note().toStdString();

@@ -1,13 +1,8 @@
-#include "playbook/PlayDiagramExportReferenceReport.h"
+#include "diagram/mode/PlaybookExportReferenceReport.h"
 
 #include "platform/LocalizedFormat.h"
-#include "ui/ModalCards.h"
-#include "ui/UiStyle.h"
-#include "ui/UiWidgets.h"
 
-#include <QLabel>
 #include <QSet>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
@@ -110,15 +105,4 @@ QString playbookExportMissingReferencesText(const PlaybookExportReferenceReport&
         lines.append(localizedAppFormat(QStringLiteral("diagram.bloques.vacios.no.salen.fmt"),
                                         {emptied.join(QStringLiteral(", "))}));
     return lines.join(u'\n');
-}
-
-QWidget* makePlayDiagramExportNote(QLabel** label, QWidget* parent)
-{
-    auto* note = new ModalCardFrame(10, parent);
-    note->setBackground(uiColorWithOpacity(uiSystemOrange(), 0.08));
-    auto* layout = new QVBoxLayout(note);
-    layout->setContentsMargins(12, 12, 12, 12);
-    *label = makeStyledLabel(QString(), uiFont(UiTextStyle::caption), uiSystemOrange(), true, note);
-    layout->addWidget(*label);
-    return note;
 }

@@ -10,9 +10,6 @@
 
 #include <optional>
 
-class QLabel;
-class QWidget;
-
 // What the outline of a playbook gives its PDF: the references each block exports (those whose
 // play is found and has steps, as the writer resolves them), the references whose play is found
 // nowhere, and the blocks that hold references but export none, which the PDF leaves out.
@@ -41,6 +38,3 @@ struct PlaybookExportReferenceReport {
 // left out for it; empty when there is nothing to say (a single play, or every play found).
 QString playbookExportMissingReferencesText(const PlaybookExportReferenceReport& report,
                                             const PlayDiagramExportScope& scope);
-
-// The orange note of the export screens, hidden while its text is empty; `label` is its text.
-QWidget* makePlayDiagramExportNote(QLabel** label, QWidget* parent);
