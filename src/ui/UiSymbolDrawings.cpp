@@ -206,3 +206,35 @@ void uiPaintGearshape(QPainter& p, const QRectF& r, const QColor& color)
     p.setBrush(color);
     p.drawPath(top.united(knob).united(bottom.united(ring).subtracted(hole)));
 }
+
+void uiPaintThreeLines(QPainter& p, const QRectF& r, const QColor& color)
+{
+    // Three lines of one length: the grip of a row that drags.
+    const double s = r.width();
+    p.setPen(QPen(color, std::max(1.0, s * 0.09), Qt::SolidLine, Qt::RoundCap));
+    for (int row = 0; row < 3; ++row) {
+        const double y = r.top() + s * (0.3 + 0.2 * row);
+        p.drawLine(QPointF(r.left() + s * 0.16, y), QPointF(r.right() - s * 0.16, y));
+    }
+}
+
+void uiPaintTextInsert(QPainter& p, const QRectF& r, const QColor& color)
+{
+    // Lines of text with a caret pointing in between them, where the new part goes.
+    const double s = r.width();
+    p.setPen(QPen(color, std::max(1.0, s * 0.08), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(r.left() + s * 0.14, r.top() + s * 0.24),
+               QPointF(r.right() - s * 0.12, r.top() + s * 0.24));
+    p.drawLine(QPointF(r.left() + s * 0.42, r.top() + s * 0.5),
+               QPointF(r.right() - s * 0.12, r.top() + s * 0.5));
+    p.drawLine(QPointF(r.left() + s * 0.14, r.top() + s * 0.76),
+               QPointF(r.right() - s * 0.12, r.top() + s * 0.76));
+    QPainterPath caret;
+    caret.moveTo(r.left() + s * 0.12, r.top() + s * 0.38);
+    caret.lineTo(r.left() + s * 0.3, r.top() + s * 0.5);
+    caret.lineTo(r.left() + s * 0.12, r.top() + s * 0.62);
+    caret.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(caret);
+}

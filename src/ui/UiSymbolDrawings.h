@@ -17,6 +17,8 @@ void uiPaintWaveformPath(QPainter& p, const QRectF& r, const QColor& color);
 void uiPaintSnowflake(QPainter& p, const QRectF& r, const QColor& color);
 void uiPaintSlowMotion(QPainter& p, const QRectF& r, const QColor& color);
 void uiPaintPlayDisc(QPainter& p, const QRectF& r, const QColor& color);
+void uiPaintThreeLines(QPainter& p, const QRectF& r, const QColor& color);
+void uiPaintTextInsert(QPainter& p, const QRectF& r, const QColor& color);
 // Drawn rather than looked up in the icon theme: the home shows it in its first frame, where the
 // theme's index and its SVG renderer cost milliseconds.
 void uiPaintGearshape(QPainter& p, const QRectF& r, const QColor& color);

@@ -341,6 +341,8 @@ ShapePainter drawnShape(const QString& symbol)
         {"slowmo", uiPaintSlowMotion},
         {"play.circle.fill", uiPaintPlayDisc},
         {"gearshape", uiPaintGearshape},
+        {"line.3.horizontal", uiPaintThreeLines},
+        {"text.insert", uiPaintTextInsert},
     };
     return shapes.value(symbol, nullptr);
 }
