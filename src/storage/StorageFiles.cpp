@@ -1,5 +1,8 @@
 #include "storage/StorageFiles.h"
 
+#include "storage/OutsideTemporaries.h"
+#include "storage/StaleTemporaryFiles.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -352,12 +355,23 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, StorageEr
         return false;
     }
     const QByteArray folder = QFile::encodeName(info.absolutePath());
+    // Beside a file outside the store (an export) no start's sweep passes: this write clears
+    // what earlier ones of this file left there, and its own temporary file is recorded.
+    const bool outsideStore = OutsideTemporaryRecord::isRecordedFolder(info.absolutePath());
+    if (outsideStore)
+        removeStaleTemporaryFilesOf(info.absolutePath(), info.fileName());
     QByteArray temp;
     FileDescriptor fd(createTemporaryFile(folder, QFile::encodeName(info.fileName()), &temp));
     if (fd.get() < 0) {
         setErrno(error, errno);
         return false;
     }
+    // Forgotten when this function returns, the temporary file renamed or removed.
+    const OutsideTemporaryRecord record =
+        outsideStore
+            ? OutsideTemporaryRecord::record(QFile::decodeName(temp),
+                                             OutsideTemporaryRecord::Kind::file)
+            : OutsideTemporaryRecord();
     int code = 0;
     const auto step = [&code](bool succeeded) {
         if (!succeeded && code == 0)
