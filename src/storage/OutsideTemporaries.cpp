@@ -19,7 +19,12 @@ namespace {
 
 const QByteArray kRecordHeader = "quillmere-temporary";
 const QString kRecordExtension = QStringLiteral(".record");
-const QString kProgramFolderPrefix = QStringLiteral("quillmere-");
+// The program's temporary folders are named "quillmere-..." or "quillmere_...".
+bool isProgramFolderName(const QString& name)
+{
+    return name.startsWith(QLatin1String("quillmere-")) ||
+           name.startsWith(QLatin1String("quillmere_"));
+}
 constexpr qint64 kRecordMaximumBytes = 64 * 1024;
 
 // The stores that record, the last made on top.
@@ -91,7 +96,7 @@ void removeRecordedTemporary(const TemporaryRecord& record)
     if (record.kind == OutsideTemporaryRecord::Kind::file) {
         if (S_ISREG(info.st_mode) && temporaryFileWriterPid(name) == record.pid)
             removeFile(record.path);
-    } else if (S_ISDIR(info.st_mode) && name.startsWith(kProgramFolderPrefix)) {
+    } else if (S_ISDIR(info.st_mode) && isProgramFolderName(name)) {
         removeTreeWithoutFollowingLinks(record.path);
     }
 }
@@ -219,7 +224,7 @@ void OutsideTemporaryRecord::forget()
 RecordedTemporaryDir::RecordedTemporaryDir(const QString& templatePath)
     : QTemporaryDir(templatePath)
 {
-    if (isValid() && QFileInfo(path()).fileName().startsWith(kProgramFolderPrefix))
+    if (isValid() && isProgramFolderName(QFileInfo(path()).fileName()))
         m_record = OutsideTemporaryRecord::record(path(), OutsideTemporaryRecord::Kind::folder);
 }
 

@@ -16,11 +16,11 @@
 
 // The records of one store, in `recordFolder` (a folder of the store itself). Making it removes
 // what the records of earlier runs name and is still there: only a temporary file of the
-// recorded writer's name pattern, or a folder of the program's "quillmere-" names, each the
-// entry itself (a link is never followed), and never while the process that made it still runs.
-// From then on, until it is destroyed, writes outside `storeFolders` (each folder, or a direct
-// subfolder of one, as the start's sweep covers them) are recorded there. The last one made
-// records.
+// recorded writer's name pattern, or a folder of the program's names ("quillmere-..." or
+// "quillmere_..."), each the entry itself (a link is never followed), and never while the
+// process that made it still runs. From then on, until it is destroyed, writes outside
+// `storeFolders` (each folder, or a direct subfolder of one, as the start's sweep covers them)
+// are recorded there. The last one made records.
 class OutsideTemporaryRecords {
 public:
     OutsideTemporaryRecords(const QStringList& storeFolders, const QString& recordFolder);
@@ -59,7 +59,7 @@ private:
     QString m_recordPath;
 };
 
-// A QTemporaryDir that is recorded while it exists (its name must start with "quillmere-"), so
+// A QTemporaryDir that is recorded while it exists (its name must be one of the program's), so
 // that a kill does not leave it for ever.
 class RecordedTemporaryDir : public QTemporaryDir {
 public:

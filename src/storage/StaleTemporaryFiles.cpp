@@ -130,7 +130,7 @@ int removeStaleTemporaryFilesOf(const QString& folder, const QString& fileName)
     if (!isRealFolder(folder))
         return 0;
     // The writer's own naming: the start of the name, in bytes, then the writer and a counter.
-    const QByteArray prefix = "." + QFile::encodeName(fileName).left(200) + ".tmp-";
+    const QByteArray prefix = "." + QFile::encodeName(fileName).left(kTemporaryNameStemBytes) + ".tmp-";
     static const QRegularExpression writerAndCounter(QStringLiteral("^(\\d{1,10})-\\d{1,10}$"));
     int removed = 0;
     for (const QByteArray& name : hiddenNamesIn(folder)) {

@@ -8,6 +8,10 @@
 // The temporary files of atomic writes (".<name>.tmp-<pid>-<n>") that a crash or a kill left
 // behind.
 
+// A temporary file's name keeps this many bytes of its document's name at most, so that it stays
+// within the longest name a folder holds.
+inline constexpr qsizetype kTemporaryNameStemBytes = 200;
+
 // The process id in a temporary file's name, or -1 when the name is not one.
 qint64 temporaryFileWriterPid(const QString& fileName);
 

@@ -109,7 +109,7 @@ int createTemporaryFile(const QByteArray& folder, const QByteArray& name, QByteA
     static std::atomic<unsigned> counter{0};
     // A document's name may use all 255 bytes a name can have: the temporary name keeps only
     // the start of it, so that it stays within the limit too.
-    const QByteArray stem = name.left(200);
+    const QByteArray stem = name.left(kTemporaryNameStemBytes);
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[64];
         std::snprintf(suffix, sizeof suffix, ".tmp-%d-%u", int(::getpid()), counter++);

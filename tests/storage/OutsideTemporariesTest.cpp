@@ -201,7 +201,8 @@ TEST_F(OutsideTemporaries, AKilledSendsFolderGoesAtTheNextStartAndALiveOnesStays
 }
 
 // A record names what it names and nothing more: an entry that is no longer what was recorded,
-// a link, or a path with ".." steps is left alone, and the record goes.
+// a link, or a path with ".." steps is left alone, and the record goes; what is still what was
+// recorded goes as an entry itself, never through a link.
 TEST_F(OutsideTemporaries, ARecordNeverRemovesWhatItDidNotRecord)
 {
     const QString gone = QString::number(999999999);
@@ -224,10 +225,18 @@ TEST_F(OutsideTemporaries, ARecordNeverRemovesWhatItDidNotRecord)
     record("4.record", "file", chosen + "/../" + QFileInfo(chosen).fileName() + "/Notas.txt");
     record("5.record", "folder", QStringLiteral("relativa/quillmere-x"));
     writeFile(folder + "/6.record", "garbage");
+    // What the record names and still is: a folder of the program's, with a link inside.
+    const QString programs = chosen + "/quillmere_diagram_concat_1A2B";
+    writeFile(programs + "/concat_list.txt", "file 'a.mp4'");
+    ASSERT_EQ(::symlink(QFile::encodeName(userFolder).constData(),
+                        QFile::encodeName(programs + "/fotos").constData()),
+              0);
+    record("7.record", "folder", programs);
 
     store();
 
     EXPECT_TRUE(records().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(programs));
     EXPECT_EQ(readFile(userFolder + "/uno.jpg"), "picture");
     EXPECT_TRUE(QFileInfo(linked).isSymLink());
     EXPECT_EQ(readFile(chosen + "/Notas.txt"), "the user's own");
