@@ -130,7 +130,7 @@ void ContentController::pickerImportNAC()
     presentation.nameFilters = PanelFilters::byExtensions(
         localizedAppString("app.filtro.presentacion"), {QStringLiteral("pre")});
     const std::optional<QString> prePath = m_services.chooser->chooseToOpen(presentation);
-    if (!prePath)
+    if (!prePath || !isImportablePresentation(*prePath))
         return;
     OpenPanelRequest folder;
     folder.title = localizedAppString("app.carpeta.de.videos");

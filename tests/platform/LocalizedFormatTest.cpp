@@ -116,6 +116,8 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"app.error.al.leer.tabla.fmt", {kText, kText}},
         {"app.no.se.pudo.interpretar.salida.fmt", {kText}},
         {"app.xml.no.valido.fmt", {kInteger, kInteger}},
+        {"app.no.es.presentacion.nac.fmt", {kText}},
+        {"app.marcas.tras.el.final.del.video.detalle.fmt", {kInteger, kInteger}},
         {"app.count.of.total", {kInteger, kInteger}},
         {"app.en.total", {kInteger}},
         {"app.file.modified", {kText, kText}},
