@@ -298,7 +298,8 @@ void ProjectionView::refreshControls()
     state.currentTime = c.currentTime();
     state.clipProgress = c.clipProgress();
     state.clipFreezeFrames = c.currentClipFreezeFrames();
-    if (const std::optional<ProductionItem> item = c.currentItem()) {
+    // The item the area shows: none while the current row is hidden from the projection.
+    if (const std::optional<ProductionItem> item = c.currentVisibleItem()) {
         if (item->kind == ProductionItemKind::clip)
             state.clipTIn = c.clipStartMs(*item);
         state.clipTOut = c.itemEndMs(*item);

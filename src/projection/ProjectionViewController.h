@@ -164,6 +164,8 @@ public:
     void previousClip();
     void nextClip();
     void leaveHiddenClip(int index);
+    // No shown item to move to: the hidden one is current, stopped, and nothing is loaded.
+    void stopOnHiddenItem(int index);
     void setClipsHiddenInProjection(const QSet<QUuid>& ids, bool hidden);
     void togglePlayPause();
     void handleFrameStepNotification(const QVariantMap& userInfo);

@@ -2,11 +2,7 @@
 // application wires it: the frames clips open on, held freeze frames, restarted passes, the
 // slow-motion rate, and the session in the production file.
 
-#include "ProjectionTestSupport.h"
-
-#include "platform/media/MediaPlayer.h"
-#include "state/MediaAppStatePlayer.h"
-#include "support/TestVideos.h"
+#include "ProjectionRealPlayerSupport.h"
 
 #include <QTest>
 
@@ -14,63 +10,6 @@
 
 #include <cmath>
 #include <functional>
-
-class ProjectionRealPlayers : public ProjectionTest {
-protected:
-    void SetUp() override
-    {
-        ProjectionTest::SetUp();
-        TestVideoSpec spec;
-        spec.fps = 30.0;
-        spec.durationSeconds = 20.0;
-        spec.keyframeInterval = 60;
-        videoPath = TestVideos::path(spec);
-        ASSERT_FALSE(videoPath.isEmpty());
-        services.playerFactory = &realPlayers;
-        services.fileExists = {};
-        services.loadDurationSeconds = {};
-        state->setProductionMediaResolvedPaths({});
-        media.videoPath = QUrl::fromLocalFile(videoPath);
-        inputs.mediaItems = {media};
-    }
-
-    // The store's items set to the ranges and edits, handed in as the production screen does.
-    void setItem(int index, qint64 inMs, qint64 outMs,
-                 const std::optional<DetailedEditConfig>& edit = {})
-    {
-        ProductionListEditor& editor = state->listEditor();
-        editor.updateProductionItemTimes(list.id, list.items[index].id, inMs, outMs);
-        editor.setProductionItemDetailedEdit(list.id, list.items[index].id, edit);
-        inputs.productionList = *state->activeProductionList();
-        inputs.productionLists = state->productionLists();
-    }
-
-    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
-    {
-        return QTest::qWaitFor(condition, timeoutMs);
-    }
-
-    int shownFrame() const
-    {
-        MediaPlayer* player = projection->player() ? projection->player()->mediaPlayer() : nullptr;
-        return player ? TestVideos::frameNumberInImage(player->videoFrameImage()) : -1;
-    }
-
-    static DetailedEditConfig slowHalf(qint64 startMs, qint64 endMs, bool before = false)
-    {
-        SlowMotionConfig slow;
-        slow.slowStartMs = startMs;
-        slow.slowEndMs = endMs;
-        slow.factor = SlowMotionFactor::half;
-        slow.repeatNormalBefore = before;
-        DetailedEditConfig config;
-        config.slowMotion = slow;
-        return config;
-    }
-
-    MediaAppStatePlayerFactory realPlayers;
-    QString videoPath;
-};
 
 TEST_F(ProjectionRealPlayers, SlowMotionPausedStepsAndTheNextClipInTheProductionFile)
 {
