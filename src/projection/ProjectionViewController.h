@@ -334,6 +334,8 @@ private:
     void checkDetailedFreezeFrames(qint64 ms, const ProductionItem& item,
                                    const DetailedEditConfig& config);
     void checkMarkFreezeFrames(double seconds, qint64 ms);
+    // A detailed freeze not yet held between the last tick and the clip's end: held now, true.
+    bool holdFreezeBeforeClipEnd(const ProductionItem& item);
     void activateDetailedFreezeFrame(const DetailedFreezeFrame& freeze, const ProductionItem& item,
                                      const DetailedEditConfig& config);
     void scheduleFreezeRelease(const QUuid& id, double seconds, double rate, qint64 durationMs);
