@@ -4,6 +4,7 @@
 #include "platform/DiagnosticLog.h"
 #include "production/preview/PreviewPlaybackMath.h"
 #include "state/AppState.h"
+#include "state/ProductionListEditor.h"
 
 #include <QWidget>
 
@@ -189,12 +190,13 @@ void ProjectionViewController::setClipsHiddenInProjection(const QSet<QUuid>& ids
         m_services.store->listEditor().setProductionItemHiddenInProjection(ids, hidden);
         replaceHandedInListsFromStore();
     } else {
-        // A production picked here is the screen's own copy: the store's open production has
-        // none of its items.
         editScreenLists([&](ProductionList& list) {
             for (ProductionItem& item : list.items)
                 if (ids.contains(item.id))
                     item.isHiddenInProjection = hidden;
+        });
+        savePickedProductionEdit([&](ProductionListEditor& editor) {
+            editor.setProductionItemHiddenInProjection(ids, hidden);
         });
     }
     invalidateFilter();
