@@ -4,6 +4,7 @@
 #include "ProjectionTestSupport.h"
 
 #include "platform/Localization.h"
+#include "platform/UserDefaults.h"
 #include "projection/ProjectionListViews.h"
 #include "projection/ProjectionView.h"
 #include "state/AppState.h"
@@ -389,4 +390,21 @@ TEST_F(ProjectionClipListPaneTest, AProductionThatDoesNotDecodeLeavesThePrevious
     EXPECT_EQ(reported.size(), 1);
     auto* picker = view->findChild<QComboBox*>(QStringLiteral("projectionProductionPicker"));
     EXPECT_EQ(picker->currentData().toString(), good);
+}
+
+TEST_F(ProjectionClipListPaneTest, TheSelectionMenusTooltipIsTextInBothLanguages)
+{
+    const QString key = QStringLiteral("production.marcar.clips.para.ocultar.color.de.fila.u.otras.");
+    const QList<std::pair<const char*, QString>> languages{
+        {"spanish", QStringLiteral("Marcar clips para ocultarlos")},
+        {"english", QStringLiteral("Check clips to hide them")}};
+    for (const auto& [language, start] : languages) {
+        UserDefaults::standard().setString(kLanguagePreferenceKey, language);
+        openView();
+        EXPECT_TRUE(pane->selectionMenu()->toolTip().startsWith(start))
+            << pane->selectionMenu()->toolTip().toStdString();
+        EXPECT_NE(pane->selectionMenu()->toolTip(), key);
+        view.reset();
+    }
+    UserDefaults::standard().remove(kLanguagePreferenceKey);
 }
