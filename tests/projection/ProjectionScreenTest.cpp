@@ -64,22 +64,7 @@ protected:
         return view->playbackPages()->content();
     }
 
-    void linkPlayTo(std::initializer_list<int> itemIndexes)
-    {
-        playbook = PlaybookDocument::create(QStringLiteral("Ataques"));
-        play = playOfEmptySteps(3);
-        playbook.plays = {play};
-        ASSERT_TRUE(store->savePlaybook(playbook));
-        for (const int index : itemIndexes)
-            state->listEditor().linkPlayToProductionItem(list.id, list.items[index].id,
-                                                         playbook.id, play.id);
-        inputs.productionList = *state->activeProductionList();
-        inputs.productionLists = state->productionLists();
-    }
-
     std::unique_ptr<ProjectionView> view;
-    PlaybookDocument playbook;
-    Play play;
 };
 
 } // namespace
@@ -327,7 +312,7 @@ TEST_F(ProjectionScreen, AStaticSlideIsShownWithTheControlsAndPlaysOnTheirClock)
 
 TEST_F(ProjectionScreen, ADragOverTheLinkedPlayInDrawModeDrawsForThePlayersWindow)
 {
-    linkPlayTo({1, 2});
+    linkPlayToItems({1, 2});
     openView();
     c().nextClip();
     child<ProjectionHeaderIconButton>("projectionShowLinkedDiagram")->click();
@@ -352,7 +337,7 @@ TEST_F(ProjectionScreen, ADragOverTheLinkedPlayInDrawModeDrawsForThePlayersWindo
 
 TEST_F(ProjectionScreen, TheLinkedPlayIsShownBesideTheVideoOnTheOutputModelsPlayback)
 {
-    linkPlayTo({1, 2});
+    linkPlayToItems({1, 2});
     openView();
     EXPECT_FALSE(shown("projectionShowLinkedDiagram"));
     c().nextClip();
@@ -424,7 +409,7 @@ int textContrast(const QImage& image, const QRect& cell)
 
 TEST_F(ProjectionScreen, TheLinkedPlayToggleShowsOnAndOffBySymbol)
 {
-    linkPlayTo({0});
+    linkPlayToItems({0});
     openView();
     auto* toggle = child<ProjectionHeaderIconButton>("projectionShowLinkedDiagram");
     ASSERT_TRUE(shown("projectionShowLinkedDiagram"));
