@@ -191,6 +191,8 @@ void ProjectionViewController::selectProductionFile(const QString& id)
     m_selectedProduction = production;
     m_pickedSession = production->projectionSession.value_or(
         ProductionProjectionSession::defaultSession());
+    m_pickedProductionFile = found->url;
+    m_pickedFileSession = production->projectionSession;
     m_selectedList = production->manualLists.isEmpty()
                          ? std::nullopt
                          : std::optional<ProductionList>(production->manualLists.first());

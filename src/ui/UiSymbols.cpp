@@ -328,6 +328,8 @@ ShapePainter drawnShape(const QString& symbol)
         {"plus.circle", paintPlusCircle},
         {"line.3.horizontal.decrease", paintLinesDecrease},
         {"basketball", paintBasketball},
+        {"sportscourt", uiPaintCourt},
+        {"sportscourt.fill", uiPaintCourtFilled},
         {"exclamationmark.triangle.fill", paintWarningTriangle},
         {"info.circle", uiPaintInfoCircle},
         {"list.bullet", uiPaintBulletList},
