@@ -4,13 +4,13 @@
 #include "diagram/mode/PlaybookExportReferenceReport.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+#include "platform/MainThreadHandOff.h"
 #include "playbook/PlayDiagramExportOptionsPanel.h"
 #include "playbook/PlayDiagramExportOptionsPanelParts.h"
 #include "playbook/PlayDiagramPDFTeamLogo.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -557,24 +557,24 @@ void PlayDiagramExportWorkspaceView::startPreviewRun()
     const int index = m_currentPageIndex;
     const double scale = pagePixelsPerPoint();
     QPointer<PlayDiagramExportWorkspaceView> self(this);
-    m_pool.start([self, document, settings = m_pdfSettings, items = std::move(items),
-                  logo = teamLogo(), generation, index, scale, counter = m_generation]() mutable {
-        if (counter->load() != generation)
-            return;
-        auto sequence = std::make_shared<const PlayDiagramPDFPageSequence>(
-            document, settings, std::move(items), std::move(logo));
-        const int count = sequence->pageCount();
-        const int shown = std::max(std::min(index, count - 1), 0);
-        QHash<int, QImage> images =
-            PageRender::run(*sequence, pagesAround(shown, count), scale, *counter, generation);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, sequence, images = std::move(images), scale]() mutable {
-                if (self)
-                    self->publish(generation, sequence, std::move(images), scale, true);
-            },
-            Qt::QueuedConnection);
-    });
+    handOffToThreadPool(
+        [self, document, settings = m_pdfSettings, items = std::move(items), logo = teamLogo(),
+         generation, index, scale, counter = m_generation]() mutable {
+            if (counter->load() != generation)
+                return;
+            auto sequence = std::make_shared<const PlayDiagramPDFPageSequence>(
+                document, settings, std::move(items), std::move(logo));
+            const int count = sequence->pageCount();
+            const int shown = std::max(std::min(index, count - 1), 0);
+            QHash<int, QImage> images =
+                PageRender::run(*sequence, pagesAround(shown, count), scale, *counter, generation);
+            handOffToMainThread(
+                [self, generation, sequence, images = std::move(images), scale]() mutable {
+                    if (self)
+                        self->publish(generation, sequence, std::move(images), scale, true);
+                });
+        },
+        &m_pool);
 }
 
 void PlayDiagramExportWorkspaceView::requestShownPages()
@@ -607,19 +607,18 @@ void PlayDiagramExportWorkspaceView::startPageRender(
         if (scaleChanged || !m_pageImages.contains(page))
             pages.append(page);
     QPointer<PlayDiagramExportWorkspaceView> self(this);
-    m_pool.start([self, sequence, pages, scale, generation, publishesSequence,
-                  counter = m_generation] {
-        QHash<int, QImage> images = PageRender::run(*sequence, pages, scale, *counter, generation);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, sequence, images = std::move(images), scale,
-             publishesSequence]() mutable {
+    handOffToThreadPool(
+        [self, sequence, pages, scale, generation, publishesSequence, counter = m_generation] {
+            QHash<int, QImage> images =
+                PageRender::run(*sequence, pages, scale, *counter, generation);
+            handOffToMainThread([self, generation, sequence, images = std::move(images), scale,
+                                 publishesSequence]() mutable {
                 if (self)
                     self->publish(generation, sequence, std::move(images), scale,
                                   publishesSequence);
-            },
-            Qt::QueuedConnection);
-    });
+            });
+        },
+        &m_pool);
 }
 
 void PlayDiagramExportWorkspaceView::publish(

@@ -6,7 +6,7 @@
 #include "support/TestVideos.h"
 
 #include <QElapsedTimer>
-#include <QThread>
+#include <QTest>
 
 #include <thread>
 
@@ -393,14 +393,15 @@ TEST_F(OutsideFileImports, QuittingEndsARunningPresentationImport)
     writeFile(root + "/Clase.pre", "x");
     auto importers = std::make_unique<OutsideFileImporters>();
     std::optional<QString> error;
-    std::thread worker([&] {
+    std::thread worker([&, running = importers.get()] {
         try {
-            importers->importPresentationWithVideos(root + "/Clase.pre", "Clase", root);
+            running->importPresentationWithVideos(root + "/Clase.pre", "Clase", root);
         } catch (const ShellImportError& failure) {
             error = failure.description();
         }
     });
-    QThread::msleep(300);
+    // Quitting comes once the tool runs, with the worker inside the importers.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake.arguments().contains("PreBase"); }, 20000));
     QElapsedTimer clock;
     clock.start();
     importers.reset();
