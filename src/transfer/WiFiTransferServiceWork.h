@@ -1,14 +1,13 @@
 #pragma once
 
-// What the transfer files share: work run on a worker and answered on the main thread (posted to
-// the application object, which outlives the receiver, which is asked for only there), and the
-// words of a send's error.
+// What the transfer files share: work run on a worker and answered on the main thread (where the
+// receiver, which may be gone by then, is asked for), and the words of a send's error.
 
 #include "transfer/TransferEnvelopeSend.h"
 #include "transfer/TransferFailure.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
+#include "platform/MainThreadHandOff.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -19,22 +18,24 @@
 namespace wifitransfer {
 
 // Runs `work` on a thread of `pool` and `done` with its result on the main thread, unless
-// `context` is gone by then.
+// `context` is gone by then. Both hand-offs are ordered for ThreadSanitizer, which cannot see the
+// locks of Qt's pool and event queue.
 template <typename Result>
 void runOnWorker(QThreadPool& pool, QObject* context, std::function<Result()> work,
                  std::function<void(Result)> done)
 {
     QPointer<QObject> target(context);
-    pool.start([target, work = std::move(work), done = std::move(done)]() mutable {
-        auto result = std::make_shared<Result>(work());
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [target, result, done = std::move(done)] {
-                if (target)
-                    done(std::move(*result));
-            },
-            Qt::QueuedConnection);
-    });
+    handOffToThreadPool(
+        [target, work = std::move(work), done = std::move(done)]() mutable {
+            auto result = std::make_shared<Result>(work());
+            handOffToMainThread(
+                [target = std::move(target), result = std::move(result),
+                 done = std::move(done)] {
+                    if (target)
+                        done(std::move(*result));
+                });
+        },
+        &pool);
 }
 
 inline QString describe(const TransferSendError& error)
