@@ -11,6 +11,9 @@ TransferEnvelopeSend::TransferEnvelopeSend(OrvendaleTransferProtocol::Envelope e
       m_completion(std::move(completion))
 {
     m_wait.setSingleShot(true);
+    // A coarse timer may fire a few milliseconds early: the four waits must add up to their
+    // whole 200 ms before a send to a tablet that left gives up.
+    m_wait.setTimerType(Qt::PreciseTimer);
     connect(&m_wait, &QTimer::timeout, this, &TransferEnvelopeSend::attempt);
 }
 
