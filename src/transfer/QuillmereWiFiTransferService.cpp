@@ -1,5 +1,6 @@
 #include "transfer/QuillmereWiFiTransferService.h"
 
+#include "transfer/TransferLog.h"
 #include "transfer/WiFiStoredAnalysisIndex.h"
 #include "transfer/WiFiTransferServiceWork.h"
 
@@ -10,7 +11,6 @@
 #include "platform/peer/PeerSession.h"
 #include "storage/PersistenceManager.h"
 
-#include <QDebug>
 
 // Listening, invitations, conflicts and browsing; what arrives is in
 // QuillmereWiFiTransferServiceReceive.cpp, sending in QuillmereWiFiTransferServiceSend.cpp.
@@ -56,7 +56,12 @@ quint16 QuillmereWiFiTransferService::listenerPort() const
 
 PeerSession* QuillmereWiFiTransferService::makeSession()
 {
-    return new PeerSession(this);
+    auto* session = new PeerSession(this);
+    connect(session, &PeerSession::peerStateChanged, this, [](const PeerId& peer, int state) {
+        qCDebug(lcWiFiTransfer).noquote()
+            << QStringLiteral("📡 Wi‑Fi sesión %1: %2").arg(peer.displayName).arg(state);
+    });
+    return session;
 }
 
 void QuillmereWiFiTransferService::startListening()
@@ -180,7 +185,8 @@ void QuillmereWiFiTransferService::respondToConflict(bool accept)
                      peer, session, 5, this,
                      [this, peer, session](const std::optional<TransferSendError>& error) {
                          if (error)
-                             qDebug().noquote() << "⚠️ Wi‑Fi send: " << describe(*error);
+                             qCDebug(lcWiFiTransfer).noquote()
+                                 << QStringLiteral("⚠️ Wi‑Fi send: ") + describe(*error);
                          sendEnvelopeReportingFailure(
                              Protocol::Envelope::make(Protocol::MessageType::offerAccepted), peer,
                              session, this);

@@ -1,6 +1,7 @@
 #include "transfer/QuillmereWiFiTransferService.h"
 
 #include "transfer/TransferEnvelopeReceipt.h"
+#include "transfer/TransferLog.h"
 #include "transfer/WiFiStoredAnalysisIndex.h"
 #include "transfer/WiFiTransferServiceWork.h"
 
@@ -8,7 +9,6 @@
 #include "platform/peer/PeerSession.h"
 #include "storage/PersistenceManager.h"
 
-#include <QDebug>
 
 // What arrives from a tablet: decoded on workers, handled in arrival order.
 
@@ -82,7 +82,8 @@ void QuillmereWiFiTransferService::deliverIncoming()
         ++m_nextDelivered;
         switch (incoming->receipt.action) {
         case TransferReceipt::Action::drop:
-            qDebug().noquote() << "⚠️ Wi‑Fi decode: message not readable";
+            qCDebug(lcWiFiTransfer).noquote()
+                << QStringLiteral("⚠️ Wi‑Fi decode: ") + incoming->receipt.error;
             break;
         case TransferReceipt::Action::replyUnsupportedVersion:
             reply(Protocol::errorReply(Protocol::TransferErrorCode::unsupportedVersion),
@@ -158,7 +159,8 @@ void QuillmereWiFiTransferService::handleAnalysisPayload(
     const std::optional<Protocol::Payload>& payload, const PeerId& peer,
     const std::optional<QByteArray>& analysis, const std::optional<QString>& videoFilename)
 {
-    if (!payload || !analysis || analysis->isEmpty()) {
+    // An empty text is an analysis all the same: it is shown, and opening it says what is wrong.
+    if (!payload || !analysis) {
         reply(Protocol::errorReply(Protocol::TransferErrorCode::invalidPayload), peer);
         return;
     }

@@ -1,5 +1,8 @@
 #include "transfer/TransferEnvelopeSend.h"
 
+#include "transfer/TransferLog.h"
+#include "transfer/WiFiTransferServiceWork.h"
+
 #include "platform/peer/PeerSession.h"
 #include "platform/peer/PeerTimings.h"
 
@@ -85,5 +88,10 @@ TransferEnvelopeSend* sendEnvelope(const OrvendaleTransferProtocol::Envelope& en
 void sendEnvelopeReportingFailure(const OrvendaleTransferProtocol::Envelope& envelope,
                                   const PeerId& target, PeerSession* session, QObject* context)
 {
-    sendEnvelope(envelope, target, session, 5, context, {});
+    sendEnvelope(envelope, target, session, 5, context,
+                 [](const std::optional<TransferSendError>& error) {
+                     if (error)
+                         qCDebug(lcWiFiTransfer).noquote()
+                             << QStringLiteral("⚠️ Wi‑Fi send: ") + wifitransfer::describe(*error);
+                 });
 }
