@@ -71,7 +71,7 @@ protected:
         if (!m_service) {
             Service::Dependencies d;
             d.identity = identity;
-            d.discovery = &discovery;
+            d.discovery = discoveryInUse ? discoveryInUse : &discovery;
             d.persistence = &store();
             d.pairings = pairings.get();
             d.videoFilename = [](const QByteArray& data) -> std::optional<QString> {
@@ -159,6 +159,7 @@ protected:
     QByteArray m_savedTmp;
     PeerIdentity identity;
     LoopbackPeerDiscovery discovery;
+    PeerDiscovery* discoveryInUse = nullptr; // another than `discovery`, set before service()
     std::unique_ptr<PeerPairings> pairings;
     std::unique_ptr<Service> m_service;
 };
