@@ -256,8 +256,11 @@ QString WiFiSendToiPadSheet::summaryText() const
         }
     }
     if (lists == 0)
-        return QStringLiteral("Selecciona al menos una lista.");
-    return QStringLiteral("%1 listas · %2 clips seleccionados").arg(lists).arg(clips);
+        return localizedAppString(QStringLiteral("system.selecciona.al.menos.una.lista"));
+    // Two counts, each with its own singular.
+    return localizedAppFormat(QStringLiteral("system.n.listas.fmt"), {lists}) +
+           QStringLiteral(" · ") +
+           localizedAppFormat(QStringLiteral("system.n.clips.seleccionados.fmt"), {clips});
 }
 
 bool WiFiSendToiPadSheet::isFailureStatus(const QString& status)

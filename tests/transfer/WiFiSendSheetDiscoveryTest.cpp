@@ -8,11 +8,7 @@
 
 TEST_F(WiFiTransferServiceTest, WithoutTheDiscoveryServiceTheSheetNamesItAndStopsSearching)
 {
-    // Avahi is reached over the system bus: pointed at a socket that is not there, it finds no
-    // daemon, whether or not one runs on this machine, and nothing is sent anywhere.
-    const QByteArray savedBus = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS",
-            "unix:path=" + QDir(TestEnvironment::makeTempFolder()).filePath("no-bus").toUtf8());
+    const WithoutDiscoveryDaemon noDaemon;
     AvahiPeerDiscovery avahi;
     discoveryInUse = &avahi;
     struct Case {
@@ -45,10 +41,7 @@ TEST_F(WiFiTransferServiceTest, WithoutTheDiscoveryServiceTheSheetNamesItAndStop
         EXPECT_EQ(service().lastTransferStatus(), c.advertising);
 
         const ProductionSnapshot production = sendableProduction(2);
-        QList<WiFiSendableProductionList> offered;
-        for (const ProductionList& list : production.manualLists)
-            offered.append({list.id, list.name, int(list.items.size())});
-        WiFiSendToiPadSheet sheet(&service(), offered,
+        WiFiSendToiPadSheet sheet(&service(), offeredLists(production),
                                   [&](const QList<QUuid>&) { return std::optional(production); });
         sheet.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !service().isBrowsing(); }, 5000));
@@ -64,8 +57,4 @@ TEST_F(WiFiTransferServiceTest, WithoutTheDiscoveryServiceTheSheetNamesItAndStop
         sheet.dismiss();
     }
     m_service.reset();
-    if (savedBus.isNull())
-        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    else
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", savedBus);
 }
