@@ -1,3 +1,4 @@
+#include "transfer/ResidentMemory.h"
 #include "transfer/TabletSimulatorProcess.h"
 
 #include "support/PeerTestRig.h"
@@ -25,15 +26,6 @@ QString writeTemp(const QByteArray& bytes, const QString& name = QStringLiteral(
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     return path;
-}
-
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
 }
 
 // The computer as the application has it: its own key, listening on 127.0.0.1.

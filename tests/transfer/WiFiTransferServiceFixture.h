@@ -74,7 +74,7 @@ protected:
             d.discovery = discoveryInUse ? discoveryInUse : &discovery;
             d.persistence = &store();
             d.pairings = pairings.get();
-            d.videoFilename = [](const QByteArray& data) -> std::optional<QString> {
+            d.videoFilename = videoFilenameInUse ? videoFilenameInUse : [](const QByteArray& data) -> std::optional<QString> {
                 // A stand-in reader: the text after "video=" up to the end.
                 const qsizetype at = data.indexOf("video=");
                 if (at < 0)
@@ -160,6 +160,7 @@ protected:
     PeerIdentity identity;
     LoopbackPeerDiscovery discovery;
     PeerDiscovery* discoveryInUse = nullptr; // another than `discovery`, set before service()
+    WiFiAnalysisVideoFilename videoFilenameInUse; // another reader, set before service()
     std::unique_ptr<PeerPairings> pairings;
     std::unique_ptr<Service> m_service;
 };

@@ -155,7 +155,14 @@ namespace {
 // Every line this process logs while it lives, of any category.
 class LoggedLines {
 public:
-    LoggedLines() { s_previous = qInstallMessageHandler(&LoggedLines::keep); }
+    LoggedLines()
+    {
+        {
+            const std::lock_guard lock(s_mutex);
+            s_lines.clear();
+        }
+        s_previous = qInstallMessageHandler(&LoggedLines::keep);
+    }
     ~LoggedLines()
     {
         qInstallMessageHandler(s_previous);
