@@ -10,6 +10,14 @@
 
 #include <unistd.h>
 
+// Under a sanitizer the resident memory holds its shadow and its quarantine of freed blocks too:
+// bounds on it hold in the plain build only.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kResidentMemoryIsTheProgramsOwn = false;
+#else
+inline constexpr bool kResidentMemoryIsTheProgramsOwn = true;
+#endif
+
 inline qint64 residentBytes()
 {
     // Read with stdio, not Qt, so that the sampling thread below touches nothing of Qt's.

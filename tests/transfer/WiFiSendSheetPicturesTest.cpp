@@ -196,8 +196,9 @@ TEST_F(WiFiSendSheetPicturesDisplay, InBothLanguagesSearchingAndWithoutTheDiscov
                                       &window);
             sheet.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
-            if (missing)
+            if (missing) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return !used->isBrowsing(); }, 5000));
+            }
             auto* progress = sheet.findChild<QLabel*>(QStringLiteral("tabletProgressText"));
             auto* status = sheet.findChild<QLabel*>(QStringLiteral("transferStatus"));
             ASSERT_TRUE(progress && status);

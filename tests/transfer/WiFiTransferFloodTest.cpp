@@ -51,17 +51,20 @@ TEST_F(WiFiTransferServiceTest, AFloodingTabletIsToldAndDroppedBeforeItHoldsMore
                          2 * 16 * 1024 * 1024 + 2 * (3 * kTransferMaximumDocumentBytes);
     const qint64 held = memory->peak() - before;
     memory.reset();
-    EXPECT_LT(held, bound) << held / (1024 * 1024) << " MiB";
+    if (kResidentMemoryIsTheProgramsOwn) {
+        EXPECT_LT(held, bound) << held / (1024 * 1024) << " MiB";
+    }
 
     // What it sent before is not handled: it could not hear the answers.
     *open = true;
     EXPECT_FALSE(QTest::qWaitFor([&] { return service().receivedAnalysis().has_value(); }, 1000));
 
-    // The next tablet is heard as ever.
+    // The next tablet is heard as ever, once what the first left with the workers is done with
+    // (messages are handled in arrival order).
     auto next = invitingTablet({sendLine(envelope(Protocol::MessageType::hello)),
                                 QStringLiteral("wait 20000")},
                                QStringLiteral("iPad de Luis"));
     ASSERT_TRUE(acceptInvitation());
-    ASSERT_TRUE(waitForMessages(*next, 1));
+    ASSERT_TRUE(waitForMessages(*next, 1, 60000));
     EXPECT_EQ(messages(*next)[0].messageType, Protocol::MessageType::hello);
 }
