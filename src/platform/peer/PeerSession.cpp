@@ -75,7 +75,7 @@ void PeerSession::disconnect()
 void PeerSession::disconnectPeer(const PeerId& peer)
 {
     if (Connection* connection = find(peer.displayName))
-        connection->link->close();
+        connection->link->closeDraining();
 }
 
 bool PeerSession::attach(PeerLink* link)
