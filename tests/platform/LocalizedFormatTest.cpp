@@ -312,6 +312,10 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"production.timeline.subtitulo", {kText}},
         {"projection.titulo.con.nombre", {kText}},
         {"projection.titulo.n.listas", {kInteger}},
+        {"system.n.clips.seleccionados.fmt", {kInteger}},
+        {"system.n.listas.fmt", {kInteger}},
+        {"system.no.se.pudo.anunciar.red.local.fmt", {kText}},
+        {"system.no.se.pudo.buscar.ipad.fmt", {kText}},
         {"%lld clips", {kInteger}},
         {"«%@» se aplicará al crear un análisis nuevo. Si abres uno ya guardado, se usará la "
          "botonera guardada en ese archivo.",
