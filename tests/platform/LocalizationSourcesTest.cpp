@@ -136,7 +136,7 @@ TEST(LocalizationSources, EveryKeyTheCodeUsesIsInBothTables)
 
 namespace {
 
-// Words only a Spanish text holds (whole words, as written).
+// Words only a Spanish text holds (whole words, in any letter case).
 const QRegularExpression& spanishWord()
 {
     static const QRegularExpression words(
@@ -158,7 +158,7 @@ const QRegularExpression& spanishWord()
                         "Cargando",   "Exportando",  "guardado",  "correctamente"}
                 .join(u'|') +
             QStringLiteral(")(?!\\w)"),
-        QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
     return words;
 }
 
@@ -217,6 +217,7 @@ const StaysSpanish kStaysSpanish[] = {
      "drawn for an empty text box, as a new one holds"},
     {"src/diagram/mode/DiagramModeControllerDraw.cpp", "Jugada ", "a new play's stored name"},
     {"src/diagram/mode/DiagramModeOperations.cpp", "Jugada", "a copied play's stored name"},
+    {"src/diagram/mode/DiagramModeOperations.cpp", " jugadas", "a shared package's stored title"},
     {"src/marking/MarkingViewModel.cpp", "Marcación iniciada", "a stored marking stage text"},
     {"src/marking/MarkingViewModel.cpp", "Listo para marcar", "a stored marking stage text"},
     {"src/marking/MarkingViewModel.cpp", "Categoría asignada", "a stored marking stage text"},

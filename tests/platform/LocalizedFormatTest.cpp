@@ -323,6 +323,8 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"production.montaje.guardado.parcial.fmt", {kInteger, kInteger, kText}},
         {"production.export.ffmpeg.codigo.fmt", {kInteger}},
         {"production.n.videos.fmt", {kInteger}},
+        {"production.n.listas.fmt", {kInteger}},
+        {"diagram.n.enlaces.fmt", {kInteger}},
         {"production.listas.nombre.fmt", {kText}},
         {"production.destino.elige.otra.lista.fmt", {kText}},
         {"production.n.marcas.anadidas.a.fmt", {kInteger, kText}},

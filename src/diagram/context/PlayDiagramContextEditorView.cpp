@@ -50,10 +50,8 @@ QString allLabelKey(Kind kind)
 QString linkCountText(qsizetype count)
 {
     if (count == 0)
-        return QStringLiteral("Sin enlaces");
-    if (count == 1)
-        return QStringLiteral("1 enlace");
-    return QStringLiteral("%1 enlaces").arg(count);
+        return localizedAppString(QStringLiteral("diagram.sin.enlaces"));
+    return localizedAppFormat(QStringLiteral("diagram.n.enlaces.fmt"), {qint64(count)});
 }
 
 } // namespace

@@ -31,8 +31,8 @@ MergeProductionsSelectionModal::Row rowOf(const ProductionFileSummary& summary)
 
 QString rowSubtitle(const MergeProductionsSelectionModal::Row& row)
 {
-    return QString::number(row.listCount) + QStringLiteral(" listas · ") +
-           QString::number(row.itemCount) + QStringLiteral(" clips");
+    return localizedAppFormat("production.n.listas.fmt", {qint64(row.listCount)}) +
+           QStringLiteral(" · ") + clipsCountText(row.itemCount);
 }
 
 } // namespace
