@@ -139,26 +139,49 @@ namespace {
 // Words only a Spanish text holds (whole words, in any letter case).
 const QRegularExpression& spanishWord()
 {
-    static const QRegularExpression words(
-        QStringLiteral("[áéíóúñüÁÉÍÓÚÑÜ¿¡]|(?<!\\w)(") +
-            QStringList{"de",         "del",         "la",        "las",          "los",
-                        "el",         "una",         "y",         "con",          "para",
-                        "sin",        "por",         "se",        "en",           "Fondo",
-                        "Portada",    "Escudo",      "Visor",     "Texto",        "Imagen",
-                        "Cuadro",     "Jugada",      "Jugadas",   "Lista",        "Listas",
-                        "Cancelar",   "Guardar",     "Abrir",     "Cerrar",       "Aceptar",
-                        "Continuar",  "Eliminar",    "Crear",     "Nuevo",        "Nueva",
-                        "Selecciona", "Seleccionar", "Elige",     "Alcance",      "Espacio",
-                        "Listo",      "Buscar",      "Editar",    "Exportar",     "Importar",
-                        "Botonera",   "Todas",       "Todos",     "Ninguna",      "Enviar",
-                        "Omitir",     "Quitar",      "Mostrar",   "Ocultar",      "Nombre",
-                        "Marcar",     "Desmarcar",   "Diagrama",  "Duplicar",     "Renombrar",
-                        "Entendido",  "Volver",      "Siguiente", "Anterior",     "Montaje",
-                        "Equipo",     "Jugador",     "Partido",   "Generando",    "Preparando",
-                        "Cargando",   "Exportando",  "guardado",  "correctamente"}
-                .join(u'|') +
-            QStringLiteral(")(?!\\w)"),
-        QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression words(QStringLiteral("[áéíóúñüÁÉÍÓÚÑÜ¿¡]|(?<!\\w)(") +
+                                              QStringList{"de",          "del",
+                                                          "la",          "las",
+                                                          "los",         "el",
+                                                          "una",         "y",
+                                                          "con",         "para",
+                                                          "sin",         "por",
+                                                          "se",          "en",
+                                                          "Fondo",       "Portada",
+                                                          "Escudo",      "Visor",
+                                                          "Texto",       "Imagen",
+                                                          "Cuadro",      "Jugada",
+                                                          "Jugadas",     "Lista",
+                                                          "Listas",      "Cancelar",
+                                                          "Guardar",     "Abrir",
+                                                          "Cerrar",      "Aceptar",
+                                                          "Continuar",   "Eliminar",
+                                                          "Crear",       "Nuevo",
+                                                          "Nueva",       "Selecciona",
+                                                          "Seleccionar", "Elige",
+                                                          "Alcance",     "Espacio",
+                                                          "Listo",       "Buscar",
+                                                          "Editar",      "Exportar",
+                                                          "Importar",    "Botonera",
+                                                          "Todas",       "Todos",
+                                                          "Ninguna",     "Enviar",
+                                                          "Omitir",      "Quitar",
+                                                          "Mostrar",     "Ocultar",
+                                                          "Nombre",      "Marcar",
+                                                          "Desmarcar",   "Diagrama",
+                                                          "Duplicar",    "Renombrar",
+                                                          "Entendido",   "Volver",
+                                                          "Siguiente",   "Anterior",
+                                                          "Montaje",     "Equipo",
+                                                          "Jugador",     "Partido",
+                                                          "Generando",   "Preparando",
+                                                          "Cargando",    "Exportando",
+                                                          "guardado",    "correctamente",
+                                                          "Elegir"}
+                                                  .join(u'|') +
+                                              QStringLiteral(")(?!\\w)"),
+                                          QRegularExpression::UseUnicodePropertiesOption |
+                                              QRegularExpression::CaseInsensitiveOption);
     return words;
 }
 
