@@ -97,7 +97,7 @@ BulkPickerTextSheet::BulkPickerTextSheet(Config config, QWidget* parent)
     });
     layout->addContent(m_editor, 1);
     ModalFooterConfig footer;
-    footer.cancelTitle = QStringLiteral("Cancelar");
+    footer.cancelTitle = QStringLiteral("marking.cancelar");
     footer.onCancel = [this] {
         if (m_config.onCancel)
             m_config.onCancel();

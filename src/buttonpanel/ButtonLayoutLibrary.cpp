@@ -16,9 +16,9 @@
 #include <cstdio>
 
 const QString ButtonLayoutLibrary::loadFailureTitle =
-    QStringLiteral("No se pudo cargar la botonera");
+    QStringLiteral("marking.no.se.pudo.cargar.la.botonera");
 const QString ButtonLayoutLibrary::saveFailureTitle =
-    QStringLiteral("No se pudo guardar la botonera");
+    QStringLiteral("marking.no.se.pudo.guardar.la.botonera");
 const QString ButtonLayoutLibrary::openFailureTitle =
     QStringLiteral("marking.no.se.pudo.abrir.la.botonera");
 const QString ButtonLayoutLibrary::takenNameKey =

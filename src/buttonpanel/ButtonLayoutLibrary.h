@@ -31,8 +31,8 @@ struct PendingButtonLayoutImport {
 class ButtonLayoutLibrary final : public QObject {
     Q_OBJECT
 public:
-    static const QString loadFailureTitle; // "No se pudo cargar la botonera"
-    static const QString saveFailureTitle; // "No se pudo guardar la botonera"
+    static const QString loadFailureTitle; // keys, looked up by the failure alert
+    static const QString saveFailureTitle;
     static const QString openFailureTitle; // "marking.no.se.pudo.abrir.la.botonera"
     static const QString takenNameKey;     // "app.ya.existe.un.elemento.con.ese.nombre"
     static const QString reservedNameKey;  // "marking.nombre.reservado"

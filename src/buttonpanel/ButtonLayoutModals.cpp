@@ -86,7 +86,7 @@ void ButtonLayoutPickerModal::rebuild()
     footer.cancelTitle = QStringLiteral("marking.cancelar");
     footer.onCancel = [this] { dismiss(); };
     if (!m_layouts.isEmpty()) {
-        footer.primaryTitle = QStringLiteral("Abrir");
+        footer.primaryTitle = QStringLiteral("marking.abrir");
         footer.primaryDisabled = !m_selectedLayout.has_value();
         footer.onPrimary = [this] { openSelected(); };
     }

@@ -26,13 +26,13 @@
 
 std::optional<QString> DialogButtonLayoutFileChooser::chooseLayoutFile(QWidget* parent)
 {
-    QFileDialog dialog(parent, QStringLiteral("Abrir botonera"), QDir::homePath());
+    QFileDialog dialog(parent, localizedAppString("marking.abrir.botonera"), QDir::homePath());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // Name filters match letter case as written: every spelling of the extension is listed.
-    dialog.setNameFilter(
-        QStringLiteral("Elige un archivo de botonera (.bt). (*.bt *.BT *.Bt *.bT)"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
+    dialog.setNameFilter(localizedAppString("marking.elige.un.archivo.de.botonera") +
+                         QStringLiteral(" (*.bt *.BT *.Bt *.bT)"));
+    dialog.setLabelText(QFileDialog::Accept, localizedAppString("marking.abrir"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();

@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString kLoadFailureTitle = QStringLiteral("No se pudo cargar la botonera");
-const QString kSaveFailureTitle = QStringLiteral("No se pudo guardar la botonera");
+const QString kLoadFailureTitle = QStringLiteral("marking.no.se.pudo.cargar.la.botonera");
+const QString kSaveFailureTitle = QStringLiteral("marking.no.se.pudo.guardar.la.botonera");
 const QString kTakenNameKey = QStringLiteral("app.ya.existe.un.elemento.con.ese.nombre");
 
 constexpr CGRectCodable kMasterFrame{300, 72, 160, 50};

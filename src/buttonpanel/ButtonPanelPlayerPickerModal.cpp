@@ -163,7 +163,7 @@ void ButtonPanelPlayerPickerModal::presentCreatePlayerSheet()
 void ButtonPanelPlayerPickerModal::presentEditSheet(const PlayerEditContext& context)
 {
     presentSheet(new PlayerFormSheet(
-        QStringLiteral("marking.editar.jugador"), QStringLiteral("Guardar"), context.name,
+        QStringLiteral("marking.editar.jugador"), QStringLiteral("marking.guardar"), context.name,
         context.number, context.position, {},
         [this, context](const QString& name, const QString& number, const QString& position) {
             m_model->applyEdit(context.descriptorId, context.rosterPlayerId, name, number,

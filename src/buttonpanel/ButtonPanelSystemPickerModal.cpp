@@ -276,8 +276,9 @@ void ButtonPanelSystemPickerModal::presentCreateSystemSheet()
 void ButtonPanelSystemPickerModal::presentRenameSheet(const Play& play)
 {
     presentSheet(new RenameTextSheet(
-        QStringLiteral("marking.editar.nombre.del.sistema"), play.name, QStringLiteral("Guardar"),
-        {}, [this, play](const QString& name) { m_model->renameSystem(play, name); }, this));
+        QStringLiteral("marking.editar.nombre.del.sistema"), play.name,
+        QStringLiteral("marking.guardar"), {},
+        [this, play](const QString& name) { m_model->renameSystem(play, name); }, this));
 }
 
 void ButtonPanelSystemPickerModal::presentDeleteAlert(const Play& play)

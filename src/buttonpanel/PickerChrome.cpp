@@ -63,7 +63,7 @@ ButtonPanelExpandableNameSearch::ButtonPanelExpandableNameSearch(QWidget* parent
     row->setSpacing(8);
     m_field = new QLineEdit(m_expandedRow);
     m_field->setObjectName(QStringLiteral("nameSearchField"));
-    m_field->setPlaceholderText(QStringLiteral("Por nombre…"));
+    m_field->setPlaceholderText(localizedAppString(QStringLiteral("marking.por.nombre")));
     m_field->setMinimumWidth(180);
     m_field->setMaximumWidth(280);
     connect(m_field, &QLineEdit::textChanged, this,

@@ -229,6 +229,5 @@ void CourtPistaNewListSheet::cancelFromKeyboard()
 
 QString courtNewListDetailText(int markCount)
 {
-    return QString::fromUtf8("Se a\u00F1adir\u00E1n ") + QString::number(markCount) +
-           QStringLiteral(" marcas en orden de tiempo (sin duplicados en la nueva lista).");
+    return localizedAppFormat("court.se.anadiran.n.marcas.en.orden.fmt", {qint64(markCount)});
 }

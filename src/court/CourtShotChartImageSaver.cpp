@@ -61,10 +61,10 @@ CourtShotChartImageSaver::save(const CourtShotChartExportComposite& composite, Q
     }
     const bool heatmap = composite.mode == CourtShotChartDisplayMode::heatmap;
     SaveRequest request;
-    request.title =
-        heatmap ? QStringLiteral("Guardar mapa de calor") : QStringLiteral("Guardar pista O / X");
+    request.title = localizedAppString(heatmap ? QStringLiteral("court.guardar.mapa.de.calor")
+                                               : QStringLiteral("court.guardar.pista.o.x"));
     request.proposedName = shotChartImageFileName(composite.mode, now);
-    request.message = QStringLiteral("Se exportan las marcas visibles con los filtros actuales.");
+    request.message = localizedAppString(QStringLiteral("court.se.exportan.marcas.visibles"));
     request.parent = parent;
     const std::optional<QString> path = m_chooser ? m_chooser(request) : std::nullopt;
     if (!path || path->isEmpty())

@@ -1,5 +1,7 @@
 #include "export/ClipsExportFolderServices.h"
 
+#include "platform/Localization.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,8 +17,8 @@ void DialogExportFolderChooser::chooseFolder(QWidget* parent, const QString& sta
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setWindowTitle(QStringLiteral("Elige la carpeta donde guardar las exportaciones."));
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Seleccionar"));
+    dialog->setWindowTitle(localizedAppString("production.export.elige.carpeta"));
+    dialog->setLabelText(QFileDialog::Accept, localizedAppString("production.seleccionar"));
     dialog->setDirectory(startFolder);
     auto answered = std::make_shared<bool>(false);
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog,

@@ -5,6 +5,8 @@
 #include "export/ExportItemLanes.h"
 #include "export/ExportOptions.h"
 #include "export/ExportWorkFolder.h"
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 
 #include <QFileInfo>
 
@@ -191,16 +193,16 @@ QString clipsExportStatusMessage(const ClipsExportRunResult& result)
         return exportFolderIssueMessage(*result.folderIssue);
     switch (result.outcome) {
     case ExportRunOutcome::cancelled:
-        return QStringLiteral("Exportación cancelada.");
+        return localizedAppString(QStringLiteral("production.export.resultado.cancelada"));
     case ExportRunOutcome::nothingExported:
     case ExportRunOutcome::failed:
-        return QStringLiteral("No se pudo exportar ningún clip.");
+        return localizedAppString(
+            QStringLiteral("production.export.no.se.pudo.exportar.ningun.clip"));
     case ExportRunOutcome::completed:
-        return QStringLiteral("Exportación finalizada.");
+        return localizedAppString(QStringLiteral("app.exportacion.finalizada"));
     case ExportRunOutcome::partial:
         break;
     }
-    return QStringLiteral("Exportación parcial: %1 de %2 clips.")
-        .arg(result.written)
-        .arg(result.total);
+    return localizedAppFormat("production.export.resultado.parcial.fmt",
+                              {qint64(result.written), qint64(result.total)});
 }

@@ -244,8 +244,8 @@ void ClipsExportRunController::runClipsMode()
     const ClipsExportSheetState& state = m_model.state();
     if (!state.exportDestinationURL) {
         endRun(ExportRunOutcome::nothingExported,
-               QStringLiteral("No se pudo exportar ningún clip."), state.exportProgress,
-               std::nullopt, {});
+               localizedAppString("production.export.no.se.pudo.exportar.ningun.clip"),
+               state.exportProgress, std::nullopt, {});
         return;
     }
     auto input = std::make_shared<ClipsExportRunInput>();

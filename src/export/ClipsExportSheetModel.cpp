@@ -139,8 +139,8 @@ std::optional<OverlayTexts> clipsExportOverlayTexts(const ProductionItem& item,
 {
     OverlayTexts texts;
     if (state.exportIncludeCategoryName) {
-        const QString fallback =
-            mark ? QStringLiteral("Sin categoría") : QStringLiteral("Video externo");
+        const QString fallback = mark ? localizedAppString("production.sin.categoria")
+                                      : localizedAppString("production.rotulo.video.externo");
         texts.category = productionItemDisplayTitle(item, mark, categories, fallback);
     }
     if (state.exportIncludeDescriptors && mark) {

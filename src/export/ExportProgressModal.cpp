@@ -50,7 +50,7 @@ QString exportProgressResultTitleKey(const QString& statusMessage,
             return kErrorsKey;
         }
     }
-    if (containsAny(statusMessage, {"cancelad", "cancelled"}))
+    if (containsAny(statusMessage, {"cancelad", "cancelled", "canceled"}))
         return kCancelledKey;
     if (containsAny(statusMessage, {"error", "no se pudo", "no se guardó", "could not"}))
         return kErrorsKey;
@@ -83,7 +83,8 @@ bool exportProgressRevealDisabled(const QString& statusMessage,
                *outcome == ExportRunOutcome::nothingExported ||
                *outcome == ExportRunOutcome::failed;
     }
-    return containsAny(statusMessage, {"error", "no se pudo exportar ningún", "cancelad"});
+    return containsAny(statusMessage, {"error", "no se pudo exportar ningún", "no clip could",
+                                       "cancelad", "canceled"});
 }
 
 QString exportProgressPercentText(double progress)

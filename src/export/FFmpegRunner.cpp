@@ -2,6 +2,7 @@
 
 #include "export/OutputSegmentPlanner.h"
 #include "platform/ExternalProgram.h"
+#include "platform/LocalizedFormat.h"
 #include "platform/media/MediaAsset.h"
 
 #include <QDir>
@@ -116,7 +117,9 @@ bool runFFmpeg(const QString& executable, const QStringList& arguments, const QS
         const int status = result.outcome == Outcome::crashed ? -1 : result.exitCode;
         succeeded = status == 0 && QFileInfo::exists(outputPath);
         const QString line = lastErrorLine(decodedUtf8(result.standardError).value_or(QString()));
-        failure = line.isEmpty() ? QStringLiteral("ffmpeg terminó con código %1").arg(status) : line;
+        failure = line.isEmpty()
+                      ? localizedAppFormat("production.export.ffmpeg.codigo.fmt", {qint64(status)})
+                      : line;
     }
     setLastFFmpegError(succeeded ? std::nullopt : std::optional<QString>(failure));
     return succeeded;

@@ -8,6 +8,8 @@
 #include "export/FFmpegRunner.h"
 #include "export/MontageConcatenation.h"
 #include "export/ProductionItemExport.h"
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,10 +42,11 @@ public:
         }
         if (m_items.isEmpty())
             return finish(ExportRunOutcome::nothingExported,
-                          QStringLiteral("La lista no tiene clips para unir."));
+                          localizedAppString("production.montaje.lista.sin.clips"));
         if (!m_input.destinationFolder)
-            return finish(ExportRunOutcome::nothingExported,
-                          QStringLiteral("Selecciona una carpeta de destino antes de exportar."));
+            return finish(
+                ExportRunOutcome::nothingExported,
+                localizedAppString("production.selecciona.una.carpeta.antes.de.exportar"));
         // What a crashed export left in the destination goes before this one writes there.
         clearExportLeftovers(*m_input.destinationFolder);
         if (!makePieceFolder())
@@ -56,11 +59,11 @@ public:
             return failedBy(*m_folderIssue);
         if (!taken || cancelled())
             return finish(ExportRunOutcome::cancelled,
-                          QStringLiteral("Exportación cancelada por el usuario."));
+                          localizedAppString("production.export.cancelada.por.el.usuario"));
         if (m_pieces.isEmpty()) {
             report(1.0);
             return finish(ExportRunOutcome::nothingExported,
-                          QStringLiteral("No se pudo exportar ningún clip."));
+                          localizedAppString("production.export.no.se.pudo.exportar.ningun.clip"));
         }
         report(0.92);
         return join();
@@ -121,8 +124,7 @@ private:
                       QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
         if (!m_pieceFolder) {
             finish(ExportRunOutcome::failed,
-                   QStringLiteral("No se pudo crear directorio temporal: ") +
-                       QStringLiteral("no se puede escribir en %1").arg(root));
+                   localizedAppFormat("production.montaje.no.se.pudo.crear.temporal.fmt", {root}));
             return false;
         }
         return true;
@@ -271,7 +273,7 @@ private:
             if (const auto issue = folderIssueAfterFailure(expectedMontageBytes()))
                 return failedBy(*issue);
             return finish(ExportRunOutcome::failed,
-                          QStringLiteral("Error concatenando clips del montaje."));
+                          localizedAppString("production.montaje.error.concatenando"));
         }
         if (m_callbacks.joining)
             m_callbacks.joining(true);
@@ -289,32 +291,31 @@ private:
         if (cancelled()) {
             removeItemQuietly(output);
             return finish(ExportRunOutcome::cancelled,
-                          QStringLiteral("Exportación cancelada por el usuario."));
+                          localizedAppString("production.export.cancelada.por.el.usuario"));
         }
         if (!joined) {
             removeItemQuietly(output);
             if (const auto issue = folderIssueAfterFailure(expectedMontageBytes()))
                 return failedBy(*issue);
             return finish(ExportRunOutcome::failed,
-                          QStringLiteral("Error concatenando clips del montaje."));
+                          localizedAppString("production.montaje.error.concatenando"));
         }
         const std::optional<qint64> measured =
             measuredExportDurationMs(output, ExportDurationProbe::containerFirst);
         if (!montageDurationFits(measured, m_expectedTotalMs)) {
             removeItemQuietly(output);
             return finish(ExportRunOutcome::failed,
-                          QStringLiteral("Error: el montaje generado no coincide con la duración "
-                                         "esperada. No se guardó el archivo."));
+                          localizedAppString("production.montaje.duracion.no.coincide"));
         }
         m_result.completionFile = output;
         const QString length = formatExportTime(*measured);
         if (m_pieces.size() == m_items.size())
             return finish(ExportRunOutcome::completed,
-                          QStringLiteral("Montaje guardado correctamente (%1).").arg(length));
-        return finish(ExportRunOutcome::partial, QStringLiteral("Montaje guardado (%1 de %2 clips · %3).")
-                                                     .arg(m_pieces.size())
-                                                     .arg(m_items.size())
-                                                     .arg(length));
+                          localizedAppFormat("production.montaje.guardado.fmt", {length}));
+        return finish(
+            ExportRunOutcome::partial,
+            localizedAppFormat("production.montaje.guardado.parcial.fmt",
+                               {qint64(m_pieces.size()), qint64(m_items.size()), length}));
     }
 
     const MontageExportRunInput& m_input;

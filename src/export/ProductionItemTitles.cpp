@@ -1,6 +1,7 @@
 #include "export/ProductionItemTitles.h"
 
 #include "model/JsonCoding.h"
+#include "platform/Localization.h"
 #include "storage/PersistenceManager.h"
 #include "storage/StorageFiles.h"
 
@@ -48,19 +49,20 @@ QString productionItemTableTitle(const ProductionItem& item,
     case ProductionItemKind::titleCard:
         if (item.titleCardConfig)
             return item.titleCardConfig->title;
-        return item.titleOverride.value_or(QStringLiteral("Portada"));
+        return item.titleOverride.value_or(
+            localizedAppString(QStringLiteral("production.portada")));
     case ProductionItemKind::staticImage:
         if (const auto title = nonBlankTrimmed(item.titleOverride))
             return *title;
         if (item.staticImageFilename)
             return deletingPathExtension(*item.staticImageFilename);
-        return QStringLiteral("Imagen");
+        return localizedAppString(QStringLiteral("production.imagen"));
     case ProductionItemKind::diagram:
         if (diagramTitle && !diagramTitle->isEmpty())
             return *diagramTitle;
         if (item.displayCategoryName && !item.displayCategoryName->isEmpty())
             return *item.displayCategoryName;
-        return QStringLiteral("Jugada");
+        return localizedAppString(QStringLiteral("production.jugada"));
     }
     return QStringLiteral("—");
 }

@@ -13,12 +13,12 @@ namespace {
 
 QString diagramOfMarkTitle()
 {
-    return QStringLiteral("Quillmere — Diagrama de jugada");
+    return MarkingMultiWindowManager::titled(QStringLiteral("marking.diagrama.de.jugada"));
 }
 
 QString consultedPlayTitle()
 {
-    return QStringLiteral("Quillmere — Editar diagrama");
+    return MarkingMultiWindowManager::titled(QStringLiteral("marking.editar.diagrama"));
 }
 
 // A tool window's close handling: one callback run by the window's closing.

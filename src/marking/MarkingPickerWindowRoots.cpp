@@ -6,6 +6,7 @@
 #include "marking/MarkingViewModel.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "ui/UiStyle.h"
@@ -169,8 +170,7 @@ void MarkingSystemPickerWindowRoot::syncDecisionDialog()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setIcon(QMessageBox::Question);
-    const QString title =
-        QStringLiteral("«") + prompt->name + QStringLiteral("» no tiene diagrama");
+    const QString title = localizedAppFormat("marking.sin.diagrama.fmt", {prompt->name});
     dialog->setWindowTitle(title);
     dialog->setText(title);
     dialog->setInformativeText(localizedAppString(

@@ -8,10 +8,12 @@
 
 const QString MarkingViewModel::defaultMasterLabel = QStringLiteral("Marcación iniciada");
 const QString MarkingViewModel::iaSegmentCategory = QStringLiteral("IA · segmento");
-const QString MarkingViewModel::bannerMarkStartFirst = QStringLiteral("Marca con Inicio primero");
-const QString MarkingViewModel::bannerChooseSystemFirst = QStringLiteral("Elige sistema primero");
+const QString MarkingViewModel::bannerMarkStartFirst =
+    QStringLiteral("marking.banner.marca.con.inicio.primero");
+const QString MarkingViewModel::bannerChooseSystemFirst =
+    QStringLiteral("marking.banner.elige.sistema.primero");
 const QString MarkingViewModel::bannerDeselectOrEdit =
-    QStringLiteral("Deselecciona la acción en Acciones o entra en edición");
+    QStringLiteral("marking.banner.deselecciona.o.entra.en.edicion");
 
 namespace {
 

@@ -60,7 +60,7 @@ public:
 
     static const QString defaultMasterLabel;   // "Marcación iniciada"
     static const QString iaSegmentCategory;    // "IA · segmento"
-    static const QString bannerMarkStartFirst; // "Marca con Inicio primero"
+    static const QString bannerMarkStartFirst; // keys of the banner texts
     static const QString bannerChooseSystemFirst;
     static const QString bannerDeselectOrEdit;
     static constexpr double bannerSeconds = 2.5;

@@ -9,7 +9,7 @@
 const QString MarkingWorkspaceSession::viewerOverlayKey =
     QStringLiteral("quillmere.marking.buttonPanelViewerOverlay");
 const QString MarkingWorkspaceSession::panelFailureTitle =
-    QStringLiteral("No se pudo cargar la botonera");
+    QStringLiteral("marking.no.se.pudo.cargar.la.botonera");
 const double MarkingWorkspaceSession::dragTolerance = std::numeric_limits<double>::infinity();
 
 namespace {

@@ -47,7 +47,7 @@ class MarkingWorkspaceSession final : public QObject {
     Q_OBJECT
 public:
     static const QString viewerOverlayKey;  // "quillmere.marking.buttonPanelViewerOverlay"
-    static const QString panelFailureTitle; // "No se pudo cargar la botonera"
+    static const QString panelFailureTitle; // a key, looked up by the failure alert
 
     // Seek tolerances in seconds. Clicks and drag ends are exact (the player makes every finite
     // tolerance exact); seeks during a drag go to the nearest key frame, which follows the

@@ -176,19 +176,19 @@ Json ProductionTitleCardLayer::toJson() const
     return json;
 }
 
-QString ProductionTitleCardLayer::displayName() const
+std::optional<QString> ProductionTitleCardLayer::ownName() const
 {
     switch (kind) {
     case ProductionTitleCardLayerKind::text: {
         const QString trimmed = trimmedOrEmpty(text);
-        return trimmed.isEmpty() ? QStringLiteral("Texto") : trimmed;
+        return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
     }
     case ProductionTitleCardLayerKind::brandLogo:
-        return QStringLiteral("Escudo del equipo");
+        return std::nullopt;
     case ProductionTitleCardLayerKind::importedImage:
-        return imageFilename.value_or(QStringLiteral("Imagen"));
+        return imageFilename;
     }
-    return QString();
+    return std::nullopt;
 }
 
 QString ProductionTitleCardLayer::resolvedTextColorHex() const

@@ -75,8 +75,8 @@ struct ProductionTitleCardLayer {
     static ProductionTitleCardLayer fromJson(const Json& json);
     Json toJson() const;
 
-    // Label in the editor's layer list (fixed texts, not localised).
-    QString displayName() const;
+    // The text (trimmed) or the image file name; none for a crest or a blank text.
+    std::optional<QString> ownName() const;
     // Trimmed text colour, "#FFFFFF" when absent or blank.
     QString resolvedTextColorHex() const;
 

@@ -1,6 +1,7 @@
 #include "playbook/LinkedClipCaptionLines.h"
 
 #include "export/ProductionItemTitles.h"
+#include "platform/Localization.h"
 
 #include <QHash>
 #include <QStringList>
@@ -9,11 +10,11 @@ namespace {
 
 std::optional<QString> categoryText(const PlayLinkedClipExportContext& context)
 {
-    const QString noCategory = QStringLiteral("Sin categoría");
+    const QString noCategory = localizedAppString("production.sin.categoria");
     if (context.item) {
-        return productionItemDisplayTitle(*context.item, context.mark, context.categories,
-                                          context.mark ? noCategory
-                                                       : QStringLiteral("Video externo"));
+        return productionItemDisplayTitle(
+            *context.item, context.mark, context.categories,
+            context.mark ? noCategory : localizedAppString("production.rotulo.video.externo"));
     }
     if (!context.mark)
         return std::nullopt;

@@ -22,12 +22,11 @@ class AppState;
 namespace PlayDiagramCombinedExport {
 
 inline const QString kTemporaryFolderPrefix = QStringLiteral("quillmere_diagram_combo_");
-inline const QString kAnimationText = QStringLiteral("Generando animación del diagrama…");
-inline const QString kClipsText = QStringLiteral("Exportando clips enlazados…");
-inline const QString kJoinText = QStringLiteral("Uniendo diagrama y clips…");
-inline const QString kFinishedText = QStringLiteral("Exportación finalizada.");
-inline const QString kJoinFailedText = QStringLiteral(
-    "No se pudo unir diagrama y clips. Instala la dependencia de vídeo en el sistema.");
+inline const QString kAnimationText = QStringLiteral("diagram.generando.animacion.diagrama");
+inline const QString kClipsText = QStringLiteral("diagram.exportando.clips.enlazados");
+inline const QString kJoinText = QStringLiteral("diagram.uniendo.diagrama.y.clips");
+inline const QString kFinishedText = QStringLiteral("app.exportacion.finalizada");
+inline const QString kJoinFailedText = QStringLiteral("diagram.no.se.pudo.unir.diagrama.y.clips");
 
 using Status = std::function<void(const QString& text, double fraction)>;
 

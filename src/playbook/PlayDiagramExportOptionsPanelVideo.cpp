@@ -31,12 +31,6 @@ bool sameLabels(const QList<ModalSummaryLabel>& a, const QList<ModalSummaryLabel
                       });
 }
 
-QString countText(qint64 count, const char* one, const char* many)
-{
-    return count == 1 ? QString::fromUtf8(one)
-                      : QString::number(count) + QString::fromUtf8(many);
-}
-
 } // namespace
 
 void PlayDiagramExportOptionsPanel::buildAnimationGroups(QVBoxLayout* layout)
@@ -103,11 +97,13 @@ PlayDiagramVideoFormatSection* PlayDiagramExportOptionsPanel::videoFormatSection
 QList<ModalSummaryLabel> PlayDiagramExportOptionsPanel::exportSummaryLabels() const
 {
     const QList<Play> plays = scopePlays();
-    return {{countText(plays.size(), "1 jugada", " jugadas"), QStringLiteral("sportscourt")},
-            {countText(totalTransitionCount(plays), "1 transición", " transiciones"),
-             QStringLiteral("arrow.triangle.swap")},
-            {QStringLiteral("MP4 ") + resolutionLabel(m_inputs.videoSettings.value().resolution),
-             QStringLiteral("film")}};
+    return {
+        {localizedAppFormat("diagram.n.jugadas.fmt", {qint64(plays.size())}),
+         QStringLiteral("sportscourt")},
+        {localizedAppFormat("diagram.n.transiciones.fmt", {qint64(totalTransitionCount(plays))}),
+         QStringLiteral("arrow.triangle.swap")},
+        {QStringLiteral("MP4 ") + resolutionLabel(m_inputs.videoSettings.value().resolution),
+         QStringLiteral("film")}};
 }
 
 void PlayDiagramExportOptionsPanel::refreshGroups()

@@ -22,12 +22,12 @@ struct PlayDiagramPDFExportError;
 // The PDF writer's error as the export reports it.
 PlayDiagramExportError playDiagramExportErrorOf(const PlayDiagramPDFExportError& error);
 
-// The captions the runner reports (plain texts, as the progress sheet shows them).
-inline const QString kPlayDiagramPDFProgressText = QStringLiteral("Generando PDF…");
+// The captions the runner reports, as keys of the text tables.
+inline const QString kPlayDiagramPDFProgressText = QStringLiteral("diagram.generando.pdf");
 inline const QString kPlayDiagramAnimationProgressText =
-    QStringLiteral("Generando animación del diagrama…");
+    QStringLiteral("diagram.generando.animacion.diagrama");
 inline const QString kPlayDiagramLinkedClipsProgressText =
-    QStringLiteral("Exportando clips enlazados…");
+    QStringLiteral("diagram.exportando.clips.enlazados");
 
 // A sub-writer's fraction f as the runner reports it: 0.05 + 0.9 f, so the bar runs from 0.05
 // to 0.95 over the writer's work.

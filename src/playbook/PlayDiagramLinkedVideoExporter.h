@@ -50,10 +50,8 @@ constexpr int64_t fallbackBitRate = 10'000'000;
 constexpr int kJoinFramesPerSecond = 30; // the joined video's constant rate
 inline const QString kTemporaryFolderPrefix = QStringLiteral("quillmere_play_export_");
 inline const QString kNoClipExportedText =
-    QStringLiteral("No se pudo exportar ningún clip enlazado.");
-inline const QString kJoinFailedText =
-    QStringLiteral("No se pudo unir los clips. Instala la dependencia de vídeo en el sistema o "
-                   "exporta clips sueltos desde producción.");
+    QStringLiteral("diagram.no.se.pudo.exportar.ningun.clip.enlazado");
+inline const QString kJoinFailedText = QStringLiteral("diagram.no.se.pudo.unir.los.clips");
 
 using Progress = std::function<void(double fraction)>;
 using Completion = std::function<void(PlayDiagramVideoExportResult result)>;

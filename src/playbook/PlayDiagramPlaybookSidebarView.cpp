@@ -70,7 +70,7 @@ PlayDiagramPlaybookSidebarView::PlayDiagramPlaybookSidebarView(DiagramPlaybookSi
 
 QString PlayDiagramPlaybookSidebarView::emptyStateMessage()
 {
-    return QStringLiteral("Crea un playbook para organizar jugadas y exportar PDF.");
+    return localizedAppString("diagram.crea.playbook.organizar.jugadas.exportar.pdf");
 }
 
 // A caption (looked up when it is a key) over a value shown as given.

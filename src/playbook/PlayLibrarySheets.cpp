@@ -95,16 +95,16 @@ NewPlayLibrarySheet::NewPlayLibrarySheet(NewPlayLibrarySheetConfig config, bool 
 {
     setObjectName(QStringLiteral("newPlayLibrarySheet"));
     auto* layout = new ModalSheetLayout(480, std::nullopt, this);
-    layout->addContent(new ModalHeader(QStringLiteral("Nueva jugada"),
-                                       QStringLiteral("diagram.elige.temporada.equipo.y.grupo.del.catalogo.o.cr"),
-                                       this));
+    layout->addContent(new ModalHeader(
+        QStringLiteral("diagram.nueva.jugada"),
+        QStringLiteral("diagram.elige.temporada.equipo.y.grupo.del.catalogo.o.cr"), this));
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     m_name = new QLineEdit(body);
     m_name->setObjectName(QStringLiteral("newPlayName"));
-    column->addWidget(labeledField(QStringLiteral("Nombre de jugada"), m_name, body));
+    column->addWidget(labeledField(QStringLiteral("diagram.nombre.de.jugada"), m_name, body));
 
     const auto makePicker = [this, body](MetadataKind kind) -> QWidget* {
         PlayLibraryMetadataMenuPicker::Config picker;

@@ -176,8 +176,8 @@ void PlaybookOutlineAddPlaysSheet::refreshRows()
     if (m_panel) {
         m_panel->setPlays(library);
         m_panel->refresh();
-        m_count->setText(formatLocalized(localizedAppString(QStringLiteral("%lld jugada(s)")),
-                                         {qint64(filtered.size())}));
+        m_count->setText(
+            localizedAppFormat(QStringLiteral("%lld jugada(s)"), {qint64(filtered.size())}));
     }
     QString key = QString::number(m_editor.canAddPlays()) + m_editor.insertionTargetTitle() +
                   QString::number(m_editor.showThumbnails());
@@ -187,8 +187,7 @@ void PlaybookOutlineAddPlaysSheet::refreshRows()
     m_empty->setVisible(!listed);
     m_list->setVisible(listed);
     if (library.isEmpty())
-        m_empty->setText(QStringLiteral(
-            "No hay jugadas en Biblioteca. Créalas en Dibujar o desde análisis (Sistema)."));
+        m_empty->setText(localizedAppString("diagram.no.hay.jugadas.en.biblioteca.crealas"));
     else
         m_empty->setText(localizedAppString("diagram.ninguna.jugada.coincide.con.los.filtros"));
     if (key == m_shownRowsKey)

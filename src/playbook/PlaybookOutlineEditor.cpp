@@ -544,8 +544,8 @@ void PlaybookOutlineEditor::setDestinationSelection(const Target& target)
 
 QString PlaybookOutlineEditor::destinationSentence() const
 {
-    return QStringLiteral("Se añadirán a «") + insertionTargetTitle() + QStringLiteral("» en «") +
-           document().name + QStringLiteral("».");
+    return localizedAppFormat("diagram.se.anadiran.a.en.fmt",
+                              {insertionTargetTitle(), document().name});
 }
 
 void PlaybookOutlineEditor::addLibraryPlay(const Play& play)

@@ -136,7 +136,7 @@ PlayDiagramPlaybookSelectorFields PlayDiagramOrganizeView::selectorFields(
         if (m_inputs.onDeletePlaybook)
             m_inputs.onDeletePlaybook(summary);
     };
-    fields.emptyStateMessage = QStringLiteral("Crea un playbook para ordenar jugadas en el PDF.");
+    fields.emptyStateMessage = localizedAppString("diagram.crea.playbook.ordenar.jugadas.pdf");
     return fields;
 }
 

@@ -140,10 +140,9 @@ SendLibraryPlaysToPlaybookSheet::SendLibraryPlaysToPlaybookSheet(
 QString SendLibraryPlaysToPlaybookSheet::summaryText() const
 {
     if (m_entries.size() == 1)
-        return QStringLiteral("«") + m_entries.first().playName +
-               QStringLiteral("» se referenciará en el playbook elegido.");
-    return QString::number(m_entries.size()) +
-           QStringLiteral(" jugadas se referenciarán en el playbook elegido (sin copiarlas).");
+        return localizedAppFormat("diagram.se.referenciara.jugada.fmt",
+                                  {m_entries.first().playName});
+    return localizedAppFormat("diagram.n.jugadas.se.referenciaran.fmt", {qint64(m_entries.size())});
 }
 
 QList<PlayLibraryEntry> SendLibraryPlaysToPlaybookSheet::playableEntries() const

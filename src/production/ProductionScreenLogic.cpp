@@ -108,11 +108,11 @@ QString productionItemCategoryLabel(const ProductionItem& item, const std::optio
 {
     switch (item.kind) {
     case ProductionItemKind::titleCard:
-        return QStringLiteral("Portada");
+        return localizedAppString(QStringLiteral("production.portada"));
     case ProductionItemKind::staticImage:
-        return QStringLiteral("Imagen");
+        return localizedAppString(QStringLiteral("production.imagen"));
     case ProductionItemKind::diagram:
-        return QStringLiteral("Diagrama");
+        return localizedAppString(QStringLiteral("production.diagrama"));
     case ProductionItemKind::clip:
         break;
     }

@@ -1,5 +1,6 @@
 #include "state/AppState.h"
 
+#include "platform/Localization.h"
 #include "state/AnalysisStoreContents.h"
 #include "state/AppStateStorage.h"
 
@@ -57,8 +58,8 @@ void AppState::reportUnreadableAnalysisOnce(const QUuid& mediaId)
         return;
     m_reportedUnreadableFiles.insert(key);
     const QString name = m_analysisStore.value(mediaId).media.videoFilename;
-    m_storage->reportFailure(QStringLiteral("No se pudo cargar el análisis"), name,
-                             QStringLiteral("el archivo de análisis no se puede leer"));
+    m_storage->reportFailure(QStringLiteral("app.no.se.pudo.cargar.el.analisis"), name,
+                             localizedAppString("app.el.archivo.de.analisis.no.se.puede.leer"));
 }
 
 QList<AnalysisSnapshot> AppState::hydratedAnalysisSnapshots() const

@@ -1,5 +1,6 @@
 #include "state/AppState.h"
 
+#include "platform/Localization.h"
 #include "state/AppStateStorage.h"
 
 #include <QFileInfo>
@@ -17,8 +18,9 @@ bool AppState::buttonLayoutRequestsCourtCoordinates(const QString& layoutName)
         const bool expected = layoutName.trimmed() == QStringLiteral("default");
         if (!expected && !QFileInfo::exists(path) && !m_reportedUnreadableFiles.contains(path)) {
             m_reportedUnreadableFiles.insert(path);
-            m_storage->reportFailure(QStringLiteral("No se pudo cargar la botonera"), layoutName,
-                                     QStringLiteral("el archivo de la botonera no existe"));
+            m_storage->reportFailure(
+                QStringLiteral("marking.no.se.pudo.cargar.la.botonera"), layoutName,
+                localizedAppString("marking.el.archivo.de.la.botonera.no.existe"));
         }
         return false;
     }

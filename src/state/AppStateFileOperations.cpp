@@ -1,6 +1,7 @@
 #include "state/AppState.h"
 
 #include "model/JsonCoding.h"
+#include "platform/Localization.h"
 #include "state/AppStateLog.h"
 #include "state/AppStateStorage.h"
 
@@ -8,11 +9,22 @@
 
 namespace {
 
-const QString renameAnalysisFailedTitle = QStringLiteral("No se pudo renombrar el análisis");
-const QString renameProductionFailedTitle = QStringLiteral("No se pudo renombrar la producción");
-const QString analysisNotFound = QStringLiteral("no se encontró el análisis");
-const QString productionNotFound = QStringLiteral("no se encontró la producción");
-const QString analysisUnreadable = QStringLiteral("el archivo de análisis no se puede leer");
+// Titles are keys, looked up by the alert; the reasons are shown as they are.
+const QString renameAnalysisFailedTitle = QStringLiteral("app.no.se.pudo.renombrar.el.analisis");
+const QString renameProductionFailedTitle =
+    QStringLiteral("app.no.se.pudo.renombrar.la.produccion");
+QString analysisNotFound()
+{
+    return localizedAppString("app.no.se.encontro.el.analisis");
+}
+QString productionNotFound()
+{
+    return localizedAppString("app.no.se.encontro.la.produccion");
+}
+QString analysisUnreadable()
+{
+    return localizedAppString("app.el.archivo.de.analisis.no.se.puede.leer");
+}
 
 // A name in the productions folder that the renamed production must not take: any entry (a
 // file, a link, a folder) other than the production's own file.
@@ -62,14 +74,14 @@ void AppState::renameAnalysis(const QUuid& mediaId, const QString& newVideoName)
     const auto entry = m_analysisStore.constFind(mediaId);
     if (entry == m_analysisStore.constEnd()) {
         appStateLog(QStringLiteral("❌ No se encontró snapshot para mediaId: ") + uuidText(mediaId));
-        m_storage->reportFailure(renameAnalysisFailedTitle, newVideoName, analysisNotFound);
+        m_storage->reportFailure(renameAnalysisFailedTitle, newVideoName, analysisNotFound());
         return;
     }
     // Only the summary of a file that does not decode is held: written under the new name it
     // would be an empty analysis, and the file itself would go as the media's old file.
     if (isUnreadableAnalysis(mediaId)) {
         m_storage->reportFailure(renameAnalysisFailedTitle, entry->media.videoFilename,
-                                 analysisUnreadable);
+                                 analysisUnreadable());
         return;
     }
     AnalysisSnapshot renamed = *entry;
@@ -96,7 +108,7 @@ void AppState::renameProduction(const QUuid& mediaId, const QString& newName)
     if (!found) {
         appStateLog(QStringLiteral("❌ No se encontró producción para mediaId: ") +
                     uuidText(mediaId));
-        m_storage->reportFailure(renameProductionFailedTitle, newName, productionNotFound);
+        m_storage->reportFailure(renameProductionFailedTitle, newName, productionNotFound());
         return;
     }
     ProductionSnapshot snapshot = found->snapshot;
@@ -107,7 +119,7 @@ void AppState::renameProduction(const QUuid& mediaId, const QString& newName)
     const auto analysis = m_analysisStore.constFind(mediaId);
     if (analysis == m_analysisStore.constEnd()) {
         appStateLog(QStringLiteral("❌ No se encontró análisis para mediaId: ") + uuidText(mediaId));
-        m_storage->reportFailure(renameProductionFailedTitle, newName, analysisNotFound);
+        m_storage->reportFailure(renameProductionFailedTitle, newName, analysisNotFound());
         return;
     }
     const QUrl target = m_storage->productionSaveUrl(mediaId, analysis->media.videoFilename,
@@ -145,7 +157,7 @@ void AppState::renameStandaloneProduction(const std::optional<QString>& currentN
     // is never copied under the new name.
     if (!found || found->snapshot.mediaId) {
         appStateLog(QStringLiteral("❌ No se encontró producción con nombre: ") + *currentName);
-        m_storage->reportFailure(renameProductionFailedTitle, *currentName, productionNotFound);
+        m_storage->reportFailure(renameProductionFailedTitle, *currentName, productionNotFound());
         return;
     }
     // An independent production is known by its name: another one kept under the new name

@@ -10,7 +10,7 @@
 namespace {
 
 const QString preferredLayoutKey = QStringLiteral("quillmere.marking.preferredButtonLayoutName");
-const QString layoutFailureTitle = QStringLiteral("No se pudo cargar la botonera");
+const QString layoutFailureTitle = QStringLiteral("marking.no.se.pudo.cargar.la.botonera");
 
 } // namespace
 

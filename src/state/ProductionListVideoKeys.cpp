@@ -1,5 +1,6 @@
 #include "state/ProductionListVideoKeys.h"
 
+#include "platform/LocalizedFormat.h"
 #include "storage/StorageFiles.h"
 
 #include <QHash>
@@ -63,5 +64,5 @@ QString videoKeysLabel(const QSet<QString>& keys)
         return {};
     if (keys.size() == 1)
         return deletingPathExtension(*keys.constBegin()).toLower();
-    return QString::number(keys.size()) + QStringLiteral(" vídeos");
+    return localizedAppFormat("production.n.videos.fmt", {qint64(keys.size())});
 }

@@ -2,6 +2,7 @@
 
 #include "model/DecodingError.h"
 #include "model/JsonCoding.h"
+#include "platform/Localization.h"
 #include "storage/PersistenceManager.h"
 #include "storage/StorageFiles.h"
 #include "ui/FileSelectionDocumentStore.h"
@@ -111,8 +112,8 @@ void FileSelectionOperations::duplicateProduction(const QString& path, const QBy
             QFileInfo(target).absolutePath(), stemOfPath(target), QStringLiteral("pr"),
             [](const QString& candidate) { return !entryExists(candidate); });
         if (target.isEmpty()) {
-            m_store.reportFailure(QStringLiteral("No se pudo guardar la producción"), cleanName,
-                                  QStringLiteral("no free file name"));
+            m_store.reportFailure(QStringLiteral("app.no.se.pudo.guardar.la.produccion"), cleanName,
+                                  localizedAppString("app.no.hay.nombre.de.archivo.libre"));
             return;
         }
         // An independent production is found by its name: the copy is known by its file's, or
@@ -183,7 +184,7 @@ void FileSelectionOperations::performDelete(const QString& path)
     if (fileExists(path) && !isDirectory(path)) {
         StorageError error;
         if (!removeFile(path, &error))
-            m_store.reportFailure(QStringLiteral("No se pudo eliminar el análisis"),
+            m_store.reportFailure(QStringLiteral("app.no.se.pudo.eliminar.el.analisis"),
                                   lastPathComponent(path), error.description);
     }
 }

@@ -37,7 +37,7 @@ void RenameModal::save()
 {
     const QString trimmed = trimmedEntryName(newName());
     if (trimmed.isEmpty()) {
-        setErrorMessage(QStringLiteral("El nombre no puede estar vacío"));
+        setErrorMessage(QStringLiteral("app.el.nombre.no.puede.estar.vacio"));
         return;
     }
     if (trimmed == m_currentName) {

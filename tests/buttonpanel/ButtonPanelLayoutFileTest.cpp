@@ -191,7 +191,7 @@ TEST_F(ButtonPanelFile, UnreadableFilesAreReportedOnceAndCopiedAsideBeforeTheFir
         model->reloadCurrentLayout();
         EXPECT_EQ(model->buttons().size(), 3) << name;
         EXPECT_EQ(alerts.size(), 1) << name;
-        EXPECT_EQ(alerts.value(0).title, "No se pudo cargar la botonera") << name;
+        EXPECT_EQ(alerts.value(0).title, "marking.no.se.pudo.cargar.la.botonera") << name;
         EXPECT_EQ(readWholeFile(panelPath(name)).value(), bytes) << "opening wrote " << name;
         // Opening again in the same run does not alert again.
         auto again = makeModel(name);
@@ -248,7 +248,7 @@ TEST_F(ButtonPanelFile, SaveFailuresAreReportedOncePerPanelUntilASaveSucceeds)
     flushSaves();
     EXPECT_EQ(saves, 6);
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].title, "No se pudo guardar la botonera");
+    EXPECT_EQ(alerts[0].title, "marking.no.se.pudo.guardar.la.botonera");
     EXPECT_TRUE(alerts[0].message.startsWith("Panel: "));
     EXPECT_EQ(findTitled(model->buttons(), "Ataque")->frame.originX, 45);
 
@@ -390,7 +390,7 @@ TEST_F(ButtonPanelFile, ADamagedPanelThatCannotBeCopiedIsKept)
     for (const auto& alert : alerts)
         titles << alert.title;
     EXPECT_EQ(titles.count("No se pudo apartar un archivo ilegible"), 1) << titles.join(", ").toStdString();
-    EXPECT_EQ(titles.count("No se pudo guardar la botonera"), 1) << titles.join(", ").toStdString();
+    EXPECT_EQ(titles.count("marking.no.se.pudo.guardar.la.botonera"), 1) << titles.join(", ").toStdString();
 }
 
 // A named pipe in place of a panel, of the rosters or of a panel picked for import is refused at
@@ -505,7 +505,7 @@ TEST_F(ButtonPanelFile, ANameThatLeadsToAnotherPanelsFileIsTaken)
         flushSaves();
         EXPECT_EQ(readWholeFile(panelPath("Buena")).value(), before) << row.label;
         ASSERT_EQ(alerts.size(), 1) << row.label;
-        EXPECT_EQ(alerts[0].title, "No se pudo guardar la botonera") << row.label;
+        EXPECT_EQ(alerts[0].title, "marking.no.se.pudo.guardar.la.botonera") << row.label;
         EXPECT_TRUE(alerts[0].message.endsWith(
             localizedAppString("app.ya.existe.un.elemento.con.ese.nombre")))
             << row.label << " " << alerts[0].message.toStdString();

@@ -201,7 +201,7 @@ TEST_F(MarkingScreen, TheBannerShowsWhileSet)
     window->show();
     model.showMarkingFlowBanner(MarkingViewModel::bannerMarkStartFirst, 0.1);
     EXPECT_TRUE(view->bannerLabel()->isVisible());
-    EXPECT_EQ(view->bannerLabel()->text(), MarkingViewModel::bannerMarkStartFirst);
+    EXPECT_EQ(view->bannerLabel()->text(), localizedAppString(MarkingViewModel::bannerMarkStartFirst));
     ASSERT_TRUE(waitUntil([&] { return !view->bannerLabel()->isVisible(); }, 2000));
 }
 

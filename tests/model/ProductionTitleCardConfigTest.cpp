@@ -146,22 +146,22 @@ TEST(ProductionTitleCardConfig, LabelsAndResolvedColours)
         K kind;
         std::optional<QString> text;
         std::optional<QString> filename;
-        QString expected;
+        std::optional<QString> expected;
     };
     const Row rows[] = {
         {K::text, QStringLiteral("  Hola \n"), std::nullopt, QStringLiteral("Hola")},
-        {K::text, QStringLiteral(" \n\t"), std::nullopt, QStringLiteral("Texto")},
-        {K::text, std::nullopt, std::nullopt, QStringLiteral("Texto")},
-        {K::brandLogo, QStringLiteral("x"), std::nullopt, QStringLiteral("Escudo del equipo")},
+        {K::text, QStringLiteral(" \n\t"), std::nullopt, std::nullopt},
+        {K::text, std::nullopt, std::nullopt, std::nullopt},
+        {K::brandLogo, QStringLiteral("x"), std::nullopt, std::nullopt},
         {K::importedImage, std::nullopt, QStringLiteral(" a.png"), QStringLiteral(" a.png")},
         {K::importedImage, std::nullopt, QString(""), QString("")},
-        {K::importedImage, std::nullopt, std::nullopt, QStringLiteral("Imagen")},
+        {K::importedImage, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Row& row : rows) {
         auto l = layerOfKind(row.kind);
         l.text = row.text;
         l.imageFilename = row.filename;
-        EXPECT_EQ(l.displayName(), row.expected);
+        EXPECT_EQ(l.ownName(), row.expected);
     }
     EXPECT_EQ(titleKey(K::text), "diagram.texto");
     EXPECT_EQ(titleKey(K::brandLogo), "production.logo");

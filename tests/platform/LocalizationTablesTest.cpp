@@ -70,7 +70,7 @@ TEST(LocalizationTables, EachLanguageSpeaksOnlyItself)
     EXPECT_EQ(keysHoldingWords("en", spanishOnly), QStringList());
     // One spelling for the English interface: the American one.
     const QStringList british = {"colours?", "centres?", "organis\\w*", "recognis\\w*",
-                                 "behaviours?", "favourites?", "greys?"};
+                                 "behaviours?", "favourites?", "greys?", "cancell(ed|ing)"};
     EXPECT_EQ(keysHoldingWords("en", british, QRegularExpression::CaseInsensitiveOption),
               QStringList());
     const QStringList englishOnly = {"timeline", "Timeline", "OK", "Ok", "OR", "AND", "Frame"};

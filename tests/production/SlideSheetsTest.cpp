@@ -308,14 +308,17 @@ TEST_F(SlideSheets, DraggingALayerOnTheCanvasMovesIt)
     EXPECT_NEAR(moved->frame.centerY, text.frame.centerY, 1e-9);
 }
 
-// The sheet's own literals (the background section, the crest layer, the preset colours' names)
-// are the same in both languages; its numbers are written as the interface language writes them.
-TEST_F(SlideSheets, TitleCardSheetKeepsItsLiteralsAndWritesNumbersInTheInterfaceLanguage)
+// The sheet's section and layer names read in the interface language (the preset colours' names
+// stay as written), and its numbers are written as that language writes them.
+TEST_F(SlideSheets, TitleCardSheetSpeaksTheInterfaceLanguage)
 {
     const struct {
         const char* language;
         const char* duration;
-    } rows[] = {{"english", "3.0 s"}, {"spanish", "3,0 s"}};
+        const char* background;
+        const char* crest;
+    } rows[] = {{"english", "3.0 s", "Background", "Team crest"},
+                {"spanish", "3,0 s", "Fondo", "Escudo del equipo"}};
     const QStringList swatches{"Negro",       "Gris oscuro", "Azul marino",
                                "Rojo oscuro", "Blanco",      "Naranja"};
     UserDefaults& standard = UserDefaults::standard();
@@ -326,13 +329,14 @@ TEST_F(SlideSheets, TitleCardSheetKeepsItsLiteralsAndWritesNumbersInTheInterface
         QStringList labels;
         for (QLabel* label : sheet->findChildren<QLabel*>())
             labels << label->text();
-        EXPECT_TRUE(labels.contains(QStringLiteral("Fondo"))) << labels.join(" | ").toStdString();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(row.background)))
+            << labels.join(" | ").toStdString();
         EXPECT_TRUE(labels.contains(QString::fromUtf8(row.duration)))
             << labels.join(" | ").toStdString();
         QStringList chips;
         for (SlideChipButton* chip : sheet->findChildren<SlideChipButton*>())
             chips << chip->label();
-        EXPECT_TRUE(chips.contains(QStringLiteral("Escudo del equipo")))
+        EXPECT_TRUE(chips.contains(QString::fromUtf8(row.crest)))
             << chips.join(" | ").toStdString();
         QStringList swatchNames;
         for (SlideColorSwatch* swatch : sheet->findChildren<SlideColorSwatch*>()) {
@@ -346,11 +350,13 @@ TEST_F(SlideSheets, TitleCardSheetKeepsItsLiteralsAndWritesNumbersInTheInterface
     standard.remove(kLanguagePreferenceKey);
 }
 
-// The picture panel's message is a fixed Spanish text, shown as written in either language.
-TEST_F(SlideSheets, ThePicturePanelsMessageIsTheSameInBothLanguages)
+// The picture panel's message reads in the interface language.
+TEST_F(SlideSheets, ThePicturePanelsMessageSpeaksTheInterfaceLanguage)
 {
-    for (const QuillmereLanguagePreference language :
-         {QuillmereLanguagePreference::english, QuillmereLanguagePreference::spanish}) {
+    const std::pair<QuillmereLanguagePreference, const char*> rows[] = {
+        {QuillmereLanguagePreference::english, "Choose an image for the title card"},
+        {QuillmereLanguagePreference::spanish, "Elige una imagen para la portada"}};
+    for (const auto& [language, message] : rows) {
         SCOPED_TRACE(int(language));
         const ScopedInterfaceLanguage scoped(language);
         QWidget parent;
@@ -358,11 +364,11 @@ TEST_F(SlideSheets, ThePicturePanelsMessageIsTheSameInBothLanguages)
         picker.chooseTitleCardImage(&parent, [](const std::optional<QString>&) {});
         auto* panel = parent.findChild<QFileDialog*>(QStringLiteral("titleCardImagePanel"));
         ASSERT_TRUE(panel);
-        EXPECT_EQ(panel->windowTitle(), QStringLiteral("Elige una imagen para la portada"));
+        EXPECT_EQ(panel->windowTitle(), QString::fromUtf8(message));
         QStringList labels;
         for (QLabel* label : panel->findChildren<QLabel*>())
             labels << label->text();
-        EXPECT_TRUE(labels.contains(QStringLiteral("Elige una imagen para la portada")))
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(message)))
             << labels.join(" | ").toStdString();
         delete panel;
     }

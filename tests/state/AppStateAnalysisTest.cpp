@@ -61,7 +61,7 @@ TEST_F(AppStateTest, UndecodableAnalysisIsNeverOpenedEmptyOrSavedOver)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged);
     ASSERT_EQ(storage->failures.size(), 1); // told once, not per lookup
-    EXPECT_EQ(storage->failures[0].title, QStringLiteral("No se pudo cargar el análisis"));
+    EXPECT_EQ(storage->failures[0].title, QStringLiteral("app.no.se.pudo.cargar.el.analisis"));
 }
 
 TEST_F(AppStateTest, LoadAnalysisAdoptsItAndStampsTheFile)

@@ -84,7 +84,7 @@ TEST_F(AppStateTest, AnUnreadablePanelIsReportedOncePerFileAndRun)
         EXPECT_FALSE(state.buttonLayoutRequestsCourtCoordinates("default"));
     }
     ASSERT_EQ(storage->failures.size(), 2);
-    EXPECT_EQ(storage->failures[0].title, "No se pudo cargar la botonera");
+    EXPECT_EQ(storage->failures[0].title, "marking.no.se.pudo.cargar.la.botonera");
     EXPECT_EQ(storage->failures[0].context, "Rota");
     EXPECT_EQ(storage->failures[1].context, "Borrada");
 }
@@ -128,6 +128,6 @@ TEST_F(RealAppStateTest, CourtRequestOfPanelsSavedByTheRealStore)
         EXPECT_FALSE(state.buttonLayoutRequestsCourtCoordinates("Rota"));
     QCoreApplication::processEvents();
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].title, "No se pudo cargar la botonera");
+    EXPECT_EQ(alerts[0].title, "marking.no.se.pudo.cargar.la.botonera");
     EXPECT_TRUE(alerts[0].message.startsWith("Rota: "));
 }

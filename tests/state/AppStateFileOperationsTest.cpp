@@ -9,8 +9,8 @@
 
 namespace {
 
-const QString renameAnalysisFailed = QStringLiteral("No se pudo renombrar el análisis");
-const QString renameProductionFailed = QStringLiteral("No se pudo renombrar la producción");
+const QString renameAnalysisFailed = QStringLiteral("app.no.se.pudo.renombrar.el.analisis");
+const QString renameProductionFailed = QStringLiteral("app.no.se.pudo.renombrar.la.produccion");
 const QString saveAnalysisFailed = QStringLiteral("No se pudo guardar el análisis");
 const QString saveProductionFailed = QStringLiteral("No se pudo guardar la producción");
 

@@ -484,10 +484,10 @@ TEST_F(AppStateTest, MissingPanelIsQuietAndUnreadablePanelIsReportedOnce)
         s.applyPersistenceEvent(
             upsert(QUuid::createUuid(), QStringLiteral("Otra"), {"X", "Y"}, 0, 1000), std::nullopt);
     ASSERT_EQ(storage->failures.size(), 1);
-    EXPECT_EQ(storage->failures[0].title, QStringLiteral("No se pudo cargar la botonera"));
+    EXPECT_EQ(storage->failures[0].title, QStringLiteral("marking.no.se.pudo.cargar.la.botonera"));
     drainEvents();
     ASSERT_TRUE(s.persistenceFailureAlert());
-    EXPECT_EQ(s.persistenceFailureAlert()->title, QStringLiteral("No se pudo cargar la botonera"));
+    EXPECT_EQ(s.persistenceFailureAlert()->title, QStringLiteral("marking.no.se.pudo.cargar.la.botonera"));
     EXPECT_EQ(s.marks().size(), 4); // the events are applied all the same
 }
 

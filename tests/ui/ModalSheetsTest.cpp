@@ -227,7 +227,7 @@ TEST_F(SheetTest, RenameTreatsAnUnchangedNameAsCancel)
     EXPECT_EQ(shownMessage(*sheet), QString());
     sheet->setText("");
     sheet->save();
-    EXPECT_EQ(shownMessage(*sheet), QStringLiteral("El nombre no puede estar vacío"));
+    EXPECT_EQ(shownMessage(*sheet), QStringLiteral("The name can't be empty"));
 }
 
 TEST_F(SheetTest, TheFieldTakesTheFocusShortlyAfterShowing)

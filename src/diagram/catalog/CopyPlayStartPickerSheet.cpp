@@ -53,9 +53,8 @@ int copyPlayStartPlayerCount(const Play& play)
 
 QString CopyPlayStartPickerSheet::detailText(const Play& play)
 {
-    // A number and a Spanish tail, handed to the lookup as a format of one integer.
-    QStringList parts{formatLocalized(localizedAppString(QStringLiteral("%lld jugador(es) en inicio")),
-                                      {copyPlayStartPlayerCount(play)})};
+    QStringList parts{localizedAppFormat(QStringLiteral("%lld jugador(es) en inicio"),
+                                         {copyPlayStartPlayerCount(play)})};
     if (!play.team.isEmpty())
         parts << QStringLiteral("·") << play.team;
     if (!play.group.isEmpty())
@@ -134,9 +133,8 @@ void CopyPlayStartPickerSheet::refilter()
 {
     m_filtered = copyPlayStartFilteredPlays(m_candidates, m_season, m_team, m_group, m_name);
     if (m_count)
-        m_count->setText(formatLocalized(
-            localizedAppString(QStringLiteral("%lld jugada(s) con inicio definido")),
-            {int(m_filtered.size())}));
+        m_count->setText(localizedAppFormat(QStringLiteral("%lld jugada(s) con inicio definido"),
+                                            {qint64(m_filtered.size())}));
     if (m_candidates.isEmpty())
         m_empty->setText(localizedAppString(
             QStringLiteral("diagram.no.hay.otras.jugadas.en.la.biblioteca.con.jugado")));

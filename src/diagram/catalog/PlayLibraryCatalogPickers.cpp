@@ -48,7 +48,7 @@ QString playLibraryPickerSelectionText(const QString& selection,
         return *allLabel;
     if (!selection.isEmpty())
         return selection;
-    return QStringLiteral("Elegir");
+    return localizedAppString(QStringLiteral("diagram.elegir"));
 }
 
 // --- Menu picker ------------------------------------------------------------------------------

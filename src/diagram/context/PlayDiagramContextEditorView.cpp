@@ -50,10 +50,8 @@ QString allLabelKey(Kind kind)
 QString linkCountText(qsizetype count)
 {
     if (count == 0)
-        return QStringLiteral("Sin enlaces");
-    if (count == 1)
-        return QStringLiteral("1 enlace");
-    return QStringLiteral("%1 enlaces").arg(count);
+        return localizedAppString(QStringLiteral("diagram.sin.enlaces"));
+    return localizedAppFormat(QStringLiteral("diagram.n.enlaces.fmt"), {qint64(count)});
 }
 
 } // namespace
@@ -395,7 +393,7 @@ void PlayDiagramContextEditorView::refreshPlayList()
     if (hasLibrary && !all.isEmpty()) {
         refreshFilterOptions();
         m_countLabel->setText(
-            formatLocalized(localizedText(QStringLiteral("%lld jugada(s)")), {qint64(shown.size())}));
+            localizedAppFormat(QStringLiteral("%lld jugada(s)"), {qint64(shown.size())}));
     }
     m_playList->clear();
     QString message;
@@ -460,9 +458,9 @@ QWidget* PlayDiagramContextEditorView::makePlayRow(const Play& play)
     auto* name = makeStyledLabel(play.name, uiFont(UiTextStyle::headline),
                                  uiColor(UiColor::primary), false, row);
     name->setObjectName(QStringLiteral("playRowName"));
-    QStringList details{formatLocalized(localizedText(QStringLiteral("%lld pasos")),
-                                        {qint64(play.steps.size())}),
-                        linkCountText(play.links.size())};
+    QStringList details{
+        localizedAppFormat(QStringLiteral("%lld pasos"), {qint64(play.steps.size())}),
+        linkCountText(play.links.size())};
     if (!play.team.isEmpty())
         details.append(play.team);
     if (!play.season.isEmpty())

@@ -3,6 +3,7 @@
 #include "export/ProductionItemTitles.h"
 #include "model/JsonCoding.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
 #include "state/PlayLinkCoverage.h"
 
@@ -13,7 +14,7 @@
 namespace {
 
 const QString kDash = QStringLiteral("—");
-const QString kLinkUnavailable = QStringLiteral("Enlace no disponible.");
+const QString kLinkUnavailableKey = QStringLiteral("diagram.enlace.no.disponible");
 constexpr qint64 kMinimumClipMs = 500;
 constexpr qint64 kExternalClipMs = 30000;
 
@@ -34,7 +35,7 @@ bool fileExistsAt(const QUrl& url)
 
 QString videoUnavailable(const QString& name)
 {
-    return QStringLiteral("Vídeo no disponible (") + name + QStringLiteral(").");
+    return localizedAppFormat("diagram.video.no.disponible.fmt", {name});
 }
 
 // A clip that cannot be played: no video, both points at 0.
@@ -110,7 +111,7 @@ PlayLinkedClip PlayLinkedClipResolver::resolveMarkLink(const PlayLink& link,
         clip.title = localizedAppString(QStringLiteral("diagram.marca.no.encontrada"));
         clip.detail =
             localizedAppString(QStringLiteral("diagram.analisis.asociado.ya.no.esta.en.disco"));
-        makeUnplayable(clip, kLinkUnavailable);
+        makeUnplayable(clip, localizedAppString(kLinkUnavailableKey));
         return clip;
     }
     const MarkReference& reference = *found;
@@ -143,8 +144,8 @@ PlayLinkedClipResolver::resolveProductionItemLink(const PlayLink& link,
     const auto found = itemIndex.constFind(link.targetId);
     if (found == itemIndex.constEnd()) {
         clip.title = QStringLiteral("diagram.clip.no.encontrado");
-        clip.detail = QStringLiteral("El item de producción ya no existe.");
-        makeUnplayable(clip, kLinkUnavailable);
+        clip.detail = localizedAppString(QStringLiteral("diagram.item.de.produccion.ya.no.existe"));
+        makeUnplayable(clip, localizedAppString(kLinkUnavailableKey));
         return clip;
     }
     const ProductionItemReference& reference = *found;

@@ -364,18 +364,15 @@ void DiagramModeOperations::handleLibraryPlaysSent(const QUuid& playbookId, qint
     QString message;
     if (addedCount != 0) {
         title = QStringLiteral("diagram.referencias.anadidas");
-        message = addedCount == 1 ? QStringLiteral("Se añadió 1 referencia al playbook.")
-                                  : QStringLiteral("Se añadieron %1 referencias al playbook.")
-                                        .arg(addedCount);
+        message = localizedAppFormat("diagram.se.anadieron.n.referencias.fmt", {addedCount});
         if (skippedCount > 0)
-            message += QStringLiteral(" %1 jugada(s) se omitieron (sin cuadros o no encontradas).")
-                           .arg(skippedCount);
+            message +=
+                u' ' + localizedAppFormat("diagram.n.jugadas.se.omitieron.fmt", {skippedCount});
     } else {
         title = QStringLiteral("diagram.no.se.anadieron.referencias");
         message = skippedCount < 1
-                      ? QStringLiteral("No había jugadas listas para añadir.")
-                      : QStringLiteral(
-                            "Ninguna jugada tenía cuadros dibujados o el destino no era válido.");
+                      ? QStringLiteral("diagram.no.habia.jugadas.listas.para.anadir")
+                      : QStringLiteral("diagram.ninguna.jugada.tenia.cuadros.o.destino");
     }
     setAlert(title, message);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kExportFinishedText = QStringLiteral("Exportación finalizada.");
+const QString kExportFinishedKey = QStringLiteral("app.exportacion.finalizada");
 
 } // namespace
 
@@ -142,7 +142,7 @@ QString DiagramModeOperations::exportResultMessage(const DiagramExportRunResult&
         if (result.skippedPlayCount > 0)
             return localizedAppFormat(QStringLiteral("diagram.animacion.jugadas.omitidas.fmt"),
                                       {result.skippedPlayCount});
-        return kExportFinishedText;
+        return localizedAppString(kExportFinishedKey);
     case ExportRunOutcome::partial:
         return localizedAppFormat(QStringLiteral("diagram.exportacion.parcial.clips.omitidos.fmt"),
                                   {result.droppedClipCount});

@@ -2,6 +2,7 @@
 
 #include "diagram/mode/PlaybookPackageService.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "storage/PersistenceManager.h"
 
 #include <QFileInfo>
@@ -131,5 +132,5 @@ void DiagramModeOperations::sharePackageFile(const QString& title, const Playboo
         return;
     }
     setAlert(QStringLiteral("diagram.listo.para.compartir"),
-             QStringLiteral("Archivo guardado en ") + file + QLatin1Char('.'));
+             localizedAppFormat("diagram.archivo.guardado.en.fmt", {file}));
 }

@@ -1,5 +1,6 @@
 #include "production/addclips/ProductionAddClipsSession.h"
 
+#include "platform/Localization.h"
 #include "ui/NameOrdering.h"
 
 #include <QTimer>
@@ -118,7 +119,8 @@ ProductionAddClipsSession::ProductionAddClipsSession(
             return a.toString(QUuid::WithoutBraces) < b.toString(QUuid::WithoutBraces);
         });
         for (const QUuid& id : std::as_const(ids))
-            m_videoOptions.append({id, fallbackVideoName, m_latestOutByMedia.value(id)});
+            m_videoOptions.append({id, localizedAppString(QStringLiteral("production.video")),
+                                   m_latestOutByMedia.value(id)});
     }
     for (const VideoOption& option : std::as_const(m_videoOptions))
         m_mediaLabelById.insert(option.id, option.name);

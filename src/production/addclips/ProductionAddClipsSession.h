@@ -35,7 +35,6 @@ class ProductionAddClipsSession : public QObject {
     Q_OBJECT
 public:
     static constexpr int searchDebounceMs = 140;
-    static inline const QString fallbackVideoName = QStringLiteral("Vídeo");
     static inline const QString unknownLaneColor = QStringLiteral("#888888");
 
     struct TaxonomyLane {

@@ -1,6 +1,7 @@
 #include "production/addclips/ProductionAddClipsViewerController.h"
 
 #include "court/CourtPistaKeyboardMonitorView.h"
+#include "platform/Localization.h"
 #include "production/addclips/ProductionTimelinePickerLogic.h"
 #include "state/AppState.h"
 #include "ui/UiText.h"
@@ -140,7 +141,8 @@ void ProductionAddClipsViewerController::requestRelinking(const QUuid& mediaId)
     std::optional<QString> path;
     if (media && media->videoPath)
         path = media->videoPath->toLocalFile();
-    m_session->videoNeedsRelinking(mediaId, name.value_or(QStringLiteral("vídeo")), path);
+    m_session->videoNeedsRelinking(
+        mediaId, name.value_or(localizedAppString(QStringLiteral("production.video"))), path);
 }
 
 void ProductionAddClipsViewerController::loadPreview(const Mark& mark)

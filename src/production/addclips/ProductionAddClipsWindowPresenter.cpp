@@ -1,5 +1,6 @@
 #include "production/addclips/ProductionAddClipsWindowPresenter.h"
 
+#include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "ui/StoredWindowFrame.h"
 
@@ -38,7 +39,10 @@ void ProductionAddClipsWindowPresenter::present(AppState& store,
     m_onCancel = std::move(onCancel);
     QWidget* timeline =
         makeWindow(WindowRole::timeline, QStringLiteral("Quillmere — Timeline · ") + request.listName);
-    QWidget* viewer = makeWindow(WindowRole::viewer, QStringLiteral("Quillmere — Visor · Añadir clips"));
+    QWidget* viewer =
+        makeWindow(WindowRole::viewer,
+                   QStringLiteral("Quillmere — ") +
+                       localizedAppString(QStringLiteral("production.visor.anadir.clips")));
     ProductionAddClipsContents::Flow flow;
     flow.request = request;
     QPointer<ProductionAddClipsWindowPresenter> self(this);

@@ -124,8 +124,8 @@ QString hoverTipText(const ProductionAddClipsSession& session, const Mark& mark,
         label != session.mediaLabelById().cend() ? QStringLiteral(" · ") + *label : QString();
     const QString described = categoryName + descriptorPart + videoPart;
     if (session.alreadyInListMarkIds().contains(mark.id)) {
-        return QStringLiteral("Ya en la lista · clic para ver\n") + described +
-               QStringLiteral("\n") + minutesSecondsText(mark.tInMs);
+        return localizedAppString(QStringLiteral("production.ya.en.la.lista.clic.para.ver")) +
+               u'\n' + described + QStringLiteral("\n") + minutesSecondsText(mark.tInMs);
     }
     return described + QStringLiteral("\nIn ") + minutesSecondsText(mark.tInMs) +
            QStringLiteral(" · Fin ") + minutesSecondsText(mark.tOutMs);

@@ -257,16 +257,15 @@ bool ProductionCourtPistaController::canAddMarks() const
 QString ProductionCourtPistaController::targetListMenuTitle() const
 {
     if (const std::optional<QString> name = selectedTargetListName())
-        return QStringLiteral("Listas · ") + *name;
+        return localizedAppFormat("production.listas.nombre.fmt", {*name});
     return localizedAppString(QStringLiteral("production.listas"));
 }
 
 QString ProductionCourtPistaController::targetListMenuToolTip() const
 {
     if (const std::optional<QString> name = selectedTargetListName())
-        return QStringLiteral("Destino «") + *name +
-               QStringLiteral("». Elige otra lista o crea una nueva.");
-    return QStringLiteral("Elige la lista destino o crea una nueva; después pulsa Añadir clips.");
+        return localizedAppFormat("production.destino.elige.otra.lista.fmt", {*name});
+    return localizedAppString(QStringLiteral("production.elige.lista.destino.o.crea"));
 }
 
 // --- List actions -----------------------------------------------------------------------------
@@ -302,11 +301,10 @@ void ProductionCourtPistaController::appendFilteredMarksToTargetList()
     const int newCount =
         appendSummaryForTargetList().value_or(CourtPistaAppendMarksSummary{}).newToListCount;
     m_store.listEditor().appendMarksToManualList(*m_selectedTargetListId, ids);
-    showListActionBanner(newCount > 0
-                             ? QString::number(newCount) + QStringLiteral(" marcas añadidas a «") +
-                                   *name + QStringLiteral("»")
-                             : QStringLiteral("Las marcas del filtro ya están en «") + *name +
-                                   QStringLiteral("»"));
+    showListActionBanner(
+        newCount > 0
+            ? localizedAppFormat("production.n.marcas.anadidas.a.fmt", {qint64(newCount), *name})
+            : localizedAppFormat("production.marcas.del.filtro.ya.en.fmt", {*name}));
 }
 
 void ProductionCourtPistaController::cancelAppendConfirmation()
@@ -347,10 +345,9 @@ bool ProductionCourtPistaController::createListFromFilter()
         return false;
     m_selectedTargetListId = m_store.activeProductionListId();
     m_showingNewListSheet = false;
-    showListActionBanner(count == 0
-                             ? QStringLiteral("Lista «") + name + QStringLiteral("» creada")
-                             : QStringLiteral("Lista «") + name + QStringLiteral("» creada con ") +
-                                   QString::number(count) + QStringLiteral(" marcas"));
+    showListActionBanner(count == 0 ? localizedAppFormat("production.lista.creada.fmt", {name})
+                                    : localizedAppFormat("production.lista.creada.con.n.marcas.fmt",
+                                                         {name, qint64(count)}));
     return true;
 }
 

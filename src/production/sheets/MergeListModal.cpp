@@ -24,10 +24,10 @@ MergeListModal::MergeListModal(const QString& sourceListName,
     setObjectName(QStringLiteral("mergeListModal"));
     auto* body = new ModalSheetLayout(480, 420, this);
     // A plain sentence, not a key: the list's name sits inside it.
-    body->addContent(new ModalHeader(QStringLiteral("production.fusionar.listas"),
-                                     QStringLiteral("Selecciona las listas para fusionar con «") +
-                                         sourceListName + QStringLiteral("»."),
-                                     body));
+    body->addContent(new ModalHeader(
+        QStringLiteral("production.fusionar.listas"),
+        localizedAppFormat("production.selecciona.listas.fusionar.con.fmt", {sourceListName}),
+        body));
     if (m_available.isEmpty()) {
         body->addContent(
             makeSheetNote(QStringLiteral("production.no.hay.otras.listas.disponibles.para.fusionar"),

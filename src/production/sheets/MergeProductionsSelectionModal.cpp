@@ -1,7 +1,8 @@
 #include "production/sheets/MergeProductionsSelectionModal.h"
 
-#include "production/sheets/SheetRows.h"
+#include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+#include "production/sheets/SheetRows.h"
 #include "storage/PersistenceManager.h"
 #include "ui/ModalCards.h"
 #include "ui/ModalSheetFrame.h"
@@ -30,8 +31,8 @@ MergeProductionsSelectionModal::Row rowOf(const ProductionFileSummary& summary)
 
 QString rowSubtitle(const MergeProductionsSelectionModal::Row& row)
 {
-    return QString::number(row.listCount) + QStringLiteral(" listas · ") +
-           QString::number(row.itemCount) + QStringLiteral(" clips");
+    return localizedAppFormat("production.n.listas.fmt", {qint64(row.listCount)}) +
+           QStringLiteral(" · ") + clipsCountText(row.itemCount);
 }
 
 } // namespace
@@ -64,8 +65,9 @@ MergeProductionsSelectionModal::MergeProductionsSelectionModal(
     body->addContent(m_summary);
     ModalFooterConfig footer;
     footer.onCancel = [this] { cancel(); };
-    footer.secondaryButtons = {{QStringLiteral("Añadir archivo…"), [this] { presentAddFilesPanel(); }}};
-    footer.primaryTitle = QStringLiteral("Continuar");
+    footer.secondaryButtons = {
+        {QStringLiteral("production.anadir.archivo"), [this] { presentAddFilesPanel(); }}};
+    footer.primaryTitle = QStringLiteral("app.continuar");
     footer.onPrimary = [this] { confirmSelection(); };
     m_footer = new ModalFooter(footer, body);
     body->addContent(m_footer);
@@ -77,11 +79,12 @@ MergeProductionsSelectionModal::FilesPanel
 MergeProductionsSelectionModal::defaultFilesPanel(const QString& folder)
 {
     return [folder](QWidget* parent, std::function<void(const QStringList&)> done) {
-        auto* panel = new QFileDialog(parent, QStringLiteral("Seleccionar producciones"), folder,
-                                      QStringLiteral("(*.pr)"));
+        auto* panel =
+            new QFileDialog(parent, localizedAppString("production.seleccionar.producciones"),
+                            folder, QStringLiteral("(*.pr)"));
         panel->setAttribute(Qt::WA_DeleteOnClose);
         panel->setFileMode(QFileDialog::ExistingFiles);
-        panel->setLabelText(QFileDialog::Accept, QStringLiteral("Añadir"));
+        panel->setLabelText(QFileDialog::Accept, localizedAppString("production.anadir"));
         panel->setWindowModality(Qt::ApplicationModal);
         QObject::connect(panel, &QFileDialog::filesSelected, panel,
                          [done](const QStringList& paths) { done(paths); });

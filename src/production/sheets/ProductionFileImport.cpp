@@ -3,6 +3,7 @@
 #include "model/DecodingError.h"
 #include "model/JsonCoding.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "state/ProductionListVideoKeys.h"
 #include "storage/StorageFiles.h"
 
@@ -132,17 +133,18 @@ ProductionImportResult loadProductionImport(
 
 QString importRowSubtitle(const ImportListEntry& entry)
 {
-    QString subtitle = QString::number(entry.itemCount) + QStringLiteral(" clips");
+    QString subtitle =
+        localizedAppFormat("production.n.clips.lower.fmt", {qint64(entry.itemCount)});
     const QString label = videoKeysLabel(entry.videoKeys);
     if (!label.isEmpty())
         subtitle += QStringLiteral(" · ") + label;
     switch (entry.listClass) {
     case ImportListClass::alreadyPresent:
-        return subtitle + QStringLiteral(" · ya en producción (mismo vídeo)");
+        return subtitle + localizedAppString("production.import.ya.en.produccion.mismo.video");
     case ImportListClass::newWithOtherVideo:
-        return subtitle + QStringLiteral(" · lista nueva (otro vídeo)");
+        return subtitle + localizedAppString("production.import.lista.nueva.otro.video");
     case ImportListClass::newList:
         break;
     }
-    return subtitle + QStringLiteral(" · lista nueva");
+    return subtitle + localizedAppString("production.import.lista.nueva");
 }

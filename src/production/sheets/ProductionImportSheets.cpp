@@ -79,8 +79,9 @@ void ProductionImportSheet::showFailure(const QString& error)
     m_state = State::failed;
     m_loadError = error;
     m_loadingView->hide();
-    m_errorView = new ModalErrorState(QStringLiteral("production.error.al.cargar.el.archivo"), error,
-                                      QStringLiteral("Cerrar"), [this] { cancel(); }, this);
+    m_errorView = new ModalErrorState(
+        QStringLiteral("production.error.al.cargar.el.archivo"), error,
+        QStringLiteral("app.cerrar"), [this] { cancel(); }, this);
     m_errorView->setObjectName(QStringLiteral("importError"));
     layout()->addWidget(m_errorView);
 }

@@ -1,5 +1,6 @@
 #include "production/sheets/SheetRows.h"
 
+#include "platform/LocalizedFormat.h"
 #include "ui/UiStyle.h"
 #include "ui/UiText.h"
 #include "ui/UiWidgets.h"
@@ -71,5 +72,5 @@ QLabel* makeSheetNote(const QString& text, QWidget* parent)
 
 QString clipsCountText(qsizetype count)
 {
-    return QString::number(count) + QStringLiteral(" clips");
+    return localizedAppFormat("production.n.clips.lower.fmt", {qint64(count)});
 }

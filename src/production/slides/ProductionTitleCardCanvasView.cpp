@@ -1,6 +1,7 @@
 #include "production/slides/ProductionTitleCardCanvasView.h"
 
 #include "platform/Localization.h"
+#include "production/slides/SlideSheetParts.h"
 #include "production/slides/TitleCardImageLoader.h"
 #include "ui/UiStyle.h"
 #include "ui/UiText.h"
@@ -139,7 +140,7 @@ QList<TitleCardManipulableElement> ProductionTitleCardCanvasView::elements() con
         element.layerId = layer.id;
         element.rect = titleCardRectForFrame(layer.frame, canvas);
         element.isSelected = m_selectedLayerId == layer.id;
-        element.label = layer.displayName();
+        element.label = titleCardLayerName(layer);
         element.minSize = isImageKind(layer.kind) ? kImageMinSize : kTextMinSize;
         element.lockAspectRatio = isImageKind(layer.kind);
         result.append(element);

@@ -501,7 +501,7 @@ void ProductionTitleCardSheet::rebuildChips()
     QList<ChipSpec> specs{{QStringLiteral("rectangle.fill"),
                            localizedAppString(QStringLiteral("production.portada")), std::nullopt}};
     for (const ProductionTitleCardLayer& layer : workingCopy().effectiveLayers()) {
-        specs.append({titleCardLayerKindSymbol(layer.kind), layer.displayName(), layer.id});
+        specs.append({titleCardLayerKindSymbol(layer.kind), titleCardLayerName(layer), layer.id});
     }
     // Chips are made anew only when the strip changes, so a click is never lost to a rebuild.
     bool same = specs.size() == m_chips.size();

@@ -114,6 +114,21 @@ QString titleCardLayerKindSymbol(ProductionTitleCardLayerKind kind)
     return QString();
 }
 
+QString titleCardLayerName(const ProductionTitleCardLayer& layer)
+{
+    if (std::optional<QString> own = layer.ownName())
+        return *own;
+    switch (layer.kind) {
+    case ProductionTitleCardLayerKind::text:
+        return localizedAppString(QStringLiteral("production.texto"));
+    case ProductionTitleCardLayerKind::brandLogo:
+        return localizedAppString(QStringLiteral("app.escudo.del.equipo"));
+    case ProductionTitleCardLayerKind::importedImage:
+        break;
+    }
+    return localizedAppString(QStringLiteral("production.imagen"));
+}
+
 QString slideDurationText(double seconds)
 {
     return localizedDecimal(seconds, 1) + QStringLiteral(" s");

@@ -19,6 +19,8 @@ class QSlider;
 
 // The symbol of a title-card layer kind: text format, app fill or photo.
 QString titleCardLayerKindSymbol(ProductionTitleCardLayerKind kind);
+// The name a layer shows: its own, else what its kind is called.
+QString titleCardLayerName(const ProductionTitleCardLayer& layer);
 
 // A text cut after `maxLines` lines, the last ending in an ellipsis.
 class LineLimitedLabel : public QWidget {

@@ -9,9 +9,6 @@
 
 namespace {
 
-// A fixed Spanish text, the same in every language.
-const QString kPickerMessage = QStringLiteral("Elige una imagen para la portada");
-
 QStringList imageNameFilters()
 {
     return {localizedAppString(QStringLiteral("production.imagenes")) +
@@ -28,13 +25,14 @@ void DialogTitleCardImagePicker::chooseTitleCardImage(
 {
     auto* dialog = new QFileDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(kPickerMessage);
+    const QString message = localizedAppString(QStringLiteral("production.elige.imagen.portada"));
+    dialog->setWindowTitle(message);
     // Qt's own dialog, so that the message shows on every desktop.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters(imageNameFilters());
     dialog->setObjectName(QStringLiteral("titleCardImagePanel"));
-    addFileDialogMessageLine(*dialog, kPickerMessage);
+    addFileDialogMessageLine(*dialog, message);
     dialog->setWindowModality(Qt::WindowModal);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion](int result) {
         const QStringList files =

@@ -221,7 +221,7 @@ QWidget* TitleCardInspector::buildCardPanel()
     column->addWidget(makeStyledLabel(localizedAppString(QStringLiteral("production.portada")),
                                       headline, uiColor(UiColor::secondary), false, panel));
     column->addWidget(colorSection(
-        QStringLiteral("Fondo"), titleCardBackgroundPresets(), false,
+        QStringLiteral("app.fondo"), titleCardBackgroundPresets(), false,
         [this](const QString& hex) {
             m_sheet.editConfig(
                 [&](ProductionTitleCardConfig& config) { config.backgroundColorHex = hex; });
@@ -266,7 +266,7 @@ QWidget* TitleCardInspector::buildLayerPanel(const ProductionTitleCardLayer& lay
                                        uiTextStylePixelSize(UiTextStyle::subheadline), 22, panel));
     QFont headline = uiFont(UiTextStyle::subheadline);
     headline.setWeight(QFont::DemiBold);
-    auto* name = new ElidedLabel(layer.displayName(), Qt::ElideRight, panel);
+    auto* name = new ElidedLabel(titleCardLayerName(layer), Qt::ElideRight, panel);
     name->setObjectName(QStringLiteral("layerPanelName"));
     name->setFont(headline);
     m_controls.layerName = name;
@@ -614,7 +614,7 @@ void TitleCardInspector::refreshValues()
     const std::optional<ProductionTitleCardLayer> layer = boundLayer();
     if (m_controls.layerPanel && layer) {
         if (auto* name = static_cast<ElidedLabel*>(m_controls.layerName))
-            name->setText(layer->displayName());
+            name->setText(titleCardLayerName(*layer));
         if (m_controls.text && m_controls.text->toPlainText() != layer->text.value_or(QString())) {
             const QSignalBlocker blocker(m_controls.text);
             m_controls.text->setPlainText(layer->text.value_or(QString()));

@@ -2,6 +2,7 @@
 
 #include "export/ProductionItemEffectiveRange.h"
 #include "export/ProductionItemTitles.h"
+#include "platform/Localization.h"
 #include "storage/StorageFiles.h"
 
 #include <algorithm>
@@ -83,11 +84,11 @@ QString categoryCellText(const ProductionItem& item, const std::optional<Mark>& 
     case ProductionItemKind::clip:
         return clipDisplayTitle(item, mark, lookups);
     case ProductionItemKind::titleCard:
-        return QStringLiteral("Portada");
+        return localizedAppString(QStringLiteral("production.portada"));
     case ProductionItemKind::staticImage:
-        return QStringLiteral("Imagen");
+        return localizedAppString(QStringLiteral("production.imagen"));
     case ProductionItemKind::diagram:
-        return QStringLiteral("Diagrama");
+        return localizedAppString(QStringLiteral("production.diagrama"));
     }
     return {};
 }

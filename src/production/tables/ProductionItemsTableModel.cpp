@@ -26,17 +26,18 @@ QString cellToolTip(const ProductionItemsTableContent& content, int row,
     switch (column) {
     case ProductionItemsColumn::check:
         return content.checkedItemIds.contains(item.id)
-                   ? QStringLiteral("Quitar de la selección marcada")
-                   : QStringLiteral("Marcar para acción en bloque");
+                   ? localizedAppString(QStringLiteral("production.quitar.de.la.seleccion.marcada"))
+                   : localizedAppString(QStringLiteral("production.marcar.para.accion.en.bloque"));
     case ProductionItemsColumn::diagrama:
         if (item.kind != ProductionItemKind::clip)
             return {};
-        return content.isLinkedClip(item) ? QStringLiteral("Editar jugada enlazada")
-                                          : QStringLiteral("Crear o enlazar diagrama");
+        return content.isLinkedClip(item)
+                   ? localizedAppString(QStringLiteral("production.editar.jugada.enlazada"))
+                   : localizedAppString(QStringLiteral("production.crear.o.enlazar.diagrama"));
     case ProductionItemsColumn::orden: {
         QStringList tips;
         if (content.interactionMode.isProjection() && item.isHiddenInProjection)
-            tips.append(QStringLiteral("Oculto en proyección"));
+            tips.append(localizedAppString(QStringLiteral("production.oculto.en.proyeccion")));
         if (item.detailedEdit && !item.detailedEdit->isEmpty())
             tips.append(localizedAppString(QStringLiteral("production.edicion.detallada.activa")));
         return tips.join(QLatin1Char('\n'));

@@ -65,19 +65,19 @@ TEST_F(CopyStartTest, RowsShowCountsTeamAndGroupAndUsarHandsThePlayBack)
     ASSERT_NE(sheet.filterPanel(), nullptr);
     EXPECT_EQ(sheet.seasonFilter(), kAll);
     EXPECT_EQ(sheet.nameFilter(), "");
-    EXPECT_EQ(sheet.countLabel()->text(), "4 jugada(s) con inicio definido");
+    EXPECT_EQ(sheet.countLabel()->text(), "4 jugadas con inicio definido");
     EXPECT_EQ(sheet.list()->count(), 4);
     EXPECT_EQ(CopyPlayStartPickerSheet::detailText(candidates()[0]),
-              "5 jugador(es) en inicio · Senior · Ataque");
-    EXPECT_EQ(CopyPlayStartPickerSheet::detailText(candidates()[1]), "4 jugador(es) en inicio · Junior");
-    EXPECT_EQ(CopyPlayStartPickerSheet::detailText(candidates()[3]), "3 jugador(es) en inicio");
+              "5 jugadores en inicio · Senior · Ataque");
+    EXPECT_EQ(CopyPlayStartPickerSheet::detailText(candidates()[1]), "4 jugadores en inicio · Junior");
+    EXPECT_EQ(CopyPlayStartPickerSheet::detailText(candidates()[3]), "3 jugadores en inicio");
     EXPECT_EQ(copyPlayStartPlayerCount(play("Vacía", "", "", "")), 0);
 
     // The name search follows at once, and the filter panel writes the sheet's filters.
     QTest::keyClicks(sheet.filterPanel()->nameField(), "pick");
     EXPECT_EQ(sheet.nameFilter(), "pick");
     EXPECT_EQ(sheet.list()->count(), 2);
-    EXPECT_EQ(sheet.countLabel()->text(), "2 jugada(s) con inicio definido");
+    EXPECT_EQ(sheet.countLabel()->text(), "2 jugadas con inicio definido");
     PlayLibraryCatalogMenuPicker* teams = sheet.filterPanel()->picker(Kind::team);
     teams->rebuildMenu();
     entry(teams->menu(), "Junior")->trigger();

@@ -1,5 +1,6 @@
 #include "DiagramModeOperationsFixture.h"
 
+#include "diagram/mode/DiagramModeController.h"
 #include "diagram/mode/DiagramModeStandInSheets.h"
 #include "diagram/mode/PlaybookPackageService.h"
 
@@ -173,8 +174,11 @@ TEST_F(DiagramModeOperationsTest, SentPlaysAlertTellsAddedAndSkipped)
     const Row rows[] = {
         {1, 0, "diagram.referencias.anadidas", "Se añadió 1 referencia al playbook."},
         {3, 2, "diagram.referencias.anadidas",
-         "Se añadieron 3 referencias al playbook. 2 jugada(s) se omitieron (sin cuadros o no "
+         "Se añadieron 3 referencias al playbook. 2 jugadas se omitieron (sin cuadros o no "
          "encontradas)."},
+        {2, 1, "diagram.referencias.anadidas",
+         "Se añadieron 2 referencias al playbook. 1 jugada se omitió (sin cuadros o no "
+         "encontrada)."},
         {0, 0, "diagram.no.se.anadieron.referencias", "No había jugadas listas para añadir."},
         {0, 4, "diagram.no.se.anadieron.referencias",
          "Ninguna jugada tenía cuadros dibujados o el destino no era válido."},
@@ -182,7 +186,7 @@ TEST_F(DiagramModeOperationsTest, SentPlaysAlertTellsAddedAndSkipped)
     for (const Row& row : rows) {
         ops->handleLibraryPlaysSent(target.id, row.added, row.skipped);
         EXPECT_EQ(fields().playbookAlertTitle, row.title);
-        EXPECT_EQ(fields().playbookAlertMessage, row.message);
+        EXPECT_EQ(DiagramModeController::alertText(fields().playbookAlertMessage), row.message);
         EXPECT_TRUE(fields().showingPlaybookAlert);
         EXPECT_EQ(fields().workspaceMode, DiagramWorkspaceMode::organize);
         EXPECT_EQ(fields().organizePlaybook->id, target.id);

@@ -134,10 +134,10 @@ TEST_F(ImportSheetsTest, ClassifiesTheFileListsByNameAndVideo)
     EXPECT_EQ(sheet->rowViews().size(), 5);
     const QStringList expected = {
         "2 clips · partido 3 · ya en producción (mismo vídeo)", // Partido 3.MP4 = partido 3.mov
-        "1 clips · partido 3 · lista nueva (otro vídeo)",
-        "1 clips · ya en producción (mismo vídeo)", // no video keys: the name decides
+        "1 clip · partido 3 · lista nueva (otro vídeo)",
+        "1 clip · ya en producción (mismo vídeo)", // no video keys: the name decides
         "0 clips · lista nueva",                    // letter case makes another name
-        "1 clips · partido 3 · lista nueva",
+        "1 clip · partido 3 · lista nueva",
     };
     QList<QString> fromEntries;
     for (const ImportListEntry& entry : sheet->fileLists())

@@ -83,7 +83,7 @@ TEST_F(MergeListModalTest, SearchesFoldedAndCountsTheSourceList)
     }
     EXPECT_TRUE(sheet.summaryLabel()->isHidden());
     sheet.setSearchText(QString());
-    EXPECT_EQ(sheet.rows()[1]->subtitleLabel()->text(), QStringLiteral("1 clips"));
+    EXPECT_EQ(sheet.rows()[1]->subtitleLabel()->text(), QStringLiteral("1 clip"));
     EXPECT_EQ(sheet.rows()[0]->subtitleLabel()->text(), QStringLiteral("0 clips"));
     sheet.toggleSelection(lists[0].id);
     EXPECT_EQ(sheet.summaryLabel()->text(),
@@ -172,7 +172,7 @@ TEST_F(MergeProductionsTest, ListsTheSavedProductionsAnUnreadableOneIncluded)
     for (ModalSelectableRow* row : sheet->rowViews())
         subtitles.insert(row->property("qmPath").toString(), row->subtitleLabel()->text());
     EXPECT_EQ(subtitles.value(one), QStringLiteral("3 listas · 6 clips"));
-    EXPECT_EQ(subtitles.value(two), QStringLiteral("1 listas · 5 clips"));
+    EXPECT_EQ(subtitles.value(two), QStringLiteral("1 lista · 5 clips"));
     EXPECT_EQ(subtitles.value(broken), QStringLiteral("0 listas · 0 clips"));
 
     sheet->toggleSelection(broken);

@@ -1,0 +1,313 @@
+#include "SourceLiterals.h"
+
+#include "platform/Localization.h"
+#include "support/QtPrinting.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+// The code's texts read from the sources: every key it looks up has both texts, and no fixed
+// Spanish text reaches the English interface.
+
+namespace {
+
+// The folders whose texts are checked; each folder joins once its texts are mended.
+const QStringList kTextCheckedFolders = {"buttonpanel", "court",    "diagram", "editor",
+                                         "export",      "marking",  "model",   "playbook",
+                                         "production",  "settings", "state",   "ui"};
+
+QSet<QString> keysOfBothTables()
+{
+    const QStringList english = localizationTableKeys(QStringLiteral("en"));
+    const QStringList spanish = localizationTableKeys(QStringLiteral("es"));
+    return QSet<QString>(english.begin(), english.end()) &
+           QSet<QString>(spanish.begin(), spanish.end());
+}
+
+QString whereAndWhat(const SourceFile& file, const SourceLiteral& literal)
+{
+    return file.path + u':' + QString::number(literal.line) + QStringLiteral(": ") + literal.text;
+}
+
+// Whether a list entry names this literal of this file.
+bool namesLiteral(const char* path, const char* text, const SourceFile& file,
+                  const SourceLiteral& literal)
+{
+    return file.path == QLatin1String(path) && literal.text == QString::fromUtf8(text);
+}
+
+// Literals of the key shape that are no key, each with its reason.
+struct NotAKey {
+    const char* path;
+    const char* text;
+    const char* reason;
+};
+const NotAKey kNotKeys[] = {
+    {"src/ui/UiSymbols.cpp", "app.fill", "a symbol's name"},
+};
+
+// Keys put together from a literal prefix and a name the code knows: the prefix and every key
+// it makes.
+struct BuiltKeys {
+    const char* path;
+    const char* prefix;
+    QStringList keys;
+};
+const QList<BuiltKeys>& builtKeys()
+{
+    static const QList<BuiltKeys> built = {
+        {"src/marking/GraphicTimelineMarkIndex.cpp",
+         "marking.",
+         {"marking.todos", "marking.categorias", "marking.descriptores"}},
+        {"src/settings/PreferencesLanguageSection.cpp",
+         "preferences.language.",
+         {"preferences.language.spanish", "preferences.language.spanish.badge",
+          "preferences.language.spanish.detail", "preferences.language.english",
+          "preferences.language.english.badge", "preferences.language.english.detail"}},
+    };
+    return built;
+}
+
+const QRegularExpression& keyShape()
+{
+    static const QRegularExpression shape(QStringLiteral(
+        R"(^(app|marking|production|diagram|court|editor|system|projection|preferences|profile|sparkle)\.[A-Za-z0-9_.\-]*$)"));
+    return shape;
+}
+
+// A literal handed straight to a lookup (alone or through a string wrapper) is a key.
+bool isLookedUp(const SourceFile& file, const SourceLiteral& literal)
+{
+    static const QRegularExpression lookup(QStringLiteral(
+        R"(\b(?:localizedAppString|localizedAppFormat|localizedText)\(\s*)"
+        R"((?:(?:QStringLiteral|QLatin1String|QString::fromUtf8|QString)\(\s*)?@(\d+)@)"));
+    for (auto it = lookup.globalMatch(file.skeleton); it.hasNext();) {
+        if (it.next().captured(1).toInt() == literal.index)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Every key the code uses, as a literal or put together from a prefix, has an English and a
+// Spanish text; a missing one shows raw.
+TEST(LocalizationSources, EveryKeyTheCodeUsesIsInBothTables)
+{
+    const QSet<QString> keys = keysOfBothTables();
+    QStringList missing;
+    QSet<QString> builtPrefixesSeen;
+    for (const SourceFile& file : checkoutSources(kTextCheckedFolders)) {
+        for (const SourceLiteral& literal : file.literals) {
+            if (keys.contains(literal.text))
+                continue;
+            const bool keyShaped = keyShape().match(literal.text).hasMatch();
+            if (!keyShaped && !isLookedUp(file, literal))
+                continue;
+            if (std::any_of(std::begin(kNotKeys), std::end(kNotKeys), [&](const NotAKey& n) {
+                    return namesLiteral(n.path, n.text, file, literal);
+                }))
+                continue;
+            const auto built =
+                std::find_if(builtKeys().begin(), builtKeys().end(), [&](const BuiltKeys& b) {
+                    return namesLiteral(b.path, b.prefix, file, literal);
+                });
+            if (built != builtKeys().end()) {
+                builtPrefixesSeen.insert(literal.text);
+                for (const QString& key : built->keys) {
+                    if (!keys.contains(key))
+                        missing << whereAndWhat(file, literal) + QStringLiteral(" -> ") + key;
+                }
+                continue;
+            }
+            missing << whereAndWhat(file, literal);
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "keys without both texts:\n"
+                                   << missing.join(u'\n').toStdString();
+    // A prefix no longer in the code leaves its list behind.
+    for (const BuiltKeys& built : builtKeys())
+        EXPECT_TRUE(builtPrefixesSeen.contains(QLatin1String(built.prefix))) << built.path;
+}
+
+namespace {
+
+// Words only a Spanish text holds (whole words, in any letter case).
+const QRegularExpression& spanishWord()
+{
+    static const QRegularExpression words(QStringLiteral("[áéíóúñüÁÉÍÓÚÑÜ¿¡]|(?<!\\w)(") +
+                                              QStringList{"de",          "del",
+                                                          "la",          "las",
+                                                          "los",         "el",
+                                                          "una",         "y",
+                                                          "con",         "para",
+                                                          "sin",         "por",
+                                                          "se",          "en",
+                                                          "Fondo",       "Portada",
+                                                          "Escudo",      "Visor",
+                                                          "Texto",       "Imagen",
+                                                          "Cuadro",      "Jugada",
+                                                          "Jugadas",     "Lista",
+                                                          "Listas",      "Cancelar",
+                                                          "Guardar",     "Abrir",
+                                                          "Cerrar",      "Aceptar",
+                                                          "Continuar",   "Eliminar",
+                                                          "Crear",       "Nuevo",
+                                                          "Nueva",       "Selecciona",
+                                                          "Seleccionar", "Elige",
+                                                          "Alcance",     "Espacio",
+                                                          "Listo",       "Buscar",
+                                                          "Editar",      "Exportar",
+                                                          "Importar",    "Botonera",
+                                                          "Todas",       "Todos",
+                                                          "Ninguna",     "Enviar",
+                                                          "Omitir",      "Quitar",
+                                                          "Mostrar",     "Ocultar",
+                                                          "Nombre",      "Marcar",
+                                                          "Desmarcar",   "Diagrama",
+                                                          "Duplicar",    "Renombrar",
+                                                          "Entendido",   "Volver",
+                                                          "Siguiente",   "Anterior",
+                                                          "Montaje",     "Equipo",
+                                                          "Jugador",     "Partido",
+                                                          "Generando",   "Preparando",
+                                                          "Cargando",    "Exportando",
+                                                          "guardado",    "correctamente",
+                                                          "Elegir"}
+                                                  .join(u'|') +
+                                              QStringLiteral(")(?!\\w)"),
+                                          QRegularExpression::UseUnicodePropertiesOption |
+                                              QRegularExpression::CaseInsensitiveOption);
+    return words;
+}
+
+// A literal that reads as Spanish: an accent, ñ, ¿ or ¡, or a Spanish word in a text that is
+// no name (it holds a blank or starts with a capital).
+bool looksSpanish(const QString& text)
+{
+    static const QRegularExpression twoLetters(QStringLiteral("\\p{L}.*\\p{L}"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    if (!twoLetters.match(text).hasMatch())
+        return false;
+    const QRegularExpressionMatch match = spanishWord().match(text);
+    if (!match.hasMatch())
+        return false;
+    return match.captured(1).isEmpty() || text.contains(u' ') || text[0].isUpper();
+}
+
+// Calls whose texts go to the diagnostic log, never to the screen.
+const QSet<QString> kLogCalls = {"appStateLog", "diagnosticLog", "debugLog", "storageDebugLog",
+                                 "log",         "qDebug",        "qInfo",    "qWarning",
+                                 "qCritical",   "fprintf"};
+
+// Files whose texts are not shown, each with its reason.
+struct UnshownFile {
+    const char* pathPrefix;
+    const char* reason;
+};
+const UnshownFile kUnshownFiles[] = {
+    {"src/court/roughcut/", "the rough cut's report, written to the diagnostic log only"},
+    // Being changed on other branches; the next pass checks them.
+    {"src/ui/KeyboardShortcutsPanel.cpp", "not checked yet"},
+    {"src/ui/StoredWindowFrame.", "not checked yet"},
+    {"src/diagram/mode/DiagramModeStandIn", "not checked yet"},
+    {"src/diagram/context/PlayDiagramContextSheets.", "not checked yet"},
+};
+
+// Spanish literals that never reach the English interface as they are, each with its reason.
+struct StaysSpanish {
+    const char* path;
+    const char* text;
+    const char* reason;
+};
+const StaysSpanish kStaysSpanish[] = {
+    // Lines for the diagnostic log, built before the call that writes them.
+    {"src/buttonpanel/ButtonPanelView.cpp", "botón pulsado", "a diagnostic line"},
+    {"src/buttonpanel/ButtonPanelView.cpp", " título=«", "a diagnostic line"},
+    {"src/buttonpanel/ButtonPanelView.cpp", "» edición=", "a diagnostic line"},
+    {"src/marking/MarkingButtonPanelPresses.cpp", "sin tiempo (player nil?)", "a diagnostic line"},
+    {"src/marking/MarkingWorkspaceSessionKeys.cpp", "sin tiempo (player nil?)",
+     "a diagnostic line"},
+    // Texts written into documents (and compared with what they hold).
+    {"src/buttonpanel/ButtonFallbackTitle.h", "Botón", "the stored title of a blank button"},
+    {"src/diagram/editor/PlayDiagramEditorPlacing.cpp", "Texto", "a new text box's stored text"},
+    {"src/model/PlayTextAnnotation.h", "Texto", "a new text box's stored text"},
+    {"src/model/PlayDiagramCourtCanvasText.cpp", "Texto",
+     "drawn for an empty text box, as a new one holds"},
+    {"src/diagram/mode/DiagramModeControllerDraw.cpp", "Jugada ", "a new play's stored name"},
+    {"src/diagram/mode/DiagramModeOperations.cpp", "Jugada", "a copied play's stored name"},
+    {"src/diagram/mode/DiagramModeOperations.cpp", " jugadas", "a shared package's stored title"},
+    {"src/marking/MarkingViewModel.cpp", "Marcación iniciada", "a stored marking stage text"},
+    {"src/marking/MarkingViewModel.cpp", "Listo para marcar", "a stored marking stage text"},
+    {"src/marking/MarkingViewModel.cpp", "Categoría asignada", "a stored marking stage text"},
+    {"src/marking/MarkingViewModelExport.cpp", "Exportación análisis (", "a stored list name"},
+    {"src/model/PlaybookExportOutline.h", "Sección 1", "a new section's stored name"},
+    {"src/model/ProductionItemOperations.cpp", "Portada", "a title card's stored title"},
+    {"src/state/AppStateProductionSlides.cpp", "Portada", "a title card's stored category"},
+    {"src/production/DazudadureViewSlides.cpp", "Diagrama", "a diagram slide's stored category"},
+    {"src/production/court/ProductionCourtPistaController.h", "Lista desde pista",
+     "a new list's stored name"},
+    {"src/production/slides/ProductionTitleCardSheet.cpp", "Nuevo texto",
+     "a new layer's stored text"},
+    {"src/state/AppState.cpp", "Transición", "a default descriptor written into files"},
+    {"src/state/AppStateProductionHelpers.cpp", "Categoría · ", "a stored list-name prefix"},
+    {"src/state/AppStateProductionLists.cpp", "Categoría · ", "a stored list-name prefix"},
+    {"src/state/AppStateProductionListOps.cpp", "Lista manual ", "a stored list-name prefix"},
+    {"src/state/AppStateSegments.cpp", "IA · segmento (automático)", "a stored mark note"},
+    {"src/state/AppStateTaxonomy.cpp", "Categoría ", "a rebuilt category's stored name"},
+    {"src/court/CourtShotOutcome.cpp", "falló", "matched in stored category names"},
+    // Words looked for in status texts of either language, never shown.
+    {"src/export/ExportProgressModal.cpp", "no se pudo", "matched in status texts"},
+    {"src/export/ExportProgressModal.cpp", "no se guardó", "matched in status texts"},
+    {"src/export/ExportProgressModal.cpp", "no se pudo exportar ningún", "matched in status texts"},
+    {"src/export/ExportProgressModal.cpp", "🔵 [OPCIÓN D] ", "removed from status texts"},
+    {"src/export/ExportProgressModal.cpp", "[OPCIÓN D] ", "removed from status texts"},
+    {"src/export/ExportProgressModal.cpp", " con overlays", "removed from status texts"},
+    // The preview's sample texts, the same in every language like the user's own names.
+    {"src/settings/QuillmerePreferencesSheet.cpp", "Transición ofensiva", "a sample category"},
+};
+
+} // namespace
+
+// A text shown to the user is looked up in the tables: a fixed Spanish literal would show as it
+// is in English. Texts for the diagnostic log, texts stored in documents, and literals that are
+// keys themselves stay as they are.
+TEST(LocalizationSources, NoFixedSpanishTextReachesTheEnglishInterface)
+{
+    const QSet<QString> keys = keysOfBothTables();
+    QStringList fixed;
+    QSet<QString> listedSeen;
+    for (const SourceFile& file : checkoutSources(kTextCheckedFolders)) {
+        for (const SourceLiteral& literal : file.literals) {
+            if (!looksSpanish(literal.text) || keys.contains(literal.text) ||
+                keyShape().match(literal.text).hasMatch())
+                continue;
+            if (std::any_of(std::begin(kUnshownFiles), std::end(kUnshownFiles),
+                            [&](const UnshownFile& u) {
+                                return file.path.startsWith(QLatin1String(u.pathPrefix));
+                            }))
+                continue;
+            if (std::any_of(literal.calls.begin(), literal.calls.end(),
+                            [](const QString& call) { return kLogCalls.contains(call); }))
+                continue;
+            if (std::any_of(std::begin(kStaysSpanish), std::end(kStaysSpanish),
+                            [&](const StaysSpanish& s) {
+                                return namesLiteral(s.path, s.text, file, literal);
+                            })) {
+                listedSeen.insert(file.path + u'|' + literal.text);
+                continue;
+            }
+            fixed << whereAndWhat(file, literal);
+        }
+    }
+    EXPECT_TRUE(fixed.isEmpty()) << "fixed Spanish texts:\n" << fixed.join(u'\n').toStdString();
+    // An entry whose literal left the code goes too.
+    for (const StaysSpanish& s : kStaysSpanish)
+        EXPECT_TRUE(
+            listedSeen.contains(QString::fromUtf8(s.path) + u'|' + QString::fromUtf8(s.text)))
+            << s.path << ": " << s.text;
+}
