@@ -56,11 +56,14 @@ struct Shell {
         storeServices.playerFactory = players;
         store = std::make_unique<AppState>(storeServices);
         documents = std::make_unique<AppStateFileSelectionDocuments>(*store);
+        presenters = std::make_shared<AppProductionScreenPresenters>(
+            *store, disk.persistence, defaults, chooser, [] { return nullptr; }, players);
+        screens = std::make_unique<AppScreenFactory>(presenters, players);
         if (players) {
             EditorScreenServices editorServices;
             editorServices.playerFactory = players;
             editorServices.persistence = &disk.persistence;
-            screens.setEditorServices(editorServices);
+            screens->setEditorServices(editorServices);
         }
         services.store = store.get();
         services.persistence = &disk.persistence;
@@ -71,7 +74,7 @@ struct Shell {
         services.urlOpener = &urls;
         services.wifiTransfer = &wifi;
         services.importers = &importers;
-        services.screens = &screens;
+        services.screens = screens.get();
         services.documents = documents.get();
         services.makeMarking = [this]() -> std::unique_ptr<ShellMarking> {
             return std::make_unique<AppMarkingWorkspace>(*store, defaults, notifications);
@@ -88,7 +91,8 @@ struct Shell {
     NoUrls urls;
     IdleWiFiTransfer wifi;
     OutsideFileImporters importers;
-    AppScreenFactory screens;
+    std::shared_ptr<AppProductionScreenPresenters> presenters;
+    std::unique_ptr<AppScreenFactory> screens;
     ShellServices services;
 };
 

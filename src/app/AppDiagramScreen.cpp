@@ -2,7 +2,7 @@
 
 #include "app/AppPlayLibraryPlugIns.h"
 #include "app/FileManagerRevealer.h"
-#include "app/StandInScreens.h"
+#include "app/AppProductionScreen.h"
 #include "diagram/mode/DiagramModeOperations.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -63,8 +63,8 @@ const DiagramModeOperationsFactory& appDiagramModeOperationsFactory()
     return operationsFactory();
 }
 
-QWidget* StandInScreenFactory::makeDiagramScreen(AppState& store, std::function<void()> onBack,
-                                                 QWidget* parent)
+QWidget* AppScreenFactory::makeDiagramScreen(AppState& store, std::function<void()> onBack,
+                                             QWidget* parent)
 {
     DiagramModeControllerServices services;
     services.store = &store;

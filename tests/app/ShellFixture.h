@@ -87,7 +87,11 @@ protected:
         settings.language = &QuillmereLanguageSettings::shared();
         settings.notifications = &NotificationCenter::defaultCenter();
         settings.defaults = defaults.get();
-        screens.setSettingsEnvironment(settings);
+        productionPresenters = std::make_shared<AppProductionScreenPresenters>(
+            *store, *persistence, *defaults, chooser, [this]() -> QWidget* { return view.get(); },
+            playerFactory.get());
+        screens = std::make_unique<AppScreenFactory>(productionPresenters, playerFactory.get());
+        screens->setSettingsEnvironment(settings);
 
         services.store = store.get();
         services.persistence = persistence.get();
@@ -98,7 +102,7 @@ protected:
         services.urlOpener = &urlOpener;
         services.wifiTransfer = &wifi;
         services.importers = &importers;
-        services.screens = &screens;
+        services.screens = screens.get();
         services.documents = documents.get();
         services.timings.usePromptDelayMs = 0;
         services.makeMarking = [this] {
@@ -120,6 +124,9 @@ protected:
         view.reset();
         controllerOnly.reset();
         marking = nullptr;
+        services.screens = nullptr;
+        screens.reset();
+        productionPresenters.reset();
         documents.reset();
         catalog.reset();
         profile.reset();
@@ -248,7 +255,8 @@ protected:
     RecordingUrlOpener urlOpener;
     FakeWiFiTransfer wifi;
     FakeImporters importers;
-    AppScreenFactory screens;
+    std::shared_ptr<AppProductionScreenPresenters> productionPresenters;
+    std::unique_ptr<AppScreenFactory> screens;
     std::shared_ptr<RecordingMarking::Log> markingLog = std::make_shared<RecordingMarking::Log>();
     RecordingMarking* marking = nullptr;
     ShellServices services;
