@@ -7,6 +7,7 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "playbook/PlayDiagramExportRunner.h"
+#include "playbook/PlayLibrarySidebarView.h"
 #include "projection/PlayDiagramProjectionView.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "storage/PersistenceManager.h"
@@ -73,5 +74,7 @@ QWidget* AppScreenFactory::makeDiagramScreen(AppState& store, std::function<void
     services.defaults = &UserDefaults::standard();
     services.onBack = std::move(onBack);
     services.projection = &PlayDiagramProjectionWindowPresenter::shared();
+    static PlayLibrarySidebarViewFactory librarySidebars;
+    services.librarySidebars = &librarySidebars;
     return new DiagramModeView(std::move(services), appDiagramModeOperationsFactory(), parent);
 }

@@ -32,7 +32,6 @@ protected:
     void TearDown() override
     {
         PlayLibraryMetadataViewFactory::setShared(nullptr);
-        PlayDiagramLibrarySidebarFactory::setShared(nullptr);
         CoreModeTest::TearDown();
     }
 

@@ -6,7 +6,6 @@
 
 #include "diagram/catalog/CopyPlayStartPickerSheet.h"
 #include "diagram/context/PlayDiagramContextEditorHosts.h"
-#include "diagram/context/PlayDiagramContextSheets.h"
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
 #include "buttonpanel/PlayLibraryMetadataViews.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
@@ -54,7 +53,6 @@ protected:
     void TearDown() override
     {
         view.reset();
-        PlayDiagramContextEditorSurfaces::setShared(nullptr);
         ContextEditorTest::TearDown();
     }
 
@@ -171,8 +169,6 @@ TEST_F(ContextEditorViewTest, AManyPlayPickerMakesTheRowsInViewOnly)
 
 TEST_F(ContextEditorViewTest, CopyStartThroughThePicker)
 {
-    PlayDiagramContextEditorSurfaces::setShared(
-        std::make_shared<PlayDiagramWorkspaceContextSurfaces>());
     Play source = makePlay("Origen", 0, "2025", "Senior");
     PlayPlayer player;
     player.id = QUuid::createUuid();
@@ -325,7 +321,7 @@ TEST_F(ContextEditorViewTest, TheProductionSheetPlaysTheItemsClipBesideTheEditor
     const auto players = std::make_shared<FakeLinkedClipPlayers>();
     PlayDiagramWorkspaceVideoColumns::setShared(linkedClipWorkspaceColumns(players));
     const auto restoreColumns = qScopeGuard(
-        [] { PlayDiagramWorkspaceVideoColumns::setShared(PlayDiagramWorkspaceVideoColumns::standIns()); });
+        [] { PlayDiagramWorkspaceVideoColumns::setShared({}); });
     ASSERT_TRUE(media.videoPath);
     QDir().mkpath(QFileInfo(media.videoPath->toLocalFile()).absolutePath());
     QFile video(media.videoPath->toLocalFile());

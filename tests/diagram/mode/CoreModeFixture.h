@@ -1,6 +1,8 @@
 #pragma once
 
 #include "diagram/mode/DiagramModeController.h"
+#include "diagram/mode/DiagramModeCoreProjection.h"
+#include "playbook/PlayLibrarySidebarView.h"
 #include "model/JsonCoding.h"
 #include "state/RealAppStateFixture.h"
 #include "storage/PersistenceManager.h"
@@ -113,8 +115,15 @@ public:
     bool exportDisabled = true;
 };
 
+// Records the plays the screen projects.
+class CoreRecordingProjection final : public DiagramModeCoreProjectionPresenter {
+public:
+    void present(const PlaybookDocument&, const Play& play) override { shown.append(play.name); }
+    QStringList shown;
+};
+
 // The diagram screen's controller over the real store in a temporary folder, with its delays
-// on manual time.
+// on manual time, the play library's own table and a projection that records.
 class CoreModeTest : public RealAppStateTest {
 protected:
     void SetUp() override
@@ -143,6 +152,8 @@ protected:
         s.defaults = defaults.get();
         s.onBack = [this] { ++backs; };
         s.makeTimer = time.factory();
+        s.projection = &projection;
+        s.librarySidebars = &librarySidebars;
         return s;
     }
 
@@ -218,6 +229,8 @@ protected:
 
     CoreManualTime time;
     CoreRecordingOperations operations;
+    CoreRecordingProjection projection;
+    PlayLibrarySidebarViewFactory librarySidebars;
     std::unique_ptr<PlayLibraryMetadataCatalog> catalog;
     std::unique_ptr<DiagramModeController> controller;
     int backs = 0;
