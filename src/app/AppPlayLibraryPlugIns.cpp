@@ -1,6 +1,5 @@
 #include "app/AppPlayLibraryPlugIns.h"
 
-#include "diagram/catalog/PlayLibraryCatalogViewFactory.h"
 #include "playbook/PlayLibraryNeighbourViews.h"
 #include "playbook/PlayLibrarySheets.h"
 
@@ -8,8 +7,7 @@
 
 void installPlayLibraryPlugIns()
 {
-    PlayLibraryMetadataViewFactory::setShared(
-        std::make_shared<PlayLibraryViewFactory>(std::make_shared<PlayLibraryCatalogViewFactory>()));
+    PlayLibraryMetadataViewFactory::setShared(std::make_shared<PlayLibraryViewFactory>());
 }
 
 struct AppDiagramNeighbourViews::Views {

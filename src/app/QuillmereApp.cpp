@@ -17,7 +17,6 @@
 #include "app/AppProductionScreen.h"
 #include "app/AppSettingsPanels.h"
 #include "buttonpanel/TeamPlayerRosterCatalog.h"
-#include "diagram/catalog/PlayLibraryCatalogViewFactory.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtTranslations.h"
@@ -116,7 +115,6 @@ QuillmereApp::QuillmereApp()
     m_qtTranslations->install(currentLanguageCode(defaults));
     installSlideDiagramPlugIns();
     installDiagramPlugIns();
-    PlayLibraryMetadataViewFactory::setShared(std::make_shared<PlayLibraryCatalogViewFactory>());
     installPlayLibraryPlugIns();
 
     m_storage = std::make_unique<PersistenceAppStateStorage>(

@@ -20,6 +20,7 @@
 #include "storage/PersistenceManager.h"
 #include "storage/ProductionDiskSaveQueue.h"
 #include "support/QtPrinting.h"
+#include "support/InstalledPlayLibraryViews.h"
 #include "support/TestEnvironment.h"
 #include "ui/AppStateFileSelectionDocuments.h"
 
@@ -249,6 +250,7 @@ protected:
     std::unique_ptr<QuillmereProfileSession> profile;
     std::unique_ptr<PlayLibraryMetadataCatalog> catalog;
 
+    InstalledPlayLibraryViews playLibraryViews;
     FakeMetadataLoader fakeMetadata;
     ScriptedPrompter prompter;
     ScriptedChooser chooser;

@@ -9,6 +9,7 @@
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "state/PlayLibraryMetadataCatalog.h"
+#include "support/InstalledPlayLibraryViews.h"
 
 #include <QMenu>
 
@@ -16,6 +17,8 @@ namespace {
 
 class PlayerPickerModelTest : public LayoutLibraryFixture {
 protected:
+    InstalledPlayLibraryViews playLibraryViews;
+
     void SetUp() override
     {
         LayoutLibraryFixture::SetUp();

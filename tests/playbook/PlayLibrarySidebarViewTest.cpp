@@ -1,6 +1,5 @@
 #include "playbook/PlayLibrarySidebarView.h"
 
-#include "app/AppPlayLibraryPlugIns.h"
 
 #include "diagram/mode/CoreModeFixture.h"
 #include "diagram/mode/DiagramModeHost.h"

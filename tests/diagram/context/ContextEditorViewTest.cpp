@@ -8,6 +8,7 @@
 #include "diagram/context/PlayDiagramContextEditorHosts.h"
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
 #include "buttonpanel/PlayLibraryMetadataViews.h"
+#include "playbook/PlayLibrarySheets.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
 #include "diagram/linked/FakeLinkedClipPlayers.h"
 #include "diagram/linked/PlayDiagramProductionClipColumnView.h"
@@ -214,14 +215,28 @@ TEST_F(ContextEditorViewTest, CopyStartThroughThePicker)
 // The new-play sheet starts from what the marking workspace's pickers are filtered to.
 TEST_F(ContextEditorViewTest, ANewPlayStartsFromThePickerMemory)
 {
+    // The application's views, recording what the new-play sheet is made with.
     struct RecordingFactory final : PlayLibraryMetadataViewFactory {
+        PlayLibraryViewFactory application;
         std::optional<NewPlayLibrarySheetConfig> config;
+        PlayLibraryMetadataMenuPicker* makeMenuPicker(PlayLibraryMetadataMenuPicker::Config picker,
+                                                      QWidget* parent) override
+        {
+            return application.makeMenuPicker(std::move(picker), parent);
+        }
+        ModalSheet* makeCreateMetadataSheet(PlayLibraryMetadataCatalog::Kind kind,
+                                            std::function<void()> onCancel,
+                                            std::function<void(const QString&)> onCreate,
+                                            QWidget* parent) override
+        {
+            return application.makeCreateMetadataSheet(kind, std::move(onCancel),
+                                                       std::move(onCreate), parent);
+        }
         ModalSheet* makeNewPlayLibrarySheet(NewPlayLibrarySheetConfig sheet,
                                             QWidget* parent) override
         {
             config = sheet;
-            return PlayLibraryMetadataViewFactory::makeNewPlayLibrarySheet(std::move(sheet),
-                                                                           parent);
+            return application.makeNewPlayLibrarySheet(std::move(sheet), parent);
         }
     };
     const QString all = ButtonPanelPickerSessionMemory::filterAll;
@@ -268,8 +283,7 @@ TEST_F(ContextEditorViewTest, ANewPlayStartsFromThePickerMemory)
                                view->controller().play()->group}),
                   row.expected);
         view.reset();
-        PlayLibraryMetadataViewFactory::setShared(
-            std::make_shared<PlayLibraryMetadataViewFactory>());
+        PlayLibraryMetadataViewFactory::setShared(nullptr);
     }
 }
 

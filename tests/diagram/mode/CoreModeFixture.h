@@ -6,6 +6,7 @@
 #include "model/JsonCoding.h"
 #include "state/RealAppStateFixture.h"
 #include "storage/PersistenceManager.h"
+#include "support/InstalledPlayLibraryViews.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,7 +124,7 @@ public:
 };
 
 // The diagram screen's controller over the real store in a temporary folder, with its delays
-// on manual time, the play library's own table and a projection that records.
+// on manual time, the play library's own table and pickers and a projection that records.
 class CoreModeTest : public RealAppStateTest {
 protected:
     void SetUp() override
@@ -228,6 +229,7 @@ protected:
     }
 
     CoreManualTime time;
+    InstalledPlayLibraryViews playLibraryViews;
     CoreRecordingOperations operations;
     CoreRecordingProjection projection;
     PlayLibrarySidebarViewFactory librarySidebars;
