@@ -38,6 +38,28 @@ public:
     bool openUrl(const QUrl&) override { return false; }
 };
 
+// A transfer that never advertises and never asks: the benches meet no tablet.
+class IdleWiFiTransfer : public ShellWiFiTransfer {
+public:
+    using ShellWiFiTransfer::ShellWiFiTransfer;
+
+    std::optional<WiFiPeerInvitation> pendingInvitation() const override { return std::nullopt; }
+    std::optional<WiFiAnalysisConflictPrompt> pendingConflict() const override
+    {
+        return std::nullopt;
+    }
+    std::optional<WiFiReceivedAnalysisPrompt> receivedAnalysis() const override
+    {
+        return std::nullopt;
+    }
+    void startListening() override {}
+    void stopListening() override {}
+    bool isListening() const override { return false; }
+    void respondToInvitation(bool) override {}
+    void respondToConflict(bool) override {}
+    void clearReceivedAnalysis() override {}
+};
+
 struct Shell {
     explicit Shell(const QString& root)
         : defaults(root + "/defaults.ini"),
