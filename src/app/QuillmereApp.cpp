@@ -9,6 +9,7 @@
 #include "app/FileManagerRevealer.h"
 #include "app/HelpViews.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowPlacement.h"
 #include "app/Prompter.h"
 #include "app/OutsideFileImporters.h"
 #include "app/ServiceWiFiTransfer.h"
@@ -18,6 +19,7 @@
 #include "app/AppSettingsPanels.h"
 #include "buttonpanel/TeamPlayerRosterCatalog.h"
 #include "platform/Localization.h"
+#include "platform/MainThreadHandOff.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtTranslations.h"
 #include "platform/UrlOpener.h"
@@ -43,6 +45,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -70,9 +73,10 @@ void QuillmereApp::beginMakingWiFiTransfer()
         auto loaded = std::make_shared<LoadedPeerIdentity>();
         loaded->identity = PeerIdentity::loadOrCreate(PeerIdentity::defaultKeyFilePath(),
                                                       computerPeerDisplayName(), &loaded->error);
-        QMetaObject::invokeMethod(
-            this, [this, loaded] { makeWiFiTransfer(std::move(*loaded)); },
-            Qt::QueuedConnection);
+        handOffToMainThread([self = QPointer<QuillmereApp>(this), loaded] {
+            if (self)
+                self->makeWiFiTransfer(std::move(*loaded));
+        });
     });
 }
 
@@ -199,19 +203,18 @@ QuillmereApp::QuillmereApp()
     helpSupport().analysisFolder = persistence.analysisFolder();
 
     m_window = std::make_unique<MainWindow>(m_services, MainWindow::Content::later);
+    // Within the screen, and maximized again when it was at the end of the last run.
+    MainWindowPlacement::placeForStart(*m_window, &defaults);
     // A settings file that did not read, or cannot be written, is said once, like a document;
     // what was met at start is shown once the window is up.
     defaults.setProblemHandler([&notifications](const UserDefaults::Problem& problem) {
         const PersistenceFailureAlert alert{QUuid::createUuid(), problem.titleKey,
                                             problem.detail};
-        QMetaObject::invokeMethod(
-            qApp,
-            [&notifications, alert] {
-                notifications.post(
-                    PersistenceNotification::didFail,
-                    {{PersistenceFailureAlert::objectKey(), QVariant::fromValue(alert)}});
-            },
-            Qt::QueuedConnection);
+        handOffToMainThread([&notifications, alert] {
+            notifications.post(
+                PersistenceNotification::didFail,
+                {{PersistenceFailureAlert::objectKey(), QVariant::fromValue(alert)}});
+        });
     });
     // The content is rebuilt once the change has been announced everywhere, outside the sheet
     // whose control changed the language.
@@ -277,13 +280,12 @@ void QuillmereApp::startAfterFirstPaint()
             PersistenceManager::shared().startupListingChangedOnCheck();
         if (!listing)
             return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, listing = std::move(*listing)] {
-                if (ContentView* content = m_window->content())
-                    content->controller().reloadHomeAnalyses(listing);
-            },
-            Qt::QueuedConnection);
+        handOffToMainThread([self = QPointer<QuillmereApp>(this), listing = std::move(*listing)] {
+            if (!self)
+                return;
+            if (ContentView* content = self->m_window->content())
+                content->controller().reloadHomeAnalyses(listing);
+        });
     });
     // The players' and decoders' libraries, ready before an analysis is opened.
     openMediaLibrariesInBackground();

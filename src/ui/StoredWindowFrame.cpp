@@ -188,6 +188,11 @@ void StoredWindowFrame::setFrame(QWidget* window, const QRectF& frame)
         std::max(1, int(std::lround(topLeft.width())) - decorations.left() - decorations.right()),
         std::max(1, int(std::lround(topLeft.height())) - decorations.top() - decorations.bottom()));
     window->resize(client);
-    // A top-level window's position is that of its frame.
-    window->move(int(std::lround(topLeft.x())), int(std::lround(topLeft.y())));
+    // A top-level window's position is that of its frame, but for a native window that was never
+    // framed Qt takes it as the place of its contents: the window manager would then put the
+    // title bar above the place asked for.
+    QPoint position(int(std::lround(topLeft.x())), int(std::lround(topLeft.y())));
+    if (window->testAttribute(Qt::WA_WState_Created) && ownDecorations(window).isNull())
+        position += QPoint(decorations.left(), decorations.top());
+    window->move(position);
 }

@@ -235,13 +235,29 @@ TEST_F(MarkingWorkspaceDisplay, EveryFirstOpeningGivesThePanelsThePresetFrames)
 TEST_F(MarkingWorkspaceDisplay, OpeningAgainAndAgainKeepsEveryFrame)
 {
     QM_REQUIRE_REAL_DISPLAY();
-    open();
-    const Layout first = layout();
-    close();
-    for (int opening = 2; opening <= 5; ++opening) {
+    // The application makes the panels' native windows ahead of an opening; a frame set on such a
+    // window before the window manager framed it must not land a title bar higher.
+    for (const bool madeAhead : {false, true}) {
+        SCOPED_TRACE(madeAhead ? "windows made ahead" : "windows made as they open");
+        defaults->remove(MarkingWorkspaceFrames::auxiliaryFramesKey);
+        defaults->remove(MarkingWorkspaceFrames::mainViewerFrameKey);
+        const auto prepare = [&] {
+            if (!madeAhead)
+                return;
+            manager->prepareWorkspaceWindows();
+            settle();
+        };
+        prepare();
         open();
-        expectLayout(first, "at opening " + std::to_string(opening));
+        const Layout first = layout();
         close();
+        for (int opening = 2; opening <= 5; ++opening) {
+            prepare();
+            open();
+            expectLayout(first, "at opening " + std::to_string(opening));
+            expectTheViewerAndActionsInSight();
+            close();
+        }
     }
 }
 

@@ -1,0 +1,93 @@
+#include "app/MainWindowPlacement.h"
+
+#include "platform/UserDefaults.h"
+#include "ui/StoredWindowFrame.h"
+#include "ui/WindowDecorations.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+const QString MainWindowPlacement::maximizedKey = QStringLiteral("quillmere.mainWindow.maximized");
+
+QSize MainWindowPlacement::defaultClientSize(const QRect& available, const QMargins& decorations)
+{
+    if (available.isEmpty())
+        return defaultSize;
+    return QSize(std::min(defaultSize.width(),
+                          available.width() - decorations.left() - decorations.right()),
+                 std::min(defaultSize.height(),
+                          available.height() - decorations.top() - decorations.bottom()));
+}
+
+MainWindowPlacement* MainWindowPlacement::placeForStart(QWidget& window, UserDefaults* defaults)
+{
+    return new MainWindowPlacement(window, defaults);
+}
+
+MainWindowPlacement::MainWindowPlacement(QWidget& window, UserDefaults* defaults)
+    : QObject(&window), m_window(window), m_defaults(defaults)
+{
+    // The decorations are known only once the window manager has framed a window; the frame is
+    // brought inside the screen then, if they made it stick out.
+    const QScreen* screen = StoredWindowFrame::screenOf(&window);
+    m_startSize = defaultClientSize(screen ? screen->availableGeometry() : QRect(),
+                                    windowDecorationsOf(&window));
+    window.resize(m_startSize);
+    if (m_defaults && m_defaults->boolValue(maximizedKey))
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    window.installEventFilter(this);
+}
+
+bool MainWindowPlacement::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_window) {
+        switch (event->type()) {
+        case QEvent::WindowStateChange:
+            rememberWhetherMaximized();
+            keepWithinScreenOnceFramed();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+            keepWithinScreenOnceFramed();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MainWindowPlacement::keepWithinScreenOnceFramed()
+{
+    // A maximized or full-screen window is the window manager's to place; its frame of before
+    // is checked once the window manager has given it back (the size it opens at), framed.
+    if (m_checkedFrame || !m_window.isVisible() ||
+        (m_window.windowState() &
+         (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) ||
+        m_window.size() != m_startSize || !windowHasOwnDecorations(&m_window))
+        return;
+    m_checkedFrame = true;
+    const QScreen* screen = StoredWindowFrame::screenOf(&m_window);
+    if (!screen)
+        return;
+    const QRectF frame = StoredWindowFrame::frameOf(&m_window);
+    const QRectF visible = StoredWindowFrame::visibleFrame(screen);
+    const QRectF inside = StoredWindowFrame::clampInto(frame, visible);
+    if (inside != frame)
+        StoredWindowFrame::setFrame(&m_window, inside);
+}
+
+void MainWindowPlacement::rememberWhetherMaximized()
+{
+    // A minimized window comes back to its state of before: that one is kept.
+    const Qt::WindowStates states = m_window.windowState();
+    if (!m_defaults || states.testFlag(Qt::WindowMinimized))
+        return;
+    const bool maximized = states.testFlag(Qt::WindowMaximized);
+    if (m_defaults->boolValue(maximizedKey) != maximized)
+        m_defaults->setBool(maximizedKey, maximized);
+}

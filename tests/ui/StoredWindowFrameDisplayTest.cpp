@@ -1,0 +1,55 @@
+#include "support/RealDisplay.h"
+#include "ui/StoredWindowFrame.h"
+#include "ui/WindowDecorations.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string frameText(const QRectF& frame)
+{
+    return std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " +
+           std::to_string(frame.width()) + "x" + std::to_string(frame.height());
+}
+
+// A window given its frame before the window manager framed it takes that frame, title bar
+// included, whether its native window was made ahead (as the marking workspace makes its
+// windows before an opening) or is made as it is shown.
+TEST(StoredWindowFrameDisplay, AFrameSetBeforeTheWindowIsFramedIsTheFrameItOpensAt)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    // A framed window of the same type tells the decorations, as the main window does.
+    QWidget shown;
+    shown.resize(400, 300);
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowHasOwnDecorations(&shown); }, 5000))
+        << "no window manager framed the window";
+    const QRectF visible = StoredWindowFrame::visibleFrame(QGuiApplication::primaryScreen());
+    const QRectF wanted(visible.x() + 60, visible.y() + 40, 640, 400);
+    for (const bool madeAhead : {false, true}) {
+        SCOPED_TRACE(madeAhead ? "native window made ahead" : "native window made on show");
+        QWidget window;
+        if (madeAhead)
+            window.winId();
+        StoredWindowFrame::setFrame(&window, wanted);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return windowHasOwnDecorations(&window); }, 5000));
+        // Whatever else the window manager answers comes now.
+        QTest::qWait(300);
+        const QRectF actual = StoredWindowFrame::frameOf(&window);
+        EXPECT_NEAR(actual.x(), wanted.x(), 1) << frameText(actual);
+        EXPECT_NEAR(actual.y(), wanted.y(), 1) << frameText(actual);
+        EXPECT_NEAR(actual.width(), wanted.width(), 1) << frameText(actual);
+        EXPECT_NEAR(actual.height(), wanted.height(), 1) << frameText(actual);
+    }
+}
+
+} // namespace
