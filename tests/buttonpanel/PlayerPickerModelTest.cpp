@@ -9,7 +9,6 @@
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "state/PlayLibraryMetadataCatalog.h"
-#include "support/InstalledPlayLibraryViews.h"
 
 #include <QMenu>
 
@@ -17,8 +16,6 @@ namespace {
 
 class PlayerPickerModelTest : public LayoutLibraryFixture {
 protected:
-    InstalledPlayLibraryViews playLibraryViews;
-
     void SetUp() override
     {
         LayoutLibraryFixture::SetUp();
