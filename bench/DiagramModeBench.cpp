@@ -11,6 +11,8 @@
 #include "diagram/mode/DiagramModeTopBar.h"
 #include "diagram/mode/DiagramModeView.h"
 #include "model/JsonCoding.h"
+#include "playbook/PlayLibrarySidebarView.h"
+#include "projection/PlayDiagramProjectionView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
@@ -96,6 +98,7 @@ struct Screen {
     std::unique_ptr<PersistenceAppStateStorage> storage;
     std::unique_ptr<AppState> store;
     std::unique_ptr<PlayLibraryMetadataCatalog> catalog;
+    PlayLibrarySidebarViewFactory librarySidebars;
     std::unique_ptr<DiagramModeView> view;
     std::function<void()> heldSaves[2];
     int timersMade = 0;
@@ -123,6 +126,8 @@ struct Screen {
         services.persistence = persistence.get();
         services.metadataCatalog = catalog.get();
         services.defaults = &data.defaults;
+        services.projection = &PlayDiagramProjectionWindowPresenter::shared();
+        services.librarySidebars = &librarySidebars;
         if (holdSaves)
             services.makeTimer = [this] {
                 return std::make_unique<HeldTimer>(&heldSaves[timersMade++ % 2]);

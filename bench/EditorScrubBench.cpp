@@ -21,6 +21,7 @@
 //   300), beside new_media_player_exact_seek_ms, a new MediaPlayer (its core started ahead, as
 //   the editor's are) loading that file and seeking exactly to the same time.
 
+#include "app/AppPlayLibraryPlugIns.h"
 #include "BenchFrameCounterVideo.h"
 #include "ShellBenchWorld.h"
 
@@ -626,6 +627,7 @@ BENCHMARK(BM_ScrubIntoAnotherFile)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    installPlayLibraryPlugIns(); // as the application does at start
     std::setlocale(LC_NUMERIC, "C"); // the application object took the user's locale
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,7 @@
 // - one keystroke in the trim editor's note with the actions window, the timeline and the court
 //   window open: the keystroke's own work, and the work it leaves queued on the event loop.
 
+#include "app/AppPlayLibraryPlugIns.h"
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
 #include "court/CourtChartFilterState.h"
 #include "marking/MarkingActionClipsTable.h"
@@ -291,6 +292,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installPlayLibraryPlugIns(); // as the application does at start
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

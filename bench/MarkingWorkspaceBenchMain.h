@@ -4,6 +4,7 @@
 // main does, settings and folders of a temporary home, the probing application object, the
 // video (or QM_BENCH_VIDEO's), the coach's panel, then the whole application and every benchmark.
 
+#include "app/AppPlayLibraryPlugIns.h"
 #include "MarkingWorkspaceProbes.h"
 
 #include "platform/ProcessMemory.h"
@@ -32,6 +33,7 @@ inline int runMarkingWorkspaceBenchmarks(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ProbingApplication application(argc, argv);
+    installPlayLibraryPlugIns(); // as the application does at start
     g_probing = &application;
     std::setlocale(LC_NUMERIC, "C"); // the application object took the user's locale
     QApplication::setApplicationName(QStringLiteral("Quillmere"));

@@ -7,6 +7,7 @@
 // - the player picker's roster sync of 40 used players, which must write the roster file once;
 // - a flow layout pass over 300 tiles (target <= 5 ms).
 
+#include "app/AppPlayLibraryPlugIns.h"
 #include "buttonpanel/ButtonLayoutFileSummaries.h"
 #include "buttonpanel/ButtonLayoutLibrary.h"
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
@@ -261,6 +262,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    installPlayLibraryPlugIns(); // as the application does at start
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,10 +1,8 @@
 // What the coach waits for in the play library table with 5,000 plays: one keystroke in the
 // name filter (goal: 16 ms) and a click on a column header that sorts the rows again (goal:
-// 50 ms), each until the table is laid out again. Both sides: the play library's own table and
-// the plain table the diagram screen had before it.
+// 50 ms), each until the table is laid out again.
 
 #include "diagram/mode/DiagramModeHost.h"
-#include "diagram/mode/PlayDiagramLibrarySidebarStandIn.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "playbook/PlayLibrarySidebarView.h"
@@ -17,7 +15,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -97,17 +94,6 @@ void BM_LibraryTableNameKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_LibraryTableNameKeystroke)->Unit(benchmark::kMillisecond);
 
-void BM_PlainTableNameKeystroke(benchmark::State& state)
-{
-    TableFixture fixture;
-    PlayDiagramLibrarySidebarStandIn table(fixture.config());
-    // The plain table filters when told the bindings changed.
-    QObject::connect(table.nameField(), &QLineEdit::textEdited, &table,
-                     [&table] { table.refreshFilters(); });
-    typeInNameFilter(state, table, table.nameField());
-}
-BENCHMARK(BM_PlainTableNameKeystroke)->Unit(benchmark::kMillisecond);
-
 // Clicks the season header and the name header in turn.
 void clickHeaders(benchmark::State& state, QWidget& table, QHeaderView* header)
 {
@@ -130,14 +116,6 @@ void BM_LibraryTableHeaderSort(benchmark::State& state)
     clickHeaders(state, table, table.table()->horizontalHeader());
 }
 BENCHMARK(BM_LibraryTableHeaderSort)->Unit(benchmark::kMillisecond);
-
-void BM_PlainTableHeaderSort(benchmark::State& state)
-{
-    TableFixture fixture;
-    PlayDiagramLibrarySidebarStandIn table(fixture.config());
-    clickHeaders(state, table, table.table()->header());
-}
-BENCHMARK(BM_PlainTableHeaderSort)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,17 +4,18 @@
 // screen and the clips table's reload, the production's write queued. Ascending and descending
 // alternate, so every run moves every clip; by colour runs over rows of mixed colours.
 
+#include "app/AppProductionScreen.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "production/DazudadureStoreWiring.h"
 #include "production/DazudadureView.h"
-#include "production/ProductionScreenStandIns.h"
 #include "state/AppState.h"
 #include "state/PersistenceAppStateStorage.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "storage/AnalysisDiskSaveQueue.h"
 #include "storage/PersistenceManager.h"
 #include "storage/ProductionDiskSaveQueue.h"
+#include "ui/FileChooser.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -37,8 +38,9 @@ struct ScreenOverRealStore {
     AnalysisDiskSaveQueue analysisQueue{store};
     ProductionDiskSaveQueue productionQueue{store};
     PersistenceAppStateStorage storage{store, analysisQueue, productionQueue};
-    StandInProductionScreenPresenters presenters;
+    DialogFileChooser chooser{[] { return nullptr; }};
     std::unique_ptr<AppState> state;
+    std::unique_ptr<AppProductionScreenPresenters> presenters;
     std::unique_ptr<DazudadureView> screen;
 
     ScreenOverRealStore()
@@ -85,8 +87,11 @@ struct ScreenOverRealStore {
                                                                     colours[i % colours.size()]);
         state->drainPendingSaves();
 
+        presenters = std::make_unique<AppProductionScreenPresenters>(
+            *state, store, defaults, chooser, [this]() -> QWidget* { return screen.get(); },
+            nullptr);
         DazudadureEnvironment environment{*state, store, defaults,
-                                          PlayLibraryMetadataCatalog::shared(), presenters};
+                                          PlayLibraryMetadataCatalog::shared(), *presenters};
         screen = std::make_unique<DazudadureView>(environment, dazudadureStoreInputs(*state),
                                                   dazudadureStoreCallbacks(*state));
         followStore(*screen, *state);

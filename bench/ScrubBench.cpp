@@ -17,6 +17,7 @@
 // processor time per second of playback, and the distinct frames the surface drew per second
 // (the video has 30).
 
+#include "app/AppPlayLibraryPlugIns.h"
 #include "BenchFrameCounterVideo.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "platform/ExternalProgram.h"
@@ -236,6 +237,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    installPlayLibraryPlugIns(); // as the application does at start
     std::setlocale(LC_NUMERIC, "C"); // the application object took the user's locale
     benchmark::Initialize(&argc, argv);
     QTemporaryDir videos;

@@ -7,6 +7,7 @@
 // - the editor's sources read from 100 analyses and 100 productions;
 // - the rebuild of the window's content on a language change, painted.
 
+#include "app/AppPlayLibraryPlugIns.h"
 #include "app/AppMarkingWorkspace.h"
 #include "app/ContentView.h"
 #include "app/MainWindow.h"
@@ -170,6 +171,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    installPlayLibraryPlugIns(); // as the application does at start
     std::setlocale(LC_NUMERIC, "C"); // the application object took the user's locale
     UserDefaults::standard().setString(kLanguagePreferenceKey, QStringLiteral("english"));
     benchmark::Initialize(&argc, argv);

@@ -38,6 +38,28 @@ public:
     bool openUrl(const QUrl&) override { return false; }
 };
 
+// A transfer that never advertises and never asks: the benches meet no tablet.
+class IdleWiFiTransfer : public ShellWiFiTransfer {
+public:
+    using ShellWiFiTransfer::ShellWiFiTransfer;
+
+    std::optional<WiFiPeerInvitation> pendingInvitation() const override { return std::nullopt; }
+    std::optional<WiFiAnalysisConflictPrompt> pendingConflict() const override
+    {
+        return std::nullopt;
+    }
+    std::optional<WiFiReceivedAnalysisPrompt> receivedAnalysis() const override
+    {
+        return std::nullopt;
+    }
+    void startListening() override {}
+    void stopListening() override {}
+    bool isListening() const override { return false; }
+    void respondToInvitation(bool) override {}
+    void respondToConflict(bool) override {}
+    void clearReceivedAnalysis() override {}
+};
+
 struct Shell {
     explicit Shell(const QString& root)
         : defaults(root + "/defaults.ini"),
@@ -56,11 +78,14 @@ struct Shell {
         storeServices.playerFactory = players;
         store = std::make_unique<AppState>(storeServices);
         documents = std::make_unique<AppStateFileSelectionDocuments>(*store);
+        presenters = std::make_shared<AppProductionScreenPresenters>(
+            *store, disk.persistence, defaults, chooser, [] { return nullptr; }, players);
+        screens = std::make_unique<AppScreenFactory>(presenters, players);
         if (players) {
             EditorScreenServices editorServices;
             editorServices.playerFactory = players;
             editorServices.persistence = &disk.persistence;
-            screens.setEditorServices(editorServices);
+            screens->setEditorServices(editorServices);
         }
         services.store = store.get();
         services.persistence = &disk.persistence;
@@ -71,7 +96,7 @@ struct Shell {
         services.urlOpener = &urls;
         services.wifiTransfer = &wifi;
         services.importers = &importers;
-        services.screens = &screens;
+        services.screens = screens.get();
         services.documents = documents.get();
         services.makeMarking = [this]() -> std::unique_ptr<ShellMarking> {
             return std::make_unique<AppMarkingWorkspace>(*store, defaults, notifications);
@@ -88,7 +113,8 @@ struct Shell {
     NoUrls urls;
     IdleWiFiTransfer wifi;
     OutsideFileImporters importers;
-    AppScreenFactory screens;
+    std::shared_ptr<AppProductionScreenPresenters> presenters;
+    std::unique_ptr<AppScreenFactory> screens;
     ShellServices services;
 };
 

@@ -17,6 +17,7 @@
 #include "TransferBenchSupport.h"
 
 #include "app/AppProductionScreen.h"
+#include "transfer/WiFiReceivedAnalysisBanner.h"
 #include "state/AppState.h"
 #include "state/PersistenceAppStateStorage.h"
 #include "storage/AnalysisDiskSaveQueue.h"
@@ -146,15 +147,13 @@ void BM_AnalysisFromTabletReachesTheBanner(benchmark::State& state)
 
     // The window's banner, as the shell puts it up for the first waiting analysis.
     ServiceWiFiTransfer adapter(*rig.service);
-    AppScreenFactory screens;
     QWidget window;
     window.resize(1100, 700);
     window.show();
     QWidget* banner = nullptr;
     QObject::connect(&adapter, &ShellWiFiTransfer::receivedAnalysisChanged, &window, [&] {
         if (const auto received = adapter.receivedAnalysis(); received && !banner) {
-            banner = screens.makeReceivedAnalysisBanner(received->peerDisplayName, {}, {},
-                                                        &window);
+            banner = new WiFiReceivedAnalysisBanner(received->peerDisplayName, {}, {}, &window);
             banner->show();
         }
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AppPlayLibraryPlugIns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,6 +19,7 @@ inline int runWidgetBenchmarks(int argc, char** argv, const std::function<void()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    installPlayLibraryPlugIns(); // as the application does at start
     std::setlocale(LC_NUMERIC, "C");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

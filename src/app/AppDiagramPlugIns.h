@@ -1,5 +1,5 @@
 #pragma once
 
-// Puts the diagram workspace's video columns and the context editor's copy-start picker and video
-// panes in place of their stand-ins. Called once at start, before any diagram is shown.
+// Gives the diagram workspace its video columns: the linked clips of a play and the clip of a
+// production item. Called once at start, before any diagram is shown.
 void installDiagramPlugIns();

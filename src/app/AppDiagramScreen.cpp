@@ -2,11 +2,12 @@
 
 #include "app/AppPlayLibraryPlugIns.h"
 #include "app/FileManagerRevealer.h"
-#include "app/StandInScreens.h"
+#include "app/AppProductionScreen.h"
 #include "diagram/mode/DiagramModeOperations.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "playbook/PlayDiagramExportRunner.h"
+#include "playbook/PlayLibrarySidebarView.h"
 #include "projection/PlayDiagramProjectionView.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "storage/PersistenceManager.h"
@@ -63,8 +64,8 @@ const DiagramModeOperationsFactory& appDiagramModeOperationsFactory()
     return operationsFactory();
 }
 
-QWidget* StandInScreenFactory::makeDiagramScreen(AppState& store, std::function<void()> onBack,
-                                                 QWidget* parent)
+QWidget* AppScreenFactory::makeDiagramScreen(AppState& store, std::function<void()> onBack,
+                                             QWidget* parent)
 {
     DiagramModeControllerServices services;
     services.store = &store;
@@ -73,5 +74,7 @@ QWidget* StandInScreenFactory::makeDiagramScreen(AppState& store, std::function<
     services.defaults = &UserDefaults::standard();
     services.onBack = std::move(onBack);
     services.projection = &PlayDiagramProjectionWindowPresenter::shared();
+    static PlayLibrarySidebarViewFactory librarySidebars;
+    services.librarySidebars = &librarySidebars;
     return new DiagramModeView(std::move(services), appDiagramModeOperationsFactory(), parent);
 }

@@ -1,23 +1,17 @@
 #include "app/AppPlayLibraryPlugIns.h"
 
-#include "diagram/catalog/PlayLibraryCatalogViewFactory.h"
-#include "diagram/mode/DiagramModeStandInSheets.h"
 #include "playbook/PlayLibraryNeighbourViews.h"
 #include "playbook/PlayLibrarySheets.h"
-#include "playbook/PlayLibrarySidebarView.h"
 
 #include <memory>
 
 void installPlayLibraryPlugIns()
 {
-    PlayDiagramLibrarySidebarFactory::setShared(std::make_shared<PlayLibrarySidebarViewFactory>());
-    PlayLibraryMetadataViewFactory::setShared(
-        std::make_shared<PlayLibraryViewFactory>(std::make_shared<PlayLibraryCatalogViewFactory>()));
+    PlayLibraryMetadataViewFactory::setShared(std::make_shared<PlayLibraryViewFactory>());
 }
 
 struct AppDiagramNeighbourViews::Views {
-    explicit Views(PersistenceManager& store) : standIns(store), library(store, standIns) {}
-    DiagramModeStandInViews standIns;
+    explicit Views(PersistenceManager& store) : library(store) {}
     PlayLibraryNeighbourViews library;
 };
 

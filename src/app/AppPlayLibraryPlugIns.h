@@ -7,12 +7,12 @@
 class DiagramModeNeighbourViews;
 class PersistenceManager;
 
-// Puts the play library's own table and new-play sheet in place of the plain ones. Called once
-// at start, before any diagram is shown.
+// Gives the pickers of the button panel and the diagram screen the play library's own menu
+// picker and sheets. Called once at start, before any picker is shown.
 void installPlayLibraryPlugIns();
 
-// The sheets and views the diagram screen's operations show over `store`: the play library's
-// own, the plain ones for what is not built yet. The operations own it as a child.
+// The sheets and views the diagram screen's operations show over `store`: the playbook folder's.
+// The operations own it as a child.
 class AppDiagramNeighbourViews final : public QObject {
     Q_OBJECT
 public:

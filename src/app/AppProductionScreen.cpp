@@ -7,7 +7,6 @@
 #include "platform/UserDefaults.h"
 #include "production/DazudadureStoreWiring.h"
 #include "production/DazudadureView.h"
-#include "production/ProductionScreenStandIns.h"
 #include "projection/ProjectionView.h"
 #include "settings/QuillmerePreferencesSheet.h"
 #include "settings/QuillmereProfileSession.h"
@@ -35,12 +34,6 @@ QWidget* makeAppHelpButton(QWidget* parent)
     return button;
 }
 
-// The stand-ins with the application's own help button in the header.
-class StandInAppProductionScreenPresenters : public StandInProductionScreenPresenters {
-public:
-    QWidget* makeHelpButton(QWidget* parent) override { return makeAppHelpButton(parent); }
-};
-
 } // namespace
 
 AppProductionScreenPresenters::AppProductionScreenPresenters(AppState& store,
@@ -58,8 +51,6 @@ AppProductionScreenPresenters::AppProductionScreenPresenters(AppState& store,
 ModalSheet* AppProductionScreenPresenters::makeSendToiPadSheet(std::function<void()> onClose,
                                                               QWidget* parent)
 {
-    if (!m_wifi)
-        return ProductionScreenSheetPresenters::makeSendToiPadSheet(std::move(onClose), parent);
     AppState& store = m_appStore;
     // The store reads the production's files to gather its marks, which for a large one takes
     // seconds: it is read once for every sendable list per change of the production, and each
@@ -155,10 +146,9 @@ void AppProductionScreenPresenters::chooseVideoFiles(std::function<void(QStringL
 
 AppScreenFactory::AppScreenFactory(std::shared_ptr<ProductionScreenPresenters> presenters,
                                    AppStatePlayerFactory* playerFactory)
-    : m_presenters(presenters ? std::move(presenters)
-                              : std::make_shared<StandInAppProductionScreenPresenters>()),
-      m_playerFactory(playerFactory)
+    : m_presenters(std::move(presenters)), m_playerFactory(playerFactory)
 {
+    Q_ASSERT(m_presenters);
 }
 
 QWidget* AppScreenFactory::makeProjectionScreen(AppState& store,
@@ -263,14 +253,12 @@ QWidget* AppScreenFactory::makeEditorScreen(AppState&, const EditorScreenInputs&
     return new EditorScreen(std::move(editorInputs), m_editorServices, parent);
 }
 
-ModalSheet* AppScreenFactory::makeEditorSelectionModal(std::function<void(const QString&)> onOpen,
+ModalSheet* AppScreenFactory::makeEditorSelectionModal(PersistenceManager& persistence,
+                                                       std::function<void(const QString&)> onOpen,
                                                        std::function<void()> onNew,
                                                        std::function<void()> onCancel,
                                                        QWidget* parent)
 {
-    if (!m_editorServices.persistence)
-        return StandInScreenFactory::makeEditorSelectionModal(std::move(onOpen), std::move(onNew),
-                                                              std::move(onCancel), parent);
-    return new EditorSelectionModal(*m_editorServices.persistence, std::move(onOpen),
-                                    std::move(onNew), std::move(onCancel), parent);
+    return new EditorSelectionModal(persistence, std::move(onOpen), std::move(onNew),
+                                    std::move(onCancel), parent);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StandInScreens.h"
+#include "app/ShellScreenFactory.h"
 #include "editor/EditorScreen.h"
 #include "production/ProductionScreenSheetPresenters.h"
 #include "settings/SettingsEnvironment.h"
@@ -26,7 +26,8 @@ public:
     void chooseProductionFile(const QString& startFolder,
                               std::function<void(std::optional<QString>)> completion) override;
     void chooseVideoFiles(std::function<void(QStringList)> completion) override;
-    // The sheet sends through this service; without one the stand-in shows.
+    // The sheet sends through this service; until it is set (it comes once the computer's key
+    // is read) the sheet finds no tablet.
     void setWiFiTransferService(QuillmereWiFiTransferService* service) { m_wifi = service; }
     ModalSheet* makeSendToiPadSheet(std::function<void()> onClose, QWidget* parent) override;
 
@@ -36,16 +37,15 @@ private:
     QuillmereWiFiTransferService* m_wifi = nullptr;
 };
 
-// The window's screens: the production screen built over the store (its edits go to the store,
-// the window's routing comes from the context), the projection and editor screens, the
-// screens of subsystems still to come as stand-ins. `presenters` are the production screen's
-// views of other subsystems; without them the screen shows stand-ins with the application's help button.
+// The window's screens and sheets: the production screen built over the store (its edits go to
+// the store, the window's routing comes from the context) with `presenters` as its views of other
+// subsystems, the diagram, projection and editor screens, and the sheets the window presents.
 // The preferences and the first-run sheet work on `settings` (its store is the one handed to
 // each sheet); without it they use the application's shared profile, catalogue and settings and
 // offer no open panels.
-class AppScreenFactory : public StandInScreenFactory {
+class AppScreenFactory : public ShellScreenFactory {
 public:
-    explicit AppScreenFactory(std::shared_ptr<ProductionScreenPresenters> presenters = {},
+    explicit AppScreenFactory(std::shared_ptr<ProductionScreenPresenters> presenters,
                               AppStatePlayerFactory* playerFactory = nullptr);
     ~AppScreenFactory() override;
 
@@ -57,10 +57,31 @@ public:
                                         QWidget* parent) override;
     QWidget* makeEditorScreen(AppState& store, const EditorScreenInputs& inputs,
                               QWidget* parent) override;
-    ModalSheet* makeEditorSelectionModal(std::function<void(const QString& path)> onOpen,
+    ModalSheet* makeEditorSelectionModal(PersistenceManager& persistence,
+                                         std::function<void(const QString& path)> onOpen,
                                          std::function<void()> onNew,
                                          std::function<void()> onCancel,
                                          QWidget* parent) override;
+    QWidget* makeDiagramScreen(AppState& store, std::function<void()> onBack,
+                               QWidget* parent) override;
+    ModalSheet*
+    makeButtonLayoutSelectionModal(AppState& store, PersistenceManager& persistence,
+                                   std::function<void(const QString& layoutName)> onSelect,
+                                   QWidget* parent) override;
+    ModalSheet* makeButtonLayoutUsePromptModal(const QString& layoutName,
+                                               std::function<void()> onUse,
+                                               std::function<void()> onSkip,
+                                               QWidget* parent) override;
+    ModalSheet* makeMergeProductionsModal(PersistenceManager& persistence,
+                                          std::function<void(const QStringList& paths)> onConfirm,
+                                          std::function<void()> onCancel, QWidget* parent) override;
+    ModalSheet* makeProductionNameModal(const QStringList& existingNames,
+                                        std::function<void(const QString& name)> onConfirm,
+                                        std::function<void()> onCancel, QWidget* parent) override;
+    QWidget* makeMissingProductionVideosModal(
+        const QList<MissingVideoPair>& missing,
+        std::function<void(const QList<std::pair<QUuid, QString>>& replacements)> onApply,
+        std::function<void()> onClose, QWidget* parent) override;
 
     // The editor's players and views of other subsystems; without them it previews nothing.
     void setEditorServices(EditorScreenServices services) { m_editorServices = std::move(services); }

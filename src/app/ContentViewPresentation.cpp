@@ -224,7 +224,7 @@ void ContentView::syncDialogs()
         Piece::editorSelection, c.showingEditorSelectionModal(), {},
         [&] {
             return screens.makeEditorSelectionModal(
-                [&c](const QString& path) { c.editorPickerOpen(path); },
+                *m_services.persistence, [&c](const QString& path) { c.editorPickerOpen(path); },
                 [&c] { c.editorPickerNew(); }, [&c] { c.editorPickerCancel(); }, this);
         },
         [&c] { c.setShowingEditorSelectionModal(false); });

@@ -18,7 +18,6 @@
 #include "app/AppProductionScreen.h"
 #include "app/AppSettingsPanels.h"
 #include "buttonpanel/TeamPlayerRosterCatalog.h"
-#include "diagram/catalog/PlayLibraryCatalogViewFactory.h"
 #include "platform/Localization.h"
 #include "platform/MainThreadHandOff.h"
 #include "platform/NotificationCenter.h"
@@ -120,7 +119,6 @@ QuillmereApp::QuillmereApp()
     m_qtTranslations->install(currentLanguageCode(defaults));
     installSlideDiagramPlugIns();
     installDiagramPlugIns();
-    PlayLibraryMetadataViewFactory::setShared(std::make_shared<PlayLibraryCatalogViewFactory>());
     installPlayLibraryPlugIns();
 
     m_storage = std::make_unique<PersistenceAppStateStorage>(

@@ -48,9 +48,8 @@ struct EditorScreenInputs {
     std::function<void(const EditorProjectSnapshot&)> onSave;
 };
 
-// The screens and sheets of other subsystems that the window places. Each subsystem plugs its
-// views in here; until then the window shows stand-ins. Sheets are presented by the window and
-// end with ModalSheet::finished.
+// The screens and sheets of other subsystems that the window places (the application's are
+// AppScreenFactory's). Sheets are presented by the window and end with ModalSheet::finished.
 class ShellScreenFactory {
 public:
     virtual ~ShellScreenFactory() = default;
@@ -64,7 +63,9 @@ public:
     virtual QWidget* makeEditorScreen(AppState& store, const EditorScreenInputs& inputs,
                                       QWidget* parent) = 0;
 
-    virtual ModalSheet* makeEditorSelectionModal(std::function<void(const QString& path)> onOpen,
+    // The editor projects kept in `persistence`'s editor folder.
+    virtual ModalSheet* makeEditorSelectionModal(PersistenceManager& persistence,
+                                                 std::function<void(const QString& path)> onOpen,
                                                  std::function<void()> onNew,
                                                  std::function<void()> onCancel,
                                                  QWidget* parent) = 0;

@@ -8,7 +8,7 @@
 
 // The Wi-Fi transfer service as the window uses it: it listens while the window is active and
 // publishes what needs the user as three optional prompts; the window answers them. The
-// service itself comes with its own subsystem; until then the window gets an idle one.
+// application's is ServiceWiFiTransfer, over the transfer service.
 class ShellWiFiTransfer : public QObject {
     Q_OBJECT
 public:
@@ -32,27 +32,4 @@ signals:
     void pendingInvitationChanged();
     void pendingConflictChanged();
     void receivedAnalysisChanged();
-};
-
-// The service before the transfer subsystem exists: it never advertises and never asks.
-class IdleWiFiTransfer : public ShellWiFiTransfer {
-    Q_OBJECT
-public:
-    using ShellWiFiTransfer::ShellWiFiTransfer;
-
-    std::optional<WiFiPeerInvitation> pendingInvitation() const override { return std::nullopt; }
-    std::optional<WiFiAnalysisConflictPrompt> pendingConflict() const override
-    {
-        return std::nullopt;
-    }
-    std::optional<WiFiReceivedAnalysisPrompt> receivedAnalysis() const override
-    {
-        return std::nullopt;
-    }
-    void startListening() override {}
-    void stopListening() override {}
-    bool isListening() const override { return false; }
-    void respondToInvitation(bool) override {}
-    void respondToConflict(bool) override {}
-    void clearReceivedAnalysis() override {}
 };

@@ -12,8 +12,8 @@
 #include <optional>
 
 // The play library's own views that the pickers show: the menu picker of a season, team or
-// group, the sheet that adds one value, and the sheet that creates a library play. The play
-// library's screens provide the real ones through setShared(); until then plain views stand in.
+// group, the sheet that adds one value, and the sheet that creates a library play. They live in
+// the play library's folders; the application installs them through setShared() at start.
 
 // A menu over the values of one kind: an optional entry meaning all (which writes the all
 // sentinel), one entry per option and an entry that asks to create a value.
@@ -57,15 +57,18 @@ public:
     virtual ~PlayLibraryMetadataViewFactory() = default;
 
     virtual PlayLibraryMetadataMenuPicker*
-    makeMenuPicker(PlayLibraryMetadataMenuPicker::Config config, QWidget* parent);
+    makeMenuPicker(PlayLibraryMetadataMenuPicker::Config config, QWidget* parent) = 0;
     // Hands the typed value to onCreate and closes; cancel calls onCancel and closes.
     virtual ModalSheet* makeCreateMetadataSheet(PlayLibraryMetadataCatalog::Kind kind,
                                                 std::function<void()> onCancel,
                                                 std::function<void(const QString&)> onCreate,
-                                                QWidget* parent);
+                                                QWidget* parent) = 0;
     // Hands the trimmed name and the chosen season, team and group to onCreate and closes.
-    virtual ModalSheet* makeNewPlayLibrarySheet(NewPlayLibrarySheetConfig config, QWidget* parent);
+    virtual ModalSheet* makeNewPlayLibrarySheet(NewPlayLibrarySheetConfig config,
+                                                QWidget* parent) = 0;
 
+    // The installed views; asking before any is installed is a fault. Main thread.
     static PlayLibraryMetadataViewFactory& shared();
+    // Installs `factory` (null: none).
     static void setShared(std::shared_ptr<PlayLibraryMetadataViewFactory> factory);
 };

@@ -11,7 +11,6 @@
 #include "ui/FileChooser.h"
 #include "ui/KeyEventInfo.h"
 #include "ui/ModalSheet.h"
-#include "ui/ModalStandInSheet.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
@@ -228,17 +227,6 @@ ModalSheet* EditorScreen::progressSheet() const
     return m_progressSheet;
 }
 
-ModalSheet* EditorScreen::presentStandInSheet(const QString& titleKey,
-                                              std::function<void()> onClose)
-{
-    // The sheets of parts still to come name what they will hold and close.
-    auto* sheet = new ModalStandInSheet(localizedAppString(titleKey), std::move(onClose), this);
-    sheet->setObjectName(QStringLiteral("editorStandInSheet"));
-    connect(sheet, &ModalSheet::finished, sheet, &QObject::deleteLater);
-    sheet->present();
-    return sheet;
-}
-
 void EditorScreen::followSheets()
 {
     if (!isVisible())
@@ -256,9 +244,8 @@ void EditorScreen::followSheets()
             sheet->present();
             m_productionSheet = sheet;
         } else {
-            m_productionSheet =
-                presentStandInSheet(QStringLiteral("editor.seleccionar.archivo.de.produccion"),
-                                    [this] { m_editor->setShowingProductionSelector(false); });
+            // Without a store there is no production file to offer.
+            m_editor->setShowingProductionSelector(false);
         }
     }
     if (m_editor->showingExportDialog() && !m_exportSheet) {

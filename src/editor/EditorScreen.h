@@ -68,7 +68,6 @@ private:
     void installKeyMonitor();
     void removeKeyMonitor();
     void followSheets();
-    ModalSheet* presentStandInSheet(const QString& titleKey, std::function<void()> onClose);
 
     EditorView* m_editor;
     EditorTimelineView* m_timeline = nullptr;

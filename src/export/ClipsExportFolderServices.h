@@ -47,5 +47,5 @@ QString exportRevealFallbackFolder(const QString& path);
 // The services the application uses unless a caller gives others.
 ExportFolderChooser& defaultExportFolderChooser();
 ExportFileRevealer& defaultExportFileRevealer();
-// Installs the application's revealer (null: the plain one again). Main thread.
+// Installs the application's revealer (null: the desktop's own again). Main thread.
 void setDefaultExportFileRevealer(ExportFileRevealer* revealer);

@@ -24,7 +24,7 @@ using SlideContents = QHash<QUuid, ProductionStaticSlideContent>;
 // One slide written to its file and checked; its length when kept. No file is left otherwise.
 std::optional<qint64> writeSlideFile(const SlideContents& slides, const ProductionItem& item,
                                      const QString& outputPath, ExportResolution resolution,
-                                     ExportBitrate bitrate, SlideDiagramAnimationWriter& writer,
+                                     ExportBitrate bitrate, SlideDiagramAnimationWriter* writer,
                                      const ExportCancellation* cancellation)
 {
     removeItemQuietly(outputPath);
@@ -222,7 +222,7 @@ ClipsExportRunController::slideWriter() const
     const std::shared_ptr<SlideDiagramAnimationWriter> writer = slideDiagramAnimationWriter();
     return [slides, resolution, bitrate, writer, cancellation](const ProductionItem& item,
                                                                const QString& path, int) {
-        return writeSlideFile(*slides, item, path, resolution, bitrate, *writer,
+        return writeSlideFile(*slides, item, path, resolution, bitrate, writer.get(),
                               cancellation.get());
     };
 }

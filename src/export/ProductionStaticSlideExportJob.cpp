@@ -37,7 +37,7 @@ void ProductionStaticSlideExportJob::start()
                          shared = m_shared, onMainThread] {
         double reported = 0.0;
         const ProductionStaticSlideExportOutcome outcome = writeStaticSlide(
-            content, settings, *writer, &shared->cancelRequested, [&](double fraction) {
+            content, settings, writer.get(), &shared->cancelRequested, [&](double fraction) {
                 // About a hundred reports, not one per frame.
                 if (fraction < 1.0 && fraction - reported < 0.01)
                     return;

@@ -293,12 +293,18 @@ StaticSlidePicture renderStaticSlidePicture(const ProductionStaticSlideContent& 
 ProductionStaticSlideExportOutcome
 writeStaticSlide(const ProductionStaticSlideContent& content,
                  const ProductionStaticSlideExportSettings& settings,
-                 SlideDiagramAnimationWriter& animationWriter, const std::atomic<bool>* cancel,
+                 SlideDiagramAnimationWriter* animationWriter, const std::atomic<bool>* cancel,
                  const std::function<void(double)>& progress)
 {
     if (content.item.kind == ProductionItemKind::clip)
         return failedWith(ProductionStaticSlideExportError::of(ErrorKind::unsupportedKind));
     if (content.item.kind == ProductionItemKind::diagram && usesAnimatedPath(content)) {
+        if (!animationWriter) {
+            Outcome outcome;
+            outcome.status = Outcome::Status::failed;
+            outcome.otherErrorDescription = kSlideEncodingFailedText;
+            return outcome;
+        }
         const double speed = content.item.diagramPlaybackSpeed.value_or(kDiagramSlideNormalSpeed);
         SlideDiagramAnimationRequest request;
         request.plays = content.animatedPlays;
@@ -308,7 +314,7 @@ writeStaticSlide(const ProductionStaticSlideContent& content,
         request.bitRate = slideAverageBitRate(settings.bitrate);
         request.outputPath = settings.outputPath;
         request.encoderPreset = settings.encoderPreset;
-        const SlideDiagramAnimationResult result = animationWriter.write(request, cancel, progress);
+        const SlideDiagramAnimationResult result = animationWriter->write(request, cancel, progress);
         using Status = SlideDiagramAnimationResult::Status;
         switch (result.status) {
         case Status::written: {

@@ -97,11 +97,12 @@ struct ProductionStaticSlideExportOutcome {
     QString errorDescription() const;
 };
 
-// Draws and writes the slide. Blocks; any thread but the main one in the application.
+// Draws and writes the slide; an animated diagram through `animationWriter` (none: its export
+// fails). Blocks; any thread but the main one in the application.
 ProductionStaticSlideExportOutcome
 writeStaticSlide(const ProductionStaticSlideContent& content,
                  const ProductionStaticSlideExportSettings& settings,
-                 SlideDiagramAnimationWriter& animationWriter, const std::atomic<bool>* cancel,
+                 SlideDiagramAnimationWriter* animationWriter, const std::atomic<bool>* cancel,
                  const std::function<void(double)>& progress);
 
 // The picture of a still slide at the render size, with the pictures it needs decoded; or the

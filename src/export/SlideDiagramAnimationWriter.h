@@ -15,8 +15,7 @@
 // Writes an animated diagram slide: every transition of every play with at least two steps, at
 // 30 frames per second, fitted on white into the output size, as a silent H.264 MP4. The
 // diagram exports own the animation (export may not reach them): app plugs their writer in with
-// setSlideDiagramAnimationWriter. Until then a stand-in writes each transition as the step it
-// leads to, held for the transition's frames, so slides have their length and their steps.
+// setSlideDiagramAnimationWriter at start.
 struct SlideDiagramAnimationRequest {
     QList<Play> plays;
     PlaybookDocument document;
@@ -53,14 +52,6 @@ int slideDiagramFramesPerTransition(double transitionSeconds);
 // Frames of a whole animation: the plays with at least two steps, at least 1.
 int slideDiagramAnimationFrameCount(const QList<Play>& plays, double transitionSeconds);
 
-// Each transition written as the step it leads to, held.
-class SteppedSlideDiagramAnimationWriter final : public SlideDiagramAnimationWriter {
-public:
-    SlideDiagramAnimationResult write(const SlideDiagramAnimationRequest& request,
-                                      const std::atomic<bool>* cancel,
-                                      const std::function<void(double)>& progress) override;
-};
-
-// The writer slide exports use: the one plugged in, else the stand-in. Any thread.
+// The writer slide exports use: the one plugged in (none before). Any thread.
 std::shared_ptr<SlideDiagramAnimationWriter> slideDiagramAnimationWriter();
 void setSlideDiagramAnimationWriter(std::shared_ptr<SlideDiagramAnimationWriter> writer);

@@ -81,35 +81,9 @@ PlayDiagramCourtCanvas courtCanvasOf(const PlaybookDocument& document, const Pla
     return canvas;
 }
 
-// The stand-in label: the trimmed name on a white plate in the top left corner.
-void paintPlainNameLabel(QPainter& painter, const QString& name, double compactScale,
-                         double width)
-{
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return;
-    const double s = compactScale;
-    QFont font;
-    font.setPixelSize(std::max(1, int(std::lround(24 * s))));
-    font.setWeight(QFont::DemiBold);
-    const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(trimmed, Qt::ElideRight, width - 44 * s);
-    const QRectF plate(12 * s, 12 * s, metrics.horizontalAdvance(shown) + 20 * s,
-                       metrics.height() + 12 * s);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 217));
-    painter.drawRoundedRect(plate, 4 * s, 4 * s);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(plate.left() + 10 * s, plate.top() + 6 * s + metrics.ascent()), shown);
-    painter.restore();
-}
-
 struct NameLabelSlot {
     QMutex lock;
-    SlideDiagramNameLabelPainter painter = paintPlainNameLabel;
+    SlideDiagramNameLabelPainter painter;
 };
 
 NameLabelSlot& nameLabelSlot()
@@ -194,7 +168,7 @@ void setSlideDiagramNameLabelPainter(SlideDiagramNameLabelPainter painter)
 {
     NameLabelSlot& slot = nameLabelSlot();
     QMutexLocker locker(&slot.lock);
-    slot.painter = painter ? std::move(painter) : SlideDiagramNameLabelPainter(paintPlainNameLabel);
+    slot.painter = std::move(painter);
 }
 
 SlideDiagramNameLabelPainter slideDiagramNameLabelPainter()
@@ -218,7 +192,8 @@ QImage renderSlideDiagramExportStill(const PlaybookDocument& document, const QSt
     PlayDiagramCourtCanvas canvas = courtCanvasOf(document, step);
     canvas.strokeExportScale = kSlideDiagramExportStrokeScale;
     canvas.paint(painter, QSizeF(side, side));
-    slideDiagramNameLabelPainter()(painter, playName, 1.0, side);
+    if (const SlideDiagramNameLabelPainter paintLabel = slideDiagramNameLabelPainter())
+        paintLabel(painter, playName, 1.0, side);
     painter.end();
     return image;
 }

@@ -53,8 +53,8 @@ void paintBlackSlide(QPainter& painter, const QRectF& bounds);
 constexpr int kSlideDiagramExportSide = 1080;
 constexpr double kSlideDiagramExportStrokeScale = 189.0 / 55.0;
 
-// Draws a play's name on an exported diagram frame. The diagram exports own the real label; until
-// it is plugged in (setSlideDiagramNameLabelPainter), a plain one is drawn.
+// Draws a play's name on an exported diagram frame. The diagram exports own the label; app plugs
+// it in at start (setSlideDiagramNameLabelPainter; none: no label).
 using SlideDiagramNameLabelPainter =
     std::function<void(QPainter& painter, const QString& name, double compactScale, double width)>;
 void setSlideDiagramNameLabelPainter(SlideDiagramNameLabelPainter painter);

@@ -218,7 +218,8 @@ void MarkingAnalysisHeader::fillToolsMenu(QMenu* menu)
                     MarkingAuxiliaryWindowKind::iaEnvironmentV11);
         },
         QStringLiteral("scissors"));
-    // Disabled until the rough-cut assistant exists: its window would be empty.
+    // Enabled only where the window's content factory makes the rough-cut assistant: its window
+    // would be empty otherwise.
     const MarkingWindowContentFactory* factory =
         windowManager() ? windowManager()->contentFactory() : nullptr;
     roughCut->setEnabled(factory && factory->makesContent(MarkingWindowContentKind::iaEnvironment));

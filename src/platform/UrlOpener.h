@@ -2,8 +2,8 @@
 
 #include <QUrl>
 
-// Hands a URL (a mailto: address) to the desktop's application for it. Tests give a recording
-// stand-in.
+// Hands a URL (a mailto: address) to the desktop's application for it. Tests give one that
+// records what it was handed.
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;

@@ -1,6 +1,6 @@
 #include "playbook/PlayDiagramExportRunner.h"
 
-#include "diagram/mode/DiagramModeStandInExport.h"
+#include "diagram/mode/DiagramExportDestination.h"
 #include "diagram/playback/PlayDiagramAnimationExportJob.h"
 #include "diagram/playback/PlayDiagramExportError.h"
 #include "diagram/playback/PlayDiagramPlaybackController.h"

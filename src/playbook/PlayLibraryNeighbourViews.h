@@ -5,14 +5,10 @@
 class PersistenceManager;
 
 // The playbook folder's sheets and views for the diagram screen (library sheets, send sheet,
-// new-playbook sheet, organiser, playbook sidebar, import conflicts); the export's views come
-// from `next`.
+// new-playbook sheet, organiser, playbook sidebar, export sheet and workspace, import conflicts).
 class PlayLibraryNeighbourViews final : public DiagramModeNeighbourViews {
 public:
-    PlayLibraryNeighbourViews(PersistenceManager& store, DiagramModeNeighbourViews& next)
-        : m_store(store), m_next(next)
-    {
-    }
+    explicit PlayLibraryNeighbourViews(PersistenceManager& store) : m_store(store) {}
 
     ModalSheet* makeNewPlaySheet(PlayLibraryMetadataCatalog& catalog,
                                  const QList<PlayLibraryEntry>& entries,
@@ -44,5 +40,4 @@ public:
 
 private:
     PersistenceManager& m_store;
-    DiagramModeNeighbourViews& m_next;
 };

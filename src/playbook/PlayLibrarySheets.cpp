@@ -285,15 +285,10 @@ void NewPlayLibrarySheet::finishMetadataCreate(const QString& typed, MetadataKin
 
 // --- Factory --------------------------------------------------------------------------------
 
-PlayLibraryViewFactory::PlayLibraryViewFactory(std::shared_ptr<PlayLibraryMetadataViewFactory> pickers)
-    : m_pickers(pickers ? std::move(pickers) : std::make_shared<PlayLibraryMetadataViewFactory>())
-{
-}
-
 PlayLibraryMetadataMenuPicker*
 PlayLibraryViewFactory::makeMenuPicker(PlayLibraryMetadataMenuPicker::Config config, QWidget* parent)
 {
-    return m_pickers->makeMenuPicker(std::move(config), parent);
+    return m_pickers.makeMenuPicker(std::move(config), parent);
 }
 
 ModalSheet*
@@ -301,7 +296,7 @@ PlayLibraryViewFactory::makeCreateMetadataSheet(MetadataKind kind, std::function
                                                 std::function<void(const QString&)> onCreate,
                                                 QWidget* parent)
 {
-    return m_pickers->makeCreateMetadataSheet(kind, std::move(onCancel), std::move(onCreate), parent);
+    return m_pickers.makeCreateMetadataSheet(kind, std::move(onCancel), std::move(onCreate), parent);
 }
 
 ModalSheet* PlayLibraryViewFactory::makeNewPlayLibrarySheet(NewPlayLibrarySheetConfig config,

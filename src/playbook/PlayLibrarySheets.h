@@ -1,6 +1,7 @@
 #pragma once
 
 #include "buttonpanel/PlayLibraryMetadataViews.h"
+#include "diagram/catalog/PlayLibraryCatalogViewFactory.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "ui/ModalSheet.h"
 
@@ -87,8 +88,6 @@ private:
 // The catalogue's pickers and value sheet, with the play library's own new-play sheet.
 class PlayLibraryViewFactory final : public PlayLibraryMetadataViewFactory {
 public:
-    explicit PlayLibraryViewFactory(std::shared_ptr<PlayLibraryMetadataViewFactory> pickers);
-
     PlayLibraryMetadataMenuPicker* makeMenuPicker(PlayLibraryMetadataMenuPicker::Config config,
                                                   QWidget* parent) override;
     ModalSheet* makeCreateMetadataSheet(PlayLibraryMetadataCatalog::Kind kind,
@@ -98,5 +97,5 @@ public:
     ModalSheet* makeNewPlayLibrarySheet(NewPlayLibrarySheetConfig config, QWidget* parent) override;
 
 private:
-    std::shared_ptr<PlayLibraryMetadataViewFactory> m_pickers;
+    PlayLibraryCatalogViewFactory m_pickers;
 };

@@ -73,8 +73,8 @@ struct ProductionExportRequest {
 };
 
 // The views of other subsystems that the production screen presents, and the open panels it
-// asks for files through. The screen knows them only through this interface; the application
-// plugs the real ones in, tests and the stand-ins below plain ones. Sheets are window-modal
+// asks for files through. The screen knows them only through this interface, which the
+// application implements (tests give recording ones). Sheets are window-modal
 // ModalSheets the screen presents and forgets on `finished`; each ends with one of its callbacks.
 class ProductionScreenPresenters {
 public:

@@ -3,7 +3,7 @@
 #include "export/OverlayMetadataRenderer.h"
 #include "export/FreezeFrameEditorSheet.h"
 #include "production/DazudadureInputs.h"
-#include "production/ProductionScreenStandIns.h"
+#include "production/ProductionScreenPresenters.h"
 #include "production/addclips/ProductionAddClipsContents.h"
 
 #include <QPointer>
@@ -19,16 +19,17 @@ class ProductionAddClipsWindowPresenter;
 class UserDefaults;
 
 // The production screen's own views over the store: the clip preview (with the detailed-edit
-// modal and the export sheet it opens), the export sheet, the new list's name, the merge of
-// lists, the imports of a production file and the add-clips windows. What is not built yet
-// (court view, send sheet, preferences) stays the stand-in's.
+// modal and the export sheet it opens), the export sheet, the court view, the diagram editor,
+// the new list's name, the merge of lists, the imports of a production file and the add-clips
+// windows. The header's buttons, the send sheet and the open panels are the application's
+// (AppProductionScreenPresenters).
 //
 // The import sheets change nothing themselves: the lists sheet's import goes to the store here,
 // the production sheet's to the screen's onImport; both sheets are closed here. The add-clips
 // windows belong to `windowOwner()`'s window and show `contents` (the picker and the viewer when
 // none). The preview, the detailed-edit modal and the add-clips viewer play through
 // `playerFactory` (none: nothing plays). Threading: main thread only.
-class ProductionScreenSheetPresenters : public StandInProductionScreenPresenters {
+class ProductionScreenSheetPresenters : public ProductionScreenPresenters {
 public:
     ProductionScreenSheetPresenters(AppState& store, PersistenceManager& persistence,
                                     UserDefaults& defaults, std::function<QWidget*()> windowOwner,

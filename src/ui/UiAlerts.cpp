@@ -30,8 +30,8 @@ void uiKeepAlertTitleWhole(QMessageBox* box)
     auto* grid = box ? qobject_cast<QGridLayout*>(box->layout()) : nullptr;
     if (!grid)
         return;
-    // The title bar's font is the window manager's; the application's bold font is a fair
-    // stand-in, and the buttons at the title's ends take about 120 pixels.
+    // The title bar's font is the window manager's; the application's bold font measures about
+    // as wide, and the buttons at the title's ends take about 120 pixels.
     QFont titleFont = box->font();
     titleFont.setBold(true);
     const int wanted = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + 120;

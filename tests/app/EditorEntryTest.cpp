@@ -24,11 +24,11 @@ protected:
         setUpShell(false);
         EditorScreenServices editorServices;
         editorServices.persistence = persistence.get();
-        screens.setEditorServices(editorServices);
+        screens->setEditorServices(editorServices);
     }
     void TearDown() override
     {
-        screens.setEditorServices({});
+        screens->setEditorServices({});
         ShellFixture::TearDown();
     }
     // The picker shown in `in`, null when there is none.

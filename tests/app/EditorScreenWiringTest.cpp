@@ -31,11 +31,11 @@ protected:
         setUpShell(true);
         EditorScreenServices editorServices;
         editorServices.playerFactory = playerFactory.get();
-        screens.setEditorServices(editorServices);
+        screens->setEditorServices(editorServices);
     }
     void TearDown() override
     {
-        screens.setEditorServices({});
+        screens->setEditorServices({});
         ShellFixture::TearDown();
     }
 

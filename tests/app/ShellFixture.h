@@ -20,6 +20,7 @@
 #include "storage/PersistenceManager.h"
 #include "storage/ProductionDiskSaveQueue.h"
 #include "support/QtPrinting.h"
+#include "support/InstalledPlayLibraryViews.h"
 #include "support/TestEnvironment.h"
 #include "ui/AppStateFileSelectionDocuments.h"
 
@@ -87,7 +88,11 @@ protected:
         settings.language = &QuillmereLanguageSettings::shared();
         settings.notifications = &NotificationCenter::defaultCenter();
         settings.defaults = defaults.get();
-        screens.setSettingsEnvironment(settings);
+        productionPresenters = std::make_shared<AppProductionScreenPresenters>(
+            *store, *persistence, *defaults, chooser, [this]() -> QWidget* { return view.get(); },
+            playerFactory.get());
+        screens = std::make_unique<AppScreenFactory>(productionPresenters, playerFactory.get());
+        screens->setSettingsEnvironment(settings);
 
         services.store = store.get();
         services.persistence = persistence.get();
@@ -98,7 +103,7 @@ protected:
         services.urlOpener = &urlOpener;
         services.wifiTransfer = &wifi;
         services.importers = &importers;
-        services.screens = &screens;
+        services.screens = screens.get();
         services.documents = documents.get();
         services.timings.usePromptDelayMs = 0;
         services.makeMarking = [this] {
@@ -120,6 +125,9 @@ protected:
         view.reset();
         controllerOnly.reset();
         marking = nullptr;
+        services.screens = nullptr;
+        screens.reset();
+        productionPresenters.reset();
         documents.reset();
         catalog.reset();
         profile.reset();
@@ -242,13 +250,15 @@ protected:
     std::unique_ptr<QuillmereProfileSession> profile;
     std::unique_ptr<PlayLibraryMetadataCatalog> catalog;
 
+    InstalledPlayLibraryViews playLibraryViews;
     FakeMetadataLoader fakeMetadata;
     ScriptedPrompter prompter;
     ScriptedChooser chooser;
     RecordingUrlOpener urlOpener;
     FakeWiFiTransfer wifi;
     FakeImporters importers;
-    AppScreenFactory screens;
+    std::shared_ptr<AppProductionScreenPresenters> productionPresenters;
+    std::unique_ptr<AppScreenFactory> screens;
     std::shared_ptr<RecordingMarking::Log> markingLog = std::make_shared<RecordingMarking::Log>();
     RecordingMarking* marking = nullptr;
     ShellServices services;

@@ -9,6 +9,7 @@
 #include "state/StoreOnDisk.h"
 #include "storage/PersistenceFailureAlert.h"
 #include "storage/StorageFiles.h"
+#include "support/InstalledPlayLibraryViews.h"
 #include "support/QtPrinting.h"
 #include "support/TestEnvironment.h"
 
@@ -27,6 +28,9 @@
 // posts. Delays of the store are zero.
 class LayoutLibraryFixture : public ::testing::Test {
 protected:
+    // The pickers' menus and sheets, the play library's own as the application installs them.
+    InstalledPlayLibraryViews playLibraryViews;
+
     void SetUp() override
     {
         root = TestEnvironment::makeTempFolder(QStringLiteral("library"));

@@ -1,9 +1,14 @@
 #include "EditorFixture.h"
 
 #include "editor/EditorPanes.h"
+#include "editor/EditorProductionSelector.h"
 #include "editor/EditorScreen.h"
 #include "editor/EditorTimelineView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "platform/media/PlayerSurface.h"
+#include "storage/PersistenceManager.h"
+#include "support/TestEnvironment.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -36,6 +41,7 @@ protected:
         inputs.onSave = [this](const EditorProjectSnapshot& project) { saved.append(project); };
         EditorScreenServices services;
         services.playerFactory = &factory;
+        services.persistence = persistence;
         window = std::make_unique<QWidget>();
         auto* column = new QVBoxLayout(window.get());
         column->setContentsMargins(0, 0, 0, 0);
@@ -60,6 +66,7 @@ protected:
     QWidget* child(const char* name) { return screen->findChild<QWidget*>(QString::fromLatin1(name)); }
 
     FakeEditorPlayerFactory factory;
+    PersistenceManager* persistence = nullptr; // the store the production picker reads
     std::unique_ptr<QWidget> window;
     QLineEdit* field = nullptr;
     EditorScreen* screen = nullptr;
@@ -124,12 +131,18 @@ TEST_F(EditorScreenTest, KeysOnlyForTheMainWindowWithoutSheetsOrTextFields)
 
 TEST_F(EditorScreenTest, AProjectWithoutListsOpensTheProductionSelector)
 {
+    const QString root = TestEnvironment::makeTempFolder(QStringLiteral("editor-screen"));
+    UserDefaults defaults(root + "/defaults.ini");
+    NotificationCenter notifications;
+    PersistenceManager store(root + "/data", root + "/internal", defaults, notifications);
+    persistence = &store;
     show({editorTestTrack({})}, {kVideo}, {1280, 900}, false);
     EXPECT_TRUE(editor().showingProductionSelector());
-    ASSERT_TRUE(QApplication::activeModalWidget());
+    ASSERT_TRUE(qobject_cast<EditorProductionSelectorModal*>(QApplication::activeModalWidget()));
     QApplication::activeModalWidget()->close();
     settle();
     EXPECT_FALSE(editor().showingProductionSelector());
+    window.reset();
 }
 
 TEST_F(EditorScreenTest, ABlockDroppedOnAnotherRow)

@@ -1,7 +1,9 @@
 // Slides written as video, per kind, over the real store and the real encoder in a temporary
 // folder: frame counts and sizes as ffprobe reads them, grabbed frames, failures and cancelling.
 
+#include "app/AppSlideDiagramPlugIns.h"
 #include "export/ProductionStaticSlideExportJob.h"
+#include "export/SlideRenderers.h"
 #include "export/ProductionStaticSlideExporter.h"
 #include "platform/ExternalProgram.h"
 #include "platform/NotificationCenter.h"
@@ -61,7 +63,7 @@ bool isNear(const QColor& a, const QColor& b, int tolerance = 24)
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-// A stand-in animation writer that records what it was asked.
+// The application's animation writer, recording what it was asked.
 class RecordingAnimationWriter final : public SlideDiagramAnimationWriter {
 public:
     SlideDiagramAnimationResult write(const SlideDiagramAnimationRequest& request,
@@ -72,7 +74,7 @@ public:
         return real.write(request, cancel, progress);
     }
     QList<SlideDiagramAnimationRequest> requests;
-    SteppedSlideDiagramAnimationWriter real;
+    PlayDiagramSlideAnimationWriter real;
 };
 
 class SlideVideoExport : public ::testing::Test {
@@ -83,6 +85,14 @@ protected:
         defaults = std::make_unique<UserDefaults>(QDir(root).filePath("defaults.ini"));
         store = std::make_unique<PersistenceManager>(
             QDir(root).filePath("data"), QDir(root).filePath("internal"), *defaults, notifications);
+        // The play-name plate of the diagram exports, as the application plugs it in.
+        installSlideDiagramPlugIns();
+    }
+
+    void TearDown() override
+    {
+        setSlideDiagramAnimationWriter(nullptr);
+        setSlideDiagramNameLabelPainter({});
     }
 
     QString output(const QString& name = QStringLiteral("slide.mp4")) const
@@ -106,7 +116,7 @@ protected:
                                              const std::atomic<bool>* cancel = nullptr)
     {
         const ProductionStaticSlideContent content = prepareStaticSlideContent(item, *store);
-        return writeStaticSlide(content, s, animationWriter, cancel, {});
+        return writeStaticSlide(content, s, &animationWriter, cancel, {});
     }
 
     QString writeImage(const QString& name, QSize size, const QColor& colour) const
@@ -435,6 +445,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorKind::missingContent}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Without the diagram exports' writer an animated diagram is not written: its export fails and
+// leaves no file.
+TEST_F(SlideVideoExport, AnAnimationWithoutTheWriterFailsAndLeavesNoFile)
+{
+    const ProductionStaticSlideContent content =
+        prepareStaticSlideContent(diagramItem(2, ProductionDiagramMode::animation), *store);
+    const auto outcome =
+        writeStaticSlide(content, settings(ExportResolution::sd, output()), nullptr, nullptr, {});
+    EXPECT_EQ(outcome.status, ProductionStaticSlideExportOutcome::Status::failed);
+    EXPECT_FALSE(outcome.errorDescription().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(output()));
+}
+
 // An animation of a play with a single step is written as its still step.
 TEST_F(SlideVideoExport, AnimationOfOneStepIsWrittenAsAStill)
 {
@@ -484,7 +507,7 @@ TEST_F(SlideVideoExport, CancelInTheMiddleLeavesNoFile)
         prepareStaticSlideContent(titleCardItem(30000), *store);
     int calls = 0;
     const auto outcome = writeStaticSlide(content, settings(ExportResolution::sd, output()),
-                                          animationWriter, &cancel, [&](double fraction) {
+                                          &animationWriter, &cancel, [&](double fraction) {
                                               if (++calls == 10)
                                                   cancel = true;
                                               EXPECT_LE(fraction, 1.0);

@@ -12,6 +12,7 @@
 #include "model/PlayPlayer.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "support/CoachView.h"
+#include "support/InstalledPlayLibraryViews.h"
 
 #include <QApplication>
 
@@ -25,6 +26,8 @@ namespace {
 
 class LibraryPickerPictures : public MarkingStoreFixture {
 protected:
+    InstalledPlayLibraryViews playLibraryViews;
+
     void SetUp() override
     {
         MarkingStoreFixture::SetUp();

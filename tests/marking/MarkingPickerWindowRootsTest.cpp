@@ -16,6 +16,7 @@
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "support/TestVideos.h"
 #include "ui/ModalSheetFrame.h"
+#include "support/InstalledPlayLibraryViews.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -27,6 +28,8 @@ namespace {
 
 class PickerWindowRootsTest : public MarkingStoreFixture {
 protected:
+    InstalledPlayLibraryViews playLibraryViews;
+
     void SetUp() override
     {
         MarkingStoreFixture::SetUp();

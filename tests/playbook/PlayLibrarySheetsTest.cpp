@@ -1,6 +1,5 @@
 #include "playbook/PlayLibrarySheets.h"
 
-#include "app/AppPlayLibraryPlugIns.h"
 #include "diagram/catalog/PlayLibraryMetadataSheets.h"
 #include "diagram/mode/CoreModeFixture.h"
 #include "diagram/mode/DiagramModeSheets.h"
@@ -22,20 +21,9 @@ struct Created {
 
 } // namespace
 
+// Over the application's pickers and sheets, which the screen fixture installs.
 class PlayLibrarySheetsTest : public CoreModeTest {
 protected:
-    void SetUp() override
-    {
-        CoreModeTest::SetUp();
-        installPlayLibraryPlugIns();
-    }
-    void TearDown() override
-    {
-        PlayLibraryMetadataViewFactory::setShared(nullptr);
-        PlayDiagramLibrarySidebarFactory::setShared(nullptr);
-        CoreModeTest::TearDown();
-    }
-
     std::unique_ptr<NewPlayLibrarySheet> newPlaySheet(NewPlayLibrarySheetConfig config = {})
     {
         config.metadataCatalog = catalog.get();

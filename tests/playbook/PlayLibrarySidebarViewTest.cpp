@@ -1,6 +1,5 @@
 #include "playbook/PlayLibrarySidebarView.h"
 
-#include "app/AppPlayLibraryPlugIns.h"
 
 #include "diagram/mode/CoreModeFixture.h"
 #include "diagram/mode/DiagramModeHost.h"
@@ -454,10 +453,9 @@ TEST_F(PlayLibraryTableTest, ASeasonCreatedFromItsPickerBecomesTheTrimmedFilter)
     EXPECT_EQ(filters.season, "2025");
 }
 
-// The application's table, as the diagram screen gets it from the shared factory.
+// The application's table, as the diagram screen gets it from its factory.
 TEST_F(PlayLibraryTableTest, TheApplicationsTableStoresItsColumnsInTheJsonForm)
 {
-    installPlayLibraryPlugIns();
     QTableView other;
     QStandardItemModel model(0, 4);
     other.setModel(&model);
@@ -471,8 +469,7 @@ TEST_F(PlayLibraryTableTest, TheApplicationsTableStoresItsColumnsInTheJsonForm)
     config.teamFilter = UiBinding<QString>::of(filters.team);
     config.nameFilter = UiBinding<QString>::of(filters.name);
     std::unique_ptr<PlayDiagramLibrarySidebar> sidebar(
-        PlayDiagramLibrarySidebarFactory::shared().makeSidebar(config, nullptr));
-    PlayDiagramLibrarySidebarFactory::setShared(nullptr);
+        PlayLibrarySidebarViewFactory().makeSidebar(config, nullptr));
     auto* table = sidebar->findChild<QTableView*>("playLibraryTable");
     ASSERT_NE(table, nullptr);
     table->horizontalHeader()->moveSection(table->horizontalHeader()->visualIndex(3), 0);

@@ -1,4 +1,3 @@
-#include "app/AppPlayLibraryPlugIns.h"
 #include "diagram/mode/DiagramModeOperationsFixture.h"
 #include "playbook/SendToPlaybookSheet.h"
 #include "ui/ModalSheetFrame.h"
@@ -11,8 +10,6 @@
 // and so does the pending edit.
 TEST_F(DiagramModeOperationsTest, ReferencesSentThroughTheLibrarySheetSurviveTheOpenPlaybook)
 {
-    AppDiagramNeighbourViews views(*store);
-    makeOperations(&views.views());
     QWidget root;
     ops->attachPresentations(&root);
     const QList<Play> plays = seedLibrary({makePlay("A"), makePlay("B")});

@@ -3,24 +3,52 @@
 #include "production/DazudadureStoreWiring.h"
 #include "production/DazudadureView.h"
 #include "production/ProductionScreenLogic.h"
-#include "production/ProductionScreenStandIns.h"
+#include "production/ProductionScreenPresenters.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "state/RealAppStateFixture.h"
+#include "ui/ModalSheet.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
 #include <memory>
 
+// A sheet that only closes: Escape runs `onClose` after it.
+class RecordedSheet final : public ModalSheet {
+public:
+    RecordedSheet(std::function<void()> onClose, QWidget* parent)
+        : ModalSheet(parent), m_onClose(std::move(onClose))
+    {
+    }
+
+protected:
+    void cancelFromKeyboard() override
+    {
+        const auto onClose = m_onClose;
+        dismiss();
+        if (onClose)
+            onClose();
+    }
+
+private:
+    std::function<void()> m_onClose;
+};
+
 // The views of other subsystems as the tests see them: what the screen asked for, and the
-// callbacks it handed over.
-class RecordingPresenters : public StandInProductionScreenPresenters {
+// callbacks it handed over. Its views are empty and its sheets only close.
+class RecordingPresenters : public ProductionScreenPresenters {
 public:
     QWidget* makeClipPreview(const ProductionClipPreviewRequest& request, QWidget* parent) override
     {
         previews.append(request);
-        return StandInProductionScreenPresenters::makeClipPreview(request, parent);
+        return new QWidget(parent);
     }
+    QWidget* makeCourtView(std::function<void()>, QWidget* parent) override
+    {
+        return new QWidget(parent);
+    }
+    QWidget* makeHelpButton(QWidget*) override { return nullptr; }
+    QWidget* makePreferencesButton(QWidget*) override { return nullptr; }
     ModalSheet* makeMergeListsSheet(const QString& sourceListName,
                                     const QList<ProductionList>& availableLists,
                                     std::function<void(const QList<QUuid>&)> onSelectLists,
@@ -29,8 +57,7 @@ public:
         mergeSource = sourceListName;
         mergeAvailable = availableLists;
         mergeSelect = onSelectLists;
-        return StandInProductionScreenPresenters::makeMergeListsSheet(
-            sourceListName, availableLists, onSelectLists, onCancel, parent);
+        return new RecordedSheet(std::move(onCancel), parent);
     }
     ModalSheet* makeCreateListSheet(const QStringList& existingNames,
                                     std::function<void(const QString&, bool)> onConfirm,
@@ -38,8 +65,28 @@ public:
     {
         createNames = existingNames;
         createConfirm = onConfirm;
-        return StandInProductionScreenPresenters::makeCreateListSheet(existingNames, onConfirm,
-                                                                      onCancel, parent);
+        return new RecordedSheet(std::move(onCancel), parent);
+    }
+    ModalSheet* makeImportListsSheet(const QString&, std::function<void()> onClose,
+                                     QWidget* parent) override
+    {
+        return new RecordedSheet(std::move(onClose), parent);
+    }
+    ModalSheet* makeImportProductionSheet(const QString&,
+                                          std::function<void(const ProductionSnapshot&)>,
+                                          std::function<void()> onCancel,
+                                          QWidget* parent) override
+    {
+        return new RecordedSheet(std::move(onCancel), parent);
+    }
+    ModalSheet* makeSendToiPadSheet(std::function<void()> onClose, QWidget* parent) override
+    {
+        return new RecordedSheet(std::move(onClose), parent);
+    }
+    ModalSheet* makeDiagramEditor(const PlayDiagramEditorContext&, std::function<void()> onDismiss,
+                                  QWidget* parent) override
+    {
+        return new RecordedSheet(std::move(onDismiss), parent);
     }
     void openAddClipsWindows(const ProductionAddClipsWindowsRequest& request) override
     {
@@ -50,7 +97,7 @@ public:
                                 std::function<void()> onClose, QWidget* parent) override
     {
         exports.append(request);
-        return StandInProductionScreenPresenters::makeExportSheet(request, onClose, parent);
+        return new RecordedSheet(std::move(onClose), parent);
     }
     void chooseProductionFile(const QString& folder,
                               std::function<void(std::optional<QString>)> completion) override
@@ -106,7 +153,7 @@ protected:
         RealAppStateTest::TearDown();
     }
 
-    // The views the screen is built with: the recording stand-ins unless a fixture plugs others.
+    // The views the screen is built with: the recording ones unless a fixture plugs others.
     virtual ProductionScreenPresenters& screenPresenters() { return presenters; }
 
     virtual void makeScreen()

@@ -5,6 +5,7 @@
 #include "platform/Localization.h"
 #include "production/EditItemCategoryModal.h"
 #include "production/ProductionScreenSheetPresenters.h"
+#include "production/ProductionSheetTestPresenters.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -20,7 +21,7 @@ protected:
     ProductionScreenPresenters& screenPresenters() override
     {
         if (!sheets) {
-            sheets = std::make_unique<ProductionScreenSheetPresenters>(
+            sheets = std::make_unique<ProductionSheetTestPresenters>(
                 *state, *store, *defaults, [this]() -> QWidget* { return screen.get(); });
         }
         return *sheets;

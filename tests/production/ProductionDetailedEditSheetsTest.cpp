@@ -5,6 +5,7 @@
 #include "export/DetailedEditModal.h"
 #include "production/EditItemCategoryModal.h"
 #include "production/ProductionScreenSheetPresenters.h"
+#include "production/ProductionSheetTestPresenters.h"
 #include "production/preview/DazudadurePreviewView.h"
 
 #include <QElapsedTimer>
@@ -23,7 +24,7 @@ protected:
     ProductionScreenPresenters& screenPresenters() override
     {
         if (!sheets) {
-            sheets = std::make_unique<ProductionScreenSheetPresenters>(
+            sheets = std::make_unique<ProductionSheetTestPresenters>(
                 *state, *store, *defaults, [this]() -> QWidget* { return screen.get(); });
         }
         return *sheets;

@@ -1,4 +1,5 @@
 #include "production/ProductionScreenSheetPresenters.h"
+#include "production/ProductionSheetTestPresenters.h"
 #include "DazudadureTestSupport.h"
 #include "export/ClipsExportSheet.h"
 #include "export/DetailedEditModal.h"
@@ -32,18 +33,7 @@
 namespace {
 
 // The application's sheets, with the open panel answering the file the test names.
-class ScriptedPanelPresenters : public ProductionScreenSheetPresenters {
-public:
-    using ProductionScreenSheetPresenters::ProductionScreenSheetPresenters;
-
-    void chooseProductionFile(const QString&,
-                              std::function<void(std::optional<QString>)> completion) override
-    {
-        completion(productionFile);
-    }
-
-    std::optional<QString> productionFile;
-};
+using ScriptedPanelPresenters = ProductionSheetTestPresenters;
 
 // The production screen of the screen tests (the lists "Ataques" and "Defensa" over an analysis of
 // five marks, real store in a temporary folder) with the application's sheets plugged in.

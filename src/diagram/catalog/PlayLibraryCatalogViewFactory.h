@@ -2,14 +2,14 @@
 
 #include "buttonpanel/PlayLibraryMetadataViews.h"
 
-// The play library's own picker and create sheet for the pickers of the button panel; the sheet
-// that creates a library play stays the plain one until the library screens exist.
-class PlayLibraryCatalogViewFactory final : public PlayLibraryMetadataViewFactory {
+// The play library's own picker and create sheet, which the pickers of the button panel show
+// (PlayLibraryViewFactory adds the sheet that creates a library play).
+class PlayLibraryCatalogViewFactory {
 public:
     PlayLibraryMetadataMenuPicker* makeMenuPicker(PlayLibraryMetadataMenuPicker::Config config,
-                                                  QWidget* parent) override;
+                                                  QWidget* parent);
     ModalSheet* makeCreateMetadataSheet(PlayLibraryMetadataCatalog::Kind kind,
                                         std::function<void()> onCancel,
                                         std::function<void(const QString&)> onCreate,
-                                        QWidget* parent) override;
+                                        QWidget* parent);
 };

@@ -4,7 +4,7 @@
 #include "diagram/context/PlayDiagramContextEditorView.h"
 
 #include "buttonpanel/PlayLibraryMetadataViews.h"
-#include "diagram/context/PlayDiagramContextSheets.h"
+#include "diagram/catalog/CopyPlayStartPickerSheet.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
 #include "diagram/workspace/PlayDiagramWorkspaceView.h"
 #include "platform/Localization.h"
@@ -297,17 +297,11 @@ void PlayDiagramContextEditorView::presentCopyStartSheet(bool shown)
     if (m_copyStartSheet)
         return;
     PlayDiagramContextEditorController* c = m_controller;
-    PlayDiagramCopyStartSheetConfig config;
-    config.metadataCatalog = c->services().metadataCatalog;
-    config.candidatePlays = c->copyStartCandidates();
-    config.onCancel = [c] { c->showCopyStartSheet(false); };
-    config.onSelect = [c](const Play& source) { c->selectCopyStartSource(source); };
-    m_copyStartSheet =
-        PlayDiagramContextEditorSurfaces::shared().makeCopyStartSheet(std::move(config), this);
-    if (!m_copyStartSheet) {
-        c->showCopyStartSheet(false);
-        return;
-    }
+    PlayLibraryMetadataCatalog* catalog = c->services().metadataCatalog;
+    m_copyStartSheet = new CopyPlayStartPickerSheet(
+        catalog ? *catalog : PlayLibraryMetadataCatalog::shared(), c->copyStartCandidates(),
+        [c] { c->showCopyStartSheet(false); },
+        [c](const Play& source) { c->selectCopyStartSource(source); }, this);
     connect(m_copyStartSheet, &QDialog::finished, c, [c] {
         if (c->showingCopyStartSheet())
             c->showCopyStartSheet(false);

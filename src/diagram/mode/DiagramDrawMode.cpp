@@ -140,7 +140,7 @@ void DiagramDrawMode::makeSidebar()
             ops->shareLibraryEntries(entries);
     };
     config.onMetadataCatalogChanged = [c] { c->handleMetadataCatalogChange(); };
-    m_sidebar = PlayDiagramLibrarySidebarFactory::shared().makeSidebar(std::move(config), m_split);
+    m_sidebar = c->services().librarySidebars->makeSidebar(std::move(config), m_split);
     m_sidebar->setMinimumWidth(kLibraryMinimumWidth);
     m_sidebar->setMaximumWidth(720);
     m_split->addWidget(m_sidebar);

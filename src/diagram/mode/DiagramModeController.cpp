@@ -287,10 +287,7 @@ QString DiagramModeController::alertText(const QString& text)
 
 void DiagramModeController::presentProjection(const PlaybookDocument& document, const Play& play)
 {
-    DiagramModeCoreProjectionPresenter* presenter = m_services.projection;
-    if (!presenter)
-        presenter = &diagramModeCoreStandInProjection();
-    presenter->present(document, play);
+    m_services.projection->present(document, play);
 }
 
 // --- Top bar ----------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <optional>
 
 class DiagramModeCoreProjectionPresenter;
+class PlayDiagramLibrarySidebarFactory;
 class UserDefaults;
 
 // What the diagram screen works on.
@@ -25,8 +26,9 @@ struct DiagramModeControllerServices {
     std::function<void()> onBack;
     DiagramModeCoreTimerFactory makeTimer = diagramModeCoreQtTimers();
     std::function<Date()> clock = playClockNow;
-    // The stand-in projection window when none is given.
+    // Required: the projection window of a play, and the library table of draw mode.
     DiagramModeCoreProjectionPresenter* projection = nullptr;
+    PlayDiagramLibrarySidebarFactory* librarySidebars = nullptr;
 };
 
 // The diagram screen without its widgets: the fields of the screen, the start-up, the reactions
@@ -45,6 +47,7 @@ public:
     // Writes what is still waiting for its delayed save.
     ~DiagramModeController() override;
 
+    const DiagramModeControllerServices& services() const { return m_services; }
     void setOperations(DiagramModeOperationsApi* operations) { m_operations = operations; }
     DiagramModeOperationsApi* operations() const { return m_operations; }
 

@@ -1,8 +1,6 @@
 #include "diagram/mode/DiagramModeOperations.h"
 
 #include "buttonpanel/SystemPlayLibrary.h"
-#include "diagram/mode/DiagramModeStandInExport.h"
-#include "diagram/mode/DiagramModeStandInSheets.h"
 #include "diagram/mode/PlaybookPackageService.h"
 #include "export/ClipsExportFolderServices.h"
 #include "model/JsonCoding.h"
@@ -12,44 +10,19 @@
 #include <QHash>
 #include <QSet>
 
-namespace {
-
-// Shows nothing: the application installs the file manager's revealer.
-class SilentFileRevealer : public ExportFileRevealer {
-public:
-    void reveal(const QString&) override {}
-};
-
-} // namespace
-
 DiagramModeOperations::DiagramModeOperations(DiagramModeHost& host,
                                              const DiagramModeOperationsServices& services,
                                              QObject* parent)
-    : QObject(parent), m_host(host), m_store(*services.store)
+    : QObject(parent), m_host(host), m_store(*services.store), m_views(services.views),
+      m_engine(services.exportEngine),
+      m_revealer(services.revealer ? services.revealer : &defaultExportFileRevealer())
 {
-    if (services.views) {
-        m_views = services.views;
-    } else {
-        m_ownViews = std::make_unique<DiagramModeStandInViews>(m_store);
-        m_views = m_ownViews.get();
-    }
+    Q_ASSERT(m_views && m_engine);
     if (services.panels) {
         m_panels = services.panels;
     } else {
         m_ownPanels = std::make_unique<DiagramFileDialogPanels>();
         m_panels = m_ownPanels.get();
-    }
-    if (services.exportEngine) {
-        m_engine = services.exportEngine;
-    } else {
-        m_ownEngine = std::make_unique<DiagramModeStandInExportEngine>(*m_panels);
-        m_engine = m_ownEngine.get();
-    }
-    if (services.revealer) {
-        m_revealer = services.revealer;
-    } else {
-        m_ownRevealer = std::make_unique<SilentFileRevealer>();
-        m_revealer = m_ownRevealer.get();
     }
 }
 

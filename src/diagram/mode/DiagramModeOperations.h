@@ -41,9 +41,9 @@ struct DiagramExportRunFields {
     bool operator==(const DiagramExportRunFields&) const = default;
 };
 
-// What the operations use beside the host. Only the store is required; the others default to
-// the stand-ins of this folder (plain views and sheets, an engine that writes diagram
-// animations only, the desktop's file dialogs, a revealer that shows nothing).
+// What the operations use beside the host. The store, the views and the export engine are
+// required (the application's are the playbook folder's); the panels default to the desktop's
+// file dialogs, the revealer to the export's default one.
 struct DiagramModeOperationsServices {
     PersistenceManager* store = nullptr;
     DiagramModeNeighbourViews* views = nullptr;
@@ -208,14 +208,11 @@ private:
         qint64 references = 0;
     };
     mutable std::optional<OutlineSummary> m_outlineSummary;
-    std::unique_ptr<DiagramModeNeighbourViews> m_ownViews;
-    std::unique_ptr<DiagramFileDialogPanels> m_ownPanels;
-    std::unique_ptr<DiagramExportEngine> m_ownEngine;
-    std::unique_ptr<ExportFileRevealer> m_ownRevealer;
     DiagramModeNeighbourViews* m_views = nullptr;
     DiagramExportEngine* m_engine = nullptr;
-    DiagramPackagePanels* m_panels = nullptr;
     ExportFileRevealer* m_revealer = nullptr;
+    std::unique_ptr<DiagramFileDialogPanels> m_ownPanels;
+    DiagramPackagePanels* m_panels = nullptr;
 
     std::optional<DiagramExportSheetRequest> m_exportSheetRequest;
     DiagramExportRunFields m_run;

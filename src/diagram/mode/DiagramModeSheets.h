@@ -23,8 +23,8 @@ class ModalSheet;
 class PlayLibraryMetadataCatalog;
 
 // The views and sheets of the playbook organizing, playbook export and package neighbours that
-// the diagram screen's operations show. They live in later folders; the application hands their
-// factory to the operations, and the stand-ins of this folder serve until then.
+// the diagram screen's operations show. They live in the playbook folder; the application hands
+// their factory to the operations.
 
 // A view that reads its inputs through getters and shows them again on refresh().
 class DiagramModeRefreshableView : public QWidget {

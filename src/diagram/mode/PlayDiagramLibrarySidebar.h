@@ -114,14 +114,10 @@ public:
     virtual void refreshFilters() = 0;
 };
 
-// Makes the library table; the play library's own table replaces the plain one through
-// setShared().
+// Makes the library table (the application's is the play library's own).
 class PlayDiagramLibrarySidebarFactory {
 public:
     virtual ~PlayDiagramLibrarySidebarFactory() = default;
     virtual PlayDiagramLibrarySidebar* makeSidebar(PlayDiagramLibrarySidebarConfig config,
-                                                   QWidget* parent);
-
-    static PlayDiagramLibrarySidebarFactory& shared();
-    static void setShared(std::shared_ptr<PlayDiagramLibrarySidebarFactory> factory);
+                                                   QWidget* parent) = 0;
 };

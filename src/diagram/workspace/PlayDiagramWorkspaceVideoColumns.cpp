@@ -1,52 +1,14 @@
 #include "diagram/workspace/PlayDiagramWorkspaceVideoColumns.h"
 
-#include "platform/Localization.h"
-#include "ui/UiStyle.h"
-#include "ui/UiWidgets.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
-
 namespace {
-
-QWidget* standInPane(const QString& name, const QString& titleKey, QWidget* parent)
-{
-    auto* pane = new QWidget(parent);
-    pane->setObjectName(name);
-    pane->setAutoFillBackground(true);
-    QPalette dark = pane->palette();
-    dark.setColor(QPalette::Window, QColor::fromRgbF(0.07f, 0.07f, 0.09f));
-    pane->setPalette(dark);
-    auto* column = new QVBoxLayout(pane);
-    column->setContentsMargins(12, 10, 12, 10);
-    QFont font = uiFont(UiTextStyle::title3);
-    font.setWeight(QFont::DemiBold);
-    column->addWidget(makeStyledLabel(localizedAppString(titleKey), font, Qt::white, true, pane));
-    column->addStretch(1);
-    return pane;
-}
 
 PlayDiagramWorkspaceVideoColumns& current()
 {
-    static PlayDiagramWorkspaceVideoColumns columns = PlayDiagramWorkspaceVideoColumns::standIns();
+    static PlayDiagramWorkspaceVideoColumns columns;
     return columns;
 }
 
 } // namespace
-
-PlayDiagramWorkspaceVideoColumns PlayDiagramWorkspaceVideoColumns::standIns()
-{
-    PlayDiagramWorkspaceVideoColumns columns;
-    columns.linkedClips = [](UiBinding<Play>, const QUuid&, AppState&, QWidget* parent) {
-        return standInPane(QStringLiteral("linkedClipsStandIn"),
-                           QStringLiteral("diagram.clips.vinculados"), parent);
-    };
-    columns.productionClip = [](const QUuid&, const QUuid&, AppState&, QWidget* parent) {
-        return standInPane(QStringLiteral("productionClipStandIn"),
-                           QStringLiteral("diagram.clip.de.produccion"), parent);
-    };
-    return columns;
-}
 
 const PlayDiagramWorkspaceVideoColumns& PlayDiagramWorkspaceVideoColumns::shared()
 {
@@ -55,10 +17,7 @@ const PlayDiagramWorkspaceVideoColumns& PlayDiagramWorkspaceVideoColumns::shared
 
 void PlayDiagramWorkspaceVideoColumns::setShared(PlayDiagramWorkspaceVideoColumns columns)
 {
-    if (columns.linkedClips)
-        current().linkedClips = std::move(columns.linkedClips);
-    if (columns.productionClip)
-        current().productionClip = std::move(columns.productionClip);
+    current() = std::move(columns);
 }
 
 void PlayDiagramWorkspaceVideoColumns::rereadBindings(QWidget* holder)

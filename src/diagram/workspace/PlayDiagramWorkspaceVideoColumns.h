@@ -20,7 +20,7 @@ public:
 
 // The two video columns that play clips (the clips linked to a play, the production clip a
 // diagram is attached to) come from the linked-clips folder; the workspace builds them through
-// these builders, which the application sets once. Until then a plain pane stands in.
+// these builders, which the application sets once (an empty builder: no column).
 struct PlayDiagramWorkspaceVideoColumns {
     // Plays the clips linked to the bound play of the playbook; finds the store itself.
     std::function<QWidget*(UiBinding<Play> play, const QUuid& playbookId, AppState& store,
@@ -31,10 +31,9 @@ struct PlayDiagramWorkspaceVideoColumns {
                            QWidget* parent)>
         productionClip;
 
-    // The builders in use; the stand-ins until setShared. A builder left empty keeps its stand-in.
+    // The builders in use: the ones last set.
     static const PlayDiagramWorkspaceVideoColumns& shared();
     static void setShared(PlayDiagramWorkspaceVideoColumns columns);
-    static PlayDiagramWorkspaceVideoColumns standIns();
     // Tells the bound columns under `holder` to read their bindings again.
     static void rereadBindings(QWidget* holder);
 };

@@ -144,10 +144,12 @@ QWidget* PlayDiagramWorkspaceView::makeVideoColumn(QWidget* parent)
     const PlayDiagramWorkspaceVideoColumns& columns = PlayDiagramWorkspaceVideoColumns::shared();
     QWidget* column = nullptr;
     if (const auto* linked = std::get_if<PlayDiagramWorkspaceVideoPane::LinkedClips>(&pane)) {
-        column = columns.linkedClips(linked->play, linked->playbookId, m_store, parent);
+        if (columns.linkedClips)
+            column = columns.linkedClips(linked->play, linked->playbookId, m_store, parent);
     } else if (const auto* clip =
                    std::get_if<PlayDiagramWorkspaceVideoPane::ProductionClip>(&pane)) {
-        column = columns.productionClip(clip->listId, clip->itemId, m_store, parent);
+        if (columns.productionClip)
+            column = columns.productionClip(clip->listId, clip->itemId, m_store, parent);
     } else if (const auto* marking = std::get_if<PlayDiagramWorkspaceVideoPane::Marking>(&pane);
                marking && marking->session && marking->viewModel) {
         m_markingPane = new PlayDiagramWorkspaceMarkingPane(*marking->session, *marking->viewModel,

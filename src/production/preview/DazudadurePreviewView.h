@@ -26,7 +26,7 @@ class QToolButton;
 class TimelineEditor;
 
 // The surfaces the preview opens but other parts of the application own. Each is optional: a
-// missing one shows a plain stand-in (the edit sheet) or leaves its command without effect.
+// missing one leaves its command without effect (the detailed edit ends at once).
 struct DazudadurePreviewPresenters {
     // The detailed editor of a clip: save, clear-all and dismissal go back to the preview.
     std::function<void(QWidget* parent, const PreviewDetailedEditContext& context,

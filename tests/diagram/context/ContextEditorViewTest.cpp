@@ -6,9 +6,9 @@
 
 #include "diagram/catalog/CopyPlayStartPickerSheet.h"
 #include "diagram/context/PlayDiagramContextEditorHosts.h"
-#include "diagram/context/PlayDiagramContextSheets.h"
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
 #include "buttonpanel/PlayLibraryMetadataViews.h"
+#include "playbook/PlayLibrarySheets.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
 #include "diagram/linked/FakeLinkedClipPlayers.h"
 #include "diagram/linked/PlayDiagramProductionClipColumnView.h"
@@ -54,7 +54,6 @@ protected:
     void TearDown() override
     {
         view.reset();
-        PlayDiagramContextEditorSurfaces::setShared(nullptr);
         ContextEditorTest::TearDown();
     }
 
@@ -171,8 +170,6 @@ TEST_F(ContextEditorViewTest, AManyPlayPickerMakesTheRowsInViewOnly)
 
 TEST_F(ContextEditorViewTest, CopyStartThroughThePicker)
 {
-    PlayDiagramContextEditorSurfaces::setShared(
-        std::make_shared<PlayDiagramWorkspaceContextSurfaces>());
     Play source = makePlay("Origen", 0, "2025", "Senior");
     PlayPlayer player;
     player.id = QUuid::createUuid();
@@ -218,14 +215,28 @@ TEST_F(ContextEditorViewTest, CopyStartThroughThePicker)
 // The new-play sheet starts from what the marking workspace's pickers are filtered to.
 TEST_F(ContextEditorViewTest, ANewPlayStartsFromThePickerMemory)
 {
+    // The application's views, recording what the new-play sheet is made with.
     struct RecordingFactory final : PlayLibraryMetadataViewFactory {
+        PlayLibraryViewFactory application;
         std::optional<NewPlayLibrarySheetConfig> config;
+        PlayLibraryMetadataMenuPicker* makeMenuPicker(PlayLibraryMetadataMenuPicker::Config picker,
+                                                      QWidget* parent) override
+        {
+            return application.makeMenuPicker(std::move(picker), parent);
+        }
+        ModalSheet* makeCreateMetadataSheet(PlayLibraryMetadataCatalog::Kind kind,
+                                            std::function<void()> onCancel,
+                                            std::function<void(const QString&)> onCreate,
+                                            QWidget* parent) override
+        {
+            return application.makeCreateMetadataSheet(kind, std::move(onCancel),
+                                                       std::move(onCreate), parent);
+        }
         ModalSheet* makeNewPlayLibrarySheet(NewPlayLibrarySheetConfig sheet,
                                             QWidget* parent) override
         {
             config = sheet;
-            return PlayLibraryMetadataViewFactory::makeNewPlayLibrarySheet(std::move(sheet),
-                                                                           parent);
+            return application.makeNewPlayLibrarySheet(std::move(sheet), parent);
         }
     };
     const QString all = ButtonPanelPickerSessionMemory::filterAll;
@@ -272,8 +283,7 @@ TEST_F(ContextEditorViewTest, ANewPlayStartsFromThePickerMemory)
                                view->controller().play()->group}),
                   row.expected);
         view.reset();
-        PlayLibraryMetadataViewFactory::setShared(
-            std::make_shared<PlayLibraryMetadataViewFactory>());
+        PlayLibraryMetadataViewFactory::setShared(nullptr);
     }
 }
 
@@ -325,7 +335,7 @@ TEST_F(ContextEditorViewTest, TheProductionSheetPlaysTheItemsClipBesideTheEditor
     const auto players = std::make_shared<FakeLinkedClipPlayers>();
     PlayDiagramWorkspaceVideoColumns::setShared(linkedClipWorkspaceColumns(players));
     const auto restoreColumns = qScopeGuard(
-        [] { PlayDiagramWorkspaceVideoColumns::setShared(PlayDiagramWorkspaceVideoColumns::standIns()); });
+        [] { PlayDiagramWorkspaceVideoColumns::setShared({}); });
     ASSERT_TRUE(media.videoPath);
     QDir().mkpath(QFileInfo(media.videoPath->toLocalFile()).absolutePath());
     QFile video(media.videoPath->toLocalFile());

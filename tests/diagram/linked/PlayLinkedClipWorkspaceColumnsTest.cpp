@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         view.reset();
-        PlayDiagramWorkspaceVideoColumns::setShared(PlayDiagramWorkspaceVideoColumns::standIns());
+        PlayDiagramWorkspaceVideoColumns::setShared({});
     }
 
     // Items of one production file, each playing the same outside video from its start.

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "diagram/mode/DiagramModeController.h"
+#include "diagram/mode/DiagramModeCoreProjection.h"
+#include "playbook/PlayLibrarySidebarView.h"
 #include "model/JsonCoding.h"
 #include "state/RealAppStateFixture.h"
 #include "storage/PersistenceManager.h"
+#include "support/InstalledPlayLibraryViews.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,8 +116,15 @@ public:
     bool exportDisabled = true;
 };
 
+// Records the plays the screen projects.
+class CoreRecordingProjection final : public DiagramModeCoreProjectionPresenter {
+public:
+    void present(const PlaybookDocument&, const Play& play) override { shown.append(play.name); }
+    QStringList shown;
+};
+
 // The diagram screen's controller over the real store in a temporary folder, with its delays
-// on manual time.
+// on manual time, the play library's own table and pickers and a projection that records.
 class CoreModeTest : public RealAppStateTest {
 protected:
     void SetUp() override
@@ -143,6 +153,8 @@ protected:
         s.defaults = defaults.get();
         s.onBack = [this] { ++backs; };
         s.makeTimer = time.factory();
+        s.projection = &projection;
+        s.librarySidebars = &librarySidebars;
         return s;
     }
 
@@ -217,7 +229,10 @@ protected:
     }
 
     CoreManualTime time;
+    InstalledPlayLibraryViews playLibraryViews;
     CoreRecordingOperations operations;
+    CoreRecordingProjection projection;
+    PlayLibrarySidebarViewFactory librarySidebars;
     std::unique_ptr<PlayLibraryMetadataCatalog> catalog;
     std::unique_ptr<DiagramModeController> controller;
     int backs = 0;

@@ -1,6 +1,6 @@
 #include "DiagramModeOperationsFixture.h"
 
-#include "diagram/mode/DiagramModeStandInExport.h"
+#include "playbook/PlayDiagramExportRunner.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 
@@ -168,9 +168,9 @@ TEST_F(DiagramExportRunTest, HeaderAndSheetEntriesStartTheSameRun)
     EXPECT_EQ(engine.prompted.last().scope, PlayDiagramExportScope::play(plays[0].id));
 }
 
-// The stand-in engine over the real animation exporter: the file is written and the run ends
-// as a success; a PDF is reported unavailable.
-TEST_F(DiagramExportRunTest, StandInEngineWritesAnimationsAndRefusesOtherFormats)
+// The application's engine over the run: the animation is written and the run ends as a
+// success.
+TEST_F(DiagramExportRunTest, TheApplicationsEngineWritesAnAnimationThroughTheRun)
 {
     Play play = makePlay("Cuernos");
     PlayStep second = play.steps.first();
@@ -180,29 +180,19 @@ TEST_F(DiagramExportRunTest, StandInEngineWritesAnimationsAndRefusesOtherFormats
     const QList<Play> plays = seedLibrary({play});
 
     const QString folder = TestEnvironment::makeTempFolder("anim");
-    DiagramModeStandInExportEngine standIn(panels);
-    makeOperations(nullptr, &standIn);
+    PlayDiagramExportRunner runner(panels, *store);
+    makeOperations(&runner);
     PlayDiagramExportConfiguration configuration =
         playScope(plays[0].id, PlayDiagramExportFormat::animatedDiagram);
     configuration.playbackSpeed = 10.0;
     configuration.videoSettings.resolution = ExportResolution::sd;
 
     panels.answers = {folder + "/cuernos.mp4"};
-    QSignalSpy changed(ops.get(), &DiagramModeOperations::changed);
     ops->runExport(configuration, *fields().drawDocument);
     EXPECT_EQ(panels.saveRequests.last().proposedFileName, "Biblioteca_Cuernos_animacion.mp4");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !ops->exportRun().exportInProgress; }, 60000));
     EXPECT_EQ(ops->exportRun().exportStatusMessage, "Exportación finalizada.");
     EXPECT_GT(QFileInfo(folder + "/cuernos.mp4").size(), 0);
-
-    ops->dismissExportProgress();
-    configuration.format = PlayDiagramExportFormat::pdf;
-    panels.answers = {folder + "/cuernos.pdf"};
-    ops->runExport(configuration, *fields().drawDocument);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !ops->exportRun().exportInProgress; }, 5000));
-    ASSERT_TRUE(ops->exportRun().exportStatusMessage.has_value());
-    EXPECT_TRUE(ops->exportRun().exportStatusMessage->startsWith("Error: "));
-    EXPECT_FALSE(QFileInfo::exists(folder + "/cuernos.pdf"));
 
     ops.reset();
 }

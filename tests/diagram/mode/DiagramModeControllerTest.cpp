@@ -554,16 +554,9 @@ TEST_F(CoreModeTest, HeaderCommandsChangeTheDrawnDocumentAndTheScreen)
 
 TEST_F(CoreModeTest, ProjectionSavesFirstAndNeedsADrawnPlay)
 {
-    class Recorder final : public DiagramModeCoreProjectionPresenter {
-    public:
-        void present(const PlaybookDocument&, const Play& play) override { shown.append(play.name); }
-        QStringList shown;
-    } recorder;
+    const CoreRecordingProjection& recorder = projection;
     const Play play = makePlay(QStringLiteral("Base"));
     const PlaybookDocument library = saveLibraryWith({play});
-    DiagramModeControllerServices s = services();
-    s.projection = &recorder;
-    controller = std::make_unique<DiagramModeController>(s);
     DiagramModeController& c = appear();
 
     c.writePlayMetadata(play.id, Field::name, QStringLiteral("Proyectada"));

@@ -3,6 +3,7 @@
 #include "FakeDiagramModeHost.h"
 #include "diagram/mode/DiagramModeOperations.h"
 #include "export/ClipsExportFolderServices.h"
+#include "playbook/PlayLibraryNeighbourViews.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "state/RealAppStateFixture.h"
 
@@ -90,7 +91,7 @@ public:
 };
 
 // The operations over the real store on a temporary data root, a host that behaves as the
-// screen controller, and scripted panels, engine and revealer.
+// screen controller, the playbook folder's sheets, and scripted panels, engine and revealer.
 class DiagramModeOperationsTest : public RealAppStateTest {
 protected:
     void SetUp() override
@@ -105,19 +106,20 @@ protected:
     void TearDown() override
     {
         ops.reset();
+        views.reset();
         host.reset();
         catalog.reset();
         RealAppStateTest::TearDown();
     }
 
-    // New operations; `views` null keeps the stand-ins.
-    void makeOperations(DiagramModeNeighbourViews* views = nullptr,
-                        DiagramExportEngine* engineOverride = nullptr)
+    // New operations, showing the playbook folder's sheets and views as the application does.
+    void makeOperations(DiagramExportEngine* engineOverride = nullptr)
     {
         ops.reset();
+        views = std::make_unique<PlayLibraryNeighbourViews>(*store);
         DiagramModeOperationsServices services;
         services.store = store.get();
-        services.views = views;
+        services.views = views.get();
         services.exportEngine = engineOverride ? engineOverride : &engine;
         services.panels = &panels;
         services.revealer = &revealer;
@@ -208,5 +210,6 @@ protected:
     ScriptedPackagePanels panels;
     ScriptedExportEngine engine;
     RecordingRevealer revealer;
+    std::unique_ptr<PlayLibraryNeighbourViews> views;
     std::unique_ptr<DiagramModeOperations> ops;
 };

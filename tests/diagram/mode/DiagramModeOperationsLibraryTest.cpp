@@ -1,7 +1,6 @@
 #include "DiagramModeOperationsFixture.h"
 
 #include "diagram/mode/DiagramModeController.h"
-#include "diagram/mode/DiagramModeStandInSheets.h"
 #include "diagram/mode/PlaybookPackageService.h"
 
 #include <QFileInfo>
@@ -215,40 +214,6 @@ TEST_F(DiagramModeOperationsTest, SendRequestKeepsTheFirstOfEachEntryInTableOrde
     ops->requestSendLibraryEntriesToPlaybook({});
     ops->cancelSendToPlaybook();
     EXPECT_FALSE(ops->librarySendToPlaybookRequest().has_value());
-}
-
-// Sending to the playbook open in organize mode, with an organize edit still pending: the new
-// references stay in the file and in the open copy, and so does the pending edit.
-TEST_F(DiagramModeOperationsTest, SentReferencesSurviveTheOpenOrganizePlaybook)
-{
-    const QList<Play> plays = seedLibrary({makePlay("A"), makePlay("B"), makePlay("Vacía", false)});
-    const PlaybookDocument target = makeUserPlaybook("Rival");
-    ops->openOrganizePlaybook(target.id);
-    host->mutate([](DiagramModeFields& f) {
-        f.organizePlaybook->notes = QStringLiteral("apuntes");
-        f.workspaceMode = DiagramWorkspaceMode::organize;
-    });
-    host->scheduleAutosave(DiagramAutosaveDocument::organize);
-
-    for (int round = 0; round < 2; ++round) {
-        ops->requestSendLibraryEntriesToPlaybook(
-            {entryOf(plays[round]), entryOf(plays[2])});
-        const auto sent = sendLibraryEntriesToPlaybook(
-            *store, ops->librarySendToPlaybookRequest()->entries, *fields().libraryDocument,
-            target.id);
-        ASSERT_TRUE(sent.written);
-        EXPECT_EQ(sent.added, 1);
-        EXPECT_EQ(sent.skipped, 1);
-        ops->cancelSendToPlaybook();
-        ops->handleLibraryPlaysSent(target.id, sent.added, sent.skipped);
-    }
-    host->saveCurrentDocument();
-
-    const PlaybookDocument written = *onDisk(target.id);
-    EXPECT_EQ(written.exportOutline.totalReferenceCount(), 2);
-    EXPECT_EQ(written.notes, QStringLiteral("apuntes"));
-    EXPECT_EQ(fields().organizePlaybook->exportOutline.totalReferenceCount(), 2);
-    EXPECT_EQ(fields().playbookAlertTitle, "diagram.referencias.anadidas");
 }
 
 TEST_F(DiagramModeOperationsTest, SharedPlaysPackageDropsRepeatsButTitlesByEntries)

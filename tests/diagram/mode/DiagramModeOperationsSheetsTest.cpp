@@ -2,6 +2,9 @@
 
 #include "diagram/mode/PlaybookPackageService.h"
 #include "platform/Localization.h"
+#include "playbook/PlayLibrarySheets.h"
+#include "playbook/PlaybookImportConflictsSheet.h"
+#include "ui/ModalSheetFrame.h"
 #include "ui/ModalSheet.h"
 
 #include <QMessageBox>
@@ -72,13 +75,12 @@ TEST_F(DiagramModeOperationsSheetsTest, ItemSheetsFollowTheirFieldsAndIdentity)
     EXPECT_FALSE(ops->exportSheetRequest().has_value());
 
     host->mutate([&](DiagramModeFields& f) { f.libraryEntryPendingRename = entryOf(plays[1]); });
-    auto* rename = ops->presented(DiagramModePresentation::renamePlaySheet);
+    auto* rename =
+        qobject_cast<RenamePlayLibrarySheet*>(ops->presented(DiagramModePresentation::renamePlaySheet));
     ASSERT_NE(rename, nullptr);
-    auto* field = rename->findChild<QLineEdit*>("standInPlayName");
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->text(), "B");
-    field->setText("  Nueva  ");
-    rename->findChild<QPushButton*>("standInPrimary")->click();
+    EXPECT_EQ(rename->nameField()->text(), "B");
+    rename->nameField()->setText("  Nueva  ");
+    rename->footer()->primaryButton()->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(libraryOnDisk().plays[1].name, "Nueva");
     EXPECT_FALSE(fields().libraryEntryPendingRename.has_value());
@@ -132,13 +134,13 @@ TEST_F(DiagramModeOperationsSheetsTest, ClosingTheImportResultOpensTheCreatedPla
 
     panels.answers = {path};
     ops->importPlaybookPackage();
-    QWidget* sheet = ops->presented(DiagramModePresentation::importConflictsSheet);
+    auto* sheet = qobject_cast<PlaybookImportConflictsSheet*>(
+        ops->presented(DiagramModePresentation::importConflictsSheet));
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->findChild<QLabel*>("standInImportSummary")->text(),
-              ops->importSession()->summaryMessage);
+    EXPECT_EQ(sheet->session().summaryMessage, ops->importSession()->summaryMessage);
     EXPECT_EQ(fields().workspaceMode, DiagramWorkspaceMode::draw);
 
-    sheet->findChild<QPushButton*>("standInPrimary")->click();
+    sheet->finish();
     QCoreApplication::processEvents();
     EXPECT_FALSE(ops->importSession().has_value());
     EXPECT_EQ(ops->presented(DiagramModePresentation::importConflictsSheet), nullptr);

@@ -7,17 +7,18 @@
 #include "diagram/editor/PlayDiagramEditorCanvas.h"
 #include "diagram/editor/PlayDiagramEditorHeaderToolbar.h"
 #include "diagram/editor/PlayDiagramEditorView.h"
+#include "app/AppDiagramScreen.h"
 #include "diagram/mode/CoreModeFixture.h"
 #include "diagram/mode/DiagramDrawHeader.h"
 #include "diagram/mode/DiagramDrawMode.h"
 #include "diagram/mode/DiagramModeOperations.h"
 #include "diagram/mode/DiagramModeTopBar.h"
-#include "diagram/mode/PlayDiagramLibrarySidebarStandIn.h"
 #include "diagram/playback/PlayDiagramStepFilmstrip.h"
 #include "diagram/workspace/DiagramWorkspaceModePicker.h"
 #include "diagram/workspace/PlayDiagramWorkspaceView.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+#include "playbook/PlayLibrarySidebarView.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "ui/ModalSheetFrame.h"
 
@@ -32,7 +33,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 
@@ -158,8 +160,7 @@ TEST_F(CoreModeViewTest, TheCatalogueCountsThePlaysOfARenamedValueAtOnce)
 {
     saveLibraryWith({makePlay(QStringLiteral("Base"), 1000.0, {}, {}, QStringLiteral("Ataque"))});
     showView();
-    auto* sidebar =
-        qobject_cast<PlayDiagramLibrarySidebarStandIn*>(view->drawMode()->librarySidebar());
+    auto* sidebar = qobject_cast<PlayLibrarySidebarView*>(view->drawMode()->librarySidebar());
     ASSERT_NE(sidebar, nullptr);
     QTest::mouseClick(sidebar->manageButton(), Qt::LeftButton);
     auto* manager = sidebar->findChild<PlayLibraryMetadataManagerSheet*>();
@@ -224,13 +225,11 @@ TEST_F(CoreModeViewTest, DrawModeShowsTheEmptyStateOrAFreshEditorForEachPlay)
     EXPECT_EQ(draw.editedPlayId(), first.id);
     const PlayDiagramEditorView* firstEditor = draw.editor();
 
-    auto* sidebar = qobject_cast<PlayDiagramLibrarySidebarStandIn*>(draw.librarySidebar());
+    auto* sidebar = qobject_cast<PlayLibrarySidebarView*>(draw.librarySidebar());
     ASSERT_NE(sidebar, nullptr);
-    ASSERT_EQ(sidebar->shownEntries().size(), 2);
+    ASSERT_EQ(sidebar->displayedRows().size(), 2);
     // Rows sort by name; a click on the other row draws that play in a new editor.
-    QTreeWidget* table = sidebar->table();
-    table->clearSelection();
-    table->topLevelItem(1)->setSelected(true);
+    sidebar->table()->selectRow(1);
     EXPECT_EQ(c().fields().selectedPlayId, second.id);
     EXPECT_EQ(draw.editedPlayId(), second.id);
     EXPECT_NE(draw.editor(), firstEditor);
@@ -341,143 +340,7 @@ TEST_F(CoreModeViewTest, ThePlaybookAlertShowsKeysTranslatedAndClosesWithItsButt
     EXPECT_EQ(c().fields().playbookAlertTitle, QStringLiteral("diagram.exportar.pdf"));
 }
 
-// --- The plain library table -------------------------------------------------------------
-
-TEST_F(CoreModeTest, TheLibraryTableFiltersAndHandsOnSelectedRowsInTableOrder)
-{
-    const QUuid library = QUuid::createUuid();
-    const auto entry = [&](const QString& name, const QString& season, const QString& team) {
-        return PlayLibraryEntry::fromPlay(library, makePlay(name, 1000.0, season, team));
-    };
-    const QList<PlayLibraryEntry> entries = {entry("Zeta", "2024", "Leones"),
-                                             entry("alfa", "2024", "Tigres"),
-                                             entry("Beta", "2023", "Leones")};
-    struct Row {
-        PlayLibrarySidebarFilters filters;
-        QStringList shown;
-    };
-    const QString all = diagramFilterAll;
-    for (const Row& row : {Row{{all, all, all, ""}, {"Beta", "Zeta", "alfa"}},
-                           Row{{"2024", all, all, ""}, {"Zeta", "alfa"}},
-                           Row{{all, all, "Leones", " be "}, {"Beta"}},
-                           Row{{all, all, "leones", ""}, {}},
-                           Row{{all, all, all, "ALF"}, {"alfa"}}}) {
-        PlayLibrarySidebarFilters filters = row.filters;
-        PlayDiagramLibrarySidebarConfig config;
-        config.metadataCatalog = catalog.get();
-        config.defaults = defaults.get();
-        config.entries = entries;
-        config.seasonFilter = UiBinding<QString>::of(filters.season);
-        config.groupFilter = UiBinding<QString>::of(filters.group);
-        config.teamFilter = UiBinding<QString>::of(filters.team);
-        config.nameFilter = UiBinding<QString>::of(filters.name);
-        QList<int> deleted;
-        config.onDelete = [&](const QList<PlayLibraryEntry>& rows) { deleted.append(rows.size()); };
-        PlayDiagramLibrarySidebarStandIn table(config);
-        QStringList shown;
-        for (const PlayLibraryEntry& e : table.shownEntries())
-            shown.append(e.playName);
-        EXPECT_EQ(shown, row.shown) << row.filters.name.toStdString();
-        EXPECT_EQ(table.emptyLabel()->isHidden(), !row.shown.isEmpty());
-    }
-
-    // Several selected rows reach the commands in table order.
-    PlayLibrarySidebarFilters filters{diagramFilterAll, diagramFilterAll, diagramFilterAll, ""};
-    PlayDiagramLibrarySidebarConfig config;
-    config.entries = entries;
-    config.seasonFilter = UiBinding<QString>::of(filters.season);
-    config.groupFilter = UiBinding<QString>::of(filters.group);
-    config.teamFilter = UiBinding<QString>::of(filters.team);
-    config.nameFilter = UiBinding<QString>::of(filters.name);
-    QStringList sent;
-    config.onSendToPlaybook = [&](const QList<PlayLibraryEntry>& rows) {
-        for (const PlayLibraryEntry& e : rows)
-            sent.append(e.playName);
-    };
-    PlayDiagramLibrarySidebarStandIn table(config);
-    table.table()->topLevelItem(2)->setSelected(true);
-    table.table()->topLevelItem(0)->setSelected(true);
-    std::unique_ptr<QMenu> menu(table.makeRowMenu(nullptr));
-    const QString sendTitle =
-        localizedAppFormat(QStringLiteral("diagram.enviar.n.jugadas.a.playbook.fmt"), {2});
-    for (QAction* action : menu->actions()) {
-        if (action->text() == sendTitle)
-            action->trigger();
-    }
-    EXPECT_EQ(sent, QStringList({"Beta", "alfa"}));
-}
-
-// Rows changed in place must show what a table made afresh from the same entries shows, in
-// every sort order: rows with equal texts keep the order of the entries.
-TEST_F(CoreModeTest, TheLibraryTableUpdatedInPlaceShowsWhatANewTableShows)
-{
-    const QUuid library = QUuid::createUuid();
-    QList<PlayLibraryEntry> entries;
-    for (int i = 0; i < 6; ++i)
-        entries.append(PlayLibraryEntry::fromPlay(
-            library, makePlay(QStringLiteral("Jugada %1").arg(i), 1000.0 + i, "2024", "Leones")));
-    struct Change {
-        const char* what;
-        std::function<void(QList<PlayLibraryEntry>&)> apply;
-    };
-    const Change changes[] = {
-        {"a renamed row moves first",
-         [](QList<PlayLibraryEntry>& e) {
-             e[4].playName = QStringLiteral("Aaa");
-             e.move(4, 0);
-         }},
-        {"a row moves first with its texts unchanged",
-         [](QList<PlayLibraryEntry>& e) {
-             e[4].updatedAt = Date{9000.0};
-             e.move(4, 0);
-         }},
-        {"a team changes in place", [](QList<PlayLibraryEntry>& e) { e[2].team = "Tigres"; }},
-        {"two rows change",
-         [](QList<PlayLibraryEntry>& e) {
-             e[1].playName = QStringLiteral("Zeta");
-             e[3].season = QStringLiteral("2023");
-             e.move(3, 0);
-         }},
-        {"rows change places only", [](QList<PlayLibraryEntry>& e) { e.move(0, 5); }},
-        {"a row goes", [](QList<PlayLibraryEntry>& e) { e.removeAt(2); }},
-        {"a row comes",
-         [&](QList<PlayLibraryEntry>& e) {
-             e.prepend(PlayLibraryEntry::fromPlay(library, makePlay("Nueva", 9000.0, "2024")));
-         }},
-    };
-    struct Sort {
-        int column;
-        Qt::SortOrder order;
-    };
-    const Sort sorts[] = {{3, Qt::AscendingOrder}, {3, Qt::DescendingOrder},
-                          {0, Qt::AscendingOrder}, {0, Qt::DescendingOrder},
-                          {2, Qt::AscendingOrder}};
-    PlayLibrarySidebarFilters filters{diagramFilterAll, diagramFilterAll, diagramFilterAll, ""};
-    const auto tableWith = [&](const QList<PlayLibraryEntry>& rows, const Sort& sort) {
-        PlayDiagramLibrarySidebarConfig config;
-        config.entries = rows;
-        config.selectedEntryId = entries.at(4).identity();
-        config.seasonFilter = UiBinding<QString>::of(filters.season);
-        config.groupFilter = UiBinding<QString>::of(filters.group);
-        config.teamFilter = UiBinding<QString>::of(filters.team);
-        config.nameFilter = UiBinding<QString>::of(filters.name);
-        auto table = std::make_unique<PlayDiagramLibrarySidebarStandIn>(config);
-        table->table()->sortByColumn(sort.column, sort.order);
-        return table;
-    };
-    for (const Change& change : changes) {
-        for (const Sort& sort : sorts) {
-            QList<PlayLibraryEntry> changed = entries;
-            change.apply(changed);
-            const auto updated = tableWith(entries, sort);
-            updated->setEntries(changed);
-            const auto made = tableWith(changed, sort);
-            EXPECT_EQ(updated->shownEntries(), made->shownEntries())
-                << change.what << " column " << sort.column << " order " << sort.order;
-            EXPECT_EQ(updated->selectedEntries(), made->selectedEntries()) << change.what;
-        }
-    }
-}
+// --- The library table's options and filter order --------------------------------------
 
 TEST_F(CoreModeTest, TheTablesOptionsAreTheCataloguesForTheEntries)
 {
@@ -547,8 +410,18 @@ TEST_F(CoreModeViewTest, TheTableAfterAnAutosaveShowsWhatAFreshScreenShows)
         {"a row enters the filter", 3, Qt::AscendingOrder, "Defensa", TextField::group, "Defensa"},
     };
     const auto tableOf = [](DiagramModeView& screen) {
-        return qobject_cast<PlayDiagramLibrarySidebarStandIn*>(
-            screen.drawMode()->librarySidebar());
+        return qobject_cast<PlayLibrarySidebarView*>(screen.drawMode()->librarySidebar());
+    };
+    // Header clicks until the column sorts first in that order, as the user sorts.
+    const auto sortBy = [](PlayLibrarySidebarView& table, int column, Qt::SortOrder order) {
+        QHeaderView* header = table.table()->horizontalHeader();
+        const PlayLibrarySortKey wanted{PlayLibraryTableColumnKind(column), order};
+        for (int click = 0; click < 2 && table.sortOrder().value(0) != wanted; ++click) {
+            const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(x, header->height() / 2));
+        }
+        ASSERT_EQ(table.sortOrder().value(0), wanted);
     };
     for (const Row& row : rows) {
         const QList<Play> plays = {makePlay("Zona", 1000.0, "2024", {}, "Ataque"),
@@ -560,7 +433,7 @@ TEST_F(CoreModeViewTest, TheTableAfterAnAutosaveShowsWhatAFreshScreenShows)
         const auto prepare = [&](DiagramModeView& screen) {
             screen.controller().selectLibraryEntry(edited);
             screen.controller().setLibraryFilter(CatalogKind::group, row.groupFilter);
-            tableOf(screen)->table()->sortByColumn(row.sortColumn, row.order);
+            sortBy(*tableOf(screen), row.sortColumn, row.order);
         };
         showView();
         prepare(*view);
@@ -573,8 +446,8 @@ TEST_F(CoreModeViewTest, TheTableAfterAnAutosaveShowsWhatAFreshScreenShows)
         fresh.show();
         QCoreApplication::processEvents();
         prepare(fresh);
-        const QList<PlayLibraryEntry> shown = tableOf(*view)->shownEntries();
-        EXPECT_EQ(shown, tableOf(fresh)->shownEntries()) << row.what;
+        const QList<PlayLibraryEntry> shown = tableOf(*view)->displayedRows();
+        EXPECT_EQ(shown, tableOf(fresh)->displayedRows()) << row.what;
         EXPECT_EQ(tableOf(*view)->selectedEntries(), tableOf(fresh)->selectedEntries())
             << row.what;
         EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [&](const auto& entry) {
@@ -642,13 +515,8 @@ TEST_F(CoreModeViewTest, TheCourtTakesTheHeightTheSectionsLeaveInTheDefaultWindo
     window.resize(1280, 800);
     window.show();
     QCoreApplication::processEvents();
-    DiagramModeOperationsServices operationServices;
-    operationServices.store = store.get();
     auto* screen = new DiagramModeView(
-        services(),
-        [&operationServices](DiagramModeHost& host) -> std::unique_ptr<DiagramModeOperationsApi> {
-            return std::make_unique<DiagramModeOperations>(host, operationServices);
-        });
+        services(), [](DiagramModeHost& host) { return makeAppDiagramModeOperations(host); });
     window.setCentralWidget(screen);
     // The draw header's row shows on the next turn.
     QCoreApplication::processEvents();

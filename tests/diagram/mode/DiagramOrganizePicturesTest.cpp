@@ -19,7 +19,9 @@ protected:
         layout->addWidget(workspace);
         root.resize(1100, 640);
         root.show();
-        QApplication::processEvents();
+        // The export side's columns settle their sizes over a few turns.
+        for (int turn = 0; turn < 4; ++turn)
+            QApplication::processEvents();
     }
 };
 

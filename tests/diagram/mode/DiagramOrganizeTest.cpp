@@ -5,6 +5,7 @@
 #include "platform/LocalizedFormat.h"
 
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using DiagramOrganizeTest = DiagramModeOperationsTest;
 
@@ -141,6 +142,12 @@ TEST_F(DiagramOrganizeTest, WorkspacesShowTheEmptyStateUntilAPlaybookOpens)
     QWidget* exportSide = ops->makeExportWorkspace(&root);
     auto* exportDetail = exportSide->findChild<DiagramOrganizeDetailStack*>();
     ASSERT_NE(exportDetail, nullptr);
+    // On screen, as the export tab is when its header's button is pressed.
+    auto* layout = new QVBoxLayout(&root);
+    layout->addWidget(organize);
+    layout->addWidget(exportSide);
+    root.show();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(organize->showsEmptyState());
     EXPECT_TRUE(exportDetail->showsEmptyState());
     EXPECT_TRUE(ops->exportHeaderDisabled());

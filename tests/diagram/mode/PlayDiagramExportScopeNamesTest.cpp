@@ -1,6 +1,6 @@
 #include "DiagramModeOperationsFixture.h"
 
-#include "diagram/mode/DiagramModeStandInExport.h"
+#include "diagram/mode/DiagramExportDestination.h"
 #include "diagram/mode/PlayDiagramExportScopeNames.h"
 #include "platform/Localization.h"
 #include "playbook/PlaybookExportFixtures.h"
@@ -139,7 +139,6 @@ TEST(PlayDiagramExportScopeNames, ScreenSavePanelUsesTheSharedNames)
     ScopedInterfaceLanguage spanish(QuillmereLanguagePreference::spanish);
     ScriptedPackagePanels panels;
     panels.answers.push_back(QStringLiteral("/tmp/out.mp4"));
-    DiagramModeStandInExportEngine engine(panels);
     PlaybookDocument document = namedPlaybook("Sets: zona");
     const Play cuernos = exportPlay("Cuernos", 3);
     document.plays = {cuernos};
@@ -147,7 +146,7 @@ TEST(PlayDiagramExportScopeNames, ScreenSavePanelUsesTheSharedNames)
     configuration.scope = PlayDiagramExportScope::play(cuernos.id);
     configuration.format = F::animatedDiagram;
 
-    const auto destination = engine.promptExportDestination(configuration, document);
+    const auto destination = promptExportDestinationWith(panels, configuration, document);
     ASSERT_TRUE(std::holds_alternative<QString>(destination));
     ASSERT_EQ(panels.saveRequests.size(), 1);
     const auto& request = panels.saveRequests[0];

@@ -20,11 +20,35 @@ namespace {
 using WorkspaceLayout = PlayDiagramWorkspaceLayout;
 using Pane = PlayDiagramWorkspaceVideoPane;
 
+// Video columns that are plain named panes: the layout tests need no player.
+PlayDiagramWorkspaceVideoColumns plainVideoColumns()
+{
+    PlayDiagramWorkspaceVideoColumns columns;
+    columns.linkedClips = [](UiBinding<Play>, const QUuid&, AppState&, QWidget* parent) {
+        auto* pane = new QWidget(parent);
+        pane->setObjectName("linkedClipsPane");
+        return pane;
+    };
+    columns.productionClip = [](const QUuid&, const QUuid&, AppState&, QWidget* parent) {
+        auto* pane = new QWidget(parent);
+        pane->setObjectName("productionClipPane");
+        return pane;
+    };
+    return columns;
+}
+
 class WorkspaceViewTest : public MarkingStoreFixture {
 protected:
+    void SetUp() override
+    {
+        MarkingStoreFixture::SetUp();
+        PlayDiagramWorkspaceVideoColumns::setShared(plainVideoColumns());
+    }
+
     void TearDown() override
     {
         view.reset();
+        PlayDiagramWorkspaceVideoColumns::setShared({});
         MarkingStoreFixture::TearDown();
     }
 
@@ -101,7 +125,7 @@ TEST_F(WorkspaceViewTest, ReviewLayoutWinsAndPlacesTheDividerAt372)
     EXPECT_GE(view->positionHook()->placementCount(), 1);
     EXPECT_FALSE(view->equalPositionHook()->isActive());
     EXPECT_EQ(view->equalPositionHook()->placementCount(), 0);
-    EXPECT_NE(view->videoColumn()->findChild<QWidget*>("productionClipStandIn"), nullptr);
+    EXPECT_NE(view->videoColumn()->findChild<QWidget*>("productionClipPane"), nullptr);
 }
 
 TEST_F(WorkspaceViewTest, StandardLayoutLeavesTheDividerAlone)
@@ -202,7 +226,7 @@ TEST_F(WorkspaceViewTest, VideoColumnsComeFromTheSharedBuilders)
     Play held;
     held.name = "Cuernos";
     make({Pane::LinkedClips{UiBinding<Play>::of(held), QUuid::createUuid()}}, true, false);
-    PlayDiagramWorkspaceVideoColumns::setShared(PlayDiagramWorkspaceVideoColumns::standIns());
+    PlayDiagramWorkspaceVideoColumns::setShared(plainVideoColumns());
     EXPECT_EQ(built, 1);
     auto* column = view->videoColumn()->findChild<QLabel*>("linkedColumn");
     ASSERT_NE(column, nullptr);

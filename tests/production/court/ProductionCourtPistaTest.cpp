@@ -4,6 +4,7 @@
 #include "court/CourtPistaChartColumn.h"
 #include "platform/Localization.h"
 #include "production/ProductionScreenSheetPresenters.h"
+#include "production/ProductionSheetTestPresenters.h"
 #include "production/court/ProductionCourtPistaController.h"
 #include "production/court/ProductionCourtPistaPanel.h"
 #include "production/court/ProductionCourtPistaVideoSidebar.h"
@@ -660,7 +661,7 @@ TEST_F(CourtPistaTest, PreviewDeletesSeveralClipsInOneUndoableStep)
     open(3);
     controller.reset();
     QWidget window;
-    ProductionScreenSheetPresenters presenters(*state, *store, *defaults, [&] { return &window; });
+    ProductionSheetTestPresenters presenters(*state, *store, *defaults, [&] { return &window; });
     ProductionCourtPistaPanel::Services services;
     services.store = state.get();
     services.defaults = defaults.get();
