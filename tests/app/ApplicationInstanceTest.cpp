@@ -276,6 +276,9 @@ protected:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // What each launch says is a diagnostic line, written to standard error when asked for.
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                           QStringLiteral("quillmere.diagnostic=true"));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start(executable(), {});
@@ -304,7 +307,7 @@ protected:
         return QTest::qWaitFor(
             [&] {
                 process.waitForReadyRead(50);
-                output += process.readAllStandardOutput();
+                output += process.readAllStandardError();
                 return output.contains(text);
             },
             20000);
@@ -327,7 +330,7 @@ TEST_F(TwoLaunches, TheSecondHandsOverToTheFirstAndLeaves)
         ASSERT_TRUE(second.waitForFinished(20000));
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.exitCode(), 0);
-        EXPECT_TRUE(second.readAllStandardOutput().contains("Quillmere ya está abierto"));
+        EXPECT_TRUE(second.readAllStandardError().contains("Quillmere ya está abierto"));
         QByteArray output;
         EXPECT_TRUE(waitForLine(first, told, output)) << output.toStdString();
         EXPECT_EQ(first.state(), QProcess::Running);
