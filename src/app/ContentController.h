@@ -271,6 +271,10 @@ private:
     std::optional<QUuid> letGoOfOpenAnalysis();
     // Whether the data is a Chalkvane file; if not, the failure alert names it.
     bool isChalkvaneData(const QByteArray& data, const QString& displayName);
+    // Whether a chosen ".pre" file reads as a presentation; if not, the import alert says why.
+    bool isImportablePresentation(const QString& prePath);
+    // Tells how many imported marks start after the end of their video, when any do.
+    void reportMarksPastVideoEnd(const AnalysisSnapshot& snapshot);
     void continueIPadLoggerImport(const ShellImporters::IPadLoggerPayload& payload,
                                   const std::optional<QString>& videoPath, bool openAfterwards);
 

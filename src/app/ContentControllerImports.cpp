@@ -1,14 +1,18 @@
 #include "app/ContentController.h"
 
 #include "app/ContentControllerFailureTitles.h"
+#include "app/Prompter.h"
 #include "app/ShellImporters.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
+
+#include <algorithm>
 
 bool ContentController::completeXMLImport(const std::optional<Media>& media, const QString& xmlPath)
 {
@@ -35,13 +39,48 @@ bool ContentController::completeXMLImport(const std::optional<Media>& media, con
     snapshot.xmlFileType = imported.detectedFileType.value_or(InstanceXMLFileType::actions);
     store().upsertAnalysisSnapshot(snapshot);
     persistence().saveAnalysis(snapshot, snapshot.xmlFileType);
-    requestAnalysisOpen(snapshot.media.id, true);
     diagnosticLog(QStringLiteral("✅ Análisis importado desde XML: %1 marcas, %2 categorías, %3 "
                                  "descriptores")
                       .arg(snapshot.marks.size())
                       .arg(snapshot.categories.size())
                       .arg(snapshot.descriptors.size()));
+    // Told once the analysis is saved, before the marking screen shows marks it cannot play.
+    reportMarksPastVideoEnd(snapshot);
+    requestAnalysisOpen(snapshot.media.id, true);
     return true;
+}
+
+void ContentController::reportMarksPastVideoEnd(const AnalysisSnapshot& snapshot)
+{
+    const qint64 durationMs = snapshot.media.durationMs;
+    if (durationMs <= 0)
+        return; // a length not known: nothing to compare with
+    const auto pastEnd = std::count_if(snapshot.marks.begin(), snapshot.marks.end(),
+                                       [durationMs](const Mark& mark) {
+                                           return std::min(mark.tInMs, mark.tOutMs) >= durationMs;
+                                       });
+    if (pastEnd == 0)
+        return;
+    PromptRequest request;
+    request.style = PromptRequest::Style::warning;
+    request.messageText = localizedAppString("app.marcas.tras.el.final.del.video");
+    request.informativeText =
+        localizedAppFormat(QStringLiteral("app.marcas.tras.el.final.del.video.detalle.fmt"),
+                           {qint64(pastEnd), qint64(snapshot.marks.size())});
+    request.buttons = {localizedAppString("app.aceptar")};
+    request.cancelButton = 0;
+    m_services.prompter->ask(request);
+}
+
+bool ContentController::isImportablePresentation(const QString& prePath)
+{
+    try {
+        m_services.importers->checkPresentation(prePath);
+        return true;
+    } catch (const ShellImportError& failure) {
+        finishPresentationImportFailure(failure.description());
+        return false;
+    }
 }
 
 void ContentController::importSelectedCVFile()

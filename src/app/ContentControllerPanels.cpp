@@ -1,6 +1,7 @@
 #include "app/ContentController.h"
 
 #include "platform/Localization.h"
+#include "platform/MainThreadHandOff.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
 #include "ui/FileChooser.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace {
 
@@ -130,7 +130,7 @@ void ContentController::pickerImportNAC()
     presentation.nameFilters = PanelFilters::byExtensions(
         localizedAppString("app.filtro.presentacion"), {QStringLiteral("pre")});
     const std::optional<QString> prePath = m_services.chooser->chooseToOpen(presentation);
-    if (!prePath)
+    if (!prePath || !isImportablePresentation(*prePath))
         return;
     OpenPanelRequest folder;
     folder.title = localizedAppString("app.carpeta.de.videos");
@@ -157,7 +157,7 @@ void ContentController::startPresentationImport(const QString& prePath,
     setNacImportInProgress(true);
     ShellImporters* importers = m_services.importers;
     QPointer<ContentController> self(this);
-    QThreadPool::globalInstance()->start([self, importers, prePath, name, folder] {
+    handOffToThreadPool([self, importers, prePath, name, folder] {
         std::optional<ProductionSnapshot> snapshot;
         QString error;
         try {
@@ -168,12 +168,9 @@ void ContentController::startPresentationImport(const QString& prePath,
         } catch (const std::exception& failure) {
             error = QString::fromUtf8(failure.what());
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, snapshot, error, name, folder] {
-                if (self)
-                    self->runPresentationImportResult(snapshot, error, name, folder);
-            },
-            Qt::QueuedConnection);
+        handOffToMainThread([self, snapshot, error, name, folder] {
+            if (self)
+                self->runPresentationImportResult(snapshot, error, name, folder);
+        });
     });
 }

@@ -128,6 +128,16 @@ void OutsideFileImporters::convertIPadLoggerPayload(
                                                  std::move(completion));
 }
 
+void OutsideFileImporters::checkPresentation(const QString& prePath)
+{
+    const Running running(*this);
+    try {
+        NACPreImportService::checkPresentation(prePath, m_presentationOptions);
+    } catch (const NACImportError& failure) {
+        throw ShellImportError(failure.errorDescription().toStdString());
+    }
+}
+
 ProductionSnapshot OutsideFileImporters::importPresentation(const QString& prePath,
                                                             const QString& name)
 {

@@ -29,6 +29,7 @@ public:
         const IPadLoggerPayload& payload, const std::optional<QString>& videoPath,
         VideoChooser chooser, QObject* context,
         std::function<void(std::optional<AnalysisSnapshot>)> completion) override;
+    void checkPresentation(const QString& prePath) override;
     ProductionSnapshot importPresentation(const QString& prePath, const QString& name) override;
     QMap<QString, QString> indexVideoFiles(const QMap<QString, QString>& filenames,
                                            const QString& folder) override;

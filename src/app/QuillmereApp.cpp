@@ -20,6 +20,7 @@
 #include "buttonpanel/TeamPlayerRosterCatalog.h"
 #include "diagram/catalog/PlayLibraryCatalogViewFactory.h"
 #include "platform/Localization.h"
+#include "platform/MainThreadHandOff.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtTranslations.h"
 #include "platform/UrlOpener.h"
@@ -45,6 +46,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -72,9 +74,10 @@ void QuillmereApp::beginMakingWiFiTransfer()
         auto loaded = std::make_shared<LoadedPeerIdentity>();
         loaded->identity = PeerIdentity::loadOrCreate(PeerIdentity::defaultKeyFilePath(),
                                                       computerPeerDisplayName(), &loaded->error);
-        QMetaObject::invokeMethod(
-            this, [this, loaded] { makeWiFiTransfer(std::move(*loaded)); },
-            Qt::QueuedConnection);
+        handOffToMainThread([self = QPointer<QuillmereApp>(this), loaded] {
+            if (self)
+                self->makeWiFiTransfer(std::move(*loaded));
+        });
     });
 }
 
@@ -209,14 +212,11 @@ QuillmereApp::QuillmereApp()
     defaults.setProblemHandler([&notifications](const UserDefaults::Problem& problem) {
         const PersistenceFailureAlert alert{QUuid::createUuid(), problem.titleKey,
                                             problem.detail};
-        QMetaObject::invokeMethod(
-            qApp,
-            [&notifications, alert] {
-                notifications.post(
-                    PersistenceNotification::didFail,
-                    {{PersistenceFailureAlert::objectKey(), QVariant::fromValue(alert)}});
-            },
-            Qt::QueuedConnection);
+        handOffToMainThread([&notifications, alert] {
+            notifications.post(
+                PersistenceNotification::didFail,
+                {{PersistenceFailureAlert::objectKey(), QVariant::fromValue(alert)}});
+        });
     });
     // The content is rebuilt once the change has been announced everywhere, outside the sheet
     // whose control changed the language.
@@ -282,13 +282,12 @@ void QuillmereApp::startAfterFirstPaint()
             PersistenceManager::shared().startupListingChangedOnCheck();
         if (!listing)
             return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, listing = std::move(*listing)] {
-                if (ContentView* content = m_window->content())
-                    content->controller().reloadHomeAnalyses(listing);
-            },
-            Qt::QueuedConnection);
+        handOffToMainThread([self = QPointer<QuillmereApp>(this), listing = std::move(*listing)] {
+            if (!self)
+                return;
+            if (ContentView* content = self->m_window->content())
+                content->controller().reloadHomeAnalyses(listing);
+        });
     });
     // The players' and decoders' libraries, ready before an analysis is opened.
     openMediaLibrariesInBackground();

@@ -1,5 +1,7 @@
 #include "app/ShellImporters.h"
 
+void ShellImporters::checkPresentation(const QString&) {}
+
 ProductionSnapshot ShellImporters::importPresentationWithVideos(const QString& prePath,
                                                                 const QString& name,
                                                                 const std::optional<QString>& folder)

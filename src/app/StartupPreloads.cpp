@@ -2,6 +2,7 @@
 
 #include "app/AboutBox.h"
 #include "platform/Localization.h"
+#include "platform/MainThreadHandOff.h"
 #include "platform/ProcessMemory.h"
 
 #include <QApplication>
@@ -53,11 +54,13 @@ void preloadForFirstPaintInBackground()
     g_pool = std::make_unique<QThreadPool>();
     // Qt's list of the fonts is shared by every thread; font engines and their shaping are
     // each thread's own, so nothing is measured here (that cost 2-3 ms of processor twice over).
-    g_pool->start([] {
-        waitForFontConfiguration();
-        QFontDatabase::families();
-    });
-    g_pool->start([] { QDBusConnection::sessionBus(); });
+    handOffToThreadPool(
+        [] {
+            waitForFontConfiguration();
+            QFontDatabase::families();
+        },
+        g_pool.get());
+    handOffToThreadPool([] { QDBusConnection::sessionBus(); }, g_pool.get());
 }
 
 void prepareWindowSurfaceInBackground(QWidget* window)
@@ -73,26 +76,28 @@ void prepareWindowSurfaceInBackground(QWidget* window)
     const auto* image = static_cast<const QImage*>(device);
     const uchar* bits = image->constBits();
     const qsizetype size = image->sizeInBytes();
-    g_pool->start([bits, size] { populateForWriting(bits, size); });
+    handOffToThreadPool([bits, size] { populateForWriting(bits, size); }, g_pool.get());
 }
 
 void preloadAfterFirstPaintInBackground()
 {
     if (!g_pool)
         g_pool = std::make_unique<QThreadPool>();
-    g_pool->start([] {
-        // A reader that is given no format asks every plugin about the device.
-        QBuffer empty;
-        empty.open(QIODevice::ReadOnly);
-        QImageReader reader(&empty);
-        reader.canRead();
-    });
+    handOffToThreadPool(
+        [] {
+            // A reader that is given no format asks every plugin about the device.
+            QBuffer empty;
+            empty.open(QIODevice::ReadOnly);
+            QImageReader reader(&empty);
+            reader.canRead();
+        },
+        g_pool.get());
     g_iconImages = std::async(std::launch::async, [] {
         QList<QImage> images = quillmereApplicationIconImages();
         // The application object outlives this task, which its end waits for.
-        QMetaObject::invokeMethod(
-            qApp, [images] { QApplication::setWindowIcon(quillmereApplicationIcon(images)); },
-            Qt::QueuedConnection);
+        handOffToMainThread([images = std::move(images)] {
+            QApplication::setWindowIcon(quillmereApplicationIcon(images));
+        });
     });
 }
 

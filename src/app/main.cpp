@@ -44,6 +44,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(quillmereVersion());
+    // The installed desktop entry's name (resources/desktop): the desktop groups the windows
+    // with the entry and takes its icon and name.
+    QApplication::setDesktopFileName(QStringLiteral("com.quillmere.Quillmere"));
     // One application per data folder. Its lock needs no application object and may wait on
     // the disk: it is taken on a worker that, once the folder is ours, starts the store reading
     // what the home shows and reads the interface's texts, all while Qt starts, as another

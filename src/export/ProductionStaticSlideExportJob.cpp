@@ -1,8 +1,8 @@
 #include "export/ProductionStaticSlideExportJob.h"
 
-#include <QCoreApplication>
+#include "platform/MainThreadHandOff.h"
+
 #include <QPointer>
-#include <QThreadPool>
 
 ProductionStaticSlideExportJob::ProductionStaticSlideExportJob(
     const ProductionItem& item, const ProductionStaticSlideExportSettings& settings,
@@ -28,17 +28,13 @@ void ProductionStaticSlideExportJob::start()
     const ProductionStaticSlideContent content = prepareStaticSlideContent(m_item, m_store);
     QPointer<ProductionStaticSlideExportJob> job(this);
     const auto onMainThread = [job](std::function<void(ProductionStaticSlideExportJob&)> call) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [job, call] {
-                if (job)
-                    call(*job);
-            },
-            Qt::QueuedConnection);
+        handOffToMainThread([job, call] {
+            if (job)
+                call(*job);
+        });
     };
-    QThreadPool::globalInstance()->start([content, settings = m_settings,
-                                          writer = m_animationWriter, shared = m_shared,
-                                          onMainThread] {
+    handOffToThreadPool([content, settings = m_settings, writer = m_animationWriter,
+                         shared = m_shared, onMainThread] {
         double reported = 0.0;
         const ProductionStaticSlideExportOutcome outcome = writeStaticSlide(
             content, settings, *writer, &shared->cancelRequested, [&](double fraction) {

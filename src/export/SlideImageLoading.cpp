@@ -1,15 +1,14 @@
 #include "export/SlideImageLoading.h"
 
+#include "platform/MainThreadHandOff.h"
 #include "platform/VideoBookmark.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QMetaObject>
 #include <QMutexLocker>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -142,17 +141,14 @@ void SlideImageCache::requestImage(const QString& path, QObject* context,
                                    int maxPixelSide)
 {
     QPointer<QObject> receiver(context);
-    QThreadPool::globalInstance()->start([this, path, maxPixelSide, receiver, done] {
+    handOffToThreadPool([this, path, maxPixelSide, receiver, done] {
         const std::optional<QImage> decoded = image(path, maxPixelSide);
         // The application object outlives every receiver; the receiver is checked on the main
         // thread, where it is deleted.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [receiver, done, decoded] {
-                if (receiver)
-                    done(decoded);
-            },
-            Qt::QueuedConnection);
+        handOffToMainThread([receiver, done, decoded] {
+            if (receiver)
+                done(decoded);
+        });
     });
 }
 

@@ -233,6 +233,8 @@ QString NACImportError::errorDescription() const
         return localizedAppString(QStringLiteral("app.no.se.encontro.herramienta.importacion"));
     case Case::noListsImported:
         return localizedAppString(QStringLiteral("app.presentacion.sin.listas.importables"));
+    case Case::notAPresentation:
+        return localizedAppFormat(QStringLiteral("app.no.es.presentacion.nac.fmt"), {m_message});
     }
     return {};
 }
@@ -347,25 +349,22 @@ QString numberKey(qint64 number)
     return QString::number(number);
 }
 
-} // namespace
-
-ProductionSnapshot importPresentation(const QString& prePath, const QString& name,
-                                      const Options& options)
+// mdb-json gets the absolute path of a regular file: never an option ("-x.pre"), a device or a
+// pipe that would keep it waiting. Gives the path and the file's size.
+std::pair<QString, qint64> presentationFile(const QString& prePath)
 {
-    // mdb-json gets the absolute path of a regular file: never an option ("-x.pre"), a device
-    // or a pipe that would keep it waiting.
     const QString absolutePath = QFileInfo(prePath).absoluteFilePath();
     StorageError error;
-    if (!RegularFileForReading::open(absolutePath, &error))
+    const std::optional<RegularFileForReading> file =
+        RegularFileForReading::open(absolutePath, &error);
+    if (!file)
         throw NACImportError(NACImportError::Case::mdbJsonFailed, kPreBase,
                              lastCharacters(error.description));
-    const QList<Row> lists = runMdbJson(absolutePath, kPreBase, options, kListColumns);
-    const QList<Row> clips = runMdbJson(absolutePath, kPre, options, kClipColumns);
-    return convertPresentation(lists, clips, name);
+    return {absolutePath, file->size()};
 }
 
-ProductionSnapshot convertPresentation(const QList<Row>& lists, const QList<Row>& clips,
-                                       const QString& name)
+// The presentation's lists by number: deleted rows and rows without a number are none.
+QHash<qint64, const Row*> usableListRows(const QList<Row>& lists)
 {
     QHash<qint64, const Row*> listRows;
     for (const Row& row : lists) {
@@ -374,6 +373,55 @@ ProductionSnapshot convertPresentation(const QList<Row>& lists, const QList<Row>
             continue;
         listRows.insert(idl, &row);
     }
+    return listRows;
+}
+
+// mdb-json ends with an error and says nothing when the file is no database it can open, and
+// names the table when the database has no such table.
+bool isNoPresentationFailure(const NACImportError& failure)
+{
+    return failure.which() == NACImportError::Case::mdbJsonFailed &&
+           (failure.message().trimmed().isEmpty() ||
+            failure.message().contains(QStringLiteral("Table %1 does not exist").arg(kPreBase)));
+}
+
+} // namespace
+
+ProductionSnapshot importPresentation(const QString& prePath, const QString& name,
+                                      const Options& options)
+{
+    const QString absolutePath = presentationFile(prePath).first;
+    const QList<Row> lists = runMdbJson(absolutePath, kPreBase, options, kListColumns);
+    const QList<Row> clips = runMdbJson(absolutePath, kPre, options, kClipColumns);
+    return convertPresentation(lists, clips, name);
+}
+
+void checkPresentation(const QString& prePath, const Options& options)
+{
+    const auto [absolutePath, size] = presentationFile(prePath);
+    const QString fileName = QFileInfo(absolutePath).fileName();
+    if (size == 0)
+        throw NACImportError(NACImportError::Case::notAPresentation, {}, fileName);
+    Options quick = options;
+    quick.tableTimeoutMs = options.tableTimeoutMs > 0
+                               ? std::min(options.tableTimeoutMs, kCheckTimeoutMs)
+                               : kCheckTimeoutMs;
+    QList<Row> lists;
+    try {
+        lists = runMdbJson(absolutePath, kPreBase, quick, kListColumns);
+    } catch (const NACImportError& failure) {
+        if (isNoPresentationFailure(failure))
+            throw NACImportError(NACImportError::Case::notAPresentation, {}, fileName);
+        throw;
+    }
+    if (usableListRows(lists).isEmpty())
+        throw NACImportError(NACImportError::Case::noListsImported);
+}
+
+ProductionSnapshot convertPresentation(const QList<Row>& lists, const QList<Row>& clips,
+                                       const QString& name)
+{
+    const QHash<qint64, const Row*> listRows = usableListRows(lists);
 
     QHash<qint64, QList<ClipRow>> groups;
     for (const Row& row : clips) {

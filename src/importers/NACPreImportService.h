@@ -23,7 +23,14 @@ class ExternalProgram;
 // A failure of a presentation import, with the text shown to the user.
 class NACImportError : public std::runtime_error {
 public:
-    enum class Case { mdbJsonFailed, jsonParseFailed, mdbJsonNotFound, noListsImported };
+    // notAPresentation carries the file's name as its message.
+    enum class Case {
+        mdbJsonFailed,
+        jsonParseFailed,
+        mdbJsonNotFound,
+        noListsImported,
+        notAPresentation
+    };
 
     NACImportError(Case which, const QString& table = {}, const QString& message = {});
 
@@ -78,6 +85,13 @@ inline constexpr qsizetype kMaximumMessageCharacters = 2000;
 // Throws NACImportError; the production's customName is `name`.
 ProductionSnapshot importPresentation(const QString& prePath, const QString& name,
                                       const Options& options = {});
+
+// A short look at a file before anything else is asked: its list table is read and must give a
+// list. Throws notAPresentation for an empty file, one the tool cannot open as a database and a
+// database without the list table; otherwise the errors of importPresentation. At most
+// kCheckTimeoutMs, since the window waits for it.
+void checkPresentation(const QString& prePath, const Options& options = {});
+inline constexpr int kCheckTimeoutMs = 15 * 1000;
 
 // One table's rows, cut to the columns the import reads. Exposed for the tests and benches.
 // One row, cut to the columns its reader asked for (a null value for a missing column, which

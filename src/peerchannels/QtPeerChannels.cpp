@@ -35,6 +35,10 @@ public:
         : m_socket(new QSslSocket(this))
     {
         m_socket->setSslConfiguration(linkConfiguration(certificatePem, privateKeyPem));
+        // The link reads a mebibyte per turn of the loop; a peer that sends faster waits in TCP,
+        // not in memory here: what it has sent and the link not read stays under 16 MiB
+        // decrypted (and as much encrypted).
+        m_socket->setReadBufferSize(16 * 1024 * 1024);
         connect(m_socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>&) {
             if (!m_socket->peerCertificate().isNull())
                 m_socket->ignoreSslErrors();

@@ -22,7 +22,9 @@ struct ExternalProgramResult {
 // Runs an outside program (ffmpeg, ffprobe, mdb-json) with an argument list, never through a
 // shell, so no argument is ever interpreted. Both output pipes are drained while it runs, so a
 // chatty program never blocks on a full pipe. A timeout or cancel() stops the program gracefully
-// (terminate), then kills it if it is still running after a grace period.
+// (terminate), then kills it if it is still running after a grace period. The program gets this
+// process's environment, standard input at its end, no signal blocked, and a broken pipe ends it
+// even where this process ignores one.
 //
 // Threading: run() blocks until the program ends; call it from a worker thread (one run at a time
 // per object). cancel() may be called from any thread; it stops the current run and every later

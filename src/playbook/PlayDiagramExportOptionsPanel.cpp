@@ -1,8 +1,9 @@
 #include "playbook/PlayDiagramExportOptionsPanel.h"
 
 #include "diagram/linked/PlayLinkedClipResolver.h"
-#include "diagram/playback/PlayDiagramSpeedLabel.h"
 #include "diagram/mode/PlayDiagramExportScopeNames.h"
+#include "diagram/mode/PlaybookExportReferenceReport.h"
+#include "diagram/playback/PlayDiagramSpeedLabel.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "playbook/PlayDiagramExportOptionsPanelPDF.h"
@@ -119,7 +120,7 @@ QList<PlayDiagramExportFormat> PlayDiagramExportOptionsPanel::offeredFormats() c
 void PlayDiagramExportOptionsPanel::buildScopeSection(QVBoxLayout* layout)
 {
     m_scopeSection = new PlayDiagramExportDisclosure(
-        QStringLiteral("Alcance"), PlayDiagramExportDisclosure::Look::section, 8, this);
+        QStringLiteral("diagram.alcance"), PlayDiagramExportDisclosure::Look::section, 8, this);
     m_scopeSection->setObjectName(QStringLiteral("exportScopeSection"));
     fillScopeRows();
     layout->addWidget(m_scopeSection);
@@ -136,10 +137,15 @@ void PlayDiagramExportOptionsPanel::fillScopeRows()
     m_scopeRows.clear();
     const PlaybookDocument& document = m_inputs.document;
     const bool chapters = outlineHasReferences(document.exportOutline);
+    // The counts of what the PDF holds: a reference to a deleted play is not exported, nor a
+    // block left without plays.
+    const PlaybookExportReferenceReport report =
+        chapters ? PlaybookExportReferenceReport::of(document, m_inputs.libraryDocument,
+                                                     m_inputs.searchStore)
+                 : PlaybookExportReferenceReport();
     const QString wholeSubtitle =
         chapters ? localizedAppFormat(QStringLiteral("diagram.n.bloques.n.referencias.fmt"),
-                                      {qint64(document.exportOutline.chapters.size()),
-                                       document.exportOutline.totalReferenceCount()})
+                                      {report.exportedChapterCount, report.exportedReferenceCount})
                  : localizedAppFormat(QStringLiteral("diagram.n.jugadas.fmt"),
                                       {qint64(document.plays.size())});
     using Row = std::pair<PlayDiagramExportScope, std::pair<QString, QString>>;
@@ -163,10 +169,10 @@ void PlayDiagramExportOptionsPanel::fillScopeRows()
     }
     if (chapters) {
         for (const PlaybookExportChapter& chapter : document.exportOutline.chapters)
-            rows.append(Row{PlayDiagramExportScope::chapter(chapter.id),
-                            {chapter.name,
-                             localizedAppFormat(QStringLiteral("diagram.n.referencias.fmt"),
-                                                {chapter.totalReferenceCount()})}});
+            rows.append(
+                Row{PlayDiagramExportScope::chapter(chapter.id),
+                    {chapter.name, localizedAppFormat(QStringLiteral("diagram.n.referencias.fmt"),
+                                                      {report.exportedIn(chapter.id)})}});
     }
     for (const Row& row : rows) {
         const PlayDiagramExportScope scope = row.first;
@@ -214,7 +220,7 @@ QString PlayDiagramExportOptionsPanel::scopeSummary() const
             if (chapter.id == scope.id)
                 return chapter.name;
         }
-        return QStringLiteral("Bloque");
+        return localizedAppString("diagram.bloque");
     case PlayDiagramExportScope::Kind::play:
         if (const Play* play = findPlay(m_inputs.document, scope.id))
             return play->name;

@@ -326,3 +326,14 @@ QLabel* makeExportOptionsHeading(const QString& key, QWidget* parent)
     font.setWeight(QFont::DemiBold);
     return makeStyledLabel(localizedIfKey(key), font, uiColor(UiColor::secondary), false, parent);
 }
+
+QWidget* makePlayDiagramExportNote(QLabel** label, QWidget* parent)
+{
+    auto* note = new ModalCardFrame(10, parent);
+    note->setBackground(uiColorWithOpacity(uiSystemOrange(), 0.08));
+    auto* layout = new QVBoxLayout(note);
+    layout->setContentsMargins(12, 12, 12, 12);
+    *label = makeStyledLabel(QString(), uiFont(UiTextStyle::caption), uiSystemOrange(), true, note);
+    layout->addWidget(*label);
+    return note;
+}

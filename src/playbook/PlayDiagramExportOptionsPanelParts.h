@@ -132,3 +132,5 @@ QString playDiagramExportResolutionLabel(ExportResolution resolution);
 ModalCardFrame* makeExportOptionsCard(QVBoxLayout** rows, QWidget* parent);
 // Caption, semibold, secondary: the heading of a group.
 QLabel* makeExportOptionsHeading(const QString& key, QWidget* parent);
+// The orange note of the export screens; `label` is its text.
+QWidget* makePlayDiagramExportNote(QLabel** label, QWidget* parent);

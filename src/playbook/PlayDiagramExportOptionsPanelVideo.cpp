@@ -90,15 +90,8 @@ void PlayDiagramExportOptionsPanel::buildLinkedVideoGroup(QVBoxLayout* layout)
     m_linkedRows->addWidget(section);
     column->addWidget(m_linkedBox);
 
-    auto* note = new ModalCardFrame(10, m_linkedGroup);
-    note->setBackground(uiColorWithOpacity(uiSystemOrange(), 0.08));
-    auto* noteLayout = new QVBoxLayout(note);
-    noteLayout->setContentsMargins(12, 12, 12, 12);
-    m_linkedNote = makeStyledLabel(QString(), uiFont(UiTextStyle::caption), uiSystemOrange(),
-                                   true, note);
+    column->addWidget(makePlayDiagramExportNote(&m_linkedNote, m_linkedGroup));
     m_linkedNote->setObjectName(QStringLiteral("exportLinkedVideoNote"));
-    noteLayout->addWidget(m_linkedNote);
-    column->addWidget(note);
     layout->addWidget(m_linkedGroup);
 }
 

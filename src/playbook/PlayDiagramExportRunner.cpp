@@ -188,6 +188,10 @@ void PlayDiagramExportRunner::runAnimation(const Run& run)
         });
         return;
     }
+    // A play of one step has no transition: the video leaves it out, and the result says so.
+    const QList<Play>& plays = std::get<PlayDiagramAnimationRequest>(request).plays;
+    const int skipped = int(std::count_if(plays.begin(), plays.end(),
+                                          [](const Play& play) { return play.steps.size() < 2; }));
     auto* job = new PlayDiagramAnimationExportJob(
         std::get<PlayDiagramAnimationRequest>(std::move(request)), m_context.get());
     m_animationJob = job;
@@ -197,12 +201,15 @@ void PlayDiagramExportRunner::runAnimation(const Run& run)
                     progress(kPlayDiagramAnimationProgressText, forwardedExportFraction(fraction));
             });
     connect(job, &PlayDiagramAnimationExportJob::finished, m_context.get(),
-            [job, progress = run.progress,
-             done = run.done](std::optional<PlayDiagramExportError> error) {
+            [job, progress = run.progress, done = run.done,
+             skipped](std::optional<PlayDiagramExportError> error) {
                 job->deleteLater();
                 if (!error && progress)
                     progress(kPlayDiagramAnimationProgressText, forwardedExportFraction(1.0));
-                done(DiagramExportRunResult::of(error));
+                DiagramExportRunResult result = DiagramExportRunResult::of(error);
+                if (!error)
+                    result.skippedPlayCount = skipped;
+                done(result);
             });
     job->start();
 }

@@ -1,14 +1,16 @@
 #include "playbook/PlayDiagramExportWorkspaceView.h"
 
 #include "diagram/mode/PlayDiagramExportScopeNames.h"
+#include "diagram/mode/PlaybookExportReferenceReport.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+#include "platform/MainThreadHandOff.h"
 #include "playbook/PlayDiagramExportOptionsPanel.h"
+#include "playbook/PlayDiagramExportOptionsPanelParts.h"
 #include "playbook/PlayDiagramPDFTeamLogo.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +50,14 @@ QList<int> pagesAround(int index, int count)
         if (page >= 0 && page < count)
             pages.append(page);
     return pages;
+}
+
+bool sameLibraryVersion(const std::optional<PlaybookDocument>& library,
+                        const std::optional<Date>& seen)
+{
+    if (!library || !seen)
+        return !library && !seen;
+    return library->updatedAt == *seen;
 }
 
 QLabel* secondaryText(const QString& key, QWidget* parent)
@@ -161,6 +171,8 @@ PlayDiagramExportWorkspaceView::PlayDiagramExportWorkspaceView(DiagramExportWork
     const PlaybookDocument document = m_inputs.document.value();
     m_seenUpdatedAt = document.updatedAt;
     m_seenOutline = document.exportOutline;
+    if (const auto library = m_inputs.libraryDocument ? m_inputs.libraryDocument() : std::nullopt)
+        m_seenLibraryUpdatedAt = library->updatedAt;
     updateHeader();
     updatePreviewArea();
 }
@@ -293,6 +305,13 @@ void PlayDiagramExportWorkspaceView::buildPreviewPane(QWidget* pane)
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
     column->addWidget(divider);
+    m_referenceNoteBox = new QWidget(pane);
+    auto* noteRow = new QVBoxLayout(m_referenceNoteBox);
+    noteRow->setContentsMargins(16, 10, 16, 10);
+    noteRow->addWidget(makePlayDiagramExportNote(&m_referenceNote, m_referenceNoteBox));
+    m_referenceNote->setObjectName(QStringLiteral("exportPreviewMissingReferences"));
+    m_referenceNoteBox->hide();
+    column->addWidget(m_referenceNoteBox);
 
     m_previewArea = new QStackedWidget(pane);
     m_previewArea->setObjectName(QStringLiteral("exportPreviewArea"));
@@ -421,6 +440,7 @@ void PlayDiagramExportWorkspaceView::handleAppear()
         m_didApplyExportPDFDefaults = true;
         m_panel->refresh();
     }
+    takeDocuments();
     syncConfiguration();
     schedulePreviewRefresh();
 }
@@ -431,6 +451,7 @@ void PlayDiagramExportWorkspaceView::handleScopeChange(const PlayDiagramExportSc
         return;
     m_scope = scope;
     m_currentPageIndex = 0;
+    updateReferenceNote();
     syncConfiguration();
     schedulePreviewRefresh();
 }
@@ -448,16 +469,34 @@ void PlayDiagramExportWorkspaceView::handlePDFSettingsChange(
 void PlayDiagramExportWorkspaceView::refresh()
 {
     const PlaybookDocument document = m_inputs.document.value();
-    if (document.updatedAt != m_seenUpdatedAt || document.exportOutline != m_seenOutline) {
-        m_seenUpdatedAt = document.updatedAt;
-        m_seenOutline = document.exportOutline;
-        if (m_panel)
-            m_panel->setDocuments(
-                document, m_inputs.libraryDocument ? m_inputs.libraryDocument() : std::nullopt);
+    const auto library = m_inputs.libraryDocument ? m_inputs.libraryDocument() : std::nullopt;
+    const bool documentChanged =
+        document.updatedAt != m_seenUpdatedAt || document.exportOutline != m_seenOutline;
+    // A play deleted from the library changes what the references give, and so the PDF; while
+    // the library is drawn in, the hidden workspace waits until it is shown again.
+    const bool libraryChanged = !sameLibraryVersion(library, m_seenLibraryUpdatedAt) && isVisible();
+    if (documentChanged || libraryChanged) {
+        takeDocuments();
         syncConfiguration();
         schedulePreviewRefresh();
     }
     updatePreviewArea();
+}
+
+void PlayDiagramExportWorkspaceView::takeDocuments()
+{
+    const PlaybookDocument document = m_inputs.document.value();
+    const auto library = m_inputs.libraryDocument ? m_inputs.libraryDocument() : std::nullopt;
+    if (document.updatedAt != m_seenUpdatedAt || document.exportOutline != m_seenOutline ||
+        !sameLibraryVersion(library, m_seenLibraryUpdatedAt)) {
+        m_seenUpdatedAt = document.updatedAt;
+        m_seenOutline = document.exportOutline;
+        m_seenLibraryUpdatedAt.reset();
+        if (library)
+            m_seenLibraryUpdatedAt = library->updatedAt;
+        m_panel->setDocuments(document, library);
+    }
+    updateReferenceNote();
 }
 
 void PlayDiagramExportWorkspaceView::syncConfiguration()
@@ -518,24 +557,24 @@ void PlayDiagramExportWorkspaceView::startPreviewRun()
     const int index = m_currentPageIndex;
     const double scale = pagePixelsPerPoint();
     QPointer<PlayDiagramExportWorkspaceView> self(this);
-    m_pool.start([self, document, settings = m_pdfSettings, items = std::move(items),
-                  logo = teamLogo(), generation, index, scale, counter = m_generation]() mutable {
-        if (counter->load() != generation)
-            return;
-        auto sequence = std::make_shared<const PlayDiagramPDFPageSequence>(
-            document, settings, std::move(items), std::move(logo));
-        const int count = sequence->pageCount();
-        const int shown = std::max(std::min(index, count - 1), 0);
-        QHash<int, QImage> images =
-            PageRender::run(*sequence, pagesAround(shown, count), scale, *counter, generation);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, sequence, images = std::move(images), scale]() mutable {
-                if (self)
-                    self->publish(generation, sequence, std::move(images), scale, true);
-            },
-            Qt::QueuedConnection);
-    });
+    handOffToThreadPool(
+        [self, document, settings = m_pdfSettings, items = std::move(items), logo = teamLogo(),
+         generation, index, scale, counter = m_generation]() mutable {
+            if (counter->load() != generation)
+                return;
+            auto sequence = std::make_shared<const PlayDiagramPDFPageSequence>(
+                document, settings, std::move(items), std::move(logo));
+            const int count = sequence->pageCount();
+            const int shown = std::max(std::min(index, count - 1), 0);
+            QHash<int, QImage> images =
+                PageRender::run(*sequence, pagesAround(shown, count), scale, *counter, generation);
+            handOffToMainThread(
+                [self, generation, sequence, images = std::move(images), scale]() mutable {
+                    if (self)
+                        self->publish(generation, sequence, std::move(images), scale, true);
+                });
+        },
+        &m_pool);
 }
 
 void PlayDiagramExportWorkspaceView::requestShownPages()
@@ -568,19 +607,18 @@ void PlayDiagramExportWorkspaceView::startPageRender(
         if (scaleChanged || !m_pageImages.contains(page))
             pages.append(page);
     QPointer<PlayDiagramExportWorkspaceView> self(this);
-    m_pool.start([self, sequence, pages, scale, generation, publishesSequence,
-                  counter = m_generation] {
-        QHash<int, QImage> images = PageRender::run(*sequence, pages, scale, *counter, generation);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, sequence, images = std::move(images), scale,
-             publishesSequence]() mutable {
+    handOffToThreadPool(
+        [self, sequence, pages, scale, generation, publishesSequence, counter = m_generation] {
+            QHash<int, QImage> images =
+                PageRender::run(*sequence, pages, scale, *counter, generation);
+            handOffToMainThread([self, generation, sequence, images = std::move(images), scale,
+                                 publishesSequence]() mutable {
                 if (self)
                     self->publish(generation, sequence, std::move(images), scale,
                                   publishesSequence);
-            },
-            Qt::QueuedConnection);
-    });
+            });
+        },
+        &m_pool);
 }
 
 void PlayDiagramExportWorkspaceView::publish(
@@ -743,4 +781,14 @@ void PlayDiagramExportWorkspaceView::updatePage()
     m_page->setPageSize(size);
     m_page->setImage(m_pageImages.value(m_currentPageIndex));
     m_viewer->widget()->adjustSize();
+}
+
+void PlayDiagramExportWorkspaceView::updateReferenceNote()
+{
+    const auto library = m_inputs.libraryDocument ? m_inputs.libraryDocument() : std::nullopt;
+    const QString text = playbookExportMissingReferencesText(
+        PlaybookExportReferenceReport::of(m_inputs.document.value(), library, m_searchStore),
+        m_scope);
+    m_referenceNote->setText(text);
+    m_referenceNoteBox->setVisible(!text.isEmpty());
 }

@@ -78,6 +78,8 @@ public:
     QWidget* noPlaysText() const;
     QWidget* progressIndicator() const;
     QWidget* failureText() const;
+    // The note on the scope's references to deleted plays; hidden when there are none.
+    QLabel* missingReferencesNote() const { return m_referenceNote; }
 
     static QString zoomLabelText(double zoom);
 
@@ -97,6 +99,8 @@ private:
     void buildPreviewPane(QWidget* pane);
 
     void handleAppear();
+    // Hands the playbook and the library to the panel when either changed; the note follows.
+    void takeDocuments();
     void handleScopeChange(const PlayDiagramExportScope& scope);
     void handlePDFSettingsChange(const PlayDiagramPDFExportSettings& settings);
     void syncConfiguration();
@@ -115,6 +119,7 @@ private:
     void updateHeader();
     void updatePreviewArea();
     void updatePage();
+    void updateReferenceNote();
 
     DiagramExportWorkspaceInputs m_inputs;
     PlaybookPlaySearch m_searchStore;
@@ -138,6 +143,7 @@ private:
     // What the document looked like when last read, so only real changes re-render.
     std::optional<Date> m_seenUpdatedAt;
     std::optional<PlaybookExportOutline> m_seenOutline;
+    std::optional<Date> m_seenLibraryUpdatedAt;
 
     // The published pages: the sequence and the rendered images of the shown page's neighbours.
     std::shared_ptr<const PlayDiagramPDFPageSequence> m_sequence;
@@ -161,6 +167,8 @@ private:
     QSlider* m_zoomSlider = nullptr;
     QLabel* m_zoomLabel = nullptr;
     QWidget* m_pageControls = nullptr;
+    QWidget* m_referenceNoteBox = nullptr;
+    QLabel* m_referenceNote = nullptr;
     QStackedWidget* m_previewArea = nullptr;
     QScrollArea* m_viewer = nullptr;
     PlayDiagramExportPreviewPage* m_page = nullptr;

@@ -1,6 +1,7 @@
 #include "playbook/PlayDiagramPDFWriter.h"
 
 #include "platform/Localization.h"
+#include "platform/MainThreadHandOff.h"
 #include "playbook/PlayDiagramPDFTeamLogo.h"
 #include "storage/StorageFiles.h"
 
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <cmath>
 
@@ -252,18 +252,15 @@ void PlayDiagramPDFExportJob::start()
     QPointer<PlayDiagramPDFExportJob> self(this);
     options.progress = [self](int done, int count) {
         const double fraction = count > 0 ? double(done) / double(count) : 1.0;
-        // Delivered through the application object, which outlives every job.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, fraction] {
-                if (!self || self->m_state != State::running)
-                    return;
-                self->m_progress = fraction;
-                emit self->progressChanged(fraction);
-            },
-            Qt::QueuedConnection);
+        // Delivered on the application object's thread, which outlives every job.
+        handOffToMainThread([self, fraction] {
+            if (!self || self->m_state != State::running)
+                return;
+            self->m_progress = fraction;
+            emit self->progressChanged(fraction);
+        });
     };
-    QThreadPool::globalInstance()->start(
+    handOffToThreadPool(
         [self, shared = m_shared, options, sequence, destination = m_destinationPath]() mutable {
             options.cancelRequested = &shared->cancelRequested;
             State state = State::finished;
@@ -276,13 +273,10 @@ void PlayDiagramPDFExportJob::start()
             } catch (const PlayDiagramExportError&) {
                 state = State::cancelled;
             }
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, state, error] {
-                    if (self)
-                        self->complete(state, error);
-                },
-                Qt::QueuedConnection);
+            handOffToMainThread([self, state, error] {
+                if (self)
+                    self->complete(state, error);
+            });
         });
 }
 

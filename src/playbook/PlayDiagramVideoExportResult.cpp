@@ -2,12 +2,10 @@
 
 #include "export/ExportFiles.h"
 #include "export/FFmpegRunner.h"
+#include "platform/MainThreadHandOff.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMetaObject>
-#include <QThreadPool>
 #include <QUuid>
 
 PlayDiagramVideoExportTools PlayDiagramVideoExportTools::system()
@@ -29,13 +27,10 @@ QString makePlayVideoExportFolder(const QString& prefix)
 
 void postToPlayVideoExportContext(const QPointer<QObject>& context, std::function<void()> call)
 {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [context, call = std::move(call)] {
-            if (context)
-                call();
-        },
-        Qt::QueuedConnection);
+    handOffToMainThread([context, call = std::move(call)] {
+        if (context)
+            call();
+    });
 }
 
 std::optional<PlayDiagramExportError> playVideoDestinationProblem(const QString& destination,
@@ -50,5 +45,5 @@ std::optional<PlayDiagramExportError> playVideoDestinationProblem(const QString&
 
 void startPlayVideoExportWork(std::function<void()> work)
 {
-    QThreadPool::globalInstance()->start(std::move(work));
+    handOffToThreadPool(std::move(work));
 }

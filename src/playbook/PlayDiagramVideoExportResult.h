@@ -38,12 +38,12 @@ struct PlayDiagramVideoExportTools {
 // A new folder in the system's temporary folder named by the prefix and a new upper-case UUID;
 // empty when it cannot be made. Any thread.
 QString makePlayVideoExportFolder(const QString& prefix);
-// Runs the call on the main thread by a queued call, unless the context is gone by then. The
+// Runs the call on the main thread (handOffToMainThread), unless the context is gone by then. The
 // pointer is made on the main thread and only read there. Any thread.
 void postToPlayVideoExportContext(const QPointer<QObject>& context, std::function<void()> call);
 // After the destination could not be written: the full disk or the folder that refuses files,
 // as the user's text; none when the folder is not to blame. Blocks on the disk; worker thread.
 std::optional<PlayDiagramExportError> playVideoDestinationProblem(const QString& destination,
                                                                   qint64 expectedBytes);
-// Runs the work on a worker thread of the shared pool.
+// Runs the work on a worker thread of the shared pool (handOffToThreadPool).
 void startPlayVideoExportWork(std::function<void()> work);

@@ -1,16 +1,20 @@
 #include "playbook/PlaybookOutlineSections.h"
 
+#include "diagram/mode/DiagramDeleteConfirmation.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "playbook/PlaybookOutlineEditor.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 // --- Thumbnails ---------------------------------------------------------------------------------
@@ -54,6 +58,28 @@ QIcon PlaybookOutlineThumbnails::icon(const Play& play, const PlayDiagramThumbna
     return icon;
 }
 
+QMessageBox* confirmOutlineDeletion(const QString& title, qint64 referenceCount, QWidget* parent,
+                                    std::function<void()> remove)
+{
+    if (referenceCount <= 0) {
+        remove();
+        return nullptr;
+    }
+    QMessageBox* box = makeDiagramDeleteConfirmation(
+        title,
+        localizedAppFormat(QStringLiteral("diagram.contiene.n.referencias.fmt"), {referenceCount}),
+        parent);
+    box->setObjectName(QStringLiteral("organizeDeleteConfirmation"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QObject::connect(box, &QMessageBox::finished, box, [box, remove = std::move(remove)] {
+        if (diagramDeleteConfirmed(box))
+            remove();
+    });
+    box->open();
+    return box;
+}
+
 // --- Section tree -------------------------------------------------------------------------------
 
 namespace {
@@ -75,7 +101,59 @@ int referenceOf(const QTreeWidgetItem* item)
     return item->data(0, PlaybookOutlineSectionTree::referenceRole).toInt();
 }
 
+// Reference rows begin with their drag handle, in the caption's size and the tertiary colour;
+// the thumbnail and the titles follow it.
+class PlaybookOutlineHandleDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        if (!hasHandle(index)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem row = option;
+        initStyleOption(&row, index);
+        row.text.clear();
+        row.icon = QIcon();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &row, painter, widget);
+        uiPaintSymbol(*painter, PlaybookOutlineSectionTree::dragHandleRect(option.rect),
+                      QStringLiteral("line.3.horizontal"),
+                      uiColor(UiColor::tertiary, option.palette));
+        QStyleOptionViewItem rest = option;
+        rest.rect.setLeft(option.rect.left() + PlaybookOutlineSectionTree::kDragHandleWidth);
+        QStyledItemDelegate::paint(painter, rest, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (hasHandle(index))
+            size.rwidth() += PlaybookOutlineSectionTree::kDragHandleWidth;
+        return size;
+    }
+
+private:
+    static bool hasHandle(const QModelIndex& index)
+    {
+        return index.column() == 0 &&
+               RowKind(index.data(PlaybookOutlineSectionTree::kindRole).toInt()) ==
+                   RowKind::reference;
+    }
+};
+
 } // namespace
+
+QRect PlaybookOutlineSectionTree::dragHandleRect(const QRect& rowRect)
+{
+    const int side = QFontMetrics(uiFont(UiTextStyle::caption)).height();
+    return {rowRect.left() + (kDragHandleWidth - side) / 2, rowRect.center().y() - side / 2, side,
+            side};
+}
 
 PlaybookOutlineSectionTree::PlaybookOutlineSectionTree(PlaybookOutlineEditor& editor,
                                                        PlaybookOutlineThumbnails& thumbnails,
@@ -83,6 +161,7 @@ PlaybookOutlineSectionTree::PlaybookOutlineSectionTree(PlaybookOutlineEditor& ed
     : QTreeWidget(parent), m_editor(editor), m_thumbnails(thumbnails)
 {
     setObjectName(QStringLiteral("organizeSectionList"));
+    setItemDelegate(new PlaybookOutlineHandleDelegate(this));
     setColumnCount(3);
     setHeaderHidden(true);
     header()->setStretchLastSection(false);
@@ -356,8 +435,13 @@ QMenu* PlaybookOutlineSectionTree::makeSectionMenu(int sectionIndex, QWidget* pa
     menu->addSeparator();
     QAction* remove = menu->addAction(localizedAppString(QStringLiteral("diagram.eliminar.seccion")));
     remove->setObjectName(QStringLiteral("organizeDeleteSection"));
-    connect(remove, &QAction::triggered, this,
+    connect(remove, &QAction::triggered, this, [this, chapterId, section] {
+        confirmOutlineDeletion(
+            localizedAppFormat(QStringLiteral("diagram.eliminar.seccion.confirm.fmt"),
+                               {section.name}),
+            section.references.size(), this,
             [this, chapterId, id = section.id] { m_editor.deleteSection(chapterId, id); });
+    });
     return menu;
 }
 

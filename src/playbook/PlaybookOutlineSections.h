@@ -12,6 +12,13 @@
 #include <optional>
 
 class PlaybookOutlineEditor;
+class QMessageBox;
+
+// Deleting a block or a section of the outline: one that holds no reference goes at once; one
+// that holds references asks first, naming how many, and goes only on «Eliminar». The title is a
+// text. Returns the alert when one opened (window-modal, deleted when it closes).
+QMessageBox* confirmOutlineDeletion(const QString& title, qint64 referenceCount, QWidget* parent,
+                                    std::function<void()> remove);
 
 // Reference thumbnails, 48 x 48, drawn once per play version (id, update date) and display
 // settings; the court drawings themselves are shared through the step cache.
@@ -59,6 +66,11 @@ public:
 
     PlaybookOutlineSectionTree(PlaybookOutlineEditor& editor, PlaybookOutlineThumbnails& thumbnails,
                                QWidget* parent = nullptr);
+
+    // The room before a reference row's thumbnail and titles, where its drag handle is drawn.
+    static constexpr int kDragHandleWidth = 24;
+    // Where the handle is drawn in a reference row's first column.
+    static QRect dragHandleRect(const QRect& rowRect);
 
     // Shows the block (with the editor's target and thumbnail setting).
     void showChapter(const PlaybookExportChapter& chapter, const PlaybookDocument& document);

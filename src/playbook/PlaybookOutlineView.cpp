@@ -228,8 +228,14 @@ QMenu* PlayDiagramOrganizeView::makeBlockMenu(int row, QWidget* parent)
     menu->addAction(localizedAppString("app.renombrar"), this,
                     [this, chapter] { m_editor->beginRenameBlock(chapter); });
     QAction* remove = menu->addAction(localizedAppString("app.eliminar"));
-    connect(remove, &QAction::triggered, this,
+    remove->setObjectName(QStringLiteral("organizeDeleteBlock"));
+    connect(remove, &QAction::triggered, this, [this, chapter] {
+        confirmOutlineDeletion(
+            localizedAppFormat(QStringLiteral("diagram.eliminar.bloque.confirm.fmt"),
+                               {chapter.name}),
+            chapter.totalReferenceCount(), this,
             [this, id = chapter.id] { m_editor->deleteBlock(id); });
+    });
     return menu;
 }
 

@@ -87,6 +87,19 @@ QList<ProductionItem> visibleItems(const QList<ProductionItem>& filtered)
     return visible;
 }
 
+std::optional<int> nearestVisibleIndex(const QList<ProductionItem>& filtered, int index)
+{
+    if (index < 0 || index >= filtered.size())
+        return std::nullopt;
+    for (int i = index; i < filtered.size(); ++i)
+        if (!filtered[i].isHiddenInProjection)
+            return i;
+    for (int i = index - 1; i >= 0; --i)
+        if (!filtered[i].isHiddenInProjection)
+            return i;
+    return std::nullopt;
+}
+
 int effectiveCurrentIndex(const QList<ProductionItem>& filtered,
                           const std::optional<QUuid>& currentClipItemId, int currentClipIndex)
 {

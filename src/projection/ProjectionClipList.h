@@ -45,6 +45,9 @@ QList<ProductionItem> filteredItems(const ProjectionListSelection& selection,
                                     const ProjectionMarkIndex& marks,
                                     const QList<Category>& categories);
 QList<ProductionItem> visibleItems(const QList<ProductionItem>& filtered);
+// The index itself when that item is shown, else the nearest shown item after it, else before
+// it; none when every item is hidden (or the index is out of range).
+std::optional<int> nearestVisibleIndex(const QList<ProductionItem>& filtered, int index);
 int effectiveCurrentIndex(const QList<ProductionItem>& filtered,
                           const std::optional<QUuid>& currentClipItemId, int currentClipIndex);
 QString clipDisplayTitle(const ProductionItem& item, const ProjectionMarkIndex& marks,

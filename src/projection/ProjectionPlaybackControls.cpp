@@ -1,12 +1,13 @@
 #include "projection/ProjectionPlaybackControls.h"
 
+#include "projection/ProjectionControlsRow.h"
+
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
 #include "ui/UnifiedTimelineBar.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
@@ -18,9 +19,9 @@
 
 namespace {
 
-constexpr int kButtonSpacing = 16;
-constexpr int kMinimumButtonSpacing = 2;
-constexpr int kRowSideMargin = 16;
+constexpr int kBarHeight = 120; // with the buttons on one line
+constexpr int kBarSide = 16;
+constexpr int kLeastBarSide = 4;
 
 QColor whiteAt(double opacity)
 {
@@ -159,9 +160,9 @@ ProjectionPlaybackControls::ProjectionPlaybackControls(Actions actions, QWidget*
     : QWidget(parent), m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("projectionPlaybackControls"));
-    setFixedHeight(120);
+    setFixedHeight(kBarHeight);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 8, 16, 8);
+    column->setContentsMargins(kBarSide, 8, kBarSide, 8);
     column->setSpacing(8);
     m_timeline = new UnifiedTimelineBar(this);
     m_timeline->setObjectName(QStringLiteral("projectionTimeline"));
@@ -175,28 +176,16 @@ ProjectionPlaybackControls::ProjectionPlaybackControls(Actions actions, QWidget*
                               }});
     column->addWidget(m_timeline);
 
-    m_row = new QWidget(this);
-    auto* row = new QHBoxLayout(m_row);
-    row->setContentsMargins(kRowSideMargin, 4, kRowSideMargin, 0);
-    row->setSpacing(0);
+    m_row = new ProjectionControlsRow(this);
     m_title = makeStyledLabel(QString(), uiFont(UiTextStyle::caption), whiteAt(0.9), false, m_row);
     m_title->setObjectName(QStringLiteral("projectionClipTitle"));
-    m_title->setMinimumWidth(0);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(m_title, 1);
-    auto* group = new QHBoxLayout;
-    m_group = group;
-    group->setSpacing(kButtonSpacing);
-    row->addLayout(group);
     const auto call = [](const std::function<void()>& f) {
         if (f)
             f();
     };
     const auto add = [&](const char* name, const QString& symbol, int margin, const QString& tip,
                          std::function<void()> action) {
-        ProjectionCircleButton* b = addButton(name, symbol, margin, tip, std::move(action));
-        group->addWidget(b, 0, Qt::AlignVCenter);
-        return b;
+        return addButton(name, symbol, margin, tip, std::move(action));
     };
     add("previousClip", QStringLiteral("backward.end.fill"), 9,
         localizedAppString(QStringLiteral("production.clip.anterior.g.o")),
@@ -234,13 +223,10 @@ ProjectionPlaybackControls::ProjectionPlaybackControls(Actions actions, QWidget*
         if (m_actions.setDrawModeActive)
             m_actions.setDrawModeActive(!m_state.isDrawModeActive);
     });
-    auto* trailing = new QHBoxLayout;
-    trailing->setSpacing(8);
-    trailing->addStretch(1);
+    const QList<QWidget*> group(m_buttons.begin(), m_buttons.end());
     m_mute = addButton("mute", QStringLiteral("speaker.wave.2.fill"), 6, QString(),
                        [this, call] { call(m_actions.onMuteToggle); });
-    trailing->addWidget(m_mute);
-    row->addLayout(trailing, 1);
+    m_row->setControls(m_title, group, m_mute);
     column->addWidget(m_row);
 
     // Ctrl+arrows belong to the bar; the other keys reach the screen's key handling first.
@@ -339,35 +325,30 @@ void ProjectionPlaybackControls::resizeEvent(QResizeEvent* event)
     fitButtonRow();
 }
 
-// The buttons keep their sizes; beside a diagram the video column can be narrower than they and
-// their spacing of 16, so the spacing gives way first, down to 2, and then the row's side margins
-// (the insets of the title and of the mute button), down to 0, instead of the buttons overlapping.
+// The row's lines follow the bar's width; the bar grows by what wrapped lines add, so that the
+// timeline keeps its height.
 void ProjectionPlaybackControls::fitButtonRow()
 {
-    if (!m_group)
-        return;
-    int buttons = 0;
-    int widths = 0;
-    for (int i = 0; i < m_group->count(); ++i) {
-        if (QWidget* widget = m_group->itemAt(i)->widget()) {
-            ++buttons;
-            widths += widget->sizeHint().width();
-        }
+    // The side margins give way too, down to a few pixels, in the narrowest video column.
+    const int side = std::clamp((width() - m_timeline->minimumSizeHint().width()) / 2,
+                                kLeastBarSide, kBarSide);
+    QMargins bar = layout()->contentsMargins();
+    if (bar.left() != side) {
+        bar.setLeft(side);
+        bar.setRight(side);
+        layout()->setContentsMargins(bar);
     }
-    if (buttons < 2)
-        return;
-    // What the bar's side margins and the mute button at the row's end leave to the row's side
-    // margins and the gaps between the buttons.
-    const QMargins bar = layout()->contentsMargins();
-    const int room = width() - bar.left() - bar.right() -
-                     (m_mute ? m_mute->sizeHint().width() : 0) - widths;
-    const int gaps = buttons - 1;
-    const int spacing =
-        std::clamp((room - 2 * kRowSideMargin) / gaps, kMinimumButtonSpacing, kButtonSpacing);
-    const int side = std::clamp((room - spacing * gaps) / 2, 0, kRowSideMargin);
-    m_group->setSpacing(spacing);
-    const QMargins row = m_row->layout()->contentsMargins();
-    m_row->layout()->setContentsMargins(side, row.top(), side, row.bottom());
+    const int rowHeight = m_row->placement(width() - bar.left() - bar.right()).height;
+    if (m_row->height() != rowHeight || height() != kBarHeight + rowHeight - m_row->oneLineHeight()) {
+        m_row->setFixedHeight(rowHeight);
+        setFixedHeight(kBarHeight + rowHeight - m_row->oneLineHeight());
+    }
+}
+
+QSize ProjectionPlaybackControls::minimumSizeHint() const
+{
+    // The timeline's times between the least side margins: the row wraps into whatever is left.
+    return {m_timeline->minimumSizeHint().width() + 2 * kLeastBarSide, height()};
 }
 
 void ProjectionPlaybackControls::paintEvent(QPaintEvent*)

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class QHBoxLayout;
+class ProjectionControlsRow;
 class QLabel;
 class UnifiedTimelineBar;
 
@@ -89,6 +89,7 @@ public:
     ProjectionCircleButton* button(const QString& name) const;
     QString elapsedText() const;
     QString totalText() const;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -103,8 +104,7 @@ private:
     State m_state;
     UnifiedTimelineBar* m_timeline = nullptr;
     QLabel* m_title = nullptr;
-    QWidget* m_row = nullptr;
-    QHBoxLayout* m_group = nullptr;
+    ProjectionControlsRow* m_row = nullptr;
     QList<ProjectionCircleButton*> m_buttons;
     ProjectionCircleButton* m_mute = nullptr;
     QString m_elapsed;

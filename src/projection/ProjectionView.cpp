@@ -27,10 +27,18 @@
 
 namespace {
 
+// A line of one pixel: the panels' widths are what the row holds besides it, so a small
+// window still has room for the video column between them.
 QFrame* makeDivider(Qt::Orientation orientation, QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setLineWidth(1);
+    if (orientation == Qt::Horizontal)
+        line->setFixedHeight(1);
+    else
+        line->setFixedWidth(1);
     line->setStyleSheet(
         QStringLiteral("color: %1;").arg(uiColor(UiColor::separator).name(QColor::HexArgb)));
     return line;
@@ -298,7 +306,8 @@ void ProjectionView::refreshControls()
     state.currentTime = c.currentTime();
     state.clipProgress = c.clipProgress();
     state.clipFreezeFrames = c.currentClipFreezeFrames();
-    if (const std::optional<ProductionItem> item = c.currentItem()) {
+    // The item the area shows: none while the current row is hidden from the projection.
+    if (const std::optional<ProductionItem> item = c.currentVisibleItem()) {
         if (item->kind == ProductionItemKind::clip)
             state.clipTIn = c.clipStartMs(*item);
         state.clipTOut = c.itemEndMs(*item);

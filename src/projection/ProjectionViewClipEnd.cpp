@@ -71,6 +71,8 @@ void ProjectionViewController::handleClipEnd(const ProductionItem& item)
 {
     if (m_isHandlingClipEnd || m_currentClipItemId != item.id)
         return;
+    if (holdFreezeBeforeClipEnd(item))
+        return;
     m_isHandlingClipEnd = true;
     pausePlayback();
     const double endSeconds = double(clipEndMs(item)) / 1000.0;

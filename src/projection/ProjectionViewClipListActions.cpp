@@ -1,6 +1,9 @@
 #include "projection/ProjectionViewController.h"
 
 #include "state/AppState.h"
+#include "state/ProductionListEditor.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -22,6 +25,36 @@ void ProjectionViewController::editScreenLists(const std::function<void(Producti
             edit(list);
     if (m_selectedList)
         edit(*m_selectedList);
+}
+
+bool ProjectionViewController::pickedProductionIsOpenInStore() const
+{
+    const std::optional<QUrl>& open = m_services.store->activeProductionFileURL();
+    if (!open || !m_pickedProductionFile)
+        return false;
+    const QFileInfo openFile(open->toLocalFile());
+    const QFileInfo picked(m_pickedProductionFile->toLocalFile());
+    return openFile == picked
+           || (!openFile.canonicalFilePath().isEmpty()
+               && openFile.canonicalFilePath() == picked.canonicalFilePath());
+}
+
+// The store's open production is saved by the store, over whatever else wrote its file: an edit
+// of it goes through the store. Any other picked production is written whole by the store's
+// production save, whose failure comes back as the store's alert; its session stays as read.
+void ProjectionViewController::savePickedProductionEdit(
+    const std::function<void(ProductionListEditor&)>& storeEdit)
+{
+    if (!m_selectedProduction || !m_pickedProductionFile)
+        return;
+    AppState& store = *m_services.store;
+    if (pickedProductionIsOpenInStore()) {
+        storeEdit(store.listEditor());
+        return;
+    }
+    ProductionSnapshot written = *m_selectedProduction;
+    written.projectionSession = m_pickedFileSession;
+    m_pickedProductionFile = store.writeProductionSnapshot(written, *m_pickedProductionFile);
 }
 
 void ProjectionViewController::afterClipListEdit()
@@ -109,6 +142,9 @@ void ProjectionViewController::reorderClip(const QUuid& itemId, int newIndex)
             list.items.insert(std::clamp<qsizetype>(newIndex, 0, list.items.size()), moved);
             renumber(list.items);
         });
+        savePickedProductionEdit([&](ProductionListEditor& editor) {
+            editor.reorderProductionItem(*listId, itemId, newIndex);
+        });
     }
     afterClipListEdit();
 }
@@ -135,6 +171,9 @@ void ProjectionViewController::sortClips(const QUuid& listId, const QList<QUuid>
             list.items = std::move(ordered);
             renumber(list.items);
         });
+        savePickedProductionEdit([&](ProductionListEditor& editor) {
+            editor.reorderProductionItems(listId, itemIds);
+        });
     }
     afterClipListEdit();
 }
@@ -152,6 +191,9 @@ void ProjectionViewController::setClipsRowColor(const QSet<QUuid>& ids,
             for (ProductionItem& item : list.items)
                 if (ids.contains(item.id))
                     item.projectionRowColorHex = hex;
+        });
+        savePickedProductionEdit([&](ProductionListEditor& editor) {
+            editor.setProductionItemProjectionRowColor(ids, hex);
         });
     }
     afterClipListEdit();

@@ -25,6 +25,7 @@
 class AppState;
 class NotificationCenter;
 class PersistenceManager;
+class ProductionListEditor;
 class QWidget;
 class UserDefaults;
 
@@ -132,7 +133,8 @@ public:
     void clearCheckedClips();
     // A click on the row that is already the only selected one.
     void repeatSelectClip(const QUuid& id);
-    // Edits of the clip table; a production picked here changes only the screen's copy.
+    // Edits of the clip table: through the store for its lists, and for a production picked
+    // here, also in that production's own file.
     void reorderClip(const QUuid& itemId, int newIndex);
     void sortClips(const QUuid& listId, const QList<QUuid>& itemIds);
     void setClipsRowColor(const QSet<QUuid>& ids, const std::optional<QString>& hex);
@@ -164,6 +166,8 @@ public:
     void previousClip();
     void nextClip();
     void leaveHiddenClip(int index);
+    // No shown item to move to: the hidden one is current, stopped, and nothing is loaded.
+    void stopOnHiddenItem(int index);
     void setClipsHiddenInProjection(const QSet<QUuid>& ids, bool hidden);
     void togglePlayPause();
     void handleFrameStepNotification(const QVariantMap& userInfo);
@@ -298,6 +302,10 @@ private:
     // The rows from the filtered items; checks of ids no longer listed are dropped.
     void takeFilteredRows();
     void editScreenLists(const std::function<void(ProductionList&)>& edit);
+    // Makes an edit of the picked production's lists last: `storeEdit` applies it to the store
+    // when the store has that production open, else the screen's copy is written to its file.
+    void savePickedProductionEdit(const std::function<void(ProductionListEditor&)>& storeEdit);
+    bool pickedProductionIsOpenInStore() const;
     void afterClipListEdit();
     void invalidateMarks();
     void replaceHandedInListsFromStore();
@@ -332,6 +340,8 @@ private:
     void checkDetailedFreezeFrames(qint64 ms, const ProductionItem& item,
                                    const DetailedEditConfig& config);
     void checkMarkFreezeFrames(double seconds, qint64 ms);
+    // A detailed freeze not yet held between the last tick and the clip's end: held now, true.
+    bool holdFreezeBeforeClipEnd(const ProductionItem& item);
     void activateDetailedFreezeFrame(const DetailedFreezeFrame& freeze, const ProductionItem& item,
                                      const DetailedEditConfig& config);
     void scheduleFreezeRelease(const QUuid& id, double seconds, double rate, qint64 durationMs);
@@ -356,6 +366,8 @@ private:
     // Lists and order
     std::optional<ProductionSnapshot> m_selectedProduction;
     ProductionProjectionSession m_pickedSession; // a picked production's session, never stored
+    std::optional<QUrl> m_pickedProductionFile;  // the picked production's own file
+    std::optional<ProductionProjectionSession> m_pickedFileSession; // its session, as read
     std::optional<ProductionList> m_selectedList;
     QSet<QUuid> m_selectedLists;
     SortOrder m_sortOrder = SortOrder::production;

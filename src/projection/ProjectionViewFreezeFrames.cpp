@@ -117,6 +117,19 @@ void ProjectionViewController::checkDetailedFreezeFrames(qint64 ms, const Produc
     m_lastDetailedOutputMs = out;
 }
 
+// The end is met 30 ms before the out point, so a hold on the clip's last frames was not reached
+// by a tick yet; the export shows it, so it is held now and the end comes again after it.
+bool ProjectionViewController::holdFreezeBeforeClipEnd(const ProductionItem& item)
+{
+    if (m_clipPhase != ProjectionClipPhase::main || m_activeFreezeFrame)
+        return false;
+    const std::optional<DetailedEditConfig> edit = effectiveDetailedEdit(item);
+    if (!edit || edit->freezeFrames.isEmpty())
+        return false;
+    checkDetailedFreezeFrames(clipEndMs(item), item, *edit);
+    return m_activeFreezeFrame.has_value();
+}
+
 void ProjectionViewController::checkMarkFreezeFrames(double seconds, qint64 ms)
 {
     const QList<FreezeFrameEvent> events = currentClipFreezeFrames();

@@ -4,6 +4,7 @@
 #include "platform/DiagnosticLog.h"
 #include "production/preview/PreviewPlaybackMath.h"
 #include "state/AppState.h"
+#include "state/ProductionListEditor.h"
 
 #include <QWidget>
 
@@ -40,27 +41,14 @@ void ProjectionViewController::playClip(int index)
     const QList<ProductionItem> items = filteredItems();
     if (index < 0 || index >= items.size())
         return;
-    int target = index;
-    if (items[index].isHiddenInProjection) {
-        std::optional<int> found;
-        for (int i = index + 1; i < items.size() && !found; ++i)
-            if (!items[i].isHiddenInProjection)
-                found = i;
-        for (int i = index - 1; i >= 0 && !found; --i)
-            if (!items[i].isHiddenInProjection)
-                found = i;
-        if (!found) {
-            m_selectedClipIds = {items[index].id};
-            m_currentClipItemId = items[index].id;
-            m_currentClipIndex = index;
-            setPlayingClip(false);
-            if (m_player)
-                m_player->pause();
-            react();
-            return;
-        }
-        target = *found;
+    const std::optional<int> found = ProjectionClipList::nearestVisibleIndex(items, index);
+    if (!found) {
+        m_selectedClipIds = {items[index].id};
+        stopOnHiddenItem(index);
+        react();
+        return;
     }
+    const int target = *found;
     const ProductionItem item = items[target];
     if (!isClip(item)) {
         m_drawingStrokes.clear();
@@ -128,9 +116,10 @@ void ProjectionViewController::selectClip(const QUuid& id)
     for (int i = 0; i < items.size(); ++i) {
         if (items[i].id != id)
             continue;
+        // A hidden row is only selected (for the toolbar's show): it never becomes what the
+        // players show, and the clip that plays keeps its own end.
         if (items[i].isHiddenInProjection) {
             m_selectedClipIds = {id};
-            m_currentClipItemId = id;
             react();
             return;
         }
@@ -165,6 +154,16 @@ void ProjectionViewController::nextClip()
     }
 }
 
+void ProjectionViewController::stopOnHiddenItem(int index)
+{
+    const QList<ProductionItem>& items = filteredItems();
+    m_currentClipItemId = items[index].id;
+    m_currentClipIndex = index;
+    setPlayingClip(false);
+    if (m_player)
+        m_player->pause();
+}
+
 void ProjectionViewController::leaveHiddenClip(int index)
 {
     const QList<ProductionItem>& items = filteredItems();
@@ -191,12 +190,13 @@ void ProjectionViewController::setClipsHiddenInProjection(const QSet<QUuid>& ids
         m_services.store->listEditor().setProductionItemHiddenInProjection(ids, hidden);
         replaceHandedInListsFromStore();
     } else {
-        // A production picked here is the screen's own copy: the store's open production has
-        // none of its items.
         editScreenLists([&](ProductionList& list) {
             for (ProductionItem& item : list.items)
                 if (ids.contains(item.id))
                     item.isHiddenInProjection = hidden;
+        });
+        savePickedProductionEdit([&](ProductionListEditor& editor) {
+            editor.setProductionItemHiddenInProjection(ids, hidden);
         });
     }
     invalidateFilter();

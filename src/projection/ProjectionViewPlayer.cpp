@@ -30,13 +30,21 @@ void ProjectionViewController::configurePlayerForFilteredItems()
         diagnosticLog(QStringLiteral("⚠️ ProjectionView: No hay items filtrados para reproducir"));
         return;
     }
-    int index = std::clamp(m_currentClipIndex, 0, int(items.size()) - 1);
+    int chosen = std::clamp(m_currentClipIndex, 0, int(items.size()) - 1);
     if (m_currentClipItemId)
         for (int i = 0; i < items.size(); ++i)
             if (items[i].id == *m_currentClipItemId) {
-                index = i;
+                chosen = i;
                 break;
             }
+    // A clip hidden from the projection never reaches the players (a restored session or a
+    // first row hidden): the nearest shown item takes its place.
+    const std::optional<int> visible = ProjectionClipList::nearestVisibleIndex(items, chosen);
+    if (!visible) {
+        stopOnHiddenItem(chosen);
+        return;
+    }
+    const int index = *visible;
     const ProductionItem item = items[index];
     if (item.kind != ProductionItemKind::clip) {
         selectStaticSlide(index, item.id);

@@ -1,13 +1,11 @@
 #include "projection/ProjectionViewController.h"
 
 #include "platform/DiagnosticLog.h"
+#include "platform/MainThreadHandOff.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace {
 
@@ -140,7 +138,7 @@ void ProjectionViewController::loadAvailableProductions()
         m_services.persistence->listProductionSummaries(true);
     QPointer<ProjectionViewController> self(this);
     std::weak_ptr<bool> alive = m_alive;
-    QThreadPool::globalInstance()->start([self, alive, summaries] {
+    handOffToThreadPool([self, alive, summaries] {
         QList<ProductionFileItem> items;
         items.reserve(summaries.size());
         for (const ProductionFileSummary& summary : summaries)
@@ -150,16 +148,13 @@ void ProjectionViewController::loadAvailableProductions()
         // Applied only while the screen still exists.
         if (alive.expired())
             return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, items = std::move(items)] {
-                if (!self)
-                    return;
-                self->m_availableProductions = items;
-                self->m_isLoadingProductions = false;
-                emit self->changed();
-            },
-            Qt::QueuedConnection);
+        handOffToMainThread([self, items = std::move(items)] {
+            if (!self)
+                return;
+            self->m_availableProductions = items;
+            self->m_isLoadingProductions = false;
+            emit self->changed();
+        });
     });
     emit changed();
 }
@@ -191,6 +186,8 @@ void ProjectionViewController::selectProductionFile(const QString& id)
     m_selectedProduction = production;
     m_pickedSession = production->projectionSession.value_or(
         ProductionProjectionSession::defaultSession());
+    m_pickedProductionFile = found->url;
+    m_pickedFileSession = production->projectionSession;
     m_selectedList = production->manualLists.isEmpty()
                          ? std::nullopt
                          : std::optional<ProductionList>(production->manualLists.first());

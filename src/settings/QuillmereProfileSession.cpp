@@ -65,6 +65,25 @@ QStringList crestEntries(const QString& folder)
     return entries;
 }
 
+// Where a crest of this extension goes: its own name, unless a folder or a link holds it (a
+// taken name, never written through); then the first other crest name that is free or holds a
+// crest file. The lookup finds it there once the save has removed the others. Empty when none is.
+QString crestTargetPath(const QString& folder, const QString& extension)
+{
+    QStringList extensions{extension};
+    for (const QString& stored : {QStringLiteral("png"), QStringLiteral("jpg"),
+                                  QStringLiteral("webp"), QStringLiteral("tiff")}) {
+        if (stored != extension)
+            extensions << stored;
+    }
+    for (const QString& candidate : std::as_const(extensions)) {
+        const QString path = QDir(folder).filePath(kCrestPrefix + candidate);
+        if (!entryExists(path) || isRegularFile(path))
+            return path;
+    }
+    return {};
+}
+
 } // namespace
 
 QuillmereProfileSession::QuillmereProfileSession(const QString& storeRootPath,
@@ -133,10 +152,9 @@ bool QuillmereProfileSession::saveTeamCrest(const QString& pickedPath)
     const QString folder = profileDirectoryPath();
     if (QFileInfo(folder).isSymLink() || !ensureFolder(folder))
         return false;
-    const QString target =
-        QDir(folder).filePath(kCrestPrefix + crestFileExtension(pickedPath));
+    const QString target = crestTargetPath(folder, crestFileExtension(pickedPath));
     StorageError error;
-    if (!writeFileAtomically(target, *bytes, &error))
+    if (target.isEmpty() || !writeFileAtomically(target, *bytes, &error))
         return false;
     // Only now that the new crest is in place do the others go.
     for (const QString& entry : crestEntries(folder)) {

@@ -35,6 +35,9 @@ public:
 
     // Copies a picked image in as the crest. The new file is written in full before any older
     // crest is removed, so a refused or failed save changes nothing on disk or in the settings.
+    // A folder or a link that holds the crest's name is passed over: the crest takes another
+    // crest name (its bytes say what it is), the link goes with the older crests and the folder
+    // stays.
     bool saveTeamCrest(const QString& pickedPath);
     // Deletes every "team-crest." file or link (folders stay); the original name stays.
     void removeStoredCrest();

@@ -1,10 +1,10 @@
 #include "storage/AnalysisDiskSaveQueue.h"
 
 #include "model/JsonCoding.h"
+#include "platform/MainThreadHandOff.h"
 #include "storage/PersistenceManager.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 AnalysisDiskSaveQueue::AnalysisDiskSaveQueue(PersistenceManager& store) : m_store(store) {}
 
@@ -38,8 +38,7 @@ void AnalysisDiskSaveQueue::write(const AnalysisSnapshot& snapshot,
         callback = m_didSaveOnMain;
     }
     if (callback && QCoreApplication::instance())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(callback),
-                                  Qt::QueuedConnection);
+        handOffToMainThread(std::move(callback));
 }
 
 void AnalysisDiskSaveQueue::enqueue(const AnalysisSnapshot& snapshot,

@@ -3,6 +3,7 @@
 #include "model/JsonCoding.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "storage/OutsideTemporaries.h"
 #include "storage/StaleTemporaryFiles.h"
 #include "storage/StorageFiles.h"
 
@@ -16,6 +17,8 @@ const QString kAnalysisSummaryCacheFile = QStringLiteral("AnalysisSummaries.cach
 const QString kProductionFolder = QStringLiteral("Produccion");
 const QString kButtonLayoutFolder = QStringLiteral("Botonera");
 const QString kLayoutsFolder = QStringLiteral("Layouts");
+// The records of temporary files and folders made outside the store's folders.
+const QString kOutsideTemporariesFolder = QStringLiteral("OutsideTemporaries");
 
 QString rootUnder(QStandardPaths::StandardLocation location)
 {
@@ -43,6 +46,10 @@ PersistenceManager::PersistenceManager(const QString& dataRootPath, const QStrin
     // Writes cut short by a crash leave their temporary files; a live writer's stay.
     removeStaleTemporaryFiles(folderWithSubfolders(m_dataRootPath) +
                               folderWithSubfolders(m_internalRootPath));
+    // Those it wrote elsewhere are found through their records, kept in the store from now on.
+    m_outsideTemporaries = std::make_unique<OutsideTemporaryRecords>(
+        QStringList{m_dataRootPath, m_internalRootPath},
+        QDir(m_internalRootPath).filePath(kOutsideTemporariesFolder));
     migrateInternalFoldersToAppSupport();
     embedSidecarsIntoProductions();
 }

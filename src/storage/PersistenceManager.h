@@ -33,6 +33,7 @@
 #include <stdexcept>
 
 class NotificationCenter;
+class OutsideTemporaryRecords;
 class UserDefaults;
 
 // A file the store could not write, thrown only where the caller asked for the error.
@@ -406,6 +407,8 @@ private:
     // Mark ids whose freeze-frame sidecars the running migration removes at its end.
     std::optional<QSet<QUuid>> m_deferredFreezeFrameRemovals;
     quint64 m_playbookWriteGeneration = 0;
+    // Records what writes put outside the store's folders, for the next start to clear.
+    std::unique_ptr<OutsideTemporaryRecords> m_outsideTemporaries;
     // Made at the first queued playbook write. Last member: it finishes its writes while
     // everything they use is still here.
     std::unique_ptr<PlaybookDiskSaveQueue> m_playbookSaveQueue;

@@ -1,6 +1,7 @@
 #include "storage/PersistenceManager.h"
 
 #include "model/JsonCoding.h"
+#include "platform/MainThreadHandOff.h"
 #include "platform/NotificationCenter.h"
 #include "storage/ProductionFileNames.h"
 #include "storage/StorageDebugLog.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -165,9 +167,11 @@ std::optional<QString> PersistenceManager::writeProductionFile(const ProductionS
         }
         storageDebugLog(QStringLiteral("✅ Producción guardada en: ") + target);
         refreshRecentProductionSummary(target);
-        QMetaObject::invokeMethod(
-            m_mainThreadContext.get(), [this, target] { postProductionDidPersist(target); },
-            Qt::QueuedConnection);
+        // Dropped with the store, as a queued call to its context would be.
+        handOffToMainThread([context = QPointer<QObject>(m_mainThreadContext.get()), this, target] {
+            if (context)
+                postProductionDidPersist(target);
+        });
         return target;
     }
     reportFailure(kProductionSaveFailedTitle, lastPathComponent(requestedPath),

@@ -25,29 +25,46 @@ bool isRegularFileItself(const QByteArray& path)
     return ::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool processIsGone(qint64 pid)
+// The program a process runs, as the system names it; empty when it cannot be read (gone, or
+// another user's).
+QByteArray executableOf(qint64 pid)
 {
-    if (pid <= 0 || pid > 0x3FFFFFFF)
-        return false;
-    // EPERM: it runs under another user; only "no such process" lets the file go.
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    char buffer[4096];
+    const QByteArray link = "/proc/" + QByteArray::number(pid) + "/exe";
+    const ssize_t length = ::readlink(link.constData(), buffer, sizeof buffer);
+    if (length <= 0 || size_t(length) >= sizeof buffer)
+        return {};
+    QByteArray path(buffer, length);
+    // A program replaced on disk while it runs (an update) is still that program.
+    if (path.endsWith(" (deleted)"))
+        path.chop(10);
+    return path;
 }
 
 // The names in `folder` that start with a dot, as the folder lists them: nothing is asked of
 // the files themselves, a folder of hundreds of documents holding no temporary file at all.
-QStringList hiddenNamesIn(const QString& folder)
+QList<QByteArray> hiddenNamesIn(const QString& folder)
 {
-    QStringList names;
+    QList<QByteArray> names;
     DIR* directory = ::opendir(QFile::encodeName(folder).constData());
     if (!directory)
         return names;
     while (const dirent* entry = ::readdir(directory)) {
         const char* name = entry->d_name;
         if (name[0] == '.' && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
-            names.append(QFile::decodeName(name));
+            names.append(QByteArray(name));
     }
     ::closedir(directory);
     return names;
+}
+
+// Removes the named entry of the folder when it is a regular file itself whose writer is gone.
+bool removeWhenStale(const QString& folder, const QByteArray& name, qint64 pid)
+{
+    if (pid < 0 || isLiveProcessOfThisProgram(pid))
+        return false;
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    return isRegularFileItself(path) && ::unlink(path.constData()) == 0;
 }
 
 } // namespace
@@ -63,20 +80,66 @@ qint64 temporaryFileWriterPid(const QString& fileName)
     return ok ? pid : -1;
 }
 
+bool isLiveProcessOfThisProgram(qint64 pid)
+{
+    if (pid <= 0 || pid > 0x3FFFFFFF)
+        return true;
+    // EPERM: it runs under another user.
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    const QByteArray program = executableOf(pid);
+    return program.isEmpty() || program == executableOf(::getpid());
+}
+
+std::optional<quint64> processStartTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The program's name comes in parentheses and may hold anything; the fields follow it.
+    const QByteArray text = stat.read(4096);
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    // The start time is the stat file's 22nd field; the state, its 3rd, comes first here.
+    constexpr qsizetype kStartTimeIndex = 22 - 3;
+    if (fields.size() <= kStartTimeIndex)
+        return std::nullopt;
+    bool ok = false;
+    const quint64 ticks = fields[kStartTimeIndex].toULongLong(&ok);
+    return ok ? std::optional<quint64>(ticks) : std::nullopt;
+}
+
 int removeStaleTemporaryFiles(const QStringList& folders)
 {
     int removed = 0;
     for (const QString& folder : folders) {
         if (!isRealFolder(folder))
             continue;
-        for (const QString& name : hiddenNamesIn(folder)) {
-            const qint64 pid = temporaryFileWriterPid(name);
-            if (pid < 0 || !processIsGone(pid))
-                continue;
-            const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
-            if (isRegularFileItself(path) && ::unlink(path.constData()) == 0)
+        for (const QByteArray& name : hiddenNamesIn(folder)) {
+            if (removeWhenStale(folder, name, temporaryFileWriterPid(QFile::decodeName(name))))
                 ++removed;
         }
+    }
+    return removed;
+}
+
+int removeStaleTemporaryFilesOf(const QString& folder, const QString& fileName)
+{
+    if (!isRealFolder(folder))
+        return 0;
+    // The writer's own naming: the start of the name, in bytes, then the writer and a counter.
+    const QByteArray prefix = "." + QFile::encodeName(fileName).left(kTemporaryNameStemBytes) + ".tmp-";
+    static const QRegularExpression writerAndCounter(QStringLiteral("^(\\d{1,10})-\\d{1,10}$"));
+    int removed = 0;
+    for (const QByteArray& name : hiddenNamesIn(folder)) {
+        if (!name.startsWith(prefix))
+            continue;
+        const QRegularExpressionMatch match =
+            writerAndCounter.match(QString::fromLatin1(name.mid(prefix.size())));
+        if (match.hasMatch() && removeWhenStale(folder, name, match.captured(1).toLongLong()))
+            ++removed;
     }
     return removed;
 }

@@ -1,5 +1,8 @@
 #include "storage/StorageFiles.h"
 
+#include "storage/OutsideTemporaries.h"
+#include "storage/StaleTemporaryFiles.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -106,7 +109,7 @@ int createTemporaryFile(const QByteArray& folder, const QByteArray& name, QByteA
     static std::atomic<unsigned> counter{0};
     // A document's name may use all 255 bytes a name can have: the temporary name keeps only
     // the start of it, so that it stays within the limit too.
-    const QByteArray stem = name.left(200);
+    const QByteArray stem = name.left(kTemporaryNameStemBytes);
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[64];
         std::snprintf(suffix, sizeof suffix, ".tmp-%d-%u", int(::getpid()), counter++);
@@ -352,12 +355,23 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, StorageEr
         return false;
     }
     const QByteArray folder = QFile::encodeName(info.absolutePath());
+    // Beside a file outside the store (an export) no start's sweep passes: this write clears
+    // what earlier ones of this file left there, and its own temporary file is recorded.
+    const bool outsideStore = OutsideTemporaryRecord::isRecordedFolder(info.absolutePath());
+    if (outsideStore)
+        removeStaleTemporaryFilesOf(info.absolutePath(), info.fileName());
     QByteArray temp;
     FileDescriptor fd(createTemporaryFile(folder, QFile::encodeName(info.fileName()), &temp));
     if (fd.get() < 0) {
         setErrno(error, errno);
         return false;
     }
+    // Forgotten when this function returns, the temporary file renamed or removed.
+    const OutsideTemporaryRecord record =
+        outsideStore
+            ? OutsideTemporaryRecord::record(QFile::decodeName(temp),
+                                             OutsideTemporaryRecord::Kind::file)
+            : OutsideTemporaryRecord();
     int code = 0;
     const auto step = [&code](bool succeeded) {
         if (!succeeded && code == 0)

@@ -197,9 +197,14 @@ QString Protocol::errorMessage(TransferErrorCode code)
 
 Protocol::Envelope Protocol::errorReply(TransferErrorCode code)
 {
+    return errorReply(code, errorMessage(code));
+}
+
+Protocol::Envelope Protocol::errorReply(TransferErrorCode code, const QString& message)
+{
     Payload payload;
     payload.errorCode = code;
-    payload.errorMessage = errorMessage(code);
+    payload.errorMessage = message;
     return Envelope::make(MessageType::error, payload);
 }
 

@@ -82,8 +82,9 @@ struct OrvendaleTransferProtocol {
         QByteArray encode() const;
     };
 
-    // The error reply with its fixed message.
+    // The error reply with its fixed message, or with another one.
     static Envelope errorReply(TransferErrorCode code);
+    static Envelope errorReply(TransferErrorCode code, const QString& message);
     static QString errorMessage(TransferErrorCode code);
 
     static const char* messageTypeName(MessageType type);

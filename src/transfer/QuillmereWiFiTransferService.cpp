@@ -1,8 +1,11 @@
 #include "transfer/QuillmereWiFiTransferService.h"
 
+#include "transfer/TransferLog.h"
 #include "transfer/WiFiStoredAnalysisIndex.h"
 #include "transfer/WiFiTransferServiceWork.h"
 
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "platform/peer/PeerAdvertiser.h"
 #include "platform/peer/PeerBrowser.h"
 #include "platform/peer/PeerNames.h"
@@ -10,7 +13,6 @@
 #include "platform/peer/PeerSession.h"
 #include "storage/PersistenceManager.h"
 
-#include <QDebug>
 
 // Listening, invitations, conflicts and browsing; what arrives is in
 // QuillmereWiFiTransferServiceReceive.cpp, sending in QuillmereWiFiTransferServiceSend.cpp.
@@ -20,6 +22,16 @@ using wifitransfer::describe;
 
 namespace {
 const QString kChalkvanePrefix = QStringLiteral("Chalkvane");
+
+// Without the discovery service one sentence names it and says how to start it; any other fault
+// is told by the system's text after the lead of `formatKey`.
+QString discoveryFailureStatus(PeerDiscoveryFault fault, const char* unavailableKey,
+                               const char* formatKey, const QString& text)
+{
+    if (fault == PeerDiscoveryFault::serviceUnavailable)
+        return localizedAppString(QString::fromLatin1(unavailableKey));
+    return localizedAppFormat(QString::fromLatin1(formatKey), {text});
+}
 } // namespace
 
 QuillmereWiFiTransferService::QuillmereWiFiTransferService(Dependencies dependencies,
@@ -56,7 +68,12 @@ quint16 QuillmereWiFiTransferService::listenerPort() const
 
 PeerSession* QuillmereWiFiTransferService::makeSession()
 {
-    return new PeerSession(this);
+    auto* session = new PeerSession(this);
+    connect(session, &PeerSession::peerStateChanged, this, [](const PeerId& peer, int state) {
+        qCDebug(lcWiFiTransfer).noquote()
+            << QStringLiteral("📡 Wi‑Fi sesión %1: %2").arg(peer.displayName).arg(state);
+    });
+    return session;
 }
 
 void QuillmereWiFiTransferService::startListening()
@@ -75,11 +92,14 @@ void QuillmereWiFiTransferService::startListening()
             [this](const PeerId& peer, const QByteArray&, const PeerInvitationAnswer& answer) {
                 handleInvitation(peer, answer);
             });
-    connect(m_advertiser, &PeerAdvertiser::startFailed, this, [this](const QString& text) {
-        m_listening = false;
-        emit isListeningChanged();
-        setLastTransferStatus(QStringLiteral("No se pudo anunciar en la red local: ") + text);
-    });
+    connect(m_advertiser, &PeerAdvertiser::startFailed, this,
+            [this](const QString& text, PeerDiscoveryFault fault) {
+                m_listening = false;
+                emit isListeningChanged();
+                setLastTransferStatus(discoveryFailureStatus(
+                    fault, "system.anunciar.sin.avahi", "system.no.se.pudo.anunciar.red.local.fmt",
+                    text));
+            });
     m_listening = true;
     // The analyses are read once before a tablet offers one.
     if (m_storedAnalyses)
@@ -180,7 +200,8 @@ void QuillmereWiFiTransferService::respondToConflict(bool accept)
                      peer, session, 5, this,
                      [this, peer, session](const std::optional<TransferSendError>& error) {
                          if (error)
-                             qDebug().noquote() << "⚠️ Wi‑Fi send: " << describe(*error);
+                             qCDebug(lcWiFiTransfer).noquote()
+                                 << QStringLiteral("⚠️ Wi‑Fi send: ") + describe(*error);
                          sendEnvelopeReportingFailure(
                              Protocol::Envelope::make(Protocol::MessageType::offerAccepted), peer,
                              session, this);
@@ -216,11 +237,15 @@ void QuillmereWiFiTransferService::startBrowsing()
             &QuillmereWiFiTransferService::handlePeerFound);
     connect(m_browser, &PeerBrowser::peerLost, this,
             &QuillmereWiFiTransferService::handlePeerLost);
-    connect(m_browser, &PeerBrowser::startFailed, this, [this](const QString& text) {
-        m_browsing = false;
-        emit isBrowsingChanged();
-        setLastTransferStatus(QStringLiteral("No se pudo buscar iPad: ") + text);
-    });
+    // A search that cannot begin ends at once instead of seeming to go on.
+    connect(m_browser, &PeerBrowser::startFailed, this,
+            [this](const QString& text, PeerDiscoveryFault fault) {
+                m_browsing = false;
+                emit isBrowsingChanged();
+                setLastTransferStatus(discoveryFailureStatus(fault, "system.buscar.ipad.sin.avahi",
+                                                             "system.no.se.pudo.buscar.ipad.fmt",
+                                                             text));
+            });
     m_browsing = true;
     m_browser->start(kServiceType);
     if (m_browsing)

@@ -7,10 +7,12 @@
 #include "transfer/WiFiStoredAnalysisIndex.h"
 #include "transfer/WiFiTransferTitles.h"
 
+#include "platform/peer/PeerFrames.h"
 #include "platform/peer/PeerId.h"
 #include "platform/peer/PeerIdentity.h"
 #include "platform/peer/PeerInvitationAnswer.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -72,6 +74,14 @@ public:
     static inline const QString kProductionResourceName =
         QStringLiteral("quillmere-production.json");
     static constexpr int kMaximumWaitingAnalyses = 4;
+    // What one tablet may have received and not yet handled (being decoded, or waiting for an
+    // earlier message): two of the largest messages the link carries, one being decoded and the
+    // next behind it. A tablet waits for each answer, so it never comes near this; one that sends
+    // faster than its messages are decoded is told (an error, receiverBusy) and dropped before
+    // it holds more. Each of those messages is 96 MiB at most, so this bounds the memory as well.
+    static constexpr qint64 kMaximumUnhandledBytesPerPeer = 2 * kPeerDataCap;
+    static inline const QString kFloodingPeerMessage =
+        QStringLiteral("El Mac no da abasto con tantos mensajes; vuelve a conectar el iPad.");
 
     // Published state.
     bool isListening() const { return m_listening; }
@@ -141,6 +151,7 @@ private:
     void handlePeerFound(const PeerId& peer, const QVariantMap& info);
     void handlePeerLost(const PeerId& peer);
     void handleListenerData(const QByteArray& data, const PeerId& peer);
+    void dropFloodingPeer(const PeerId& peer);
     void deliverIncoming();
     void handleEnvelope(const Incoming& incoming);
     void handleAnalysisOffer(const std::optional<OrvendaleTransferProtocol::Payload>& payload,
@@ -186,6 +197,7 @@ private:
     quint64 m_nextIncoming = 0;
     quint64 m_nextDelivered = 0;
     std::map<quint64, std::shared_ptr<Incoming>> m_incoming;
+    QHash<QString, qint64> m_unhandledBytes; // of m_incoming, by the sender's display name
     QPointer<ProductionSend> m_send;
     QPointer<ProductionSend> m_prepared; // not pressed yet
     quint64 m_preparedId = 0;

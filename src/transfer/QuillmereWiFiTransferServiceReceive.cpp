@@ -1,6 +1,7 @@
 #include "transfer/QuillmereWiFiTransferService.h"
 
 #include "transfer/TransferEnvelopeReceipt.h"
+#include "transfer/TransferLog.h"
 #include "transfer/WiFiStoredAnalysisIndex.h"
 #include "transfer/WiFiTransferServiceWork.h"
 
@@ -8,7 +9,7 @@
 #include "platform/peer/PeerSession.h"
 #include "storage/PersistenceManager.h"
 
-#include <QDebug>
+#include <atomic>
 
 // What arrives from a tablet: decoded on workers, handled in arrival order.
 
@@ -17,7 +18,10 @@ using wifitransfer::runOnWorker;
 
 struct QuillmereWiFiTransferService::Incoming {
     PeerId peer;
+    qint64 bytes = 0;
     bool ready = false;
+    // Its peer was dropped: neither decoded nor handled.
+    std::atomic_bool discarded = false;
     TransferReceipt receipt;
     // An analysisPayload's text as UTF-8, made on the worker with its video name.
     std::optional<QByteArray> analysis;
@@ -25,22 +29,31 @@ struct QuillmereWiFiTransferService::Incoming {
     StoredAnalysis stored;
 };
 
-// One wait for a peer to connect on one session, ended once: by the connection or by its own
-
 void QuillmereWiFiTransferService::handleListenerData(const QByteArray& data, const PeerId& peer)
 {
     // Only the listener session is wired here: the transfer session's data never arrives.
+    qint64& unhandled = m_unhandledBytes[peer.displayName];
+    if (unhandled + data.size() > kMaximumUnhandledBytesPerPeer) {
+        dropFloodingPeer(peer);
+        return;
+    }
+    unhandled += data.size();
     auto incoming = std::make_shared<Incoming>();
     incoming->peer = peer;
+    incoming->bytes = data.size();
     const quint64 sequence = m_nextIncoming++;
     m_incoming.emplace(sequence, incoming);
     const WiFiAnalysisVideoFilename reader = m_videoFilename;
     WiFiStoredAnalysisIndex* stored = m_storedAnalyses.get();
     runOnWorker<std::shared_ptr<Incoming>>(
         m_workers, this,
-        [data, reader, stored, incoming]() {
+        [message = data, reader, stored, incoming]() mutable {
+            if (incoming->discarded)
+                return incoming;
             // Only this worker touches the record until it is handed back.
-            incoming->receipt = classifyReceivedMessage(data);
+            incoming->receipt = classifyReceivedMessage(message);
+            // The message may be 96 MiB: it goes now, not when the task does.
+            message = QByteArray();
             if (incoming->receipt.action != TransferReceipt::Action::handle)
                 return incoming;
             Protocol::Envelope& envelope = *incoming->receipt.envelope;
@@ -80,9 +93,15 @@ void QuillmereWiFiTransferService::deliverIncoming()
         const std::shared_ptr<Incoming> incoming = m_incoming.begin()->second;
         m_incoming.erase(m_incoming.begin());
         ++m_nextDelivered;
+        const auto unhandled = m_unhandledBytes.find(incoming->peer.displayName);
+        if (unhandled != m_unhandledBytes.end() && (*unhandled -= incoming->bytes) <= 0)
+            m_unhandledBytes.erase(unhandled);
+        if (incoming->discarded)
+            continue;
         switch (incoming->receipt.action) {
         case TransferReceipt::Action::drop:
-            qDebug().noquote() << "⚠️ Wi‑Fi decode: message not readable";
+            qCDebug(lcWiFiTransfer).noquote()
+                << QStringLiteral("⚠️ Wi‑Fi decode: ") + incoming->receipt.error;
             break;
         case TransferReceipt::Action::replyUnsupportedVersion:
             reply(Protocol::errorReply(Protocol::TransferErrorCode::unsupportedVersion),
@@ -95,6 +114,25 @@ void QuillmereWiFiTransferService::deliverIncoming()
             break;
         }
     }
+}
+
+void QuillmereWiFiTransferService::dropFloodingPeer(const PeerId& peer)
+{
+    qCDebug(lcWiFiTransfer).noquote()
+        << QStringLiteral("⚠️ Wi\u2011Fi: %1 sent more than it lets be handled; dropped")
+               .arg(peer.displayName);
+    // What it sent before is not handled either: it could not hear the answers.
+    for (const auto& [sequence, incoming] : m_incoming)
+        if (incoming->peer.displayName == peer.displayName)
+            incoming->discarded = true;
+    if (!m_listenerSession)
+        return;
+    // Told at once, not by a retried send: the connection ends right after, once the words left.
+    (void)m_listenerSession->send(
+        Protocol::errorReply(Protocol::TransferErrorCode::receiverBusy, kFloodingPeerMessage)
+            .encode(),
+        peer);
+    m_listenerSession->disconnectPeer(peer);
 }
 
 void QuillmereWiFiTransferService::handleEnvelope(const Incoming& incoming)
@@ -158,7 +196,8 @@ void QuillmereWiFiTransferService::handleAnalysisPayload(
     const std::optional<Protocol::Payload>& payload, const PeerId& peer,
     const std::optional<QByteArray>& analysis, const std::optional<QString>& videoFilename)
 {
-    if (!payload || !analysis || analysis->isEmpty()) {
+    // An empty text is an analysis all the same: it is shown, and opening it says what is wrong.
+    if (!payload || !analysis) {
         reply(Protocol::errorReply(Protocol::TransferErrorCode::invalidPayload), peer);
         return;
     }

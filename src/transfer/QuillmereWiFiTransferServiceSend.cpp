@@ -5,6 +5,7 @@
 #include "platform/peer/PeerBrowser.h"
 #include "platform/peer/PeerSession.h"
 #include "storage/IPadProductionPackageWriter.h"
+#include "storage/OutsideTemporaries.h"
 
 #include <QDebug>
 #include <QDir>
@@ -67,7 +68,7 @@ public:
     // The package is built, counted and written on a worker: it may be 16 MiB.
     void prepare()
     {
-        m_folder = std::make_shared<QTemporaryDir>(
+        m_folder = std::make_shared<RecordedTemporaryDir>(
             QDir(QDir::tempPath()).filePath(QStringLiteral("quillmere-wifi-XXXXXX")));
         const QString folderError = m_folder->isValid() ? QString() : m_folder->errorString();
         m_file = m_folder->isValid()

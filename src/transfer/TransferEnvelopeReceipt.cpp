@@ -1,6 +1,5 @@
 #include "transfer/TransferEnvelopeReceipt.h"
 
-#include "model/DecodingError.h"
 #include "transfer/WiFiTransferServiceWork.h"
 
 #include <QThreadPool>
@@ -12,9 +11,10 @@ TransferReceipt classifyReceivedMessage(const QByteArray& bytes)
     TransferReceipt receipt;
     try {
         receipt.envelope = Protocol::Envelope::decode(bytes);
-    } catch (const DecodingError&) {
-        return receipt;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // DecodingError is one of these, its text the path and what was wrong there.
+        receipt.envelope.reset();
+        receipt.error = QString::fromUtf8(error.what());
         return receipt;
     }
     if (receipt.envelope->protocolVersion >= 2) {

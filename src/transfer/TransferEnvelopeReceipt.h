@@ -18,6 +18,7 @@ struct TransferReceipt {
     };
     Action action = Action::drop;
     std::optional<OrvendaleTransferProtocol::Envelope> envelope;
+    QString error; // why a dropped message could not be read
 };
 
 TransferReceipt classifyReceivedMessage(const QByteArray& bytes);

@@ -1,5 +1,8 @@
 #include "transfer/TransferEnvelopeSend.h"
 
+#include "transfer/TransferLog.h"
+#include "transfer/WiFiTransferServiceWork.h"
+
 #include "platform/peer/PeerSession.h"
 #include "platform/peer/PeerTimings.h"
 
@@ -11,6 +14,9 @@ TransferEnvelopeSend::TransferEnvelopeSend(OrvendaleTransferProtocol::Envelope e
       m_completion(std::move(completion))
 {
     m_wait.setSingleShot(true);
+    // A coarse timer may fire a few milliseconds early: the four waits must add up to their
+    // whole 200 ms before a send to a tablet that left gives up.
+    m_wait.setTimerType(Qt::PreciseTimer);
     connect(&m_wait, &QTimer::timeout, this, &TransferEnvelopeSend::attempt);
 }
 
@@ -82,5 +88,10 @@ TransferEnvelopeSend* sendEnvelope(const OrvendaleTransferProtocol::Envelope& en
 void sendEnvelopeReportingFailure(const OrvendaleTransferProtocol::Envelope& envelope,
                                   const PeerId& target, PeerSession* session, QObject* context)
 {
-    sendEnvelope(envelope, target, session, 5, context, {});
+    sendEnvelope(envelope, target, session, 5, context,
+                 [](const std::optional<TransferSendError>& error) {
+                     if (error)
+                         qCDebug(lcWiFiTransfer).noquote()
+                             << QStringLiteral("⚠️ Wi‑Fi send: ") + wifitransfer::describe(*error);
+                 });
 }

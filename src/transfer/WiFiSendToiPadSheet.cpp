@@ -166,6 +166,7 @@ WiFiSendToiPadSheet::WiFiSendToiPadSheet(QuillmereWiFiTransferService* transferS
 
     if (m_service) {
         for (auto signal : {&QuillmereWiFiTransferService::isSendingToiPadChanged,
+                            &QuillmereWiFiTransferService::isBrowsingChanged,
                             &QuillmereWiFiTransferService::lastTransferStatusChanged})
             connect(m_service, signal, this, &WiFiSendToiPadSheet::refresh);
         connect(m_service, &QuillmereWiFiTransferService::discoverediPadPeersChanged, this,
@@ -255,8 +256,11 @@ QString WiFiSendToiPadSheet::summaryText() const
         }
     }
     if (lists == 0)
-        return QStringLiteral("Selecciona al menos una lista.");
-    return QStringLiteral("%1 listas · %2 clips seleccionados").arg(lists).arg(clips);
+        return localizedAppString(QStringLiteral("system.selecciona.al.menos.una.lista"));
+    // Two counts, each with its own singular.
+    return localizedAppFormat(QStringLiteral("system.n.listas.fmt"), {lists}) +
+           QStringLiteral(" · ") +
+           localizedAppFormat(QStringLiteral("system.n.clips.seleccionados.fmt"), {clips});
 }
 
 bool WiFiSendToiPadSheet::isFailureStatus(const QString& status)
@@ -310,11 +314,13 @@ void WiFiSendToiPadSheet::refresh()
 {
     const bool sending = m_service && m_service->isSendingToiPad();
     const bool found = m_service && !m_service->discoverediPadPeers().isEmpty();
+    // A search that could not run is not shown as going on: the status line says why.
+    const bool searching = m_service && m_service->isBrowsing();
     const std::optional<QString> status =
         m_service ? m_service->lastTransferStatus() : std::nullopt;
     if (m_summary)
         m_summary->setText(summaryText());
-    m_progressRow->setVisible(sending || !found);
+    m_progressRow->setVisible(sending || (!found && searching));
     m_progressText->setText(
         sending ? status.value_or(localizedAppString(QStringLiteral("system.enviando")))
                 : localizedAppString(QStringLiteral("system.buscando.ipad")));

@@ -1,14 +1,13 @@
 #pragma once
 
-// What the transfer files share: work run on a worker and answered on the main thread (posted to
-// the application object, which outlives the receiver, which is asked for only there), and the
-// words of a send's error.
+// What the transfer files share: work run on a worker and answered on the main thread (handed to
+// the application object's thread, which outlives the receiver, which is asked for only there),
+// and the words of a send's error.
 
+#include "platform/MainThreadHandOff.h"
 #include "transfer/TransferEnvelopeSend.h"
 #include "transfer/TransferFailure.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -25,16 +24,17 @@ void runOnWorker(QThreadPool& pool, QObject* context, std::function<Result()> wo
                  std::function<void(Result)> done)
 {
     QPointer<QObject> target(context);
-    pool.start([target, work = std::move(work), done = std::move(done)]() mutable {
-        auto result = std::make_shared<Result>(work());
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [target, result, done = std::move(done)] {
+    // Handed over in both directions where ThreadSanitizer sees the order (Qt's pool and event
+    // queue order them under locks it cannot see).
+    handOffToThreadPool(
+        [target, work = std::move(work), done = std::move(done)]() mutable {
+            auto result = std::make_shared<Result>(work());
+            handOffToMainThread([target, result, done = std::move(done)] {
                 if (target)
                     done(std::move(*result));
-            },
-            Qt::QueuedConnection);
-    });
+            });
+        },
+        &pool);
 }
 
 inline QString describe(const TransferSendError& error)

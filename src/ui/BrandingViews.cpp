@@ -35,15 +35,10 @@ QuillmereCrestImages& quillmereCrestImages()
     return images;
 }
 
-namespace {
-
-QImage drawLogo(int side)
+void paintQuillmereLogo(QPainter& p, double s)
 {
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const double s = side;
     // A night-blue tile, an orange ball with its seams, and a quill across it.
     QPainterPath tile;
     tile.addRoundedRect(QRectF(0, 0, s, s), s * 0.22, s * 0.22);
@@ -76,6 +71,17 @@ QImage drawLogo(int side)
     p.drawPath(quill);
     p.setPen(QPen(QColor(0xf6, 0xf4, 0xee), s * 0.014, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(s * 0.36, s * 0.74), QPointF(s * 0.3, s * 0.86));
+    p.restore();
+}
+
+namespace {
+
+QImage drawLogo(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    paintQuillmereLogo(p, side);
     p.end();
     return image;
 }

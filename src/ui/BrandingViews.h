@@ -23,6 +23,9 @@ QuillmereCrestImages& quillmereCrestImages();
 // The application's logo drawn at `side` pixels, on any thread; the full size is drawn once.
 inline constexpr int kQuillmereLogoSide = 512;
 QImage quillmereDrawnLogo(int side = kQuillmereLogoSide);
+// The same drawing on any painter, in the square (0, 0, side, side): the icon files are made
+// from it.
+void paintQuillmereLogo(QPainter& painter, double side);
 
 // Paints an image scaled to fit a square of `side`, centred, with a soft shadow; without an
 // image, the orange court symbol.

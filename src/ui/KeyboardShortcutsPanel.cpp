@@ -58,7 +58,7 @@ const QList<QuillmereShortcutSection>& productionTable()
         {"app.clips", "\u2191 \u2193", "production.shortcuts.seleccionar.fila",
          "production.shortcuts.fuera.tabla.enfocada"},
         {"app.clips", "Esc", "production.shortcuts.deseleccionar.todo", nullptr},
-        {"app.clips", "Supr", "production.shortcuts.eliminar.clip.seleccionado", nullptr},
+        {"app.clips", "production.shortcuts.tecla.supr", "production.shortcuts.eliminar.clip.seleccionado", nullptr},
         {"production.shortcuts.portapapeles", "\u2318C", "production.shortcuts.copiar.clip.o.lista",
          nullptr},
         {"production.shortcuts.portapapeles", "\u2318V",
@@ -74,7 +74,7 @@ const QList<QuillmereShortcutSection>& productionTable()
 const QList<QuillmereShortcutSection>& previewTable()
 {
     static const QList<QuillmereShortcutSection> sections = buildSections({
-        {"app.reproduccion", "Espacio / K", "production.shortcuts.reproducir.pausar", nullptr},
+        {"app.reproduccion", "production.shortcuts.teclas.espacio.k", "production.shortcuts.reproducir.pausar", nullptr},
         {"app.reproduccion", "J", "production.shortcuts.velocidad.atras", nullptr},
         {"app.reproduccion", "L", "production.shortcuts.velocidad.adelante", nullptr},
         {"app.reproduccion", "N / M", "production.shortcuts.frame.anterior.siguiente", nullptr},
@@ -84,9 +84,9 @@ const QList<QuillmereShortcutSection>& previewTable()
         {"app.clips", "\u2191 \u2193", "production.shortcuts.seleccionar.fila",
          "production.shortcuts.fuera.tabla.enfocada"},
         {"app.clips", "\u00d1", "production.shortcuts.editar.clip.portada.imagen", nullptr},
-        {"app.clips", "Supr", "production.shortcuts.eliminar.clip.seleccionado", nullptr},
+        {"app.clips", "production.shortcuts.tecla.supr", "production.shortcuts.eliminar.clip.seleccionado", nullptr},
         {"app.linea.de.tiempo", "I / O", "production.shortcuts.marcar.inicio.fin", nullptr},
-        {"app.linea.de.tiempo", "Arrastrar", "production.shortcuts.mover.cabeza.lectura", nullptr},
+        {"app.linea.de.tiempo", "production.shortcuts.tecla.arrastrar", "production.shortcuts.mover.cabeza.lectura", nullptr},
         {"app.linea.de.tiempo", "\u2014", "production.shortcuts.ampliar.clip.in.out", nullptr},
         {"production.shortcuts.general", "\u2318C / \u2318V",
          "production.shortcuts.copiar.pegar.clips", nullptr},
@@ -102,7 +102,7 @@ const QList<QuillmereShortcutSection>& previewTable()
 const QList<QuillmereShortcutSection>& projectionTable()
 {
     static const QList<QuillmereShortcutSection> sections = buildSections({
-        {"app.reproduccion", "Espacio / K", "production.shortcuts.reproducir.pausar", nullptr},
+        {"app.reproduccion", "production.shortcuts.teclas.espacio.k", "production.shortcuts.reproducir.pausar", nullptr},
         {"app.reproduccion", "J", "production.shortcuts.velocidad.atras", nullptr},
         {"app.reproduccion", "L", "production.shortcuts.velocidad.adelante", nullptr},
         {"app.reproduccion", "N / M", "production.shortcuts.frame.anterior.siguiente", nullptr},
@@ -122,8 +122,10 @@ QWidget* rowWidget(const QuillmereShortcutRow& row, QWidget* parent)
     auto* layout = new QHBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
+    // Keys named in words come in the interface's language; the others are shown as written.
+    const QString shownKeys = isLocalizationKey(row.keys) ? localizedAppString(row.keys) : row.keys;
     auto* keys =
-        makeStyledLabel(row.keys, uiFont(UiTextStyle::caption, true), uiColor(UiColor::primary));
+        makeStyledLabel(shownKeys, uiFont(UiTextStyle::caption, true), uiColor(UiColor::primary));
     keys->setObjectName(QStringLiteral("shortcutKeys"));
     keys->setFixedWidth(92);
     // Room above the line for accents that rise above the monospaced face ("Ñ").

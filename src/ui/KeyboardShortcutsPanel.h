@@ -17,7 +17,8 @@ enum class QuillmereShortcutsSurface { production, preview, projection };
 
 struct QuillmereShortcutRow {
     QUuid id;
-    QString keys;   // shown as written, "Ctrl+" for the command key
+    QString keys;   // shown as written ("Ctrl+" for the command key), or a localisation key
+                    // for keys named in words (Space, Delete)
     QString action; // localisation key
     std::optional<QString> note;
 };

@@ -171,6 +171,65 @@ void uiPaintSlowMotion(QPainter& p, const QRectF& r, const QColor& color)
     p.drawPath(play);
 }
 
+namespace {
+
+// A court seen from above: its outline, the half-court line and the centre circle.
+struct CourtLines {
+    QRectF outline;
+    QPainterPath lines;
+    double width = 1;
+};
+
+CourtLines courtLines(const QRectF& r)
+{
+    const double s = r.width();
+    CourtLines court;
+    court.width = std::max(1.0, s * 0.065);
+    court.outline = QRectF(r.left() + s * 0.06, r.top() + s * 0.2, s * 0.88, s * 0.6);
+    const QPointF c = court.outline.center();
+    court.lines.moveTo(c.x(), court.outline.top());
+    court.lines.lineTo(c.x(), court.outline.bottom());
+    court.lines.addEllipse(c, s * 0.13, s * 0.13);
+    return court;
+}
+
+} // namespace
+
+void uiPaintCourt(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const CourtLines court = courtLines(r);
+    const double inset = court.width / 2;
+    p.save();
+    p.setClipRect(court.outline);
+    p.setPen(QPen(color, court.width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(court.outline.adjusted(inset, inset, -inset, -inset), court.width,
+                      court.width);
+    p.drawPath(court.lines);
+    p.restore();
+}
+
+void uiPaintCourtFilled(QPainter& p, const QRectF& r, const QColor& color)
+{
+    const CourtLines court = courtLines(r);
+    const QRectF& outline = court.outline;
+    const double w = court.width;
+    const double radius = r.width() * 0.13;
+    QPainterPath floor;
+    floor.addRoundedRect(outline, w * 1.5, w * 1.5);
+    // The lines cut out of the floor: the half-court line and the centre circle's ring.
+    QPainterPath line;
+    line.addRect(QRectF(outline.center().x() - w / 2, outline.top(), w, outline.height()));
+    QPainterPath outer;
+    outer.addEllipse(outline.center(), radius + w / 2, radius + w / 2);
+    QPainterPath inner;
+    inner.addEllipse(outline.center(), radius - w / 2, radius - w / 2);
+    floor = floor.subtracted(line.united(outer.subtracted(inner)));
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(floor);
+}
+
 void uiPaintPlayDisc(QPainter& p, const QRectF& r, const QColor& color)
 {
     const double s = r.width();
@@ -205,4 +264,36 @@ void uiPaintGearshape(QPainter& p, const QRectF& r, const QColor& color)
     p.setPen(Qt::NoPen);
     p.setBrush(color);
     p.drawPath(top.united(knob).united(bottom.united(ring).subtracted(hole)));
+}
+
+void uiPaintThreeLines(QPainter& p, const QRectF& r, const QColor& color)
+{
+    // Three lines of one length: the grip of a row that drags.
+    const double s = r.width();
+    p.setPen(QPen(color, std::max(1.0, s * 0.09), Qt::SolidLine, Qt::RoundCap));
+    for (int row = 0; row < 3; ++row) {
+        const double y = r.top() + s * (0.3 + 0.2 * row);
+        p.drawLine(QPointF(r.left() + s * 0.16, y), QPointF(r.right() - s * 0.16, y));
+    }
+}
+
+void uiPaintTextInsert(QPainter& p, const QRectF& r, const QColor& color)
+{
+    // Lines of text with a caret pointing in between them, where the new part goes.
+    const double s = r.width();
+    p.setPen(QPen(color, std::max(1.0, s * 0.08), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(r.left() + s * 0.14, r.top() + s * 0.24),
+               QPointF(r.right() - s * 0.12, r.top() + s * 0.24));
+    p.drawLine(QPointF(r.left() + s * 0.42, r.top() + s * 0.5),
+               QPointF(r.right() - s * 0.12, r.top() + s * 0.5));
+    p.drawLine(QPointF(r.left() + s * 0.14, r.top() + s * 0.76),
+               QPointF(r.right() - s * 0.12, r.top() + s * 0.76));
+    QPainterPath caret;
+    caret.moveTo(r.left() + s * 0.12, r.top() + s * 0.38);
+    caret.lineTo(r.left() + s * 0.3, r.top() + s * 0.5);
+    caret.lineTo(r.left() + s * 0.12, r.top() + s * 0.62);
+    caret.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(caret);
 }

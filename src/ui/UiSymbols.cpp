@@ -328,6 +328,8 @@ ShapePainter drawnShape(const QString& symbol)
         {"plus.circle", paintPlusCircle},
         {"line.3.horizontal.decrease", paintLinesDecrease},
         {"basketball", paintBasketball},
+        {"sportscourt", uiPaintCourt},
+        {"sportscourt.fill", uiPaintCourtFilled},
         {"exclamationmark.triangle.fill", paintWarningTriangle},
         {"info.circle", uiPaintInfoCircle},
         {"list.bullet", uiPaintBulletList},
@@ -341,6 +343,8 @@ ShapePainter drawnShape(const QString& symbol)
         {"slowmo", uiPaintSlowMotion},
         {"play.circle.fill", uiPaintPlayDisc},
         {"gearshape", uiPaintGearshape},
+        {"line.3.horizontal", uiPaintThreeLines},
+        {"text.insert", uiPaintTextInsert},
     };
     return shapes.value(symbol, nullptr);
 }

@@ -30,6 +30,14 @@ struct OpenFolder {
 
 enum class EntryKind { regularFile, folder, other };
 
+// A regular file itself or a link whose target is one (a video kept elsewhere and linked in).
+bool isRegularFileOrLinkToOne(const QByteArray& path)
+{
+    struct stat info {};
+    return stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A link counts as the file it points to, never as a folder: the walk enters no link.
 EntryKind kindOf(const QByteArray& path, const dirent* entry)
 {
     switch (entry->d_type) {
@@ -37,6 +45,8 @@ EntryKind kindOf(const QByteArray& path, const dirent* entry)
         return EntryKind::regularFile;
     case DT_DIR:
         return EntryKind::folder;
+    case DT_LNK:
+        return isRegularFileOrLinkToOne(path) ? EntryKind::regularFile : EntryKind::other;
     case DT_UNKNOWN:
         break;
     default:
@@ -47,6 +57,8 @@ EntryKind kindOf(const QByteArray& path, const dirent* entry)
         return EntryKind::other;
     if (S_ISREG(info.st_mode))
         return EntryKind::regularFile;
+    if (S_ISLNK(info.st_mode))
+        return isRegularFileOrLinkToOne(path) ? EntryKind::regularFile : EntryKind::other;
     return S_ISDIR(info.st_mode) ? EntryKind::folder : EntryKind::other;
 }
 
@@ -115,12 +127,6 @@ bool buildIndex(const QString& folder, const QSet<QString>& wanted, QHash<QStrin
     return true;
 }
 
-bool isRegularFileItself(const QString& path)
-{
-    struct stat info {};
-    return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 } // namespace
 
 bool isPlainFileName(const QString& name)
@@ -152,7 +158,7 @@ QMap<QString, QString> indexVideoFiles(const QMap<QString, QString>& filenames,
         if (!isPlainFileName(trimmed))
             continue;
         const QString direct = base + trimmed;
-        if (isRegularFileItself(direct))
+        if (isRegularFileOrLinkToOne(QFile::encodeName(direct)))
             found.insert(it.key(), direct);
         else if (const auto hit = first.constFind(trimmed); hit != first.constEnd())
             found.insert(it.key(), hit.value());

@@ -121,7 +121,8 @@ QVariantList AccessibilityBus::call(QDBusConnection& bus, const QString& service
 {
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
     message.setArguments(arguments);
-    const QDBusMessage reply = bus.call(message, QDBus::Block, 10000);
+    // The test's event loop goes on meanwhile: it reads what the program writes.
+    const QDBusMessage reply = bus.call(message, QDBus::BlockWithGui, 10000);
     const bool answered = reply.type() == QDBusMessage::ReplyMessage;
     if (ok)
         *ok = answered;

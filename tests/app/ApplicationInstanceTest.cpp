@@ -3,6 +3,7 @@
 #include "app/QuillmereApp.h"
 #include "platform/UserDefaults.h"
 
+#include "support/SpawnedProgram.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -10,11 +11,12 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -262,27 +264,18 @@ protected:
             GTEST_SKIP() << "no application built at " << executable().toStdString();
     }
 
-    void TearDown() override
+    // Started with posix_spawn, not QProcess, so that these tests also run under
+    // ThreadSanitizer (see SpawnedProgram); killed when the test ends. What each launch says is a
+    // diagnostic line, written to standard error when the logging rules ask for it.
+    static std::unique_ptr<RunningProgram> launch()
     {
-        for (QProcess* process : {&first, &second}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
-        }
-    }
-
-    void launch(QProcess& process)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // What each launch says is a diagnostic line, written to standard error when asked for.
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
-                           QStringLiteral("quillmere.diagnostic=true"));
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(executable(), {});
-        ASSERT_TRUE(process.waitForStarted(10000));
+        auto process = std::make_unique<RunningProgram>(
+            executable(), QStringList{},
+            SpawnedProgram::currentEnvironment(
+                {}, {"QT_QPA_PLATFORM=offscreen", "QT_LOGGING_RULES=quillmere.diagnostic=true"}),
+            RunningProgram::Piped::messages);
+        EXPECT_TRUE(process->started());
+        return process;
     }
 
     // The first launch is ready once its socket takes connections (one a killed run left
@@ -302,19 +295,15 @@ protected:
             20000);
     }
 
-    static bool waitForLine(QProcess& process, const QByteArray& text, QByteArray& output)
+    static bool waitForLine(RunningProgram& process, const QByteArray& text, QByteArray& output)
     {
         return QTest::qWaitFor(
             [&] {
-                process.waitForReadyRead(50);
-                output += process.readAllStandardError();
+                output += process.takeOutput();
                 return output.contains(text);
             },
             20000);
     }
-
-    QProcess first;
-    QProcess second;
 };
 
 TEST_F(TwoLaunches, TheSecondHandsOverToTheFirstAndLeaves)
@@ -324,19 +313,18 @@ TEST_F(TwoLaunches, TheSecondHandsOverToTheFirstAndLeaves)
     const QByteArray told = "Otra apertura de Quillmere con la misma carpeta de datos";
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        launch(first);
+        const std::unique_ptr<RunningProgram> first = launch();
         ASSERT_TRUE(waitForListener(runtime));
-        launch(second);
-        ASSERT_TRUE(second.waitForFinished(20000));
-        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(second.exitCode(), 0);
-        EXPECT_TRUE(second.readAllStandardError().contains("Quillmere ya está abierto"));
+        const std::unique_ptr<RunningProgram> second = launch();
+        ASSERT_TRUE(second->waitForExit(20000));
+        EXPECT_TRUE(second->exited());
+        EXPECT_EQ(second->exitCode(), 0);
+        EXPECT_TRUE(second->takeOutput().contains("Quillmere ya está abierto"));
         QByteArray output;
-        EXPECT_TRUE(waitForLine(first, told, output)) << output.toStdString();
-        EXPECT_EQ(first.state(), QProcess::Running);
+        EXPECT_TRUE(waitForLine(*first, told, output)) << output.toStdString();
+        EXPECT_TRUE(first->isRunning());
         // Killed, it leaves its lock and socket behind; the next round starts over them.
-        first.kill();
-        ASSERT_TRUE(first.waitForFinished(10000));
+        first->kill();
     }
 }
 

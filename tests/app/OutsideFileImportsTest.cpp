@@ -2,12 +2,15 @@
 
 #include "app/OutsideFileImporters.h"
 #include "support/FakeMdbJson.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestVideos.h"
 
 #include <QElapsedTimer>
-#include <QThread>
+#include <QTest>
 
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +62,62 @@ TEST_F(OutsideFileImports, AnXMLExportBecomesAnActionsAnalysis)
     EXPECT_EQ(analyses[0].marks[0].tInMs, 12345);
     EXPECT_EQ(analyses[0].xmlFileType, InstanceXMLFileType::actions);
     EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+}
+
+// An export may belong to a longer cut than the chosen video: its instances past the video's
+// end are kept as marks, and the import says how many there are.
+TEST_F(OutsideFileImports, AnXMLExportWithInstancesPastTheVideosEndSaysHowMany)
+{
+    const auto instance = [](const char* start, const char* end) {
+        return QStringLiteral("<instance><start>%1</start><end>%2</end><code>Offensive actions"
+                              "</code></instance>")
+            .arg(QString::fromLatin1(start), QString::fromLatin1(end));
+    };
+    const struct {
+        const char* name;
+        QStringList instances;
+        int marks;
+        const char* told; // none: nothing but the court question is asked
+    } rows[] = {
+        {"Largo.xml",
+         {instance("10", "12"), instance("68", "74"), instance("103", "109"),
+          instance("58", "62")},
+         4,
+         "Marks that start after the end of the video: 2 of 4. They were kept: the export may "
+         "belong to a longer recording."},
+        {"Uno.xml", {instance("60", "61")}, 1,
+         "Marks that start after the end of the video: 1 of 1. They were kept: the export may "
+         "belong to a longer recording."},
+        {"Dentro.xml", {instance("1", "59.9")}, 1, nullptr},
+        {"Vacio.xml", {}, 0, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        const QString path = root + u'/' + QString::fromLatin1(row.name);
+        writeFile(path, ("<file><ALL_INSTANCES>" + row.instances.join(u'\n') +
+                         "</ALL_INSTANCES></file>")
+                            .toUtf8());
+        // The fake loader answers a video of a minute.
+        chooser.openAnswers = {path, video(QStringLiteral("Liga.mp4"))};
+        prompter.answers = {0, 0};
+        controller().pickerImportXML();
+        settle();
+        EXPECT_FALSE(failure());
+        const QList<AnalysisSnapshot> analyses = storedAnalyses();
+        ASSERT_EQ(analyses.size(), 1);
+        ASSERT_EQ(analyses[0].marks.size(), row.marks);
+        if (row.marks > 1)
+            EXPECT_EQ(analyses[0].marks[1].tInMs, 68000) << "kept as imported";
+        ASSERT_EQ(prompter.asked.size(), row.told ? 2 : 1);
+        if (row.told) {
+            EXPECT_EQ(prompter.asked[1].messageText,
+                      QStringLiteral("Marks past the end of the video"));
+            EXPECT_EQ(prompter.asked[1].informativeText, QString::fromUtf8(row.told));
+            EXPECT_EQ(prompter.asked[1].buttons, QStringList{"OK"});
+        }
+        EXPECT_EQ(controller().currentScreen(), ContentScreen::marking);
+    }
 }
 
 TEST_F(OutsideFileImports, ABadXMLFileIsNamedInTheAlertAndNothingIsWritten)
@@ -217,6 +276,96 @@ TEST_F(OutsideFileImports, AFailedPresentationImportShowsTheToolsTextAsWritten)
     EXPECT_TRUE(filesIn(persistence->productionFolder()).isEmpty());
 }
 
+// The file is read before the videos folder is asked for: a file that is no presentation is
+// named so at once, in the interface's language, and nothing is imported.
+TEST_F(OutsideFileImports, AFileThatIsNoPresentationIsNamedSoBeforeAnyFolderIsAsked)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QByteArray preBase; // the tool's run on the list table (shell)
+        QuillmereLanguagePreference language;
+        const char* alert;
+    } rows[] = {
+        {"Contabilidad.pre", "an Access file of another kind",
+         "printf 'Error: Table PreBase does not exist in this database.\\n' >&2; exit 1",
+         QuillmereLanguagePreference::english, "“Contabilidad.pre” is not a NAC presentation."},
+        {"Contabilidad.pre", "an Access file of another kind",
+         "printf 'Error: Table PreBase does not exist in this database.\\n' >&2; exit 1",
+         QuillmereLanguagePreference::spanish, "«Contabilidad.pre» no es una presentación de NAC."},
+        // What the tool does with a file that is no database at all: it says nothing.
+        {"Texto.pre", "hola", "exit 1", QuillmereLanguagePreference::english,
+         "“Texto.pre” is not a NAC presentation."},
+        {"Vacio.pre", "", "exit 0", QuillmereLanguagePreference::english,
+         "“Vacio.pre” is not a NAC presentation."},
+        {"Borrada.pre", "lists all deleted", "printf '{\"IDL\":1,\"BorradoBinario\":1}\\n'",
+         QuillmereLanguagePreference::english,
+         "The presentation has no lists that can be imported."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.alert);
+        SetUp();
+        const ScopedInterfaceLanguage language(row.language);
+        FakeMdbJson fake;
+        fake.script("PreBase", row.preBase);
+        fake.table("pre", R"({"IDL":1,"IdML":5,"NombreVideo":"uno.mp4","TI":30,"TF":60})" "\n");
+        const QString path = root + u'/' + QString::fromUtf8(row.name);
+        writeFile(path, row.bytes);
+        chooser.openAnswers = {path, root};
+        ContentView& shown = showView();
+        controller().pickerImportNAC();
+        settle();
+        EXPECT_EQ(chooser.opened.size(), 1) << "no folder is asked for";
+        auto* alert = shown.findChild<QMessageBox*>(QStringLiteral("nacImportAlert"));
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->informativeText(), QString::fromUtf8(row.alert));
+        EXPECT_FALSE(controller().nacImportInProgress());
+        EXPECT_FALSE(fake.arguments().contains(QStringLiteral("pre")));
+        EXPECT_TRUE(filesIn(persistence->productionFolder()).isEmpty());
+    }
+}
+
+// A video kept elsewhere and linked into the chosen folder is found by its name there; a link
+// to nothing or to a folder is no video, and no name leads out of the folder.
+TEST_F(OutsideFileImports, APresentationFindsAVideoLinkedIntoTheChosenFolder)
+{
+    FakeMdbJson fake;
+    fake.table("PreBase", R"({"IDL":1,"NombreLista":"Ataque"})" "\n");
+    QByteArray clips;
+    int clip = 1;
+    for (const char* video : {"enlazado.mp4", "colgante.mp4", "carpeta.mp4", "../fuera.mp4"})
+        clips += QStringLiteral(R"({"IDL":1,"IdML":%1,"NombreVideo":"%2","TI":30,"TF":60})"
+                                "\n")
+                     .arg(clip++)
+                     .arg(QString::fromUtf8(video))
+                     .toUtf8();
+    fake.table("pre", clips);
+    const QString folder = root + "/videos";
+    const QString elsewhere = root + "/archivo";
+    writeFile(elsewhere + "/partido.mp4", "video");
+    writeFile(root + "/fuera.mp4", "video");
+    QDir().mkpath(folder);
+    const auto link = [](const QString& target, const QString& at) {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
+                            QFile::encodeName(at).constData()),
+                  0);
+    };
+    link(elsewhere + "/partido.mp4", folder + "/enlazado.mp4");
+    link(elsewhere + "/borrado.mp4", folder + "/colgante.mp4");
+    link(elsewhere, folder + "/carpeta.mp4");
+    writeFile(root + "/Clase.pre", "a database the fake reads for it");
+    chooser.openAnswers = {root + "/Clase.pre", folder};
+    controller().pickerImportNAC();
+    QTRY_VERIFY(!controller().nacImportInProgress());
+    settle();
+    EXPECT_FALSE(failure());
+    const auto written = persistence->findProductionFile(QStringLiteral("Clase"), false);
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(written->snapshot.mediaIdToResolvedVideoPath);
+    EXPECT_EQ(written->snapshot.mediaIdToResolvedVideoPath->values(),
+              QStringList{folder + "/enlazado.mp4"});
+}
+
 TEST_F(OutsideFileImports, AnIPadLoggerPayloadBecomesAnAnalysisOfTheChosenVideo)
 {
     const QString payload = root + "/elsewhere/Tablet.json";
@@ -244,14 +393,15 @@ TEST_F(OutsideFileImports, QuittingEndsARunningPresentationImport)
     writeFile(root + "/Clase.pre", "x");
     auto importers = std::make_unique<OutsideFileImporters>();
     std::optional<QString> error;
-    std::thread worker([&] {
+    std::thread worker([&, running = importers.get()] {
         try {
-            importers->importPresentationWithVideos(root + "/Clase.pre", "Clase", root);
+            running->importPresentationWithVideos(root + "/Clase.pre", "Clase", root);
         } catch (const ShellImportError& failure) {
             error = failure.description();
         }
     });
-    QThread::msleep(300);
+    // Quitting comes once the tool runs, with the worker inside the importers.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake.arguments().contains("PreBase"); }, 20000));
     QElapsedTimer clock;
     clock.start();
     importers.reset();

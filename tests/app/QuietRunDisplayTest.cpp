@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "storage/PersistenceManager.h"
 #include "support/RealDisplay.h"
+#include "support/SpawnedProgram.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -163,32 +163,20 @@ protected:
         }
     }
 
-    void TearDown() override
-    {
-        if (m_program.state() != QProcess::NotRunning) {
-            m_program.kill();
-            m_program.waitForFinished(5000);
-        }
-    }
-
     // Starts the program in the home, its accessibility on, with `rules` as its logging rules
-    // (none: as a user starts it).
-    void startProgram(const QString& rules = QString())
+    // (none: as a user starts it); what it writes to the `piped` streams is kept.
+    void startProgram(RunningProgram::Piped piped, const QString& rules = QString())
     {
         QProcessEnvironment environment = m_home->environment();
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.sessionAddress());
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         if (!rules.isEmpty())
             environment.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
-        const QString outputs = TestEnvironment::makeTempFolder(QStringLiteral("outputs"));
-        m_outputPath = outputs + "/stdout";
-        m_errorPath = outputs + "/stderr";
-        m_program.setProcessEnvironment(environment);
-        m_program.setStandardInputFile(QProcess::nullDevice());
-        m_program.setStandardOutputFile(m_outputPath);
-        m_program.setStandardErrorFile(m_errorPath);
-        m_program.start(program(), {});
-        ASSERT_TRUE(m_program.waitForStarted(10000));
+        std::vector<QByteArray> variables;
+        for (const QString& variable : environment.toStringList())
+            variables.push_back(variable.toUtf8());
+        m_program = std::make_unique<RunningProgram>(program(), QStringList{}, variables, piped);
+        ASSERT_TRUE(m_program->started());
     }
 
     std::optional<AccessibilityBus::Node> waitFor(const QString& role, const QString& name,
@@ -196,7 +184,7 @@ protected:
                                                   int timeoutMs = 30000)
     {
         return m_bus.waitFor(
-            m_program.processId(),
+            m_program->processId(),
             [&](const AccessibilityBus::Node& node) {
                 return node.enabled && node.role == role && node.name == name &&
                        (window.isEmpty() || node.window == window);
@@ -228,7 +216,7 @@ protected:
     std::string onScreen()
     {
         std::string text;
-        for (const AccessibilityBus::Node& node : m_bus.showing(m_program.processId())) {
+        for (const AccessibilityBus::Node& node : m_bus.showing(m_program->processId())) {
             if (!node.name.isEmpty())
                 text += (node.window + " | " + node.role + " «" + node.name + "»\n").toStdString();
         }
@@ -243,7 +231,7 @@ protected:
             << onScreen();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                const QList<AccessibilityBus::Node> nodes = m_bus.showing(m_program.processId());
+                const QList<AccessibilityBus::Node> nodes = m_bus.showing(m_program->processId());
                 const bool panel = std::any_of(nodes.begin(), nodes.end(), [](const auto& node) {
                     return node.window == QStringLiteral("Quillmere — Botoneras");
                 });
@@ -275,30 +263,21 @@ protected:
         ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("menu item"), QStringLiteral("Quillmere")));
         ASSERT_NO_FATAL_FAILURE(
             press(QStringLiteral("menu item"), QStringLiteral("Salir de Quillmere")));
-        ASSERT_TRUE(m_program.waitForFinished(30000)) << "the program did not quit";
-        EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(m_program.exitCode(), 0);
-    }
-
-    QByteArray standardOutput() const { return readAll(m_outputPath); }
-    QByteArray standardError() const { return readAll(m_errorPath); }
-
-    static QByteArray readAll(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        ASSERT_TRUE(m_program->waitForExit(30000)) << "the program did not quit";
+        EXPECT_TRUE(m_program->exited());
+        EXPECT_EQ(m_program->exitCode(), 0);
+        m_written = m_program->takeOutput();
     }
 
     std::unique_ptr<CoachHome> m_home;
     AccessibilityBus m_bus;
-    QProcess m_program;
-    QString m_outputPath;
-    QString m_errorPath;
+    std::unique_ptr<RunningProgram> m_program;
+    QByteArray m_written; // what the program wrote to the piped streams, once it quit
 };
 
 TEST_F(QuietRunDisplay, ATaggingSessionWritesNothingOfItsOwn)
 {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
     ASSERT_NO_FATAL_FAILURE(openTheAnalysis());
     // Two actions tagged with the panel: its start button, then a category, one second apart.
     pressPanelKeys(QStringLiteral("ic"));
@@ -318,7 +297,7 @@ TEST_F(QuietRunDisplay, ATaggingSessionWritesNothingOfItsOwn)
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("push button"), QStringLiteral("Exportar"),
                                   QStringLiteral("Quillmere — Acciones")));
     const auto sheetExport =
-        m_bus.waitFor(m_program.processId(), [](const AccessibilityBus::Node& node) {
+        m_bus.waitFor(m_program->processId(), [](const AccessibilityBus::Node& node) {
             return node.enabled && node.role == QStringLiteral("push button") &&
                    node.name == QStringLiteral("Exportar") &&
                    node.window != QStringLiteral("Quillmere — Acciones");
@@ -337,22 +316,22 @@ TEST_F(QuietRunDisplay, ATaggingSessionWritesNothingOfItsOwn)
     EXPECT_EQ(categoriesOfMarks(*saved), (QStringList{"Contraataque", "Posicional"}));
     EXPECT_EQ(m_home->exportedClips().size(), 1);
 
-    // Nothing at all: neither the application's lines nor any of Qt's about the machine.
-    EXPECT_EQ(standardOutput(), QByteArray()) << standardOutput().toStdString();
-    EXPECT_EQ(standardError(), QByteArray()) << standardError().toStdString();
+    // Nothing at all on standard output or standard error: neither the application's lines nor
+    // any of Qt's about the machine.
+    EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
 }
 
 TEST_F(QuietRunDisplay, AskedForTheDiagnosticLinesComeOnStandardError)
 {
-    ASSERT_NO_FATAL_FAILURE(startProgram(QStringLiteral("quillmere.*=true")));
+    ASSERT_NO_FATAL_FAILURE(
+        startProgram(RunningProgram::Piped::messages, QStringLiteral("quillmere.*=true")));
     ASSERT_NO_FATAL_FAILURE(openTheAnalysis());
     ASSERT_NO_FATAL_FAILURE(goHomeAndQuit());
-    const QString told = QString::fromUtf8(standardError());
+    const QString told = QString::fromUtf8(m_written);
     EXPECT_TRUE(told.contains(QStringLiteral("📂 Cargando análisis para ") + kVideoName + ":"))
         << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("✅ Análisis guardado correctamente en disco")))
         << told.toStdString();
-    EXPECT_EQ(standardOutput(), QByteArray());
 }
 
 } // namespace

@@ -391,6 +391,40 @@ TEST(PlayDiagramEditorView, TextThroughItsSheet)
     EXPECT_FALSE(host.editor().textEditDraft.has_value());
 }
 
+// A text placed with the text tool opens its sheet with the default words selected, so typing
+// replaces them; an existing text opens with the cursor after its words.
+TEST(PlayDiagramEditorView, ANewTextsDefaultWordsAreReplacedByTyping)
+{
+    EditorViewHost host(editorViewPlay(1));
+    host.view->show();
+    const qsizetype before = host.step().texts.size();
+    QTest::mouseClick(host.view->headerToolbar()->textButton(), Qt::LeftButton);
+    ASSERT_EQ(host.editor().tool, PlayDiagramTool::text);
+    QWidget* stage = host.view->canvas();
+    QTest::mouseClick(stage, Qt::LeftButton, {}, courtPoint(stage, 0.7, 0.3));
+    QCoreApplication::processEvents();
+    PlayDiagramStyledTextEditSheet* sheet = host.view->textSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->textEditor()->hasFocus(); }, 2000));
+    EXPECT_EQ(sheet->textEditor()->textCursor().selectedText(), QStringLiteral("Texto"));
+    QTest::keyClicks(sheet->textEditor(), QStringLiteral("Quedan 5 segundos"));
+    QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
+    ASSERT_EQ(host.step().texts.size(), before + 1);
+    const QUuid placed = host.step().texts.constLast().id;
+    EXPECT_EQ(host.step().texts.constLast().text, QStringLiteral("Quedan 5 segundos"));
+    QCoreApplication::processEvents();
+
+    host.editor().openTextEditor(placed, false);
+    host.view->refresh();
+    sheet = host.view->textSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->textEditor()->hasFocus(); }, 2000));
+    EXPECT_TRUE(sheet->textEditor()->textCursor().selectedText().isEmpty());
+    QTest::keyClicks(sheet->textEditor(), QStringLiteral(" al final"));
+    QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
+    EXPECT_EQ(host.step().texts.constLast().text, QStringLiteral("Quedan 5 segundos al final"));
+}
+
 TEST(PlayDiagramEditorView, CaptionThroughTheGrid)
 {
     EditorViewHost host(editorViewPlay(3));

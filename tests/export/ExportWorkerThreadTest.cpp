@@ -1,7 +1,8 @@
 #include "export/ExportWorkerThread.h"
 
+#include "platform/ExternalProgram.h"
+
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 #include <QThread>
 
@@ -49,10 +50,10 @@ TEST(ExportWorkerThread, RunsNicedOnAThreadThatEndsWithTheRun)
         seen.worker = niceOf(seen.thread);
         std::thread child([&] { seen.workerChildThread = niceOf(currentThreadId()); });
         child.join();
-        QProcess program;
-        program.start(QStringLiteral("nice"), {});
-        if (program.waitForFinished(10000))
-            seen.childProgram = program.readAllStandardOutput().trimmed();
+        const ExternalProgramResult program =
+            ExternalProgram(QStringLiteral("nice")).run({}, 10000);
+        if (program.succeeded())
+            seen.childProgram = program.standardOutput.trimmed();
         done = true;
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 20000));

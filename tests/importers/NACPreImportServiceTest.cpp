@@ -43,6 +43,17 @@ NACImportError importFailure(const QString& path, const NACPreImportService::Opt
     return NACImportError(NACImportError::Case::jsonParseFailed);
 }
 
+NACImportError checkFailure(const QString& path, const NACPreImportService::Options& options = {})
+{
+    try {
+        NACPreImportService::checkPresentation(path, options);
+    } catch (const NACImportError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "the check did not fail";
+    return NACImportError(NACImportError::Case::jsonParseFailed);
+}
+
 const QStringList kLists = {
     R"({"IDL":2,"NombreLista":"Defensa","OrdenS":1})",
     R"({"IDL":1,"NombreLista":"Ataque","OrdenS":1})",
@@ -346,7 +357,56 @@ TEST(NACPreImport, TheRealProgramRefusesFilesThatAreNoDatabase)
         EXPECT_EQ(error.which(), NACImportError::Case::mdbJsonFailed);
         EXPECT_EQ(error.table(), QStringLiteral("PreBase"));
         EXPECT_TRUE(error.errorDescription().contains(QStringLiteral("PreBase")));
+        // The look before the import names them as what they are.
+        const NACImportError checked = checkFailure(file.fileName());
+        EXPECT_EQ(checked.which(), NACImportError::Case::notAPresentation);
+        EXPECT_EQ(checked.message(), QString::fromLatin1(row.name));
     }
+}
+
+// The look before the import reads the list table only, and tells a file of another kind from
+// a presentation that cannot be read.
+TEST(NACPreImport, TheLookBeforeTheImportTellsWhatTheFileIs)
+{
+    using namespace NACPreImportService;
+    const ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
+    const QString folder = TestEnvironment::makeTempFolder(QStringLiteral("check"));
+    const QString path = folder + "/Clase.pre";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("a database the fake reads for it");
+    file.close();
+    const struct {
+        const char* preBase; // the tool's run on the list table (shell)
+        std::optional<NACImportError::Case> failure;
+        const char* description;
+    } rows[] = {
+        {"printf '{\"IDL\":1}\\n'", std::nullopt, ""},
+        {"printf 'Error: Table PreBase does not exist in this database.\\n' >&2; exit 1",
+         NACImportError::Case::notAPresentation, "“Clase.pre” is not a NAC presentation."},
+        {"exit 1", NACImportError::Case::notAPresentation,
+         "“Clase.pre” is not a NAC presentation."},
+        {"printf '{\"IDL\":0}\\n'", NACImportError::Case::noListsImported,
+         "The presentation has no lists that can be imported."},
+        {"printf 'disk I/O error' >&2; exit 2", NACImportError::Case::mdbJsonFailed,
+         "Could not read the table PreBase: disk I/O error"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.preBase);
+        FakeMdbJson fake;
+        fake.script("PreBase", row.preBase);
+        if (!row.failure) {
+            EXPECT_NO_THROW(checkPresentation(path));
+        } else {
+            const NACImportError error = checkFailure(path);
+            EXPECT_EQ(error.which(), *row.failure);
+            EXPECT_EQ(error.errorDescription(), QString::fromUtf8(row.description));
+        }
+        EXPECT_EQ(fake.arguments(), (QStringList{path, "PreBase"})) << "the clips are not read";
+    }
+    Options missing;
+    missing.program = QStringLiteral("mdb-json-that-is-not-installed");
+    EXPECT_EQ(checkFailure(path, missing).which(), NACImportError::Case::mdbJsonNotFound);
 }
 
 } // namespace

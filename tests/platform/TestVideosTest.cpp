@@ -1,9 +1,25 @@
 #include "support/TestVideos.h"
 
+#include "platform/ExternalProgram.h"
+
 #include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// What a program of the test videos printed, once it succeeded.
+std::optional<QByteArray> outputOf(const QString& program, const QStringList& arguments)
+{
+    const ExternalProgramResult run = ExternalProgram(program).run(arguments, 30000);
+    if (!run.succeeded())
+        return std::nullopt;
+    return run.standardOutput;
+}
+
+} // namespace
 
 // The helper's own check: the counter in the picture matches the frame the ffmpeg program
 // extracts, so media tests can trust it.
@@ -15,13 +31,13 @@ TEST(TestVideos, FrameCounterReadsBack)
     ASSERT_TRUE(QFileInfo::exists(path));
 
     for (int frame : {0, 1, 13, 24}) {
-        QProcess ffmpeg;
-        ffmpeg.start(TestVideos::ffmpegProgram(),
+        const std::optional<QByteArray> png =
+            outputOf(TestVideos::ffmpegProgram(),
                      {"-hide_banner", "-loglevel", "error", "-i", path, "-vf",
                       QStringLiteral("select=eq(n\\,%1)").arg(frame), "-frames:v", "1", "-f",
                       "image2pipe", "-vcodec", "png", "-"});
-        ASSERT_TRUE(ffmpeg.waitForFinished(30000));
-        const QImage image = QImage::fromData(ffmpeg.readAllStandardOutput(), "PNG");
+        ASSERT_TRUE(png);
+        const QImage image = QImage::fromData(*png, "PNG");
         EXPECT_EQ(TestVideos::frameNumberInImage(image), frame);
     }
     QImage blank(320, 240, QImage::Format_RGB32);
@@ -36,12 +52,12 @@ TEST(TestVideos, RotationIsTagged)
     spec.rotationDegrees = 90;
     const QString path = TestVideos::path(spec);
     ASSERT_TRUE(QFileInfo::exists(path));
-    QProcess ffprobe;
-    ffprobe.start(TestVideos::ffprobeProgram(),
-                  {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                   "stream_side_data=rotation:stream_tags=rotate", "-of", "csv=p=0", path});
-    ASSERT_TRUE(ffprobe.waitForFinished(30000));
-    const QString output = QString::fromUtf8(ffprobe.readAllStandardOutput());
+    const std::optional<QByteArray> probed =
+        outputOf(TestVideos::ffprobeProgram(),
+                 {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                  "stream_side_data=rotation:stream_tags=rotate", "-of", "csv=p=0", path});
+    ASSERT_TRUE(probed);
+    const QString output = QString::fromUtf8(*probed);
     EXPECT_TRUE(output.contains("90")) << output.toStdString();
 }
 
@@ -63,13 +79,12 @@ TEST(TestVideos, RatesBFramesAndKeyFramesAreAsAsked)
     for (const Case& c : cases) {
         const QString path = TestVideos::path(c.spec);
         ASSERT_TRUE(QFileInfo::exists(path));
-        QProcess ffprobe;
-        ffprobe.start(TestVideos::ffprobeProgram(),
-                      {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                       "stream=r_frame_rate:frame=pict_type", "-of", "csv=p=0", path});
-        ASSERT_TRUE(ffprobe.waitForFinished(30000));
-        const QStringList lines =
-            QString::fromUtf8(ffprobe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        const std::optional<QByteArray> probed =
+            outputOf(TestVideos::ffprobeProgram(),
+                     {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                      "stream=r_frame_rate:frame=pict_type", "-of", "csv=p=0", path});
+        ASSERT_TRUE(probed);
+        const QStringList lines = QString::fromUtf8(*probed).split(u'\n', Qt::SkipEmptyParts);
         QList<int> keyFrames;
         bool bFrames = false;
         QString rate;

@@ -192,9 +192,10 @@ TEST_F(PlayDiagramExportOptionsPanelTest, ScopeRowsFollowTheOutlineAndTheSelecte
         QStringList titles;
         QString wholeSubtitle;
     };
+    // The counts are the PDF's: the empty block is not in it.
     const Row rows[] = {
         {outlined, a.id, false, {current, whole, "Ataque", "Vacío"},
-         localizedAppFormat("diagram.n.bloques.n.referencias.fmt", {qint64(2), qint64(3)})},
+         localizedAppFormat("diagram.n.bloques.n.referencias.fmt", {qint64(1), qint64(3)})},
         {outlined, a.id, true, {whole, current, "Ataque", "Vacío"}, {}},
         {outlined, std::nullopt, false, {whole, "Ataque", "Vacío"}, {}},
         {outlined, QUuid::createUuid(), false, {whole, "Ataque", "Vacío"}, {}},

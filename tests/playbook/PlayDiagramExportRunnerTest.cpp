@@ -4,11 +4,11 @@
 #include "diagram/DiagramTestFixtures.h"
 #include "diagram/mode/DiagramModeOperationsFixture.h"
 #include "diagram/mode/PlayDiagramExportScopeNames.h"
+#include "platform/ExternalProgram.h"
 #include "platform/Localization.h"
 #include "playbook/PlayDiagramCombinedExport.h"
 #include "playbook/PlayDiagramLinkedVideoExporter.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QThreadPool>
 
@@ -418,10 +418,10 @@ TEST_F(PlayDiagramExportRunnerTest, ThePDFIsWrittenByThePlaybookWriter)
     EXPECT_EQ(reports.first().fraction, 0.1);
     for (qsizetype i = 1; i < reports.size(); ++i)
         EXPECT_GE(*reports[i].fraction, *reports[i - 1].fraction) << i;
-    QProcess pdfinfo;
-    pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
-    ASSERT_TRUE(pdfinfo.waitForFinished(60000));
-    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    const ExternalProgramResult pdfinfo =
+        ExternalProgram(QStringLiteral("pdfinfo")).run({pdf}, 60000);
+    ASSERT_TRUE(pdfinfo.succeeded()) << pdfinfo.errorText.toStdString();
+    const QString info = QString::fromUtf8(pdfinfo.standardOutput);
     EXPECT_TRUE(info.contains(QStringLiteral("595.28 x 841.89 pts"))) << info.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Pages:\\s+[1-9]")).match(info).hasMatch())
         << info.toStdString();

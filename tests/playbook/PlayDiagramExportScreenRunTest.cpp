@@ -2,6 +2,7 @@
 #include "app/AppDiagramScreen.h"
 #include "diagram/DiagramTestFixtures.h"
 #include "diagram/mode/DiagramModeOperationsFixture.h"
+#include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 
@@ -138,4 +139,47 @@ TEST_F(PlayDiagramExportScreenRunTest, ClosingTheScreenStopsTheExportAndLeavesNo
     EXPECT_FALSE(QFileInfo::exists(fresh));
     EXPECT_TRUE(leftInTemporaryFolder().isEmpty())
         << leftInTemporaryFolder().join(", ").toStdString();
+}
+
+// A whole-playbook animation leaves out the plays of one step, which have no transition; the
+// written result says how many it left out and why, in the singular for one.
+TEST_F(PlayDiagramExportScreenRunTest, AWholePlaybookAnimationSaysWhichPlaysItLeftOut)
+{
+    struct Case {
+        int twoStepPlays;
+        int oneStepPlays;
+    };
+    for (const Case& c : {Case{2, 2}, Case{1, 1}}) {
+        SCOPED_TRACE(c.oneStepPlays);
+        PlaybookDocument library = store.persistence().defaultPlaybookLibrary();
+        library.plays.clear();
+        for (int index = 0; index < c.twoStepPlays + c.oneStepPlays; ++index) {
+            Play play = testPlay(index < c.twoStepPlays ? 2 : 1, QStringLiteral("J%1").arg(index));
+            play.id = QUuid::createUuid();
+            library.plays.append(play);
+        }
+        ASSERT_TRUE(store.persistence().savePlaybook(library));
+        host->appear();
+
+        PlayDiagramExportConfiguration configuration;
+        configuration.scope = PlayDiagramExportScope::entirePlaybook();
+        configuration.format = PlayDiagramExportFormat::animatedDiagram;
+        configuration.videoSettings.resolution = ExportResolution::sd;
+        panels.answers = {destination};
+        ops->runExport(configuration, *host->fields().drawDocument);
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return !ops->exportRun().exportInProgress; }, 240'000));
+
+        const DiagramExportRunFields& run = ops->exportRun();
+        EXPECT_EQ(run.exportOutcome, ExportRunOutcome::completed);
+        EXPECT_EQ(run.exportStatusMessage,
+                  localizedAppFormat(QStringLiteral("diagram.animacion.jugadas.omitidas.fmt"),
+                                     {c.oneStepPlays}));
+        const ProbedVideo probed = ProbedVideo::of(destination);
+        ASSERT_TRUE(probed.readable);
+        const double transition = PlayDiagramPlaybackController::transitionSeconds(0.375);
+        EXPECT_NEAR(probed.videoSeconds, c.twoStepPlays * std::round(30 * transition) / 30.0,
+                    1.0 / 30.0);
+        ops->dismissExportProgress();
+    }
 }

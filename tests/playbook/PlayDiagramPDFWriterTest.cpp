@@ -1,12 +1,12 @@
 #include "playbook/PlayDiagramPDFWriter.h"
 
+#include "platform/ExternalProgram.h"
 #include "playbook/PlaybookPDFStoreFixture.h"
 #include "storage/StorageFiles.h"
 #include "support/ScopedInterfaceLanguage.h"
 
 #include <QDir>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,12 +23,11 @@ using ErrorKind = PlayDiagramPDFExportError::Kind;
 QImage pdfPage(const QString& path, int page, const QString& folder)
 {
     const QString stem = folder + QStringLiteral("/page");
-    QProcess process;
-    process.start(QStringLiteral("pdftoppm"),
-                  {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-f"),
-                   QString::number(page), QStringLiteral("-l"), QString::number(page),
-                   QStringLiteral("-singlefile"), QStringLiteral("-png"), path, stem});
-    process.waitForFinished(60000);
+    ExternalProgram(QStringLiteral("pdftoppm"))
+        .run({QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-f"),
+              QString::number(page), QStringLiteral("-l"), QString::number(page),
+              QStringLiteral("-singlefile"), QStringLiteral("-png"), path, stem},
+             60000);
     return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 

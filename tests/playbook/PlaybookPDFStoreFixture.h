@@ -1,13 +1,13 @@
 #pragma once
 
 #include "model/PlaybookExportResolution.h"
+#include "platform/ExternalProgram.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "playbook/PlaybookPDFTestPlaybooks.h"
 #include "storage/PersistenceManager.h"
 #include "support/TestEnvironment.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -24,13 +24,13 @@ struct PDFInfo {
 
 inline PDFInfo pdfInfo(const QString& path)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"),
-                  {QStringLiteral("-box"), QStringLiteral("-f"), QStringLiteral("1"),
-                   QStringLiteral("-l"), QStringLiteral("100000"), path});
-    process.waitForFinished(60000);
+    const ExternalProgramResult run =
+        ExternalProgram(QStringLiteral("pdfinfo"))
+            .run({QStringLiteral("-box"), QStringLiteral("-f"), QStringLiteral("1"),
+                  QStringLiteral("-l"), QStringLiteral("100000"), path},
+                 60000);
     PDFInfo info;
-    info.text = QString::fromUtf8(process.readAllStandardOutput());
+    info.text = QString::fromUtf8(run.standardOutput);
     const auto pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
                                           QRegularExpression::MultilineOption)
                            .match(info.text);

@@ -6,6 +6,7 @@
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "support/FilePermissions.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "ui/ModalSheetFrame.h"
 
 #include <QComboBox>
@@ -101,9 +102,18 @@ TEST_F(SendToPlaybookSheetTest, TheHeaderCountsEveryEntryAndTheNoteTheOnesWithou
         EXPECT_EQ(primaryEnabled(*sheet), c.enabled) << c.summary.toStdString();
         EXPECT_EQ(sheet->skippedNote()->isVisible(), c.noteShown) << c.summary.toStdString();
         if (c.noteShown)
-            EXPECT_EQ(sheet->skippedNote()->text(),
-                      localizedAppFormat("diagram.n.jugadas.sin.cuadros.no.se.anadiran.fmt", {1}));
+            EXPECT_EQ(sheet->skippedNote()->text(), "1 jugada sin cuadros no se añadirá.");
     }
+}
+
+// One play without frames is counted in the singular, in English too.
+TEST_F(SendToPlaybookSheetTest, OnePlayWithoutFramesReadsInTheSingularInEnglish)
+{
+    saveUserPlaybook("Ataque");
+    ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
+    auto sheet = makeSheet({entry(0), entry(2)});
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->skippedNote()->text(), "1 play without frames will not be added.");
 }
 
 TEST_F(SendToPlaybookSheetTest, WithoutPlaybooksANewOneGetsBloque1AndSeccion1)

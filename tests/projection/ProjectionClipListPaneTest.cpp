@@ -4,9 +4,11 @@
 #include "ProjectionTestSupport.h"
 
 #include "platform/Localization.h"
+#include "platform/UserDefaults.h"
 #include "projection/ProjectionListViews.h"
 #include "projection/ProjectionView.h"
 #include "state/AppState.h"
+#include "support/FilePermissions.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -211,32 +213,121 @@ TEST_F(ProjectionClipListPaneTest, RowsMoveOnlyInProductionOrderWithOneList)
     EXPECT_EQ(c().tableItems().size(), list.items.size() + 2);
 }
 
-TEST_F(ProjectionClipListPaneTest, EditsOfAPickedProductionStayOnTheScreensCopy)
+// Picks the production saved as `fileName` in the screen's picker.
+void pickProduction(ProjectionViewController& c, const QString& fileName)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.isLoadingProductions(); }, 5000));
+    for (const ProductionFileItem& item : c.availableProductions())
+        if (item.url.fileName() == fileName)
+            c.selectProductionFile(item.id);
+    ASSERT_TRUE(c.selectedList().has_value()) << fileName.toStdString();
+}
+
+// The row order, colours and hidden flags of the table as one text, for comparing.
+QString rowsText(const QList<ProductionItem>& rows)
+{
+    QStringList texts;
+    for (const ProductionItem& item : rows)
+        texts << item.id.toString() + u' ' + item.projectionRowColorHex.value_or(QString())
+                     + (item.isHiddenInProjection ? u'h' : u'-');
+    return texts.join(u'\n');
+}
+
+// Hiding (by the toolbar), a new order and a row colour of a production picked on the screen
+// last in that production's own file, and are there when the screen is opened again; the
+// production the store has open is not touched.
+TEST_F(ProjectionClipListPaneTest, EditsOfAPickedProductionLastInItsFile)
+{
+    ProductionSnapshot other = productionOf(QUuid::createUuid(), QStringLiteral("Charla"),
+                                            analysis.marks);
+    other.marks = analysis.marks;
+    other.categories = analysis.categories;
+    ProductionProjectionSession session = ProductionProjectionSession::defaultSession();
+    session.sortOrderRaw = sortOrderRawValue(SortOrder::production);
+    other.projectionSession = session;
+    writeProductionFile(QStringLiteral("Charla.pr"), other);
+    const ProductionSnapshot openBefore = savedProduction();
+    inputs.productionList.reset();
+    inputs.productionLists.reset();
+    openView();
+    pickProduction(c(), QStringLiteral("Charla.pr"));
+    const QList<ProductionItem> rows = c().tableItems();
+    ASSERT_EQ(rows.size(), 4);
+    c().reorderClip(rows[0].id, 3);
+    c().setClipsRowColor({rows[1].id}, QStringLiteral("#00FF00"));
+    c().setSelectedClipIds({rows[2].id});
+    pane->hideShowButton()->click();
+    const QString edited = rowsText(c().tableItems());
+    EXPECT_EQ(c().tableItems()[3].id, rows[0].id);
+
+    state->drainPendingSaves();
+    settle();
+    const std::optional<ProductionSnapshot> written =
+        productionAt(productionPath(QStringLiteral("Charla.pr")));
+    ASSERT_TRUE(written.has_value());
+    QList<ProductionItem> stored = written->manualLists.first().items;
+    sortProductionItemsByPosition(stored);
+    EXPECT_EQ(rowsText(stored), edited);
+    EXPECT_EQ(written->projectionSession, other.projectionSession);
+    EXPECT_FALSE(state->persistenceFailureAlert().has_value());
+    EXPECT_EQ(savedProduction().manualLists, openBefore.manualLists);
+
+    view.reset();
+    openView();
+    pickProduction(c(), QStringLiteral("Charla.pr"));
+    EXPECT_EQ(rowsText(c().tableItems()), edited);
+}
+
+// The production the store has open, picked on the screen: the edits go through the store, whose
+// own saves would otherwise put its older lists back in the file.
+TEST_F(ProjectionClipListPaneTest, EditsOfThePickedOpenProductionGoThroughTheStore)
 {
     inputs.productionList.reset();
     inputs.productionLists.reset();
     openView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !c().isLoadingProductions(); }, 5000));
-    auto* panel = view->findChild<ProjectionListsPanel*>();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->state(), ProjectionListsPanel::State::noProduction);
-    auto* picker = view->findChild<QComboBox*>(QStringLiteral("projectionProductionPicker"));
-    EXPECT_EQ(picker->itemData(0).toString(), QString());
-    c().selectProductionFile(c().availableProductions().first().id);
-    ASSERT_TRUE(c().selectedList().has_value());
-    const QList<ProductionItem> stored = itemsOf(c().selectedList()->id);
-    c().reorderClip(c().tableItems()[0].id, 3);
-    c().setClipsRowColor({c().tableItems()[0].id}, QStringLiteral("#00FF00"));
-    EXPECT_EQ(c().tableItems()[3].id, stored[0].id);
-    EXPECT_TRUE(c().tableItems()[0].projectionRowColorHex.has_value());
+    pickProduction(c(), state->activeProductionFileURL()->fileName());
+    const QUuid listId = c().selectedList()->id;
+    const QList<ProductionItem> rows = c().tableItems();
+    c().reorderClip(rows[0].id, 3);
+    c().setClipsRowColor({rows[1].id}, QStringLiteral("#00FF00"));
+    c().setClipsHiddenInProjection({rows[2].id}, true);
+    const QString edited = rowsText(c().tableItems());
+    EXPECT_EQ(rowsText(itemsOf(listId)), edited);
+    QList<ProductionItem> stored;
+    for (const ProductionList& list : savedProduction().manualLists)
+        if (list.id == listId)
+            stored = list.items;
+    sortProductionItemsByPosition(stored);
+    EXPECT_EQ(rowsText(stored), edited);
+}
+
+// A picked production whose file cannot be written: the store's failure alert says so, and the
+// screen keeps showing the edit.
+TEST_F(ProjectionClipListPaneTest, APickedProductionThatCannotBeWrittenRaisesTheAlert)
+{
+    QM_ENFORCE_FILE_PERMISSIONS();
+    ProductionSnapshot other = productionOf(QUuid::createUuid(), QStringLiteral("Charla"),
+                                            analysis.marks);
+    writeProductionFile(QStringLiteral("Charla.pr"), other);
+    const QByteArray before = bytesOf(productionPath(QStringLiteral("Charla.pr")));
+    inputs.productionList.reset();
+    inputs.productionLists.reset();
+    openView();
+    pickProduction(c(), QStringLiteral("Charla.pr"));
+    QFile::setPermissions(productionFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QUuid hidden = c().tableItems()[0].id;
+    c().setSelectedClipIds({hidden});
+    pane->hideShowButton()->click();
     state->drainPendingSaves();
     settle();
-    const QList<ProductionItem> after = itemsOf(c().selectedList()->id);
-    ASSERT_EQ(after.size(), stored.size());
-    for (int i = 0; i < after.size(); ++i) {
-        EXPECT_EQ(after[i].id, stored[i].id);
-        EXPECT_FALSE(after[i].projectionRowColorHex.has_value());
-    }
+    QFile::setPermissions(productionFolder(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(state->persistenceFailureAlert().has_value());
+    EXPECT_EQ(state->persistenceFailureAlert()->title,
+              QStringLiteral("No se pudo guardar la producción"));
+    EXPECT_TRUE(state->persistenceFailureAlert()->message.startsWith(QStringLiteral("Charla.pr")));
+    EXPECT_EQ(bytesOf(productionPath(QStringLiteral("Charla.pr"))), before);
+    EXPECT_TRUE(c().tableItems()[0].isHiddenInProjection);
 }
 
 TEST_F(ProjectionClipListPaneTest, ListsPanelCardsFollowTheChosenList)
@@ -299,4 +390,21 @@ TEST_F(ProjectionClipListPaneTest, AProductionThatDoesNotDecodeLeavesThePrevious
     EXPECT_EQ(reported.size(), 1);
     auto* picker = view->findChild<QComboBox*>(QStringLiteral("projectionProductionPicker"));
     EXPECT_EQ(picker->currentData().toString(), good);
+}
+
+TEST_F(ProjectionClipListPaneTest, TheSelectionMenusTooltipIsTextInBothLanguages)
+{
+    const QString key = QStringLiteral("production.marcar.clips.para.ocultar.color.de.fila.u.otras.");
+    const QList<std::pair<const char*, QString>> languages{
+        {"spanish", QStringLiteral("Marcar clips para ocultarlos")},
+        {"english", QStringLiteral("Check clips to hide them")}};
+    for (const auto& [language, start] : languages) {
+        UserDefaults::standard().setString(kLanguagePreferenceKey, language);
+        openView();
+        EXPECT_TRUE(pane->selectionMenu()->toolTip().startsWith(start))
+            << pane->selectionMenu()->toolTip().toStdString();
+        EXPECT_NE(pane->selectionMenu()->toolTip(), key);
+        view.reset();
+    }
+    UserDefaults::standard().remove(kLanguagePreferenceKey);
 }

@@ -35,15 +35,7 @@ protected:
         state->setProductionMediaResolvedPaths({});
         media.videoPath = QUrl::fromLocalFile(videoPath);
         inputs.mediaItems = {media};
-        // The first clip is linked to a play of three steps.
-        PlaybookDocument playbook = PlaybookDocument::create(QStringLiteral("Ataques"));
-        const Play play = playOfEmptySteps(3);
-        playbook.plays = {play};
-        ASSERT_TRUE(store->savePlaybook(playbook));
-        state->listEditor().linkPlayToProductionItem(list.id, list.items[0].id, playbook.id,
-                                                     play.id);
-        inputs.productionList = *state->activeProductionList();
-        inputs.productionLists = state->productionLists();
+        linkPlayToItems({0}); // the first clip is linked to a play of three steps
         notifications.observe(ProjectionNotification::outputWindowDidClose, &receiver,
                               [this](const QVariantMap&) { ++closes; });
         notifications.observe(ProjectionNotification::playPauseKey, &receiver,

@@ -2,11 +2,7 @@
 // application wires it: the frames clips open on, held freeze frames, restarted passes, the
 // slow-motion rate, and the session in the production file.
 
-#include "ProjectionTestSupport.h"
-
-#include "platform/media/MediaPlayer.h"
-#include "state/MediaAppStatePlayer.h"
-#include "support/TestVideos.h"
+#include "ProjectionRealPlayerSupport.h"
 
 #include <QTest>
 
@@ -14,63 +10,6 @@
 
 #include <cmath>
 #include <functional>
-
-class ProjectionRealPlayers : public ProjectionTest {
-protected:
-    void SetUp() override
-    {
-        ProjectionTest::SetUp();
-        TestVideoSpec spec;
-        spec.fps = 30.0;
-        spec.durationSeconds = 20.0;
-        spec.keyframeInterval = 60;
-        videoPath = TestVideos::path(spec);
-        ASSERT_FALSE(videoPath.isEmpty());
-        services.playerFactory = &realPlayers;
-        services.fileExists = {};
-        services.loadDurationSeconds = {};
-        state->setProductionMediaResolvedPaths({});
-        media.videoPath = QUrl::fromLocalFile(videoPath);
-        inputs.mediaItems = {media};
-    }
-
-    // The store's items set to the ranges and edits, handed in as the production screen does.
-    void setItem(int index, qint64 inMs, qint64 outMs,
-                 const std::optional<DetailedEditConfig>& edit = {})
-    {
-        ProductionListEditor& editor = state->listEditor();
-        editor.updateProductionItemTimes(list.id, list.items[index].id, inMs, outMs);
-        editor.setProductionItemDetailedEdit(list.id, list.items[index].id, edit);
-        inputs.productionList = *state->activeProductionList();
-        inputs.productionLists = state->productionLists();
-    }
-
-    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
-    {
-        return QTest::qWaitFor(condition, timeoutMs);
-    }
-
-    int shownFrame() const
-    {
-        MediaPlayer* player = projection->player() ? projection->player()->mediaPlayer() : nullptr;
-        return player ? TestVideos::frameNumberInImage(player->videoFrameImage()) : -1;
-    }
-
-    static DetailedEditConfig slowHalf(qint64 startMs, qint64 endMs, bool before = false)
-    {
-        SlowMotionConfig slow;
-        slow.slowStartMs = startMs;
-        slow.slowEndMs = endMs;
-        slow.factor = SlowMotionFactor::half;
-        slow.repeatNormalBefore = before;
-        DetailedEditConfig config;
-        config.slowMotion = slow;
-        return config;
-    }
-
-    MediaAppStatePlayerFactory realPlayers;
-    QString videoPath;
-};
 
 TEST_F(ProjectionRealPlayers, SlowMotionPausedStepsAndTheNextClipInTheProductionFile)
 {
@@ -171,4 +110,50 @@ TEST_F(ProjectionRealPlayers, AFreezeHoldsItsExactFrameAndPassesRestartExactly)
     QTest::qWait(300);
     EXPECT_EQ(shownFrame(), 69); // held
     ASSERT_TRUE(waitFor([&] { return !p.activeFreezeFrame() && p.isPlayingClip(); }));
+}
+
+// A detailed freeze on a clip's last frame lies inside the clip's end check (30 ms before the
+// out point); the export holds it, so the projection does too. One at the out point or past it
+// is held by neither, and those clips end at their out points.
+TEST_F(ProjectionRealPlayers, AFreezeOnTheLastFrameIsHeldAsTheExportHoldsIt)
+{
+    const QList<qint64> freezeOutputMs{967, 1000, 1500}; // of 1 s clips: last frame, end, past
+    QHash<QUuid, qint64> exportHeldMs;
+    for (int i = 0; i < freezeOutputMs.size(); ++i) {
+        DetailedFreezeFrame freeze;
+        freeze.id = QUuid::createUuid();
+        freeze.outputTimeMs = freezeOutputMs[i];
+        freeze.durationMs = 400;
+        DetailedEditConfig edit;
+        edit.freezeFrames = {freeze};
+        const qint64 in = 2000 + 3000 * i;
+        setItem(i, in, in + 1000, edit);
+        for (const OutputSegment& segment : planDetailedEditSegments(in, in + 1000, edit))
+            if (segment.kind == OutputSegment::Kind::freezeHold)
+                exportHeldMs.insert(list.items[i].id, segment.sourceMs());
+    }
+    setItem(3, 12000, 13000);
+    ASSERT_EQ(exportHeldMs.size(), 1);
+    services.freezeHoldIntervalMs = [](qint64 ms) { return int(ms); };
+    ProjectionViewController& p = openProjection();
+    ASSERT_TRUE(waitFor([&] { return p.player() && !p.isSeeking(); }));
+    p.togglePlayPause();
+    QHash<QUuid, int> heldFrames;
+    QHash<QUuid, double> latestTimes;
+    ASSERT_TRUE(waitFor([&] {
+        const std::optional<QUuid> current = p.currentClipItemId();
+        if (current == list.items[3].id)
+            return true;
+        if (current && p.activeFreezeFrame() && !p.isSeeking() && shownFrame() >= 0)
+            heldFrames.insert(*current, shownFrame());
+        if (current && p.player() && !p.isSeeking())
+            latestTimes[*current] = std::max(latestTimes.value(*current), p.currentTime());
+        return false;
+    }));
+    EXPECT_EQ(heldFrames.keys(), exportHeldMs.keys());
+    const qint64 heldMs = exportHeldMs.value(list.items[0].id);
+    EXPECT_EQ(heldMs, 2967);
+    EXPECT_EQ(heldFrames.value(list.items[0].id), int(heldMs * 30 / 1000));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LE(latestTimes.value(list.items[i].id), 2.0 + 3.0 * i + 1.0 + 0.05) << i;
 }

@@ -8,15 +8,21 @@
 #include "export/ClipVideoLoadIssue.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+#include "production/tables/DeselectableTableView.h"
+#include "production/tables/ProductionItemsTableCells.h"
+#include "production/tables/ProductionItemsTableModel.h"
+#include "production/tables/ProductionItemsTableView.h"
 #include "production/slides/ProductionStaticSlidePlaybackView.h"
 #include "projection/PlayDiagramProjectionView.h"
 #include "projection/ProjectionHeader.h"
+#include "projection/ProjectionListViews.h"
 #include "projection/ProjectionOutputWindow.h"
 #include "projection/ProjectionPlaybackArea.h"
 #include "projection/ProjectionPlaybackControls.h"
 #include "projection/ProjectionView.h"
 #include "projection/ProjectionVideoSurface.h"
 #include "storage/PersistenceManager.h"
+#include "ui/FullscreenWorkspace.h"
 #include "ui/UiWidgets.h"
 
 #include <QPointer>
@@ -58,22 +64,7 @@ protected:
         return view->playbackPages()->content();
     }
 
-    void linkPlayTo(std::initializer_list<int> itemIndexes)
-    {
-        playbook = PlaybookDocument::create(QStringLiteral("Ataques"));
-        play = playOfEmptySteps(3);
-        playbook.plays = {play};
-        ASSERT_TRUE(store->savePlaybook(playbook));
-        for (const int index : itemIndexes)
-            state->listEditor().linkPlayToProductionItem(list.id, list.items[index].id,
-                                                         playbook.id, play.id);
-        inputs.productionList = *state->activeProductionList();
-        inputs.productionLists = state->productionLists();
-    }
-
     std::unique_ptr<ProjectionView> view;
-    PlaybookDocument playbook;
-    Play play;
 };
 
 } // namespace
@@ -321,7 +312,7 @@ TEST_F(ProjectionScreen, AStaticSlideIsShownWithTheControlsAndPlaysOnTheirClock)
 
 TEST_F(ProjectionScreen, ADragOverTheLinkedPlayInDrawModeDrawsForThePlayersWindow)
 {
-    linkPlayTo({1, 2});
+    linkPlayToItems({1, 2});
     openView();
     c().nextClip();
     child<ProjectionHeaderIconButton>("projectionShowLinkedDiagram")->click();
@@ -346,7 +337,7 @@ TEST_F(ProjectionScreen, ADragOverTheLinkedPlayInDrawModeDrawsForThePlayersWindo
 
 TEST_F(ProjectionScreen, TheLinkedPlayIsShownBesideTheVideoOnTheOutputModelsPlayback)
 {
-    linkPlayTo({1, 2});
+    linkPlayToItems({1, 2});
     openView();
     EXPECT_FALSE(shown("projectionShowLinkedDiagram"));
     c().nextClip();
@@ -387,4 +378,68 @@ TEST_F(ProjectionScreen, TheLinkedPlayIsShownBesideTheVideoOnTheOutputModelsPlay
     EXPECT_EQ(view->diagramView(), nullptr);
     EXPECT_FALSE(child("projectionDiagramPanel")->isVisibleTo(view.get()));
     EXPECT_FALSE(shown("projectionShowLinkedDiagram"));
+}
+
+namespace {
+
+// The picture of a header button's symbol, without the button's own pressed look.
+QImage headerSymbolImage(ProjectionHeaderIconButton* button)
+{
+    auto* label = button->findChild<QuillmereWorkspaceHeaderIconLabel*>();
+    return label ? label->grab().toImage() : QImage();
+}
+
+// How far the cell's most distinct pixel lies from the cell's own background: the strength of
+// its text's colour.
+int textContrast(const QImage& image, const QRect& cell)
+{
+    const QColor background = image.pixelColor(cell.left() + 2, cell.top() + 2);
+    int most = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            most = std::max(most, std::abs(c.red() - background.red())
+                                      + std::abs(c.green() - background.green())
+                                      + std::abs(c.blue() - background.blue()));
+        }
+    return most;
+}
+
+} // namespace
+
+TEST_F(ProjectionScreen, TheLinkedPlayToggleShowsOnAndOffBySymbol)
+{
+    linkPlayToItems({0});
+    openView();
+    auto* toggle = child<ProjectionHeaderIconButton>("projectionShowLinkedDiagram");
+    ASSERT_TRUE(shown("projectionShowLinkedDiagram"));
+    const QImage off = headerSymbolImage(toggle);
+    toggle->click();
+    ASSERT_TRUE(c().showLinkedDiagram());
+    const QImage on = headerSymbolImage(toggle);
+    ASSERT_FALSE(off.isNull());
+    EXPECT_NE(on, off);
+}
+
+TEST_F(ProjectionScreen, ASelectedHiddenRowKeepsTheLabelColour)
+{
+    openView();
+    c().setClipsHiddenInProjection({list.items[1].id}, true);
+    auto* pane = view->findChild<ProjectionClipListPane*>();
+    ProductionItemsTableView* table = pane->table();
+    const auto cell = [&](int row) {
+        return table->table()->visualRect(
+            table->model()->index(row, int(ProductionItemsColumn::categoria)));
+    };
+    const auto contrasts = [&] {
+        QCoreApplication::processEvents();
+        const QImage image = table->table()->viewport()->grab().toImage();
+        return std::pair{textContrast(image, cell(0)), textContrast(image, cell(1))};
+    };
+    c().setSelectedClipIds({list.items[0].id});
+    const auto [selectedShown, hiddenAlone] = contrasts();
+    c().setSelectedClipIds({list.items[1].id});
+    const auto [shownAlone, selectedHidden] = contrasts();
+    EXPECT_LT(hiddenAlone, shownAlone); // a hidden row is dimmed
+    EXPECT_GE(selectedHidden, selectedShown - 8); // but not while it is selected
 }

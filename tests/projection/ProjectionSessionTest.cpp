@@ -76,11 +76,11 @@ TEST_F(ProjectionSession, WithoutAListNothingReachesTheStore)
     EXPECT_EQ(state->productionProjectionSession(), before);
 }
 
-TEST_F(ProjectionSession, APickedProductionLeavesTheOpenProductionsFileAsItWas)
+// The store's open production picked on the screen: its session stays the store's, while a
+// hidden flag set on the screen lasts in the store and in the file.
+TEST_F(ProjectionSession, APickedProductionKeepsTheOpenProductionsSession)
 {
     const ProductionSnapshot opened = savedProduction();
-    const QString path = state->activeProductionFileURL()->toLocalFile();
-    const QByteArray bytes = bytesOf(path);
     inputs.productionList.reset();
     inputs.productionLists.reset();
     ProjectionViewController& p = openProjection();
@@ -95,10 +95,12 @@ TEST_F(ProjectionSession, APickedProductionLeavesTheOpenProductionsFileAsItWas)
     p.setClipsHiddenInProjection({list.items[3].id}, true);
     EXPECT_TRUE(p.tableItems()[3].isHiddenInProjection);
     p.handleDisappear();
-    state->drainPendingSaves();
-    settle();
-    EXPECT_EQ(bytesOf(path), bytes);
-    EXPECT_FALSE(itemsOf(list.id)[3].isHiddenInProjection);
+    const ProductionSnapshot saved = savedProduction();
+    EXPECT_EQ(saved.projectionSession, opened.projectionSession);
+    EXPECT_TRUE(itemsOf(list.id)[3].isHiddenInProjection);
+    QList<ProductionItem> stored = saved.manualLists.first().items;
+    sortProductionItemsByPosition(stored);
+    EXPECT_TRUE(stored[3].isHiddenInProjection);
     EXPECT_EQ(state->productionProjectionSession(),
               opened.projectionSession.value_or(ProductionProjectionSession::defaultSession()));
 }

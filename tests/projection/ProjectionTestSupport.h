@@ -3,6 +3,7 @@
 #include "model/PlayStep.h"
 #include "projection/ProjectionViewController.h"
 #include "state/ProductionListsFixture.h"
+#include "storage/PersistenceManager.h"
 #include "support/FakeAppStatePlayer.h"
 
 #include <QApplication>
@@ -12,6 +13,20 @@
 #include <QTest>
 
 #include <memory>
+
+// A play of `steps` empty steps.
+inline Play playOfEmptySteps(int steps, const QString& name = QStringLiteral("Cuernos"))
+{
+    Play play;
+    play.id = QUuid::createUuid();
+    play.name = name;
+    for (int i = 0; i < steps; ++i) {
+        PlayStep step;
+        step.id = QUuid::createUuid();
+        play.steps.append(step);
+    }
+    return play;
+}
 
 // Players made by the test: fakes that are ready at once and whose seeks land at once unless the
 // test holds them.
@@ -104,6 +119,22 @@ protected:
         return projection ? dynamic_cast<FakeAppStatePlayer*>(projection->player()) : nullptr;
     }
 
+    // Saves a playbook of one play of three steps and links it to the items at `indexes`; the
+    // store's lists are handed in again. The play.
+    Play linkPlayToItems(std::initializer_list<int> indexes)
+    {
+        PlaybookDocument playbook = PlaybookDocument::create(QStringLiteral("Ataques"));
+        const Play play = playOfEmptySteps(3);
+        playbook.plays = {play};
+        EXPECT_TRUE(store->savePlaybook(playbook));
+        for (const int index : indexes)
+            state->listEditor().linkPlayToProductionItem(list.id, list.items[index].id,
+                                                         playbook.id, play.id);
+        inputs.productionList = *state->activeProductionList();
+        inputs.productionLists = state->productionLists();
+        return play;
+    }
+
     int indexOf(const QUuid& id) const
     {
         const QList<ProductionItem>& items = projection->filteredItems();
@@ -143,20 +174,6 @@ inline Mark makeMarkAt(const QUuid& mediaId, qint64 inMs, qint64 outMs, const QU
     mark.tOutMs = outMs;
     mark.categoryId = categoryId;
     return mark;
-}
-
-// A play of `steps` empty steps.
-inline Play playOfEmptySteps(int steps, const QString& name = QStringLiteral("Cuernos"))
-{
-    Play play;
-    play.id = QUuid::createUuid();
-    play.name = name;
-    for (int i = 0; i < steps; ++i) {
-        PlayStep step;
-        step.id = QUuid::createUuid();
-        play.steps.append(step);
-    }
-    return play;
 }
 
 // A left-button drag through the points, pressed at the first and released at the last.

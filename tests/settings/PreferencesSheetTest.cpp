@@ -259,6 +259,66 @@ TEST_F(PreferencesSheet, CrestPickCancelRefusalAndRemoval)
     EXPECT_FALSE(profile->crestChanged());
 }
 
+// A folder or a link where the crest's file would go is a taken name: a PNG or HEIC pick is
+// stored all the same and shown, the link goes (never what it points to) and the folder stays.
+TEST_F(PreferencesSheet, ACrestPickSucceedsPastAFolderOrLinkNamedLikeTheCrest)
+{
+    const QString profileFolder = profile->profileDirectoryPath();
+    const QString stray = QDir(profileFolder).filePath("team-crest.png");
+    const QString outside = writeImage("fuera.png", "PNG", {10, 10}, Qt::blue);
+    const QByteArray outsideBytes = readBytes(outside);
+    const struct {
+        const char* strayKind;
+        const char* picked;
+        QStringList left; // the profile folder afterwards
+    } rows[] = {
+        {"folder", "club.png", {"team-crest.jpg", "team-crest.png"}},
+        {"folder", "club.heic", {"team-crest.jpg", "team-crest.png"}},
+        {"link", "club.png", {"team-crest.jpg"}},
+        {"dangling link", "club.heic", {"team-crest.jpg"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.strayKind) + " " + row.picked);
+        QDir(profileFolder).removeRecursively();
+        QDir().mkpath(profileFolder);
+        if (QByteArray(row.strayKind) == "folder")
+            QDir().mkpath(stray);
+        else
+            QFile::link(QByteArray(row.strayKind) == "link" ? outside : root + "/borrado.png",
+                        stray);
+        open();
+        click(S::team);
+        // The picture is a PNG whatever its name says; the name decides where it would go.
+        panels.answers = {writeImage(QString::fromLatin1(row.picked), "PNG", {30, 30})};
+        QTest::mouseClick(sheet->teamSection()->pickButton(), Qt::LeftButton);
+        PreferencesTeamSection* team = sheet->teamSection();
+        ASSERT_TRUE(team->crestPreview()->image());
+        ASSERT_NE(team->removeButton(), nullptr);
+        EXPECT_EQ(team->fileNameText(), QString::fromLatin1(row.picked));
+        EXPECT_EQ(profileFiles(), row.left);
+        EXPECT_TRUE(profile->crestChanged());
+        EXPECT_EQ(readBytes(outside), outsideBytes);
+        // Removing takes the crest; a folder of that name is left alone.
+        QTest::mouseClick(team->removeButton(), Qt::LeftButton);
+        EXPECT_FALSE(profile->crestChanged());
+        EXPECT_EQ(sheet->teamSection()->removeButton(), nullptr);
+        sheet.reset();
+    }
+    EXPECT_TRUE(QFileInfo::exists(outside));
+
+    // A picked path that is a dangling link is no picture: nothing changes.
+    QDir(profileFolder).removeRecursively();
+    open();
+    click(S::team);
+    const QString dangling = QDir(root).filePath("perdida.png");
+    QFile::link(root + "/no-existe.png", dangling);
+    panels.answers = {dangling};
+    QTest::mouseClick(sheet->teamSection()->pickButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheet->teamSection()->crestPreview()->image());
+    EXPECT_FALSE(profile->crestChanged());
+    EXPECT_FALSE(defaults->contains(QuillmereProfileSession::crestOriginalNameKey));
+}
+
 TEST_F(PreferencesSheet, ARecordedNameWhoseCrestIsGoneShowsTheNameAndThePlaceholder)
 {
     defaults->setString(QuillmereProfileSession::crestOriginalNameKey, "perdido.png");

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "support/SpawnedProgram.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 // The simulated tablet as a separate process, and the lines it prints.
 class TabletSimulatorProcess {
@@ -23,24 +25,16 @@ public:
         arguments << QStringLiteral("--key")
                   << QDir(m_keyFolder).filePath(QStringLiteral("key.pem"))
                   << QStringLiteral("--timeout-ms") << QString::number(timeoutMs);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] {
-            m_buffer += m_process.readAllStandardOutput();
+        m_process = std::make_unique<RunningProgram>(programPath(), arguments);
+        m_process->setOutputHandler([this](const QByteArray& chunk) {
+            m_buffer += chunk;
             qsizetype end;
             while ((end = m_buffer.indexOf('\n')) >= 0) {
                 m_lines.append(QString::fromUtf8(m_buffer.left(end)));
                 m_buffer.remove(0, end + 1);
             }
         });
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(programPath(), arguments);
-        EXPECT_TRUE(m_process.waitForStarted(5000));
-    }
-    ~TabletSimulatorProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
+        EXPECT_TRUE(m_process->started());
     }
 
     // The rest of the first line that starts with `prefix`, waiting for it.
@@ -61,15 +55,13 @@ public:
             timeoutMs);
         return found;
     }
-    bool waitForExit(int timeoutMs = 10000)
-    {
-        return QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; },
-                               timeoutMs);
-    }
+    bool waitForExit(int timeoutMs = 10000) { return m_process->waitForExit(timeoutMs); }
     const QStringList& lines() const { return m_lines; }
 
 private:
-    QProcess m_process;
+    // Started with posix_spawn, not QProcess, so that the transfer tests also run under
+    // ThreadSanitizer (see SpawnedProgram).
+    std::unique_ptr<RunningProgram> m_process;
     QString m_keyFolder;
     QByteArray m_buffer;
     QStringList m_lines;

@@ -1,3 +1,4 @@
+#include "transfer/ResidentMemory.h"
 #include "transfer/TabletSimulatorProcess.h"
 
 #include "support/PeerTestRig.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <unistd.h>
 
 using Protocol = OrvendaleTransferProtocol;
@@ -23,15 +26,6 @@ QString writeTemp(const QByteArray& bytes, const QString& name = QStringLiteral(
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     return path;
-}
-
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
 }
 
 // The computer as the application has it: its own key, listening on 127.0.0.1.
@@ -120,15 +114,37 @@ TEST(TabletSimulator, SendingToATabletThatLeftFailsNotConnectedAfterTheWaits)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !computer.answers.isEmpty(); }, 10000));
     ASSERT_TRUE(computer.answers[0](true, &computer.listener));
     ASSERT_TRUE(QTest::qWaitFor([&] { return states.states == QList<int>{2, 0}; }, 10000));
-    std::optional<std::optional<TransferSendError>> result;
-    QElapsedTimer clock;
-    clock.start();
-    sendEnvelope(Protocol::Envelope::make(Protocol::MessageType::ack), PeerId{states.names[0], {}},
-                 &computer.listener, 5, &computer.listener,
-                 [&](const std::optional<TransferSendError>& error) { result = error; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
-    EXPECT_GE(clock.elapsed(), 200);
-    EXPECT_EQ(*result, TransferSendError(TransferFailure::notConnected));
+    // Four waits of 50 ms each, never cut short: a timer allowed to fire a little early ends a
+    // send before 200 ms, by how much depends on the moment of the clock it starts at.
+    for (int phase = 0; phase < 25; phase += 5) {
+        std::optional<std::optional<TransferSendError>> result;
+        qint64 elapsed = 0;
+        // Qt's timers run on the monotonic clock, as the standard steady clock does here.
+        while (std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+                       .count() %
+                   25 !=
+               phase) {
+        }
+        // An event loop of its own, as the application's: a test's wait sleeps between its
+        // turns and would make every timer late.
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        sendEnvelope(Protocol::Envelope::make(Protocol::MessageType::ack),
+                     PeerId{states.names[0], {}}, &computer.listener, 5, &computer.listener,
+                     [&](const std::optional<TransferSendError>& error) {
+                         elapsed = clock.elapsed();
+                         result = error;
+                         loop.quit();
+                     });
+        loop.exec();
+        ASSERT_TRUE(result.has_value());
+        EXPECT_GE(elapsed, 200) << "started at " << phase << " ms";
+        EXPECT_LT(elapsed, 1000);
+        EXPECT_EQ(*result, TransferSendError(TransferFailure::notConnected));
+    }
 }
 
 TEST(TabletSimulator, DeclinedAndIgnoredInvitationsOfTheComputerEndNotConnected)

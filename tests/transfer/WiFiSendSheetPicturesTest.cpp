@@ -2,13 +2,15 @@
 // manager: searching, two tablets found, sending, failed and done, each with its texts whole.
 // scripts/pictures keeps a picture of the screen for each (wifi-send-sheet-*.png).
 
-#include "transfer/TabletSimulatorProcess.h"
+#include "WiFiTransferServiceFixture.h"
 
 #include "storage/StoreTestSupport.h"
 #include "support/CoachView.h"
 #include "support/PeerTestRig.h"
 #include "support/RealDisplay.h"
+#include "support/ScopedInterfaceLanguage.h"
 
+#include "platform/peer/AvahiPeerDiscovery.h"
 #include "transfer/QuillmereWiFiTransferService.h"
 #include "transfer/TransferFailure.h"
 #include "transfer/WiFiSendToiPadSheet.h"
@@ -103,9 +105,7 @@ TEST_F(WiFiSendSheetPicturesDisplay, SearchingTwoTabletsSendingFailedAndDone)
 {
     QM_REQUIRE_REAL_DISPLAY();
     const ProductionSnapshot production = threeLists();
-    QList<WiFiSendableProductionList> offered;
-    for (const ProductionList& list : production.manualLists)
-        offered.append({list.id, list.name, int(list.items.size())});
+    const QList<WiFiSendableProductionList> offered = offeredLists(production);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Quillmere"));
     window.resize(1100, 700);
@@ -162,4 +162,52 @@ TEST_F(WiFiSendSheetPicturesDisplay, SearchingTwoTabletsSendingFailedAndDone)
     EXPECT_TRUE(tablet.waitForLine(QStringLiteral("resource quillmere-production.json")));
     look(sheet, "wifi-send-sheet-done");
     sheet.dismiss();
+}
+
+// In both languages: the lists and their summary while searching, and the one sentence that takes
+// the search's place when the discovery service is missing
+// (wifi-send-sheet-{searching,no-discovery}-{es,en}.png).
+TEST_F(WiFiSendSheetPicturesDisplay, InBothLanguagesSearchingAndWithoutTheDiscoveryService)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    const ProductionSnapshot production = threeLists();
+    const QList<WiFiSendableProductionList> offered = offeredLists(production);
+    const WithoutDiscoveryDaemon noDaemon;
+    AvahiPeerDiscovery avahi;
+    QuillmereWiFiTransferService::Dependencies d;
+    d.identity = makeTestPeerIdentity(QStringLiteral("Quillmere · Prueba"));
+    d.discovery = &avahi;
+    d.persistence = &store();
+    d.listenAddress = QStringLiteral("127.0.0.1");
+    QuillmereWiFiTransferService withoutDiscovery(std::move(d));
+    for (const QuillmereLanguagePreference preference :
+         {QuillmereLanguagePreference::spanish, QuillmereLanguagePreference::english}) {
+        ScopedInterfaceLanguage language(preference);
+        const QString code = languageCode(preference);
+        QMainWindow window;
+        window.setWindowTitle(QStringLiteral("Quillmere"));
+        window.resize(1100, 700);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (QuillmereWiFiTransferService* used : {service.get(), &withoutDiscovery}) {
+            const bool missing = used == &withoutDiscovery;
+            WiFiSendToiPadSheet sheet(used, offered,
+                                      [&](const QList<QUuid>&) { return std::optional(production); },
+                                      &window);
+            sheet.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+            if (missing) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !used->isBrowsing(); }, 5000));
+            }
+            auto* progress = sheet.findChild<QLabel*>(QStringLiteral("tabletProgressText"));
+            auto* status = sheet.findChild<QLabel*>(QStringLiteral("transferStatus"));
+            ASSERT_TRUE(progress && status);
+            EXPECT_EQ(progress->isVisible(), !missing);
+            EXPECT_EQ(status->isVisible(), missing);
+            look(sheet, qPrintable((missing ? QStringLiteral("wifi-send-sheet-no-discovery-")
+                                            : QStringLiteral("wifi-send-sheet-searching-")) +
+                                   code));
+            sheet.dismiss();
+        }
+    }
 }

@@ -3,6 +3,8 @@
 
 #include "WiFiTransferServiceFixture.h"
 
+#include "support/ScopedInterfaceLanguage.h"
+
 namespace {
 // The lists of `production` offered by the sheet, and a builder that keeps the asked lists as
 // the store's would (lists are looked up at the moment of the press).
@@ -24,10 +26,9 @@ struct SheetLists {
             return kept;
         };
     }
-    explicit SheetLists(ProductionSnapshot p) : production(std::move(p))
+    explicit SheetLists(ProductionSnapshot p)
+        : production(std::move(p)), offered(offeredLists(production))
     {
-        for (const ProductionList& list : production.manualLists)
-            offered.append({list.id, list.name, int(list.items.size())});
     }
     // The tablet's line for the package of these lists as the production stands now.
     QString resourceLine(const QList<int>& chosen)
@@ -98,6 +99,42 @@ TEST_F(WiFiTransferSendTest, TheSheetSendsTheTickedListsToThePressedTablet)
     sheet.dismiss();
     EXPECT_FALSE(service().isBrowsing());
     EXPECT_TRUE(service().discoverediPadPeers().isEmpty());
+}
+
+TEST_F(WiFiTransferSendTest, TheSelectionSummaryReadsInTheInterfacesLanguageWithSingulars)
+{
+    ProductionSnapshot production = sendableProduction(2, 3);
+    production.manualLists[1].items.resize(1);
+    SheetLists lists(production);
+    struct Case {
+        QuillmereLanguagePreference language;
+        QString both;
+        QString one;
+        QString none;
+    };
+    const QList<Case> cases{
+        {QuillmereLanguagePreference::spanish, QStringLiteral("2 listas · 4 clips seleccionados"),
+         QStringLiteral("1 lista · 1 clip seleccionado"),
+         QStringLiteral("Selecciona al menos una lista.")},
+        {QuillmereLanguagePreference::english, QStringLiteral("2 lists · 4 clips selected"),
+         QStringLiteral("1 list · 1 clip selected"), QStringLiteral("Select at least one list.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rawValue(c.language).toStdString());
+        ScopedInterfaceLanguage language(c.language);
+        WiFiSendToiPadSheet sheet(&service(), lists.offered, lists.builder());
+        sheet.show();
+        auto* summary = sheet.findChild<QLabel*>(QStringLiteral("selectionSummary"));
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->text(), c.both);
+        const auto checks = sheet.findChildren<QCheckBox*>();
+        ASSERT_EQ(checks.size(), 2);
+        checks[0]->click();
+        EXPECT_EQ(summary->text(), c.one);
+        checks[1]->click();
+        EXPECT_EQ(summary->text(), c.none);
+        sheet.dismiss();
+    }
 }
 
 TEST_F(WiFiTransferSendTest, AListWhoseMarksAreGoneIsCountedOutBeforeTheSend)

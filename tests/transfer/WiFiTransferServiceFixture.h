@@ -71,10 +71,10 @@ protected:
         if (!m_service) {
             Service::Dependencies d;
             d.identity = identity;
-            d.discovery = &discovery;
+            d.discovery = discoveryInUse ? discoveryInUse : &discovery;
             d.persistence = &store();
             d.pairings = pairings.get();
-            d.videoFilename = [](const QByteArray& data) -> std::optional<QString> {
+            d.videoFilename = videoFilenameInUse ? videoFilenameInUse : [](const QByteArray& data) -> std::optional<QString> {
                 // A stand-in reader: the text after "video=" up to the end.
                 const qsizetype at = data.indexOf("video=");
                 if (at < 0)
@@ -159,6 +159,8 @@ protected:
     QByteArray m_savedTmp;
     PeerIdentity identity;
     LoopbackPeerDiscovery discovery;
+    PeerDiscovery* discoveryInUse = nullptr; // another than `discovery`, set before service()
+    WiFiAnalysisVideoFilename videoFilenameInUse; // another reader, set before service()
     std::unique_ptr<PeerPairings> pairings;
     std::unique_ptr<Service> m_service;
 };
@@ -195,6 +197,38 @@ inline ProductionSnapshot productionOfSize(qint64 bytes)
     EXPECT_EQ(PersistenceManager::buildIPadProductionPackage(production)->size(), bytes);
     return production;
 }
+
+// The lists of a production as the sheet offers them.
+inline QList<WiFiSendableProductionList> offeredLists(const ProductionSnapshot& production)
+{
+    QList<WiFiSendableProductionList> offered;
+    for (const ProductionList& list : production.manualLists)
+        offered.append({list.id, list.name, int(list.items.size())});
+    return offered;
+}
+
+// While it lives, Avahi is pointed at a system bus socket that is not there: it finds no daemon,
+// whether or not one runs on this machine, and nothing reaches the network.
+class WithoutDiscoveryDaemon {
+public:
+    WithoutDiscoveryDaemon() : m_saved(qgetenv("DBUS_SYSTEM_BUS_ADDRESS"))
+    {
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS",
+                "unix:path=" + QDir(TestEnvironment::makeTempFolder()).filePath("no-bus").toUtf8());
+    }
+    ~WithoutDiscoveryDaemon()
+    {
+        if (m_saved.isNull())
+            qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_saved);
+    }
+    WithoutDiscoveryDaemon(const WithoutDiscoveryDaemon&) = delete;
+    WithoutDiscoveryDaemon& operator=(const WithoutDiscoveryDaemon&) = delete;
+
+private:
+    QByteArray m_saved;
+};
 
 struct AdvertisingTablet {
     std::unique_ptr<TabletSimulatorProcess> process;

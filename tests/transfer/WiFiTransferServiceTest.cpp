@@ -3,6 +3,10 @@
 
 #include "WiFiTransferServiceFixture.h"
 
+#include <QLoggingCategory>
+
+#include <mutex>
+
 TEST_F(WiFiTransferServiceTest, HelloOfferConflictRenameAndPayloadOverOneSession)
 {
     const AnalysisSnapshot stored = storeAnalysis(QStringLiteral("final.mp4"));
@@ -102,7 +106,6 @@ TEST_F(WiFiTransferServiceTest, OffersAndPayloadsAreAnsweredByTheRulesAndAtMostF
         sendLine(envelope(Protocol::MessageType::hello, std::nullopt, 2)),
         sendLine(envelope(Protocol::MessageType::analysisPayload)),
         sendLine(envelope(Protocol::MessageType::analysisPayload, Protocol::Payload{})),
-        sendLine(envelope(Protocol::MessageType::analysisPayload, analysisText({}))),
         sendLine(envelope(Protocol::MessageType::analysisPayload,
                           analysisText(QString(max + 1, u'a')))),
         sendLine(envelope(Protocol::MessageType::analysisPayload,
@@ -119,12 +122,12 @@ TEST_F(WiFiTransferServiceTest, OffersAndPayloadsAreAnsweredByTheRulesAndAtMostF
                      [&] { conflicts.append(service().pendingConflict()); });
     auto tablet = invitingTablet(script);
     ASSERT_TRUE(acceptInvitation());
-    ASSERT_TRUE(waitForMessages(*tablet, 13, 30000));
+    ASSERT_TRUE(waitForMessages(*tablet, 12, 30000));
     EXPECT_EQ(replyWords(messages(*tablet)),
               (QStringList{"offerAccepted", "offerAccepted", "offerAccepted",
                            "error:unsupportedVersion", "error:invalidPayload",
-                           "error:invalidPayload", "error:invalidPayload", "error:payloadTooLarge",
-                           "ack", "ack", "ack", "ack", "error:receiverBusy"}));
+                           "error:invalidPayload", "error:payloadTooLarge", "ack", "ack", "ack",
+                           "ack", "error:receiverBusy"}));
     // The video-name conflict came and went with the next offer.
     ASSERT_EQ(conflicts.size(), 2);
     ASSERT_TRUE(conflicts[0]);
@@ -133,7 +136,7 @@ TEST_F(WiFiTransferServiceTest, OffersAndPayloadsAreAnsweredByTheRulesAndAtMostF
               QStringLiteral("Match (iPad %1)")
                   .arg(QLocale().toString(kToday.date(), QStringLiteral("d/M/yy"))));
     EXPECT_FALSE(conflicts[1]);
-    EXPECT_EQ(messages(*tablet)[8].payload->importedDisplayName, QStringLiteral("Grande"));
+    EXPECT_EQ(messages(*tablet)[7].payload->importedDisplayName, QStringLiteral("Grande"));
 
     // Arrival order; each opened or discarded one shows the next.
     ASSERT_EQ(service().waitingAnalysisCount(), 4);
@@ -146,6 +149,77 @@ TEST_F(WiFiTransferServiceTest, OffersAndPayloadsAreAnsweredByTheRulesAndAtMostF
     }
     service().clearReceivedAnalysis();
     EXPECT_FALSE(service().receivedAnalysis());
+}
+
+namespace {
+// Every line this process logs while it lives, of any category.
+class LoggedLines {
+public:
+    LoggedLines()
+    {
+        {
+            const std::lock_guard lock(s_mutex);
+            s_lines.clear();
+        }
+        s_previous = qInstallMessageHandler(&LoggedLines::keep);
+    }
+    ~LoggedLines()
+    {
+        qInstallMessageHandler(s_previous);
+        QLoggingCategory::setFilterRules({});
+    }
+    // The lines that mention the Wi-Fi transfer.
+    static QStringList transferLines()
+    {
+        const std::lock_guard lock(s_mutex);
+        return s_lines.filter(QStringLiteral("Wi\u2011Fi"));
+    }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext& context, const QString& text)
+    {
+        const std::lock_guard lock(s_mutex);
+        s_lines.append(QString::fromUtf8(context.category ? context.category : "") + u' ' + text);
+    }
+    static inline std::mutex s_mutex;
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+} // namespace
+
+TEST_F(WiFiTransferServiceTest, AnEmptyAnalysisTextIsReceivedAndDiagnosticsAreWrittenOnlyWhenAsked)
+{
+    LoggedLines logged;
+    auto tablet = invitingTablet(
+        {QStringLiteral("text not an envelope"),
+         sendLine(envelope(Protocol::MessageType::analysisPayload,
+                           analysisText({}, QStringLiteral("Vacío")))),
+         QStringLiteral("wait 20000")});
+    ASSERT_TRUE(acceptInvitation());
+    ASSERT_TRUE(waitForMessages(*tablet, 1));
+    EXPECT_EQ(replyWords(messages(*tablet)), QStringList{"ack"});
+    EXPECT_EQ(messages(*tablet)[0].payload->importedDisplayName, QStringLiteral("Vacío"));
+    ASSERT_TRUE(service().receivedAnalysis());
+    EXPECT_TRUE(service().receivedAnalysis()->analysisData.isEmpty());
+    EXPECT_FALSE(service().receivedAnalysis()->suggestedVideoFilename);
+    EXPECT_EQ(service().receivedAnalysis()->peerDisplayName, QStringLiteral("iPad de prueba"));
+    // The undecodable message and the connection wrote nothing.
+    EXPECT_EQ(logged.transferLines(), QStringList{});
+
+    // Asked for, the lines come under the transfer's category.
+    QLoggingCategory::setFilterRules(QStringLiteral("quillmere.transfer.debug=true"));
+    auto other = invitingTablet({QStringLiteral("text {\"protocolVersion\":1}"),
+                                 sendLine(envelope(Protocol::MessageType::hello)),
+                                 QStringLiteral("wait 20000")},
+                                QStringLiteral("iPad de Luis"));
+    ASSERT_TRUE(acceptInvitation());
+    ASSERT_TRUE(waitForMessages(*other, 1));
+    const QStringList lines = logged.transferLines();
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("quillmere.transfer 📡 Wi\u2011Fi sesión iPad de Luis: 2"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("quillmere.transfer ⚠️ Wi\u2011Fi decode: ")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("messageType"))) << lines[1].toStdString();
 }
 
 TEST_F(WiFiTransferServiceTest, OffersAreHandledInArrivalOrderWhateverTheirStoreReadsCost)

@@ -78,19 +78,27 @@ TEST(KeyboardShortcuts, EachSurfaceHasItsOwnTableBuiltOnce)
               preview[0].rows[0].id);
 }
 
-TEST(KeyboardShortcuts, PanelShowsKeysVerbatimInBothLanguages)
+// Keys named in words are in the interface's language; the others are shown as written.
+TEST(KeyboardShortcuts, PanelShowsKeysInTheInterfacesLanguage)
 {
-    for (const char* language : {"spanish", "english"}) {
+    const QList<std::pair<const char*, QStringList>> languages{
+        {"spanish", {"Espacio / K", "Supr", "Arrastrar", "N / M"}},
+        {"english", {"Space / K", "Delete", "Drag", "N / M"}}};
+    for (const auto& [language, named] : languages) {
         UserDefaults::standard().setString(kLanguagePreferenceKey, language);
+        QStringList projectionKeys;
+        QuillmereKeyboardShortcutsPanel projection(QuillmereShortcutsSurface::projection);
+        for (QLabel* label : projection.findChildren<QLabel*>("shortcutKeys"))
+            projectionKeys << label->text();
+        EXPECT_TRUE(projectionKeys.contains(named[0])) << projectionKeys.join(", ").toStdString();
         QuillmereKeyboardShortcutsPanel panel(QuillmereShortcutsSurface::preview);
         EXPECT_EQ(panel.width(), 340);
         EXPECT_EQ(panel.maximumHeight(), 520);
         QStringList keys;
         for (QLabel* label : panel.findChildren<QLabel*>("shortcutKeys"))
             keys << label->text();
-        EXPECT_TRUE(keys.contains("Espacio / K"));
-        EXPECT_TRUE(keys.contains("Supr"));
-        EXPECT_TRUE(keys.contains("Arrastrar"));
+        for (const QString& key : named)
+            EXPECT_TRUE(keys.contains(key)) << language << " " << key.toStdString();
         EXPECT_EQ(panel.findChildren<QLabel*>("shortcutNote").size(), 1);
         EXPECT_EQ(panel.findChild<QLabel*>("shortcutsTitle")->text(),
                   QString::fromUtf8(*language == 's' ? "Atajos del visor" : "Viewer shortcuts"));

@@ -45,6 +45,16 @@ protected:
         ASSERT_EQ(symlink((outside + "/Partido 6.mp4").toUtf8().constData(),
                           (root + "/Partido 6.mp4").toUtf8().constData()),
                   0);
+        // Videos kept elsewhere and linked in, and links that lead to no video file.
+        ASSERT_EQ(symlink((outside + "/Secreto.mp4").toUtf8().constData(),
+                          (root + "/Jornada 3/Enlazado.mp4").toUtf8().constData()),
+                  0);
+        ASSERT_EQ(symlink((outside + "/Borrado.mp4").toUtf8().constData(),
+                          (root + "/Colgante.mp4").toUtf8().constData()),
+                  0);
+        ASSERT_EQ(symlink(outside.toUtf8().constData(),
+                          (root + "/Jornada 2/Carpeta.mp4").toUtf8().constData()),
+                  0);
         touch(root + "/Cerrada/Partido 7.mp4");
         chmod((root + "/Cerrada").toUtf8().constData(), 0);
     }
@@ -74,7 +84,10 @@ TEST_F(VideoFolderLookupTest, FindsEachNameByTheRules)
         {"Partido 4.mp4", nullptr},                     // inside a hidden folder
         {".Partido 5.mp4", nullptr},                    // a hidden file below the folder
         {"Secreto.mp4", nullptr},                       // only behind a link out of the tree
-        {"Partido 6.mp4", nullptr},                     // a link in the folder is no video file
+        {"Partido 6.mp4", "/Partido 6.mp4"},            // a link to a file: found by its name
+        {"Enlazado.mp4", "/Jornada 3/Enlazado.mp4"},    // also below the folder
+        {"Colgante.mp4", nullptr},                      // a link to nothing
+        {"Carpeta.mp4", nullptr},                       // a link to a folder
         {"   ", nullptr},
         {"", nullptr},
     };

@@ -214,6 +214,7 @@ void PlayDiagramEditorSheetPresenter::sync()
             },
             window);
         m_text->setAttribute(Qt::WA_DeleteOnClose);
+        m_text->setSelectsTextOnShow(m_state.textEditIsNew);
         m_text->open();
     }
 }

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr double previewPadding = 16.0;
@@ -289,9 +291,14 @@ void PlayDiagramStyledTextEditSheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // On the next turn, once the sheet is up.
-    QTimer::singleShot(0, m_editor, [editor = m_editor] {
+    // Selected on the first showing only: what was typed since stays as it is.
+    const bool selects = std::exchange(m_selectsTextOnShow, false);
+    QTimer::singleShot(0, m_editor, [editor = m_editor, selects] {
         editor->setFocus(Qt::OtherFocusReason);
-        editor->moveCursor(QTextCursor::End);
+        if (selects)
+            editor->selectAll();
+        else
+            editor->moveCursor(QTextCursor::End);
     });
 }
 

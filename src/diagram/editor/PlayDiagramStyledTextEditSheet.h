@@ -52,6 +52,9 @@ public:
 
     // Closes the sheet without calling back.
     void dismiss();
+    // A new text opens with its placeholder words selected, so that typing replaces them; an
+    // existing one opens with the cursor at its end.
+    void setSelectsTextOnShow(bool selects) { m_selectsTextOnShow = selects; }
 
     QPlainTextEdit* textEditor() const { return m_editor; }
     PlayDiagramTextPreview* preview() const { return m_preview; }
@@ -76,6 +79,7 @@ private:
     std::function<void()> m_onOK;
     std::function<void()> m_onCancel;
     bool m_dismissing = false;
+    bool m_selectsTextOnShow = false;
     PlayDiagramTextStylePanel* m_panel;
     PlayDiagramTextPreview* m_preview;
     QPlainTextEdit* m_editor;

@@ -123,6 +123,9 @@ public:
     void cancelOrganizePlaybookDeletion();
     void deleteOrganizePlaybook(const PlaybookSummary& summary);
     std::optional<QString> organizeCategoryLabel() const;
+    // The blocks and references the open playbook's PDF holds (a reference to a deleted play and
+    // a block left empty do not count); worked out again only when the playbook or the library
+    // changed.
     std::optional<QString> organizeOutlineSummary() const;
     // Reads the open playbook, or a new empty one when none is open; writes the open playbook.
     UiBinding<PlaybookDocument> organizePlaybookBinding();
@@ -196,6 +199,15 @@ private:
 
     DiagramModeHost& m_host;
     PersistenceManager& m_store;
+    struct OutlineSummary {
+        QUuid playbookId;
+        Date playbookUpdatedAt;
+        std::optional<Date> libraryUpdatedAt;
+        PlaybookExportOutline outline;
+        qint64 chapters = 0;
+        qint64 references = 0;
+    };
+    mutable std::optional<OutlineSummary> m_outlineSummary;
     std::unique_ptr<DiagramModeNeighbourViews> m_ownViews;
     std::unique_ptr<DiagramFileDialogPanels> m_ownPanels;
     std::unique_ptr<DiagramExportEngine> m_ownEngine;

@@ -139,6 +139,9 @@ QString DiagramModeOperations::exportResultMessage(const DiagramExportRunResult&
 {
     switch (result.outcome) {
     case ExportRunOutcome::completed:
+        if (result.skippedPlayCount > 0)
+            return localizedAppFormat(QStringLiteral("diagram.animacion.jugadas.omitidas.fmt"),
+                                      {result.skippedPlayCount});
         return kExportFinishedText;
     case ExportRunOutcome::partial:
         return localizedAppFormat(QStringLiteral("diagram.exportacion.parcial.clips.omitidos.fmt"),

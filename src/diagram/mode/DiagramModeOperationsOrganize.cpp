@@ -1,5 +1,6 @@
 #include "diagram/mode/DiagramModeOperations.h"
 
+#include "diagram/mode/PlaybookExportReferenceReport.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "storage/PersistenceManager.h"
@@ -108,9 +109,32 @@ std::optional<QString> DiagramModeOperations::organizeOutlineSummary() const
     const auto& open = fields().organizePlaybook;
     if (!open || open->exportOutline.chapters.isEmpty())
         return std::nullopt;
+    const auto& library = fields().libraryDocument;
+    const std::optional<Date> libraryUpdatedAt =
+        library ? std::optional(library->updatedAt) : std::nullopt;
+    const auto& kept = m_outlineSummary;
+    const bool current = kept && kept->playbookId == open->id &&
+                         kept->playbookUpdatedAt == open->updatedAt &&
+                         kept->libraryUpdatedAt.has_value() == libraryUpdatedAt.has_value() &&
+                         (!libraryUpdatedAt || *kept->libraryUpdatedAt == *libraryUpdatedAt) &&
+                         kept->outline == open->exportOutline;
+    if (!current) {
+        OutlineSummary counted{open->id,
+                               open->updatedAt,
+                               libraryUpdatedAt,
+                               open->exportOutline,
+                               qint64(open->exportOutline.chapters.size()),
+                               open->exportOutline.totalReferenceCount()};
+        if (counted.references > 0) {
+            const PlaybookExportReferenceReport report =
+                PlaybookExportReferenceReport::of(*open, library, m_store.playSearch());
+            counted.chapters = report.exportedChapterCount;
+            counted.references = report.exportedReferenceCount;
+        }
+        m_outlineSummary = std::move(counted);
+    }
     return localizedAppFormat(QStringLiteral("diagram.n.bloques.n.referencias.fmt"),
-                              {qint64(open->exportOutline.chapters.size()),
-                               open->exportOutline.totalReferenceCount()});
+                              {m_outlineSummary->chapters, m_outlineSummary->references});
 }
 
 UiBinding<PlaybookDocument> DiagramModeOperations::organizePlaybookBinding()

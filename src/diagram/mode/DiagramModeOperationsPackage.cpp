@@ -119,15 +119,17 @@ void DiagramModeOperations::sharePackageFile(const QString& title, const Playboo
                      QStringLiteral("diagram.guarda.archivo.pb.para.enviar"),
                      QStringLiteral("app.guardar"));
     request.proposedFileName = proposedPackageFileName(title);
-    const auto file = m_panels->chooseFileToSave(request);
-    if (!file)
+    const auto chosen = m_panels->chooseFileToSave(request);
+    if (!chosen)
         return;
+    // A package named otherwise would be refused when it is imported.
+    const QString file = pathWithSaveSuffix(*chosen, request.defaultSuffix);
     try {
-        PlaybookPackageService::writePackage(package, *file);
+        PlaybookPackageService::writePackage(package, file);
     } catch (const PlaybookPackageError& error) {
         setAlert(QStringLiteral("diagram.no.se.pudo.guardar"), error.localizedDescription());
         return;
     }
     setAlert(QStringLiteral("diagram.listo.para.compartir"),
-             QStringLiteral("Archivo guardado en ") + *file + QLatin1Char('.'));
+             QStringLiteral("Archivo guardado en ") + file + QLatin1Char('.'));
 }

@@ -127,6 +127,9 @@ struct DiagramExportRunResult {
     ExportRunOutcome outcome = ExportRunOutcome::completed;
     std::optional<PlayDiagramExportError> error; // failed and cancelled only
     int droppedClipCount = 0;                    // partial only
+    // Written, with plays of the scope that the format leaves out (an animation has no
+    // transition in a play of one step).
+    int skippedPlayCount = 0;
 
     // completed, or partial when clips were dropped.
     static DiagramExportRunResult written(int droppedClipCount = 0)

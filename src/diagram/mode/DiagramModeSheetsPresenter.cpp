@@ -1,4 +1,5 @@
 #include "diagram/catalog/PlayLibraryMetadataSheets.h"
+#include "diagram/mode/DiagramDeleteConfirmation.h"
 #include "diagram/mode/DiagramModeOperations.h"
 #include "diagram/mode/DiagramOrganizeWorkspace.h"
 #include "platform/Localization.h"
@@ -51,7 +52,6 @@ DiagramModeOperations::~DiagramModeOperations()
 
 namespace {
 
-
 void closeQuietly(QDialog* dialog)
 {
     if (auto* sheet = qobject_cast<ModalSheet*>(dialog))
@@ -69,32 +69,6 @@ void present(QDialog* dialog)
     }
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
-}
-
-QMessageBox* makeConfirmation(const QString& titleKey, const QString& message, QWidget* parent)
-{
-    auto* box = new QMessageBox(parent);
-    const QString title = localizedAppString(titleKey);
-    box->setWindowTitle(title);
-    box->setText(title);
-    box->setInformativeText(message);
-    box->setIcon(QMessageBox::Warning);
-    auto* remove = box->addButton(localizedAppString(QStringLiteral("app.eliminar")),
-                                  QMessageBox::DestructiveRole);
-    remove->setObjectName(QStringLiteral("diagramConfirmDelete"));
-    auto* cancel = box->addButton(localizedAppString(QStringLiteral("app.cancelar")),
-                                  QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("diagramCancelDelete"));
-    box->setEscapeButton(cancel);
-    box->setDefaultButton(cancel);
-    uiKeepAlertTitleWhole(box);
-    return box;
-}
-
-bool pressedDestructive(QMessageBox* box)
-{
-    return box->clickedButton() && box->buttonRole(box->clickedButton()) ==
-                                       QMessageBox::DestructiveRole;
 }
 
 } // namespace
@@ -194,11 +168,11 @@ void DiagramModeOperations::syncPresentations()
     sync(DiagramModePresentation::deleteLibraryEntriesConfirmation,
          flag(f.showingDeleteLibraryEntryConfirmation),
          [this](QWidget* parent) -> QDialog* {
-             return makeConfirmation(deleteLibraryEntriesTitleKey(),
-                                     deleteLibraryEntriesMessage(), parent);
+             return makeDiagramDeleteConfirmation(deleteLibraryEntriesTitleKey(),
+                                                  deleteLibraryEntriesMessage(), parent);
          },
          [this](QDialog* dialog) {
-             if (pressedDestructive(static_cast<QMessageBox*>(dialog)))
+             if (diagramDeleteConfirmed(static_cast<QMessageBox*>(dialog)))
                  deletePendingLibraryEntries();
              else
                  cancelLibraryEntriesDeletion();
@@ -210,11 +184,12 @@ void DiagramModeOperations::syncPresentations()
              ? std::optional<QString>(pendingPlaybook->id.toString())
              : std::nullopt,
          [this, pendingPlaybook](QWidget* parent) -> QDialog* {
-             return makeConfirmation(QStringLiteral("diagram.eliminar.playbook.confirm"),
-                                     deleteOrganizePlaybookMessage(*pendingPlaybook), parent);
+             return makeDiagramDeleteConfirmation(
+                 QStringLiteral("diagram.eliminar.playbook.confirm"),
+                 deleteOrganizePlaybookMessage(*pendingPlaybook), parent);
          },
          [this, pendingPlaybook](QDialog* dialog) {
-             if (pendingPlaybook && pressedDestructive(static_cast<QMessageBox*>(dialog)))
+             if (pendingPlaybook && diagramDeleteConfirmed(static_cast<QMessageBox*>(dialog)))
                  confirmOrganizePlaybookDeletion(*pendingPlaybook);
              else
                  cancelOrganizePlaybookDeletion();

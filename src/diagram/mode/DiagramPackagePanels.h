@@ -25,7 +25,13 @@ public:
     virtual std::optional<QString> chooseFileToSave(const Request& request) = 0;
 };
 
-// The desktop's file dialogs, starting in the user's Downloads folder.
+// The save panels' rule for their file type: a path whose name does not end in "." and the
+// suffix (in any letter case) gets it added, so "x.json" is saved as "x.json.pb" and "x" as
+// "x.pb". The flows apply it to whatever path a panel gives.
+QString pathWithSaveSuffix(const QString& path, const QString& suffix);
+
+// The desktop's file dialogs, starting in the user's Downloads folder. The save dialog gives the
+// typed name its suffix before it asks whether to replace a file of that name.
 class DiagramFileDialogPanels : public DiagramPackagePanels {
 public:
     explicit DiagramFileDialogPanels(QWidget* parent = nullptr) : m_parent(parent) {}

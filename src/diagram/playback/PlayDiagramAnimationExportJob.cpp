@@ -1,8 +1,8 @@
 #include "diagram/playback/PlayDiagramAnimationExportJob.h"
 
-#include <QCoreApplication>
+#include "platform/MainThreadHandOff.h"
+
 #include <QPointer>
-#include <QThreadPool>
 
 PlayDiagramAnimationExportJob::PlayDiagramAnimationExportJob(PlayDiagramAnimationRequest request,
                                                              QObject* parent)
@@ -21,29 +21,23 @@ void PlayDiagramAnimationExportJob::start()
         return;
     m_state = State::running;
     QPointer<PlayDiagramAnimationExportJob> self(this);
-    QThreadPool::globalInstance()->start([self, shared = m_shared, request = m_request] {
+    handOffToThreadPool([self, shared = m_shared, request = m_request] {
         const auto progress = [self](int done, int total) {
             const double fraction = double(done) / double(total);
-            // Delivered through the application object, which outlives every job.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, fraction] {
-                    if (!self || self->m_state != State::running)
-                        return;
-                    self->m_progress = fraction;
-                    emit self->progressChanged(fraction);
-                },
-                Qt::QueuedConnection);
+            // Delivered on the application object's thread, which outlives every job.
+            handOffToMainThread([self, fraction] {
+                if (!self || self->m_state != State::running)
+                    return;
+                self->m_progress = fraction;
+                emit self->progressChanged(fraction);
+            });
         };
         auto error = PlayDiagramAnimationExporter::exportAnimation(request, progress,
                                                                    &shared->cancelRequested);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, error] {
-                if (self)
-                    self->complete(error);
-            },
-            Qt::QueuedConnection);
+        handOffToMainThread([self, error] {
+            if (self)
+                self->complete(error);
+        });
     });
 }
 

@@ -1,9 +1,8 @@
 #include "platform/media/MediaLibraries.h"
 
 #include "platform/ForwardedSymbol.h"
+#include "platform/MainThreadHandOff.h"
 #include "platform/media/MpvRenderHost.h"
-
-#include <QThreadPool>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -79,7 +78,7 @@ void openMediaLibraries()
 
 void openMediaLibrariesInBackground()
 {
-    QThreadPool::globalInstance()->start([] {
+    handOffToThreadPool([] {
         openMediaLibraries();
         MpvRenderHost::prepareOpenGL();
     });

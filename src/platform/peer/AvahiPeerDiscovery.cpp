@@ -20,6 +20,15 @@ QString avahiErrorText(int error)
     return QString::fromUtf8(avahi_strerror(error));
 }
 
+// The daemon is not running (or its bus cannot be reached, which Avahi reports the same way), or
+// it went away: what the user can mend by starting it.
+PeerDiscoveryFault avahiFault(int error)
+{
+    return error == AVAHI_ERR_NO_DAEMON || error == AVAHI_ERR_DISCONNECTED
+               ? PeerDiscoveryFault::serviceUnavailable
+               : PeerDiscoveryFault::other;
+}
+
 void clientCallback(AvahiClient*, AvahiClientState state, void* userdata)
 {
     if (state == AVAHI_CLIENT_FAILURE)
@@ -93,26 +102,21 @@ AvahiPeerDiscovery::~AvahiPeerDiscovery()
         avahi_client_free(m_client);
 }
 
-bool AvahiPeerDiscovery::ensureClient(QString* error)
+bool AvahiPeerDiscovery::ensureClient(int* error)
 {
     if (m_client)
         return true;
-    int code = 0;
-    m_client = avahi_client_new(m_poll->poll(), AvahiClientFlags(0), clientCallback, this, &code);
-    if (!m_client) {
-        *error = avahiErrorText(code);
-        return false;
-    }
-    return true;
+    m_client = avahi_client_new(m_poll->poll(), AvahiClientFlags(0), clientCallback, this, error);
+    return m_client != nullptr;
 }
 
-void AvahiPeerDiscovery::failLater(bool publishing, const QString& text)
+void AvahiPeerDiscovery::failLater(bool publishing, int error)
 {
-    QTimer::singleShot(0, this, [this, publishing, text] {
+    QTimer::singleShot(0, this, [this, publishing, error] {
         if (publishing)
-            emit publishFailed(text);
+            emit publishFailed(avahiErrorText(error), avahiFault(error));
         else
-            emit browseFailed(text);
+            emit browseFailed(avahiErrorText(error), avahiFault(error));
     });
 }
 
@@ -120,7 +124,7 @@ void AvahiPeerDiscovery::publish(const QString& serviceType, const QString& inst
                                  quint16 port, const QMap<QString, QByteArray>& txt)
 {
     unpublish();
-    QString error;
+    int error = 0;
     if (!ensureClient(&error)) {
         failLater(true, error);
         return;
@@ -131,7 +135,7 @@ void AvahiPeerDiscovery::publish(const QString& serviceType, const QString& inst
     m_txt = txt;
     m_group = avahi_entry_group_new(m_client, groupCallback, this);
     if (!m_group) {
-        failLater(true, avahiErrorText(avahi_client_errno(m_client)));
+        failLater(true, avahi_client_errno(m_client));
         return;
     }
     commitGroup();
@@ -158,7 +162,7 @@ void AvahiPeerDiscovery::commitGroup()
         code = avahi_entry_group_commit(m_group);
     if (code < 0) {
         unpublish();
-        failLater(true, avahiErrorText(code));
+        failLater(true, code);
     }
 }
 
@@ -186,9 +190,9 @@ void AvahiPeerDiscovery::handleGroupState(int state)
         break;
     }
     case AVAHI_ENTRY_GROUP_FAILURE: {
-        const QString text = avahiErrorText(avahi_client_errno(m_client));
+        const int error = avahi_client_errno(m_client);
         unpublish();
-        emit publishFailed(text);
+        emit publishFailed(avahiErrorText(error), avahiFault(error));
         break;
     }
     default:
@@ -199,7 +203,7 @@ void AvahiPeerDiscovery::handleGroupState(int state)
 void AvahiPeerDiscovery::browse(const QString& serviceType)
 {
     stopBrowsing();
-    QString error;
+    int error = 0;
     if (!ensureClient(&error)) {
         failLater(false, error);
         return;
@@ -208,7 +212,7 @@ void AvahiPeerDiscovery::browse(const QString& serviceType)
                                           dnsSdServiceType(serviceType).constData(), nullptr,
                                           AvahiLookupFlags(0), browseCallback, this);
     if (!m_browser)
-        failLater(false, avahiErrorText(avahi_client_errno(m_client)));
+        failLater(false, avahi_client_errno(m_client));
 }
 
 void AvahiPeerDiscovery::stopBrowsing()
@@ -245,9 +249,9 @@ void AvahiPeerDiscovery::handleBrowse(int interface, int protocol, int event, co
         break;
     }
     case AVAHI_BROWSER_FAILURE: {
-        const QString text = avahiErrorText(avahi_client_errno(m_client));
+        const int error = avahi_client_errno(m_client);
         stopBrowsing();
-        emit browseFailed(text);
+        emit browseFailed(avahiErrorText(error), avahiFault(error));
         break;
     }
     default:
@@ -266,7 +270,7 @@ void AvahiPeerDiscovery::handleClientFailure()
     // A failure while the client is made is reported by avahi_client_new itself.
     if (!m_client)
         return;
-    const QString text = avahiErrorText(avahi_client_errno(m_client));
+    const int error = avahi_client_errno(m_client);
     const bool publishing = m_group != nullptr;
     const bool browsing = m_browser != nullptr;
     m_group = nullptr;
@@ -276,7 +280,7 @@ void AvahiPeerDiscovery::handleClientFailure()
     AvahiClient* client = std::exchange(m_client, nullptr);
     QTimer::singleShot(0, [client] { avahi_client_free(client); });
     if (publishing)
-        emit publishFailed(text);
+        emit publishFailed(avahiErrorText(error), avahiFault(error));
     if (browsing)
-        emit browseFailed(text);
+        emit browseFailed(avahiErrorText(error), avahiFault(error));
 }

@@ -11,8 +11,9 @@ struct AvahiEntryGroup;
 struct AvahiServiceBrowser;
 class AvahiQtPoll;
 
-// DNS-SD through the desktop's avahi-daemon (never started here): without a daemon, publish and
-// browse fail with Avahi's own error text. Callbacks run in the Qt main loop.
+// DNS-SD through the desktop's avahi-daemon (never started here): without a daemon, or when it
+// goes away, publish and browse fail as serviceUnavailable, with Avahi's own error text.
+// Callbacks run in the Qt main loop.
 class AvahiPeerDiscovery : public PeerDiscovery {
     Q_OBJECT
 public:
@@ -33,9 +34,9 @@ public:
     void handleResolved(const PeerServiceRecord& record);
 
 private:
-    bool ensureClient(QString* error);
+    bool ensureClient(int* error); // Avahi's error code when there is no client
     void commitGroup();
-    void failLater(bool publishing, const QString& text);
+    void failLater(bool publishing, int error);
 
     std::unique_ptr<AvahiQtPoll> m_poll;
     AvahiClient* m_client = nullptr;

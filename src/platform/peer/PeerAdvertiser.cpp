@@ -11,12 +11,13 @@ PeerAdvertiser::PeerAdvertiser(const PeerIdentity& identity, PeerDiscovery* disc
 {
     qRegisterMetaType<PeerId>();
     qRegisterMetaType<PeerInvitationAnswer>();
-    connect(m_discovery, &PeerDiscovery::publishFailed, this, [this](const QString& text) {
-        if (!isAdvertising())
-            return;
-        stop();
-        emit startFailed(text);
-    });
+    connect(m_discovery, &PeerDiscovery::publishFailed, this,
+            [this](const QString& text, PeerDiscoveryFault fault) {
+                if (!isAdvertising())
+                    return;
+                stop();
+                emit startFailed(text, fault);
+            });
 }
 
 PeerAdvertiser::~PeerAdvertiser()
@@ -29,7 +30,7 @@ void PeerAdvertiser::start(const QString& serviceType, const QMap<QString, QStri
     stop();
     const PeerChannelFactory* channels = peerChannels();
     if (!channels) {
-        emit startFailed(peerChannelsError());
+        emit startFailed(peerChannelsError(), PeerDiscoveryFault::other);
         return;
     }
     m_listener =
@@ -37,7 +38,7 @@ void PeerAdvertiser::start(const QString& serviceType, const QMap<QString, QStri
     QString text;
     if (!m_listener->listen(m_listenAddress, &text)) {
         m_listener.reset();
-        emit startFailed(text);
+        emit startFailed(text, PeerDiscoveryFault::other);
         return;
     }
     QMap<QString, QByteArray> txt;

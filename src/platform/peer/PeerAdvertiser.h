@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/peer/PeerDiscovery.h"
 #include "platform/peer/PeerId.h"
 #include "platform/peer/PeerIdentity.h"
 #include "platform/peer/PeerInvitationAnswer.h"
@@ -13,7 +14,6 @@
 
 #include <memory>
 
-class PeerDiscovery;
 class PeerLink;
 class PeerTcpListener;
 
@@ -42,7 +42,7 @@ signals:
     // `peer` carries the key the link saw; whether it is paired is the caller's question.
     void invitationReceived(const PeerId& peer, const QByteArray& context,
                             const PeerInvitationAnswer& answer);
-    void startFailed(const QString& text);
+    void startFailed(const QString& text, PeerDiscoveryFault fault);
 
 private:
     void handleConnection(qintptr socketDescriptor);

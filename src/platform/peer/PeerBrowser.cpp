@@ -15,12 +15,13 @@ PeerBrowser::PeerBrowser(const PeerIdentity& identity, PeerDiscovery* discovery,
     qRegisterMetaType<PeerId>();
     connect(m_discovery, &PeerDiscovery::serviceFound, this, &PeerBrowser::handleFound);
     connect(m_discovery, &PeerDiscovery::serviceLost, this, &PeerBrowser::handleLost);
-    connect(m_discovery, &PeerDiscovery::browseFailed, this, [this](const QString& text) {
-        if (!m_browsing)
-            return;
-        stop();
-        emit startFailed(text);
-    });
+    connect(m_discovery, &PeerDiscovery::browseFailed, this,
+            [this](const QString& text, PeerDiscoveryFault fault) {
+                if (!m_browsing)
+                    return;
+                stop();
+                emit startFailed(text, fault);
+            });
 }
 
 void PeerBrowser::start(const QString& serviceType)

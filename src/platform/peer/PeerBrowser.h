@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/peer/PeerDiscovery.h"
 #include "platform/peer/PeerId.h"
 #include "platform/peer/PeerIdentity.h"
 
@@ -9,9 +10,7 @@
 #include <QString>
 #include <QVariantMap>
 
-class PeerDiscovery;
 class PeerSession;
-struct PeerServiceRecord;
 
 // Finds advertised peers and invites them. A peer is reported only when its discovery entries
 // carry a valid "name", a 64-hex-digit "fp" and the link's "v"; the invitation's TLS link then
@@ -32,7 +31,7 @@ public:
 signals:
     void peerFound(const PeerId& peer, const QVariantMap& info);
     void peerLost(const PeerId& peer);
-    void startFailed(const QString& text);
+    void startFailed(const QString& text, PeerDiscoveryFault fault);
 
 private:
     struct Found {

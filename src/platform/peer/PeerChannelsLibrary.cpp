@@ -24,12 +24,21 @@ struct OpenedChannels {
 };
 OpenedChannels g_channels;
 
-// The build puts the library in "lib" beside the folders of the program and of the tests.
+// Only beside the program's own file, never from the current folder or a path the environment
+// names: an install puts the library in "lib/quillmere" beside the program's "bin"
+// (cmake/QuillmereInstall.cmake), the build in "lib" beside the folders of the program and of the
+// tests. The kernel's link to the running program has every symbolic link on the way resolved, so
+// a link to the installed program finds the folder of the real one.
 QStringList candidatePaths()
 {
-    const QString folder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).path();
-    return {QDir(folder).filePath(QStringLiteral("../lib/") + kPeerChannelsFileName),
-            QDir(folder).filePath(QString::fromLatin1(kPeerChannelsFileName))};
+    const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    if (program.isEmpty())
+        return {};
+    const QDir folder = QFileInfo(program).dir();
+    return {QDir::cleanPath(
+                folder.filePath(QStringLiteral("../lib/quillmere/") + kPeerChannelsFileName)),
+            QDir::cleanPath(folder.filePath(QStringLiteral("../lib/") + kPeerChannelsFileName)),
+            folder.filePath(QString::fromLatin1(kPeerChannelsFileName))};
 }
 
 void openChannels()

@@ -13,6 +13,10 @@ struct PeerServiceRecord {
     QMap<QString, QByteArray> txt;
 };
 
+// Why discovery could not run: the system's discovery service is not running or cannot be
+// reached (the user can start it), or another fault, told by the system's text.
+enum class PeerDiscoveryFault { serviceUnavailable, other };
+
 // DNS-SD as the peer layer uses it: one published service and one browse at a time. Signals
 // arrive on the main thread.
 class PeerDiscovery : public QObject {
@@ -22,6 +26,7 @@ public:
 
     // `serviceType` as the application names it ("ov-analysis"); published as
     // "_ov-analysis._tcp". A failure comes as publishFailed with the system's text.
+    // Without the system's discovery service both fail with PeerDiscoveryFault::serviceUnavailable.
     virtual void publish(const QString& serviceType, const QString& instanceName, quint16 port,
                          const QMap<QString, QByteArray>& txt) = 0;
     virtual void unpublish() = 0;
@@ -30,8 +35,8 @@ public:
 
 signals:
     void published();
-    void publishFailed(const QString& text);
-    void browseFailed(const QString& text);
+    void publishFailed(const QString& text, PeerDiscoveryFault fault);
+    void browseFailed(const QString& text, PeerDiscoveryFault fault);
     void serviceFound(const PeerServiceRecord& record);
     void serviceLost(const QString& instanceName);
 };

@@ -5,12 +5,50 @@
 #include "platform/peer/PeerTimings.h"
 
 #include <QIODevice>
+#include <QTimer>
 
 namespace {
 // What the socket is given to encrypt at once, and how much it may hold encrypted for the wire,
 // so that no turn of the loop encrypts a whole large message.
 constexpr qint64 kWritePieceBytes = 256 * 1024;
 constexpr qint64 kEncryptedWindowBytes = 4 * 1024 * 1024;
+
+// A closed link's channel to a peer that still sends: a socket closed with bytes unread is reset,
+// and a reset can take what was written last (an error, BYE) with it before the peer read them.
+// So what comes is read and dropped until the peer closes, then the channel closes as usual; a
+// peer that never closes is cut off after the linger.
+class PeerDrainingChannel : public QObject {
+public:
+    PeerDrainingChannel(std::unique_ptr<PeerTlsChannel> channel, int lingerMs)
+        : m_channel(std::move(channel))
+    {
+        connect(&m_channel->device(), &QIODevice::readyRead, this, [this] { drop(); });
+        PeerTlsChannel::Handlers handlers;
+        // Not within the channel's own call, whose handlers the release replaces.
+        handlers.disconnected = [this] { QTimer::singleShot(0, this, [this] { release(); }); };
+        handlers.failed = [this](bool) { QTimer::singleShot(0, this, [this] { release(); }); };
+        m_channel->setHandlers(std::move(handlers));
+        QTimer::singleShot(lingerMs, this, [this] { release(); });
+        drop();
+    }
+
+private:
+    void drop()
+    {
+        if (m_channel)
+            m_channel->device().skip(m_channel->device().bytesAvailable());
+    }
+    void release()
+    {
+        if (!m_channel)
+            return;
+        m_channel->device().disconnect(this);
+        m_channel.release()->closeAndRelease(0);
+        deleteLater();
+    }
+
+    std::unique_ptr<PeerTlsChannel> m_channel;
+};
 } // namespace
 
 PeerLink* PeerLink::accept(qintptr socketDescriptor, const PeerIdentity& identity, QObject* parent)
@@ -284,6 +322,16 @@ qint64 PeerLink::unencryptedWriteBytes() const
 
 void PeerLink::close()
 {
+    closeChannel(false);
+}
+
+void PeerLink::closeDraining()
+{
+    closeChannel(true);
+}
+
+void PeerLink::closeChannel(bool draining)
+{
     if (m_phase == Phase::closed)
         return;
     if (!m_channel) {
@@ -295,12 +343,16 @@ void PeerLink::close()
         flushQueued();
     sendFrame(PeerFrameType::bye);
     stop();
+    m_channel->device().disconnect(&m_readTimer);
+    m_channel->device().disconnect(&m_refillTimer);
     // The channel outlives the link until what was written is on the wire (or the linger
     // passed), so that a message sent just before a disconnect still arrives.
-    PeerTlsChannel* channel = m_channel.release();
-    channel->device().disconnect(&m_readTimer);
-    channel->device().disconnect(&m_refillTimer);
-    channel->closeAndRelease(peerTimings().closingLingerMs);
+    if (draining) {
+        new PeerDrainingChannel(std::move(m_channel), peerTimings().closingLingerMs);
+    } else {
+        PeerTlsChannel* channel = m_channel.release();
+        channel->closeAndRelease(peerTimings().closingLingerMs);
+    }
     emit closed();
 }
 

@@ -49,6 +49,10 @@ public:
     qint64 unencryptedWriteBytes() const;
     // Sends BYE and closes; closed() follows.
     void close();
+    // The same for a peer that may still be sending: what it sends is read and dropped until it
+    // closes (or the linger passed), so that closing is not a reset that takes the last frames
+    // with it before the peer read them.
+    void closeDraining();
 
 signals:
     void helloReceived();
@@ -72,6 +76,7 @@ private:
     void flushQueued();
     void fail();
     void stop();
+    void closeChannel(bool draining);
 
     std::unique_ptr<PeerTlsChannel> m_channel;
     QString m_expectedFingerprint;

@@ -72,6 +72,12 @@ void PeerSession::disconnect()
         link->close();
 }
 
+void PeerSession::disconnectPeer(const PeerId& peer)
+{
+    if (Connection* connection = find(peer.displayName))
+        connection->link->closeDraining();
+}
+
 bool PeerSession::attach(PeerLink* link)
 {
     const PeerId peer = link->peer();

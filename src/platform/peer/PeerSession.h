@@ -35,6 +35,9 @@ public:
                       Completion completion);
     // Ends every connection of the session.
     void disconnect();
+    // Ends the connection of the peer of that display name, after what was sent to it: a peer
+    // that still sends hears it all the same.
+    void disconnectPeer(const PeerId& peer);
 
     // Where incoming resources are written; empty (the default) refuses every one. A resource's
     // name must be a plain file name to be kept.

@@ -6,7 +6,10 @@
 #include "platform/LocalizedFormat.h"
 #include "storage/StorageFiles.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 
 using DiagramPackageTest = DiagramModeOperationsTest;
 
@@ -162,6 +165,60 @@ TEST_F(DiagramPackageTest, PlaybookPackageRoundTripOpensTheCreatedPlaybookOnFini
     for (const PlaybookSummary& summary : fields().organizePlaybookSummaries)
         listed = listed || summary.id == *createdId;
     EXPECT_TRUE(listed);
+}
+
+// Whatever name the save panel gives back, the package is written as a ".pb" file, so that
+// importing it again works; a name that already ends so is kept.
+TEST_F(DiagramPackageTest, ASharedPackageIsWrittenWithItsExtension)
+{
+    const QList<Play> plays = seedLibrary({makePlay("A")});
+    const PlaybookDocument shared = makeUserPlaybook("Rival", {plays[0].id});
+    ops->openOrganizePlaybook(shared.id);
+    const QString folder = TestEnvironment::makeTempFolder("share-names");
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    const Case cases[] = {{"x.json", "x.json.pb"},
+                          {"sin extension", "sin extension.pb"},
+                          {"punto.", "punto.pb"},
+                          {"MAYUS.PB", "MAYUS.PB"},
+                          {"rival.pb", "rival.pb"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString written = folder + "/" + c.written;
+        panels.answers = {folder + "/" + c.typed};
+        ops->sharePlaybook();
+        EXPECT_EQ(fields().playbookAlertTitle, "diagram.listo.para.compartir");
+        EXPECT_EQ(fields().playbookAlertMessage, "Archivo guardado en " + written + ".");
+        ASSERT_TRUE(QFile::exists(written));
+        if (QString(c.typed) != c.written) {
+            EXPECT_FALSE(QFile::exists(folder + "/" + c.typed));
+        }
+    }
+    EXPECT_EQ(panels.saveRequests.last().defaultSuffix, "pb");
+
+    panels.answers = {folder + "/x.json.pb"};
+    ops->importPlaybookPackage();
+    EXPECT_TRUE(ops->importSession().has_value());
+    EXPECT_NE(fields().playbookAlertTitle, "diagram.no.se.pudo.importar");
+}
+
+// The desktop's save dialog gives a typed "x.json" its ".pb" before it answers.
+TEST(DiagramFileDialogPanels, TheSaveDialogAddsThePackageExtension)
+{
+    const QString folder = TestEnvironment::makeTempFolder("dialog-names");
+    DiagramFileDialogPanels panels;
+    DiagramPackagePanels::Request request;
+    request.nameFilter = QStringLiteral("Playbook (*.pb)");
+    request.defaultSuffix = QStringLiteral("pb");
+    request.proposedFileName = folder + QStringLiteral("/x.json");
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(panels.chooseFileToSave(request), folder + QStringLiteral("/x.json.pb"));
 }
 
 TEST_F(DiagramPackageTest, SharingAPlaybookWithoutPlaysOrToAMissingFolder)

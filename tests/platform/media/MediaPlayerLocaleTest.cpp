@@ -7,14 +7,16 @@
 
 #include "platform/media/MediaPlayer.h"
 
+#include "platform/ExternalProgram.h"
 #include "support/QtPrinting.h"
+#include "support/SpawnedProgram.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,34 +45,29 @@ TEST(MediaPlayerLocaleTest, PlayersWorkUnderANonCLocale)
     if (inChild())
         GTEST_SKIP() << "the child runs the tests under the locale";
     const QString folder = TestEnvironment::makeTempFolder(QStringLiteral("locales"));
-    QProcess localedef;
-    localedef.start(QStringLiteral("localedef"),
-                    {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                     QStringLiteral("UTF-8"), folder + u'/' + QLatin1String(germanLocale)});
-    ASSERT_TRUE(localedef.waitForFinished(60000)) << "localedef did not run";
+    const ExternalProgramResult localedef =
+        ExternalProgram(QStringLiteral("localedef"))
+            .run({QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                  QStringLiteral("UTF-8"), folder + u'/' + QLatin1String(germanLocale)},
+                 60000);
     ASSERT_TRUE(QFileInfo::exists(folder + u'/' + QLatin1String(germanLocale) + "/LC_NUMERIC"))
         << "localedef could not make the locale (are the sources of the locales package "
            "installed?): "
-        << localedef.readAllStandardError().toStdString();
+        << localedef.errorText.toStdString() << localedef.standardError.toStdString();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LOCPATH"), folder);
-    environment.insert(QStringLiteral("LC_ALL"), QLatin1String(germanLocale));
-    environment.insert(QStringLiteral("LANG"), QLatin1String(germanLocale));
-    environment.insert(QLatin1String(childVariable), QStringLiteral("1"));
+    SpawnedProgram child{QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--gtest_filter=MediaPlayerUnderLocaleTest.*")}};
     // A sharded parent would hand its shard to the child, which then may run neither test.
-    for (const char* sharding :
-         {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
-        environment.remove(QLatin1String(sharding));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=MediaPlayerUnderLocaleTest.*")});
-    ASSERT_TRUE(child.waitForFinished(120000)) << "the child did not finish";
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    child.environment = SpawnedProgram::currentEnvironment(
+        {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"},
+        {"LOCPATH=" + QFile::encodeName(folder), QByteArray("LC_ALL=") + germanLocale,
+         QByteArray("LANG=") + germanLocale, QByteArray(childVariable) + "=1"});
+    child.output = SpawnedProgram::Output::Both;
+    const SpawnedProgram::Result run = child.run();
+    const QByteArray& output = run.output;
+    ASSERT_TRUE(run.finished) << "the child did not finish: " << output.toStdString();
+    EXPECT_TRUE(run.exited) << output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 2 tests")) << output.toStdString();
 }
 

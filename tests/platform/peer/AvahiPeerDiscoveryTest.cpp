@@ -54,21 +54,41 @@ TEST(AvahiPeerDiscovery, WithoutADaemonPublishingAndBrowsingFailWithAvahisText)
 {
     if (insideTheNamespace())
         GTEST_SKIP() << "outside the namespace only";
-    // With a daemon on this machine a publish would reach the local network.
-    if (!avahiDaemonsHere().isEmpty() || QFile::exists(QStringLiteral("/run/avahi-daemon/socket")))
-        GTEST_SKIP() << "an avahi-daemon runs here; the test would advertise on the network";
-    AvahiPeerDiscovery discovery;
-    QString publishText;
-    QString browseText;
-    QObject::connect(&discovery, &PeerDiscovery::publishFailed, &discovery,
-                     [&](const QString& text) { publishText = text; });
-    QObject::connect(&discovery, &PeerDiscovery::browseFailed, &discovery,
-                     [&](const QString& text) { browseText = text; });
-    discovery.publish(QStringLiteral("ov-analysis"), QStringLiteral("Quillmere · Prueba"), 4242,
-                      {});
-    discovery.browse(QStringLiteral("ov-analysis"));
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return !publishText.isEmpty() && !browseText.isEmpty(); }, 5000));
+    // Avahi is reached over the system bus: pointed at a socket that is not there, it finds no
+    // daemon even where one runs, and nothing is published on the network.
+    const QByteArray savedBus = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS",
+            "unix:path=" + QDir(TestEnvironment::makeTempFolder()).filePath("no-bus").toUtf8());
+    {
+        AvahiPeerDiscovery discovery;
+        QString publishText;
+        QString browseText;
+        std::optional<PeerDiscoveryFault> publishFault;
+        std::optional<PeerDiscoveryFault> browseFault;
+        QObject::connect(&discovery, &PeerDiscovery::publishFailed, &discovery,
+                         [&](const QString& text, PeerDiscoveryFault fault) {
+                             publishText = text;
+                             publishFault = fault;
+                         });
+        QObject::connect(&discovery, &PeerDiscovery::browseFailed, &discovery,
+                         [&](const QString& text, PeerDiscoveryFault fault) {
+                             browseText = text;
+                             browseFault = fault;
+                         });
+        discovery.publish(QStringLiteral("ov-analysis"), QStringLiteral("Quillmere · Prueba"),
+                          4242, {});
+        discovery.browse(QStringLiteral("ov-analysis"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !publishText.isEmpty() && !browseText.isEmpty(); }, 5000));
+        EXPECT_EQ(publishText, QStringLiteral("Daemon not running"));
+        // What the user can mend by starting the daemon is told apart from other faults.
+        EXPECT_EQ(publishFault, PeerDiscoveryFault::serviceUnavailable);
+        EXPECT_EQ(browseFault, PeerDiscoveryFault::serviceUnavailable);
+    }
+    if (savedBus.isNull())
+        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", savedBus);
     EXPECT_EQ(dnsSdServiceType(QStringLiteral("ov-analysis")), QByteArray("_ov-analysis._tcp"));
 }
 

@@ -6,8 +6,17 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 QByteArray sha256(const QByteArray& bytes)
@@ -46,15 +55,56 @@ TEST(PeerDigest, TheBackgroundDigestIsTheDigestOfTheBytesGivenInOrder)
     }
 }
 
+namespace {
+// An output that takes its time over every write and notes the thread that writes.
+class SlowOutput : public QIODevice {
+public:
+    SlowOutput() { open(QIODevice::WriteOnly); }
+    std::atomic<int> writes{0};
+    std::atomic<pid_t> writer{0};
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override
+    {
+        writer = pid_t(::syscall(SYS_gettid));
+        QThread::msleep(5);
+        ++writes;
+        return size;
+    }
+};
+
+bool threadIsGone(pid_t thread)
+{
+    // A joined thread has ended; its entry may take a moment to leave /proc.
+    return QTest::qWaitFor(
+        [&] { return !QFileInfo::exists(QStringLiteral("/proc/self/task/%1").arg(thread)); },
+        1000);
+}
+} // namespace
+
 TEST(PeerDigest, ABackgroundDigestDroppedMidwayEndsItsThread)
 {
     const QByteArray chunk(64 * 1024, 'x');
-    for (int round = 0; round < 20; ++round) {
-        PeerBackgroundDigest digest;
-        for (int i = 0; i < 64; ++i)
-            digest.addData(chunk);
-    } // each destructor joins without a result asked for
-    SUCCEED();
+    constexpr int kChunks = 64;
+    for (int round = 0; round < 5; ++round) {
+        SlowOutput output;
+        QElapsedTimer clock;
+        {
+            PeerBackgroundDigest digest;
+            digest.setOutput(&output);
+            for (int i = 0; i < kChunks; ++i)
+                digest.addData(chunk);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return output.writer != 0; }, 2000));
+            clock.start();
+        } // dropped without a result asked for
+        const qint64 dropping = clock.elapsed();
+        // The bytes still queued went with it, unwritten, instead of holding up the drop.
+        EXPECT_LT(output.writes, kChunks);
+        EXPECT_LT(dropping, kChunks * 5 / 2) << "round " << round;
+        EXPECT_NE(output.writer.load(), pid_t(::syscall(SYS_gettid)));
+        EXPECT_TRUE(threadIsGone(output.writer)) << "round " << round;
+    }
 }
 
 TEST(PeerDigest, TheBytesWrittenBesideTheDigestAreTheBytesAndAFailedWriteIsTold)

@@ -3,6 +3,7 @@
 // runs a script of messages once connected and prints what happens, one line per event:
 //   port N / fingerprint HEX / invitation NAME / state NAME N / data SIZE SHA256 /
 //   message TEXT (a small message) / resource NAME SIZE SHA256 / closed / done
+#include "platform/MainThreadHandOff.h"
 #include "platform/peer/PeerAdvertiser.h"
 #include "platform/peer/PeerBrowser.h"
 #include "platform/peer/PeerDigest.h"
@@ -21,7 +22,6 @@
 #include <QSocketNotifier>
 #include <QSslSocket>
 #include <QTextStream>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -230,21 +230,20 @@ int main(int argc, char** argv)
                              say(QStringLiteral("message ") + QString::fromUtf8(data));
                      });
     QObject::connect(&session, &PeerSession::resourceReceived, &app,
-                     [&app](const QString& name, const QString& path, const PeerId&) {
+                     [](const QString& name, const QString& path, const PeerId&) {
                          // Read back on a thread of its own, from the file as it was received
                          // (opened here, before a later resource of that name replaces it), so
                          // that the check never holds up the next transfer, as it would not on a
                          // tablet.
                          auto file = std::make_shared<QFile>(path);
                          file->open(QIODevice::ReadOnly);
-                         QThreadPool::globalInstance()->start([&app, name, file] {
+                         handOffToThreadPool([name, file] {
                              const QByteArray bytes = file->readAll();
                              const QString line = QStringLiteral("resource %1 %2 %3")
                                                       .arg(name)
                                                       .arg(bytes.size())
                                                       .arg(digest(bytes));
-                             QMetaObject::invokeMethod(
-                                 &app, [line] { say(line); }, Qt::QueuedConnection);
+                             handOffToMainThread([line] { say(line); });
                          });
                      });
     Script* running = nullptr;
