@@ -4,6 +4,7 @@
 #include "buttonpanel/ButtonPanelFileWriter.h"
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "model/JsonCoding.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
@@ -12,8 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <cstdio>
 
 const QString ButtonLayoutLibrary::loadFailureTitle =
     QStringLiteral("marking.no.se.pudo.cargar.la.botonera");
@@ -217,10 +216,8 @@ std::optional<QString> ButtonLayoutLibrary::duplicateLayout(const QString& sourc
         return std::nullopt;
     const auto original = readListedLayout(source);
     if (!original) {
-        std::fprintf(stdout, "%s\n",
-                     qPrintable(QStringLiteral("⚠️ No se pudo cargar la botonera '") + source +
-                                QStringLiteral("' para duplicar")));
-        std::fflush(stdout);
+        diagnosticLog(QStringLiteral("⚠️ No se pudo cargar la botonera '") + source +
+                      QStringLiteral("' para duplicar"));
         return std::nullopt;
     }
     ButtonLayoutSnapshot copy;

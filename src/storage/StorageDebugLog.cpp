@@ -1,8 +1,8 @@
 #include "storage/StorageDebugLog.h"
 
-#include "platform/DiagnosticLog.h"
+Q_LOGGING_CATEGORY(lcStorage, "quillmere.storage", QtInfoMsg)
 
 void storageDebugLog(const QString& line)
 {
-    diagnosticLog(line);
+    qCDebug(lcStorage).noquote() << line;
 }

@@ -265,12 +265,15 @@ protected:
     }
 
     // Started with posix_spawn, not QProcess, so that these tests also run under
-    // ThreadSanitizer (see SpawnedProgram); killed when the test ends.
+    // ThreadSanitizer (see SpawnedProgram); killed when the test ends. What each launch says is a
+    // diagnostic line, written to standard error when the logging rules ask for it.
     static std::unique_ptr<RunningProgram> launch()
     {
         auto process = std::make_unique<RunningProgram>(
             executable(), QStringList{},
-            SpawnedProgram::currentEnvironment({}, {"QT_QPA_PLATFORM=offscreen"}));
+            SpawnedProgram::currentEnvironment(
+                {}, {"QT_QPA_PLATFORM=offscreen", "QT_LOGGING_RULES=quillmere.diagnostic=true"}),
+            RunningProgram::Piped::messages);
         EXPECT_TRUE(process->started());
         return process;
     }

@@ -3,6 +3,7 @@
 
 #include "FakeDetailedEditScheduler.h"
 #include "state/ProductionListsFixture.h"
+#include "support/DiagnosticLines.h"
 #include "support/FakeAppStatePlayer.h"
 #include "support/TestVideos.h"
 
@@ -292,7 +293,7 @@ TEST_F(DetailedEditModalFlow, AnUndecodableLegacyFileIsToldOnceAndKept)
     context.item = item;
     context.clipIn = 0;
     context.clipOut = 3000;
-    testing::internal::CaptureStdout();
+    const DiagnosticLines told;
     for (const char* closing :
          {"detailedEditCancelButton", "detailedEditSaveButton", "detailedEditSaveButton"}) {
         modal = DetailedEditModal::present(
@@ -303,9 +304,8 @@ TEST_F(DetailedEditModalFlow, AnUndecodableLegacyFileIsToldOnceAndKept)
         click(child<QPushButton>(closing));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    const QString told = QString::fromStdString(testing::internal::GetCapturedStdout());
     EXPECT_EQ(told.count(QStringLiteral("Error cargando edición detallada legacy")), 1)
-        << told.toStdString();
+        << told.lines().join(u'\n').toStdString();
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(saves, 2);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -74,7 +74,7 @@ TEST_F(AppStateTest, LoadAnalysisAdoptsItAndStampsTheFile)
     analysis.buttonLayoutName = QStringLiteral("Ataque");
     storage->writeAnalysisFile(analysis);
     AppState& s = makeState();
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     s.loadAnalysis(media.id, false);
     ASSERT_TRUE(s.currentMedia());
     EXPECT_TRUE(s.currentMedia()->lastOpenedAt.has_value());

@@ -34,7 +34,7 @@ TEST_F(RealAppStateTest, RenameAnalysisWritesTheNewFileThenRemovesTheOld)
 {
     const AnalysisSnapshot analysis = saveAnalysisNamed("Partido.mp4");
     AppState& state = makeState();
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     state.renameAnalysis(analysis.media.id, "Final.mp4");
     EXPECT_EQ(namesIn(analysisFolder()), QStringList{"Final.ay"});
     const auto renamed = store->findAnalysisForVideo(analysis.media.id);
@@ -91,7 +91,7 @@ TEST_F(RealAppStateTest, RenamingAnUnreadableAnalysisChangesNothing)
 TEST_F(RealAppStateTest, RenamingAnAnalysisThatIsNowhereAlerts)
 {
     AppState& state = makeState();
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     const QUuid unknown = QUuid::createUuid();
     state.renameAnalysis(unknown, "Final.mp4");
     EXPECT_TRUE(namesIn(analysisFolder()).isEmpty());
@@ -118,7 +118,7 @@ TEST_F(RealAppStateTest, DeletingTheOpenAnalysisEndsItsSession)
     AppState& state = makeState();
     state.loadAnalysis(analysis.media.id, false);
     ASSERT_EQ(state.marks().size(), 1);
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     state.deleteAnalysis(analysis.media.id);
     EXPECT_FALSE(state.currentMedia());
     EXPECT_TRUE(state.marks().isEmpty());
@@ -154,7 +154,7 @@ TEST_F(RealAppStateTest, RenamingAProductionSparesAnotherProductionOfTheOldName)
     writeProductionFile("B.pr", productionOf(std::nullopt, "B"));
     const QByteArray other = bytesOf(productionPath("B.pr"));
     AppState& state = makeState();
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     state.renameProduction(analysis.media.id, "C");
     EXPECT_EQ(productionAt(productionPath("Partido.pr"))->customName, "C");
     EXPECT_EQ(bytesOf(productionPath("B.pr")), other);
@@ -220,7 +220,7 @@ TEST_F(RealAppStateTest, RenamingAProductionThatCannotBeDoneAlerts)
     writeProductionFile("Huerfana.pr", productionOf(orphan, "B"));
     const QByteArray before = bytesOf(productionPath("Huerfana.pr"));
     AppState& state = makeState();
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     state.renameProduction(orphan, "C");
     EXPECT_EQ(bytesOf(productionPath("Huerfana.pr")), before);
     EXPECT_TRUE(log.contains("❌ No se encontró análisis para mediaId: " + uuidText(orphan)));
@@ -237,7 +237,7 @@ TEST_F(RealAppStateTest, RenamingAnUnnamedProductionOrToItsOwnNameRemovesNothing
     writeProductionFile("Partido.pr",
                         productionOf(analysis.media.id, std::nullopt, analysis.marks));
     AppState& state = makeState();
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     state.renameProduction(analysis.media.id, "Nueva");
     EXPECT_TRUE(log.contains("✏️ Producción renombrada: 'sin nombre' -> 'Nueva'"));
     EXPECT_EQ(productionAt(productionPath("Partido.pr"))->customName, "Nueva");
@@ -328,7 +328,7 @@ TEST_F(RealAppStateTest, RenamingAnIndependentProductionMovesItsFile)
 {
     writeProductionFile("A.pr", productionOf(std::nullopt, "A"));
     AppState& state = makeState();
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     state.renameStandaloneProduction(QStringLiteral("A"), "B");
     EXPECT_EQ(namesIn(productionFolder()), QStringList{"B.pr"});
     EXPECT_EQ(productionAt(productionPath("B.pr"))->customName, "B");
@@ -379,7 +379,7 @@ TEST_F(RealAppStateTest, IndependentProductionRenamesThatCannotBeDone)
     writeProductionFile("A.pr", productionOf(std::nullopt, "A"));
     const QByteArray before = bytesOf(productionPath("A.pr"));
     AppState& state = makeState();
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     state.renameStandaloneProduction(std::nullopt, "B");
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_TRUE(alerts.isEmpty());

@@ -3,7 +3,7 @@
 #include "FakeAppStateStorage.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
-#include "state/AppStateLog.h"
+#include "support/DiagnosticLines.h"
 #include "support/QtPrinting.h"
 #include "support/TestEnvironment.h"
 

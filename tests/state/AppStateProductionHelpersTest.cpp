@@ -108,13 +108,13 @@ TEST_F(AppStateTest, MarkChangesBetweenAProductionAndItsMarks)
     const Mark gone = makeMark(media.id, category, 6000, 8000);
     const QList<ProductionList> lists = {listOf("L", {clipOf(listed, 0), clipOf(gone, 1)})};
     {
-        AppStateLogCapture log;
+        DiagnosticLines log{"quillmere.state"};
         const auto same = state.detectProductionMarkChanges({listed, gone}, lists);
         EXPECT_EQ(same.newCount, 0);
         EXPECT_EQ(same.removedCount, 0);
         EXPECT_TRUE(log.lines().isEmpty());
     }
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     const auto changes = state.detectProductionMarkChanges({listed, added}, lists);
     EXPECT_EQ(changes.newCount, 1);
     EXPECT_EQ(changes.removedCount, 1);

@@ -64,7 +64,7 @@ TEST_F(ProductionListsTest, CopyToAnotherListAppendsANewItem)
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[1].markId, original.markId);
     EXPECT_NE(items[1].id, original.id);
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     s.listEditor().copyItemToProductionList(source, QUuid::createUuid(), target);
     EXPECT_TRUE(log.containsPrefix("⚠️ copyItemToProductionList: no se encontró item "));
     EXPECT_EQ(itemsOf(target).size(), 2);
@@ -313,7 +313,7 @@ TEST_F(ProductionListsTest, SlidesAppendAfterTheHighestPositionNormalised)
         list, *titleCard, ProductionTitleCardConfig::makeDefault("Segundo cuarto", std::nullopt));
     EXPECT_EQ(itemsOf(list)[4].titleOverride, "Segundo cuarto");
 
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     EXPECT_TRUE(s.listEditor().appendStaticSlides({image}, QUuid::createUuid()).isEmpty());
     EXPECT_TRUE(log.containsPrefix("⚠️ appendStaticSlides: lista no encontrada "));
     const QList<ProductionItem> saved = savedProduction().manualLists.first().items;

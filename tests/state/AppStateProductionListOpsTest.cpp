@@ -11,7 +11,7 @@ TEST_F(ProductionListsTest, CreateManualListTakesEachKnownMarkOnceAndBecomesActi
 {
     AppState& s = openProduction();
     const QUuid unknown = QUuid::createUuid();
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     const auto id = s.listEditor().createManualList(
         "  Ataques  ", {analysis.marks[2].id, unknown, analysis.marks[0].id, analysis.marks[2].id});
     ASSERT_TRUE(id);
@@ -30,7 +30,7 @@ TEST_F(ProductionListsTest, CreateManualListTakesEachKnownMarkOnceAndBecomesActi
 TEST_F(ProductionListsTest, CreateManualListRefusesATakenNameAndNumbersEmptyOnes)
 {
     AppState& s = openProduction();
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     EXPECT_FALSE(s.listEditor().createManualList("C · Ataque", {}));
     EXPECT_TRUE(log.contains("⚠️ createManualList: nombre duplicado 'C · Ataque'"));
     ASSERT_TRUE(s.listEditor().createManualList("Lista manual 2", {}));
@@ -54,7 +54,7 @@ TEST_F(ProductionListsTest, AppendMarksAddsOnlyMarksTheListDoesNotPlay)
     EXPECT_EQ(s.activeProductionListId(), list);
     EXPECT_GT(s.productionListsRevision(), revision);
 
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     s.listEditor().addMarksToProductionList(QUuid::createUuid(), {analysis.marks[1].id});
     EXPECT_TRUE(log.containsPrefix("⚠️ No se encontró la lista con ID: "));
     const qint64 unchanged = s.productionListsRevision();
@@ -70,7 +70,7 @@ TEST_F(ProductionListsTest, MergeNamesTheListsInTheGivenOrderAndNumbersFromOne)
     const QUuid second = *s.listEditor().createManualList("Dos", {analysis.marks[1].id});
     const QUuid third =
         *s.listEditor().createManualList("Tres", {analysis.marks[2].id, analysis.marks[3].id});
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     const auto merged =
         s.listEditor().mergeLists(source, {third, source, QUuid::createUuid(), second});
     ASSERT_TRUE(merged);
@@ -100,7 +100,7 @@ TEST_F(ProductionListsTest, MergeNeedsAManualSourceAndOneMoreList)
 {
     AppState& s = openProduction();
     const QUuid source = firstList().id;
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     EXPECT_FALSE(s.listEditor().mergeLists(QUuid::createUuid(), {source}));
     EXPECT_TRUE(log.contains("   ❌ Lista origen no encontrada o es automática"));
     EXPECT_FALSE(s.listEditor().mergeLists(source, {source}));

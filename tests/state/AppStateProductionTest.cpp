@@ -40,7 +40,7 @@ TEST_F(AppStateTest, SuppressedPersistWritesNothing)
 {
     AppState& s = makeState();
     s.suppressProductionPersistDepth = 1;
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     s.createStandaloneProduction(QStringLiteral("Copa"));
     EXPECT_TRUE(log.contains(
         QString::fromUtf8("💾 persistCurrentProductionSnapshot omitido (batch de carga)")));
@@ -180,7 +180,7 @@ TEST_F(AppStateTest, MergeJoinsSameNamedListsInSelectionOrder)
     const QUrl b = QUrl::fromLocalFile(productionPath("B.pr"));
 
     AppState& s = makeState();
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     s.createMergedProduction(QStringLiteral("Fusión"), {a, a});
     EXPECT_TRUE(log.contains(
         QString::fromUtf8("❌ createMergedProduction: se necesitan al menos 2 archivos .pr")));
@@ -241,7 +241,7 @@ TEST_F(AppStateTest, SyncMovesClipsOfRecategorisedMarksAndDropsDeletedOnes)
     EXPECT_EQ(saved->embeddedAnalysisSnapshot->marks.size(), 2);
     EXPECT_EQ(storage->findAnalysisForVideo(media.id)->manualLists.size(), 4);
 
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     s.syncProductionListsWithAnalysis();
     EXPECT_FALSE(
         log.contains(QString::fromUtf8("✅ Listas de producción sincronizadas con el análisis")));

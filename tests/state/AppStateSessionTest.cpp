@@ -42,7 +42,7 @@ TEST_F(AppStateTest, ClearingTheSessionEmptiesWhatIsOpenButKeepsTheAnalyses)
     ASSERT_FALSE(state->productionLists().isEmpty());
     const auto storeBefore = state->analysisStore().keys();
 
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     state->clearActiveSession();
     EXPECT_FALSE(state->currentMedia());
     EXPECT_FALSE(state->activeProductionMediaId());
@@ -143,7 +143,7 @@ TEST_F(AppStateTest, FinishingMarkingWithoutMediaStillRunsThePendingSideEffects)
     NotificationCenter::defaultCenter().observe(AppState::marksExternallyMutatedNotification,
                                                 &receiver, [&](const QVariantMap&) { ++notices; });
     state.scheduleMarkMutationSideEffects({MarkMutationSideEffects::notifyMarksMutated});
-    AppStateLogCapture log;
+    DiagnosticLines log{"quillmere.state"};
     state.finishMarkingSave();
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(storage->synchronousSaves, 0);

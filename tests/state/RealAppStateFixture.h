@@ -2,7 +2,7 @@
 
 #include "RealStoreFixture.h"
 #include "model/JsonCoding.h"
-#include "state/AppStateLog.h"
+#include "support/DiagnosticLines.h"
 
 #include <QCoreApplication>
 #include <QDir>

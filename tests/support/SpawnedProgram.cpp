@@ -113,7 +113,7 @@ std::vector<QByteArray> SpawnedProgram::currentEnvironment(const QList<QByteArra
 }
 
 RunningProgram::RunningProgram(const QString& program, const QStringList& arguments,
-                               const std::vector<QByteArray>& environment)
+                               const std::vector<QByteArray>& environment, Piped piped)
 {
     int pipe[2] = {-1, -1};
     if (::pipe2(pipe, O_CLOEXEC) != 0)
@@ -122,7 +122,10 @@ RunningProgram::RunningProgram(const QString& program, const QStringList& argume
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    if (piped != Piped::messages)
+        posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    if (piped != Piped::output)
+        posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
     const int code = posix_spawn(&m_pid, spawned.argv[0], &actions, nullptr, spawned.argv.data(),
                                  spawned.environmentPointers());
     posix_spawn_file_actions_destroy(&actions);

@@ -43,21 +43,27 @@ struct SpawnedProgram {
                                                       const QList<QByteArray>& added);
 };
 
-// A program started the same way that goes on running beside the test: its standard output comes
-// through a pipe that is read as the test's event loop runs; standard error is the test's own.
-// Killed and reaped when it goes.
+// A program started the same way that goes on running beside the test: its standard output (or
+// standard error, or both) comes through a pipe that is read as the test's event loop runs; a
+// stream not piped is the test's own. Killed and reaped when it goes.
 class RunningProgram {
 public:
+    enum class Piped {
+        output,   // standard output
+        messages, // standard error, where Qt's message handler writes
+        both,     // both, in the order written
+    };
+
     // `environment` as SpawnedProgram's.
     RunningProgram(const QString& program, const QStringList& arguments,
-                   const std::vector<QByteArray>& environment = {});
+                   const std::vector<QByteArray>& environment = {}, Piped piped = Piped::output);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     bool started() const { return m_pid > 0; }
-    // Each piece of standard output as it is read; without a handler it is kept for
-    // takeOutput().
+    pid_t processId() const { return m_pid; }
+    // Each piece of what is piped as it is read; without a handler it is kept for takeOutput().
     void setOutputHandler(std::function<void(const QByteArray&)> handler);
     // What came since the last call, including what the pipe holds now.
     QByteArray takeOutput();

@@ -2,6 +2,7 @@
 
 #include "platform/media/FrameScrubber.h"
 #include "platform/media/MediaAsset.h"
+#include "platform/media/MediaLog.h"
 #include "platform/media/MpvRenderHost.h"
 
 #include <QDebug>
@@ -37,10 +38,11 @@ MediaPlayer::MediaPlayer(const MpvCoreSettings& settings, QObject* parent)
 {
     const MpvCoreSettings coreSettings = coreSettingsFor(settings);
     if (coreSettings.rendersVideo != settings.rendersVideo)
-        qInfo("Video output unavailable (no OpenGL context); the player runs without a picture.");
+        qCDebug(lcMedia,
+                "Video output unavailable (no OpenGL context); the player runs without a picture.");
     m_mpv = createMpvCore(coreSettings, &m_unavailableReason);
     if (!m_mpv) {
-        qWarning().noquote() << "Media player unavailable:" << m_unavailableReason;
+        qCDebug(lcMedia).noquote() << "Media player unavailable:" << m_unavailableReason;
         return;
     }
     if (coreSettings.rendersVideo) {
@@ -240,7 +242,7 @@ void MediaPlayer::becomeReady()
 
 void MediaPlayer::fail(const QString& errorText)
 {
-    qInfo().noquote() << "Media player could not open" << m_filePath << ":" << errorText;
+    qCDebug(lcMedia).noquote() << "Media player could not open" << m_filePath << ":" << errorText;
     cancelSeeks();
     stopReverse();
     updateRate(0.0);

@@ -1,5 +1,7 @@
 #include "platform/media/MpvFrameRenderer.h"
 
+#include "platform/media/MediaLog.h"
+
 #include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -122,7 +124,7 @@ public:
         mpv_render_context* renderContext = nullptr;
         const int result = mpv_render_context_create(&renderContext, core, params);
         if (result < 0) {
-            qWarning("mpv software render context failed: %s", mpv_error_string(result));
+            qCDebug(lcMedia, "mpv software render context failed: %s", mpv_error_string(result));
             return {};
         }
         // mpv's software renderer cannot turn a picture (mpv 0.35 aborts on a quarter-turned
@@ -248,7 +250,7 @@ public:
         const int result = mpv_render_context_create(&renderContext, core, params);
         context->doneCurrent();
         if (result < 0) {
-            qWarning("mpv render context failed: %s", mpv_error_string(result));
+            qCDebug(lcMedia, "mpv render context failed: %s", mpv_error_string(result));
             return {};
         }
         auto* renderer = new OpenGLFrameRenderer(renderContext);

@@ -1,5 +1,7 @@
 #include "platform/peer/PeerChannels.h"
 
+#include "platform/peer/PeerLog.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -61,7 +63,7 @@ void openChannels()
     if (reasons.isEmpty())
         reasons.append(QString::fromLatin1(kPeerChannelsFileName) + QStringLiteral(" not found"));
     g_channels.error = reasons.join(QStringLiteral("; "));
-    std::fprintf(stderr, "quillmere: no link to tablets: %s\n", qPrintable(g_channels.error));
+    qCDebug(lcPeer).noquote() << "no link to tablets:" << g_channels.error;
 }
 
 } // namespace

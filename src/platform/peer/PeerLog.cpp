@@ -1,0 +1,3 @@
+#include "platform/peer/PeerLog.h"
+
+Q_LOGGING_CATEGORY(lcPeer, "quillmere.peer", QtInfoMsg)

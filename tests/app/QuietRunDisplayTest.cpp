@@ -1,0 +1,337 @@
+// The program of this build run as a coach runs it from a terminal, on the display, driven over
+// the accessibility bus: an analysis opened, two actions tagged with the panel's buttons, one
+// exported as a clip, the analysis saved and the program quit. It writes none of its own lines
+// to standard output or standard error; asked for with Qt's logging rules, its diagnostic lines
+// come on standard error.
+
+#include "AccessibilityBus.h"
+
+#include "model/AnalysisSnapshot.h"
+#include "model/ButtonLayoutSnapshot.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "storage/PersistenceManager.h"
+#include "support/RealDisplay.h"
+#include "support/SpawnedProgram.h"
+#include "support/TestEnvironment.h"
+#include "support/TestVideos.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kVideoName = QStringLiteral("Partido.mp4");
+
+// A coach's fresh home: past the first start, in Spanish, with one analysis of a real video and
+// a panel whose buttons answer to keys.
+class CoachHome {
+public:
+    CoachHome() : m_path(TestEnvironment::makeTempFolder(QStringLiteral("coach")))
+    {
+        QDir(m_path).mkpath(QStringLiteral(".runtime"));
+        QFile::setPermissions(m_path + "/.runtime", QFileDevice::ReadOwner |
+                                                        QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner);
+        UserDefaults defaults(m_path + "/.config/Quillmere/Quillmere.ini");
+        defaults.setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"), true);
+        defaults.setString(QStringLiteral("quillmere.language.preference"),
+                           QStringLiteral("spanish"));
+        defaults.setString(QStringLiteral("quillmere.marking.preferredButtonLayoutName"),
+                           QStringLiteral("Ataque"));
+        defaults.sync();
+
+        const QString video = m_path + "/Partidos/" + kVideoName;
+        QDir().mkpath(QFileInfo(video).absolutePath());
+        QFile::copy(TestVideos::path(TestVideoSpec{.durationSeconds = 8.0}), video);
+        NotificationCenter notifications;
+        PersistenceManager persistence(dataRoot(), internalRoot(), defaults, notifications);
+        AnalysisSnapshot snapshot;
+        m_mediaId = QUuid::createUuid();
+        snapshot.id = m_mediaId;
+        snapshot.media.id = m_mediaId;
+        snapshot.media.videoFilename = kVideoName;
+        snapshot.media.videoPath = QUrl::fromLocalFile(video);
+        snapshot.media.fps = 25;
+        snapshot.media.durationMs = 8000;
+        persistence.saveAnalysis(snapshot, std::nullopt);
+
+        ButtonLayoutSnapshot panel;
+        const struct {
+            const char* title;
+            ButtonType type;
+            const char* key;
+            const char* colour;
+        } buttons[] = {{"Inicio", ButtonType::master, "i", "#34C759"},
+                       {"Contraataque", ButtonType::category, "c", "#E53935"},
+                       {"Posicional", ButtonType::category, "p", "#FB8C00"}};
+        double x = 20;
+        for (const auto& row : buttons) {
+            ButtonDefinition button;
+            button.id = QUuid::createUuid();
+            button.title = QString::fromUtf8(row.title);
+            button.type = row.type;
+            button.shortcut = QString::fromLatin1(row.key);
+            button.frame = CGRectCodable{x, 20, 140, 56};
+            button.backgroundColor = QString::fromLatin1(row.colour);
+            button.foregroundColor = QStringLiteral("#FFFFFF");
+            panel.buttons.append(button);
+            x += 160;
+        }
+        QDir().mkpath(persistence.buttonLayoutFolder());
+        QFile file(QDir(persistence.buttonLayoutFolder()).filePath("Ataque.bt"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray::fromStdString(panel.toJson().dump()));
+    }
+
+    // Where a program run in this home keeps its documents, and the folder exports go to.
+    QString dataRoot() const { return m_path + "/Videos/Quillmere"; }
+    QString internalRoot() const { return m_path + "/.local/share/Quillmere"; }
+    QString videosFolder() const { return m_path + "/Videos"; }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Nothing of the test run's own logging reaches the program.
+        for (const char* name : {"QT_LOGGING_RULES", "QT_MESSAGE_PATTERN", "QT_LOGGING_TO_CONSOLE",
+                                 "QT_FORCE_STDERR_LOGGING", "DBUS_SESSION_BUS_ADDRESS"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("HOME"), m_path);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_path + "/.config");
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_path + "/.local/share");
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_path + "/.cache");
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_path + "/.runtime");
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return environment;
+    }
+
+    std::optional<AnalysisSnapshot> analysis() const
+    {
+        UserDefaults defaults(m_path + "/.config/Quillmere/Quillmere.ini");
+        NotificationCenter notifications;
+        PersistenceManager persistence(dataRoot(), internalRoot(), defaults, notifications);
+        return persistence.findAnalysisForVideo(m_mediaId);
+    }
+
+    QStringList exportedClips() const
+    {
+        return QDir(videosFolder()).entryList({QStringLiteral("*.mp4")}, QDir::Files);
+    }
+
+private:
+    QString m_path;
+    QUuid m_mediaId;
+};
+
+QStringList categoriesOfMarks(const AnalysisSnapshot& analysis)
+{
+    QStringList names;
+    for (const Mark& mark : analysis.marks) {
+        for (const Category& category : analysis.categories) {
+            if (category.id == mark.categoryId)
+                names.append(category.name);
+        }
+    }
+    return names;
+}
+
+class QuietRunDisplay : public ::testing::Test {
+protected:
+    static QString program()
+    {
+        return QDir(QCoreApplication::applicationDirPath()).filePath("../src/quillmere");
+    }
+
+    void SetUp() override
+    {
+        QM_REQUIRE_REAL_DISPLAY();
+        ASSERT_TRUE(QFileInfo(program()).isExecutable())
+            << "no program at " << qPrintable(program());
+        m_home = std::make_unique<CoachHome>();
+        QString why;
+        if (!m_bus.start(m_home->environment(), &why)) {
+            if (qmRealDisplayExpected())
+                FAIL() << "no accessibility bus for the program: " << why.toStdString();
+            GTEST_SKIP() << "no accessibility bus for the program: " << why.toStdString();
+        }
+    }
+
+    // Starts the program in the home, its accessibility on, with `rules` as its logging rules
+    // (none: as a user starts it); what it writes to the `piped` streams is kept.
+    void startProgram(RunningProgram::Piped piped, const QString& rules = QString())
+    {
+        QProcessEnvironment environment = m_home->environment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.sessionAddress());
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        if (!rules.isEmpty())
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+        std::vector<QByteArray> variables;
+        for (const QString& variable : environment.toStringList())
+            variables.push_back(variable.toUtf8());
+        m_program = std::make_unique<RunningProgram>(program(), QStringList{}, variables, piped);
+        ASSERT_TRUE(m_program->started());
+    }
+
+    std::optional<AccessibilityBus::Node> waitFor(const QString& role, const QString& name,
+                                                  const QString& window = QString(),
+                                                  int timeoutMs = 30000)
+    {
+        return m_bus.waitFor(
+            m_program->processId(),
+            [&](const AccessibilityBus::Node& node) {
+                return node.enabled && node.role == role && node.name == name &&
+                       (window.isEmpty() || node.window == window);
+            },
+            timeoutMs);
+    }
+
+    void press(const QString& role, const QString& name, const QString& window = QString())
+    {
+        const auto node = waitFor(role, name, window);
+        ASSERT_TRUE(node) << "no " << role.toStdString() << " «" << name.toStdString()
+                          << "» on screen, which shows:\n"
+                          << onScreen();
+        ASSERT_TRUE(m_bus.doAction(*node)) << "«" << name.toStdString() << "» did not act";
+    }
+
+    void clickOn(const QString& role, const QString& name, const QString& window = QString())
+    {
+        const auto node = waitFor(role, name, window);
+        ASSERT_TRUE(node) << "no " << role.toStdString() << " «" << name.toStdString()
+                          << "» on screen, which shows:\n"
+                          << onScreen();
+        const auto box = m_bus.extents(*node);
+        ASSERT_TRUE(box && !box->isEmpty());
+        m_bus.click(box->center());
+    }
+
+    // What a failed wait saw: the named nodes, by window.
+    std::string onScreen()
+    {
+        std::string text;
+        for (const AccessibilityBus::Node& node : m_bus.showing(m_program->processId())) {
+            if (!node.name.isEmpty())
+                text += (node.window + " | " + node.role + " «" + node.name + "»\n").toStdString();
+        }
+        return text;
+    }
+
+    // Opens the analysis from the home and waits for its video.
+    void openTheAnalysis()
+    {
+        ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("push button"), QStringLiteral("Abrir")));
+        ASSERT_TRUE(waitFor(QStringLiteral("push button"), QStringLiteral("Volver al inicio")))
+            << onScreen();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<AccessibilityBus::Node> nodes = m_bus.showing(m_program->processId());
+                const bool panel = std::any_of(nodes.begin(), nodes.end(), [](const auto& node) {
+                    return node.window == QStringLiteral("Quillmere — Botoneras");
+                });
+                const bool loading = std::any_of(nodes.begin(), nodes.end(), [](const auto& node) {
+                    return node.name == QStringLiteral("Cargando vídeo…");
+                });
+                return panel && !loading;
+            },
+            30000))
+            << "the workspace did not show its panel and video:\n"
+            << onScreen();
+    }
+
+    // Presses the panel's buttons by their keys, one after another.
+    void pressPanelKeys(const QString& keys)
+    {
+        for (const QChar key : keys) {
+            m_bus.typeText(QString(key));
+            QTest::qWait(400);
+        }
+    }
+
+    // Saves the analysis by going home, then quits from the menu.
+    void goHomeAndQuit()
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            press(QStringLiteral("push button"), QStringLiteral("Volver al inicio")));
+        ASSERT_TRUE(waitFor(QStringLiteral("push button"), QStringLiteral("Abrir"))) << onScreen();
+        ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("menu item"), QStringLiteral("Quillmere")));
+        ASSERT_NO_FATAL_FAILURE(
+            press(QStringLiteral("menu item"), QStringLiteral("Salir de Quillmere")));
+        ASSERT_TRUE(m_program->waitForExit(30000)) << "the program did not quit";
+        EXPECT_TRUE(m_program->exited());
+        EXPECT_EQ(m_program->exitCode(), 0);
+        m_written = m_program->takeOutput();
+    }
+
+    std::unique_ptr<CoachHome> m_home;
+    AccessibilityBus m_bus;
+    std::unique_ptr<RunningProgram> m_program;
+    QByteArray m_written; // what the program wrote to the piped streams, once it quit
+};
+
+TEST_F(QuietRunDisplay, ATaggingSessionWritesNothingOfItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
+    ASSERT_NO_FATAL_FAILURE(openTheAnalysis());
+    // Two actions tagged with the panel: its start button, then a category, one second apart.
+    pressPanelKeys(QStringLiteral("ic"));
+    ASSERT_TRUE(waitFor(QStringLiteral("cell"), QStringLiteral("Contraataque")))
+        << "the panel's buttons tagged nothing:\n"
+        << onScreen();
+    ASSERT_NO_FATAL_FAILURE(
+        press(QStringLiteral("push button"), QStringLiteral("Reproducir o pausar")));
+    QTest::qWait(1000);
+    ASSERT_NO_FATAL_FAILURE(
+        press(QStringLiteral("push button"), QStringLiteral("Reproducir o pausar")));
+    pressPanelKeys(QStringLiteral("ip"));
+    ASSERT_TRUE(waitFor(QStringLiteral("cell"), QStringLiteral("Posicional"))) << onScreen();
+
+    // The first action exported as a clip into the videos folder.
+    ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("cell"), QStringLiteral("Contraataque")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("push button"), QStringLiteral("Exportar"),
+                                  QStringLiteral("Quillmere — Acciones")));
+    const auto sheetExport =
+        m_bus.waitFor(m_program->processId(), [](const AccessibilityBus::Node& node) {
+            return node.enabled && node.role == QStringLiteral("push button") &&
+                   node.name == QStringLiteral("Exportar") &&
+                   node.window != QStringLiteral("Quillmere — Acciones");
+        });
+    ASSERT_TRUE(sheetExport) << "no export sheet:\n" << onScreen();
+    ASSERT_TRUE(m_bus.doAction(*sheetExport));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_home->exportedClips().isEmpty(); }, 60000))
+        << "no clip was exported:\n"
+        << onScreen();
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("push button"), QStringLiteral("Ok"),
+                                  QStringLiteral("Exportación completada")));
+
+    ASSERT_NO_FATAL_FAILURE(goHomeAndQuit());
+    const auto saved = m_home->analysis();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(categoriesOfMarks(*saved), (QStringList{"Contraataque", "Posicional"}));
+    EXPECT_EQ(m_home->exportedClips().size(), 1);
+
+    // Nothing at all on standard output or standard error: neither the application's lines nor
+    // any of Qt's about the machine.
+    EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
+}
+
+TEST_F(QuietRunDisplay, AskedForTheDiagnosticLinesComeOnStandardError)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        startProgram(RunningProgram::Piped::messages, QStringLiteral("quillmere.*=true")));
+    ASSERT_NO_FATAL_FAILURE(openTheAnalysis());
+    ASSERT_NO_FATAL_FAILURE(goHomeAndQuit());
+    const QString told = QString::fromUtf8(m_written);
+    EXPECT_TRUE(told.contains(QStringLiteral("📂 Cargando análisis para ") + kVideoName + ":"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("✅ Análisis guardado correctamente en disco")))
+        << told.toStdString();
+}
+
+} // namespace
