@@ -5,6 +5,7 @@
 #include "marking/MarkingWorkspaceWindow.h"
 #include "state/AppState.h"
 #include "ui/StoredWindowFrame.h"
+#include "ui/WindowDecorations.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -34,8 +35,8 @@ QString mainViewerTitle(const AppState* store)
 // The smallest frame the window takes, title bar included.
 QSizeF frameMinimumSizeOf(const QWidget* window)
 {
-    const QSize decorations = window->frameGeometry().size() - window->geometry().size();
-    return QSizeF(window->minimumSize() + decorations);
+    const QMargins decorations = windowDecorationsOf(window);
+    return QSizeF(window->minimumSize().grownBy(decorations));
 }
 
 } // namespace

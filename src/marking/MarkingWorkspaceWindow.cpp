@@ -4,6 +4,7 @@
 #include "ui/WindowDecorations.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -74,8 +75,8 @@ void MarkingWorkspaceWindow::revealContent()
 QRectF MarkingWorkspaceWindow::frame() const
 {
     // Until the window manager has framed it, the window's frame is the one asked for: its own
-    // geometry lacks the title bar yet.
-    if (m_frameBeforeDecorations && !isMapped())
+    // geometry lacks the title bar yet, mapped or not.
+    if (m_frameBeforeDecorations)
         return *m_frameBeforeDecorations;
     return StoredWindowFrame::frameOf(this);
 }
@@ -147,8 +148,45 @@ void MarkingWorkspaceWindow::applySizeLimits()
 void MarkingWorkspaceWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The window is framed by the time it is mapped, which need not move or resize it: its frame
+    // settles then.
+    if (QWindow* handle = windowHandle(); handle && handle != m_observedHandle) {
+        if (m_observedHandle)
+            m_observedHandle->removeEventFilter(this);
+        m_observedHandle = handle;
+        handle->installEventFilter(this);
+    }
     applySizeLimits();
     settleFrameOnceDecorated();
+}
+
+bool MarkingWorkspaceWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_observedHandle && event->type() == QEvent::Expose && isMapped()) {
+        applySizeLimits();
+        settleFrameOnceDecorated();
+        renewRecordedFrame();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MarkingWorkspaceWindow::renewRecordedFrame()
+{
+    // The widget renews its record of the frame when its window reports a move: a record taken
+    // while the window manager framed the window is renewed so, and what reads the widget's frame
+    // (a sheet centred over it) reads the frame on screen.
+    QWindow* handle = windowHandle();
+    if (!handle || !windowHasOwnDecorations(this))
+        return;
+    const QRect recorded = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins recordedMargins(inner.left() - recorded.left(), inner.top() - recorded.top(),
+                                   recorded.right() - inner.right(),
+                                   recorded.bottom() - inner.bottom());
+    if (recordedMargins == handle->frameMargins())
+        return;
+    QMoveEvent move(handle->position(), handle->position());
+    QCoreApplication::sendEvent(handle, &move);
 }
 
 void MarkingWorkspaceWindow::makeKeyAndOrderFront()

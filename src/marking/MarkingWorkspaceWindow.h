@@ -7,6 +7,7 @@
 #include <optional>
 
 class QVBoxLayout;
+class QWindow;
 
 // What a window of the marking workspace tells its owner. A delegate is cleared before a window
 // is closed on purpose, so its close handling does not run then.
@@ -68,11 +69,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Settles the frame once the window is mapped.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applySizeLimits();
     // The frame asked for before the window manager decorated the window, set again once it has.
     void settleFrameOnceDecorated();
+    // Brings the widget's record of its frame to what the window system reports.
+    void renewRecordedFrame();
     bool isMapped() const;
 
     Level m_level;
@@ -83,6 +88,7 @@ private:
     std::optional<QRectF> m_frameBeforeDecorations;
     // Inside setFrame: the window is between the size and the place asked for.
     bool m_settingFrame = false;
+    QPointer<QWindow> m_observedHandle;
     bool m_contentHeld = false;
     QSizeF m_frameMinimum;
     QSizeF m_frameMaximum;

@@ -132,37 +132,67 @@ QList<QRectF> StoredWindowFrame::visibleFrames()
     return frames;
 }
 
-QRectF StoredWindowFrame::frameOf(const QWidget* window)
-{
-    if (!window)
-        return {};
-    return toBottomLeft(QRectF(window->frameGeometry()), primaryGeometry());
-}
-
 namespace {
 
+// The margins of a frame around a window, negative where the frame does not reach past it.
+QMargins marginsBetween(const QRect& outer, const QRect& inner)
+{
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+bool enclosesTheWindow(const QMargins& margins)
+{
+    return margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 &&
+           margins.bottom() >= 0;
+}
+
+// What the window manager puts around a shown window, asked of the window system. The widget's
+// own record of its frame is renewed only when the window moves or is resized, so a record taken
+// before or while the window manager framed the window stays until then: a native window made
+// ahead of its showing and read at once is measured against itself (no frame, or a frame the size
+// its window had before), and one read as the window manager takes it in, against a frame not
+// yet sized. Such readings put the window at the frame's top left corner: none then.
 QMargins ownDecorations(const QWidget* window)
 {
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return QMargins(std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
-                    std::max(0, outer.right() - inner.right()),
-                    std::max(0, outer.bottom() - inner.bottom()));
+    const QWindow* handle = window->windowHandle();
+    if (!window->isVisible() || !handle || !handle->handle())
+        return {};
+    const QMargins reported = handle->frameMargins();
+    const bool framed = reported.left() > 0 || reported.top() > 0;
+    return framed && enclosesTheWindow(reported) ? reported : QMargins();
+}
+
+// The frame of a window, title bar included, in Qt's coordinates.
+QRect frameGeometryOf(const QWidget* window)
+{
+    if (window->isVisible())
+        return window->geometry().marginsAdded(ownDecorations(window));
+    const QRect recorded = window->frameGeometry();
+    return enclosesTheWindow(marginsBetween(recorded, window->geometry())) ? recorded
+                                                                          : window->geometry();
 }
 
 } // namespace
 
+QRectF StoredWindowFrame::frameOf(const QWidget* window)
+{
+    if (!window)
+        return {};
+    return toBottomLeft(QRectF(frameGeometryOf(window)), primaryGeometry());
+}
+
 bool windowHasOwnDecorations(const QWidget* window)
 {
-    return window && window->isVisible() && !ownDecorations(window).isNull();
+    return window && !ownDecorations(window).isNull();
 }
 
 QMargins windowDecorationsOf(const QWidget* window)
 {
     if (!window)
         return {};
-    if (windowHasOwnDecorations(window))
-        return ownDecorations(window);
+    if (const QMargins own = ownDecorations(window); !own.isNull())
+        return own;
     // Before the window manager has framed it: a window manager frames windows of one type alike.
     QMargins anyType;
     for (const QWidget* other : QApplication::topLevelWidgets()) {
@@ -188,11 +218,14 @@ void StoredWindowFrame::setFrame(QWidget* window, const QRectF& frame)
         std::max(1, int(std::lround(topLeft.width())) - decorations.left() - decorations.right()),
         std::max(1, int(std::lround(topLeft.height())) - decorations.top() - decorations.bottom()));
     window->resize(client);
-    // A top-level window's position is that of its frame, but for a native window that was never
-    // framed Qt takes it as the place of its contents: the window manager would then put the
-    // title bar above the place asked for.
+    // A top-level window's position is that of its frame as the widget last recorded it: the
+    // contents go that far from the place given. For a native window that was never framed, or
+    // whose record was taken while the window manager framed it, that is not the title bar's
+    // height, and the window manager would put the title bar elsewhere than asked: the place
+    // given is where the contents go, less what the widget adds.
     QPoint position(int(std::lround(topLeft.x())), int(std::lround(topLeft.y())));
-    if (window->testAttribute(Qt::WA_WState_Created) && ownDecorations(window).isNull())
-        position += QPoint(decorations.left(), decorations.top());
+    if (window->testAttribute(Qt::WA_WState_Created))
+        position += QPoint(decorations.left(), decorations.top()) -
+                    (window->geometry().topLeft() - window->pos());
     window->move(position);
 }

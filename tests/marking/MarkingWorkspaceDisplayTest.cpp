@@ -7,6 +7,7 @@
 #include "marking/MarkingWorkspaceWindow.h"
 #include "support/RealDisplay.h"
 #include "ui/StoredWindowFrame.h"
+#include "ui/WindowDecorations.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -77,15 +78,18 @@ protected:
     {
         manager->activateWorkspace(*session, model, *store, false);
         manager->registerMainViewerWindow(viewer.get());
+        // Until every panel is framed, the workspace's first geometry (which waits for that) has
+        // been applied, the panels' contents made and the viewer's frame answered.
         ASSERT_TRUE(waitUntil([&] {
             for (Kind kind : {Kind::buttonPanel, Kind::actionFeed, Kind::graphicTimeline}) {
                 QWidget* window = manager->windows().value(kind);
-                if (!window || !window->windowHandle() || !window->windowHandle()->isExposed())
+                if (!window || !window->windowHandle() || !window->windowHandle()->isExposed() ||
+                    !windowHasOwnDecorations(window))
                     return false;
             }
-            return true;
+            return !manager->hasPendingInitialGeometry() && !manager->hasPendingRefit() &&
+                   !manager->hasHeldContents() && !manager->isAwaitingMainViewerFrame();
         }));
-        processEventsFor(MarkingMultiWindowManager::initialGeometryWaitLimitMs / 3);
         settle();
     }
     void close()
@@ -171,17 +175,31 @@ protected:
 TEST_F(MarkingWorkspaceDisplay, AFrameSetBeforeMappingIsTheFrameSavedAfter)
 {
     QM_REQUIRE_REAL_DISPLAY();
-    MarkingWorkspaceWindow window(MarkingWorkspaceWindow::Level::normal);
-    const QRectF wanted(60, 80, 700, 420);
-    window.setFrame(wanted);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    settle();
-    const QRectF actual = window.frame();
-    EXPECT_NEAR(actual.x(), wanted.x(), 1);
-    EXPECT_NEAR(actual.y(), wanted.y(), 1);
-    EXPECT_NEAR(actual.width(), wanted.width(), 1);
-    EXPECT_NEAR(actual.height(), wanted.height(), 1);
+    // Its native window made ahead, as the application makes the panels', the window manager
+    // frames it after Qt has measured it: the frame read once it is framed, by the window and by
+    // what reads the widget's frame (a sheet centred over it), is still the frame set.
+    for (const bool madeAhead : {false, true}) {
+        SCOPED_TRACE(madeAhead ? "native window made ahead" : "native window made on show");
+        MarkingWorkspaceWindow window(MarkingWorkspaceWindow::Level::normal);
+        if (madeAhead)
+            window.winId();
+        const QRectF wanted(60, 80, 700, 420);
+        window.setFrame(wanted);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(waitUntil([&] { return windowHasOwnDecorations(&window); }));
+        settle();
+        const QRectF actual = window.frame();
+        EXPECT_NEAR(actual.x(), wanted.x(), 1);
+        EXPECT_NEAR(actual.y(), wanted.y(), 1);
+        EXPECT_NEAR(actual.width(), wanted.width(), 1);
+        EXPECT_NEAR(actual.height(), wanted.height(), 1);
+        const QRect onScreen =
+            StoredWindowFrame::toTopLeft(wanted, QGuiApplication::primaryScreen()->geometry())
+                .toRect();
+        EXPECT_TRUE(sameFrame(window.frameGeometry(), onScreen))
+            << frameText(window.frameGeometry()) << " instead of " << frameText(onScreen);
+    }
 }
 
 TEST_F(MarkingWorkspaceDisplay, TheFirstOpeningPlacesThePresetAroundTheViewer)

@@ -20,7 +20,9 @@ std::string frameText(const QRectF& frame)
 
 // A window given its frame before the window manager framed it takes that frame, title bar
 // included, whether its native window was made ahead (as the marking workspace makes its
-// windows before an opening) or is made as it is shown.
+// windows before an opening) or is made as it is shown; and its frame reads so once it is framed,
+// even when it was read as it was shown (the decorations of a window not yet framed are looked
+// for on every shown window), before the window manager had framed it.
 TEST(StoredWindowFrameDisplay, AFrameSetBeforeTheWindowIsFramedIsTheFrameItOpensAt)
 {
     QM_REQUIRE_REAL_DISPLAY();
@@ -31,17 +33,31 @@ TEST(StoredWindowFrameDisplay, AFrameSetBeforeTheWindowIsFramedIsTheFrameItOpens
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
     ASSERT_TRUE(QTest::qWaitFor([&] { return windowHasOwnDecorations(&shown); }, 5000))
         << "no window manager framed the window";
+    const QMargins decorations = windowDecorationsOf(&shown);
     const QRectF visible = StoredWindowFrame::visibleFrame(QGuiApplication::primaryScreen());
     const QRectF wanted(visible.x() + 60, visible.y() + 40, 640, 400);
-    for (const bool madeAhead : {false, true}) {
-        SCOPED_TRACE(madeAhead ? "native window made ahead" : "native window made on show");
+    const struct {
+        const char* name;
+        bool madeAhead;
+        bool readAsShown;
+    } cases[] = {
+        {"native window made on show", false, false},
+        {"native window made ahead", true, false},
+        {"native window made ahead, read as it is shown", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         QWidget window;
-        if (madeAhead)
+        if (c.madeAhead)
             window.winId();
         StoredWindowFrame::setFrame(&window, wanted);
         window.show();
+        if (c.readAsShown)
+            (void)StoredWindowFrame::frameOf(&window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return windowHasOwnDecorations(&window); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return windowHasOwnDecorations(&window); }, 5000))
+            << "framed at " << frameText(StoredWindowFrame::frameOf(&window));
+        EXPECT_EQ(windowDecorationsOf(&window), decorations);
         // Whatever else the window manager answers comes now.
         QTest::qWait(300);
         const QRectF actual = StoredWindowFrame::frameOf(&window);
