@@ -320,6 +320,11 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"«%@» se aplicará al crear un análisis nuevo. Si abres uno ya guardado, se usará la "
          "botonera guardada en ese archivo.",
          {kText}},
+        {"system.enviando.listas.kb.fmt", {kInteger}},
+        {"system.listas.enviadas.a.fmt", {kText}},
+        {"system.no.se.pudo.enviar.fmt", {kText}},
+        {"system.solo.n.de.m.listas.marcas.validas.fmt", {kInteger, kInteger}},
+        {"system.solo.n.de.m.listas.clips.validos.fmt", {kInteger, kInteger}},
     };
     for (const QString& code : QStringList{"en", "es"}) {
         for (const QString& key : localizationTableKeys(code)) {
