@@ -325,6 +325,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"system.no.se.pudo.enviar.fmt", {kText}},
         {"system.solo.n.de.m.listas.marcas.validas.fmt", {kInteger, kInteger}},
         {"system.solo.n.de.m.listas.clips.validos.fmt", {kInteger, kInteger}},
+        {"projection.n.marcados.fmt", {kInteger}},
     };
     for (const QString& code : QStringList{"en", "es"}) {
         for (const QString& key : localizationTableKeys(code)) {
