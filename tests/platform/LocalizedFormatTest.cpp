@@ -326,6 +326,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"system.solo.n.de.m.listas.marcas.validas.fmt", {kInteger, kInteger}},
         {"system.solo.n.de.m.listas.clips.validos.fmt", {kInteger, kInteger}},
         {"projection.n.marcados.fmt", {kInteger}},
+        {"app.archivo.ilegible.copia.fmt", {kText, kText}},
     };
     for (const QString& code : QStringList{"en", "es"}) {
         for (const QString& key : localizationTableKeys(code)) {

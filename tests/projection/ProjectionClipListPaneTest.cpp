@@ -349,7 +349,7 @@ TEST_F(ProjectionClipListPaneTest, APickedProductionThatCannotBeWrittenRaisesThe
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_TRUE(state->persistenceFailureAlert().has_value());
     EXPECT_EQ(state->persistenceFailureAlert()->title,
-              QStringLiteral("No se pudo guardar la producción"));
+              QStringLiteral("app.no.se.pudo.guardar.la.produccion"));
     EXPECT_TRUE(state->persistenceFailureAlert()->message.startsWith(QStringLiteral("Charla.pr")));
     EXPECT_EQ(bytesOf(productionPath(QStringLiteral("Charla.pr"))), before);
     EXPECT_TRUE(c().tableItems()[0].isHiddenInProjection);
