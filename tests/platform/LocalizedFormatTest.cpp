@@ -327,6 +327,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"system.solo.n.de.m.listas.clips.validos.fmt", {kInteger, kInteger}},
         {"projection.n.marcados.fmt", {kInteger}},
         {"app.archivo.ilegible.copia.fmt", {kText, kText}},
+        {"app.herramienta.importacion.codigo.fmt", {kInteger}},
     };
     for (const QString& code : QStringList{"en", "es"}) {
         for (const QString& key : localizationTableKeys(code)) {
