@@ -26,6 +26,8 @@
 #include "ui/FileChooser.h"
 #include "app/OutsideFileImporters.h"
 #include "app/ServiceWiFiTransfer.h"
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/peer/PeerDiscovery.h"
@@ -327,7 +329,9 @@ struct AdvertisedTablet {
 
 const QString& sentStatus()
 {
-    static const QString sent = QStringLiteral("Listas enviadas a ") + kTabletName + u'.';
+    // In the interface's language, as the service writes it.
+    static const QString sent =
+        localizedAppFormat(QStringLiteral("system.listas.enviadas.a.fmt"), {kTabletName});
     return sent;
 }
 
@@ -340,10 +344,12 @@ std::optional<qint64> timeToSent(QuillmereWiFiTransferService& service,
     QElapsedTimer clock;
     std::optional<qint64> sentAt;
     std::optional<qint64> resourceAt;
+    const QString connecting = localizedAppString(QStringLiteral("system.conectando.con.el.ipad"));
     const auto connection = QObject::connect(
         &service, &QuillmereWiFiTransferService::lastTransferStatusChanged, [&] {
             const QString status = service.lastTransferStatus().value_or(QString());
-            if (status.startsWith(u"Enviando listas") && !resourceAt)
+            // The status after "Conectando con el iPad…" is "Enviando listas (… KB)…".
+            if (status != connecting && status != sentStatus() && !resourceAt)
                 resourceAt = clock.nsecsElapsed();
             if (status == sentStatus() && !sentAt)
                 sentAt = clock.nsecsElapsed();

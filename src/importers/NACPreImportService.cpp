@@ -337,8 +337,10 @@ QList<Row> runMdbJson(const QString& databasePath, const QString& table, const O
     if (result.exitCode != 0) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString message = decoder.decode(result.standardError);
-        fail(decoder.hasError() ? QStringLiteral("código %1").arg(result.exitCode)
-                                : lastCharacters(message));
+        fail(decoder.hasError()
+                 ? localizedAppFormat(QStringLiteral("app.herramienta.importacion.codigo.fmt"),
+                                      {qint64(result.exitCode)})
+                 : lastCharacters(message));
     }
     reader.finish();
     return reader.takeRows();

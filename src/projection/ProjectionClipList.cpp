@@ -2,6 +2,7 @@
 
 #include "export/ProductionItemEffectiveRange.h"
 #include "export/ProductionItemTitles.h"
+#include "platform/Localization.h"
 #include "ui/NameOrdering.h"
 
 #include <algorithm>
@@ -112,11 +113,17 @@ int effectiveCurrentIndex(const QList<ProductionItem>& filtered,
     return std::min(currentClipIndex, int(filtered.size()) - 1);
 }
 
+namespace {
+QString noCategoryTitle()
+{
+    return localizedAppString(QStringLiteral("production.sin.categoria"));
+}
+} // namespace
+
 QString clipDisplayTitle(const ProductionItem& item, const ProjectionMarkIndex& marks,
                          const QList<Category>& categories)
 {
-    return productionItemDisplayTitle(item, marks.markFor(item), categories,
-                                      QStringLiteral("Sin categoría"));
+    return productionItemDisplayTitle(item, marks.markFor(item), categories, noCategoryTitle());
 }
 
 void sortItems(QList<ProductionItem>& items, SortOrder order, const ProjectionMarkIndex& marks,
@@ -132,11 +139,13 @@ void sortItems(QList<ProductionItem>& items, SortOrder order, const ProjectionMa
     };
     QList<Key> keys;
     keys.reserve(items.size());
+    const QString noCategory = noCategoryTitle(); // looked up once, not once per item
     for (const ProductionItem& item : items) {
         Key key;
-        key.startMs = productionItemEffectiveStartMs(item, marks.markFor(item));
+        const std::optional<Mark> mark = marks.markFor(item);
+        key.startMs = productionItemEffectiveStartMs(item, mark);
         if (order != SortOrder::time) {
-            key.title = clipDisplayTitle(item, marks, categories);
+            key.title = productionItemDisplayTitle(item, mark, categories, noCategory);
             if (order == SortOrder::category)
                 key.scalars = key.title.normalized(QString::NormalizationForm_C).toUcs4();
         }

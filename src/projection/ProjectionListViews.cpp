@@ -101,9 +101,7 @@ QString projectionListClipCountText(qsizetype count)
 
 QString projectionCheckedBadgeText(qsizetype count)
 {
-    return localizedAppFormat(count == 1 ? QStringLiteral("%lld marcado")
-                                         : QStringLiteral("%lld marcados"),
-                              {qint64(count)});
+    return localizedAppFormat(QStringLiteral("projection.n.marcados.fmt"), {qint64(count)});
 }
 
 int projectionListCardColumns(double innerWidth)
@@ -483,7 +481,7 @@ ProjectionClipListPane::ProjectionClipListPane(ProjectionViewController& control
     m_uncheck->setFlat(true);
     m_uncheck->setIcon(QIcon(uiSymbolPixmap(QStringLiteral("xmark.circle.fill"), 12,
                                             uiColor(UiColor::secondary), devicePixelRatioF())));
-    m_uncheck->setToolTip(localizedAppString(QStringLiteral("Desmarcar")));
+    m_uncheck->setToolTip(localizedAppString(QStringLiteral("production.desmarcar")));
     m_uncheck->setAccessibleName(m_uncheck->toolTip());
     connect(m_uncheck, &QPushButton::clicked, this, [this] { m_controller.clearCheckedClips(); });
     row->addWidget(m_uncheck);

@@ -202,7 +202,7 @@ ProjectionPlaybackControls::ProjectionPlaybackControls(Actions actions, QWidget*
         if (m_actions.setSlowMotionHalf)
             m_actions.setSlowMotionHalf(!m_state.isSlowMotionHalf);
     });
-    slow->setCaption(localizedAppString(QStringLiteral("0.5×")), 11);
+    slow->setCaption(QStringLiteral("0.5×"), 11);
     slow->setFixedSide(36);
     add("playPause", QStringLiteral("play.fill"), 12,
         localizedAppString(QStringLiteral("production.reproducir.pausar.k.o.espacio")),

@@ -3,6 +3,7 @@
 #include "export/ProductionItemEffectiveRange.h"
 #include "export/ProductionItemTitles.h"
 #include "export/SlideContent.h"
+#include "platform/Localization.h"
 #include "production/preview/PreviewPlaybackMath.h"
 #include "state/AppState.h"
 
@@ -42,7 +43,8 @@ ProjectionViewController::overlayMetadata(const ProductionItem& item) const
     ProjectionOverlayDisplayMetadata metadata;
     metadata.categoryName = productionItemDisplayTitle(
         item, mark, effectiveCategories(),
-        mark ? QStringLiteral("Sin categoría") : QStringLiteral("Video externo"));
+        localizedAppString(mark ? QStringLiteral("production.sin.categoria")
+                                : QStringLiteral("production.video.externo")));
     if (mark) {
         QHash<QUuid, QString> names;
         for (const Descriptor& descriptor : tableDescriptors())

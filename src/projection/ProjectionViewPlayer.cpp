@@ -1,6 +1,7 @@
 #include "projection/ProjectionViewController.h"
 
 #include "platform/DiagnosticLog.h"
+#include "platform/Localization.h"
 #include "state/AppState.h"
 
 #include <QPointer>
@@ -138,7 +139,8 @@ QString ProjectionViewController::clipLabel(const ProductionItem& item) const
 void ProjectionViewController::reportVideoLoadIssue(const ProductionItem& item)
 {
     ClipVideoLoadIssue issue;
-    const QString unavailable = QStringLiteral("Vídeo no disponible");
+    const QString unavailable =
+        localizedAppString(QStringLiteral("production.video.no.disponible"));
     if (item.externalVideoURL) {
         const QString name = item.externalVideoFilename.value_or(QString()).trimmed();
         issue.filename = name.isEmpty() ? item.externalVideoURL->fileName() : name;

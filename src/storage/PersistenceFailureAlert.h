@@ -7,8 +7,8 @@
 
 #include <optional>
 
-// One failure of the store, shown by the window. Titles are fixed Spanish sentences; the message
-// is the context, ": " and the error's description.
+// One failure of the store, shown by the window. The title is a localisation key the alert looks
+// up (or a finished text); the message is the context, ": " and the error's description.
 struct PersistenceFailureAlert {
     QUuid id;
     QString title;

@@ -1,6 +1,7 @@
 #include "storage/PersistenceManager.h"
 
 #include "model/JsonCoding.h"
+#include "platform/LocalizedFormat.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "storage/OutsideTemporaries.h"
@@ -129,14 +130,14 @@ bool PersistenceManager::setAsideUnreadableFile(const QString& path,
         return true;
     if (copy.isEmpty()) {
         // Asked again at every save of the file; said once.
-        reportUnreadableOnce(QStringLiteral("No se pudo apartar un archivo ilegible"), path,
+        reportUnreadableOnce(QStringLiteral("app.no.se.pudo.apartar.un.archivo.ilegible"), path,
                              errorDescription);
         return false;
     }
-    reportFailure(QStringLiteral("Se apartó una copia de un archivo ilegible"),
+    reportFailure(QStringLiteral("app.se.aparto.una.copia.de.un.archivo.ilegible"),
                   lastPathComponent(path),
-                  errorDescription + QStringLiteral(" (copia: ") + lastPathComponent(copy) +
-                      QStringLiteral(")"));
+                  localizedAppFormat(QStringLiteral("app.archivo.ilegible.copia.fmt"),
+                                     {errorDescription, lastPathComponent(copy)}));
     return true;
 }
 
@@ -232,7 +233,7 @@ bool existingSettingsFileIsUnreadable(const QString& path, QString* errorText)
 
 void PersistenceManager::saveOverlayStyle(const OverlayStyleSettings& settings)
 {
-    const QString title = QStringLiteral("No se pudo guardar el estilo de overlay");
+    const QString title = QStringLiteral("app.no.se.pudo.guardar.el.estilo.de.overlay");
     QByteArray bytes;
     try {
         bytes = dumpJsonDocument(settings.toJson());
@@ -259,6 +260,6 @@ void PersistenceManager::saveExportPreferences(const ExportPreferences& preferen
         return;
     writeSettingsFile(QStringLiteral("export-preferences.json"),
                       dumpJsonDocument(preferences.toJson()),
-                      QStringLiteral("No se pudieron guardar las preferencias de exportación"),
+                      QStringLiteral("app.no.se.pudieron.guardar.las.preferencias.de.exportacion"),
                       QStringLiteral("export-preferences"));
 }

@@ -9,8 +9,8 @@
 #include <QDir>
 
 namespace {
-const QString kSaveFailedTitle = QStringLiteral("No se pudo guardar el análisis");
-const QString kBackupFailedTitle = QStringLiteral("No se pudo crear copia de seguridad");
+const QString kSaveFailedTitle = QStringLiteral("app.no.se.pudo.guardar.el.analisis");
+const QString kBackupFailedTitle = QStringLiteral("app.no.se.pudo.crear.copia.de.seguridad");
 
 QString analysisStem(const QString& videoFilename)
 {

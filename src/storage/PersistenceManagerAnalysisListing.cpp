@@ -17,7 +17,7 @@
 #include <algorithm>
 
 namespace {
-const QString kLoadFailedTitle = QStringLiteral("No se pudo cargar el análisis");
+const QString kLoadFailedTitle = QStringLiteral("app.no.se.pudo.cargar.el.analisis");
 
 QString cleanedLocalPath(const std::optional<QUrl>& url)
 {

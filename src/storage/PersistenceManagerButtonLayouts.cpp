@@ -147,7 +147,7 @@ void PersistenceManager::installDefaultButtonLayoutTemplate(
                 problem = QString::fromUtf8(decodingError.what());
             }
         }
-        reportFailure(QStringLiteral("No se pudo cargar la botonera"), kTemplateName, problem);
+        reportFailure(QStringLiteral("marking.no.se.pudo.cargar.la.botonera"), kTemplateName, problem);
         // Replaced only once a copy of it lies beside it.
         if (!setAsideUnreadableFile(path, problem))
             return;
@@ -157,7 +157,7 @@ void PersistenceManager::installDefaultButtonLayoutTemplate(
     panel.createdAt = Date::fromDateTime(QDateTime::currentDateTimeUtc());
     StorageError error;
     if (!writeFileAtomically(path, dumpJsonDocument(panel.toJson()), &error))
-        reportFailure(QStringLiteral("No se pudo guardar la botonera"), kTemplateName,
+        reportFailure(QStringLiteral("marking.no.se.pudo.guardar.la.botonera"), kTemplateName,
                       error.description);
     storageDebugLog(QStringLiteral("📋 Instalada plantilla de botonera «%1»").arg(kTemplateName));
 }

@@ -41,7 +41,7 @@ QString PersistenceManager::editorProjectFileURL(const EditorProjectSnapshot& pr
 void PersistenceManager::saveEditorProject(const EditorProjectSnapshot& project)
 {
     ensureDirectoryExists(internalFolder(kEditorFolder));
-    const QString title = QStringLiteral("No se pudo guardar el proyecto de editor");
+    const QString title = QStringLiteral("editor.no.se.pudo.guardar.el.proyecto");
     QByteArray bytes;
     try {
         bytes = dumpJsonDocument(project.toJson(), JsonOutputStyle::prettySortedKeys);
@@ -73,14 +73,14 @@ QList<EditorProjectSnapshot> PersistenceManager::loadEditorProjects()
         StorageError error;
         const auto bytes = readWholeFile(path, &error);
         if (!bytes) {
-            reportUnreadableOnce(QStringLiteral("No se pudo cargar el proyecto de editor"), path,
+            reportUnreadableOnce(QStringLiteral("editor.no.se.pudo.cargar.el.proyecto"), path,
                                  error.description);
             continue;
         }
         try {
             projects.append(EditorProjectSnapshot::fromJson(parseJsonDocument(*bytes)));
         } catch (const DecodingError& decodingError) {
-            reportUnreadableOnce(QStringLiteral("No se pudo cargar el proyecto de editor"), path,
+            reportUnreadableOnce(QStringLiteral("editor.no.se.pudo.cargar.el.proyecto"), path,
                                  QString::fromUtf8(decodingError.what()));
         }
     }

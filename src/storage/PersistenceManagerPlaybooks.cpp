@@ -11,8 +11,8 @@
 #include <algorithm>
 
 namespace {
-const QString kPlaybookLoadFailedTitle = QStringLiteral("No se pudo cargar el playbook");
-const QString kPlaybookSaveFailedTitle = QStringLiteral("No se pudo guardar el playbook");
+const QString kPlaybookLoadFailedTitle = QStringLiteral("diagram.no.se.pudo.cargar.el.playbook");
+const QString kPlaybookSaveFailedTitle = QStringLiteral("diagram.no.se.pudo.guardar.el.playbook");
 const QString kOrphanMigrationKey =
     QStringLiteral("quillmere.playbooks.orphanMigrationToLibrary.v1");
 

@@ -206,7 +206,7 @@ std::optional<ProductionFileSummary> PersistenceManager::readProductionSummary(c
     if (!file) {
         // Listed but not readable: said once, not on every listing.
         if (!notRegular)
-            reportUnreadableOnce(QStringLiteral("No se pudo cargar la producción"), path,
+            reportUnreadableOnce(QStringLiteral("app.no.se.pudo.cargar.la.produccion"), path,
                                  openError.description);
         return std::nullopt;
     }
@@ -234,7 +234,7 @@ std::optional<ProductionFileSummary> PersistenceManager::readProductionSummary(c
     StorageError readError;
     const auto data = file->readAll(-1, &readError);
     if (!data) {
-        reportUnreadableOnce(QStringLiteral("No se pudo cargar la producción"), path,
+        reportUnreadableOnce(QStringLiteral("app.no.se.pudo.cargar.la.produccion"), path,
                              readError.description);
         return std::nullopt;
     }

@@ -14,8 +14,8 @@
 #include <QScopeGuard>
 
 namespace {
-const QString kProductionSaveFailedTitle = QStringLiteral("No se pudo guardar la producción");
-const QString kProductionLoadFailedTitle = QStringLiteral("No se pudo cargar la producción");
+const QString kProductionSaveFailedTitle = QStringLiteral("app.no.se.pudo.guardar.la.produccion");
+const QString kProductionLoadFailedTitle = QStringLiteral("app.no.se.pudo.cargar.la.produccion");
 
 struct ProductionCounts {
     qsizetype lists = 0;
@@ -213,7 +213,7 @@ bool PersistenceManager::backupProductionFile(const QString& targetPath,
     const QString backupPath = targetPath + QStringLiteral(".bak");
     StorageError error;
     if (!copyFileReplacing(targetPath, backupPath, &error)) {
-        reportFailure(QStringLiteral("No se pudo crear copia de seguridad"),
+        reportFailure(QStringLiteral("app.no.se.pudo.crear.copia.de.seguridad"),
                       lastPathComponent(targetPath), error.description);
         return true;
     }
@@ -320,7 +320,7 @@ std::optional<ProductionSnapshot> PersistenceManager::deleteProductionFile(const
     }
     StorageError error;
     if (!removeFile(path, &error)) {
-        reportFailure(QStringLiteral("No se pudo eliminar la producción"), lastPathComponent(path),
+        reportFailure(QStringLiteral("app.no.se.pudo.eliminar.la.produccion"), lastPathComponent(path),
                       error.description);
         return std::nullopt;
     }

@@ -25,12 +25,12 @@ const QString kChalkvanePrefix = QStringLiteral("Chalkvane");
 
 // Without the discovery service one sentence names it and says how to start it; any other fault
 // is told by the system's text after the lead of `formatKey`.
-QString discoveryFailureStatus(PeerDiscoveryFault fault, const char* unavailableKey,
-                               const char* formatKey, const QString& text)
+TransferStatus discoveryFailureStatus(PeerDiscoveryFault fault, const char* unavailableKey,
+                                      const char* formatKey, const QString& text)
 {
     if (fault == PeerDiscoveryFault::serviceUnavailable)
-        return localizedAppString(QString::fromLatin1(unavailableKey));
-    return localizedAppFormat(QString::fromLatin1(formatKey), {text});
+        return TransferStatus::failure(localizedAppString(QString::fromLatin1(unavailableKey)));
+    return TransferStatus::failure(localizedAppFormat(QString::fromLatin1(formatKey), {text}));
 }
 } // namespace
 
@@ -53,7 +53,14 @@ std::optional<WiFiReceivedAnalysisPrompt> QuillmereWiFiTransferService::received
     return m_received.first();
 }
 
-void QuillmereWiFiTransferService::setLastTransferStatus(const std::optional<QString>& status)
+std::optional<QString> QuillmereWiFiTransferService::lastTransferStatus() const
+{
+    if (!m_status)
+        return std::nullopt;
+    return m_status->text;
+}
+
+void QuillmereWiFiTransferService::setLastTransferStatus(const std::optional<TransferStatus>& status)
 {
     if (m_status == status)
         return;

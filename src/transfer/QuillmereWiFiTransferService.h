@@ -4,6 +4,7 @@
 #include "model/WiFiTransferPrompts.h"
 #include "transfer/OrvendaleTransferProtocol.h"
 #include "transfer/TransferEnvelopeSend.h"
+#include "transfer/TransferStatus.h"
 #include "transfer/WiFiStoredAnalysisIndex.h"
 #include "transfer/WiFiTransferTitles.h"
 
@@ -93,8 +94,10 @@ public:
     std::optional<WiFiReceivedAnalysisPrompt> receivedAnalysis() const;
     int waitingAnalysisCount() const { return int(m_received.size()); }
     QList<PeerId> discoverediPadPeers() const { return m_discovered; }
-    std::optional<QString> lastTransferStatus() const { return m_status; }
-    void setLastTransferStatus(const std::optional<QString>& status);
+    std::optional<QString> lastTransferStatus() const;
+    // Whether the last status tells of a failure.
+    bool lastTransferStatusIsFailure() const { return m_status && m_status->isFailure; }
+    void setLastTransferStatus(const std::optional<TransferStatus>& status);
 
     const PeerIdentity& identity() const { return m_identity; }
     PeerSession* listenerSession() const { return m_listenerSession; }
@@ -166,7 +169,7 @@ private:
     void setConflict(std::optional<WiFiAnalysisConflictPrompt> prompt);
     void setSending(bool sending);
     void startSend(ProductionSend* send, const PeerId& peer);
-    void finishSend(const std::optional<QString>& status);
+    void finishSend(const TransferStatus& status);
 
     PeerIdentity m_identity;
     PeerDiscovery* m_discovery;
@@ -186,7 +189,7 @@ private:
     std::optional<WiFiAnalysisConflictPrompt> m_pendingConflict;
     QList<WiFiReceivedAnalysisPrompt> m_received;
     QList<PeerId> m_discovered;
-    std::optional<QString> m_status;
+    std::optional<TransferStatus> m_status;
 
     PeerAdvertiser* m_advertiser = nullptr;
     PeerBrowser* m_browser = nullptr;

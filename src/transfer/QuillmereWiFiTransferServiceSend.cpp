@@ -1,7 +1,10 @@
 #include "transfer/QuillmereWiFiTransferService.h"
 
+#include "transfer/TransferTexts.h"
 #include "transfer/WiFiTransferServiceWork.h"
 
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "platform/peer/PeerBrowser.h"
 #include "platform/peer/PeerSession.h"
 #include "storage/IPadProductionPackageWriter.h"
@@ -115,7 +118,7 @@ public:
 
 private:
     struct Prepared {
-        std::optional<QString> failure; // the final status when the send cannot go on
+        std::optional<TransferStatus> failure; // the final status when the send cannot go on
         qint64 size = 0;
     };
 
@@ -126,28 +129,28 @@ private:
         // The writer knows how many lists it wrote: 16 MiB need not be read back to count them.
         const auto package = writeIPadProductionPackage(snapshot);
         if (!package) {
-            prepared.failure =
+            prepared.failure = TransferStatus::failure(localizedAppString(
                 snapshot.manualLists.isEmpty()
-                    ? QStringLiteral("No se pudo preparar la producción: las listas no tienen "
-                                     "marcas enlazadas al análisis.")
-                    : QStringLiteral("No se pudo preparar la producción para el iPad.");
+                    ? QStringLiteral("system.no.se.pudo.preparar.produccion.sin.marcas")
+                    : QStringLiteral("system.no.se.pudo.preparar.produccion.ipad")));
             return prepared;
         }
+        // Neither of these two is told as a failure: the user can change what is sent.
         const QByteArray& document = package->document;
         if (document.size() > kTransferMaximumDocumentBytes) {
-            prepared.failure =
-                QStringLiteral("La producción es demasiado grande para enviar por Wi\u2011Fi.");
+            prepared.failure = TransferStatus::note(
+                localizedAppString(QStringLiteral("system.produccion.demasiado.grande.wifi")));
             return prepared;
         }
         const qsizetype expected = snapshot.manualLists.size();
         if (package->listCount != expected) {
-            prepared.failure = QStringLiteral("Solo %1 de %2 listas tienen marcas válidas para enviar.")
-                                   .arg(package->listCount)
-                                   .arg(expected);
+            prepared.failure = TransferStatus::note(onlySomeListsText(
+                package->listCount, expected, "system.solo.n.de.m.listas.marcas.validas.fmt",
+                "system.solo.n.de.m.listas.marcas.validas.one.fmt"));
             return prepared;
         }
         if (!folderError.isEmpty()) {
-            prepared.failure = QStringLiteral("No se pudo enviar: ") + folderError;
+            prepared.failure = notSent(folderError);
             return prepared;
         }
         if (dropped.load())
@@ -155,11 +158,17 @@ private:
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
             file.write(document) != document.size() || !file.flush()) {
-            prepared.failure = QStringLiteral("No se pudo enviar: ") + file.errorString();
+            prepared.failure = notSent(file.errorString());
             return prepared;
         }
         prepared.size = document.size();
         return prepared;
+    }
+
+    static TransferStatus notSent(const QString& description)
+    {
+        return TransferStatus::failure(
+            localizedAppFormat(QStringLiteral("system.no.se.pudo.enviar.fmt"), {description}));
     }
 
     void proceed()
@@ -241,8 +250,8 @@ private:
 
     void sendFile()
     {
-        m_service->setLastTransferStatus(
-            QStringLiteral("Enviando listas (%1 KB)…").arg(m_size / 1024));
+        m_service->setLastTransferStatus(TransferStatus::note(localizedAppFormat(
+            QStringLiteral("system.enviando.listas.kb.fmt"), {qint64(m_size / 1024)})));
         PeerSession* session = m_service->m_transferSession;
         if (!session) {
             // The offer went, the file cannot: not a success.
@@ -257,17 +266,18 @@ private:
                                   if (error)
                                       self->fail(*error);
                                   else
-                                      self->finish(QStringLiteral("Listas enviadas a ") +
-                                                   self->m_peer->displayName + u'.');
+                                      self->finish(TransferStatus::note(localizedAppFormat(
+                                          QStringLiteral("system.listas.enviadas.a.fmt"),
+                                          {self->m_peer->displayName})));
                               });
     }
 
     void fail(const TransferSendError& error)
     {
-        finish(QStringLiteral("No se pudo enviar: ") + describe(error));
+        finish(notSent(describe(error)));
     }
 
-    void finish(const QString& status)
+    void finish(const TransferStatus& status)
     {
         if (m_finished)
             return;
@@ -310,7 +320,8 @@ void QuillmereWiFiTransferService::setSending(bool sending)
 void QuillmereWiFiTransferService::startSend(ProductionSend* send, const PeerId& peer)
 {
     setSending(true);
-    setLastTransferStatus(QStringLiteral("Conectando con el iPad…"));
+    setLastTransferStatus(TransferStatus::note(
+        localizedAppString(QStringLiteral("system.conectando.con.el.ipad"))));
     m_send = send;
     send->sendTo(peer);
 }
@@ -357,7 +368,7 @@ bool QuillmereWiFiTransferService::sendPreparedProduction(quint64 preparation, c
     return true;
 }
 
-void QuillmereWiFiTransferService::finishSend(const std::optional<QString>& status)
+void QuillmereWiFiTransferService::finishSend(const TransferStatus& status)
 {
     setLastTransferStatus(status);
     setSending(false);

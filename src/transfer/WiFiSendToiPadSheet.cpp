@@ -1,6 +1,7 @@
 #include "transfer/WiFiSendToiPadSheet.h"
 
 #include "transfer/QuillmereWiFiTransferService.h"
+#include "transfer/TransferTexts.h"
 
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
@@ -263,14 +264,6 @@ QString WiFiSendToiPadSheet::summaryText() const
            localizedAppFormat(QStringLiteral("system.n.clips.seleccionados.fmt"), {clips});
 }
 
-bool WiFiSendToiPadSheet::isFailureStatus(const QString& status)
-{
-    for (const char* word : {"no se pudo", "could not", "failed"})
-        if (status.contains(QString::fromUtf8(word), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
 void WiFiSendToiPadSheet::rebuildTabletRows()
 {
     for (QPushButton* row : std::as_const(m_rows))
@@ -330,8 +323,9 @@ void WiFiSendToiPadSheet::refresh()
     m_status->setVisible(status.has_value() && !sending);
     if (status) {
         m_status->setText(*status);
-        uiApplyTextColor(m_status,
-                         isFailureStatus(*status) ? uiSystemRed() : uiColor(UiColor::secondary));
+        uiApplyTextColor(m_status, m_service->lastTransferStatusIsFailure()
+                                       ? uiSystemRed()
+                                       : uiColor(UiColor::secondary));
     }
     m_close->setEnabled(!sending);
 }
@@ -389,17 +383,18 @@ void WiFiSendToiPadSheet::prepareForChoice()
     Preparation preparation{ids, m_productionRevision, std::nullopt, 0};
     const std::optional<ProductionSnapshot> document = m_builder ? m_builder(ids) : std::nullopt;
     if (!document) {
-        preparation.failure = QStringLiteral(
-            "No se pudieron preparar las listas seleccionadas (faltan marcas en el análisis).");
+        preparation.failure = TransferStatus::failure(
+            localizedAppString(QStringLiteral("system.no.se.pudieron.preparar.listas")));
     } else {
         // Counted as the package the tablet gets holds them (a list whose marks are gone is
         // left out of it), without writing the package here on the main thread.
         const qsizetype count =
             iPadProductionPackageListCount(*document).value_or(document->manualLists.size());
+        // Not told as a failure: unticking the lists that lost their marks sends the others.
         if (count != ids.size())
-            preparation.failure = QStringLiteral("Solo %1 de %2 listas tienen clips con marcas válidas.")
-                                      .arg(count)
-                                      .arg(ids.size());
+            preparation.failure = TransferStatus::note(onlySomeListsText(
+                count, ids.size(), "system.solo.n.de.m.listas.clips.validos.fmt",
+                "system.solo.n.de.m.listas.clips.validos.one.fmt"));
         else
             preparation.service = m_service->prepareProduction(*document);
     }

@@ -2,6 +2,7 @@
 
 #include "model/ProductionSnapshot.h"
 #include "state/WiFiSendableProductionList.h"
+#include "transfer/TransferStatus.h"
 #include "ui/ModalSheet.h"
 
 #include "platform/peer/PeerId.h"
@@ -37,7 +38,6 @@ public:
 
     QSet<QUuid> selectedListIds() const { return m_selected; }
     QString summaryText() const;
-    static bool isFailureStatus(const QString& status);
 
     // For tests: the row of a tablet by its display name.
     QPushButton* tabletRow(const QString& displayName) const;
@@ -67,7 +67,7 @@ private:
     struct Preparation {
         QList<QUuid> ids;
         quint64 productionRevision = 0;
-        std::optional<QString> failure;
+        std::optional<TransferStatus> failure;
         quint64 service = 0;
     };
     bool preparedForCurrentChoice() const;

@@ -4,6 +4,7 @@
 // the application object's thread, which outlives the receiver, which is asked for only there),
 // and the words of a send's error.
 
+#include "platform/Localization.h"
 #include "platform/MainThreadHandOff.h"
 #include "transfer/TransferEnvelopeSend.h"
 #include "transfer/TransferFailure.h"
@@ -43,7 +44,7 @@ inline QString describe(const TransferSendError& error)
         return transferFailureDescription(*failure);
     if (const auto* text = std::get_if<QString>(&error))
         return *text;
-    return QStringLiteral("cancelado");
+    return localizedAppString(QStringLiteral("system.envio.cancelado"));
 }
 
 } // namespace wifitransfer

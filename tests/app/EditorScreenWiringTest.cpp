@@ -7,6 +7,7 @@
 #include "support/TestVideos.h"
 
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QToolButton>
 
@@ -213,7 +214,11 @@ TEST_F(EditorWiring, AFailedWriteKeepsTheFailureAlertAndTheProject)
     editorScreen()->editor().moveClip(project.videoTracks[0].clips[0].id, 700, 0);
     controller().waitForEditorSaves();
     ASSERT_TRUE(waitFor([&] { return failure().has_value(); }, 5000));
-    EXPECT_EQ(failure()->title, QStringLiteral("No se pudo guardar el proyecto de editor"));
+    // The store's title is shown in the interface's language (English here).
+    EXPECT_EQ(failure()->title, QStringLiteral("editor.no.se.pudo.guardar.el.proyecto"));
+    auto* box = qobject_cast<QMessageBox*>(view->presentedDialog(ContentView::Piece::failureAlert));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Could not save the editor project"));
     EXPECT_EQ(controller().selectedEditorProject()->videoTracks[0].clips[0].positionMs, 700);
 }
 

@@ -303,7 +303,7 @@ TEST_F(WiFiTransferWiring, TheSheetPreparesFromTheStoreAndSendsItsProductionAsIt
                                 5000));
     sheet->tabletRow(QStringLiteral("iPad de Luis"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !service->isSendingToiPad(); }, 10000));
-    EXPECT_EQ(service->lastTransferStatus(), QStringLiteral("Listas enviadas a iPad de Luis."));
+    EXPECT_EQ(service->lastTransferStatus(), QStringLiteral("Lists sent to iPad de Luis."));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tablet.files.size() == 1; }, 5000));
     EXPECT_EQ(tablet.files[0], expected);
     modal->close();

@@ -389,7 +389,7 @@ TEST_F(ButtonPanelFile, ADamagedPanelThatCannotBeCopiedIsKept)
     QStringList titles;
     for (const auto& alert : alerts)
         titles << alert.title;
-    EXPECT_EQ(titles.count("No se pudo apartar un archivo ilegible"), 1) << titles.join(", ").toStdString();
+    EXPECT_EQ(titles.count("app.no.se.pudo.apartar.un.archivo.ilegible"), 1) << titles.join(", ").toStdString();
     EXPECT_EQ(titles.count("marking.no.se.pudo.guardar.la.botonera"), 1) << titles.join(", ").toStdString();
 }
 

@@ -249,22 +249,33 @@ TEST(NACPreImport, FailuresOfTheProgramNameTheTableAndKeepTheEndOfItsText)
     const struct {
         const char* name;
         QByteArray script;
-        QString message;
+        QString spanish;
+        QString english;
     } rows[] = {
-        {"silent failure", "exit 1", QString()},
-        {"not UTF-8", R"(printf '\377\376' >&2; exit 2)", QStringLiteral("código 2")},
-        {"crash", "kill -SEGV $$", QStringLiteral("la herramienta de importación se detuvo de forma inesperada.")},
+        {"silent failure", "exit 1", QString(), QString()},
+        {"not UTF-8", R"(printf '\377\376' >&2; exit 2)",
+         QStringLiteral("la herramienta de importación terminó con el código 2."),
+         QStringLiteral("the import tool ended with exit code 2.")},
+        {"crash", "kill -SEGV $$",
+         QStringLiteral("la herramienta de importación se detuvo de forma inesperada."),
+         QStringLiteral("the import tool stopped unexpectedly.")},
         {"too much output",
          "head -c 300000000 /dev/zero | tr '\\0' '\\n'; exit 0",
-         QStringLiteral("la tabla es demasiado grande para importarla.")},
+         QStringLiteral("la tabla es demasiado grande para importarla."),
+         QStringLiteral("the table is too large to import.")},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        fake.script("PreBase", row.script);
-        error = importFailure(database());
-        EXPECT_EQ(error.which(), NACImportError::Case::mdbJsonFailed);
-        EXPECT_EQ(error.table(), QStringLiteral("PreBase"));
-        EXPECT_EQ(error.message(), row.message);
+    for (const QuillmereLanguagePreference language :
+         {QuillmereLanguagePreference::spanish, QuillmereLanguagePreference::english}) {
+        const ScopedInterfaceLanguage chosen(language);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(rawValue(language).toStdString() + " " + row.name);
+            fake.script("PreBase", row.script);
+            error = importFailure(database());
+            EXPECT_EQ(error.which(), NACImportError::Case::mdbJsonFailed);
+            EXPECT_EQ(error.table(), QStringLiteral("PreBase"));
+            EXPECT_EQ(error.message(),
+                      language == QuillmereLanguagePreference::english ? row.english : row.spanish);
+        }
     }
     // A long text of many lines is cut where a line begins.
     fake.script("PreBase", R"(i=0; while [ $i -lt 400 ]; do echo "mdb: page $i" >&2; i=$((i+1)); done; exit 1)");

@@ -349,6 +349,14 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"«%@» se aplicará al crear un análisis nuevo. Si abres uno ya guardado, se usará la "
          "botonera guardada en ese archivo.",
          {kText}},
+        {"system.enviando.listas.kb.fmt", {kInteger}},
+        {"system.listas.enviadas.a.fmt", {kText}},
+        {"system.no.se.pudo.enviar.fmt", {kText}},
+        {"system.solo.n.de.m.listas.marcas.validas.fmt", {kInteger, kInteger}},
+        {"system.solo.n.de.m.listas.clips.validos.fmt", {kInteger, kInteger}},
+        {"projection.n.marcados.fmt", {kInteger}},
+        {"app.archivo.ilegible.copia.fmt", {kText, kText}},
+        {"app.herramienta.importacion.codigo.fmt", {kInteger}},
     };
     for (const QString& code : QStringList{"en", "es"}) {
         for (const QString& key : localizationTableKeys(code)) {

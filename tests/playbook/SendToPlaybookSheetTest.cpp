@@ -231,7 +231,7 @@ TEST_F(SendToPlaybookSheetTest, APlaybookThatIsNotWrittenKeepsTheSheetOpenAndThe
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_TRUE(sheet->isVisible());
     ASSERT_FALSE(alerts.isEmpty());
-    EXPECT_EQ(alerts.last().title, "No se pudo guardar el playbook");
+    EXPECT_EQ(alerts.last().title, "diagram.no.se.pudo.guardar.el.playbook");
     EXPECT_EQ(bytesOf(playbookPath(playbook.id)), before);
     // Once the folder can be written again, the same sheet sends.
     QTest::mouseClick(sheet->footer()->primaryButton(), Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include "projection/ProjectionView.h"
 #include "state/AppState.h"
 #include "support/FilePermissions.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -28,9 +29,20 @@ TEST(ProjectionListTexts, CountsBadgesAndGridColumns)
 {
     EXPECT_EQ(projectionListClipCountText(0), QStringLiteral("0 clips"));
     EXPECT_EQ(projectionListClipCountText(12), QStringLiteral("12 clips"));
-    const QList<std::pair<int, QString>> badges{{1, "1 marcado"}, {3, "3 marcados"}, {0, "0 marcados"}};
-    for (const auto& [n, expected] : badges)
-        EXPECT_EQ(projectionCheckedBadgeText(n), expected) << n;
+    struct Badge {
+        QuillmereLanguagePreference language;
+        int count;
+        QString expected;
+    };
+    const QList<Badge> badges{{QuillmereLanguagePreference::spanish, 1, "1 marcado"},
+                              {QuillmereLanguagePreference::spanish, 3, "3 marcados"},
+                              {QuillmereLanguagePreference::spanish, 0, "0 marcados"},
+                              {QuillmereLanguagePreference::english, 1, "1 marked"},
+                              {QuillmereLanguagePreference::english, 3, "3 marked"}};
+    for (const Badge& badge : badges) {
+        const ScopedInterfaceLanguage language(badge.language);
+        EXPECT_EQ(projectionCheckedBadgeText(badge.count), badge.expected) << badge.count;
+    }
     // Columns of at least 260 with 16 between them; never none.
     const QList<std::pair<double, int>> columns{{100, 1}, {535, 1}, {536, 2}, {812, 3}, {0, 1}};
     for (const auto& [width, expected] : columns)
@@ -124,6 +136,19 @@ TEST_F(ProjectionClipListPaneTest, OneListShowsTheHintAndNoCheckbox)
     EXPECT_TRUE(pane->findChild<QLabel*>(QStringLiteral("projectionSingleListHint"))->isVisible());
     c().setListsExpanded(false);
     EXPECT_FALSE(pane->findChild<QLabel*>(QStringLiteral("projectionSingleListHint"))->isVisible());
+}
+
+TEST_F(ProjectionClipListPaneTest, TheToolbarOfCheckedClipsReadsInEnglish)
+{
+    const ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
+    openView();
+    c().setCheckedClipIds({list.items[0].id});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->checkedBadge()->text(), QStringLiteral("1 marked"));
+    auto* uncheck = pane->findChild<QPushButton*>(QStringLiteral("projectionUncheck"));
+    ASSERT_TRUE(uncheck);
+    EXPECT_EQ(uncheck->toolTip(), QStringLiteral("Uncheck"));
+    EXPECT_EQ(uncheck->accessibleName(), QStringLiteral("Uncheck"));
 }
 
 TEST_F(ProjectionClipListPaneTest, ToolbarBadgeSelectAllAndHideOrShowAsAWhole)
@@ -324,7 +349,7 @@ TEST_F(ProjectionClipListPaneTest, APickedProductionThatCannotBeWrittenRaisesThe
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_TRUE(state->persistenceFailureAlert().has_value());
     EXPECT_EQ(state->persistenceFailureAlert()->title,
-              QStringLiteral("No se pudo guardar la producción"));
+              QStringLiteral("app.no.se.pudo.guardar.la.produccion"));
     EXPECT_TRUE(state->persistenceFailureAlert()->message.startsWith(QStringLiteral("Charla.pr")));
     EXPECT_EQ(bytesOf(productionPath(QStringLiteral("Charla.pr"))), before);
     EXPECT_TRUE(c().tableItems()[0].isHiddenInProjection);

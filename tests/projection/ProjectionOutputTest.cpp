@@ -160,7 +160,7 @@ TEST_F(ProjectionOutputSync, ATitleCardRunsOnItsClockAndTheOutputFollows)
     p.playClip(4);
     EXPECT_DOUBLE_EQ(p.staticSlideDurationSeconds(card), 1.0);
     EXPECT_EQ(p.outputModel().staticSlideItem()->id, card.id);
-    EXPECT_EQ(p.outputModel().clipCategoryName(), QStringLiteral("Video externo"));
+    EXPECT_EQ(p.outputModel().clipCategoryName(), QStringLiteral("Vídeo externo"));
     p.togglePlayPause();
     EXPECT_TRUE(p.outputModel().staticSlideIsPlaying());
     for (int i = 0; i < 30; ++i)

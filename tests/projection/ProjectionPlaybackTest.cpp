@@ -3,6 +3,8 @@
 
 #include "ProjectionTestSupport.h"
 
+#include "support/ScopedInterfaceLanguage.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -212,6 +214,38 @@ TEST_F(ProjectionPlayback, MissingVideosAreReportedAndGiveThePlayerNothing)
     EXPECT_EQ(p.videoLoadIssue()->mediaId, external.id);
     EXPECT_EQ(p.currentClipIndex(), 4);
     EXPECT_TRUE(players.made.isEmpty());
+}
+
+// A clip of neither a mark nor a video: its title, the player's caption and the report of its
+// missing video read in the interface's language.
+TEST_F(ProjectionPlayback, TheTextsOfAClipWithoutMarkOrVideoReadInTheInterfacesLanguage)
+{
+    const ProductionItem bare = makeClipItem(std::nullopt, 10);
+    inputs.productionList->items.append(bare);
+    (*inputs.productionLists)[0] = *inputs.productionList;
+    struct Case {
+        QuillmereLanguagePreference language;
+        QString title;
+        QString caption;
+        QString filename;
+    };
+    const QList<Case> cases{
+        {QuillmereLanguagePreference::spanish, QStringLiteral("Sin categoría"),
+         QStringLiteral("Vídeo externo"), QStringLiteral("Vídeo no disponible")},
+        {QuillmereLanguagePreference::english, QStringLiteral("No category"),
+         QStringLiteral("External video"), QStringLiteral("Video not available")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rawValue(c.language).toStdString());
+        const ScopedInterfaceLanguage language(c.language);
+        ProjectionViewController& p = openProjection();
+        EXPECT_EQ(p.clipDisplayTitle(bare), c.title);
+        p.playClip(4);
+        EXPECT_EQ(p.outputModel().clipCategoryName(), c.caption);
+        ASSERT_TRUE(p.videoLoadIssue().has_value());
+        EXPECT_EQ(p.videoLoadIssue()->filename, c.filename);
+        EXPECT_EQ(p.videoLoadIssue()->clipLabel, c.title);
+    }
 }
 
 TEST_F(ProjectionPlayback, AFileThatDoesNotPlayIsReportedLikeAMissingOne)

@@ -11,8 +11,8 @@ namespace {
 
 const QString renameAnalysisFailed = QStringLiteral("app.no.se.pudo.renombrar.el.analisis");
 const QString renameProductionFailed = QStringLiteral("app.no.se.pudo.renombrar.la.produccion");
-const QString saveAnalysisFailed = QStringLiteral("No se pudo guardar el análisis");
-const QString saveProductionFailed = QStringLiteral("No se pudo guardar la producción");
+const QString saveAnalysisFailed = QStringLiteral("app.no.se.pudo.guardar.el.analisis");
+const QString saveProductionFailed = QStringLiteral("app.no.se.pudo.guardar.la.produccion");
 
 QStringList titlesOf(const QList<PersistenceFailureAlert>& alerts)
 {

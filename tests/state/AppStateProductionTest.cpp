@@ -90,7 +90,7 @@ TEST_F(AppStateTest, UndecodableProductionIsCopiedAsideBeforeBeingReplaced)
     // The copy is announced as a copy, not as a failed save.
     ASSERT_EQ(storage->failures.size(), 1);
     EXPECT_EQ(storage->failures[0].title,
-              QString::fromUtf8("Se apartó una copia de un archivo ilegible"));
+              QStringLiteral("app.se.aparto.una.copia.de.un.archivo.ilegible"));
 }
 
 TEST_F(AppStateTest, OpeningAProductionFromElsewhereKeepsTheVideosOwnProduction)

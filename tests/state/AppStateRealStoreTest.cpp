@@ -147,7 +147,7 @@ TEST_F(RealStoreTest, AnUnreadableProductionIsSetAsideWithTheStoragesAlert)
     s.persistCurrentProductionSnapshot();
     settle();
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].title, QString::fromUtf8("Se apartó una copia de un archivo ilegible"));
+    EXPECT_EQ(alerts[0].title, QStringLiteral("app.se.aparto.una.copia.de.un.archivo.ilegible"));
     const QStringList names = QDir(store->productionFolder()).entryList(QDir::Files);
     EXPECT_EQ(names.size(), 2);
     EXPECT_EQ(productionIn("Partido.pr")->mediaId, media.id);

@@ -346,7 +346,7 @@ QUrl FakeAppStateStorage::enqueueProductionWrite(const ProductionSnapshot& snaps
         const QString aside = info.dir().filePath(info.completeBaseName() +
                                                   ".unreadable-20240101-000000." + info.suffix());
         QFile::copy(path, aside);
-        reportFailure(QString::fromUtf8("Se apartó una copia de un archivo ilegible"),
+        reportFailure(QStringLiteral("app.se.aparto.una.copia.de.un.archivo.ilegible"),
                       info.fileName(), "copy: " + QFileInfo(aside).fileName());
     }
     backupProductionFile(file, snapshot);

@@ -113,7 +113,7 @@ TEST_F(DiskSaveQueue, AFailedWriteIsReportedOnTheMainThreadAndLaterJobsGoOn)
     while ((alerts.isEmpty() || savedCallbacks < 2) && timer.elapsed() < 5000)
         processEvents();
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].title, "No se pudo guardar el análisis");
+    EXPECT_EQ(englishTitle(alerts[0]), "Could not save the analysis");
     EXPECT_TRUE(alerts[0].message.startsWith("Broken.ay: "));
     EXPECT_EQ(savedCallbacks, 2);
     EXPECT_FALSE(QFile::exists(analysisPath("Broken.ay")));

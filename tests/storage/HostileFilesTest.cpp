@@ -174,7 +174,7 @@ TEST_F(HostileFiles, UndecodableAnalysesAreReportedOnceByTheListing)
         },
         3);
     for (const auto& alert : alerts)
-        EXPECT_EQ(alert.title, QString::fromUtf8("No se pudo cargar el análisis"));
+        EXPECT_EQ(englishTitle(alert), "Could not load the analysis");
 }
 
 TEST_F(HostileFiles, CopiesOfLongNamesFitTheFolder)

@@ -54,7 +54,7 @@ TEST_F(FolderStore, SettingsFilesAreWrittenWholeAndBadOnesKept)
     style.textSize = std::nan("");
     store().saveOverlayStyle(style);
     ASSERT_FALSE(alerts.isEmpty());
-    EXPECT_EQ(alerts.last().title, "No se pudo guardar el estilo de overlay");
+    EXPECT_EQ(englishTitle(alerts.last()), "Could not save the overlay style");
     EXPECT_TRUE(alerts.last().message.startsWith("overlay: "));
 }
 
@@ -93,7 +93,7 @@ TEST_F(FolderStore, TheTemplatePanelIsInstalledQuietlyAndKeptWhenReadable)
     writeFile(path, half);
     store().installDefaultButtonLayoutTemplate(title);
     ASSERT_EQ(alerts.size(), 2); // the load failure and the copy set aside
-    EXPECT_EQ(alerts[0].title, "No se pudo cargar la botonera");
+    EXPECT_EQ(englishTitle(alerts[0]), "Could not load the button panel");
     EXPECT_EQ(namesIn(dataRoot + "/Botonera").size(), 2);
     EXPECT_NO_THROW(ButtonLayoutSnapshot::fromJson(parseJsonDocument(readFile(path))));
 }
@@ -125,7 +125,7 @@ TEST_F(FolderStore, EditorProjectsWithOneNameKeepTheirOwnFiles)
     ASSERT_EQ(projects.size(), 2);
     EXPECT_EQ(projects[0].id, second.id);
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].title, "No se pudo cargar el proyecto de editor");
+    EXPECT_EQ(englishTitle(alerts[0]), "Could not load the editor project");
     EXPECT_TRUE(alerts[0].message.startsWith("broken.qmedit: "));
     const QByteArray text = readFile(internalRoot + "/Editor/Final 1.qmedit");
     EXPECT_LT(text.indexOf("\"audioTracks\""), text.indexOf("\"createdAt\""));

@@ -89,7 +89,7 @@ TEST_F(PlaybookStore, SavesAreSeenByTheCachesAndKeepTheFileName)
     EXPECT_TRUE(store().loadAllPlaybooks().isEmpty());
     EXPECT_FALSE(store().loadPlaybookDocument(playbook.id));
     EXPECT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].title, "No se pudo cargar el playbook");
+    EXPECT_EQ(englishTitle(alerts[0]), "Could not load the playbook");
 }
 
 TEST_F(PlaybookStore, TheLibraryNameIsReserved)

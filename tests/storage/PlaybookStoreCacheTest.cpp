@@ -192,8 +192,8 @@ TEST_F(PlaybookCache, ADamagedFileIsSetAsideBeforeEitherSaveReplacesIt)
         EXPECT_EQ(PlaybookDocument::decodeFile(readFile(fileOf(playbook.id))).name, "Rival nuevo");
         QStringList titles;
         for (const auto& alert : alerts)
-            titles.append(alert.title);
-        EXPECT_TRUE(titles.contains("Se apartó una copia de un archivo ilegible")) << titles.join("|").toStdString();
+            titles.append(englishTitle(alert));
+        EXPECT_TRUE(titles.contains("A copy of an unreadable file was set aside")) << titles.join("|").toStdString();
     }
 }
 
@@ -269,7 +269,7 @@ TEST_F(PlaybookCache, AQueuedSaveThatFailsIsReportedOnTheMainThreadAndKeepsTheFi
     store().waitForPlaybookWrites();
     processEvents();
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].title, "No se pudo guardar el playbook");
+    EXPECT_EQ(englishTitle(alerts[0]), "Could not save the playbook");
     EXPECT_TRUE(alerts[0].message.startsWith(uuidText(playbook.id) + ".qmplaybook: "));
     EXPECT_EQ(reportedOnMainThread, QList<bool>{true});
     EXPECT_EQ(readFile(fileOf(playbook.id)), before);

@@ -142,7 +142,7 @@ TEST_F(FailingWrites, ARenameWhoseWriteFailsDeletesNothing)
         limitFileSize(rlim_t(old.size() + 16));
         store().renameAnalysisFile(analysis, std::nullopt);
         processEvents();
-        return alerts.size() == 1 && alerts[0].title == "No se pudo guardar el análisis" ? 0 : 1;
+        return alerts.size() == 1 && englishTitle(alerts[0]) == "Could not save the analysis" ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(readFile(analysisPath("Viejo.ay")), old);
@@ -168,9 +168,9 @@ TEST_F(FailingWrites, SettingsAndProductionsReportTheFailure)
         int failed = written ? 1 : 0;
         if (alerts.size() != 2)
             return failed | 2;
-        if (alerts[0].title != "No se pudo guardar el estilo de overlay")
+        if (englishTitle(alerts[0]) != "Could not save the overlay style")
             failed |= 4;
-        if (alerts[1].title != QString::fromUtf8("No se pudo guardar la producción"))
+        if (englishTitle(alerts[1]) != "Could not save the production")
             failed |= 8;
         return failed;
     });
@@ -275,7 +275,7 @@ TEST_P(DamagedWithoutRoom, IsKeptWhenItCannotBeCopiedAside)
         if (readWholeFile(path) != damaged)
             failed |= 2;
         if (std::none_of(alerts.cbegin(), alerts.cend(), [](const auto& alert) {
-                return alert.title == QStringLiteral("No se pudo apartar un archivo ilegible");
+                return englishTitle(alert) == "Could not set an unreadable file aside";
             }))
             failed |= 4;
         return failed;

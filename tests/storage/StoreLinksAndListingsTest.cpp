@@ -4,6 +4,7 @@
 #include "StoreTestSupport.h"
 
 #include "support/FilePermissions.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,7 +91,7 @@ TEST_F(StoreLinks, TheTemplatePanelIsNotWrittenThroughADanglingLink)
     store().installDefaultButtonLayoutTemplate([](const QString& key) { return key; });
     EXPECT_FALSE(QFileInfo::exists(target));
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].title, "No se pudo guardar la botonera");
+    EXPECT_EQ(englishTitle(alerts[0]), "Could not save the button panel");
 }
 
 TEST_F(StoreLinks, CleanupRemovesTheLinkNeverItsTarget)
@@ -184,11 +185,12 @@ TEST_F(StoreLinks, ADocumentThatCannotBeReadIsNeverReplaced)
     EXPECT_EQ(readFile(*written), old);
     processEvents();
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].title, QString::fromUtf8("No se pudo guardar la producción"));
+    EXPECT_EQ(englishTitle(alerts[0]), "Could not save the production");
 }
 
 TEST_F(StoreLinks, AnUndecodableLayoutPanelIsCopiedAsideBeforeItIsRemoved)
 {
+    const ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
     writeFile(dataRoot + "/Botonera/layout.bt", "{\"buttons\": [");
     writeFile(dataRoot + "/Botonera/Zona.bt", R"({"buttons":[],"createdAt":0})");
     EXPECT_EQ(store().listButtonLayouts(), QStringList{"Zona"});
@@ -198,7 +200,10 @@ TEST_F(StoreLinks, AnUndecodableLayoutPanelIsCopiedAsideBeforeItIsRemoved)
     EXPECT_TRUE(names[1].startsWith("layout.unreadable-")) << names[1].toStdString();
     EXPECT_EQ(readFile(dataRoot + "/Botonera/" + names[1]), "{\"buttons\": [");
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].title, QString::fromUtf8("Se apartó una copia de un archivo ilegible"));
+    EXPECT_EQ(englishTitle(alerts[0]), "A copy of an unreadable file was set aside");
+    // The message names the copy in the interface's language.
+    EXPECT_TRUE(alerts[0].message.startsWith("layout.bt: ")) << alerts[0].message.toStdString();
+    EXPECT_TRUE(alerts[0].message.endsWith(" (copy: " + names[1] + ")")) << alerts[0].message.toStdString();
 }
 
 struct PanelNameCase {

@@ -4,6 +4,7 @@
 #include "model/JsonCoding.h"
 #include "model/Play.h"
 #include "model/ProductionSnapshot.h"
+#include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "storage/PersistenceManager.h"
@@ -18,6 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// A failure alert's title as the English interface shows it: the alert looks its key up.
+inline QString englishTitle(const PersistenceFailureAlert& alert)
+{
+    return localizedAppString(alert.title, QStringLiteral("en"));
+}
 
 // A store over temporary roots, with its own settings and notification centre, recording the
 // failure alerts it posts.

@@ -52,7 +52,7 @@ TEST_F(WiFiTransferServiceTest, WithoutTheDiscoveryServiceTheSheetNamesItAndStop
         EXPECT_FALSE(progress->isVisibleTo(&sheet));
         EXPECT_TRUE(status->isVisibleTo(&sheet));
         EXPECT_EQ(status->text(), c.searching);
-        EXPECT_TRUE(WiFiSendToiPadSheet::isFailureStatus(status->text()));
+        EXPECT_TRUE(shownRed(status));
         EXPECT_TRUE(service().discoverediPadPeers().isEmpty());
         sheet.dismiss();
     }

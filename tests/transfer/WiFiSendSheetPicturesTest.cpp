@@ -153,7 +153,7 @@ TEST_F(WiFiSendSheetPicturesDisplay, SearchingTwoTabletsSendingFailedAndDone)
               QStringLiteral("No se pudo enviar: ") +
                   transferFailureDescription(TransferFailure::connectionTimeout));
     EXPECT_TRUE(status->isVisible());
-    EXPECT_TRUE(WiFiSendToiPadSheet::isFailureStatus(status->text()));
+    EXPECT_TRUE(shownRed(status));
     look(sheet, "wifi-send-sheet-failed");
 
     luis->click();

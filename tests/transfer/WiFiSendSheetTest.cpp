@@ -81,7 +81,7 @@ TEST_F(WiFiTransferSendTest, TheSheetSendsTheTickedListsToThePressedTablet)
               QStringLiteral("Solo 2 de 3 listas tienen clips con marcas válidas."));
     auto* status = sheet.findChild<QLabel*>(QStringLiteral("transferStatus"));
     EXPECT_TRUE(status->isVisibleTo(&sheet));
-    EXPECT_FALSE(WiFiSendToiPadSheet::isFailureStatus(status->text()));
+    EXPECT_FALSE(shownRed(status));
 
     // Untick the lost one: the two left go.
     auto checks = sheet.findChildren<QCheckBox*>();
@@ -151,10 +151,6 @@ TEST_F(WiFiTransferSendTest, AListWhoseMarksAreGoneIsCountedOutBeforeTheSend)
     WiFiSendToiPadSheet empty(&service(), none.offered, none.builder());
     empty.show();
     EXPECT_FALSE(empty.findChild<QLabel*>(QStringLiteral("selectionSummary")));
-    for (const QString& text : {QStringLiteral("No se pudo enviar: x"),
-                                QStringLiteral("Upload FAILED"), QStringLiteral("could NOT")})
-        EXPECT_TRUE(WiFiSendToiPadSheet::isFailureStatus(text));
-    EXPECT_FALSE(WiFiSendToiPadSheet::isFailureStatus(QStringLiteral("Listas enviadas a X.")));
 }
 
 namespace {
@@ -265,33 +261,50 @@ TEST_F(WiFiTransferSendTest, AFailureFoundWhilePreparingIsTheStatusOfThePress)
         const char* name;
         ProductionSnapshot production;
         bool builds;
-        QString status;
+        QString spanish;
+        QString english;
+        bool red; // a failure; the others can be sent once the choice changes
     };
     const QList<Case> cases{
         {"too large", productionOfSize(kTransferMaximumDocumentBytes + 1), true,
-         QStringLiteral("La producción es demasiado grande para enviar por Wi\u2011Fi.")},
+         QStringLiteral("La producción es demasiado grande para enviar por Wi\u2011Fi."),
+         QStringLiteral("The production is too large to send over Wi\u2011Fi."), false},
         {"no snapshot", sendableProduction(1), false,
          QStringLiteral("No se pudieron preparar las listas seleccionadas (faltan marcas en el "
-                        "análisis).")},
-        {"marks gone", sendableProduction(2, 1, {0}), true,
-         QStringLiteral("Solo 1 de 2 listas tienen clips con marcas válidas.")},
+                        "análisis)."),
+         QStringLiteral("Could not prepare the selected lists (marks are missing from the "
+                        "analysis)."),
+         true},
+        {"one kept", sendableProduction(2, 1, {0}), true,
+         QStringLiteral("Solo 1 de 2 listas tiene clips con marcas válidas."),
+         QStringLiteral("Only 1 of 2 lists has clips with valid marks."), false},
+        {"two kept", sendableProduction(3, 1, {2}), true,
+         QStringLiteral("Solo 2 de 3 listas tienen clips con marcas válidas."),
+         QStringLiteral("Only 2 of 3 lists have clips with valid marks."), false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SheetLists lists(c.production);
-        WiFiSendToiPadSheet::SnapshotBuilder builder = lists.builder();
-        if (!c.builds)
-            builder = [](const QList<QUuid>&) { return std::optional<ProductionSnapshot>(); };
-        WiFiSendToiPadSheet sheet(&service(), lists.offered, builder);
-        sheet.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isSendPrepared(); }, 10000));
-        sheet.sendTo(PeerId{QStringLiteral("iPad ausente"), QString(64, u'c')});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !service().isSendingToiPad(); }, 10000));
-        EXPECT_EQ(service().lastTransferStatus(), c.status);
-        auto* status = sheet.findChild<QLabel*>(QStringLiteral("transferStatus"));
-        EXPECT_EQ(status->text(), c.status);
-        EXPECT_TRUE(status->isVisibleTo(&sheet));
-        EXPECT_TRUE(leftTemporaryFolders().isEmpty());
-        sheet.dismiss();
+    for (const QuillmereLanguagePreference language :
+         {QuillmereLanguagePreference::spanish, QuillmereLanguagePreference::english}) {
+        const ScopedInterfaceLanguage chosen(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(rawValue(language).toStdString() + " " + c.name);
+            SheetLists lists(c.production);
+            WiFiSendToiPadSheet::SnapshotBuilder builder = lists.builder();
+            if (!c.builds)
+                builder = [](const QList<QUuid>&) { return std::optional<ProductionSnapshot>(); };
+            WiFiSendToiPadSheet sheet(&service(), lists.offered, builder);
+            sheet.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isSendPrepared(); }, 10000));
+            sheet.sendTo(PeerId{QStringLiteral("iPad ausente"), QString(64, u'c')});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !service().isSendingToiPad(); }, 10000));
+            const QString expected =
+                language == QuillmereLanguagePreference::english ? c.english : c.spanish;
+            EXPECT_EQ(service().lastTransferStatus(), expected);
+            auto* status = sheet.findChild<QLabel*>(QStringLiteral("transferStatus"));
+            EXPECT_EQ(status->text(), expected);
+            EXPECT_TRUE(status->isVisibleTo(&sheet));
+            EXPECT_EQ(shownRed(status), c.red);
+            EXPECT_TRUE(leftTemporaryFolders().isEmpty());
+            sheet.dismiss();
+        }
     }
 }

@@ -12,6 +12,7 @@
 #include "transfer/TransferFailure.h"
 #include "transfer/WiFiReceivedAnalysisBanner.h"
 #include "transfer/WiFiSendToiPadSheet.h"
+#include "ui/UiStyle.h"
 
 #include <QCryptographicHash>
 #include <QCheckBox>
@@ -50,6 +51,12 @@ inline QStringList leftTemporaryFolders()
 inline QString digest(const QByteArray& bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// Whether a label of the send sheet (its status line) shows in red.
+inline bool shownRed(const QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText) == uiSystemRed();
 }
 
 inline const QDateTime kToday(QDate(2026, 3, 7), QTime(12, 0));

@@ -3,6 +3,8 @@
 
 #include "WiFiTransferServiceFixture.h"
 
+#include "support/ScopedInterfaceLanguage.h"
+
 #include <QLoggingCategory>
 
 #include <mutex>
@@ -376,6 +378,14 @@ TEST_F(WiFiTransferSendTest, AProductionReachesTheTabletAsOfferThenIdenticalReso
               QStringLiteral("Listas enviadas a iPad de prueba."));
     EXPECT_EQ(tablet.process->lines().filter(QStringLiteral("invitation ")).size(), 1);
     EXPECT_TRUE(leftTemporaryFolders().isEmpty());
+
+    // The same statuses in English; none of them a failure.
+    const ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
+    EXPECT_EQ(send(production, tablet.peer),
+              (QStringList{QStringLiteral("Connecting to the iPad…"),
+                           QStringLiteral("Sending lists (4 KB)…"),
+                           QStringLiteral("Lists sent to iPad de prueba.")}));
+    EXPECT_FALSE(service().lastTransferStatusIsFailure());
 }
 
 TEST_F(WiFiTransferSendTest, EveryFailureEndsWithItsSentenceAndNothingLeftBehind)
@@ -384,48 +394,67 @@ TEST_F(WiFiTransferSendTest, EveryFailureEndsWithItsSentenceAndNothingLeftBehind
     quick.connectionWaitMs = 600;
     quick.invitationTimeoutMs = 600;
     service(quick).startBrowsing();
-    const QString failed = QStringLiteral("No se pudo enviar: ");
     struct Case {
         const char* name;
         QStringList tabletArguments; // no tablet when empty
         ProductionSnapshot production;
-        QString status;
+        QString spanish;
+        QString english;
+        bool failure = true;
         bool stopBrowsing = false;
     };
     const QList<Case> cases{
         {"declining", {QStringLiteral("--answer"), QStringLiteral("decline")},
-         sendableProduction(1), failed + transferFailureDescription(TransferFailure::connectionTimeout)},
+         sendableProduction(1), QStringLiteral("No se pudo enviar: No se pudo conectar con el iPad por Wi-Fi."),
+         QStringLiteral("Could not send: Could not connect to the tablet over Wi-Fi.")},
         {"never answering", {QStringLiteral("--answer"), QStringLiteral("ignore")},
-         sendableProduction(1), failed + transferFailureDescription(TransferFailure::connectionTimeout)},
+         sendableProduction(1), QStringLiteral("No se pudo enviar: No se pudo conectar con el iPad por Wi-Fi."),
+         QStringLiteral("Could not send: Could not connect to the tablet over Wi-Fi.")},
         {"browser stopped", {QStringLiteral("--answer"), QStringLiteral("accept")},
-         sendableProduction(1), failed + transferFailureDescription(TransferFailure::browserInactive),
-         true},
+         sendableProduction(1), QStringLiteral("No se pudo enviar: La búsqueda de iPad no está activa."),
+         QStringLiteral("Could not send: The search for tablets is not running."), true, true},
         {"too large", {}, productionOfSize(kTransferMaximumDocumentBytes + 1),
-         QStringLiteral("La producción es demasiado grande para enviar por Wi\u2011Fi.")},
+         QStringLiteral("La producción es demasiado grande para enviar por Wi\u2011Fi."),
+         QStringLiteral("The production is too large to send over Wi\u2011Fi."), false},
         {"lists lost", {}, sendableProduction(3, 1, {1}),
-         QStringLiteral("Solo 2 de 3 listas tienen marcas válidas para enviar.")},
+         QStringLiteral("Solo 2 de 3 listas tienen marcas válidas para enviar."),
+         QStringLiteral("Only 2 of 3 lists have valid marks to send."), false},
+        {"one list left", {}, sendableProduction(2, 1, {1}),
+         QStringLiteral("Solo 1 de 2 listas tiene marcas válidas para enviar."),
+         QStringLiteral("Only 1 of 2 lists has valid marks to send."), false},
         {"no lists", {}, ProductionSnapshot{},
          QStringLiteral("No se pudo preparar la producción: las listas no tienen marcas enlazadas "
-                        "al análisis.")},
+                        "al análisis."),
+         QStringLiteral("Could not prepare the production: the lists have no marks linked to the "
+                        "analysis.")},
         {"no marks", {}, sendableProduction(2, 1, {0, 1}),
-         QStringLiteral("No se pudo preparar la producción para el iPad.")},
+         QStringLiteral("No se pudo preparar la producción para el iPad."),
+         QStringLiteral("Could not prepare the production for the iPad.")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AdvertisingTablet tablet;
-        PeerId peer{QStringLiteral("iPad ausente"), QString(64, u'a')};
-        if (!c.tabletArguments.isEmpty()) {
-            tablet = advertisingTablet(c.tabletArguments, QStringLiteral("iPad ") + c.name);
-            peer = tablet.peer;
-        }
-        if (c.stopBrowsing)
-            service().stopBrowsing();
-        EXPECT_EQ(send(c.production, peer).last(), c.status);
-        EXPECT_TRUE(leftTemporaryFolders().isEmpty());
-        if (c.stopBrowsing)
-            service().startBrowsing();
-        if (tablet.process) {
-            EXPECT_FALSE(tablet.process->waitForLine(QStringLiteral("resource "), 50));
+    for (const QuillmereLanguagePreference language :
+         {QuillmereLanguagePreference::spanish, QuillmereLanguagePreference::english}) {
+        const ScopedInterfaceLanguage chosen(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(rawValue(language).toStdString() + " " + c.name);
+            AdvertisingTablet tablet;
+            PeerId peer{QStringLiteral("iPad ausente"), QString(64, u'a')};
+            if (!c.tabletArguments.isEmpty()) {
+                // A tablet of its own name in each language: a name found once stays listed.
+                tablet = advertisingTablet(c.tabletArguments, QStringLiteral("iPad %1 %2")
+                                                                  .arg(c.name, rawValue(language)));
+                peer = tablet.peer;
+            }
+            if (c.stopBrowsing)
+                service().stopBrowsing();
+            EXPECT_EQ(send(c.production, peer).last(),
+                      language == QuillmereLanguagePreference::english ? c.english : c.spanish);
+            EXPECT_EQ(service().lastTransferStatusIsFailure(), c.failure);
+            EXPECT_TRUE(leftTemporaryFolders().isEmpty());
+            if (c.stopBrowsing)
+                service().startBrowsing();
+            if (tablet.process) {
+                EXPECT_FALSE(tablet.process->waitForLine(QStringLiteral("resource "), 50));
+            }
         }
     }
 }
@@ -438,6 +467,7 @@ TEST_F(WiFiTransferSendTest, ATabletLeavingMidResourceFailsTheSend)
     const QStringList statuses = send(productionOfSize(8 * 1024 * 1024), tablet.peer, 30000);
     EXPECT_TRUE(statuses.last().startsWith(QStringLiteral("No se pudo enviar: ")))
         << statuses.last().toStdString();
+    EXPECT_TRUE(service().lastTransferStatusIsFailure());
     EXPECT_TRUE(tablet.process->waitForLine(QStringLiteral("dropping")));
     EXPECT_TRUE(leftTemporaryFolders().isEmpty());
 }

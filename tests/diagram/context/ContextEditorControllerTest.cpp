@@ -198,7 +198,7 @@ TEST_F(ContextEditorTest, AFailedPlaybookWriteKeepsTheEditorOpenAndTheClipUntouc
     EXPECT_FALSE(markOf(markId)->linkedPlayId);
     EXPECT_EQ(bytesOf(QDir(store->playbookFolder()).filePath(library.fileName())), before);
     ASSERT_FALSE(alerts.isEmpty());
-    EXPECT_EQ(alerts.last().title, "No se pudo guardar el playbook");
+    EXPECT_EQ(alerts.last().title, "diagram.no.se.pudo.guardar.el.playbook");
     // Once the folder can be written again, the same editor saves.
     QFile::setPermissions(store->playbookFolder(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

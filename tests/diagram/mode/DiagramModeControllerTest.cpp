@@ -320,7 +320,7 @@ TEST_F(CoreModeTest, AFailedSaveKeepsTheEditForTheNextSave)
         row.save(c);
         settle();
         ASSERT_FALSE(alerts.isEmpty()) << row.what;
-        EXPECT_EQ(alerts.last().title, QStringLiteral("No se pudo guardar el playbook"));
+        EXPECT_EQ(alerts.last().title, QStringLiteral("diagram.no.se.pudo.guardar.el.playbook"));
         EXPECT_EQ(onDisk(library.id).play(older.id)->name, QStringLiteral("Zona")) << row.what;
         c.reloadPlaybooks();
         EXPECT_EQ(c.fields().libraryEntries, store->playLibraryEntries()) << row.what;
@@ -637,7 +637,7 @@ TEST_F(CoreModeTest, ADamagedPlaybookIsReportedOnce)
     c.reloadPlaybooks();
     settle();
     const auto reports = std::count_if(alerts.cbegin(), alerts.cend(), [](const auto& alert) {
-        return alert.title == QStringLiteral("No se pudo cargar el playbook");
+        return alert.title == QStringLiteral("diagram.no.se.pudo.cargar.el.playbook");
     });
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(bytesOf(damaged), QByteArray("{ not a playbook"));
