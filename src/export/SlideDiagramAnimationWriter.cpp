@@ -3,6 +3,7 @@
 #include "export/SlideFrameEncoding.h"
 #include "export/SlideRenderers.h"
 #include "platform/media/VideoWriter.h"
+#include "storage/OutsideTemporaries.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -65,6 +66,9 @@ SteppedSlideDiagramAnimationWriter::write(const SlideDiagramAnimationRequest& re
     settings.preset = request.encoderPreset;
     settings.background = Qt::white;
     settings.expectedFrameCount = total;
+    // Removed at the next start when a kill stops the write.
+    const TemporaryFileBeside unfinished(request.outputPath);
+    settings.temporaryPath = unfinished.path();
     VideoWriter writer(request.outputPath, settings);
     const auto failure = [&writer] {
         if (writer.state() == VideoWriter::State::cancelled)
