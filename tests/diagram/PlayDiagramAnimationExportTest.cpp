@@ -439,7 +439,7 @@ TEST_F(AnimationExportTest, AKillWhileTheEncoderWritesLeavesNothingAfterTheNextS
     auto store = start();
     PlayDiagramAnimationRequest job = request({testPlay(3)}, QSize(640, 360));
     job.bitRate = PlayDiagramVideoExportSettings::bitsPerSecond(ExportBitrate::alta);
-    KilledChild child([&] {
+    KilledChild child(defaults, [&] {
         dieWritingPast(256 * 1024);
         exportAnimation(job, noisyFrames(), {}, nullptr);
     });

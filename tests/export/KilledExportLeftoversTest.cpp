@@ -88,7 +88,7 @@ TEST_F(KilledExports, AWorkingFolderKilledInMidPieceGoesAtTheNextStart)
         const std::unique_ptr<ExportWorkFolder> running = row.make();
         ASSERT_TRUE(running);
         const QString runningName = QFileInfo(running->path()).fileName();
-        KilledChild child([&] {
+        KilledChild child(*defaults, [&] {
             const std::unique_ptr<ExportWorkFolder> folder = row.make();
             if (!folder)
                 return;
@@ -119,7 +119,7 @@ TEST_F(KilledExports, AKilledExportsReservedNameIsGivenBackAtTheNextStart)
     store();
     for (const bool writtenOver : {false, true}) {
         SCOPED_TRACE(writtenOver ? "written over" : "still empty");
-        KilledChild child([&] {
+        KilledChild child(*defaults, [&] {
             const ReservedExportFile reserved = reserveUniqueExportFile(chosen, "1 Clip");
             if (writtenOver)
                 writeFile(reserved.path, "a whole clip");
@@ -147,7 +147,7 @@ TEST_F(KilledExports, AJoinKilledWhileFFmpegWritesLeavesNothingAfterTheNextStart
     const QString clip = TestVideos::path({640, 360, 25.0, 4.0});
     ASSERT_FALSE(clip.isEmpty());
     store();
-    KilledChild child([&] {
+    KilledChild child(*defaults, [&] {
         useTestsTemporaryFolder();
         ffmpegConcatList({clip, clip, clip}, chosen + "/Jugada.mp4", false, std::nullopt);
     });

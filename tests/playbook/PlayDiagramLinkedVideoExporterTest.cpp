@@ -348,7 +348,7 @@ TEST_F(PlayDiagramLinkedVideoExporterTest, AKilledExportsClipsGoAtTheNextStart)
     auto prepared = PlayDiagramLinkedVideoExporter::prepare(
         play, store.store(), settings(ExportResolution::sd, false), std::nullopt);
     ASSERT_TRUE(std::holds_alternative<PlayDiagramLinkedVideoPlan>(prepared));
-    KilledChild child([&] {
+    KilledChild child(store.defaults(), [&] {
         PlayDiagramLinkedVideoExporter::writeVideo(std::get<PlayDiagramLinkedVideoPlan>(prepared),
                                                    destination, {}, nullptr, tools);
     });

@@ -32,7 +32,7 @@ protected:
     QString killedExport()
     {
         store();
-        KilledChild child([this] {
+        KilledChild child(*defaults, [this] {
             dieWritingPast(kWrittenBeforeTheKill);
             writeFileAtomically(chosen + "/Paquete.pb", kPackage);
         });
@@ -107,7 +107,7 @@ TEST_F(OutsideTemporaries, AFileFilledBesideTheChosenFileGoesAtTheNextStartAfter
 {
     store();
     const QString destination = chosen + "/1 Clip.mp4";
-    KilledChild child([&destination] {
+    KilledChild child(*defaults, [&destination] {
         const TemporaryFileBeside part(destination);
         dieWritingPast(kWrittenBeforeTheKill);
         QFile file(part.path());
@@ -213,7 +213,7 @@ TEST_F(OutsideTemporaries, AKilledSendsFolderGoesAtTheNextStartAndALiveOnesStays
 {
     store();
     const QString parent = TestEnvironment::makeTempFolder(QStringLiteral("tmp"));
-    KilledChild child([&parent] {
+    KilledChild child(*defaults, [&parent] {
         RecordedTemporaryDir folder(parent + "/quillmere-wifi-XXXXXX");
         QFile file(folder.filePath(QStringLiteral("Quillmere_wifi_envio.json")));
         if (file.open(QIODevice::WriteOnly))

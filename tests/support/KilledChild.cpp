@@ -1,5 +1,7 @@
 #include "support/KilledChild.h"
 
+#include "platform/UserDefaults.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -9,8 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-KilledChild::KilledChild(const std::function<void()>& body)
+KilledChild::KilledChild(UserDefaults& settings, const std::function<void()>& body)
 {
+    settings.sync();
     std::fflush(stdout);
     std::fflush(stderr);
     m_pid = ::fork();

@@ -5,14 +5,20 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
+class UserDefaults;
+
 // A test of what a kill leaves runs the write in a forked child and ends it in the middle: by
 // the write's own passing of a file size limit (dieWritingPast), or from here once the write is
 // seen under way (killWhen). A child that starts threads fails under ThreadSanitizer, which
 // refuses new threads after a fork of a threaded process: such a test skips there.
+//
+// The child has no other thread: a lock that one of them held at the fork (Qt's environment
+// lock, taken by a settings write) stays taken in the child for good. The settings' writer is
+// let finish first; the test's other threads are to be idle.
 class KilledChild {
 public:
-    // Forks; the child runs `body` and exits.
-    explicit KilledChild(const std::function<void()>& body);
+    // Forks once `settings` has no write under way; the child runs `body` and exits.
+    KilledChild(UserDefaults& settings, const std::function<void()>& body);
     ~KilledChild(); // a child still running is killed and reaped
     KilledChild(const KilledChild&) = delete;
     KilledChild& operator=(const KilledChild&) = delete;
