@@ -63,9 +63,12 @@ ItemOutcome exportOneItem(const ClipsExportRunInput& input, const ItemExportCont
 {
     ItemOutcome outcome;
     std::optional<Mark> mark;
+    // Held until the item is written over its name or its name is given back.
+    ReservedExportFile reserved;
     if (item.kind != ProductionItemKind::clip) {
-        outcome.outputPath = reserveUniqueExportFile(
+        reserved = reserveUniqueExportFile(
             input.destinationFolder, exportFileBaseName(number, titleFor(input, item, mark)));
+        outcome.outputPath = reserved.path;
         // The slide writer draws with one animation writer: one slide at a time.
         const std::lock_guard slides(slideLock);
         outcome.written = !outcome.outputPath.isEmpty() && input.exportSlide &&
@@ -84,8 +87,9 @@ ItemOutcome exportOneItem(const ClipsExportRunInput& input, const ItemExportCont
         if (!QFileInfo(segment.sourcePath).isFile())
             return outcome;
         mark = segment.mark;
-        outcome.outputPath = reserveUniqueExportFile(
+        reserved = reserveUniqueExportFile(
             input.destinationFolder, exportFileBaseName(number, titleFor(input, item, mark)));
+        outcome.outputPath = reserved.path;
         outcome.written =
             !outcome.outputPath.isEmpty() &&
             exportPreparedItem(context, item, mark, segment.sourcePath, segment.startMs,

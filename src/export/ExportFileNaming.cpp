@@ -32,7 +32,7 @@ QString exportFileBaseName(int number, const QString& title)
 
 namespace {
 // Room in a 255-byte file name for the counter, the extension and the writers' temporary names
-// (".<name>.part-12345678").
+// (".<name>.part-<process>-12345678.mp4").
 constexpr qsizetype kBaseNameBytes = 200;
 
 // The base cut at a whole character so that its UTF-8 form fits the room.
@@ -63,15 +63,17 @@ QString uniqueExportFilePath(const QString& folder, const QString& baseName)
     }
 }
 
-QString reserveUniqueExportFile(const QString& folder, const QString& baseName)
+ReservedExportFile reserveUniqueExportFile(const QString& folder, const QString& baseName)
 {
     for (int counter = 0; counter < 100000; ++counter) {
         const QString path = candidatePath(folder, baseName, counter);
         if (entryExists(path))
             continue;
         StorageError error;
+        // Recorded once it is ours: a record never names a file someone else made.
         if (writeFileAtomically(path, {}, &error, WriteMode::createNew))
-            return path;
+            return {path, OutsideTemporaryRecord::record(
+                              path, OutsideTemporaryRecord::Kind::reservation)};
         if (!error.targetExists)
             return {};
     }

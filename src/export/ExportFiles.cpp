@@ -1,12 +1,12 @@
 #include "export/ExportFiles.h"
 
 #include "platform/LocalizedFormat.h"
+#include "storage/OutsideTemporaries.h"
 #include "storage/StorageFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -17,18 +17,6 @@
 #include <cstdio>
 #include <vector>
 
-QString temporaryPathBeside(const QString& destinationPath)
-{
-    const QFileInfo destination(destinationPath);
-    const QString suffix = destination.suffix().isEmpty()
-                               ? QString()
-                               : QStringLiteral(".") + destination.suffix();
-    return destination.dir().filePath(
-        QStringLiteral(".%1.part-%2%3")
-            .arg(destination.completeBaseName(),
-                 QUuid::createUuid().toString(QUuid::Id128).left(8), suffix));
-}
-
 bool moveIntoPlace(const QString& temporaryPath, const QString& destinationPath)
 {
     return std::rename(QFile::encodeName(temporaryPath).constData(),
@@ -38,7 +26,8 @@ bool moveIntoPlace(const QString& temporaryPath, const QString& destinationPath)
 bool copyFileIntoPlace(const QString& sourcePath, const QString& destinationPath,
                        QString* errorText)
 {
-    const QString temporary = temporaryPathBeside(destinationPath);
+    const TemporaryFileBeside staging(destinationPath);
+    const QString temporary = staging.path();
     QFile source(sourcePath);
     if (!source.copy(temporary)) {
         if (errorText)
@@ -83,8 +72,9 @@ std::optional<ExportFolderIssue> probeExportFolder(const QString& folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return ExportFolderIssue{ExportFolderProblem::notWritable, folder};
-    const QByteArray path = QFile::encodeName(QDir(folder).filePath(
-        QStringLiteral(".write-check-") + QUuid::createUuid().toString(QUuid::Id128).left(12)));
+    // A kill while the probe is written leaves no 1 MiB file in the user's folder for good.
+    const TemporaryFileBeside probe(QDir(folder).filePath(QStringLiteral("write-check")));
+    const QByteArray path = QFile::encodeName(probe.path());
     const int fd =
         ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)

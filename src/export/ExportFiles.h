@@ -8,8 +8,10 @@
 // folder and moved into place only when complete, so a failed or cancelled export never leaves a
 // partial file at the destination. Any thread.
 
-// A hidden name beside the destination that keeps its extension (the muxer chooses by it).
-QString temporaryPathBeside(const QString& destinationPath);
+// The temporary file beside a destination is a TemporaryFileBeside (storage/OutsideTemporaries.h):
+// hidden, with its extension (the muxer chooses by it), and removed at the next start when a kill
+// left it.
+
 // Renames the finished temporary file over the destination in one step.
 bool moveIntoPlace(const QString& temporaryPath, const QString& destinationPath);
 // Copies a file to the destination through a temporary file (streamed, never whole in memory).

@@ -1,6 +1,7 @@
 #include "export/ExportWorkFolder.h"
 
 #include "export/ExportFiles.h"
+#include "storage/StorageFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -57,8 +58,8 @@ void clearEntries(const QString& parentFolder, const QString& prefix, GivenUp gi
 
 } // namespace
 
-ExportWorkFolder::ExportWorkFolder(QString path, int lockDescriptor)
-    : m_path(std::move(path)), m_lockDescriptor(lockDescriptor)
+ExportWorkFolder::ExportWorkFolder(QString path, int lockDescriptor, OutsideTemporaryRecord record)
+    : m_path(std::move(path)), m_lockDescriptor(lockDescriptor), m_record(std::move(record))
 {
 }
 
@@ -85,6 +86,9 @@ std::unique_ptr<ExportWorkFolder> ExportWorkFolder::createNamed(const QString& p
                                                                 const QString& name)
 {
     const QString path = QDir(parentFolder).filePath(name);
+    // Recorded before it exists, so that no kill leaves it unrecorded.
+    OutsideTemporaryRecord record =
+        OutsideTemporaryRecord::record(path, OutsideTemporaryRecord::Kind::folder);
     if (!QDir().mkdir(path))
         return nullptr;
     const int descriptor = openLock(path, O_RDWR | O_CREAT | O_EXCL);
@@ -96,7 +100,17 @@ std::unique_ptr<ExportWorkFolder> ExportWorkFolder::createNamed(const QString& p
         removeItemQuietly(path);
         return nullptr;
     }
-    return std::unique_ptr<ExportWorkFolder>(new ExportWorkFolder(path, descriptor));
+    return std::unique_ptr<ExportWorkFolder>(
+        new ExportWorkFolder(path, descriptor, std::move(record)));
+}
+
+std::unique_ptr<ExportWorkFolder> ExportWorkFolder::createTemporary(const QString& prefix)
+{
+    const QString parent = QDir::tempPath();
+    if (!ensureFolder(parent))
+        return nullptr;
+    return createNamed(parent,
+                       prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
 }
 
 void clearExportLeftovers(const QString& destinationFolder)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/OutsideTemporaries.h"
+
 #include <QString>
 
 #include <memory>
@@ -8,6 +10,8 @@
 // there (pieces encoded again, a joined file before its rename) lies on the destination's file
 // system and is moved into place in one step. The folder holds a lock for as long as its export
 // runs; one that a crashed export left behind holds none and is cleared by the next export.
+// Outside the store it is recorded there while it exists, so that the next start removes one
+// that a kill left where no later export goes.
 //
 // Threading: any thread; one object per export.
 class ExportWorkFolder {
@@ -17,6 +21,9 @@ public:
     // A folder of the given name in a shared folder (the system's temporary one), locked alike.
     static std::unique_ptr<ExportWorkFolder> createNamed(const QString& parentFolder,
                                                          const QString& name);
+    // One in the system's temporary folder (made when missing), named by the prefix and a new
+    // upper-case UUID.
+    static std::unique_ptr<ExportWorkFolder> createTemporary(const QString& prefix);
     ~ExportWorkFolder(); // removes the folder with its contents
     ExportWorkFolder(const ExportWorkFolder&) = delete;
     ExportWorkFolder& operator=(const ExportWorkFolder&) = delete;
@@ -25,10 +32,11 @@ public:
     QString filePath(const QString& name) const;
 
 private:
-    ExportWorkFolder(QString path, int lockDescriptor);
+    ExportWorkFolder(QString path, int lockDescriptor, OutsideTemporaryRecord record);
 
     QString m_path;
     int m_lockDescriptor = -1;
+    OutsideTemporaryRecord m_record; // forgotten after the folder is gone
 };
 
 // Removes the working folders of exports into the folder that no running export holds (a link of

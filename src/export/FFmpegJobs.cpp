@@ -1,14 +1,14 @@
 #include "export/FFmpegJobs.h"
 
 #include "export/ExportFiles.h"
+#include "export/ExportWorkFolder.h"
 #include "export/FFmpegRunner.h"
 #include "platform/media/MediaAsset.h"
+#include "storage/OutsideTemporaries.h"
 #include "storage/StorageFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSize>
-#include <QUuid>
 
 #include <algorithm>
 #include <atomic>
@@ -139,7 +139,8 @@ bool runIntoPlace(const QString& ffmpeg, const QString& outputPath,
 {
     if (cancellation && cancellation->isCancelled())
         return false;
-    const QString temporary = temporaryPathBeside(outputPath);
+    const TemporaryFileBeside staging(outputPath);
+    const QString temporary = staging.path();
     bool succeeded = runFFmpeg(ffmpeg, makeArguments(temporary), temporary, cancellation);
     if (succeeded && !moveIntoPlace(temporary, outputPath)) {
         setLastFFmpegError(QStringLiteral("The video could not be moved to %1").arg(outputPath));
@@ -406,19 +407,17 @@ bool ffmpegConcatList(const QStringList& inputPaths, const QString& outputPath, 
                                                  soundSeconds);
         });
     }
-    const QString folder = QDir(QDir::tempPath())
-                               .filePath(QStringLiteral("quillmere_diagram_concat_") +
-                                         QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-    if (!ensureFolder(folder))
+    const std::unique_ptr<ExportWorkFolder> folder =
+        ExportWorkFolder::createTemporary(QStringLiteral("quillmere_diagram_concat_"));
+    if (!folder)
         return false;
-    const QString listPath = QDir(folder).filePath(QStringLiteral("concat_list.txt"));
+    const QString listPath = folder->filePath(QStringLiteral("concat_list.txt"));
     bool succeeded = false;
     if (writeFileAtomically(listPath, ffmpegConcatListText(inputPaths))) {
         succeeded = runIntoPlace(*ffmpeg, outputPath, cancellation, [&](const QString& temporary) {
             return ffmpegConcatListArguments(listPath, temporary, includeSound, settings);
         });
     }
-    removeItemQuietly(folder);
     return succeeded;
 }
 

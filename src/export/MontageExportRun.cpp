@@ -266,8 +266,10 @@ private:
     MontageExportRunResult join()
     {
         m_result.pieces = int(m_pieces.size());
-        const QString output = reserveUniqueExportFile(
+        // Held until the montage is written over its name or its name is given back.
+        const ReservedExportFile reserved = reserveUniqueExportFile(
             *m_input.destinationFolder, sanitizedExportFileName(m_input.listName));
+        const QString output = reserved.path;
         if (output.isEmpty()) {
             report(1.0);
             if (const auto issue = folderIssueAfterFailure(expectedMontageBytes()))

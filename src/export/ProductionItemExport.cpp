@@ -10,6 +10,7 @@
 #include "platform/media/FFmpegHandles.h"
 #include "platform/media/FFmpegInput.h"
 #include "platform/media/MediaAsset.h"
+#include "storage/OutsideTemporaries.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -320,7 +321,8 @@ bool exportPreparedItem(const ItemExportContext& context, const ProductionItem& 
         texts.reset();
     // Every way writes beside the destination; only a measured, whole file replaces what is
     // there, so a failed or cancelled export leaves an existing file as it was.
-    const QString staging = temporaryPathBeside(outputPath);
+    const TemporaryFileBeside stagingFile(outputPath);
+    const QString staging = stagingFile.path();
     const auto attempt = [&](auto&& way) {
         const bool written = !cancelled(context) && way() && !cancelled(context) &&
                              verifyExportedDuration(staging, expected) &&

@@ -7,6 +7,7 @@
 #include "model/PlaybookExportResolution.h"
 #include "platform/Localization.h"
 #include "platform/media/VideoWriter.h"
+#include "storage/OutsideTemporaries.h"
 #include "storage/PersistenceManager.h"
 #include "ui/BrandingViews.h"
 
@@ -130,6 +131,9 @@ Outcome writeStill(const ProductionStaticSlideContent& content,
     writerSettings.preset = settings.encoderPreset;
     writerSettings.background = picture.background;
     writerSettings.expectedFrameCount = frames;
+    // Removed at the next start when a kill stops the write.
+    const TemporaryFileBeside unfinished(settings.outputPath);
+    writerSettings.temporaryPath = unfinished.path();
     VideoWriter writer(settings.outputPath, writerSettings);
     // The writer keeps even sizes; the picture is made to its size once.
     const QImage frame = picture.image.size() == writer.frameSize()

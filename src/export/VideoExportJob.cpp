@@ -5,6 +5,7 @@
 #include "export/ExportFrameSource.h"
 #include "export/ExportPicture.h"
 #include "platform/media/VideoWriter.h"
+#include "storage/OutsideTemporaries.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -121,6 +122,9 @@ bool VideoExportJob::run()
     settings.withAudio = audio != nullptr;
     settings.audioBitRate = 192000;
     settings.fastStart = true;
+    // Removed at the next start when a kill stops the write.
+    const TemporaryFileBeside unfinished(m_request.outputPath);
+    settings.temporaryPath = unfinished.path();
     VideoWriter writer(m_request.outputPath, settings);
     if (!writer.open())
         return fail(writer.error()->kind, writer.error()->message);

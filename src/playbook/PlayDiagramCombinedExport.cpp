@@ -4,13 +4,12 @@
 #include "diagram/playback/PlayDiagramExportError.h"
 #include "diagram/playback/PlayDiagramPlaybackController.h"
 #include "export/ExportCancellation.h"
-#include "export/ExportFiles.h"
 #include "export/ExportOptions.h"
+#include "export/ExportWorkFolder.h"
 #include "export/FFmpegJobs.h"
 #include "export/MontageConcatenation.h"
 #include "model/PlaybookExportResolution.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -68,17 +67,19 @@ PlayDiagramVideoExportResult writeVideo(const Plan& plan, const QString& destina
     };
     if (isCancelled(cancellation))
         return {PlayDiagramExportError::of(Kind::exportCancelled)};
-    const QString folder = makePlayVideoExportFolder(kTemporaryFolderPrefix);
-    if (folder.isEmpty())
+    // Removed on every way out, and at the next start when a kill stops the export.
+    std::unique_ptr<ExportWorkFolder> folder =
+        ExportWorkFolder::createTemporary(kTemporaryFolderPrefix);
+    if (!folder)
         return {PlayDiagramExportError::of(Kind::writeFailed)};
     const auto fail = [&](PlayDiagramExportError error) {
-        removeItemQuietly(folder);
+        folder.reset();
         return PlayDiagramVideoExportResult{error};
     };
 
     report(kAnimationText, 0.05);
     PlayDiagramAnimationRequest animation = plan.animation;
-    animation.outputPath = QDir(folder).filePath(QStringLiteral("animation.mp4"));
+    animation.outputPath = folder->filePath(QStringLiteral("animation.mp4"));
     const auto animationProgress = [&](int done, int total) {
         // Held at the stage's end: 0.05 + 0.55 lies a rounding above 0.6.
         report(kAnimationText,
@@ -90,7 +91,7 @@ PlayDiagramVideoExportResult writeVideo(const Plan& plan, const QString& destina
     report(kAnimationText, 0.6);
 
     report(kClipsText, 0.62);
-    const QString clipsPath = QDir(folder).filePath(QStringLiteral("clips.mp4"));
+    const QString clipsPath = folder->filePath(QStringLiteral("clips.mp4"));
     const PlayDiagramVideoExportResult clips = PlayDiagramLinkedVideoExporter::writeVideo(
         plan.clips, clipsPath,
         [&](double fraction) {
@@ -124,7 +125,7 @@ PlayDiagramVideoExportResult writeVideo(const Plan& plan, const QString& destina
         return fail(problem.value_or(PlayDiagramExportError::exportFailed(kJoinFailedText)));
     }
     report(kFinishedText, 1.0);
-    removeItemQuietly(folder);
+    folder.reset();
     return {std::nullopt, clips.droppedClipCount};
 }
 

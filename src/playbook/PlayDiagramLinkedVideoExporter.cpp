@@ -4,6 +4,7 @@
 #include "diagram/playback/PlayDiagramExportError.h"
 #include "export/ExportCancellation.h"
 #include "export/ExportFiles.h"
+#include "export/ExportWorkFolder.h"
 #include "export/FFmpegJobs.h"
 #include "export/MontageConcatenation.h"
 #include "export/ProductionItemExport.h"
@@ -217,10 +218,12 @@ PlayDiagramVideoExportResult writeVideo(const PlayDiagramLinkedVideoPlan& plan,
 {
     if (isCancelled(cancellation))
         return {cancelledError()};
-    const QString folder = makePlayVideoExportFolder(kTemporaryFolderPrefix);
-    if (folder.isEmpty())
+    // Removed on every way out, and at the next start when a kill stops the export.
+    std::unique_ptr<ExportWorkFolder> folder =
+        ExportWorkFolder::createTemporary(kTemporaryFolderPrefix);
+    if (!folder)
         return {PlayDiagramExportError::of(PlayDiagramExportError::Kind::writeFailed)};
-    const QStringList parts = runClipStage(plan, folder, progress, cancellation, tools);
+    const QStringList parts = runClipStage(plan, folder->path(), progress, cancellation, tools);
     PlayDiagramVideoExportResult result;
     if (isCancelled(cancellation))
         result.error = cancelledError();
@@ -228,7 +231,7 @@ PlayDiagramVideoExportResult writeVideo(const PlayDiagramLinkedVideoPlan& plan,
         result.error = PlayDiagramExportError::exportFailed(kNoClipExportedText);
     else
         result = joinParts(plan, parts, destination, cancellation, tools);
-    removeItemQuietly(folder);
+    folder.reset();
     if (result.error)
         return result;
     result.droppedClipCount = int(plan.jobs.size() - parts.size());

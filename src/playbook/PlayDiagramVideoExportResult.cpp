@@ -4,9 +4,7 @@
 #include "export/FFmpegRunner.h"
 #include "platform/MainThreadHandOff.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QUuid>
 
 PlayDiagramVideoExportTools PlayDiagramVideoExportTools::system()
 {
@@ -14,15 +12,6 @@ PlayDiagramVideoExportTools PlayDiagramVideoExportTools::system()
     tools.locateFFmpeg = [] { return ::locateFFmpeg(); };
     tools.exportClipWithCaption = &exportLinkedClipWithCaption;
     return tools;
-}
-
-QString makePlayVideoExportFolder(const QString& prefix)
-{
-    const QString name = prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    QDir temporary(QDir::tempPath());
-    if (!temporary.mkpath(name))
-        return {};
-    return temporary.filePath(name);
 }
 
 void postToPlayVideoExportContext(const QPointer<QObject>& context, std::function<void()> call)

@@ -35,9 +35,6 @@ struct PlayDiagramVideoExportTools {
 #include <QObject>
 #include <QPointer>
 
-// A new folder in the system's temporary folder named by the prefix and a new upper-case UUID;
-// empty when it cannot be made. Any thread.
-QString makePlayVideoExportFolder(const QString& prefix);
 // Runs the call on the main thread (handOffToMainThread), unless the context is gone by then. The
 // pointer is made on the main thread and only read there. Any thread.
 void postToPlayVideoExportContext(const QPointer<QObject>& context, std::function<void()> call);

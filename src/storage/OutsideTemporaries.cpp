@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QUuid>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -19,11 +22,15 @@ namespace {
 
 const QByteArray kRecordHeader = "quillmere-temporary";
 const QString kRecordExtension = QStringLiteral(".record");
-// The program's temporary folders are named "quillmere-..." or "quillmere_...".
+// The program's temporary folders: "quillmere-..." or "quillmere_..." in the system's temporary
+// folder, an export's working folder beside its destination, a montage's pieces.
 bool isProgramFolderName(const QString& name)
 {
-    return name.startsWith(QLatin1String("quillmere-")) ||
-           name.startsWith(QLatin1String("quillmere_"));
+    for (const char* prefix : {"quillmere-", "quillmere_", ".quillmere-export-", "montage_"}) {
+        if (name.startsWith(QLatin1String(prefix)))
+            return true;
+    }
+    return false;
 }
 constexpr qint64 kRecordMaximumBytes = 64 * 1024;
 
@@ -47,12 +54,24 @@ struct TemporaryRecord {
     QString path;
 };
 
+struct KindName {
+    OutsideTemporaryRecord::Kind kind;
+    const char* name;
+};
+constexpr KindName kKindNames[] = {{OutsideTemporaryRecord::Kind::file, "file"},
+                                   {OutsideTemporaryRecord::Kind::folder, "folder"},
+                                   {OutsideTemporaryRecord::Kind::reservation, "reservation"}};
+
 QByteArray encodedRecord(const TemporaryRecord& record)
 {
+    QByteArray kind;
+    for (const KindName& each : kKindNames) {
+        if (each.kind == record.kind)
+            kind = each.name;
+    }
     // The path last and as it is: a name may hold line breaks.
     return kRecordHeader + '\n' + QByteArray::number(record.pid) + '\n' +
-           QByteArray::number(record.startTicks) + '\n' +
-           (record.kind == OutsideTemporaryRecord::Kind::file ? "file" : "folder") + '\n' +
+           QByteArray::number(record.startTicks) + '\n' + kind + '\n' +
            QFile::encodeName(record.path);
 }
 
@@ -66,10 +85,11 @@ std::optional<TemporaryRecord> decodedRecord(const QByteArray& bytes)
     bool ticksOk = false;
     record.pid = head[1].toLongLong(&pidOk);
     record.startTicks = head[2].toULongLong(&ticksOk);
-    if (!pidOk || !ticksOk || (head[3] != "file" && head[3] != "folder"))
+    const auto kind = std::find_if(std::begin(kKindNames), std::end(kKindNames),
+                                   [&head](const KindName& each) { return head[3] == each.name; });
+    if (!pidOk || !ticksOk || kind == std::end(kKindNames))
         return std::nullopt;
-    record.kind = head[3] == "file" ? OutsideTemporaryRecord::Kind::file
-                                    : OutsideTemporaryRecord::Kind::folder;
+    record.kind = kind->kind;
     const qsizetype pathStart = head[0].size() + head[1].size() + head[2].size() +
                                 head[3].size() + 4;
     record.path = QFile::decodeName(bytes.mid(pathStart));
@@ -93,11 +113,20 @@ void removeRecordedTemporary(const TemporaryRecord& record)
     if (::lstat(QFile::encodeName(record.path).constData(), &info) != 0)
         return;
     const QString name = QFileInfo(record.path).fileName();
-    if (record.kind == OutsideTemporaryRecord::Kind::file) {
+    switch (record.kind) {
+    case OutsideTemporaryRecord::Kind::file:
         if (S_ISREG(info.st_mode) && temporaryFileWriterPid(name) == record.pid)
             removeFile(record.path);
-    } else if (S_ISDIR(info.st_mode) && isProgramFolderName(name)) {
-        removeTreeWithoutFollowingLinks(record.path);
+        break;
+    case OutsideTemporaryRecord::Kind::folder:
+        if (S_ISDIR(info.st_mode) && isProgramFolderName(name))
+            removeTreeWithoutFollowingLinks(record.path);
+        break;
+    case OutsideTemporaryRecord::Kind::reservation:
+        // Still empty: nothing was written over it.
+        if (S_ISREG(info.st_mode) && info.st_size == 0)
+            removeFile(record.path);
+        break;
     }
 }
 
@@ -233,4 +262,27 @@ RecordedTemporaryDir::~RecordedTemporaryDir()
     // The folder goes before its record does.
     if (autoRemove())
         remove();
+}
+
+// --- A file written beside its destination ----------------------------------------------------
+
+TemporaryFileBeside::TemporaryFileBeside(const QString& destinationPath)
+{
+    const QFileInfo destination(destinationPath);
+    const QString folder = destination.absolutePath();
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(8);
+    m_path = QDir(folder).filePath(partFileName(destination.fileName(), ::getpid(), tag));
+    // Beside a file outside the store no start's sweep passes: this write clears what earlier
+    // ones of that file left there, and records its own before anything is written.
+    if (OutsideTemporaryRecord::isRecordedFolder(folder)) {
+        removeStaleTemporaryFilesOf(folder, destination.fileName());
+        m_record = OutsideTemporaryRecord::record(m_path, OutsideTemporaryRecord::Kind::file);
+    }
+}
+
+TemporaryFileBeside::~TemporaryFileBeside()
+{
+    // Still there: its write did not end in its move. The file goes before its record does.
+    if (isRegularFile(m_path))
+        removeFile(m_path);
 }

@@ -16,9 +16,10 @@
 
 // The records of one store, in `recordFolder` (a folder of the store itself). Making it removes
 // what the records of earlier runs name and is still there: only a temporary file of the
-// recorded writer's name pattern, or a folder of the program's names ("quillmere-..." or
-// "quillmere_..."), each the entry itself (a link is never followed), and never while the
-// process that made it still runs. From then on, until it is destroyed, writes outside
+// recorded writer's name pattern, a folder of the program's names ("quillmere-..." or
+// "quillmere_...", an export's ".quillmere-export-..." or "montage_..."), or a reserved name's
+// file that is still empty, each the entry itself (a link is never followed), and never while
+// the process that made it still runs. From then on, until it is destroyed, writes outside
 // `storeFolders` (each folder, or a direct subfolder of one, as the start's sweep covers them)
 // are recorded there. The last one made records.
 class OutsideTemporaryRecords {
@@ -41,7 +42,13 @@ private:
 // recorded) when the temporary lies inside the store or no store records.
 class OutsideTemporaryRecord {
 public:
-    enum class Kind { file, folder };
+    enum class Kind {
+        file,
+        folder,
+        // The empty file that holds a name for a file being written elsewhere, which is then
+        // moved over it.
+        reservation,
+    };
 
     OutsideTemporaryRecord() = default;
     // Records the temporary at `path` (absolute) when its folder lies outside the store.
@@ -67,5 +74,25 @@ public:
     ~RecordedTemporaryDir();
 
 private:
+    OutsideTemporaryRecord m_record;
+};
+
+// The file a write (an encoder's, another program's) fills beside its destination until it is
+// moved over it in one step: ".<name>.part-<writer's id>-<tag>.<extension>" (partFileName), so
+// that the store's start tells a killed writer's file from a running one's. Beside a file
+// outside the store it is recorded while this lives, and making it clears what killed writes of
+// that destination left there. Destroying it removes the file when it is still there (its write
+// did not end in the move).
+class TemporaryFileBeside {
+public:
+    explicit TemporaryFileBeside(const QString& destinationPath);
+    ~TemporaryFileBeside();
+    TemporaryFileBeside(const TemporaryFileBeside&) = delete;
+    TemporaryFileBeside& operator=(const TemporaryFileBeside&) = delete;
+
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
     OutsideTemporaryRecord m_record;
 };

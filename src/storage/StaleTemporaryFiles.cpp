@@ -1,5 +1,7 @@
 #include "storage/StaleTemporaryFiles.h"
 
+#include "storage/StorageFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -67,17 +69,53 @@ bool removeWhenStale(const QString& folder, const QByteArray& name, qint64 pid)
     return isRegularFileItself(path) && ::unlink(path.constData()) == 0;
 }
 
+// The longest extension a part file keeps: the formats' own are short, and the name must stay
+// within the longest a folder holds.
+constexpr qsizetype kPartExtensionBytes = 16;
+
+struct PartNameParts {
+    QString stem;      // the start of the name without its extension
+    QString extension; // with its dot; empty when none is kept
+};
+
+PartNameParts partNameParts(const QString& fileName)
+{
+    // A leading dot starts no extension (".mp4" is all name).
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    PartNameParts parts{fileName, QString()};
+    if (dot > 0 && fileName.size() - dot > 1 &&
+        fileName.mid(dot).toUtf8().size() <= kPartExtensionBytes + 1) {
+        parts.stem = fileName.left(dot);
+        parts.extension = fileName.mid(dot);
+    }
+    parts.stem = truncatedToUtf8Bytes(parts.stem, kTemporaryNameStemBytes);
+    return parts;
+}
+
+const QString kPartMarker = QStringLiteral(".part-");
+
 } // namespace
 
 qint64 temporaryFileWriterPid(const QString& fileName)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.tmp-(\\d{1,10})-\\d{1,10}$"));
-    const QRegularExpressionMatch match = pattern.match(fileName);
+    static const QRegularExpression atomic(QStringLiteral("^\\..+\\.tmp-(\\d{1,10})-\\d{1,10}$"));
+    static const QRegularExpression part(
+        QStringLiteral("^\\..+\\.part-(\\d{1,10})-[0-9a-f]{8}(\\.[^.]{1,%1})?$")
+            .arg(kPartExtensionBytes));
+    QRegularExpressionMatch match = atomic.match(fileName);
+    if (!match.hasMatch())
+        match = part.match(fileName);
     if (!match.hasMatch())
         return -1;
     bool ok = false;
     const qint64 pid = match.captured(1).toLongLong(&ok);
     return ok ? pid : -1;
+}
+
+QString partFileName(const QString& fileName, qint64 pid, const QString& tag)
+{
+    const PartNameParts parts = partNameParts(fileName);
+    return u'.' + parts.stem + kPartMarker + QString::number(pid) + u'-' + tag + parts.extension;
 }
 
 bool isLiveProcessOfThisProgram(qint64 pid)
@@ -129,15 +167,22 @@ int removeStaleTemporaryFilesOf(const QString& folder, const QString& fileName)
 {
     if (!isRealFolder(folder))
         return 0;
-    // The writer's own naming: the start of the name, in bytes, then the writer and a counter.
-    const QByteArray prefix = "." + QFile::encodeName(fileName).left(kTemporaryNameStemBytes) + ".tmp-";
+    // The writers' own namings: the atomic write's start of the name, in bytes, then the writer
+    // and a counter; a part file's start of the name, the writer, a tag and the extension.
+    const QByteArray atomicPrefix =
+        "." + QFile::encodeName(fileName).left(kTemporaryNameStemBytes) + ".tmp-";
     static const QRegularExpression writerAndCounter(QStringLiteral("^(\\d{1,10})-\\d{1,10}$"));
+    const PartNameParts parts = partNameParts(fileName);
+    const QByteArray partPrefix = QFile::encodeName(u'.' + parts.stem + kPartMarker);
+    const QRegularExpression writerAndTag(QStringLiteral("^(\\d{1,10})-[0-9a-f]{8}") +
+                                          QRegularExpression::escape(parts.extension) + u'$');
     int removed = 0;
     for (const QByteArray& name : hiddenNamesIn(folder)) {
-        if (!name.startsWith(prefix))
-            continue;
-        const QRegularExpressionMatch match =
-            writerAndCounter.match(QString::fromLatin1(name.mid(prefix.size())));
+        QRegularExpressionMatch match;
+        if (name.startsWith(atomicPrefix))
+            match = writerAndCounter.match(QString::fromLatin1(name.mid(atomicPrefix.size())));
+        if (!match.hasMatch() && name.startsWith(partPrefix))
+            match = writerAndTag.match(QFile::decodeName(name.mid(partPrefix.size())));
         if (match.hasMatch() && removeWhenStale(folder, name, match.captured(1).toLongLong()))
             ++removed;
     }

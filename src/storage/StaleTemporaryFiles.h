@@ -5,8 +5,9 @@
 
 #include <optional>
 
-// The temporary files of atomic writes (".<name>.tmp-<pid>-<n>") that a crash or a kill left
-// behind.
+// The temporary files of atomic writes (".<name>.tmp-<pid>-<n>") and of files written by other
+// ways before they are moved over their name (".<name>.part-<pid>-<tag>.<extension>": a video an
+// encoder or another program writes) that a crash or a kill left behind.
 
 // A temporary file's name keeps this many bytes of its document's name at most, so that it stays
 // within the longest name a folder holds.
@@ -14,6 +15,11 @@ inline constexpr qsizetype kTemporaryNameStemBytes = 200;
 
 // The process id in a temporary file's name, or -1 when the name is not one.
 qint64 temporaryFileWriterPid(const QString& fileName);
+
+// The name of the file that process `pid` writes for `fileName` beside it by another way than an
+// atomic write, until it moves it over that name. It keeps a short extension, which programs
+// choose the format by; `tag` (8 hexadecimal digits) tells the writer's files apart.
+QString partFileName(const QString& fileName, qint64 pid, const QString& tag);
 
 // Whether the process may still be writing: it runs and runs this program (an id the system gave
 // to another program since is no writer of ours). An id that is none, or a process whose program
@@ -29,7 +35,8 @@ std::optional<quint64> processStartTicks(qint64 pid);
 int removeStaleTemporaryFiles(const QStringList& folders);
 
 // As removeStaleTemporaryFiles, in one folder and only for the temporary files of writes of
-// `fileName` there: what the next write of a file finds of the earlier ones that were cut short.
+// `fileName` there (of both kinds): what the next write of a file finds of the earlier ones that
+// were cut short.
 int removeStaleTemporaryFilesOf(const QString& folder, const QString& fileName);
 
 // A folder and its direct subfolders that are folders themselves (not links).

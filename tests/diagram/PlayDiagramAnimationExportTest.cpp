@@ -6,7 +6,11 @@
 #include "diagram/playback/PlayDiagramExportFrame.h"
 #include "diagram/playback/PlayDiagramVideoExportSettings.h"
 #include "platform/ExternalProgram.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "platform/media/VideoWriter.h"
+#include "storage/PersistenceManager.h"
+#include "support/KilledChild.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
@@ -22,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -83,6 +89,23 @@ double meanDifference(const QImage& a, const QImage& b, const QRect& area)
         }
     }
     return sum / (3.0 * std::max(count, 1));
+}
+
+// Frames of noise, which does not compress: a file of them outgrows a size limit within its
+// first frames.
+PlayDiagramAnimationExporter::FrameRenderer noisyFrames()
+{
+    auto random = std::make_shared<std::mt19937>(7);
+    return [random](const PlaybookDocument&, const Play&, const PlayStep&, const PlayStep&,
+                    double) {
+        QImage image(640, 360, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = (*random)() | 0xff000000u;
+        }
+        return image;
+    };
 }
 
 bool isWhite(QRgb pixel)
@@ -378,18 +401,7 @@ TEST_F(AnimationExportTest, AFullDiskFailsTheExportAndLeavesTheOlderFile)
 {
     using namespace PlayDiagramAnimationExporter;
     writeOldFile();
-    // Noise does not compress, so the file outgrows the limit within its first frames.
-    std::mt19937 random(7);
-    const FrameRenderer noisy = [&](const PlaybookDocument&, const Play&, const PlayStep&,
-                                    const PlayStep&, double) {
-        QImage image(640, 360, QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                line[x] = random() | 0xff000000u;
-        }
-        return image;
-    };
+    const FrameRenderer noisy = noisyFrames();
     PlayDiagramAnimationRequest job = request({testPlay(3)}, QSize(640, 360));
     job.bitRate = PlayDiagramVideoExportSettings::bitsPerSecond(ExportBitrate::alta);
     std::optional<PlayDiagramExportError> error;
@@ -408,6 +420,40 @@ TEST_F(AnimationExportTest, AFullDiskFailsTheExportAndLeavesTheOlderFile)
     EXPECT_FALSE(exportAnimation(request({testPlay(2)}, QSize(640, 360))));
     EXPECT_EQ(probe(output).frames, 52);
     EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("jugada.mp4")});
+}
+
+// Killed while the encoder writes, the export leaves its unfinished file beside the chosen one
+// only until the next start.
+TEST_F(AnimationExportTest, AKillWhileTheEncoderWritesLeavesNothingAfterTheNextStart)
+{
+    if (!kForkedChildrenMayStartThreads)
+        GTEST_SKIP() << "the encoder's threads start in a forked child";
+    using namespace PlayDiagramAnimationExporter;
+    const QString root = TestEnvironment::makeTempFolder(QStringLiteral("store"));
+    UserDefaults defaults(root + "/defaults.ini");
+    NotificationCenter center;
+    const auto start = [&] {
+        return std::make_unique<PersistenceManager>(root + "/data", root + "/internal", defaults,
+                                                    center);
+    };
+    auto store = start();
+    PlayDiagramAnimationRequest job = request({testPlay(3)}, QSize(640, 360));
+    job.bitRate = PlayDiagramVideoExportSettings::bitsPerSecond(ExportBitrate::alta);
+    KilledChild child(defaults, [&] {
+        dieWritingPast(256 * 1024);
+        exportAnimation(job, noisyFrames(), {}, nullptr);
+    });
+    ASSERT_EQ(child.wait(), SIGXFSZ);
+    const QStringList left = folderFiles();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left.first().startsWith(QStringLiteral(".jugada.part-%1-").arg(child.pid())))
+        << left.first().toStdString();
+
+    store.reset();
+    store = start();
+
+    EXPECT_TRUE(folderFiles().isEmpty());
+    EXPECT_TRUE(QDir(root + "/internal/OutsideTemporaries").isEmpty());
 }
 
 TEST_F(AnimationExportTest, BadInputGivesClearErrors)

@@ -365,7 +365,7 @@ TEST_F(ClipsExportSheetTest, CancelMidItemLeavesNoFileInBothModes)
         ExportProgressModal* progress = sheet->progressModal();
         // Cancel once the first file is being written (not the run's check of the folder).
         ASSERT_TRUE(waitUntil([&] {
-            const QRegularExpression notTheCheck(QStringLiteral("^(?!\\.write-check-)"));
+            const QRegularExpression notTheCheck(QStringLiteral("^(?!\\.write-check\\.)"));
             return !destinationFiles().filter(notTheCheck).isEmpty() ||
                    !QDir(temporary).entryList({"montage_*"}, QDir::Dirs).isEmpty();
         }));

@@ -46,20 +46,20 @@ TEST(ExportFileNamingTest, FreeNamesNeverReplaceAFile)
     }
     EXPECT_EQ(QFileInfo(uniqueExportFilePath(folder, "3 Ataque rápido")).fileName(),
               "3 Ataque rápido (2).mp4");
-    const QString reserved = reserveUniqueExportFile(folder, "3 Ataque rápido");
+    const QString reserved = reserveUniqueExportFile(folder, "3 Ataque rápido").path;
     EXPECT_EQ(QFileInfo(reserved).fileName(), "3 Ataque rápido (2).mp4");
     EXPECT_EQ(QFileInfo(reserved).size(), 0);
     // The next reservation takes the next name: the reserved one is taken.
-    EXPECT_EQ(QFileInfo(reserveUniqueExportFile(folder, "3 Ataque rápido")).fileName(),
+    EXPECT_EQ(QFileInfo(reserveUniqueExportFile(folder, "3 Ataque rápido").path).fileName(),
               "3 Ataque rápido (3).mp4");
     QFile old(QDir(folder).filePath("3 Ataque rápido.mp4"));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");
-    EXPECT_TRUE(reserveUniqueExportFile(folder + "/missing", "x").isEmpty());
+    EXPECT_TRUE(reserveUniqueExportFile(folder + "/missing", "x").path.isEmpty());
 
     // A title of far more than 255 bytes still gives a name the folder takes.
     const QString longTitle = exportFileBaseName(4, QString(300, QChar(0x00E1)));
-    const QString longName = reserveUniqueExportFile(folder, longTitle);
+    const QString longName = reserveUniqueExportFile(folder, longTitle).path;
     ASSERT_FALSE(longName.isEmpty());
     EXPECT_LE(QFileInfo(longName).fileName().toUtf8().size(), 255 - 24);
     EXPECT_TRUE(QFileInfo(longName).fileName().startsWith("4 \u00e1\u00e1"));

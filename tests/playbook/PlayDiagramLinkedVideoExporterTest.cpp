@@ -2,6 +2,7 @@
 
 #include "PlayVideoExportFixture.h"
 #include "export/ExportFiles.h"
+#include "support/KilledChild.h"
 #include "support/ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -320,4 +324,52 @@ TEST_F(PlayDiagramLinkedVideoExporterTest, APlayWithoutPlayableClipsCreatesNothi
     EXPECT_EQ(result.error->kind, PlayDiagramExportError::Kind::noLinkedClips);
     EXPECT_TRUE(destinationIsOld());
     EXPECT_TRUE(leftInTemporaryFolder().isEmpty());
+}
+
+// A kill while the clips are written leaves their folder in the system's temporary folder only
+// until the next start.
+TEST_F(PlayDiagramLinkedVideoExporterTest, AKilledExportsClipsGoAtTheNextStart)
+{
+    if (!kForkedChildrenMayStartThreads)
+        GTEST_SKIP() << "the clips are written on threads started in a forked child";
+    const QString video = store.videoFile(QStringLiteral("Partido.mp4"));
+    PlayDiagramVideoExportTools tools = PlayDiagramVideoExportTools::system();
+    // The first clip is written, and the export is killed while it goes on.
+    tools.exportClipWithCaption = [](const QString&, qint64, qint64, const QString& output,
+                                     const auto&, const OverlayStyleSettings&, bool, double, double,
+                                     const ExportCancellationPtr&,
+                                     const std::optional<LinkedClipEncoding>&) {
+        LinkedClipStoreFixture::writeBytes(output, QByteArray(64 * 1024, 'v'));
+        for (;;)
+            ::pause();
+        return false;
+    };
+    const Play play = playWith({linkTo(video, 0, 1000), linkTo(video, 1000, 2000)});
+    auto prepared = PlayDiagramLinkedVideoExporter::prepare(
+        play, store.store(), settings(ExportResolution::sd, false), std::nullopt);
+    ASSERT_TRUE(std::holds_alternative<PlayDiagramLinkedVideoPlan>(prepared));
+    KilledChild child(store.defaults(), [&] {
+        PlayDiagramLinkedVideoExporter::writeVideo(std::get<PlayDiagramLinkedVideoPlan>(prepared),
+                                                   destination, {}, nullptr, tools);
+    });
+    const auto clipWritten = [this] {
+        const QStringList left = leftInTemporaryFolder();
+        return left.size() == 1 &&
+               QDir(temporaryFolder()).exists(left.first() + QStringLiteral("/clip_0.mp4"));
+    };
+    ASSERT_TRUE(child.killWhen(clipWritten));
+    ASSERT_EQ(child.wait(), SIGKILL);
+    ASSERT_EQ(leftInTemporaryFolder().size(), 1);
+    EXPECT_TRUE(leftInTemporaryFolder().first().startsWith(
+        PlayDiagramLinkedVideoExporter::kTemporaryFolderPrefix));
+
+    // The next start: another store over the same folders.
+    UserDefaults defaults(TestEnvironment::makeTempFolder() + "/defaults.ini");
+    NotificationCenter center;
+    const PersistenceManager next(store.persistence().baseURL(),
+                                  store.persistence().internalStorageRootURL(), defaults, center);
+
+    EXPECT_TRUE(leftInTemporaryFolder().isEmpty())
+        << leftInTemporaryFolder().join(", ").toStdString();
+    EXPECT_TRUE(destinationIsOld());
 }

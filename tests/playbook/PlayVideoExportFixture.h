@@ -49,6 +49,8 @@ protected:
         return QDir(m_temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
 
+    QString temporaryFolder() const { return m_temporary; }
+
     bool destinationIsOld() const
     {
         QFile file(destination);

@@ -1,52 +1,20 @@
 // What a write puts for a moment outside the store's folders (the temporary file beside an
-// exported package, the folder of a Wi-Fi send) is gone after the next start, or the next
-// write of that file, when the program was killed in the middle: the store records it first.
+// exported package or video, the folder of a Wi-Fi send) is gone after the next start, or the
+// next write of that file, when the program was killed in the middle: the store records it first.
 
 #include "StoreTestSupport.h"
 
 #include "storage/OutsideTemporaries.h"
 #include "storage/StaleTemporaryFiles.h"
+#include "support/KilledChild.h"
 
 #include <csignal>
-#include <functional>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-struct Killed {
-    pid_t pid = -1;
-    int signal = 0; // the signal that ended it; 0 when it ended by itself
-};
-
-// Runs `body` in a forked child that the body's own write is to end by a signal.
-Killed runKilledChild(const std::function<void()>& body)
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        body();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {pid, WIFSIGNALED(status) ? WTERMSIG(status) : 0};
-}
-
-// The system ends the process at the write that passes this size: a kill in mid-write, at a
-// known place.
-void dieWritingPast(rlim_t bytes)
-{
-    ::signal(SIGXFSZ, SIG_DFL);
-    const rlimit limit{bytes, bytes};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-}
 
 constexpr rlim_t kWrittenBeforeTheKill = 64 * 1024;
 const QByteArray kPackage(1024 * 1024, 'p');
@@ -64,13 +32,13 @@ protected:
     QString killedExport()
     {
         store();
-        const Killed child = runKilledChild([this] {
+        KilledChild child(*defaults, [this] {
             dieWritingPast(kWrittenBeforeTheKill);
             writeFileAtomically(chosen + "/Paquete.pb", kPackage);
         });
-        EXPECT_EQ(child.signal, SIGXFSZ);
+        EXPECT_EQ(child.wait(), SIGXFSZ);
         const QStringList left =
-            QDir(chosen).entryList({QStringLiteral(".Paquete.pb.tmp-%1-*").arg(child.pid)},
+            QDir(chosen).entryList({QStringLiteral(".Paquete.pb.tmp-%1-*").arg(child.pid())},
                                    QDir::Files | QDir::Hidden);
         EXPECT_EQ(left.size(), 1);
         if (left.isEmpty())
@@ -134,6 +102,74 @@ TEST_F(OutsideTemporaries, TheNextExportOfTheFileClearsWhatAKilledOneLeft)
     EXPECT_FALSE(QFileInfo::exists(other));
 }
 
+// A file an encoder or another program fills beside the chosen file before it is moved over it.
+TEST_F(OutsideTemporaries, AFileFilledBesideTheChosenFileGoesAtTheNextStartAfterAKill)
+{
+    store();
+    const QString destination = chosen + "/1 Clip.mp4";
+    KilledChild child(*defaults, [&destination] {
+        const TemporaryFileBeside part(destination);
+        dieWritingPast(kWrittenBeforeTheKill);
+        QFile file(part.path());
+        if (file.open(QIODevice::WriteOnly))
+            file.write(kPackage);
+    });
+    EXPECT_EQ(child.wait(), SIGXFSZ);
+    // The name holds the writer's id and keeps the extension the muxer chooses by.
+    const QStringList left =
+        QDir(chosen).entryList({QStringLiteral(".1 Clip.part-%1-*.mp4").arg(child.pid())},
+                               QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(QFileInfo(chosen + u'/' + left.first()).size(), qint64(kWrittenBeforeTheKill));
+    EXPECT_EQ(records().size(), 1);
+
+    restartStore();
+    store();
+
+    EXPECT_EQ(namesIn(chosen), QStringList{"Notas.txt"});
+    EXPECT_TRUE(records().isEmpty());
+}
+
+TEST_F(OutsideTemporaries, TheNextFileBesideADestinationClearsWhatKilledWritesOfItLeft)
+{
+    store();
+    const auto part = [this](const QString& name, qint64 pid, const QString& extension) {
+        return chosen + QStringLiteral("/.%1.part-%2-0123abcd%3").arg(name).arg(pid).arg(extension);
+    };
+    const qint64 gone = 999999999;
+    const QString killed = part("1 Clip", gone, ".mp4");
+    const QString live = part("1 Clip", ::getpid(), ".mp4");
+    const QString otherFile = part("2 Clip", gone, ".mp4");
+    const QString otherExtension = part("1 Clip", gone, ".mov");
+    for (const QString& path : {killed, live, otherFile, otherExtension})
+        writeFile(path, "half");
+    const QString link = part("1 Clip", gone + 1, ".mp4");
+    ASSERT_EQ(::symlink(QFile::encodeName(chosen + "/Notas.txt").constData(),
+                        QFile::encodeName(link).constData()),
+              0);
+
+    {
+        const TemporaryFileBeside next(chosen + "/1 Clip.mp4");
+        EXPECT_EQ(temporaryFileWriterPid(QFileInfo(next.path()).fileName()), ::getpid());
+        EXPECT_EQ(QFileInfo(next.path()).absolutePath(), chosen);
+        EXPECT_EQ(records().size(), 1);
+        writeFile(next.path(), "cut short");
+    }
+
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    for (const QString& path : {live, otherFile, otherExtension})
+        EXPECT_EQ(readFile(path), "half") << path.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(chosen + "/Notas.txt"), "the user's own");
+    // A write that did not end in its move takes its file and its record with it.
+    QStringList kept{"Notas.txt"};
+    for (const QString& path : {live, otherFile, otherExtension, link})
+        kept.append(QFileInfo(path).fileName());
+    kept.sort();
+    EXPECT_EQ(namesIn(chosen), kept);
+    EXPECT_TRUE(records().isEmpty());
+}
+
 // An id that the system has given to another program since names no writer of ours.
 TEST_F(OutsideTemporaries, ATemporaryFileOfAnIdNowRunningAnotherProgramIsStale)
 {
@@ -177,7 +213,7 @@ TEST_F(OutsideTemporaries, AKilledSendsFolderGoesAtTheNextStartAndALiveOnesStays
 {
     store();
     const QString parent = TestEnvironment::makeTempFolder(QStringLiteral("tmp"));
-    const Killed child = runKilledChild([&parent] {
+    KilledChild child(*defaults, [&parent] {
         RecordedTemporaryDir folder(parent + "/quillmere-wifi-XXXXXX");
         QFile file(folder.filePath(QStringLiteral("Quillmere_wifi_envio.json")));
         if (file.open(QIODevice::WriteOnly))
@@ -185,7 +221,7 @@ TEST_F(OutsideTemporaries, AKilledSendsFolderGoesAtTheNextStartAndALiveOnesStays
         file.close();
         ::raise(SIGKILL);
     });
-    EXPECT_EQ(child.signal, SIGKILL);
+    EXPECT_EQ(child.wait(), SIGKILL);
     ASSERT_EQ(QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 
     auto live = std::make_unique<RecordedTemporaryDir>(parent + "/quillmere-wifi-XXXXXX");
@@ -225,6 +261,8 @@ TEST_F(OutsideTemporaries, ARecordNeverRemovesWhatItDidNotRecord)
     record("4.record", "file", chosen + "/../" + QFileInfo(chosen).fileName() + "/Notas.txt");
     record("5.record", "folder", QStringLiteral("relativa/quillmere-x"));
     writeFile(folder + "/6.record", "garbage");
+    record("8.record", "reservation", chosen + "/Notas.txt"); // written over since
+    record("9.record", "reservation", linked);                // a link
     // What the record names and still is: a folder of the program's, with a link inside.
     const QString programs = chosen + "/quillmere_diagram_concat_1A2B";
     writeFile(programs + "/concat_list.txt", "file 'a.mp4'");

@@ -40,9 +40,37 @@ TEST(TemporaryFileNames, GiveTheWritersProcessId)
         {".Partido.ay.tmp-x-1", -1},
         {".tmp-12-1", -1},
         {".a.tmp-12-1.pr", -1},
+        // Files written by other ways before their move: the writer, a tag, the extension.
+        {".1 Clip.part-4242-0123abcd.mp4", 4242},
+        {".write-check.part-7-89abcdef", 7},
+        {"..A.part-1-0123abcd.part-4242-89abcdef.mp4", 4242},
+        {".1 Clip.part-4242-0123ABCD.mp4", -1},
+        {".1 Clip.part-4242-0123abc.mp4", -1},
+        {"1 Clip.part-4242-0123abcd.mp4", -1},
+        {".1 Clip.mp4.part-0123abcd", -1}, // no writer named
     };
     for (const auto& row : rows)
         EXPECT_EQ(temporaryFileWriterPid(QString::fromUtf8(row.name)), row.pid) << row.name;
+}
+
+TEST(TemporaryFileNames, APartFileKeepsTheExtensionAndFitsAFolder)
+{
+    const struct {
+        QString fileName;
+        QString partName;
+    } rows[] = {
+        {"1 Clip.mp4", ".1 Clip.part-12-0123abcd.mp4"},
+        {"write-check", ".write-check.part-12-0123abcd"},
+        {".mp4", "..mp4.part-12-0123abcd"},
+        {"a.b.extension-far-too-long", ".a.b.extension-far-too-long.part-12-0123abcd"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(partFileName(row.fileName, 12, "0123abcd"), row.partName);
+    const QString longest = QString(125, QChar(0x00F1)) + ".mp4"; // 254 bytes
+    const QString name = partFileName(longest, 4194304, "0123abcd");
+    EXPECT_LE(name.toUtf8().size(), 255);
+    EXPECT_TRUE(name.endsWith(".part-4194304-0123abcd.mp4"));
+    EXPECT_EQ(temporaryFileWriterPid(name), 4194304);
 }
 
 class StaleTemporaryFilesTest : public StoreFixture {};
@@ -59,6 +87,10 @@ TEST_F(StaleTemporaryFilesTest, TheStoreRemovesOnlyGoneWritersFilesAtStart)
     writeFile(analyses + "/Partido.ay", "{}");
     writeFile(analyses + "/" + QStringLiteral("Partido.ay.tmp-%1-1").arg(gone), "named alike");
     writeFile(layouts + "/" + temporaryName("overlay-style.json", gone, 0), "half");
+    // An export's unfinished file in a folder of the store.
+    const QString part = QStringLiteral("/.1 Clip.part-%1-0123abcd.mp4");
+    writeFile(dataRoot + part.arg(gone), "half");
+    writeFile(dataRoot + part.arg(live), "writing");
     writeFile(outside + "/target.pr", "not ours");
     writeFile(outside + "/" + temporaryName("Lejos.pr", gone, 1), "behind a link");
     QDir().mkpath(dataRoot + "/Produccion");
@@ -76,6 +108,8 @@ TEST_F(StaleTemporaryFilesTest, TheStoreRemovesOnlyGoneWritersFilesAtStart)
     EXPECT_EQ(namesIn(analyses), (QStringList{temporaryName("Final.ay", live, 1), "Partido.ay",
                                               QStringLiteral("Partido.ay.tmp-%1-1").arg(gone)}));
     EXPECT_FALSE(QFileInfo::exists(layouts + "/" + temporaryName("overlay-style.json", gone, 0)));
+    EXPECT_FALSE(QFileInfo::exists(dataRoot + part.arg(gone)));
+    EXPECT_TRUE(QFileInfo::exists(dataRoot + part.arg(live)));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readFile(outside + "/target.pr"), "not ours");
     EXPECT_TRUE(QFileInfo::exists(outside + "/" + temporaryName("Lejos.pr", gone, 1)));

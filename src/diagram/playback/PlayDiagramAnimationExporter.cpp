@@ -4,6 +4,7 @@
 #include "diagram/playback/PlayDiagramExportFrame.h"
 #include "platform/media/VideoWriter.h"
 #include "platform/media/YuvPictureConversion.h"
+#include "storage/OutsideTemporaries.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -225,6 +226,9 @@ std::optional<PlayDiagramExportError> writeAnimation(const PlayDiagramAnimationR
     settings.preset = request.encoderPreset;
     settings.background = Qt::white;
     settings.expectedFrameCount = total;
+    // Removed at the next start when a kill stops the write.
+    const TemporaryFileBeside unfinished(request.outputPath);
+    settings.temporaryPath = unfinished.path();
     VideoWriter writer(request.outputPath, settings);
     if (!writer.open())
         return errorOfOpen(*writer.error());

@@ -83,9 +83,12 @@ bool VideoWriter::open()
                     QStringLiteral("The folder %1 does not exist").arg(destination.absolutePath()));
     }
     m_state = State::writing;
-    m_temporaryPath = destination.dir().filePath(
-        QStringLiteral(".%1.part-%2")
-            .arg(destination.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(8)));
+    m_temporaryPath = m_settings.temporaryPath;
+    if (m_temporaryPath.isEmpty()) {
+        m_temporaryPath = destination.dir().filePath(
+            QStringLiteral(".%1.part-%2")
+                .arg(destination.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(8)));
+    }
     AVFormatContext* output = nullptr;
     const int allocated = avformat_alloc_output_context2(
         &output, nullptr, "mp4", QFile::encodeName(m_temporaryPath).constData());

@@ -36,6 +36,11 @@ struct VideoWriterSettings {
 
     // Places the file's index at its start, so a player can start before the whole file is read.
     bool fastStart = false;
+
+    // Where the file is written until finish() moves it over the destination: a name the caller
+    // keeps track of (so that what a kill leaves is found again); empty: a hidden name of the
+    // writer's own beside the destination.
+    QString temporaryPath;
 };
 
 // Writes QImage frames (and optional audio) into an H.264 MP4 file through libavcodec and

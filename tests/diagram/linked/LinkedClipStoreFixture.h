@@ -35,6 +35,7 @@ public:
 
     AppState& store() { return *m_state; }
     PersistenceManager& persistence() { return m_disk->persistence; }
+    UserDefaults& defaults() { return *m_defaults; }
     QString dataRoot() const { return QDir(m_root).filePath("data"); }
     QString productionFolder() const { return m_disk->persistence.productionFolder(); }
 
