@@ -108,10 +108,17 @@ void appendFFmpegPiece(FFmpegLineInProgress& line, void* context, int level, con
     line.text.append(whole.constData(), length);
 }
 
-void writeFFmpegLine(const QByteArray& text)
+// A line may quote what a file holds (its names, its tags): control characters, which a terminal
+// would obey, are written as "?", as FFmpeg's own log does.
+void writeFFmpegLine(QByteArray text)
 {
-    if (!text.trimmed().isEmpty())
-        qCDebug(lcMedia).noquote() << QString::fromUtf8(text);
+    if (text.trimmed().isEmpty())
+        return;
+    for (char& byte : text) {
+        if ((uchar(byte) < 0x20 && byte != '\t') || byte == 0x7f)
+            byte = '?';
+    }
+    qCDebug(lcMedia).noquote() << QString::fromUtf8(text);
 }
 
 // FFmpeg's log callback (any thread): its lines go to "quillmere.media", never to a terminal.

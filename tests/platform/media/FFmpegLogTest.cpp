@@ -218,6 +218,7 @@ TEST(FFmpegLogLinesTest, PiecesOfALineComeAsOneLineAndThreadsKeepTheirOwn)
     log(nullptr, warning, "a warning is not written\n");
     log(nullptr, error, "long %s end\n", longText.constData());
     log(nullptr, error, "two lines\nin one call\n");
+    log(nullptr, error, "a title of \x1b]0;its own\a\n");
 
     // One thread's line in progress is not the other's.
     std::latch begun(1);
@@ -237,10 +238,11 @@ TEST(FFmpegLogLinesTest, PiecesOfALineComeAsOneLineAndThreadsKeepTheirOwn)
     first.join();
     second.join();
 
-    EXPECT_EQ(lines.lines(), (QStringList{"first half, second half",
-                                          "long " + QString::fromLatin1(longText) + " end",
-                                          "two lines", "in one call", "second thread ends its own",
-                                          "first thread ends its line"}));
+    EXPECT_EQ(
+        lines.lines(),
+        (QStringList{"first half, second half", "long " + QString::fromLatin1(longText) + " end",
+                     "two lines", "in one call", "a title of ?]0;its own?",
+                     "second thread ends its own", "first thread ends its line"}));
     EXPECT_EQ(capture.finish(), QByteArray());
 }
 
