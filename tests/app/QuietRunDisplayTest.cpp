@@ -1,8 +1,9 @@
 // The program of this build run as a coach runs it from a terminal, on the display, driven over
 // the accessibility bus: an analysis opened, two actions tagged with the panel's buttons, one
-// exported as a clip, the analysis saved and the program quit. It writes none of its own lines
-// to standard output or standard error; asked for with Qt's logging rules, its diagnostic lines
-// come on standard error.
+// exported as a clip, the analysis saved and the program quit; and an analysis whose video was
+// cut short opened. It writes none of its own lines to standard output or standard error, nor
+// do the media libraries; asked for with Qt's logging rules, its diagnostic lines come on
+// standard error.
 
 #include "AccessibilityBus.h"
 
@@ -89,6 +90,14 @@ public:
         QFile file(QDir(persistence.buttonLayoutFolder()).filePath("Ataque.bt"));
         if (file.open(QIODevice::WriteOnly))
             file.write(QByteArray::fromStdString(panel.toJson().dump()));
+    }
+
+    // The analysis's video cut short, as a copy broken off leaves it: its index is lost.
+    void cutTheVideoShort()
+    {
+        QFile video(m_path + "/Partidos/" + kVideoName);
+        ASSERT_TRUE(video.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(video.resize(video.size() * 6 / 10));
     }
 
     // Where a program run in this home keeps its documents, and the folder exports go to.
@@ -318,6 +327,24 @@ TEST_F(QuietRunDisplay, ATaggingSessionWritesNothingOfItsOwn)
 
     // Nothing at all on standard output or standard error: neither the application's lines nor
     // any of Qt's about the machine.
+    EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
+}
+
+TEST_F(QuietRunDisplay, ADamagedVideoWritesNothingOfItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(m_home->cutTheVideoShort());
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("push button"), QStringLiteral("Abrir")));
+    // The workspace tells why on its picture, and nothing else does.
+    ASSERT_TRUE(m_bus.waitFor(m_program->processId(),
+                              [](const AccessibilityBus::Node& node) {
+                                  return node.role == QStringLiteral("label") &&
+                                         node.name.startsWith(
+                                             QStringLiteral("No se pudo abrir el vídeo"));
+                              }))
+        << "the damaged video was not told of:\n"
+        << onScreen();
+    ASSERT_NO_FATAL_FAILURE(goHomeAndQuit());
     EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
 }
 

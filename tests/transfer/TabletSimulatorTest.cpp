@@ -167,16 +167,22 @@ TEST(TabletSimulator, DeclinedAndIgnoredInvitationsOfTheComputerEndNotConnected)
     }
 }
 
+// The tablet that drops the link ends at once mid-resource, as a killed one does: its part of the
+// resource stays in its folder until the next tablet receives there.
 TEST(TabletSimulator, AProductionResourceReachesTheTabletAndALostLinkFailsIt)
 {
     QByteArray production(16 * 1024 * 1024, Qt::Uninitialized);
     for (qsizetype i = 0; i < production.size(); ++i)
         production[i] = char("{}[],:\"a1 "[i % 10]);
     const QString file = writeTemp(production);
-    for (const bool drop : {false, true}) {
+    const QString folder = TestEnvironment::makeTempFolder(QStringLiteral("received"));
+    const auto inFolder = [&] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot);
+    };
+    for (const bool drop : {true, false}) {
         SCOPED_TRACE(drop ? "dropped" : "whole");
         Computer computer;
-        const QString folder = TestEnvironment::makeTempFolder(QStringLiteral("received"));
         QStringList arguments{QStringLiteral("--advertise"), QStringLiteral("--resource-folder"),
                               folder};
         if (drop)
@@ -203,9 +209,14 @@ TEST(TabletSimulator, AProductionResourceReachesTheTabletAndALostLinkFailsIt)
                       QStringLiteral("quillmere-production.json %1 %2")
                           .arg(production.size())
                           .arg(digest));
+            EXPECT_EQ(inFolder(), QStringList{QStringLiteral("quillmere-production.json")});
         } else {
             EXPECT_TRUE(result->has_value());
             EXPECT_TRUE(tablet.waitForLine(QStringLiteral("dropping")));
+            ASSERT_TRUE(tablet.waitForExit());
+            const QStringList left = inFolder();
+            ASSERT_EQ(left.size(), 1);
+            EXPECT_TRUE(left[0].startsWith(QStringLiteral(".resource-"))) << left[0].toStdString();
         }
     }
 }

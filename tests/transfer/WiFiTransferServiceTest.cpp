@@ -5,6 +5,7 @@
 
 #include "support/ScopedInterfaceLanguage.h"
 
+#include <QDirIterator>
 #include <QLoggingCategory>
 
 #include <mutex>
@@ -349,6 +350,29 @@ TEST_F(WiFiTransferServiceTest, DataOnTheTransferSessionIsIgnored)
     EXPECT_EQ(service().listenerSession(), nullptr);
 }
 
+
+// The computer uses no resource a tablet sends: each is refused before any of it is written, so
+// a kill leaves nothing of one anywhere.
+TEST_F(WiFiTransferServiceTest, AResourceFromATabletIsRefusedBeforeAnyOfItIsWritten)
+{
+    const QString file =
+        writeTempFile(QByteArray(4 * 1024 * 1024, 'x'), QStringLiteral("production.json"));
+    auto tablet = invitingTablet({QStringLiteral("resource %1 quillmere-production.json").arg(file),
+                                  QStringLiteral("wait 20000")});
+    ASSERT_TRUE(acceptInvitation());
+    EXPECT_EQ(tablet->waitForLine(QStringLiteral("resource-failed ")),
+              QStringLiteral("Resources are not accepted."));
+    for (const QString& root : {dataRoot, internalRoot, QString::fromLocal8Bit(qgetenv("TMPDIR"))}) {
+        QDirIterator entries(root,
+                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            EXPECT_FALSE(entries.fileName().startsWith(QStringLiteral(".resource")))
+                << path.toStdString();
+        }
+    }
+}
 
 TEST_F(WiFiTransferSendTest, AProductionReachesTheTabletAsOfferThenIdenticalResource)
 {

@@ -53,7 +53,10 @@ using AudioFifoHandle = std::unique_ptr<AVAudioFifo, AudioFifoDeleter>;
 FrameHandle makeFrame();
 PacketHandle makePacket();
 
-// FFmpeg's own log keeps to errors (it writes to standard error). Called by every opener; cheap.
+// FFmpeg's own log keeps to errors and goes to "quillmere.media" (MediaLog.h) a whole line at a
+// time, not to standard error. Called by every opener, and after mpv starts or ends a core: mpv
+// puts its own callback in while a core runs and FFmpeg's default (standard error) back at the
+// end. Cheap; any thread.
 void quietFFmpegLog();
 
 // The text of an FFmpeg error code ("Invalid data found when processing input").

@@ -111,6 +111,8 @@ QM_MEDIA_SYMBOL(avutil, int, av_image_get_buffer_size, (enum AVPixelFormat a0, i
 QM_MEDIA_SYMBOL(avformat, AVRational, av_guess_frame_rate, (AVFormatContext *a0, AVStream *a1, AVFrame *a2), (a0, a1, a2))
 QM_MEDIA_SYMBOL(avformat, int, av_index_search_timestamp, (AVStream *a0, int64_t a1, int a2), (a0, a1, a2))
 QM_MEDIA_SYMBOL(avformat, int, av_interleaved_write_frame, (AVFormatContext *a0, AVPacket *a1), (a0, a1))
+QM_MEDIA_SYMBOL(avutil, int, av_log_format_line2, (void *a0, int a1, const char *a2, va_list a3, char *a4, int a5, int *a6), (a0, a1, a2, a3, a4, a5, a6))
+QM_MEDIA_SYMBOL(avutil, void, av_log_set_callback, (void (*a0)(void*, int, const char*, va_list)), (a0))
 QM_MEDIA_SYMBOL(avutil, void, av_log_set_level, (int a0), (a0))
 QM_MEDIA_SYMBOL(avutil, int, av_opt_set, (void *a0, const char *a1, const char *a2, int a3), (a0, a1, a2, a3))
 QM_MEDIA_SYMBOL(avutil, int, av_opt_set_int, (void *a0, const char *a1, int64_t a2, int a3), (a0, a1, a2, a3))

@@ -1,6 +1,7 @@
 #include "platform/media/MpvHandle.h"
 
 #include "platform/MainThreadHandOff.h"
+#include "platform/media/FFmpegHandles.h"
 
 #include <QByteArray>
 #include <QVariantList>
@@ -17,6 +18,7 @@
 void MpvHandleDeleter::operator()(mpv_handle* handle) const
 {
     mpv_terminate_destroy(handle);
+    quietFFmpegLog(); // mpv put FFmpeg's default log (standard error) back
 }
 
 void MpvRenderContextDeleter::operator()(mpv_render_context* context) const
@@ -74,6 +76,7 @@ MpvHandle startMpvCore(const MpvCoreSettings& settings, QString* errorText)
         *errorText = QStringLiteral("mpv could not be started: %1").arg(mpvErrorText(initialized));
         return {};
     }
+    quietFFmpegLog(); // mpv took FFmpeg's log for its own
     return handle;
 }
 

@@ -4,9 +4,16 @@
 #include "platform/peer/PeerLink.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <QtEndian>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Up to the window waits encrypted for the network, so that the kernel never runs dry; at most a
@@ -14,6 +21,40 @@ namespace {
 // is taken on a thread of its own, beside the encryption.
 constexpr qint64 kWindowBytes = 4 * 1024 * 1024;
 constexpr qint64 kPieceBytes = 256 * 1024;
+
+// A resource being received is written to ".resource-<receiver's pid>-XXXXXX" in the folder.
+const QString kPartPrefix = QStringLiteral(".resource-");
+
+QString partTemplate(const QString& folder)
+{
+    return QDir(folder).filePath(kPartPrefix + QString::number(::getpid()) +
+                                 QStringLiteral("-XXXXXX"));
+}
+
+// Whether no process of that id runs (one of another user's counts as running).
+bool processHasEnded(qint64 pid)
+{
+    return pid > 0 && pid <= 0x3FFFFFFF && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the parts of resources that a receiver left in the folder when it ended mid-receive
+// (killed: a receiver that lives removes its own part whichever way the receive ends). Only a
+// regular file itself, and only of a receiver that no longer runs.
+void removeAbandonedParts(const QString& folder)
+{
+    static const QRegularExpression part(QStringLiteral("^\\.resource-(\\d{1,10})-[^/]+$"));
+    const QStringList names =
+        QDir(folder).entryList({kPartPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = part.match(name);
+        if (!match.hasMatch() || !processHasEnded(match.captured(1).toLongLong()))
+            continue;
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        struct stat info {};
+        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(path.constData());
+    }
+}
 
 QByteArray ackPayload(const std::optional<QString>& error)
 {
@@ -196,8 +237,8 @@ bool PeerResources::beginIncoming(const QByteArray& payload, const QString& fold
         refuse(QStringLiteral("The resource is not accepted."));
         return true;
     }
-    auto file =
-        std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".resource-XXXXXX")));
+    removeAbandonedParts(folder);
+    auto file = std::make_unique<QTemporaryFile>(partTemplate(folder));
     if (!file->open()) {
         refuse(QStringLiteral("The resource could not be written."));
         return true;

@@ -14,7 +14,10 @@ class PeerLink;
 
 // Resources of one connection, both ways. Outgoing files go one at a time in 64 KiB chunks,
 // paced by what the socket has sent; incoming ones are refused unless the session has a folder,
-// and then written under their plain file name once their digest matches.
+// and then written under their plain file name once their digest matches. While one comes it is
+// written to a hidden part file in that folder, named with the receiver's process id: a part is
+// removed whichever way its receive ends, and what a receiver killed mid-receive left is removed
+// by the next receive into that folder.
 class PeerResources : public QObject {
     Q_OBJECT
 public:

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 QString writeFile(const QString& folder, const QByteArray& bytes)
 {
@@ -26,6 +30,19 @@ QByteArray patternBytes(qsizetype size)
     for (qsizetype i = 0; i < size; ++i)
         bytes[i] = char((i * 131 + i / 7) & 0xFF);
     return bytes;
+}
+
+// The id of a process that ran and has ended (reaped).
+qint64 endedProcessId()
+{
+    pid_t pid = 0;
+    char name[] = "true";
+    char* const arguments[] = {name, nullptr};
+    if (posix_spawnp(&pid, name, nullptr, nullptr, arguments, environ) != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
 }
 } // namespace
 
@@ -394,6 +411,59 @@ TEST(PeerLink, ALinkLostMidResourceFailsTheCompletion)
     EXPECT_TRUE(QDir(folder.path())
                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                     .isEmpty());
+}
+
+// A receiver killed mid-resource leaves its part (".resource-<its pid>-XXXXXX"); the next
+// receive into that folder removes it, and nothing of a receiver that still runs.
+TEST(PeerLink, APartAKilledReceiverLeftIsRemovedByTheNextReceiveThere)
+{
+    PeerPair pair;
+    ASSERT_TRUE(pair.connect());
+    QTemporaryDir folder;
+    pair.tabletSession.setResourceFolder(folder.path());
+    const qint64 ended = endedProcessId();
+    ASSERT_GT(ended, 0);
+    const QString outside = writeFile(TestEnvironment::makeTempFolder(), "not the receiver's");
+    const auto part = [](qint64 pid, const char* rest) {
+        return QStringLiteral(".resource-%1-%2").arg(pid).arg(QLatin1String(rest));
+    };
+    const struct {
+        QString name;
+        bool link; // a link to a file elsewhere, not a file
+        bool removed;
+    } leftovers[] = {
+        {part(ended, "a1B2c3"), false, true},               // its receiver was killed
+        {part(::getpid(), "d4E5f6"), false, false},         // a receive of this process's, going on
+        {part(::getppid(), "g7H8i9"), false, false},        // of another receiver that runs
+        {QStringLiteral(".resource-j0K1l2"), false, false}, // names no receiver
+        {part(ended, "m3N4o5"), true, false},               // a link named like a part
+    };
+    QStringList kept;
+    for (const auto& leftover : leftovers) {
+        const QString path = QDir(folder.path()).filePath(leftover.name);
+        if (leftover.link) {
+            ASSERT_TRUE(QFile::link(outside, path));
+        } else {
+            writeFile(folder.path(), "half a resource");
+            ASSERT_TRUE(QFile::rename(QDir(folder.path()).filePath("payload.bin"), path));
+        }
+        if (!leftover.removed)
+            kept << leftover.name;
+    }
+    std::optional<std::optional<QString>> result;
+    pair.computerSession.sendResource(
+        writeFile(TestEnvironment::makeTempFolder(), patternBytes(100 * 1024)),
+        QStringLiteral("r.json"), pair.computerSession.connectedPeers()[0],
+        [&](const std::optional<QString>& error) { result = error; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+    EXPECT_FALSE(result->has_value());
+    kept << QStringLiteral("r.json");
+    kept.sort();
+    EXPECT_EQ(QDir(folder.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name),
+              kept);
+    EXPECT_TRUE(QFile::exists(outside));
 }
 
 TEST(PeerLink, AResourceWhoseDigestDiffersIsRemovedAndAnswered)
