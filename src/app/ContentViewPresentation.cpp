@@ -365,10 +365,9 @@ QDialog* ContentView::makeDeleteProductionSheet()
 {
     ContentController* c = m_controller.get();
     const IdentifiedProductionDelete record = *c->productionToDelete();
-    // A fixed Spanish sentence in both languages.
-    const QString message = QStringLiteral("Se borrará «") + record.displayName +
-                            QStringLiteral("» de forma permanente. Esta acción no se puede "
-                                           "deshacer.");
+    const QString message =
+        localizedAppFormat(QStringLiteral("app.se.borrara.la.produccion.de.forma.permanente.fmt"),
+                           {record.displayName});
     return new ModalConfirmSheet(
         QStringLiteral("app.eliminar.produccion"), message,
         QStringLiteral("exclamationmark.triangle"), uiSystemOrange(),
