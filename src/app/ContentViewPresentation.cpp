@@ -335,7 +335,10 @@ QDialog* ContentView::makeConflictAlert()
     QMessageBox* box =
         makeAlert(localizedAppString("app.analisis.ya.existente"),
                   localizedAppFormat(QStringLiteral("app.ya.tienes.se.importara.como"),
-                                     {conflict->existingTitle, conflict->proposedRename}),
+                                     {conflict->untitledOffer
+                                          ? localizedAppString(QStringLiteral("app.analisis"))
+                                          : conflict->existingTitle,
+                                      conflict->proposedRename}),
                   this);
     box->setObjectName(QStringLiteral("wifiConflictAlert"));
     QPushButton* copy =
