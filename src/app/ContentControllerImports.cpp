@@ -195,7 +195,8 @@ void ContentController::importIPadLoggerData(const QByteArray& data, const QStri
     const std::optional<ShellImporters::IPadLoggerPayload> payload =
         m_services.importers->decodeIPadLoggerPayload(data);
     if (!payload) {
-        postFailure(kAnalysisTitle, fileName, QStringLiteral("formato iPad no válido."));
+        postFailure(kAnalysisTitle, fileName,
+                    localizedAppString(QStringLiteral("app.formato.ipad.no.valido")));
         return;
     }
     continueIPadLoggerImport(*payload, chooseVideoForAnalysis(payload->videoFilename),

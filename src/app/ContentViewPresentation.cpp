@@ -335,7 +335,10 @@ QDialog* ContentView::makeConflictAlert()
     QMessageBox* box =
         makeAlert(localizedAppString("app.analisis.ya.existente"),
                   localizedAppFormat(QStringLiteral("app.ya.tienes.se.importara.como"),
-                                     {conflict->existingTitle, conflict->proposedRename}),
+                                     {conflict->untitledOffer
+                                          ? localizedAppString(QStringLiteral("app.analisis"))
+                                          : conflict->existingTitle,
+                                      conflict->proposedRename}),
                   this);
     box->setObjectName(QStringLiteral("wifiConflictAlert"));
     QPushButton* copy =
@@ -365,10 +368,9 @@ QDialog* ContentView::makeDeleteProductionSheet()
 {
     ContentController* c = m_controller.get();
     const IdentifiedProductionDelete record = *c->productionToDelete();
-    // A fixed Spanish sentence in both languages.
-    const QString message = QStringLiteral("Se borrará «") + record.displayName +
-                            QStringLiteral("» de forma permanente. Esta acción no se puede "
-                                           "deshacer.");
+    const QString message =
+        localizedAppFormat(QStringLiteral("app.se.borrara.la.produccion.de.forma.permanente.fmt"),
+                           {record.displayName});
     return new ModalConfirmSheet(
         QStringLiteral("app.eliminar.produccion"), message,
         QStringLiteral("exclamationmark.triangle"), uiSystemOrange(),

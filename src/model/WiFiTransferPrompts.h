@@ -24,6 +24,9 @@ struct WiFiAnalysisConflictPrompt {
     QString peerDisplayName;
     QString existingTitle;
     QString proposedRename;
+    // An offer with neither title nor file name: `existingTitle` is the stand-in "Análisis",
+    // shown in the interface's language.
+    bool untitledOffer = false;
 };
 
 // A tablet asking to join the listener session.

@@ -189,7 +189,8 @@ void QuillmereWiFiTransferService::handleAnalysisOffer(
     }
     m_offer->shownRename = conflict->second;
     setConflict(WiFiAnalysisConflictPrompt{QUuid::createUuid(), peer.displayName, conflict->first,
-                                           conflict->second});
+                                           conflict->second,
+                                           !payload->displayTitle && !payload->videoFilename});
 }
 
 void QuillmereWiFiTransferService::handleAnalysisPayload(

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "storage/StorageFiles.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <QMessageBox>
 
@@ -151,13 +152,29 @@ TEST_F(ImportFlows, AnIPadLoggerImportIsWrittenLikeTheOtherImports)
 
 TEST_F(ImportFlows, AnIPadLoggerPayloadThatDoesNotDecodeOrHasNoVideoEndsQuietly)
 {
+    showView();
     importers.iPadDecodes = false;
     const QString file = root + "/elsewhere/Tablet.json";
     writeFile(file, iPadPayload());
-    controller().openAnalysisFile(file);
-    settle();
-    ASSERT_TRUE(failure());
-    EXPECT_EQ(failure()->message, QStringLiteral("Tablet.json: formato iPad no válido."));
+    // The failure alert says why in the interface's language.
+    const std::pair<QuillmereLanguagePreference, const char*> alerts[] = {
+        {QuillmereLanguagePreference::english,
+         "Tablet.json: the file is not in a valid iPad format."},
+        {QuillmereLanguagePreference::spanish, "Tablet.json: formato iPad no válido."},
+    };
+    for (const auto& [language, shown] : alerts) {
+        const ScopedInterfaceLanguage scoped(language);
+        controller().openAnalysisFile(file);
+        settle();
+        auto* box =
+            qobject_cast<QMessageBox*>(view->presentedDialog(ContentView::Piece::failureAlert));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(),
+                  localizedAppString(QStringLiteral("app.no.se.pudo.abrir.el.analisis")));
+        EXPECT_EQ(box->informativeText(), QString::fromUtf8(shown));
+        box->buttons().constFirst()->click();
+        EXPECT_FALSE(failure());
+    }
 
     // Both video choices cancelled: nothing stored, no alert.
     store->setPersistenceFailureAlert(std::nullopt);

@@ -25,15 +25,29 @@ TEST_F(Prompts, DeletingTheOpenProductionGoesHomeAndAnotherOneStays)
     ASSERT_EQ(controller().currentScreen(), ContentScreen::production);
     QSignalSpy reloads(&controller(), &ContentController::productionsReloadTokenChanged);
 
+    // The question reads in the interface's language, around the production's own name.
+    const std::pair<QuillmereLanguagePreference, const char*> questions[] = {
+        {QuillmereLanguagePreference::spanish,
+         "Se borrará «Otra» de forma permanente. Esta acción no se puede deshacer."},
+        {QuillmereLanguagePreference::english,
+         "“Otra” will be deleted permanently. This can't be undone."},
+    };
+    for (const auto& [language, question] : questions) {
+        const ScopedInterfaceLanguage scoped(language);
+        controller().setProductionToDelete(
+            IdentifiedProductionDelete{QUuid::createUuid(), other, std::nullopt, "Otra"});
+        auto* sheet = qobject_cast<ModalConfirmSheet*>(
+            view->presentedDialog(ContentView::Piece::deleteProduction));
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->messageLabel()->text(), QString::fromUtf8(question));
+        sheet->cancel();
+        EXPECT_TRUE(QFile::exists(other));
+    }
     controller().setProductionToDelete(
         IdentifiedProductionDelete{QUuid::createUuid(), other, std::nullopt, "Otra"});
     auto* sheet = qobject_cast<ModalConfirmSheet*>(
         view->presentedDialog(ContentView::Piece::deleteProduction));
     ASSERT_NE(sheet, nullptr);
-    // A fixed Spanish sentence, whatever the language.
-    EXPECT_EQ(sheet->messageLabel()->text(),
-              QStringLiteral("Se borrará «Otra» de forma permanente. Esta acción no se puede "
-                             "deshacer."));
     sheet->confirm();
     EXPECT_FALSE(QFile::exists(other));
     EXPECT_EQ(controller().currentScreen(), ContentScreen::production);

@@ -11,6 +11,7 @@
 #include "support/CoachView.h"
 #include "support/PeerTestRig.h"
 #include "support/RealDisplay.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "transfer/OrvendaleTransferProtocol.h"
 #include "transfer/QuillmereWiFiTransferService.h"
 #include "transfer/WiFiReceivedAnalysisBanner.h"
@@ -94,6 +95,15 @@ protected:
             5000);
         return found;
     }
+    // The tablet's invitation, accepted from the window's alert, and the link up.
+    bool acceptFromTheAlert(InProcessTablet& tablet)
+    {
+        QMessageBox* invitation = alert(QStringLiteral("wifiInvitationAlert"));
+        if (!invitation)
+            return false;
+        press(invitation, QMessageBox::AcceptRole);
+        return tablet.waitConnected();
+    }
     static void press(QMessageBox* box, QMessageBox::ButtonRole role)
     {
         for (QAbstractButton* button : box->buttons())
@@ -149,6 +159,39 @@ TEST_F(WiFiTransferWiring, TheWindowsAlertsAnswerTheTabletAndItsBannerShowsTheAn
     banner->dismissButton()->click();
     settle();
     EXPECT_FALSE(service->receivedAnalysis());
+}
+
+// An offer with neither title nor file name is named in the interface's language, while its
+// copy keeps the name it is stored and told to the tablet under.
+TEST_F(WiFiTransferWiring, TheConflictAlertNamesAnUntitledOfferInTheInterfacesLanguage)
+{
+    const AnalysisSnapshot stored = saveAnalysis(QStringLiteral("Final.mp4"));
+    showView();
+    service->startListening();
+    InProcessTablet tablet(discovery);
+    ASSERT_TRUE(acceptFromTheAlert(tablet));
+
+    const std::pair<QuillmereLanguagePreference, const char*> questions[] = {
+        {QuillmereLanguagePreference::english,
+         "You already have “Analysis”. It will be imported as “%1”."},
+        {QuillmereLanguagePreference::spanish, "Ya tienes «Análisis». Se importará como «%1»."},
+    };
+    for (const auto& [language, question] : questions) {
+        const ScopedInterfaceLanguage scoped(language);
+        Protocol::Payload offer;
+        offer.mediaId = stored.media.id;
+        const qsizetype before = tablet.received.size();
+        ASSERT_TRUE(tablet.send(Protocol::MessageType::analysisOffer, offer));
+        QMessageBox* conflict = alert(QStringLiteral("wifiConflictAlert"));
+        ASSERT_TRUE(conflict);
+        const QString rename = service->pendingConflict()->proposedRename;
+        EXPECT_TRUE(rename.startsWith(QStringLiteral("Análisis (iPad "))) << rename.toStdString();
+        EXPECT_EQ(conflict->informativeText(), QString::fromUtf8(question).arg(rename));
+        press(conflict, QMessageBox::AcceptRole);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tablet.received.size() == before + 2; }, 5000));
+        EXPECT_EQ(tablet.received[before].payload->renameTo, rename);
+        settle();
+    }
 }
 
 // The application holds listening back until its window has been painted: a start asked for
@@ -323,10 +366,7 @@ TEST_F(WiFiTransferPicturesDisplay, TheReceivedAnalysisBannerOverTheHome)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     service->startListening();
     InProcessTablet tablet(discovery);
-    QMessageBox* invitation = alert(QStringLiteral("wifiInvitationAlert"));
-    ASSERT_TRUE(invitation);
-    press(invitation, QMessageBox::AcceptRole);
-    ASSERT_TRUE(tablet.waitConnected());
+    ASSERT_TRUE(acceptFromTheAlert(tablet));
     Protocol::Payload analysis;
     analysis.snapshotJSON = QStringLiteral("{}");
     analysis.displayTitle = QStringLiteral("Final");

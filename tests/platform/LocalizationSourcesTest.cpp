@@ -15,11 +15,6 @@
 
 namespace {
 
-// The folders whose texts are checked; each folder joins once its texts are mended.
-const QStringList kTextCheckedFolders = {"buttonpanel", "court",    "diagram", "editor",
-                                         "export",      "marking",  "model",   "playbook",
-                                         "production",  "settings", "state",   "ui"};
-
 QSet<QString> keysOfBothTables()
 {
     const QStringList english = localizationTableKeys(QStringLiteral("en"));
@@ -49,6 +44,24 @@ struct NotAKey {
 const NotAKey kNotKeys[] = {
     {"src/ui/UiSymbols.cpp", "app.fill", "a symbol's name"},
 };
+
+// Files whose literals ending in a dot ("app.", "marking.") name the families of keys, to tell a
+// key from other text, each with its reason.
+struct KeyFamilies {
+    const char* path;
+    const char* reason;
+};
+const KeyFamilies kKeyFamilies[] = {
+    {"src/platform/Localization.cpp", "tells a key from readable text"},
+    {"src/app/HelpViews.cpp", "tells a row's key from a folder's path"},
+};
+
+bool namesKeyFamily(const SourceFile& file, const SourceLiteral& literal)
+{
+    return literal.text.endsWith(u'.') &&
+           std::any_of(std::begin(kKeyFamilies), std::end(kKeyFamilies),
+                       [&](const KeyFamilies& f) { return file.path == QLatin1String(f.path); });
+}
 
 // Keys put together from a literal prefix and a name the code knows: the prefix and every key
 // it makes.
@@ -101,13 +114,18 @@ TEST(LocalizationSources, EveryKeyTheCodeUsesIsInBothTables)
     const QSet<QString> keys = keysOfBothTables();
     QStringList missing;
     QSet<QString> builtPrefixesSeen;
-    for (const SourceFile& file : checkoutSources(kTextCheckedFolders)) {
+    QSet<QString> familiesSeen;
+    for (const SourceFile& file : checkoutSources()) {
         for (const SourceLiteral& literal : file.literals) {
             if (keys.contains(literal.text))
                 continue;
             const bool keyShaped = keyShape().match(literal.text).hasMatch();
             if (!keyShaped && !isLookedUp(file, literal))
                 continue;
+            if (namesKeyFamily(file, literal)) {
+                familiesSeen.insert(file.path);
+                continue;
+            }
             if (std::any_of(std::begin(kNotKeys), std::end(kNotKeys), [&](const NotAKey& n) {
                     return namesLiteral(n.path, n.text, file, literal);
                 }))
@@ -132,6 +150,8 @@ TEST(LocalizationSources, EveryKeyTheCodeUsesIsInBothTables)
     // A prefix no longer in the code leaves its list behind.
     for (const BuiltKeys& built : builtKeys())
         EXPECT_TRUE(builtPrefixesSeen.contains(QLatin1String(built.prefix))) << built.path;
+    for (const KeyFamilies& families : kKeyFamilies)
+        EXPECT_TRUE(familiesSeen.contains(QLatin1String(families.path))) << families.path;
 }
 
 namespace {
@@ -200,9 +220,39 @@ bool looksSpanish(const QString& text)
 }
 
 // Calls whose texts go to the diagnostic log, never to the screen.
-const QSet<QString> kLogCalls = {"appStateLog", "diagnosticLog", "debugLog", "storageDebugLog",
-                                 "log",         "qDebug",        "qInfo",    "qWarning",
-                                 "qCritical",   "fprintf"};
+const QSet<QString> kLogCalls = {"appStateLog",        "diagnosticLog",   "debugLog", "log",
+                                 "logUndecodableOnce", "storageDebugLog", "fprintf"};
+
+// The literals of the statements that begin with one of Qt's log macros, whether in its
+// parentheses or streamed after it ("qCDebug(lcMedia) << …", "qWarning().noquote() << …").
+QSet<int> streamedLogLiterals(const SourceFile& file)
+{
+    static const QRegularExpression macro(
+        QStringLiteral(R"(\bqC?(?:Debug|Info|Warning|Critical)\s*\()"));
+    static const QRegularExpression marker(QStringLiteral("@(\\d+)@"));
+    QSet<int> logged;
+    for (auto it = macro.globalMatch(file.skeleton); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        int depth = 1;
+        qsizetype end = match.capturedEnd();
+        for (; end < file.skeleton.size(); ++end) {
+            const QChar c = file.skeleton[end];
+            if (c == u'(' || c == u'{' || c == u'[')
+                ++depth;
+            else if (c == u')' || c == u'}' || c == u']')
+                --depth;
+            else if (c == u';' && depth <= 0)
+                break;
+            if (depth < 0)
+                break;
+        }
+        const QString statement =
+            file.skeleton.mid(match.capturedStart(), end - match.capturedStart());
+        for (auto m = marker.globalMatch(statement); m.hasNext();)
+            logged.insert(m.next().captured(1).toInt());
+    }
+    return logged;
+}
 
 // Files whose texts are not shown, each with its reason.
 struct UnshownFile {
@@ -211,11 +261,6 @@ struct UnshownFile {
 };
 const UnshownFile kUnshownFiles[] = {
     {"src/court/roughcut/", "the rough cut's report, written to the diagnostic log only"},
-    // Being changed on other branches; the next pass checks them.
-    {"src/ui/KeyboardShortcutsPanel.cpp", "not checked yet"},
-    {"src/ui/StoredWindowFrame.", "not checked yet"},
-    {"src/diagram/mode/DiagramModeStandIn", "not checked yet"},
-    {"src/diagram/context/PlayDiagramContextSheets.", "not checked yet"},
 };
 
 // Spanish literals that never reach the English interface as they are, each with its reason.
@@ -260,6 +305,22 @@ const StaysSpanish kStaysSpanish[] = {
     {"src/state/AppStateSegments.cpp", "IA · segmento (automático)", "a stored mark note"},
     {"src/state/AppStateTaxonomy.cpp", "Categoría ", "a rebuilt category's stored name"},
     {"src/court/CourtShotOutcome.cpp", "falló", "matched in stored category names"},
+    {"src/projection/ProjectionTypes.cpp", "Categoría",
+     "a stored sort order, shown through its projection.sort key"},
+    {"src/projection/ProjectionTypes.cpp", "Alfabético",
+     "a stored sort order, shown through its projection.sort key"},
+    {"src/importers/ChalkvaneImporter.cpp", "Sin categoría", "an imported category's stored name"},
+    {"src/importers/NACPreImportService.cpp", "Sin categoría",
+     "an imported category's stored name"},
+    {"src/importers/NACPreImportService.cpp", "Lista ", "an imported list's stored name"},
+    {"src/importers/NACPreImportService.cpp", "Presentación", "an imported mark's stored author"},
+    {"src/storage/PersistenceManager.cpp", "Botonera", "a folder's name"},
+    {"src/storage/PersistenceManagerButtonLayouts.cpp", "ANÁLISIS DE RENDIMIENTO",
+     "the built-in panel's stored name and file name"},
+    {"src/transfer/QuillmereWiFiTransferServiceReceive.cpp", "Análisis",
+     "an untitled offer's stand-in title; the conflict alert shows app.analisis for it"},
+    {"src/transfer/WiFiTransferTitles.cpp", "Análisis",
+     "the base of an untitled offer's copy name, stored and sent to the tablet"},
     // Words looked for in status texts of either language, never shown.
     {"src/export/ExportProgressModal.cpp", "no se pudo", "matched in status texts"},
     {"src/export/ExportProgressModal.cpp", "no se guardó", "matched in status texts"},
@@ -267,6 +328,22 @@ const StaysSpanish kStaysSpanish[] = {
     {"src/export/ExportProgressModal.cpp", "🔵 [OPCIÓN D] ", "removed from status texts"},
     {"src/export/ExportProgressModal.cpp", "[OPCIÓN D] ", "removed from status texts"},
     {"src/export/ExportProgressModal.cpp", " con overlays", "removed from status texts"},
+    // Texts sent to the tablet, whose app reads Spanish.
+    {"src/transfer/OrvendaleTransferProtocol.cpp", "Actualiza Quillmere en el Mac.",
+     "an error reply sent to the tablet"},
+    {"src/transfer/OrvendaleTransferProtocol.cpp", "Snapshot de análisis no válido.",
+     "an error reply sent to the tablet"},
+    {"src/transfer/OrvendaleTransferProtocol.cpp", "El análisis supera el tamaño máximo.",
+     "an error reply sent to the tablet"},
+    {"src/transfer/OrvendaleTransferProtocol.cpp", "Importación cancelada en el Mac.",
+     "an error reply sent to the tablet"},
+    {"src/transfer/OrvendaleTransferProtocol.cpp", "El Mac tiene análisis pendientes de abrir.",
+     "an error reply sent to the tablet"},
+    {"src/transfer/QuillmereWiFiTransferService.h",
+     "El Mac no da abasto con tantos mensajes; vuelve a conectar el iPad.",
+     "an error reply sent to the tablet"},
+    {"src/transfer/QuillmereWiFiTransferServiceSend.cpp", "Producción",
+     "the title of an untitled production sent to the tablet"},
     // The preview's sample texts, the same in every language like the user's own names.
     {"src/settings/QuillmerePreferencesSheet.cpp", "Transición ofensiva", "a sample category"},
 };
@@ -281,7 +358,8 @@ TEST(LocalizationSources, NoFixedSpanishTextReachesTheEnglishInterface)
     const QSet<QString> keys = keysOfBothTables();
     QStringList fixed;
     QSet<QString> listedSeen;
-    for (const SourceFile& file : checkoutSources(kTextCheckedFolders)) {
+    for (const SourceFile& file : checkoutSources()) {
+        const QSet<int> logged = streamedLogLiterals(file);
         for (const SourceLiteral& literal : file.literals) {
             if (!looksSpanish(literal.text) || keys.contains(literal.text) ||
                 keyShape().match(literal.text).hasMatch())
@@ -292,7 +370,8 @@ TEST(LocalizationSources, NoFixedSpanishTextReachesTheEnglishInterface)
                             }))
                 continue;
             if (std::any_of(literal.calls.begin(), literal.calls.end(),
-                            [](const QString& call) { return kLogCalls.contains(call); }))
+                            [](const QString& call) { return kLogCalls.contains(call); }) ||
+                logged.contains(literal.index))
                 continue;
             if (std::any_of(std::begin(kStaysSpanish), std::end(kStaysSpanish),
                             [&](const StaysSpanish& s) {

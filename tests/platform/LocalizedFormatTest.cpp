@@ -133,6 +133,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"app.no.files.match", {kText}},
         {"app.produccion.con.listas.fmt", {kText, kInteger}},
         {"app.selecciona.el.video.fmt", {kText}},
+        {"app.se.borrara.la.produccion.de.forma.permanente.fmt", {kText}},
         {"app.version.fmt", {kText}},
         {"app.overlay.texto.ref.format", {kReal}},
         {"app.solo.puede.haber.un.analisis.por.video", {kText, kInteger}},

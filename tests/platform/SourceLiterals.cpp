@@ -281,25 +281,23 @@ SourceFile readSourceFile(const QString& path, const QString& text)
     return file;
 }
 
-QList<SourceFile> checkoutSources(const QStringList& folders, const QStringList& excluded)
+QList<SourceFile> checkoutSources(const QStringList& excluded)
 {
     const QString root = TestEnvironment::sourceFolder() + u'/';
+    QDirIterator it(root + QStringLiteral("src"), {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    QStringList paths;
+    while (it.hasNext())
+        paths << it.next().mid(root.size());
+    paths.sort();
     QList<SourceFile> files;
-    for (const QString& folder : folders) {
-        QDirIterator it(root + QStringLiteral("src/") + folder, {"*.cpp", "*.h"}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        QStringList paths;
-        while (it.hasNext())
-            paths << it.next().mid(root.size());
-        paths.sort();
-        for (const QString& path : paths) {
-            if (std::any_of(excluded.begin(), excluded.end(),
-                            [&](const QString& e) { return path.startsWith(e); }))
-                continue;
-            QFile source(root + path);
-            if (source.open(QIODevice::ReadOnly))
-                files.append(readSourceFile(path, QString::fromUtf8(source.readAll())));
-        }
+    for (const QString& path : paths) {
+        if (std::any_of(excluded.begin(), excluded.end(),
+                        [&](const QString& e) { return path.startsWith(e); }))
+            continue;
+        QFile source(root + path);
+        if (source.open(QIODevice::ReadOnly))
+            files.append(readSourceFile(path, QString::fromUtf8(source.readAll())));
     }
     return files;
 }

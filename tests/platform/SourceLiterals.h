@@ -25,6 +25,6 @@ struct SourceFile {
 
 SourceFile readSourceFile(const QString& path, const QString& text);
 
-// Every .cpp and .h file under src/<folder> (recursively) for each folder, leaving out the paths
-// that start with one of `excluded` (relative to the checkout).
-QList<SourceFile> checkoutSources(const QStringList& folders, const QStringList& excluded = {});
+// Every .cpp and .h file under src (recursively), so that a new folder is read too, leaving out
+// the paths that start with one of `excluded` (relative to the checkout).
+QList<SourceFile> checkoutSources(const QStringList& excluded = {});

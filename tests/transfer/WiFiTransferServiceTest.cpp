@@ -30,6 +30,7 @@ TEST_F(WiFiTransferServiceTest, HelloOfferConflictRenameAndPayloadOverOneSession
     const QString title = QStringLiteral("Final (iPad %1)")
                               .arg(QLocale().toString(kToday.date(), QStringLiteral("d/M/yy")));
     EXPECT_EQ(service().pendingConflict()->existingTitle, QStringLiteral("Final"));
+    EXPECT_FALSE(service().pendingConflict()->untitledOffer);
     EXPECT_EQ(service().pendingConflict()->proposedRename, title);
     EXPECT_EQ(service().pendingConflict()->peerDisplayName, QStringLiteral("iPad de prueba"));
     service().respondToConflict(true);
@@ -265,6 +266,7 @@ TEST_F(WiFiTransferServiceTest, ADeclinedConflictCancelsTheImportAndForgetsTheOf
     ASSERT_TRUE(acceptInvitation());
     ASSERT_TRUE(QTest::qWaitFor([&] { return service().pendingConflict().has_value(); }, 10000));
     EXPECT_EQ(service().pendingConflict()->existingTitle, QStringLiteral("Análisis"));
+    EXPECT_TRUE(service().pendingConflict()->untitledOffer);
     service().respondToConflict(false);
     ASSERT_TRUE(waitForMessages(*tablet, 2));
     EXPECT_EQ(replyWords(messages(*tablet)), (QStringList{"error:conflictCancelled", "ack"}));
