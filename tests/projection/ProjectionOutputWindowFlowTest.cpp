@@ -2,7 +2,7 @@
 // real controller and store: the side-by-side columns of a clip with a linked play, a stroke
 // drawn on the screen reaching the players, a click on their video, and the window's close.
 
-#include "ProjectionTestSupport.h"
+#include "ProjectionRealPlayerSupport.h"
 
 #include "platform/NotificationCenter.h"
 #include "projection/ProjectionDrawingLayers.h"
@@ -17,24 +17,21 @@
 
 #include <gtest/gtest.h>
 
-class ProjectionOutputWindowFlow : public ProjectionTest {
+class ProjectionOutputWindowFlow : public ProjectionRealPlayers {
 protected:
-    ProjectionOutputWindowFlow() { clipCount = 3; }
+    ProjectionOutputWindowFlow()
+    {
+        clipCount = 3;
+        videoSpec = TestVideoSpec{};
+        videoSpec.fps = 30.0;
+        videoSpec.durationSeconds = 10.0;
+    }
 
     void SetUp() override
     {
-        ProjectionTest::SetUp();
-        TestVideoSpec spec;
-        spec.fps = 30.0;
-        spec.durationSeconds = 10.0;
-        videoPath = TestVideos::path(spec);
-        ASSERT_FALSE(videoPath.isEmpty());
-        services.playerFactory = &realPlayers;
-        services.fileExists = {};
-        services.loadDurationSeconds = {};
-        state->setProductionMediaResolvedPaths({});
-        media.videoPath = QUrl::fromLocalFile(videoPath);
-        inputs.mediaItems = {media};
+        ProjectionRealPlayers::SetUp();
+        if (HasFatalFailure())
+            return;
         linkPlayToItems({0}); // the first clip is linked to a play of three steps
         notifications.observe(ProjectionNotification::outputWindowDidClose, &receiver,
                               [this](const QVariantMap&) { ++closes; });
@@ -46,11 +43,9 @@ protected:
     {
         notifications.removeObserver(&receiver);
         view.reset();
-        ProjectionTest::TearDown();
+        ProjectionRealPlayers::TearDown();
     }
 
-    MediaAppStatePlayerFactory realPlayers;
-    QString videoPath;
     std::unique_ptr<ProjectionView> view;
     QObject receiver;
     int closes = 0;

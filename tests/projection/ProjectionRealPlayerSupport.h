@@ -1,7 +1,7 @@
 #pragma once
 
-// Real players on a generated 30 fps video of 20 s with a frame counter, wired as the
-// application wires them.
+// Real players on a generated video with a frame counter (30 fps, 20 s unless a fixture asks for
+// another), wired as the application wires them.
 
 #include "ProjectionTestSupport.h"
 
@@ -18,11 +18,7 @@ protected:
     void SetUp() override
     {
         ProjectionTest::SetUp();
-        TestVideoSpec spec;
-        spec.fps = 30.0;
-        spec.durationSeconds = 20.0;
-        spec.keyframeInterval = 60;
-        videoPath = TestVideos::path(spec);
+        videoPath = TestVideos::path(videoSpec);
         ASSERT_FALSE(videoPath.isEmpty());
         services.playerFactory = &realPlayers;
         services.fileExists = {};
@@ -68,6 +64,16 @@ protected:
         return config;
     }
 
+    static TestVideoSpec defaultVideoSpec()
+    {
+        TestVideoSpec spec;
+        spec.fps = 30.0;
+        spec.durationSeconds = 20.0;
+        spec.keyframeInterval = 60;
+        return spec;
+    }
+
+    TestVideoSpec videoSpec = defaultVideoSpec();
     MediaAppStatePlayerFactory realPlayers;
     QString videoPath;
 };
