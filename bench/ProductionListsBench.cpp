@@ -263,8 +263,9 @@ void BM_ItemOperationQueuedWrites(benchmark::State& bench)
     const QList<ProductionItem> items = real.bigListItems();
     int i = 0;
     for (auto _ : bench) {
+        i += 11;
         real.state->listEditor().updateProductionItemMetadata(
-            real.bigList, items[(i += 11) % kClips].id, QStringLiteral("Otra %1").arg(i), false);
+            real.bigList, items[i % kClips].id, QStringLiteral("Otra %1").arg(i), false);
         QElapsedTimer clock;
         clock.start();
         real.state->drainPendingSaves();
