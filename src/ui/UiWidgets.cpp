@@ -6,6 +6,7 @@
 #include "ui/UiTintedButton.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -77,7 +78,10 @@ void ElidedLabel::setTextColor(const QColor& color)
 
 QSize ElidedLabel::sizeHint() const
 {
-    return QSize(fontMetrics().horizontalAdvance(m_text), fontMetrics().height());
+    // Eliding measures the text's fractional advance against the width: a width rounded from it
+    // could be the fraction short and cut the text it was meant to show.
+    const double advance = QFontMetricsF(font()).horizontalAdvance(m_text);
+    return QSize(int(std::ceil(advance)), fontMetrics().height());
 }
 
 QSize ElidedLabel::minimumSizeHint() const

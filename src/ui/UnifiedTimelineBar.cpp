@@ -4,14 +4,21 @@
 #include "ui/UiStyle.h"
 #include "ui/UiTimings.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr double kTrackAreaHeight = 18;
+constexpr double kKnobRadius = 5;
+// More than the knob reaches beyond either end of the track, so that it never covers a text.
 constexpr double kTimeTextSpacing = 8;
 constexpr double kMinTextWidth = 40;
+static_assert(kTimeTextSpacing > kKnobRadius + 1);
 
 QFont barTimeFont()
 {
@@ -75,7 +82,9 @@ int UnifiedTimelineBar::textWidth(const std::optional<QString>& text) const
 {
     if (!text)
         return 0;
-    return std::max(int(kMinTextWidth), QFontMetrics(barTimeFont()).horizontalAdvance(*text));
+    // Rounded up, so that the text drawn in its box never reaches past it.
+    const double advance = QFontMetricsF(barTimeFont()).horizontalAdvance(*text);
+    return std::max(int(kMinTextWidth), int(std::ceil(advance)));
 }
 
 QRectF UnifiedTimelineBar::trackRect() const
@@ -103,7 +112,15 @@ QSize UnifiedTimelineBar::sizeHint() const
 
 QSize UnifiedTimelineBar::minimumSizeHint() const
 {
-    return QSize(textWidth(m_currentTimeText) + textWidth(m_durationText), sizeHint().height());
+    // Both texts with the spacing beside them: narrower, the track would start inside the duration
+    // text and the knob would be drawn over it. No track is added: the projection screen at its
+    // narrowest has a pixel more than this to give.
+    int width = 0;
+    if (m_currentTimeText)
+        width += textWidth(m_currentTimeText) + int(kTimeTextSpacing);
+    if (m_durationText)
+        width += textWidth(m_durationText) + int(kTimeTextSpacing);
+    return QSize(width, sizeHint().height());
 }
 
 void UnifiedTimelineBar::resizeEvent(QResizeEvent* event)
@@ -161,10 +178,10 @@ void UnifiedTimelineBar::paintEvent(QPaintEvent*)
     const QPointF knob(track.left() + px, midY);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    painter.drawEllipse(knob, 5, 5);
+    painter.drawEllipse(knob, kKnobRadius, kKnobRadius);
     painter.setPen(QPen(uiColorWithOpacity(Qt::white, 0.8), 1.5));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(knob, 5 - 0.75, 5 - 0.75);
+    painter.drawEllipse(knob, kKnobRadius - 0.75, kKnobRadius - 0.75);
     if (m_cursorX && *m_cursorX >= 0 && *m_cursorX <= w)
         painter.fillRect(QRectF(track.left() + *m_cursorX - 1, midY - 9, 2, 18), Qt::white);
 }

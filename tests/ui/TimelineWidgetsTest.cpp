@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 // A bar of 400 pixels without texts, recording its callbacks.
@@ -135,6 +138,106 @@ TEST_F(BarTest, MarkersAndKnobAreDrawnClampedToTheTrack)
     EXPECT_EQ(timelineBarFraction(0.4, timelineUsableWidth(0.5)), 0.4);
     EXPECT_EQ(timelineBarFraction(7, timelineUsableWidth(0)), 1);
     EXPECT_EQ(timelineBarFraction(-7, timelineUsableWidth(0)), 0);
+}
+
+namespace {
+
+// A bar with its time texts, or with as many spaces in their place: the time face has fixed
+// widths, so both lay out alike and differ only in the texts' ink.
+struct TimeTexts {
+    std::optional<QString> current;
+    std::optional<QString> duration;
+};
+
+std::optional<QString> blankedText(const std::optional<QString>& text)
+{
+    return text ? std::optional(QString(text->size(), QLatin1Char(' '))) : std::nullopt;
+}
+
+QImage timelineBarPicture(const TimeTexts& texts, bool blank, int width, double progress)
+{
+    UnifiedTimelineBar bar;
+    bar.setCurrentTimeText(blank ? blankedText(texts.current) : texts.current);
+    bar.setDurationText(blank ? blankedText(texts.duration) : texts.duration);
+    bar.setProgress(progress);
+    bar.resize(width, bar.sizeHint().height());
+    QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    bar.render(&image);
+    return image;
+}
+
+// The box around the pixels where two pictures differ within [fromX, toX), and a pixel more.
+QRect differingBox(const QImage& a, const QImage& b, int fromX, int toX)
+{
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = fromX; x < toX; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+    return box.isValid() ? box.adjusted(-1, -1, 1, 1) : box;
+}
+
+} // namespace
+
+// At every width the bar allows, the knob at either end of the track leaves both time texts as
+// a wide bar shows them, with the knob far away.
+TEST(UnifiedTimelineBar, TheKnobAtEitherEndStaysClearOfTheTimeTexts)
+{
+    const TimeTexts cases[] = {
+        {QStringLiteral("01:02"), QStringLiteral("12:34")},
+        {QStringLiteral("1:02:03"), QStringLiteral("10:20:30")},
+        {QStringLiteral("0:00"), QStringLiteral("0:07")},
+        {std::nullopt, QStringLiteral("12:34")},
+        {QStringLiteral("01:02"), std::nullopt},
+    };
+    constexpr int kWide = 1920;
+    for (const TimeTexts& texts : cases) {
+        const std::string name = texts.current.value_or("-").toStdString() + " / " +
+                                 texts.duration.value_or("-").toStdString();
+        UnifiedTimelineBar bar;
+        bar.setCurrentTimeText(texts.current);
+        bar.setDurationText(texts.duration);
+        const int minimum = bar.minimumSizeHint().width();
+        ASSERT_LT(minimum, kWide) << name;
+        UnifiedTimelineBar blank;
+        blank.setCurrentTimeText(blankedText(texts.current));
+        blank.setDurationText(blankedText(texts.duration));
+        bar.resize(kWide, 24);
+        blank.resize(kWide, 24);
+        ASSERT_EQ(blank.trackRect(), bar.trackRect()) << name;
+        // Each text's ink on a wide bar whose knob is at the other end.
+        const QImage currentShown = timelineBarPicture(texts, false, kWide, 1);
+        const QRect currentInk =
+            differingBox(currentShown, timelineBarPicture(texts, true, kWide, 1), 0, kWide / 2);
+        const QImage durationShown = timelineBarPicture(texts, false, kWide, 0);
+        const QRect durationInk = differingBox(
+            durationShown, timelineBarPicture(texts, true, kWide, 0), kWide / 2, kWide);
+        EXPECT_EQ(currentInk.isValid(), texts.current.has_value()) << name;
+        EXPECT_EQ(durationInk.isValid(), texts.duration.has_value()) << name;
+
+        QList<int> widths;
+        for (int w = minimum; w < minimum + 64; ++w)
+            widths << w;
+        for (int w = minimum + 64; w < kWide; w += 13)
+            widths << w;
+        widths << kWide;
+        for (const int w : widths) {
+            for (const double progress : {0.0, 1.0}) {
+                const QImage image = timelineBarPicture(texts, false, w, progress);
+                if (currentInk.isValid()) {
+                    const QRect at = currentInk.intersected(image.rect());
+                    EXPECT_TRUE(image.copy(at) == currentShown.copy(at))
+                        << name << ": width " << w << ", knob at " << progress;
+                }
+                if (durationInk.isValid()) {
+                    const QRect at = durationInk.translated(w - kWide, 0).intersected(image.rect());
+                    EXPECT_TRUE(image.copy(at) == durationShown.copy(at.translated(kWide - w, 0)))
+                        << name << ": width " << w << ", knob at " << progress;
+                }
+            }
+        }
+    }
 }
 
 TEST(TimelinePlayheadTick, FadesToItsProminenceAndTakesNoClicks)
