@@ -44,15 +44,22 @@ QStringList glyphFolders(const QString& indexFile, const QList<int>& sizes)
     return ordered;
 }
 
+// Called with the lookup's lock held. A theme's index is read once per size order, not per icon.
 QString findGlyphFile(const QString& theme, const QString& iconName, const QList<int>& sizes)
 {
+    static QHash<QString, QStringList> foldersOfIndex;
     const QString fileName = iconName + QStringLiteral(".svg");
     for (const QString& root : QIcon::themeSearchPaths()) {
         const QString themeFolder = root + QLatin1Char('/') + theme;
         const QString indexFile = themeFolder + QStringLiteral("/index.theme");
-        if (!QFileInfo(indexFile).isFile())
-            continue;
-        for (const QString& folder : glyphFolders(indexFile, sizes)) {
+        const QString foldersKey = QString::number(sizes.first()) + QLatin1Char('/') + indexFile;
+        auto folders = foldersOfIndex.find(foldersKey);
+        if (folders == foldersOfIndex.end()) {
+            folders = foldersOfIndex.insert(foldersKey, QFileInfo(indexFile).isFile()
+                                                            ? glyphFolders(indexFile, sizes)
+                                                            : QStringList());
+        }
+        for (const QString& folder : *folders) {
             const QString path =
                 themeFolder + QLatin1Char('/') + folder + QLatin1Char('/') + fileName;
             if (QFileInfo(path).isFile())
