@@ -80,6 +80,8 @@ void ContentView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_controller->handleAppear();
+    // Shown, the content and its screen are laid out at the window's size.
+    openWaitingDialogs();
 }
 
 StartScreen* ContentView::startScreen() const

@@ -76,6 +76,8 @@ private:
     struct DialogSlot {
         QPointer<QDialog> dialog;
         QString identity;
+        // Made before the content showed: it opens once the content is laid out in its window.
+        bool waitingToOpen = false;
     };
 
     // Screens (ContentView.cpp).
@@ -91,6 +93,7 @@ private:
     void syncDialog(Piece piece, bool wanted, const QString& identity,
                     const std::function<QDialog*()>& make, std::function<void()> onClosed);
     void watchDialog(Piece piece, QDialog* dialog, std::function<void()> onClosed);
+    void openWaitingDialogs();
     void adoptKeptSheets(const KeptSheets& kept);
     QDialog* makeFailureAlert();
     QDialog* makeNacImportAlert();

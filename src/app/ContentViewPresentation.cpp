@@ -11,12 +11,15 @@
 #include "ui/UiStyle.h"
 #include "ui/UiText.h"
 
+#include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -99,6 +102,7 @@ void ContentView::syncDialog(Piece piece, bool wanted, const QString& identity,
         // Closed by the flow, or replaced by a record of another identity: no callback runs.
         QPointer<QDialog> old = slot.dialog;
         slot.dialog = nullptr;
+        slot.waitingToOpen = false;
         QObject::disconnect(old, &QDialog::finished, nullptr, nullptr);
         old->close();
         old->deleteLater();
@@ -111,7 +115,30 @@ void ContentView::syncDialog(Piece piece, bool wanted, const QString& identity,
     slot.dialog = dialog;
     slot.identity = identity;
     watchDialog(piece, dialog, std::move(onClosed));
-    dialog->open();
+    // An alert waiting as the content is built (a store that could not be read at start) would
+    // otherwise stand over a screen not yet laid out in the window.
+    slot.waitingToOpen = !isVisible();
+    if (!slot.waitingToOpen)
+        dialog->open();
+}
+
+void ContentView::openWaitingDialogs()
+{
+    const bool anyWaiting = std::any_of(m_dialogs.begin(), m_dialogs.end(), [](const auto& entry) {
+        return entry.second.waitingToOpen;
+    });
+    if (!anyWaiting)
+        return;
+    // What the screen added as it showed (the recent productions) asked for its layouts again:
+    // they run before the dialog stands over it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (auto& [piece, slot] : m_dialogs) {
+        if (!slot.waitingToOpen)
+            continue;
+        slot.waitingToOpen = false;
+        if (slot.dialog)
+            slot.dialog->open();
+    }
 }
 
 void ContentView::watchDialog(Piece piece, QDialog* dialog, std::function<void()> onClosed)

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,9 +34,22 @@ QPushButton* makeShowAllButton(QWidget* parent)
 
 StartScreen::StartScreen(PersistenceManager& store, NotificationCenter& notifications,
                          const StartScreenInputs& inputs, QWidget* parent)
-    : QWidget(parent), m_store(store), m_inputs(inputs), m_layout(new QVBoxLayout(this))
+    : QWidget(parent), m_store(store), m_inputs(inputs)
 {
     setObjectName(QStringLiteral("startScreen"));
+    // A window shorter than the home scrolls it: squeezed below their needs, the cards' texts
+    // would be cut and run into each other.
+    m_scroller = new QScrollArea(this);
+    m_scroller->setObjectName(QStringLiteral("startScreenScroller"));
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setWidgetResizable(true);
+    auto* content = new QWidget(m_scroller);
+    content->setObjectName(QStringLiteral("startScreenContent"));
+    m_layout = new QVBoxLayout(content);
+    m_scroller->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scroller);
     m_layout->setContentsMargins(32, 32, 32, 32);
     m_layout->setSpacing(24);
     m_layout->addSpacing(36);

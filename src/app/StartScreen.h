@@ -23,6 +23,7 @@ class NotificationCenter;
 class PersistenceManager;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class StatsGrid;
 
@@ -72,6 +73,8 @@ public:
     void setShowingAllProductions(bool showing);
 
     HomeHeader* header() const { return m_header; }
+    // What shows the home when the window is shorter (or narrower) than it.
+    QScrollArea* scroller() const { return m_scroller; }
     ActiveAnalysisCard* activeAnalysisCard() const { return m_activeCard; }
     StatsGrid* statsGrid() const { return m_stats; }
     QList<HomeItemCard*> analysisCards() const;
@@ -88,6 +91,7 @@ private:
 
     PersistenceManager& m_store;
     StartScreenInputs m_inputs;
+    QScrollArea* m_scroller;
     QVBoxLayout* m_layout;
     HomeHeader* m_header;
     QPointer<ActiveAnalysisCard> m_activeCard;

@@ -1,6 +1,7 @@
 #include "ui/UiSymbols.h"
 
 #include "ui/UiSymbolDrawings.h"
+#include "ui/UiThemeGlyphs.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -356,6 +357,15 @@ QIcon themeIcon(const QString& symbol)
     return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
 }
 
+// The icon to tint `pixels` wide: the theme's one-colour glyph where it has one, since a tint
+// fills its coloured pictures whole.
+QIcon tintableIcon(const QString& symbol, int pixels)
+{
+    installQuillmereIconTheme();
+    const QString glyph = uiMonochromeThemeIconFile(uiSymbolIconName(symbol), pixels);
+    return glyph.isEmpty() ? themeIcon(symbol) : QIcon(glyph);
+}
+
 QRectF squareIn(const QRectF& rect)
 {
     const double side = std::min(rect.width(), rect.height());
@@ -428,7 +438,7 @@ QPixmap uiSymbolPixmap(const QString& symbol, int side, const QColor& color,
         if (const ShapePainter shape = drawnShape(symbol)) {
             shape(painter, QRectF(0, 0, pixels, pixels), color);
         } else {
-            const QIcon icon = themeIcon(symbol);
+            const QIcon icon = tintableIcon(symbol, pixels);
             if (!icon.isNull()) {
                 // In device pixels: a pixmap at the screen's ratio would be drawn at a fraction
                 // of its size into this pixmap, whose ratio is set only at the end.

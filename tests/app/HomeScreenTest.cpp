@@ -3,16 +3,21 @@
 #include "app/HomeAllItemsSheets.h"
 #include "app/HomeCards.h"
 #include "app/HomeHeader.h"
+#include "app/MainWindow.h"
 #include "app/StartScreen.h"
 
 #include "ui/BrandingViews.h"
 #include "ui/ModalSheetFrame.h"
 #include "ui/UiStyle.h"
+#include "ui/UiWidgets.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimeZone>
+
+#include <memory>
 
 namespace {
 
@@ -33,7 +38,100 @@ protected:
         store->reloadAnalysisStore();
         return saved;
     }
+
+    // A home with every kind of card: analyses with "See all", productions, the open analysis.
+    void fillHome()
+    {
+        saveAnalyses(4);
+        for (const QString& name : {QStringLiteral("Final de liga"), QStringLiteral("Semifinal"),
+                                    QStringLiteral("Resumen de temporada")})
+            writeProduction(name + QStringLiteral(".pr"), name);
+        persistence->reloadRecentProductionSummaries();
+    }
+
+    // The application's window of `size`, shown first and then given its content, as at start.
+    std::unique_ptr<MainWindow> showWindow(const QSize& size)
+    {
+        auto window = std::make_unique<MainWindow>(services, MainWindow::Content::later);
+        window->resize(size);
+        window->show();
+        window->buildContent();
+        settle();
+        return window;
+    }
 };
+
+// What a text needs to show whole at its width.
+QSize neededSize(const QWidget* text)
+{
+    const QSize hint = text->sizeHint();
+    if (text->hasHeightForWidth())
+        return {text->minimumSizeHint().width(), text->heightForWidth(text->width())};
+    return hint;
+}
+
+// The cards of the home that are not laid out whole: a text (label, button, name) smaller than
+// it needs or sticking out of its card, a card smaller than it needs, two cards that overlap.
+QStringList homeLayoutFaults(StartScreen& home)
+{
+    QStringList faults;
+    QList<QWidget*> cards;
+    StatsGrid* stats = home.statsGrid();
+    for (StatCard* card : {stats->analysesCard(), stats->buttonLayoutsCard(),
+                           stats->productionsCard(), stats->playbooksCard(), stats->editorCard()})
+        cards.append(card);
+    for (HomeItemCard* card : home.analysisCards())
+        cards.append(card);
+    for (HomeItemCard* card : home.recentProductions()->cards())
+        cards.append(card);
+    if (home.activeAnalysisCard())
+        cards.append(home.activeAnalysisCard());
+    const auto name = [](const QWidget* widget) {
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        const auto* elided = qobject_cast<const ElidedLabel*>(widget);
+        const QString text = label    ? label->text()
+                             : button ? button->text()
+                             : elided ? elided->text()
+                                      : QString();
+        return widget->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\"");
+    };
+    const auto sizeText = [](const QSize& size) {
+        return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    };
+    for (QWidget* card : std::as_const(cards)) {
+        if (!card->isVisible()) {
+            faults << name(card) + QStringLiteral(" hidden");
+            continue;
+        }
+        const QSize cardNeeds = card->minimumSizeHint().expandedTo(
+            qobject_cast<StatCard*>(card) ? card->sizeHint() : QSize());
+        if (card->width() < cardNeeds.width() || card->height() < cardNeeds.height())
+            faults << name(card) + QStringLiteral(" is ") + sizeText(card->size()) +
+                          QStringLiteral(", needs ") + sizeText(cardNeeds);
+        for (QWidget* text : card->findChildren<QWidget*>()) {
+            if (!text->isVisible() || !(qobject_cast<QLabel*>(text) ||
+                                        qobject_cast<QAbstractButton*>(text) ||
+                                        qobject_cast<ElidedLabel*>(text)))
+                continue;
+            const QSize needs = neededSize(text);
+            if (text->width() < needs.width() || text->height() < needs.height())
+                faults << name(text) + QStringLiteral(" is ") + sizeText(text->size()) +
+                              QStringLiteral(", needs ") + sizeText(needs);
+            const QRect inCard(text->mapTo(card, QPoint(0, 0)), text->size());
+            if (!card->rect().contains(inCard))
+                faults << name(text) + QStringLiteral(" sticks out of its card");
+        }
+    }
+    for (qsizetype i = 0; i < cards.size(); ++i)
+        for (qsizetype j = i + 1; j < cards.size(); ++j) {
+            const QRect a(cards[i]->mapTo(&home, QPoint(0, 0)), cards[i]->size());
+            const QRect b(cards[j]->mapTo(&home, QPoint(0, 0)), cards[j]->size());
+            if (a.intersects(b))
+                faults << name(cards[i]) + QStringLiteral(" overlaps ") + name(cards[j]);
+        }
+    return faults;
+}
 
 } // namespace
 
@@ -275,4 +373,70 @@ TEST_F(HomeScreen, DatesFollowTheInterfaceLanguage)
     EXPECT_EQ(homeDateText(date), QStringLiteral("Mar 5, 2024"));
     UserDefaults::standard().setString(kLanguagePreferenceKey, "spanish");
     EXPECT_EQ(homeDateText(date), QStringLiteral("5 mar 2024"));
+}
+
+// From the smallest window the home is made for up, every card shows its title and texts whole;
+// where the window is shorter than the home, the home scrolls instead of squeezing its cards.
+TEST_F(HomeScreen, EveryCardShowsItsTextsWholeFromTheSmallestWindowUp)
+{
+    for (const QSize size : {QSize(800, 600), QSize(1366, 768), QSize(1920, 1080)}) {
+        SetUp();
+        fillHome();
+        const std::unique_ptr<MainWindow> window = showWindow(size);
+        StartScreen* home = window->content()->startScreen();
+        ASSERT_NE(home, nullptr);
+        ASSERT_EQ(home->analysisCards().size(), 3);
+        ASSERT_EQ(home->recentProductions()->cards().size(), 3);
+        EXPECT_EQ(homeLayoutFaults(*home), QStringList())
+            << size.width() << "x" << size.height();
+        // The lowest card can be scrolled to.
+        QWidget* last = home->analysisCards().constLast();
+        home->scroller()->ensureWidgetVisible(last, 0, 0);
+        const QRect shown(last->mapTo(home->scroller()->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(home->scroller()->viewport()->rect().contains(shown))
+            << size.width() << "x" << size.height();
+    }
+}
+
+// An alert waiting when the home is built (a store that could not be read at start) opens over
+// a home already laid out at the window's size, never over one half laid out.
+TEST_F(HomeScreen, AnAlertAtStartOpensOverAHomeLaidOut)
+{
+    for (const QSize size : {QSize(800, 600), QSize(1366, 768)}) {
+        SetUp();
+        fillHome();
+        store->setPersistenceFailureAlert(PersistenceFailureAlert{
+            QUuid::createUuid(), QStringLiteral("app.error.al.guardar"),
+            QStringLiteral("Final de liga.ay: dataCorrupted")});
+        struct AlertWatch : QObject {
+            std::optional<QStringList> faults;
+            QSize homeSize;
+            QSize contentSize;
+            bool eventFilter(QObject* object, QEvent* event) override
+            {
+                auto* box = qobject_cast<QMessageBox*>(object);
+                if (event->type() != QEvent::Show || !box || faults ||
+                    box->objectName() != QStringLiteral("failureAlert"))
+                    return false;
+                auto* content = qobject_cast<ContentView*>(box->parentWidget());
+                StartScreen* home = content ? content->startScreen() : nullptr;
+                if (!home)
+                    return false;
+                faults = homeLayoutFaults(*home);
+                homeSize = home->size();
+                contentSize = content->size();
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
+        const std::unique_ptr<MainWindow> window = showWindow(size);
+        qApp->removeEventFilter(&watch);
+        ASSERT_NE(window->content()->presentedDialog(ContentView::Piece::failureAlert), nullptr);
+        ASSERT_TRUE(watch.faults.has_value()) << size.width() << "x" << size.height();
+        EXPECT_EQ(*watch.faults, QStringList()) << size.width() << "x" << size.height();
+        EXPECT_EQ(watch.homeSize, window->centralWidget()->size())
+            << size.width() << "x" << size.height();
+        EXPECT_EQ(watch.contentSize, window->centralWidget()->size())
+            << size.width() << "x" << size.height();
+    }
 }

@@ -251,6 +251,48 @@ TEST(UiSymbols, TheGearIsTwoSlidersWithAFilledAndAnOpenKnob)
     EXPECT_FALSE(painted(8, 8));     // nothing between them
 }
 
+// The share of a symbol's bounding box that it inks; -1 when it inks nothing.
+double inkShareOfBoundingBox(const QString& symbol, int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    uiPaintSymbol(painter, QRectF(0, 0, side, side), symbol, Qt::black);
+    painter.end();
+    const auto inked = [&](int x, int y) { return qAlpha(image.pixel(x, y)) >= 128; };
+    QRect box;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (inked(x, y))
+                box |= QRect(x, y, 1, 1);
+    if (box.isEmpty())
+        return -1;
+    int ink = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            ink += inked(x, y) ? 1 : 0;
+    return double(ink) / (box.width() * box.height());
+}
+
+// A one-colour symbol keeps its shape at every size: the theme's larger drawings are coloured
+// pictures (a video's sheet, a folder) that a tint would fill into a block, so at a large size the
+// symbol inks about the same share of its box as at a toolbar's size. Drawn shapes too.
+TEST(UiSymbols, ASymbolInksAboutTheSameShareOfItsBoxAtEverySize)
+{
+    const QStringList symbols = {"film",  "film.stack", "folder",  "doc.text",
+                                 "photo", "house",      "shield",  "rectangle.on.rectangle.fill",
+                                 "trash", "gearshape",  "basketball"};
+    for (const QString& symbol : symbols) {
+        const double small = inkShareOfBoundingBox(symbol, 22);
+        ASSERT_GT(small, 0) << symbol.toStdString();
+        EXPECT_LT(small, 0.85) << symbol.toStdString();
+        for (const int side : {36, 48, 64, 96, 128}) {
+            const double large = inkShareOfBoundingBox(symbol, side);
+            EXPECT_NEAR(large, small, 0.15) << symbol.toStdString() << " at " << side;
+        }
+    }
+}
+
 // A worker draws the logo for the home's first frame while the main thread may draw it too.
 TEST(Branding, TheLogoDrawnOnSeveralThreadsAtOnceIsOneImage)
 {
