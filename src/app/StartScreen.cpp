@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,7 +53,8 @@ StartScreen::StartScreen(PersistenceManager& store, NotificationCenter& notifica
     outer->addWidget(m_scroller);
     m_layout->setContentsMargins(32, 32, 32, 32);
     m_layout->setSpacing(24);
-    m_layout->addSpacing(36);
+    // The room above the header gives way before the home has to scroll (a 1366 x 768 laptop).
+    m_layout->addItem(new QSpacerItem(0, 36, QSizePolicy::Minimum, QSizePolicy::Maximum));
     m_header = new HomeHeader(
         [this] {
             if (m_inputs.onOpenPreferences)
