@@ -38,6 +38,8 @@ MainWindowPlacement::MainWindowPlacement(QWidget& window, UserDefaults* defaults
     window.resize(m_startSize);
     if (m_defaults && m_defaults->boolValue(maximizedKey))
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    m_settling.setSingleShot(true);
+    m_settling.setInterval(settleMs);
     window.installEventFilter(this);
 }
 
@@ -51,6 +53,9 @@ bool MainWindowPlacement::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::Move:
         case QEvent::Resize:
+            keepWithinScreenWhileSettling();
+            keepWithinScreenOnceFramed();
+            break;
         case QEvent::Show:
             keepWithinScreenOnceFramed();
             break;
@@ -61,24 +66,46 @@ bool MainWindowPlacement::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+bool MainWindowPlacement::isUnzoomed() const
+{
+    return m_window.isVisible() &&
+           !(m_window.windowState() &
+             (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+           windowHasOwnDecorations(&m_window);
+}
+
 void MainWindowPlacement::keepWithinScreenOnceFramed()
 {
     // A maximized or full-screen window is the window manager's to place; its frame of before
     // is checked once the window manager has given it back (the size it opens at), framed.
-    if (m_checkedFrame || !m_window.isVisible() ||
-        (m_window.windowState() &
-         (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) ||
-        m_window.size() != m_startSize || !windowHasOwnDecorations(&m_window))
+    if (m_checkedFrame || !isUnzoomed() || m_window.size() != m_startSize)
         return;
     m_checkedFrame = true;
+    m_settling.start();
+    bringFrameInside();
+}
+
+void MainWindowPlacement::keepWithinScreenWhileSettling()
+{
+    if (!m_settling.isActive())
+        return;
+    m_settling.start(); // not still yet
+    if (isUnzoomed() && m_settlingCorrections < maximumSettlingCorrections)
+        bringFrameInside();
+}
+
+void MainWindowPlacement::bringFrameInside()
+{
     const QScreen* screen = StoredWindowFrame::screenOf(&m_window);
     if (!screen)
         return;
     const QRectF frame = StoredWindowFrame::frameOf(&m_window);
     const QRectF visible = StoredWindowFrame::visibleFrame(screen);
     const QRectF inside = StoredWindowFrame::clampInto(frame, visible);
-    if (inside != frame)
-        StoredWindowFrame::setFrame(&m_window, inside);
+    if (inside == frame)
+        return;
+    ++m_settlingCorrections;
+    StoredWindowFrame::setFrame(&m_window, inside);
 }
 
 void MainWindowPlacement::rememberWhetherMaximized()

@@ -98,7 +98,7 @@ void ModalSheet::moveEvent(QMoveEvent* event)
     // insists.
     const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
     if (!isVisible() || !window || m_placementsMended >= 2 ||
-        window->frameGeometry().contains(frameGeometry().center()))
+        window->frameGeometry().contains(geometry().center()))
         return;
     ++m_placementsMended;
     QTimer::singleShot(0, this, [this] { centreOnWindow(); });
@@ -109,7 +109,9 @@ void ModalSheet::centreOnWindow()
     const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
     if (!isVisible() || !window)
         return;
-    QRect placed(QPoint(), frameGeometry().size());
+    // The sheet's own rectangle, not its frameGeometry(): it has no frame, and the frame Qt read
+    // while the manager was still wrapping the window (1 x 1) is kept until the sheet next moves.
+    QRect placed(QPoint(), size());
     placed.moveCenter(window->frameGeometry().center());
     if (const QScreen* screen = window->screen()) {
         const QRect available = screen->availableGeometry();

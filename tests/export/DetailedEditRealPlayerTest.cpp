@@ -17,6 +17,19 @@
 
 namespace {
 
+// Long enough for a loaded machine and the sanitized builds; a wait ends once its condition holds.
+constexpr qint64 kPlayerDeadlineMs = 60000;
+
+// Runs the event loop until `done` holds or the deadline passes; whether it held.
+bool processEventsUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < kPlayerDeadlineMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
 TEST(DetailedEditRealPlayerTest, PlaysSlowMotionAHoldAndAReplay)
 {
     TestVideoSpec spec;
@@ -51,11 +64,7 @@ TEST(DetailedEditRealPlayerTest, PlaysSlowMotionAHoldAndAReplay)
     DetailedEditModalModel model(std::move(inputs));
     model.preparePreview();
 
-    QElapsedTimer clock;
-    clock.start();
-    while (!model.isPreviewReady() && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(model.isPreviewReady());
+    ASSERT_TRUE(processEventsUntil([&] { return model.isPreviewReady(); }));
     EXPECT_EQ(model.displayingFreeze(), std::nullopt);
 
     model.togglePreviewPlayback();
@@ -63,8 +72,9 @@ TEST(DetailedEditRealPlayerTest, PlaysSlowMotionAHoldAndAReplay)
     bool slowed = false;
     double lastClock = 0;
     QList<DetailedEditClipPhase> phases{model.previewClipPhase()};
-    clock.restart();
-    while (clock.elapsed() < 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kPlayerDeadlineMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (model.displayingFreeze() && model.isHoldPending())
             held = true;
@@ -159,15 +169,16 @@ TEST(DetailedEditRealPlayerTest, StoredShapesOpenOnTheClipsInPoint)
         inputs.context.videoUrl = QUrl::fromLocalFile(video);
         inputs.context.clipIn = 1000;
         inputs.context.clipOut = 3000;
-        inputs.player = std::make_shared<MediaAppStatePlayer>(inputs.context.videoUrl);
+        // The pictures are what is looked at: no audio output, whose opening on a machine
+        // without sound hardware takes seconds under load. The file's sound still sets its times.
+        inputs.player = std::make_shared<MediaAppStatePlayer>(inputs.context.videoUrl,
+                                                              MpvCoreSettings{true, false});
         DetailedEditModalModel model(std::move(inputs));
         model.preparePreview();
-        QElapsedTimer clock;
-        clock.start();
-        while (
-            (!model.isPreviewReady() || counterShown(*model.player()) != shape.frameAtOneSecond) &&
-            clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        processEventsUntil([&] {
+            return model.isPreviewReady() &&
+                   counterShown(*model.player()) == shape.frameAtOneSecond;
+        });
         EXPECT_TRUE(model.isPreviewReady());
         EXPECT_EQ(counterShown(*model.player()), shape.frameAtOneSecond);
         // A freeze added there holds the same picture, decoded from the file.

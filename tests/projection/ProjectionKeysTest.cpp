@@ -115,7 +115,8 @@ TEST(ProjectionKeys, CommandsRunAheadOfWorkQueuedBeforeThem)
     monitor.handleProjectionKeyDown(key(PlatformKeyCode::downArrow), false);
     center.observe(ProjectionNotification::nextClipKey, &queue,
                    [&](const QVariantMap&) { order.append(QStringLiteral("command")); });
-    QCoreApplication::processEvents();
+    // The order is what counts; whatever else a busy loop has to do meanwhile may come first.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() >= 4; }, 20000));
     EXPECT_EQ(order, (QStringList{QStringLiteral("command"), QStringLiteral("queued"),
                                   QStringLiteral("queued"), QStringLiteral("queued")}));
     EXPECT_EQ(posted.names, QStringList{ProjectionNotification::nextClipKey});

@@ -103,7 +103,8 @@ struct PeerPair {
 
     bool waitForInvitation(int count = 1)
     {
-        return QTest::qWaitFor([&] { return answers.size() >= count; }, 5000);
+        // The link's handshake comes first, slow on a loaded machine.
+        return QTest::qWaitFor([&] { return answers.size() >= count; }, 20000);
     }
 
     // Invites, accepts, and waits for both sides to report connected.

@@ -1,4 +1,5 @@
 #include "support/RealDisplay.h"
+#include "support/SettledFrames.h"
 #include "ui/StoredWindowFrame.h"
 #include "ui/WindowDecorations.h"
 
@@ -31,7 +32,7 @@ TEST(StoredWindowFrameDisplay, AFrameSetBeforeTheWindowIsFramedIsTheFrameItOpens
     shown.resize(400, 300);
     shown.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windowHasOwnDecorations(&shown); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowHasOwnDecorations(&shown); }, 20000))
         << "no window manager framed the window";
     const QMargins decorations = windowDecorationsOf(&shown);
     const QRectF visible = StoredWindowFrame::visibleFrame(QGuiApplication::primaryScreen());
@@ -55,11 +56,11 @@ TEST(StoredWindowFrameDisplay, AFrameSetBeforeTheWindowIsFramedIsTheFrameItOpens
         if (c.readAsShown)
             (void)StoredWindowFrame::frameOf(&window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return windowHasOwnDecorations(&window); }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return windowHasOwnDecorations(&window); }, 20000))
             << "framed at " << frameText(StoredWindowFrame::frameOf(&window));
         EXPECT_EQ(windowDecorationsOf(&window), decorations);
-        // Whatever else the window manager answers comes now.
-        QTest::qWait(300);
+        // Whatever else the window manager answers comes first.
+        ASSERT_TRUE(waitForSettledFrames([&] { return StoredWindowFrame::frameOf(&window); }));
         const QRectF actual = StoredWindowFrame::frameOf(&window);
         EXPECT_NEAR(actual.x(), wanted.x(), 1) << frameText(actual);
         EXPECT_NEAR(actual.y(), wanted.y(), 1) << frameText(actual);

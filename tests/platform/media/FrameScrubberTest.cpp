@@ -46,12 +46,13 @@ public:
 
     Shown waitForExact(double seconds)
     {
+        // Generous for a sanitized build on a loaded machine; it ends when the frame comes.
         const bool arrived = QTest::qWaitFor(
             [&] {
                 return !shown.isEmpty() && shown.last().exact &&
                        shown.last().requestedSeconds == seconds;
             },
-            10000);
+            60000);
         EXPECT_TRUE(arrived) << "no frame for " << seconds << " s";
         return arrived ? shown.last() : Shown{};
     }

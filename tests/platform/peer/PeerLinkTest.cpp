@@ -2,6 +2,7 @@
 #include "support/PeerTestRig.h"
 
 #include "platform/peer/PeerFrames.h"
+#include "platform/peer/PeerLink.h"
 #include "platform/peer/PeerNames.h"
 
 #include <QCryptographicHash>
@@ -84,31 +85,60 @@ TEST(PeerLink, AcceptedInvitationConnectsBothSidesAndCarriesDataBothWays)
 
 TEST(PeerLink, DeclinedDroppedAndUnansweredInvitationsEndNotConnected)
 {
+    // An answered invitation ends by its answer, long before its timeout; the waits stay short of
+    // the timeout, so that an answer not acted on is seen.
+    constexpr int answeredTimeoutMs = 60000;
+    constexpr int endDeadlineMs = 20000;
     const struct {
         const char* what;
-        int answer; // 0 decline, 1 drop the handle, 2 keep it unanswered past the timeout
-    } cases[] = {{"declined", 0}, {"handle dropped", 1}, {"timed out", 2}};
+        bool decline; // else the handle is dropped
+    } cases[] = {{"declined", true}, {"handle dropped", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PeerPair pair;
         PeerStateLog tabletStates(pair.tabletSession);
         ASSERT_TRUE(pair.advertiseAndFind());
-        pair.browser.invite(pair.computerPeer, &pair.tabletSession, {}, c.answer == 2 ? 300 : 5000);
+        pair.browser.invite(pair.computerPeer, &pair.tabletSession, {}, answeredTimeoutMs);
         ASSERT_TRUE(pair.waitForInvitation());
-        if (c.answer == 0)
+        if (c.decline)
             EXPECT_FALSE(pair.answers[0](false, &pair.computerSession));
-        else if (c.answer == 1)
+        else
             pair.answers.clear();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tabletStates.states.endsWith(0); }, 3000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return tabletStates.states.endsWith(0); }, endDeadlineMs));
         EXPECT_EQ(tabletStates.states, (QList<int>{1, 0}));
         EXPECT_TRUE(pair.tabletSession.connectedPeers().isEmpty());
-        if (c.answer == 2) { // an answer after the inviter gave up joins nothing
-            QTest::qWait(200);
-            EXPECT_FALSE(pair.answers[0](true, &pair.computerSession));
-        }
         QTest::qWait(50);
         EXPECT_TRUE(pair.computerSession.connectedPeers().isEmpty());
     }
+
+    // Unanswered, the inviter gives up after its timeout, and an answer that comes once the
+    // computer has seen it go joins nothing. The timeout also covers the connection and its
+    // handshake, which a loaded machine may not finish within a short one: the inviter then
+    // gives up before the invitation arrives, and it goes again with a longer timeout.
+    SCOPED_TRACE("timed out");
+    bool answeredLate = false;
+    for (int timeoutMs = 300; timeoutMs <= 300 * 64 && !answeredLate; timeoutMs *= 2) {
+        PeerPair pair;
+        PeerStateLog tabletStates(pair.tabletSession);
+        ASSERT_TRUE(pair.advertiseAndFind());
+        pair.browser.invite(pair.computerPeer, &pair.tabletSession, {}, timeoutMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tabletStates.states.endsWith(0); },
+                                    timeoutMs + endDeadlineMs));
+        EXPECT_EQ(tabletStates.states, (QList<int>{1, 0}));
+        EXPECT_TRUE(pair.tabletSession.connectedPeers().isEmpty());
+        // An invitation read before the link closed still comes.
+        if (!QTest::qWaitFor([&] { return !pair.answers.isEmpty(); }, 200))
+            continue;
+        // The computer's end of the link goes once it has seen the inviter close it.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return pair.advertiser.findChildren<PeerLink*>().isEmpty(); }, endDeadlineMs));
+        EXPECT_FALSE(pair.answers[0](true, &pair.computerSession));
+        QTest::qWait(50);
+        EXPECT_TRUE(pair.computerSession.connectedPeers().isEmpty());
+        answeredLate = true;
+    }
+    EXPECT_TRUE(answeredLate) << "no invitation arrived before its inviter gave up";
 }
 
 TEST(PeerLink, ASecondPeerOfTheSameNameIsRefused)
