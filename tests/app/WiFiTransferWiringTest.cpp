@@ -375,7 +375,13 @@ TEST_F(WiFiTransferPicturesDisplay, TheReceivedAnalysisBannerOverTheHome)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (banner = view->findChild<WiFiReceivedAnalysisBanner*>()) != nullptr; },
         5000));
-    QTest::qWait(300);
+    // Shown and laid out over the content, however long the machine takes to get there.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return banner->isVisible() && CoachView::cutTexts(*banner).isEmpty() &&
+                   view->rect().contains(banner->geometry());
+        },
+        20000));
     EXPECT_TRUE(banner->isVisible());
     EXPECT_TRUE(CoachView::cutTexts(*banner).isEmpty())
         << CoachView::cutTexts(*banner).join(u'\n').toStdString();

@@ -107,6 +107,12 @@ TEST(ProjectionKeys, CommandsRunAheadOfWorkQueuedBeforeThem)
     NotificationCenter center;
     ProjectionKeyMonitor monitor(center, [](const QWidget*) { return true; });
     Posted posted(center);
+    // Qt places a post of higher priority only among the events its last delivery had not yet
+    // seen; a delivery of one kind (deferred deletes, layouts) earlier in this process can leave
+    // that mark stale. A full delivery of a queue holding something sets it afresh.
+    QObject flush;
+    QMetaObject::invokeMethod(&flush, [] {}, Qt::QueuedConnection);
+    QCoreApplication::sendPostedEvents();
     QStringList order;
     QObject queue;
     for (int i = 0; i < 3; ++i)
