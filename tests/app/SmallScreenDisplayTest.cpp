@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "storage/PersistenceManager.h"
 #include "support/RealDisplay.h"
+#include "support/SettledFrames.h"
 #include "support/SpawnedProgram.h"
 #include "support/TestVideos.h"
 #include "ui/WindowDecorations.h"
@@ -157,22 +158,7 @@ public:
     // Until the frames have stood still for a while: the window manager has answered everything.
     template <typename Frames> static bool waitForStillFrames(Frames frames, int timeoutMs = 20000)
     {
-        QElapsedTimer clock;
-        clock.start();
-        auto last = frames();
-        QElapsedTimer still;
-        still.start();
-        while (clock.elapsed() < timeoutMs) {
-            processEventsFor(100);
-            const auto now = frames();
-            if (now != last) {
-                last = now;
-                still.restart();
-            } else if (still.elapsed() >= 1200) {
-                return true;
-            }
-        }
-        return false;
+        return waitForSettledFrames(frames, 1200, timeoutMs);
     }
 
     static void waitForFramedWindow(MainWindow& window)
