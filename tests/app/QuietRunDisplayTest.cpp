@@ -3,7 +3,8 @@
 // exported as a clip, the analysis saved and the program quit; and an analysis whose video was
 // cut short opened. It writes none of its own lines to standard output or standard error, nor
 // do the media libraries; asked for with Qt's logging rules, its diagnostic lines come on
-// standard error.
+// standard error. QM_QUIET_RUN_PROGRAM names another program to run so: the install check runs
+// these tests over the installed one.
 
 #include "AccessibilityBus.h"
 
@@ -155,6 +156,9 @@ class QuietRunDisplay : public ::testing::Test {
 protected:
     static QString program()
     {
+        const QString named = qEnvironmentVariable("QM_QUIET_RUN_PROGRAM");
+        if (!named.isEmpty())
+            return named;
         return QDir(QCoreApplication::applicationDirPath()).filePath("../src/quillmere");
     }
 
