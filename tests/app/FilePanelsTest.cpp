@@ -83,8 +83,9 @@ TEST_F(FilePanels, ThePanelsCarryTheirTextsFoldersAndTypes)
         EXPECT_EQ(panel.title, row.title);
         EXPECT_EQ(panel.message, row.message);
         EXPECT_EQ(panel.prompt, row.prompt);
-        if (!row.startFolder.isEmpty())
+        if (!row.startFolder.isEmpty()) {
             EXPECT_EQ(panel.startFolder, row.startFolder);
+        }
         EXPECT_TRUE(panel.nameFilters.join(' ').contains(row.filterPart))
             << row.title.toStdString();
         EXPECT_EQ(panel.accepts, OpenPanelRequest::Accepts::files);

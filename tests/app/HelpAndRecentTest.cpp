@@ -199,8 +199,9 @@ TEST(Help, TheMailButtonWritesToTheSupportAddressOnlyWhenThereIsOne)
         helpSupport().email = address;
         QuillmereHelpSheet::sendSupportMail();
         EXPECT_EQ(opener.opened.size(), opens ? 1 : 0) << address.toStdString();
-        if (opens)
+        if (opens) {
             EXPECT_EQ(opener.opened[0].toString(), QStringLiteral("mailto:") + address);
+        }
     }
     helpSupport() = HelpSupport{};
 }

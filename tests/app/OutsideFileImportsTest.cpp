@@ -107,8 +107,9 @@ TEST_F(OutsideFileImports, AnXMLExportWithInstancesPastTheVideosEndSaysHowMany)
         const QList<AnalysisSnapshot> analyses = storedAnalyses();
         ASSERT_EQ(analyses.size(), 1);
         ASSERT_EQ(analyses[0].marks.size(), row.marks);
-        if (row.marks > 1)
+        if (row.marks > 1) {
             EXPECT_EQ(analyses[0].marks[1].tInMs, 68000) << "kept as imported";
+        }
         ASSERT_EQ(prompter.asked.size(), row.told ? 2 : 1);
         if (row.told) {
             EXPECT_EQ(prompter.asked[1].messageText,

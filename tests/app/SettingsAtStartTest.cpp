@@ -100,10 +100,11 @@ TEST(SettingsAtStartChild, StartsOnTheInput)
     file.close();
     const QFileDevice::Permissions openFolder =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    if (input->folderClosed)
+    if (input->folderClosed) {
         ASSERT_TRUE(QFile::setPermissions(folder, openFolder & ~QFileDevice::ExeOwner));
-    else if (!input->readable)
+    } else if (!input->readable) {
         ASSERT_TRUE(file.setPermissions({}));
+    }
 
     QList<PersistenceFailureAlert> heard;
     QObject receiver;

@@ -85,7 +85,8 @@ protected:
     QMessageBox* alert(const QString& name)
     {
         QMessageBox* found = nullptr;
-        QTest::qWaitFor(
+        // Null when none shows in time: every caller checks the box it gets.
+        (void)QTest::qWaitFor(
             [&] {
                 for (auto* box : view->findChildren<QMessageBox*>(name))
                     if (box->isVisible())

@@ -10,17 +10,13 @@
 #include "ui/StoredWindowFrame.h"
 
 #include "platform/Localization.h"
+#include "support/QtPrinting.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
-
-void PrintTo(const QRectF& r, std::ostream* out)
-{
-    *out << "(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
-}
 
 TEST(HomeEditorFrames, TheCanvasOpensWhereItWasLeftOrCentred)
 {

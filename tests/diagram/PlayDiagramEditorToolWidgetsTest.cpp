@@ -183,8 +183,9 @@ TEST(PlayDiagramPositionsPalette, ArmsLabelsAndPlacesTheBaseFormation)
     for (const PlayPlayer& player : host.step().players) {
         labels << player.label;
         anyBall = anyBall || player.hasBall;
-        if (player.label != "x1")
+        if (player.label != "x1") {
             EXPECT_EQ(player.colorHex, QStringLiteral("#112233"));
+        }
     }
     EXPECT_EQ(labels, QStringList({"x1", "1", "2", "3", "4", "5"}));
     EXPECT_FALSE(anyBall);

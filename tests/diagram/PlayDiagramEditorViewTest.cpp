@@ -612,8 +612,9 @@ TEST(PlayDiagramEditorView, TheToolRowGivesUpTitlesFromTheEndToStayOnOneLine)
             if (item->isVisible())
                 lines.insert(item->geometry().center().y());
         }
-        if (!row.allIcons)
+        if (!row.allIcons) {
             EXPECT_EQ(lines.size(), 1);
+        }
     }
 }
 

@@ -188,9 +188,10 @@ TEST(PlayDiagramStepViewsPictures, ExportFrameDrawsTheAnimationFrame)
                                         [&](const PlayPlayer& p) { return p.id == player.id; });
         ASSERT_NE(start, play.steps[0].players.end());
         const QPointF started = square.canvasPoint(start->position());
-        if (QLineF(started, shown).length() > 2 * radius)
+        if (QLineF(started, shown).length() > 2 * radius) {
             EXPECT_FALSE(labelDrawnNear(started, radius))
                 << "a label is still drawn where the player started";
+        }
     }
 
     ASSERT_TRUE(frame.animationFrame->floatingBall) << "the pass is in flight at 0.6";

@@ -84,12 +84,14 @@ TEST(EditorTimeline, RulerTicks)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.durationMs);
-        if (row.durationMs > 0)
+        if (row.durationMs > 0) {
             EXPECT_EQ(rulerTickIntervalSeconds(row.durationMs), row.interval);
+        }
         const QList<RulerTick> ticks = rulerTicks(row.durationMs, 1, 1e9);
         ASSERT_EQ(ticks.size(), row.ticks);
-        if (!ticks.isEmpty())
+        if (!ticks.isEmpty()) {
             EXPECT_EQ(ticks.last().label, QString::fromUtf8(row.lastLabel));
+        }
     }
     // 10 s at 50 points a second in 400 points: the tick at 8 s is the last that fits, and the
     // labels near the end are pulled in to width − 36.

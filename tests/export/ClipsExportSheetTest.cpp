@@ -547,9 +547,10 @@ TEST_F(ClipsExportSheetPictures, EditingRunningAndTheThreeResults)
             s.exportStatusMessage = message;
             s.exportOutcome = outcome;
         });
-        // A window manager resizes the window a moment later.
+        // A window manager resizes the window a moment later. The wait only gives it time: the
+        // checks below are on what is seen, and a busy manager may still be late.
         ExportProgressModal* modal = sheet->progressModal();
-        QTest::qWaitFor([&] { return modal->height() == modal->sizeHint().height(); }, 1000);
+        (void)QTest::qWaitFor([&] { return modal->height() == modal->sizeHint().height(); }, 1000);
         EXPECT_EQ(sheet->progressModal()->messageLabel()->text(), message);
         CoachView::expectSeenWhole(*sheet->progressModal(),
                                    QStringLiteral("export-progress-") + name);

@@ -67,8 +67,9 @@ TEST(ExportWorkerThread, RunsNicedOnAThreadThatEndsWithTheRun)
     EXPECT_NE(seen.thread, currentThreadId());
     EXPECT_EQ(seen.worker, expected);
     EXPECT_EQ(seen.workerChildThread, expected);
-    if (!seen.childProgram.isEmpty())
+    if (!seen.childProgram.isEmpty()) {
         EXPECT_EQ(seen.childProgram.toInt(), expected);
+    }
     EXPECT_EQ(niceOf(currentThreadId()), mainNice);
 }
 

@@ -157,8 +157,9 @@ TEST_F(MarkingWindows, ThePanelsDrawOneATurnAfterTheViewer)
         for (qsizetype i = 1; i < turns.size(); ++i)
             EXPECT_LE(turns[i].size() - turns[i - 1].size(), 1) << "turn " << i;
         for (qsizetype i = 0; i < turns.size(); ++i) {
-            if (!settled[i])
+            if (!settled[i]) {
                 EXPECT_TRUE(turns[i].isEmpty()) << "turn " << i << " before the viewer settled";
+            }
         }
         EXPECT_FALSE(settled.first());
         EXPECT_EQ(turns.last(), shown);

@@ -231,8 +231,9 @@ TEST(MarkingWorkspaceGeometry, OnASmallScreenPresetsKeepClearOfTheViewer)
             // keep their place over the viewer's lower edge, never over its header.
             const QRectF header(viewer.x(), G::maxY(viewer) - 110, viewer.width(), 110);
             EXPECT_FALSE(G::overlaps(fitted, header)) << int(preset) << " " << int(kind);
-            if (preset != Preset::timelineFocused || kind != Kind::actionFeed)
+            if (preset != Preset::timelineFocused || kind != Kind::actionFeed) {
                 EXPECT_FALSE(G::overlaps(fitted, viewer)) << int(preset) << " " << int(kind);
+            }
             EXPECT_TRUE(laptop.contains(fitted)) << int(preset) << " " << int(kind);
             for (const QRectF& other : placed)
                 EXPECT_FALSE(G::overlaps(fitted, other)) << int(preset) << " " << int(kind);

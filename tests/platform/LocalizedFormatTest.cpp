@@ -370,8 +370,9 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
                                   (key.endsWith(".one") && !isLocalizationKey(key.chopped(4)));
             const QString listed = !singular ? key : key.endsWith(".fmt") ? key.chopped(8) + ".fmt"
                                                                           : key.chopped(4);
-            if (singular)
+            if (singular) {
                 EXPECT_TRUE(localizationTableKeys(code).contains(listed)) << key.toStdString();
+            }
             EXPECT_EQ(kinds, formats.value(listed))
                 << code.toStdString() << " " << key.toStdString() << ": " << text.toStdString();
         }

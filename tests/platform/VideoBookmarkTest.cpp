@@ -89,10 +89,11 @@ TEST_F(VideoBookmarkTest, DamagedRecordsDoNotResolve)
             std::optional<VideoBookmark::Resolution> resolution;
             EXPECT_NO_THROW(resolution = VideoBookmark::resolve(bytes)) << bytes.constData();
             if (QLatin1String(key) != QLatin1String("device") &&
-                QLatin1String(key) != QLatin1String("inode"))
+                QLatin1String(key) != QLatin1String("inode")) {
                 EXPECT_FALSE(resolution) << bytes.constData();
-            else if (resolution)
+            } else if (resolution) {
                 EXPECT_TRUE(resolution->isStale) << bytes.constData();
+            }
         }
     }
     for (const QByteArray& bytes :

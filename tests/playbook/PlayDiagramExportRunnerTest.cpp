@@ -98,8 +98,9 @@ protected:
         EXPECT_NEAR(reports.last().fraction.value_or(0), 0.95, 1e-9);
         for (qsizetype i = 0; i < reports.size(); ++i) {
             EXPECT_EQ(reports[i].caption, caption) << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(*reports[i].fraction, *reports[i - 1].fraction) << i;
+            }
         }
     }
 

@@ -121,10 +121,9 @@ TEST(PlayDiagramPDFCoverPage, PaintsTheFramedNameOnWhite)
 // Notes of any length stop above the tags and the closing caption, inside the page.
 TEST(PlayDiagramPDFCoverPage, VeryLongNotesAreCutAtThePage)
 {
-    PlaybookDocument document;
-    document.name = QString(5000, u'N');
-    document.notes = QString("word ").repeated(4000);
-    document.tags = {"one", "two"};
+    const PlaybookDocument document{.name = QString(5000, u'N'),
+                                    .tags = {"one", "two"},
+                                    .notes = QString("word ").repeated(4000)};
     const PlayDiagramPDFCoverPage cover = coverOf(document);
     const auto parts = cover.layout();
     EXPECT_GT(parts.notesMaxLines, 0);

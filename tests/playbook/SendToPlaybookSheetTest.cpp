@@ -101,8 +101,9 @@ TEST_F(SendToPlaybookSheetTest, TheHeaderCountsEveryEntryAndTheNoteTheOnesWithou
         EXPECT_EQ(sheet->summaryText(), c.summary);
         EXPECT_EQ(primaryEnabled(*sheet), c.enabled) << c.summary.toStdString();
         EXPECT_EQ(sheet->skippedNote()->isVisible(), c.noteShown) << c.summary.toStdString();
-        if (c.noteShown)
+        if (c.noteShown) {
             EXPECT_EQ(sheet->skippedNote()->text(), "1 jugada sin cuadros no se añadirá.");
+        }
     }
 }
 

@@ -221,8 +221,9 @@ TEST_F(ProductionDrops, ClipsDroppedOnAnotherListAreCopiedToIt)
         EXPECT_TRUE(drop(listsTable(), *data, listRowPoint(otherListId)));
         EXPECT_EQ(markIdsOf(otherListId), expected);
         EXPECT_EQ(markIdsOf(listId), sourceMarks);
-        if (c.showTarget)
+        if (c.showTarget) {
             EXPECT_EQ(shownIds(), itemIds(otherListId));
+        }
         EXPECT_EQ(savedIds(otherListId), itemIds(otherListId));
     }
 }

@@ -164,9 +164,10 @@ TEST(ProjectionPlaybackControlsBar, ANarrowBarTightensTheSpacingInsteadOfOverlap
             previousRight = box.right();
         }
         EXPECT_LE(previousRight, bar->width()) << width;
-        if (width == 900) // room enough: the spacing of 16
+        if (width == 900) { // room enough: the spacing of 16
             EXPECT_EQ(bar->button("playPause")->geometry().left() -
                           bar->button("slowMotion")->geometry().right() - 1,
                       16);
+        }
     }
 }

@@ -64,8 +64,8 @@ TEST_F(AppStateTest, PanelNamesLeadToTheirFiles)
     storage->writeLayout("A_B.bt", panelOf({button(ButtonType::descriptor, true)}));
     storage->writeLayout("untitled.bt", panelOf({button(ButtonType::descriptor, true)}));
     AppState& state = makeState();
-    for (const QString& name : {"Zona 2.1", "  Zona 2  ", "A:B", "A/B", "", "   "})
-        EXPECT_TRUE(state.buttonLayoutRequestsCourtCoordinates(name)) << name.toStdString();
+    for (const char* name : {"Zona 2.1", "  Zona 2  ", "A:B", "A/B", "", "   "})
+        EXPECT_TRUE(state.buttonLayoutRequestsCourtCoordinates(name)) << name;
     EXPECT_TRUE(storage->failures.isEmpty());
 }
 

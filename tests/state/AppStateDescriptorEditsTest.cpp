@@ -40,7 +40,7 @@ TEST_F(AppStateTest, FindOrCreateDescriptorMatchesTrimmedNamesInAnyCase)
 TEST_F(AppStateTest, FindOrCreateDescriptorColoursOnlyTheNeutralGrey)
 {
     AppState& state = makeState();
-    for (const QString& grey : {"999999", "#999999", " #999999 ", "#999999"}) {
+    for (const char* grey : {"999999", "#999999", " #999999 ", "#999999"}) {
         state.setDescriptors({player("Sergio", grey), player("Juan", "#FF0000")});
         EXPECT_EQ(state.findOrCreateDescriptor("sergio", "#00AA00")->colorHex, "#00AA00");
         EXPECT_EQ(state.findOrCreateDescriptor("juan", "#00AA00")->colorHex, "#FF0000");

@@ -407,8 +407,9 @@ TEST_F(RealAppStateTest, AnIndependentRenameNeverTakesAVideosProductionOfThatNam
     state.renameStandaloneProduction(QStringLiteral("Partido"), "Nuevo");
     EXPECT_EQ(bytesOf(productionPath("Partido.pr")), media);
     for (const QString& name : namesIn(productionFolder())) {
-        if (name != "Partido.pr")
+        if (name != "Partido.pr") {
             EXPECT_FALSE(productionAt(productionPath(name))->mediaId) << name.toStdString();
+        }
     }
     EXPECT_EQ(titlesOf(alerts), QStringList{renameProductionFailed});
 }

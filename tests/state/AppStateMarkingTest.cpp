@@ -267,8 +267,9 @@ TEST_F(AppStateTest, OneMarkChangesKeepTheIndexesAsARebuildMakesThem)
         EXPECT_EQ(s.marksRevision(), revision + 1) << step.name;
         EXPECT_EQ(s.lastMarksChange().kind, step.kind) << step.name;
         EXPECT_EQ(s.lastMarksChange().index, step.index) << step.name;
-        if (step.kind == MarksChange::Kind::replaced)
+        if (step.kind == MarksChange::Kind::replaced) {
             EXPECT_EQ(fields(s.lastMarksChange().previous), fields(before)) << step.name;
+        }
         expectSameIndexes(step.name);
     }
     // A mark moved to another video changes the video index: a reset.

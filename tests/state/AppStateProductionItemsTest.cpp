@@ -206,8 +206,9 @@ TEST_F(ProductionListsTest, PastesIntoAnotherProductionTakeOnlyWhatPlaysThere)
         for (const ProductionItem& item : after.mid(before.size()))
             marks.append(item.markId);
         EXPECT_EQ(marks, c.pastedMarks);
-        if (pasted)
+        if (pasted) {
             EXPECT_EQ(idsOf(after.mid(before.size())), *pasted);
+        }
         EXPECT_EQ(savedProduction().manualLists.first().items.size(), after.size());
         const OptionalFailureAlert& alert = s.persistenceFailureAlert();
         ASSERT_EQ(alert.has_value(), c.leftOut > 0);

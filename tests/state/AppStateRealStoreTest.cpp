@@ -366,8 +366,9 @@ TEST_F(RealStoreTest, TheVideoOpensWhileItsAnalysisIsReadAhead)
         ASSERT_TRUE(s.player());
         EXPECT_EQ(s.player().get(), played.player.lock().get());
         EXPECT_TRUE(s.player()->isMuted());
-        if (row.videoMovedSinceListed)
+        if (row.videoMovedSinceListed) {
             EXPECT_TRUE(players.made.first().player.expired());
+        }
     }
     state.reset();
 }

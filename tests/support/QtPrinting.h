@@ -3,6 +3,7 @@
 // Readable GoogleTest output for Qt values.
 
 #include <QByteArray>
+#include <QRectF>
 #include <QString>
 #include <QUuid>
 
@@ -21,4 +22,9 @@ inline void PrintTo(const QByteArray& value, std::ostream* out)
 inline void PrintTo(const QUuid& value, std::ostream* out)
 {
     *out << value.toString(QUuid::WithoutBraces).toStdString();
+}
+
+inline void PrintTo(const QRectF& r, std::ostream* out)
+{
+    *out << "(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
 }

@@ -82,8 +82,9 @@ TEST(OrvendaleTransferProtocol, EachMessageOfTheComputerCarriesExactlyItsPayload
         const std::string sentAt = json["sentAt"];
         EXPECT_EQ(sentAt.size(), 20u);
         EXPECT_EQ(sentAt.back(), 'Z');
-        if (!c.payloadKeys.isEmpty())
+        if (!c.payloadKeys.isEmpty()) {
             EXPECT_EQ(keysOf(json["payload"]), c.payloadKeys);
+        }
         // What is written reads back the same.
         const auto back = Protocol::Envelope::decode(c.envelope.encode());
         EXPECT_EQ(back.payload, c.envelope.payload);

@@ -76,7 +76,8 @@ struct Computer {
                                {QStringLiteral("name"), "iPad de prueba"},
                                {QStringLiteral("fp"), fingerprint.toLatin1()},
                                {QStringLiteral("v"), "1"}}});
-        QTest::qWaitFor([&] { return !found.displayName.isEmpty(); }, 2000);
+        // An empty peer when none is found in time: the caller's checks or its invitation fail.
+        (void)QTest::qWaitFor([&] { return !found.displayName.isEmpty(); }, 2000);
         browser.disconnect(&browser);
         return found;
     }

@@ -48,8 +48,9 @@ TEST(UiAlerts, AnAlertKeepsItsSentenceOnOneLineUpToAReadingWidth)
         for (const QString& line : c.sentence.split(u'\n'))
             longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
         EXPECT_GE(label->width(), std::min(longest, kReadingWidth));
-        if (c.wraps)
+        if (c.wraps) {
             EXPECT_LT(label->width(), longest);
+        }
         box.close();
     }
 }

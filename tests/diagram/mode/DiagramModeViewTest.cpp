@@ -483,8 +483,9 @@ TEST_F(CoreModeViewTest, TheVideoColumnKeepsTheEditorAndItsUndoHistory)
         QWidget* stage = editor->courtStage();
         const QRect inEditor(stage->mapTo(editor, QPoint(0, 0)), stage->size());
         EXPECT_LE(inEditor.right(), editor->width()) << collapsed;
-        if (!collapsed)
+        if (!collapsed) {
             EXPECT_LE(stage->width(), 300);
+        }
     }
     editor->state().performUndoRedo(false);
     EXPECT_FALSE(c().selectedPlay()->steps.first().title.has_value());
@@ -538,8 +539,9 @@ TEST_F(CoreModeViewTest, TheCourtTakesTheHeightTheSectionsLeaveInTheDefaultWindo
         ASSERT_NE(section, nullptr) << name.toStdString();
         const QRect frame = frameIn(section);
         EXPECT_GE(frame.height(), section->minimumSizeHint().height()) << name.toStdString();
-        if (!previous.isNull())
+        if (!previous.isNull()) {
             EXPECT_GT(frame.top(), previous.bottom()) << name.toStdString();
+        }
         previous = frame;
     }
     EXPECT_LE(previous.bottom(), editor->rect().bottom());

@@ -54,8 +54,9 @@ protected:
             videoSource.isEmpty() ? static_cast<AppStatePlayerFactory*>(&players) : &realPlayers;
         QDir(root).mkpath(QStringLiteral("videos"));
         const QString videoPath = QDir(root).filePath(QStringLiteral("videos/Partido.mp4"));
-        if (!videoSource.isEmpty())
+        if (!videoSource.isEmpty()) {
             ASSERT_TRUE(QFile::copy(videoSource, videoPath));
+        }
         QFile video(videoPath);
         ASSERT_TRUE(video.open(QIODevice::Append));
         media = makeMedia(QStringLiteral("Partido.mp4"), QDir(root).filePath("videos"));

@@ -152,8 +152,9 @@ TEST_F(PreviewView, TheListBarsButtonsAreNeverSqueezed)
                         ++shownWithTitle;
                 }
                 // A wide pane keeps every title.
-                if (bar->width() >= 600)
+                if (bar->width() >= 600) {
                     EXPECT_EQ(shownWithTitle, 4) << width << " " << split;
+                }
             }
         }
     }

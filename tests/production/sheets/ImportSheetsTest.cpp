@@ -301,8 +301,9 @@ TEST_F(ImportSheetsTest, TheListTakesTheSheetsRoom)
         int rowsHeight = 0;
         for (QWidget* row : sheet->rowViews())
             rowsHeight += row->height() + 8;
-        if (lists == 1)
+        if (lists == 1) {
             EXPECT_GT(rows->height(), rowsHeight + 40);
+        }
         sheet->toggleListSelection(sheet->fileLists().first().id);
         QCoreApplication::processEvents();
         ASSERT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("importSummary")));
