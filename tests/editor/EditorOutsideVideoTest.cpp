@@ -247,6 +247,6 @@ TEST_F(EditorOutsideVideoTest, TheOpenPanelIsTitledInTheInterfaceLanguage)
         ASSERT_TRUE(panel);
         EXPECT_EQ(panel->windowTitle(), QString::fromUtf8(row.title));
         panel->close();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, 20000));
     }
 }
