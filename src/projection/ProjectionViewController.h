@@ -258,6 +258,8 @@ public:
     ProjectionOutputModel& outputModel() { return *m_outputModel; }
 
     // --- Linked diagram (ProjectionViewDiagram.cpp) --------------------------------------------
+    // The current item unless it is hidden from the projection: what the players may see.
+    std::optional<ProductionItem> shownCurrentItem() const;
     bool currentItemHasLinkedPlay() const;
     bool isLinkedDiagramDrawable() const;
     void refreshLinkedDiagram();
