@@ -158,8 +158,8 @@ void ProjectionViewController::stopOnHiddenItem(int index)
 {
     const QList<ProductionItem>& items = filteredItems();
     m_currentClipIndex = index;
-    m_currentClipItemId = index >= 0 && index < items.size() ? std::optional(items[index].id)
-                                                             : std::nullopt;
+    m_currentClipItemId =
+        index >= 0 && index < items.size() ? std::optional(items[index].id) : std::nullopt;
     m_videoLoadIssue.reset();
     // The players let go of the video too: with nothing shown, no key, click or layout brings
     // a hidden clip back onto the players' window.
@@ -231,7 +231,7 @@ void ProjectionViewController::togglePlayPause()
     } else if (m_player) {
         if (m_isPlayingClip) {
             pausePlayback();
-        } else {
+        } else if (!endsForWantOfVideo(item, true)) {
             m_playbackRate = 1.0;
             playAtEffectiveRate(1.0);
             setPlayingClip(true);
@@ -313,6 +313,10 @@ void ProjectionViewController::setPlaybackRate(double rate)
 {
     const std::optional<ProductionItem> current = currentVisibleItem();
     if (!current || !isClip(*current) || !std::isfinite(rate)) {
+        react();
+        return;
+    }
+    if (m_player && endsForWantOfVideo(*current, rate > 0)) {
         react();
         return;
     }
