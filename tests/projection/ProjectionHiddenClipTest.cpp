@@ -14,6 +14,7 @@
 #include "state/ProductionListEditor.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -148,7 +149,7 @@ TEST_F(ProjectionHiddenClips, AHiddenFirstRowIsNeverLoadedAndAllHiddenShowsNoCli
     EXPECT_EQ(bar.clipTOut, 0);
 }
 
-// --- Every row hidden ------------------------------------------------------------------------------
+// --- Every row hidden ----------------------------------------------------------------------------
 
 namespace {
 
@@ -175,6 +176,11 @@ protected:
         EXPECT_FALSE(c.outputModel().diagramPlay().has_value());
         EXPECT_EQ(playersView().content(), ProjectionOutputView::Content::noVideo);
         EXPECT_EQ(playersView().slideView(), nullptr);
+        // The players read that there is no video, light on their black window.
+        auto* note = playersView().findChild<QLabel*>(QStringLiteral("projectionOutputNoVideo"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_GT(note->palette().color(QPalette::WindowText).lightnessF(), 0.5);
         EXPECT_EQ(view->playbackPages()->content(), ProjectionPlaybackContent::empty);
         EXPECT_EQ(view->diagramView(), nullptr);
     }
@@ -229,7 +235,8 @@ TEST_F(ProjectionEveryRowHidden, AHiddenTitleCardFirstInTheListNeverReachesThePl
 {
     ProductionTitleCardConfig config;
     config.title = QStringLiteral("Segunda parte");
-    const std::optional<QUuid> card = state->listEditor().appendTitleCard(list.id, config, 3000, {});
+    const std::optional<QUuid> card =
+        state->listEditor().appendTitleCard(list.id, config, 3000, {});
     ASSERT_TRUE(card.has_value());
     state->listEditor().reorderProductionItem(list.id, *card, 0);
     state->listEditor().setProductionItemHiddenInProjection({*card}, true);

@@ -27,13 +27,13 @@ protected:
     void SetUp() override
     {
         ProjectionRealPlayers::SetUp();
-        notifications.observe(ProjectionNotification::playPauseKey, &receiver,
+        notifications.observe(ProjectionNotification::playPauseKey, &commandReceiver,
                               [this](const QVariantMap&) { ++playPauses; });
     }
 
     void TearDown() override
     {
-        notifications.removeObserver(&receiver);
+        notifications.removeObserver(&commandReceiver);
         view.reset();
         ProjectionRealPlayers::TearDown();
     }
@@ -104,6 +104,6 @@ protected:
     }
 
     std::unique_ptr<ProjectionView> view;
-    QObject receiver;
+    QObject commandReceiver; // observes what the screen is sent
     int playPauses = 0;
 };
