@@ -1,7 +1,5 @@
 #include "projection/ProjectionControlsRow.h"
 
-#include <QLabel>
-
 #include <algorithm>
 
 namespace {
@@ -103,11 +101,24 @@ ProjectionControlsRow::Placement wrapped(const QList<QSize>& buttons, QSize mute
     return placement;
 }
 
+// The title on a line of its own at the top, the buttons moved down under it.
+ProjectionControlsRow::Placement titleAbove(ProjectionControlsRow::Placement placement, int width,
+                                            int titleHeight)
+{
+    const int down = titleHeight + kLineGap;
+    for (QRect& button : placement.buttons)
+        button.translate(0, down);
+    placement.mute.translate(0, down);
+    placement.title = QRect(0, kRowTop, width, titleHeight);
+    placement.height += down;
+    return placement;
+}
+
 } // namespace
 
 ProjectionControlsRow::ProjectionControlsRow(QWidget* parent) : QWidget(parent) {}
 
-void ProjectionControlsRow::setControls(QLabel* title, const QList<QWidget*>& buttons,
+void ProjectionControlsRow::setControls(QWidget* title, const QList<QWidget*>& buttons,
                                         QWidget* mute)
 {
     m_title = title;
@@ -122,9 +133,11 @@ ProjectionControlsRow::Placement ProjectionControlsRow::placement(int width) con
     for (const QWidget* button : m_buttons)
         sizes.append(button->sizeHint());
     const QSize mute = m_mute ? m_mute->sizeHint() : QSize();
-    if (const std::optional<Placement> line = oneLine(sizes, mute, width))
+    const std::optional<Placement> line = oneLine(sizes, mute, width);
+    if (line && line->title.width() >= leastTitleWidth)
         return *line;
-    return wrapped(sizes, mute, width);
+    const int titleHeight = m_title ? m_title->sizeHint().height() : 0;
+    return titleAbove(line ? *line : wrapped(sizes, mute, width), width, titleHeight);
 }
 
 int ProjectionControlsRow::oneLineHeight() const
@@ -145,9 +158,6 @@ void ProjectionControlsRow::resizeEvent(QResizeEvent* event)
         m_buttons[i]->setGeometry(placed.buttons[i]);
     if (m_mute)
         m_mute->setGeometry(placed.mute);
-    if (m_title) {
-        m_title->setVisible(!placed.title.isEmpty());
-        if (!placed.title.isEmpty())
-            m_title->setGeometry(placed.title);
-    }
+    if (m_title)
+        m_title->setGeometry(placed.title);
 }

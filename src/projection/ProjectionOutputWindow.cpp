@@ -170,12 +170,14 @@ ProjectionOutputView::ProjectionOutputView(ProjectionOutputModel& model,
     auto* column = new QVBoxLayout(m_noVideo);
     column->setSpacing(16);
     column->addStretch(1);
+    // Light on the window's black, whatever the desktop's palette.
+    const QColor secondaryOnBlack = QColor::fromRgbF(1, 1, 1, 0.55f);
     auto* symbol = new QLabel(m_noVideo);
-    symbol->setPixmap(uiSymbolPixmap(QStringLiteral("video.slash"), 48, uiColor(UiColor::secondary)));
+    symbol->setPixmap(uiSymbolPixmap(QStringLiteral("video.slash"), 48, secondaryOnBlack));
     column->addWidget(symbol, 0, Qt::AlignHCenter);
     QLabel* note = makeStyledLabel(localizedAppString(QStringLiteral("projection.sin.video")),
-                                   uiFont(UiTextStyle::title2), uiColor(UiColor::secondary), true,
-                                   m_noVideo);
+                                   uiFont(UiTextStyle::title2), secondaryOnBlack, true, m_noVideo);
+    note->setObjectName(QStringLiteral("projectionOutputNoVideo"));
     note->setAlignment(Qt::AlignCenter);
     column->addWidget(note);
     column->addStretch(1);

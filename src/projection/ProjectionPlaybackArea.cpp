@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -157,7 +158,41 @@ ProjectionPlaybackPages::ProjectionPlaybackPages(ProjectionViewController& contr
     m_divider = divider;
     column->insertWidget(column->indexOf(controlsBar), m_divider);
     m_controlsBar->setFixedHeight(120);
+    m_notice = makeStyledLabel(QString(), uiFont(UiTextStyle::subheadline), Qt::white, true, owner);
+    m_notice->setObjectName(QStringLiteral("projectionPlaybackNotice"));
+    m_notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setContentsMargins(12, 8, 12, 8);
+    m_notice->setAutoFillBackground(true);
+    QPalette dim = m_notice->palette();
+    dim.setColor(QPalette::Window, QColor::fromRgbF(0, 0, 0, 0.75f));
+    m_notice->setPalette(dim);
+    m_notice->hide();
+    owner->installEventFilter(this);
     refresh();
+}
+
+bool ProjectionPlaybackPages::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_notice->parentWidget() && event->type() == QEvent::Resize)
+        placeNotice();
+    return QObject::eventFilter(watched, event);
+}
+
+// Centred at the top of the column, as wide as its text (on more lines where the column is
+// narrower).
+void ProjectionPlaybackPages::placeNotice()
+{
+    const QWidget* column = m_notice->parentWidget();
+    const int room = std::max(column->width() - 32, 0);
+    const QMargins margins = m_notice->contentsMargins();
+    const int textWidth =
+        int(std::ceil(QFontMetricsF(m_notice->font()).horizontalAdvance(m_notice->text()))) +
+        margins.left() + margins.right() + 2;
+    const int width = std::min(textWidth, room);
+    m_notice->setGeometry((column->width() - width) / 2, 16, width,
+                          m_notice->heightForWidth(width));
+    m_notice->raise();
 }
 
 void ProjectionPlaybackPages::refresh()
@@ -194,4 +229,10 @@ void ProjectionPlaybackPages::refresh()
     const bool bar = slide || m_content == ProjectionPlaybackContent::video;
     m_divider->setVisible(bar);
     m_controlsBar->setVisible(bar);
+    const QString& notice = c.playbackNotice();
+    if (m_notice->text() != notice) {
+        m_notice->setText(notice);
+        placeNotice();
+    }
+    m_notice->setVisible(!notice.isEmpty());
 }

@@ -48,7 +48,8 @@ private:
 
 // The pages of the playback area beside the video page: the message, the missing-video panel
 // and the static slide, laid into the video column above its controls bar. Exactly one of the
-// four pages shows; the controls bar shows with the slide and the video only.
+// four pages shows; the controls bar shows with the slide and the video only. Over the top of
+// the column, the notice about clips passed over while it has one; it takes no clicks.
 class ProjectionPlaybackPages : public QObject {
     Q_OBJECT
 public:
@@ -60,8 +61,14 @@ public:
     ProjectionEmptyPlaybackState* emptyState() const { return m_empty; }
     ProjectionVideoLoadIssueView* videoLoadIssueView() const { return m_issue; }
     ProductionStaticSlidePlaybackView* staticSlideView() const { return m_slide; }
+    QLabel* notice() const { return m_notice; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeNotice();
+
     ProjectionViewController& m_controller;
     ProjectionPlaybackContent m_content = ProjectionPlaybackContent::video;
     QWidget* m_videoPage;
@@ -71,4 +78,5 @@ private:
     ProjectionVideoLoadIssueView* m_issue = nullptr;
     QWidget* m_slideBox = nullptr;
     ProductionStaticSlidePlaybackView* m_slide = nullptr;
+    QLabel* m_notice = nullptr;
 };

@@ -8,7 +8,6 @@
 #include "ui/UiWidgets.h"
 #include "ui/UnifiedTimelineBar.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QShortcut>
@@ -177,8 +176,10 @@ ProjectionPlaybackControls::ProjectionPlaybackControls(Actions actions, QWidget*
     column->addWidget(m_timeline);
 
     m_row = new ProjectionControlsRow(this);
-    m_title = makeStyledLabel(QString(), uiFont(UiTextStyle::caption), whiteAt(0.9), false, m_row);
+    m_title = new ElidedLabel(QString(), Qt::ElideRight, m_row);
     m_title->setObjectName(QStringLiteral("projectionClipTitle"));
+    m_title->setFont(uiFont(UiTextStyle::caption));
+    m_title->setTextColor(whiteAt(0.9));
     const auto call = [](const std::function<void()>& f) {
         if (f)
             f();
@@ -286,7 +287,10 @@ void ProjectionPlaybackControls::setState(const State& state)
         projectionFreezeFrameTickRatios(state.clipFreezeFrames, state.clipTIn, state.clipTOut);
     if (ticks != m_timeline->markers())
         m_timeline->setMarkers(ticks);
-    m_title->setText(state.clipTitle);
+    if (m_title->text() != state.clipTitle) {
+        m_title->setText(state.clipTitle);
+        m_title->setToolTip(state.clipTitle); // the whole title where it is cut short
+    }
     button(QStringLiteral("previousClip"))->setEnabled(state.canGoPreviousClip);
     button(QStringLiteral("nextClip"))->setEnabled(state.canGoNextClip);
     button(QStringLiteral("speedReverse"))

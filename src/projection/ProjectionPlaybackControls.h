@@ -7,8 +7,8 @@
 
 #include <functional>
 
+class ElidedLabel;
 class ProjectionControlsRow;
-class QLabel;
 class UnifiedTimelineBar;
 
 // Clock text of a number of seconds: rounded half away from zero, never negative, "%02d:%02d"
@@ -103,7 +103,7 @@ private:
     Actions m_actions;
     State m_state;
     UnifiedTimelineBar* m_timeline = nullptr;
-    QLabel* m_title = nullptr;
+    ElidedLabel* m_title = nullptr;
     ProjectionControlsRow* m_row = nullptr;
     QList<ProjectionCircleButton*> m_buttons;
     ProjectionCircleButton* m_mute = nullptr;

@@ -1,5 +1,9 @@
 #include "projection/ProjectionViewController.h"
 
+#include "model/ClipVideoRange.h"
+#include "platform/DiagnosticLog.h"
+#include "platform/LocalizedFormat.h"
+
 #include <cmath>
 
 void ProjectionViewController::handleTimeObserverTick(double seconds)
@@ -63,8 +67,58 @@ void ProjectionViewController::checkClipEnd(double seconds)
     const std::optional<ProductionItem> item = currentItem();
     if (!item || item->kind != ProductionItemKind::clip)
         return;
-    if (seconds >= double(clipEndMs(*item)) / 1000.0 - 0.03)
+    if (seconds >= double(clipPlayEndMs(*item)) / 1000.0 - 0.03)
         handleClipEnd(*item);
+}
+
+std::optional<qint64> ProjectionViewController::loadedVideoDurationMs() const
+{
+    if (!m_player || !m_player->hasCurrentItem())
+        return std::nullopt;
+    const std::optional<double> seconds = m_player->currentItemDurationSeconds();
+    if (!seconds || !std::isfinite(*seconds) || *seconds <= 0)
+        return std::nullopt;
+    return qint64(std::llround(*seconds * 1000.0));
+}
+
+qint64 ProjectionViewController::clipPlayEndMs(const ProductionItem& item) const
+{
+    return clipPlayableEndMs(clipStartMs(item), clipEndMs(item), loadedVideoDurationMs());
+}
+
+// Marks kept from a longer recording than the video (an import does that) must neither leave
+// the projection playing a stopped picture nor show another part of the video.
+bool ProjectionViewController::endsForWantOfVideo(const ProductionItem& item, bool forwards)
+{
+    if (item.kind != ProductionItemKind::clip)
+        return false;
+    const std::optional<qint64> durationMs = loadedVideoDurationMs();
+    switch (clipVideoRangeFit(clipStartMs(item), clipEndMs(item), durationMs)) {
+    case ClipVideoRangeFit::insideVideo:
+        return false;
+    case ClipVideoRangeFit::endsPastVideo:
+        // Its video has ended: nothing is left to play forwards, so it ends again at once.
+        if (!forwards || m_currentTime < double(*durationMs) / 1000.0 - 0.03)
+            return false;
+        handleClipEnd(item);
+        return true;
+    case ClipVideoRangeFit::startsPastVideo:
+        break;
+    }
+    diagnosticLog(
+        QStringLiteral("⚠️ ProjectionView: el clip empieza tras el final de su vídeo: ") +
+        item.id.toString(QUuid::WithoutBraces).toUpper());
+    showPlaybackNotice(localizedAppFormat(
+        QStringLiteral("projection.clip.tras.final.del.video.fmt"), {clipLabel(item)}));
+    pausePlayback();
+    nextClip(); // nothing when no shown item follows: the clip stays, paused
+    return true;
+}
+
+void ProjectionViewController::showPlaybackNotice(const QString& text)
+{
+    m_playbackNotice = text;
+    m_playbackNoticeTimer.start(m_services.playbackNoticeMs);
 }
 
 void ProjectionViewController::handleClipEnd(const ProductionItem& item)
@@ -75,7 +129,7 @@ void ProjectionViewController::handleClipEnd(const ProductionItem& item)
         return;
     m_isHandlingClipEnd = true;
     pausePlayback();
-    const double endSeconds = double(clipEndMs(item)) / 1000.0;
+    const double endSeconds = double(clipPlayEndMs(item)) / 1000.0;
     setCurrentTime(endSeconds);
     if (m_player)
         seekExactly(endSeconds, {});

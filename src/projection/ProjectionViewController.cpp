@@ -60,6 +60,11 @@ ProjectionViewController::ProjectionViewController(ProjectionScreenInputs inputs
     m_staticSlideClock.setTimerType(Qt::PreciseTimer);
     connect(&m_staticSlideClock, &QTimer::timeout, this,
             &ProjectionViewController::tickStaticSlideClock);
+    m_playbackNoticeTimer.setSingleShot(true);
+    connect(&m_playbackNoticeTimer, &QTimer::timeout, this, [this] {
+        m_playbackNotice.clear();
+        emit changed();
+    });
     connect(m_services.store, &AppState::productionListsRevisionChanged, this,
             &ProjectionViewController::storeListsChanged);
     connect(m_services.store, &AppState::overlayStyleSettingsChanged, this,

@@ -48,6 +48,8 @@ struct ProjectionServices {
         loadDurationSeconds;
     // How long a freeze frame is held, from its stored duration (tests shorten it).
     std::function<int(qint64 durationMs)> freezeHoldIntervalMs;
+    // How long a notice about the clips passed over stays on the screen.
+    int playbackNoticeMs = 6000;
     // A picked production file that does not decode, reported once per file.
     std::function<void(const QString& path)> onUnreadableProduction;
 
@@ -237,6 +239,12 @@ public:
     void restartClip(qint64 fromMs, bool play);
     void advanceAfterClipEnd();
     const QList<double>& clipEndBoundaryTimes() const { return m_clipEndBoundaryTimes; }
+    // The loaded video's length in whole ms, once its player knows it.
+    std::optional<qint64> loadedVideoDurationMs() const;
+    // Where the current clip stops: its out point, or its video's end when that comes first.
+    qint64 clipPlayEndMs(const ProductionItem& item) const;
+    // What the screen says about the clips it passed over: empty when nothing is to be said.
+    const QString& playbackNotice() const { return m_playbackNotice; }
 
     // --- Current item (ProjectionViewCurrentItem.cpp) ------------------------------------------
     std::optional<ProductionItem> currentVisibleItem() const;
@@ -258,6 +266,8 @@ public:
     ProjectionOutputModel& outputModel() { return *m_outputModel; }
 
     // --- Linked diagram (ProjectionViewDiagram.cpp) --------------------------------------------
+    // The current item unless it is hidden from the projection: what the players may see.
+    std::optional<ProductionItem> shownCurrentItem() const;
     bool currentItemHasLinkedPlay() const;
     bool isLinkedDiagramDrawable() const;
     void refreshLinkedDiagram();
@@ -335,6 +345,12 @@ private:
     double itemFrameRate(const ProductionItem& item) const;
     std::optional<Media> mediaWithId(const QUuid& id) const;
     void startStaticSlideClock(bool run);
+
+    // Before playback starts on the current clip: a clip that starts at or after its video's end
+    // is passed over with a notice, and one standing at the end of a video that ended before its
+    // out point ends again. True when playback must not start.
+    bool endsForWantOfVideo(const ProductionItem& item, bool forwards);
+    void showPlaybackNotice(const QString& text);
 
     // Freeze frames
     void checkDetailedFreezeFrames(qint64 ms, const ProductionItem& item,
@@ -444,6 +460,8 @@ private:
     QPointer<QWidget> m_outputWindow;
     int m_playersMade = 0;
     QTimer m_staticSlideClock;
+    QString m_playbackNotice;
+    QTimer m_playbackNoticeTimer;
 
     // Passes and freeze frames
     ProjectionClipPhase m_clipPhase = ProjectionClipPhase::main;

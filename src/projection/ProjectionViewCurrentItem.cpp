@@ -230,9 +230,9 @@ void ProjectionViewController::syncOutputModel()
     model.setDrawingStrokes(m_drawingStrokes);
     model.setDiagramDrawingStrokes(m_diagramDrawingStrokes);
     model.setActiveFreezeFrame(m_activeFreezeFrame);
-    const QList<ProductionItem>& items = filteredItems();
-    if (m_currentClipIndex >= 0 && m_currentClipIndex < items.size()) {
-        const ProductionItem& item = items[m_currentClipIndex];
+    // A row hidden from the projection never reaches the players' window.
+    if (const std::optional<ProductionItem> current = currentVisibleItem()) {
+        const ProductionItem& item = *current;
         if (item.kind == ProductionItemKind::clip) {
             model.setStaticSlideItem(std::nullopt);
             model.setStaticSlideIsPlaying(false);

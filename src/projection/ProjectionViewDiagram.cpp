@@ -13,9 +13,17 @@ QByteArray idText(const std::optional<QUuid>& id)
 
 } // namespace
 
+std::optional<ProductionItem> ProjectionViewController::shownCurrentItem() const
+{
+    std::optional<ProductionItem> item = currentItem();
+    if (item && item->isHiddenInProjection)
+        return std::nullopt;
+    return item;
+}
+
 bool ProjectionViewController::currentItemHasLinkedPlay() const
 {
-    const std::optional<ProductionItem> item = currentItem();
+    const std::optional<ProductionItem> item = shownCurrentItem();
     return item && item->kind == ProductionItemKind::clip
            && m_services.store->listEditor().linkedPlayReferenceForProductionItem(*item);
 }
@@ -29,7 +37,7 @@ bool ProjectionViewController::isLinkedDiagramDrawable() const
 // the lookup reads playbook files.
 void ProjectionViewController::refreshLinkedDiagram()
 {
-    const std::optional<ProductionItem> item = currentItem();
+    const std::optional<ProductionItem> item = shownCurrentItem();
     if (!item) {
         m_cachedLinkedDiagram.reset();
         m_cachedLinkedDiagramKey.reset();
@@ -71,7 +79,7 @@ void ProjectionViewController::syncOutputDiagram()
     }
     model.setDiagram(m_cachedLinkedDiagram->document, m_cachedLinkedDiagram->play,
                      m_cachedLinkedDiagram->clipItemId);
-    const std::optional<ProductionItem> item = currentItem();
+    const std::optional<ProductionItem> item = shownCurrentItem();
     if (item && item->id == m_cachedLinkedDiagram->clipItemId
         && item->kind == ProductionItemKind::diagram)
         model.setDiagramStepIndex(int(std::max<qint64>(item->diagramStepIndex.value_or(0), 0)));

@@ -126,7 +126,7 @@ bool ProjectionViewController::holdFreezeBeforeClipEnd(const ProductionItem& ite
     const std::optional<DetailedEditConfig> edit = effectiveDetailedEdit(item);
     if (!edit || edit->freezeFrames.isEmpty())
         return false;
-    checkDetailedFreezeFrames(clipEndMs(item), item, *edit);
+    checkDetailedFreezeFrames(clipPlayEndMs(item), item, *edit);
     return m_activeFreezeFrame.has_value();
 }
 

@@ -157,11 +157,13 @@ void ProjectionViewController::nextClip()
 void ProjectionViewController::stopOnHiddenItem(int index)
 {
     const QList<ProductionItem>& items = filteredItems();
-    m_currentClipItemId = items[index].id;
     m_currentClipIndex = index;
-    setPlayingClip(false);
-    if (m_player)
-        m_player->pause();
+    m_currentClipItemId =
+        index >= 0 && index < items.size() ? std::optional(items[index].id) : std::nullopt;
+    m_videoLoadIssue.reset();
+    // The players let go of the video too: with nothing shown, no key, click or layout brings
+    // a hidden clip back onto the players' window.
+    stopPlayback();
 }
 
 void ProjectionViewController::leaveHiddenClip(int index)
@@ -173,12 +175,7 @@ void ProjectionViewController::leaveHiddenClip(int index)
     for (int i = std::min(index, int(items.size())) - 1; i >= 0; --i)
         if (!items[i].isHiddenInProjection)
             return playClip(i);
-    setPlayingClip(false);
-    if (m_player)
-        m_player->pause();
-    m_videoLoadIssue.reset();
-    m_currentClipIndex = 0;
-    m_currentClipItemId = items.isEmpty() ? std::nullopt : std::optional<QUuid>(items.first().id);
+    stopOnHiddenItem(0);
     react();
 }
 
@@ -211,6 +208,10 @@ void ProjectionViewController::setClipsHiddenInProjection(const QSet<QUuid>& ids
         const QUuid first = ordered.first();
         if (m_selectedClipIds.isEmpty() || m_selectedClipIds.contains(first))
             selectClip(first);
+        // A row shown again while the current one is hidden (nothing was shown) is loaded, so
+        // that Play plays it.
+        if (!currentVisibleItem())
+            configurePlayerForFilteredItems();
     }
     react();
 }
@@ -218,18 +219,19 @@ void ProjectionViewController::setClipsHiddenInProjection(const QSet<QUuid>& ids
 void ProjectionViewController::togglePlayPause()
 {
     m_drawingStrokes.clear();
-    const QList<ProductionItem>& items = filteredItems();
-    if (m_currentClipIndex < 0 || m_currentClipIndex >= items.size()) {
+    // A current row hidden from the projection (every row is) has nothing to play.
+    const std::optional<ProductionItem> current = currentVisibleItem();
+    if (!current) {
         react();
         return;
     }
-    const ProductionItem item = items[m_currentClipIndex];
+    const ProductionItem& item = *current;
     if (!isClip(item)) {
         toggleStaticSlidePlayback(item);
     } else if (m_player) {
         if (m_isPlayingClip) {
             pausePlayback();
-        } else {
+        } else if (!endsForWantOfVideo(item, true)) {
             m_playbackRate = 1.0;
             playAtEffectiveRate(1.0);
             setPlayingClip(true);
@@ -309,9 +311,12 @@ void ProjectionViewController::stepSpeed(bool forward)
 
 void ProjectionViewController::setPlaybackRate(double rate)
 {
-    const QList<ProductionItem>& items = filteredItems();
-    if (m_currentClipIndex < 0 || m_currentClipIndex >= items.size()
-        || !isClip(items[m_currentClipIndex]) || !std::isfinite(rate)) {
+    const std::optional<ProductionItem> current = currentVisibleItem();
+    if (!current || !isClip(*current) || !std::isfinite(rate)) {
+        react();
+        return;
+    }
+    if (m_player && endsForWantOfVideo(*current, rate > 0)) {
         react();
         return;
     }

@@ -302,6 +302,9 @@ void ProjectionViewController::finishClipStartSeek(qint64 startMs, bool finished
         setCurrentTime(now);
     }
     m_isSeeking = false;
+    if (const std::optional<ProductionItem> item = currentVisibleItem();
+        item && endsForWantOfVideo(*item, m_playbackRate > 0))
+        return;
     playAtEffectiveRate(m_playbackRate);
     setPlayingClip(true);
 }

@@ -317,6 +317,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"production.timeline.subtitulo", {kText}},
         {"projection.titulo.con.nombre", {kText}},
         {"projection.titulo.n.listas", {kInteger}},
+        {"projection.clip.tras.final.del.video.fmt", {kText}},
         {"system.n.clips.seleccionados.fmt", {kInteger}},
         {"system.n.listas.fmt", {kInteger}},
         {"system.no.se.pudo.anunciar.red.local.fmt", {kText}},

@@ -2,7 +2,7 @@
 // real controller and store: the side-by-side columns of a clip with a linked play, a stroke
 // drawn on the screen reaching the players, a click on their video, and the window's close.
 
-#include "ProjectionRealPlayerSupport.h"
+#include "ProjectionRealScreenSupport.h"
 
 #include "platform/NotificationCenter.h"
 #include "projection/ProjectionDrawingLayers.h"
@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-class ProjectionOutputWindowFlow : public ProjectionRealPlayers {
+class ProjectionOutputWindowFlow : public ProjectionRealScreen {
 protected:
     ProjectionOutputWindowFlow()
     {
@@ -29,27 +29,15 @@ protected:
 
     void SetUp() override
     {
-        ProjectionRealPlayers::SetUp();
+        ProjectionRealScreen::SetUp();
         if (HasFatalFailure())
             return;
         linkPlayToItems({0}); // the first clip is linked to a play of three steps
-        notifications.observe(ProjectionNotification::outputWindowDidClose, &receiver,
+        notifications.observe(ProjectionNotification::outputWindowDidClose, &commandReceiver,
                               [this](const QVariantMap&) { ++closes; });
-        notifications.observe(ProjectionNotification::playPauseKey, &receiver,
-                              [this](const QVariantMap&) { ++playPauses; });
     }
 
-    void TearDown() override
-    {
-        notifications.removeObserver(&receiver);
-        view.reset();
-        ProjectionRealPlayers::TearDown();
-    }
-
-    std::unique_ptr<ProjectionView> view;
-    QObject receiver;
     int closes = 0;
-    int playPauses = 0;
 };
 
 TEST_F(ProjectionOutputWindowFlow, SideBySideStrokeClickAndClose)
