@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -130,10 +131,15 @@ public:
     void pickerNewFromAnalysis();
     void pickerNewStandalone();
     void pickerMergeProductions();
+    // The chosen ".pre" file is read on a worker with the import's progress showing; the videos
+    // folder is asked for once it reads as a presentation.
     void pickerImportNAC();
     // The ".pre" name rule: both extensions dropped, then cleaned.
     static QString presentationProductionName(const QString& prePath);
     void startPresentationImport(const QString& prePath, const std::optional<QString>& folder);
+    // The progress's Cancel: the check or import running ends, its tool stopped, and nothing it
+    // found is kept or reported.
+    void cancelPresentationImport();
 
     // --- Opening and creating (ContentControllerOpening.cpp) --------------------------------
     void requestAnalysisOpen(const QUuid& mediaId, bool useDefaultPlacement);
@@ -271,8 +277,13 @@ private:
     std::optional<QUuid> letGoOfOpenAnalysis();
     // Whether the data is a Chalkvane file; if not, the failure alert names it.
     bool isChalkvaneData(const QByteArray& data, const QString& displayName);
-    // Whether a chosen ".pre" file reads as a presentation; if not, the import alert says why.
-    bool isImportablePresentation(const QString& prePath);
+    // One step of a ".pre" import on a worker while the progress shows; `done` gets its result
+    // (or its failure's text) on the main thread, unless the import was cancelled meanwhile.
+    using PresentationStep = std::function<std::optional<ProductionSnapshot>(ShellImporters&)>;
+    using PresentationStepDone =
+        std::function<void(std::optional<ProductionSnapshot>, std::optional<QString> error)>;
+    void runPresentationStep(PresentationStep step, PresentationStepDone done);
+    void askPresentationVideosFolder(const QString& prePath);
     // Tells how many imported marks start after the end of their video, when any do.
     void reportMarksPastVideoEnd(const AnalysisSnapshot& snapshot);
     void continueIPadLoggerImport(const ShellImporters::IPadLoggerPayload& payload,
@@ -303,6 +314,8 @@ private:
     bool m_showNacImportAlert = false;
     QString m_nacImportAlertText;
     bool m_nacImportInProgress = false;
+    // Of the ".pre" import step running; a cancel moves it on, so that the step's end is dropped.
+    quint64 m_presentationStep = 0;
     bool m_productionTransitionInProgress = false;
     bool m_showMissingProductionVideosModal = false;
     QList<MissingVideoPair> m_missingProductionVideosPairs;

@@ -72,17 +72,6 @@ void ContentController::reportMarksPastVideoEnd(const AnalysisSnapshot& snapshot
     m_services.prompter->ask(request);
 }
 
-bool ContentController::isImportablePresentation(const QString& prePath)
-{
-    try {
-        m_services.importers->checkPresentation(prePath);
-        return true;
-    } catch (const ShellImportError& failure) {
-        finishPresentationImportFailure(failure.description());
-        return false;
-    }
-}
-
 void ContentController::importSelectedCVFile()
 {
     if (!m_selectedCVFile)

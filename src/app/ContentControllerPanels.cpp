@@ -1,5 +1,6 @@
 #include "app/ContentController.h"
 
+#include "platform/DiagnosticLog.h"
 #include "platform/Localization.h"
 #include "platform/MainThreadHandOff.h"
 #include "state/AppState.h"
@@ -130,8 +131,27 @@ void ContentController::pickerImportNAC()
     presentation.nameFilters = PanelFilters::byExtensions(
         localizedAppString("app.filtro.presentacion"), {QStringLiteral("pre")});
     const std::optional<QString> prePath = m_services.chooser->chooseToOpen(presentation);
-    if (!prePath || !isImportablePresentation(*prePath))
+    if (!prePath)
         return;
+    // The tool may take long over a large or odd file: the window goes on meanwhile.
+    runPresentationStep(
+        [path = *prePath](ShellImporters& importers) -> std::optional<ProductionSnapshot> {
+            importers.checkPresentation(path);
+            return std::nullopt;
+        },
+        [this, path = *prePath](std::optional<ProductionSnapshot>,
+                                const std::optional<QString>& error) {
+            if (error) {
+                finishPresentationImportFailure(*error);
+                return;
+            }
+            setNacImportInProgress(false);
+            askPresentationVideosFolder(path);
+        });
+}
+
+void ContentController::askPresentationVideosFolder(const QString& prePath)
+{
     OpenPanelRequest folder;
     folder.title = localizedAppString("app.carpeta.de.videos");
     folder.message = localizedAppString("app.elige.carpeta.videos.nac");
@@ -139,7 +159,7 @@ void ContentController::pickerImportNAC()
     folder.accepts = OpenPanelRequest::Accepts::folders;
     // Without a folder the import still runs; the videos are then looked for where the
     // presentation says they were.
-    startPresentationImport(*prePath, m_services.chooser->chooseToOpen(folder));
+    startPresentationImport(prePath, m_services.chooser->chooseToOpen(folder));
 }
 
 // --- The ".pre" import start ---------------------------------------------------------------
@@ -154,23 +174,49 @@ void ContentController::startPresentationImport(const QString& prePath,
                                                 const std::optional<QString>& folder)
 {
     const QString name = presentationProductionName(prePath);
+    runPresentationStep(
+        // The folder walk may be long too: it runs there, where a cancel or quitting ends it.
+        [prePath, name, folder](ShellImporters& importers) -> std::optional<ProductionSnapshot> {
+            return importers.importPresentationWithVideos(prePath, name, folder);
+        },
+        [this, name, folder](std::optional<ProductionSnapshot> snapshot,
+                             const std::optional<QString>& error) {
+            runPresentationImportResult(std::move(snapshot), error.value_or(QString()), name,
+                                        folder);
+        });
+}
+
+void ContentController::runPresentationStep(PresentationStep step, PresentationStepDone done)
+{
     setNacImportInProgress(true);
+    const quint64 number = ++m_presentationStep;
     ShellImporters* importers = m_services.importers;
     QPointer<ContentController> self(this);
-    handOffToThreadPool([self, importers, prePath, name, folder] {
-        std::optional<ProductionSnapshot> snapshot;
-        QString error;
-        try {
-            // The folder walk may be long too: it runs here, where quitting can end it.
-            snapshot = importers->importPresentationWithVideos(prePath, name, folder);
-        } catch (const ShellImportError& failure) {
-            error = failure.description();
-        } catch (const std::exception& failure) {
-            error = QString::fromUtf8(failure.what());
-        }
-        handOffToMainThread([self, snapshot, error, name, folder] {
-            if (self)
-                self->runPresentationImportResult(snapshot, error, name, folder);
+    handOffToThreadPool(
+        [self, importers, number, step = std::move(step), done = std::move(done)]() mutable {
+            std::optional<ProductionSnapshot> snapshot;
+            std::optional<QString> error;
+            try {
+                snapshot = step(*importers);
+            } catch (const ShellImportError& failure) {
+                error = failure.description();
+            } catch (const std::exception& failure) {
+                error = QString::fromUtf8(failure.what());
+            }
+            handOffToMainThread([self, number, snapshot = std::move(snapshot), error,
+                                 done = std::move(done)]() mutable {
+                if (self && self->m_presentationStep == number)
+                    done(std::move(snapshot), error);
+            });
         });
-    });
+}
+
+void ContentController::cancelPresentationImport()
+{
+    if (!m_nacImportInProgress)
+        return;
+    ++m_presentationStep;
+    m_services.importers->cancelPresentationImport();
+    diagnosticLog(QStringLiteral("⚠️ Importación NAC cancelada"));
+    setNacImportInProgress(false);
 }

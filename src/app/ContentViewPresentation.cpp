@@ -447,8 +447,11 @@ void ContentView::syncOverlays()
         m_loadingOverlay = nullptr;
     }
     if (!loading.isEmpty() && !m_loadingOverlay) {
-        m_loadingOverlay = new QuillmereTransitionLoadingOverlay(loading, subtitle, this);
-        m_loadingOverlay->setObjectName(QStringLiteral("loadingOverlay"));
+        auto* overlay = new QuillmereTransitionLoadingOverlay(loading, subtitle, this);
+        overlay->setObjectName(QStringLiteral("loadingOverlay"));
+        if (c.nacImportInProgress())
+            overlay->addCancelButton([controller = &c] { controller->cancelPresentationImport(); });
+        m_loadingOverlay = overlay;
         m_loadingIdentity = loading;
         m_loadingOverlay->show();
     }

@@ -11,27 +11,53 @@ OutsideFileImporters::Running::Running(OutsideFileImporters& owner) : m_owner(ow
 {
     const std::lock_guard lock(m_owner.m_mutex);
     ++m_owner.m_running;
+    Job& job = m_owner.m_jobs[std::this_thread::get_id()];
+    if (job.depth++ == 0) {
+        job.cancellation = std::make_shared<NACImportCancellation>();
+        if (m_owner.m_quitting)
+            job.cancellation->cancel();
+    }
+    m_cancellation = job.cancellation;
 }
 
 OutsideFileImporters::Running::~Running()
 {
     const std::lock_guard lock(m_owner.m_mutex);
+    const auto job = m_owner.m_jobs.find(std::this_thread::get_id());
+    if (--job->second.depth == 0)
+        m_owner.m_jobs.erase(job);
     if (--m_owner.m_running == 0)
         m_owner.m_idle.notify_all();
+}
+
+NACPreImportService::Options OutsideFileImporters::Running::options() const
+{
+    NACPreImportService::Options options = m_owner.m_presentationOptions;
+    options.cancellation = m_cancellation.get();
+    return options;
 }
 
 OutsideFileImporters::OutsideFileImporters(NACPreImportService::Options presentationOptions)
     : m_presentationOptions(std::move(presentationOptions))
 {
-    m_presentationOptions.cancellation = &m_cancellation;
 }
 
 OutsideFileImporters::~OutsideFileImporters()
 {
-    m_quitting = true;
-    m_cancellation.cancel();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_quitting = true;
+    }
+    cancelPresentationImport();
     std::unique_lock lock(m_mutex);
     m_idle.wait(lock, [this] { return m_running == 0; });
+}
+
+void OutsideFileImporters::cancelPresentationImport()
+{
+    const std::lock_guard lock(m_mutex);
+    for (auto& [thread, job] : m_jobs)
+        job.cancellation->cancel();
 }
 
 ShellImporters::XmlImport OutsideFileImporters::importInstanceXml(
@@ -132,7 +158,7 @@ void OutsideFileImporters::checkPresentation(const QString& prePath)
 {
     const Running running(*this);
     try {
-        NACPreImportService::checkPresentation(prePath, m_presentationOptions);
+        NACPreImportService::checkPresentation(prePath, running.options());
     } catch (const NACImportError& failure) {
         throw ShellImportError(failure.errorDescription().toStdString());
     }
@@ -143,7 +169,7 @@ ProductionSnapshot OutsideFileImporters::importPresentation(const QString& prePa
 {
     const Running running(*this);
     try {
-        return NACPreImportService::importPresentation(prePath, name, m_presentationOptions);
+        return NACPreImportService::importPresentation(prePath, name, running.options());
     } catch (const NACImportError& failure) {
         throw ShellImportError(failure.errorDescription().toStdString());
     }
@@ -153,7 +179,7 @@ QMap<QString, QString> OutsideFileImporters::indexVideoFiles(const QMap<QString,
                                                              const QString& folder)
 {
     const Running running(*this);
-    return ::indexVideoFiles(filenames, folder, &m_quitting);
+    return ::indexVideoFiles(filenames, folder, running.cancelled());
 }
 
 ProductionSnapshot OutsideFileImporters::importPresentationWithVideos(

@@ -6,12 +6,15 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 // The window's importers over the importer library and the store's iPad logger conversion.
 // The flows hand one Chalkvane input to several calls in a row (kind, video name, import), so
 // the last one read is kept rather than parsed again. Destroying it (quitting) ends a running
-// presentation import or video folder walk and waits for it to leave.
+// presentation check, import or video folder walk and waits for it to leave.
 class OutsideFileImporters : public ShellImporters {
 public:
     explicit OutsideFileImporters(NACPreImportService::Options presentationOptions = {});
@@ -30,6 +33,7 @@ public:
         VideoChooser chooser, QObject* context,
         std::function<void(std::optional<AnalysisSnapshot>)> completion) override;
     void checkPresentation(const QString& prePath) override;
+    void cancelPresentationImport() override;
     ProductionSnapshot importPresentation(const QString& prePath, const QString& name) override;
     QMap<QString, QString> indexVideoFiles(const QMap<QString, QString>& filenames,
                                            const QString& folder) override;
@@ -39,22 +43,31 @@ public:
 private:
     ChalkvaneDocument chalkvaneDocument(const QByteArray& data);
 
-    // Counts the worker calls that quitting must wait for.
+    // Counts the worker calls that quitting must wait for, and gives each job its cancellation:
+    // the calls one job makes on its thread (the import and its folder walk) share one, and a job
+    // that begins while a cancelled one is still ending gets its own.
     class Running {
     public:
         explicit Running(OutsideFileImporters& owner);
         ~Running();
+        NACPreImportService::Options options() const;
+        const std::atomic_bool* cancelled() const { return m_cancellation->cancelledFlag(); }
 
     private:
         OutsideFileImporters& m_owner;
+        std::shared_ptr<NACImportCancellation> m_cancellation;
+    };
+    struct Job {
+        std::shared_ptr<NACImportCancellation> cancellation;
+        int depth = 0;
     };
 
     NACPreImportService::Options m_presentationOptions;
-    NACImportCancellation m_cancellation;
-    std::atomic_bool m_quitting{false};
+    bool m_quitting = false;
     std::mutex m_mutex;
     std::condition_variable m_idle;
     int m_running = 0;
+    std::map<std::thread::id, Job> m_jobs;
     QByteArray m_lastChalkvaneData;
     ChalkvaneDocument m_lastChalkvaneDocument;
 };

@@ -2,6 +2,8 @@
 
 void ShellImporters::checkPresentation(const QString&) {}
 
+void ShellImporters::cancelPresentationImport() {}
+
 ProductionSnapshot ShellImporters::importPresentationWithVideos(const QString& prePath,
                                                                 const QString& name,
                                                                 const std::optional<QString>& folder)

@@ -73,9 +73,12 @@ public:
                              QObject* context,
                              std::function<void(std::optional<AnalysisSnapshot>)> completion) = 0;
 
-    // A short look at a chosen ".pre" file before the videos folder is asked for; the window
-    // waits for it. Throws ShellImportError when the file is no presentation or cannot be read.
+    // A short look at a chosen ".pre" file before the videos folder is asked for; runs on a
+    // worker thread. Throws ShellImportError when the file is no presentation or cannot be read.
     virtual void checkPresentation(const QString& prePath);
+    // From any thread: the presentation check or import running ends (its tool asked to stop,
+    // then killed) and fails; the next one starts afresh.
+    virtual void cancelPresentationImport();
     // Reads a ".pre" presentation database; runs on a worker thread. Throws ShellImportError.
     virtual ProductionSnapshot importPresentation(const QString& prePath, const QString& name) = 0;
     // Paths of the named videos found in the folder or below it (regular files only).

@@ -2,6 +2,7 @@
 
 #include "importers/ImportNumbers.h"
 #include "model/JsonCoding.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/ExternalProgram.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
@@ -324,7 +325,10 @@ QList<Row> runMdbJson(const QString& databasePath, const QString& table, const O
     case Outcome::notFound:
         throw NACImportError(NACImportError::Case::mdbJsonNotFound);
     case Outcome::failedToStart:
-        failTable(table, result.errorText);
+        // The system's reason is in English whatever the interface's language: it goes to the
+        // diagnostics, the user reads ours.
+        diagnosticLog(QStringLiteral("⚠️ mdb-json: ") + result.errorText);
+        failTable(table, localizedAppString("app.herramienta.importacion.no.arranca"));
     case Outcome::timedOut:
         failTable(table, localizedAppString("app.herramienta.importacion.sin.respuesta"));
     case Outcome::cancelled:

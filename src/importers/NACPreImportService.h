@@ -46,12 +46,15 @@ private:
     QString m_message;
 };
 
-// Stops a running import from another thread (the application quitting): the running mdb-json
-// is ended and the import fails.
+// Stops a running import or check from another thread (the user cancelling, the application
+// quitting): the running mdb-json is asked to end, then killed, and the import fails. One object
+// is one job: once cancelled it stays so.
 class NACImportCancellation {
 public:
     void cancel();
     bool isCancelled() const { return m_cancelled.load(); }
+    // For a step of the same job that takes a flag (the videos folder walk).
+    const std::atomic_bool* cancelledFlag() const { return &m_cancelled; }
 
 private:
     friend class NACTableRun;

@@ -83,15 +83,24 @@ PeerSession* QuillmereWiFiTransferService::makeSession()
     return session;
 }
 
+void QuillmereWiFiTransferService::makeListenerSession()
+{
+    if (m_listenerSession)
+        return;
+    m_listenerSession = makeSession();
+    m_listenerSession->setBounds(
+        {kMaximumUnhandledBytesPerPeer, kMaximumUnhandledBytes, kMaximumUnsentReplyBytes});
+    connect(m_listenerSession, &PeerSession::dataReceived, this,
+            &QuillmereWiFiTransferService::handleListenerData);
+    connect(m_listenerSession, &PeerSession::receiveBoundExceeded, this,
+            &QuillmereWiFiTransferService::dropFloodingPeer);
+}
+
 void QuillmereWiFiTransferService::startListening()
 {
     if (m_listening)
         return;
-    if (!m_listenerSession) {
-        m_listenerSession = makeSession();
-        connect(m_listenerSession, &PeerSession::dataReceived, this,
-                &QuillmereWiFiTransferService::handleListenerData);
-    }
+    makeListenerSession();
     delete m_advertiser;
     m_advertiser = new PeerAdvertiser(m_identity, m_discovery, this);
     m_advertiser->setListenAddress(m_listenAddress);
@@ -138,11 +147,7 @@ void QuillmereWiFiTransferService::stopListening()
 void QuillmereWiFiTransferService::handleInvitation(const PeerId& peer,
                                                     const PeerInvitationAnswer& answer)
 {
-    if (!m_listenerSession) {
-        m_listenerSession = makeSession();
-        connect(m_listenerSession, &PeerSession::dataReceived, this,
-                &QuillmereWiFiTransferService::handleListenerData);
-    }
+    makeListenerSession();
     // The drawing application is let in without asking only under a key the user accepted.
     if (peer.displayName.startsWith(kChalkvanePrefix) && m_pairings &&
         m_pairings->isPaired(peer)) {

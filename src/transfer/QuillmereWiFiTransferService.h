@@ -75,12 +75,19 @@ public:
     static inline const QString kProductionResourceName =
         QStringLiteral("quillmere-production.json");
     static constexpr int kMaximumWaitingAnalyses = 4;
-    // What one tablet may have received and not yet handled (being decoded, or waiting for an
-    // earlier message): two of the largest messages the link carries, one being decoded and the
-    // next behind it. A tablet waits for each answer, so it never comes near this; one that sends
-    // faster than its messages are decoded is told (an error, receiverBusy) and dropped before
-    // it holds more. Each of those messages is 96 MiB at most, so this bounds the memory as well.
+    // What one tablet may send ahead of its answers: two of the largest messages the link
+    // carries, one being decoded and the next on its way in. A message counts from its header
+    // on until it is handled, and the count starts again only once every message of the tablet
+    // was handled. A tablet waits for each answer, so it never comes near this; one that sends
+    // on without waiting is told (an error, receiverBusy) and dropped on the header that would
+    // pass it, before the link reads that message, however fast the earlier ones are decoded.
+    // So the link never holds more of one tablet's messages than this.
     static constexpr qint64 kMaximumUnhandledBytesPerPeer = 2 * kPeerDataCap;
+    // What all tablets together may have received and not yet handled: a message that does not
+    // fit waits unread (its tablet waits in TCP) until earlier ones are handled.
+    static constexpr qint64 kMaximumUnhandledBytes = 2 * kMaximumUnhandledBytesPerPeer;
+    // Answers written to one tablet and not yet sent: a tablet that reads none is dropped there.
+    static constexpr qint64 kMaximumUnsentReplyBytes = 1024 * 1024;
     static inline const QString kFloodingPeerMessage =
         QStringLiteral("El Mac no da abasto con tantos mensajes; vuelve a conectar el iPad.");
 
@@ -150,6 +157,7 @@ private:
     class ProductionSend;
 
     PeerSession* makeSession();
+    void makeListenerSession();
     void handleInvitation(const PeerId& peer, const PeerInvitationAnswer& answer);
     void handlePeerFound(const PeerId& peer, const QVariantMap& info);
     void handlePeerLost(const PeerId& peer);
@@ -200,7 +208,6 @@ private:
     quint64 m_nextIncoming = 0;
     quint64 m_nextDelivered = 0;
     std::map<quint64, std::shared_ptr<Incoming>> m_incoming;
-    QHash<QString, qint64> m_unhandledBytes; // of m_incoming, by the sender's display name
     QPointer<ProductionSend> m_send;
     QPointer<ProductionSend> m_prepared; // not pressed yet
     quint64 m_preparedId = 0;

@@ -18,6 +18,8 @@ using wifitransfer::runOnWorker;
 
 struct QuillmereWiFiTransferService::Incoming {
     PeerId peer;
+    // Where it came, which holds it until it is handled.
+    QPointer<PeerSession> session;
     qint64 bytes = 0;
     bool ready = false;
     // Its peer was dropped: neither decoded nor handled.
@@ -31,15 +33,11 @@ struct QuillmereWiFiTransferService::Incoming {
 
 void QuillmereWiFiTransferService::handleListenerData(const QByteArray& data, const PeerId& peer)
 {
-    // Only the listener session is wired here: the transfer session's data never arrives.
-    qint64& unhandled = m_unhandledBytes[peer.displayName];
-    if (unhandled + data.size() > kMaximumUnhandledBytesPerPeer) {
-        dropFloodingPeer(peer);
-        return;
-    }
-    unhandled += data.size();
+    // Only the listener session is wired here: the transfer session's data never arrives. The
+    // session bounds what a tablet sends before this sees it.
     auto incoming = std::make_shared<Incoming>();
     incoming->peer = peer;
+    incoming->session = m_listenerSession;
     incoming->bytes = data.size();
     const quint64 sequence = m_nextIncoming++;
     m_incoming.emplace(sequence, incoming);
@@ -93,9 +91,9 @@ void QuillmereWiFiTransferService::deliverIncoming()
         const std::shared_ptr<Incoming> incoming = m_incoming.begin()->second;
         m_incoming.erase(m_incoming.begin());
         ++m_nextDelivered;
-        const auto unhandled = m_unhandledBytes.find(incoming->peer.displayName);
-        if (unhandled != m_unhandledBytes.end() && (*unhandled -= incoming->bytes) <= 0)
-            m_unhandledBytes.erase(unhandled);
+        // Released before it is answered: a tablet that waits for the answer may send again.
+        if (incoming->session)
+            incoming->session->releaseReceived(incoming->peer, incoming->bytes);
         if (incoming->discarded)
             continue;
         switch (incoming->receipt.action) {

@@ -1,10 +1,14 @@
 #include "ui/TransitionOverlays.h"
 
 #include "ui/ModalStates.h"
+#include "ui/UiWidgets.h"
+
+#include "platform/Localization.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 QuillmereTransitionLoadingOverlay::QuillmereTransitionLoadingOverlay(
@@ -23,6 +27,18 @@ QuillmereTransitionLoadingOverlay::QuillmereTransitionLoadingOverlay(
     }
     raise();
     show();
+}
+
+QPushButton* QuillmereTransitionLoadingOverlay::addCancelButton(std::function<void()> onCancel)
+{
+    auto* button = new QPushButton(localizedAppString(QStringLiteral("app.cancelar")), m_card);
+    button->setObjectName(QStringLiteral("transitionLoadingCancel"));
+    applyButtonLook(button, UiButtonLook::bordered);
+    connect(button, &QPushButton::clicked, this, [onCancel = std::move(onCancel)] { onCancel(); });
+    if (auto* column = qobject_cast<QVBoxLayout*>(m_card->layout()))
+        column->addWidget(button, 0, Qt::AlignHCenter);
+    button->show();
+    return button;
 }
 
 bool QuillmereTransitionLoadingOverlay::eventFilter(QObject* watched, QEvent* event)

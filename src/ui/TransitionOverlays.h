@@ -6,11 +6,12 @@
 #include <optional>
 
 class ModalLoadingCard;
+class QPushButton;
 
 // Dims the whole window and shows a loading card in its middle while a step runs that the user
 // must wait for. It covers its parent (the window's content) and follows its size, and takes
 // every click and drag over it, so nothing beneath can be pressed. The caller deletes it when
-// the step ends; it has no way to be dismissed.
+// the step ends; it has no way to be dismissed but the Cancel button a step may give it.
 class QuillmereTransitionLoadingOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +19,9 @@ public:
                                       QWidget* parent);
 
     ModalLoadingCard* card() const { return m_card; }
+    // For a step that can be ended: a Cancel button under the card's texts runs `onCancel`;
+    // removing the overlay is still the caller's business.
+    QPushButton* addCancelButton(std::function<void()> onCancel);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -133,7 +133,8 @@ TEST_F(FilePanels, CancellingTheFolderPanelStillImportsWithoutAFolder)
     importers.presentation = imported;
     chooser.openAnswers = {root + "/Clase 3.pre", std::nullopt};
     controller().pickerImportNAC();
-    ASSERT_EQ(chooser.opened.size(), 2);
+    // Asked once the chosen file was read, off the main thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser.opened.size() == 2; }, 20000));
     EXPECT_EQ(chooser.opened[1].accepts, OpenPanelRequest::Accepts::folders);
     EXPECT_EQ(chooser.opened[1].title, QStringLiteral("Videos Folder"));
     EXPECT_TRUE(controller().nacImportInProgress());

@@ -5,11 +5,15 @@
 #include "support/ScopedInterfaceLanguage.h"
 #include "support/TestVideos.h"
 
+#include "ui/TransitionOverlays.h"
+
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <thread>
 
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -315,6 +319,7 @@ TEST_F(OutsideFileImports, AFileThatIsNoPresentationIsNamedSoBeforeAnyFolderIsAs
         chooser.openAnswers = {path, root};
         ContentView& shown = showView();
         controller().pickerImportNAC();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !controller().nacImportInProgress(); }, 20000));
         settle();
         EXPECT_EQ(chooser.opened.size(), 1) << "no folder is asked for";
         auto* alert = shown.findChild<QMessageBox*>(QStringLiteral("nacImportAlert"));
@@ -323,6 +328,115 @@ TEST_F(OutsideFileImports, AFileThatIsNoPresentationIsNamedSoBeforeAnyFolderIsAs
         EXPECT_FALSE(controller().nacImportInProgress());
         EXPECT_FALSE(fake.arguments().contains(QStringLiteral("pre")));
         EXPECT_TRUE(filesIn(persistence->productionFolder()).isEmpty());
+    }
+}
+
+// The chosen file is read off the window's thread, with the import's progress up: a tool that
+// hangs over it, or does not stop when asked, leaves the window answering, and the progress's
+// Cancel ends it (the tool stopped, then killed): nothing is imported or reported, and the next
+// import runs as ever. The same holds for the import once the folder was chosen.
+TEST_F(OutsideFileImports, AHangingPresentationToolShowsProgressAndCancelEndsIt)
+{
+    const QByteArray lists = R"({"IDL":1,"NombreLista":"Ataque"})"
+                             "\n";
+    const QByteArray clips = R"({"IDL":1,"IdML":5,"NombreVideo":"uno.mp4","TI":30,"TF":60})"
+                             "\n";
+    const struct {
+        const char* what;
+        const char* name;
+        qint64 size;
+        const char* table; // the table the tool hangs over
+        QByteArray hang;   // how (shell)
+        int panels;        // asked before it hangs
+    } rows[] = {
+        {"a tool that hangs", "Clase.pre", 1, "PreBase", "exec sleep 600", 1},
+        {"a tool that does not stop when asked", "Clase.pre", 1, "PreBase",
+         "trap '' TERM; while :; do sleep 1; done", 1},
+        {"a file of 200 MB", "Grande.pre", 200 * 1024 * 1024, "PreBase",
+         "cat \"$1\" > /dev/null; exec sleep 600", 1},
+        {"a tool that hangs over the clips", "Clase.pre", 1, "pre", "exec sleep 600", 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        SetUp();
+        FakeMdbJson fake;
+        fake.table("PreBase", lists);
+        fake.script(QString::fromUtf8(row.table), "echo $$ > \"$here/pid\"\n" + row.hang);
+        const QString path = root + u'/' + QString::fromUtf8(row.name);
+        writeFile(path, "");
+        ASSERT_TRUE(QFile::resize(path, row.size)); // sparse: no disk is written
+        chooser.openAnswers = {path, root};
+        ContentView& shown = showView();
+        controller().pickerImportNAC();
+        EXPECT_TRUE(controller().nacImportInProgress());
+
+        // The window answers while the tool runs, its progress up.
+        bool answered = false;
+        QTimer::singleShot(0, &shown, [&] { answered = true; });
+        const QString pidFile = fake.folder() + "/pid";
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return answered && QFileInfo(pidFile).size() > 0; }, 20000));
+        QFile pidText(pidFile);
+        ASSERT_TRUE(pidText.open(QIODevice::ReadOnly));
+        const pid_t tool = pid_t(pidText.readAll().trimmed().toLongLong());
+        ASSERT_GT(tool, 0);
+        settle();
+        auto* progress = shown.findChild<QuillmereTransitionLoadingOverlay*>();
+        ASSERT_TRUE(progress);
+        EXPECT_TRUE(progress->isVisible());
+        auto* cancel = progress->findChild<QPushButton*>(QStringLiteral("transitionLoadingCancel"));
+        ASSERT_TRUE(cancel);
+        EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_FALSE(controller().nacImportInProgress());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(tool, 0) != 0 && errno == ESRCH; }, 20000))
+            << "the tool still runs";
+
+        // The next import reads the file as the tool now answers.
+        fake.script(QString::fromUtf8(row.table), "");
+        fake.table("pre", clips);
+        chooser.openAnswers = {path, root};
+        controller().pickerImportNAC();
+        const QString production = QFileInfo(path).completeBaseName();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return persistence->findProductionFile(production, false).has_value(); }, 20000));
+        settle();
+        EXPECT_EQ(chooser.opened.size(), row.panels + 2);
+        EXPECT_FALSE(shown.findChild<QMessageBox*>(QStringLiteral("nacImportAlert")));
+        EXPECT_EQ(filesIn(persistence->productionFolder()).size(), 1);
+    }
+}
+
+// A tool that cannot be started is said so in the interface's language.
+TEST_F(OutsideFileImports, AToolThatCannotStartIsToldInTheInterfacesLanguage)
+{
+    const struct {
+        QuillmereLanguagePreference language;
+        const char* alert;
+    } rows[] = {
+        {QuillmereLanguagePreference::english,
+         "Could not read the table PreBase: the import tool could not be started."},
+        {QuillmereLanguagePreference::spanish,
+         "No se pudo leer la tabla PreBase: no se pudo iniciar la herramienta de importación."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.alert);
+        SetUp();
+        const ScopedInterfaceLanguage language(row.language);
+        FakeMdbJson fake;
+        // Found and executable, but its interpreter is not there.
+        fake.write(QStringLiteral("mdb-json"), "#!/nonexistent/interpreter\n");
+        writeFile(root + "/Clase.pre", "x");
+        chooser.openAnswers = {root + "/Clase.pre", root};
+        ContentView& shown = showView();
+        controller().pickerImportNAC();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !controller().nacImportInProgress(); }, 20000));
+        settle();
+        auto* alert = shown.findChild<QMessageBox*>(QStringLiteral("nacImportAlert"));
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->informativeText(), QString::fromUtf8(row.alert));
+        EXPECT_EQ(chooser.opened.size(), 1);
     }
 }
 

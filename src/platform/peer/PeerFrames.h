@@ -50,6 +50,8 @@ public:
     // The header of the frame being read is in: its type is known, its payload may follow.
     bool hasHeader() const { return m_length >= 0; }
     PeerFrameType type() const { return m_type; }
+    // The payload length its header declares.
+    qint64 length() const { return m_length; }
     // Room for the whole payload at once, so that a large one is never copied as it grows; for
     // a frame its reader has decided to take.
     void reservePayload() { m_payload.reserve(m_length); }

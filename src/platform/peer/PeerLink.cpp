@@ -151,7 +151,8 @@ void PeerLink::handleEncrypted()
 void PeerLink::handleReadyRead()
 {
     // A closed socket is no longer encrypted, but what it decrypted before is still there.
-    if (m_phase == Phase::closed || !m_channel || !(m_channel->isEncrypted() || m_draining))
+    if (m_phase == Phase::closed || !m_channel || !(m_channel->isEncrypted() || m_draining) ||
+        m_waitingForAdmission)
         return;
     QIODevice& device = m_channel->device();
     m_silenceTimer.start(peerTimings().silenceTimeoutMs);
@@ -195,8 +196,8 @@ void PeerLink::handleReadyRead()
                 fail();
                 return;
             }
-            if (status == PeerFrameReader::Status::needMore)
-                m_reader.reservePayload();
+            if (status == PeerFrameReader::Status::needMore && !admitPayload())
+                return;
         }
         if (status == PeerFrameReader::Status::frame) {
             const PeerFrameType type = m_reader.type();
@@ -206,6 +207,41 @@ void PeerLink::handleReadyRead()
             }
         }
     }
+}
+
+// Decided on the header alone, so that a payload that may not be kept is never buffered.
+bool PeerLink::admitPayload()
+{
+    const PeerDataAdmission admission = m_reader.type() == PeerFrameType::data && m_dataAdmission
+                                            ? m_dataAdmission(m_reader.length())
+                                            : PeerDataAdmission::take;
+    switch (admission) {
+    case PeerDataAdmission::take:
+        m_reader.reservePayload();
+        return true;
+    case PeerDataAdmission::wait:
+        // The peer is not silent: this side does not read. Its bytes wait in TCP meanwhile.
+        m_waitingForAdmission = true;
+        m_silenceTimer.stop();
+        return false;
+    case PeerDataAdmission::refuse:
+        emit dataRefused();
+        if (m_phase != Phase::closed)
+            closeDraining();
+        return false;
+    }
+    return false;
+}
+
+void PeerLink::resumeReading()
+{
+    if (!m_waitingForAdmission || m_phase == Phase::closed)
+        return;
+    m_waitingForAdmission = false;
+    if (!admitPayload())
+        return;
+    m_silenceTimer.start(peerTimings().silenceTimeoutMs);
+    m_readTimer.start();
 }
 
 bool PeerLink::isAllowed(PeerFrameType type) const
@@ -330,6 +366,11 @@ void PeerLink::closeDraining()
     closeChannel(true);
 }
 
+void PeerLink::abort()
+{
+    fail();
+}
+
 void PeerLink::closeChannel(bool draining)
 {
     if (m_phase == Phase::closed)
@@ -359,6 +400,7 @@ void PeerLink::closeChannel(bool draining)
 void PeerLink::stop()
 {
     m_phase = Phase::closed;
+    m_waitingForAdmission = false;
     m_queued.clear();
     m_queuedOffset = 0;
     m_queuedBytes = 0;

@@ -7,6 +7,9 @@
 struct PeerSession::Connection {
     PeerLink* link = nullptr;
     PeerResources* resources = nullptr;
+    // Accounted only where the session has a bound on what its peers send.
+    std::optional<Holdings::iterator> holding;
+    bool waitingForRoom = false;
 };
 
 namespace {
@@ -47,6 +50,12 @@ std::optional<QString> PeerSession::send(const QByteArray& data, const PeerId& p
         return kNotConnected;
     if (data.size() > kPeerDataCap)
         return QStringLiteral("The message is too large.");
+    const qint64 unsent = connection->link->pendingWriteBytes() + data.size();
+    if (m_bounds.unsentPerPeerBytes > 0 && unsent > m_bounds.unsentPerPeerBytes) {
+        // It has not read what it was sent before: it is not listening any more.
+        connection->link->abort();
+        return QStringLiteral("The peer does not read what it is sent.");
+    }
     connection->link->sendFrame(PeerFrameType::data, data);
     return std::nullopt;
 }
@@ -89,6 +98,12 @@ bool PeerSession::attach(PeerLink* link)
     link->setParent(this);
     link->enterSession();
     Connection* raw = connection.get();
+    if (m_bounds.heldPerPeerBytes > 0 || m_bounds.heldTotalBytes > 0) {
+        connection->holding = m_holdings.insert(m_holdings.end(), Holding{peer.displayName});
+        link->setDataAdmission([this, raw](qint64 length) { return admitData(*raw, length); });
+        connect(link, &PeerLink::dataRefused, this,
+                [this, link] { emit receiveBoundExceeded(link->peer()); });
+    }
     connect(link, &PeerLink::frameReceived, this,
             [this, raw](PeerFrameType type, const QByteArray& payload) {
                 handleFrame(*raw, int(type), payload);
@@ -117,6 +132,11 @@ void PeerSession::handleFrame(Connection& connection, int type, const QByteArray
 {
     const PeerId peer = connection.link->peer();
     if (PeerFrameType(type) == PeerFrameType::data) {
+        if (connection.holding) {
+            Holding& holding = **connection.holding;
+            holding.reading = 0;
+            holding.delivered += payload.size();
+        }
         emit dataReceived(payload, peer);
         return;
     }
@@ -141,5 +161,83 @@ void PeerSession::handleLinkClosed(PeerLink* link)
     connection->resources->abandon(kNotConnected);
     link->disconnect(this);
     link->deleteLater();
+    if (connection->holding) {
+        // What was being read is gone; what the receiver has stays counted until it is released.
+        Holding& holding = **connection->holding;
+        m_heldBytes -= holding.reading;
+        holding.reading = 0;
+        holding.ended = true;
+        forgetIfEmpty(*connection->holding);
+        resumeWaitingLinks();
+    }
     emit peerStateChanged(peer, int(PeerState::notConnected));
+}
+
+PeerDataAdmission PeerSession::admitData(Connection& connection, qint64 length)
+{
+    Holding& holding = **connection.holding;
+    if (m_bounds.heldPerPeerBytes > 0 && holding.sentAhead + length > m_bounds.heldPerPeerBytes)
+        return PeerDataAdmission::refuse;
+    // With nothing held a frame of any allowed length is taken: nothing would make room for it.
+    if (m_bounds.heldTotalBytes > 0 && m_heldBytes > 0 &&
+        m_heldBytes + length > m_bounds.heldTotalBytes) {
+        connection.waitingForRoom = true;
+        return PeerDataAdmission::wait;
+    }
+    holding.reading = length;
+    holding.sentAhead += length;
+    m_heldBytes += length;
+    return PeerDataAdmission::take;
+}
+
+void PeerSession::releaseReceived(const PeerId& peer, qint64 bytes)
+{
+    // Messages are released in the order they came, so the oldest holding of that name with
+    // delivered bytes is the one they came through.
+    for (auto holding = m_holdings.begin(); holding != m_holdings.end() && bytes > 0;) {
+        const auto next = std::next(holding);
+        if (holding->displayName == peer.displayName && holding->delivered > 0) {
+            const qint64 released = qMin(bytes, holding->delivered);
+            holding->delivered -= released;
+            m_heldBytes -= released;
+            bytes -= released;
+            forgetIfEmpty(holding);
+        }
+        holding = next;
+    }
+    resumeWaitingLinks();
+}
+
+qint64 PeerSession::heldBytes(const PeerId& peer) const
+{
+    qint64 held = 0;
+    for (const Holding& holding : m_holdings) {
+        if (holding.displayName == peer.displayName)
+            held += holding.reading + holding.delivered;
+    }
+    return held;
+}
+
+void PeerSession::forgetIfEmpty(Holdings::iterator holding)
+{
+    if (holding->reading + holding->delivered > 0)
+        return;
+    // The peer has heard every answer it waited for: it may send as much again.
+    holding->sentAhead = 0;
+    if (holding->ended)
+        m_holdings.erase(holding);
+}
+
+void PeerSession::resumeWaitingLinks()
+{
+    QList<PeerLink*> waiting;
+    for (auto& [name, connection] : m_connections) {
+        if (connection->waitingForRoom) {
+            connection->waitingForRoom = false;
+            waiting.append(connection->link);
+        }
+    }
+    // Each asks again, and waits again when there is still no room for it.
+    for (PeerLink* link : std::as_const(waiting))
+        link->resumeReading();
 }

@@ -8,11 +8,29 @@
 #include <QString>
 
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
 
 class PeerLink;
+enum class PeerDataAdmission;
+
+// What a session keeps for its peers at most; 0 is no bound.
+struct PeerSessionBounds {
+    // DATA bytes one peer may send ahead of its receiver: each frame counts from its header on
+    // until the receiver releases it (releaseReceived), and the count goes back to zero only
+    // once nothing of the peer's is held. A peer that waits for the answer to each message so
+    // holds one message at most; one that sends on is refused on the header that would pass this
+    // (receiveBoundExceeded), before any of that payload is read, and its connection ends.
+    qint64 heldPerPeerBytes = 0;
+    // What all peers together may hold: a frame that does not fit waits, unread, until releases
+    // make room (the peer waits in TCP).
+    qint64 heldTotalBytes = 0;
+    // Bytes sent to one peer and not yet on the wire: a send past it ends the connection, so a
+    // peer that reads nothing cannot make the session hold its replies without end.
+    qint64 unsentPerPeerBytes = 0;
+};
 
 // Peers joined by an accepted invitation. Messages are reliable and ordered per peer; at most one
 // connected peer per display name (a second is refused). Signals arrive on the main thread.
@@ -39,6 +57,18 @@ public:
     // that still sends hears it all the same.
     void disconnectPeer(const PeerId& peer);
 
+    // Set before any peer joins. With a bound on what peers send held, the receiver releases
+    // every message it gets once done with it.
+    void setBounds(const PeerSessionBounds& bounds) { m_bounds = bounds; }
+    // The receiver is done with `bytes` of what `peer` sent: released in the order the messages
+    // came, also after the peer's connection ended, while another connection of that name may
+    // have begun.
+    void releaseReceived(const PeerId& peer, qint64 bytes);
+    // DATA bytes held for the receiver (read, or admitted and being read, and not released), of
+    // every connection of the session, ended ones included, or of those of one display name.
+    qint64 heldBytes() const { return m_heldBytes; }
+    qint64 heldBytes(const PeerId& peer) const;
+
     // Where incoming resources are written; empty (the default) refuses every one. A resource's
     // name must be a plain file name to be kept.
     void setResourceFolder(const QString& folder) { m_resourceFolder = folder; }
@@ -55,13 +85,32 @@ signals:
     void resourceReceived(const QString& resourceName, const QString& filePath, const PeerId& peer);
     // Bytes of an incoming resource taken so far.
     void resourceProgress(const PeerId& peer, qint64 receivedBytes, qint64 totalBytes);
+    // The peer sent past heldPerPeerBytes: its connection is ending (a receiver may still send it
+    // a last message from here, then disconnect it).
+    void receiveBoundExceeded(const PeerId& peer);
 
 private:
     struct Connection;
+    // What one connection holds for the receiver; kept past the connection's end until released.
+    struct Holding {
+        QString displayName;
+        qint64 reading = 0;   // the frame admitted on its header, not whole yet
+        qint64 delivered = 0; // handed to the receiver, not released
+        qint64 sentAhead = 0; // admitted since nothing was last held
+        bool ended = false;
+    };
+    using Holdings = std::list<Holding>;
+
     void handleFrame(Connection& connection, int type, const QByteArray& payload);
     void handleLinkClosed(PeerLink* link);
     Connection* find(const QString& displayName) const;
+    PeerDataAdmission admitData(Connection& connection, qint64 length);
+    void forgetIfEmpty(Holdings::iterator holding);
+    void resumeWaitingLinks();
 
     std::map<QString, std::unique_ptr<Connection>> m_connections;
     QString m_resourceFolder;
+    PeerSessionBounds m_bounds;
+    Holdings m_holdings; // in the order the connections began
+    qint64 m_heldBytes = 0;
 };

@@ -518,23 +518,9 @@ TEST(PeerLink, AResourceWhoseDigestDiffersIsRemovedAndAnswered)
     // The answer is a RESOURCE_ACK whose first byte says "not received".
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            PeerFrameReader reader;
-            QByteArray stream = client.received;
-            qsizetype offset = 0;
-            while (offset < stream.size()) {
-                const QByteArray part = stream.mid(offset, reader.wanted());
-                if (part.isEmpty())
-                    break;
-                offset += part.size();
-                const auto status = reader.take(part);
-                if (status == PeerFrameReader::Status::error)
-                    return false;
-                if (status == PeerFrameReader::Status::frame) {
-                    const auto type = reader.type();
-                    const QByteArray payload = reader.takePayload();
-                    if (type == PeerFrameType::resourceAck)
-                        return !payload.isEmpty() && payload[0] == 0;
-                }
+            for (const auto& [type, payload] : client.frames()) {
+                if (type == PeerFrameType::resourceAck)
+                    return !payload.isEmpty() && payload[0] == 0;
             }
             return false;
         },

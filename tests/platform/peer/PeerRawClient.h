@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 // A client that writes what a test tells it, over plain TCP or over TLS with a key of its own
 // (or none), and says whether the server closed the connection.
@@ -62,5 +63,24 @@ struct PeerRawClient {
     bool waitClosed(int timeoutMs = 3000)
     {
         return QTest::qWaitFor([this] { return closed; }, timeoutMs);
+    }
+    // The whole frames received so far, in order; a malformed one ends the list.
+    QList<std::pair<PeerFrameType, QByteArray>> frames() const
+    {
+        QList<std::pair<PeerFrameType, QByteArray>> found;
+        PeerFrameReader reader;
+        qsizetype offset = 0;
+        while (offset < received.size()) {
+            const QByteArray part = received.mid(offset, reader.wanted());
+            offset += part.size();
+            const auto status = reader.take(part);
+            if (status == PeerFrameReader::Status::error)
+                break;
+            if (status == PeerFrameReader::Status::frame) {
+                const PeerFrameType type = reader.type();
+                found.append({type, reader.takePayload()});
+            }
+        }
+        return found;
     }
 };
