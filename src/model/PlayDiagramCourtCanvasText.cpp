@@ -109,9 +109,12 @@ PlayDiagramTextBoxLayout playDiagramTextBoxLayout(const PlayTextAnnotation& box,
         extent = extent.united(QRectF(QPointF(left, top), QPointF(right, bottom)));
     }
 
+    // A few points in from the court's edges, so that the selection frame shows whole too.
     const QRectF court(square.offX, square.offY, square.side, square.side);
-    const QPointF shift(shiftOnto(extent.left(), extent.right(), court.left(), court.right()),
-                        shiftOnto(extent.top(), extent.bottom(), court.top(), court.bottom()));
+    const double inset = std::min(4.0, square.side / 50);
+    const QRectF room = court.adjusted(inset, inset, -inset, -inset);
+    const QPointF shift(shiftOnto(extent.left(), extent.right(), room.left(), room.right()),
+                        shiftOnto(extent.top(), extent.bottom(), room.top(), room.bottom()));
     layout.box.translate(shift);
     for (QPointF& origin : layout.lineOrigins)
         origin += shift;

@@ -31,8 +31,9 @@ struct PlayDiagramTextBoxLayout {
     QFont font;            // the face the lines are drawn in, sized for the device measured on
     double ascent = 0.0;   // of `font`, from a line's top to its baseline
     QList<QPointF> lineOrigins; // top-left corner of each line as drawn
-    // The box and every line's ink and advance, moved onto the court where they fit; whatever is
-    // wider or taller than the court starts at its left or top edge and is cut at the other one.
+    // The box and every line's ink and advance, moved onto the court (a few points in from its
+    // edges) where they fit; whatever is wider or taller starts there at its left or top and is
+    // cut at the court's other edge.
     QRectF drawn;
     bool cutAtCourtEdge = false;
 

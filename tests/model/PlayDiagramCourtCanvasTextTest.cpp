@@ -94,15 +94,6 @@ TEST(PlayDiagramCourtCanvasText, FontSizesAreCanvasPointsOnAnyDevice)
     EXPECT_NEAR(font.pointSizeF(), 20 * 72.0 / image.logicalDpiY(), 1e-9);
 }
 
-// A text as a coach types it on the court, in the colour the ink checks look for.
-PlayTextAnnotation courtText(const QString& words, double x, double y)
-{
-    PlayTextAnnotation text = boxAt(x, y);
-    text.text = words;
-    text.colorHex = CourtTextInk::textColorHex();
-    return text;
-}
-
 QImage selectedOnCourt(const PlayTextAnnotation& text, int side, double compactScale)
 {
     PlayDiagramCourtCanvas canvas;
@@ -134,7 +125,7 @@ class PlayDiagramCourtTextOnTheCourt : public ::testing::TestWithParam<CourtText
 TEST_P(PlayDiagramCourtTextOnTheCourt, IsDrawnWholeInsideItsFrame)
 {
     const CourtTextCase row = GetParam();
-    const PlayTextAnnotation text = courtText(row.words, row.normX, row.normY);
+    const PlayTextAnnotation text = CourtTextInk::courtText(row.words, row.normX, row.normY);
     const QImage picture = selectedOnCourt(text, row.side, row.compactScale);
     const double measured = CourtTextInk::measuredWidth(text, row.side, row.compactScale);
     const double size =
@@ -174,33 +165,34 @@ INSTANTIATE_TEST_SUITE_P(
                       300, 1},
         CourtTextCase{"trailing edge of the court", QStringLiteral("Texto"), 0.97, 0.5, 300, 1}));
 
-// Forty letters are wider than the court: they start at its left edge, are cut at the right one,
+// Forty letters are wider than the court: they start by its left edge, are cut at the right one,
 // and the frame spans what is drawn.
 TEST(PlayDiagramCourtCanvasText, ATextWiderThanTheCourtStartsAtItsLeftEdge)
 {
-    const PlayTextAnnotation text =
-        courtText(QStringLiteral("Cuarenta letras en el centro de la pista"), 0.5, 0.5);
+    const PlayTextAnnotation text = CourtTextInk::courtText(
+        QStringLiteral("Cuarenta letras en el centro de la pista"), 0.5, 0.5);
     const int side = 300;
     ASSERT_GT(CourtTextInk::measuredWidth(text, side, 1), side);
     const QImage picture = selectedOnCourt(text, side, 1);
     const QRect ink = CourtTextInk::textInk(picture);
     ASSERT_FALSE(ink.isEmpty());
-    EXPECT_LE(ink.left(), 6);
+    EXPECT_LE(ink.left(), 8);
     EXPECT_GE(ink.right(), side - 4);
     const QRect frame = CourtTextInk::frameInk(picture);
-    EXPECT_LE(frame.left(), 1);
+    EXPECT_LE(frame.left(), 3);
     EXPECT_GE(frame.right(), side - 2);
 
     const auto layout = playDiagramTextBoxLayout(text, {double(side), 0, 0}, 1);
     EXPECT_TRUE(layout.cutAtCourtEdge);
-    EXPECT_EQ(layout.drawn.left(), 0);
+    EXPECT_EQ(layout.drawn.left(), 4);
     EXPECT_EQ(layout.drawn.right(), side);
 }
 
 // A press on the part of a text that runs past its box catches the text, as its frame shows.
 TEST(PlayDiagramCourtCanvasText, APressOnWhatIsDrawnCatchesTheText)
 {
-    const PlayTextAnnotation text = courtText(QStringLiteral("Bloqueo ciego"), 0.1, 0.2);
+    const PlayTextAnnotation text =
+        CourtTextInk::courtText(QStringLiteral("Bloqueo ciego"), 0.1, 0.2);
     PlayStep step = PlayStep::makeEmpty();
     step.texts = {text};
     const QSizeF canvas(215, 215);

@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRect>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -22,14 +23,27 @@ inline QString textColorHex()
     return QStringLiteral("#00A000");
 }
 
+// A text as a coach types it on the court, in the colour the ink checks look for.
+inline PlayTextAnnotation courtText(const QString& words, double normX, double normY)
+{
+    PlayTextAnnotation text;
+    text.id = QUuid::createUuid();
+    text.text = words;
+    text.normX = normX;
+    text.normY = normY;
+    text.colorHex = textColorHex();
+    return text;
+}
+
 inline bool isText(const QColor& c)
 {
     return c.alpha() > 128 && c.green() > c.red() + 60 && c.green() > c.blue() + 60;
 }
 
+// Also the frame's thin dashes blended into the court's tan, whose blue is below its red.
 inline bool isAccent(const QColor& c)
 {
-    return c.alpha() > 128 && c.blue() > c.red() + 100 && c.blue() > c.green() + 60;
+    return c.alpha() > 128 && c.blue() > c.red() + 30 && c.blue() >= c.green();
 }
 
 // The bounds of the pixels of `image` inside `within` (all of it when empty) that match.
