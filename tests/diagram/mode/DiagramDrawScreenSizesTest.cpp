@@ -7,13 +7,16 @@
 #include "diagram/mode/DiagramModeView.h"
 #include "model/PlayDiagramCourtCanvasText.h"
 #include "support/CourtTextInk.h"
+#include "support/RealDisplay.h"
 #include "support/ScopedInterfaceLanguage.h"
 
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -33,50 +36,16 @@ void PrintTo(const DrawWindowRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class DiagramDrawWindow : public CoreModeTest, public ::testing::WithParamInterface<DrawWindowRow> {
-protected:
-    void TearDown() override
-    {
-        window.reset();
-        CoreModeTest::TearDown();
-    }
-
-    // The screen arrives in a window already on screen, as the main window opens it.
-    DiagramModeView& open(const Play& play)
-    {
-        saveLibraryWith({play});
-        window = std::make_unique<QMainWindow>();
-        window->menuBar()->addMenu(QStringLiteral("Quillmere"));
-        window->setCentralWidget(new QWidget);
-        window->resize(GetParam().window);
-        window->show();
-        QCoreApplication::processEvents();
-        auto* screen = new DiagramModeView(
-            services(), [](DiagramModeHost& host) { return makeAppDiagramModeOperations(host); });
-        window->setCentralWidget(screen);
-        // The draw header's row shows on the next turn.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return *screen;
-    }
-
-    std::unique_ptr<QMainWindow> window;
-};
-
-TEST_P(DiagramDrawWindow, TheCourtTakesItsPaneAndTheLibraryTitlesShowWhole)
+// The court takes the height of its pane, with its caption beside or under it and nothing
+// scrolling, and every column title of the library shows whole.
+void expectTheCourtTakesItsPaneAndTheTitlesShowWhole(const DiagramModeView& screen)
 {
-    ScopedInterfaceLanguage language(GetParam().language);
-    Play play = makePlay(QStringLiteral("Cuernos"));
-    const DiagramModeView& screen = open(play);
-    ASSERT_EQ(window->size(), GetParam().window);
     const PlayDiagramEditorView* editor = screen.drawMode()->editor();
     ASSERT_NE(editor, nullptr);
-
     const auto frameIn = [editor](const QWidget* widget) {
         return QRect(widget->mapTo(editor, QPoint(0, 0)), widget->size());
     };
-    const QWidget* viewport = editor->courtArea()->viewport();
-    const QRect pane = frameIn(viewport);
+    const QRect pane = frameIn(editor->courtArea()->viewport());
     const QRect court = frameIn(editor->canvas());
     const QRect caption = frameIn(editor->findChild<QWidget*>(QStringLiteral("stepCaptionBar")));
     EXPECT_EQ(court.width(), court.height());
@@ -100,6 +69,55 @@ TEST_P(DiagramDrawWindow, TheCourtTakesItsPaneAndTheLibraryTitlesShowWhole)
     }
     EXPECT_LE(header->length(), table->viewport()->width());
     EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+}
+
+class DrawWindowTest : public CoreModeTest {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        CoreModeTest::TearDown();
+    }
+
+    // The screen arrives in a window already on screen, as the main window opens it.
+    DiagramModeView& open(const Play& play, const std::function<void(QMainWindow&)>& show)
+    {
+        saveLibraryWith({play});
+        window = std::make_unique<QMainWindow>();
+        window->menuBar()->addMenu(QStringLiteral("Quillmere"));
+        window->setCentralWidget(new QWidget);
+        show(*window);
+        QCoreApplication::processEvents();
+        auto* screen = new DiagramModeView(
+            services(), [](DiagramModeHost& host) { return makeAppDiagramModeOperations(host); });
+        window->setCentralWidget(screen);
+        // The draw header's row shows on the next turn.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return *screen;
+    }
+
+    std::unique_ptr<QMainWindow> window;
+};
+
+class DiagramDrawWindow : public DrawWindowTest,
+                          public ::testing::WithParamInterface<DrawWindowRow> {
+protected:
+    DiagramModeView& open(const Play& play)
+    {
+        return DrawWindowTest::open(play, [](QMainWindow& window) {
+            window.resize(GetParam().window);
+            window.show();
+        });
+    }
+};
+
+TEST_P(DiagramDrawWindow, TheCourtTakesItsPaneAndTheLibraryTitlesShowWhole)
+{
+    ScopedInterfaceLanguage language(GetParam().language);
+    const DiagramModeView& screen = open(makePlay(QStringLiteral("Cuernos")));
+    ASSERT_EQ(window->size(), GetParam().window);
+    expectTheCourtTakesItsPaneAndTheTitlesShowWhole(screen);
 }
 
 // A text placed at mid-court and one wider than its box, each selected in turn: the editor draws
@@ -150,5 +168,24 @@ INSTANTIATE_TEST_SUITE_P(Screens, DiagramDrawWindow,
                                                          QuillmereLanguagePreference::english},
                                            DrawWindowRow{"1920 x 1080, Spanish", QSize(1920, 1061),
                                                          QuillmereLanguagePreference::spanish}));
+
+// The same in a window the window manager maximizes on the display.
+class DiagramDrawMaximizedDisplay : public DrawWindowTest {};
+
+TEST_F(DiagramDrawMaximizedDisplay, TheCourtTakesItsPaneAndTheLibraryTitlesShowWhole)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    const DiagramModeView& screen =
+        open(makePlay(QStringLiteral("Cuernos")), [](QMainWindow& window) {
+            window.showMaximized();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        });
+    const QRect available = window->screen()->availableGeometry();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->frameGeometry().width() >= available.width() - 8; }, 30000))
+        << window->frameGeometry().width() << " of " << available.width();
+    QCoreApplication::processEvents();
+    expectTheCourtTakesItsPaneAndTheTitlesShowWhole(screen);
+}
 
 } // namespace
