@@ -1,8 +1,8 @@
 #include "model/PlayStep.h"
 
 #include "model/PlayDiagramCanvasGeometry.h"
-#include "model/PlayDiagramCourtCanvasText.h"
 #include "model/PlayDiagramCourtCanvasStrokes.h"
+#include "model/PlayDiagramCourtCanvasText.h"
 #include "model/PlayDiagramStrokeHandleAnchors.h"
 
 #include <QHash>

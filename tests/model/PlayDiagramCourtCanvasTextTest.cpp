@@ -150,20 +150,20 @@ TEST_P(PlayDiagramCourtTextOnTheCourt, IsDrawnWholeInsideItsFrame)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PlayDiagramCourtTextOnTheCourt,
-    ::testing::Values(
-        CourtTextCase{"mid-court, editor at 1920", QStringLiteral("Quedan 5 segundos"), 0.5, 0.5,
-                      700, 1},
-        CourtTextCase{"mid-court, editor at 1366", QStringLiteral("Quedan 5 segundos"), 0.5, 0.5,
-                      215, 1},
-        CourtTextCase{"mid-court, step thumbnail", QStringLiteral("Quedan 5 segundos"), 0.5, 0.5,
-                      112, 0.42},
-        CourtTextCase{"wider than its box, 1920", QStringLiteral("Bloqueo ciego"), 0.1, 0.2, 700,
-                      1},
-        CourtTextCase{"wider than its box, 1366", QStringLiteral("Bloqueo ciego"), 0.1, 0.2, 215,
-                      1},
-        CourtTextCase{"three lines at the baseline", QStringLiteral("Uno\nDos\nTres"), 0.3, 0.92,
-                      300, 1},
-        CourtTextCase{"trailing edge of the court", QStringLiteral("Texto"), 0.97, 0.5, 300, 1}));
+    ::testing::Values(CourtTextCase{"mid-court, editor at 1920",
+                                    QStringLiteral("Quedan 5 segundos"), 0.5, 0.5, 700, 1},
+                      CourtTextCase{"mid-court, editor at 1366",
+                                    QStringLiteral("Quedan 5 segundos"), 0.5, 0.5, 215, 1},
+                      CourtTextCase{"mid-court, step thumbnail",
+                                    QStringLiteral("Quedan 5 segundos"), 0.5, 0.5, 112, 0.42},
+                      CourtTextCase{"wider than its box, 1920", QStringLiteral("Bloqueo ciego"),
+                                    0.1, 0.2, 700, 1},
+                      CourtTextCase{"wider than its box, 1366", QStringLiteral("Bloqueo ciego"),
+                                    0.1, 0.2, 215, 1},
+                      CourtTextCase{"three lines at the baseline", QStringLiteral("Uno\nDos\nTres"),
+                                    0.3, 0.92, 300, 1},
+                      CourtTextCase{"trailing edge of the court", QStringLiteral("Texto"), 0.97,
+                                    0.5, 300, 1}));
 
 // Forty letters are wider than the court: they start by its left edge, are cut at the right one,
 // and the frame spans what is drawn.
