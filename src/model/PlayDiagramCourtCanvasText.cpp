@@ -126,6 +126,19 @@ PlayDiagramTextBoxLayout playDiagramTextBoxLayout(const PlayTextAnnotation& box,
     return layout;
 }
 
+QPointF playDiagramTextDrawnCorner(const PlayTextAnnotation& box,
+                                   const PlayDiagramCourtSquare& square)
+{
+    if (!(square.side > 0))
+        return {box.normX, box.normY};
+    const QPointF drawn = playDiagramTextBoxLayout(box, square, 1).box.topLeft();
+    const QPointF corner((drawn.x() - square.offX) / square.side,
+                         (drawn.y() - square.offY) / square.side);
+    if (!std::isfinite(corner.x()) || !std::isfinite(corner.y()))
+        return {box.normX, box.normY};
+    return corner;
+}
+
 QRectF playDiagramTextHitBox(const PlayTextAnnotation& box, const PlayDiagramCourtSquare& square)
 {
     QRectF hit = playDiagramTextBoxLayout(box, square, 1).drawn;

@@ -48,6 +48,12 @@ PlayDiagramTextBoxLayout playDiagramTextBoxLayout(const PlayTextAnnotation& box,
                                                   double compactScale,
                                                   const QPaintDevice* device = nullptr);
 
+// The normalised top-left corner at which the canvas draws the box (compact scale 1): the stored
+// corner, moved with the text onto the court. A drag starts from it so that a text moved onto the
+// court follows the pointer at once.
+QPointF playDiagramTextDrawnCorner(const PlayTextAnnotation& box,
+                                   const PlayDiagramCourtSquare& square);
+
 // What a press or a marquee catches of a text box on the editor canvas (compact scale 1): what
 // is drawn, at least 24 points wide and high.
 QRectF playDiagramTextHitBox(const PlayTextAnnotation& box, const PlayDiagramCourtSquare& square);
