@@ -4,6 +4,7 @@
 #include "model/PlayDiagramFonts.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,9 +35,48 @@ QPen playDiagramDashedPen(const QColor& color, double widthPts, const QList<doub
     return pen;
 }
 
+namespace {
+
+// 72 dpi, so that a point size is a size in units.
+const QPaintDevice* measuringDevice(const QPaintDevice* device)
+{
+    if (device)
+        return device;
+    static const QImage reference = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(2835);
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    return &reference;
+}
+
+// The least move that puts [low, high] inside [first, last]; a span longer than the range starts
+// at its first end.
+double shiftOnto(double low, double high, double first, double last)
+{
+    double shift = high > last ? last - high : 0.0;
+    if (low + shift < first)
+        shift = first - low;
+    return std::isfinite(shift) ? shift : 0.0;
+}
+
+QFont textBoxFont(const PlayTextAnnotation& box, const PlayDiagramCourtSquare& square,
+                  double compactScale, double fontSize, const QPaintDevice* device)
+{
+    QFont font =
+        scaledDiagramFont(box.fontWeight, box.fontDesign, square.side, box.fontSize, compactScale);
+    font = playDiagramCanvasFont(font, fontSize, device);
+    font.setItalic(box.isItalic);
+    font.setUnderline(box.isUnderline);
+    return font;
+}
+
+} // namespace
+
 PlayDiagramTextBoxLayout playDiagramTextBoxLayout(const PlayTextAnnotation& box,
                                                   const PlayDiagramCourtSquare& square,
-                                                  double compactScale)
+                                                  double compactScale, const QPaintDevice* device)
 {
     PlayDiagramTextBoxLayout layout;
     const QPointF topLeft = square.canvasPoint(box.normX, box.normY);
@@ -48,7 +88,63 @@ PlayDiagramTextBoxLayout playDiagramTextBoxLayout(const PlayTextAnnotation& box,
                         std::isfinite(frameHeight) ? frameHeight : 1.4 * layout.fontSize);
     const QString text = box.text.isEmpty() ? QStringLiteral("Texto") : box.text;
     layout.lines = text.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
+
+    const QPaintDevice* measuredOn = measuringDevice(device);
+    layout.font = textBoxFont(box, square, compactScale, layout.fontSize, measuredOn);
+    const QFontMetricsF metrics(layout.font, const_cast<QPaintDevice*>(measuredOn));
+    layout.ascent = metrics.ascent();
+    const double measureLimit = 2 * layout.box.width();
+    QRectF extent = layout.box;
+    for (qsizetype i = 0; i < layout.lines.size(); ++i) {
+        const QString line = layout.lines[i].isEmpty() ? QStringLiteral(" ") : layout.lines[i];
+        const double advance = metrics.horizontalAdvance(line);
+        const double x =
+            playDiagramTextLineX(layout.box, box.alignment, std::min(advance, measureLimit));
+        const double top = layout.box.top() + double(i) * layout.lineStep;
+        layout.lineOrigins.append(QPointF(x, top));
+        const QRectF ink = metrics.boundingRect(line);
+        const double left = x + std::min(0.0, ink.left());
+        const double right = x + std::max(advance, ink.right());
+        const double bottom = top + std::max(metrics.height(), layout.ascent + ink.bottom());
+        extent = extent.united(QRectF(QPointF(left, top), QPointF(right, bottom)));
+    }
+
+    // A few points in from the court's edges, so that the selection frame shows whole too.
+    const QRectF court(square.offX, square.offY, square.side, square.side);
+    const double inset = std::min(4.0, square.side / 50);
+    const QRectF room = court.adjusted(inset, inset, -inset, -inset);
+    const QPointF shift(shiftOnto(extent.left(), extent.right(), room.left(), room.right()),
+                        shiftOnto(extent.top(), extent.bottom(), room.top(), room.bottom()));
+    layout.box.translate(shift);
+    for (QPointF& origin : layout.lineOrigins)
+        origin += shift;
+    const QRectF moved = extent.translated(shift);
+    layout.drawn = moved.intersected(court);
+    layout.cutAtCourtEdge = layout.drawn != moved;
+    if (layout.drawn.isEmpty())
+        layout.drawn = moved;
     return layout;
+}
+
+QPointF playDiagramTextDrawnCorner(const PlayTextAnnotation& box,
+                                   const PlayDiagramCourtSquare& square)
+{
+    if (!(square.side > 0))
+        return {box.normX, box.normY};
+    const QPointF drawn = playDiagramTextBoxLayout(box, square, 1).box.topLeft();
+    const QPointF corner((drawn.x() - square.offX) / square.side,
+                         (drawn.y() - square.offY) / square.side);
+    if (!std::isfinite(corner.x()) || !std::isfinite(corner.y()))
+        return {box.normX, box.normY};
+    return corner;
+}
+
+QRectF playDiagramTextHitBox(const PlayTextAnnotation& box, const PlayDiagramCourtSquare& square)
+{
+    QRectF hit = playDiagramTextBoxLayout(box, square, 1).drawn;
+    hit.setWidth(std::max(24.0, hit.width()));
+    hit.setHeight(std::max(24.0, hit.height()));
+    return hit;
 }
 
 double playDiagramTextLineX(const QRectF& box, PlayDiagramTextAlignment alignment,
@@ -69,30 +165,26 @@ void paintPlayDiagramTextBox(QPainter& painter, const PlayTextAnnotation& box, b
                              const PlayDiagramCourtSquare& square, double compactScale,
                              const QString& defaultLineColorHex)
 {
-    const PlayDiagramTextBoxLayout layout = playDiagramTextBoxLayout(box, square, compactScale);
-    if (!std::isfinite(layout.box.left()) || !std::isfinite(layout.box.top()))
+    const PlayDiagramTextBoxLayout layout =
+        playDiagramTextBoxLayout(box, square, compactScale, painter.device());
+    if (!std::isfinite(layout.drawn.left()) || !std::isfinite(layout.drawn.top()))
         return;
     const QColor color = playDiagramColorFromHex(box.colorHex.value_or(defaultLineColorHex));
-    QFont font =
-        scaledDiagramFont(box.fontWeight, box.fontDesign, square.side, box.fontSize, compactScale);
-    font = playDiagramCanvasFont(font, layout.fontSize, painter.device());
-    font.setItalic(box.isItalic);
-    font.setUnderline(box.isUnderline);
-    const QFontMetricsF metrics(font, painter.device());
-    const double measureLimit = 2 * layout.box.width();
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font);
+    painter.save();
+    if (layout.cutAtCourtEdge)
+        painter.setClipRect(layout.drawn, Qt::IntersectClip);
+    painter.setFont(layout.font);
     painter.setPen(color);
     for (qsizetype i = 0; i < layout.lines.size(); ++i) {
         const QString line = layout.lines[i].isEmpty() ? QStringLiteral(" ") : layout.lines[i];
-        const double measured = std::min(metrics.horizontalAdvance(line), measureLimit);
-        const double x = playDiagramTextLineX(layout.box, box.alignment, measured);
-        const double top = layout.box.top() + double(i) * layout.lineStep;
-        painter.drawText(QPointF(x, top + metrics.ascent()), line);
+        const QPointF origin = layout.lineOrigins[i];
+        painter.drawText(QPointF(origin.x(), origin.y() + layout.ascent), line);
     }
+    painter.restore();
     if (isSelected) {
         QPainterPath frame;
         frame.addRoundedRect(layout.selectionFrame(), 3, 3);

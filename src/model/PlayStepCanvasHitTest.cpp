@@ -2,6 +2,7 @@
 
 #include "model/PlayDiagramCanvasGeometry.h"
 #include "model/PlayDiagramCourtCanvasStrokes.h"
+#include "model/PlayDiagramCourtCanvasText.h"
 #include "model/PlayDiagramStrokeHandleAnchors.h"
 
 #include <QHash>
@@ -42,13 +43,6 @@ bool withinReachOfBox(QPointF point, std::initializer_list<QPointF> corners, dou
     }
     return point.x() >= left - reach && point.x() <= right + reach && point.y() >= top - reach &&
            point.y() <= bottom + reach;
-}
-
-QRectF textBox(const PlayTextAnnotation& text, const PlayDiagramCourtSquare& square)
-{
-    const QPointF corner = square.canvasPoint(text.normX, text.normY);
-    return QRectF(corner.x(), corner.y(), std::max(24.0, square.side * text.widthNorm),
-                  std::max(24.0, square.side * text.heightNorm));
 }
 
 bool zoneContains(const PlayZone& zone, QPointF n)
@@ -192,7 +186,7 @@ std::optional<PlayDiagramSelection> PlayStep::hitTest(QPointF canvasPoint, QSize
 {
     const PlayDiagramCourtSquare square = PlayDiagramCourtSquare::inSpace(canvasSize);
     for (auto it = texts.crbegin(); it != texts.crend(); ++it) {
-        if (canvasRectContains(textBox(*it, square), canvasPoint))
+        if (canvasRectContains(playDiagramTextHitBox(*it, square), canvasPoint))
             return PlayDiagramSelection::text(it->id);
     }
     const double handoffRadius = std::max(0.028 * square.side, 14.0) + 6;
@@ -299,7 +293,7 @@ QSet<PlayDiagramSelection> PlayStep::marqueeSelection(const QRectF& rect, QSizeF
         }
     }
     for (const PlayTextAnnotation& text : texts) {
-        if (canvasRectsOverlap(textBox(text, square), marquee))
+        if (canvasRectsOverlap(playDiagramTextHitBox(text, square), marquee))
             caught.insert(PlayDiagramSelection::text(text.id));
     }
     return caught;

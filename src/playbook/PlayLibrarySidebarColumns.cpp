@@ -130,7 +130,7 @@ void PlayLibrarySidebarView::restoreColumnCustomization()
         header->moveSection(header->visualIndex(logical), visual++);
         header->setSectionHidden(logical, !column.visible);
         if (column.width) {
-            const PlayLibraryColumnSpec spec = playLibraryColumnSpec(logical);
+            const PlayLibraryColumnSpec spec = shownColumnSpec(logical);
             header->resizeSection(logical, std::clamp(*column.width, spec.minimum,
                                                       spec.maximum.value_or(100000)));
         }
@@ -138,11 +138,23 @@ void PlayLibrarySidebarView::restoreColumnCustomization()
     m_restoring = false;
 }
 
+PlayLibraryColumnSpec PlayLibrarySidebarView::shownColumnSpec(int logical) const
+{
+    PlayLibraryColumnSpec spec = playLibraryColumnSpec(logical);
+    // The header's own measure of the title in its font, with room for the sort indicator.
+    const int title = m_table->horizontalHeader()->sectionSizeHint(logical);
+    spec.minimum = std::max(spec.minimum, title);
+    spec.ideal = std::max(spec.ideal, title);
+    if (spec.maximum)
+        spec.maximum = std::max(*spec.maximum, title);
+    return spec;
+}
+
 void PlayLibrarySidebarView::keepColumnWidth(int logical, int newSize)
 {
     if (m_restoring)
         return;
-    const PlayLibraryColumnSpec spec = playLibraryColumnSpec(logical);
+    const PlayLibraryColumnSpec spec = shownColumnSpec(logical);
     QHeaderView* header = m_table->horizontalHeader();
     // The stretched last column takes the pane's width; the others keep their limits.
     const bool stretched = header->logicalIndex(header->count() - 1) == logical;

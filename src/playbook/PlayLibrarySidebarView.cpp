@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -102,9 +103,21 @@ PlayLibrarySidebarView::PlayLibrarySidebarView(PlayDiagramLibrarySidebarConfig c
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(true);
     header->setMinimumSectionSize(40);
+    // A selected row would draw every title in bold, wider than the header measures it.
+    header->setHighlightSections(false);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The columns start at their ideal widths; what titles need beyond theirs comes out of the
+    // group column, so that the table keeps its width.
+    int widened = 0;
     for (int column = 0; column < kPlayLibraryColumnCount; ++column)
-        header->resizeSection(column, playLibraryColumnSpec(column).ideal);
+        widened += shownColumnSpec(column).ideal - playLibraryColumnSpec(column).ideal;
+    for (int column = 0; column < kPlayLibraryColumnCount; ++column) {
+        const PlayLibraryColumnSpec spec = shownColumnSpec(column);
+        const bool givesWay =
+            PlayLibraryTableColumnKind(column) == PlayLibraryTableColumnKind::group;
+        header->resizeSection(column,
+                              givesWay ? std::max(spec.minimum, spec.ideal - widened) : spec.ideal);
+    }
     restoreColumnCustomization();
     showSortIndicator();
     connect(header, &QHeaderView::sortIndicatorChanged, this,

@@ -10,6 +10,7 @@
 #include <optional>
 
 class ModalSheet;
+struct PlayLibraryColumnSpec;
 class PlayLibraryMetadataManagerSheet;
 class PlayLibraryMetadataMenuPicker;
 class QHBoxLayout;
@@ -96,6 +97,8 @@ private:
     void restoreColumnCustomization();
     void columnsChanged();
     void keepColumnWidth(int logical, int newSize);
+    // The column's widths, raised to what its title needs to show whole.
+    PlayLibraryColumnSpec shownColumnSpec(int logical) const;
     void showHeaderMenu(const QPoint& at);
     void openManager(PlayLibraryMetadataCatalog::Kind kind);
     void openCreate(PlayLibraryMetadataCatalog::Kind kind);

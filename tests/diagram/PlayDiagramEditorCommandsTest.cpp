@@ -179,6 +179,36 @@ TEST(PlayDiagramCourtArea, CourtSides)
             << row.viewport.width() << " " << row.zoom;
 }
 
+// A wide, short viewport puts the caption bar beside the court, which then takes the viewport's
+// height; a tall one, a fixed court or no room across for the bar keep it under the court.
+TEST(PlayDiagramCourtArea, TheCaptionGoesBesideTheCourtWhereThatGivesTheCourtMoreRoom)
+{
+    struct Row {
+        QSizeF viewport;
+        std::optional<double> fixed;
+        double zoom;
+        bool beside;
+        double side;
+        double captionWidth;
+    };
+    const QList<Row> rows{{{834, 268}, std::nullopt, 100, true, 260, 260},
+                          {{834, 268}, std::nullopt, 150, true, 390, 260},
+                          {{1388, 580}, std::nullopt, 100, true, 572, 572},
+                          {{500, 268}, std::nullopt, 100, true, 260, 204},
+                          {{460, 268}, std::nullopt, 100, true, 244, 180},
+                          {{400, 268}, std::nullopt, 100, false, 212, 0},
+                          {{600, 900}, std::nullopt, 100, false, 576, 0},
+                          {{834, 268}, 300.0, 100, false, 300, 0},
+                          {{200, 100}, std::nullopt, 100, false, 72, 0}};
+    for (const Row& row : rows) {
+        const PlayDiagramZoomableCourtPlacement placement =
+            zoomableCourtPlacement(row.viewport, row.fixed, row.zoom);
+        EXPECT_EQ(placement.captionBeside, row.beside) << row.viewport.width();
+        EXPECT_DOUBLE_EQ(placement.side, row.side) << row.viewport.width();
+        EXPECT_DOUBLE_EQ(placement.captionWidth, row.captionWidth) << row.viewport.width();
+    }
+}
+
 TEST(PlayDiagramCourtArea, PinchIsRelativeToItsStart)
 {
     struct Row {

@@ -3,6 +3,7 @@
 
 #include "model/PlayDiagramCanvasGeometry.h"
 #include "model/PlayDiagramCourtCanvasMetrics.h"
+#include "model/PlayDiagramCourtCanvasText.h"
 #include "model/PlayDiagramStrokeHandleAnchors.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,25 @@ TEST(PlayDiagramEditorGestures, SelectedElementsMoveTogetherAndStayOnTheCourt)
     host.drag(at(0.6, 0.5), QPointF(900, 300), 3);
     EXPECT_LE(host.player(3).normX, 1.0);
     EXPECT_EQ(host.editor->undoStack.undoCount(), 2);
+}
+
+// A text drawn moved onto the court (too wide to start at mid-court) follows the pointer from
+// the first move of a drag, and its stored corner becomes the drawn one.
+TEST(PlayDiagramEditorGestures, ATextMovedOntoTheCourtFollowsTheDragAtOnce)
+{
+    GestureHost host;
+    PlayTextAnnotation& text = host.play.steps[0].texts[0];
+    text.text = QStringLiteral("Quedan 5 segundos");
+    text.normY = 0.5;
+    const PlayDiagramCourtSquare square = PlayDiagramCourtSquare::inSpace(canvasSize);
+    const QPointF drawn = playDiagramTextDrawnCorner(text, square);
+    ASSERT_LT(drawn.x(), text.normX - 0.05) << "the case is meant to be moved onto the court";
+    host.editor->setSelection({PlayDiagramSelection::text(testId(40))});
+    const QRectF box = playDiagramTextHitBox(text, square);
+    host.drag(box.center(), box.center() - QPointF(0.1 * square.side, 0), 4);
+    const PlayTextAnnotation& moved = host.play.steps[0].texts[0];
+    EXPECT_NEAR(moved.normX, drawn.x() - 0.1, 1e-9);
+    EXPECT_NEAR(playDiagramTextDrawnCorner(moved, square).x(), drawn.x() - 0.1, 1e-9);
 }
 
 TEST(PlayDiagramEditorGestures, ClickSelectionWithShift)

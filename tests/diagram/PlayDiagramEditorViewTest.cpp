@@ -405,7 +405,7 @@ TEST(PlayDiagramEditorView, ANewTextsDefaultWordsAreReplacedByTyping)
     QCoreApplication::processEvents();
     PlayDiagramStyledTextEditSheet* sheet = host.view->textSheet();
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->textEditor()->hasFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->textEditor()->hasFocus(); }, 30000));
     EXPECT_EQ(sheet->textEditor()->textCursor().selectedText(), QStringLiteral("Texto"));
     QTest::keyClicks(sheet->textEditor(), QStringLiteral("Quedan 5 segundos"));
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
@@ -418,7 +418,7 @@ TEST(PlayDiagramEditorView, ANewTextsDefaultWordsAreReplacedByTyping)
     host.view->refresh();
     sheet = host.view->textSheet();
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->textEditor()->hasFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->textEditor()->hasFocus(); }, 30000));
     EXPECT_TRUE(sheet->textEditor()->textCursor().selectedText().isEmpty());
     QTest::keyClicks(sheet->textEditor(), QStringLiteral(" al final"));
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);

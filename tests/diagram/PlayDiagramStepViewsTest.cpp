@@ -6,6 +6,7 @@
 #include "diagram/playback/PlayDiagramStepFilmstrip.h"
 #include "diagram/playback/PlayDiagramStepGridView.h"
 #include "platform/UserDefaults.h"
+#include "support/CourtTextInk.h"
 
 #include <QAbstractButton>
 #include <QMenu>
@@ -237,6 +238,31 @@ TEST_F(FilmstripTest, ThumbnailsAreDrawnOncePerStep)
     controller.setIsTransitioning(true);
     strip.grab();
     EXPECT_EQ(strip.thumbnailCache().renderCount(), drawn);
+}
+
+// The strip's thumbnail of a step with a text placed at mid-court shows the text whole: its small
+// face is wider than the court's half from there, and is moved onto the court.
+TEST_F(FilmstripTest, AThumbnailShowsAMidCourtTextWhole)
+{
+    PlayStep step = PlayStep::makeEmpty();
+    const PlayTextAnnotation text =
+        CourtTextInk::courtText(QStringLiteral("Quedan 5 segundos"), 0.5, 0.5);
+    step.texts = {text};
+    strip.setThumbSize(112);
+    strip.setSteps({step});
+    strip.show();
+    QCoreApplication::processEvents();
+    auto* thumb = strip.findChild<QWidget*>(QStringLiteral("stepThumb0"));
+    ASSERT_NE(thumb, nullptr);
+    const int side = 112;
+    const QImage picture = thumb->grab().toImage();
+    const QRect ink = CourtTextInk::textInk(picture, QRect(0, 0, side, side));
+    ASSERT_FALSE(ink.isEmpty());
+    const double measured = CourtTextInk::measuredWidth(text, side, 0.42);
+    ASSERT_GT(measured, side / 2.0) << "the case is meant to run past the court from mid-court";
+    EXPECT_GT(ink.left(), 0);
+    EXPECT_LT(ink.right(), side - 1) << "cut at the thumbnail's edge";
+    EXPECT_GE(ink.width(), measured - 0.3 * 8 - 2);
 }
 
 TEST(PlayDiagramStepGrid, CardWidths)

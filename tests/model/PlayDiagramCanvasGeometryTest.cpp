@@ -143,6 +143,8 @@ TEST(PlayStepHitTest, PriorityAndTolerances)
     // A tiny text still has a 24-point box from its corner, and lies over players.
     PlayTextAnnotation text;
     text.id = testId(7);
+    text.text = QStringLiteral(".");
+    text.fontSize = 1;
     text.normX = 0.5;
     text.normY = 0.5;
     text.widthNorm = 0.01;

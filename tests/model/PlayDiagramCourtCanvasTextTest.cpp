@@ -1,5 +1,7 @@
 #include "model/PlayDiagramCourtCanvasText.h"
+#include "model/PlayDiagramCourtCanvas.h"
 #include "model/PlayDiagramCourtCanvasColors.h"
+#include "support/CourtTextInk.h"
 #include "support/QtPrinting.h"
 
 #include <QImage>
@@ -90,6 +92,117 @@ TEST(PlayDiagramCourtCanvasText, FontSizesAreCanvasPointsOnAnyDevice)
     image.setDotsPerMeterY(7874); // 200 dpi
     const QFont font = playDiagramCanvasFont(QFont(), 20, &image);
     EXPECT_NEAR(font.pointSizeF(), 20 * 72.0 / image.logicalDpiY(), 1e-9);
+}
+
+QImage selectedOnCourt(const PlayTextAnnotation& text, int side, double compactScale)
+{
+    PlayDiagramCourtCanvas canvas;
+    canvas.step.id = QUuid::createUuid();
+    canvas.step.texts = {text};
+    canvas.selectedElements = {PlayDiagramSelection::text(text.id)};
+    canvas.compactScale = compactScale;
+    return canvas.render(QSize(side, side));
+}
+
+struct CourtTextCase {
+    const char* name;
+    QString words;
+    double normX;
+    double normY;
+    int side;
+    double compactScale;
+};
+
+void PrintTo(const CourtTextCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class PlayDiagramCourtTextOnTheCourt : public ::testing::TestWithParam<CourtTextCase> {};
+
+// A text that fits the court is drawn whole on it, as wide as it measures in its face, and the
+// selection frame goes round all of it: the editor at 1920 and 1366 pixels and a thumbnail.
+TEST_P(PlayDiagramCourtTextOnTheCourt, IsDrawnWholeInsideItsFrame)
+{
+    const CourtTextCase row = GetParam();
+    const PlayTextAnnotation text = CourtTextInk::courtText(row.words, row.normX, row.normY);
+    const QImage picture = selectedOnCourt(text, row.side, row.compactScale);
+    const double measured = CourtTextInk::measuredWidth(text, row.side, row.compactScale);
+    const double size =
+        PlayDiagramTokenSizes::labelFontSize(row.side, text.fontSize, row.compactScale);
+    ASSERT_LT(measured, row.side) << "the case is meant to fit the court";
+
+    const QRect ink = CourtTextInk::textInk(picture);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.left(), 0);
+    EXPECT_LT(ink.right(), row.side - 1) << "cut at the court's right edge";
+    EXPECT_LT(ink.bottom(), row.side - 1) << "cut at the court's bottom edge";
+    EXPECT_GE(ink.width(), measured - 0.3 * size - 2) << "the text is not drawn whole";
+
+    const QRect frame = CourtTextInk::frameInk(picture);
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_LT(frame.left(), ink.left());
+    EXPECT_GT(frame.right(), ink.right()) << "the frame covers " << frame.right() - ink.left()
+                                          << " of " << ink.width() << " pixels of text";
+    EXPECT_LT(frame.top(), ink.top());
+    EXPECT_GT(frame.bottom(), ink.bottom());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PlayDiagramCourtTextOnTheCourt,
+    ::testing::Values(CourtTextCase{"mid-court, editor at 1920",
+                                    QStringLiteral("Quedan 5 segundos"), 0.5, 0.5, 700, 1},
+                      CourtTextCase{"mid-court, editor at 1366",
+                                    QStringLiteral("Quedan 5 segundos"), 0.5, 0.5, 215, 1},
+                      CourtTextCase{"mid-court, step thumbnail",
+                                    QStringLiteral("Quedan 5 segundos"), 0.5, 0.5, 112, 0.42},
+                      CourtTextCase{"wider than its box, 1920", QStringLiteral("Bloqueo ciego"),
+                                    0.1, 0.2, 700, 1},
+                      CourtTextCase{"wider than its box, 1366", QStringLiteral("Bloqueo ciego"),
+                                    0.1, 0.2, 215, 1},
+                      CourtTextCase{"three lines at the baseline", QStringLiteral("Uno\nDos\nTres"),
+                                    0.3, 0.92, 300, 1},
+                      CourtTextCase{"trailing edge of the court", QStringLiteral("Texto"), 0.97,
+                                    0.5, 300, 1}));
+
+// Forty letters are wider than the court: they start by its left edge, are cut at the right one,
+// and the frame spans what is drawn.
+TEST(PlayDiagramCourtCanvasText, ATextWiderThanTheCourtStartsAtItsLeftEdge)
+{
+    const PlayTextAnnotation text = CourtTextInk::courtText(
+        QStringLiteral("Cuarenta letras en el centro de la pista"), 0.5, 0.5);
+    const int side = 300;
+    ASSERT_GT(CourtTextInk::measuredWidth(text, side, 1), side);
+    const QImage picture = selectedOnCourt(text, side, 1);
+    const QRect ink = CourtTextInk::textInk(picture);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(ink.left(), 8);
+    EXPECT_GE(ink.right(), side - 4);
+    const QRect frame = CourtTextInk::frameInk(picture);
+    EXPECT_LE(frame.left(), 3);
+    EXPECT_GE(frame.right(), side - 2);
+
+    const auto layout = playDiagramTextBoxLayout(text, {double(side), 0, 0}, 1);
+    EXPECT_TRUE(layout.cutAtCourtEdge);
+    EXPECT_EQ(layout.drawn.left(), 4);
+    EXPECT_EQ(layout.drawn.right(), side);
+}
+
+// A press on the part of a text that runs past its box catches the text, as its frame shows.
+TEST(PlayDiagramCourtCanvasText, APressOnWhatIsDrawnCatchesTheText)
+{
+    const PlayTextAnnotation text =
+        CourtTextInk::courtText(QStringLiteral("Bloqueo ciego"), 0.1, 0.2);
+    PlayStep step = PlayStep::makeEmpty();
+    step.texts = {text};
+    const QSizeF canvas(215, 215);
+    const QImage picture = selectedOnCourt(text, 215, 1);
+    const QRect ink = CourtTextInk::textInk(picture);
+    ASSERT_GT(ink.right(), 215 * (text.normX + text.widthNorm) + 4) << "runs past its box";
+    EXPECT_EQ(step.hitTest(QPointF(ink.right() - 1, ink.center().y()), canvas),
+              PlayDiagramSelection::text(text.id));
+    EXPECT_EQ(step.marqueeSelection(QRectF(ink.right() - 3, ink.top(), 3, 3), canvas),
+              QSet<PlayDiagramSelection>{PlayDiagramSelection::text(text.id)});
 }
 
 } // namespace

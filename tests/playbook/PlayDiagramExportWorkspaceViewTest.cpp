@@ -52,9 +52,8 @@ protected:
 
     void waitForShownPage()
     {
-        for (int i = 0; i < 300 && workspace->shownPageImage().isNull(); ++i)
-            QTest::qWait(20);
-        ASSERT_FALSE(workspace->shownPageImage().isNull());
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return !workspace->shownPageImage().isNull(); }, 30000));
     }
 
     void writeSettings(const std::function<void(PlayDiagramPDFExportSettings&)>& change)

@@ -2,6 +2,7 @@
 
 #include "playbook/PlayDiagramPDFFrontMatterPage.h"
 #include "playbook/PlayDiagramPDFPageChrome.h"
+#include "support/CourtTextInk.h"
 #include "support/ScopedInterfaceLanguage.h"
 
 #include <QPainter>
@@ -395,6 +396,46 @@ TEST(PlayDiagramPDFStepPage, FramedCourtAndTokenColour)
     EXPECT_EQ(outline.red(), outline.blue());
     EXPECT_TRUE(anyPixelIn(image, QRectF(parts.court.center() - QPointF(12, 12), QSizeF(24, 24)),
                            isRed));
+}
+
+// A text placed at mid-court that the court can hold shows whole on a step page and in a grid
+// cell: it is moved onto the court instead of being cut at its edge.
+TEST(PlayDiagramPDFCourtText, AMidCourtTextIsDrawnWholeOnStepAndGridPages)
+{
+    Play play = playOf("Floppy", 1);
+    const PlayTextAnnotation text =
+        CourtTextInk::courtText(QStringLiteral("Quedan 5 segundos"), 0.5, 0.5);
+    play.steps[0].players.clear();
+    play.steps[0].texts = {text};
+    PlayDiagramPDFExportSettings settings;
+    settings.stepsPerRow = 1;
+    settings.rowsPerPage = 1;
+    const PlayDiagramPDFStepPage stepPage{PlaybookDocument{}, play,        0, settings, 3,
+                                          std::nullopt,       std::nullopt};
+    const auto gridPage = gridPageOf({play}, {{refOf(play, 0)}});
+    struct Shown {
+        const char* name;
+        QImage image;
+        QRectF court; // points
+    };
+    const QList<Shown> pages{
+        {"step page", render(stepPage), stepPage.layout().court},
+        {"grid cell", render(gridPage),
+         gridPage.cellLayout().diagram.translated(gridPage.cellRect(0, 0).topLeft())}};
+    // The canvas draws a 300-point court scaled onto the page, three pixels a point here.
+    const double measured = CourtTextInk::measuredWidth(text, 300, 1);
+    ASSERT_GT(measured, 150);
+    ASSERT_LT(measured, 300);
+    for (const Shown& page : pages) {
+        SCOPED_TRACE(page.name);
+        const QRect court = QRectF(page.court.topLeft() * 3, page.court.size() * 3).toAlignedRect();
+        const double pixels = 3 * page.court.width() / 300;
+        const QRect ink = CourtTextInk::textInk(page.image, court);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GT(ink.left(), court.left());
+        EXPECT_LT(ink.right(), court.right() - 1) << "cut at the court's edge";
+        EXPECT_GE(ink.width(), (measured - 0.3 * 300 / 220 * 16) * pixels - 2);
+    }
 }
 
 // Pages paint with QImage and QPainter only, so a worker thread renders the same picture.

@@ -7,6 +7,7 @@
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "platform/UserDefaults.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -320,19 +321,57 @@ TEST_F(PlayLibraryTableTest, AStoredHeaderStateReadsAsNoCustomisationAndIsReplac
     auto view = makeView({entry("A")});
     QHeaderView* header = view->table()->horizontalHeader();
     EXPECT_EQ(header->visualIndex(int(Column::season)), 0);
-    EXPECT_EQ(header->sectionSize(int(Column::season)), 68);
+    EXPECT_EQ(header->sectionSize(int(Column::team)), 96);
     EXPECT_EQ(view->filterOrder(), allPlayLibraryTableColumnKinds());
 
-    header->resizeSection(int(Column::season), 80);
+    header->resizeSection(int(Column::team), 80);
     const auto stored = defaults->data(kPlayLibraryColumnCustomizationKey);
     ASSERT_TRUE(stored);
     const auto customization = PlayLibraryColumnCustomization::decode(*stored);
     ASSERT_TRUE(customization) << stored->toStdString();
-    EXPECT_EQ(customization->columns.first(),
-              (PlayLibraryColumnCustomization::Column{"season", true, 80}));
+    EXPECT_EQ(customization->columns.value(2),
+              (PlayLibraryColumnCustomization::Column{"team", true, 80}));
     // Wider than its limit, a column stops at it.
-    header->resizeSection(int(Column::season), 300);
-    EXPECT_EQ(header->sectionSize(int(Column::season)), 96);
+    header->resizeSection(int(Column::team), 300);
+    EXPECT_EQ(header->sectionSize(int(Column::team)), 120);
+}
+
+// A column is never narrower than its title needs, whatever its own limits or a stored width
+// say, and the group column gives way so that the table keeps its width; in both languages.
+TEST_F(PlayLibraryTableTest, EveryColumnTitleShowsWhole)
+{
+    for (const auto language :
+         {QuillmereLanguagePreference::spanish, QuillmereLanguagePreference::english}) {
+        ScopedInterfaceLanguage shown(language);
+        defaults->remove(kPlayLibraryColumnCustomizationKey);
+        auto view = makeView({entry("A")});
+        QHeaderView* header = view->table()->horizontalHeader();
+        int total = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+                << view->table()
+                       ->model()
+                       ->headerData(column, Qt::Horizontal)
+                       .toString()
+                       .toStdString();
+            if (column != int(Column::playName))
+                total += header->sectionSize(column);
+        }
+        EXPECT_LE(total, 68 + 140 + 96);
+        const int title = header->sectionSizeHint(int(Column::season));
+        header->resizeSection(int(Column::season), 52);
+        EXPECT_EQ(header->sectionSize(int(Column::season)), std::max(52, title));
+
+        defaults->setData(kPlayLibraryColumnCustomizationKey,
+                          PlayLibraryColumnCustomization{{{"season", true, 52},
+                                                          {"group", true, 140},
+                                                          {"team", true, 96},
+                                                          {"playName", true, 160}}}
+                              .encode());
+        auto restored = makeView({entry("A")});
+        EXPECT_EQ(restored->table()->horizontalHeader()->sectionSize(int(Column::season)),
+                  std::max(52, title));
+    }
 }
 
 TEST_F(PlayLibraryTableTest, TheSelectionFollowsTheEditedPlayBothWays)

@@ -31,12 +31,18 @@ PlayDiagramCourtArea::PlayDiagramCourtArea(QWidget* stage, PlayDiagramStepCaptio
 void PlayDiagramCourtArea::relayout()
 {
     const QSize view = viewport()->size();
-    m_side = zoomableCourtSide(QSizeF(view), m_fixedCourtWidth, m_zoomPercent.value());
+    const PlayDiagramZoomableCourtPlacement placement =
+        zoomableCourtPlacement(QSizeF(view), m_fixedCourtWidth, m_zoomPercent.value());
+    m_side = placement.side;
     const int side = int(std::lround(m_side));
     // The stage fills the zoomed frame; a fixed court keeps its own side inside it.
     m_frame->setFixedSize(side, side);
     m_stage->setFixedSize(side, side);
     m_stage->move(0, 0);
+    if (placement.captionBeside) {
+        placeCaptionBeside(side, int(std::lround(placement.captionWidth)));
+        return;
+    }
     const int captionHeight = m_captionBar->heightForWidth(side);
     const int contentWidth = std::max(view.width(), side + 24);
     const int contentHeight = std::max(view.height(), side + 8 + captionHeight);
@@ -44,6 +50,28 @@ void PlayDiagramCourtArea::relayout()
     const int top = std::max(0, (contentHeight - side - 8 - captionHeight) / 2);
     m_frame->move((contentWidth - side) / 2, top);
     m_captionBar->setGeometry((contentWidth - side) / 2, top + side + 8, side, captionHeight);
+}
+
+void PlayDiagramCourtArea::placeCaptionBeside(int side, int captionWidth)
+{
+    const QSize view = viewport()->size();
+    const int gap = int(zoomableCourtCaptionGap);
+    const int contentWidth = std::max(view.width(), side + gap + captionWidth + 24);
+    // The court stays in the middle while the bar fits in the room on its right; otherwise the
+    // two are centred together.
+    int left = (contentWidth - side) / 2;
+    const int roomRight = contentWidth - left - side - gap - 12;
+    if (roomRight >= int(zoomableCourtCaptionBesideMinimumWidth))
+        captionWidth = std::min(captionWidth, roomRight);
+    else
+        left = (contentWidth - side - gap - captionWidth) / 2;
+    const int captionHeight = m_captionBar->heightForWidth(captionWidth);
+    const int contentHeight = std::max(view.height(), std::max(side, captionHeight) + 8);
+    m_content->resize(contentWidth, contentHeight);
+    const int top = std::max(0, (contentHeight - side) / 2);
+    m_frame->move(left, top);
+    m_captionBar->setGeometry(left + side + gap, std::max(top, top + side - captionHeight),
+                              captionWidth, captionHeight);
 }
 
 void PlayDiagramCourtArea::resizeEvent(QResizeEvent* event)

@@ -10,7 +10,8 @@
 class PlayDiagramStepCaptionBar;
 
 // The zoomable court: a scroll area both ways holding the court stage (which frames a fixed court
-// itself), sized from the viewport and the zoom, with the step's caption bar under it. Ctrl+wheel
+// itself), sized from the viewport and the zoom, with the step's caption bar under it, or beside
+// it where the viewport is wide and short (zoomableCourtPlacement). Ctrl+wheel
 // and the native zoom gesture pinch the zoom relative to its value at the start, except in review
 // mode.
 class PlayDiagramCourtArea : public QScrollArea {
@@ -39,6 +40,9 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // The caption bar right of the court, in a viewport wider than the two need.
+    void placeCaptionBeside(int side, int captionWidth);
+
     QWidget* m_stage;
     PlayDiagramStepCaptionBar* m_captionBar;
     UiBinding<double> m_zoomPercent;

@@ -3,6 +3,7 @@
 #include "model/PlayStepFormation.h"
 
 #include "model/PlayDiagramCanvasGeometry.h"
+#include "model/PlayDiagramCourtCanvasText.h"
 #include "model/PlayDiagramStrokeHandleAnchors.h"
 
 #include <QLineF>
@@ -17,6 +18,20 @@ double distanceBetween(QPointF a, QPointF b)
 bool within(const std::optional<QPointF>& handle, QPointF point, double radius)
 {
     return handle && distanceBetween(*handle, point) <= radius;
+}
+
+// Texts start from where the canvas draws them: one that was moved onto the court follows the
+// pointer at once, instead of first using up the part of the move its stored corner lies past.
+PlayDiagramMoveSnapshot movedFromWhatIsDrawn(PlayDiagramMoveSnapshot snapshot, const PlayStep& step,
+                                             QSizeF canvasSize)
+{
+    const PlayDiagramCourtSquare square = PlayDiagramCourtSquare::inSpace(canvasSize);
+    for (const PlayTextAnnotation& text : step.texts) {
+        const auto found = snapshot.texts.find(text.id);
+        if (found != snapshot.texts.end())
+            *found = playDiagramTextDrawnCorner(text, square);
+    }
+    return snapshot;
 }
 
 } // namespace
@@ -113,8 +128,9 @@ void PlayDiagramEditorState::handleSelectDrag(QPointF location, QPointF startLoc
                 else
                     dragSession = CanvasDragSession{CanvasDrag::MovingEndEndpoint{*hit}};
             } else {
-                dragSession = CanvasDragSession{
-                    CanvasDrag::MovingSelection{start, step.makeMoveSnapshot(selectedElements)}};
+                dragSession = CanvasDragSession{CanvasDrag::MovingSelection{
+                    start, movedFromWhatIsDrawn(step.makeMoveSnapshot(selectedElements), step,
+                                                canvasSize)}};
             }
             recordUndoOnceForGesture();
         } else if (hit->kind == PlayDiagramSelectionKind::player) {

@@ -1,44 +1,57 @@
 #include "diagram/editor/PlayDiagramEditorState.h"
 
 #include "model/PlayDiagramCanvasGeometry.h"
+#include "model/PlayDiagramCourtCanvasText.h"
 #include "model/PlayStepDrawing.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr double minimumTextBoxSide = 24.0;
-
-struct CourtFrame {
-    double side;
-    double offsetX;
-    double offsetY;
-};
-
-CourtFrame courtFrame(QSizeF canvasSize)
+// The corners of what the canvas draws of the text, where its frame is.
+QPointF boxCorner(const PlayTextAnnotation& text, PlayTextResizeCorner corner, QSizeF canvasSize)
 {
-    const double side = std::min(canvasSize.width(), canvasSize.height());
-    return {side, (canvasSize.width() - side) * 0.5, (canvasSize.height() - side) * 0.5};
-}
-
-QPointF boxCorner(const PlayTextAnnotation& text, PlayTextResizeCorner corner,
-                  const CourtFrame& frame)
-{
-    const double x = frame.offsetX + frame.side * text.normX;
-    const double y = frame.offsetY + frame.side * text.normY;
-    const double w = std::max(frame.side * text.widthNorm, minimumTextBoxSide);
-    const double h = std::max(frame.side * text.heightNorm, minimumTextBoxSide);
+    const QRectF box = playDiagramTextHitBox(text, PlayDiagramCourtSquare::inSpace(canvasSize));
     switch (corner) {
     case PlayTextResizeCorner::topLeft:
-        return {x, y};
+        return box.topLeft();
     case PlayTextResizeCorner::topRight:
-        return {x + w, y};
+        return box.topRight();
     case PlayTextResizeCorner::bottomLeft:
-        return {x, y + h};
+        return box.bottomLeft();
     case PlayTextResizeCorner::bottomRight:
-        return {x + w, y + h};
+        return box.bottomRight();
     }
-    return {x, y};
+    return box.topLeft();
+}
+
+// The text with its box made what the canvas draws of it, so that a resize starts from the
+// frame the coach sees and the font follows it without a jump.
+PlayTextAnnotation fittedToDrawnBox(PlayTextAnnotation text, QSizeF canvasSize)
+{
+    const PlayDiagramCourtSquare square = PlayDiagramCourtSquare::inSpace(canvasSize);
+    if (!(square.side > 0))
+        return text;
+    const QRectF box = playDiagramTextHitBox(text, square);
+    text.normX = (box.left() - square.offX) / square.side;
+    text.normY = (box.top() - square.offY) / square.side;
+    text.widthNorm = box.width() / square.side;
+    text.heightNorm = box.height() / square.side;
+    return text;
+}
+
+void resizeFromBaseline(PlayStep& step, const PlayDiagramTextResizeDrag& drag)
+{
+    for (PlayTextAnnotation& text : step.texts) {
+        if (text.id != drag.textId)
+            continue;
+        text.normX = drag.baseline.normX;
+        text.normY = drag.baseline.normY;
+        text.widthNorm = drag.baseline.widthNorm;
+        text.heightNorm = drag.baseline.heightNorm;
+        break;
+    }
+    step.resizeTextAnnotation(drag.textId, drag.corner, drag.baseline, drag.normX, drag.normY);
 }
 
 } // namespace
@@ -88,41 +101,37 @@ void PlayDiagramEditorState::strokeHandleDragEnded()
 QPointF PlayDiagramEditorState::textResizeHandlePoint(const PlayTextAnnotation& text,
                                                       PlayTextResizeCorner corner) const
 {
-    const CourtFrame frame = courtFrame(canvasSize);
     if (textResizeDrag && textResizeDrag->textId == text.id && textResizeDrag->corner == corner)
-        return {frame.offsetX + frame.side * textResizeDrag->normX,
-                frame.offsetY + frame.side * textResizeDrag->normY};
-    return boxCorner(text, corner, frame);
+        return PlayDiagramCourtSquare::inSpace(canvasSize)
+            .canvasPoint(textResizeDrag->normX, textResizeDrag->normY);
+    return boxCorner(text, corner, canvasSize);
 }
 
 void PlayDiagramEditorState::textResizeDragChanged(QPointF translation,
                                                    const PlayTextAnnotation& text,
                                                    PlayTextResizeCorner corner)
 {
-    PlayTextAnnotation baseline = text;
+    PlayTextAnnotation baseline;
     if (textResizeDrag && textResizeDrag->textId == text.id && textResizeDrag->corner == corner) {
         baseline = textResizeDrag->baseline;
     } else {
         recordUndoOnceForGesture();
+        baseline = fittedToDrawnBox(text, canvasSize);
     }
-    const QPointF c = boxCorner(baseline, corner, courtFrame(canvasSize)) + translation;
+    const QPointF c = boxCorner(baseline, corner, canvasSize) + translation;
     const std::optional<QPointF> p = normalizedCourtPoint(c, canvasSize);
     if (!p)
         return;
-    textResizeDrag = PlayDiagramTextResizeDrag{text.id, corner, baseline, p->x(), p->y()};
-    updateCurrentStep(false, false, [&](PlayStep& step) {
-        step.resizeTextAnnotation(text.id, corner, baseline, p->x(), p->y());
-    });
+    const PlayDiagramTextResizeDrag drag{text.id, corner, baseline, p->x(), p->y()};
+    textResizeDrag = drag;
+    updateCurrentStep(false, false, [&drag](PlayStep& step) { resizeFromBaseline(step, drag); });
 }
 
 void PlayDiagramEditorState::textResizeDragEnded()
 {
     if (textResizeDrag) {
         const PlayDiagramTextResizeDrag drag = *textResizeDrag;
-        updateCurrentStep(true, false, [&drag](PlayStep& step) {
-            step.resizeTextAnnotation(drag.textId, drag.corner, drag.baseline, drag.normX,
-                                      drag.normY);
-        });
+        updateCurrentStep(true, false, [&drag](PlayStep& step) { resizeFromBaseline(step, drag); });
     }
     textResizeDrag.reset();
     dragMutationRecorded = false;

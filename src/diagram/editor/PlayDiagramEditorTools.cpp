@@ -247,6 +247,26 @@ double zoomableCourtSide(QSizeF viewport, std::optional<double> fixedCourtWidth,
     return side >= smallest ? side : smallest;
 }
 
+PlayDiagramZoomableCourtPlacement
+zoomableCourtPlacement(QSizeF viewport, std::optional<double> fixedCourtWidth, double zoomPercent)
+{
+    PlayDiagramZoomableCourtPlacement placement;
+    placement.side = zoomableCourtSide(viewport, fixedCourtWidth, zoomPercent);
+    if (fixedCourtWidth && std::isfinite(*fixedCourtWidth))
+        return placement;
+    const double under = std::min(viewport.width() - 24.0, viewport.height() - 56.0);
+    const double across = viewport.width() - 24.0 - zoomableCourtCaptionGap;
+    const double beside =
+        std::min(viewport.height() - 8.0, across - zoomableCourtCaptionBesideMinimumWidth);
+    if (!(beside > under) || !(beside >= 72.0))
+        return placement;
+    const double zoom = std::isfinite(zoomPercent) ? zoomPercent : 100.0;
+    placement.side = std::max(72.0, beside * zoom / 100.0);
+    placement.captionBeside = true;
+    placement.captionWidth = std::min(beside, across - beside);
+    return placement;
+}
+
 double clipsReviewCourtSide(double availableWidth, std::optional<double> fixedCourtWidth)
 {
     double side = std::isfinite(availableWidth) ? availableWidth : clipsReviewCourtMinimumSide;

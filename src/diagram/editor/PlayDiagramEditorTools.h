@@ -70,6 +70,20 @@ double adjustedDiagramZoom(double percent, double step);
 double zoomableCourtSide(QSizeF viewport, std::optional<double> fixedCourtWidth,
                          double zoomPercent);
 
+// Where the zoomable court puts the court and the step's caption bar. Under the court the bar
+// costs the court its height, so in a viewport wide enough for both side by side (a short window
+// with room to spare across) the bar goes beside the court and the court takes the viewport's
+// height. With a fixed court width the bar stays under it.
+struct PlayDiagramZoomableCourtPlacement {
+    double side = 0.0;          // as zoomableCourtSide gives it, or the side beside the bar
+    bool captionBeside = false; // right of the court, its bottom on the court's bottom
+    double captionWidth = 0.0;  // beside the court: what is left across, at most the court's side
+};
+inline constexpr double zoomableCourtCaptionBesideMinimumWidth = 180.0;
+inline constexpr double zoomableCourtCaptionGap = 12.0;
+PlayDiagramZoomableCourtPlacement
+zoomableCourtPlacement(QSizeF viewport, std::optional<double> fixedCourtWidth, double zoomPercent);
+
 // The court's side in the clips-review layout: the width the column gives it, at most the fixed
 // width when there is one, at least 72.
 inline constexpr double clipsReviewCourtMinimumSide = 72.0;

@@ -22,7 +22,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -354,16 +353,7 @@ TEST_F(LinkedClipColumnsTest, ClickingAnywhereOnTheVideoBlockTaps)
 namespace {
 
 // On a real display, with real players on a generated video.
-class LinkedClipColumnsDisplay : public LinkedClipColumnsTest {
-protected:
-    static void settle(int ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-};
+class LinkedClipColumnsDisplay : public LinkedClipColumnsTest {};
 
 } // namespace
 
@@ -391,8 +381,10 @@ TEST_F(LinkedClipColumnsDisplay, ColumnsDrawTheirPartsOnTheDarkBackground)
     window->resize(840, 760);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    settle(1500);
-    EXPECT_EQ(production->card()->symbol(), "exclamationmark.triangle");
+    // The production column finds its item missing once its store read returns.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [production] { return production->card()->symbol() == "exclamationmark.triangle"; }, 30000))
+        << production->card()->symbol().toStdString();
     const QImage picture = window->grab().toImage();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.pixel(column->x() + column->width() - 3, column->y() + 3),

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 
 // Time that moves only when a test says so, and the screen's delays running on it.
 class CoreManualTime {
@@ -153,6 +154,7 @@ protected:
         s.defaults = defaults.get();
         s.onBack = [this] { ++backs; };
         s.makeTimer = time.factory();
+        s.clock = [this] { return clockSeconds ? Date{*clockSeconds} : playClockNow(); };
         s.projection = &projection;
         s.librarySidebars = &librarySidebars;
         return s;
@@ -229,6 +231,9 @@ protected:
     }
 
     CoreManualTime time;
+    // The controller's stamps come from the real clock unless a test that compares two of them
+    // sets the time here and moves it itself.
+    std::optional<double> clockSeconds;
     InstalledPlayLibraryViews playLibraryViews;
     CoreRecordingOperations operations;
     CoreRecordingProjection projection;

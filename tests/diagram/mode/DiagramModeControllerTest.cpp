@@ -527,8 +527,10 @@ TEST_F(CoreModeTest, HeaderCommandsChangeTheDrawnDocumentAndTheScreen)
                   PlayLink{PlayLinkKind::mark, QUuid::createUuid(), std::nullopt},
                   PlayLink{PlayLinkKind::mark, QUuid::createUuid(), std::nullopt}};
     saveLibraryWith({play});
+    clockSeconds = 5000;
     DiagramModeController& c = appear();
     const Date stamped = c.fields().drawDocument->updatedAt;
+    clockSeconds = 5001;
     c.toggleCourtStyle();
     EXPECT_EQ(c.fields().drawDocument->courtStyle, PlayDiagramCourtStyle::lineArt);
     c.toggleCourtStyle();

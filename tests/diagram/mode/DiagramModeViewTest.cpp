@@ -506,7 +506,8 @@ TEST_F(CoreModeViewTest, TheNewPlayButtonIsGreen)
 // its menu bar, the screen arriving once the window is on screen), the court takes the height the
 // other sections leave it: the step strip shows no scroll bar for one step, the tool row stays on
 // one line, every section keeps its own height, none overlaps the next, and the court and its
-// caption lie inside the court area without scrolling. The court was 212 points here.
+// caption (beside it in this wide, short area) lie inside the court area without scrolling. The
+// court was 212 points here.
 TEST_F(CoreModeViewTest, TheCourtTakesTheHeightTheSectionsLeaveInTheDefaultWindow)
 {
     saveLibraryWith({makePlay(QStringLiteral("Base"))});
@@ -549,7 +550,7 @@ TEST_F(CoreModeViewTest, TheCourtTakesTheHeightTheSectionsLeaveInTheDefaultWindo
     const QRect caption = frameIn(editor->findChild<QWidget*>(QStringLiteral("stepCaptionBar")));
     EXPECT_TRUE(viewport.contains(court));
     EXPECT_TRUE(viewport.contains(caption));
-    EXPECT_GT(caption.top(), court.bottom());
+    EXPECT_FALSE(caption.intersects(court));
 
     EXPECT_FALSE(editor->filmstrip()->thumbnailScrollArea()->horizontalScrollBar()->isVisible());
     const PlayDiagramEditorHeaderToolbar* tools = editor->headerToolbar();

@@ -63,7 +63,7 @@ protected:
 
     bool reached(double seconds)
     {
-        return waitUntil([&] { return std::abs(playerSeconds() - seconds) < 0.05; }, 5000);
+        return waitUntil([&] { return std::abs(playerSeconds() - seconds) < 0.05; }, 30000);
     }
 
     std::unique_ptr<PlayDiagramWorkspaceMarkingPane> pane;

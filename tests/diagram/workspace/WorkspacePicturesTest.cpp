@@ -73,13 +73,13 @@ TEST_F(WorkspacePicturesDisplay, ManagerCopyStartAndReviewLayout)
                                             PlayLibraryMetadataCatalog::Kind::team, [] {}, [] {});
     manager.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
-    processEventsFor(200);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(manager.grab().toImage().save(picturePath("catalog-manager.png")));
 
     CopyPlayStartPickerSheet copyStart(catalog, library.plays, [] {}, [](const Play&) {});
     copyStart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&copyStart));
-    processEventsFor(200);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(copyStart.grab().toImage().save(picturePath("copy-start-picker.png")));
 
     EditorViewHost editor(editorViewPlay(3), true);
@@ -100,8 +100,10 @@ TEST_F(WorkspacePicturesDisplay, ManagerCopyStartAndReviewLayout)
     workspace.resize(1280, 800);
     workspace.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
-    processEventsFor(800);
-    EXPECT_EQ(workspace.splitter()->sizes().value(0), 372);
+    // The split settles once the window manager has given the window its size.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return workspace.splitter()->sizes().value(0) == 372; }, 30000))
+        << workspace.splitter()->sizes().value(0);
     EXPECT_TRUE(workspace.grab().toImage().save(picturePath("workspace-review-layout.png")));
 }
 
