@@ -130,7 +130,12 @@ void EditorView::runStepsAfterNewPlayer(std::weak_ptr<AppStatePlayer> weak, Edit
         seekExactly(landing->sourceSeconds);
         setCurrentTime(double(landing->timelineMs));
     } else {
-        applyClipPlaybackRate();
+        // A shuttle goes on into the new file at the rate its badge reads (the next or previous
+        // clip, a click on a block); plain playback takes the clip's own speed.
+        if (m_speedMode.kind == EditorSpeedMode::Kind::normal)
+            applyClipPlaybackRate();
+        else
+            applySpeedMode(m_speedMode);
         seekPreviewToClipStart(clip);
     }
     installPlaybackObserver();

@@ -1,10 +1,15 @@
 #include "EditorFixture.h"
 
+#include "editor/EditorScreen.h"
+#include "editor/EditorTimelineView.h"
 #include "platform/media/MediaPlayer.h"
 #include "state/MediaAppStatePlayer.h"
 #include "support/TestVideos.h"
 
 #include <QElapsedTimer>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 // The preview over real players on generated counter videos (no picture output, frames read
 // back): exact seeks show the source frame, one player per file, play-through over two files.
@@ -63,6 +68,70 @@ protected:
 
     CountingFactory factory;
     std::unique_ptr<EditorView> editor;
+};
+
+// The editor screen over the same players, driven through its buttons and its timeline.
+class EditorScreenRealPlayer : public ::testing::Test {
+protected:
+    Media mediaOf(const TestVideoSpec& spec)
+    {
+        const QString path = TestVideos::path(spec);
+        EXPECT_FALSE(path.isEmpty());
+        Media media = editorTestMedia(QFileInfo(path).fileName(), spec.fps,
+                                      qint64(spec.durationSeconds * 1000));
+        media.videoPath = QUrl::fromLocalFile(path);
+        return media;
+    }
+    void show(const QList<EditorClip>& clips, const QList<Media>& media)
+    {
+        EditorViewInputs inputs;
+        inputs.project.id = QUuid::createUuid();
+        inputs.project.name = QStringLiteral("Montaje");
+        inputs.project.videoTracks = {editorTestTrack(clips)};
+        inputs.mediaItems = media;
+        inputs.productionLists.append(ProductionList{});
+        EditorScreenServices services;
+        services.playerFactory = &players;
+        window = std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        screen = new EditorScreen(inputs, services, window.get());
+        column->addWidget(screen);
+        window->resize(1280, 900);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    EditorView& editor() const { return screen->editor(); }
+    QToolButton* button(const char* name) const
+    {
+        return screen->findChild<QToolButton*>(QString::fromLatin1(name));
+    }
+    void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void clickBlock(const EditorClip& clip)
+    {
+        const QRectF block = *screen->timeline()->blockRect(clip.id);
+        QTest::mouseClick(screen->timeline()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          block.center().toPoint());
+    }
+    int frameShown() const
+    {
+        AppStatePlayer* player = editor().previewPlayer();
+        if (!player || !player->mediaPlayer() ||
+            player->currentItemStatus() != AppStatePlayer::ItemStatus::readyToPlay)
+            return -1;
+        return TestVideos::frameNumberInImage(player->mediaPlayer()->videoFrameImage());
+    }
+    // The clip is previewed by a player of its own file that plays at the rate.
+    bool playsAt(const EditorClip& clip, double rate) const
+    {
+        const AppStatePlayer* player = editor().previewPlayer();
+        return editor().selectedEditorClip() && editor().selectedEditorClip()->id == clip.id &&
+               player && player->rate() == rate;
+    }
+
+    MediaAppStatePlayerFactory players{MpvCoreSettings{false, false}};
+    std::unique_ptr<QWidget> window;
+    EditorScreen* screen = nullptr;
 };
 
 } // namespace
@@ -134,4 +203,43 @@ TEST_F(EditorRealPlayer, AVideoThatDoesNotOpenStaysBlack)
     editor->stepForwardFrame();
     editor->jumpBy(5000);
     EXPECT_EQ(frameShown(), -1);
+}
+
+TEST_F(EditorScreenRealPlayer, AShuttleGoesOnAtItsRateIntoAClipOfAnotherFile)
+{
+    // a of one file, b and c of another: every move below needs a new player.
+    const Media one = mediaOf({320, 240, 30, 30.0});
+    const Media two = mediaOf({320, 240, 25, 30.0});
+    const EditorClip a = editorTestClip(one, 0, 0, 20000);
+    const EditorClip b = editorTestClip(two, 20000, 2000, 22000);
+    const EditorClip c = editorTestClip(two, 40000, 8000, 28000);
+    show({a, b, c}, {one, two});
+    clickBlock(a); // a new player plays the clip at its own speed
+    ASSERT_TRUE(waitFor([&] { return frameShown() >= 0; })) << frameShown();
+    for (int i = 0; i < 3; ++i)
+        click("editorForward");
+    ASSERT_TRUE(playsAt(a, 4));
+
+    const struct {
+        const char* name;
+        std::function<void()> move;
+        EditorClip to;
+        int inFrame;
+    } moves[] = {
+        {"the next-clip button", [&] { click("editorNextClip"); }, b, 50},
+        {"the previous-clip button", [&] { click("editorPreviousClip"); }, a, 0},
+        {"a click on a block", [&] { clickBlock(c); }, c, 200},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        const AppStatePlayer* before = editor().previewPlayer();
+        m.move();
+        ASSERT_TRUE(waitFor([&] { return playsAt(m.to, 4); }))
+            << "rate " << (editor().previewPlayer() ? editor().previewPlayer()->rate() : -1);
+        EXPECT_NE(editor().previewPlayer(), before);
+        EXPECT_TRUE(editor().isPlaying());
+        EXPECT_EQ(button("editorForward")->text(), QStringLiteral("×4"));
+        // The picture runs on from the in point, about four frames a tick.
+        EXPECT_TRUE(waitFor([&] { return frameShown() >= m.inFrame + 30; })) << frameShown();
+    }
 }
