@@ -4,9 +4,11 @@
 #include "editor/EditorTimelineView.h"
 #include "platform/media/MediaPlayer.h"
 #include "state/MediaAppStatePlayer.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestVideos.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -242,4 +244,72 @@ TEST_F(EditorScreenRealPlayer, AShuttleGoesOnAtItsRateIntoAClipOfAnotherFile)
         // The picture runs on from the in point, about four frames a tick.
         EXPECT_TRUE(waitFor([&] { return frameShown() >= m.inFrame + 30; })) << frameShown();
     }
+}
+
+TEST_F(EditorScreenRealPlayer, PlaybackSaysAndSkipsClipsThatStartPastTheirVideosEnd)
+{
+    ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
+    const Media one = mediaOf({320, 240, 30, 10.0});
+    const Media two = mediaOf({320, 240, 25, 4.0});
+    // p only ends past the end of its video and plays up to it, b of the same file follows; q
+    // starts at that end, r 440 s past the end of the other video, t too, last.
+    const EditorClip p = editorTestClip(one, 0, 8000, 14000);
+    const EditorClip b = editorTestClip(one, 6000, 1000, 2000);
+    const EditorClip q = editorTestClip(one, 7000, 10000, 13000);
+    const EditorClip r = editorTestClip(two, 10000, 444000, 448000);
+    const EditorClip s = editorTestClip(one, 14000, 3000, 4000);
+    const EditorClip t = editorTestClip(two, 15000, 446000, 447000);
+    show({p, b, q, r, s, t}, {one, two});
+    const auto name = [](int number, const Media& media) {
+        return "“Clip " + QString::number(number) + " (" + media.videoFilename + ")”";
+    };
+    // Playing the clip, a few frames past its in point (not the frame shown before it).
+    const auto playsFrom = [&](const EditorClip& clip, int inFrame) {
+        return waitFor([&] {
+            const int frame = frameShown();
+            return editor().selectedEditorClip()->id == clip.id && editor().isPlaying() &&
+                   frame >= inFrame + 3 && frame < inFrame + 30;
+        });
+    };
+    int lastFrameOfP = -1;
+    QObject::connect(&editor(), &EditorView::selectionChanged, &editor(), [&] {
+        if (lastFrameOfP < 0 && editor().selectedEditorClip()->id != p.id)
+            lastFrameOfP = frameShown();
+    });
+
+    clickBlock(p); // plays at once, at the clip's speed
+    ASSERT_TRUE(playsFrom(b, 30)) << frameShown();
+    EXPECT_GE(lastFrameOfP, 285) << "p plays up to its video's end";
+    const auto* notice = screen->findChild<QLabel*>(QStringLiteral("editorPreviewNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().isEmpty());
+    ASSERT_TRUE(playsFrom(s, 90)) << frameShown();
+    // t is skipped too, and playback ends with the Play button showing.
+    ASSERT_TRUE(waitFor(
+        [&] { return editor().selectedEditorClip()->id == t.id && !editor().isPlaying(); }));
+    EXPECT_EQ(editor().previewPlayer()->rate(), 0);
+    EXPECT_EQ(notice->text(), "3 clips start at or after the end of their video and are "
+                              "skipped: " +
+                                  name(3, one) + ", " + name(4, two) + ", " + name(6, two) + ".");
+    EXPECT_TRUE(notice->isVisible());
+
+    // Play on the last clip, which starts past its end: nothing to play, nothing stays on.
+    click("editorPlay");
+    ASSERT_TRUE(waitFor([&] { return !editor().isPlaying(); }));
+    EXPECT_EQ(editor().previewPlayer()->rate(), 0);
+
+    // Picking q says so at once; Play goes on past it and r into s.
+    clickBlock(q);
+    ASSERT_TRUE(waitFor([&] {
+        return notice->text() == "1 clip starts at or after the end of its video and is "
+                                 "skipped: " +
+                                     name(3, one) + ".";
+    })) << notice->text().toStdString();
+    click("editorPlay");
+    ASSERT_TRUE(playsFrom(s, 90)) << frameShown();
+
+    // A clip picked by the user clears the notice.
+    clickBlock(s);
+    EXPECT_TRUE(notice->text().isEmpty());
+    EXPECT_FALSE(notice->isVisible());
 }
