@@ -1,5 +1,7 @@
 #include "editor/EditorExport.h"
 
+#include "editor/EditorTimeline.h"
+#include "export/ClipsExportRun.h"
 #include "export/ExportAudioRenderer.h"
 #include "export/ExportFiles.h"
 #include "export/ExportItemLanes.h"
@@ -60,7 +62,7 @@ SourceProbe probeSource(const QString& path)
 
 // One clip of the sequence as the movie takes it.
 struct ResolvedClip {
-    enum class State { leftOut, empty, ready };
+    enum class State { leftOut, empty, pastVideoEnd, ready };
     State state = State::leftOut;
     QString path;
     qint64 startMs = 0;
@@ -68,11 +70,17 @@ struct ResolvedClip {
     const SourceProbe* probe = nullptr;
 };
 
-std::optional<QString> localSourcePath(const EditorClip& clip, const QList<Media>& pool)
+std::optional<Media> poolMedia(const EditorClip& clip, const QList<Media>& pool)
 {
     const auto media = std::find_if(pool.begin(), pool.end(),
                                     [&](const Media& m) { return m.id == clip.mediaId; });
-    if (media == pool.end() || !media->videoPath || !media->videoPath->isLocalFile())
+    return media == pool.end() ? std::nullopt : std::optional<Media>(*media);
+}
+
+std::optional<QString> localSourcePath(const EditorClip& clip, const QList<Media>& pool)
+{
+    const std::optional<Media> media = poolMedia(clip, pool);
+    if (!media || !media->videoPath || !media->videoPath->isLocalFile())
         return std::nullopt;
     return media->videoPath->toLocalFile();
 }
@@ -99,18 +107,24 @@ QList<ResolvedClip> resolveClips(const EditorExportInput& input,
         const std::optional<QString> path = localSourcePath(clip, input.mediaPool);
         const auto probe = path ? probes.constFind(*path) : probes.constEnd();
         if (probe != probes.constEnd() && probe->readable) {
-            // A clip that ends at or before its start adds nothing; an out point past the
-            // file's end is cut there.
+            // A clip that ends at or before its start adds nothing, one that starts at or after
+            // the file's end has nothing to show; an out point past the file's end is cut there.
             qint64 endMs = clip.tOutMs;
             const double seconds = probe->seconds;
-            if (std::isfinite(seconds) && seconds > 0 && seconds * 1000.0 < double(endMs))
+            const bool lengthKnown = std::isfinite(seconds) && seconds > 0;
+            if (lengthKnown && seconds * 1000.0 < double(endMs))
                 endMs = qint64(std::floor(seconds * 1000.0));
             entry.startMs = std::max<qint64>(clip.tInMs, 0);
             entry.endMs = endMs;
             entry.path = *path;
             entry.probe = &*probe;
-            entry.state = endMs > entry.startMs ? ResolvedClip::State::ready
-                                                : ResolvedClip::State::empty;
+            if (endMs > entry.startMs)
+                entry.state = ResolvedClip::State::ready;
+            else if (lengthKnown && double(entry.startMs) >= seconds * 1000.0 &&
+                     clip.tOutMs > clip.tInMs)
+                entry.state = ResolvedClip::State::pastVideoEnd;
+            else
+                entry.state = ResolvedClip::State::empty;
         }
         resolved.append(entry);
     }
@@ -171,12 +185,16 @@ public:
         m_stream = std::make_unique<MontageJoinStream>(m_folder, true, m_format.renderSize,
                                                        m_cancellation.get());
         renderPieces(lanes);
+        namePastVideoEnd();
         if (isCancelled())
             return finish(EditorExportResult::Outcome::cancelled);
         if (m_folderIssue)
             return failed(exportFolderIssueMessage(*m_folderIssue));
         if (m_unwritten)
             return failed(unwrittenMessage());
+        // A movie of none of its clips is no movie: the failure names those past their end.
+        if (m_written.isEmpty() && !m_result.pastVideoEnd.isEmpty())
+            return failed(withPastVideoEndItems(QString(), m_result.pastVideoEnd));
         if (m_written.isEmpty())
             return finish(EditorExportResult::Outcome::noClips);
         report(0.8, localizedAppString(QStringLiteral("editor.export.exportando.video")));
@@ -286,6 +304,15 @@ private:
             piece.leftOut = !piece.folderIssue && !piece.unwritten;
         }
         return piece;
+    }
+
+    void namePastVideoEnd()
+    {
+        for (qsizetype i = 0; i < m_clips.size(); ++i) {
+            if (m_clips[i].state == ResolvedClip::State::pastVideoEnd)
+                m_result.pastVideoEnd << editorClipName(
+                    int(i + 1), poolMedia(m_input.sequence[i], m_input.mediaPool));
+        }
     }
 
     QString unwrittenMessage() const

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,14 +23,18 @@ struct EditorExportResult {
     enum class Outcome { written, noClips, failed, cancelled };
     Outcome outcome = Outcome::failed;
     int leftOut = 0;      // clips whose media or file could not be found or read
-    QString errorMessage; // of a failure
+    // Clips left out because they start at or after the end of their video, named, in order.
+    QStringList pastVideoEnd;
+    QString errorMessage; // of a failure; a movie with none of its clips names them
 };
 
 // Probes each source once, then renders the clips with the export engine at the first exported
 // picture's upright size and rate (30 when unknown; black under the sound of a source without
 // pictures, 1920 x 1080 when no clip has one), several side by side, each joined into one
 // H.264/AAC MP4 as soon as those before it are (MontageJoinStream). The movie is moved into place
-// only when complete: a failure or a cancel leaves a file already at the output as it was.
+// only when complete: a failure or a cancel leaves a file already at the output as it was. A clip
+// that starts at or after the end of its video is left out and named; one that only ends past it
+// is cut there.
 // `progress` is called with 0.1 + 0.7 × i ÷ N as clip i is taken, in order, and 0.8 before the
 // last join. A folder that takes no file (or no more: a full disk) fails the export naming it.
 //

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 void fillWith(QWidget* widget, const QColor& color)
@@ -41,7 +43,7 @@ QRect fitted16by9(QSize space)
 
 EditorPreviewPane::EditorPreviewPane(EditorView& editor, QWidget* parent)
     : QWidget(parent), m_editor(editor), m_surface(new PlayerSurface(this)),
-      m_emptyState(new QWidget(this))
+      m_emptyState(new QWidget(this)), m_notice(new QLabel(this))
 {
     setObjectName(QStringLiteral("editorPreview"));
     fillWith(this, Qt::black);
@@ -61,6 +63,31 @@ EditorPreviewPane::EditorPreviewPane(EditorView& editor, QWidget* parent)
     column->addStretch(1);
     connect(&editor, &EditorView::previewPlayerChanged, this, &EditorPreviewPane::follow);
     follow();
+    m_notice->setObjectName(QStringLiteral("editorPreviewNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setFont(uiFont(UiTextStyle::callout));
+    m_notice->setContentsMargins(10, 6, 10, 6);
+    m_notice->setStyleSheet(QStringLiteral(
+        "QLabel { color: white; background: rgba(0,0,0,178); border-radius: 6px; }"));
+    connect(&editor, &EditorView::previewNoticeChanged, this, &EditorPreviewPane::followNotice);
+    followNotice();
+}
+
+void EditorPreviewPane::followNotice()
+{
+    m_notice->setText(m_editor.previewNotice());
+    m_notice->setVisible(!m_notice->text().isEmpty());
+    placeNotice();
+    m_notice->raise();
+}
+
+void EditorPreviewPane::placeNotice()
+{
+    // Across the top, over the picture, as high as its wrapped lines.
+    const int noticeWidth = std::max(width() - 24, 0);
+    m_notice->setGeometry(12, 12, noticeWidth, m_notice->heightForWidth(noticeWidth));
 }
 
 void EditorPreviewPane::follow()
@@ -76,6 +103,7 @@ void EditorPreviewPane::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_surface->setGeometry(fitted16by9(size()));
     m_emptyState->setGeometry(rect());
+    placeNotice();
 }
 
 void EditorPreviewPane::hideEvent(QHideEvent* event)

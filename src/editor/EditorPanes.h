@@ -12,7 +12,8 @@ class QToolButton;
 class UnifiedTimelineBar;
 
 // The preview: the player's picture fitted 16:9 on black (a click plays or pauses), or the
-// empty state while there is no player. When it goes away the player is released.
+// empty state while there is no player, with the editor's notice across its top while there is
+// one. When it goes away the player is released.
 class EditorPreviewPane : public QWidget {
     Q_OBJECT
 public:
@@ -25,10 +26,13 @@ protected:
 
 private:
     void follow();
+    void followNotice();
+    void placeNotice();
 
     EditorView& m_editor;
     PlayerSurface* m_surface;
     QWidget* m_emptyState;
+    QLabel* m_notice;
 };
 
 // The playback bar: the scrub bar over the whole project above the transport row, with the

@@ -1,6 +1,7 @@
 #include "editor/EditorTimeline.h"
 
 #include "model/JsonCoding.h"
+#include "platform/LocalizedFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -335,6 +336,18 @@ std::optional<EditorClip> duplicateClipInProject(EditorProjectSnapshot& project,
         if (clips[i].positionMs < copyEnd)
             clips[i].positionMs = copyEnd;
     return copy;
+}
+
+QString editorClipName(int number, const std::optional<Media>& media)
+{
+    QString file;
+    if (media)
+        file = !media->videoFilename.isEmpty() ? media->videoFilename
+               : media->videoPath              ? media->videoPath->fileName()
+                                               : QString();
+    const QString name =
+        localizedAppFormat(QStringLiteral("editor.clip.nombre.fmt"), {qint64(number), file});
+    return localizedAppFormat(QStringLiteral("production.export.clip.citado.fmt"), {name});
 }
 
 std::optional<Media> editorMediaFor(const QUuid& mediaId, const QList<Media>& mediaItems,

@@ -118,6 +118,10 @@ std::optional<EditorClip> duplicateClipInProject(EditorProjectSnapshot& project,
 // Puts the clip on the first video track (made when there is none) in position order.
 void appendToFirstVideoTrack(EditorProjectSnapshot& project, const EditorClip& clip);
 
+// A clip as the preview's notice and the movie's result name it: its number in timeline order
+// and its video's file name, quoted.
+QString editorClipName(int number, const std::optional<Media>& media);
+
 // The first media of the two lists with the id.
 std::optional<Media> editorMediaFor(const QUuid& mediaId, const QList<Media>& mediaItems,
                                     const QList<Media>& importedMediaItems);

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -155,6 +156,10 @@ public:
     void togglePlayPause();
     void pausePreview();
     void teardownPreviewPlayer();
+    // What the preview says over the picture: the clips met since the user last picked a clip or
+    // a time that start at or after the end of their video (playback skips them); empty when
+    // none.
+    QString previewNotice() const;
 
     // --- Timeline ------------------------------------------------------------------------------
     qint64 projectDurationMs() const;
@@ -204,6 +209,7 @@ signals:
     void libraryChanged(); // the loaded production, its marks, the open sections
     void exportChanged();  // exportInProgress, exportProgress, exportStatusMessage
     void outsideImportFinished(bool added);
+    void previewNoticeChanged();
 
 private:
     struct Landing {
@@ -213,6 +219,17 @@ private:
     };
 
     std::optional<Media> mediaFor(const EditorClip& clip) const;
+    // The clip made the previewed one, as the user or playback moves there.
+    void showClip(const EditorClip& clip);
+    // The length of the clip's video: the player's once it has read the file, else the media's.
+    std::optional<double> videoLengthMs(const EditorClip& clip) const;
+    bool startsPastVideoEnd(const EditorClip& clip) const;
+    // Adds the clip to the notice when it starts at or after the end of its video.
+    void notePastVideoEnd(const EditorClip& clip);
+    void clearPreviewNotice();
+    // Play was asked of a player at the end of its file, which stays stopped: playback goes on
+    // with the next clip (or ends), as at an out point.
+    void moveOnIfPlayRefused();
     qint64 mediaDurationMsFor(const QUuid& clipId) const;
     void loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url);
     void runStepsAfterNewPlayer(std::weak_ptr<AppStatePlayer> player, EditorClip clip);
@@ -261,6 +278,9 @@ private:
     std::unique_ptr<AppStatePlayer::Observation> m_playbackObserver;
     std::unique_ptr<AppStatePlayer::Observation> m_endObserver;
     std::unique_ptr<AppStatePlayer::Observation> m_outPointObserver;
+    std::unique_ptr<AppStatePlayer::Observation> m_statusObserver; // the player's readiness
+    // The clips the preview's notice names.
+    QStringList m_pastVideoEnd;
     bool m_showingProductionSelector = false;
     bool m_showingExportDialog = false;
     bool m_exportInProgress = false;

@@ -2,6 +2,7 @@
 
 #include "editor/EditorExport.h"
 #include "export/ClipsExportFolderServices.h"
+#include "export/ClipsExportRun.h"
 #include "export/ExportWorkerThread.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
@@ -79,6 +80,9 @@ void EditorView::startExport(const QString& path)
                              ? localizedAppString(QStringLiteral("editor.export.completada"))
                              : localizedAppFormat(QStringLiteral("editor.export.completada.omitidos.fmt"),
                                                   {qint64(result.leftOut)});
+                // The clips that start past their video's end are named after it.
+                if (!result.pastVideoEnd.isEmpty())
+                    status = withPastVideoEndItems(status + QLatin1Char('.'), result.pastVideoEnd);
                 defaultExportFileRevealer().reveal(path);
                 break;
             case EditorExportResult::Outcome::noClips:

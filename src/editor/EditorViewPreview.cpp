@@ -1,5 +1,7 @@
 #include "editor/EditorView.h"
 
+#include "platform/LocalizedFormat.h"
+
 #include <QMetaObject>
 
 #include <algorithm>
@@ -38,6 +40,12 @@ QString EditorView::durationText() const
 
 void EditorView::selectClipForPreview(const EditorClip& clip)
 {
+    clearPreviewNotice();
+    showClip(clip);
+}
+
+void EditorView::showClip(const EditorClip& clip)
+{
     const std::optional<Media> media = mediaFor(clip);
     if (!media || !media->videoPath)
         return;
@@ -46,9 +54,10 @@ void EditorView::selectClipForPreview(const EditorClip& clip)
         m_selectedEditorClip = clip;
         emit selectionChanged();
         seekPreviewToClipStart(clip);
-        return;
+    } else {
+        loadClipIntoNewPlayer(clip, url);
     }
-    loadClipIntoNewPlayer(clip, url);
+    notePastVideoEnd(clip);
 }
 
 void EditorView::loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url)
@@ -58,6 +67,7 @@ void EditorView::loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url)
     m_playbackObserver.reset();
     m_endObserver.reset();
     m_outPointObserver.reset();
+    m_statusObserver.reset();
     std::shared_ptr<AppStatePlayer> player =
         m_playerFactory ? m_playerFactory->makePlayer(url) : nullptr;
     retirePlayer(std::move(m_previewPlayer));
@@ -75,6 +85,11 @@ void EditorView::loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url)
     emit selectionChanged();
     if (!player)
         return;
+    // Once the file is read its length is known: a clip past its end is said at once.
+    m_statusObserver = player->observeCurrentItemStatus([this](AppStatePlayer::ItemStatus status) {
+        if (status == AppStatePlayer::ItemStatus::readyToPlay && m_selectedEditorClip)
+            notePastVideoEnd(*m_selectedEditorClip);
+    });
     // One queued call: rate, the clip's start, the follower, in this order.
     std::weak_ptr<AppStatePlayer> weak = player;
     QMetaObject::invokeMethod(
@@ -130,7 +145,12 @@ void EditorView::runStepsAfterNewPlayer(std::weak_ptr<AppStatePlayer> weak, Edit
         seekExactly(landing->sourceSeconds);
         setCurrentTime(double(landing->timelineMs));
     } else {
-        applyClipPlaybackRate();
+        // A shuttle goes on into the new file at the rate its badge reads (the next or previous
+        // clip, a click on a block); plain playback takes the clip's own speed.
+        if (m_speedMode.kind == EditorSpeedMode::Kind::normal)
+            applyClipPlaybackRate();
+        else
+            applySpeedMode(m_speedMode);
         seekPreviewToClipStart(clip);
     }
     installPlaybackObserver();
@@ -186,6 +206,7 @@ void EditorView::seekTimelineTo(qint64 timelineMs, bool dragging)
         return;
     const qint64 t = editorClampedMs(timelineMs);
     const bool wasPlaying = m_isPlaying;
+    clearPreviewNotice(); // a time the user picked
     if (m_retiredPlayer)
         m_retiredPlayerTimer->start(); // not at rest yet
     for (const EditorClip& clip : clips) {
@@ -193,7 +214,9 @@ void EditorView::seekTimelineTo(qint64 timelineMs, bool dragging)
             continue;
         if (!m_selectedEditorClip || m_selectedEditorClip->id != clip.id) {
             m_selectedEditorClip = clip;
-            selectClipForPreview(clip);
+            showClip(clip);
+        } else {
+            notePastVideoEnd(clip);
         }
         if (!m_previewPlayer)
             return;
@@ -214,7 +237,7 @@ void EditorView::seekTimelineTo(qint64 timelineMs, bool dragging)
     const EditorClip& last = clips.last();
     if (t < first.positionMs) {
         m_selectedEditorClip = first;
-        selectClipForPreview(first);
+        showClip(first);
         if (!landNewPlayer(first.positionMs, double(first.tInMs) / 1000, wasPlaying))
             setCurrentTime(double(first.positionMs));
         return;
@@ -222,7 +245,7 @@ void EditorView::seekTimelineTo(qint64 timelineMs, bool dragging)
     if (t <= clipEndMs(last))
         return; // a gap between clips
     m_selectedEditorClip = last;
-    selectClipForPreview(last);
+    showClip(last);
     // The picture at the last clip's out point, where the playhead stops.
     const double outSeconds = double(last.tOutMs) / 1000;
     if (landNewPlayer(clipEndMs(last), outSeconds, wasPlaying))
@@ -278,6 +301,7 @@ void EditorView::teardownPreviewPlayer()
     m_playbackObserver.reset();
     m_endObserver.reset();
     m_outPointObserver.reset();
+    m_statusObserver.reset();
     if (m_previewPlayer)
         m_previewPlayer->pause();
     const bool had = bool(m_previewPlayer);
@@ -292,6 +316,79 @@ void EditorView::teardownPreviewPlayer()
 
 void EditorView::playImmediately(double rate)
 {
-    if (m_previewPlayer && std::isfinite(rate))
-        m_previewPlayer->setRate(rate);
+    if (!m_previewPlayer || !std::isfinite(rate))
+        return;
+    m_previewPlayer->setRate(rate);
+    if (rate > 0 && m_previewPlayer->rate() == 0)
+        moveOnIfPlayRefused();
+}
+
+void EditorView::moveOnIfPlayRefused()
+{
+    // Queued: the caller records the playback it asked for first.
+    std::weak_ptr<AppStatePlayer> weak = m_previewPlayer;
+    QMetaObject::invokeMethod(
+        this,
+        [this, weak] {
+            const auto player = weak.lock();
+            if (!player || player != m_previewPlayer || !m_selectedEditorClip ||
+                player->rate() != 0 || !m_isPlaying)
+                return;
+            reachOutPoint(*m_selectedEditorClip, player.get());
+        },
+        Qt::QueuedConnection);
+}
+
+QString EditorView::previewNotice() const
+{
+    if (m_pastVideoEnd.isEmpty())
+        return {};
+    return localizedAppFormat(
+        QStringLiteral("editor.clip.fuera.del.video.fmt"),
+        {qint64(m_pastVideoEnd.size()), m_pastVideoEnd.join(QStringLiteral(", "))});
+}
+
+std::optional<double> EditorView::videoLengthMs(const EditorClip& clip) const
+{
+    const std::optional<Media> media = mediaFor(clip);
+    if (!media)
+        return std::nullopt;
+    if (m_previewPlayer && media->videoPath && m_currentMediaURL == *media->videoPath)
+        if (const std::optional<double> seconds = m_previewPlayer->currentItemDurationSeconds();
+            seconds && std::isfinite(*seconds) && *seconds > 0)
+            return *seconds * 1000;
+    if (media->durationMs > 0)
+        return double(media->durationMs);
+    return std::nullopt;
+}
+
+bool EditorView::startsPastVideoEnd(const EditorClip& clip) const
+{
+    const std::optional<double> length = videoLengthMs(clip);
+    return length && double(clip.tInMs) >= *length && clip.tOutMs > clip.tInMs;
+}
+
+void EditorView::notePastVideoEnd(const EditorClip& clip)
+{
+    if (!startsPastVideoEnd(clip))
+        return;
+    const QList<EditorClip> clips = timelineVideoClips();
+    for (int i = 0; i < clips.size(); ++i) {
+        if (clips[i].id != clip.id)
+            continue;
+        const QString name = editorClipName(i + 1, mediaFor(clip));
+        if (m_pastVideoEnd.contains(name))
+            return;
+        m_pastVideoEnd.append(name);
+        emit previewNoticeChanged();
+        return;
+    }
+}
+
+void EditorView::clearPreviewNotice()
+{
+    if (m_pastVideoEnd.isEmpty())
+        return;
+    m_pastVideoEnd.clear();
+    emit previewNoticeChanged();
 }

@@ -244,14 +244,22 @@ void EditorView::installPlaybackObserver()
                 Qt::QueuedConnection);
         });
     // The end of the file is the out point of a clip that reaches it: the player stops on its
-    // last frame, whose time is short of the file's length.
+    // last frame, whose time is short of the file's length. It is the end of the clip shown as
+    // it came (a tick at the same end may have moved on already), and playback that went on up
+    // to it goes on, whatever the stopped player's ticks said meanwhile.
     m_endObserver = m_previewPlayer->observePlayToEnd([this, weak] {
+        if (!m_selectedEditorClip)
+            return;
+        const QUuid clipId = m_selectedEditorClip->id;
+        const bool playing = m_isPlaying;
         QMetaObject::invokeMethod(
             this,
-            [this, weak] {
+            [this, weak, clipId, playing] {
                 const auto player = weak.lock();
-                if (!player || player != m_previewPlayer || !m_selectedEditorClip)
+                if (!player || player != m_previewPlayer || !m_selectedEditorClip ||
+                    m_selectedEditorClip->id != clipId)
                     return;
+                m_isPlaying = m_isPlaying || playing;
                 reachOutPoint(*m_selectedEditorClip, player.get());
             },
             Qt::QueuedConnection);
@@ -327,6 +335,7 @@ void EditorView::handlePlaybackTick(AppStatePlayer* player, double seconds)
     if (!player || player != m_previewPlayer.get() || !m_selectedEditorClip)
         return;
     const EditorClip clip = *m_selectedEditorClip;
+    const bool wasPlaying = m_isPlaying;
     setPlaying(player->rate() != 0);
     // Until the seeks asked for have landed, the time reported is the one before them.
     if (m_seeksInFlight > 0 || !std::isfinite(seconds))
@@ -343,11 +352,14 @@ void EditorView::handlePlaybackTick(AppStatePlayer* player, double seconds)
     }
     if (tm < end)
         return;
+    // A player that stopped at the end of its file was playing up to this out point.
+    m_isPlaying = m_isPlaying || wasPlaying;
     reachOutPoint(clip, player);
 }
 
 void EditorView::reachOutPoint(const EditorClip& clip, AppStatePlayer* player)
 {
+    notePastVideoEnd(clip); // said when it is skipped for starting past its video's end
     const std::optional<EditorClip> next = nextTimelineVideoClip(clip);
     if (!next) {
         endPlayback(player);
@@ -355,7 +367,7 @@ void EditorView::reachOutPoint(const EditorClip& clip, AppStatePlayer* player)
     }
     m_selectedEditorClip = next;
     emit selectionChanged();
-    selectClipForPreview(*next);
+    showClip(*next);
     if (m_isPlaying)
         resumePlayback();
 }
@@ -366,7 +378,7 @@ void EditorView::resumePlayback()
         return;
     // A shuttle speed goes on at the rate its badge reads; plain playback at rate 1.
     if (m_speedMode.kind == EditorSpeedMode::Kind::normal)
-        m_previewPlayer->play();
+        playImmediately(1.0);
     else
         applySpeedMode(m_speedMode);
 }

@@ -53,6 +53,7 @@ struct ItemOutcome {
     QString outputPath;
     std::optional<ExportRelinkRequest> relink;
     std::optional<ExportFolderIssue> folderIssue;
+    std::optional<QString> pastVideoEnd; // the item's name
 };
 
 // Writes one item under its numbered name. The name is taken (the file made empty) in one step,
@@ -81,6 +82,10 @@ ItemOutcome exportOneItem(const ClipsExportRunInput& input, const ItemExportCont
                     ExportRelinkRequest{resolved.failure->mediaId, resolved.failure->videoFilename,
                                         resolved.failure->originalPath};
             }
+            // Nothing of it lies in its video: no file, and the result names it.
+            if (resolved.failure->kind == ResolveFailure::Kind::pastVideoEnd)
+                outcome.pastVideoEnd =
+                    exportItemName(number, titleFor(input, item, resolved.failure->mark));
             return outcome;
         }
         const ResolvedSegment& segment = *resolved.segment;
@@ -173,6 +178,8 @@ ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
         }
         if (outcome.folderIssue && !result.folderIssue)
             result.folderIssue = outcome.folderIssue;
+        if (outcome.pastVideoEnd)
+            result.pastVideoEnd << *outcome.pastVideoEnd;
     }
     if (result.folderIssue) {
         result.outcome = ExportRunOutcome::failed;
@@ -191,7 +198,9 @@ ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
     return result;
 }
 
-QString clipsExportStatusMessage(const ClipsExportRunResult& result)
+namespace {
+
+QString clipsExportOutcomeMessage(const ClipsExportRunResult& result)
 {
     if (result.folderIssue)
         return exportFolderIssueMessage(*result.folderIssue);
@@ -209,4 +218,27 @@ QString clipsExportStatusMessage(const ClipsExportRunResult& result)
     }
     return localizedAppFormat("production.export.resultado.parcial.fmt",
                               {qint64(result.written), qint64(result.total)});
+}
+
+} // namespace
+
+QString clipsExportStatusMessage(const ClipsExportRunResult& result)
+{
+    return withPastVideoEndItems(clipsExportOutcomeMessage(result), result.pastVideoEnd);
+}
+
+QString exportItemName(int number, const QString& title)
+{
+    return localizedAppFormat(QStringLiteral("production.export.clip.citado.fmt"),
+                              {QStringLiteral("%1 %2").arg(number).arg(title)});
+}
+
+QString withPastVideoEndItems(const QString& message, const QStringList& names)
+{
+    if (names.isEmpty())
+        return message;
+    const QString sentence =
+        localizedAppFormat(QStringLiteral("production.export.omitidos.fuera.del.video.fmt"),
+                           {qint64(names.size()), names.join(QStringLiteral(", "))});
+    return message.isEmpty() ? sentence : message + QLatin1Char(' ') + sentence;
 }

@@ -60,14 +60,24 @@ struct ClipsExportRunResult {
     QList<ExportRelinkRequest> relinkRequests; // in item order
     QStringList writtenFiles;
     std::optional<ExportFolderIssue> folderIssue; // what stopped the run (outcome failed)
+    // The items left out because they start at or after the end of their video, named (number
+    // and title), in item order.
+    QStringList pastVideoEnd;
 };
 
 ClipsExportRunResult runClipsExport(const ClipsExportRunInput& input,
                                     const std::function<void(double)>& progress = {});
 
 // The run's final message: "Exportación finalizada.", "Exportación parcial: C de N clips.",
-// "No se pudo exportar ningún clip.", "Exportación cancelada." or the folder's issue.
+// "No se pudo exportar ningún clip.", "Exportación cancelada." or the folder's issue, followed by
+// the sentence that names the items left out for starting past their video's end.
 QString clipsExportStatusMessage(const ClipsExportRunResult& result);
+
+// An item as the results name it: its number in the list and its title.
+QString exportItemName(int number, const QString& title);
+// The message with the sentence naming the items that start at or after the end of their video
+// added; the message alone when there are none.
+QString withPastVideoEndItems(const QString& message, const QStringList& names);
 
 // About how many bytes the item's file takes under the options (its length at the chosen bit
 // rate, sound included), for telling a full disk from other failures. Resolves the item.

@@ -47,6 +47,18 @@ std::optional<qint64> writeSlideFile(const SlideContents& slides, const Producti
     return outcome.durationMs;
 }
 
+// An item's title as the production shows it: the file names and the results use it.
+std::function<QString(const ProductionItem&, const std::optional<Mark>&)>
+itemTitleRule(const QList<Category>& categories)
+{
+    return [categories](const ProductionItem& item, const std::optional<Mark>& mark) {
+        return productionItemDisplayTitle(item, mark, categories,
+                                          item.kind == ProductionItemKind::clip
+                                              ? QStringLiteral("Clip")
+                                              : QStringLiteral("Video externo"));
+    };
+}
+
 QList<ExportRelinkRequest> withoutRepeatedMedia(const QList<ExportRelinkRequest>& requests)
 {
     QList<ExportRelinkRequest> once;
@@ -254,13 +266,7 @@ void ClipsExportRunController::runClipsMode()
     input->sources =
         clipExportSourcesFromStore(m_store, inputs.marks, inputs.mediaItems, inputs.currentMedia);
     input->context = makeContext();
-    input->itemTitle = [categories = inputs.categories](const ProductionItem& item,
-                                                        const std::optional<Mark>& mark) {
-        return productionItemDisplayTitle(item, mark, categories,
-                                          item.kind == ProductionItemKind::clip
-                                              ? QStringLiteral("Clip")
-                                              : QStringLiteral("Video externo"));
-    };
+    input->itemTitle = itemTitleRule(inputs.categories);
     input->exportSlide = [writeSlide = slideWriter()](const ProductionItem& item,
                                                       const QString& path, int number) {
         return writeSlide(item, path, number).has_value();
@@ -295,6 +301,7 @@ void ClipsExportRunController::runMontageMode()
         clipExportSourcesFromStore(m_store, inputs.marks, inputs.mediaItems, inputs.currentMedia);
     input->context = makeContext();
     input->includeOverlayText = includesOverlayText(state);
+    input->itemTitle = itemTitleRule(inputs.categories);
     input->temporaryRoot = m_services.temporaryRoot;
     input->exportSlide = slideWriter();
     QPointer<ClipsExportRunController> self(this);

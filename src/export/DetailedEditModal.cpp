@@ -267,6 +267,15 @@ QWidget* DetailedEditModal::buildVideoPane()
     strip->addStretch(1);
     m_countdownStrip->hide();
     column->addWidget(m_countdownStrip);
+    m_pastVideoEnd = new QLabel(pane);
+    m_pastVideoEnd->setObjectName(QStringLiteral("detailedEditPastVideoEndNotice"));
+    m_pastVideoEnd->setWordWrap(true);
+    m_pastVideoEnd->setTextFormat(Qt::PlainText);
+    m_pastVideoEnd->setAlignment(Qt::AlignCenter);
+    m_pastVideoEnd->setContentsMargins(16, 6, 16, 6);
+    m_pastVideoEnd->setStyleSheet(QStringLiteral("color: rgba(255,255,255,217);"));
+    m_pastVideoEnd->hide();
+    column->addWidget(m_pastVideoEnd);
     column->addWidget(buildTransport());
     return pane;
 }
@@ -435,6 +444,14 @@ void DetailedEditModal::syncFromModel()
     m_muteButton->setToolTip(model.isMuted()
                                  ? localizedAppString(QStringLiteral("editor.activar.sonido"))
                                  : localizedAppString(QStringLiteral("production.silenciar")));
+
+    // A clip that starts at or after its video's end: nothing of it plays.
+    if (model.clipStartsPastVideoEnd())
+        m_pastVideoEnd->setText(localizedAppFormat(
+            QStringLiteral("production.clip.fuera.del.video.fmt"),
+            {detailedEditClipTimeText(model.context().clipIn),
+             detailedEditClipTimeText(qint64(std::llround(model.videoLengthMs().value_or(0))))}));
+    m_pastVideoEnd->setVisible(model.clipStartsPastVideoEnd());
 
     const auto countdown = model.freezeCountdown();
     m_countdownStrip->setVisible(countdown.has_value());

@@ -91,6 +91,7 @@ private:
     QLabel* m_durationLabel = nullptr;
     QLabel* m_outputTimeLabel = nullptr;
     QWidget* m_countdownStrip = nullptr;
+    QLabel* m_pastVideoEnd = nullptr; // the notice of a clip past its video's end
     QLabel* m_countdownText = nullptr;
     QProgressBar* m_countdownBar = nullptr;
     QToolButton* m_playButton = nullptr;

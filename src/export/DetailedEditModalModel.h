@@ -215,6 +215,13 @@ public:
 
     std::optional<double> playerSourceMs() const;
     bool isPreviewPlaybackActive() const;
+    // The length of the clip's video once the player has read it.
+    std::optional<double> videoLengthMs() const;
+    // The clip's in point lies at or after the end of its video: nothing of it plays, and the
+    // preview says so.
+    bool clipStartsPastVideoEnd() const;
+    // Where a pass of the clip ends: its out point, or its video's end before it.
+    double playableClipOutMs() const;
     QString forwardSpeedLabel() const;
     QString reverseSpeedLabel() const;
     bool shouldShowReplayBadge() const;

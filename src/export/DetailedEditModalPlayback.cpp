@@ -76,6 +76,29 @@ bool DetailedEditModalModel::isPreviewPlaybackActive() const
     return (player() && player()->rate() != 0) || m_reverseTimer != nullptr;
 }
 
+std::optional<double> DetailedEditModalModel::videoLengthMs() const
+{
+    if (!player() || player()->currentItemStatus() != AppStatePlayer::ItemStatus::readyToPlay)
+        return std::nullopt;
+    const std::optional<double> seconds = player()->currentItemDurationSeconds();
+    if (!seconds || !std::isfinite(*seconds) || *seconds <= 0)
+        return std::nullopt;
+    return *seconds * 1000.0;
+}
+
+bool DetailedEditModalModel::clipStartsPastVideoEnd() const
+{
+    const std::optional<double> length = videoLengthMs();
+    return length && double(context().clipIn) >= *length;
+}
+
+double DetailedEditModalModel::playableClipOutMs() const
+{
+    const double out = double(context().clipOut);
+    const std::optional<double> length = videoLengthMs();
+    return length ? std::min(out, *length) : out;
+}
+
 QString DetailedEditModalModel::forwardSpeedLabel() const
 {
     if (m_speedMode.kind != ModalSpeedMode::Kind::forward)
@@ -220,7 +243,7 @@ void DetailedEditModalModel::handleModalTimeTick()
     // After a pass ended, the player may still report the old end until its seek to the in
     // point lands: that time belongs to no pass.
     if (m_awaitingPassStart) {
-        if (*source >= double(context().clipOut) - kClipEndMarginMs)
+        if (*source >= playableClipOutMs() - kClipEndMarginMs)
             return;
         m_awaitingPassStart = false;
     }
@@ -245,8 +268,10 @@ void DetailedEditModalModel::handleModalTimeTick()
     if (active && reverse && player()->rate() < 0 &&
         *source <= double(context().clipIn) + kReverseStopMarginMs)
         stopReverseAtIn();
-    else if (*source >= double(context().clipOut) - kClipEndMarginMs && !reverse)
-        handlePreviewClipEnd(active);
+    else if (const double end = playableClipOutMs(); *source >= end - kClipEndMarginMs && !reverse)
+        // A video that ends before the out point stopped the player there, playing: the pass
+        // ends as at the out point.
+        handlePreviewClipEnd(active || (end < double(context().clipOut) && m_isPlayingPreview));
     notify();
 }
 
@@ -287,7 +312,8 @@ void DetailedEditModalModel::stopReverseAtIn()
 void DetailedEditModalModel::startModalPlayback(ModalSpeedMode mode)
 {
     AppStatePlayer* p = player();
-    if (!p || !p->hasCurrentItem())
+    // A clip that starts past its video's end has nothing to play: the notice says so.
+    if (!p || !p->hasCurrentItem() || clipStartsPastVideoEnd())
         return;
     leaveDisplayedFreeze();
     m_isPlayingPreview = true;

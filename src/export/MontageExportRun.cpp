@@ -85,7 +85,7 @@ private:
     MontageExportRunResult finish(ExportRunOutcome outcome, const QString& message)
     {
         m_result.outcome = outcome;
-        m_result.statusMessage = message;
+        m_result.statusMessage = withPastVideoEndItems(message, m_result.pastVideoEnd);
         return m_result;
     }
 
@@ -144,6 +144,7 @@ private:
         std::optional<ExportFolderIssue> folderIssue;
         bool failedWriting = false; // a write was tried and failed
         bool slide = false;
+        std::optional<QString> pastVideoEnd; // the item's name
     };
 
     static Piece failedWrite()
@@ -190,6 +191,8 @@ private:
         for (const Piece& piece : pieces) {
             if (piece.relink)
                 m_result.relinkRequests << *piece.relink;
+            if (piece.pastVideoEnd)
+                m_result.pastVideoEnd << *piece.pastVideoEnd;
             if (!piece.path.isEmpty()) {
                 m_pieces << piece.path;
                 m_expectedTotalMs += piece.expectedMs;
@@ -230,7 +233,12 @@ private:
                                             resolved.failure->videoFilename,
                                             resolved.failure->originalPath}};
             }
-            return {};
+            Piece left;
+            // Nothing of it lies in its video: no piece, and the result names it.
+            if (resolved.failure->kind == ResolveFailure::Kind::pastVideoEnd)
+                left.pastVideoEnd =
+                    exportItemName(index + 1, itemTitle(item, resolved.failure->mark));
+            return left;
         }
         const ResolvedSegment& segment = *resolved.segment;
         if (!QFileInfo(segment.sourcePath).isFile())
@@ -246,6 +254,13 @@ private:
         return {piece,
                 expectedOutputDurationMs(m_input.context, item, segment.startMs, segment.endMs),
                 std::nullopt};
+    }
+
+    QString itemTitle(const ProductionItem& item, const std::optional<Mark>& mark) const
+    {
+        if (m_input.itemTitle)
+            return m_input.itemTitle(item, mark);
+        return item.titleOverride.value_or(QString());
     }
 
     const ItemExportContext& pieceContext()

@@ -11,7 +11,8 @@
 // The montage mode of an export run: every item of the list is written as a piece into a folder
 // of its own ("montage_" and a new UUID in the temporary folder), in item order, and the pieces
 // that could be written are joined into one file named after the list in the destination
-// folder, under the next free name. The joined file is kept only when its measured length lies
+// folder, under the next free name. A clip that starts at or after the end of its video is left
+// out and named in the result. The joined file is kept only when its measured length lies
 // between 0.45 times the pieces' expected total and max(total + 90 s, 1.75 times the total); a
 // file that cannot be measured is not kept either. The pieces are joined while later ones are
 // still being written (MontageJoinStream), the other joins taking over when that join cannot.
@@ -33,6 +34,8 @@ struct MontageExportRunInput {
     // Its options are the sheet's; its cancellation is the run's and also stops the join.
     ItemExportContext context;
     bool includeOverlayText = false; // any of the sheet's three title toggles
+    // The item's title for naming it in the result (the production's display-title rule).
+    std::function<QString(const ProductionItem&, const std::optional<Mark>&)> itemTitle;
     // Writes a slide item to the piece; its length in ms when the piece is complete.
     std::function<std::optional<qint64>(const ProductionItem&, const QString& piecePath,
                                         int number)>
@@ -49,6 +52,9 @@ struct MontageExportRunResult {
     int pieces = 0;
     int total = 0;
     QList<ExportRelinkRequest> relinkRequests; // in item order
+    // The items left out because they start at or after the end of their video, named (number
+    // and title), in item order; the status message names them too.
+    QStringList pastVideoEnd;
 };
 
 struct MontageExportRunCallbacks {

@@ -71,6 +71,25 @@ ResolveResult failure(ResolveFailure::Kind kind)
     return ResolveResult{std::nullopt, ResolveFailure{kind, {}, {}, std::nullopt}};
 }
 
+// A range against the length of its file: none past the end (the failure), else the range with
+// its end cut there. An unknown length leaves it as it is.
+ResolveResult withinVideo(ResolvedSegment segment, std::optional<qint64> durationMs)
+{
+    if (durationMs && *durationMs >= 1) {
+        if (segment.startMs >= *durationMs) {
+            ResolveFailure past{ResolveFailure::Kind::pastVideoEnd, {}, {}, std::nullopt};
+            past.startMs = segment.startMs;
+            past.videoDurationMs = *durationMs;
+            past.mark = std::move(segment.mark);
+            return ResolveResult{std::nullopt, past};
+        }
+        segment.endMs = std::min(segment.endMs, *durationMs);
+    }
+    if (segment.startMs >= segment.endMs)
+        return failure(ResolveFailure::Kind::invalidInterval);
+    return ResolveResult{std::move(segment), std::nullopt};
+}
+
 ResolveResult resolveMarkSegment(const ProductionItem& item, const Mark& mark,
                                  const ClipExportSources& sources)
 {
@@ -99,10 +118,10 @@ ResolveResult resolveMarkSegment(const ProductionItem& item, const Mark& mark,
             missing.originalPath = localPath(*media->videoPath);
         return ResolveResult{std::nullopt, missing};
     }
-    const ClipRangeMs range = markClipRangeMs(item, mark, loadAssetDurationMs(*path));
-    if (range.startMs >= range.endMs)
-        return failure(ResolveFailure::Kind::invalidInterval);
-    return ResolveResult{ResolvedSegment{*path, range.startMs, range.endMs, mark}, std::nullopt};
+    const std::optional<qint64> durationMs = loadAssetDurationMs(*path);
+    const ClipRangeMs range = markClipRangeMs(item, mark, durationMs);
+    // The 500 ms minimum never reaches past the video's end.
+    return withinVideo(ResolvedSegment{*path, range.startMs, range.endMs, mark}, durationMs);
 }
 
 ResolveResult resolveExternalSegment(const ProductionItem& item, const QUrl& url)
@@ -114,10 +133,9 @@ ResolveResult resolveExternalSegment(const ProductionItem& item, const QUrl& url
                                                           path}};
     }
     const qint64 start = item.overrideInMs ? std::max<qint64>(*item.overrideInMs, 0) : 0;
-    const qint64 end = externalClipEndMs(start, item.overrideOutMs, loadAssetDurationMs(path));
-    if (start >= end)
-        return failure(ResolveFailure::Kind::invalidInterval);
-    return ResolveResult{ResolvedSegment{path, start, end, std::nullopt}, std::nullopt};
+    const std::optional<qint64> durationMs = loadAssetDurationMs(path);
+    const qint64 end = externalClipEndMs(start, item.overrideOutMs, durationMs);
+    return withinVideo(ResolvedSegment{path, start, end, std::nullopt}, durationMs);
 }
 
 bool externalVideoMatchesMarkVideo(const ProductionItem& item, const Mark& mark,

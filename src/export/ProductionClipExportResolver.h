@@ -41,13 +41,19 @@ struct ResolvedSegment {
 };
 
 struct ResolveFailure {
-    enum class Kind { videoNotFound, markNotFound, invalidInterval };
+    // pastVideoEnd: the clip's in point lies at or after the end of its video, so nothing of it
+    // can be written.
+    enum class Kind { videoNotFound, markNotFound, invalidInterval, pastVideoEnd };
     Kind kind = Kind::markNotFound;
     // videoNotFound: the media id to relink; an outside video reports the item's id, which the
     // store's relinking of outside videos understands.
     QUuid mediaId;
     QString videoFilename;
     std::optional<QString> originalPath;
+    // pastVideoEnd: where the clip starts, how long its video is, and its mark if it has one.
+    qint64 startMs = 0;
+    qint64 videoDurationMs = 0;
+    std::optional<Mark> mark;
 };
 
 struct ResolveResult {
@@ -55,7 +61,8 @@ struct ResolveResult {
     std::optional<ResolveFailure> failure;
 };
 
-// Blocks while a file's length loads; any thread.
+// Blocks while a file's length loads; any thread. A clip that starts at or after the end of its
+// video fails with pastVideoEnd; one that only ends past it is cut at the video's end.
 ResolveResult resolveExportSegment(const ProductionItem& item, const ClipExportSources& sources);
 
 // The clip range of a mark's item: overrides, the 500 ms minimum, the whole-video repair and the

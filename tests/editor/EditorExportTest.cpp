@@ -86,6 +86,18 @@ protected:
         EXPECT_FALSE(editor->exportRunning());
         return values;
     }
+    // The screen as the window shows it, in `window`, over the scripted players.
+    EditorScreen* showScreen(QWidget& window, const EditorViewInputs& inputs)
+    {
+        EditorScreenServices services;
+        services.playerFactory = &factory;
+        auto* column = new QVBoxLayout(&window);
+        auto* screen = new EditorScreen(inputs, services, &window);
+        column->addWidget(screen);
+        window.resize(1280, 900);
+        window.show();
+        return screen;
+    }
     QString folder;
     QStringList statuses;
 };
@@ -388,20 +400,14 @@ TEST_F(EditorExportTest, TheScreenRunsTheExportFromItsHeaderButton)
     inputs.project.videoTracks = {editorTestTrack({editorTestClip(mx, 0, 0, 480)})};
     inputs.mediaItems = {mx};
     inputs.productionLists.append(ProductionList{});
-    EditorScreenServices services;
-    services.playerFactory = &factory;
     QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    auto* screen = new EditorScreen(inputs, services, &window);
-    column->addWidget(screen);
+    EditorScreen* screen = showScreen(window, inputs);
     const QString output = QDir(folder).filePath("Partido 3.mp4");
     QString proposed;
     screen->setSavePanel([&](QWidget*, const QString& name, auto done) {
         proposed = name;
         done(output);
     });
-    window.resize(1280, 900);
-    window.show();
     QTest::qWait(1);
     screen->findChild<QPushButton*>("editorExportButton")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->exportSheet() != nullptr; }, 2000));
@@ -422,4 +428,70 @@ TEST_F(EditorExportTest, TheScreenRunsTheExportFromItsHeaderButton)
     EXPECT_TRUE(QFile::exists(output));
     EXPECT_EQ(revealer.revealed, QStringList{output});
     EXPECT_TRUE(screen->findChild<QPushButton*>("editorExportButton")->isEnabled());
+}
+
+TEST_F(EditorExportTest, ClipsStartingAtOrPastTheirVideosEndAreLeftOutAndNamed)
+{
+    const Media mx = mediaAt(videoX());
+    const Media my = mediaAt(videoY(), 25, 5000);
+    const QString x = mx.videoFilename;
+    // Of the 8 s video X: a second within it, one at its end, one 440 s past it; of the 5 s
+    // video Y a clip that only ends past its end, written up to it.
+    const QList<EditorClip> some = {
+        editorTestClip(mx, 0, 2000, 3000), editorTestClip(mx, 1000, 8000, 9000),
+        editorTestClip(mx, 2000, 448000, 449000), editorTestClip(my, 3000, 4500, 6000)};
+    const QList<EditorClip> none = {editorTestClip(mx, 0, 8000, 9000)};
+    const struct {
+        QuillmereLanguagePreference language;
+        QList<EditorClip> clips;
+        QString status;
+        std::optional<double> movieMs;
+    } cases[] = {
+        {QuillmereLanguagePreference::english, some,
+         QString("Export completed. 2 clips were left out, as they start at or after the end of "
+                 "their video: “Clip 2 (%1)”, “Clip 3 (%1)”.")
+             .arg(x),
+         1500},
+        {QuillmereLanguagePreference::spanish, some,
+         QString("Exportación completada. No se exportaron 2 clips porque empiezan en el final "
+                 "de su vídeo o después: «Clip 2 (%1)», «Clip 3 (%1)».")
+             .arg(x),
+         1500},
+        {QuillmereLanguagePreference::english, none,
+         QString("Export failed: 1 clip was left out, as it starts at or after the end of its "
+                 "video: “Clip 1 (%1)”.")
+             .arg(x),
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        ScopedInterfaceLanguage language(c.language);
+        EditorViewInputs inputs;
+        inputs.project.id = QUuid::createUuid();
+        inputs.project.name = QStringLiteral("Partido");
+        inputs.project.videoTracks = {editorTestTrack(c.clips)};
+        inputs.mediaItems = {mx, my};
+        inputs.productionLists.append(ProductionList{});
+        QWidget window;
+        EditorScreen* screen = showScreen(window, inputs);
+        const QString output = QDir(folder).filePath("Partido.mp4");
+        QFile::remove(output);
+        screen->setSavePanel([&](QWidget*, const QString&, auto done) { done(output); });
+        screen->findChild<QPushButton*>("editorExportButton")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->exportSheet() != nullptr; }, 2000));
+        qobject_cast<ExportDialogView*>(screen->exportSheet())->chooseButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->progressSheet() != nullptr; }, 2000));
+        auto* progress = qobject_cast<ExportProgressView*>(screen->progressSheet());
+        ASSERT_NE(progress, nullptr);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return screen->editor().exportProgress() >= 1.0; }, 60000));
+        QTest::qWait(1);
+        EXPECT_EQ(progress->statusLabel()->text(), c.status);
+        if (c.movieMs) {
+            EXPECT_NEAR(double(probeDurationMs(output).value_or(0)), *c.movieMs, 60.0);
+        } else {
+            EXPECT_FALSE(QFile::exists(output));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->progressSheet() == nullptr; }, 5000));
+    }
 }

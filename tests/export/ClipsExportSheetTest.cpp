@@ -12,6 +12,7 @@
 #include "support/CoachView.h"
 #include "support/FilePermissions.h"
 #include "support/ScopedFileSizeLimit.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 #include "ui/UiWidgets.h"
@@ -564,3 +565,67 @@ TEST_F(ClipsExportSheetPictures, EditingRunningAndTheThreeResults)
 }
 
 } // namespace
+
+TEST_F(ClipsExportSheetTest, ClipsStartingAtOrPastTheVideosEndAreLeftOutAndNamed)
+{
+    if (!locateFFprobe())
+        GTEST_SKIP() << "no ffprobe";
+    // Of a 3 s video: a clip within it, one 440 s past its end, one at its end, and one that
+    // only ends past it, which is written to the video's end.
+    const QList<std::pair<qint64, qint64>> ranges = {
+        {200, 900}, {443000, 444000}, {3000, 4000}, {2500, 4000}};
+    const struct {
+        ExportMode mode;
+        QuillmereLanguagePreference language;
+        QString message;
+        QStringList files;
+    } cases[] = {
+        {ExportMode::clips,
+         QuillmereLanguagePreference::spanish,
+         "Exportación parcial: 2 de 4 clips. No se exportaron 2 clips porque empiezan en el final "
+         "de su vídeo o después: «2 Ataque», «3 Ataque».",
+         {"1 Ataque.mp4", "4 Ataque.mp4"}},
+        {ExportMode::clips,
+         QuillmereLanguagePreference::english,
+         "Partial export: 2 of 4 clips. 2 clips were left out, as they start at or after the end "
+         "of their video: “2 Ataque”, “3 Ataque”.",
+         {"1 Ataque.mp4", "4 Ataque.mp4"}},
+        {ExportMode::montage,
+         QuillmereLanguagePreference::spanish,
+         "Montaje guardado (2 de 4 clips · 0:01). No se exportaron 2 clips porque empiezan en el "
+         "final de su vídeo o después: «2 Ataque», «3 Ataque».",
+         {"Lista.mp4"}},
+        {ExportMode::montage,
+         QuillmereLanguagePreference::english,
+         "Montage saved (2 of 4 clips · 0:01). 2 clips were left out, as they start at or after "
+         "the end of their video: “2 Ataque”, “3 Ataque”.",
+         {"Lista.mp4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        ScopedInterfaceLanguage language(c.language);
+        for (const QString& file : destinationFiles())
+            QFile::remove(QDir(destination).filePath(file));
+        ClipsExportSheet* sheet = open(inputsFor(ranges));
+        QTest::mouseClick(sheet->modeCard(c.mode), Qt::LeftButton);
+        QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return runEnded(sheet); }));
+        const ClipsExportSheetState& state = sheet->model().state();
+        EXPECT_EQ(state.exportOutcome, ExportRunOutcome::partial);
+        EXPECT_EQ(state.exportStatusMessage, c.message);
+        EXPECT_EQ(sheet->progressModal()->messageLabel()->text(), c.message);
+        EXPECT_EQ(destinationFiles(), c.files);
+        // 0.7 s and the 0.5 s up to the video's end.
+        const QString first = QDir(destination).filePath(c.files.first());
+        if (c.mode == ExportMode::clips) {
+            EXPECT_NEAR(double(probeFormatDurationMs(first).value_or(0)), 700, 100);
+            EXPECT_NEAR(
+                double(
+                    probeFormatDurationMs(QDir(destination).filePath(c.files.last())).value_or(0)),
+                500, 100);
+        } else {
+            EXPECT_NEAR(double(probeFormatDurationMs(first).value_or(0)), 1200, 150);
+        }
+        QTest::mouseClick(sheet->progressModal()->okButton(), Qt::LeftButton);
+    }
+}

@@ -5,6 +5,7 @@
 #include "state/ProductionListsFixture.h"
 #include "support/DiagnosticLines.h"
 #include "support/FakeAppStatePlayer.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestVideos.h"
 
 #include "export/DetailedEditFreezeAnnotationLayer.h"
@@ -13,6 +14,7 @@
 #include "export/DetailedEditVideoOverlay.h"
 #include "export/FreezeFrameCapture.h"
 #include "model/JsonCoding.h"
+#include "state/MediaAppStatePlayer.h"
 #include "storage/StorageFiles.h"
 
 #include <QApplication>
@@ -446,3 +448,94 @@ TEST_F(DetailedEditModalFlow, EscapeCancelsAndKeysDriveTheTransport)
 }
 
 } // namespace
+
+// The modal as the clip preview presents it, with the store's real players.
+class DetailedEditModalRealPlayer : public DetailedEditModalFlow {
+protected:
+    DetailedEditModal* present(qint64 clipIn, qint64 clipOut,
+                               const std::optional<DetailedEditConfig>& edit = std::nullopt)
+    {
+        AppState& s = state ? *state : openProduction();
+        TestVideoSpec spec;
+        spec.durationSeconds = 2;
+        DetailedEditContext context;
+        context.id = QUuid::createUuid();
+        context.item = itemsOf(firstList().id).first();
+        context.item.detailedEdit = edit;
+        context.videoUrl = QUrl::fromLocalFile(TestVideos::path(spec));
+        context.clipIn = clipIn;
+        context.clipOut = clipOut;
+        DetailedEditModalServices services;
+        services.playerFactory = &players;
+        modal = DetailedEditModal::present(s, services, context, {}, {}, {}, nullptr);
+        return modal;
+    }
+    static bool waitFor(const std::function<bool()>& condition)
+    {
+        return QTest::qWaitFor(condition, 20000);
+    }
+
+    MediaAppStatePlayerFactory players{MpvCoreSettings{false, false}};
+};
+
+TEST_F(DetailedEditModalRealPlayer, AClipThatStartsPastItsVideosEndSaysSoAndPlaysNothing)
+{
+    ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
+    // Of the 2 s video: 440 s past its end, and at its end.
+    const struct {
+        qint64 inMs;
+        QString notice;
+    } cases[] = {
+        {442000, "This clip starts at 07:22.00, at or after the end of its video (00:02.00): "
+                 "there is nothing of it to play."},
+        {2000, "This clip starts at 00:02.00, at or after the end of its video (00:02.00): "
+               "there is nothing of it to play."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inMs);
+        DetailedEditModal* shown = present(c.inMs, c.inMs + 2000);
+        DetailedEditModalModel& model = shown->model();
+        ASSERT_TRUE(waitFor([&] { return model.isPreviewReady(); }));
+        const auto* notice = child<QLabel>(QStringLiteral("detailedEditPastVideoEndNotice"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), c.notice);
+        click(child<QToolButton>(QStringLiteral("detailedEditPlayButton")));
+        EXPECT_FALSE(model.isPlayingPreview());
+        EXPECT_FALSE(model.isPreviewPlaybackActive());
+        shown->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(DetailedEditModalRealPlayer, AClipThatEndsPastItsVideosEndPlaysEachPassToIt)
+{
+    // From 1 s to 3.5 s of the 2 s video, with a replay after the slow motion: the main pass and
+    // the replay each end at the video's end, then Play starts again from the in point.
+    DetailedEditConfig edit;
+    SlowMotionConfig slow;
+    slow.slowStartMs = 1200;
+    slow.slowEndMs = 1400;
+    slow.factor = SlowMotionFactor::half;
+    slow.rampMs = 0;
+    slow.repeatNormalAfter = true;
+    edit.slowMotion = slow;
+    DetailedEditModal* shown = present(1000, 3500, edit);
+    DetailedEditModalModel& model = shown->model();
+    ASSERT_TRUE(waitFor([&] { return model.isPreviewReady(); }));
+    QToolButton* play = child<QToolButton>(QStringLiteral("detailedEditPlayButton"));
+    click(play);
+    ASSERT_TRUE(waitFor([&] {
+        return model.previewClipPhase() == DetailedEditClipPhase::repeatAfter &&
+               model.isPreviewPlaybackActive();
+    }));
+    // The replay ends too, back at the in point.
+    ASSERT_TRUE(waitFor(
+        [&] { return !model.isPlayingPreview() && model.playerSourceMs().value_or(0) < 1100; }));
+    EXPECT_FALSE(model.isPreviewPlaybackActive());
+    click(play);
+    EXPECT_TRUE(waitFor([&] {
+        return model.isPreviewPlaybackActive() && model.playerSourceMs().value_or(0) < 1800;
+    }));
+    shown->close();
+}

@@ -119,12 +119,14 @@ TEST(ProductionClipExportResolverTest, ResolvesFilesAndReportsWhatIsMissing)
     EXPECT_EQ(result.failure->videoFilename, "gone.mp4");
     EXPECT_EQ(result.failure->originalPath, gone);
 
-    // An outside video starting after its end.
+    // An outside video starting after its end: where it starts and how long the video is.
     external.externalVideoURL = QUrl::fromLocalFile(video);
     external.overrideInMs = 50000;
     result = resolveExportSegment(external, sources);
     ASSERT_TRUE(result.failure);
-    EXPECT_EQ(result.failure->kind, ResolveFailure::Kind::invalidInterval);
+    EXPECT_EQ(result.failure->kind, ResolveFailure::Kind::pastVideoEnd);
+    EXPECT_EQ(result.failure->startMs, 50000);
+    EXPECT_EQ(result.failure->videoDurationMs, 2000);
 
     // Neither mark nor video.
     ProductionItem orphan;

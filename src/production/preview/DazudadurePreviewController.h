@@ -124,6 +124,10 @@ public:
     // The clip shown is loaded, but its video's length is still coming: its stored range is
     // shown, and trims and the detailed editor wait.
     bool isAwaitingLength() const { return m_awaitingLength; }
+    // The clip's in point lies at or after the end of its video: nothing of it plays, and the
+    // video area says so (the notice; empty otherwise).
+    bool clipStartsPastVideoEnd() const;
+    QString pastVideoEndNotice() const;
     std::pair<double, double> zoomedBounds() const { return m_zoomedBounds; }
     std::pair<double, double> zoomClipWindow() const { return {m_zoomStartClip, m_zoomEndClip}; }
     PreviewPlaybackMode playbackMode() const { return m_playbackMode; }
@@ -280,6 +284,9 @@ private:
     void removeBoundaryTimeObserver();
     // Transport (PreviewTransport.cpp).
     double playbackPositionSeconds() const;
+    // Where the clip stops playing: its out point, or its video's end before it.
+    double playableEndMs() const;
+    void handlePlayedToEnd();
     void playAtNormalRate();
     // One press of j (reverse) or l (forward).
     void stepSpeed(PreviewSpeedMode::Direction direction);
@@ -317,6 +324,8 @@ private:
     std::unique_ptr<AppStatePlayer::Observation> m_timeObserver;
     std::unique_ptr<AppStatePlayer::Observation> m_boundaryObserver;
     std::unique_ptr<AppStatePlayer::Observation> m_clipEndObserver;
+    std::unique_ptr<AppStatePlayer::Observation> m_endOfFileObserver;
+    std::optional<double> m_videoLengthMs; // of the clip loaded, once read
     quint64 m_loadGeneration = 0;
     bool m_awaitingLength = false;
     std::optional<QUuid> m_detailedEditAwaitingItem;

@@ -136,6 +136,7 @@ private:
     QWidget* m_playerStack = nullptr;
     PlayerSurface* m_surface = nullptr;
     PreviewVideoOverlay* m_overlay = nullptr;
+    QLabel* m_pastVideoEnd = nullptr; // the notice of a clip past its video's end
     QWidget* m_loading = nullptr;
     QWidget* m_empty = nullptr;
     QWidget* m_controls = nullptr;

@@ -35,6 +35,7 @@ void DazudadurePreviewController::loadPreviewItem(const QUuid& itemId)
             item = candidate;
     if (!item)
         return;
+    m_videoLengthMs.reset();
     if (item->kind != ProductionItemKind::clip) {
         clearPreviewPlayer();
         bump();
@@ -109,6 +110,7 @@ void DazudadurePreviewController::loadPreviewItem(const QUuid& itemId)
         }
         if (!durationMs)
             duration = std::max(m_originalEndMs, out);
+        m_videoLengthMs = durationMs;
         applyLoadedRange(inMs, out, std::max(duration, m_originalEndMs));
         if (firstSelectedId() == itemId)
             restartFromClipIn(false);
@@ -199,6 +201,7 @@ void DazudadurePreviewController::usePlayerFor(const QUrl& url)
         return;
     removePeriodicTimeObserver();
     removeBoundaryTimeObserver();
+    m_endOfFileObserver.reset();
     stopSimulatedReverse();
     if (m_player)
         m_player->pause();
@@ -211,6 +214,14 @@ void DazudadurePreviewController::usePlayerFor(const QUrl& url)
     m_videoLoadIssue.reset();
     m_speedMode = PreviewSpeedMode::normal();
     installPeriodicTimeObserver();
+    if (m_player) {
+        std::weak_ptr<AppStatePlayer> weak = m_player;
+        m_endOfFileObserver = m_player->observePlayToEnd([this, weak] {
+            const auto player = weak.lock();
+            if (player && player == m_player)
+                handlePlayedToEnd();
+        });
+    }
     emit playerChanged();
 }
 
@@ -245,6 +256,8 @@ void DazudadurePreviewController::releasePlayer(bool emptyItem)
 {
     removePeriodicTimeObserver();
     removeBoundaryTimeObserver();
+    m_endOfFileObserver.reset();
+    m_videoLengthMs.reset();
     stopSimulatedReverse();
     if (m_player) {
         m_player->pause();

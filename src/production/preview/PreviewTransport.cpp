@@ -1,9 +1,11 @@
 #include "production/preview/DazudadurePreviewController.h"
 
+#include "platform/LocalizedFormat.h"
 #include "platform/UserDefaults.h"
 
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 // Transport: play and pause, shuttle speeds, simulated reverse, frame steps, skips, the
@@ -55,6 +57,34 @@ void DazudadurePreviewController::playAtNormalRate()
     m_speedMode = PreviewSpeedMode::normal();
 }
 
+double DazudadurePreviewController::playableEndMs() const
+{
+    return m_videoLengthMs ? std::min(m_currentEndMs, *m_videoLengthMs) : m_currentEndMs;
+}
+
+bool DazudadurePreviewController::clipStartsPastVideoEnd() const
+{
+    return m_videoLengthMs && !m_awaitingLength && m_currentStartMs >= *m_videoLengthMs;
+}
+
+QString DazudadurePreviewController::pastVideoEndNotice() const
+{
+    if (!clipStartsPastVideoEnd())
+        return {};
+    return localizedAppFormat(QStringLiteral("production.clip.fuera.del.video.fmt"),
+                              {previewMinutesSecondsText(qint64(m_currentStartMs / 1000)),
+                               previewMinutesSecondsText(qint64(*m_videoLengthMs / 1000))});
+}
+
+void DazudadurePreviewController::handlePlayedToEnd()
+{
+    // The video ended before the clip's out point or the timeline's end: playback ends there
+    // as at an out point, no shuttle speed left on.
+    stopSimulatedReverse();
+    m_speedMode = PreviewSpeedMode::normal();
+    bump();
+}
+
 void DazudadurePreviewController::togglePlayPause()
 {
     if (!m_player)
@@ -63,9 +93,12 @@ void DazudadurePreviewController::togglePlayPause()
         pausePlayback();
         return;
     }
-    // A clip that played to its out point plays again from its in point.
+    if (clipStartsPastVideoEnd())
+        return; // nothing of it to play: the notice says so
+    // A clip that played to its out point, or to its video's end before it, plays again from
+    // its in point.
     if (m_playbackMode == PreviewPlaybackMode::clip &&
-        playbackPositionSeconds() >= m_currentEndMs / 1000.0 - kClipEndToleranceSeconds) {
+        playbackPositionSeconds() >= playableEndMs() / 1000.0 - kClipEndToleranceSeconds) {
         restartFromClipIn(true);
         return;
     }
@@ -106,7 +139,7 @@ void DazudadurePreviewController::stepSpeedForward()
 
 void DazudadurePreviewController::stepSpeed(PreviewSpeedMode::Direction direction)
 {
-    if (!m_player)
+    if (!m_player || clipStartsPastVideoEnd())
         return;
     // The same direction cycles its levels; the other one returns to forward play at 1.
     if (m_speedMode.direction == PreviewSpeedMode::Direction::normal)
@@ -302,7 +335,7 @@ void DazudadurePreviewController::restartFromClipIn(bool autoplay)
     const double seconds = std::isfinite(m_currentStartMs) ? m_currentStartMs / 1000.0 : 0.0;
     seekExactly(seconds);
     m_currentVideoTime = seconds;
-    if (autoplay)
+    if (autoplay && !clipStartsPastVideoEnd())
         playAtNormalRate();
     installBoundaryTimeObserver();
     bump();

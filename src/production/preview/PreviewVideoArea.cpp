@@ -127,6 +127,16 @@ QWidget* DazudadurePreviewView::buildVideoColumn()
     m_overlay = new PreviewVideoOverlay(m_playerStack);
     m_overlay->setTextPainter(m_presenters.overlayTextPainter);
     stackLayout->addWidget(m_overlay, 0, 0);
+    // Over the picture's top: a clip that starts at or after the end of its video.
+    m_pastVideoEnd = whiteLabel(m_playerStack, QStringLiteral("previewPastVideoEndNotice"), 1.0);
+    m_pastVideoEnd->setWordWrap(true);
+    m_pastVideoEnd->setTextFormat(Qt::PlainText);
+    m_pastVideoEnd->setAlignment(Qt::AlignCenter);
+    m_pastVideoEnd->setMargin(8);
+    m_pastVideoEnd->setStyleSheet(QStringLiteral(
+        "QLabel { color: white; background: rgba(0,0,0,178); border-radius: 6px; }"));
+    stackLayout->addWidget(m_pastVideoEnd, 0, 0, Qt::AlignTop);
+    m_pastVideoEnd->hide();
     m_videoStack->insertWidget(playerPage, box);
 
     m_loading = new QWidget(m_videoStack);
@@ -343,6 +353,9 @@ void DazudadurePreviewView::refreshVideoArea()
     } else {
         m_videoStack->setCurrentIndex(emptyPage);
     }
+    const QString notice = c.pastVideoEndNotice();
+    m_pastVideoEnd->setText(notice);
+    m_pastVideoEnd->setVisible(!notice.isEmpty());
     if (!item || !c.player())
         return;
     PreviewVideoOverlay::Texts texts;

@@ -9,13 +9,16 @@
 #include "production/preview/TimelineEditor.h"
 #include "state/MediaAppStatePlayer.h"
 #include "support/RealDisplay.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestVideos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <functional>
@@ -250,6 +253,74 @@ static void saveShot(QWidget& widget, const QString& name)
     const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
     if (!folder.isEmpty())
         widget.grab().save(QDir(folder).filePath(name + ".png"));
+}
+
+TEST_F(PreviewRealPlayers, AClipThatStartsPastItsVideosEndSaysSoAndPlaysNothing)
+{
+    // Of the 6 s video: 440 s past its end, and at its end.
+    const struct {
+        qint64 inMs;
+        QuillmereLanguagePreference language;
+        QString notice;
+    } cases[] = {
+        {446000, QuillmereLanguagePreference::english,
+         "This clip starts at 07:26, at or after the end of its video (00:06): there is nothing "
+         "of it to play."},
+        {6000, QuillmereLanguagePreference::spanish,
+         "Este clip empieza en 00:06, en el final de su vídeo o después (00:06): no hay nada que "
+         "reproducir."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inMs);
+        ScopedInterfaceLanguage language(c.language);
+        inputs.list.items[1].overrideInMs = c.inMs;
+        inputs.list.items[1].overrideOutMs = c.inMs + 2000;
+        inputs.initialItemId = list.items[1].id;
+        DazudadurePreviewView& v = showView();
+        DazudadurePreviewController& preview = v.controller();
+        const auto* notice = v.findChild<QLabel*>(QStringLiteral("previewPastVideoEndNotice"));
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(waitFor([&] { return notice->isVisible(); }));
+        EXPECT_EQ(notice->text(), c.notice);
+        // Neither Play nor the shuttle starts a player that has nothing to show.
+        for (const char* button : {"previewPlayPause", "previewForward"}) {
+            QTest::mouseClick(v.findChild<QToolButton*>(QString::fromLatin1(button)),
+                              Qt::LeftButton);
+            EXPECT_FALSE(preview.isPlaying()) << button;
+            EXPECT_EQ(preview.forwardCaption(), QStringLiteral("×1"));
+        }
+        EXPECT_TRUE(notice->isVisible());
+    }
+    // A clip within the video says nothing.
+    inputs.list.items[1].overrideInMs = 1000;
+    inputs.list.items[1].overrideOutMs = 2000;
+    DazudadurePreviewView& v = showView();
+    ASSERT_TRUE(waitFor([&] { return !v.controller().isAwaitingLength(); }));
+    EXPECT_FALSE(v.findChild<QLabel*>(QStringLiteral("previewPastVideoEndNotice"))->isVisible());
+}
+
+TEST_F(PreviewRealPlayers, AClipThatEndsPastItsVideosEndPlaysToItAndAgainFromItsIn)
+{
+    inputs.list.items[1].overrideInMs = 4000; // to 9 s of a 6 s video
+    inputs.list.items[1].overrideOutMs = 9000;
+    inputs.initialItemId = list.items[1].id;
+    DazudadurePreviewView& v = showView();
+    DazudadurePreviewController& preview = v.controller();
+    ASSERT_TRUE(waitFor([&] {
+        return !preview.isAwaitingLength() && preview.player() &&
+               preview.player()->currentItemStatus() == AppStatePlayer::ItemStatus::readyToPlay;
+    }));
+    const auto position = [&] { return preview.player()->currentTimeSeconds(); };
+    QTest::mouseClick(v.findChild<QToolButton*>(QStringLiteral("previewForward")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return preview.isPlaying(); }));
+    EXPECT_EQ(preview.forwardCaption(), QStringLiteral("×2"));
+    ASSERT_TRUE(waitFor([&] { return !preview.isPlaying(); }));
+    EXPECT_GE(position(), 5.8);
+    EXPECT_EQ(preview.forwardCaption(), QStringLiteral("×1")) << "no shuttle left on";
+    // Play again plays the clip again from its in point.
+    QTest::mouseClick(v.findChild<QToolButton*>(QStringLiteral("previewPlayPause")),
+                      Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return preview.isPlaying() && position() < 5.0; })) << position();
 }
 
 class PreviewScreensDisplay : public PreviewRealPlayers {
