@@ -1,4 +1,4 @@
-#include "platform/peer/PeerDiscovery.h"
+#include "support/LoopbackPeerDiscovery.h"
 
 #include <QTimer>
 
