@@ -1,6 +1,7 @@
 #include "app/AboutBox.h"
 #include "app/ApplicationInstanceGuard.h"
 #include "app/DisplayServer.h"
+#include "app/MissingLibraryWindow.h"
 #include "app/QuillmereApp.h"
 #include "app/SessionBus.h"
 #include "app/StartupPreloads.h"
@@ -75,6 +76,8 @@ int main(int argc, char* argv[])
     installQuillmereIconTheme();
     // A second launch brings the first forward and leaves.
     lockTaken.wait();
+    // A library opened later that cannot be loaded is said in a window, and the program ends.
+    installMissingLibraryWindow();
     // What follows measures texts (the home, or the alert). Leaving waits for it anyway.
     waitForFontConfiguration();
     switch (instance.start()) {

@@ -13,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "storage/PersistenceManager.h"
+#include "support/ProgramHome.h"
 #include "support/RealDisplay.h"
 #include "support/SpawnedProgram.h"
 #include "support/TestEnvironment.h"
@@ -38,10 +39,6 @@ class CoachHome {
 public:
     CoachHome() : m_path(TestEnvironment::makeTempFolder(QStringLiteral("coach")))
     {
-        QDir(m_path).mkpath(QStringLiteral(".runtime"));
-        QFile::setPermissions(m_path + "/.runtime", QFileDevice::ReadOwner |
-                                                        QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner);
         UserDefaults defaults(m_path + "/.config/Quillmere/Quillmere.ini");
         defaults.setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"), true);
         defaults.setString(QStringLiteral("quillmere.language.preference"),
@@ -106,21 +103,7 @@ public:
     QString internalRoot() const { return m_path + "/.local/share/Quillmere"; }
     QString videosFolder() const { return m_path + "/Videos"; }
 
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // Nothing of the test run's own logging reaches the program.
-        for (const char* name : {"QT_LOGGING_RULES", "QT_MESSAGE_PATTERN", "QT_LOGGING_TO_CONSOLE",
-                                 "QT_FORCE_STDERR_LOGGING", "DBUS_SESSION_BUS_ADDRESS"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("HOME"), m_path);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_path + "/.config");
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_path + "/.local/share");
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_path + "/.cache");
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_path + "/.runtime");
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return environment;
-    }
+    QProcessEnvironment environment() const { return programHomeEnvironment(m_path); }
 
     std::optional<AnalysisSnapshot> analysis() const
     {
