@@ -166,7 +166,7 @@ QuillmereApp::QuillmereApp()
     settings.panels = m_settingsPanels.get();
     screens->setSettingsEnvironment(settings);
     m_screens = std::move(screens);
-    m_revealer = std::make_unique<FileManagerRevealer>();
+    m_revealer = std::make_unique<FileManagerRevealer>(window);
     setDefaultExportFileRevealer(m_revealer.get());
     m_markingContent = std::make_unique<AppMarkingContent>(persistence, *m_playerFactory,
                                                            PlayLibraryMetadataCatalog::shared(),

@@ -7,8 +7,21 @@
 #include "platform/LocalizedFormat.h"
 #include "platform/MainThreadHandOff.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+
+namespace {
+
+// Where the movie went: the sheet shows it, as the folder may not open.
+QString exportedFileText(const QString& path)
+{
+    const QFileInfo file(path);
+    return localizedAppFormat(QStringLiteral("editor.export.guardado.como.fmt"),
+                              {file.fileName(), file.absolutePath()});
+}
+
+} // namespace
 
 void EditorView::setExportState(bool inProgress, double progress, const QString& status)
 {
@@ -79,6 +92,7 @@ void EditorView::startExport(const QString& path)
                              ? localizedAppString(QStringLiteral("editor.export.completada"))
                              : localizedAppFormat(QStringLiteral("editor.export.completada.omitidos.fmt"),
                                                   {qint64(result.leftOut)});
+                status += QLatin1Char('\n') + exportedFileText(path);
                 defaultExportFileRevealer().reveal(path);
                 break;
             case EditorExportResult::Outcome::noClips:

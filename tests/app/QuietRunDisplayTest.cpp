@@ -33,8 +33,8 @@ namespace {
 
 const QString kVideoName = QStringLiteral("Partido.mp4");
 
-// A coach's fresh home: past the first start, in Spanish, with one analysis of a real video and
-// a panel whose buttons answer to keys.
+// A coach's fresh home: past the first start, in Spanish, with one analysis of a real video with
+// sound and a panel whose buttons answer to keys.
 class CoachHome {
 public:
     CoachHome() : m_path(TestEnvironment::makeTempFolder(QStringLiteral("coach")))
@@ -49,7 +49,9 @@ public:
 
         const QString video = m_path + "/Partidos/" + kVideoName;
         QDir().mkpath(QFileInfo(video).absolutePath());
-        QFile::copy(TestVideos::path(TestVideoSpec{.durationSeconds = 8.0}), video);
+        // With sound: a machine without a sound output (CI's) plays it without.
+        QFile::copy(TestVideos::path(TestVideoSpec{.durationSeconds = 8.0, .withAudio = true}),
+                    video);
         NotificationCenter notifications;
         PersistenceManager persistence(dataRoot(), internalRoot(), defaults, notifications);
         AnalysisSnapshot snapshot;
