@@ -305,13 +305,16 @@ void QuillmereApp::bringToFront()
                              Qt::WindowActive);
     m_window->show();
     m_window->raise();
-    // A sheet open on the window stays over it and keeps the keyboard.
+    // A sheet open on the window stays over it and keeps the keyboard; the first-run sheet
+    // too, which is not modal.
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != m_window.get()) {
         modal->raise();
         modal->activateWindow();
         return;
     }
+    if (!modal && m_window->content())
+        modal = m_window->content()->presentedDialog(ContentView::Piece::profileSetup);
     m_window->activateWindow();
 }
 
