@@ -5,6 +5,7 @@
 #include "app/QuillmereApp.h"
 #include "app/SessionBus.h"
 #include "app/StartupPreloads.h"
+#include "app/TerminalRequest.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProcessMemory.h"
@@ -18,6 +19,7 @@
 #include <QThreadPool>
 
 #include <clocale>
+#include <cstdio>
 #include <future>
 
 namespace {
@@ -39,12 +41,19 @@ void showAlreadyOpenAlert()
 int main(int argc, char* argv[])
 {
     limitAllocatorArenas();
-    chooseDisplayServerPlatform();
-    avoidSessionBusLaunchThatCannotStart();
-    // Named before the application object: the data folder's lock records the name.
+    // Named before the application object: the data folder's lock records the name, and the
+    // settings that give the interface's language are found by it.
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(quillmereVersion());
+    // Answered on the terminal, before any display or the data folder's lock is looked at.
+    if (const TerminalRequest request = terminalRequest(argc, argv);
+        request != TerminalRequest::none) {
+        std::fputs(terminalAnswer(request).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    chooseDisplayServerPlatform();
+    avoidSessionBusLaunchThatCannotStart();
     // The installed desktop entry's name (resources/desktop): the desktop groups the windows
     // with the entry and takes its icon and name.
     QApplication::setDesktopFileName(QStringLiteral("com.quillmere.Quillmere"));
@@ -67,6 +76,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     // The application object takes the user's locale; libmpv refuses any numbers but "C".
     std::setlocale(LC_NUMERIC, "C");
+    // A library opened later that cannot be loaded is said in a window, and the program ends.
+    installMissingLibraryWindow();
     preloadForFirstPaintInBackground();
     // Destroyed before the application object, whichever way main ends.
     const struct PreloadsEnd {
@@ -76,8 +87,6 @@ int main(int argc, char* argv[])
     installQuillmereIconTheme();
     // A second launch brings the first forward and leaves.
     lockTaken.wait();
-    // A library opened later that cannot be loaded is said in a window, and the program ends.
-    installMissingLibraryWindow();
     // What follows measures texts (the home, or the alert). Leaving waits for it anyway.
     waitForFontConfiguration();
     switch (instance.start()) {
