@@ -96,9 +96,10 @@ void FileManagerRevealer::openFolder(const QString& path)
                          --m_opening;
                          const bool failed = status != QProcess::NormalExit || code != 0;
                          if (failed) {
-                             diagnosticLog(QStringLiteral("%1 could not open the folder (status %2)")
-                                               .arg(process->program())
-                                               .arg(code));
+                             diagnosticLog(
+                                 QStringLiteral("%1 could not open the folder (status %2)")
+                                     .arg(process->program())
+                                     .arg(code));
                          }
                          if (failed && started->elapsed() < kOpenerAnswerMs)
                              sayNotOpened(path);

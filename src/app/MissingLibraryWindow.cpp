@@ -10,9 +10,9 @@
 
 QMessageBox* showMissingLibraryWindow(const MissingRuntimeLibrary& missing)
 {
-    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Quillmere"),
-                                localizedAppString(QStringLiteral("app.biblioteca.no.se.pudo.cargar")),
-                                QMessageBox::Ok);
+    auto* box = new QMessageBox(
+        QMessageBox::Critical, QStringLiteral("Quillmere"),
+        localizedAppString(QStringLiteral("app.biblioteca.no.se.pudo.cargar")), QMessageBox::Ok);
     box->setObjectName(QStringLiteral("missingLibraryWindow"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);

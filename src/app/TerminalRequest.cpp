@@ -26,9 +26,8 @@ QString terminalAnswer(TerminalRequest request)
         return version;
     if (request == TerminalRequest::none)
         return {};
-    return version + QLatin1Char('\n') +
-           localizedAppString(QStringLiteral("app.terminal.uso")) + QStringLiteral("\n\n") +
-           localizedAppString(QStringLiteral("app.terminal.descripcion")) +
+    return version + QLatin1Char('\n') + localizedAppString(QStringLiteral("app.terminal.uso")) +
+           QStringLiteral("\n\n") + localizedAppString(QStringLiteral("app.terminal.descripcion")) +
            QStringLiteral("\n\n  -h, --help     ") +
            localizedAppString(QStringLiteral("app.terminal.opcion.ayuda")) +
            QStringLiteral("\n  -v, --version  ") +

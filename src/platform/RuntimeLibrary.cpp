@@ -35,10 +35,10 @@ bool onMainThread()
 void report(const MissingRuntimeLibrary& missing)
 {
     std::call_once(g_reported, [&missing] {
-        diagnosticLog(QStringLiteral("%1 cannot be loaded (%2); its package: %3")
-                          .arg(missing.fileName, missing.reason,
-                               missing.package.isEmpty() ? QStringLiteral("unknown")
-                                                         : missing.package));
+        diagnosticLog(
+            QStringLiteral("%1 cannot be loaded (%2); its package: %3")
+                .arg(missing.fileName, missing.reason,
+                     missing.package.isEmpty() ? QStringLiteral("unknown") : missing.package));
         if (!g_handler || !QCoreApplication::instance()) {
             std::fprintf(stderr, "quillmere: %s cannot be loaded (%s)%s%s\n",
                          qPrintable(missing.fileName), qPrintable(missing.reason),
@@ -71,7 +71,8 @@ void report(const MissingRuntimeLibrary& missing)
 QString openedName(const RuntimeLibraryFile& library)
 {
     const QByteArray override = qgetenv((QByteArray("QM_LIBRARY_") + library.key).constData());
-    return override.isEmpty() ? QString::fromUtf8(library.fileName) : QString::fromLocal8Bit(override);
+    return override.isEmpty() ? QString::fromUtf8(library.fileName)
+                              : QString::fromLocal8Bit(override);
 }
 
 MissingRuntimeLibrary missingLibrary(const RuntimeLibraryFile& library, const char* reason)

@@ -58,9 +58,9 @@ TEST(FileManagerRevealer, AFolderThatNothingOpensIsSaidAndTheOpenerStaysOffTheTe
         FileManagerRevealer revealer({}, opener, kNoFileManager);
         StandardErrorCapture capture;
         revealer.reveal(file);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !revealer.isOpening() && (
-                                                   !row.said || revealer.notOpenedAlert()); },
-                                    10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !revealer.isOpening() && (!row.said || revealer.notOpenedAlert()); },
+            10000));
         QApplication::processEvents();
         // (The offscreen platform of the tests has a line of its own about the alert.)
         const QByteArray written = capture.finish();

@@ -31,8 +31,8 @@ inline QDialog* shownFirstRunSheet(QuillmereApp& app)
 // Starts the application before its first run is done, and `quit`s it beside the first-run
 // sheet: its window closes, nothing of the sheet is stored, and the next start shows the sheet
 // again.
-inline void expectQuitBesideTheFirstRunSheet(
-    const std::function<void(QuillmereApp& app, QDialog& sheet)>& quit)
+inline void
+expectQuitBesideTheFirstRunSheet(const std::function<void(QuillmereApp& app, QDialog& sheet)>& quit)
 {
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setBool(QuillmereProfileSession::initialSetupCompletedKey, false);

@@ -22,8 +22,8 @@ TEST(TerminalRequest, VersionAndHelpAnswerOnTheTerminalWithoutAWindow)
         const char* argument;
         bool help;
     };
-    for (const Row& row : {Row{"--version", false}, Row{"-v", false}, Row{"--help", true},
-                           Row{"-h", true}}) {
+    for (const Row& row :
+         {Row{"--version", false}, Row{"-v", false}, Row{"--help", true}, Row{"-h", true}}) {
         SCOPED_TRACE(row.argument);
         SpawnedProgram spawned;
         spawned.program = program;
@@ -42,7 +42,8 @@ TEST(TerminalRequest, VersionAndHelpAnswerOnTheTerminalWithoutAWindow)
         }
         EXPECT_TRUE(result.output.startsWith(version)) << result.output.toStdString();
         for (const char* told : {"quillmere [--help | --version]", "-h, --help", "-v, --version"})
-            EXPECT_TRUE(result.output.contains(told)) << told << "\n" << result.output.toStdString();
+            EXPECT_TRUE(result.output.contains(told)) << told << "\n"
+                                                      << result.output.toStdString();
     }
 }
 

@@ -6,8 +6,8 @@
 QProcessEnvironment programHomeEnvironment(const QString& home)
 {
     QDir(home).mkpath(QStringLiteral(".runtime"));
-    QFile::setPermissions(home + "/.runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ExeOwner);
+    QFile::setPermissions(home + "/.runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_LOGGING_RULES", "QT_MESSAGE_PATTERN", "QT_LOGGING_TO_CONSOLE",
                              "QT_FORCE_STDERR_LOGGING", "DBUS_SESSION_BUS_ADDRESS"})

@@ -35,8 +35,8 @@ namespace {
 // (see src/CMakeLists.txt).
 enum class Library { avutil, swresample, swscale, avcodec, avformat, avfilter, mpv, count };
 const RuntimeLibraryFile kLibraries[] = {
-    QM_RUNTIME_LIBRARY(AVUTIL),   QM_RUNTIME_LIBRARY(SWRESAMPLE), QM_RUNTIME_LIBRARY(SWSCALE),
-    QM_RUNTIME_LIBRARY(AVCODEC),  QM_RUNTIME_LIBRARY(AVFORMAT),   QM_RUNTIME_LIBRARY(AVFILTER),
+    QM_RUNTIME_LIBRARY(AVUTIL),  QM_RUNTIME_LIBRARY(SWRESAMPLE), QM_RUNTIME_LIBRARY(SWSCALE),
+    QM_RUNTIME_LIBRARY(AVCODEC), QM_RUNTIME_LIBRARY(AVFORMAT),   QM_RUNTIME_LIBRARY(AVFILTER),
     QM_RUNTIME_LIBRARY(MPV)};
 static_assert(std::size(kLibraries) == size_t(Library::count));
 

@@ -76,9 +76,8 @@ MpvHandle startMpvCore(const MpvCoreSettings& settings, QString* errorText)
     setOption(core, "pause", "yes");
     setOption(core, "vo", settings.rendersVideo ? "libmpv" : "null");
     setOption(core, "gpu-hwdec-interop", "no"); // software decoding: skip probing GPU drivers
-    const QByteArray sound = settings.playsAudio
-                                 ? mpvAudioOutputs(SoundOutputs::ofThisMachine())
-                                 : QByteArrayLiteral("null");
+    const QByteArray sound = settings.playsAudio ? mpvAudioOutputs(SoundOutputs::ofThisMachine())
+                                                 : QByteArrayLiteral("null");
     setOption(core, "ao", sound.constData());
     const int initialized = mpv_initialize(core);
     if (initialized < 0) {
@@ -91,8 +90,9 @@ MpvHandle startMpvCore(const MpvCoreSettings& settings, QString* errorText)
 
 bool anyExists(const QStringList& paths)
 {
-    return std::any_of(paths.begin(), paths.end(),
-                       [](const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); });
+    return std::any_of(paths.begin(), paths.end(), [](const QString& path) {
+        return !path.isEmpty() && QFileInfo::exists(path);
+    });
 }
 
 SoundOutputs lookAtThisMachine()
@@ -103,15 +103,16 @@ SoundOutputs lookAtThisMachine()
     SoundOutputs found;
     found.pipeWire = qEnvironmentVariableIsSet("PIPEWIRE_REMOTE") ||
                      anyExists({runtime + QStringLiteral("/pipewire-0")});
-    found.pulse = qEnvironmentVariableIsSet("PULSE_SERVER") ||
-                  anyExists({runtime + QStringLiteral("/pulse/native"),
-                             QStringLiteral("/run/pulse/native")});
+    found.pulse =
+        qEnvironmentVariableIsSet("PULSE_SERVER") ||
+        anyExists({runtime + QStringLiteral("/pulse/native"), QStringLiteral("/run/pulse/native")});
     const QString home = QDir::homePath();
-    found.alsa = !QDir(QStringLiteral("/dev/snd"))
-                      .entryList({QStringLiteral("pcmC*D*p")}, QDir::System)
-                      .isEmpty() ||
-                 anyExists({qEnvironmentVariable("ALSA_CONFIG_PATH"),
-                            QStringLiteral("/etc/asound.conf"), home + QStringLiteral("/.asoundrc")});
+    found.alsa =
+        !QDir(QStringLiteral("/dev/snd"))
+             .entryList({QStringLiteral("pcmC*D*p")}, QDir::System)
+             .isEmpty() ||
+        anyExists({qEnvironmentVariable("ALSA_CONFIG_PATH"), QStringLiteral("/etc/asound.conf"),
+                   home + QStringLiteral("/.asoundrc")});
     if (!found.pipeWire && !found.pulse && !found.alsa)
         qCDebug(lcMedia) << "No sound output here (no sound server, no sound card): players play "
                             "without sound";

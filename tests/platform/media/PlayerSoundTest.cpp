@@ -22,8 +22,7 @@ TEST(PlayerSound, AVideoWithSoundPlaysWithoutAWordOnStandardError)
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return playing.status() == MediaPlayerStatus::readyToPlay; }, 10000));
         playing.play();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return playing.currentTimeSeconds() > 0.5; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return playing.currentTimeSeconds() > 0.5; }, 10000));
         playing.pause();
     }
     EXPECT_EQ(capture.finish(), QByteArray());
