@@ -12,6 +12,7 @@
 #include "model/ButtonLayoutSnapshot.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/media/MpvHandle.h"
 #include "storage/PersistenceManager.h"
 #include "support/ProgramHome.h"
 #include "support/RealDisplay.h"
@@ -347,6 +348,10 @@ TEST_F(QuietRunDisplay, AskedForTheDiagnosticLinesComeOnStandardError)
     EXPECT_TRUE(told.contains(QStringLiteral("📂 Cargando análisis para ") + kVideoName + ":"))
         << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("✅ Análisis guardado correctamente en disco")))
+        << told.toStdString();
+    // Where the machine has no sound output (CI's), the players say so, once.
+    const bool silent = SoundOutputs::ofThisMachine() == SoundOutputs{};
+    EXPECT_EQ(told.count(QStringLiteral("No sound output here")), silent ? 1 : 0)
         << told.toStdString();
 }
 

@@ -1,8 +1,8 @@
 #include "platform/media/MpvHandle.h"
 
+#include "platform/DiagnosticLog.h"
 #include "platform/MainThreadHandOff.h"
 #include "platform/media/FFmpegHandles.h"
-#include "platform/media/MediaLog.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -114,8 +114,8 @@ SoundOutputs lookAtThisMachine()
         anyExists({qEnvironmentVariable("ALSA_CONFIG_PATH"), QStringLiteral("/etc/asound.conf"),
                    home + QStringLiteral("/.asoundrc")});
     if (!found.pipeWire && !found.pulse && !found.alsa)
-        qCDebug(lcMedia) << "No sound output here (no sound server, no sound card): players play "
-                            "without sound";
+        diagnosticLog(QStringLiteral("No sound output here (no sound server, no sound card): "
+                                     "players play without sound"));
     return found;
 }
 

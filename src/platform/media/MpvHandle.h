@@ -37,7 +37,7 @@ struct SoundOutputs {
     bool alsa = false;     // a sound card, or an ALSA configuration that may name another device
     bool operator==(const SoundOutputs&) const = default;
 
-    // Looked at once; said once in "quillmere.media" when there is none.
+    // Looked at once; said once in "quillmere.diagnostic" when there is none.
     static const SoundOutputs& ofThisMachine();
 };
 
