@@ -18,9 +18,9 @@
 #include "model/JsonCoding.h"
 #include "platform/peer/PeerAdvertiser.h"
 #include "platform/peer/PeerBrowser.h"
-#include "platform/peer/PeerDiscovery.h"
 #include "platform/peer/PeerIdentity.h"
 #include "platform/peer/PeerSession.h"
+#include "support/LoopbackPeerDiscovery.h"
 #include "transfer/OrvendaleTransferProtocol.h"
 #include "transfer/TransferEnvelopeReceipt.h"
 

@@ -30,9 +30,9 @@
 #include "platform/LocalizedFormat.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "platform/peer/PeerDiscovery.h"
 #include "storage/IPadProductionPackageWriter.h"
 #include "storage/PersistenceManager.h"
+#include "support/LoopbackPeerDiscovery.h"
 #include "transfer/OrvendaleTransferProtocol.h"
 #include "transfer/QuillmereWiFiTransferService.h"
 

@@ -73,6 +73,8 @@ ModalSheet* AppProductionScreenPresenters::makeSendToiPadSheet(std::function<voi
             return wiFiSnapshotOfLists(*gathered->all, ids);
         },
         parent);
+    if (!m_wifi && !m_wifiUnavailable.isEmpty())
+        sheet->setUnavailableText(m_wifiUnavailable);
     // The sheet prepares the send ahead of the press; any change of what the production's
     // package is built from makes that preparation, and what was gathered, stale.
     for (auto changed :

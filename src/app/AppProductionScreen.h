@@ -29,12 +29,15 @@ public:
     // The sheet sends through this service; until it is set (it comes once the computer's key
     // is read) the sheet finds no tablet.
     void setWiFiTransferService(QuillmereWiFiTransferService* service) { m_wifi = service; }
+    // There will be no service: the sheet says why (a text of the interface).
+    void setWiFiTransferUnavailable(const QString& why) { m_wifiUnavailable = why; }
     ModalSheet* makeSendToiPadSheet(std::function<void()> onClose, QWidget* parent) override;
 
 private:
     AppState& m_appStore;
     FileChooser& m_chooser;
     QuillmereWiFiTransferService* m_wifi = nullptr;
+    QString m_wifiUnavailable;
 };
 
 // The window's screens and sheets: the production screen built over the store (its edits go to

@@ -109,6 +109,7 @@ void ContentView::rebuildScreen()
     if (screen == ContentScreen::editor && m_controller->selectedEditorProject())
         m_builtEditorProjectId = m_controller->selectedEditorProject()->id;
     m_screen = makeScreen();
+    followFirstRunSheet();
     if (screen != ContentScreen::marking) {
         m_screenLayout->addWidget(m_screen);
         m_screen->show();

@@ -95,6 +95,9 @@ private:
     void watchDialog(Piece piece, QDialog* dialog, std::function<void()> onClosed);
     void openWaitingDialogs();
     void adoptKeptSheets(const KeptSheets& kept);
+    // The first-run sheet does not block the window by modality: the screen under it is
+    // disabled while it is up.
+    void followFirstRunSheet();
     QDialog* makeFailureAlert();
     QDialog* makeNacImportAlert();
     QDialog* makeInvitationAlert();

@@ -92,6 +92,13 @@ void ContentView::syncPresentation()
         syncDialogs();
     } while (m_syncAgain);
     m_syncing = false;
+    followFirstRunSheet();
+}
+
+void ContentView::followFirstRunSheet()
+{
+    if (m_screen)
+        m_screen->setEnabled(!m_services.store->isProfileSetupPresented());
 }
 
 void ContentView::syncDialog(Piece piece, bool wanted, const QString& identity,

@@ -7,6 +7,7 @@
 #include "platform/Updater.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
+#include "state/AppState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,7 +75,9 @@ void MainWindow::buildMenus()
     application->addSeparator();
     QAction* quit = application->addAction(localizedAppString(QStringLiteral("app.salir")));
     quit->setMenuRole(QAction::QuitRole);
-    quit->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q as every Linux desktop binds it (the platform's binding is empty where Qt knows no
+    // desktop: the tests' offscreen platform).
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
 
     // The video editor's projects, from the home screen as its card there.
@@ -93,14 +96,17 @@ void MainWindow::buildMenus()
 
 void MainWindow::followContentScreen()
 {
+    // Not from under the first-run sheet either, which leaves the window's menu usable.
     const auto update = [this] {
         ContentView* view = content();
         m_openEditor->setEnabled(view &&
-                                 view->controller().currentScreen() == ContentScreen::start);
+                                 view->controller().currentScreen() == ContentScreen::start &&
+                                 !m_services.store->isProfileSetupPresented());
     };
     if (ContentView* view = content())
         connect(&view->controller(), &ContentController::currentScreenChanged, m_openEditor,
                 update);
+    connect(m_services.store, &AppState::isProfileSetupPresentedChanged, m_openEditor, update);
     update();
 }
 

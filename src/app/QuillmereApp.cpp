@@ -19,6 +19,7 @@
 #include "app/AppSettingsPanels.h"
 #include "buttonpanel/TeamPlayerRosterCatalog.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "platform/MainThreadHandOff.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtTranslations.h"
@@ -27,6 +28,7 @@
 #include "platform/media/MediaLibraries.h"
 #include "platform/peer/AvahiPeerDiscovery.h"
 #include "platform/peer/PeerIdentity.h"
+#include "platform/peer/PeerLog.h"
 #include "platform/peer/PeerNames.h"
 #include "platform/peer/PeerPairings.h"
 #include "settings/QuillmereProfileSession.h"
@@ -84,8 +86,11 @@ void QuillmereApp::makeWiFiTransfer(LoadedPeerIdentity loaded)
 {
     std::optional<PeerIdentity>& identity = loaded.identity;
     if (!identity) {
-        // Without a key the link cannot be made: the window never advertises.
-        qWarning().noquote() << "Wi-Fi transfer unavailable:" << loaded.error;
+        // Without a key the link cannot be made: the window never advertises, and the send sheet
+        // says why.
+        qCDebug(lcPeer).noquote() << "Wi-Fi transfer unavailable:" << loaded.error;
+        m_productionPresenters->setWiFiTransferUnavailable(localizedAppFormat(
+            QStringLiteral("system.wifi.sin.clave.fmt"), {PeerIdentity::defaultKeyFilePath()}));
         return;
     }
     m_peerDiscovery = std::make_unique<AvahiPeerDiscovery>();
@@ -166,7 +171,7 @@ QuillmereApp::QuillmereApp()
     settings.panels = m_settingsPanels.get();
     screens->setSettingsEnvironment(settings);
     m_screens = std::move(screens);
-    m_revealer = std::make_unique<FileManagerRevealer>();
+    m_revealer = std::make_unique<FileManagerRevealer>(window);
     setDefaultExportFileRevealer(m_revealer.get());
     m_markingContent = std::make_unique<AppMarkingContent>(persistence, *m_playerFactory,
                                                            PlayLibraryMetadataCatalog::shared(),
@@ -305,8 +310,11 @@ void QuillmereApp::bringToFront()
                              Qt::WindowActive);
     m_window->show();
     m_window->raise();
-    // A sheet open on the window stays over it and keeps the keyboard.
+    // A sheet open on the window stays over it and keeps the keyboard; the first-run sheet
+    // too, which is not modal.
     QWidget* modal = QApplication::activeModalWidget();
+    if (!modal && m_window->content())
+        modal = m_window->content()->presentedDialog(ContentView::Piece::profileSetup);
     if (modal && modal != m_window.get()) {
         modal->raise();
         modal->activateWindow();

@@ -40,6 +40,8 @@ public:
     AppState& appState() const { return *m_appState; }
     MainWindow& window() const { return *m_window; }
     const ShellServices& services() const { return m_services; }
+    // The production screen's sheets as the application makes them.
+    AppProductionScreenPresenters& productionPresenters() const { return *m_productionPresenters; }
 
     // Shows the main window in front of the others, out of the dock or minimised state: what a
     // second launch on the same data folder asks for.

@@ -1,9 +1,11 @@
 #include "app/AboutBox.h"
 #include "app/ApplicationInstanceGuard.h"
 #include "app/DisplayServer.h"
+#include "app/MissingLibraryWindow.h"
 #include "app/QuillmereApp.h"
 #include "app/SessionBus.h"
 #include "app/StartupPreloads.h"
+#include "app/TerminalRequest.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProcessMemory.h"
@@ -17,6 +19,7 @@
 #include <QThreadPool>
 
 #include <clocale>
+#include <cstdio>
 #include <future>
 
 namespace {
@@ -38,12 +41,19 @@ void showAlreadyOpenAlert()
 int main(int argc, char* argv[])
 {
     limitAllocatorArenas();
-    chooseDisplayServerPlatform();
-    avoidSessionBusLaunchThatCannotStart();
-    // Named before the application object: the data folder's lock records the name.
+    // Named before the application object: the data folder's lock records the name, and the
+    // settings that give the interface's language are found by it.
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(quillmereVersion());
+    // Answered on the terminal, before any display or the data folder's lock is looked at.
+    if (const TerminalRequest request = terminalRequest(argc, argv);
+        request != TerminalRequest::none) {
+        std::fputs(terminalAnswer(request).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    chooseDisplayServerPlatform();
+    avoidSessionBusLaunchThatCannotStart();
     // The installed desktop entry's name (resources/desktop): the desktop groups the windows
     // with the entry and takes its icon and name.
     QApplication::setDesktopFileName(QStringLiteral("com.quillmere.Quillmere"));
@@ -66,6 +76,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     // The application object takes the user's locale; libmpv refuses any numbers but "C".
     std::setlocale(LC_NUMERIC, "C");
+    // A library opened later that cannot be loaded is said in a window, and the program ends.
+    installMissingLibraryWindow();
     preloadForFirstPaintInBackground();
     // Destroyed before the application object, whichever way main ends.
     const struct PreloadsEnd {

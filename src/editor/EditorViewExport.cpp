@@ -8,8 +8,21 @@
 #include "platform/LocalizedFormat.h"
 #include "platform/MainThreadHandOff.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+
+namespace {
+
+// Where the movie went: the sheet shows it, as the folder may not open.
+QString exportedFileText(const QString& path)
+{
+    const QFileInfo file(path);
+    return localizedAppFormat(QStringLiteral("editor.export.guardado.como.fmt"),
+                              {file.fileName(), file.absolutePath()});
+}
+
+} // namespace
 
 void EditorView::setExportState(bool inProgress, double progress, const QString& status)
 {
@@ -83,6 +96,7 @@ void EditorView::startExport(const QString& path)
                 // The clips that start past their video's end are named after it.
                 if (!result.pastVideoEnd.isEmpty())
                     status = withPastVideoEndItems(status + QLatin1Char('.'), result.pastVideoEnd);
+                status += QLatin1Char('\n') + exportedFileText(path);
                 defaultExportFileRevealer().reveal(path);
                 break;
             case EditorExportResult::Outcome::noClips:

@@ -3,43 +3,27 @@
 // main(), libde265 computing its tables there, a few milliseconds of every start for a decoder
 // that only a HEIC crest calls. Each function the code calls is defined here with the header's
 // own prototype and forwards to the library's, found on the first call. A function of libheif
-// that is not listed here does not link: add its line. A library that cannot be opened ends the
-// program with the loader's message, as a missing library did at start before.
+// that is not listed here does not link: add its line. A library that cannot be opened is
+// reported as platform/RuntimeLibrary.h says: the application shows what is missing and ends.
 //
 // Threading: any thread.
 
+#include "platform/RuntimeLibrary.h"
+
 #include <libheif/heif.h>
 
-#include <dlfcn.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 
 namespace {
 
-void* library()
-{
-    static void* handle = nullptr;
-    static std::once_flag opened;
-    std::call_once(opened, [] {
-        handle = dlopen(QM_LIB_HEIF, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            std::fprintf(stderr, "quillmere: %s\n", dlerror());
-            std::abort();
-        }
-    });
-    return handle;
-}
+const RuntimeLibraryFile kHeif = QM_RUNTIME_LIBRARY(HEIF);
 
 void* resolve(const char* name)
 {
-    void* function = dlsym(library(), name);
-    if (!function) {
-        std::fprintf(stderr, "quillmere: %s\n", dlerror());
-        std::abort();
-    }
-    return function;
+    static void* handle = nullptr;
+    static std::once_flag opened;
+    std::call_once(opened, [] { handle = loadRuntimeLibrary(kHeif); });
+    return runtimeLibraryFunction(handle, kHeif, name);
 }
 
 } // namespace

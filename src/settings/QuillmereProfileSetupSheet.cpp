@@ -10,6 +10,9 @@
 #include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +59,11 @@ QuillmereProfileSetupSheet::QuillmereProfileSetupSheet(const SettingsEnvironment
     setObjectName(QStringLiteral("profileSetupSheet"));
     // No close button of the window either: the sheet ends only through Continue.
     setWindowFlag(Qt::WindowCloseButtonHint, false);
+    // The window's Quit, which a window-modal sheet would hold back, as the sheet has the keys.
+    auto* quit = new QAction(this);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+    addAction(quit);
     m_teamName = m_env.profile->teamName();
     reloadCrest();
     m_body = new SettingsSheetBody(*this, m_env.notifications, [this] { return makeBody(); });
@@ -64,6 +72,28 @@ QuillmereProfileSetupSheet::QuillmereProfileSetupSheet(const SettingsEnvironment
 }
 
 QuillmereProfileSetupSheet::~QuillmereProfileSetupSheet() = default;
+
+void QuillmereProfileSetupSheet::setVisible(bool visible)
+{
+    // Opened as every sheet is, which makes it window-modal.
+    if (visible && !isVisible())
+        setWindowModality(Qt::NonModal);
+    ModalSheet::setVisible(visible);
+}
+
+void QuillmereProfileSetupSheet::closeEvent(QCloseEvent* event)
+{
+    // The window manager's close (the sheet has no frame: its key) leaves the application;
+    // closing the application's windows (Quit) closes it with them. Nothing is stored, so the
+    // next start shows it again.
+    if (event->spontaneous()) {
+        event->ignore();
+        QMetaObject::invokeMethod(qApp, &QApplication::closeAllWindows, Qt::QueuedConnection);
+        return;
+    }
+    event->accept();
+    QWidget::closeEvent(event);
+}
 
 void QuillmereProfileSetupSheet::reloadCrest()
 {

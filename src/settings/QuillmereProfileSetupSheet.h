@@ -15,9 +15,14 @@ class SettingsSelectableCard;
 class SettingsSheetBody;
 
 // The first-run sheet: the interface language, the team's name and its crest. It cannot be
-// closed (Escape, the window's close button and Return do nothing) until Continue has stored a
-// name that is not blank, registered it as a team and marked the first run as done. A change of
-// language shows it again in the new language with the typed name and the focus kept.
+// dismissed (Escape and Return do nothing) until Continue has stored a name that is not blank,
+// registered it as a team and marked the first run as done. A change of language shows it again
+// in the new language with the typed name and the focus kept.
+//
+// Quitting works beside it, and the next start shows it again: it does not block its window by
+// modality (which would swallow the window's menu, its Quit shortcut and its close button), the
+// content under it is disabled instead (ContentView), Ctrl+Q on the sheet quits, the
+// application's closing of its windows closes it, and the window manager's closing of it quits.
 class QuillmereProfileSetupSheet : public ModalSheet {
     Q_OBJECT
 public:
@@ -42,9 +47,12 @@ public:
     QString crestCaptionText() const { return m_captionText; }
     SettingsSelectableCard* languageCard(QuillmereLanguagePreference option) const;
 
+    void setVisible(bool visible) override;
+
 protected:
-    // No key or window control closes this sheet.
+    // No key dismisses this sheet.
     void cancelFromKeyboard() override {}
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void rebuild();

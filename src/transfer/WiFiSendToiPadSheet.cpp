@@ -309,8 +309,9 @@ void WiFiSendToiPadSheet::refresh()
     const bool found = m_service && !m_service->discoverediPadPeers().isEmpty();
     // A search that could not run is not shown as going on: the status line says why.
     const bool searching = m_service && m_service->isBrowsing();
-    const std::optional<QString> status =
-        m_service ? m_service->lastTransferStatus() : std::nullopt;
+    std::optional<QString> status = m_service ? m_service->lastTransferStatus() : std::nullopt;
+    if (!m_service && !m_unavailableText.isEmpty())
+        status = m_unavailableText;
     if (m_summary)
         m_summary->setText(summaryText());
     m_progressRow->setVisible(sending || (!found && searching));
@@ -323,11 +324,17 @@ void WiFiSendToiPadSheet::refresh()
     m_status->setVisible(status.has_value() && !sending);
     if (status) {
         m_status->setText(*status);
-        uiApplyTextColor(m_status, m_service->lastTransferStatusIsFailure()
+        uiApplyTextColor(m_status, !m_service || m_service->lastTransferStatusIsFailure()
                                        ? uiSystemRed()
                                        : uiColor(UiColor::secondary));
     }
     m_close->setEnabled(!sending);
+}
+
+void WiFiSendToiPadSheet::setUnavailableText(const QString& text)
+{
+    m_unavailableText = text;
+    refresh();
 }
 
 void WiFiSendToiPadSheet::productionChanged()

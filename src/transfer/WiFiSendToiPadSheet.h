@@ -44,6 +44,8 @@ public:
     void selectAll();
     void selectNone();
     void sendTo(const PeerId& peer);
+    // Without a service: why nothing can be sent, said in the status line.
+    void setUnavailableText(const QString& text);
     // The production behind the lists changed: what was prepared for a send is of no use.
     void productionChanged();
     // For tests and the bench: the preparation of the current choice is over (its failure
@@ -80,6 +82,7 @@ private:
     quint64 m_productionRevision = 0;
     std::optional<Preparation> m_preparation;
     bool m_preparationScheduled = false;
+    QString m_unavailableText;
 
     QList<QCheckBox*> m_checks;
     QLabel* m_summary = nullptr;

@@ -12,7 +12,9 @@
 #include "model/ButtonLayoutSnapshot.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/media/MpvHandle.h"
 #include "storage/PersistenceManager.h"
+#include "support/ProgramHome.h"
 #include "support/RealDisplay.h"
 #include "support/SpawnedProgram.h"
 #include "support/TestEnvironment.h"
@@ -32,16 +34,12 @@ namespace {
 
 const QString kVideoName = QStringLiteral("Partido.mp4");
 
-// A coach's fresh home: past the first start, in Spanish, with one analysis of a real video and
-// a panel whose buttons answer to keys.
+// A coach's fresh home: past the first start, in Spanish, with one analysis of a real video with
+// sound and a panel whose buttons answer to keys.
 class CoachHome {
 public:
     CoachHome() : m_path(TestEnvironment::makeTempFolder(QStringLiteral("coach")))
     {
-        QDir(m_path).mkpath(QStringLiteral(".runtime"));
-        QFile::setPermissions(m_path + "/.runtime", QFileDevice::ReadOwner |
-                                                        QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner);
         UserDefaults defaults(m_path + "/.config/Quillmere/Quillmere.ini");
         defaults.setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"), true);
         defaults.setString(QStringLiteral("quillmere.language.preference"),
@@ -52,7 +50,9 @@ public:
 
         const QString video = m_path + "/Partidos/" + kVideoName;
         QDir().mkpath(QFileInfo(video).absolutePath());
-        QFile::copy(TestVideos::path(TestVideoSpec{.durationSeconds = 8.0}), video);
+        // With sound: a machine without a sound output (CI's) plays it without.
+        QFile::copy(TestVideos::path(TestVideoSpec{.durationSeconds = 8.0, .withAudio = true}),
+                    video);
         NotificationCenter notifications;
         PersistenceManager persistence(dataRoot(), internalRoot(), defaults, notifications);
         AnalysisSnapshot snapshot;
@@ -106,21 +106,7 @@ public:
     QString internalRoot() const { return m_path + "/.local/share/Quillmere"; }
     QString videosFolder() const { return m_path + "/Videos"; }
 
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // Nothing of the test run's own logging reaches the program.
-        for (const char* name : {"QT_LOGGING_RULES", "QT_MESSAGE_PATTERN", "QT_LOGGING_TO_CONSOLE",
-                                 "QT_FORCE_STDERR_LOGGING", "DBUS_SESSION_BUS_ADDRESS"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("HOME"), m_path);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_path + "/.config");
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_path + "/.local/share");
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_path + "/.cache");
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_path + "/.runtime");
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return environment;
-    }
+    QProcessEnvironment environment() const { return programHomeEnvironment(m_path); }
 
     std::optional<AnalysisSnapshot> analysis() const
     {
@@ -362,6 +348,10 @@ TEST_F(QuietRunDisplay, AskedForTheDiagnosticLinesComeOnStandardError)
     EXPECT_TRUE(told.contains(QStringLiteral("📂 Cargando análisis para ") + kVideoName + ":"))
         << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("✅ Análisis guardado correctamente en disco")))
+        << told.toStdString();
+    // Where the machine has no sound output (CI's), the players say so, once.
+    const bool silent = SoundOutputs::ofThisMachine() == SoundOutputs{};
+    EXPECT_EQ(told.count(QStringLiteral("No sound output here")), silent ? 1 : 0)
         << told.toStdString();
 }
 

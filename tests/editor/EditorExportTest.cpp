@@ -145,8 +145,11 @@ TEST_F(EditorExportTest, ReplacesTheFileWithTheClipsBackToBackAndCountsWhatWasLe
 
     const QList<double> progress = exportAndWait(output);
     EXPECT_EQ(progress, (QList<double>{0, 0.1, 0.333, 0.567, 0.8, 1.0}));
+    // The sheet names the file, as the folder may not open.
     EXPECT_EQ(editor->exportStatusMessage(),
-              QStringLiteral("Export completed; 1 clip left out for lack of video"));
+              QStringLiteral("Export completed; 1 clip left out for lack of video\n"
+                             "Saved as “Montaje.mp4” in “") +
+                  folder + QStringLiteral("”"));
     const std::optional<qint64> duration = probeDurationMs(output);
     ASSERT_TRUE(duration.has_value());
     EXPECT_NEAR(double(*duration), 6000.0, 45.0);
@@ -169,7 +172,9 @@ TEST_F(EditorExportTest, ProgressStepsForOneAndForFourClips)
         makeEditor({editorTestTrack({editorTestClip(mx, 0, 0, 500)})}, {mx});
         EXPECT_EQ(exportAndWait(QDir(folder).filePath("one.mp4")),
                   (QList<double>{0, 0.1, 0.8, 1.0}));
-        EXPECT_EQ(editor->exportStatusMessage(), localizedAppString("editor.export.completada"));
+        EXPECT_EQ(editor->exportStatusMessage(),
+                  localizedAppString("editor.export.completada") + u'\n' +
+                      localizedAppFormat("editor.export.guardado.como.fmt", {"one.mp4", folder}));
     }
     {
         SCOPED_TRACE("four clips, one ending before it starts and one past the file's end");
@@ -250,7 +255,9 @@ TEST_F(EditorExportTest, APicturelessClipIsBlackUnderItsSoundAndASoundlessOneSil
                {mx, ms, mm});
     const QString output = QDir(folder).filePath("sound.mp4");
     exportAndWait(output);
-    EXPECT_EQ(editor->exportStatusMessage(), localizedAppString("editor.export.completada"));
+    EXPECT_EQ(editor->exportStatusMessage(),
+              localizedAppString("editor.export.completada") + u'\n' +
+                  localizedAppFormat("editor.export.guardado.como.fmt", {"sound.mp4", folder}));
     const QList<int> counters = ExportReadBack::frameCounters(output);
     ASSERT_EQ(counters.size(), 75);
     const QList<int> firstSecond(counters.begin(), counters.begin() + 25);

@@ -245,6 +245,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"editor.modificado.fmt", {kText}},
         {"editor.export.procesando.clip.fmt", {kInteger, kInteger}},
         {"editor.export.completada.omitidos.fmt", {kInteger}},
+        {"editor.export.guardado.como.fmt", {kText, kText}},
         {"editor.export.error.fmt", {kText}},
         {"editor.export.no.se.pudo.escribir.fmt", {kText}},
         {"editor.pausa.restantes.fmt", {kReal}},
@@ -354,10 +355,14 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"system.enviando.listas.kb.fmt", {kInteger}},
         {"system.listas.enviadas.a.fmt", {kText}},
         {"system.no.se.pudo.enviar.fmt", {kText}},
+        {"system.wifi.sin.clave.fmt", {kText}},
         {"system.solo.n.de.m.listas.marcas.validas.fmt", {kInteger, kInteger}},
         {"system.solo.n.de.m.listas.clips.validos.fmt", {kInteger, kInteger}},
         {"projection.n.marcados.fmt", {kInteger}},
         {"app.archivo.ilegible.copia.fmt", {kText, kText}},
+        {"app.biblioteca.no.se.pudo.cargar.paquete.fmt", {kText, kText, kText}},
+        {"app.biblioteca.no.se.pudo.cargar.sin.paquete.fmt", {kText, kText}},
+        {"app.carpeta.no.se.pudo.abrir.fmt", {kText, kText}},
         {"app.herramienta.importacion.codigo.fmt", {kInteger}},
     };
     for (const QString& code : QStringList{"en", "es"}) {

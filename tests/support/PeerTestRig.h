@@ -1,10 +1,10 @@
 #pragma once
 
+#include "support/LoopbackPeerDiscovery.h"
 #include "support/TestEnvironment.h"
 
 #include "platform/peer/PeerAdvertiser.h"
 #include "platform/peer/PeerBrowser.h"
-#include "platform/peer/PeerDiscovery.h"
 #include "platform/peer/PeerIdentity.h"
 #include "platform/peer/PeerSession.h"
 #include "platform/peer/PeerTimings.h"

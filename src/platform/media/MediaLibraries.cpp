@@ -2,6 +2,7 @@
 
 #include "platform/ForwardedSymbol.h"
 #include "platform/MainThreadHandOff.h"
+#include "platform/RuntimeLibrary.h"
 #include "platform/media/MpvRenderHost.h"
 
 extern "C" {
@@ -26,10 +27,6 @@ extern "C" {
 #include <mpv/render.h>
 #include <mpv/render_gl.h>
 
-#include <dlfcn.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -37,50 +34,46 @@ namespace {
 // In the order they depend on one another. The names are the ones the build linked against
 // (see src/CMakeLists.txt).
 enum class Library { avutil, swresample, swscale, avcodec, avformat, avfilter, mpv, count };
-const char* const kFileNames[] = {QM_LIB_AVUTIL,   QM_LIB_SWRESAMPLE, QM_LIB_SWSCALE,
-                                  QM_LIB_AVCODEC,  QM_LIB_AVFORMAT,   QM_LIB_AVFILTER,
-                                  QM_LIB_MPV};
-static_assert(std::size(kFileNames) == size_t(Library::count));
+const RuntimeLibraryFile kLibraries[] = {
+    QM_RUNTIME_LIBRARY(AVUTIL),  QM_RUNTIME_LIBRARY(SWRESAMPLE), QM_RUNTIME_LIBRARY(SWSCALE),
+    QM_RUNTIME_LIBRARY(AVCODEC), QM_RUNTIME_LIBRARY(AVFORMAT),   QM_RUNTIME_LIBRARY(AVFILTER),
+    QM_RUNTIME_LIBRARY(MPV)};
+static_assert(std::size(kLibraries) == size_t(Library::count));
 
 std::once_flag g_opened;
 void* g_handles[size_t(Library::count)] = {};
-
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "quillmere: %s\n", what);
-    std::abort();
-}
+bool g_allOpened = false;
 
 void openAll()
 {
     for (size_t i = 0; i < size_t(Library::count); ++i) {
-        g_handles[i] = dlopen(kFileNames[i], RTLD_NOW | RTLD_LOCAL);
+        g_handles[i] = loadRuntimeLibrary(kLibraries[i]);
+        // Reported; the ones after it need it.
         if (!g_handles[i])
-            fail(dlerror());
+            return;
     }
+    g_allOpened = true;
 }
 
 void* resolve(Library library, const char* name)
 {
     openMediaLibraries();
-    void* function = dlsym(g_handles[size_t(library)], name);
-    if (!function)
-        fail(dlerror());
-    return function;
+    return runtimeLibraryFunction(g_handles[size_t(library)], kLibraries[size_t(library)], name);
 }
 
 } // namespace
 
-void openMediaLibraries()
+bool openMediaLibraries()
 {
     std::call_once(g_opened, openAll);
+    return g_allOpened;
 }
 
 void openMediaLibrariesInBackground()
 {
     handOffToThreadPool([] {
-        openMediaLibraries();
-        MpvRenderHost::prepareOpenGL();
+        if (openMediaLibraries())
+            MpvRenderHost::prepareOpenGL();
     });
 }
 

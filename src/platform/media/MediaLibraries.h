@@ -11,8 +11,8 @@
 // player or decoder finds them open. A function of theirs that is not listed there does not link
 // ("undefined reference"): add its line, with the prototype of its header.
 //
-// A library that cannot be opened ends the program with the loader's message, as a missing
-// library did at start before.
+// A library that cannot be opened is reported as platform/RuntimeLibrary.h says: the
+// application shows what is missing and ends.
 //
 // Threading: any thread.
 
@@ -20,5 +20,6 @@
 // players (MpvRenderHost::prepareOpenGL()); returns at once.
 void openMediaLibrariesInBackground();
 
-// Opens the libraries now if no call did yet; returns once they are open.
-void openMediaLibraries();
+// Opens the libraries now if no call did yet; returns once they are open (true), or once one
+// could not be loaded (false, reported).
+bool openMediaLibraries();

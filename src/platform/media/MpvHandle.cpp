@@ -1,15 +1,22 @@
 #include "platform/media/MpvHandle.h"
 
+#include "platform/DiagnosticLog.h"
 #include "platform/MainThreadHandOff.h"
 #include "platform/media/FFmpegHandles.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QDir>
+#include <QFileInfo>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <future>
@@ -69,8 +76,9 @@ MpvHandle startMpvCore(const MpvCoreSettings& settings, QString* errorText)
     setOption(core, "pause", "yes");
     setOption(core, "vo", settings.rendersVideo ? "libmpv" : "null");
     setOption(core, "gpu-hwdec-interop", "no"); // software decoding: skip probing GPU drivers
-    if (!settings.playsAudio)
-        setOption(core, "ao", "null");
+    const QByteArray sound = settings.playsAudio ? mpvAudioOutputs(SoundOutputs::ofThisMachine())
+                                                 : QByteArrayLiteral("null");
+    setOption(core, "ao", sound.constData());
     const int initialized = mpv_initialize(core);
     if (initialized < 0) {
         *errorText = QStringLiteral("mpv could not be started: %1").arg(mpvErrorText(initialized));
@@ -78,6 +86,37 @@ MpvHandle startMpvCore(const MpvCoreSettings& settings, QString* errorText)
     }
     quietFFmpegLog(); // mpv took FFmpeg's log for its own
     return handle;
+}
+
+bool anyExists(const QStringList& paths)
+{
+    return std::any_of(paths.begin(), paths.end(), [](const QString& path) {
+        return !path.isEmpty() && QFileInfo::exists(path);
+    });
+}
+
+SoundOutputs lookAtThisMachine()
+{
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        runtime = QStringLiteral("/run/user/%1").arg(getuid());
+    SoundOutputs found;
+    found.pipeWire = qEnvironmentVariableIsSet("PIPEWIRE_REMOTE") ||
+                     anyExists({runtime + QStringLiteral("/pipewire-0")});
+    found.pulse =
+        qEnvironmentVariableIsSet("PULSE_SERVER") ||
+        anyExists({runtime + QStringLiteral("/pulse/native"), QStringLiteral("/run/pulse/native")});
+    const QString home = QDir::homePath();
+    found.alsa =
+        !QDir(QStringLiteral("/dev/snd"))
+             .entryList({QStringLiteral("pcmC*D*p")}, QDir::System)
+             .isEmpty() ||
+        anyExists({qEnvironmentVariable("ALSA_CONFIG_PATH"), QStringLiteral("/etc/asound.conf"),
+                   home + QStringLiteral("/.asoundrc")});
+    if (!found.pipeWire && !found.pulse && !found.alsa)
+        diagnosticLog(QStringLiteral("No sound output here (no sound server, no sound card): "
+                                     "players play without sound"));
+    return found;
 }
 
 // The one core made ahead. Never freed: a pool thread may still be making it as the program
@@ -95,6 +134,24 @@ CoreReserve& reserve()
 }
 
 } // namespace
+
+const SoundOutputs& SoundOutputs::ofThisMachine()
+{
+    static const SoundOutputs outputs = lookAtThisMachine();
+    return outputs;
+}
+
+QByteArray mpvAudioOutputs(const SoundOutputs& outputs)
+{
+    QByteArrayList names;
+    if (outputs.pipeWire)
+        names.append("pipewire");
+    if (outputs.pulse)
+        names.append("pulse");
+    if (outputs.alsa)
+        names.append("alsa");
+    return names.isEmpty() ? QByteArrayLiteral("null") : names.join(',');
+}
 
 void prepareMpvCore(const MpvCoreSettings& settings)
 {

@@ -4,6 +4,7 @@
 // render context must be freed before the core it belongs to, so an owner declares its
 // MpvRenderContextHandle after its MpvHandle.
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -29,8 +30,25 @@ struct MpvCoreSettings {
     bool operator==(const MpvCoreSettings&) const = default;
 };
 
+// What of the machine's sound a player can use.
+struct SoundOutputs {
+    bool pipeWire = false; // a PipeWire server's socket
+    bool pulse = false;    // a PulseAudio server's (PipeWire's stand-in for one too)
+    bool alsa = false;     // a sound card, or an ALSA configuration that may name another device
+    bool operator==(const SoundOutputs&) const = default;
+
+    // Looked at once; said once in "quillmere.diagnostic" when there is none.
+    static const SoundOutputs& ofThisMachine();
+};
+
+// mpv's "ao" for them: those there, in mpv's order, or "null" where there is none, so that the
+// players play without sound. mpv would try each output it has, and the libraries of those that
+// cannot work here write their complaints to standard error, for every player.
+QByteArray mpvAudioOutputs(const SoundOutputs& outputs);
+
 // A started core with the options every player uses: paused at start, kept open at the end of a
-// file, no user configuration, scripts, key bindings or terminal output. Null when mpv fails, with
+// file, no user configuration, scripts, key bindings or terminal output; its sound goes to the
+// outputs of this machine (SoundOutputs::ofThisMachine()). Null when mpv fails, with
 // the reason in errorText. mpv starts only while the numeric locale (LC_NUMERIC) is "C": every
 // main sets it so right after making the application object, which takes the user's locale.
 // Takes the core prepareMpvCore made with the same settings, if any (waiting for it to be done).

@@ -8,12 +8,13 @@
 // does not link ("undefined reference"): add its line, with the prototype of its header. Variadic
 // functions cannot be forwarded: call their fixed-argument forms.
 //
-// A library that cannot be opened ends the program with the loader's message, as a missing
-// library did at start before.
+// A library that cannot be opened is reported as platform/RuntimeLibrary.h says: the
+// application shows what is missing and ends.
 //
 // Threading: any thread.
 
 #include "platform/ForwardedSymbol.h"
+#include "platform/RuntimeLibrary.h"
 
 #include <avahi-client/client.h>
 #include <avahi-client/lookup.h>
@@ -31,10 +32,6 @@
 #include <openssl/rand.h>
 #include <openssl/x509.h>
 
-#include <dlfcn.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -42,30 +39,18 @@ namespace {
 // The names the build linked against (see src/CMakeLists.txt); Avahi's common library comes with
 // its client library, and lookups in the client's handle find its functions too.
 struct PeerLibrary {
-    const char* fileName;
+    RuntimeLibraryFile file;
     std::once_flag opened;
     void* handle = nullptr;
 };
-PeerLibrary g_crypto{QM_LIB_CRYPTO};
-PeerLibrary g_avahi{QM_LIB_AVAHI_CLIENT};
-
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "quillmere: %s\n", what);
-    std::abort();
-}
+PeerLibrary g_crypto{QM_RUNTIME_LIBRARY(CRYPTO)};
+PeerLibrary g_avahi{QM_RUNTIME_LIBRARY(AVAHI_CLIENT)};
 
 void* resolve(PeerLibrary& library, const char* name)
 {
-    std::call_once(library.opened, [&library] {
-        library.handle = dlopen(library.fileName, RTLD_NOW | RTLD_LOCAL);
-        if (!library.handle)
-            fail(dlerror());
-    });
-    void* function = dlsym(library.handle, name);
-    if (!function)
-        fail(dlerror());
-    return function;
+    std::call_once(library.opened,
+                   [&library] { library.handle = loadRuntimeLibrary(library.file); });
+    return runtimeLibraryFunction(library.handle, library.file, name);
 }
 
 } // namespace

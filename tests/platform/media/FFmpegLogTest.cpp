@@ -7,6 +7,7 @@
 #include "platform/media/MediaLibraries.h"
 #include "platform/media/MediaPlayer.h"
 #include "support/DiagnosticLines.h"
+#include "support/StandardErrorCapture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
 
@@ -17,52 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <functional>
 #include <latch>
 #include <thread>
 
 namespace {
-
-// Standard error sent to a file while it lives: what this process and its libraries write there.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() : m_file(std::tmpfile())
-    {
-        std::fflush(stderr);
-        m_saved = dup(STDERR_FILENO);
-        dup2(fileno(m_file), STDERR_FILENO);
-    }
-    ~StandardErrorCapture()
-    {
-        finish();
-        std::fclose(m_file);
-    }
-    StandardErrorCapture(const StandardErrorCapture&) = delete;
-    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
-
-    // Puts standard error back; what was written to it meanwhile.
-    QByteArray finish()
-    {
-        if (m_saved >= 0) {
-            std::fflush(stderr);
-            dup2(m_saved, STDERR_FILENO);
-            close(m_saved);
-            m_saved = -1;
-        }
-        QFile written;
-        std::rewind(m_file);
-        if (!written.open(m_file, QIODevice::ReadOnly))
-            return "(standard error not read back)";
-        return written.readAll();
-    }
-
-private:
-    FILE* m_file;
-    int m_saved = -1;
-};
 
 MpvCoreSettings playerWithoutOutputs()
 {

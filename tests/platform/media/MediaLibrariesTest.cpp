@@ -1,5 +1,7 @@
 #include "platform/media/MediaLibraries.h"
 
+#include "platform/RuntimeLibrary.h"
+
 #include <QFile>
 #include <QThreadPool>
 
@@ -62,6 +64,35 @@ TEST(MediaLibrariesTest, TheLibrariesAreOpenedOnlyWhenFirstNeeded)
                 std::_Exit(!before && allMapped() ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// A library that cannot be loaded (here libmpv, through the loader's override) ends a program
+// that installed no window for it with one line and its status, not with an abort; each way a
+// program meets the missing library runs in a process of its own.
+TEST(MediaLibrariesTest, ALibraryThatCannotBeLoadedEndsTheProgramWithoutAnAbort)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const OpeningCase cases[] = {
+        {"a first call", [] { mpv_error_string(MPV_ERROR_SUCCESS); }},
+        {"in the background, then a call",
+         [] {
+             openMediaLibrariesInBackground();
+             QThreadPool::globalInstance()->waitForDone();
+             mpv_error_string(MPV_ERROR_SUCCESS);
+         }},
+        {"asked for", [] { openMediaLibraries(); }},
+    };
+    for (const OpeningCase& opening : cases) {
+        SCOPED_TRACE(opening.name);
+        EXPECT_EXIT(
+            {
+                qputenv("QM_LIBRARY_MPV", "libmpv-hidden.so.2");
+                opening.open();
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(kMissingRuntimeLibraryStatus),
+            "libmpv-hidden\\.so\\.2 cannot be loaded");
     }
 }
 

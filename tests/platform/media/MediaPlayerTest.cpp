@@ -232,16 +232,19 @@ TEST(MpvCoreTest, ACoreStartedAheadKeepsItsSettings)
     };
     struct Row {
         MpvCoreSettings asked;
-        QString audioOutput;
+        QString videoOutput;
     };
-    prepareMpvCore(MpvCoreSettings{false, true});
-    for (const Row& row : {Row{{false, false}, "null"}, Row{{false, true}, ""},
-                           Row{{false, true}, ""}, Row{{false, false}, "null"}}) {
+    // Sound goes where this machine has it ("null" where it has none, as here and on CI).
+    const QString sound = QString::fromLatin1(mpvAudioOutputs(SoundOutputs::ofThisMachine()));
+    prepareMpvCore(MpvCoreSettings{true, true});
+    for (const Row& row : {Row{{false, false}, "null"}, Row{{true, true}, "libmpv"},
+                           Row{{true, true}, "libmpv"}, Row{{false, true}, "null"}}) {
         QString error;
         const MpvHandle core = createMpvCore(row.asked, &error);
         ASSERT_TRUE(core) << error.toStdString();
-        EXPECT_EQ(option(core, "options/ao"), row.audioOutput) << row.asked.playsAudio;
-        EXPECT_EQ(option(core, "options/vo"), "null");
+        EXPECT_EQ(option(core, "options/vo"), row.videoOutput) << row.asked.rendersVideo;
+        EXPECT_EQ(option(core, "options/ao"), row.asked.playsAudio ? sound : "null")
+            << row.asked.playsAudio;
         EXPECT_EQ(option(core, "options/pause"), "yes");
     }
 }

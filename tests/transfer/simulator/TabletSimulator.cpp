@@ -7,10 +7,10 @@
 #include "platform/peer/PeerAdvertiser.h"
 #include "platform/peer/PeerBrowser.h"
 #include "platform/peer/PeerDigest.h"
-#include "platform/peer/PeerDiscovery.h"
 #include "platform/peer/PeerIdentity.h"
 #include "platform/peer/PeerSession.h"
 #include "platform/peer/PeerTimings.h"
+#include "support/LoopbackPeerDiscovery.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

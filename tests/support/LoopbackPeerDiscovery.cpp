@@ -1,4 +1,4 @@
-#include "platform/peer/PeerDiscovery.h"
+#include "support/LoopbackPeerDiscovery.h"
 
 #include <QTimer>
 
@@ -7,7 +7,8 @@ void LoopbackPeerDiscovery::publish(const QString&, const QString& instanceName,
 {
     if (!m_publishFailure.isEmpty()) {
         const QString text = std::exchange(m_publishFailure, {});
-        QTimer::singleShot(0, this, [this, text] { emit publishFailed(text, PeerDiscoveryFault::other); });
+        QTimer::singleShot(0, this,
+                           [this, text] { emit publishFailed(text, PeerDiscoveryFault::other); });
         return;
     }
     m_published = PeerServiceRecord{instanceName, QStringLiteral("127.0.0.1"), port, txt};
