@@ -110,18 +110,20 @@ QuillmereHelpSheet::QuillmereHelpSheet(QWidget* parent) : ModalSheet(parent)
                     {root + QStringLiteral("/Analisis"), root + QStringLiteral("/Produccion"),
                      root + QStringLiteral("/Botonera")},
                     nullptr, body));
+    // Support is offered only where there is an address to write to.
+    QStringList support{QStringLiteral("app.help.support.shortcuts"),
+                        QStringLiteral("app.help.support.preferences")};
+    QPushButton* mail = nullptr;
     const QString email = helpSupport().email;
-    auto* mail = new QPushButton(localizedAppString(QStringLiteral("app.enviar.email")));
-    mail->setObjectName(QStringLiteral("helpMailButton"));
-    applyButtonLook(mail, UiButtonLook::bordered);
-    connect(mail, &QPushButton::clicked, this, [] { sendSupportMail(); });
-    body->addContent(
-        makeSection(QStringLiteral("app.atajos.y.soporte"), QStringLiteral("questionmark.circle"),
-                    {QStringLiteral("app.help.support.shortcuts"),
-                     QStringLiteral("app.help.support.preferences"),
-                     localizedAppFormat(QStringLiteral("app.help.support.contact"),
-                                        {email.isEmpty() ? QStringLiteral("—") : email})},
-                    mail, body));
+    if (mailtoUrl(email).isValid()) {
+        support << localizedAppFormat(QStringLiteral("app.help.support.contact"), {email});
+        mail = new QPushButton(localizedAppString(QStringLiteral("app.enviar.email")));
+        mail->setObjectName(QStringLiteral("helpMailButton"));
+        applyButtonLook(mail, UiButtonLook::bordered);
+        connect(mail, &QPushButton::clicked, this, [] { sendSupportMail(); });
+    }
+    body->addContent(makeSection(QStringLiteral("app.atajos.y.soporte"),
+                                 QStringLiteral("questionmark.circle"), support, mail, body));
     ModalFooterConfig footer;
     footer.cancelTitle = QStringLiteral("app.cerrar");
     footer.onCancel = [this] { dismiss(); };

@@ -10,7 +10,7 @@ class UrlOpener;
 
 // Where the help sheet's mail button goes; set once by the application.
 struct HelpSupport {
-    QString email; // empty: the build has no support address
+    QString email; // empty: the build has no support address, and the sheet offers none
     UrlOpener* urlOpener = nullptr;
     // The store's folder of analyses; the sheet shows its parent, the data root.
     QString analysisFolder;

@@ -104,7 +104,7 @@ BulkPickerTextSheet::BulkPickerTextSheet(Config config, QWidget* parent)
     };
     if (m_config.secondaryButtonTitle && m_config.onSecondary)
         footer.secondaryButtons = {{*m_config.secondaryButtonTitle, m_config.onSecondary}};
-    footer.primaryTitle = QStringLiteral("Aplicar");
+    footer.primaryTitle = QStringLiteral("app.aplicar");
     footer.onPrimary = [this] {
         if (m_config.onApply)
             m_config.onApply();

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kSystemsTitle = QStringLiteral("Sistemas");
+const QString kSystemsTitle = QStringLiteral("marking.sistemas");
 const QString kPlayersTitle = QStringLiteral("marking.jugadores.2");
 const QString kSystemsColor = QStringLiteral("#FF9500");
 const QString kPlayersColor = QStringLiteral("#5856D6");

@@ -210,6 +210,10 @@ void EditorPlaybackBar::follow()
     if (playSymbol != m_playSymbol) {
         m_playSymbol = playSymbol;
         setTransportSymbol(m_play, playSymbol);
+        m_play->setToolTip(localizedAppString(playSymbol == QLatin1String("pause.fill")
+                                                  ? QStringLiteral("editor.pausar.k.espacio")
+                                                  : QStringLiteral("editor.reproducir.k.espacio")));
+        m_play->setAccessibleName(m_play->toolTip());
     }
     const bool muted = m_editor.isMuted();
     if (m_shownMuted == muted)

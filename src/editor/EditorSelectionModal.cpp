@@ -6,10 +6,10 @@
 #include "ui/ModalCards.h"
 #include "ui/ModalSheetFrame.h"
 #include "ui/ModalStates.h"
+#include "ui/UiText.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QLocale>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -62,7 +62,7 @@ std::optional<QString> EditorSelectionModal::modifiedLine(const QString& path)
     if (!modified.isValid())
         return std::nullopt;
     return localizedAppFormat(QStringLiteral("editor.modificado.fmt"),
-                              {QLocale().toString(modified, QLocale::ShortFormat)});
+                              {localizedDateTime(modified)});
 }
 
 void EditorSelectionModal::showEvent(QShowEvent* event)

@@ -293,6 +293,7 @@ MarkingActionClipsTable::MarkingActionClipsTable(MarkingViewModel& viewModel,
       m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("markingActionClipsTable"));
+    setAccessibleName(localizedAppString(QStringLiteral("marking.acciones")));
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

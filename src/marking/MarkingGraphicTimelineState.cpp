@@ -4,6 +4,7 @@
 
 #include "marking/MarkingMarksSignature.h"
 #include "marking/MarkingWorkspaceSession.h"
+#include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
 
 #include <QSet>
@@ -514,9 +515,9 @@ MarkingGraphicTimelineState::tipFor(const Mark& mark, const GraphicTimelineTrack
     const QString key =
         laneKey + QStringLiteral(":m:") + mark.id.toString(QUuid::WithoutBraces).toUpper();
     const auto clock = [](qint64 ms) { return courtClockText(ms); };
-    const QString text = categoryForMark(mark).name + descriptorNamesSuffix(mark) +
-                         QStringLiteral("\nIn ") + clock(mark.tInMs) + QStringLiteral(" · Fin ") +
-                         clock(mark.tOutMs);
+    const QString text = categoryForMark(mark).name + descriptorNamesSuffix(mark) + u'\n' +
+                         localizedAppFormat(QStringLiteral("marking.tip.tiempos.fmt"),
+                                            {clock(mark.tInMs), clock(mark.tOutMs)});
     return {key, text};
 }
 

@@ -255,8 +255,7 @@ QString formatLocalized(const QString& format, const QList<FormatArgument>& argu
 QString localizedAppFormat(const QString& key, std::initializer_list<FormatArgument> arguments)
 {
     // A count of one reads in the singular where the table has "<key>.one.fmt" beside the
-    // format ("<key>.one" beside a key that is its own text): the format's only whole-number
-    // argument is 1.
+    // format ("<key>.one" beside any other key): the format's only whole-number argument is 1.
     int integers = 0;
     bool one = false;
     for (const FormatArgument& argument : arguments) {
@@ -265,7 +264,7 @@ QString localizedAppFormat(const QString& key, std::initializer_list<FormatArgum
             one = *number == 1;
         }
     }
-    if (integers == 1 && one && (key.endsWith(QLatin1String(".fmt")) || !isLocalizationKey(key))) {
+    if (integers == 1 && one) {
         const QString singular = key.endsWith(QLatin1String(".fmt"))
                                      ? key.chopped(4) + QLatin1String(".one.fmt")
                                      : key + QLatin1String(".one");

@@ -102,8 +102,8 @@ bool PlayDiagramExportDisclosure::isSummaryShown() const
 
 void PlayDiagramExportDisclosure::showState()
 {
-    m_toggle->setAccessibleDescription(m_expanded ? QStringLiteral("expanded")
-                                                  : QStringLiteral("collapsed"));
+    m_toggle->setAccessibleDescription(localizedAppString(
+        m_expanded ? QStringLiteral("diagram.desplegado") : QStringLiteral("diagram.plegado")));
     m_toggle->setArrowType(m_expanded ? Qt::DownArrow : Qt::RightArrow);
     m_content->setVisible(m_expanded);
     if (m_summary)

@@ -260,9 +260,11 @@ void PlayDiagramExportWorkspaceView::buildPreviewPane(QWidget* pane)
     auto* controls = new QHBoxLayout(m_pageControls);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(12);
-    const auto chevron = [this](const QString& symbol, const char* name) {
+    const auto chevron = [this](const QString& symbol, const char* name, const char* title) {
         auto* button = new QToolButton(m_pageControls);
         button->setObjectName(QString::fromLatin1(name));
+        button->setToolTip(localizedAppString(QLatin1String(title)));
+        button->setAccessibleName(button->toolTip());
         button->setFixedSize(28, 28);
         button->setAutoRaise(false);
         const QIcon icon = uiSymbolIcon(symbol);
@@ -273,8 +275,10 @@ void PlayDiagramExportWorkspaceView::buildPreviewPane(QWidget* pane)
             button->setIcon(icon);
         return button;
     };
-    m_previousButton = chevron(QStringLiteral("chevron.left"), "exportPreviewPrevious");
-    m_nextButton = chevron(QStringLiteral("chevron.right"), "exportPreviewNext");
+    m_previousButton =
+        chevron(QStringLiteral("chevron.left"), "exportPreviewPrevious", "diagram.pagina.anterior");
+    m_nextButton =
+        chevron(QStringLiteral("chevron.right"), "exportPreviewNext", "diagram.pagina.siguiente");
     connect(m_previousButton, &QToolButton::clicked, this, [this] { showPreviousPage(); });
     connect(m_nextButton, &QToolButton::clicked, this, [this] { showNextPage(); });
     m_pageLabel = new QLabel(m_pageControls);
@@ -283,6 +287,7 @@ void PlayDiagramExportWorkspaceView::buildPreviewPane(QWidget* pane)
     uiApplyTextColor(m_pageLabel, uiColor(UiColor::secondary));
     m_zoomSlider = new QSlider(Qt::Horizontal, m_pageControls);
     m_zoomSlider->setObjectName(QStringLiteral("exportPreviewZoom"));
+    m_zoomSlider->setAccessibleName(localizedAppString(QStringLiteral("diagram.zoom")));
     m_zoomSlider->setRange(int(std::lround(kMinimumZoom * 100)),
                            int(std::lround(kMaximumZoom * 100)));
     m_zoomSlider->setFixedWidth(140);

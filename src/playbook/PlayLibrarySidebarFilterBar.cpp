@@ -86,6 +86,7 @@ QWidget* PlayLibrarySidebarView::makeNameField(QWidget* parent)
     m_name->setFrame(false);
     m_name->setFont(uiFont(UiTextStyle::caption));
     m_name->setPlaceholderText(localizedAppString("diagram.nombre"));
+    m_name->setAccessibleName(localizedAppString("diagram.buscar"));
     m_name->setText(m_config.nameFilter.value());
     const auto restyle = [frame, glass, this] {
         const bool empty = m_name->text().isEmpty();

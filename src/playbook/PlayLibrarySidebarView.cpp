@@ -84,6 +84,7 @@ PlayLibrarySidebarView::PlayLibrarySidebarView(PlayDiagramLibrarySidebarConfig c
     m_model = new PlayLibraryTableModel(this);
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("playLibraryTable"));
+    m_table->setAccessibleName(localizedAppString(QStringLiteral("diagram.biblioteca")));
     m_table->setModel(m_model);
     m_table->setFont(uiSystemFont(11));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

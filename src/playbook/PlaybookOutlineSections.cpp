@@ -161,6 +161,7 @@ PlaybookOutlineSectionTree::PlaybookOutlineSectionTree(PlaybookOutlineEditor& ed
     : QTreeWidget(parent), m_editor(editor), m_thumbnails(thumbnails)
 {
     setObjectName(QStringLiteral("organizeSectionList"));
+    setAccessibleName(localizedAppString(QStringLiteral("diagram.secciones")));
     setItemDelegate(new PlaybookOutlineHandleDelegate(this));
     setColumnCount(3);
     setHeaderHidden(true);

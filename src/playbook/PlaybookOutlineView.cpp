@@ -193,6 +193,7 @@ QWidget* PlayDiagramOrganizeView::makeSidebar()
     column->addWidget(m_noBlocksHint);
     m_blocks = new QListWidget(sidebar);
     m_blocks->setObjectName(QStringLiteral("organizeBlockList"));
+    m_blocks->setAccessibleName(localizedAppString("diagram.bloques"));
     m_blocks->setSelectionMode(QAbstractItemView::SingleSelection);
     m_blocks->setWordWrap(true);
     m_blocks->setFrameShape(QFrame::NoFrame);
@@ -330,9 +331,11 @@ QWidget* PlayDiagramOrganizeView::makeDetail()
     m_nameField = new QLineEdit(headerBox);
     m_nameField->setObjectName(QStringLiteral("organizeBlockName"));
     m_nameField->setPlaceholderText(localizedAppString("diagram.nombre.del.bloque"));
+    m_nameField->setAccessibleName(m_nameField->placeholderText());
     m_subtitleField = new QLineEdit(headerBox);
     m_subtitleField->setObjectName(QStringLiteral("organizeBlockSubtitle"));
     m_subtitleField->setPlaceholderText(localizedAppString("diagram.subtitulo.opcional"));
+    m_subtitleField->setAccessibleName(m_subtitleField->placeholderText());
     connect(m_nameField, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (const auto id = m_editor->selectedChapterId())
             m_editor->setChapterName(*id, text);

@@ -251,7 +251,7 @@ ProjectionCircleButton* ProjectionPlaybackControls::addButton(const char* name, 
     auto* b = new ProjectionCircleButton(symbol, margin, m_row);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tooltip);
-    b->setAccessibleName(QString::fromLatin1(name));
+    b->setAccessibleName(tooltip);
     connect(b, &QAbstractButton::clicked, this, std::move(action));
     m_buttons.append(b);
     return b;
@@ -309,6 +309,7 @@ void ProjectionPlaybackControls::setState(const State& state)
         state.isSlowMotionHalf
             ? QStringLiteral("production.desactivar.05.la.siguiente.reproduccion.sera.a.v")
             : QStringLiteral("production.activar.05.pulsa.play.para.camara.lenta")));
+    slow->setAccessibleName(slow->toolTip());
     ProjectionCircleButton* play = button(QStringLiteral("playPause"));
     play->setSymbol(state.isPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"));
     play->setFill(state.isPlaying ? redAt(0.65) : whiteAt(0.14));
@@ -317,10 +318,12 @@ void ProjectionPlaybackControls::setState(const State& state)
                                            : QStringLiteral("pencil.circle"));
     draw->setFill(state.isDrawModeActive ? redAt(0.65) : whiteAt(0.14));
     draw->setToolTip(state.drawModeHelp);
+    draw->setAccessibleName(state.drawModeHelp);
     m_mute->setSymbol(state.isMuted ? QStringLiteral("speaker.slash.fill")
                                     : QStringLiteral("speaker.wave.2.fill"));
     m_mute->setToolTip(localizedAppString(state.isMuted ? QStringLiteral("Activar sonido")
                                                         : QStringLiteral("Silenciar")));
+    m_mute->setAccessibleName(m_mute->toolTip());
 }
 
 void ProjectionPlaybackControls::resizeEvent(QResizeEvent* event)

@@ -3,10 +3,10 @@
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "storage/StorageFiles.h"
+#include "ui/UiText.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTimer>
 
 #include <algorithm>
@@ -127,10 +127,8 @@ QString fileSelectionSubtitle(const QString& path, const std::optional<QDateTime
     const QString extension = pathExtension(path).toUpper();
     if (!modified || !modified->isValid())
         return extension;
-    const QLocale locale(currentLanguageCode() == QLatin1String("en") ? QStringLiteral("en")
-                                                                      : QStringLiteral("es"));
     return localizedAppFormat(QStringLiteral("app.file.modified"),
-                              {extension, locale.toString(*modified, QLocale::ShortFormat)});
+                              {extension, localizedDateTime(*modified)});
 }
 
 FileSelectionLoader::FileSelectionLoader(FileSelectionType type, QString folder,

@@ -26,6 +26,11 @@ QString localizedDecimal(double value, int decimals)
     return locale.toString(value, 'f', decimals);
 }
 
+QString localizedDateTime(const QDateTime& dateTime)
+{
+    return interfaceLocale().toString(dateTime, QLocale::ShortFormat);
+}
+
 QString localizedColorName(const QString& hex)
 {
     static const std::pair<QRgb, const char*> named[] = {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -11,6 +12,8 @@ QString localizedIfKey(const QString& text);
 QLocale interfaceLocale();
 // A number with a fixed count of decimals, in the interface language ("3,0" or "3.0").
 QString localizedDecimal(double value, int decimals);
+// A date and time in the interface language's short form ("30/12/26 19:50", "12/30/26 7:50 PM").
+QString localizedDateTime(const QDateTime& dateTime);
 
 // What a screen reader says for a colour: the name of the colours the swatches offer ("Rojo",
 // "Red"), else "Color #RRGGBB" (opacity left out).

@@ -62,7 +62,7 @@ TEST_F(EditorEntry, TheHomeCardOpensThePickerAndANewProjectReachesTheEditor)
     EXPECT_EQ(card->titleText(), QStringLiteral("Video editor"));
     {
         ScopedInterfaceLanguage spanish(QuillmereLanguagePreference::spanish);
-        EXPECT_EQ(card->titleText(), QStringLiteral("Editor de video"));
+        EXPECT_EQ(card->titleText(), QStringLiteral("Editor de vídeo"));
     }
     EXPECT_EQ(shownPicker(content), nullptr);
 
@@ -129,7 +129,7 @@ TEST_F(EditorEntry, TheFileMenusCommandAndItsShortcutOpenThePickerFromTheHomeScr
     window.rebuildContent();
     settle();
     command = window.openEditorAction();
-    EXPECT_EQ(command->text(), QStringLiteral("Editor de video…"));
+    EXPECT_EQ(command->text(), QStringLiteral("Editor de vídeo…"));
     EXPECT_EQ(qobject_cast<QMenu*>(command->parent())->title(), QStringLiteral("Archivo"));
     EXPECT_TRUE(command->isEnabled());
     command->trigger();

@@ -206,16 +206,40 @@ TEST(Help, TheMailButtonWritesToTheSupportAddressOnlyWhenThereIsOne)
     helpSupport() = HelpSupport{};
 }
 
-TEST(Help, TheSheetListsWhereTheDocumentsAre)
+// The sheet lists where the documents are, names what the screens show (the home screen's
+// analysis card, the preferences' sliders button) and offers mail only with an address to write
+// to: no row says «Support: —» and no button does nothing.
+TEST(Help, TheSheetSaysWhatTheScreensShowAndOffersMailOnlyToAnAddress)
 {
     UserDefaults::standard().setString(kLanguagePreferenceKey, "english");
-    helpSupport().analysisFolder = QDir::homePath() + "/Videos/Quillmere/Analisis";
-    QuillmereHelpSheet sheet;
-    QStringList rows;
-    for (QLabel* label : sheet.findChildren<QLabel*>(QStringLiteral("helpRow")))
-        rows << label->text();
-    EXPECT_TRUE(rows.contains(QStringLiteral("~/Videos/Quillmere/Produccion")));
-    EXPECT_TRUE(rows.contains(QStringLiteral("Support: —")));
-    EXPECT_EQ(rows.size(), 10);
+    const StatsGrid home({});
+    const QString analysisCard = home.analysesCard()->titleText();
+    const struct {
+        QString email;
+        bool offersMail;
+    } rows[] = {{QStringLiteral("soporte@quillmere.example"), true},
+                {QString(), false},
+                {QStringLiteral("sin arroba"), false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.email.toStdString());
+        helpSupport().email = row.email;
+        helpSupport().analysisFolder = QDir::homePath() + "/Videos/Quillmere/Analisis";
+        QuillmereHelpSheet sheet;
+        QStringList texts;
+        for (QLabel* label : sheet.findChildren<QLabel*>(QStringLiteral("helpRow")))
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(QStringLiteral("~/Videos/Quillmere/Produccion")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Press ") + analysisCard +
+                                   QStringLiteral(" on the home screen and choose a match video "
+                                                  "to start tagging.")))
+            << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral(
+            "The sliders button opens the preferences: language, team and exports.")));
+        EXPECT_EQ(texts.contains(QStringLiteral("Support: ") + row.email), row.offersMail);
+        EXPECT_FALSE(texts.join(u'|').contains(QStringLiteral("—")));
+        EXPECT_EQ(texts.size(), row.offersMail ? 10 : 9);
+        QPushButton* mail = sheet.findChild<QPushButton*>(QStringLiteral("helpMailButton"));
+        EXPECT_EQ(mail != nullptr, row.offersMail);
+    }
     helpSupport() = HelpSupport{};
 }

@@ -228,8 +228,9 @@ TEST_F(EditorOutsideVideoTest, TheOpenPanelIsTitledInTheInterfaceLanguage)
     const struct {
         QuillmereLanguagePreference language;
         const char* title;
-    } rows[] = {{QuillmereLanguagePreference::spanish, "Selecciona un archivo de video para importar"},
-                {QuillmereLanguagePreference::english, "Choose a video file to import"}};
+    } rows[] = {
+        {QuillmereLanguagePreference::spanish, "Selecciona un archivo de vídeo para importar"},
+        {QuillmereLanguagePreference::english, "Choose a video file to import"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.title);
         ScopedInterfaceLanguage language(row.language);

@@ -1,5 +1,6 @@
 #include "editor/EditorSelectionModal.h"
 #include "model/JsonCoding.h"
+#include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -7,8 +8,10 @@
 #include "storage/StorageFiles.h"
 #include "support/QtPrinting.h"
 #include "support/TestEnvironment.h"
+#include "ui/FileSelectionListing.h"
 #include "ui/ModalCards.h"
 #include "ui/ModalSheetFrame.h"
+#include "ui/UiText.h"
 #include "ui/UiWidgets.h"
 
 #include <QDateTime>
@@ -142,8 +145,7 @@ TEST_F(EditorSelectionModalTest, ListsNewestFirstWithDatesAndOpensTheChosenFile)
     ASSERT_NE(row->subtitleLabel(), nullptr);
     EXPECT_EQ(row->subtitleLabel()->text(),
               localizedAppFormat("editor.modificado.fmt",
-                                 {QLocale().toString(QFileInfo(path).lastModified(),
-                                                     QLocale::ShortFormat)}));
+                                 {localizedDateTime(QFileInfo(path).lastModified())}));
     EXPECT_FALSE(EditorSelectionModal::modifiedLine(QDir(root).filePath("none.qmedit")));
 
     QTest::mouseClick(sheet->rowViews()[4], Qt::LeftButton);
@@ -152,6 +154,42 @@ TEST_F(EditorSelectionModalTest, ListsNewestFirstWithDatesAndOpensTheChosenFile)
     EXPECT_TRUE(sheet->footer()->primaryButton()->isEnabled());
     sheet->footer()->primaryButton()->click();
     EXPECT_EQ(calls, (QStringList{"closed", "open " + path}));
+}
+
+// A project's date reads as the interface language writes dates, as in the analysis picker,
+// whatever the system's own language.
+TEST_F(EditorSelectionModalTest, ModifiedDatesFollowTheInterfaceLanguage)
+{
+    const QString path = store->editorProjectFileURL(saveProject("Final", 1700000000));
+    const QDateTime modified(QDate(2026, 12, 30), QTime(19, 50));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    const QLocale system;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    const struct {
+        const char* language;
+        const char* date;
+        const char* time;
+    } rows[] = {{"english", "12/30/26", "7:50"}, {"spanish", "30/12/26", "19:50"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.language);
+        UserDefaults::standard().setString(kLanguagePreferenceKey,
+                                           QString::fromLatin1(row.language));
+        auto sheet = shownSheet();
+        ASSERT_EQ(sheet->rowViews().size(), 1);
+        ASSERT_NE(sheet->rowViews()[0]->subtitleLabel(), nullptr);
+        const QString subtitle = sheet->rowViews()[0]->subtitleLabel()->text();
+        EXPECT_TRUE(subtitle.contains(QLatin1String(row.date))) << subtitle.toStdString();
+        EXPECT_TRUE(subtitle.contains(QLatin1String(row.time))) << subtitle.toStdString();
+        EXPECT_TRUE(fileSelectionSubtitle(path, modified)
+                        .endsWith(subtitle.mid(subtitle.indexOf(QLatin1String(row.date)))))
+            << fileSelectionSubtitle(path, modified).toStdString();
+    }
+    UserDefaults::standard().remove(kLanguagePreferenceKey);
+    QLocale::setDefault(system);
 }
 
 TEST_F(EditorSelectionModalTest, NewClosesBeforeAskingForANewProject)

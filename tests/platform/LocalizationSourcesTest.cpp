@@ -1,3 +1,4 @@
+#include "ShownTexts.h"
 #include "SourceLiterals.h"
 
 #include "platform/Localization.h"
@@ -10,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-// The code's texts read from the sources: every key it looks up has both texts, and no fixed
-// Spanish text reaches the English interface.
+// The code's texts read from the sources: every key it looks up has both texts, every text it
+// hands to the screen is a key, and no fixed Spanish text reaches the English interface.
 
 namespace {
 
@@ -205,6 +206,46 @@ const QRegularExpression& spanishWord()
     return words;
 }
 
+// Words English writes as Spanish does, which the English table happens not to hold.
+const QStringList kWordsOfBothLanguages = {"audio", "media"};
+
+// The words (of three letters or more, in lower case) of the Spanish table's texts that no text
+// of the English table holds: whatever Spanish the code writes is made of them, wherever it keeps
+// it (a constant, a table of names, a function's result).
+const QSet<QString>& spanishOnlyWords()
+{
+    static const QSet<QString> words = [] {
+        static const QRegularExpression word(QStringLiteral("\\p{L}{3,}"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+        QSet<QString> found[2];
+        const char* languages[2] = {"es", "en"};
+        for (int i = 0; i < 2; ++i) {
+            const QString language = QString::fromLatin1(languages[i]);
+            for (const QString& key : localizationTableKeys(language)) {
+                const QString text = localizedAppString(key, language);
+                for (auto it = word.globalMatch(text); it.hasNext();)
+                    found[i].insert(it.next().captured().toLower());
+            }
+        }
+        QSet<QString> spanish = found[0] - found[1];
+        for (const QString& shared : kWordsOfBothLanguages)
+            spanish.remove(shared);
+        return spanish;
+    }();
+    return words;
+}
+
+bool holdsSpanishOnlyWord(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("\\p{L}{3,}"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        if (spanishOnlyWords().contains(it.next().captured().toLower()))
+            return true;
+    }
+    return false;
+}
+
 // A literal that reads as Spanish: an accent, ñ, ¿ or ¡, or a Spanish word in a text that is
 // no name (it holds a blank or starts with a capital).
 bool looksSpanish(const QString& text)
@@ -213,10 +254,11 @@ bool looksSpanish(const QString& text)
                                                QRegularExpression::DotMatchesEverythingOption);
     if (!twoLetters.match(text).hasMatch())
         return false;
+    const bool readable = text.contains(u' ') || text[0].isUpper();
     const QRegularExpressionMatch match = spanishWord().match(text);
-    if (!match.hasMatch())
-        return false;
-    return match.captured(1).isEmpty() || text.contains(u' ') || text[0].isUpper();
+    if (match.hasMatch() && (match.captured(1).isEmpty() || readable))
+        return true;
+    return readable && holdsSpanishOnlyWord(text);
 }
 
 // Calls whose texts go to the diagnostic log, never to the screen.
@@ -263,6 +305,13 @@ const UnshownFile kUnshownFiles[] = {
     {"src/court/roughcut/", "the rough cut's report, written to the diagnostic log only"},
 };
 
+bool isUnshownFile(const SourceFile& file)
+{
+    return std::any_of(
+        std::begin(kUnshownFiles), std::end(kUnshownFiles),
+        [&](const UnshownFile& u) { return file.path.startsWith(QLatin1String(u.pathPrefix)); });
+}
+
 // Spanish literals that never reach the English interface as they are, each with its reason.
 struct StaysSpanish {
     const char* path;
@@ -286,6 +335,28 @@ const StaysSpanish kStaysSpanish[] = {
     {"src/diagram/mode/DiagramModeControllerDraw.cpp", "Jugada ", "a new play's stored name"},
     {"src/diagram/mode/DiagramModeOperations.cpp", "Jugada", "a copied play's stored name"},
     {"src/diagram/mode/DiagramModeOperations.cpp", " jugadas", "a shared package's stored title"},
+    {"src/diagram/mode/DiagramModeOperations.cpp", " copia", "a copied play's stored name"},
+    {"src/diagram/mode/PlaybookPackageService.cpp", "Playbook importado",
+     "an imported package's stored playbook name"},
+    {"src/diagram/mode/PlaybookPackageService.cpp", " (importada)",
+     "an imported play's stored name"},
+    {"src/buttonpanel/ButtonLayoutSelectionModal.cpp", " copia",
+     "a copied panel's proposed stored name"},
+    {"src/ui/FileSelectionModalOperations.cpp", " copia", "a duplicated file's proposed name"},
+    {"src/state/AppStateProductionListOps.cpp", " (copia)", "a copied list's stored name"},
+    {"src/buttonpanel/SystemPlayLibrary.h", "Jugadores",
+     "the stored group of the players' plays, by which they are told apart"},
+    {"src/diagram/mode/DiagramModeControllerLibrary.cpp", "Jugadores",
+     "the stored group of the players' plays, by which they are told apart"},
+    {"src/playbook/PlaybookOutlineEditor.cpp", "Jugadores",
+     "the stored group of the players' plays, by which they are told apart"},
+    {"src/buttonpanel/SystemPlayLibrary.h", "Sistema", "a blank system's stored name"},
+    {"src/model/PlaybookDocument.h", "Biblioteca",
+     "the library playbook's stored name, by which it is found"},
+    {"src/playbook/PlaybookOutlineEditor.cpp", "Bloque ", "a new block's stored name"},
+    {"src/playbook/SendToPlaybookSheet.cpp", "Bloque 1", "a new block's stored name"},
+    {"src/storage/PersistenceManagerButtonLayouts.cpp", "Falta",
+     "a built-in panel button's stored title"},
     {"src/marking/MarkingViewModel.cpp", "Marcación iniciada", "a stored marking stage text"},
     {"src/marking/MarkingViewModel.cpp", "Listo para marcar", "a stored marking stage text"},
     {"src/marking/MarkingViewModel.cpp", "Categoría asignada", "a stored marking stage text"},
@@ -309,6 +380,8 @@ const StaysSpanish kStaysSpanish[] = {
      "a stored sort order, shown through its projection.sort key"},
     {"src/projection/ProjectionTypes.cpp", "Alfabético",
      "a stored sort order, shown through its projection.sort key"},
+    {"src/projection/ProjectionTypes.cpp", "Tiempo",
+     "a stored sort order, shown through its projection.sort key"},
     {"src/importers/ChalkvaneImporter.cpp", "Sin categoría", "an imported category's stored name"},
     {"src/importers/NACPreImportService.cpp", "Sin categoría",
      "an imported category's stored name"},
@@ -321,6 +394,20 @@ const StaysSpanish kStaysSpanish[] = {
      "an untitled offer's stand-in title; the conflict alert shows app.analisis for it"},
     {"src/transfer/WiFiTransferTitles.cpp", "Análisis",
      "the base of an untitled offer's copy name, stored and sent to the tablet"},
+    // Names of files and of what export writes into them.
+    {"src/court/CourtShotChartExport.cpp", "Quillmere_pista_", "the saved chart's file name"},
+    {"src/export/ClipsExportRunController.cpp", "Video externo",
+     "an exported item's fallback title, written into its file's name"},
+    {"src/production/preview/DazudadurePreviewController.cpp", " clips seleccionados",
+     "the exported selection's list name, written into the export's file names"},
+    {"src/export/ProductionClipExportResolver.cpp", "video desconocido",
+     "stands for a missing video's file name, which the search for it compares"},
+    // Names of objects, which no one reads.
+    {"src/export/FreezeFrameEditorContext.cpp", "Rojo", "a swatch's object name"},
+    {"src/export/FreezeFrameEditorContext.cpp", "Amarillo", "a swatch's object name"},
+    {"src/export/FreezeFrameEditorContext.cpp", "Verde", "a swatch's object name"},
+    {"src/export/FreezeFrameEditorContext.cpp", "Azul", "a swatch's object name"},
+    {"src/export/FreezeFrameEditorContext.cpp", "Blanco", "a swatch's object name"},
     // Words looked for in status texts of either language, never shown.
     {"src/export/ExportProgressModal.cpp", "no se pudo", "matched in status texts"},
     {"src/export/ExportProgressModal.cpp", "no se guardó", "matched in status texts"},
@@ -364,10 +451,7 @@ TEST(LocalizationSources, NoFixedSpanishTextReachesTheEnglishInterface)
             if (!looksSpanish(literal.text) || keys.contains(literal.text) ||
                 keyShape().match(literal.text).hasMatch())
                 continue;
-            if (std::any_of(std::begin(kUnshownFiles), std::end(kUnshownFiles),
-                            [&](const UnshownFile& u) {
-                                return file.path.startsWith(QLatin1String(u.pathPrefix));
-                            }))
+            if (isUnshownFile(file))
                 continue;
             if (std::any_of(literal.calls.begin(), literal.calls.end(),
                             [](const QString& call) { return kLogCalls.contains(call); }) ||
@@ -386,6 +470,77 @@ TEST(LocalizationSources, NoFixedSpanishTextReachesTheEnglishInterface)
     EXPECT_TRUE(fixed.isEmpty()) << "fixed Spanish texts:\n" << fixed.join(u'\n').toStdString();
     // An entry whose literal left the code goes too.
     for (const StaysSpanish& s : kStaysSpanish)
+        EXPECT_TRUE(
+            listedSeen.contains(QString::fromUtf8(s.path) + u'|' + QString::fromUtf8(s.text)))
+            << s.path << ": " << s.text;
+}
+
+namespace {
+
+// Texts handed to the screen as they are written, each with its reason.
+struct ShownAsWritten {
+    const char* path;
+    const char* text;
+    const char* reason;
+};
+const ShownAsWritten kShownAsWritten[] = {
+    {"src/export/ExportProgressModal.cpp", "Ok",
+     "the finished export's button, so in both languages"},
+    {"src/production/court/ProductionPistaMarkInOutSheet.cpp", "In: ",
+     "the mark's times, named In and Out in both languages"},
+    {"src/production/court/ProductionPistaMarkInOutSheet.cpp", "Out: ",
+     "the mark's times, named In and Out in both languages"},
+    {"src/production/addclips/ProductionAddClipsWindowPresenter.cpp", "Quillmere — Timeline · ",
+     "the timeline window's title, so in both languages"},
+    {"src/editor/EditorLibrary.cpp", "X\nX",
+     "measures two lines of the row's note and is replaced before the row shows"},
+};
+
+// Whether a shown text needs a key: it holds words besides the product's name.
+bool holdsWords(const QString& text)
+{
+    static const QRegularExpression twoLetters(QStringLiteral("\\p{L}.*\\p{L}"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    QString words = text;
+    words.remove(QStringLiteral("Quillmere"));
+    return twoLetters.match(words).hasMatch();
+}
+
+} // namespace
+
+// Every literal the code hands to a call that shows a text (a label's, a button's, a tooltip's,
+// an accessible name's, a menu's, a sheet's or an alert's), straight, through a constant or a
+// function that gives it, or through a sheet's text field, is a key of both tables: a fixed text
+// shows as it is in either language. Texts that documents store and a few words shown as they
+// are in both languages are listed with their reasons.
+TEST(LocalizationSources, EveryTextHandedToTheScreenIsAKey)
+{
+    const QSet<QString> keys = keysOfBothTables();
+    const QList<SourceFile> files = checkoutSources();
+    const TextCalls calls = textCallsOf(files);
+    QStringList fixed;
+    QSet<QString> listedSeen;
+    for (const SourceFile& file : files) {
+        if (isUnshownFile(file))
+            continue;
+        for (const ShownLiteral& shown : shownLiterals(file, calls)) {
+            const SourceLiteral& literal = file.literals[shown.index];
+            if (keys.contains(literal.text) || !holdsWords(literal.text))
+                continue;
+            const auto names = [&](const auto& entry) {
+                return namesLiteral(entry.path, entry.text, file, literal);
+            };
+            if (std::any_of(std::begin(kShownAsWritten), std::end(kShownAsWritten), names)) {
+                listedSeen.insert(file.path + u'|' + literal.text);
+                continue;
+            }
+            if (std::any_of(std::begin(kStaysSpanish), std::end(kStaysSpanish), names))
+                continue;
+            fixed << whereAndWhat(file, literal) + QStringLiteral(" (") + shown.through + u')';
+        }
+    }
+    EXPECT_TRUE(fixed.isEmpty()) << "texts shown as written:\n" << fixed.join(u'\n').toStdString();
+    for (const ShownAsWritten& s : kShownAsWritten)
         EXPECT_TRUE(
             listedSeen.contains(QString::fromUtf8(s.path) + u'|' + QString::fromUtf8(s.text)))
             << s.path << ": " << s.text;

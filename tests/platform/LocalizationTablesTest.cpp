@@ -75,4 +75,30 @@ TEST(LocalizationTables, EachLanguageSpeaksOnlyItself)
               QStringList());
     const QStringList englishOnly = {"timeline", "Timeline", "OK", "Ok", "OR", "AND", "Frame"};
     EXPECT_EQ(keysHoldingWords("es", englishOnly), QStringList());
+    // Spanish writes «vídeo»; the one exception is the label that exported videos and the
+    // overlays of their clips carry as the files write it.
+    QStringList unaccented = keysHoldingWords("es", {"[Vv]ideos?"});
+    unaccented.removeOne(QStringLiteral("production.rotulo.video.externo: Video externo"));
+    EXPECT_EQ(unaccented, QStringList());
+}
+
+// A play's step (a «cuadro») has one English name, the one the diagram editor gives it: no
+// English text of a key whose Spanish text speaks of «cuadros» calls them frames.
+TEST(LocalizationTables, APlaysStepHasOneEnglishName)
+{
+    static const QRegularExpression step(QStringLiteral("(?<!\\w)cuadros?(?!\\w)"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression frame(QStringLiteral("(?<!\\w)frames?(?!\\w)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList frames;
+    for (const QString& key : localizationTableKeys(QStringLiteral("es"))) {
+        if (!step.match(textOf(key, "es")).hasMatch())
+            continue;
+        const QString english = textOf(key, "en");
+        if (frame.match(english).hasMatch())
+            frames << key + QStringLiteral(": ") + english;
+    }
+    EXPECT_EQ(frames, QStringList());
+    EXPECT_EQ(textOf(QStringLiteral("diagram.cuadros"), "en"), QStringLiteral("Steps"));
 }

@@ -94,6 +94,8 @@ TEST(LocalizedFormat, ACountOfOneReadsInTheSingular)
         {"%lld jugada(s)", 3, "3 jugadas"},
         {"diagram.n.transiciones.fmt", 1, "1 transición"},
         {"production.n.clips.lower.fmt", 1, "1 clip"},
+        {"production.status.playbooks.elige", 1, "1 playbook · elige uno"},
+        {"production.status.playbooks.elige", 2, "2 playbooks · elige uno"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(localizedAppFormat(row.key, {row.count}), QString::fromUtf8(row.expected))
@@ -103,6 +105,14 @@ TEST(LocalizedFormat, ACountOfOneReadsInTheSingular)
               "Bloques: 1 · Referencias: 1");
     ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
     EXPECT_EQ(localizedAppFormat("diagram.n.referencias.fmt", {1}), "1 reference");
+    // A key without the format ending takes its singular too.
+    EXPECT_EQ(localizedAppFormat("production.status.playbooks.elige", {1}),
+              "1 playbook · choose one");
+    EXPECT_EQ(localizedAppFormat("app.hay.un.analisis.activo.con.marcas", {1}),
+              "The open analysis has 1 mark. It will be saved before the other one opens.");
+    EXPECT_EQ(localizedAppFormat("app.solo.puede.haber.un.analisis.por.video", {"Final", 1}),
+              "“Final” already has an analysis with 1 mark. There can be only one analysis "
+              "per video.");
 }
 
 // Every entry of both tables takes the arguments its callers pass: a format key gets the same
@@ -142,7 +152,8 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"court.n.puntos.fmt", {kInteger}},
         {"court.resumen.canastas.fmt", {kInteger}},
         {"court.resumen.pista.fmt", {kText}},
-        {"court.resumen.zonas.fmt", {kInteger, kInteger}},
+        {"court.resumen.n.zonas.fmt", {kInteger}},
+        {"court.resumen.n.canastas.fmt", {kInteger}},
         {"court.rough.cortes.creados.fmt", {kInteger}},
         {"court.rough.cortes.listo.fmt", {kInteger}},
         {"court.stripe.puntos.fmt", {kText, kInteger}},
@@ -336,6 +347,9 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"diagram.n.enlaces.fmt", {kInteger}},
         {"production.listas.nombre.fmt", {kText}},
         {"production.destino.elige.otra.lista.fmt", {kText}},
+        {"production.destino.fmt", {kText}},
+        {"production.tip.tiempos.fmt", {kText, kText}},
+        {"marking.tip.tiempos.fmt", {kText, kText}},
         {"production.n.marcas.anadidas.a.fmt", {kInteger, kText}},
         {"production.marcas.del.filtro.ya.en.fmt", {kText}},
         {"production.lista.creada.fmt", {kText}},
@@ -372,8 +386,9 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
             const Kinds kinds = formatArgumentKinds(text, &conflict);
             EXPECT_FALSE(conflict) << code.toStdString() << " " << key.toStdString();
             // A singular takes what its format takes.
-            const bool singular = key.endsWith(".one.fmt") ||
-                                  (key.endsWith(".one") && !isLocalizationKey(key.chopped(4)));
+            const bool singular =
+                key.endsWith(".one.fmt") ||
+                (key.endsWith(".one") && localizationTableKeys(code).contains(key.chopped(4)));
             const QString listed = !singular ? key : key.endsWith(".fmt") ? key.chopped(8) + ".fmt"
                                                                           : key.chopped(4);
             if (singular) {

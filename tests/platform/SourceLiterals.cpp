@@ -183,12 +183,34 @@ int SourceFile::lineOf(qsizetype skeletonOffset) const
     return int(after - lineStarts.begin());
 }
 
+namespace {
+
+// An open parenthesis (a call's, named by the identifier before it), brace or bracket, with the
+// commas met in it so far.
+struct OpenBracket {
+    QString call; // empty for braces, brackets and parentheses after no identifier
+    bool parenthesis = false;
+    int commas = 0;
+};
+
+void enclosingCalls(const QList<OpenBracket>& open, SourceLiteral& literal)
+{
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (!it->parenthesis)
+            continue;
+        literal.calls << it->call;
+        literal.arguments << it->commas;
+    }
+}
+
+} // namespace
+
 SourceFile readSourceFile(const QString& path, const QString& text)
 {
     SourceFile file;
     file.path = path;
     QString& out = file.skeleton;
-    QList<QString> calls;
+    QList<OpenBracket> open;
     int line = 1;
     qsizetype i = 0;
     bool lineStart = true;
@@ -226,7 +248,7 @@ SourceFile readSourceFile(const QString& path, const QString& text)
             SourceLiteral literal;
             literal.line = line;
             literal.index = int(file.literals.size());
-            literal.calls = QStringList(calls.rbegin(), calls.rend());
+            enclosingCalls(open, literal);
             QByteArray bytes;
             int newlines = 0;
             // Adjacent literals are one literal.
@@ -259,9 +281,13 @@ SourceFile readSourceFile(const QString& path, const QString& text)
             continue;
         }
         if (c == u'(')
-            calls.append(trailingIdentifier(out));
-        else if (c == u')' && !calls.isEmpty())
-            calls.removeLast();
+            open.append(OpenBracket{trailingIdentifier(out), true});
+        else if (c == u'{' || c == u'[')
+            open.append(OpenBracket{});
+        else if ((c == u')' || c == u'}' || c == u']') && !open.isEmpty())
+            open.removeLast();
+        else if (c == u',' && !open.isEmpty())
+            ++open.last().commas;
         if (isIdentifierChar(c)) {
             qsizetype end = i;
             while (end < text.size() && isIdentifierChar(text[end]))

@@ -9,8 +9,9 @@
 struct SourceLiteral {
     int line = 0; // where the literal (its first part) starts
     QString text;
-    QStringList calls; // the calls whose parentheses hold it, innermost first
-    int index = 0;     // its place in the file's skeleton, written "@<index>@"
+    QStringList calls;    // the calls whose parentheses hold it, innermost first
+    QList<int> arguments; // for each of `calls`, the argument (from 0) that holds it
+    int index = 0;        // its place in the file's skeleton, written "@<index>@"
 };
 
 struct SourceFile {

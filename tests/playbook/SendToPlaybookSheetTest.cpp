@@ -107,14 +107,14 @@ TEST_F(SendToPlaybookSheetTest, TheHeaderCountsEveryEntryAndTheNoteTheOnesWithou
     }
 }
 
-// One play without frames is counted in the singular, in English too.
-TEST_F(SendToPlaybookSheetTest, OnePlayWithoutFramesReadsInTheSingularInEnglish)
+// One play without steps is counted in the singular, in English too.
+TEST_F(SendToPlaybookSheetTest, OnePlayWithoutStepsReadsInTheSingularInEnglish)
 {
     saveUserPlaybook("Ataque");
     ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
     auto sheet = makeSheet({entry(0), entry(2)});
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->skippedNote()->text(), "1 play without frames will not be added.");
+    EXPECT_EQ(sheet->skippedNote()->text(), "1 play without steps will not be added.");
 }
 
 TEST_F(SendToPlaybookSheetTest, WithoutPlaybooksANewOneGetsBloque1AndSeccion1)

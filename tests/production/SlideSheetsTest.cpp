@@ -308,8 +308,8 @@ TEST_F(SlideSheets, DraggingALayerOnTheCanvasMovesIt)
     EXPECT_NEAR(moved->frame.centerY, text.frame.centerY, 1e-9);
 }
 
-// The sheet's section and layer names read in the interface language (the preset colours' names
-// stay as written), and its numbers are written as that language writes them.
+// The sheet's section and layer names and the preset colours' names read in the interface
+// language, and its numbers are written as that language writes them.
 TEST_F(SlideSheets, TitleCardSheetSpeaksTheInterfaceLanguage)
 {
     const struct {
@@ -317,10 +317,17 @@ TEST_F(SlideSheets, TitleCardSheetSpeaksTheInterfaceLanguage)
         const char* duration;
         const char* background;
         const char* crest;
-    } rows[] = {{"english", "3.0 s", "Background", "Team crest"},
-                {"spanish", "3,0 s", "Fondo", "Escudo del equipo"}};
-    const QStringList swatches{"Negro",       "Gris oscuro", "Azul marino",
-                               "Rojo oscuro", "Blanco",      "Naranja"};
+        QStringList swatches;
+    } rows[] = {{"english",
+                 "3.0 s",
+                 "Background",
+                 "Team crest",
+                 {"Black", "Dark gray", "Navy blue", "Dark red", "White", "Orange"}},
+                {"spanish",
+                 "3,0 s",
+                 "Fondo",
+                 "Escudo del equipo",
+                 {"Negro", "Gris oscuro", "Azul marino", "Rojo oscuro", "Blanco", "Naranja"}}};
     UserDefaults& standard = UserDefaults::standard();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.language);
@@ -344,7 +351,7 @@ TEST_F(SlideSheets, TitleCardSheetSpeaksTheInterfaceLanguage)
             ASSERT_TRUE(accessible);
             swatchNames << accessible->text(QAccessible::Name);
         }
-        EXPECT_EQ(swatchNames.mid(0, 6), swatches);
+        EXPECT_EQ(swatchNames.mid(0, 6), row.swatches);
         sheet->close();
     }
     standard.remove(kLanguagePreferenceKey);

@@ -107,6 +107,24 @@ TEST_F(PreferencesSheet, OneDoneButtonClosesWithoutUndoingAndTheNextOpeningStart
     EXPECT_EQ(sheet->selectedSection(), S::account);
 }
 
+// The sheet's one button closes it: in English it says so.
+TEST_F(PreferencesSheet, TheDoneButtonReadsDoneInEachLanguage)
+{
+    const struct {
+        const char* language;
+        const char* title;
+    } rows[] = {{"english", "Done"}, {"spanish", "Listo"}};
+    UserDefaults& standard = UserDefaults::standard();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.language);
+        standard.setString(kLanguagePreferenceKey, QString::fromLatin1(row.language));
+        open();
+        EXPECT_EQ(sheet->footer()->cancelButton()->text(), QString::fromLatin1(row.title));
+        sheet.reset();
+    }
+    standard.remove(kLanguagePreferenceKey);
+}
+
 TEST_F(PreferencesSheet, TakesNineTenthsOfTheScreen)
 {
     EXPECT_EQ(QuillmerePreferencesSheet::sheetSize(QRect(0, 25, 1440, 875)), QSize(1296, 788));

@@ -306,8 +306,11 @@ void CourtEnvironmentROIEditorView::refresh()
     m_limitWarning->setVisible(points >= CourtRegionEditorModel::maximumPoints);
 
     const auto hoops = model.hoopRegions();
-    m_summary->setText(localizedAppFormat(QStringLiteral("court.resumen.zonas.fmt"),
-                                          {int(model.paintStrokes().size()), int(hoops.size())}));
+    m_summary->setText(
+        localizedAppFormat(QStringLiteral("court.resumen.n.zonas.fmt"),
+                           {int(model.paintStrokes().size())}) +
+        QStringLiteral(" · ") +
+        localizedAppFormat(QStringLiteral("court.resumen.n.canastas.fmt"), {int(hoops.size())}));
     m_clearZones->setEnabled(!model.paintStrokes().isEmpty() || points >= 1);
     m_clearHoops->setEnabled(!hoops.isEmpty() || model.rectDragStart().has_value());
     m_list->setVisible(!model.paintStrokes().isEmpty() || !hoops.isEmpty());

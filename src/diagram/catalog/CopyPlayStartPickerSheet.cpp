@@ -73,10 +73,10 @@ CopyPlayStartPickerSheet::CopyPlayStartPickerSheet(PlayLibraryMetadataCatalog& c
       m_group(playLibraryFilterAll())
 {
     setObjectName(QStringLiteral("copyPlayStartPickerSheet"));
-    setWindowTitle(QStringLiteral("Copiar inicio"));
+    setWindowTitle(localizedAppString(QStringLiteral("diagram.copiar.inicio")));
     auto* layout = new ModalSheetLayout(560, 420);
     layout->addContent(new ModalHeader(
-        QStringLiteral("Copiar inicio"),
+        QStringLiteral("diagram.copiar.inicio"),
         QStringLiteral("diagram.elige.una.jugada.se.copiaran.al.cuadro.1.las.pos")));
     if (!m_candidates.isEmpty()) {
         PlayLibraryPlayFilterPanel::Filters filters{
@@ -164,7 +164,7 @@ void CopyPlayStartPickerSheet::refilter()
         texts->addWidget(name);
         texts->addWidget(detail);
         line->addLayout(texts, 1);
-        auto* use = new QPushButton(QStringLiteral("Usar"), widget);
+        auto* use = new QPushButton(localizedAppString(QStringLiteral("diagram.usar")), widget);
         use->setObjectName(QStringLiteral("copyStartUseButton"));
         applyButtonLook(use, UiButtonLook::prominent);
         connect(use, &QPushButton::clicked, this, [this, i] { choose(i); });

@@ -292,11 +292,10 @@ QToolButton* stepButton(const QString& symbol, const QString& name, QWidget* par
 PlayDiagramHeaderZoomField::PlayDiagramHeaderZoomField(UiBinding<double> diagramZoomPercent,
                                                        std::function<void(double)> onAdjust,
                                                        QWidget* parent)
-    : PlayDiagramHeaderLabeledControl(QStringLiteral("Zoom"),
-                                      PlayDiagramHeaderFieldStyle::viewControl,
-                                      new PlayDiagramHeaderFieldChrome(
-                                          PlayDiagramHeaderFieldStyle::viewControl, false),
-                                      parent),
+    : PlayDiagramHeaderLabeledControl(
+          QStringLiteral("diagram.zoom"), PlayDiagramHeaderFieldStyle::viewControl,
+          new PlayDiagramHeaderFieldChrome(PlayDiagramHeaderFieldStyle::viewControl, false),
+          parent),
       m_zoom(std::move(diagramZoomPercent)), m_onAdjust(std::move(onAdjust))
 {
     auto* chrome = static_cast<PlayDiagramHeaderFieldChrome*>(content());

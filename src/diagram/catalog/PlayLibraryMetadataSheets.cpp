@@ -6,6 +6,7 @@
 #include "ui/ModalSheetFrame.h"
 #include "ui/UiAlerts.h"
 #include "ui/UiStyle.h"
+#include "ui/UiText.h"
 #include "ui/UiWidgets.h"
 
 #include <QButtonGroup>
@@ -42,7 +43,7 @@ PlayLibraryMetadataValueSheet::PlayLibraryMetadataValueSheet(
     layout->addContent(new ModalHeader(title, subtitle));
     m_field = new QLineEdit(initialText, layout);
     m_field->setObjectName(QStringLiteral("metadataValueField"));
-    m_field->setPlaceholderText(placeholder);
+    m_field->setPlaceholderText(localizedIfKey(placeholder));
     layout->addContent(m_field);
     // Shown only for a text longer than the catalogue takes, so the disabled button has a reason.
     m_problem = makeStyledLabel(
@@ -108,11 +109,11 @@ QString CreatePlayLibraryMetadataSheet::placeholder(Kind kind)
     case Kind::season:
         return QStringLiteral("26/27");
     case Kind::team:
-        return QStringLiteral("Club Baloncesto Quillmere");
+        return QStringLiteral("diagram.ejemplo.de.equipo");
     case Kind::group:
         break;
     }
-    return QStringLiteral("Transiciones");
+    return QStringLiteral("diagram.ejemplo.de.grupo");
 }
 
 CreatePlayLibraryMetadataSheet::CreatePlayLibraryMetadataSheet(

@@ -330,6 +330,7 @@ void PlayDiagramEditorView::buildColumn()
         m_notes = new QPlainTextEdit(m_column);
         m_notes->setObjectName(QStringLiteral("playNotes"));
         m_notes->setPlaceholderText(localizedAppString(QStringLiteral("diagram.notas.de.jugada")));
+        m_notes->setAccessibleName(m_notes->placeholderText());
         m_notes->setFont(uiFont(UiTextStyle::callout));
         m_notes->setTabChangesFocus(true);
         m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

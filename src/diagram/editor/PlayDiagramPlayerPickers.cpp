@@ -65,7 +65,7 @@ QString strokeStartCollapsedText(const QList<PlayPlayer>& players,
                                  const std::optional<QUuid>& currentPlayerId)
 {
     return collapsedText(players, currentPlayerId, QStringLiteral("N\u00BA "),
-                         QStringLiteral("Origen"));
+                         localizedAppString(QStringLiteral("diagram.origen")));
 }
 
 QString pickerRowTitle(const QString& formatKey, const QString& label)

@@ -134,16 +134,18 @@ PlayDiagramTextStylePanel::PlayDiagramTextStylePanel(UiBinding<PlayDiagramTextSt
             PlayDiagramTextAlignment value;
             const char* symbol;
             const char* help;
-        } alignments[] = {{PlayDiagramTextAlignment::leading, "text.alignleft", "Izquierda"},
-                          {PlayDiagramTextAlignment::center, "text.aligncenter", "Centro"},
-                          {PlayDiagramTextAlignment::trailing, "text.alignright", "Derecha"}};
+        } alignments[] = {
+            {PlayDiagramTextAlignment::leading, "text.alignleft", "diagram.izquierda"},
+            {PlayDiagramTextAlignment::center, "text.aligncenter", "diagram.centro"},
+            {PlayDiagramTextAlignment::trailing, "text.alignright", "diagram.derecha"}};
         for (const auto& entry : alignments) {
             auto* button = new PlayDiagramStyleToggleButton(this);
             button->setObjectName(QStringLiteral("styleAlign_") + QLatin1String(entry.symbol));
             button->setIcon(uiSymbolIcon(QLatin1String(entry.symbol)));
+            const QString help = localizedAppString(QLatin1String(entry.help));
             if (button->icon().isNull())
-                button->setText(QLatin1String(entry.help).left(1));
-            button->setToolTip(QLatin1String(entry.help));
+                button->setText(help.left(1));
+            button->setToolTip(help);
             button->setAccessibleName(button->toolTip());
             button->setProperty("alignment", int(entry.value));
             const PlayDiagramTextAlignment value = entry.value;

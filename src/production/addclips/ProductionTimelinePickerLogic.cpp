@@ -127,8 +127,9 @@ QString hoverTipText(const ProductionAddClipsSession& session, const Mark& mark,
         return localizedAppString(QStringLiteral("production.ya.en.la.lista.clic.para.ver")) +
                u'\n' + described + QStringLiteral("\n") + minutesSecondsText(mark.tInMs);
     }
-    return described + QStringLiteral("\nIn ") + minutesSecondsText(mark.tInMs) +
-           QStringLiteral(" · Fin ") + minutesSecondsText(mark.tOutMs);
+    return described + u'\n' +
+           localizedAppFormat(QStringLiteral("production.tip.tiempos.fmt"),
+                              {minutesSecondsText(mark.tInMs), minutesSecondsText(mark.tOutMs)});
 }
 
 void clickMark(ProductionAddClipsSession& session, const Mark& mark)

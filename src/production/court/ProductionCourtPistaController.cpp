@@ -217,7 +217,7 @@ void ProductionCourtPistaController::chooseTargetList(const QUuid& listId)
     const QString name = list->name;
     m_selectedTargetListId = listId;
     m_store.setActiveProductionListId(listId);
-    showListActionBanner(QStringLiteral("Destino: «") + name + QStringLiteral("»"));
+    showListActionBanner(localizedAppFormat(QStringLiteral("production.destino.fmt"), {name}));
 }
 
 std::optional<CourtPistaAppendMarksSummary>

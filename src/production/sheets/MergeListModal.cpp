@@ -51,7 +51,7 @@ MergeListModal::MergeListModal(const QString& sourceListName,
     body->addContent(m_summary);
     ModalFooterConfig footer;
     footer.onCancel = [this] { cancel(); };
-    footer.primaryTitle = QStringLiteral("Fusionar");
+    footer.primaryTitle = QStringLiteral("production.fusionar");
     footer.onPrimary = [this] { confirmSelection(); };
     m_footer = new ModalFooter(footer, body);
     body->addContent(m_footer);

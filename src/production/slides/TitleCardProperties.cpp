@@ -83,12 +83,12 @@ protected:
 const QList<TitleCardColorPreset>& titleCardBackgroundPresets()
 {
     static const QList<TitleCardColorPreset> presets{
-        {QStringLiteral("Negro"), QStringLiteral("#000000")},
-        {QStringLiteral("Gris oscuro"), QStringLiteral("#333333")},
-        {QStringLiteral("Azul marino"), QStringLiteral("#0A1628")},
-        {QStringLiteral("Rojo oscuro"), QStringLiteral("#4A0E0E")},
-        {QStringLiteral("Blanco"), QStringLiteral("#FFFFFF")},
-        {QStringLiteral("Naranja"), QStringLiteral("#E85D04")},
+        {QStringLiteral("app.color.negro"), QStringLiteral("#000000")},
+        {QStringLiteral("app.color.gris.oscuro"), QStringLiteral("#333333")},
+        {QStringLiteral("app.color.azul.marino"), QStringLiteral("#0A1628")},
+        {QStringLiteral("app.color.rojo.oscuro"), QStringLiteral("#4A0E0E")},
+        {QStringLiteral("app.color.blanco"), QStringLiteral("#FFFFFF")},
+        {QStringLiteral("app.color.naranja"), QStringLiteral("#E85D04")},
     };
     return presets;
 }
@@ -96,12 +96,12 @@ const QList<TitleCardColorPreset>& titleCardBackgroundPresets()
 const QList<TitleCardColorPreset>& titleCardTextColorPresets()
 {
     static const QList<TitleCardColorPreset> presets{
-        {QStringLiteral("Blanco"), QStringLiteral("#FFFFFF")},
-        {QStringLiteral("Negro"), QStringLiteral("#000000")},
-        {QStringLiteral("Amarillo"), QStringLiteral("#FFFF00")},
-        {QStringLiteral("Naranja"), QStringLiteral("#FFA500")},
-        {QStringLiteral("Rojo"), QStringLiteral("#FF0000")},
-        {QStringLiteral("Azul claro"), QStringLiteral("#0080FF")},
+        {QStringLiteral("app.color.blanco"), QStringLiteral("#FFFFFF")},
+        {QStringLiteral("app.color.negro"), QStringLiteral("#000000")},
+        {QStringLiteral("app.color.amarillo"), QStringLiteral("#FFFF00")},
+        {QStringLiteral("app.color.naranja"), QStringLiteral("#FFA500")},
+        {QStringLiteral("app.color.rojo"), QStringLiteral("#FF0000")},
+        {QStringLiteral("app.color.azul.claro"), QStringLiteral("#0080FF")},
     };
     return presets;
 }
@@ -556,7 +556,8 @@ QWidget* TitleCardInspector::colorSection(const QString& title,
     auto* swatches = new QHBoxLayout();
     swatches->setSpacing(10);
     for (const TitleCardColorPreset& preset : presets) {
-        auto* swatch = new SlideColorSwatch(preset.name, preset.hex, round, section);
+        auto* swatch =
+            new SlideColorSwatch(localizedAppString(preset.name), preset.hex, round, section);
         connect(swatch, &QAbstractButton::clicked, this, [write, hex = preset.hex] { write(hex); });
         swatches->addWidget(swatch);
         m_controls.swatches.append(swatch);

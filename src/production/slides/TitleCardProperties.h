@@ -20,7 +20,7 @@ class QVBoxLayout;
 class SlideColorSwatch;
 class SlideDurationSlider;
 
-// A colour a swatch offers: its name (the swatch's tooltip) and its hex text.
+// A colour a swatch offers: the key of its name (the swatch's tooltip) and its hex text.
 struct TitleCardColorPreset {
     QString name;
     QString hex;

@@ -272,6 +272,39 @@ TEST_F(EditorFixture, HoopFraming)
     EXPECT_TRUE(model().livePolygonPoints().isEmpty());
 }
 
+// The summary counts zones and hoops in the interface language, one of each in the singular.
+TEST_F(EditorFixture, SummaryCountsZonesAndHoopsInEachLanguage)
+{
+    const struct {
+        const char* language;
+        int zones;
+        int hoops;
+        const char* summary;
+    } rows[] = {
+        {"english", 1, 1, "1 zone · 1 hoop"},      {"english", 2, 0, "2 zones · 0 hoops"},
+        {"english", 0, 2, "0 zones · 2 hoops"},    {"spanish", 1, 1, "1 zona · 1 canasta"},
+        {"spanish", 2, 2, "2 zonas · 2 canastas"},
+    };
+    const CourtSafeRegionRole roles[] = {CourtSafeRegionRole::leftHoop,
+                                         CourtSafeRegionRole::rightHoop};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.summary);
+        UserDefaults::standard().setString(kLanguagePreferenceKey,
+                                           QString::fromLatin1(row.language));
+        host.strokes.clear();
+        host.regions.clear();
+        for (int i = 0; i < row.zones; ++i)
+            host.strokes.append({QUuid::createUuid(),
+                                 CourtPaintScreenHalf::left,
+                                 {{0.1, 0.1}, {0.3, 0.1}, {0.2, 0.3}}});
+        for (int i = 0; i < row.hoops; ++i)
+            host.regions.append({QUuid::createUuid(), {0.1 + 0.5 * i, 0.1, 0.1, 0.1}, roles[i]});
+        show(true);
+        EXPECT_EQ(child<QLabel>("courtRegionSummary")->text(), QString::fromUtf8(row.summary));
+    }
+    UserDefaults::standard().remove(kLanguagePreferenceKey);
+}
+
 TEST_F(EditorFixture, FooterOfBothModes)
 {
     host.strokes = {
