@@ -493,7 +493,13 @@ TEST_F(EditorExportTest, ClipsStartingAtOrPastTheirVideosEndAreLeftOutAndNamed)
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return screen->editor().exportProgress() >= 1.0; }, 60000));
         QTest::qWait(1);
-        EXPECT_EQ(progress->statusLabel()->text(), c.status);
+        // A written movie is named under the result.
+        const QString saved =
+            !c.movieMs ? QString()
+            : c.language == QuillmereLanguagePreference::english
+                ? QStringLiteral("\nSaved as “Partido.mp4” in “%1”").arg(folder)
+                : QStringLiteral("\nGuardado como «Partido.mp4» en «%1»").arg(folder);
+        EXPECT_EQ(progress->statusLabel()->text(), c.status + saved);
         if (c.movieMs) {
             EXPECT_NEAR(double(probeDurationMs(output).value_or(0)), *c.movieMs, 60.0);
         } else {

@@ -426,7 +426,7 @@ void MissingProductionVideosModal::refresh()
         view.chosen->setText(chosenFileLabel(state.chosenPath));
         uiApplyTextColor(view.chosen, uiColor(state.chosenPath ? UiColor::secondary
                                                                 : UiColor::tertiary));
-        view.status->setText(localizedAppString(isRowReady ? "app.listo" : "app.no.encontrado"));
+        view.status->setText(localizedAppString(isRowReady ? "app.listo.encontrado" : "app.no.encontrado"));
         uiApplyTextColor(view.status, isRowReady ? readyGreen() : uiSystemOrange());
         auto* box = static_cast<ModalCardFrame*>(view.box);
         box->setBackground(isRowReady ? uiColorWithOpacity(readyGreen(), 0.07)

@@ -2,6 +2,7 @@
 #include "platform/LocalizedFormat.h"
 #include "production/sheets/MissingProductionVideosModal.h"
 #include "SheetFixtures.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestEnvironment.h"
 #include "ui/ModalSheetFrame.h"
 
@@ -154,3 +155,16 @@ TEST(MissingVideosCard, ChosenFileLabels)
 }
 
 } // namespace
+
+// A found video's row says it is ready, not that something is done.
+TEST_F(MissingVideosCardTest, RowsSayWhetherTheirVideoWasFound)
+{
+    ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
+    auto card = makeCard();
+    searchAndWait(*card);
+    QStringList statuses;
+    for (const QLabel* status : card->findChildren<QLabel*>(QStringLiteral("missingVideoStatus")))
+        statuses.append(status->text());
+    EXPECT_EQ(statuses, (QStringList{"Ready", "Ready", "Ready", "Not found", "Not found",
+                                     "Not found"}));
+}
