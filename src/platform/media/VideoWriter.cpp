@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QUuid>
 
 extern "C" {
@@ -17,11 +18,22 @@ extern "C" {
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+
+// The encoder waits for each picture's conversion, which one thread makes the longest step of a
+// 1080p write: a few threads share it.
+int converterThreads()
+{
+    return std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+}
+
+} // namespace
+
 VideoWriter::VideoWriter(const QString& destinationPath, const VideoWriterSettings& settings)
     : m_destinationPath(destinationPath),
       m_settings(settings),
       m_converter(QSize(settings.size.width() & ~1, settings.size.height() & ~1),
-                  settings.background)
+                  settings.background, converterThreads())
 {
     m_settings.size = QSize(settings.size.width() & ~1, settings.size.height() & ~1);
 }

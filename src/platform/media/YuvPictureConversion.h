@@ -28,20 +28,35 @@ FrameHandle makeYuvFrame(QSize size);
 
 // convertPictureToYuvFrame() for a stream of pictures: the scaler and the padded picture it
 // reads are kept between calls, so a frame costs no new memory (fresh pages are zeroed by the
-// system, which took as long as the conversion itself). One thread at a time.
+// system, which took as long as the conversion itself). The bytes are those of
+// convertPictureToYuvFrame() whatever the number of threads. One thread at a time calls it.
 class YuvPictureConverter {
 public:
-    YuvPictureConverter(QSize size, const QColor& background);
+    // `scalerThreads` threads share each conversion into a reference-counted frame: more than
+    // one for a writer whose conversion holds up its encoder, one where several converters
+    // already run side by side.
+    YuvPictureConverter(QSize size, const QColor& background, int scalerThreads = 1);
     bool convert(const QImage& picture, AVFrame* target);
+
+    // A picture whose memory is a reference-counted frame: the scaler reads it in place.
+    struct PaddedPicture {
+        FrameHandle frame;
+        QImage image; // over frame's buffer
+    };
 
 private:
     bool convertBetweenBars(const QImage& picture, AVFrame* target);
+    bool scale(SwsContextHandle& scaler, QSize& scalerSize, const PaddedPicture& picture,
+               AVFrame* target, int left);
 
     QSize m_size;
     QColor m_background;
+    int m_scalerThreads;
     SwsContextHandle m_scaler;
-    QImage m_scratch;
+    QSize m_scalerSize;
+    PaddedPicture m_scratch;
     SwsContextHandle m_partScaler;
-    QImage m_part;
+    QSize m_partScalerSize;
+    PaddedPicture m_part;
     std::optional<std::array<uint8_t, 3>> m_bars; // the background's Y, U and V
 };

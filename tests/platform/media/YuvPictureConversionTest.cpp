@@ -75,22 +75,27 @@ class YuvPictureConversionTest : public ::testing::TestWithParam<ConversionRow> 
 TEST_P(YuvPictureConversionTest, StreamGivesTheBytesOfTheOnePictureConversion)
 {
     const ConversionRow& row = GetParam();
-    YuvPictureConverter converter(row.frame, row.background);
-    const FrameHandle converted = makeYuvFrame(row.frame);
-    ASSERT_TRUE(converted);
-    for (unsigned seed = 1; seed <= 3; ++seed) {
-        const QImage picture = noisyPicture(row.picture, seed);
-        ASSERT_TRUE(converter.convert(picture, converted.get()));
-        const FrameHandle expected = yuvFrameOfPicture(picture, row.frame, row.background);
-        ASSERT_TRUE(expected);
-        EXPECT_TRUE(samePlanes(converted.get(), expected.get(), row.frame)) << "frame " << seed;
+    // A writer's converter shares each picture among threads; the bytes stay the same.
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        YuvPictureConverter converter(row.frame, row.background, threads);
+        const FrameHandle converted = makeYuvFrame(row.frame);
+        ASSERT_TRUE(converted);
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            const QImage picture = noisyPicture(row.picture, seed);
+            ASSERT_TRUE(converter.convert(picture, converted.get()));
+            const FrameHandle expected = yuvFrameOfPicture(picture, row.frame, row.background);
+            ASSERT_TRUE(expected);
+            EXPECT_TRUE(samePlanes(converted.get(), expected.get(), row.frame))
+                << "frame " << seed;
+        }
+        // A picture with an alpha channel is drawn over the background on the padded path.
+        QImage translucent(row.picture, QImage::Format_ARGB32_Premultiplied);
+        translucent.fill(QColor(0, 128, 0, 128));
+        ASSERT_TRUE(converter.convert(translucent, converted.get()));
+        const FrameHandle expected = yuvFrameOfPicture(translucent, row.frame, row.background);
+        EXPECT_TRUE(samePlanes(converted.get(), expected.get(), row.frame));
     }
-    // A picture with an alpha channel is drawn over the background on the padded path.
-    QImage translucent(row.picture, QImage::Format_ARGB32_Premultiplied);
-    translucent.fill(QColor(0, 128, 0, 128));
-    ASSERT_TRUE(converter.convert(translucent, converted.get()));
-    const FrameHandle expected = yuvFrameOfPicture(translucent, row.frame, row.background);
-    EXPECT_TRUE(samePlanes(converted.get(), expected.get(), row.frame));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, YuvPictureConversionTest, ::testing::ValuesIn(conversionRows));
