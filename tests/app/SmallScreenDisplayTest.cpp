@@ -9,7 +9,7 @@
 #include "storage/PersistenceManager.h"
 #include "support/RealDisplay.h"
 #include "support/SettledFrames.h"
-#include "support/SpawnedProgram.h"
+#include "support/SmallScreenRun.h"
 #include "support/TestVideos.h"
 #include "ui/WindowDecorations.h"
 
@@ -32,51 +32,7 @@ namespace {
 
 using Kind = MarkingAuxiliaryWindowKind;
 
-constexpr QSize smallScreen{1366, 768};
-
-// Runs the current test again on a new 1366 × 768 display with openbox. False when this is that
-// run.
-bool ranOnTheSmallScreen()
-{
-    if (qEnvironmentVariableIsSet("QM_SMALL_SCREEN_RUN"))
-        return false;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    // The display's number comes from the server itself, so that runs side by side never meet.
-    const QString script = QStringLiteral(R"(
-numberFile=$(mktemp); ready=$(mktemp -u)
-Xvfb -displayfd 3 -screen 0 %1x%2x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 & server=$!
-for _ in $(seq 200); do [ -s "$numberFile" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n1 "$numberFile"); rm -f "$numberFile"
-openbox --startup "touch $ready" >/dev/null 2>&1 & wm=$!
-for _ in $(seq 200); do [ -e "$ready" ] && break; sleep 0.05; done
-rm -f "$ready"
-"$@"; status=$?
-kill $wm $server 2>/dev/null; wait $wm $server 2>/dev/null
-exit $status)")
-                               .arg(smallScreen.width())
-                               .arg(smallScreen.height());
-    SpawnedProgram run;
-    run.program = QStringLiteral("/bin/sh");
-    run.arguments = {QStringLiteral("-c"), script, QStringLiteral("sh"),
-                     QCoreApplication::applicationFilePath(),
-                     QStringLiteral("--gtest_filter=%1.%2")
-                         .arg(QString::fromUtf8(test->test_suite_name()),
-                              QString::fromUtf8(test->name()))};
-    run.environment = SpawnedProgram::currentEnvironment(
-        {"DISPLAY", "QT_QPA_PLATFORM", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER",
-         "GTEST_OUTPUT"},
-        {"QM_SMALL_SCREEN_RUN=1", "QT_QPA_PLATFORM=xcb", "QM_REAL_DISPLAY_EXPECTED=1"});
-    run.output = SpawnedProgram::Output::Both;
-    run.timeoutMs = 240000;
-    const SpawnedProgram::Result result = run.run();
-    EXPECT_TRUE(result.finished && result.exited && result.exitCode == 0)
-        << "on the 1366 × 768 display:\n"
-        << result.output.toStdString();
-    EXPECT_TRUE(result.output.contains("[  PASSED  ] 1 test"))
-        << "the run on the 1366 × 768 display ran no test:\n"
-        << result.output.toStdString();
-    return true;
-}
+constexpr QSize smallScreen = smallLaptopScreen;
 
 std::string rectText(const QRect& r)
 {
@@ -350,4 +306,67 @@ TEST(SmallScreenDisplay, AMaximizedWindowOpensMaximizedAtTheNextStart)
     QuillmereApp app;
     SmallScreenStart::waitForFramedWindow(app.window());
     EXPECT_FALSE(app.window().isMaximized()) << "brought back before the last run ended";
+}
+
+TEST(SmallScreenDisplay, EveryOpeningAcrossRestartsAndMaximizedSessionsStaysInSight)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    if (ranOnTheSmallScreen())
+        return;
+    SmallScreenStart::fillHome();
+    // What a coach does over a few days: analyses opened again and again, the window maximized
+    // from the home now and then and brought back, the program quit and started again (a new
+    // application over the same home and settings), maximized or not.
+    enum class Step { open, maximize, unmaximize, restart };
+    const Step steps[] = {Step::open, Step::open,     Step::maximize,   Step::open, Step::restart,
+                          Step::open, Step::open,     Step::unmaximize, Step::open, Step::restart,
+                          Step::open, Step::maximize, Step::restart,    Step::open, Step::open};
+    const auto setMaximized = [](MainWindow& window, bool maximized) {
+        window.setWindowState(maximized ? window.windowState() | Qt::WindowMaximized
+                                        : window.windowState() & ~Qt::WindowMaximized);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const bool covers =
+                    window.frameGeometry().width() >= SmallScreenStart::available().width() - 2;
+                return window.isMaximized() == maximized && covers == maximized;
+            },
+            10000))
+            << "openbox left the window at " << rectText(window.frameGeometry());
+        ASSERT_TRUE(SmallScreenStart::waitForStillFrames([&] { return window.frameGeometry(); }));
+    };
+    auto app = std::make_unique<QuillmereApp>();
+    SmallScreenStart::waitForFramedWindow(app->window());
+    int opening = 0;
+    std::optional<WorkspaceOnScreen> first;
+    for (Step step : steps) {
+        switch (step) {
+        case Step::open: {
+            ++opening;
+            const std::string when = "opening " + std::to_string(opening);
+            const WorkspaceOnScreen on = SmallScreenStart::openTheAnalysis(app->window());
+            SmallScreenStart::expectInSight(on, when);
+            if (!first)
+                first = on;
+            for (auto it = first->panels.begin(); it != first->panels.end(); ++it)
+                EXPECT_TRUE(on.panels.value(it.key()) == it.value())
+                    << rawValue(it.key()).toStdString() << " at " << when << ": "
+                    << rectText(on.panels.value(it.key())) << " instead of "
+                    << rectText(it.value());
+            SmallScreenStart::goHome(app->window());
+            break;
+        }
+        case Step::maximize:
+        case Step::unmaximize:
+            setMaximized(app->window(), step == Step::maximize);
+            break;
+        case Step::restart:
+            app->window().close();
+            app.reset();
+            app = std::make_unique<QuillmereApp>();
+            SmallScreenStart::waitForFramedWindow(app->window());
+            break;
+        }
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
 }
