@@ -7,6 +7,7 @@
 #include "platform/Updater.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
+#include "ui/UiAlerts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,8 @@ MainWindow::MainWindow(const ShellServices& services, Content content, QWidget* 
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillmere"));
+    // A window manager cuts a title wider than its window in the middle.
+    uiKeepEveryAlertTitleWhole();
     if (content == Content::now)
         setCentralWidget(new ContentView(m_services, this));
     buildMenus();
