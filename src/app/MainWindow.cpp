@@ -8,6 +8,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerSurface.h"
 #include "state/AppState.h"
+#include "ui/UiAlerts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,8 @@ MainWindow::MainWindow(const ShellServices& services, Content content, QWidget* 
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillmere"));
+    // A window manager cuts a title wider than its window in the middle.
+    uiKeepEveryAlertTitleWhole();
     if (content == Content::now)
         setCentralWidget(new ContentView(m_services, this));
     buildMenus();

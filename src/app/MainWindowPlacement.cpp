@@ -45,7 +45,9 @@ MainWindowPlacement::MainWindowPlacement(QWidget& window, UserDefaults* defaults
 
 bool MainWindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &m_window) {
+    // The marking workspace lays the window out, and takes it out of the maximized state while
+    // it does: neither is the user's.
+    if (watched == &m_window && !StoredWindowFrame::isLaidOutByWorkspace(&m_window)) {
         switch (event->type()) {
         case QEvent::WindowStateChange:
             rememberWhetherMaximized();

@@ -81,10 +81,21 @@ void ButtonPanelCanvas::refreshColors()
                          uiColor(UiColor::controlBackground, palette()));
 }
 
+void ButtonPanelCanvas::setFitScale(double scale)
+{
+    scale = std::isfinite(scale) && scale > 0.01 ? std::min(scale, 1.0) : 1.0;
+    if (std::abs(scale - m_fitScale) < 1e-6)
+        return;
+    m_fitScale = scale;
+    syncWithModel();
+    update();
+}
+
 QRectF ButtonPanelCanvas::mapRectForDisplay(const CGRectCodable& frame) const
 {
     if (!m_scalesWithHost)
-        return {frame.originX, frame.originY, frame.width, frame.height};
+        return {frame.originX * m_fitScale, frame.originY * m_fitScale, frame.width * m_fitScale,
+                frame.height * m_fitScale};
     const ButtonPanelDisplayTransform t = m_model.overlayDisplayTransform(m_model.canvasSize());
     return {t.offsetX + frame.originX * t.scale, t.offsetY + frame.originY * t.scale,
             frame.width * t.scale, frame.height * t.scale};
@@ -92,9 +103,10 @@ QRectF ButtonPanelCanvas::mapRectForDisplay(const CGRectCodable& frame) const
 
 double ButtonPanelCanvas::mapFontSizeForDisplay(double fontSize) const
 {
-    if (!m_scalesWithHost)
+    const double s =
+        m_scalesWithHost ? m_model.overlayDisplayTransform(m_model.canvasSize()).scale : m_fitScale;
+    if (s == 1.0)
         return fontSize;
-    const double s = m_model.overlayDisplayTransform(m_model.canvasSize()).scale;
     if (!std::isfinite(s) || s <= 0)
         return fontSize;
     return std::max(std::min(fontSize * s, 96.0), 8.0);
@@ -107,8 +119,10 @@ CGRectCodable ButtonPanelCanvas::mapRectFromDisplay(const QRectF& rect) const
         if (t.scale > 0.001)
             return {(rect.x() - t.offsetX) / t.scale, (rect.y() - t.offsetY) / t.scale,
                     rect.width() / t.scale, rect.height() / t.scale};
+        return {rect.x(), rect.y(), rect.width(), rect.height()};
     }
-    return {rect.x(), rect.y(), rect.width(), rect.height()};
+    return {rect.x() / m_fitScale, rect.y() / m_fitScale, rect.width() / m_fitScale,
+            rect.height() / m_fitScale};
 }
 
 bool ButtonPanelCanvas::isShown(const ButtonDefinition& button) const

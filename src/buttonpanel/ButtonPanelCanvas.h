@@ -28,6 +28,10 @@ public:
     // The view's presentation flags.
     void setScalesWithHost(bool scales);
     bool scalesWithHost() const { return m_scalesWithHost; }
+    // Draws the layout this much smaller (at most 1), from the canvas's top left corner: a
+    // layout larger than the window that shows it is seen whole.
+    void setFitScale(double scale);
+    double fitScale() const { return m_fitScale; }
     void setAllowsLayoutEditing(bool allows) { m_allowsLayoutEditing = allows; }
     void setTransparentBackground(bool transparent);
     // Clicks on empty parts go through to what lies beneath (the video viewer).
@@ -93,6 +97,7 @@ private:
     bool m_inPointerEvent = false;
     bool m_syncPending = false;
     bool m_scalesWithHost = false;
+    double m_fitScale = 1;
     bool m_allowsLayoutEditing = true;
     bool m_transparentBackground = false;
     bool m_passesEmptyClicks = false;

@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 // The tooltips of the edit toggle are sentences used as keys of the language tables.
@@ -91,6 +93,9 @@ ButtonPanelView::ButtonPanelView(ButtonPanelLayoutModel& model, ButtonPanelMarki
             clearEditingState();
         updateChrome();
         updateInspector();
+        // Edited at its own size, marked on whole.
+        if (m_options.fitsHostWhileMarking)
+            layoutCanvasArea();
     });
     connect(&m_model, &ButtonPanelLayoutModel::focusCanvasTokenChanged, this,
             [this] { setCanvasKeyboardFocus(true); });
@@ -277,10 +282,6 @@ void ButtonPanelView::layoutCanvasArea()
         m_canvas->setGeometry(area);
     } else {
         m_scrollArea->setGeometry(area);
-        const bool scrolls = !m_options.viewerOverlayScalesWithHostSize;
-        const Qt::ScrollBarPolicy policy = scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-        m_scrollArea->setHorizontalScrollBarPolicy(policy);
-        m_scrollArea->setVerticalScrollBarPolicy(policy);
         host = m_scrollArea->maximumViewportSize();
     }
     if (m_model.canvasSize() != host)
@@ -288,8 +289,18 @@ void ButtonPanelView::layoutCanvasArea()
     QSizeF content = m_model.canvasContentSize(host);
     content = QSizeF(std::min(content.width(), kMaximumContentSide),
                      std::min(content.height(), kMaximumContentSide));
+    // A layout larger than the host, shrunk to it whole, margins and all, rather than scrolled.
+    double fit = 1;
+    if (!scaledOverlay() && m_options.fitsHostWhileMarking && !m_model.editingMode() &&
+        host.width() > 32 && host.height() > 32)
+        fit = std::min({1.0, host.width() / content.width(), host.height() / content.height()});
+    m_canvas->setFitScale(fit);
     if (!scaledOverlay()) {
-        const QSize size = content.toSize();
+        const bool scrolls = !m_options.viewerOverlayScalesWithHostSize && fit == 1.0;
+        const Qt::ScrollBarPolicy policy = scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+        m_scrollArea->setHorizontalScrollBarPolicy(policy);
+        m_scrollArea->setVerticalScrollBarPolicy(policy);
+        const QSize size = fit < 1.0 ? host.toSize() : content.toSize();
         if (m_canvas->size() != size)
             m_canvas->resize(size);
     }

@@ -28,6 +28,7 @@ struct ButtonPanelViewOptions {
     bool useDetachedEditingWindow = false;        // toolbar row and inspector live elsewhere
     bool externalSheetHosting = false;            // the host presents the editing sheets
     bool showsFloatingEditChrome = false;         // toolbar row and edit toggle over the canvas
+    bool fitsHostWhileMarking = false; // a layout larger than the host shrinks, outside edit mode
 };
 
 // What a click on a button does while marking, by its type.

@@ -64,6 +64,8 @@ MarkingButtonPanel::MarkingButtonPanel(MarkingWorkspaceSession& session,
     options.externalSheetHosting =
         usesDetachedEditingWindow() && m_session.isButtonPanelEditingMode();
     options.showsFloatingEditChrome = true;
+    // A window on a small screen is narrower than many layouts: every button stays in sight.
+    options.fitsHostWhileMarking = window;
 
     ButtonPanelViewCallbacks callbacks;
     callbacks.onMaster = [this] { masterTapHandler(); };

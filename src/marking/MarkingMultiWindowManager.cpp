@@ -398,6 +398,7 @@ void MarkingMultiWindowManager::closeAllWorkspaceWindows()
     m_activeViewModel = nullptr;
     m_activeAppState = nullptr;
 
+    StoredWindowFrame::setLaidOutByWorkspace(mainViewer, false);
     // A maximized or full-screen window goes back to that state: the window manager gives it
     // the frame, and keeps the workspace's for the window's way back.
     if (hadSession && mainViewer && frameBefore && statesBefore != Qt::WindowNoState)

@@ -238,6 +238,7 @@ private:
     // keeps a window's frame: the workspace's frames are asked for once it has answered.
     void unzoomMainViewer();
     bool isMainViewerUnzoomAwaited() const;
+    void noteMainViewerUnzoomAnswer();
     void endMainViewerUnzoomWait();
     void applyInitialWorkspaceGeometryOnceMapped();
     QWidget* findMainViewerCandidate() const;
@@ -295,7 +296,11 @@ private:
     struct MainViewerUnzoom {
         QPointer<QWindow> window;
         QRectF zoomedFrame;
+        // The frame's size before it was zoomed, where Qt knows it.
+        std::optional<QSizeF> normalSize;
         bool stateReported = false;
+        // The window manager has given the window a size of its own.
+        bool sizeGivenBack = false;
     };
     std::optional<MainViewerUnzoom> m_mainViewerUnzoom;
     QMetaObject::Connection m_keyWindowObserver;

@@ -121,7 +121,10 @@ void MarkingMultiWindowManager::registerMainViewerWindow(QWidget* window)
         forgetMainViewerRequest();
     if (m_mainViewer && m_mainViewer != window && m_mainViewerObserved)
         m_mainViewer->removeEventFilter(this);
+    if (m_mainViewer && m_mainViewer != window)
+        StoredWindowFrame::setLaidOutByWorkspace(m_mainViewer, false);
     m_mainViewer = window;
+    StoredWindowFrame::setLaidOutByWorkspace(window, bool(m_activeSession));
     window->setWindowTitle(mainViewerTitle(m_activeAppState));
     if (m_mainViewerObserved)
         window->installEventFilter(this);
@@ -140,9 +143,13 @@ void MarkingMultiWindowManager::unzoomMainViewer()
         !m_mainViewer->windowHandle())
         return;
     // Qt takes the new state at once. The window manager reports the state, then gives the window
-    // its size of before with its decorations: the wait ends with both.
+    // its size of before with its decorations: the wait ends with both. Qt knows that size for a
+    // window zoomed before it was shown, or by the application.
+    std::optional<QSizeF> normalSize;
+    if (const QRect normal = m_mainViewer->normalGeometry(); normal.isValid())
+        normalSize = QSizeF(normal.size().grownBy(windowDecorationsOf(m_mainViewer)));
     m_mainViewerUnzoom = MainViewerUnzoom{m_mainViewer->windowHandle(),
-                                          m_screens->frameOf(m_mainViewer), false};
+                                          m_screens->frameOf(m_mainViewer), normalSize};
     m_mainViewerUnzoom->window->installEventFilter(this);
     m_mainViewer->setWindowState(m_mainViewer->windowState() & ~zoomedStates);
 }
@@ -159,11 +166,19 @@ bool MarkingMultiWindowManager::isMainViewerUnzoomAwaited() const
     if (!m_mainViewer || !m_mainViewerUnzoom ||
         m_mainViewerUnzoom->window != m_mainViewer->windowHandle())
         return false;
-    // The place may come before the size: the size tells the answer.
-    const QSizeF zoomed = m_mainViewerUnzoom->zoomedFrame.size();
-    const QSizeF now = m_screens->frameOf(m_mainViewer).size();
-    return !m_mainViewerUnzoom->stateReported ||
-           MarkingAskedFrame::isSame(QRectF(QPointF(), zoomed), QRectF(QPointF(), now));
+    return !m_mainViewerUnzoom->sizeGivenBack;
+}
+
+void MarkingMultiWindowManager::noteMainViewerUnzoomAnswer()
+{
+    // The place may come before the size: the size tells the answer. Once given back, the size
+    // may change again (the window brought inside the screen): the answer has come all the same.
+    if (!m_mainViewerUnzoom || !m_mainViewer || !m_mainViewerUnzoom->stateReported)
+        return;
+    if (MarkingAskedFrame::isUnzoomAnswered(m_mainViewerUnzoom->zoomedFrame.size(),
+                                            m_mainViewerUnzoom->normalSize,
+                                            m_screens->frameOf(m_mainViewer).size()))
+        m_mainViewerUnzoom->sizeGivenBack = true;
 }
 
 bool MarkingMultiWindowManager::workspaceWindowsAreMapped() const
@@ -250,6 +265,7 @@ QWidget* MarkingMultiWindowManager::mainViewerOrCandidate()
     if (!candidate)
         return nullptr;
     m_mainViewer = candidate;
+    StoredWindowFrame::setLaidOutByWorkspace(candidate, bool(m_activeSession));
     candidate->setWindowTitle(mainViewerTitle(m_activeAppState));
     if (m_mainViewerObserved)
         candidate->installEventFilter(this);
@@ -385,8 +401,12 @@ void MarkingMultiWindowManager::removeMainViewerFrameObservers()
 bool MarkingMultiWindowManager::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_mainViewerUnzoom && watched == m_mainViewerUnzoom->window &&
-        event->type() == QEvent::WindowStateChange && event->spontaneous())
+        event->type() == QEvent::WindowStateChange && event->spontaneous()) {
         m_mainViewerUnzoom->stateReported = true;
+        noteMainViewerUnzoomAnswer();
+    }
+    if (m_mainViewerUnzoom && watched == m_mainViewer && event->type() == QEvent::Resize)
+        noteMainViewerUnzoomAnswer();
     if (watched == m_mainViewer && m_mainViewer->isVisible() &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         handleMainViewerFrameChange();

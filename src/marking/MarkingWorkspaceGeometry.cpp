@@ -409,6 +409,22 @@ bool MarkingAskedFrame::isSame(const QRectF& a, const QRectF& b)
     return within(a, b, tolerance);
 }
 
+bool MarkingAskedFrame::isUnzoomAnswered(const QSizeF& zoomed, const std::optional<QSizeF>& normal,
+                                         const QSizeF& now)
+{
+    const auto close = [](double a, double b) { return std::fabs(a - b) < tolerance; };
+    // A normal size that is the zoomed one was read while zoomed: it tells nothing.
+    const bool normalKnown = normal && !(close(normal->width(), zoomed.width()) &&
+                                         close(normal->height(), zoomed.height()));
+    const auto sideAnswered = [&](double zoomedSide, double normalSide, double nowSide) {
+        if (normalKnown && close(normalSide, zoomedSide))
+            return true;
+        return !close(nowSide, zoomedSide);
+    };
+    return sideAnswered(zoomed.width(), normalKnown ? normal->width() : 0, now.width()) &&
+           sideAnswered(zoomed.height(), normalKnown ? normal->height() : 0, now.height());
+}
+
 bool MarkingAskedFrame::ask(const QRectF& before, const QRectF& asked)
 {
     if (within(before, asked, tolerance))

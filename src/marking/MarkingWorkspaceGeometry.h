@@ -120,6 +120,13 @@ public:
     // Closer than this, frames are one: the window manager rounds the decorations its own way.
     static constexpr double tolerance = 8;
     static bool isSame(const QRectF& a, const QRectF& b);
+    // Whether a window taken out of the maximized or full-screen state has its own size back:
+    // `zoomed` is its frame's size while zoomed, `normal` the size it had before, where known,
+    // and `now` the size it reports. A window manager may give the size back one side at a time
+    // (openbox: the height, then the width), so a side still at the zoomed length is not
+    // answered yet, but for a side the window's own size shares with the zoomed one.
+    static bool isUnzoomAnswered(const QSizeF& zoomed, const std::optional<QSizeF>& normal,
+                                 const QSizeF& now);
 
     // `before` and `asked`: the window's frame right before and right after the request. A
     // request that changes the frame by less than the tolerance starts no wait: false.

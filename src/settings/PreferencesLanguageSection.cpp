@@ -104,7 +104,14 @@ PreferencesLanguageSection::PreferencesLanguageSection(QuillmereLanguageSettings
     outer->setContentsMargins(0, 0, 0, 0);
     ModalCardFrame* card = makeSettingsSectionCard(this);
     card->setMaximumWidth(480);
-    outer->addWidget(card, 0, Qt::AlignLeft | Qt::AlignTop);
+    // Up to its widest at the leading edge, in a row rather than aligned: a layout measures an
+    // aligned item's wrapped texts at the whole width and gives it less height than they need
+    // at its own, so a card's last line was cut.
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(card, 1);
+    row->addStretch(0);
+    outer->addLayout(row);
     outer->addStretch(1);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(20, 20, 20, 20);

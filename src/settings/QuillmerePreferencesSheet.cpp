@@ -22,10 +22,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -147,12 +150,43 @@ QuillmerePreferencesSheet::~QuillmerePreferencesSheet()
     delete m_body->body();
 }
 
-QSize QuillmerePreferencesSheet::sheetSize(const std::optional<QRect>& availableGeometry)
+QSize QuillmerePreferencesSheet::largestSize(const std::optional<QRect>& availableGeometry)
 {
     if (!availableGeometry || availableGeometry->isEmpty())
         return {1152, 720};
     return {int(std::lround(availableGeometry->width() * 0.9)),
             int(std::lround(availableGeometry->height() * 0.9))};
+}
+
+QSize QuillmerePreferencesSheet::contentSize(int widthLimit)
+{
+    const QuillmereLanguagePreference language = m_env.language->preference();
+    if (m_contentSize && m_contentSizeLanguage == language && m_contentSizeWidthLimit == widthLimit)
+        return *m_contentSize;
+    // Every section built once, unshown, so that the sheet keeps one size from section to
+    // section; wrapped texts take more lines in a narrower column.
+    std::vector<std::unique_ptr<QWidget>> bodies;
+    {
+        const QScopedValueRollback<QuillmerePreferencesSection> shown(m_selectedSection);
+        for (QuillmerePreferencesSection section : preferencesSidebarSections()) {
+            m_selectedSection = section;
+            bodies.emplace_back(makeSectionBody());
+        }
+    }
+    int width = 0;
+    for (const auto& body : bodies)
+        width = std::max(width, body->layout()->totalSizeHint().width());
+    width = std::min(width, widthLimit);
+    int height = 0;
+    for (const auto& body : bodies) {
+        const QLayout* layout = body->layout();
+        height = std::max(height, layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                              : layout->totalSizeHint().height());
+    }
+    m_contentSize = QSize(width, height);
+    m_contentSizeLanguage = language;
+    m_contentSizeWidthLimit = widthLimit;
+    return *m_contentSize;
 }
 
 void QuillmerePreferencesSheet::reloadProfileFields()
@@ -188,12 +222,20 @@ void QuillmerePreferencesSheet::rebuild()
 
 QWidget* QuillmerePreferencesSheet::makeBody()
 {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize largest =
+        largestSize(screen ? std::optional<QRect>(screen->availableGeometry()) : std::nullopt);
+    const QSize content = contentSize(largest.width());
+    QWidget* body = makeSectionBody();
+    body->setFixedSize(content.boundedTo(largest));
+    return body;
+}
+
+QWidget* QuillmerePreferencesSheet::makeSectionBody()
+{
     m_rows.clear();
     auto* body = new QWidget(this);
     body->setObjectName(QStringLiteral("preferencesBody"));
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    body->setFixedSize(sheetSize(screen ? std::optional<QRect>(screen->availableGeometry())
-                                        : std::nullopt));
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);

@@ -51,8 +51,12 @@ public:
     QuillmerePreferencesSheet(const SettingsEnvironment& environment, QWidget* parent = nullptr);
     ~QuillmerePreferencesSheet() override;
 
-    // 0.9 of the screen's available size, or 1152 x 720 without a screen.
-    static QSize sheetSize(const std::optional<QRect>& availableGeometry);
+    // The sheet takes the size its sections need, at most 0.9 of the screen's available size
+    // (1152 x 720 without a screen).
+    static QSize largestSize(const std::optional<QRect>& availableGeometry);
+    // What the sections need, header, sidebar and footer included, no wider than `widthLimit`:
+    // the widest's width, and the highest's height at that width.
+    QSize contentSize(int widthLimit);
 
     QuillmerePreferencesSection selectedSection() const { return m_selectedSection; }
     void selectSection(QuillmerePreferencesSection section);
@@ -83,6 +87,7 @@ protected:
 private:
     void rebuild();
     QWidget* makeBody();
+    QWidget* makeSectionBody();
     QWidget* makeSidebar(QWidget* parent);
     QWidget* makeSectionDetail(QWidget* parent);
     void showSection();
@@ -103,4 +108,8 @@ private:
     ModalFooter* m_footer = nullptr;
     QWidget* m_detail = nullptr;
     QList<QuillmerePreferencesSidebarRow*> m_rows;
+    // The content size measured in the language it was measured in.
+    std::optional<QSize> m_contentSize;
+    QuillmereLanguagePreference m_contentSizeLanguage = QuillmereLanguagePreference::spanish;
+    int m_contentSizeWidthLimit = 0;
 };

@@ -229,3 +229,20 @@ void StoredWindowFrame::setFrame(QWidget* window, const QRectF& frame)
                     (window->geometry().topLeft() - window->pos());
     window->move(position);
 }
+
+namespace {
+
+const char* const laidOutByWorkspaceProperty = "quillmereLaidOutByWorkspace";
+
+} // namespace
+
+void StoredWindowFrame::setLaidOutByWorkspace(QWidget* window, bool laidOut)
+{
+    if (window)
+        window->setProperty(laidOutByWorkspaceProperty, laidOut ? QVariant(true) : QVariant());
+}
+
+bool StoredWindowFrame::isLaidOutByWorkspace(const QWidget* window)
+{
+    return window && window->property(laidOutByWorkspaceProperty).toBool();
+}

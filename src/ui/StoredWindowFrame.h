@@ -57,6 +57,12 @@ public:
     // Places the window so that its frame, title bar included, is `frame`.
     static void setFrame(QWidget* window, const QRectF& frame);
 
+    // A window whose frame one part of the program lays out for a while (the marking workspace,
+    // its main viewer): what else keeps the window in place leaves it alone meanwhile, so that
+    // the window manager does not answer its requests after the layout's.
+    static void setLaidOutByWorkspace(QWidget* window, bool laidOut);
+    static bool isLaidOutByWorkspace(const QWidget* window);
+
 private:
     static QRectF primaryGeometry();
 };

@@ -7,3 +7,7 @@ class QMessageBox;
 // wide as its text, and a short text gives a title cut to "¿Elimina…acción?" over a sentence
 // wrapped into a narrow column.
 void uiKeepAlertTitleWhole(QMessageBox* box);
+
+// From now to the application's end, every alert it shows is widened so, as it comes on screen
+// (whoever made it, the static QMessageBox functions included). Calling it again does nothing.
+void uiKeepEveryAlertTitleWhole();

@@ -3,6 +3,8 @@
 #include "buttonpanel/ButtonPanelEditingToolbarRow.h"
 #include "platform/Localization.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 // The panel while marking: a click presses the button by its type; and the view's presentation
@@ -162,4 +164,37 @@ TEST_F(ButtonPanelMarkingUser, ScaledOverlayDrawsAndClicksThroughTheMapping)
     model->setEditingMode(true);
     drag({900, 500}, {{920, 510}, {940, 530}});
     EXPECT_EQ(model->selectedButtonIds(), QSet<QUuid>{findTitled(model->buttons(), "Lejos")->id});
+}
+
+// A window narrower than its layout shows every button while marking, smaller, and a click still
+// presses the button under it; editing shows the layout at its own size again, scrolled.
+TEST_F(ButtonPanelMarkingUser, AWindowNarrowerThanItsLayoutShowsItWholeWhileMarking)
+{
+    QStringList pressed;
+    callbacks.onCategory = [&](const QString& title, double, double) { pressed << title; };
+    ButtonPanelViewOptions options;
+    options.fitsHostWhileMarking = true;
+    show(false, options);
+    view->resize(420, 300);
+    QCoreApplication::processEvents();
+    const QRect inSight = view->scrollArea()->viewport()->rect();
+    for (const ButtonDefinition& button : model->buttons()) {
+        const std::optional<QRectF> drawn = canvas()->drawnFrame(button.id);
+        if (!drawn)
+            continue;
+        const QRect onViewport(
+            canvas()->mapTo(view->scrollArea()->viewport(), drawn->toRect().topLeft()),
+            drawn->toRect().size());
+        EXPECT_TRUE(inSight.contains(onViewport)) << button.title.toStdString();
+    }
+    EXPECT_LT(canvas()->fitScale(), 1.0);
+    EXPECT_FALSE(view->scrollArea()->horizontalScrollBar()->isVisible());
+    click(centerOf(b.id));
+    EXPECT_EQ(pressed, QStringList{"B"});
+
+    model->setEditingMode(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(canvas()->fitScale(), 1.0);
+    EXPECT_EQ(canvas()->drawnFrame(b.id), QRectF(400, 140, 160, 50));
+    EXPECT_TRUE(view->scrollArea()->horizontalScrollBar()->isVisible());
 }

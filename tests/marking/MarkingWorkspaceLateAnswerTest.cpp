@@ -288,3 +288,32 @@ TEST(MarkingAskedFrame, TheFrameAskedForHoldsUntilTheWaitEnds)
         EXPECT_EQ(frame.frame(c.reported), c.reported);
     }
 }
+
+TEST(MarkingAskedFrame, AWindowTakenOutOfMaximizedHasItsSizeBackWhenBothSidesAre)
+{
+    // Maximized on a 1366 × 768 screen; its own frame was 1282 × 793 (openbox gives the height
+    // back first, then the width).
+    const QSizeF zoomed(1366, 768);
+    const QSizeF own(1282, 793);
+    struct Case {
+        const char* name;
+        std::optional<QSizeF> normal;
+        QSizeF now;
+        bool answered;
+    };
+    for (const Case& c : {
+             Case{"still zoomed", own, zoomed, false},
+             Case{"the height given back, not the width", own, QSizeF(1368, 793), false},
+             Case{"the width given back, not the height", own, QSizeF(1282, 770), false},
+             Case{"both given back", own, own, true},
+             Case{"within the window manager's rounding", own, QSizeF(1280, 790), true},
+             Case{"an own width the zoomed one shares", QSizeF(1366, 600), QSizeF(1366, 600), true},
+             Case{"no own size known: both sides must change", std::nullopt, QSizeF(1368, 793),
+                  false},
+             Case{"no own size known, both changed", std::nullopt, own, true},
+             Case{"an own size read while zoomed tells nothing", zoomed, QSizeF(1368, 793), false},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MarkingAskedFrame::isUnzoomAnswered(zoomed, c.normal, c.now), c.answered);
+    }
+}

@@ -6,6 +6,7 @@
 #include "platform/LocalizedFormat.h"
 #include "platform/UserDefaults.h"
 #include "production/tables/DeselectableTableView.h"
+#include "production/tables/ProductionTableSetup.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -397,6 +399,69 @@ TEST_F(ItemsTableHost, TheLastColumnFillsAWideTable)
         }
         view.reset();
     }
+}
+
+// A table narrower than its columns keeps In and Out in sight: the free texts give way first,
+// then the category, then the order and diagram columns, and take their widths back (the coach's
+// own) once the table widens.
+TEST_F(ItemsTableHost, ANarrowTableKeepsInAndOutInSightAndTheTextsGiveWay)
+{
+    show();
+    QHeaderView* header = view->table()->horizontalHeader();
+    const auto size = [header](ProductionItemsColumn column) {
+        return header->sectionSize(int(column));
+    };
+    header->resizeSection(int(ProductionItemsColumn::notas), 333);
+    const int category = size(ProductionItemsColumn::categoria);
+    for (const int width : {1065, 900, 800, 780}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 400);
+        QCoreApplication::processEvents();
+        const int shown = view->table()->viewport()->width();
+        for (ProductionItemsColumn timing :
+             {ProductionItemsColumn::start, ProductionItemsColumn::end}) {
+            const int end = header->sectionViewportPosition(int(timing)) + size(timing);
+            EXPECT_LE(end, shown) << productionItemsColumnIdentifier(timing).toStdString();
+            EXPECT_GE(size(timing), 80);
+        }
+        EXPECT_EQ(view->table()->horizontalScrollBar()->value(), 0);
+        // The category gives way only once the texts are at their narrowest.
+        if (size(ProductionItemsColumn::categoria) < category) {
+            EXPECT_EQ(size(ProductionItemsColumn::notas), 120);
+            EXPECT_EQ(size(ProductionItemsColumn::descriptores), 120);
+            EXPECT_EQ(size(ProductionItemsColumn::video), 150);
+        }
+    }
+    view->resize(1500, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(size(ProductionItemsColumn::notas), 333);
+    EXPECT_EQ(size(ProductionItemsColumn::categoria), category);
+    EXPECT_EQ(size(ProductionItemsColumn::video), 260);
+}
+
+TEST(ProductionColumnWidths, ColumnsGiveWayInTurnsDownToTheirMinimums)
+{
+    const QList<int> widths{100, 200, 300, 80};
+    const QList<int> minimums{100, 100, 100, 80};
+    const QList<int> ways{0, 1, 1, 0};
+    struct Case {
+        int room;
+        QList<int> fitted;
+    };
+    for (const Case& c : {
+             Case{700, widths},
+             Case{680, widths},
+             Case{660, {100, 193, 287, 80}},
+             Case{580, {100, 166, 234, 80}},
+             Case{380, {100, 100, 100, 80}},
+             Case{200, {100, 100, 100, 80}},
+         }) {
+        SCOPED_TRACE(c.room);
+        EXPECT_EQ(columnWidthsWithin(widths, minimums, ways, c.room), c.fitted);
+    }
+    // The second turn waits for the first to be spent.
+    EXPECT_EQ(columnWidthsWithin({300, 200}, {100, 100}, {2, 1}, 300), (QList<int>{200, 100}));
+    EXPECT_EQ(columnWidthsWithin({300, 200}, {100, 100}, {2, 1}, 450), (QList<int>{300, 150}));
 }
 
 TEST_F(ItemsTableHost, TheUpdateReloadsOnlyWhatChangedAndTheBoundSelectionWins)

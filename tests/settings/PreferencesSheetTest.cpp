@@ -8,10 +8,12 @@
 #include "settings/PreferencesTeamSection.h"
 #include "settings/QuillmerePreferencesSheet.h"
 #include "settings/SettingsCards.h"
+#include "support/CoachView.h"
 #include "support/QtPrinting.h"
 #include "ui/ModalSheetFrame.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -125,15 +127,26 @@ TEST_F(PreferencesSheet, TheDoneButtonReadsDoneInEachLanguage)
     standard.remove(kLanguagePreferenceKey);
 }
 
-TEST_F(PreferencesSheet, TakesNineTenthsOfTheScreen)
+TEST_F(PreferencesSheet, TakesTheSizeItsSectionsNeedWithinNineTenthsOfTheScreen)
 {
-    EXPECT_EQ(QuillmerePreferencesSheet::sheetSize(QRect(0, 25, 1440, 875)), QSize(1296, 788));
-    EXPECT_EQ(QuillmerePreferencesSheet::sheetSize(std::nullopt), QSize(1152, 720));
+    EXPECT_EQ(QuillmerePreferencesSheet::largestSize(QRect(0, 25, 1440, 875)), QSize(1296, 788));
+    EXPECT_EQ(QuillmerePreferencesSheet::largestSize(std::nullopt), QSize(1152, 720));
+    // The widest section sets its width, the highest its height at that width; a screen too
+    // narrow for the widest bounds both.
     open();
     QCoreApplication::processEvents();
-    const QSize expected = QuillmerePreferencesSheet::sheetSize(
+    const QSize largest = QuillmerePreferencesSheet::largestSize(
         QGuiApplication::primaryScreen()->availableGeometry());
-    EXPECT_EQ(sheet->size(), expected);
+    const QSize opened = sheet->findChild<QWidget*>(QStringLiteral("preferencesBody"))->size();
+    int widest = 0;
+    int highest = 0;
+    for (S section : preferencesSidebarSections()) {
+        click(section);
+        const QLayout* layout = sheet->sectionDetail()->parentWidget()->layout();
+        widest = std::max(widest, layout->totalSizeHint().width());
+        highest = std::max(highest, layout->totalHeightForWidth(opened.width()));
+    }
+    EXPECT_EQ(opened, QSize(std::min(widest, largest.width()), highest).boundedTo(largest));
 }
 
 TEST_F(PreferencesSheet, TeamFieldsAreReadAgainOnlyOnLanguageTeamAndAccount)
@@ -345,6 +358,23 @@ TEST_F(PreferencesSheet, ARecordedNameWhoseCrestIsGoneShowsTheNameAndThePlacehol
     EXPECT_EQ(sheet->teamSection()->fileNameText(), QStringLiteral("perdido.png"));
     EXPECT_FALSE(sheet->teamSection()->crestPreview()->image());
     EXPECT_EQ(sheet->teamSection()->pickButton()->text(), localizedAppString("app.subir.imagen"));
+}
+
+TEST_F(PreferencesSheet, TheLanguageCardsShowTheirTextsWholeInBothLanguages)
+{
+    // A card's wrapped description once lost its last line: the layout measured it at the
+    // section's whole width.
+    open();
+    for (QuillmereLanguagePreference language : allLanguagePreferences()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        QuillmereLanguageSettings::shared().setPreference(language);
+        QCoreApplication::processEvents();
+        click(S::language);
+        QCoreApplication::processEvents();
+        auto* section = sheet->sectionDetail()->findChild<PreferencesLanguageSection*>();
+        ASSERT_TRUE(section);
+        EXPECT_EQ(CoachView::cutTexts(*section), QStringList());
+    }
 }
 
 TEST_F(PreferencesSheet, LanguageCardsStoreAndAnnounceOnlyAChange)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QTest>
 
@@ -53,6 +54,42 @@ TEST(UiAlerts, AnAlertKeepsItsSentenceOnOneLineUpToAReadingWidth)
         }
         box.close();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every alert the application shows, whoever made it: wide enough for its title, once however
+// often it is shown.
+TEST(UiAlerts, EveryAlertShownKeepsItsTitleWhole)
+{
+    uiKeepEveryAlertTitleWhole();
+    uiKeepEveryAlertTitleWhole();
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral("Referencias añadidas"));
+    box.setText(QStringLiteral("Hecho"));
+    box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(box.windowTitle());
+    const auto spacers = [&box] {
+        int count = 0;
+        for (int i = 0; i < box.layout()->count(); ++i)
+            count += box.layout()->itemAt(i)->spacerItem() ? 1 : 0;
+        return count;
+    };
+    QList<int> spacersShown;
+    for (int showing = 0; showing < 2; ++showing) {
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QCoreApplication::processEvents();
+        EXPECT_GE(box.width(), title + 120) << "showing " << showing;
+        spacersShown.append(spacers());
+        box.hide();
+    }
+    // One room for the title, not one more at each showing.
+    EXPECT_EQ(spacersShown[0], spacersShown[1]);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,6 +28,29 @@ const ColumnSize kItemsColumnSizes[kProductionItemsColumnCount] = {
     {28, 28},   {68, 48},   {52, 44}, {160, 100}, {220, 120},
     {220, 120}, {260, 150}, {80, 60}, {80, 60},
 };
+
+// Which columns give way where the table is narrower than its columns: the free texts first,
+// then the category, then the order and the diagram; In and Out keep their widths and stay in
+// sight.
+int givingWay(ProductionItemsColumn column)
+{
+    switch (column) {
+    case ProductionItemsColumn::descriptores:
+    case ProductionItemsColumn::notas:
+    case ProductionItemsColumn::video:
+        return 1;
+    case ProductionItemsColumn::categoria:
+        return 2;
+    case ProductionItemsColumn::orden:
+    case ProductionItemsColumn::diagrama:
+        return 3;
+    case ProductionItemsColumn::check:
+    case ProductionItemsColumn::start:
+    case ProductionItemsColumn::end:
+        break;
+    }
+    return 0;
+}
 
 bool isSortable(int section)
 {
@@ -120,6 +144,9 @@ void ProductionItemsTableView::buildTable()
     // The last column takes the room a wide window leaves, so the rows' columns reach its edge;
     // set after the restore, which carries the flag of the state it restores.
     header->setStretchLastSection(true);
+    for (int section = 0; section < kProductionItemsColumnCount; ++section)
+        m_givenColumnWidths.append(header->sectionSize(section));
+    m_table->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -138,8 +165,11 @@ void ProductionItemsTableView::wireTable()
     QList<int> minimumWidths;
     for (const ColumnSize& size : kItemsColumnSizes)
         minimumWidths.append(size.minimumWidth);
-    keepHeaderState(header, this, m_defaults, columnsAutosaveKey, minimumWidths,
-                    [this] { keepCheckColumnFirst(); });
+    keepHeaderState(
+        header, this, m_defaults, columnsAutosaveKey, minimumWidths,
+        [this] { keepCheckColumnFirst(); }, [this] { return m_fittingColumns; });
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) { noteColumnResize(section, size); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ProductionItemsTableView::reportTableSelection);
 
@@ -382,6 +412,41 @@ void ProductionItemsTableView::restoreColumnState()
                         ? header->sortIndicatorSection()
                         : -1;
     m_sortOrder = header->sortIndicatorOrder();
+}
+
+bool ProductionItemsTableView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitColumnsToWidth();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProductionItemsTableView::noteColumnResize(int section, int size)
+{
+    QHeaderView* header = m_table->horizontalHeader();
+    // The last column's width is the room the others leave it.
+    if (m_fittingColumns || section < 0 || section >= m_givenColumnWidths.size() ||
+        header->visualIndex(section) == header->count() - 1)
+        return;
+    m_givenColumnWidths[section] = size;
+}
+
+void ProductionItemsTableView::fitColumnsToWidth()
+{
+    QHeaderView* header = m_table->horizontalHeader();
+    QList<int> minimums;
+    QList<int> ways;
+    for (int section = 0; section < kProductionItemsColumnCount; ++section) {
+        minimums.append(kItemsColumnSizes[section].minimumWidth);
+        ways.append(givingWay(ProductionItemsColumn(section)));
+    }
+    const QList<int> fitted =
+        columnWidthsWithin(m_givenColumnWidths, minimums, ways, m_table->viewport()->width());
+    const QScopedValueRollback<bool> fitting(m_fittingColumns, true);
+    for (int section = 0; section < kProductionItemsColumnCount; ++section) {
+        if (header->sectionSize(section) != fitted[section])
+            header->resizeSection(section, fitted[section]);
+    }
 }
 
 void ProductionItemsTableView::saveColumnState()

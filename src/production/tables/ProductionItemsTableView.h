@@ -107,6 +107,9 @@ public:
     DropOperation dropOperationFor(const QMimeData* data) const;
     bool acceptDrop(const QMimeData* data, int gapRow);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildTable();
     void buildContextMenu();
@@ -148,6 +151,9 @@ private:
     void restoreColumnState();
     void saveColumnState();
     void keepCheckColumnFirst();
+    // The columns fitted to the table's width, from the widths the coach gave them.
+    void fitColumnsToWidth();
+    void noteColumnResize(int section, int size);
 
     UserDefaults& m_defaults;
     ProductionItemsTableContent m_content;
@@ -165,6 +171,10 @@ private:
     int m_menuClickedRow = -1;
     int m_sortSection = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    // The widths the columns were given (by default, by the stored state or by the coach),
+    // which the fitted widths come from; true while the table fits them.
+    QList<int> m_givenColumnWidths;
+    bool m_fittingColumns = false;
 
     DeselectableTableView* m_table = nullptr;
     ProductionItemsTableModel* m_model = nullptr;

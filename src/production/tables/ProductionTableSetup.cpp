@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QMenu>
 
+#include <algorithm>
+
 void configureProductionTable(DeselectableTableView* table)
 {
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -81,7 +83,8 @@ void saveHeaderState(QHeaderView* header, UserDefaults& defaults, const QString&
 
 void keepHeaderState(QHeaderView* header, QObject* context, UserDefaults& defaults,
                      const QString& key, const QList<int>& minimumWidths,
-                     const std::function<void()>& afterMove)
+                     const std::function<void()>& afterMove,
+                     const std::function<bool()>& resizedByTheTable)
 {
     QObject::connect(header, &QHeaderView::sectionMoved, context, [=, &defaults] {
         if (afterMove)
@@ -90,12 +93,56 @@ void keepHeaderState(QHeaderView* header, QObject* context, UserDefaults& defaul
     });
     QObject::connect(header, &QHeaderView::sectionResized, context,
                      [=, &defaults](int section, int, int size) {
+                         if (resizedByTheTable && resizedByTheTable())
+                             return;
                          if (section < minimumWidths.size() && size < minimumWidths[section]) {
                              header->resizeSection(section, minimumWidths[section]);
                              return;
                          }
                          saveHeaderState(header, defaults, key);
                      });
+}
+
+QList<int> columnWidthsWithin(const QList<int>& widths, const QList<int>& minimumWidths,
+                              const QList<int>& givingWay, int room)
+{
+    QList<int> fitted = widths;
+    int excess = -room;
+    for (int width : widths)
+        excess += width;
+    const auto above = [&](qsizetype column) {
+        return std::max(0, fitted[column] - minimumWidths.value(column));
+    };
+    for (int turn = 1; excess > 0; ++turn) {
+        QList<qsizetype> columns;
+        int slack = 0;
+        bool later = false;
+        for (qsizetype column = 0; column < fitted.size(); ++column) {
+            const int way = givingWay.value(column);
+            later = later || way > turn;
+            if (way == turn) {
+                columns.append(column);
+                slack += above(column);
+            }
+        }
+        if (columns.isEmpty() && !later)
+            break;
+        const int taken = std::min(excess, slack);
+        // Shares rounded down; what rounding leaves goes to the first columns with room.
+        int left = taken;
+        for (qsizetype column : columns) {
+            const int share = slack > 0 ? int(qint64(taken) * above(column) / slack) : 0;
+            fitted[column] -= share;
+            left -= share;
+        }
+        for (qsizetype column : columns) {
+            const int more = std::min(left, above(column));
+            fitted[column] -= more;
+            left -= more;
+        }
+        excess -= taken;
+    }
+    return fitted;
 }
 
 Qt::SortOrder toggledSortOrder(int currentSection, Qt::SortOrder currentOrder, int clickedSection)

@@ -39,11 +39,21 @@ void addRowColorActions(QMenu* menu, QObject* context,
 
 // Header state kept in the user defaults under `key`: restored now (false without a readable
 // one), stored after every move, resize and sort; no column narrower than its minimum.
+// A resize `resizedByTheTable` answers true for (the table fitting its columns to its width) is
+// not stored.
 bool restoreHeaderState(QHeaderView* header, UserDefaults& defaults, const QString& key);
 void keepHeaderState(QHeaderView* header, QObject* context, UserDefaults& defaults,
                      const QString& key, const QList<int>& minimumWidths,
-                     const std::function<void()>& afterMove = {});
+                     const std::function<void()>& afterMove = {},
+                     const std::function<bool()>& resizedByTheTable = {});
 void saveHeaderState(QHeaderView* header, UserDefaults& defaults, const QString& key);
+
+// The widths of columns shown in `room` pixels. Where they are wider together, the columns that
+// give way shrink towards their minimums, those of `givingWay` 1 first, then those of 2 (each by
+// its share of what the columns of its turn have above their minimums), until the columns fit
+// or all are at their minimums; columns of 0 keep their widths.
+QList<int> columnWidthsWithin(const QList<int>& widths, const QList<int>& minimumWidths,
+                              const QList<int>& givingWay, int room);
 
 // A header click's direction: ascending on another column, the other way on the same.
 Qt::SortOrder toggledSortOrder(int currentSection, Qt::SortOrder currentOrder, int clickedSection);

@@ -1,0 +1,307 @@
+#include "AppOnScreen.h"
+#include "app/QuillmereApp.h"
+#include "buttonpanel/ButtonPanelCanvas.h"
+#include "buttonpanel/ButtonPanelLayoutModel.h"
+#include "buttonpanel/ButtonPanelView.h"
+#include "diagram/mode/DiagramModeController.h"
+#include "diagram/mode/DiagramModeView.h"
+#include "production/tables/ProductionItemsTableCells.h"
+#include "settings/PreferencesSections.h"
+#include "settings/QuillmerePreferencesSheet.h"
+#include "state/AppState.h"
+#include "state/ProductionListEditor.h"
+#include "support/CoachView.h"
+#include "support/RealDisplay.h"
+#include "support/ScopedInterfaceLanguage.h"
+#include "support/SmallScreenRun.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+
+// Titles, texts and columns seen whole, through the program's own windows on a real display under
+// a window manager, at 1920 × 1080 (the display the display tests run on) and on a small laptop's
+// 1366 × 768, in both languages.
+
+namespace {
+
+using Kind = MarkingAuxiliaryWindowKind;
+
+struct Look {
+    bool smallScreen;
+    QuillmereLanguagePreference language;
+};
+
+void PrintTo(const Look& look, std::ostream* out)
+{
+    *out << (look.smallScreen ? "1366 x 768, " : "1920 x 1080, ")
+         << rawValue(look.language).toStdString();
+}
+
+std::string lookName(const ::testing::TestParamInfo<Look>& info)
+{
+    return std::string(info.param.smallScreen ? "At1366" : "At1920") +
+           (info.param.language == QuillmereLanguagePreference::spanish ? "InSpanish"
+                                                                        : "InEnglish");
+}
+
+class ScreensWholeDisplay : public ::testing::TestWithParam<Look> {
+protected:
+    // False when the test has nothing left to do here: it ran on the small screen, or there is no
+    // display.
+    bool onTheScreen()
+    {
+        if (!qmHasRealDisplay()) {
+            if (qmRealDisplayExpected())
+                ADD_FAILURE() << "needs a real X display";
+            return false;
+        }
+        if (GetParam().smallScreen && ranOnTheSmallScreen())
+            return false;
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        EXPECT_EQ(screen, GetParam().smallScreen ? smallLaptopScreen : QSize(1920, 1080));
+        return screen == (GetParam().smallScreen ? smallLaptopScreen : QSize(1920, 1080));
+    }
+
+    // The program started over the home, in the look's language, its window framed.
+    QuillmereApp& start(bool ownPanel = true)
+    {
+        analysis = AppOnScreen::fillHome(ownPanel);
+        language = std::make_unique<ScopedInterfaceLanguage>(GetParam().language);
+        app = std::make_unique<QuillmereApp>();
+        AppOnScreen::waitForFramedWindow(app->window());
+        return *app;
+    }
+    void maximize()
+    {
+        MainWindow& window = app->window();
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return window.frameGeometry().width() >= AppOnScreen::available().width() - 2; },
+            10000));
+        ASSERT_TRUE(AppOnScreen::waitForStillFrames([&] { return window.frameGeometry(); }));
+    }
+    ContentController& controller() { return app->window().content()->controller(); }
+    static void settle() { AppOnScreen::processEventsFor(300); }
+
+    void TearDown() override
+    {
+        if (app)
+            app->window().close();
+        app.reset();
+        language.reset();
+    }
+
+    AnalysisSnapshot analysis;
+    std::unique_ptr<ScopedInterfaceLanguage> language;
+    std::unique_ptr<QuillmereApp> app;
+};
+
+// The window manager draws a title centred over the window's frame, between its icon on the left
+// and its three buttons on the right (openbox: "sans" at 8 points, bold): a title wider than the
+// frame leaves it is cut in the middle.
+void expectTitleWhole(QMessageBox* alert, const std::string& what, const std::string& look)
+{
+    ASSERT_TRUE(alert) << what << ": no alert";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert)) << what;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowHasOwnDecorations(alert); }, 10000)) << what;
+    ASSERT_TRUE(AppOnScreen::waitForStillFrames([&] { return alert->frameGeometry(); })) << what;
+    QFont titleFont(QStringLiteral("Sans"));
+    titleFont.setPointSize(8);
+    titleFont.setBold(true);
+    const int title = QFontMetrics(titleFont).horizontalAdvance(alert->windowTitle());
+    constexpr int buttonsOnEachSide = 50;
+    EXPECT_GE(alert->frameGeometry().width(), title + 2 * buttonsOnEachSide)
+        << what << ": the title «" << alert->windowTitle().toStdString() << "» needs " << title
+        << " px over a frame of " << alert->frameGeometry().width();
+    if (CoachView::picturesWanted()) {
+        const QRect frame = alert->frameGeometry();
+        CoachView::savePicture(
+            alert->screen()
+                ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                .toImage(),
+            QString::fromStdString("alert-" + what + "-" + look));
+    }
+}
+
+template <typename Found> QMessageBox* shownAlert(Found found)
+{
+    QMessageBox* alert = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            alert = found();
+            return alert && alert->isVisible();
+        },
+        10000));
+    return alert;
+}
+
+} // namespace
+
+TEST_P(ScreensWholeDisplay, AlertsShowTheirTitlesWhole)
+{
+    if (!onTheScreen())
+        return;
+    start();
+    QAction* about = app->window().menuBar()->findChild<QAction*>(QStringLiteral("aboutAction"));
+    ASSERT_TRUE(about);
+    about->trigger();
+    QMessageBox* box = shownAlert([] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QStringLiteral("aboutQuillmere"))
+                return qobject_cast<QMessageBox*>(window);
+        }
+        return static_cast<QMessageBox*>(nullptr);
+    });
+    expectTitleWhole(box, "about", lookName({GetParam(), 0}));
+    if (box)
+        box->close();
+
+    // The diagram screen's alerts with the shortest titles.
+    controller().setCurrentScreen(ContentScreen::diagram);
+    settle();
+    auto* diagram = qobject_cast<DiagramModeView*>(app->window().content()->currentScreenWidget());
+    ASSERT_TRUE(diagram);
+    for (const char* title : {"diagram.referencias.anadidas", "diagram.listo.para.compartir"}) {
+        diagram->controller().showPlaybookAlert(
+            QString::fromLatin1(title),
+            QStringLiteral("diagram.no.habia.jugadas.listas.para.anadir"));
+        QMessageBox* alert = shownAlert([&] { return diagram->playbookAlert(); });
+        expectTitleWhole(alert, title, lookName({GetParam(), 0}));
+        if (alert)
+            alert->close();
+        // Gone, so that the next alert is a box of its own.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !diagram->playbookAlert(); }, 10000));
+    }
+}
+
+TEST_P(ScreensWholeDisplay, ThePreferencesTakeTheSizeTheirSectionsNeedAndShowThemWhole)
+{
+    if (!onTheScreen())
+        return;
+    start();
+    QAbstractButton* open = AppOnScreen::button(app->window(), "preferencesButton");
+    ASSERT_TRUE(open);
+    QTest::mouseClick(open, Qt::LeftButton);
+    QuillmerePreferencesSheet* sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            sheet = app->window().findChild<QuillmerePreferencesSheet*>();
+            return sheet && sheet->isVisible();
+        },
+        10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    int neededWidth = 0;
+    int neededHeight = 0;
+    for (QuillmerePreferencesSection section : preferencesSidebarSections()) {
+        SCOPED_TRACE(rawValue(section).toStdString());
+        QTest::mouseClick(sheet->sidebarRow(section), Qt::LeftButton);
+        settle();
+        const QWidget* body = sheet->sectionDetail()->parentWidget();
+        ASSERT_TRUE(body && body->layout());
+        const QLayout* layout = body->layout();
+        neededWidth = std::max(neededWidth, layout->totalSizeHint().width());
+        neededHeight = std::max(neededHeight, layout->hasHeightForWidth()
+                                                  ? layout->totalHeightForWidth(body->width())
+                                                  : layout->totalSizeHint().height());
+        for (const QString& cut : CoachView::cutTexts(*sheet))
+            ADD_FAILURE() << cut.toStdString();
+        CoachView::savePicture(*sheet,
+                               QStringLiteral("preferences-%1-%2")
+                                   .arg(rawValue(section), lookName({GetParam(), 0}).c_str()));
+    }
+    // No larger than its largest section needs: within the screen, nothing but that.
+    const QSize body = sheet->sectionDetail()->parentWidget()->size();
+    EXPECT_LE(body.width(), neededWidth + 1);
+    EXPECT_LE(body.height(), neededHeight + 1);
+    EXPECT_TRUE(AppOnScreen::available().contains(sheet->frameGeometry()))
+        << rectText(sheet->frameGeometry());
+}
+
+TEST_P(ScreensWholeDisplay, TheProductionTableKeepsInAndOutInSight)
+{
+    if (!onTheScreen())
+        return;
+    start();
+    maximize();
+    app->appState().reloadAnalysisStore();
+    controller().enterMarking(analysis.media.id, false, false);
+    settle();
+    controller().goToProductionFromMarking();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return controller().currentScreen() == ContentScreen::production; }, 10000));
+    QList<QUuid> marks;
+    for (const Mark& mark : analysis.marks)
+        marks.append(mark.id);
+    const std::optional<QUuid> list =
+        app->appState().listEditor().createManualList(QStringLiteral("Ataques"), marks);
+    ASSERT_TRUE(list);
+    app->appState().selectActiveProductionList(*list);
+    ASSERT_TRUE(AppOnScreen::waitForStillFrames([&] { return app->window().frameGeometry(); }));
+    settle();
+    QTableView* table = nullptr;
+    for (QTableView* candidate :
+         app->window().findChildren<QTableView*>(QStringLiteral("quillmere.production.items"))) {
+        if (candidate->isVisible())
+            table = candidate;
+    }
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->model()->rowCount(), marks.size());
+    QHeaderView* header = table->horizontalHeader();
+    const int shown = table->viewport()->width();
+    EXPECT_EQ(table->horizontalScrollBar()->value(), 0);
+    for (ProductionItemsColumn column :
+         {ProductionItemsColumn::start, ProductionItemsColumn::end}) {
+        const int section = int(column);
+        const QString title = table->model()->headerData(section, Qt::Horizontal).toString();
+        SCOPED_TRACE(title.toStdString());
+        const int left = header->sectionViewportPosition(section);
+        EXPECT_GE(left, 0);
+        EXPECT_LE(left + header->sectionSize(section), shown)
+            << "the column ends at " << left + header->sectionSize(section) << " of " << shown;
+        EXPECT_GE(header->sectionSize(section), header->fontMetrics().horizontalAdvance(title) + 8);
+    }
+}
+
+TEST_P(ScreensWholeDisplay, TheButtonPanelWindowShowsEveryButtonOfTheBuiltInPanel)
+{
+    if (!onTheScreen())
+        return;
+    start(false);
+    AppOnScreen::openTheAnalysis(app->window());
+    MarkingWorkspaceWindow* window =
+        MarkingMultiWindowManager::shared().windows().value(Kind::buttonPanel);
+    ASSERT_TRUE(window);
+    auto* view = window->findChild<ButtonPanelView*>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->layoutModel().buttons().isEmpty(); }, 10000));
+    const QWidget* viewport = view->scrollArea()->viewport();
+    const QRect inSight(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+    bool master = false;
+    for (const ButtonDefinition& button : view->layoutModel().buttons()) {
+        const std::optional<QRectF> drawn = view->canvas()->drawnFrame(button.id);
+        if (!drawn)
+            continue;
+        master = master || button.type == ButtonType::master;
+        const QRect onScreen(view->canvas()->mapToGlobal(drawn->toRect().topLeft()),
+                             drawn->toRect().size());
+        EXPECT_TRUE(inSight.contains(onScreen))
+            << button.title.toStdString() << " at " << rectText(onScreen) << ", in sight "
+            << rectText(inSight);
+    }
+    EXPECT_TRUE(master) << "no master button";
+    EXPECT_FALSE(view->scrollArea()->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(view->scrollArea()->verticalScrollBar()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ScreensWholeDisplay,
+                         ::testing::Values(Look{false, QuillmereLanguagePreference::spanish},
+                                           Look{false, QuillmereLanguagePreference::english},
+                                           Look{true, QuillmereLanguagePreference::spanish},
+                                           Look{true, QuillmereLanguagePreference::english}),
+                         lookName);
