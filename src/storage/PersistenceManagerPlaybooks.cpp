@@ -2,6 +2,7 @@
 
 #include "model/JsonCoding.h"
 #include "platform/UserDefaults.h"
+#include "storage/OutsideTemporaries.h"
 #include "storage/StorageDebugLog.h"
 #include "storage/StorageFiles.h"
 
