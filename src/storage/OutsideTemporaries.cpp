@@ -11,8 +11,8 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <iterator>
 #include <mutex>
 #include <utility>

@@ -82,14 +82,16 @@ TEST_F(OutsideTemporaries, AKillAtAnyMomentLeavesNothingOutsideTheStoreAfterTheN
         QStringList kept; // what the next start keeps there, when the write got that far
     } rows[] = {
         {"a package written beside the chosen file",
-         [this] { writeFileAtomically(chosen + "/Paquete.pb", kPackage); }, chosen,
+         [this] { writeFileAtomically(chosen + "/Paquete.pb", kPackage); },
+         chosen,
          {"Notas.txt", "Paquete.pb"}},
         {"a send's folder in the system's temporary folder",
          [&parent] {
              const RecordedTemporaryDir folder(parent + "/quillmere-wifi-XXXXXX");
              ::raise(SIGKILL);
          },
-         parent, {}},
+         parent,
+         {}},
         {"a file an encoder fills beside the chosen file",
          [this] {
              const TemporaryFileBeside part(chosen + "/1 Clip.mp4");
@@ -99,16 +101,17 @@ TEST_F(OutsideTemporaries, AKillAtAnyMomentLeavesNothingOutsideTheStoreAfterTheN
              file.close();
              ::raise(SIGKILL);
          },
-         chosen, {"Notas.txt"}},
+         chosen,
+         {"Notas.txt"}},
     };
+    const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     store();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const int kills = killAtEverySystemCall(*defaults, row.write, [&](int stop) {
             restartStore();
             store();
-            const QStringList left = QDir(row.folder).entryList(
-                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const QStringList left = QDir(row.folder).entryList(everything);
             for (const QString& name : left) {
                 EXPECT_TRUE(row.kept.contains(name))
                     << name.toStdString() << " after the kill at stop " << stop;

@@ -115,7 +115,7 @@ FollowedRun runKilledAtStop(UserDefaults& settings, const std::function<void()>&
         return FollowedRun::notFollowed;
     if (!WIFSTOPPED(status))
         return WIFEXITED(status) && WEXITSTATUS(status) == kNotFollowed ? FollowedRun::notFollowed
-                                                                          : FollowedRun::ended;
+                                                                        : FollowedRun::ended;
     // System call stops are told from signals by the bit the option adds; the child goes with
     // the test.
     ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);

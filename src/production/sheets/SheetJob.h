@@ -33,17 +33,17 @@ public:
         m_cancelled = flag;
         m_running = true;
         QPointer<QObject> guard(context);
-        handOffToThreadPool([flag, guard, work = std::move(work), done = std::move(done),
-                             this]() mutable {
-            auto result = std::make_shared<Result>(work(*flag));
-            handOffToMainThread([flag = std::move(flag), guard = std::move(guard),
-                                 result = std::move(result), done = std::move(done), this] {
-                if (flag->load() || !guard)
-                    return;
-                m_running = false;
-                done(std::move(*result));
+        handOffToThreadPool(
+            [flag, guard, work = std::move(work), done = std::move(done), this]() mutable {
+                auto result = std::make_shared<Result>(work(*flag));
+                handOffToMainThread([flag = std::move(flag), guard = std::move(guard),
+                                     result = std::move(result), done = std::move(done), this] {
+                    if (flag->load() || !guard)
+                        return;
+                    m_running = false;
+                    done(std::move(*result));
+                });
             });
-        });
     }
 
     void cancel()
