@@ -1,9 +1,9 @@
 #include "buttonpanel/ButtonPanelFileWriter.h"
 
+#include "platform/MainThreadHandOff.h"
 #include "storage/StorageFiles.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 ButtonPanelFileWriter& ButtonPanelFileWriter::shared()
 {
@@ -63,8 +63,7 @@ void ButtonPanelFileWriter::run()
             m_finished.push_back({old.context, std::move(old.completion), outcome});
         m_finished.push_back({job.context, std::move(job.completion), outcome});
         m_busy = false;
-        QMetaObject::invokeMethod(
-            m_mainContext, [this] { deliverFinished(); }, Qt::QueuedConnection);
+        handOffToMainThread([this] { deliverFinished(); });
         if (m_jobs.empty())
             m_idle.notify_all();
     }

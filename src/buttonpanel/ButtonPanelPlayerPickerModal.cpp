@@ -1,5 +1,6 @@
 #include "buttonpanel/ButtonPanelPlayerPickerModal.h"
 
+#include "buttonpanel/ButtonPanelPickerSessionMemory.h"
 #include "buttonpanel/PickerChrome.h"
 #include "buttonpanel/PickerSheets.h"
 #include "buttonpanel/PlayerPaletteEntries.h"

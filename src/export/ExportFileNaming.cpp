@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 QString sanitizedExportFileName(const QString& text)
 {
@@ -69,11 +70,14 @@ ReservedExportFile reserveUniqueExportFile(const QString& folder, const QString&
         const QString path = candidatePath(folder, baseName, counter);
         if (entryExists(path))
             continue;
+        // Recorded before it is made, so that a kill at any moment leaves no empty file that
+        // the next start does not give back. The name was free a moment ago; should another
+        // file take it first, its record goes at once.
+        OutsideTemporaryRecord record =
+            OutsideTemporaryRecord::record(path, OutsideTemporaryRecord::Kind::reservation);
         StorageError error;
-        // Recorded once it is ours: a record never names a file someone else made.
         if (writeFileAtomically(path, {}, &error, WriteMode::createNew))
-            return {path, OutsideTemporaryRecord::record(
-                              path, OutsideTemporaryRecord::Kind::reservation)};
+            return {path, std::move(record)};
         if (!error.targetExists)
             return {};
     }

@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QRandomGenerator>
 #include <QUuid>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <iterator>
 #include <mutex>
 #include <utility>
@@ -251,17 +253,43 @@ void OutsideTemporaryRecord::forget()
 // --- A recorded temporary folder -------------------------------------------------------------
 
 RecordedTemporaryDir::RecordedTemporaryDir(const QString& templatePath)
-    : QTemporaryDir(templatePath)
 {
-    if (isValid() && isProgramFolderName(QFileInfo(path()).fileName()))
-        m_record = OutsideTemporaryRecord::record(path(), OutsideTemporaryRecord::Kind::folder);
+    static const QLatin1String kPlaceholder("XXXXXX");
+    static const QLatin1String kLetters(
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    QString stem = cleanAbsolute(templatePath);
+    if (stem.endsWith(kPlaceholder))
+        stem.chop(kPlaceholder.size());
+    const bool programs = isProgramFolderName(QFileInfo(stem).fileName());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString path = stem;
+        for (qsizetype i = 0; i < kPlaceholder.size(); ++i)
+            path += QChar(kLetters[QRandomGenerator::system()->bounded(int(kLetters.size()))]);
+        // A name taken in the moment between its record and the folder is recorded again, the
+        // record before forgotten.
+        if (programs)
+            m_record = OutsideTemporaryRecord::record(path, OutsideTemporaryRecord::Kind::folder);
+        if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) {
+            m_path = path;
+            return;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    m_error = qt_error_string(errno);
+    m_record = OutsideTemporaryRecord();
 }
 
 RecordedTemporaryDir::~RecordedTemporaryDir()
 {
     // The folder goes before its record does.
-    if (autoRemove())
-        remove();
+    if (isValid())
+        removeTreeWithoutFollowingLinks(m_path);
+}
+
+QString RecordedTemporaryDir::filePath(const QString& fileName) const
+{
+    return isValid() ? QDir(m_path).filePath(fileName) : QString();
 }
 
 // --- A file written beside its destination ----------------------------------------------------

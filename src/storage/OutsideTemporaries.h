@@ -2,15 +2,14 @@
 
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 
 // What the program puts for a moment outside the store's folders (the temporary file of an
 // export written beside the file the user chose, a folder in the system's temporary folder) is
 // out of reach of the start's sweep of the store. Each is recorded in the store before it is
-// filled and forgotten when it goes, whichever way its write ends; the next start removes what
-// a kill left of them.
+// made (its name is chosen first, then made only where nothing lies) and forgotten after it
+// goes, whichever way its write ends; the next start removes what a kill left of them.
 //
 // Threading: any thread.
 
@@ -66,15 +65,27 @@ private:
     QString m_recordPath;
 };
 
-// A QTemporaryDir that is recorded while it exists (its name must be one of the program's), so
-// that a kill does not leave it for ever.
-class RecordedTemporaryDir : public QTemporaryDir {
+// A new folder of its own, made as QTemporaryDir makes one (the template's trailing "XXXXXX"
+// replaced by random letters, readable by its owner only) and removed with everything in it when
+// this is destroyed. When its name is one of the program's, it is recorded before it is made, so
+// that a kill at no moment leaves it for ever.
+class RecordedTemporaryDir {
 public:
     explicit RecordedTemporaryDir(const QString& templatePath);
     ~RecordedTemporaryDir();
+    RecordedTemporaryDir(const RecordedTemporaryDir&) = delete;
+    RecordedTemporaryDir& operator=(const RecordedTemporaryDir&) = delete;
+
+    bool isValid() const { return !m_path.isEmpty(); }
+    // Why the folder could not be made.
+    QString errorString() const { return m_error; }
+    QString path() const { return m_path; }
+    QString filePath(const QString& fileName) const;
 
 private:
-    OutsideTemporaryRecord m_record;
+    QString m_path;
+    QString m_error;
+    OutsideTemporaryRecord m_record; // forgotten after the folder is gone
 };
 
 // The file a write (an encoder's, another program's) fills beside its destination until it is

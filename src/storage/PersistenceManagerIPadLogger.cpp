@@ -1,11 +1,11 @@
 #include "storage/PersistenceManager.h"
 
 #include "model/MediaHash.h"
+#include "platform/MainThreadHandOff.h"
 #include "platform/media/MediaAsset.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QPointer>
 
 #include <sys/stat.h>
@@ -122,26 +122,20 @@ void PersistenceManager::convertIPadLoggerPayload(
         videoPath = resolveVideoPath(payload.videoFilename);
     QPointer<QObject> guard(context);
     if (!videoPath) {
-        QMetaObject::invokeMethod(
-            context,
-            [guard, completion] {
-                if (guard)
-                    completion(std::nullopt);
-            },
-            Qt::QueuedConnection);
+        handOffToMainThread([guard, completion] {
+            if (guard)
+                completion(std::nullopt);
+        });
         return;
     }
     const QString path = *videoPath;
     const std::optional<qint64> size = regularFileSize(path);
     if (!size) {
         const AnalysisSnapshot snapshot = iPadLoggerAnalysis(payload, path, 30.0, 0, 0);
-        QMetaObject::invokeMethod(
-            context,
-            [guard, completion, snapshot] {
-                if (guard)
-                    completion(snapshot);
-            },
-            Qt::QueuedConnection);
+        handOffToMainThread([guard, completion, snapshot] {
+            if (guard)
+                completion(snapshot);
+        });
         return;
     }
     const qint64 sizeBytes = *size;

@@ -1,7 +1,9 @@
 #include "storage/PersistenceManager.h"
 
 #include "model/JsonCoding.h"
+#include "platform/MainThreadHandOff.h"
 #include "platform/UserDefaults.h"
+#include "storage/OutsideTemporaries.h"
 #include "storage/StorageDebugLog.h"
 #include "storage/StorageFiles.h"
 
@@ -297,10 +299,13 @@ void PersistenceManager::enqueuePlaybookSave(const PlaybookDocument& document)
     forgetPlaybookListings();
 
     if (!m_playbookSaveQueue) {
-        QObject* context = m_mainThreadContext.get();
-        m_playbookSaveQueue = std::make_unique<PlaybookDiskSaveQueue>([this, context] {
-            QMetaObject::invokeMethod(
-                context, [this] { absorbFinishedPlaybookWrites(); }, Qt::QueuedConnection);
+        // The guard is read on the main thread, where the store goes.
+        const QPointer<QObject> guard(m_mainThreadContext.get());
+        m_playbookSaveQueue = std::make_unique<PlaybookDiskSaveQueue>([this, guard] {
+            handOffToMainThread([this, guard] {
+                if (guard)
+                    absorbFinishedPlaybookWrites();
+            });
         });
     }
     const QString path = QDir(playbookFolder()).filePath(fileName);

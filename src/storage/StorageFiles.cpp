@@ -104,7 +104,10 @@ bool writeAll(int fd, const QByteArray& bytes, int* errorCode)
 }
 
 // A new hidden file beside the target, made with the user's usual permissions (umask applied).
-int createTemporaryFile(const QByteArray& folder, const QByteArray& name, QByteArray* tempPath)
+// With `record`, the name is recorded before the file is made: a kill at any moment of the write
+// leaves nothing that no record names.
+int createTemporaryFile(const QByteArray& folder, const QByteArray& name, QByteArray* tempPath,
+                        OutsideTemporaryRecord* record)
 {
     static std::atomic<unsigned> counter{0};
     // A document's name may use all 255 bytes a name can have: the temporary name keeps only
@@ -114,6 +117,11 @@ int createTemporaryFile(const QByteArray& folder, const QByteArray& name, QByteA
         char suffix[64];
         std::snprintf(suffix, sizeof suffix, ".tmp-%d-%u", int(::getpid()), counter++);
         *tempPath = folder + "/." + stem + suffix;
+        // A name that is taken holds this process id: an earlier run's, whose record (if it
+        // has one) the next start follows. Assigning forgets the record of the name before.
+        if (record)
+            *record = OutsideTemporaryRecord::record(QFile::decodeName(*tempPath),
+                                                     OutsideTemporaryRecord::Kind::file);
         const int fd = ::open(tempPath->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -360,18 +368,15 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, StorageEr
     const bool outsideStore = OutsideTemporaryRecord::isRecordedFolder(info.absolutePath());
     if (outsideStore)
         removeStaleTemporaryFilesOf(info.absolutePath(), info.fileName());
+    // Forgotten when this function returns, after the temporary file is renamed or removed.
+    OutsideTemporaryRecord record;
     QByteArray temp;
-    FileDescriptor fd(createTemporaryFile(folder, QFile::encodeName(info.fileName()), &temp));
+    FileDescriptor fd(createTemporaryFile(folder, QFile::encodeName(info.fileName()), &temp,
+                                          outsideStore ? &record : nullptr));
     if (fd.get() < 0) {
         setErrno(error, errno);
         return false;
     }
-    // Forgotten when this function returns, the temporary file renamed or removed.
-    const OutsideTemporaryRecord record =
-        outsideStore
-            ? OutsideTemporaryRecord::record(QFile::decodeName(temp),
-                                             OutsideTemporaryRecord::Kind::file)
-            : OutsideTemporaryRecord();
     int code = 0;
     const auto step = [&code](bool succeeded) {
         if (!succeeded && code == 0)

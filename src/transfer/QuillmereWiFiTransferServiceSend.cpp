@@ -13,7 +13,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QUuid>
 
 #include <atomic>
@@ -293,7 +292,7 @@ private:
     std::optional<PeerId> m_peer; // set by the press
     std::optional<Prepared> m_prepared;
     qint64 m_size = 0;
-    std::shared_ptr<QTemporaryDir> m_folder;
+    std::shared_ptr<RecordedTemporaryDir> m_folder;
     std::shared_ptr<std::atomic_bool> m_dropped = std::make_shared<std::atomic_bool>(false);
     QString m_file;
     int m_polls = 0;

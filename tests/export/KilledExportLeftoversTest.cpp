@@ -138,6 +138,42 @@ TEST_F(KilledExports, AKilledExportsReservedNameIsGivenBackAtTheNextStart)
     EXPECT_EQ(readFile(chosen + "/1 Clip.mp4"), "a whole clip");
 }
 
+// A kill at any moment of reserving a name or making a working folder, also between the entry's
+// making and its record, leaves nothing after the next start, and the next export takes the name.
+TEST_F(KilledExports, AKillAtAnyMomentOfAReservationOrAWorkingFolderLeavesNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } rows[] = {
+        {"a reserved name",
+         [this] {
+             const ReservedExportFile reserved = reserveUniqueExportFile(chosen, "1 Clip");
+             ::raise(SIGKILL);
+         }},
+        {"a working folder beside the destination",
+         [this] {
+             const std::unique_ptr<ExportWorkFolder> folder = ExportWorkFolder::create(chosen);
+             ::raise(SIGKILL);
+         }},
+    };
+    store();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int kills = killAtEverySystemCall(*defaults, row.make, [this](int stop) {
+            restartStore();
+            store();
+            EXPECT_EQ(entries(chosen), QStringList()) << "after the kill at stop " << stop;
+            EXPECT_EQ(records(), QStringList()) << "after the kill at stop " << stop;
+        });
+        if (kills < 0)
+            GTEST_SKIP() << "the system lets no test follow its child's system calls";
+        EXPECT_GT(kills, 10);
+    }
+    const ReservedExportFile next = reserveUniqueExportFile(chosen, "1 Clip");
+    EXPECT_EQ(QFileInfo(next.path).fileName(), "1 Clip.mp4");
+}
+
 // The join of a play's clips writes its list into a folder of the system's temporary folder and
 // the video, through ffmpeg, beside the chosen file: a kill while ffmpeg writes leaves both.
 TEST_F(KilledExports, AJoinKilledWhileFFmpegWritesLeavesNothingAfterTheNextStart)

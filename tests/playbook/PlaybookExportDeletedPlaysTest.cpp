@@ -8,6 +8,7 @@
 #include "state/RealAppStateFixture.h"
 #include "support/ScopedInterfaceLanguage.h"
 #include "ui/ModalCards.h"
+#include "ui/UiWidgets.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -9,6 +9,7 @@
 #include "support/KilledChild.h"
 
 #include <csignal>
+#include <functional>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -65,6 +66,66 @@ TEST_F(OutsideTemporaries, AKilledExportLeavesNothingBesideTheChosenFileAfterThe
     EXPECT_FALSE(QFileInfo::exists(temporary));
     EXPECT_TRUE(records().isEmpty());
     EXPECT_EQ(namesIn(chosen), QStringList{"Notas.txt"});
+    EXPECT_EQ(readFile(chosen + "/Notas.txt"), "the user's own");
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+// A kill at every moment of a write outside the store, also between a temporary's making and
+// its record, leaves nothing there after the next start: each is recorded before it is made.
+TEST_F(OutsideTemporaries, AKillAtAnyMomentLeavesNothingOutsideTheStoreAfterTheNextStart)
+{
+    const QString parent = TestEnvironment::makeTempFolder(QStringLiteral("tmp"));
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        QString folder;
+        QStringList kept; // what the next start keeps there, when the write got that far
+    } rows[] = {
+        {"a package written beside the chosen file",
+         [this] { writeFileAtomically(chosen + "/Paquete.pb", kPackage); },
+         chosen,
+         {"Notas.txt", "Paquete.pb"}},
+        {"a send's folder in the system's temporary folder",
+         [&parent] {
+             const RecordedTemporaryDir folder(parent + "/quillmere-wifi-XXXXXX");
+             ::raise(SIGKILL);
+         },
+         parent,
+         {}},
+        {"a file an encoder fills beside the chosen file",
+         [this] {
+             const TemporaryFileBeside part(chosen + "/1 Clip.mp4");
+             QFile file(part.path());
+             if (file.open(QIODevice::WriteOnly))
+                 file.write(kPackage);
+             file.close();
+             ::raise(SIGKILL);
+         },
+         chosen,
+         {"Notas.txt"}},
+    };
+    const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    store();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int kills = killAtEverySystemCall(*defaults, row.write, [&](int stop) {
+            restartStore();
+            store();
+            const QStringList left = QDir(row.folder).entryList(everything);
+            for (const QString& name : left) {
+                EXPECT_TRUE(row.kept.contains(name))
+                    << name.toStdString() << " after the kill at stop " << stop;
+            }
+            if (left.contains("Paquete.pb")) {
+                EXPECT_EQ(readFile(chosen + "/Paquete.pb"), kPackage) << "stop " << stop;
+            }
+            EXPECT_TRUE(records().isEmpty()) << "stop " << stop;
+        });
+        if (kills < 0)
+            GTEST_SKIP() << "the system lets no test follow its child's system calls";
+        EXPECT_GT(kills, 10);
+        QFile::remove(chosen + "/Paquete.pb");
+    }
     EXPECT_EQ(readFile(chosen + "/Notas.txt"), "the user's own");
     EXPECT_TRUE(alerts.isEmpty());
 }

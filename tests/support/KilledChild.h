@@ -40,6 +40,14 @@ private:
 // mid-write at a known place.
 void dieWritingPast(rlim_t bytes);
 
+// A kill at every moment of a piece of work: `body` runs in a forked child (as above) that the
+// test follows through its system calls, and the child is killed (SIGKILL) at the first stop
+// (a call's entry or its return), run again and killed at the second, and so on, until a run
+// ends before the kill comes. `afterKill` runs after each kill, with the stop's number. Returns
+// how many kills there were; -1 when the system lets no process follow its child.
+int killAtEverySystemCall(UserDefaults& settings, const std::function<void()>& body,
+                          const std::function<void(int stop)>& afterKill);
+
 // Whether a test's child may start threads (see above).
 #if defined(__SANITIZE_THREAD__)
 inline constexpr bool kForkedChildrenMayStartThreads = false;

@@ -1,6 +1,7 @@
 #include "court/roughcut/RoughCutScanJob.h"
 
-#include <QMetaObject>
+#include "platform/MainThreadHandOff.h"
+
 #include <QPointer>
 
 RoughCutScanJob::RoughCutScanJob(RoughCutScanRequest request, QObject* parent)
@@ -20,11 +21,16 @@ void RoughCutScanJob::start()
     if (m_running || m_worker.joinable())
         return;
     m_running = true;
-    m_worker = std::thread([this] {
-        const RoughCutScanOutcome outcome = scanRoughCut(m_request, &m_cancelled);
-        // Queued: runs on the job's thread unless the job is destroyed first.
-        QMetaObject::invokeMethod(
-            this, [this, outcome] { deliver(outcome); }, Qt::QueuedConnection);
+    // The guard is made and read on the main thread, where the job is destroyed.
+    QPointer<RoughCutScanJob> guard(this);
+    m_worker = std::thread([this, guard]() mutable {
+        RoughCutScanOutcome outcome = scanRoughCut(m_request, &m_cancelled);
+        // Runs on the main thread unless the job is destroyed first; the outcome goes with the
+        // call, so that nothing of it is left on this thread.
+        handOffToMainThread([guard = std::move(guard), outcome = std::move(outcome)] {
+            if (guard)
+                guard->deliver(outcome);
+        });
     });
 }
 

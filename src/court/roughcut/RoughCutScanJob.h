@@ -7,8 +7,8 @@
 #include <atomic>
 #include <thread>
 
-// One scan on a worker thread. `finished` comes once, on the thread the job lives on (the main
-// thread), by a queued call, so the event loop keeps turning while the video is decoded.
+// One scan on a worker thread. `finished` comes once, on the main thread (where the job lives),
+// handed over by handOffToMainThread, so the event loop keeps turning while the video is decoded.
 // Destroying the job cancels the scan and waits for the worker; a result that had not yet
 // been delivered is then dropped.
 class RoughCutScanJob : public QObject {

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -34,16 +33,17 @@ public:
         m_cancelled = flag;
         m_running = true;
         QPointer<QObject> guard(context);
-        QThreadPool::globalInstance()->start([flag, guard, work = std::move(work),
-                                              done = std::move(done), this]() mutable {
-            auto result = std::make_shared<Result>(work(*flag));
-            handOffToMainThread([flag, guard, result, done = std::move(done), this] {
-                if (flag->load() || !guard)
-                    return;
-                m_running = false;
-                done(std::move(*result));
+        handOffToThreadPool(
+            [flag, guard, work = std::move(work), done = std::move(done), this]() mutable {
+                auto result = std::make_shared<Result>(work(*flag));
+                handOffToMainThread([flag = std::move(flag), guard = std::move(guard),
+                                     result = std::move(result), done = std::move(done), this] {
+                    if (flag->load() || !guard)
+                        return;
+                    m_running = false;
+                    done(std::move(*result));
+                });
             });
-        });
     }
 
     void cancel()
