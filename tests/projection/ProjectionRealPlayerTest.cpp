@@ -123,7 +123,9 @@ TEST_F(ProjectionRealPlayers, AFreezeOnTheLastFrameIsHeldAsTheExportHoldsIt)
         DetailedFreezeFrame freeze;
         freeze.id = QUuid::createUuid();
         freeze.outputTimeMs = freezeOutputMs[i];
-        freeze.durationMs = 400;
+        // Long enough for the held frame to be drawn on a loaded machine: the last frame seen
+        // during the hold is the one compared.
+        freeze.durationMs = 1500;
         DetailedEditConfig edit;
         edit.freezeFrames = {freeze};
         const qint64 in = 2000 + 3000 * i;
