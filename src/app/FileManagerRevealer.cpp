@@ -1,5 +1,6 @@
 #include "app/FileManagerRevealer.h"
 
+#include "platform/DetachedProgram.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
@@ -14,15 +15,20 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
 // An opener that fails does so at once; one that ends later ran the program it chose, and its
 // status is then that program's.
 constexpr qint64 kOpenerAnswerMs = 10000;
+constexpr int kOpenerPollMs = 50;
+constexpr int kLateOpenerPollMs = 2000;
 
 } // namespace
 
@@ -33,15 +39,9 @@ FileManagerRevealer::FileManagerRevealer(std::function<QWidget*()> window, QStri
 {
 }
 
-FileManagerRevealer::~FileManagerRevealer()
-{
-    // Deleting a running QProcess kills it, and with it the file manager it may be running: the
-    // openers still running are left to run on.
-    for (QProcess* process : m_openers.findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
-        process->disconnect();
-        process->setParent(nullptr);
-    }
-}
+// The openers still running are left to run on (one may be the file manager's window): only
+// the watch on them ends.
+FileManagerRevealer::~FileManagerRevealer() = default;
 
 void FileManagerRevealer::reveal(const QString& path)
 {
@@ -73,39 +73,47 @@ void FileManagerRevealer::openFolder(const QString& path)
         sayNotOpened(path);
         return;
     }
-    auto* process = new QProcess(&m_openers);
-    process->setProgram(program);
-    process->setArguments({folder});
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
+    const DetachedProgramStart start = startDetachedProgram(program, {folder});
+    if (start.error != 0) {
+        diagnosticLog(QStringLiteral("%1 did not start (%2)")
+                          .arg(program, QString::fromLocal8Bit(std::strerror(start.error))));
+        sayNotOpened(path);
+        return;
+    }
+    ++m_opening;
+    watchOpener(start.pid, path);
+}
+
+// Polled until it ends, so that it is reaped: often while an answer means it failed, then
+// seldom.
+void FileManagerRevealer::watchOpener(pid_t pid, const QString& path)
+{
+    auto* watch = new QTimer(&m_openers);
+    watch->setInterval(kOpenerPollMs);
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
-    ++m_opening;
-    QObject::connect(process, &QProcess::errorOccurred, process,
-                     [this, process, path](QProcess::ProcessError error) {
-                         if (error != QProcess::FailedToStart)
-                             return;
-                         --m_opening;
-                         diagnosticLog(QStringLiteral("%1 did not start").arg(process->program()));
-                         sayNotOpened(path);
-                         process->deleteLater();
-                     });
-    QObject::connect(process, &QProcess::finished, process,
-                     [this, process, path, started](int code, QProcess::ExitStatus status) {
-                         --m_opening;
-                         const bool failed = status != QProcess::NormalExit || code != 0;
-                         if (failed) {
-                             diagnosticLog(
-                                 QStringLiteral("%1 could not open the folder (status %2)")
-                                     .arg(process->program())
-                                     .arg(code));
-                         }
-                         if (failed && started->elapsed() < kOpenerAnswerMs)
-                             sayNotOpened(path);
-                         process->deleteLater();
-                     });
-    process->start();
+    QObject::connect(watch, &QTimer::timeout, watch, [this, watch, pid, path, started] {
+        const std::optional<int> status = detachedProgramEnded(pid);
+        const bool answering = started->elapsed() < kOpenerAnswerMs;
+        if (!status) {
+            if (!answering && watch->interval() == kOpenerPollMs) {
+                --m_opening;
+                watch->setInterval(kLateOpenerPollMs);
+            }
+            return;
+        }
+        if (watch->interval() == kOpenerPollMs)
+            --m_opening;
+        if (*status != 0) {
+            diagnosticLog(QStringLiteral("%1 could not open the folder (status %2)")
+                              .arg(m_opener)
+                              .arg(*status));
+            if (answering)
+                sayNotOpened(path);
+        }
+        watch->deleteLater();
+    });
+    watch->start();
 }
 
 void FileManagerRevealer::sayNotOpened(const QString& path)

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include <sys/types.h>
+
 class QMessageBox;
 
 // Shows an exported file or folder selected in the desktop's file manager through its ShowItems
@@ -34,6 +36,7 @@ public:
 
 private:
     void openFolder(const QString& path);
+    void watchOpener(pid_t pid, const QString& path);
     void sayNotOpened(const QString& path);
 
     std::function<QWidget*()> m_window;
@@ -41,7 +44,7 @@ private:
     QString m_fileManager;
     QPointer<QMessageBox> m_alert;
     int m_opening = 0;
-    // Parent of the openers still running: an opener that runs the file manager in its own
-    // process lasts as long as that window, which must outlive the application.
+    // Parent of the watches on the openers still running: an opener that runs the file manager
+    // in its own process lasts as long as that window, which must outlive the application.
     QObject m_openers;
 };

@@ -10,6 +10,13 @@
 
 namespace {
 
+// Handling six of the largest messages takes minutes under a sanitizer.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kHandlingDeadlineMs = 900000;
+#else
+constexpr int kHandlingDeadlineMs = 60000;
+#endif
+
 // The largest message the link carries: 16 MiB of text (and `extra` characters), each written as
 // \u0000.
 QByteArray largestMessage(qsizetype extra = 0)
@@ -277,7 +284,7 @@ TEST_F(WiFiTransferFloodTest, TabletsTogetherWaitForRoomWithinTheTotalBound)
     // rest told the computer is busy, none that it flooded.
     *open = true;
     for (const auto& tablet : tablets) {
-        ASSERT_TRUE(waitForMessages(*tablet, 2, 60000));
+        ASSERT_TRUE(waitForMessages(*tablet, 2, kHandlingDeadlineMs));
         for (const auto& told : messages(*tablet)) {
             EXPECT_NE(told.payload ? told.payload->errorMessage : std::nullopt,
                       Service::kFloodingPeerMessage);
