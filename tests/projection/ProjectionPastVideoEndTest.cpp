@@ -10,11 +10,14 @@
 #include "projection/ProjectionPlaybackArea.h"
 #include "state/ProductionListEditor.h"
 #include "support/ScopedInterfaceLanguage.h"
+#include "ui/UnifiedTimelineBar.h"
 
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -142,4 +145,39 @@ TEST_F(ProjectionPastVideoEnd, AClipEndingPastTheVideosEndPlaysToItAndEndsThere)
         }
         view.reset();
     }
+}
+
+TEST_F(ProjectionPastVideoEnd, TheBarOfAClipEndingPastTheVideosEndSpansWhatPlays)
+{
+    setItem(0, 18000, 25000);
+    state->listEditor().setProductionItemHiddenInProjection(
+        {list.items[1].id, list.items[2].id, list.items[3].id}, true);
+    inputs.productionList = *state->activeProductionList();
+    inputs.productionLists = state->productionLists();
+    ProjectionViewController& p = openScreen();
+    ASSERT_TRUE(waitFor([&] { return p.loadedVideoDurationMs().has_value(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controls()->totalText(), QStringLiteral("00:02"));
+
+    // The middle of the bar is the middle of what plays: 19 s, not past the video's end.
+    UnifiedTimelineBar* bar = controls()->timeline();
+    const QRectF track = bar->trackRect();
+    const QPoint middle(int(std::lround(track.left() + bar->usableWidth() / 2)),
+                        int(std::lround(track.center().y())));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, middle);
+    // The press and the release each seek; the press's seek ends unfinished.
+    ASSERT_TRUE(waitFor([&] { return !p.isSeeking() && std::fabs(p.currentTime() - 19.0) < 0.05; }))
+        << p.currentTime();
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(bar->progress(), 0.5, 0.03);
+
+    // At the clip's end the bar is full and the time reads the total.
+    pressPlay();
+    ASSERT_TRUE(waitFor([&] { return playing(p); }));
+    ASSERT_TRUE(waitFor([&] { return !p.isPlayingClip() && !p.isSeeking(); }));
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(p.currentTime(), 20.0);
+    EXPECT_DOUBLE_EQ(bar->progress(), 1.0);
+    EXPECT_EQ(controls()->elapsedText(), controls()->totalText());
+    EXPECT_EQ(controls()->totalText(), QStringLiteral("00:02"));
 }
