@@ -314,15 +314,10 @@ TEST_F(HomeScreen, RecentProductionsOfOneDateShowByNameAndKeepTheirOrder)
 {
     const Date openedAt{800000000.0};
     const auto save = [&](const QString& name) {
-        ProductionSnapshot production;
-        production.customName = name;
-        production.lastOpenedAt = openedAt;
-        ProductionList list;
-        list.id = QUuid::createUuid();
-        list.name = QStringLiteral("Lista 1");
-        production.manualLists.append(list);
+        ProductionSnapshot opened = emptyProduction(name);
+        opened.lastOpenedAt = openedAt;
         ASSERT_TRUE(persistence->writeProductionFile(
-            production, QDir(persistence->productionFolder()).filePath(name + ".pr")));
+            opened, QDir(persistence->productionFolder()).filePath(name + ".pr")));
     };
     const auto shown = [&] {
         QStringList names;

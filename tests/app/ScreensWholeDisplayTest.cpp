@@ -1,4 +1,5 @@
 #include "AppOnScreen.h"
+#include "SharedLibraryPlay.h"
 #include "app/QuillmereApp.h"
 #include "buttonpanel/ButtonPanelCanvas.h"
 #include "buttonpanel/ButtonPanelLayoutModel.h"
@@ -309,16 +310,8 @@ TEST_P(ScreensWholeDisplay, TheDrawProjectionWindowOpensWithItsTitleBarInSight)
     if (!onTheScreen())
         return;
     // A play in the library (the looks before this one in the run may have left it there).
-    PlaybookDocument library = PersistenceManager::shared().defaultPlaybookLibrary();
-    if (library.plays.isEmpty()) {
-        Play play;
-        play.id = QUuid::createUuid();
-        play.name = QStringLiteral("Cuernos");
-        play.steps = {PlayStep::makeEmpty()};
-        play.createdAt = play.updatedAt = Date{1000.0};
-        library.plays.append(play);
-        ASSERT_TRUE(PersistenceManager::shared().savePlaybook(library));
-    }
+    if (PersistenceManager::shared().defaultPlaybookLibrary().plays.isEmpty())
+        saveSharedLibraryPlay(QStringLiteral("Cuernos"));
     start();
     controller().setCurrentScreen(ContentScreen::diagram);
     settle();

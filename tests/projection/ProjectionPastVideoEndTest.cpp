@@ -31,6 +31,18 @@ protected:
         inputs.productionLists = state->productionLists();
     }
 
+    // The rows hidden from the projection (or shown again), handed in as the production screen
+    // does.
+    void setHidden(const QList<int>& rows, bool hidden)
+    {
+        QSet<QUuid> ids;
+        for (int row : rows)
+            ids.insert(list.items[row].id);
+        state->listEditor().setProductionItemHiddenInProjection(ids, hidden);
+        inputs.productionList = *state->activeProductionList();
+        inputs.productionLists = state->productionLists();
+    }
+
     QLabel* notice() const { return view->playbackPages()->notice(); }
 
     bool playing(ProjectionViewController& c) const
@@ -93,10 +105,7 @@ TEST_F(ProjectionPastVideoEnd, TheLastShownClipPastTheVideosEndStaysPausedAndSay
 {
     setItem(0, 2000, 3000);
     setItem(1, 30000, 40000);
-    state->listEditor().setProductionItemHiddenInProjection({list.items[2].id, list.items[3].id},
-                                                            true);
-    inputs.productionList = *state->activeProductionList();
-    inputs.productionLists = state->productionLists();
+    setHidden({2, 3}, true);
     ProjectionViewController& p = openScreen();
     p.nextClip();
     ASSERT_TRUE(waitFor([&] { return notice()->isVisible() && !p.isSeeking(); }));
@@ -120,10 +129,7 @@ TEST_F(ProjectionPastVideoEnd, AClipEndingPastTheVideosEndPlaysToItAndEndsThere)
         SCOPED_TRACE(last ? "the last clip" : "a clip followed by another");
         setItem(0, 18000, 25000);
         setItem(1, 2000, 3000);
-        state->listEditor().setProductionItemHiddenInProjection(
-            {list.items[1].id, list.items[2].id, list.items[3].id}, last);
-        inputs.productionList = *state->activeProductionList();
-        inputs.productionLists = state->productionLists();
+        setHidden({1, 2, 3}, last);
         ProjectionViewController& p = openScreen();
         pressPlay();
         ASSERT_TRUE(waitFor([&] { return playing(p); }));
@@ -150,10 +156,7 @@ TEST_F(ProjectionPastVideoEnd, AClipEndingPastTheVideosEndPlaysToItAndEndsThere)
 TEST_F(ProjectionPastVideoEnd, TheBarOfAClipEndingPastTheVideosEndSpansWhatPlays)
 {
     setItem(0, 18000, 25000);
-    state->listEditor().setProductionItemHiddenInProjection(
-        {list.items[1].id, list.items[2].id, list.items[3].id}, true);
-    inputs.productionList = *state->activeProductionList();
-    inputs.productionLists = state->productionLists();
+    setHidden({1, 2, 3}, true);
     ProjectionViewController& p = openScreen();
     ASSERT_TRUE(waitFor([&] { return p.loadedVideoDurationMs().has_value(); }));
     QCoreApplication::processEvents();
