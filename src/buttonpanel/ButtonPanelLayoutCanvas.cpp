@@ -90,11 +90,16 @@ ButtonPanelLayoutModel::overlayDisplayTransform(const QSizeF& hostSize) const
     const QRectF bounds = contentBounds();
     if (!(bounds.width() > 1) || !(bounds.height() > 1))
         return {};
-    const double scale = std::min(std::max(hostSize.width() - 24, 1.0) / bounds.width(),
-                                  std::max(hostSize.height() - 24, 1.0) / bounds.height());
+    // The panel keeps its own origin: what must fit reaches from there (or from a button that
+    // lies before it) to the farthest button, not just across the buttons' bounds.
+    const double left = std::min(bounds.left(), 0.0);
+    const double top = std::min(bounds.top(), 0.0);
+    const double scale = std::min(std::max(hostSize.width() - 24, 1.0) / (bounds.right() - left),
+                                  std::max(hostSize.height() - 24, 1.0) / (bounds.bottom() - top));
     if (!std::isfinite(scale) || scale <= 0)
         return {};
-    return {std::min(scale, 1.0), 12, 12};
+    const double shown = std::min(scale, 1.0);
+    return {shown, 12 - left * shown, 12 - top * shown};
 }
 
 void ButtonPanelLayoutModel::beginCanvasManipulation(const QUuid& id)

@@ -197,6 +197,8 @@ public:
     // --- Canvas geometry, moves and resizes (ButtonPanelLayoutCanvas.cpp) ----------------------
     QRectF contentBounds() const;
     QSizeF canvasContentSize(const QSizeF& hostSize) const;
+    // The viewer overlay's mapping of panel points into its host: shrunk, never enlarged, so
+    // that the whole panel shows 12 points in from the host's edges.
     ButtonPanelDisplayTransform overlayDisplayTransform(const QSizeF& hostSize) const;
     void beginCanvasManipulation(const QUuid& id);
     void liveMoveSelection(const QUuid& id, double x, double y);

@@ -5,14 +5,15 @@
 #include "model/PlayDiagramCourtCanvas.h"
 #include "projection/ProjectionDrawingLayers.h"
 #include "projection/ProjectionOutputWindow.h"
+#include "ui/StoredWindowFrame.h"
 #include "ui/UiStyle.h"
+#include "ui/WindowDecorations.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -23,6 +24,23 @@ bool textHasFocus()
     QWidget* focus = QApplication::focusWidget();
     return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus)
            || qobject_cast<QPlainTextEdit*>(focus);
+}
+
+constexpr QSize kWindowSize{1280, 860};
+constexpr QSize kWindowMinimumSize{900, 700};
+
+// Centred on the screen with its frame, title bar included, inside the screen's available area:
+// a screen smaller than the window gets a smaller window, and a minimum it can hold.
+void placeWithinScreen(QWidget* window)
+{
+    const QRectF visible = StoredWindowFrame::visibleFrame(StoredWindowFrame::mainScreen());
+    const QMargins decorations = windowDecorationsOf(window);
+    const QSize decorationSize(decorations.left() + decorations.right(),
+                               decorations.top() + decorations.bottom());
+    window->setMinimumSize(kWindowMinimumSize.boundedTo(visible.size().toSize() - decorationSize));
+    QRectF frame(QPointF(), QSizeF(kWindowSize + decorationSize));
+    frame.moveCenter(visible.center());
+    StoredWindowFrame::setFrame(window, StoredWindowFrame::clampInto(frame, visible));
 }
 
 } // namespace
@@ -324,7 +342,6 @@ void PlayDiagramProjectionWindowPresenter::present(const PlaybookDocument& docum
     window->setObjectName(QStringLiteral("playDiagramProjectionWindow"));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Quillmere — ") + play.name);
-    window->setMinimumSize(900, 700);
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, Qt::black);
     window->setPalette(palette);
@@ -334,9 +351,7 @@ void PlayDiagramProjectionWindowPresenter::present(const PlaybookDocument& docum
     layout->addWidget(new PlayDiagramProjectionView(document, play,
                                                     PlayDiagramProjectionView::Layout::fullWindow,
                                                     nullptr, {}, window));
-    window->resize(1280, 860);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    placeWithinScreen(window);
     m_window = window;
     window->show();
     window->raise();

@@ -253,8 +253,11 @@ public:
     ProjectionOverlayDisplayMetadata overlayMetadata(const ProductionItem& item) const;
     qint64 clipStartMs(const ProductionItem& item) const;
     qint64 clipEndMs(const ProductionItem& item) const;
+    // Where the controls bar ends: a clip's playable end (its video's end when that comes
+    // first), a slide's length.
     qint64 itemEndMs(const ProductionItem& item) const;
     double staticSlideDurationSeconds(const ProductionItem& item) const;
+    // The fraction of the bar played, up to itemEndMs.
     double clipProgress() const;
     QList<FreezeFrameEvent> currentClipFreezeFrames() const;
     bool shouldShowReplayBadge() const;

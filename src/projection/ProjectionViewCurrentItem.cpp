@@ -75,7 +75,7 @@ qint64 ProjectionViewController::clipEndMs(const ProductionItem& item) const
 qint64 ProjectionViewController::itemEndMs(const ProductionItem& item) const
 {
     if (item.kind == ProductionItemKind::clip)
-        return clipEndMs(item);
+        return clipPlayEndMs(item);
     return qint64(std::trunc(staticSlideDurationSeconds(item) * 1000.0));
 }
 
@@ -110,7 +110,7 @@ double ProjectionViewController::clipProgress() const
     double progress = 0;
     if (item.kind == ProductionItemKind::clip) {
         const qint64 start = clipStartMs(item);
-        const double length = double(clipEndMs(item) - start) / 1000.0;
+        const double length = double(clipPlayEndMs(item) - start) / 1000.0;
         if (length > 0)
             progress = (m_currentTime - double(start) / 1000.0) / length;
     } else {

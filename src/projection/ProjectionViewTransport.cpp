@@ -15,7 +15,7 @@ void ProjectionViewController::seekToRatio(double ratio)
     const double r = std::isfinite(ratio) ? std::clamp(ratio, 0.0, 1.0) : 0.0;
     if (item.kind == ProductionItemKind::clip) {
         const qint64 start = clipStartMs(item);
-        const qint64 end = clipEndMs(item);
+        const qint64 end = clipPlayEndMs(item);
         m_lastFreezeFrameTime = -1000.0;
         m_activeFreezeFrame.reset();
         m_isSeeking = true;

@@ -269,6 +269,8 @@ public:
     collapseRecentProductions(const QList<ProductionFileSummary>& sorted);
     static bool isSameRecentProduction(const ProductionFileSummary& entry,
                                        const ProductionFileSummary& summary);
+    // Last opened first (those never opened after), else the newest file first; summaries of one
+    // date by name, then by file.
     static void sortByRecentProductionsOrder(QList<ProductionFileSummary>& summaries);
 
     // --- Button panels ---------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "storage/PersistenceManager.h"
 
+#include "platform/LocalizedCompare.h"
 #include "storage/OrderedParallelMap.h"
 #include "storage/ProductionFileNames.h"
 #include "storage/StorageFiles.h"
@@ -23,11 +24,19 @@ Date fileDateForOrder(const ProductionFileSummary& summary)
 
 bool comesFirstInRecentOrder(const ProductionFileSummary& a, const ProductionFileSummary& b)
 {
-    if (a.lastOpenedAt && b.lastOpenedAt)
-        return *a.lastOpenedAt > *b.lastOpenedAt;
-    if (a.lastOpenedAt || b.lastOpenedAt)
+    if (a.lastOpenedAt && b.lastOpenedAt) {
+        if (*a.lastOpenedAt != *b.lastOpenedAt)
+            return *a.lastOpenedAt > *b.lastOpenedAt;
+    } else if (a.lastOpenedAt || b.lastOpenedAt) {
         return a.lastOpenedAt.has_value();
-    return fileDateForOrder(a) > fileDateForOrder(b);
+    } else if (fileDateForOrder(a) != fileDateForOrder(b)) {
+        return fileDateForOrder(a) > fileDateForOrder(b);
+    }
+    // One date: by name as the lists order names, then by file, the same on every run (the
+    // folder's order is not).
+    if (const int byName = localizedStandardCompare(a.displayName, b.displayName); byName != 0)
+        return byName < 0;
+    return a.url.toString() < b.url.toString();
 }
 } // namespace
 

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/LocalizedCompare.h"
 
-// Names are ordered as a person reads them: "Partido 2" before "Partido 10", without regard to
-// letter case, in the collation of the interface language.
-int localizedStandardCompare(const QString& a, const QString& b);
-bool localizedStandardLessThan(const QString& a, const QString& b);
+#include <QString>
 
 // A key for "contains" searches that ignores letter case and accents ("Jugadá" finds "juga").
 QString foldedSearchKey(const QString& text);

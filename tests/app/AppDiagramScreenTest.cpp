@@ -1,3 +1,4 @@
+#include "SharedLibraryPlay.h"
 #include "ShellFixture.h"
 #include "app/ContentView.h"
 #include "diagram/mode/DiagramModeTopBar.h"
@@ -40,14 +41,7 @@ TEST_F(AppDiagramScreen, TheWindowShowsTheDiagramScreenAndItsBackLeadsHome)
 TEST_F(AppDiagramScreen, AnImportedPackageIsSettledInTheConflictsSheetAndItsPlaybookOpens)
 {
     PersistenceManager& shared = PersistenceManager::shared();
-    PlaybookDocument library = shared.defaultPlaybookLibrary();
-    Play play;
-    play.id = QUuid::createUuid();
-    play.name = QStringLiteral("Cuernos");
-    play.steps = {PlayStep::makeEmpty()};
-    play.createdAt = play.updatedAt = Date{1000.0};
-    library.plays.append(play);
-    ASSERT_TRUE(shared.savePlaybook(library));
+    const Play play = saveSharedLibraryPlay(QStringLiteral("Cuernos"));
     Play changed = play;
     changed.name = QStringLiteral("Cuernos rival");
     PlaybookDocument rival = PlaybookDocument::create(QStringLiteral("Rival"));

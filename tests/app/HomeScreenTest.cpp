@@ -308,6 +308,38 @@ TEST_F(HomeScreen, ARefreshKeepsTheCardsItFindsUnchangedAndShowsNewOnesAtOnce)
         EXPECT_TRUE(card->isVisible());
 }
 
+// Productions last opened at one moment show by name, as people read names, and keep that
+// order when one of them is saved again.
+TEST_F(HomeScreen, RecentProductionsOfOneDateShowByNameAndKeepTheirOrder)
+{
+    const Date openedAt{800000000.0};
+    const auto save = [&](const QString& name) {
+        ProductionSnapshot opened = emptyProduction(name);
+        opened.lastOpenedAt = openedAt;
+        ASSERT_TRUE(persistence->writeProductionFile(
+            opened, QDir(persistence->productionFolder()).filePath(name + ".pr")));
+    };
+    const auto shown = [&] {
+        QStringList names;
+        for (HomeItemCard* card : home().recentProductions()->cards())
+            names << card->nameText();
+        return names;
+    };
+    const QStringList byName{QStringLiteral("Base"), QStringLiteral("partido 2"),
+                             QStringLiteral("Partido 10")};
+    for (const QString& name : {byName[2], byName[0], byName[1]})
+        save(name);
+    persistence->reloadRecentProductionSummaries();
+    showView();
+    settle();
+    EXPECT_EQ(shown(), byName);
+    for (const QString& name : byName) {
+        save(name);
+        settle();
+        EXPECT_EQ(shown(), byName) << "after saving " << name.toStdString();
+    }
+}
+
 TEST_F(HomeScreen, TheStatisticCardsAreTheWaysIn)
 {
     showView();

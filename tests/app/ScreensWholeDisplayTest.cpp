@@ -1,11 +1,16 @@
 #include "AppOnScreen.h"
+#include "SharedLibraryPlay.h"
 #include "app/QuillmereApp.h"
 #include "buttonpanel/ButtonPanelCanvas.h"
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "buttonpanel/ButtonPanelView.h"
+#include "diagram/catalog/PlayDiagramHeaderFields.h"
+#include "diagram/mode/DiagramDrawHeader.h"
+#include "diagram/mode/DiagramDrawMode.h"
 #include "diagram/mode/DiagramModeController.h"
 #include "diagram/mode/DiagramModeView.h"
 #include "production/tables/ProductionItemsTableCells.h"
+#include "projection/PlayDiagramProjectionView.h"
 #include "settings/PreferencesSections.h"
 #include "settings/QuillmerePreferencesSheet.h"
 #include "state/AppState.h"
@@ -23,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QToolButton>
 
 // Titles, texts and columns seen whole, through the program's own windows on a real display under
 // a window manager, at 1920 × 1080 (the display the display tests run on) and on a small laptop's
@@ -297,6 +303,35 @@ TEST_P(ScreensWholeDisplay, TheButtonPanelWindowShowsEveryButtonOfTheBuiltInPane
     EXPECT_TRUE(master) << "no master button";
     EXPECT_FALSE(view->scrollArea()->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(view->scrollArea()->verticalScrollBar()->isVisible());
+}
+
+TEST_P(ScreensWholeDisplay, TheDrawProjectionWindowOpensWithItsTitleBarInSight)
+{
+    if (!onTheScreen())
+        return;
+    // A play in the library (the looks before this one in the run may have left it there).
+    if (PersistenceManager::shared().defaultPlaybookLibrary().plays.isEmpty())
+        saveSharedLibraryPlay(QStringLiteral("Cuernos"));
+    start();
+    controller().setCurrentScreen(ContentScreen::diagram);
+    settle();
+    auto* diagram = qobject_cast<DiagramModeView*>(app->window().content()->currentScreenWidget());
+    ASSERT_TRUE(diagram);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return diagram->controller().fields().selectedPlayId.has_value(); }, 10000));
+    QTest::mouseClick(diagram->drawMode()->header()->projectionField()->button(), Qt::LeftButton);
+    QWidget* window = PlayDiagramProjectionWindowPresenter::shared().activeWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowHasOwnDecorations(window); }, 10000));
+    ASSERT_TRUE(AppOnScreen::waitForStillFrames([&] { return window->frameGeometry(); }));
+    AppOnScreen::expectWithinTheScreen(*window, "the Draw projection window");
+    // The screen holds it at its smallest too.
+    const QMargins decorations = windowDecorationsOf(window);
+    const QSize smallest = window->minimumSize().grownBy(decorations);
+    EXPECT_LE(smallest.width(), AppOnScreen::available().width());
+    EXPECT_LE(smallest.height(), AppOnScreen::available().height());
+    window->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScreensWholeDisplay,

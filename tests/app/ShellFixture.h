@@ -194,8 +194,10 @@ protected:
         return snapshot;
     }
 
-    QString writeProduction(const QString& fileName, const std::optional<QString>& customName,
-                            const std::optional<QUuid>& mediaId = std::nullopt, int lists = 1)
+    // A production of empty lists.
+    static ProductionSnapshot emptyProduction(const std::optional<QString>& customName,
+                                              const std::optional<QUuid>& mediaId = std::nullopt,
+                                              int lists = 1)
     {
         ProductionSnapshot production;
         production.mediaId = mediaId;
@@ -206,8 +208,14 @@ protected:
             list.name = QStringLiteral("Lista %1").arg(i + 1);
             production.manualLists.append(list);
         }
+        return production;
+    }
+
+    QString writeProduction(const QString& fileName, const std::optional<QString>& customName,
+                            const std::optional<QUuid>& mediaId = std::nullopt, int lists = 1)
+    {
         const QString path = QDir(persistence->productionFolder()).filePath(fileName);
-        writeFile(path, dumpJsonDocument(production.toJson()));
+        writeFile(path, dumpJsonDocument(emptyProduction(customName, mediaId, lists).toJson()));
         return path;
     }
 

@@ -153,6 +153,15 @@ TEST_F(ButtonPanelCanvasModel, ContentSizeAndDisplayTransform)
     EXPECT_EQ(empty->overlayDisplayTransform({30, 200}), ButtonPanelDisplayTransform{});
     empty->setButtons({makeButton("X", ButtonType::category, {0, 0, 100, 50})});
     EXPECT_EQ(empty->overlayDisplayTransform({400, 200}), (ButtonPanelDisplayTransform{1, 12, 12}));
+    // The panel's own origin is kept: what fits runs from it to the farthest button.
+    empty->setButtons({makeButton("X", ButtonType::category, {40, 40, 400, 50}),
+                       makeButton("Y", ButtonType::category, {700, 90, 100, 50})});
+    EXPECT_EQ(empty->overlayDisplayTransform({400, 200}),
+              (ButtonPanelDisplayTransform{376.0 / 800, 12, 12}));
+    // A button before the origin is shown too.
+    empty->setButtons({makeButton("X", ButtonType::category, {-100, -20, 200, 50})});
+    EXPECT_EQ(empty->overlayDisplayTransform({400, 200}),
+              (ButtonPanelDisplayTransform{1, 112, 32}));
 }
 
 TEST_F(ButtonPanelCanvasModel, ClicksAndCommandClicks)
@@ -227,8 +236,8 @@ TEST_F(ButtonPanelCanvasModel, MarqueeOverAScaledOverlay)
     const ButtonPanelDisplayTransform t = model->overlayDisplayTransform(model->canvasSize());
     ASSERT_LT(t.scale, 1);
     // Around A as drawn: panel (100, 100) shows at offset + 100 x scale.
-    const QPointF topLeft(12 + 95 * t.scale, 12 + 95 * t.scale);
-    const QPointF bottomRight(12 + 110 * t.scale, 12 + 110 * t.scale);
+    const QPointF topLeft(12 + 90 * t.scale, 12 + 90 * t.scale);
+    const QPointF bottomRight(12 + 115 * t.scale, 12 + 115 * t.scale);
     model->beginMarquee(topLeft, topLeft, false);
     model->beginMarquee(topLeft, bottomRight, false);
     model->updateMarqueeSelection();

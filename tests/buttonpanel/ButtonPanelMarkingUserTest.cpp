@@ -148,8 +148,8 @@ TEST_F(ButtonPanelMarkingUser, ScaledOverlayDrawsAndClicksThroughTheMapping)
     QStringList pressed;
     callbacks.onCategory = [&](const QString& title, double, double) { pressed << title; };
     show(false, options);
-    // Bounds 40..1960 x 40..1050: scale min(976 / 1920, 616 / 1010).
-    const double s = std::min(976.0 / 1920, 616.0 / 1010);
+    // The panel from its origin to 1960 x 1050: scale min(976 / 1960, 616 / 1050).
+    const double s = std::min(976.0 / 1960, 616.0 / 1050);
     const QUuid a = findTitled(model->buttons(), "A")->id;
     const QRectF drawn = *canvas()->drawnFrame(a);
     EXPECT_NEAR(drawn.x(), 12 + 100 * s, 1e-9);
@@ -160,7 +160,7 @@ TEST_F(ButtonPanelMarkingUser, ScaledOverlayDrawsAndClicksThroughTheMapping)
     EXPECT_EQ(pressed, QStringList{"A"});
 
     // Edit mode: a marquee is mapped back into panel points; from (900, 500) to (940, 530) it
-    // covers panel points 1747...1822 x 960...1019, the corner of "Lejos" only.
+    // covers panel points 1783...1864 x 980...1040, the corner of "Lejos" only.
     model->setEditingMode(true);
     drag({900, 500}, {{920, 510}, {940, 530}});
     EXPECT_EQ(model->selectedButtonIds(), QSet<QUuid>{findTitled(model->buttons(), "Lejos")->id});

@@ -325,3 +325,36 @@ TEST_F(MarkingButtonPanelTest, EditingOverTheViewerOpensTheDetachedWindowAndPaus
     panel->attachLayoutModel();
     EXPECT_TRUE(layout->editingMode());
 }
+
+TEST_F(MarkingButtonPanelTest, TheOverlayShowsALayoutAwayFromItsOriginWholeInASmallViewer)
+{
+    // A layout whose buttons start 40 points in (with the players' picker the panel adds), over
+    // a viewer narrower than it.
+    for (ButtonDefinition* definition : {&master, &ataque, &tiro, &system}) {
+        definition->frame.originX += 20;
+        definition->frame.originY += 20;
+    }
+    writePanel("default", {master, ataque, tiro, system});
+    makePanel(MarkingButtonPanelPlacement::viewerOverlay);
+    panel->resize(320, 200);
+    QCoreApplication::processEvents();
+    ButtonPanelCanvas* canvas = panel->canvasView()->canvas();
+    const QRectF host(QPointF(canvas->mapTo(panel.get(), QPoint(0, 0))), QSizeF(canvas->size()));
+    ASSERT_TRUE(QRectF(panel->rect()).contains(host));
+    ASSERT_GE(layout->buttons().size(), 4);
+    for (const ButtonDefinition& definition : layout->buttons()) {
+        const std::optional<QRectF> drawn = canvas->drawnFrame(definition.id);
+        ASSERT_TRUE(drawn.has_value()) << definition.title.toStdString();
+        EXPECT_TRUE(QRectF(canvas->rect()).contains(*drawn))
+            << definition.title.toStdString() << " drawn at " << drawn->x() << ", " << drawn->y()
+            << " " << drawn->width() << " x " << drawn->height() << " in " << canvas->width()
+            << " x " << canvas->height();
+    }
+    // The buttons drawn smaller are still pressed where they are drawn.
+    fake().time = 10.0;
+    press(master);
+    fake().time = 14.0;
+    press(ataque);
+    ASSERT_EQ(store->marks().size(), 1);
+    EXPECT_EQ(store->marks()[0].tOutMs, 14000);
+}

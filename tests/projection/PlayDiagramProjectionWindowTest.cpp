@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -30,8 +31,10 @@ TEST(PlayDiagramProjectionWindow, OneAtATimeTitledAndSized)
     QPointer<QWidget> first = presenter.activeWindow();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Quillmere — Cuernos"));
-    EXPECT_EQ(first->size(), QSize(1280, 860));
-    EXPECT_EQ(first->minimumSize(), QSize(900, 700));
+    // Its size where the screen holds it (a real screen's title bar is tried on a display).
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(first->size(), QSize(1280, 860).boundedTo(room));
+    EXPECT_EQ(first->minimumSize(), QSize(900, 700).boundedTo(room));
     EXPECT_FALSE(first->windowFlags() & Qt::WindowMinimizeButtonHint);
     presenter.present(playbook(), playOfEmptySteps(2, QStringLiteral("Flex")));
     EXPECT_TRUE(first.isNull());

@@ -10,11 +10,14 @@
 #include "projection/ProjectionPlaybackArea.h"
 #include "state/ProductionListEditor.h"
 #include "support/ScopedInterfaceLanguage.h"
+#include "ui/UnifiedTimelineBar.h"
 
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -24,6 +27,18 @@ protected:
     {
         state->listEditor().updateProductionItemCategoryName(list.id, list.items[index].id, title,
                                                              std::nullopt);
+        inputs.productionList = *state->activeProductionList();
+        inputs.productionLists = state->productionLists();
+    }
+
+    // The rows hidden from the projection (or shown again), handed in as the production screen
+    // does.
+    void setHidden(const QList<int>& rows, bool hidden)
+    {
+        QSet<QUuid> ids;
+        for (int row : rows)
+            ids.insert(list.items[row].id);
+        state->listEditor().setProductionItemHiddenInProjection(ids, hidden);
         inputs.productionList = *state->activeProductionList();
         inputs.productionLists = state->productionLists();
     }
@@ -90,10 +105,7 @@ TEST_F(ProjectionPastVideoEnd, TheLastShownClipPastTheVideosEndStaysPausedAndSay
 {
     setItem(0, 2000, 3000);
     setItem(1, 30000, 40000);
-    state->listEditor().setProductionItemHiddenInProjection({list.items[2].id, list.items[3].id},
-                                                            true);
-    inputs.productionList = *state->activeProductionList();
-    inputs.productionLists = state->productionLists();
+    setHidden({2, 3}, true);
     ProjectionViewController& p = openScreen();
     p.nextClip();
     ASSERT_TRUE(waitFor([&] { return notice()->isVisible() && !p.isSeeking(); }));
@@ -117,10 +129,7 @@ TEST_F(ProjectionPastVideoEnd, AClipEndingPastTheVideosEndPlaysToItAndEndsThere)
         SCOPED_TRACE(last ? "the last clip" : "a clip followed by another");
         setItem(0, 18000, 25000);
         setItem(1, 2000, 3000);
-        state->listEditor().setProductionItemHiddenInProjection(
-            {list.items[1].id, list.items[2].id, list.items[3].id}, last);
-        inputs.productionList = *state->activeProductionList();
-        inputs.productionLists = state->productionLists();
+        setHidden({1, 2, 3}, last);
         ProjectionViewController& p = openScreen();
         pressPlay();
         ASSERT_TRUE(waitFor([&] { return playing(p); }));
@@ -142,4 +151,36 @@ TEST_F(ProjectionPastVideoEnd, AClipEndingPastTheVideosEndPlaysToItAndEndsThere)
         }
         view.reset();
     }
+}
+
+TEST_F(ProjectionPastVideoEnd, TheBarOfAClipEndingPastTheVideosEndSpansWhatPlays)
+{
+    setItem(0, 18000, 25000);
+    setHidden({1, 2, 3}, true);
+    ProjectionViewController& p = openScreen();
+    ASSERT_TRUE(waitFor([&] { return p.loadedVideoDurationMs().has_value(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controls()->totalText(), QStringLiteral("00:02"));
+
+    // The middle of the bar is the middle of what plays: 19 s, not past the video's end.
+    UnifiedTimelineBar* bar = controls()->timeline();
+    const QRectF track = bar->trackRect();
+    const QPoint middle(int(std::lround(track.left() + bar->usableWidth() / 2)),
+                        int(std::lround(track.center().y())));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, middle);
+    // The press and the release each seek; the press's seek ends unfinished.
+    ASSERT_TRUE(waitFor([&] { return !p.isSeeking() && std::fabs(p.currentTime() - 19.0) < 0.05; }))
+        << p.currentTime();
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(bar->progress(), 0.5, 0.03);
+
+    // At the clip's end the bar is full and the time reads the total.
+    pressPlay();
+    ASSERT_TRUE(waitFor([&] { return playing(p); }));
+    ASSERT_TRUE(waitFor([&] { return !p.isPlayingClip() && !p.isSeeking(); }));
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(p.currentTime(), 20.0);
+    EXPECT_DOUBLE_EQ(bar->progress(), 1.0);
+    EXPECT_EQ(controls()->elapsedText(), controls()->totalText());
+    EXPECT_EQ(controls()->totalText(), QStringLiteral("00:02"));
 }

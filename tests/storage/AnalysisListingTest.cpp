@@ -120,8 +120,7 @@ TEST_F(AnalysisListing, StartupReadsGiveTheFirstListingAndTheRecentProductions)
     const auto montageName = [](int i) {
         return QStringLiteral("Montaje %1").arg(i, 2, 10, QLatin1Char('0'));
     };
-    // Productions read on several threads keep the order of their dates, ties the folder's
-    // listing order.
+    // Productions read on several threads keep the order of their dates, ties by name.
     for (int i = 0; i < 30; ++i) {
         auto production = makeProduction(std::nullopt);
         production.customName = montageName(i);
@@ -133,11 +132,8 @@ TEST_F(AnalysisListing, StartupReadsGiveTheFirstListingAndTheRecentProductions)
     for (int i = 29; i > 0; --i)
         if (i % 3 != 0)
             expectedProductions.append(montageName(i));
-    for (const QString& path : listFolderWithExtension(dataRoot + "/Produccion", "pr", false)) {
-        const int i = stemOfPath(path).mid(1).toInt();
-        if (i % 3 == 0)
-            expectedProductions.append(montageName(i));
-    }
+    for (int i = 0; i < 30; i += 3)
+        expectedProductions.append(montageName(i));
 
     const std::shared_future<void> reads = store().beginStartupReads();
     EXPECT_EQ(videoNames(store().listAnalysisFiles()),

@@ -130,11 +130,15 @@ void DiagramModeView::presentAlert()
     }
     const QString title = DiagramModeController::alertText(f.playbookAlertTitle);
     const QString message = DiagramModeController::alertText(f.playbookAlertMessage);
-    if (m_alert) {
+    if (m_alert && m_alert->isVisible()) {
+        m_alert->setWindowTitle(title);
         m_alert->setText(title);
         m_alert->setInformativeText(message);
         return;
     }
+    // An answered alert waits for its deletion: the next one gets a box of its own.
+    if (m_alert)
+        m_alert->disconnect(m_controller);
     auto* alert = new QMessageBox(this);
     alert->setObjectName(QStringLiteral("playbookAlert"));
     alert->setWindowModality(Qt::WindowModal);

@@ -340,6 +340,40 @@ TEST_F(CoreModeViewTest, ThePlaybookAlertShowsKeysTranslatedAndClosesWithItsButt
     EXPECT_EQ(c().fields().playbookAlertTitle, QStringLiteral("diagram.exportar.pdf"));
 }
 
+TEST_F(CoreModeViewTest, EachAlertShowsWithItsOwnTitleAndText)
+{
+    showView();
+    const auto expectShown = [&](const char* title, const QString& message) {
+        QMessageBox* alert = view->playbookAlert();
+        ASSERT_NE(alert, nullptr) << title;
+        EXPECT_TRUE(alert->isVisible()) << title;
+        const QString text = localizedAppString(QString::fromLatin1(title));
+        EXPECT_EQ(alert->windowTitle(), text);
+        EXPECT_EQ(alert->text(), text);
+        EXPECT_EQ(alert->informativeText(), message);
+    };
+    const auto answer = [&] {
+        QTest::mouseClick(
+            view->playbookAlert()->findChild<QPushButton*>(QStringLiteral("playbookAlertOk")),
+            Qt::LeftButton);
+        EXPECT_FALSE(c().fields().showingPlaybookAlert);
+    };
+    c().showPlaybookAlert(QStringLiteral("diagram.exportar.pdf"), QStringLiteral("Primero"));
+    expectShown("diagram.exportar.pdf", QStringLiteral("Primero"));
+    // One that comes while the first is up takes its place.
+    c().showPlaybookAlert(QStringLiteral("diagram.referencias.anadidas"),
+                          QStringLiteral("Segundo"));
+    expectShown("diagram.referencias.anadidas", QStringLiteral("Segundo"));
+    answer();
+    // One that comes right after, before the answered box is gone.
+    c().showPlaybookAlert(QStringLiteral("diagram.listo.para.compartir"),
+                          QStringLiteral("Tercero"));
+    expectShown("diagram.listo.para.compartir", QStringLiteral("Tercero"));
+    answer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view->playbookAlert(), nullptr);
+}
+
 // --- The library table's options and filter order --------------------------------------
 
 TEST_F(CoreModeTest, TheTablesOptionsAreTheCataloguesForTheEntries)
