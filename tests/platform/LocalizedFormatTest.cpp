@@ -477,6 +477,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"production.lista.creada.con.n.marcas.fmt", {kText, kInteger}},
         {"production.selecciona.listas.fusionar.con.fmt", {kText}},
         {"diagram.n.transiciones.fmt", {kInteger}},
+        {"diagram.origen.jugador.fmt", {kText}},
         {"diagram.video.no.disponible.fmt", {kText}},
         {"diagram.archivo.guardado.en.fmt", {kText}},
         {"diagram.se.anadieron.n.referencias.fmt", {kInteger}},
