@@ -16,9 +16,12 @@ enum class CourtEnvironmentV11EngineError {
 
 QString descriptionKey(CourtEnvironmentV11EngineError error);
 QString errorDescription(CourtEnvironmentV11EngineError error);
+// The key of what the user reads of a media layer's error met by a scan, by its kind.
+QString mediaErrorDescriptionKey(MediaErrorKind kind);
 
 // Why a scan failed: one of the engine's own cases, or the media layer's error passed on
-// unchanged (a file that cannot be opened or read).
+// unchanged (a file that cannot be opened or read). The description is in the interface's
+// language; the media layer's own message is a diagnostic.
 struct RoughCutScanFailure {
     std::optional<CourtEnvironmentV11EngineError> engineError;
     std::optional<MediaError> mediaError;
