@@ -22,6 +22,9 @@ QString errorDescription(CourtEnvironmentV11EngineError error)
     return localizedAppString(descriptionKey(error));
 }
 
+namespace {
+
+// What the user reads of a media layer's error met by a scan, by its kind.
 QString mediaErrorDescriptionKey(MediaErrorKind kind)
 {
     switch (kind) {
@@ -45,6 +48,8 @@ QString mediaErrorDescriptionKey(MediaErrorKind kind)
     }
     return descriptionKey(CourtEnvironmentV11EngineError::assetOpenFailed);
 }
+
+} // namespace
 
 QString RoughCutScanFailure::description() const
 {

@@ -16,8 +16,6 @@ enum class CourtEnvironmentV11EngineError {
 
 QString descriptionKey(CourtEnvironmentV11EngineError error);
 QString errorDescription(CourtEnvironmentV11EngineError error);
-// The key of what the user reads of a media layer's error met by a scan, by its kind.
-QString mediaErrorDescriptionKey(MediaErrorKind kind);
 
 // Why a scan failed: one of the engine's own cases, or the media layer's error passed on
 // unchanged (a file that cannot be opened or read). The description is in the interface's
