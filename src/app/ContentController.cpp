@@ -2,6 +2,7 @@
 
 #include "app/ShellMarking.h"
 #include "model/JsonCoding.h"
+#include "platform/ErrorDescriptions.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProcessMemory.h"
 #include "state/AppState.h"
@@ -293,7 +294,7 @@ void ContentController::openProductionFileFromHome(const QString& path)
         try {
             ProductionSnapshot::fromJson(parseJsonDocument(*bytes));
         } catch (const std::exception& failure) {
-            error = QString::fromUtf8(failure.what());
+            error = localizedErrorDescription(failure);
         }
     }
     if (!error.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "app/Prompter.h"
 #include "app/ShellImporters.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/ErrorDescriptions.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
@@ -29,7 +30,7 @@ bool ContentController::completeXMLImport(const std::optional<Media>& media, con
     try {
         imported = m_services.importers->importInstanceXml(xmlPath, *media, *regulation);
     } catch (const std::exception& failure) {
-        const QString cause = QString::fromUtf8(failure.what());
+        const QString cause = localizedErrorDescription(failure);
         diagnosticLog(QStringLiteral("⚠️ Error importando desde XML: ") + cause);
         // The coach chose a video and the court rules for this import: the failure is shown.
         postFailure(kAnalysisTitle, QFileInfo(xmlPath).fileName(), cause);
@@ -122,7 +123,7 @@ bool ContentController::importSiblingData(const std::optional<Media>& media, con
     try {
         snapshot = m_services.importers->importChalkvaneAnalysis(data, *media);
     } catch (const std::exception& failure) {
-        postFailure(kAnalysisTitle, displayName, QString::fromUtf8(failure.what()));
+        postFailure(kAnalysisTitle, displayName, localizedErrorDescription(failure));
         return false;
     }
     if (newVideoFilename)
@@ -150,7 +151,7 @@ void ContentController::importAnalysisData(const QByteArray& data, const QString
     } catch (const std::exception& decodingFailure) {
         switch (m_services.importers->chalkvanePayloadKind(data)) {
         case ShellImporters::ChalkvanePayloadKind::ownAnalysisDocument:
-            postFailure(kAnalysisTitle, fileName, QString::fromUtf8(decodingFailure.what()));
+            postFailure(kAnalysisTitle, fileName, localizedErrorDescription(decodingFailure));
             return;
         case ShellImporters::ChalkvanePayloadKind::legacyMarkFile:
         case ShellImporters::ChalkvanePayloadKind::partialSnapshot:

@@ -3,6 +3,7 @@
 #include "app/ContentControllerFailureTitles.h"
 #include "app/ShellMarking.h"
 #include "model/JsonCoding.h"
+#include "platform/ErrorDescriptions.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "state/AppState.h"
@@ -82,7 +83,7 @@ void ContentController::openChosenFile(const QString& path, FileSelectionType ty
     try {
         snapshot = ProductionSnapshot::fromJson(parseJsonDocument(*bytes));
     } catch (const std::exception& failure) {
-        postFailure(kProductionTitle, fileName, QString::fromUtf8(failure.what()));
+        postFailure(kProductionTitle, fileName, localizedErrorDescription(failure));
         return;
     }
     m_productionReturnDestination = ProductionReturnDestination::home();
@@ -134,7 +135,7 @@ void ContentController::createProductionFromAnalysisFile(const QString& path)
     try {
         result = persistence().decodeAnalysisPayload(*bytes, fileName);
     } catch (const std::exception& failure) {
-        postFailure(kAnalysisTitle, fileName, QString::fromUtf8(failure.what()));
+        postFailure(kAnalysisTitle, fileName, localizedErrorDescription(failure));
         return;
     }
     // A copy of an analysis the library holds (an export, a backup) stands for that analysis:

@@ -1,6 +1,7 @@
 #include "app/ContentController.h"
 
 #include "platform/DiagnosticLog.h"
+#include "platform/ErrorDescriptions.h"
 #include "platform/Localization.h"
 #include "platform/MainThreadHandOff.h"
 #include "state/AppState.h"
@@ -201,7 +202,7 @@ void ContentController::runPresentationStep(PresentationStep step, PresentationS
             } catch (const ShellImportError& failure) {
                 error = failure.description();
             } catch (const std::exception& failure) {
-                error = QString::fromUtf8(failure.what());
+                error = localizedErrorDescription(failure);
             }
             handOffToMainThread([self, number, snapshot = std::move(snapshot), error,
                                  done = std::move(done)]() mutable {

@@ -2,6 +2,7 @@
 
 #include "model/ButtonLayoutSnapshot.h"
 #include "model/JsonCoding.h"
+#include "platform/ErrorDescriptions.h"
 #include "storage/StorageFiles.h"
 
 #include <QFile>
@@ -42,7 +43,7 @@ ButtonLayoutFileSummaries::Summary ButtonLayoutFileSummaries::summary(const QStr
             result.buttonCount =
                 ButtonLayoutSnapshot::fromJson(parseJsonDocument(*bytes)).buttons.size();
         } catch (const DecodingError& decodingError) {
-            result.error = QString::fromUtf8(decodingError.what());
+            result.error = localizedErrorDescription(decodingError);
         }
     }
     if (stamp)

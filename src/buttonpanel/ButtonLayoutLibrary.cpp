@@ -5,6 +5,7 @@
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "model/JsonCoding.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/ErrorDescriptions.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
@@ -163,7 +164,7 @@ bool ButtonLayoutLibrary::writeLayout(const QString& layoutName,
     try {
         bytes = dumpJsonDocument(snapshot.toJson());
     } catch (const EncodingError& error) {
-        reportFailure(saveFailureTitle, layoutName, QString::fromUtf8(error.what()));
+        reportFailure(saveFailureTitle, layoutName, localizedErrorDescription(error));
         return false;
     }
     m_store.ensureDirectoryExists(m_store.buttonLayoutFolder());
@@ -188,7 +189,7 @@ std::optional<ButtonLayoutSnapshot> ButtonLayoutLibrary::readListedLayout(const 
     try {
         return ButtonLayoutSnapshot::fromJson(parseJsonDocument(*bytes));
     } catch (const DecodingError& decodingError) {
-        reportFailure(loadFailureTitle, name, QString::fromUtf8(decodingError.what()));
+        reportFailure(loadFailureTitle, name, localizedErrorDescription(decodingError));
         return std::nullopt;
     }
 }
@@ -299,7 +300,7 @@ void ButtonLayoutLibrary::importLayoutFile(const QString& path)
     try {
         snapshot = ButtonLayoutSnapshot::fromJson(parseJsonDocument(*bytes));
     } catch (const DecodingError& decodingError) {
-        reportFailure(openFailureTitle, fileName, QString::fromUtf8(decodingError.what()));
+        reportFailure(openFailureTitle, fileName, localizedErrorDescription(decodingError));
         return;
     }
     const QString suggested = layoutNameForTypedName(stemOfPath(path));

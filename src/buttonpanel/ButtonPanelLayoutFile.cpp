@@ -2,6 +2,7 @@
 
 #include "buttonpanel/ButtonPanelFileWriter.h"
 #include "model/JsonCoding.h"
+#include "platform/ErrorDescriptions.h"
 #include "platform/Localization.h"
 #include "storage/PersistenceManager.h"
 #include "storage/StorageFiles.h"
@@ -207,7 +208,7 @@ void ButtonPanelLayoutModel::saveCurrentLayout()
     try {
         bytes = dumpJsonDocument(snapshot.toJson());
     } catch (const std::exception& error) {
-        finishSave(path, name, {false, QString::fromUtf8(error.what())});
+        finishSave(path, name, {false, localizedErrorDescription(error)});
         return;
     }
     // A name that is not the one its file lists under ("Bue\0na", "Buena.bt\0.x") leads to
@@ -274,7 +275,7 @@ bool ButtonPanelLayoutModel::protectUnreadableFile(const QString& path)
                 m_knownPanelFiles.insert(path);
                 return true;
             } catch (const std::exception& error) {
-                problem = QString::fromUtf8(error.what());
+                problem = localizedErrorDescription(error);
             }
         }
         m_unreadableFiles.insert(path, problem);
@@ -324,7 +325,7 @@ void ButtonPanelLayoutModel::readLayoutFile(const QString& name)
         try {
             snapshot = ButtonLayoutSnapshot::fromJson(parseJsonDocument(*bytes));
         } catch (const std::exception& error) {
-            problem = QString::fromUtf8(error.what());
+            problem = localizedErrorDescription(error);
         }
     } else {
         problem = readError.description;

@@ -3,6 +3,7 @@
 #include "buttonpanel/ButtonPanelPickerSessionMemory.h"
 #include "buttonpanel/PlayerPaletteEntries.h"
 #include "model/JsonCoding.h"
+#include "platform/ErrorDescriptions.h"
 #include "storage/PersistenceManager.h"
 #include "storage/StorageFiles.h"
 #include "ui/NameOrdering.h"
@@ -94,7 +95,7 @@ void TeamPlayerRosterCatalog::load()
             setPlayers(rosterFromBytes(*bytes));
             return;
         } catch (const DecodingError& decodingError) {
-            problem = QString::fromUtf8(decodingError.what());
+            problem = localizedErrorDescription(decodingError);
         }
     }
     // Copied aside now, so that the first save cannot replace the only copy; the copy reports

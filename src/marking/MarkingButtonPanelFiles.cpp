@@ -1,6 +1,7 @@
 #include "marking/MarkingButtonPanelFiles.h"
 
 #include "model/JsonCoding.h"
+#include "platform/ErrorDescriptions.h"
 #include "storage/StorageFiles.h"
 
 #include <QDateTime>
@@ -41,7 +42,7 @@ CachedPanel decode(const QString& path, const QFileInfo& info)
     try {
         entry.buttons = ButtonLayoutSnapshot::fromJson(parseJsonDocument(*bytes)).buttons;
     } catch (const std::exception& exception) {
-        entry.error = QString::fromUtf8(exception.what());
+        entry.error = localizedErrorDescription(exception);
     }
     return entry;
 }

@@ -55,11 +55,10 @@ void MarkingViewerPanel::refreshVideoRegion()
         videoBlockAppeared();
     observePlayerRate();
 
-    // A video that cannot be played says so instead of waiting forever.
-    const QString why = m_session.playerFailureText();
-    if (player && !why.isEmpty()) {
-        m_failure->setText(localizedAppString(QStringLiteral("marking.no.se.pudo.abrir.el.video")) +
-                           QStringLiteral("\n") + why);
+    // A video that cannot be played says so instead of waiting forever. The player's reason is
+    // its own English diagnostic (the media log has it), not a text for the user.
+    if (player && !m_session.playerFailureText().isEmpty()) {
+        m_failure->setText(localizedAppString(QStringLiteral("marking.no.se.pudo.abrir.el.video")));
         m_failure->show();
         m_failure->raise();
     } else {
@@ -171,11 +170,9 @@ void MarkingViewerPanel::refreshBottom()
         return;
     }
     if (player) {
-        const QString why = m_session.playerFailureText();
         QString text;
-        if (!why.isEmpty())
-            text = localizedAppString(QStringLiteral("marking.no.se.pudo.abrir.el.video")) +
-                   QStringLiteral(" ") + why;
+        if (!m_session.playerFailureText().isEmpty())
+            text = localizedAppString(QStringLiteral("marking.no.se.pudo.abrir.el.video"));
         else if (m_session.isVideoReadyForPlayback())
             text = localizedAppString(QStringLiteral("marking.video.duracion.no.disponible"));
         else

@@ -3,6 +3,7 @@
 #include "platform/Localization.h"
 
 #include <QMap>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -252,27 +253,45 @@ QString formatLocalized(const QString& format, const QList<FormatArgument>& argu
     return fill(format, arguments);
 }
 
-QString localizedAppFormat(const QString& key, std::initializer_list<FormatArgument> arguments)
+namespace {
+
+template <class Arguments> QString lookUpAndFill(const QString& key, const Arguments& arguments)
 {
-    // A count of one reads in the singular where the table has "<key>.one.fmt" beside the
-    // format ("<key>.one" beside any other key): the format's only whole-number argument is 1.
-    int integers = 0;
-    bool one = false;
+    // Counts read in their number where the table has an entry beside the key (before ".fmt")
+    // for the numbers of its leading counts, one word per count: "one" for 1, "other" for any
+    // other. "<key>.one" is taken when the first count is 1, "<key>.other.one" when the second is
+    // and the first is not, "<key>.one.one" when both are, and so on: the entry that names the
+    // most leading counts wins, the counts after those it names read alike in any number, and an
+    // entry ends with a count of 1 (one ending in "other" would read as the shorter one).
+    QStringList numbers;
     for (const FormatArgument& argument : arguments) {
-        if (const auto* number = std::get_if<qint64>(&argument.value())) {
-            ++integers;
-            one = *number == 1;
-        }
+        if (const auto* number = std::get_if<qint64>(&argument.value()))
+            numbers << (*number == 1 ? QStringLiteral("one") : QStringLiteral("other"));
     }
-    if (integers == 1 && one) {
-        const QString singular = key.endsWith(QLatin1String(".fmt"))
-                                     ? key.chopped(4) + QLatin1String(".one.fmt")
-                                     : key + QLatin1String(".one");
-        const QString text = localizedAppString(singular);
-        if (text != singular)
+    const bool format = key.endsWith(QLatin1String(".fmt"));
+    const QString stem = format ? key.chopped(4) : key;
+    for (qsizetype named = numbers.size(); named > 0; --named) {
+        if (numbers[named - 1] != QLatin1String("one"))
+            continue;
+        const QString entry = stem + u'.' + numbers.first(named).join(u'.') +
+                              (format ? QStringLiteral(".fmt") : QString());
+        const QString text = localizedAppString(entry);
+        if (text != entry)
             return fill(text, arguments);
     }
     return fill(localizedAppString(key), arguments);
+}
+
+} // namespace
+
+QString localizedAppFormat(const QString& key, std::initializer_list<FormatArgument> arguments)
+{
+    return lookUpAndFill(key, arguments);
+}
+
+QString localizedAppFormat(const QString& key, const QList<FormatArgument>& arguments)
+{
+    return lookUpAndFill(key, arguments);
 }
 
 QList<FormatArgumentKind> formatArgumentKinds(const QString& format, bool* conflict)

@@ -35,8 +35,10 @@ enum class FormatArgumentKind { text, integer, real };
 QString formatLocalized(const QString& format, std::initializer_list<FormatArgument> arguments);
 QString formatLocalized(const QString& format, const QList<FormatArgument>& arguments);
 
-// The text of a key in the current language, filled as above.
+// The text of a key in the current language, filled as above; whole-number arguments pick the
+// entry for their numbers where the table has one ("<key>.one", "<key>.other.one"...).
 QString localizedAppFormat(const QString& key, std::initializer_list<FormatArgument> arguments);
+QString localizedAppFormat(const QString& key, const QList<FormatArgument>& arguments);
 
 // The kinds of the arguments a format takes, in argument order; an argument that two
 // placeholders take with different kinds is reported by `conflict`.

@@ -1,6 +1,7 @@
 #include "state/AppState.h"
 
 #include "model/JsonCoding.h"
+#include "platform/ErrorDescriptions.h"
 #include "platform/UserDefaults.h"
 #include "state/AppStateStorage.h"
 #include "storage/StorageFiles.h"
@@ -57,7 +58,7 @@ std::optional<ButtonLayoutSnapshot> AppState::readButtonLayout(const QString& la
         try {
             entry.layout = ButtonLayoutSnapshot::fromJson(parseJsonDocument(*bytes));
         } catch (const std::exception& exception) {
-            error = QString::fromUtf8(exception.what());
+            error = localizedErrorDescription(exception);
         }
     }
     m_layoutCache.insert(path, entry);

@@ -1,6 +1,7 @@
 #include "storage/PersistenceManager.h"
 
 #include "model/JsonCoding.h"
+#include "platform/ErrorDescriptions.h"
 #include "platform/LocalizedFormat.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -225,7 +226,7 @@ bool existingSettingsFileIsUnreadable(const QString& path, QString* errorText)
         Record::fromJson(parseJsonDocument(*bytes));
         return false;
     } catch (const DecodingError& decodingError) {
-        *errorText = QString::fromUtf8(decodingError.what());
+        *errorText = localizedErrorDescription(decodingError);
         return true;
     }
 }
@@ -238,7 +239,7 @@ void PersistenceManager::saveOverlayStyle(const OverlayStyleSettings& settings)
     try {
         bytes = dumpJsonDocument(settings.toJson());
     } catch (const EncodingError& error) {
-        reportFailure(title, QStringLiteral("overlay"), QString::fromUtf8(error.what()));
+        reportFailure(title, QStringLiteral("overlay"), localizedErrorDescription(error));
         return;
     }
     const QString path = QDir(internalFolder(kLayoutsFolder)).filePath("overlay-style.json");

@@ -1,6 +1,8 @@
 #include "storage/PersistenceManager.h"
 
 #include "model/JsonCoding.h"
+#include "platform/ErrorDescriptions.h"
+#include "platform/Localization.h"
 #include "platform/VideoBookmark.h"
 #include "storage/JsonTextReaders.h"
 #include "storage/StorageDebugLog.h"
@@ -129,7 +131,7 @@ PersistenceManager::writeAnalysisFile(const AnalysisSnapshot& snapshot,
     try {
         bytes = dumpJsonDocument(makeAnalysisPayload(copy).toJson());
     } catch (const EncodingError& error) {
-        encodingError = QString::fromUtf8(error.what());
+        encodingError = localizedErrorDescription(error);
     }
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString path = chooseTarget();
@@ -171,7 +173,7 @@ PersistenceManager::writeAnalysisFile(const AnalysisSnapshot& snapshot,
         return path;
     }
     reportFailure(kSaveFailedTitle, analysisStem(copy.media.videoFilename),
-                  QStringLiteral("no free file name"));
+                  localizedAppString(QStringLiteral("app.error.sin.nombre.libre")));
     return std::nullopt;
 }
 
@@ -195,7 +197,7 @@ void PersistenceManager::renameAnalysisFile(const AnalysisSnapshot& snapshot,
         try {
             decodeAnalysisPayload(*bytes, lastPathComponent(path));
         } catch (const DecodingError& error) {
-            problem = QString::fromUtf8(error.what());
+            problem = localizedErrorDescription(error);
         }
         if (!problem.isEmpty() && !setAsideUnreadableFile(path, problem))
             continue;
@@ -255,7 +257,7 @@ bool PersistenceManager::backupAnalysisFile(const QString& path,
         oldCount = decodeAnalysisPayload(*bytes, lastPathComponent(path)).snapshot.marks.size();
     } catch (const DecodingError& error) {
         // About to be replaced: keep what was there.
-        return setAsideUnreadableFile(path, QString::fromUtf8(error.what()));
+        return setAsideUnreadableFile(path, localizedErrorDescription(error));
     }
     const qsizetype newCount = newSnapshot.marks.size();
     if (!shouldBackUpAnalysis(oldCount, newCount))

@@ -1,5 +1,6 @@
 #include "storage/PersistenceManager.h"
 
+#include "platform/ErrorDescriptions.h"
 #include "storage/IPadLoggerPayload.h"
 
 #include "model/JsonCoding.h"
@@ -48,7 +49,7 @@ QList<AnalysisSnapshot> PersistenceManager::loadAllAnalyses()
                                 .arg(result.snapshot.categories.size()));
             snapshots.append(std::move(result.snapshot));
         } catch (const DecodingError& decodingError) {
-            reportUnreadableOnce(kLoadFailedTitle, path, QString::fromUtf8(decodingError.what()));
+            reportUnreadableOnce(kLoadFailedTitle, path, localizedErrorDescription(decodingError));
         }
     }
     return snapshots;
@@ -161,7 +162,7 @@ std::optional<AnalysisFileSummary> summaryOfAnalysisFile(const PersistenceManage
             summary.createdAt = snapshot.media.createdAt;
             summary.lastOpenedAt = snapshot.media.lastOpenedAt;
         } catch (const DecodingError& decodingError) {
-            *unreadable = QString::fromUtf8(decodingError.what());
+            *unreadable = localizedErrorDescription(decodingError);
             return std::nullopt;
         }
     }

@@ -1,6 +1,7 @@
 #include "storage/PersistenceManager.h"
 
 #include "model/JsonCoding.h"
+#include "platform/ErrorDescriptions.h"
 #include "storage/StorageDebugLog.h"
 #include "storage/StorageFiles.h"
 
@@ -98,7 +99,7 @@ QStringList PersistenceManager::listButtonLayouts()
             try {
                 ButtonLayoutSnapshot::fromJson(parseJsonDocument(*bytes));
             } catch (const DecodingError& decodingError) {
-                problem = QString::fromUtf8(decodingError.what());
+                problem = localizedErrorDescription(decodingError);
             }
         }
         if (!problem.isEmpty() && !setAsideUnreadableFile(layoutPath, problem))
@@ -144,7 +145,7 @@ void PersistenceManager::installDefaultButtonLayoutTemplate(
                 ButtonLayoutSnapshot::fromJson(parseJsonDocument(*bytes));
                 return;
             } catch (const DecodingError& decodingError) {
-                problem = QString::fromUtf8(decodingError.what());
+                problem = localizedErrorDescription(decodingError);
             }
         }
         reportFailure(QStringLiteral("marking.no.se.pudo.cargar.la.botonera"), kTemplateName, problem);

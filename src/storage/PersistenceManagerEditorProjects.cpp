@@ -1,6 +1,7 @@
 #include "storage/PersistenceManager.h"
 
 #include "model/JsonCoding.h"
+#include "platform/ErrorDescriptions.h"
 #include "storage/StorageFiles.h"
 
 #include <QDir>
@@ -47,7 +48,7 @@ void PersistenceManager::saveEditorProject(const EditorProjectSnapshot& project)
         bytes = dumpJsonDocument(project.toJson(), JsonOutputStyle::prettySortedKeys);
     } catch (const EncodingError& error) {
         reportFailure(title, lastPathComponent(editorProjectFileURL(project)),
-                      QString::fromUtf8(error.what()));
+                      localizedErrorDescription(error));
         return;
     }
     // A new file is created only where nothing lies yet; a name taken meanwhile is chosen again.
@@ -81,7 +82,7 @@ QList<EditorProjectSnapshot> PersistenceManager::loadEditorProjects()
             projects.append(EditorProjectSnapshot::fromJson(parseJsonDocument(*bytes)));
         } catch (const DecodingError& decodingError) {
             reportUnreadableOnce(QStringLiteral("editor.no.se.pudo.cargar.el.proyecto"), path,
-                                 QString::fromUtf8(decodingError.what()));
+                                 localizedErrorDescription(decodingError));
         }
     }
     std::stable_sort(projects.begin(), projects.end(),

@@ -1,6 +1,7 @@
 #include "storage/PersistenceManager.h"
 
 #include "model/JsonCoding.h"
+#include "platform/ErrorDescriptions.h"
 #include "platform/MainThreadHandOff.h"
 #include "platform/UserDefaults.h"
 #include "storage/OutsideTemporaries.h"
@@ -62,7 +63,7 @@ PlaybookFileRecord readPlaybookRecord(const QString& path, bool decode)
         }
         record.document = PlaybookDocument::fromJson(json);
     } catch (const DecodingError& decodingError) {
-        record.problem = QString::fromUtf8(decodingError.what());
+        record.problem = localizedErrorDescription(decodingError);
     }
     return record;
 }
@@ -255,7 +256,7 @@ bool PersistenceManager::writePlaybookFile(const PlaybookDocument& document)
     try {
         bytes = copy.encodeFile();
     } catch (const EncodingError& error) {
-        reportFailure(kPlaybookSaveFailedTitle, fileName, QString::fromUtf8(error.what()));
+        reportFailure(kPlaybookSaveFailedTitle, fileName, localizedErrorDescription(error));
         return false;
     }
     StorageError error;
@@ -332,7 +333,7 @@ PersistenceManager::writeQueuedPlaybookFile(const PlaybookDocument& copy, const 
                 if (existing)
                     PlaybookDocument::decodeFile(*existing);
             } catch (const DecodingError& error) {
-                problem = QString::fromUtf8(error.what());
+                problem = localizedErrorDescription(error);
             }
             if (!problem.isEmpty() && !setAsideUnreadableFile(path, problem))
                 return {};
@@ -342,7 +343,7 @@ PersistenceManager::writeQueuedPlaybookFile(const PlaybookDocument& copy, const 
     try {
         bytes = copy.encodeFile();
     } catch (const EncodingError& error) {
-        reportFailure(kPlaybookSaveFailedTitle, fileName, QString::fromUtf8(error.what()));
+        reportFailure(kPlaybookSaveFailedTitle, fileName, localizedErrorDescription(error));
         return {};
     }
     StorageError error;

@@ -1,6 +1,8 @@
 #include "storage/PersistenceManager.h"
 
 #include "model/JsonCoding.h"
+#include "platform/ErrorDescriptions.h"
+#include "platform/Localization.h"
 #include "platform/MainThreadHandOff.h"
 #include "platform/NotificationCenter.h"
 #include "storage/ProductionFileNames.h"
@@ -141,7 +143,7 @@ std::optional<QString> PersistenceManager::writeProductionFile(const ProductionS
         bytes = dumpJsonDocument(snapshot.toJson());
     } catch (const EncodingError& error) {
         reportFailure(kProductionSaveFailedTitle, lastPathComponent(requestedPath),
-                      QString::fromUtf8(error.what()));
+                      localizedErrorDescription(error));
         return std::nullopt;
     }
     const ProductionCounts counts = countsOf(snapshot);
@@ -175,7 +177,7 @@ std::optional<QString> PersistenceManager::writeProductionFile(const ProductionS
         return target;
     }
     reportFailure(kProductionSaveFailedTitle, lastPathComponent(requestedPath),
-                  QStringLiteral("no free file name"));
+                  localizedAppString(QStringLiteral("app.error.sin.nombre.libre")));
     return std::nullopt;
 }
 
@@ -203,7 +205,7 @@ bool PersistenceManager::backupProductionFile(const QString& targetPath,
         old = countsOf(decodeProduction(*bytes));
     } catch (const DecodingError& error) {
         // About to be replaced: keep what was there.
-        return setAsideUnreadableFile(targetPath, QString::fromUtf8(error.what()));
+        return setAsideUnreadableFile(targetPath, localizedErrorDescription(error));
     }
     const ProductionCounts fresh = countsOf(snapshot);
     const bool emptied =
@@ -270,7 +272,7 @@ PersistenceManager::loadProductionForMedia(const QUuid& mediaId, bool persist)
         snapshot = decodeProduction(*bytes);
     } catch (const DecodingError& decodingError) {
         reportUnreadableOnce(kProductionLoadFailedTitle, *path,
-                             QString::fromUtf8(decodingError.what()));
+                             localizedErrorDescription(decodingError));
         return std::nullopt;
     }
     saveProduction(snapshot, *path, persist);
@@ -293,7 +295,8 @@ PersistenceManager::findProductionFile(const QString& name, bool persist)
             saveProduction(snapshot, path, persist);
             return LoadedProduction{std::move(snapshot), path};
         } catch (const DecodingError& error) {
-            reportUnreadableOnce(kProductionLoadFailedTitle, path, QString::fromUtf8(error.what()));
+            reportUnreadableOnce(kProductionLoadFailedTitle, path,
+                                 localizedErrorDescription(error));
         }
     }
     storageDebugLog(QStringLiteral("⚠️ Archivo de producción no encontrado para nombre: ") +

@@ -1,5 +1,8 @@
 #include "storage/StorageFiles.h"
 
+#include "platform/ErrorDescriptions.h"
+#include "platform/Localization.h"
+#include "platform/LocalizedFormat.h"
 #include "storage/OutsideTemporaries.h"
 #include "storage/StaleTemporaryFiles.h"
 
@@ -32,7 +35,14 @@ void setError(StorageError* error, const QString& text)
 
 void setErrno(StorageError* error, int code)
 {
-    setError(error, qt_error_string(code));
+    if (error)
+        error->description = localizedSystemErrorDescription(code);
+}
+
+void setNotRegular(StorageError* error, const QString& name)
+{
+    setError(error,
+             localizedAppFormat(QStringLiteral("app.error.no.es.archivo.normal.fmt"), {name}));
 }
 
 FileDates datesOfStatx(const struct statx& info)
@@ -164,7 +174,7 @@ bool linkIntoFreeName(const QByteArray& temp, const QByteArray& target, StorageE
     ::unlink(temp.constData());
     if (error) {
         error->targetExists = code == EEXIST;
-        error->description = qt_error_string(code);
+        error->description = localizedSystemErrorDescription(code);
     }
     return false;
 }
@@ -181,7 +191,7 @@ std::optional<RegularFileForReading> RegularFileForReading::open(const QString& 
         return std::nullopt;
     }
     if (!S_ISREG(info.st_mode)) {
-        setError(error, QStringLiteral("%1 is not a regular file").arg(lastPathComponent(path)));
+        setNotRegular(error, lastPathComponent(path));
         return std::nullopt;
     }
     FileDescriptor fd(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -191,7 +201,7 @@ std::optional<RegularFileForReading> RegularFileForReading::open(const QString& 
     }
     // What was opened may no longer be what was looked at.
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        setError(error, QStringLiteral("%1 is not a regular file").arg(lastPathComponent(path)));
+        setNotRegular(error, lastPathComponent(path));
         return std::nullopt;
     }
     RegularFileForReading file(fd.get(), qint64(info.st_size));
@@ -293,8 +303,8 @@ std::optional<QByteArray> RegularFileForReading::readAll(qint64 maxBytes, Storag
     const auto refuseTooLarge = [&] {
         if (error) {
             error->tooLarge = true;
-            error->description =
-                QStringLiteral("the file is larger than %1 bytes").arg(maxBytes);
+            error->description = localizedAppFormat(
+                QStringLiteral("app.error.archivo.mayor.que.fmt"), {qint64(maxBytes)});
         }
         return std::nullopt;
     };
@@ -339,7 +349,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, StorageEr
 {
     if (path.isEmpty()) {
         // A name search that found no free name gives none: nothing is written anywhere else.
-        setError(error, QStringLiteral("no free file name"));
+        setError(error, localizedAppString(QStringLiteral("app.error.sin.nombre.libre")));
         return false;
     }
     const QFileInfo info(path);
@@ -353,13 +363,12 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, StorageEr
         return false;
     }
     if (exists && S_ISLNK(existing.st_mode)) {
-        setError(error, QStringLiteral("%1 is a symbolic link; the store does not write through "
-                                       "links")
-                            .arg(info.fileName()));
+        setError(error, localizedAppFormat(QStringLiteral("app.error.enlace.no.se.escribe.fmt"),
+                                           {info.fileName()}));
         return false;
     }
     if (exists && !S_ISREG(existing.st_mode)) {
-        setError(error, QStringLiteral("%1 is not a regular file").arg(info.fileName()));
+        setNotRegular(error, info.fileName());
         return false;
     }
     const QByteArray folder = QFile::encodeName(info.absolutePath());

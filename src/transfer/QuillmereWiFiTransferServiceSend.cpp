@@ -1,5 +1,6 @@
 #include "transfer/QuillmereWiFiTransferService.h"
 
+#include "transfer/TransferLog.h"
 #include "transfer/TransferTexts.h"
 #include "transfer/WiFiTransferServiceWork.h"
 
@@ -21,6 +22,7 @@
 
 using Protocol = OrvendaleTransferProtocol;
 using wifitransfer::describe;
+using wifitransfer::describeForUser;
 using wifitransfer::runOnWorker;
 
 // One wait for a peer to connect on one session, ended once: by the connection or by its own
@@ -273,7 +275,10 @@ private:
 
     void fail(const TransferSendError& error)
     {
-        finish(notSent(describe(error)));
+        if (std::holds_alternative<QString>(error))
+            qCDebug(lcWiFiTransfer).noquote()
+                << QStringLiteral("⚠️ Wi‑Fi send: ") + describe(error);
+        finish(notSent(describeForUser(error)));
     }
 
     void finish(const TransferStatus& status)

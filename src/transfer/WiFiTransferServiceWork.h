@@ -38,6 +38,7 @@ void runOnWorker(QThreadPool& pool, QObject* context, std::function<Result()> wo
         &pool);
 }
 
+// For the diagnostic log: the peer layer's own (English) reason as it is.
 inline QString describe(const TransferSendError& error)
 {
     if (const auto* failure = std::get_if<TransferFailure>(&error))
@@ -45,6 +46,14 @@ inline QString describe(const TransferSendError& error)
     if (const auto* text = std::get_if<QString>(&error))
         return *text;
     return localizedAppString(QStringLiteral("system.envio.cancelado"));
+}
+
+// For the user: the peer layer's reasons all say that the tablet did not take what was sent.
+inline QString describeForUser(const TransferSendError& error)
+{
+    if (std::holds_alternative<QString>(error))
+        return localizedAppString(QStringLiteral("system.ipad.no.recibio"));
+    return describe(error);
 }
 
 } // namespace wifitransfer

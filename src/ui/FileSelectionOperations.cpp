@@ -2,6 +2,7 @@
 
 #include "model/DecodingError.h"
 #include "model/JsonCoding.h"
+#include "platform/ErrorDescriptions.h"
 #include "platform/Localization.h"
 #include "storage/PersistenceManager.h"
 #include "storage/StorageFiles.h"
@@ -48,7 +49,7 @@ std::optional<ProductionSnapshot> FileSelectionOperations::decodeProduction(cons
     try {
         return ProductionSnapshot::fromJson(parseJsonDocument(bytes));
     } catch (const DecodingError& error) {
-        reportUnreadable(path, QString::fromUtf8(error.what()));
+        reportUnreadable(path, localizedErrorDescription(error));
         return std::nullopt;
     }
 }
@@ -59,7 +60,7 @@ std::optional<AnalysisSnapshot> FileSelectionOperations::decodeAnalysis(const QS
     try {
         return m_store.decodeAnalysisPayload(bytes, lastPathComponent(path)).snapshot;
     } catch (const DecodingError& error) {
-        reportUnreadable(path, QString::fromUtf8(error.what()));
+        reportUnreadable(path, localizedErrorDescription(error));
         return std::nullopt;
     }
 }

@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "support/ScopedInterfaceLanguage.h"
+
 #include <functional>
 
 namespace {
@@ -315,6 +317,39 @@ TEST_F(OpeningFlows, AnUnreadableProductionOnTheHomeListIsReportedAndTheWindowSt
     EXPECT_TRUE(failure()->message.startsWith(QStringLiteral("Roto.pr: ")));
     EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
     EXPECT_EQ(readFile(broken), QByteArray("{\"manualLists\": ["));
+}
+
+// What the alert says of a file that cannot be read is in the interface's language: the
+// decoder's and the system's own English texts stay in the diagnostics.
+TEST_F(OpeningFlows, AnUnreadableFileIsToldInTheInterfaceLanguage)
+{
+    const QString folder = root + "/data/Produccion/";
+    writeFile(folder + "Roto.pr", "{\"manualLists\": [");
+    writeFile(folder + "Nada.pr", "{}");
+    constexpr auto english = QuillmereLanguagePreference::english;
+    constexpr auto spanish = QuillmereLanguagePreference::spanish;
+    const struct {
+        QuillmereLanguagePreference language;
+        const char* file;
+        const char* message;
+    } rows[] = {
+        {spanish, "Roto.pr", "Roto.pr: los datos del archivo no tienen la forma esperada"},
+        {english, "Roto.pr", "Roto.pr: the file's data is not in the expected form"},
+        {spanish, "Nada.pr", "Nada.pr: faltan datos que el archivo necesita"},
+        {english, "Nada.pr", "Nada.pr: some data the file needs is missing"},
+        {spanish, "Falta.pr", "Falta.pr: no existe ese archivo o carpeta"},
+        {english, "Falta.pr", "Falta.pr: there is no such file or folder"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.message);
+        const ScopedInterfaceLanguage scoped(row.language);
+        store->setPersistenceFailureAlert(std::nullopt);
+        controller().openProductionFileFromHome(folder + row.file);
+        ASSERT_TRUE(failure());
+        EXPECT_EQ(failure()->title, QStringLiteral("app.no.se.pudo.abrir.la.produccion"));
+        EXPECT_EQ(failure()->message, QString::fromUtf8(row.message));
+        EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+    }
 }
 
 // An analysis file that does not decode never reaches the marking screen: from home the window

@@ -7,6 +7,7 @@
 #include "diagram/editor/PlayDiagramStrokeHandleOverlay.h"
 #include "diagram/editor/PlayDiagramStrokePaletteView.h"
 #include "model/PlayDiagramCourtCanvasMetrics.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -218,6 +219,23 @@ TEST(PlayDiagramEditorCanvas, DrawsAMovementFromAPlayerAndConvertsItInThePalette
     EXPECT_TRUE(host.play.steps[0].movements.isEmpty());
     ASSERT_EQ(host.play.steps[0].dribbles.size(), 1);
     EXPECT_EQ(host.play.steps[0].dribbles[0].id, drawn.id);
+}
+
+// The picker on the court names the player a selected stroke starts from in the interface's
+// language.
+TEST(PlayDiagramEditorCanvas, TheStrokeStartNamesItsPlayerInTheInterfaceLanguage)
+{
+    const std::pair<QuillmereLanguagePreference, const char*> rows[] = {
+        {QuillmereLanguagePreference::english, "#2"},
+        {QuillmereLanguagePreference::spanish, "N\u00BA 2"},
+    };
+    for (const auto& [language, text] : rows) {
+        const ScopedInterfaceLanguage scoped(language);
+        CanvasHost host;
+        host.selectedMovementHandles();
+        ASSERT_TRUE(host.canvas.strokeStartPicker()->isVisible());
+        EXPECT_EQ(host.canvas.strokeStartPicker()->text(), QString::fromUtf8(text));
+    }
 }
 
 TEST(PlayDiagramEditorCanvas, DragsAStrokeHandleAsOneUndoStep)

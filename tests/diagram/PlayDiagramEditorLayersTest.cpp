@@ -5,6 +5,7 @@
 #include "diagram/editor/PlayDiagramPlayerPickers.h"
 #include "diagram/editor/PlayDiagramStrokePaletteView.h"
 #include "model/PlayDiagramCourtCanvasMetrics.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <QMenu>
 
@@ -202,11 +203,24 @@ TEST(PlayDiagramEditorLayers, PickersOrderAndCollapsedTexts)
     EXPECT_EQ(passTargetCollapsedText(labelled, testId(3)), QStringLiteral("\u2192 B"));
     EXPECT_EQ(passTargetCollapsedText(labelled, testId(99)), QStringLiteral("\u2192 ?"));
     EXPECT_EQ(passTargetCollapsedText(labelled, std::nullopt), QStringLiteral("\u2192 ?"));
-    EXPECT_EQ(strokeStartCollapsedText(labelled, testId(1)), QStringLiteral("N\u00BA 10"));
-    EXPECT_EQ(strokeStartCollapsedText(labelled, std::nullopt), QStringLiteral("Origen"));
+    // The start names its player as the interface's language writes a number.
     PlayPlayer blank = testPlayer(7, 0, 0);
     blank.label.clear();
-    EXPECT_EQ(strokeStartCollapsedText({blank}, testId(7)), QStringLiteral("N\u00BA "));
+    const struct {
+        QuillmereLanguagePreference language;
+        const char* player;
+        const char* blank;
+        const char* none;
+    } languages[] = {
+        {QuillmereLanguagePreference::spanish, "N\u00BA 10", "N\u00BA ", "Origen"},
+        {QuillmereLanguagePreference::english, "#10", "#", "Origin"},
+    };
+    for (const auto& row : languages) {
+        const ScopedInterfaceLanguage scoped(row.language);
+        EXPECT_EQ(strokeStartCollapsedText(labelled, testId(1)), QString::fromUtf8(row.player));
+        EXPECT_EQ(strokeStartCollapsedText(labelled, std::nullopt), QString::fromUtf8(row.none));
+        EXPECT_EQ(strokeStartCollapsedText({blank}, testId(7)), QString::fromUtf8(row.blank));
+    }
 
     // Menus: the current player checked; an empty pass picker offers one disabled row; the start
     // picker always begins with the free origin.

@@ -6,6 +6,7 @@
 #include "marking/MarkingViewerOverlays.h"
 #include "marking/MarkingViewerTransport.h"
 #include "platform/Localization.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <QLabel>
 #include <QTest>
@@ -94,6 +95,8 @@ TEST_F(MarkingViewer, TheBottomRegionFollowsTheDuration)
     EXPECT_TRUE(transport()->isVisible());
 }
 
+// A video that cannot be played says so in the interface's language; the player's own English
+// reason stays out of the viewer.
 TEST_F(MarkingViewer, AVideoThatCannotBePlayedSaysSo)
 {
     openVideo();
@@ -103,12 +106,24 @@ TEST_F(MarkingViewer, AVideoThatCannotBePlayedSaysSo)
     fake().duration = std::nullopt;
     window.show();
     settle();
-    fake().fail("unsupported codec");
-    settle();
-    EXPECT_TRUE(viewer->statusLine()->isVisible());
-    EXPECT_TRUE(status().contains(localizedAppString("marking.no.se.pudo.abrir.el.video")));
-    EXPECT_TRUE(status().contains("unsupported codec"));
-    EXPECT_TRUE(viewer->failureLabel()->isVisible());
+    const struct {
+        QuillmereLanguagePreference language;
+        const char* reason;
+        const char* sentence;
+    } rows[] = {
+        {QuillmereLanguagePreference::spanish, "unsupported codec", "No se pudo abrir el vídeo"},
+        {QuillmereLanguagePreference::english, "loading failed", "The video could not be opened"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sentence);
+        const ScopedInterfaceLanguage scoped(row.language);
+        fake().fail(row.reason);
+        settle();
+        EXPECT_TRUE(viewer->statusLine()->isVisible());
+        EXPECT_EQ(status(), QString::fromUtf8(row.sentence));
+        EXPECT_TRUE(viewer->failureLabel()->isVisible());
+        EXPECT_EQ(viewer->failureLabel()->text(), QString::fromUtf8(row.sentence));
+    }
 }
 
 TEST_F(MarkingViewer, TheSurfaceReportsReadyAndTheMuteSidesAlign)

@@ -4,6 +4,7 @@
 #include "support/ScopedInterfaceLanguage.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,20 @@ using Kinds = QList<FormatArgumentKind>;
 constexpr FormatArgumentKind kText = FormatArgumentKind::text;
 constexpr FormatArgumentKind kInteger = FormatArgumentKind::integer;
 constexpr FormatArgumentKind kReal = FormatArgumentKind::real;
+
+// The key an entry for the numbers of its counts stands beside ("x.one.fmt", "x.other.one" beside
+// "x.fmt", "x"), when the table holds that key; empty for any other key.
+QString numberEntryBase(const QString& key, const QString& code)
+{
+    const bool format = key.endsWith(".fmt");
+    QStringList parts = (format ? key.chopped(4) : key).split(u'.');
+    if (parts.size() < 2 || parts.last() != "one")
+        return {};
+    while (parts.size() > 1 && (parts.last() == "one" || parts.last() == "other"))
+        parts.removeLast();
+    const QString base = parts.join(u'.') + (format ? ".fmt" : "");
+    return localizationTableKeys(code).contains(base) ? base : QString();
+}
 } // namespace
 
 TEST(LocalizedFormat, FillsPlaceholdersByPosition)
@@ -115,6 +130,107 @@ TEST(LocalizedFormat, ACountOfOneReadsInTheSingular)
               "per video.");
 }
 
+// A text with several counts reads each in its number in both languages. Every format with two
+// or more whole-number arguments is listed here, so a new one is read in its numbers too.
+TEST(LocalizedFormat, EveryCountOfATextWithSeveralReadsInItsNumber)
+{
+    struct Row {
+        const char* key;
+        QList<FormatArgument> arguments;
+        const char* english;
+        const char* spanish;
+    };
+    const QString name = QStringLiteral("Ataque");
+    const Row rows[] = {
+        {"production.status.playbooks.jugadas.en", {1, 3, name}, "1 playbook · 3 plays in Ataque",
+         "1 playbook · 3 jugadas en Ataque"},
+        {"production.status.playbooks.jugadas.en", {1, 1, name}, "1 playbook · 1 play in Ataque",
+         "1 playbook · 1 jugada en Ataque"},
+        {"production.status.playbooks.jugadas.en", {2, 1, name}, "2 playbooks · 1 play in Ataque",
+         "2 playbooks · 1 jugada en Ataque"},
+        {"production.status.playbooks.jugadas.en", {2, 0, name}, "2 playbooks · 0 plays in Ataque",
+         "2 playbooks · 0 jugadas en Ataque"},
+        {"production.status.playbooks.jugadas.de", {1, 2, 3, name},
+         "1 playbook · 2 of 3 plays in Ataque", "1 playbook · 2 de 3 jugadas en Ataque"},
+        {"production.status.playbooks.jugadas.de", {1, 1, 3, name},
+         "1 playbook · 1 of 3 plays in Ataque", "1 playbook · 1 de 3 jugadas en Ataque"},
+        {"production.status.playbooks.jugadas.de", {1, 0, 1, name},
+         "1 playbook · 0 of 1 play in Ataque", "1 playbook · 0 de 1 jugada en Ataque"},
+        {"production.status.playbooks.jugadas.de", {4, 0, 1, name},
+         "4 playbooks · 0 of 1 play in Ataque", "4 playbooks · 0 de 1 jugada en Ataque"},
+        {"production.status.playbooks.jugadas.de", {4, 1, 2, name},
+         "4 playbooks · 1 of 2 plays in Ataque", "4 playbooks · 1 de 2 jugadas en Ataque"},
+        {"court.n.nuevas.ya.en.lista.fmt", {1, 2}, "1 new · 2 already in the list",
+         "1 nueva · 2 ya en la lista"},
+        {"court.n.nuevas.ya.en.lista.fmt", {2, 1}, "2 new · 1 already in the list",
+         "2 nuevas · 1 ya en la lista"},
+        {"marking.n.seleccionadas.n.exportables.fmt", {3, 1}, "3 selected · 1 can be exported",
+         "3 seleccionadas · 1 exportable"},
+        {"marking.n.seleccionadas.n.exportables.fmt", {3, 0}, "3 selected · 0 can be exported",
+         "3 seleccionadas · 0 exportables"},
+        {"production.seleccionadas.visibles.fmt", {1, 4, 9}, "1 selected · 4 shown of 9",
+         "1 seleccionada · 4 visibles de 9"},
+        {"production.seleccionadas.visibles.fmt", {1, 1, 9}, "1 selected · 1 shown of 9",
+         "1 seleccionada · 1 visible de 9"},
+        {"production.seleccionadas.visibles.fmt", {0, 1, 1}, "0 selected · 1 shown of 1",
+         "0 seleccionadas · 1 visible de 1"},
+        {"production.seleccionadas.visibles.fmt", {2, 5, 1}, "2 selected · 5 shown of 1",
+         "2 seleccionadas · 5 visibles de 1"},
+        {"app.listos.n.de.m", {0, 1}, "0 of 1 ready", "0 de 1 listo"},
+        {"app.listos.n.de.m", {1, 3}, "1 of 3 ready", "1 de 3 listos"},
+        {"production.export.resultado.parcial.fmt", {1, 2}, "Partial export: 1 of 2 clips.",
+         "Exportación parcial: 1 de 2 clips."},
+        {"production.montaje.guardado.parcial.fmt", {1, 2, "0:40"},
+         "Montage saved (1 of 2 clips · 0:40).", "Montaje guardado (1 de 2 clips · 0:40)."},
+        {"system.solo.n.de.m.listas.marcas.validas.fmt", {2, 3},
+         "Only 2 of 3 lists have valid marks to send.",
+         "Solo 2 de 3 listas tienen marcas válidas para enviar."},
+        {"system.solo.n.de.m.listas.marcas.validas.fmt", {1, 3},
+         "Only 1 of 3 lists has valid marks to send.",
+         "Solo 1 de 3 listas tiene marcas válidas para enviar."},
+        {"system.solo.n.de.m.listas.clips.validos.fmt", {1, 2},
+         "Only 1 of 2 lists has clips with valid marks.",
+         "Solo 1 de 2 listas tiene clips con marcas válidas."},
+        // Counts that name no thing, or name it as a label, read alike in any number.
+        {"app.count.of.total", {1, 1}, "1 of 1", "1 de 1"},
+        {"production.n.de.m.fmt", {1, 2}, "1 of 2", "1 de 2"},
+        {"production.clip.position.fmt", {1, 1, "0:04"}, "Clip 1 of 1 · 0:04", "Clip 1 de 1 · 0:04"},
+        {"editor.export.procesando.clip.fmt", {1, 1}, "Processing clip 1 of 1…",
+         "Procesando clip 1 de 1…"},
+        {"diagram.n.bloques.n.referencias.fmt", {1, 1}, "Blocks: 1 · References: 1",
+         "Bloques: 1 · Referencias: 1"},
+        {"diagram.n.jugadas.cuadros.fmt", {1, 1}, "Plays: 1 · Steps: 1", "Jugadas: 1 · Cuadros: 1"},
+        {"diagram.pagina.n.de.m.fmt", {1, 1}, "Page 1 of 1", "Página 1 de 1"},
+        {"app.xml.no.valido.fmt", {1, 1}, "The file is not valid XML (line 1, column 1).",
+         "El archivo no es un XML válido (línea 1, columna 1)."},
+        {"app.marcas.tras.el.final.del.video.detalle.fmt", {1, 1},
+         "Marks that start after the end of the video: 1 of 1. They were kept: the export may "
+         "belong to a longer recording.",
+         "Marcas que empiezan después del final del vídeo: 1 de 1. Se han conservado: la "
+         "exportación puede ser de una grabación más larga."},
+    };
+    QSet<QString> read;
+    for (const Row& row : rows) {
+        read.insert(row.key);
+        const QList<QuillmereLanguagePreference> languages = {
+            QuillmereLanguagePreference::english, QuillmereLanguagePreference::spanish};
+        for (const QuillmereLanguagePreference language : languages) {
+            ScopedInterfaceLanguage scoped(language);
+            const bool english = language == QuillmereLanguagePreference::english;
+            const QString text = localizedAppFormat(row.key, row.arguments);
+            EXPECT_EQ(text, QString::fromUtf8(english ? row.english : row.spanish)) << row.key;
+        }
+    }
+    QStringList unread;
+    for (const QString& key : localizationTableKeys("en")) {
+        const Kinds kinds = formatArgumentKinds(localizedAppString(key, "en"));
+        if (kinds.count(kInteger) >= 2 && numberEntryBase(key, "en").isEmpty() &&
+            !read.contains(key))
+            unread << key;
+    }
+    EXPECT_EQ(unread, QStringList());
+}
+
 // Every entry of both tables takes the arguments its callers pass: a format key gets the same
 // kinds in English and Spanish and the kinds listed here, and a key that takes arguments must be
 // listed, so a translation can never ask for an argument of another kind.
@@ -138,6 +254,10 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"app.hay.un.analisis.activo.con.marcas", {kInteger}},
         {"app.help.support.contact", {kText}},
         {"app.listos.n.de.m", {kInteger, kInteger}},
+        {"app.error.archivo.mayor.que.fmt", {kInteger}},
+        {"app.error.enlace.no.se.escribe.fmt", {kText}},
+        {"app.error.no.es.archivo.normal.fmt", {kText}},
+        {"app.error.sistema.codigo.fmt", {kInteger}},
         {"app.localizar.video.mensaje", {kText}},
         {"app.no.buttonPanels.match", {kText}},
         {"app.no.files.match", {kText}},
@@ -361,6 +481,7 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"production.lista.creada.con.n.marcas.fmt", {kText, kInteger}},
         {"production.selecciona.listas.fusionar.con.fmt", {kText}},
         {"diagram.n.transiciones.fmt", {kInteger}},
+        {"diagram.origen.jugador.fmt", {kText}},
         {"diagram.video.no.disponible.fmt", {kText}},
         {"diagram.archivo.guardado.en.fmt", {kText}},
         {"diagram.se.anadieron.n.referencias.fmt", {kInteger}},
@@ -390,15 +511,9 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
             bool conflict = false;
             const Kinds kinds = formatArgumentKinds(text, &conflict);
             EXPECT_FALSE(conflict) << code.toStdString() << " " << key.toStdString();
-            // A singular takes what its format takes.
-            const bool singular =
-                key.endsWith(".one.fmt") ||
-                (key.endsWith(".one") && localizationTableKeys(code).contains(key.chopped(4)));
-            const QString listed = !singular ? key : key.endsWith(".fmt") ? key.chopped(8) + ".fmt"
-                                                                          : key.chopped(4);
-            if (singular) {
-                EXPECT_TRUE(localizationTableKeys(code).contains(listed)) << key.toStdString();
-            }
+            // An entry for the counts' numbers takes what its format takes.
+            const QString base = numberEntryBase(key, code);
+            const QString listed = base.isEmpty() ? key : base;
             EXPECT_EQ(kinds, formats.value(listed))
                 << code.toStdString() << " " << key.toStdString() << ": " << text.toStdString();
         }

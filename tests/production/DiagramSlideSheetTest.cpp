@@ -9,6 +9,7 @@
 #include "production/slides/SlidePlayFilterPanel.h"
 #include "state/PlayLibraryMetadataCatalog.h"
 #include "storage/PersistenceManager.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestEnvironment.h"
 
 #include <QAccessible>
@@ -274,6 +275,41 @@ TEST_F(DiagramSlideSheetTest, CorruptPlaybookIsLeftOut)
     auto sheet = present();
     EXPECT_EQ(itemsOf(sheet->playbookPicker()),
               (QStringList{QStringLiteral("Biblioteca (2)"), QStringLiteral("Ataque (1)")}));
+}
+
+// The status line reads each of its counts in its number, the playbooks' and the plays', in
+// either language.
+TEST_F(DiagramSlideSheetTest, TheStatusReadsEachCountInItsNumber)
+{
+    const QList<Play> plays = {makePlay(QStringLiteral("Cuernos"), 2),
+                               makePlay(QStringLiteral("Flex"), 2),
+                               makePlay(QStringLiteral("Zipper"), 2)};
+    constexpr auto english = QuillmereLanguagePreference::english;
+    constexpr auto spanish = QuillmereLanguagePreference::spanish;
+    const struct {
+        QuillmereLanguagePreference language;
+        int plays;
+        const char* filter;
+        const char* status;
+    } rows[] = {
+        {english, 3, "", "1 playbook · 3 plays in "},
+        {english, 3, "flex", "1 playbook · 1 of 3 plays in "},
+        {english, 1, "", "1 playbook · 1 play in "},
+        {spanish, 3, "", "1 playbook · 3 jugadas en "},
+        {spanish, 1, "", "1 playbook · 1 jugada en "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.status);
+        const ScopedInterfaceLanguage scoped(row.language);
+        PlaybookDocument library = store->defaultPlaybookLibrary();
+        library.plays = plays.first(row.plays);
+        store->savePlaybook(library);
+        auto sheet = present();
+        sheet->filterPanel()->nameField()->setText(QString::fromLatin1(row.filter));
+        QMetaObject::invokeMethod(sheet->nameFilterDebounceTimer(), "timeout");
+        EXPECT_TRUE(sheet->statusLabel()->text().startsWith(QString::fromUtf8(row.status)))
+            << sheet->statusLabel()->text().toStdString();
+    }
 }
 
 TEST(DiagramSlideLabels, SpeedsAsMultiplesOfNormalInTheInterfaceLanguage)

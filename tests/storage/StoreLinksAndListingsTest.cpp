@@ -94,6 +94,30 @@ TEST_F(StoreLinks, TheTemplatePanelIsNotWrittenThroughADanglingLink)
     EXPECT_EQ(englishTitle(alerts[0]), "Could not save the button panel");
 }
 
+// The store's own reasons read in the interface's language, never as its English diagnostics.
+TEST_F(StoreLinks, TheStoresReasonsReadInTheInterfaceLanguage)
+{
+    const QString path =
+        store().buttonLayoutFileURL(PersistenceManager::defaultButtonLayoutTemplateName());
+    link(outside + "/plantilla.bt", path);
+    const std::pair<QuillmereLanguagePreference, const char*> rows[] = {
+        {QuillmereLanguagePreference::english,
+         "%1 is a symbolic link, and nothing is written through links"},
+        {QuillmereLanguagePreference::spanish,
+         "%1 es un enlace simbólico, y nada se escribe a través de enlaces"},
+    };
+    for (const auto& [language, reason] : rows) {
+        SCOPED_TRACE(reason);
+        const ScopedInterfaceLanguage scoped(language);
+        alerts.clear();
+        store().installDefaultButtonLayoutTemplate([](const QString& key) { return key; });
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts[0].message,
+                  PersistenceManager::defaultButtonLayoutTemplateName() + ": " +
+                      QString::fromUtf8(reason).arg(QFileInfo(path).fileName()));
+    }
+}
+
 TEST_F(StoreLinks, CleanupRemovesTheLinkNeverItsTarget)
 {
     const QString theirs = outsideFile("layout.bt", "del usuario");
@@ -201,9 +225,9 @@ TEST_F(StoreLinks, AnUndecodableLayoutPanelIsCopiedAsideBeforeItIsRemoved)
     EXPECT_EQ(readFile(dataRoot + "/Botonera/" + names[1]), "{\"buttons\": [");
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(englishTitle(alerts[0]), "A copy of an unreadable file was set aside");
-    // The message names the copy in the interface's language.
-    EXPECT_TRUE(alerts[0].message.startsWith("layout.bt: ")) << alerts[0].message.toStdString();
-    EXPECT_TRUE(alerts[0].message.endsWith(" (copy: " + names[1] + ")")) << alerts[0].message.toStdString();
+    // The message says why and names the copy in the interface's language.
+    EXPECT_EQ(alerts[0].message,
+              "layout.bt: the file's data is not in the expected form (copy: " + names[1] + ")");
 }
 
 struct PanelNameCase {

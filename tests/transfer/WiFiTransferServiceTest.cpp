@@ -485,17 +485,28 @@ TEST_F(WiFiTransferSendTest, EveryFailureEndsWithItsSentenceAndNothingLeftBehind
     }
 }
 
+// The peer layer's own English reason stays in the diagnostics: the status says it in the
+// interface's language.
 TEST_F(WiFiTransferSendTest, ATabletLeavingMidResourceFailsTheSend)
 {
     service().startBrowsing();
-    auto tablet = advertisingTablet(
-        {QStringLiteral("--drop-resource-after"), QString::number(1024 * 1024)});
-    const QStringList statuses = send(productionOfSize(8 * 1024 * 1024), tablet.peer, 30000);
-    EXPECT_TRUE(statuses.last().startsWith(QStringLiteral("No se pudo enviar: ")))
-        << statuses.last().toStdString();
-    EXPECT_TRUE(service().lastTransferStatusIsFailure());
-    EXPECT_TRUE(tablet.process->waitForLine(QStringLiteral("dropping")));
-    EXPECT_TRUE(leftTemporaryFolders().isEmpty());
+    const std::pair<QuillmereLanguagePreference, const char*> rows[] = {
+        {QuillmereLanguagePreference::spanish, "No se pudo enviar: El iPad no recibió lo enviado."},
+        {QuillmereLanguagePreference::english,
+         "Could not send: The tablet did not receive what was sent."}};
+    for (const auto& [language, status] : rows) {
+        SCOPED_TRACE(status);
+        const ScopedInterfaceLanguage chosen(language);
+        // A tablet of its own name in each language: a name found once stays listed.
+        auto tablet = advertisingTablet(
+            {QStringLiteral("--drop-resource-after"), QString::number(1024 * 1024)},
+            QStringLiteral("iPad que se va %1").arg(rawValue(language)));
+        const QStringList statuses = send(productionOfSize(8 * 1024 * 1024), tablet.peer, 30000);
+        EXPECT_EQ(statuses.last(), QString::fromUtf8(status));
+        EXPECT_TRUE(service().lastTransferStatusIsFailure());
+        EXPECT_TRUE(tablet.process->waitForLine(QStringLiteral("dropping")));
+        EXPECT_TRUE(leftTemporaryFolders().isEmpty());
+    }
 }
 
 TEST_F(WiFiTransferSendTest, AnEarlierWaitsTimerNeverEndsALaterWait)

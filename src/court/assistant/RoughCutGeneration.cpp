@@ -2,15 +2,12 @@
 
 #include "court/assistant/RoughCutMarkingHost.h"
 #include "court/roughcut/RoughCutScanJob.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "state/AppState.h"
 
 #include <QCoreApplication>
-
-#ifndef NDEBUG
-#include "platform/DiagnosticLog.h"
-#endif
 
 RoughCutGeneration::RoughCutGeneration(AppState& store, std::shared_ptr<RoughCutMarkingHost> host,
                                        const QUuid& mediaId, RoughCutScanRequest request)
@@ -27,6 +24,8 @@ RoughCutGeneration::~RoughCutGeneration() = default;
 
 QString RoughCutGeneration::failureStatus(const RoughCutScanFailure& failure)
 {
+    if (failure.mediaError)
+        diagnosticLog(QStringLiteral("⚠️ IA rough cut: ") + failure.mediaError->message);
     return failure.description();
 }
 

@@ -18,7 +18,8 @@ QString descriptionKey(CourtEnvironmentV11EngineError error);
 QString errorDescription(CourtEnvironmentV11EngineError error);
 
 // Why a scan failed: one of the engine's own cases, or the media layer's error passed on
-// unchanged (a file that cannot be opened or read).
+// unchanged (a file that cannot be opened or read). The description is in the interface's
+// language; the media layer's own message is a diagnostic.
 struct RoughCutScanFailure {
     std::optional<CourtEnvironmentV11EngineError> engineError;
     std::optional<MediaError> mediaError;

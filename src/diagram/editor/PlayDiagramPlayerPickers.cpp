@@ -13,16 +13,16 @@
 
 namespace {
 
-QString collapsedText(const QList<PlayPlayer>& players, const std::optional<QUuid>& currentPlayerId,
-                      const QString& prefix, const QString& fallback)
+std::optional<QString> currentLabel(const QList<PlayPlayer>& players,
+                                    const std::optional<QUuid>& currentPlayerId)
 {
     if (!currentPlayerId)
-        return fallback;
+        return std::nullopt;
     for (const PlayPlayer& player : players) {
         if (player.id == *currentPlayerId)
-            return prefix + player.label;
+            return player.label;
     }
-    return fallback;
+    return std::nullopt;
 }
 
 QAction* addPlayerRow(QMenu* menu, const PlayPlayer& player, const QString& formatKey,
@@ -57,15 +57,16 @@ QList<PlayPlayer> pickerSortedPlayers(const QList<PlayPlayer>& players)
 QString passTargetCollapsedText(const QList<PlayPlayer>& players,
                                 const std::optional<QUuid>& currentPlayerId)
 {
-    return collapsedText(players, currentPlayerId, QStringLiteral("\u2192 "),
-                         QStringLiteral("\u2192 ?"));
+    const std::optional<QString> label = currentLabel(players, currentPlayerId);
+    return QStringLiteral("\u2192 ") + label.value_or(QStringLiteral("?"));
 }
 
 QString strokeStartCollapsedText(const QList<PlayPlayer>& players,
                                  const std::optional<QUuid>& currentPlayerId)
 {
-    return collapsedText(players, currentPlayerId, QStringLiteral("N\u00BA "),
-                         localizedAppString(QStringLiteral("diagram.origen")));
+    const std::optional<QString> label = currentLabel(players, currentPlayerId);
+    return label ? localizedAppFormat(QStringLiteral("diagram.origen.jugador.fmt"), {*label})
+                 : localizedAppString(QStringLiteral("diagram.origen"));
 }
 
 QString pickerRowTitle(const QString& formatKey, const QString& label)

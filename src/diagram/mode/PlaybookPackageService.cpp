@@ -2,6 +2,7 @@
 
 #include "model/DecodingError.h"
 #include "model/JsonCoding.h"
+#include "platform/ErrorDescriptions.h"
 #include "platform/LocalizedFormat.h"
 #include "storage/PersistenceManager.h"
 #include "storage/StorageFiles.h"
@@ -19,8 +20,8 @@ const QString kBackupsFolderName = QStringLiteral("PlaybookImportBackups");
 // Why a folder could not be made, for the alert.
 QString folderFailure(const QString& folder, int code)
 {
-    const QString reason = fileExists(folder) ? qt_error_string(ENOTDIR)
-                           : code != 0        ? qt_error_string(code)
+    const QString reason = fileExists(folder) ? localizedSystemErrorDescription(ENOTDIR)
+                           : code != 0        ? localizedSystemErrorDescription(code)
                                               : QString();
     return reason.isEmpty() ? folder : folder + QStringLiteral(": ") + reason;
 }
@@ -83,7 +84,7 @@ void PlaybookPackageService::writePackage(const PlaybookPackage& package, const 
     try {
         bytes = dumpJsonDocument(package.toJson(), JsonOutputStyle::prettySortedKeys);
     } catch (const EncodingError& encoding) {
-        throw PlaybookPackageError::persistenceFailed(QString::fromUtf8(encoding.what()));
+        throw PlaybookPackageError::persistenceFailed(localizedErrorDescription(encoding));
     }
     StorageError error;
     if (!writeFileAtomically(path, bytes, &error))
@@ -203,7 +204,7 @@ QString PlaybookPackageService::backupLibrary()
         try {
             bytes = library.encodeFile();
         } catch (const EncodingError& encoding) {
-            throw PlaybookPackageError::backupFailed(QString::fromUtf8(encoding.what()));
+            throw PlaybookPackageError::backupFailed(localizedErrorDescription(encoding));
         }
     }
     return writeBackup(QStringLiteral("biblioteca-") + backupStamp(time), kPlaybookFileExtension,
@@ -216,7 +217,7 @@ QString PlaybookPackageService::backupPlay(const Play& play)
     try {
         bytes = dumpJsonDocument(play.toJson(), JsonOutputStyle::prettySortedKeys);
     } catch (const EncodingError& encoding) {
-        throw PlaybookPackageError::playBackupFailed(QString::fromUtf8(encoding.what()));
+        throw PlaybookPackageError::playBackupFailed(localizedErrorDescription(encoding));
     }
     return writeBackup(QStringLiteral("jugada-%1-%2").arg(uuidText(play.id), backupStamp(now())),
                        QStringLiteral("json"), bytes, &PlaybookPackageError::playBackupFailed);

@@ -1,7 +1,7 @@
 #include "production/sheets/ProductionFileImport.h"
 
-#include "model/DecodingError.h"
 #include "model/JsonCoding.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "state/ProductionListVideoKeys.h"
@@ -110,13 +110,11 @@ ProductionImportResult loadProductionImport(
     ProductionSnapshot snapshot;
     try {
         snapshot = ProductionSnapshot::fromJson(parseJsonDocument(*bytes));
-    } catch (const DecodingError& error) {
-        result.error = localizedAppString(QStringLiteral("production.el.archivo.no.es.una.produccion")) +
-                       QStringLiteral(" (") + QString::fromUtf8(error.what()) + u')';
-        return result;
     } catch (const std::exception& error) {
-        result.error = localizedAppString(QStringLiteral("production.el.archivo.no.es.una.produccion")) +
-                       QStringLiteral(" (") + QString::fromUtf8(error.what()) + u')';
+        // The decoder's own text is an English diagnostic, with the coding path.
+        diagnosticLog(QStringLiteral("⚠️ ") + QString::fromUtf8(error.what()));
+        result.error =
+            localizedAppString(QStringLiteral("production.el.archivo.no.es.una.produccion"));
         return result;
     }
     if (isCancelled(cancelled))

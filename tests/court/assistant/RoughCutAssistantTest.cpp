@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "storage/AnalysisPayload.h"
 #include "support/QtPrinting.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -361,6 +362,43 @@ TEST_F(AssistantFixture, AnotherVideoDuringTheRunGetsNoMarks)
     const RoughCutScanFailure failure{CourtEnvironmentV11EngineError::assetOpenFailed, {}};
     EXPECT_EQ(RoughCutGeneration::failureStatus(failure),
               localizedAppString("court.error.asset.open"));
+}
+
+// A video that can no longer be read says why in the interface's language, never in the media
+// layer's own words.
+TEST_F(AssistantFixture, AnUnreadableVideoSaysWhyInTheInterfaceLanguage)
+{
+    const QString video = QDir(fixture.root()).filePath("Partido.mp4");
+    ASSERT_TRUE(QFile::copy(greyVideo("reference-g50", referenceMatch()), video));
+    ASSERT_TRUE(fixture.loadVideo(video));
+    fixture.store().setCourtEnvironment(recordWith({zone(CourtPaintScreenHalf::left)}));
+    constexpr auto english = QuillmereLanguagePreference::english;
+    constexpr auto spanish = QuillmereLanguagePreference::spanish;
+    const struct {
+        QuillmereLanguagePreference language;
+        bool removed; // else overwritten with text
+        const char* status;
+    } rows[] = {
+        {spanish, false, "El archivo no tiene imagen de vídeo que recorrer."},
+        {english, false, "The file holds no video picture to scan."},
+        {spanish, true, "No se encuentra el archivo del vídeo."},
+        {english, true, "The video file cannot be found."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.status);
+        const ScopedInterfaceLanguage scoped(row.language);
+        QFile::remove(video);
+        if (!row.removed) {
+            QFile file(video);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("not a video at all");
+        }
+        open();
+        child<QPushButton>("roughCutGenerate")->click();
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(view->roughCutStatus(), QString::fromUtf8(row.status));
+        EXPECT_FALSE(host->showNextStep());
+    }
 }
 
 TEST_F(AssistantFixture, ARunOutlivesItsAssistant)

@@ -1,5 +1,6 @@
 #include "court/roughcut/RoughCutScan.h"
 #include "court/roughcut/RoughCutScanJob.h"
+#include "platform/Localization.h"
 #include "platform/media/FrameSampler.h"
 
 #include "RoughCutVideos.h"
@@ -34,7 +35,8 @@ const RoughCutScanResult& resultOf(const RoughCutScanOutcome& outcome)
 {
     static const RoughCutScanResult none;
     if (const auto* failure = std::get_if<RoughCutScanFailure>(&outcome)) {
-        ADD_FAILURE() << failure->description().toStdString();
+        ADD_FAILURE() << failure->description().toStdString() << " "
+                      << (failure->mediaError ? failure->mediaError->message.toStdString() : "");
         return none;
     }
     return std::get<RoughCutScanResult>(outcome);
@@ -88,23 +90,29 @@ TEST(RoughCutScan, ShortVideosAndUnusableFiles)
     const QString truncated = QDir(folder).filePath("truncated.mp4");
     QFile::copy(greyVideo("reference-g50", referenceMatch()), truncated);
     QFile::resize(truncated, QFileInfo(truncated).size() / 3);
+    // Each is described to the user by its kind, in the interface's language.
     struct Row {
         QString path;
         MediaErrorKind kind;
+        const char* descriptionKey;
     };
-    const Row rows[] = {{QDir(folder).filePath("absent.mp4"), MediaErrorKind::fileNotFound},
-                        {folder, MediaErrorKind::notReadable},
-                        {QDir(folder).filePath("pipe.mp4"), MediaErrorKind::notReadable},
-                        {text, MediaErrorKind::notAVideo},
-                        {audio, MediaErrorKind::notAVideo},
-                        {truncated, MediaErrorKind::damaged}};
+    const Row rows[] = {
+        {QDir(folder).filePath("absent.mp4"), MediaErrorKind::fileNotFound,
+         "court.error.video.no.encontrado"},
+        {folder, MediaErrorKind::notReadable, "court.error.video.ilegible"},
+        {QDir(folder).filePath("pipe.mp4"), MediaErrorKind::notReadable,
+         "court.error.video.ilegible"},
+        {text, MediaErrorKind::notAVideo, "court.error.video.sin.imagen"},
+        {audio, MediaErrorKind::notAVideo, "court.error.video.sin.imagen"},
+        {truncated, MediaErrorKind::damaged, "court.error.video.danado"}};
     for (const Row& row : rows) {
         const RoughCutScanOutcome outcome = scanRoughCut(requestFor(row.path));
         const auto* failure = std::get_if<RoughCutScanFailure>(&outcome);
         ASSERT_TRUE(failure) << row.path.toStdString();
         ASSERT_TRUE(failure->mediaError) << row.path.toStdString();
         EXPECT_EQ(failure->mediaError->kind, row.kind) << row.path.toStdString();
-        EXPECT_FALSE(failure->description().isEmpty());
+        EXPECT_EQ(failure->description(), localizedAppString(row.descriptionKey))
+            << row.path.toStdString();
     }
 
     RoughCutScanRequest nothing = requestFor(eight);

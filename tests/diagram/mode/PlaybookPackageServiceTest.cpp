@@ -263,7 +263,9 @@ TEST_F(PlaybookPackageServiceTest, AnImportWhoseBackupFailsChangesNothing)
         EXPECT_FALSE(ops->importSession().has_value()) << row.what;
         EXPECT_EQ(fields().playbookAlertTitle, "diagram.no.se.pudo.importar") << row.what;
         EXPECT_TRUE(fields().playbookAlertMessage.contains(backupsFolderOf(*store))) << row.what;
-        EXPECT_TRUE(fields().playbookAlertMessage.contains(qt_error_string(EACCES))) << row.what;
+        // Why, in the interface's language rather than in the system's English.
+        EXPECT_TRUE(fields().playbookAlertMessage.endsWith(QStringLiteral(": no hay permiso")))
+            << row.what << " " << fields().playbookAlertMessage.toStdString();
         EXPECT_EQ(bytesOf(playbookPath(fields().libraryDocument->id)), before) << row.what;
         EXPECT_TRUE(store->userPlaybookSummaries().isEmpty()) << row.what;
         EXPECT_TRUE(namesIn(backupsFolderOf(*store)).isEmpty()) << row.what;

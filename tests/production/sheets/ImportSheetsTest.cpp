@@ -3,6 +3,7 @@
 #include "production/sheets/ProductionImportSheets.h"
 #include "SheetFixtures.h"
 #include "storage/PersistenceManager.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestEnvironment.h"
 #include "ui/ModalCards.h"
 #include "ui/ModalSheetFrame.h"
@@ -208,6 +209,19 @@ TEST_F(ImportSheetsTest, AFileThatIsNoProductionShowsTheErrorAndImportsNothing)
         EXPECT_EQ(cancelled, 1) << path.toStdString();
     }
     EXPECT_FALSE(imported);
+    // A file that does not decode is told in the interface's language alone: the decoder's
+    // English stays in the diagnostics.
+    const std::pair<QuillmereLanguagePreference, const char*> languages[] = {
+        {QuillmereLanguagePreference::english, "The file is not a readable production."},
+        {QuillmereLanguagePreference::spanish, "El archivo no es una producción legible."}};
+    for (const auto& [language, sentence] : languages) {
+        const ScopedInterfaceLanguage scoped(language);
+        for (const char* name : {"truncated.pr", "analysis.pr"}) {
+            auto sheet = listsSheet(QDir(root).filePath(name));
+            EXPECT_EQ(sheet->loadError(), QString::fromUtf8(sentence)) << name;
+            sheet->findChild<QPushButton*>()->click();
+        }
+    }
 }
 
 TEST_F(ImportSheetsTest, ChoosingListsWithASearchKeepsHiddenChoices)
