@@ -18,6 +18,7 @@
 #include "ui/UiStyle.h"
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
+#include "ui/WindowDecorations.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -131,8 +132,8 @@ DetailedEditModal::DetailedEditModal(DetailedEditModalInputs inputs, QWidget* pa
     setObjectName(QStringLiteral("detailedEditModal"));
     setWindowTitle(localizedAppString(QStringLiteral("editor.edicion.detallada")));
     setWindowModality(Qt::WindowModal);
-    setMinimumSize(1280, 860);
-    resize(1280, 860);
+    // As large as a 1,366 x 768 screen allows, title bar in sight.
+    placeWindowWithinScreen(this, QSize(1280, 860), QSize(1280, 860));
     PlayerSurface::prepareHostWindow(this);
 
     auto* root = new QVBoxLayout(this);

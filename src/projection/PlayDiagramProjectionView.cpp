@@ -29,20 +29,6 @@ bool textHasFocus()
 constexpr QSize kWindowSize{1280, 860};
 constexpr QSize kWindowMinimumSize{900, 700};
 
-// Centred on the screen with its frame, title bar included, inside the screen's available area:
-// a screen smaller than the window gets a smaller window, and a minimum it can hold.
-void placeWithinScreen(QWidget* window)
-{
-    const QRectF visible = StoredWindowFrame::visibleFrame(StoredWindowFrame::mainScreen());
-    const QMargins decorations = windowDecorationsOf(window);
-    const QSize decorationSize(decorations.left() + decorations.right(),
-                               decorations.top() + decorations.bottom());
-    window->setMinimumSize(kWindowMinimumSize.boundedTo(visible.size().toSize() - decorationSize));
-    QRectF frame(QPointF(), QSizeF(kWindowSize + decorationSize));
-    frame.moveCenter(visible.center());
-    StoredWindowFrame::setFrame(window, StoredWindowFrame::clampInto(frame, visible));
-}
-
 } // namespace
 
 PlayDiagramProjectionView::PlayDiagramProjectionView(const PlaybookDocument& document,
@@ -351,7 +337,7 @@ void PlayDiagramProjectionWindowPresenter::present(const PlaybookDocument& docum
     layout->addWidget(new PlayDiagramProjectionView(document, play,
                                                     PlayDiagramProjectionView::Layout::fullWindow,
                                                     nullptr, {}, window));
-    placeWithinScreen(window);
+    placeWindowWithinScreen(window, kWindowSize, kWindowMinimumSize);
     m_window = window;
     window->show();
     window->raise();

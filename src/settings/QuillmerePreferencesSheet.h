@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Localization.h"
 #include "settings/PreferencesSections.h"
 #include "settings/SettingsEnvironment.h"
 #include "ui/ModalSheet.h"

@@ -246,3 +246,15 @@ bool StoredWindowFrame::isLaidOutByWorkspace(const QWidget* window)
 {
     return window && window->property(laidOutByWorkspaceProperty).toBool();
 }
+
+void placeWindowWithinScreen(QWidget* window, QSize size, QSize minimum)
+{
+    const QRectF visible = StoredWindowFrame::visibleFrame(StoredWindowFrame::mainScreen());
+    const QMargins decorations = windowDecorationsOf(window);
+    const QSize decorationSize(decorations.left() + decorations.right(),
+                               decorations.top() + decorations.bottom());
+    window->setMinimumSize(minimum.boundedTo(visible.size().toSize() - decorationSize));
+    QRectF frame(QPointF(), QSizeF(size + decorationSize));
+    frame.moveCenter(visible.center());
+    StoredWindowFrame::setFrame(window, StoredWindowFrame::clampInto(frame, visible));
+}

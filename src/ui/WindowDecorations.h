@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QSize>
 
 class QWidget;
 
@@ -10,3 +11,8 @@ class QWidget;
 QMargins windowDecorationsOf(const QWidget* window);
 // Whether the window manager has framed the window.
 bool windowHasOwnDecorations(const QWidget* window);
+
+// Gives a window of `size` (content, without the frame) with `minimum` its place centred on the
+// main screen, its frame and title bar inside the screen's available area: a smaller screen gets
+// a smaller window and a minimum it can hold.
+void placeWindowWithinScreen(QWidget* window, QSize size, QSize minimum);

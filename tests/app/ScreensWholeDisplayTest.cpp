@@ -9,6 +9,7 @@
 #include "diagram/mode/DiagramDrawMode.h"
 #include "diagram/mode/DiagramModeController.h"
 #include "diagram/mode/DiagramModeView.h"
+#include "export/DetailedEditModal.h"
 #include "production/tables/ProductionItemsTableCells.h"
 #include "projection/PlayDiagramProjectionView.h"
 #include "settings/PreferencesSections.h"
@@ -332,6 +333,37 @@ TEST_P(ScreensWholeDisplay, TheDrawProjectionWindowOpensWithItsTitleBarInSight)
     EXPECT_LE(smallest.width(), AppOnScreen::available().width());
     EXPECT_LE(smallest.height(), AppOnScreen::available().height());
     window->close();
+}
+
+TEST_P(ScreensWholeDisplay, TheDetailedEditOpensWithItsTitleBarInSight)
+{
+    if (!onTheScreen())
+        return;
+    start();
+    const Mark& mark = analysis.marks.first();
+    ProductionItem item;
+    item.id = QUuid::createUuid();
+    item.markId = mark.id;
+    DetailedEditContext context;
+    context.id = item.id;
+    context.item = item;
+    context.mark = mark;
+    context.videoUrl = analysis.media.videoPath.value_or(QUrl());
+    context.clipIn = mark.tInMs;
+    context.clipOut = mark.tOutMs;
+    // Over the program's window and store, as the clip preview opens it.
+    DetailedEditModal* modal = DetailedEditModal::present(
+        app->appState(), DetailedEditModalServices{nullptr, &PersistenceManager::shared()},
+        context, {}, {}, {}, &app->window());
+    ASSERT_TRUE(modal);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(modal));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowHasOwnDecorations(modal); }, 10000));
+    ASSERT_TRUE(AppOnScreen::waitForStillFrames([&] { return modal->frameGeometry(); }));
+    AppOnScreen::expectWithinTheScreen(*modal, "the detailed edit");
+    const QSize smallest = modal->minimumSize().grownBy(windowDecorationsOf(modal));
+    EXPECT_LE(smallest.width(), AppOnScreen::available().width());
+    EXPECT_LE(smallest.height(), AppOnScreen::available().height());
+    modal->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScreensWholeDisplay,
