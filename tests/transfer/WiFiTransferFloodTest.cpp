@@ -38,9 +38,10 @@ protected:
     std::unique_ptr<TabletSimulatorProcess> sendingTwice(const QString& name)
     {
         const QString file = writeTempFile(largestMessage(), QStringLiteral("largest.json"));
+        // It stays to hear its answers for as long as the test waits for them.
         auto tablet = invitingTablet({QStringLiteral("send ") + file,
                                       QStringLiteral("send ") + file, QStringLiteral("wait 60000")},
-                                     name, {});
+                                     name, {}, kHandlingDeadlineMs + 60000);
         EXPECT_TRUE(acceptInvitation());
         return tablet;
     }

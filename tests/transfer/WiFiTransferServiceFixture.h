@@ -96,10 +96,12 @@ protected:
         return *m_service;
     }
 
-    // A tablet process that invites the listening service and runs `script` once connected.
+    // A tablet process that invites the listening service and runs `script` once connected; it
+    // ends itself `lifetimeMs` after its start.
     std::unique_ptr<TabletSimulatorProcess> invitingTablet(const QStringList& script,
                                                             const QString& name = {},
-                                                            const QString& keyFolder = {})
+                                                            const QString& keyFolder = {},
+                                                            int lifetimeMs = 30000)
     {
         if (!service().isListening())
             service().startListening();
@@ -114,7 +116,7 @@ protected:
         if (!script.isEmpty())
             arguments << QStringLiteral("--script")
                       << writeTempFile(script.join(u'\n').toUtf8(), QStringLiteral("script.txt"));
-        return std::make_unique<TabletSimulatorProcess>(arguments, 30000, keyFolder);
+        return std::make_unique<TabletSimulatorProcess>(arguments, lifetimeMs, keyFolder);
     }
 
     // A script line that sends this envelope.
