@@ -329,6 +329,9 @@ QuillmereApp::~QuillmereApp()
         m_peerIdentityLoad.wait();
     if (m_startupListingCheck.valid())
         m_startupListingCheck.wait();
+    // The icon started after the first frame is drawn through Qt's pool, which goes as the
+    // program ends: an application that ends right after its first frame waits for it here.
+    finishStartupPreloads();
     // An import still reading on a worker uses the importers kept here.
     QThreadPool::globalInstance()->waitForDone();
     if (m_window && m_window->content())

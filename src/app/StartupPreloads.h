@@ -40,6 +40,6 @@ void loadInterfaceTexts();
 void preloadAfterFirstPaintInBackground();
 
 // Waits for the work started by all three. Called before the application object goes, on every
-// way out of the program: a launch that hands over at once would otherwise end while the workers
-// still draw and measure with it.
+// way out of the program (and by QuillmereApp's end, which started the last): a launch that
+// hands over at once would otherwise end while the workers still draw and measure with it.
 void finishStartupPreloads();

@@ -409,6 +409,35 @@ TEST(Application, TheWindowIconIsGivenOnceTheHomeHasBeenPainted)
     EXPECT_TRUE(sizes.contains(QSize(512, 512)));
 }
 
+// The icon is drawn on a worker that the application starts once the home is painted: an
+// application that ends right after its first frame waits for it, so that the drawing never
+// outlives the application object (it scales through Qt's pool, which goes as the program ends).
+TEST(Application, AnApplicationEndingRightAfterItsFirstFrameFinishesDrawingItsIcon)
+{
+    UserDefaults::standard().setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"),
+                                     true);
+    QApplication::setWindowIcon(QIcon());
+    {
+        QuillmereApp app;
+        struct FirstPaint : QObject {
+            bool painted = false;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                painted = painted || event->type() == QEvent::Paint;
+                return QObject::eventFilter(watched, event);
+            }
+        } firstPaint;
+        app.window().installEventFilter(&firstPaint);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint.painted; }, 5000));
+        // The work after the first paint starts on the next turn of the event loop.
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QApplication::windowIcon().isNull());
+    }
+    // What the drawing handed to the main thread is delivered with the next events.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+}
+
 // The window is shown before the home is built into it, so the counts that a home shown on
 // its own reads a few turns later are read before its first frame: that frame shows them. With
 // the start's preloads running as main() starts them, the worker that readies the window's
