@@ -10,7 +10,7 @@
 
 namespace {
 
-// Handling six of the largest messages takes minutes under a sanitizer.
+// Handling the largest messages takes minutes under a sanitizer.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int kHandlingDeadlineMs = 900000;
 #else
@@ -170,8 +170,8 @@ TEST_F(WiFiTransferFloodTest, AFloodingTabletIsToldAndDroppedBeforeItHoldsMoreTh
     *open = true;
     EXPECT_FALSE(QTest::qWaitFor([&] { return service().receivedAnalysis().has_value(); }, 1000));
     // And the link lets go of it once the workers are done with it.
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return service().listenerSession()->heldBytes() == 0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return service().listenerSession()->heldBytes() == 0; }, kHandlingDeadlineMs));
 
     // The next tablet is heard as ever, once what the first left with the workers is done with
     // (messages are handled in arrival order).
