@@ -9,6 +9,7 @@
 #include "ui/UiSymbols.h"
 #include "ui/UiWidgets.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
