@@ -1,3 +1,5 @@
+#include "AppOnScreen.h"
+
 #include "app/ContentController.h"
 #include "app/ContentView.h"
 #include "app/MainWindow.h"
@@ -12,8 +14,8 @@
 #include "settings/QuillmerePreferencesSheet.h"
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
+#include "support/ChildTestRun.h"
 #include "support/SettledFrames.h"
-#include "support/SpawnedProgram.h"
 #include "support/TestVideos.h"
 
 #include <QAbstractButton>
@@ -122,29 +124,8 @@ protected:
     {
         if (!qEnvironmentVariableIsSet(kLanguageVariable))
             return;
-        UserDefaults::standard().setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"),
-                                         true);
+        AppOnScreen::fillHome(false);
         PersistenceManager& persistence = PersistenceManager::shared();
-        AnalysisSnapshot snapshot;
-        snapshot.media.id = QUuid::createUuid();
-        snapshot.id = snapshot.media.id;
-        snapshot.media.videoFilename = QStringLiteral("Partido.mp4");
-        snapshot.media.videoPath = QUrl::fromLocalFile(TestVideos::path());
-        snapshot.media.fps = 25;
-        snapshot.media.durationMs = 2000;
-        const Category attack{QUuid::createUuid(), QStringLiteral("Ataque"),
-                              QStringLiteral("#E53935")};
-        snapshot.categories.append(attack);
-        for (int i = 0; i < 3; ++i) {
-            Mark mark;
-            mark.id = QUuid::createUuid();
-            mark.mediaId = snapshot.media.id;
-            mark.categoryId = attack.id;
-            mark.tInMs = 500 * i;
-            mark.tOutMs = 500 * i + 400;
-            snapshot.marks.append(mark);
-        }
-        persistence.saveAnalysis(snapshot, std::nullopt);
 
         PlaybookDocument library = persistence.defaultPlaybookLibrary();
         Play play;
@@ -270,17 +251,8 @@ TEST(AccessibleNames, EveryControlOfEveryScreenHasANameInTheInterfacesLanguage)
         GTEST_SKIP() << "the children run AccessibleNamesChild";
     for (const char* language : {"spanish", "english"}) {
         SCOPED_TRACE(language);
-        SpawnedProgram child{QCoreApplication::applicationFilePath(),
-                             {"--gtest_filter=AccessibleNamesChild.*"}};
-        child.environment = SpawnedProgram::currentEnvironment(
-            {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER", "GTEST_OUTPUT"},
-            {QByteArray(kLanguageVariable) + '=' + language});
-        child.output = SpawnedProgram::Output::Both;
-        const SpawnedProgram::Result run = child.run();
-        const std::string output = run.output.toStdString();
-        ASSERT_TRUE(run.finished) << output;
-        EXPECT_EQ(run.exitCode, 0) << output;
-        EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << output;
+        expectTestsPassInAChild(QStringLiteral("AccessibleNamesChild.*"),
+                                {QByteArray(kLanguageVariable) + '=' + language});
     }
 }
 

@@ -8,7 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "storage/PersistenceFailureAlert.h"
 
-#include "support/SpawnedProgram.h"
+#include "support/ChildTestRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,17 +67,7 @@ TEST(SettingsAtStart, ASettingsFileThatDoesNotReadIsSetAsideAndSaidOnce)
         // As root, the child gives up the rights that pass file permissions.
         if (!input.readable)
             added.append("QM_FILE_PERMISSIONS_ENFORCED=1");
-        SpawnedProgram child{QCoreApplication::applicationFilePath(),
-                             {"--gtest_filter=SettingsAtStartChild.*"}};
-        child.environment = SpawnedProgram::currentEnvironment(
-            {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER", "GTEST_OUTPUT"}, added);
-        child.output = SpawnedProgram::Output::Both;
-        const SpawnedProgram::Result run = child.run();
-        const std::string output = run.output.toStdString();
-        ASSERT_TRUE(run.finished) << output;
-        EXPECT_TRUE(run.exited) << output;
-        EXPECT_EQ(run.exitCode, 0) << output;
-        EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << output;
+        expectTestsPassInAChild(QStringLiteral("SettingsAtStartChild.*"), added);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "state/AppState.h"
 #include "storage/PersistenceManager.h"
 
-#include "support/SpawnedProgram.h"
+#include "support/ChildTestRun.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -49,17 +49,8 @@ TEST(StartListing, AnAnalysisWrittenInPlaceShowsOnceTheHomeIsOnScreen)
 {
     if (qEnvironmentVariableIsSet(kListingChildVariable))
         GTEST_SKIP() << "the child runs StartListingChild";
-    SpawnedProgram child{QCoreApplication::applicationFilePath(),
-                         {"--gtest_filter=StartListingChild.*"}};
-    child.environment = SpawnedProgram::currentEnvironment(
-        {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER", "GTEST_OUTPUT"},
-        {QByteArray(kListingChildVariable) + "=1"});
-    child.output = SpawnedProgram::Output::Both;
-    const SpawnedProgram::Result run = child.run();
-    const std::string output = run.output.toStdString();
-    ASSERT_TRUE(run.finished) << output;
-    EXPECT_EQ(run.exitCode, 0) << output;
-    EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << output;
+    expectTestsPassInAChild(QStringLiteral("StartListingChild.*"),
+                            {QByteArray(kListingChildVariable) + "=1"});
 }
 
 // Runs only in the child of the test above.

@@ -1,6 +1,6 @@
 #include "platform/UserDefaults.h"
 #include "support/QtPrinting.h"
-#include "support/SpawnedProgram.h"
+#include "support/ChildTestRun.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -241,18 +241,8 @@ TEST(UserDefaultsWriter, AStaticWritesItsLastChangesAfterTheApplicationIsGone)
     if (qEnvironmentVariableIsSet(kAtExitFileVariable))
         GTEST_SKIP() << "the child runs UserDefaultsAtExit";
     const QString path = TestEnvironment::makeTempFolder() + "/defaults.ini";
-    SpawnedProgram child{QCoreApplication::applicationFilePath(),
-                         {"--gtest_filter=UserDefaultsAtExit.*"}};
-    child.environment = SpawnedProgram::currentEnvironment(
-        {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER", "GTEST_OUTPUT"},
-        {QByteArray(kAtExitFileVariable) + "=" + QFile::encodeName(path)});
-    child.output = SpawnedProgram::Output::Both;
-    const SpawnedProgram::Result run = child.run();
-    const std::string output = run.output.toStdString();
-    ASSERT_TRUE(run.finished) << output;
-    EXPECT_TRUE(run.exited) << output;
-    EXPECT_EQ(run.exitCode, 0) << output;
-    EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << output;
+    expectTestsPassInAChild(QStringLiteral("UserDefaultsAtExit.*"),
+                            {QByteArray(kAtExitFileVariable) + "=" + QFile::encodeName(path)});
     const QVariantMap disk = onDisk(path);
     EXPECT_FALSE(disk.contains("quillmere.synced"));
     EXPECT_EQ(disk.value("quillmere.late"), QString("2"));
