@@ -1,5 +1,7 @@
 #include "platform/DetachedProgram.h"
 
+#include "platform/ProgramSpawn.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -15,13 +17,7 @@ extern char** environ;
 
 DetachedProgramStart startDetachedProgram(const QString& executable, const QStringList& arguments)
 {
-    std::vector<QByteArray> texts{QFile::encodeName(executable)};
-    for (const QString& argument : arguments)
-        texts.push_back(QFile::encodeName(argument));
-    std::vector<char*> argv;
-    for (QByteArray& text : texts)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
+    SpawnArguments argv(executable, arguments);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -30,19 +26,10 @@ DetachedProgramStart startDetachedProgram(const QString& executable, const QStri
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // No signal blocked or ignored that a worker's mask or ours would pass on.
     posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGHUP);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes,
-                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+    initSpawnAttributes(attributes, {SIGPIPE, SIGHUP}, POSIX_SPAWN_SETSID);
     DetachedProgramStart start;
-    start.error = ::posix_spawn(&start.pid, argv[0], &actions, &attributes, argv.data(), environ);
+    start.error =
+        ::posix_spawn(&start.pid, argv.argv()[0], &actions, &attributes, argv.argv(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (start.error != 0)

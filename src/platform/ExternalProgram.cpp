@@ -1,5 +1,7 @@
 #include "platform/ExternalProgram.h"
 
+#include "platform/ProgramSpawn.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -65,13 +67,7 @@ public:
     // 0 once the program runs, or the errno of what kept it from starting.
     int start(const QString& executable, const QStringList& arguments, const QString& folder)
     {
-        std::vector<QByteArray> texts{QFile::encodeName(executable)};
-        for (const QString& argument : arguments)
-            texts.push_back(QFile::encodeName(argument));
-        std::vector<char*> argv;
-        for (QByteArray& text : texts)
-            argv.push_back(text.data());
-        argv.push_back(nullptr);
+        SpawnArguments argv(executable, arguments);
 
         int outputPipe[2] = {-1, -1};
         int errorPipe[2] = {-1, -1};
@@ -100,18 +96,10 @@ public:
         // No signal blocked (a worker's mask would keep the terminate out), and a broken pipe
         // ends the program as it ends one started from a shell.
         posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        initSpawnAttributes(attributes, {SIGPIPE});
 
         const int code =
-            ::posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), environ);
+            ::posix_spawn(&m_pid, argv.argv()[0], &actions, &attributes, argv.argv(), environ);
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         ::close(outputPipe[1]);
