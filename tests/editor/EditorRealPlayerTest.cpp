@@ -374,3 +374,47 @@ TEST_F(EditorScreenRealPlayer, PreviousOntoAFirstClipPastItsVideosEndStaysThereA
     click("editorPlay");
     ASSERT_TRUE(playsA()) << frameShown();
 }
+
+TEST_F(EditorScreenRealPlayer, AnImportedVideoKeepsThePlayStateAsItWas)
+{
+    const QString first = TestVideos::path({320, 240, 30, 10.0});
+    const QString second = TestVideos::path({320, 240, 25, 10.0});
+    for (const bool playing : {false, true}) {
+        SCOPED_TRACE(playing ? "playing" : "paused");
+        show({}, {});
+        QString chosen;
+        screen->setOpenPanel([&](QWidget*, auto done) { done(chosen); });
+        // Imports through the library's button; true once the clip shows its first frame.
+        const auto import = [&](const QString& path) {
+            chosen = path;
+            const qsizetype before = editor().importedMediaItems().size();
+            button("editorImportVideoButton")->click();
+            return waitFor([&] {
+                return editor().importedMediaItems().size() == before + 1 &&
+                       editor().currentMediaURL() == QUrl::fromLocalFile(path) && frameShown() >= 0;
+            });
+        };
+        ASSERT_TRUE(import(first));
+        EXPECT_FALSE(editor().isPlaying()) << "nothing played before the first import";
+        EXPECT_EQ(editor().previewPlayer()->rate(), 0);
+        if (playing) {
+            click("editorPlay");
+            ASSERT_TRUE(waitFor([&] { return frameShown() >= 5; })) << frameShown();
+        }
+
+        ASSERT_TRUE(import(second));
+        const EditorClip clip = editor().currentProject().videoTracks[0].clips.last();
+        EXPECT_EQ(editor().selectedEditorClip()->id, clip.id);
+        if (playing) {
+            // Playing on from the new clip's start.
+            EXPECT_TRUE(waitFor([&] { return playsAt(clip, 1) && frameShown() >= 5; }))
+                << frameShown();
+        } else {
+            // Paused on the new clip's first frame.
+            EXPECT_TRUE(waitFor([&] { return frameShown() == 0; })) << frameShown();
+            EXPECT_FALSE(editor().isPlaying());
+            EXPECT_EQ(editor().previewPlayer()->rate(), 0);
+            EXPECT_EQ(editor().currentTime(), double(clip.positionMs));
+        }
+    }
+}
