@@ -429,11 +429,11 @@ void ProductionCourtPistaPanel::showPreview()
     request.marks = m_store.marks();
     request.categories = m_store.categories();
     request.descriptors = m_store.descriptors();
-    request.mediaItems = m_store.mediaItems();
+    request.mediaItems = m_store.productionMediaItems();
     request.currentMedia = m_store.currentMedia();
     if (!request.currentMedia) {
         if (const std::optional<QUuid> mediaId = m_controller->pistaMediaId()) {
-            for (const Media& media : m_store.mediaItems()) {
+            for (const Media& media : m_store.productionMediaItems()) {
                 if (media.id == *mediaId) {
                     request.currentMedia = media;
                     break;
