@@ -98,7 +98,7 @@ bool displayIsReachable(int argc, const char* const* argv)
         platforms = "xcb";
     // "wayland;xcb": Qt takes the first that starts; "xcb:option" gives the plugin options.
     for (const QByteArray& entry : platforms.split(';')) {
-        const QByteArray name = entry.left(entry.indexOf(':')).trimmed();
+        const QByteArray name = entry.split(':').constFirst().trimmed();
         if (name == "xcb") {
             if (x11Answers(argumentValue(argc, argv, "display")))
                 return true;

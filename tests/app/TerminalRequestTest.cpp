@@ -4,6 +4,7 @@
 // status 2 or 1 instead of Qt's message and abort.
 
 #include "app/AboutBox.h"
+#include "app/DisplayServer.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "platform/UserDefaults.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -176,6 +178,50 @@ TEST(TerminalRequest, AStartWhereNoDisplayAnswersSaysSoInOneSentenceAndEndsWithS
         // The sentence alone: no message of Qt's, nothing on standard output.
         EXPECT_EQ(QString::fromUtf8(result.output), sentence);
     }
+}
+
+// The platforms Qt is to try, as the program reads them before it starts Qt: a list, a
+// platform's options after a colon, the arguments' over the environment's, X11 by default.
+TEST(TerminalRequest, TheDisplayIsLookedForOnThePlatformsQtIsToTry)
+{
+    const QByteArray absent = absentDisplay();
+    struct Row {
+        const char* platforms; // QT_QPA_PLATFORM; null: not set
+        std::vector<const char*> arguments;
+        bool reachable;
+    };
+    const auto restore = [](const char* name, const std::optional<QByteArray>& value) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    };
+    const auto saved = [](const char* name) -> std::optional<QByteArray> {
+        if (!qEnvironmentVariableIsSet(name))
+            return std::nullopt;
+        return qgetenv(name);
+    };
+    const std::optional<QByteArray> platform = saved("QT_QPA_PLATFORM");
+    const std::optional<QByteArray> display = saved("DISPLAY");
+    qputenv("DISPLAY", absent);
+    for (const Row& row : {Row{"offscreen", {}, true}, Row{"minimal:enable_fonts", {}, true},
+                           Row{"xcb", {}, false}, Row{"xcb:nograb", {}, false},
+                           Row{nullptr, {}, false}, Row{"xcb;offscreen", {}, true},
+                           Row{"xcb", {"-platform", "offscreen"}, true},
+                           Row{"offscreen", {"--platform", "xcb"}, false},
+                           Row{"offscreen", {"-style", "fusion", "-platform", "xcb"}, false}}) {
+        if (row.platforms)
+            qputenv("QT_QPA_PLATFORM", row.platforms);
+        else
+            qunsetenv("QT_QPA_PLATFORM");
+        std::vector<const char*> argv{"quillmere"};
+        argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
+        EXPECT_EQ(displayIsReachable(int(argv.size()), argv.data()), row.reachable)
+            << (row.platforms ? row.platforms : "(not set)") << " " << argv.size() - 1
+            << " arguments";
+    }
+    restore("QT_QPA_PLATFORM", platform);
+    restore("DISPLAY", display);
 }
 
 } // namespace
