@@ -120,6 +120,10 @@ void FileManagerRevealer::sayNotOpened(const QString& path)
 {
     const QFileInfo item(path);
     QWidget* parent = QApplication::activeWindow();
+    // Over the window, not over a sheet of it: a sheet can close by itself (the editor's export
+    // progress does after its last message) and would take the alert with it.
+    while (parent && parent->parentWidget())
+        parent = parent->parentWidget()->window();
     if (!parent && m_window)
         parent = m_window();
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillmere"),

@@ -16,6 +16,37 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
+namespace {
+
+// Quit answers from a window-modal sheet too, which holds the window's menu back: the sheets
+// carry the one action, so that its key has one owner wherever it is pressed. An application-
+// modal window still holds it back, as it does the menu.
+class QuitFromSheets final : public QObject {
+public:
+    explicit QuitFromSheets(QAction* quit) : QObject(quit), m_quit(quit)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~QuitFromSheets() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow() && window->windowModality() == Qt::WindowModal &&
+            !window->actions().contains(m_quit))
+            window->addAction(m_quit);
+        return false;
+    }
+
+private:
+    QAction* m_quit;
+};
+
+} // namespace
+
 MainWindow::MainWindow(const ShellServices& services, Content content, QWidget* parent)
     : QMainWindow(parent), m_services(services)
 {
@@ -79,9 +110,12 @@ void MainWindow::buildMenus()
     QAction* quit = application->addAction(localizedAppString(QStringLiteral("app.salir")));
     quit->setMenuRole(QAction::QuitRole);
     // Ctrl+Q as every Linux desktop binds it (the platform's binding is empty where Qt knows no
-    // desktop: the tests' offscreen platform).
+    // desktop: the tests' offscreen platform). The menu's keys answer from every window of the
+    // program (the workspace's panels, the players' window), not only from this one.
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcutContext(Qt::ApplicationShortcut);
     connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+    new QuitFromSheets(quit);
 
     // The video editor's projects, from the home screen as its card there.
     QMenu* file = menuBar()->addMenu(localizedAppString(QStringLiteral("app.menu.archivo")));
@@ -89,6 +123,7 @@ void MainWindow::buildMenus()
         file->addAction(localizedAppString(QStringLiteral("app.menu.editor.de.video")));
     m_openEditor->setObjectName(QStringLiteral("openEditorAction"));
     m_openEditor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_openEditor->setShortcutContext(Qt::ApplicationShortcut);
     connect(m_openEditor, &QAction::triggered, this, [this] {
         if (ContentView* view = content();
             view && view->controller().currentScreen() == ContentScreen::start)

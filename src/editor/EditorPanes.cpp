@@ -165,9 +165,10 @@ EditorPlaybackBar::EditorPlaybackBar(EditorView& editor, QWidget* preferencesBut
         button->setObjectName(QString::fromLatin1(names[i++]));
         // The keys act through the screen's key monitor; the buttons never take the focus.
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, [this, action = action] {
-            (m_editor.*action)();
-        });
+        // The editor's own slot, not a lambda calling `(m_editor.*action)()`: GCC 12's vptr
+        // check of that call reads the lambda's captured `this` only on the virtual branch, so
+        // in a sanitized build a plain member function ran on whatever a register held.
+        connect(button, &QToolButton::clicked, &m_editor, action);
         row->addWidget(button);
     }
     row->addStretch(1);

@@ -59,6 +59,7 @@ void EditorView::importOutsideVideo(const QString& path)
             return;
         }
         EditorView& view = *self;
+        const bool wasPlaying = view.m_isPlaying;
         // The end is read now, so edits made during the probe are taken into account.
         video->clip.positionMs = view.videoTimelineEndMs();
         view.m_importedMediaItems.append(video->media);
@@ -69,6 +70,9 @@ void EditorView::importOutsideVideo(const QString& path)
         view.m_selectedEditorClip = video->clip;
         emit view.selectionChanged();
         view.selectClipForPreview(video->clip);
+        // The player of the new file starts at the clip's start, playing only if the preview
+        // was: an import is no command to play.
+        view.landNewPlayer(video->clip.positionMs, double(video->clip.tInMs) / 1000, wasPlaying);
         emit view.outsideImportFinished(true);
     });
 }

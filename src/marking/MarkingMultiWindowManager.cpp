@@ -36,6 +36,10 @@ MarkingMultiWindowManager::MarkingMultiWindowManager(UserDefaults& defaults,
         if (m_editRefreshStore && m_editRefreshViewModel)
             refreshButtonPanelEditWindow(*m_editRefreshStore, *m_editRefreshViewModel);
     });
+    m_keyFocusReturnTimer.setSingleShot(true);
+    m_keyFocusReturnTimer.setInterval(clickAfterActivationMs);
+    connect(&m_keyFocusReturnTimer, &QTimer::timeout, this,
+            &MarkingMultiWindowManager::finishKeyFocusReturn);
     m_prepareTimer.setSingleShot(true);
     m_prepareTimer.setInterval(0);
     connect(&m_prepareTimer, &QTimer::timeout, this, &MarkingMultiWindowManager::prepareNextWindow);
@@ -393,6 +397,7 @@ void MarkingMultiWindowManager::closeAllWorkspaceWindows()
     disconnect(m_viewerPictureObserver);
     m_heldContents.clear();
     m_editRefreshTimer.stop();
+    m_keyFocusReturnTimer.stop();
     m_frames.flush();
     m_activeSession = nullptr;
     m_activeViewModel = nullptr;

@@ -58,8 +58,13 @@ public:
     // The panels an activation shows make and draw their contents one a turn of the event loop,
     // after the turn in which the viewer draws, so that no turn builds or draws every window.
     static constexpr int revealTurnsForViewer = 1;
-    // A focus change this soon after a press or release counts as made by that click.
+    // A press on the main viewer this soon before its activation counts as the click that
+    // activated it.
     static constexpr int clickFocusWindowMs = 400;
+    // An activation of the main viewer hands the keyboard to the button panel this long after
+    // it, unless a press on the viewer comes meanwhile: a window manager that activates a window
+    // on a click (openbox) hands it the keyboard before the click's press reaches it.
+    static constexpr int clickAfterActivationMs = 250;
 
     MarkingMultiWindowManager(UserDefaults& defaults, NotificationCenter& notifications,
                               QObject* parent = nullptr);
@@ -191,10 +196,14 @@ public:
     bool isPlayDiagramWindowKey(QWidget* eventWindow) const override;
     bool hasKeyWindowObserver() const { return bool(m_keyWindowObserver); }
     bool hasFirstMouseMonitor() const { return m_firstMouseMonitor != nullptr; }
-    // The became-key handler and the first-click monitor's step, public for the monitor.
+    // The became-key handler and the first-click monitor's steps, public for the monitor.
     void handleWindowBecameKey(QWidget* window);
     void handleFirstClick(QWidget* window);
-    void noteMouseButtonEvent();
+    // A press or release of any button on a widget of the window.
+    void noteMouseButtonEvent(const QWidget* window);
+    // The main viewer was activated without a click: the keyboard goes to the button panel
+    // unless the click comes after all.
+    bool hasPendingKeyFocusReturn() const { return m_keyFocusReturnTimer.isActive(); }
 
 protected:
     // Follows the main viewer's moves and resizes.
@@ -271,7 +280,11 @@ private:
     void installFirstMouseMonitor();
     void removeFirstMouseMonitor();
     QWidget* widgetForWindow(QWindow* window) const;
-    bool currentEventIsClick() const;
+    bool viewerIsBeingClicked() const;
+    // Whether nothing of the session, the store or the view model needs the keyboard on the
+    // viewer, and the button panel's window is there to take it.
+    bool keyFocusMayGoToButtonPanel() const;
+    void finishKeyFocusReturn();
 
     UserDefaults& m_defaults;
     NotificationCenter& m_notifications;
@@ -306,7 +319,8 @@ private:
     QMetaObject::Connection m_keyWindowObserver;
     bool m_isRaisingWorkspaceGroup = false;
     MarkingFirstClickMonitor* m_firstMouseMonitor = nullptr;
-    QElapsedTimer m_sinceMouseButtonEvent;
+    QElapsedTimer m_sinceViewerClick;
+    QTimer m_keyFocusReturnTimer;
     bool m_mainViewerObserved = false;
     MarkingAskedFrame m_mainViewerAskedFrame;
     bool m_askingMainViewerFrame = false;

@@ -29,11 +29,12 @@ protected:
             return false;
         if (!m_manager || !watched->isWidgetType())
             return false;
-        m_manager->noteMouseButtonEvent();
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        m_manager->noteMouseButtonEvent(window);
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (type == QEvent::MouseButtonPress &&
             (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton))
-            m_manager->handleFirstClick(static_cast<QWidget*>(watched)->window());
+            m_manager->handleFirstClick(window);
         return false;
     }
 
@@ -77,9 +78,13 @@ void MarkingMultiWindowManager::removeFirstMouseMonitor()
     m_firstMouseMonitor = nullptr;
 }
 
-void MarkingMultiWindowManager::noteMouseButtonEvent()
+void MarkingMultiWindowManager::noteMouseButtonEvent(const QWidget* window)
 {
-    m_sinceMouseButtonEvent.start();
+    if (!window || window != m_mainViewer)
+        return;
+    m_sinceViewerClick.start();
+    // The click that activated the viewer, come after its activation: the keyboard stays.
+    m_keyFocusReturnTimer.stop();
 }
 
 void MarkingMultiWindowManager::handleFirstClick(QWidget* window)
@@ -91,12 +96,11 @@ void MarkingMultiWindowManager::handleFirstClick(QWidget* window)
         refitAuxiliaryWindows();
 }
 
-bool MarkingMultiWindowManager::currentEventIsClick() const
+bool MarkingMultiWindowManager::viewerIsBeingClicked() const
 {
     if (QApplication::mouseButtons() != Qt::NoButton)
         return true;
-    return m_sinceMouseButtonEvent.isValid() &&
-           m_sinceMouseButtonEvent.elapsed() < clickFocusWindowMs;
+    return m_sinceViewerClick.isValid() && m_sinceViewerClick.elapsed() < clickFocusWindowMs;
 }
 
 // --- Became key ----------------------------------------------------------------------------------
@@ -195,20 +199,35 @@ void MarkingMultiWindowManager::raiseWorkspaceGroup(QWidget* window)
 
 void MarkingMultiWindowManager::returnKeyFocusToButtonPanel(QWidget* window)
 {
-    if (!window || window != m_mainViewer || currentEventIsClick())
+    if (!window || window != m_mainViewer || viewerIsBeingClicked() ||
+        !keyFocusMayGoToButtonPanel())
         return;
+    // Under X11 the press of the click that activated the viewer may come only after the
+    // activation: the keyboard goes once it has had time to come.
+    m_keyFocusReturnTimer.start();
+}
+
+bool MarkingMultiWindowManager::keyFocusMayGoToButtonPanel() const
+{
     MarkingWorkspaceSession* session = m_activeSession;
     if (!session || session->buttonPanelUsesViewerOverlay() || session->isScrubbingTimeline())
-        return;
+        return false;
     MarkingWorkspaceWindow* panel = m_windows.value(Kind::buttonPanel);
     if (!panel || !panel->isVisible())
-        return;
+        return false;
     if (session->showingTrimEditor() || session->showingNotesEditor() ||
         session->isButtonPanelEditingMode())
-        return;
+        return false;
     if (!m_activeAppState || m_activeAppState->isIAROIEditingOnMainViewer())
+        return false;
+    return m_activeViewModel && !m_activeViewModel->awaitingCourtCoordinateTap();
+}
+
+void MarkingMultiWindowManager::finishKeyFocusReturn()
+{
+    // Another window took the keyboard meanwhile, or what needs it on the viewer began.
+    if (!m_mainViewer || !m_mainViewer->isActiveWindow() || viewerIsBeingClicked() ||
+        !keyFocusMayGoToButtonPanel())
         return;
-    if (!m_activeViewModel || m_activeViewModel->awaitingCourtCoordinateTap())
-        return;
-    panel->makeKeyAndOrderFront();
+    m_windows.value(Kind::buttonPanel)->makeKeyAndOrderFront();
 }

@@ -108,6 +108,9 @@ ProjectionView::ProjectionView(ProjectionScreenInputs inputs, ProjectionServices
 
 ProjectionView::~ProjectionView()
 {
+    // A view going away draws nothing of the screen's leaving: its header would make widgets
+    // for the players' window it closes, in a window whose widgets are being deleted.
+    disconnect(m_controller, &ProjectionViewController::changed, this, &ProjectionView::refresh);
     m_keyMonitor->removeProjectionKeyMonitor();
     m_controller->handleDisappear();
 }

@@ -10,7 +10,6 @@
 #include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -59,11 +58,6 @@ QuillmereProfileSetupSheet::QuillmereProfileSetupSheet(const SettingsEnvironment
     setObjectName(QStringLiteral("profileSetupSheet"));
     // No close button of the window either: the sheet ends only through Continue.
     setWindowFlag(Qt::WindowCloseButtonHint, false);
-    // The window's Quit, which a window-modal sheet would hold back, as the sheet has the keys.
-    auto* quit = new QAction(this);
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
-    addAction(quit);
     m_teamName = m_env.profile->teamName();
     reloadCrest();
     m_body = new SettingsSheetBody(*this, m_env.notifications, [this] { return makeBody(); });

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "app/FileManagerRevealer.h"
 #include "editor/EditorExport.h"
 #include "editor/EditorExportSheets.h"
 #include "editor/EditorScreen.h"
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -435,6 +438,50 @@ TEST_F(EditorExportTest, TheScreenRunsTheExportFromItsHeaderButton)
     EXPECT_TRUE(QFile::exists(output));
     EXPECT_EQ(revealer.revealed, QStringList{output});
     EXPECT_TRUE(screen->findChild<QPushButton*>("editorExportButton")->isEnabled());
+}
+
+TEST_F(EditorExportTest, TheAlertThatTheFolderDidNotOpenWaitsForItsAnswer)
+{
+    // The application's revealer, with an opener that finds no program to open the folder.
+    const QString opener = QDir(folder).filePath(QStringLiteral("opener"));
+    {
+        QFile script(opener);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 3\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    QWidget window;
+    FileManagerRevealer folderRevealer([&] { return &window; }, opener,
+                                       QStringLiteral("com.quillmere.Test.NoFileManager"));
+    setDefaultExportFileRevealer(&folderRevealer);
+    const Media mx = mediaAt(videoX());
+    EditorViewInputs inputs;
+    inputs.project.id = QUuid::createUuid();
+    inputs.project.name = QStringLiteral("Partido 3");
+    inputs.project.videoTracks = {editorTestTrack({editorTestClip(mx, 0, 0, 480)})};
+    inputs.mediaItems = {mx};
+    inputs.productionLists.append(ProductionList{});
+    EditorScreen* screen = showScreen(window, inputs);
+    const QString output = QDir(folder).filePath("Partido 3.mp4");
+    screen->setSavePanel([&](QWidget*, const QString&, auto done) { done(output); });
+    QTest::qWait(1);
+    screen->findChild<QPushButton*>("editorExportButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->exportSheet() != nullptr; }, 2000));
+    qobject_cast<ExportDialogView*>(screen->exportSheet())->chooseButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folderRevealer.notOpenedAlert() != nullptr; }, 60000));
+    ASSERT_NE(screen->progressSheet(), nullptr) << "the alert came while the sheet was up";
+    QPointer<QMessageBox> alert = folderRevealer.notOpenedAlert();
+
+    // The sheet closes after its last message; the alert stays up until it is answered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->progressSheet() == nullptr; }, 5000));
+    QTest::qWait(50);
+    ASSERT_FALSE(alert.isNull());
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), alert.data());
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("Partido 3.mp4")));
+    QTest::keyClick(alert.data(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alert.isNull(); }, 2000));
 }
 
 TEST_F(EditorExportTest, ClipsStartingAtOrPastTheirVideosEndAreLeftOutAndNamed)

@@ -8,6 +8,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/media/PlayerSurface.h"
 #include "storage/PersistenceManager.h"
+#include "support/PaintedTexts.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestEnvironment.h"
 
 #include <QDragEnterEvent>
@@ -19,7 +21,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
 
 // The screen offscreen over scripted players: its fixed sizes, its keys, drops on the timeline
 // and trims with the pointer.
@@ -228,6 +234,43 @@ TEST_F(EditorScreenTest, AClickPreviewsAndZoomRepaints)
               QStringLiteral("Zoom: 125%"));
 }
 
+TEST_F(EditorScreenTest, EachTransportButtonDoesItsCommandOnAClick)
+{
+    // One file at 30 fps: x 0–2 s from 0 s, y 2–4 s from 10 s.
+    const Media video = editorTestMedia(QStringLiteral("v.mp4"), 30);
+    const EditorClip x = editorTestClip(video, 0, 0, 2000);
+    const EditorClip y = editorTestClip(video, 2000, 10000, 12000);
+    show({editorTestTrack({x, y})}, {video});
+    editor().selectClipForPreview(x);
+    settle();
+    editor().pausePreview();
+    FakeAppStatePlayer& player = factory.last();
+    player.time = 1.0;
+    const struct {
+        const char* button;
+        std::function<bool()> done;
+    } clicks[] = {
+        {"editorPlay", [&] { return editor().isPlaying() && player.rate() == 1; }},
+        {"editorForward", [&] { return player.rate() == 2; }},
+        {"editorReverse", [&] { return player.rate() == 1; }},
+        {"editorReverse", [&] { return player.rate() == -2; }},
+        {"editorStepForward",
+         [&] { return !editor().isPlaying() && player.seeks.last().seconds == 1.0 + 1.0 / 30; }},
+        {"editorStepBack",
+         [&] { return std::abs(player.seeks.last().seconds - 1.0) < 1e-9; }},
+        {"editorNextClip", [&] { return editor().selectedEditorClip()->id == y.id; }},
+        {"editorPreviousClip", [&] { return editor().selectedEditorClip()->id == x.id; }},
+        {"editorPlay", [&] { return editor().isPlaying(); }},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.button);
+        auto* button = screen->findChild<QToolButton*>(QString::fromLatin1(click.button));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(click.done());
+    }
+}
+
 TEST_F(EditorScreenTest, HugeTimesPaintWithoutOverflow)
 {
     QList<EditorClip> clips;
@@ -342,4 +385,20 @@ TEST_F(EditorScreenTest, EditsRepaintTheirBlocksAndLeaveNothingStale)
     editor().trimClipEnd(a.id, 2000);
     EXPECT_TRUE(showsTheProject());
     viewport()->removeEventFilter(&painted);
+}
+
+// The timeline names its tracks in the interface's language.
+TEST_F(EditorScreenTest, TheTracksAreNamedInTheInterfacesLanguage)
+{
+    show({editorTestTrack({editorTestClip(kVideo, 0, 0, 4000)})}, {kVideo});
+    const struct {
+        QuillmereLanguagePreference language;
+        const char* video;
+    } rows[] = {{QuillmereLanguagePreference::spanish, "Vídeo 1"},
+                {QuillmereLanguagePreference::english, "Video 1"}};
+    for (const auto& row : rows) {
+        ScopedInterfaceLanguage language(row.language);
+        const QStringList texts = paintedTexts(*viewport());
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(row.video))) << texts.join(u'|').toStdString();
+    }
 }

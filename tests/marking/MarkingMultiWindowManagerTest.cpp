@@ -641,6 +641,9 @@ TEST_F(MarkingWindows, KeyboardGoesBackToTheButtonPanelOnlyWhenNothingElseNeedsI
         const char* what;
         std::function<void()> arrange;
         bool panelGetsKey;
+        // A window manager that activates a window on a click hands it the keyboard before the
+        // click's press comes.
+        bool viewerPressedAfterActivation = false;
     };
     const Row rows[] = {
         {"nothing in the way", [] {}, true},
@@ -648,6 +651,14 @@ TEST_F(MarkingWindows, KeyboardGoesBackToTheButtonPanelOnlyWhenNothingElseNeedsI
         {"notes editor open", [&] { session->setShowingNotesEditor(true); }, false},
         {"zones drawn on the viewer", [&] { store->setIsIAROIEditingOnMainViewer(true); }, false},
         {"panel closed", [&] { panel->hide(); }, false},
+        // As when a button of another window closes it and the viewer comes back.
+        {"a click on another window just before",
+         [&] {
+             QTest::mousePress(feed, Qt::LeftButton, {}, QPoint(5, 5));
+             QTest::mouseRelease(feed, Qt::LeftButton, {}, QPoint(5, 5));
+         },
+         true},
+        {"the click's press after the activation", [] {}, false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -658,11 +669,26 @@ TEST_F(MarkingWindows, KeyboardGoesBackToTheButtonPanelOnlyWhenNothingElseNeedsI
         makeWindowKeyAndFront(feed);
         processEventsFor(20);
         row.arrange();
+        QMetaObject::Connection pressing;
+        if (row.viewerPressedAfterActivation)
+            pressing = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* w) {
+                if (w != mainWindow->windowHandle())
+                    return;
+                QTest::mousePress(mainWindow.get(), Qt::LeftButton, {}, QPoint(20, 20));
+                QTest::mouseRelease(mainWindow.get(), Qt::LeftButton, {}, QPoint(20, 20));
+            });
         // The main viewer comes back without a click (switching applications).
         makeWindowKeyAndFront(mainWindow.get());
+        QWidget* keyed = row.panelGetsKey ? static_cast<QWidget*>(panel) : mainWindow.get();
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return QApplication::activeWindow() == keyed &&
+                       !manager->hasPendingKeyFocusReturn();
+            },
+            3000));
+        QObject::disconnect(pressing);
         processEventsFor(20);
-        EXPECT_EQ(QApplication::activeWindow(),
-                  row.panelGetsKey ? static_cast<QWidget*>(panel) : mainWindow.get());
+        EXPECT_EQ(QApplication::activeWindow(), keyed);
     }
 }
 
