@@ -306,7 +306,7 @@ TEST_F(QuietRunDisplay, ATaggingSessionWritesNothingOfItsOwn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_home->exportedClips().isEmpty(); }, 60000))
         << "no clip was exported:\n"
         << onScreen();
-    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("push button"), QStringLiteral("Ok"),
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("push button"), QStringLiteral("Aceptar"),
                                   QStringLiteral("Exportación completada")));
 
     ASSERT_NO_FATAL_FAILURE(goHomeAndQuit());
@@ -356,35 +356,46 @@ TEST_F(QuietRunDisplay, AskedForTheDiagnosticLinesComeOnStandardError)
 }
 
 // The home's other screens and sheets, one after another: a new editor project with its
-// transport, the playbook library, the production picker and every section of the
+// transport, a new play in the diagram editor, the production picker and every section of the
 // preferences. Nothing of their own on the terminal either (and the install check sees every
 // file they need come with the package).
 TEST_F(QuietRunDisplay, AWalkThroughTheOtherScreensWritesNothingOfItsOwn)
 {
     const QString push = QStringLiteral("push button");
     const QString home = QStringLiteral("Abrir");
+    // A button on screen, whether or not it answers now.
+    const auto shown = [&](const QString& name) {
+        return m_bus.waitFor(m_program->processId(), [&](const AccessibilityBus::Node& node) {
+            return node.role == push && node.name == name;
+        });
+    };
     ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
     ASSERT_TRUE(waitFor(push, home)) << onScreen();
 
     ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Editor de vídeo")));
     ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nuevo"), QStringLiteral("Editor")));
-    ASSERT_TRUE(waitFor(push, QStringLiteral("Crear"), QStringLiteral("Nuevo Proyecto de Editor")))
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Crear"), QStringLiteral("Nuevo proyecto de editor")))
         << onScreen();
     m_bus.typeText(QStringLiteral("Resumen"));
     ASSERT_NO_FATAL_FAILURE(
-        press(push, QStringLiteral("Crear"), QStringLiteral("Nuevo Proyecto de Editor")));
+        press(push, QStringLiteral("Crear"), QStringLiteral("Nuevo proyecto de editor")));
     // The editor's transport, idle without clips.
-    ASSERT_TRUE(m_bus.waitFor(m_program->processId(), [](const AccessibilityBus::Node& node) {
-        return node.role == QStringLiteral("push button") &&
-               node.name == QStringLiteral("Clip siguiente");
-    })) << onScreen();
+    ASSERT_TRUE(shown(QStringLiteral("Clip siguiente"))) << onScreen();
     ASSERT_NO_FATAL_FAILURE(
         press(push, QStringLiteral("Cancelar"), QStringLiteral("Seleccionar archivo de producción")));
     ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver")));
     ASSERT_TRUE(waitFor(push, home)) << onScreen();
 
     ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Playbook")));
-    ASSERT_TRUE(waitFor(push, QStringLiteral("Nueva jugada"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nueva jugada")));
+    // Its button to create it answers once the play has a name.
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Cancelar"), QStringLiteral("Nueva jugada")))
+        << onScreen();
+    m_bus.typeText(QStringLiteral("Cuernos"));
+    ASSERT_NO_FATAL_FAILURE(
+        press(push, QStringLiteral("Crear y abrir"), QStringLiteral("Nueva jugada")));
+    // The diagram editor, whose ball button is an emoji.
+    ASSERT_TRUE(shown(QStringLiteral("🏀 Balón"))) << onScreen();
     ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver")));
     ASSERT_TRUE(waitFor(push, home)) << onScreen();
 
