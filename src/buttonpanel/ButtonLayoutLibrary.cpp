@@ -292,8 +292,9 @@ void ButtonLayoutLibrary::importLayoutFile(const QString& path)
     const auto bytes = readWholeFile(path, &error, maximumImportBytes);
     if (!bytes) {
         reportFailure(openFailureTitle, fileName,
-                      error.tooLarge ? QStringLiteral("the file is larger than 16 MB")
-                                     : error.description);
+                      error.tooLarge
+                          ? localizedAppString(QStringLiteral("app.archivo.demasiado.grande"))
+                          : error.description);
         return;
     }
     ButtonLayoutSnapshot snapshot;

@@ -173,9 +173,8 @@ QString ButtonPanelPickerFooter::buttonToolTip(const QString& shownTitle, qsizet
     if (count == 0)
         return formatLocalized(localizedAppString(QStringLiteral("Abrir %@")),
                                {shownTitle.toLower()});
-    return formatLocalized(
-        localizedAppString(QStringLiteral("%lld usados en este partido — abrir lista")),
-        {qint64(count)});
+    return localizedAppFormat(QStringLiteral("%lld usados en este partido — abrir lista"),
+                              {qint64(count)});
 }
 
 qsizetype ButtonPanelPickerFooter::systemsCount() const

@@ -4,6 +4,7 @@
 #include "buttonpanel/PlayerPaletteEntries.h"
 #include "model/JsonCoding.h"
 #include "platform/ErrorDescriptions.h"
+#include "platform/Localization.h"
 #include "storage/PersistenceManager.h"
 #include "storage/StorageFiles.h"
 #include "ui/NameOrdering.h"
@@ -275,8 +276,9 @@ void TeamPlayerRosterCatalog::writeRosters()
     const QString path = rosterFilePath();
     // An unreadable roster that could not be copied aside is never replaced.
     if (!protectUnreadableFile()) {
-        m_store.reportFailure(saveFailureTitle, rosterFileName,
-                              QStringLiteral("the unreadable roster file could not be copied"));
+        m_store.reportFailure(
+            saveFailureTitle, rosterFileName,
+            localizedAppString(QStringLiteral("app.archivo.ilegible.sin.apartar")));
         emit playersChanged();
         return;
     }

@@ -193,6 +193,7 @@ public:
     // selected, so the next clip follows the out point at once, not at the next tick).
     void handleOutPointCrossed(AppStatePlayer* player, const QUuid& clipId, double seconds);
     std::optional<EditorClip> nextTimelineVideoClip(const EditorClip& clip) const;
+    std::optional<EditorClip> previousTimelineVideoClip(const EditorClip& clip) const;
     QString reverseSpeedBadge() const;
     QString forwardSpeedBadge() const;
     // The key map; true when the key was handled (and is to be swallowed). `textInputFocused`:
@@ -281,6 +282,9 @@ private:
     std::unique_ptr<AppStatePlayer::Observation> m_statusObserver; // the player's readiness
     // The clips the preview's notice names.
     QStringList m_pastVideoEnd;
+    // The clip the previous-clip button moved to while playing: when it cannot be played, the
+    // clips before it are tried.
+    std::optional<QUuid> m_reachedBackwardsClipId;
     bool m_showingProductionSelector = false;
     bool m_showingExportDialog = false;
     bool m_exportInProgress = false;

@@ -46,6 +46,7 @@ void EditorView::selectClipForPreview(const EditorClip& clip)
 
 void EditorView::showClip(const EditorClip& clip)
 {
+    m_reachedBackwardsClipId.reset();
     const std::optional<Media> media = mediaFor(clip);
     if (!media || !media->videoPath)
         return;
@@ -275,6 +276,8 @@ void EditorView::togglePlayPause()
     if (!m_previewPlayer)
         return;
     if (m_previewPlayer->rate() == 0) {
+        // Play goes on forwards from a clip it cannot play, however that clip was reached.
+        m_reachedBackwardsClipId.reset();
         playImmediately(1.0);
         m_isPlaying = true;
         setSpeedMode(EditorSpeedMode::normal());
@@ -287,6 +290,7 @@ void EditorView::pausePreview()
 {
     if (!m_previewPlayer)
         return;
+    m_reachedBackwardsClipId.reset();
     m_previewPlayer->setRate(0);
     m_previewPlayer->pause();
     m_speedMode = EditorSpeedMode::normal();

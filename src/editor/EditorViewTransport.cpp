@@ -44,6 +44,7 @@ void EditorView::stepSpeedReverse()
 {
     if (!m_previewPlayer)
         return;
+    m_reachedBackwardsClipId.reset(); // as Play does
     switch (m_speedMode.kind) {
     case EditorSpeedMode::Kind::forward:
         playImmediately(1.0);
@@ -63,6 +64,7 @@ void EditorView::stepSpeedForward()
 {
     if (!m_previewPlayer)
         return;
+    m_reachedBackwardsClipId.reset(); // as Play does
     switch (m_speedMode.kind) {
     case EditorSpeedMode::Kind::forward: {
         const int next = wrappedLevel(m_speedMode.level + 1);
@@ -177,8 +179,11 @@ void EditorView::goToPreviousClip()
 {
     const QList<EditorClip> clips = timelineVideoClips();
     const std::optional<int> index = indexOfSelectedClip(clips);
-    if (index && *index > 0)
-        selectClipForPreview(clips[*index - 1]);
+    if (!index || *index == 0)
+        return;
+    selectClipForPreview(clips[*index - 1]);
+    if (m_isPlaying)
+        m_reachedBackwardsClipId = clips[*index - 1].id;
 }
 
 void EditorView::goToNextClip()
@@ -321,6 +326,15 @@ std::optional<EditorClip> EditorView::nextTimelineVideoClip(const EditorClip& cl
     return std::nullopt;
 }
 
+std::optional<EditorClip> EditorView::previousTimelineVideoClip(const EditorClip& clip) const
+{
+    const QList<EditorClip> clips = timelineVideoClips();
+    for (int i = 0; i < clips.size(); ++i)
+        if (clips[i].id == clip.id)
+            return i > 0 ? std::optional<EditorClip>(clips[i - 1]) : std::nullopt;
+    return std::nullopt;
+}
+
 void EditorView::endPlayback(AppStatePlayer* player)
 {
     if (player)
@@ -360,7 +374,10 @@ void EditorView::handlePlaybackTick(AppStatePlayer* player, double seconds)
 void EditorView::reachOutPoint(const EditorClip& clip, AppStatePlayer* player)
 {
     notePastVideoEnd(clip); // said when it is skipped for starting past its video's end
-    const std::optional<EditorClip> next = nextTimelineVideoClip(clip);
+    // Skipped the way the previous-clip button came to it, else towards the timeline's end.
+    const bool backwards = m_reachedBackwardsClipId == clip.id && startsPastVideoEnd(clip);
+    const std::optional<EditorClip> next =
+        backwards ? previousTimelineVideoClip(clip) : nextTimelineVideoClip(clip);
     if (!next) {
         endPlayback(player);
         return;
@@ -368,6 +385,8 @@ void EditorView::reachOutPoint(const EditorClip& clip, AppStatePlayer* player)
     m_selectedEditorClip = next;
     emit selectionChanged();
     showClip(*next);
+    if (backwards)
+        m_reachedBackwardsClipId = next->id;
     if (m_isPlaying)
         resumePlayback();
 }

@@ -139,7 +139,7 @@ ExportProgressModal::ExportProgressModal(const ExportProgressFields& fields, QWi
     auto* resultLayout = new QHBoxLayout(resultRow);
     resultLayout->setContentsMargins(0, 0, 0, 0);
     resultLayout->setSpacing(12);
-    m_ok = new QPushButton(QStringLiteral("Ok"));
+    m_ok = new QPushButton(localizedAppString(QStringLiteral("app.ok")));
     m_ok->setObjectName(QStringLiteral("exportProgressOk"));
     applyButtonLook(m_ok, UiButtonLook::prominent);
     m_reveal = new QPushButton(localizedAppString(QStringLiteral("production.ver.en.finder")));

@@ -183,10 +183,9 @@ QString MarkingActionClipsTableModel::rowNumberText(qsizetype actionIndex) const
 
 QString MarkingActionClipsTableModel::summaryText(qsizetype actionIndex) const
 {
-    const QList<QString>& actions = m_viewModel.actions();
-    if (actionIndex < 0 || actionIndex >= actions.size())
+    if (actionIndex < 0 || actionIndex >= m_viewModel.actions().size())
         return {};
-    const QString& line = actions[actionIndex];
+    const QString line = m_viewModel.shownActionLine(actionIndex);
     const qsizetype at = line.indexOf(summarySeparator);
     if (at < 0)
         return line;

@@ -337,7 +337,7 @@ QString MarkingActionPanel::deleteConfirmationMessage() const
     const auto selected = m_viewModel.selectedActionIndex();
     if (!selected || *selected < 0 || *selected >= m_viewModel.actions().size())
         return localizedAppString(QStringLiteral("marking.se.eliminara.accion.seleccionada"));
-    const QString& line = m_viewModel.actions()[*selected];
+    const QString line = m_viewModel.shownActionLine(*selected);
     if (line.size() <= confirmationLineLimit)
         return line;
     return line.left(confirmationLineLimit) + QChar(0x2026);

@@ -1,6 +1,7 @@
 #include "marking/MarkingViewModel.h"
 
 #include "marking/MarkingTime.h"
+#include "platform/Localization.h"
 
 #include <QDateTime>
 
@@ -284,6 +285,23 @@ MarkingViewModel::ActionMetadata MarkingViewModel::metadataForAction(qsizetype i
     }
     m_metadata.append(record);
     return record;
+}
+
+QString MarkingViewModel::shownActionLine(qsizetype index) const
+{
+    if (index < 0 || index >= m_actions.size())
+        return {};
+    const QString& line = m_actions[index];
+    // The body lies between the dash and the note's bullet, as metadataForAction reads it.
+    const qsizetype bulletAt = line.indexOf(bullet);
+    const qsizetype mainEnd = bulletAt < 0 ? line.size() : bulletAt;
+    const qsizetype dashAt = line.left(mainEnd).indexOf(enDash);
+    const qsizetype bodyStart = dashAt < 0 ? 0 : dashAt + 1;
+    if (QStringView(line).sliced(bodyStart, mainEnd - bodyStart).trimmed() != m_masterLabel)
+        return line;
+    const qsizetype at = line.indexOf(m_masterLabel, bodyStart);
+    return line.left(at) + localizedAppString(QStringLiteral("marking.marcacion.iniciada")) +
+           line.mid(at + m_masterLabel.size());
 }
 
 void MarkingViewModel::showMarkingFlowBanner(const QString& text, double seconds)

@@ -58,7 +58,9 @@ public:
         bool operator==(const MarkLead&) const = default;
     };
 
-    static const QString defaultMasterLabel;   // "Marcación iniciada"
+    // "Marcación iniciada": the body a line keeps in the actions, which the document stores and the
+    // parser reads, whatever the interface's language; the views show shownActionLine.
+    static const QString defaultMasterLabel;
     static const QString iaSegmentCategory;    // "IA · segmento"
     static const QString bannerMarkStartFirst; // keys of the banner texts
     static const QString bannerChooseSystemFirst;
@@ -83,6 +85,8 @@ public:
     void setIsEditingAction(bool editing);
     bool awaitingCourtCoordinateTap() const { return m_awaitingCourtCoordinateTap; }
     const std::optional<QString>& markingFlowBanner() const { return m_markingFlowBanner; }
+    // An action's line as the views show it: the master label reads in the interface's language.
+    QString shownActionLine(qsizetype index) const;
 
     // What the latest actionsChanged did: one line appended at the end, one line rewritten (its
     // action kept), or anything else. Views that show one row per line take in that one line.

@@ -32,11 +32,14 @@ const Table& tableFor(const QString& code)
     return **it;
 }
 
-QString lookup(const QString& code, const QString& key)
+// The table's text of a key, none when the table lacks the key (a text may be the key itself).
+std::optional<QString> lookup(const QString& code, const QString& key)
 {
     const Table& table = tableFor(code);
     const auto it = table.constFind(key);
-    return it == table.constEnd() ? key : *it;
+    if (it == table.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 // Reads one JSON string at `*i` (on its opening quote), undoing its escapes; false on anything
@@ -247,11 +250,11 @@ QString localizedAppString(const QString& key, const std::optional<QString>& loc
     QString code = localeCode ? localeCode->left(2) : currentLanguageCode();
     if (code != QLatin1String("en"))
         code = QStringLiteral("es");
-    const QString text = lookup(code, key);
-    if (text != key)
-        return text;
+    if (std::optional<QString> text = lookup(code, key))
+        return *std::move(text);
     // The system's own choice of language answers what the chosen table lacks.
-    return lookup(languageCode(QuillmereLanguageSettings::systemDefaultPreference()), key);
+    return lookup(languageCode(QuillmereLanguageSettings::systemDefaultPreference()), key)
+        .value_or(key);
 }
 
 QString localizedText(const QString& key)

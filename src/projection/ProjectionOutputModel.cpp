@@ -28,6 +28,12 @@ void ProjectionOutputModel::setStaticSlideIsPlaying(bool value)
     emit changed();
 }
 
+void ProjectionOutputModel::setShowsVideoPicture(bool value)
+{
+    m_showsVideoPicture = value;
+    emit changed();
+}
+
 void ProjectionOutputModel::setClipCategoryName(const std::optional<QString>& value)
 {
     m_clipCategoryName = value;

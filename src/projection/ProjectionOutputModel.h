@@ -34,6 +34,10 @@ public:
     void setStaticSlideItem(const std::optional<ProductionItem>& value);
     bool staticSlideIsPlaying() const { return m_staticSlideIsPlaying; }
     void setStaticSlideIsPlaying(bool value);
+    // False while the current clip starts past the end of its video: the player's picture is
+    // one of no clip, so the players see black.
+    bool showsVideoPicture() const { return m_showsVideoPicture; }
+    void setShowsVideoPicture(bool value);
     const std::optional<QString>& clipCategoryName() const { return m_clipCategoryName; }
     void setClipCategoryName(const std::optional<QString>& value);
     const QStringList& clipDescriptorNames() const { return m_clipDescriptorNames; }
@@ -85,6 +89,7 @@ private:
     std::shared_ptr<AppStatePlayer> m_player;
     std::optional<ProductionItem> m_staticSlideItem;
     bool m_staticSlideIsPlaying = false;
+    bool m_showsVideoPicture = true;
     std::optional<QString> m_clipCategoryName;
     QStringList m_clipDescriptorNames;
     std::optional<QString> m_clipNote;

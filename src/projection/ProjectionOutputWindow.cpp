@@ -230,7 +230,7 @@ void ProjectionOutputView::refresh()
     m_content = content;
     AppStatePlayer* player = m_model.player().get();
     m_surface->setPlayer(player ? player->mediaPlayer() : nullptr);
-    m_surface->setVisible(hasPlayer);
+    m_surface->setVisible(hasPlayer && m_model.showsVideoPicture());
     m_noVideo->setVisible(!hasPlayer);
     m_strokes->setVisible(hasPlayer);
     m_strokes->setStrokes(m_model.drawingStrokes());

@@ -111,8 +111,20 @@ bool ProjectionViewController::endsForWantOfVideo(const ProductionItem& item, bo
     showPlaybackNotice(localizedAppFormat(
         QStringLiteral("projection.clip.tras.final.del.video.fmt"), {clipLabel(item)}));
     pausePlayback();
-    nextClip(); // nothing when no shown item follows: the clip stays, paused
+    // Nothing when no shown item lies that way: the clip stays, paused.
+    if (m_reachedBackwards)
+        previousClip();
+    else
+        nextClip();
     return true;
+}
+
+bool ProjectionViewController::currentClipStartsPastVideoEnd() const
+{
+    const std::optional<ProductionItem> item = currentVisibleItem();
+    return item && item->kind == ProductionItemKind::clip
+           && clipVideoRangeFit(clipStartMs(*item), clipEndMs(*item), loadedVideoDurationMs())
+                  == ClipVideoRangeFit::startsPastVideo;
 }
 
 void ProjectionViewController::showPlaybackNotice(const QString& text)

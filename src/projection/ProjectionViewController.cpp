@@ -248,6 +248,7 @@ ProjectionViewController::OutputSyncState ProjectionViewController::outputSyncSt
     if (m_activeFreezeFrame)
         state.activeFreezeFrameId = m_activeFreezeFrame->id;
     state.overlayStyleSettings = m_services.store->overlayStyleSettings();
+    state.startsPastVideoEnd = currentClipStartsPastVideoEnd();
     return state;
 }
 

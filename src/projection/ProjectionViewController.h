@@ -163,7 +163,9 @@ public:
 
     // --- Playback control (ProjectionViewPlayback.cpp) -----------------------------------------
     std::optional<ProductionItem> currentItem() const;
-    void playClip(int index);
+    // `backwards`: reached by Previous, so a clip that cannot be played is passed towards the
+    // start of the list.
+    void playClip(int index, bool backwards = false);
     void selectClip(const QUuid& id);
     void previousClip();
     void nextClip();
@@ -350,9 +352,11 @@ private:
     void startStaticSlideClock(bool run);
 
     // Before playback starts on the current clip: a clip that starts at or after its video's end
-    // is passed over with a notice, and one standing at the end of a video that ended before its
-    // out point ends again. True when playback must not start.
+    // is passed over with a notice, in the direction that reached it, and one standing at the end
+    // of a video that ended before its out point ends again. True when playback must not start.
     bool endsForWantOfVideo(const ProductionItem& item, bool forwards);
+    // The current item is a clip that starts at or after the end of its loaded video.
+    bool currentClipStartsPastVideoEnd() const;
     void showPlaybackNotice(const QString& text);
 
     // Freeze frames
@@ -417,6 +421,7 @@ private:
         qsizetype filteredItemsCount = 0;
         std::optional<QUuid> activeFreezeFrameId;
         OverlayStyleSettings overlayStyleSettings;
+        bool startsPastVideoEnd = false;
         bool operator==(const OutputSyncState&) const = default;
     };
     OutputSyncState outputSyncState() const;
@@ -459,6 +464,7 @@ private:
     bool m_isSlowMotionHalf = false;
     bool m_isMuted = true;
     bool m_isHandlingClipEnd = false;
+    bool m_reachedBackwards = false; // the current clip was reached by Previous
     std::optional<ClipVideoLoadIssue> m_videoLoadIssue;
     QPointer<QWidget> m_outputWindow;
     int m_playersMade = 0;

@@ -230,6 +230,7 @@ void ProjectionViewController::syncOutputModel()
     model.setDrawingStrokes(m_drawingStrokes);
     model.setDiagramDrawingStrokes(m_diagramDrawingStrokes);
     model.setActiveFreezeFrame(m_activeFreezeFrame);
+    model.setShowsVideoPicture(!currentClipStartsPastVideoEnd());
     // A row hidden from the projection never reaches the players' window.
     if (const std::optional<ProductionItem> current = currentVisibleItem()) {
         const ProductionItem& item = *current;

@@ -36,11 +36,12 @@ std::optional<ProductionItem> ProjectionViewController::currentItem() const
     return std::nullopt;
 }
 
-void ProjectionViewController::playClip(int index)
+void ProjectionViewController::playClip(int index, bool backwards)
 {
     const QList<ProductionItem> items = filteredItems();
     if (index < 0 || index >= items.size())
         return;
+    m_reachedBackwards = backwards;
     const std::optional<int> found = ProjectionClipList::nearestVisibleIndex(items, index);
     if (!found) {
         m_selectedClipIds = {items[index].id};
@@ -136,7 +137,7 @@ void ProjectionViewController::previousClip()
             continue;
         m_drawingStrokes.clear();
         m_diagramDrawingStrokes.clear();
-        playClip(i);
+        playClip(i, true);
         return;
     }
 }
@@ -231,10 +232,14 @@ void ProjectionViewController::togglePlayPause()
     } else if (m_player) {
         if (m_isPlayingClip) {
             pausePlayback();
-        } else if (!endsForWantOfVideo(item, true)) {
-            m_playbackRate = 1.0;
-            playAtEffectiveRate(1.0);
-            setPlayingClip(true);
+        } else {
+            // Play goes on forwards from a clip it cannot play, however that clip was reached.
+            m_reachedBackwards = false;
+            if (!endsForWantOfVideo(item, true)) {
+                m_playbackRate = 1.0;
+                playAtEffectiveRate(1.0);
+                setPlayingClip(true);
+            }
         }
     }
     react();
@@ -316,6 +321,7 @@ void ProjectionViewController::setPlaybackRate(double rate)
         react();
         return;
     }
+    m_reachedBackwards = false; // as Play does
     if (m_player && endsForWantOfVideo(*current, rate > 0)) {
         react();
         return;

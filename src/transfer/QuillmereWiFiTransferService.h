@@ -77,7 +77,8 @@ public:
     static constexpr int kMaximumWaitingAnalyses = 4;
     // What one tablet may send ahead of its answers: two of the largest messages the link
     // carries, one being decoded and the next on its way in. A message counts from its header
-    // on until it is handled, and the count starts again only once every message of the tablet
+    // on until it is handled, also once its connection ended (a tablet that comes back under its
+    // name goes on from there), and the count starts again only once every message of the tablet
     // was handled. A tablet waits for each answer, so it never comes near this; one that sends
     // on without waiting is told (an error, receiverBusy) and dropped on the header that would
     // pass it, before the link reads that message, however fast the earlier ones are decoded.

@@ -157,9 +157,9 @@ TEST_F(Prompts, ANewEditorProjectIsFiledInTheEditorFolderWhateverFolderWasChosen
     chooser.saveAnswers.clear();
     controller().editorPickerNew();
     ASSERT_EQ(chooser.saved.size(), 2);
-    EXPECT_EQ(chooser.saved[1].proposedName, QStringLiteral("Nuevo Proyecto"));
+    EXPECT_EQ(chooser.saved[1].proposedName, QStringLiteral("Nuevo proyecto"));
     EXPECT_EQ(chooser.saved[1].prompt, QStringLiteral("Crear"));
-    EXPECT_EQ(chooser.saved[1].title, QStringLiteral("Nuevo Proyecto de Editor"));
+    EXPECT_EQ(chooser.saved[1].title, QStringLiteral("Nuevo proyecto de editor"));
     EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
 }
 

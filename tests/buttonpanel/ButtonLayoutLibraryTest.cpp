@@ -6,6 +6,7 @@
 #include "platform/LocalizedFormat.h"
 #include "support/FilePermissions.h"
 #include "support/NamedPipe.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <unistd.h>
 
@@ -357,9 +358,24 @@ TEST_F(LayoutLibraryTest, AnImportOverSixteenMegabytesIsRefusedBeforeReading)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(file.resize(ButtonLayoutLibrary::maximumImportBytes + 1));
     file.close();
-    library->importLayoutFile(path);
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts.first().title, ButtonLayoutLibrary::openFailureTitle);
+    // The alert says why in the interface's language.
+    const struct {
+        QuillmereLanguagePreference language;
+        const char* reason;
+    } rows[] = {
+        {QuillmereLanguagePreference::spanish,
+         "El archivo es demasiado grande para ser un documento de Quillmere."},
+        {QuillmereLanguagePreference::english, "The file is too large to be a Quillmere document."},
+    };
+    for (const auto& row : rows) {
+        ScopedInterfaceLanguage language(row.language);
+        alerts.clear();
+        library->importLayoutFile(path);
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts.first().title, ButtonLayoutLibrary::openFailureTitle);
+        EXPECT_EQ(alerts.first().message,
+                  QStringLiteral("huge.bt: ") + QString::fromUtf8(row.reason));
+    }
     EXPECT_TRUE(folderContents().isEmpty());
 }
 

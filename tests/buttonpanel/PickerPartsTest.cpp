@@ -7,6 +7,7 @@
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
 #include "support/QtPrinting.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "ui/ModalSheetFrame.h"
 
 #include <QApplication>
@@ -313,6 +314,19 @@ TEST(PickerFooter, CountsTooltipsAndCallbacksFollowTheMemory)
         footer.systemsButton()->toolTip(),
         formatLocalized(localizedAppString("%lld usados en este partido — abrir lista"), {2}));
     EXPECT_EQ(footer.summaryLabel()->text(), "Cuernos · Zona · #4 Eva");
+    // A count of one reads in the singular.
+    {
+        ScopedInterfaceLanguage spanish(QuillmereLanguagePreference::spanish);
+        memory.setUsedPlayers(entries({"#4 Eva"}));
+        EXPECT_EQ(footer.playersButton()->toolTip(), "1 usado en este partido — abrir lista");
+        memory.setUsedPlayers(entries({"#4 Eva", "#7 Ana"}));
+        EXPECT_EQ(footer.playersButton()->toolTip(), "2 usados en este partido — abrir lista");
+    }
+    {
+        ScopedInterfaceLanguage english(QuillmereLanguagePreference::english);
+        memory.setUsedPlayers(entries({"#4 Eva"}));
+        EXPECT_EQ(footer.playersButton()->toolTip(), "1 used in this match — open list");
+    }
     QTest::mouseClick(footer.systemsButton(), Qt::LeftButton);
     QTest::mouseClick(footer.playersButton(), Qt::LeftButton);
     EXPECT_EQ(systems, 1);

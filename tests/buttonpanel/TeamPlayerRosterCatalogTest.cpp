@@ -4,6 +4,7 @@
 #include "buttonpanel/PlayerPaletteEntries.h"
 #include "buttonpanel/TeamPlayerRosterCatalog.h"
 #include "support/NamedPipe.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 namespace {
 
@@ -235,6 +236,39 @@ TEST_F(RosterCatalogTest, AnUnreadableRosterIsCopiedAsideOnceAndNeverLost)
         EXPECT_EQ(alerts.size(), 1) << row.what;
         EXPECT_EQ(makeCatalog()->players().size(), 1) << row.what;
     }
+}
+
+// A roster that could neither be read nor copied aside is never replaced: each save is refused
+// with an alert that says why in the interface's language.
+TEST_F(RosterCatalogTest, ASaveOverAnUnreadableRosterThatStaysInPlaceSaysWhy)
+{
+    QM_ENFORCE_FILE_PERMISSIONS();
+    const QByteArray damaged = "{players: oops";
+    writeBytes(rosterPath(), damaged);
+    const QString folder = store().playbookFolder();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    auto catalog = makeCatalog();
+    const struct {
+        QuillmereLanguagePreference language;
+        const char* player;
+        const char* reason;
+    } rows[] = {
+        {QuillmereLanguagePreference::spanish, "Ana", "el archivo ilegible no se pudo apartar"},
+        {QuillmereLanguagePreference::english, "Bea",
+         "the unreadable file could not be copied aside"},
+    };
+    for (const auto& row : rows) {
+        ScopedInterfaceLanguage language(row.language);
+        alerts.clear();
+        catalog->upsertPlayer("Rival", row.player, "7", "PG", "#1");
+        ASSERT_EQ(alerts.size(), 1) << row.player;
+        EXPECT_EQ(alerts.first().title, TeamPlayerRosterCatalog::saveFailureTitle);
+        EXPECT_EQ(alerts.first().message,
+                  QStringLiteral("team-player-rosters.json: ") + QString::fromUtf8(row.reason));
+    }
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(readWholeFile(rosterPath()), damaged);
 }
 
 TEST_F(RosterCatalogTest, APipeInPlaceOfTheRostersIsNeverWaitedOnNorReplaced)

@@ -313,3 +313,64 @@ TEST_F(EditorScreenRealPlayer, PlaybackSaysAndSkipsClipsThatStartPastTheirVideos
     EXPECT_TRUE(notice->text().isEmpty());
     EXPECT_FALSE(notice->isVisible());
 }
+
+TEST_F(EditorScreenRealPlayer, PreviousPassesAClipPastItsVideosEndOnBackwards)
+{
+    const Media one = mediaOf({320, 240, 30, 20.0});
+    // b starts 10 s after the end of the 20 s video.
+    const EditorClip a = editorTestClip(one, 0, 2000, 3000);
+    const EditorClip b = editorTestClip(one, 1000, 30000, 40000);
+    const EditorClip c = editorTestClip(one, 11000, 6000, 9000);
+    show({a, b, c}, {one});
+    const auto plays = [&](const EditorClip& clip, int inFrame) {
+        return waitFor([&] {
+            const int frame = frameShown();
+            return playsAt(clip, 1) && editor().isPlaying() && frame >= inFrame + 3 &&
+                   frame < inFrame + 30;
+        });
+    };
+    clickBlock(c);
+    ASSERT_TRUE(plays(c, 180)) << frameShown();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        click("editorPreviousClip");
+        ASSERT_TRUE(plays(a, 60)) << frameShown();
+        // Nothing before the first clip: it plays on.
+        EXPECT_FALSE(button("editorPreviousClip")->isEnabled());
+        editor().goToPreviousClip();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(playsAt(a, 1));
+        // Next passes b forwards again.
+        click("editorNextClip");
+        ASSERT_TRUE(plays(c, 180)) << frameShown();
+    }
+}
+
+TEST_F(EditorScreenRealPlayer, PreviousOntoAFirstClipPastItsVideosEndStaysThereAndPlayGoesOn)
+{
+    const Media one = mediaOf({320, 240, 30, 20.0});
+    const EditorClip b = editorTestClip(one, 0, 30000, 40000);
+    const EditorClip a = editorTestClip(one, 10000, 2000, 8000);
+    show({b, a}, {one});
+    // a playing from its in point.
+    const auto playsA = [&] {
+        return waitFor([&] {
+            const int frame = frameShown();
+            return playsAt(a, 1) && editor().isPlaying() && frame >= 63 && frame < 90;
+        });
+    };
+    clickBlock(a);
+    ASSERT_TRUE(playsA()) << frameShown();
+    click("editorPreviousClip");
+    // Nothing lies before b: playback ends on it, and a does not start again.
+    ASSERT_TRUE(waitFor([&] {
+        return editor().selectedEditorClip()->id == b.id && !editor().isPlaying() &&
+               editor().previewPlayer()->rate() == 0;
+    })) << "on b: " << (editor().selectedEditorClip()->id == b.id) << ", frame " << frameShown();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor().selectedEditorClip()->id, b.id);
+    EXPECT_FALSE(editor().isPlaying());
+    // Play goes on forwards.
+    click("editorPlay");
+    ASSERT_TRUE(playsA()) << frameShown();
+}

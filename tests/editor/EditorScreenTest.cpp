@@ -8,6 +8,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/media/PlayerSurface.h"
 #include "storage/PersistenceManager.h"
+#include "support/PaintedTexts.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestEnvironment.h"
 
 #include <QDragEnterEvent>
@@ -342,4 +344,20 @@ TEST_F(EditorScreenTest, EditsRepaintTheirBlocksAndLeaveNothingStale)
     editor().trimClipEnd(a.id, 2000);
     EXPECT_TRUE(showsTheProject());
     viewport()->removeEventFilter(&painted);
+}
+
+// The timeline names its tracks in the interface's language.
+TEST_F(EditorScreenTest, TheTracksAreNamedInTheInterfacesLanguage)
+{
+    show({editorTestTrack({editorTestClip(kVideo, 0, 0, 4000)})}, {kVideo});
+    const struct {
+        QuillmereLanguagePreference language;
+        const char* video;
+    } rows[] = {{QuillmereLanguagePreference::spanish, "Vídeo 1"},
+                {QuillmereLanguagePreference::english, "Video 1"}};
+    for (const auto& row : rows) {
+        ScopedInterfaceLanguage language(row.language);
+        const QStringList texts = paintedTexts(*viewport());
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(row.video))) << texts.join(u'|').toStdString();
+    }
 }

@@ -231,6 +231,33 @@ TEST_F(ClipsExportSheetTest, OptionsStartFromTheDefaultsAndAChosenFolderIsStored
     EXPECT_EQ(store->exportPreferences().defaultDestinationPath, other);
 }
 
+// The finished export's buttons read in the interface's language.
+TEST_F(ClipsExportSheetTest, TheResultsButtonsReadInTheInterfacesLanguage)
+{
+    const struct {
+        QuillmereLanguagePreference language;
+        const char* ok;
+        const char* reveal;
+    } rows[] = {{QuillmereLanguagePreference::spanish, "Aceptar", "Mostrar en la carpeta"},
+                {QuillmereLanguagePreference::english, "OK", "Show in folder"}};
+    for (const auto& row : rows) {
+        ScopedInterfaceLanguage language(row.language);
+        ClipsExportSheet* sheet = open(inputsFor({{0, 800}}));
+        sheet->model().update([](ClipsExportSheetState& s) {
+            s.exportProgressVisible = true;
+            s.exportInProgress = false;
+            s.exportProgress = 1.0;
+            s.exportStatusMessage = QStringLiteral("Montaje guardado correctamente (0:01).");
+            s.exportOutcome = ExportRunOutcome::completed;
+        });
+        ASSERT_TRUE(sheet->progressModal());
+        EXPECT_EQ(sheet->progressModal()->okButton()->text(), QString::fromUtf8(row.ok));
+        EXPECT_EQ(sheet->progressModal()->revealButton()->text(), QString::fromUtf8(row.reveal));
+        QTest::mouseClick(sheet->progressModal()->okButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(closed, 2);
+}
+
 TEST_F(ClipsExportSheetTest, EmptyListShowsTheCalloutAndRefusesEscapeCloses)
 {
     ClipsExportSheetInputs inputs = inputsFor({});

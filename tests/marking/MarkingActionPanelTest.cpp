@@ -5,6 +5,7 @@
 #include "marking/NotesEditorModal.h"
 #include "platform/Localization.h"
 #include "platform/LocalizedFormat.h"
+#include "support/ScopedInterfaceLanguage.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +213,41 @@ TEST_F(MarkingActionPanelTest, ConfirmationMessageOfALongLine)
     EXPECT_EQ(message.size(), 121);
     EXPECT_EQ(message.right(1), QString(QChar(0x2026)));
     EXPECT_EQ(message.left(120), model.actions()[0].left(120));
+}
+
+// The line of an action with only its master press reads in the interface's language, in the
+// table and in the delete confirmation, whether the press made it or it was rebuilt from a mark
+// whose category is gone; the view model keeps the text that the document stores.
+TEST_F(MarkingActionPanelTest, AMasterOnlyLineReadsInTheInterfacesLanguage)
+{
+    struct Row {
+        QuillmereLanguagePreference language;
+        const char* body;
+    };
+    const Row rows[] = {{QuillmereLanguagePreference::english, "Mark started"},
+                        {QuillmereLanguagePreference::spanish, "Marcación iniciada"}};
+    masterOnly(20);
+    makePanel();
+    const auto expectShown = [&](const QString& times) {
+        for (const Row& row : rows) {
+            ScopedInterfaceLanguage language(row.language);
+            EXPECT_EQ(panel->table()->tableModel()->summaryText(0), QString::fromUtf8(row.body));
+            const QModelIndex cell = panel->table()->tableModel()->index(0, 1);
+            EXPECT_EQ(cell.data().toString(), QString::fromUtf8(row.body));
+            EXPECT_EQ(panel->deleteConfirmationMessage(),
+                      times + QStringLiteral(" – ") + QString::fromUtf8(row.body));
+        }
+        EXPECT_EQ(model.actions()[0], times + QStringLiteral(" – Marcación iniciada"));
+    };
+    clickRow(0);
+    expectShown(QStringLiteral("00:20"));
+
+    Mark orphan = makeTestMark(QUuid::createUuid(), 5000, 9000);
+    model.restoreFromMarks({orphan}, store->categories(), store->descriptors());
+    settle();
+    model.selectAction(0);
+    settle();
+    expectShown(QStringLiteral("00:05 → 00:09"));
 }
 
 TEST_F(MarkingActionPanelTest, StatusAndExportCountOnlyExportableRows)

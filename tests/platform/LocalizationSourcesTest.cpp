@@ -261,41 +261,6 @@ bool looksSpanish(const QString& text)
     return readable && holdsSpanishOnlyWord(text);
 }
 
-// Calls whose texts go to the diagnostic log, never to the screen.
-const QSet<QString> kLogCalls = {"appStateLog",        "diagnosticLog",   "debugLog", "log",
-                                 "logUndecodableOnce", "storageDebugLog", "fprintf"};
-
-// The literals of the statements that begin with one of Qt's log macros, whether in its
-// parentheses or streamed after it ("qCDebug(lcMedia) << …", "qWarning().noquote() << …").
-QSet<int> streamedLogLiterals(const SourceFile& file)
-{
-    static const QRegularExpression macro(
-        QStringLiteral(R"(\bqC?(?:Debug|Info|Warning|Critical)\s*\()"));
-    static const QRegularExpression marker(QStringLiteral("@(\\d+)@"));
-    QSet<int> logged;
-    for (auto it = macro.globalMatch(file.skeleton); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        int depth = 1;
-        qsizetype end = match.capturedEnd();
-        for (; end < file.skeleton.size(); ++end) {
-            const QChar c = file.skeleton[end];
-            if (c == u'(' || c == u'{' || c == u'[')
-                ++depth;
-            else if (c == u')' || c == u'}' || c == u']')
-                --depth;
-            else if (c == u';' && depth <= 0)
-                break;
-            if (depth < 0)
-                break;
-        }
-        const QString statement =
-            file.skeleton.mid(match.capturedStart(), end - match.capturedStart());
-        for (auto m = marker.globalMatch(statement); m.hasNext();)
-            logged.insert(m.next().captured(1).toInt());
-    }
-    return logged;
-}
-
 // Files whose texts are not shown, each with its reason.
 struct UnshownFile {
     const char* pathPrefix;
@@ -357,7 +322,9 @@ const StaysSpanish kStaysSpanish[] = {
     {"src/playbook/SendToPlaybookSheet.cpp", "Bloque 1", "a new block's stored name"},
     {"src/storage/PersistenceManagerButtonLayouts.cpp", "Falta",
      "a built-in panel button's stored title"},
-    {"src/marking/MarkingViewModel.cpp", "Marcación iniciada", "a stored marking stage text"},
+    {"src/marking/MarkingViewModel.cpp", "Marcación iniciada",
+     "the stored body of a line with only its master press; the views show it through "
+     "marking.marcacion.iniciada"},
     {"src/marking/MarkingViewModel.cpp", "Listo para marcar", "a stored marking stage text"},
     {"src/marking/MarkingViewModel.cpp", "Categoría asignada", "a stored marking stage text"},
     {"src/marking/MarkingViewModelExport.cpp", "Exportación análisis (", "a stored list name"},
@@ -432,7 +399,8 @@ const StaysSpanish kStaysSpanish[] = {
     {"src/transfer/QuillmereWiFiTransferServiceSend.cpp", "Producción",
      "the title of an untitled production sent to the tablet"},
     // The preview's sample texts, the same in every language like the user's own names.
-    {"src/settings/QuillmerePreferencesSheet.cpp", "Transición ofensiva", "a sample category"},
+    {"src/settings/QuillmerePreferencesSheet.cpp", "Transición ofensiva",
+     "sample category of the overlay preview, the same in every language"},
 };
 
 } // namespace
@@ -446,16 +414,14 @@ TEST(LocalizationSources, NoFixedSpanishTextReachesTheEnglishInterface)
     QStringList fixed;
     QSet<QString> listedSeen;
     for (const SourceFile& file : checkoutSources()) {
-        const QSet<int> logged = streamedLogLiterals(file);
+        const QSet<int> logged = loggedLiterals(file);
         for (const SourceLiteral& literal : file.literals) {
             if (!looksSpanish(literal.text) || keys.contains(literal.text) ||
                 keyShape().match(literal.text).hasMatch())
                 continue;
             if (isUnshownFile(file))
                 continue;
-            if (std::any_of(literal.calls.begin(), literal.calls.end(),
-                            [](const QString& call) { return kLogCalls.contains(call); }) ||
-                logged.contains(literal.index))
+            if (logged.contains(literal.index))
                 continue;
             if (std::any_of(std::begin(kStaysSpanish), std::end(kStaysSpanish),
                             [&](const StaysSpanish& s) {
@@ -477,24 +443,99 @@ TEST(LocalizationSources, NoFixedSpanishTextReachesTheEnglishInterface)
 
 namespace {
 
-// Texts handed to the screen as they are written, each with its reason.
-struct ShownAsWritten {
+// Literals of a file, each with its reason.
+struct ListedTexts {
     const char* path;
-    const char* text;
+    QStringList texts;
     const char* reason;
 };
-const ShownAsWritten kShownAsWritten[] = {
-    {"src/export/ExportProgressModal.cpp", "Ok",
-     "the finished export's button, so in both languages"},
-    {"src/production/court/ProductionPistaMarkInOutSheet.cpp", "In: ",
-     "the mark's times, named In and Out in both languages"},
-    {"src/production/court/ProductionPistaMarkInOutSheet.cpp", "Out: ",
-     "the mark's times, named In and Out in both languages"},
-    {"src/production/addclips/ProductionAddClipsWindowPresenter.cpp", "Quillmere — Timeline · ",
-     "the timeline window's title, so in both languages"},
-    {"src/editor/EditorLibrary.cpp", "X\nX",
-     "measures two lines of the row's note and is replaced before the row shows"},
-};
+
+bool listsLiteral(const ListedTexts& entry, const SourceFile& file, const SourceLiteral& literal)
+{
+    return file.path == QLatin1String(entry.path) && entry.texts.contains(literal.text);
+}
+
+// Texts handed to the screen as they are written, the same in every language.
+const QList<ListedTexts>& shownAsWritten()
+{
+    static const QStringList fonts = {"System",      "Helvetica Neue", "Arial",  "Times New Roman",
+                                      "Courier New", "Verdana",        "Georgia"};
+    static const QList<ListedTexts> listed = {
+        {"src/production/court/ProductionPistaMarkInOutSheet.cpp",
+         {"In: ", "Out: "},
+         "the mark's times, named In and Out in both languages"},
+        {"src/editor/EditorLibrary.cpp",
+         {"X\nX"},
+         "measures two lines of the row's note and is replaced before the row shows"},
+        {"src/export/DetailedEditModalSidebar.cpp", fonts, "font names, shown as the names"},
+        {"src/export/FreezeFrameEditorContext.cpp", fonts, "font names, shown as the names"},
+        {"src/production/slides/TitleCardProperties.cpp", fonts, "font names, shown as the names"},
+        {"src/export/FreezeFrameObjectProperties.cpp",
+         {"System"},
+         "the font list's name of the system font"},
+        {"src/production/tables/ProductionItemsTableCells.cpp",
+         {"Anim."},
+         "an animated diagram's start cell, an abbreviation that reads alike in both languages"},
+        {"src/diagram/mode/DiagramModeOperationsExport.cpp",
+         {"Error: "},
+         "a failed export's status before its description, the same word in both languages, "
+         "which the progress sheet looks for"},
+        {"src/app/HelpViews.cpp",
+         {"/Analisis", "/Produccion", "/Botonera"},
+         "the documents' folders on disk, shown as their paths"},
+        {"src/ui/KeyboardShortcutsPanel.cpp", {"Esc"}, "a key as the keyboard names it"},
+        {"src/settings/QuillmerePreferencesSheet.cpp",
+         {"Pick and roll", "Bandeja", "Buena lectura defensiva"},
+         "sample texts of the overlay preview, the same in every language"},
+    };
+    return listed;
+}
+
+// Literals that read as words but never reach the screen as they are.
+const QList<ListedTexts>& notShown()
+{
+    static const QList<ListedTexts> listed = {
+        {"src/marking/MarkingViewModel.cpp", {"Maestro registrado"}, "a stored marking stage text"},
+        {"src/projection/ProjectionTypes.cpp",
+         {"Original"},
+         "a stored sort order, shown through its projection.sort key"},
+        {"src/transfer/WiFiTransferTitles.cpp",
+         {" (iPad "},
+         "part of a received analysis's stored title"},
+        {"src/importers/InstanceXMLImporter.cpp",
+         {"Offensive actions", "Defensive actions", "Other actions"},
+         "an imported category's stored name"},
+        {"src/importers/InstanceXMLImporter.cpp",
+         {"Clock: "},
+         "part of an imported mark's stored note"},
+        {"src/importers/InstanceXMLImporter.cpp", {"Imported"}, "an imported mark's stored author"},
+        {"src/importers/ChalkvaneImporter.cpp", {"Chalkvane"}, "an imported mark's stored author"},
+        {"src/transfer/QuillmereWiFiTransferService.cpp",
+         {"Chalkvane"},
+         "the drawing app's name, with which its tablets' names begin"},
+        {"src/importers/NACPreImportService.cpp",
+         {"Visible", "Descripcion", "Observador"},
+         "columns of the presentation's database"},
+        {"src/ui/FileSelectionTypes.cpp",
+         {"Analisis", "Produccion"},
+         "the documents' folders on disk"},
+        {"src/playbook/PlayDiagramPDFWriter.cpp",
+         {"/Title ()", "/Creator ()"},
+         "metadata entries written into the PDF file"},
+        {"src/diagram/mode/PlayDiagramLibrarySidebar.cpp",
+         {"season", "group", "team", "playName"},
+         "a column's stored raw value"},
+        {"src/diagram/mode/PlaybookPackage.cpp", {"playbook", "plays"}, "a package's stored kind"},
+        {"src/export/ClipsExportRunController.cpp",
+         {"Clip"},
+         "an exported clip's title in its file's name when it has none"},
+        {"src/export/ExportFileNaming.cpp", {"Clip"}, "an exported file's name when it has none"},
+        {"src/export/FreezeAnnotationLayerGestures.cpp",
+         {"System"},
+         "a new text's stored font name"},
+    };
+    return listed;
+}
 
 // Whether a shown text needs a key: it holds words besides the product's name.
 bool holdsWords(const QString& text)
@@ -506,13 +547,35 @@ bool holdsWords(const QString& text)
     return twoLetters.match(words).hasMatch();
 }
 
+// The literals of a file that reach the screen: those the code hands to a call that shows a text
+// or puts in a model's cell, a painted text, a summary's result or a field that such a call
+// shows, and, in the interface's folders, any that reads as words where nothing says it is not
+// shown.
+QList<ShownLiteral> literalsReachingTheScreen(const SourceFile& file, const TextCalls& calls)
+{
+    QList<ShownLiteral> shown = shownLiterals(file, calls);
+    if (!isInterfaceFile(file))
+        return shown;
+    QSet<int> followed;
+    for (const ShownLiteral& literal : shown)
+        followed.insert(literal.index);
+    const QSet<int> unshown = unshownLiterals(file);
+    for (const SourceLiteral& literal : file.literals) {
+        if (!followed.contains(literal.index) && !unshown.contains(literal.index) &&
+            readsAsWords(literal.text) && !keyShape().match(literal.text).hasMatch() &&
+            !isLookedUp(file, literal))
+            shown.append({literal.index, QStringLiteral("reads as words")});
+    }
+    return shown;
+}
+
 } // namespace
 
-// Every literal the code hands to a call that shows a text (a label's, a button's, a tooltip's,
-// an accessible name's, a menu's, a sheet's or an alert's), straight, through a constant or a
-// function that gives it, or through a sheet's text field, is a key of both tables: a fixed text
-// shows as it is in either language. Texts that documents store and a few words shown as they
-// are in both languages are listed with their reasons.
+// Every literal that reaches the screen (a label's, a button's, a tooltip's, an accessible
+// name's, a menu's, a sheet's or an alert's text, a model's cell, a painted text), straight,
+// through a constant, a field or a function that gives it, is a key of both tables: a fixed text
+// shows as it is in either language. Texts that documents store and the few shown as they are in
+// both languages are listed with their reasons.
 TEST(LocalizationSources, EveryTextHandedToTheScreenIsAKey)
 {
     const QSet<QString> keys = keysOfBothTables();
@@ -523,14 +586,18 @@ TEST(LocalizationSources, EveryTextHandedToTheScreenIsAKey)
     for (const SourceFile& file : files) {
         if (isUnshownFile(file))
             continue;
-        for (const ShownLiteral& shown : shownLiterals(file, calls)) {
+        for (const ShownLiteral& shown : literalsReachingTheScreen(file, calls)) {
             const SourceLiteral& literal = file.literals[shown.index];
             if (keys.contains(literal.text) || !holdsWords(literal.text))
                 continue;
             const auto names = [&](const auto& entry) {
                 return namesLiteral(entry.path, entry.text, file, literal);
             };
-            if (std::any_of(std::begin(kShownAsWritten), std::end(kShownAsWritten), names)) {
+            const auto lists = [&](const ListedTexts& entry) {
+                return listsLiteral(entry, file, literal);
+            };
+            if (std::any_of(shownAsWritten().begin(), shownAsWritten().end(), lists) ||
+                std::any_of(notShown().begin(), notShown().end(), lists)) {
                 listedSeen.insert(file.path + u'|' + literal.text);
                 continue;
             }
@@ -540,8 +607,68 @@ TEST(LocalizationSources, EveryTextHandedToTheScreenIsAKey)
         }
     }
     EXPECT_TRUE(fixed.isEmpty()) << "texts shown as written:\n" << fixed.join(u'\n').toStdString();
-    for (const ShownAsWritten& s : kShownAsWritten)
-        EXPECT_TRUE(
-            listedSeen.contains(QString::fromUtf8(s.path) + u'|' + QString::fromUtf8(s.text)))
-            << s.path << ": " << s.text;
+    // An entry whose literal left the code goes too.
+    for (const QList<ListedTexts>* list : {&shownAsWritten(), &notShown()}) {
+        for (const ListedTexts& entry : *list) {
+            for (const QString& text : entry.texts)
+                EXPECT_TRUE(listedSeen.contains(QString::fromUtf8(entry.path) + u'|' + text))
+                    << entry.path << ": " << text.toStdString();
+        }
+    }
+}
+
+// The check's reach on sources of its own: literals a model's cell gives, that are painted, that
+// a field shown later holds or that read as words anywhere in an interface file are found; those
+// the code only logs, names objects with, compares or keeps as an error's diagnostic are not.
+TEST(LocalizationSources, TheScreenCheckFindsCellsPaintedTextsFieldsAndWords)
+{
+    const struct {
+        const char* code;
+        const char* found; // the literal found, or none
+    } rows[] = {
+        {"QVariant Model::data(const QModelIndex& index, int role) const\n"
+         "{\n    if (role == Qt::DisplayRole)\n        return QStringLiteral(\"goal\");\n"
+         "    return {};\n}\n",
+         "goal"},
+        {"QVariant Model::data(const QModelIndex& index, int role) const\n"
+         "{\n    return cellText(index.column());\n}\n"
+         "QString Model::cellText(int column) const\n"
+         "{\n    return column == 0 ? QStringLiteral(\"shot\") : QString();\n}\n",
+         "shot"},
+        {"QString Model::countSummary(int marks) const\n"
+         "{\n    return QString::number(marks) + QStringLiteral(\" marks\");\n}\n",
+         " marks"},
+        {"void View::paintEvent(QPaintEvent*)\n{\n    QPainter painter(this);\n"
+         "    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral(\"timeout\"));\n}\n",
+         "timeout"},
+        {"void View::fill(Row& row)\n{\n    row.word = QStringLiteral(\"rebound\");\n}\n"
+         "void View::paintRow(QPainter& painter, const Row& row)\n"
+         "{\n    painter.drawText(QPointF(0, 0), row.word);\n}\n",
+         "rebound"},
+        {"void View::fill(Row& row)\n{\n    row.kind = QStringLiteral(\"Free throw\");\n}\n",
+         "Free throw"},
+        {"void View::fill()\n{\n    item->setData(QStringLiteral(\"steal\"), "
+         "Qt::DisplayRole);\n}\n",
+         "steal"},
+        {"void View::fill()\n{\n    qCDebug(lcMedia) << QStringLiteral(\"Goal made\");\n}\n",
+         nullptr},
+        {"void View::fill()\n{\n    setObjectName(QStringLiteral(\"Score Label\"));\n}\n", nullptr},
+        {"bool View::isFreeThrow(const Row& row)\n"
+         "{\n    return row.kind == QStringLiteral(\"Free throw\");\n}\n",
+         nullptr},
+        {"bool View::read(QString* error)\n"
+         "{\n    *error = QStringLiteral(\"Cannot read the file\");\n    return false;\n}\n",
+         nullptr},
+        {"void View::fill()\n{\n    item->setData(QStringLiteral(\"steal\"), Qt::UserRole);\n}\n",
+         nullptr},
+    };
+    for (const auto& row : rows) {
+        const SourceFile file =
+            readSourceFile(QStringLiteral("src/marking/Sample.cpp"), QString::fromUtf8(row.code));
+        QStringList found;
+        for (const ShownLiteral& shown : literalsReachingTheScreen(file, textCallsOf({file})))
+            found << file.literals[shown.index].text;
+        EXPECT_EQ(found, row.found ? QStringList{QString::fromUtf8(row.found)} : QStringList())
+            << row.code;
+    }
 }

@@ -85,6 +85,26 @@ TEST(Localization, LookupFollowsStoredLanguageAndFallsBackToKey)
     standard.remove(kLanguagePreferenceKey);
 }
 
+// A text that is its key's own words ("Video" in English, "Baja" in Spanish) is that table's
+// text, not a missing one that the other language answers.
+TEST(Localization, ATextThatIsItsOwnKeyIsTheTablesText)
+{
+    const struct {
+        const char* key;
+        const char* language;
+        const char* text;
+    } rows[] = {
+        {"Video", "en", "Video"},
+        {"Video", "es", "Vídeo"},
+        {"Baja", "es", "Baja"},
+        {"Baja", "en", "Low"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(localizedAppString(row.key, QString::fromLatin1(row.language)),
+                  QString::fromUtf8(row.text))
+            << row.key << " " << row.language;
+}
+
 TEST(Localization, RecognisesKeys)
 {
     const std::pair<const char*, bool> rows[] = {

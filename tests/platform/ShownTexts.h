@@ -25,4 +25,25 @@ struct ShownLiteral {
     QString through; // the call, field or name that shows it
 };
 
+// Also the literals a model's cell or header gives (data(), headerData()) and those a function
+// named as a text gives ("summaryText"), through the names their results are made of, fields
+// ("row.word") included.
 QList<ShownLiteral> shownLiterals(const SourceFile& file, const TextCalls& calls);
+
+// Whether a file is of the interface's folders (a feature's, src/ui, src/app), not of the lower
+// layers below them.
+bool isInterfaceFile(const SourceFile& file);
+
+// Whether a literal reads as words of a language: it holds a letter beyond ASCII, two words
+// apart, or is one capitalised word ("Ok", "Timeline"). Names of the code and of the system
+// (camelCase, dotted keys, paths, symbols) do not.
+bool readsAsWords(const QString& text);
+
+// The literals of a file that go to the diagnostic log: in a log call's arguments or a statement
+// that begins with one of Qt's log macros.
+QSet<int> loggedLiterals(const SourceFile& file);
+
+// The literals whose place says that no one reads them on the screen: log lines, texts compared
+// or looked for in others, object and property names, style sheets, fonts, formats of dates,
+// files and folders, keys of settings, and errors' English diagnostics.
+QSet<int> unshownLiterals(const SourceFile& file);

@@ -155,12 +155,28 @@ qsizetype skipBlanks(const QString& text, qsizetype i, int& newlines)
     return i;
 }
 
-// The identifier that ends the skeleton (before a parenthesis), or empty.
+// The identifier that ends the skeleton (before a parenthesis), or empty; a template's arguments
+// after it ("findChild<QLabel*>") are passed over.
 QString trailingIdentifier(const QString& skeleton)
 {
     qsizetype end = skeleton.size();
     while (end > 0 && (skeleton[end - 1] == u' ' || skeleton[end - 1] == u'\t'))
         --end;
+    if (end > 0 && skeleton[end - 1] == u'>') {
+        int depth = 0;
+        qsizetype open = end - 1;
+        for (; open >= 0; --open) {
+            if (skeleton[open] == u'>')
+                ++depth;
+            else if (skeleton[open] == u'<' && --depth == 0)
+                break;
+            else if (skeleton[open] == u';' || skeleton[open] == u'{' || skeleton[open] == u'(')
+                return {};
+        }
+        if (open <= 0 || !isIdentifierChar(skeleton[open - 1]))
+            return {};
+        end = open;
+    }
     qsizetype start = end;
     while (start > 0 && isIdentifierChar(skeleton[start - 1]))
         --start;

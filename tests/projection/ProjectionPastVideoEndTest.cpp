@@ -1,14 +1,16 @@
 // Clips whose range lies past the end of their video (marks an import kept from a longer
 // recording), on the real screen over real players and a video of 20 s: a clip that starts at
-// or after the video's end is passed over with a notice in the interface's language, and one
-// that only ends after it plays to the video's end and ends there. None leaves the screen
-// "playing" a picture that never moves.
+// or after the video's end is passed over with a notice in the interface's language, the way
+// Next or Previous came to it, and the players see no picture of it; one that only ends after
+// it plays to the video's end and ends there. None leaves the screen "playing" a picture that
+// never moves.
 
 #include "ProjectionRealScreenSupport.h"
 
 #include "platform/Localization.h"
 #include "projection/ProjectionPlaybackArea.h"
 #include "state/ProductionListEditor.h"
+#include "support/RealDisplay.h"
 #include "support/ScopedInterfaceLanguage.h"
 #include "ui/UnifiedTimelineBar.h"
 
@@ -62,6 +64,28 @@ protected:
             return done();
         })) << latest;
         return latest;
+    }
+
+    // The clip `index` plays on the screen, a few frames past the in point of its 30 fps video.
+    bool plays(int index, int inFrame)
+    {
+        ProjectionViewController& c = view->controller();
+        return waitFor([&] {
+            const int frame = screenFrame();
+            return c.currentClipItemId() == list.items[index].id && playing(c) && !c.isSeeking()
+                   && frame >= inFrame + 3 && frame < inFrame + 30;
+        });
+    }
+
+    // Anything but black on the players' window.
+    bool playersShowAPicture() const
+    {
+        const QImage shot = playersView().grab().toImage();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qGray(shot.pixel(x, y)) > 48)
+                    return true;
+        return false;
     }
 };
 
@@ -183,4 +207,84 @@ TEST_F(ProjectionPastVideoEnd, TheBarOfAClipEndingPastTheVideosEndSpansWhatPlays
     EXPECT_DOUBLE_EQ(bar->progress(), 1.0);
     EXPECT_EQ(controls()->elapsedText(), controls()->totalText());
     EXPECT_EQ(controls()->totalText(), QStringLiteral("00:02"));
+}
+
+TEST_F(ProjectionPastVideoEnd, PreviousPassesAClipPastTheVideosEndOnBackwards)
+{
+    // The second clip starts 10 s after the end of the 20 s video.
+    setItem(0, 2000, 3000);
+    setItem(1, 30000, 40000);
+    setItem(2, 6000, 9000);
+    setHidden({3}, true);
+    ProjectionViewController& p = openScreen();
+    controls()->button(QStringLiteral("nextClip"))->click();
+    ASSERT_TRUE(plays(2, 180)) << screenFrame();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        controls()->button(QStringLiteral("previousClip"))->click();
+        ASSERT_TRUE(plays(0, 60)) << screenFrame();
+        EXPECT_TRUE(notice()->isVisible());
+        // Previous on the first clip: nothing before it, it plays on.
+        EXPECT_FALSE(controls()->button(QStringLiteral("previousClip"))->isEnabled());
+        p.previousClip();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(p.currentClipItemId(), list.items[0].id);
+        EXPECT_TRUE(playing(p));
+        // Next passes it forwards again.
+        controls()->button(QStringLiteral("nextClip"))->click();
+        ASSERT_TRUE(plays(2, 180)) << screenFrame();
+    }
+}
+
+TEST_F(ProjectionPastVideoEnd, PreviousOntoAFirstClipPastTheVideosEndStaysThereAndPlayGoesOn)
+{
+    setItem(0, 30000, 40000);
+    setItem(1, 2000, 3000);
+    setHidden({2, 3}, true);
+    ProjectionViewController& p = openScreen(false);
+    ASSERT_TRUE(waitFor([&] { return p.loadedVideoDurationMs().has_value() && !p.isSeeking(); }));
+    // Play on the first clip passes it forwards.
+    pressPlay();
+    ASSERT_TRUE(plays(1, 60)) << screenFrame();
+    controls()->button(QStringLiteral("previousClip"))->click();
+    // Nothing lies before it: it stays, paused, and the second does not start again.
+    ASSERT_TRUE(waitFor([&] {
+        return p.currentClipItemId() == list.items[0].id && !p.isSeeking() && notice()->isVisible();
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p.currentClipItemId(), list.items[0].id);
+    EXPECT_FALSE(playing(p));
+    // Play moves on forwards.
+    pressPlay();
+    ASSERT_TRUE(plays(1, 60)) << screenFrame();
+}
+
+namespace {
+
+// The players' window draws its picture through OpenGL: on a real display.
+class ProjectionPastVideoEndDisplay : public ProjectionPastVideoEnd {};
+
+} // namespace
+
+TEST_F(ProjectionPastVideoEndDisplay, ThePlayersSeeNoPictureOfAClipPastTheVideosEnd)
+{
+    QM_REQUIRE_REAL_DISPLAY();
+    setItem(0, 2000, 3000);
+    setItem(1, 30000, 40000);
+    setHidden({2, 3}, true);
+    ProjectionViewController& p = openScreen();
+    openPlayersWindow();
+    ASSERT_TRUE(waitFor([&] { return playersShowAPicture(); }));
+    p.nextClip();
+    ASSERT_TRUE(waitFor([&] { return notice()->isVisible() && !p.isSeeking(); }));
+    ASSERT_EQ(p.currentClipItemId(), list.items[1].id);
+    // The video's last picture would be a picture of no clip.
+    ASSERT_TRUE(waitFor([&] { return screenFrame() >= 590; })) << screenFrame();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(playersShowAPicture());
+    EXPECT_EQ(playersView().content(), ProjectionOutputView::Content::video);
+    // Back on a clip it can play, the players see it again.
+    p.previousClip();
+    ASSERT_TRUE(waitFor([&] { return p.currentClipItemId() == list.items[0].id && !p.isSeeking(); }));
+    EXPECT_TRUE(waitFor([&] { return playersShowAPicture(); }));
 }

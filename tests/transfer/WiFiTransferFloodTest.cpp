@@ -6,6 +6,8 @@
 
 #include "platform/peer/PeerRawClient.h"
 
+#include <QFileInfo>
+
 #include <atomic>
 
 namespace {
@@ -221,6 +223,67 @@ TEST_F(WiFiTransferFloodTest, ATabletThatDeclaresMoreThanItMayStillSendIsDropped
     EXPECT_LE(mostHeld, 2 * message.size());
     EXPECT_EQ(service().listenerSession()->heldBytes(peer), 2 * message.size());
     EXPECT_TRUE(service().listenerSession()->connectedPeers().isEmpty());
+}
+
+// A paired drawing tablet is let in again without asking: what it sent before it dropped, not
+// handled yet, still counts against it, so that dropping after each message and coming back
+// holds no more of its messages than staying would; handled, they count no more.
+TEST_F(WiFiTransferFloodTest, ATabletThatDropsAndComesBackHoldsNoMoreThanItsBound)
+{
+    const auto open = holdHandlingBack();
+    const QString name = QStringLiteral("Chalkvane de Ana");
+    const QString keyFolder = pairedKeyFolder(name);
+    const PeerId peer{name, {}};
+    service().startListening();
+    PeerSession* session = service().listenerSession();
+    int received = 0;
+    int refused = 0;
+    QObject::connect(session, &PeerSession::dataReceived, session,
+                     [&](const QByteArray&, const PeerId& from) {
+                         received += from.displayName == name;
+                     });
+    QObject::connect(session, &PeerSession::receiveBoundExceeded, session,
+                     [&](const PeerId&) { ++refused; });
+    const auto gone = [&] { return session->connectedPeers().isEmpty(); };
+    const QString largest = writeTempFile(largestMessage(), QStringLiteral("largest.json"));
+    const qint64 message = QFileInfo(largest).size();
+
+    // Each time it sends the largest message and vanishes once it is in, answered or not.
+    std::unique_ptr<TabletSimulatorProcess> tablet;
+    qint64 mostHeld = 0;
+    int joined = 0;
+    for (; joined < 3 && refused == 0; ++joined) {
+        tablet = invitingTablet({QStringLiteral("send ") + largest, QStringLiteral("wait 600000")},
+                                name, keyFolder, kHandlingDeadlineMs + 60000);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                mostHeld = qMax(mostHeld, session->heldBytes(peer));
+                return received == joined + 1 || refused > 0;
+            },
+            60000));
+        if (refused == 0)
+            tablet.reset();
+        ASSERT_TRUE(QTest::qWaitFor(gone, 20000));
+    }
+    EXPECT_FALSE(service().pendingInvitation());
+    EXPECT_EQ(joined, 3);
+    ASSERT_EQ(refused, 1) << received << " messages held";
+    EXPECT_EQ(received, 2);
+    EXPECT_LE(mostHeld, Service::kMaximumUnhandledBytesPerPeer);
+    EXPECT_EQ(session->heldBytes(peer), 2 * message);
+    ASSERT_TRUE(tablet);
+    ASSERT_TRUE(waitForMessages(*tablet, 1, 20000));
+    expectToldItFlooded(messages(*tablet));
+
+    // Once the workers let go of what it left, it is heard as ever.
+    *open = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->heldBytes() == 0; }, kHandlingDeadlineMs));
+    tablet = invitingTablet({sendLine(envelope(Protocol::MessageType::hello)),
+                             QStringLiteral("wait 20000")},
+                            name, keyFolder);
+    ASSERT_TRUE(waitForMessages(*tablet, 1, 60000));
+    EXPECT_EQ(messages(*tablet)[0].messageType, Protocol::MessageType::hello);
+    EXPECT_EQ(refused, 1);
 }
 
 // A tablet that keeps asking and never reads an answer: the answers pile up to a bound, not

@@ -125,6 +125,19 @@ protected:
         return QStringLiteral("send ") + writeTempFile(bytes, QStringLiteral("message.json"));
     }
 
+    // The folder of a tablet key that the user paired under that name, for invitingTablet.
+    QString pairedKeyFolder(const QString& name)
+    {
+        const QString folder = TestEnvironment::makeTempFolder(QStringLiteral("chalkvane"));
+        QString error;
+        const auto key = PeerIdentity::loadOrCreate(
+            QDir(folder).filePath(QStringLiteral("key.pem")), name, &error);
+        EXPECT_TRUE(key) << error.toStdString();
+        if (key)
+            pairings->pair(PeerId{name, key->fingerprint});
+        return folder;
+    }
+
     bool acceptInvitation()
     {
         if (!QTest::qWaitFor([&] { return service().pendingInvitation().has_value(); }, 10000))

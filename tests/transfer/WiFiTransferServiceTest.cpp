@@ -312,12 +312,7 @@ TEST_F(WiFiTransferServiceTest, AnotherPeersPayloadGetsNoneOfTheAcceptedRename)
 TEST_F(WiFiTransferServiceTest, OnlyAPairedChalkvaneKeyIsLetInWithoutAskingAndASecondAskDeclinesTheFirst)
 {
     const QString name = QStringLiteral("Chalkvane de Ana");
-    const QString keyFolder = TestEnvironment::makeTempFolder(QStringLiteral("chalkvane"));
-    QString error;
-    const auto key = PeerIdentity::loadOrCreate(QDir(keyFolder).filePath(QStringLiteral("key.pem")),
-                                                name, &error);
-    ASSERT_TRUE(key);
-    pairings->pair(PeerId{name, key->fingerprint});
+    const QString keyFolder = pairedKeyFolder(name);
     auto paired = invitingTablet({}, name, keyFolder);
     EXPECT_TRUE(paired->waitForLine(QStringLiteral("state Quillmere · Prueba 2")));
     EXPECT_FALSE(service().pendingInvitation());

@@ -7,8 +7,10 @@
 struct PeerSession::Connection {
     PeerLink* link = nullptr;
     PeerResources* resources = nullptr;
-    // Accounted only where the session has a bound on what its peers send.
+    // Accounted only where the session has a bound on what its peers send; the holding lives at
+    // least as long as the connection.
     std::optional<Holdings::iterator> holding;
+    qint64 reading = 0; // the frame admitted on its header, not whole yet
     bool waitingForRoom = false;
 };
 
@@ -99,7 +101,10 @@ bool PeerSession::attach(PeerLink* link)
     link->enterSession();
     Connection* raw = connection.get();
     if (m_bounds.heldPerPeerBytes > 0 || m_bounds.heldTotalBytes > 0) {
-        connection->holding = m_holdings.insert(m_holdings.end(), Holding{peer.displayName});
+        // A peer of that name that was here before may still have bytes held: they count.
+        const auto holding = m_holdings.try_emplace(peer.displayName).first;
+        ++holding->second.connections;
+        connection->holding = holding;
         link->setDataAdmission([this, raw](qint64 length) { return admitData(*raw, length); });
         connect(link, &PeerLink::dataRefused, this,
                 [this, link] { emit receiveBoundExceeded(link->peer()); });
@@ -133,8 +138,9 @@ void PeerSession::handleFrame(Connection& connection, int type, const QByteArray
     const PeerId peer = connection.link->peer();
     if (PeerFrameType(type) == PeerFrameType::data) {
         if (connection.holding) {
-            Holding& holding = **connection.holding;
-            holding.reading = 0;
+            Holding& holding = (*connection.holding)->second;
+            holding.reading -= connection.reading;
+            connection.reading = 0;
             holding.delivered += payload.size();
         }
         emit dataReceived(payload, peer);
@@ -162,12 +168,15 @@ void PeerSession::handleLinkClosed(PeerLink* link)
     link->disconnect(this);
     link->deleteLater();
     if (connection->holding) {
-        // What was being read is gone; what the receiver has stays counted until it is released.
-        Holding& holding = **connection->holding;
-        m_heldBytes -= holding.reading;
-        holding.reading = 0;
-        holding.ended = true;
+        // What was being read is gone; what the receiver has stays counted against the name
+        // until it is released, should the peer come back meanwhile.
+        Holding& holding = (*connection->holding)->second;
+        holding.reading -= connection->reading;
+        m_heldBytes -= connection->reading;
+        connection->reading = 0;
+        --holding.connections;
         forgetIfEmpty(*connection->holding);
+        connection->holding.reset();
         resumeWaitingLinks();
     }
     emit peerStateChanged(peer, int(PeerState::notConnected));
@@ -175,7 +184,7 @@ void PeerSession::handleLinkClosed(PeerLink* link)
 
 PeerDataAdmission PeerSession::admitData(Connection& connection, qint64 length)
 {
-    Holding& holding = **connection.holding;
+    Holding& holding = (*connection.holding)->second;
     if (m_bounds.heldPerPeerBytes > 0 && holding.sentAhead + length > m_bounds.heldPerPeerBytes)
         return PeerDataAdmission::refuse;
     // With nothing held a frame of any allowed length is taken: nothing would make room for it.
@@ -184,7 +193,8 @@ PeerDataAdmission PeerSession::admitData(Connection& connection, qint64 length)
         connection.waitingForRoom = true;
         return PeerDataAdmission::wait;
     }
-    holding.reading = length;
+    connection.reading = length;
+    holding.reading += length;
     holding.sentAhead += length;
     m_heldBytes += length;
     return PeerDataAdmission::take;
@@ -192,39 +202,30 @@ PeerDataAdmission PeerSession::admitData(Connection& connection, qint64 length)
 
 void PeerSession::releaseReceived(const PeerId& peer, qint64 bytes)
 {
-    // Messages are released in the order they came, so the oldest holding of that name with
-    // delivered bytes is the one they came through.
-    for (auto holding = m_holdings.begin(); holding != m_holdings.end() && bytes > 0;) {
-        const auto next = std::next(holding);
-        if (holding->displayName == peer.displayName && holding->delivered > 0) {
-            const qint64 released = qMin(bytes, holding->delivered);
-            holding->delivered -= released;
-            m_heldBytes -= released;
-            bytes -= released;
-            forgetIfEmpty(holding);
-        }
-        holding = next;
-    }
+    // Whichever of the name's connections brought them.
+    const auto holding = m_holdings.find(peer.displayName);
+    if (holding == m_holdings.end() || bytes <= 0)
+        return;
+    const qint64 released = qMin(bytes, holding->second.delivered);
+    holding->second.delivered -= released;
+    m_heldBytes -= released;
+    forgetIfEmpty(holding);
     resumeWaitingLinks();
 }
 
 qint64 PeerSession::heldBytes(const PeerId& peer) const
 {
-    qint64 held = 0;
-    for (const Holding& holding : m_holdings) {
-        if (holding.displayName == peer.displayName)
-            held += holding.reading + holding.delivered;
-    }
-    return held;
+    const auto holding = m_holdings.find(peer.displayName);
+    return holding == m_holdings.end() ? 0 : holding->second.reading + holding->second.delivered;
 }
 
 void PeerSession::forgetIfEmpty(Holdings::iterator holding)
 {
-    if (holding->reading + holding->delivered > 0)
+    if (holding->second.reading + holding->second.delivered > 0)
         return;
     // The peer has heard every answer it waited for: it may send as much again.
-    holding->sentAhead = 0;
-    if (holding->ended)
+    holding->second.sentAhead = 0;
+    if (holding->second.connections == 0)
         m_holdings.erase(holding);
 }
 

@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <functional>
-#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,7 +21,9 @@ struct PeerSessionBounds {
     // until the receiver releases it (releaseReceived), and the count goes back to zero only
     // once nothing of the peer's is held. A peer that waits for the answer to each message so
     // holds one message at most; one that sends on is refused on the header that would pass this
-    // (receiveBoundExceeded), before any of that payload is read, and its connection ends.
+    // (receiveBoundExceeded), before any of that payload is read, and its connection ends. The
+    // count is the display name's, over its connections: what an ended one left held counts
+    // against the next, so dropping and joining again gains a peer nothing.
     qint64 heldPerPeerBytes = 0;
     // What all peers together may hold: a frame that does not fit waits, unread, until releases
     // make room (the peer waits in TCP).
@@ -91,15 +92,15 @@ signals:
 
 private:
     struct Connection;
-    // What one connection holds for the receiver; kept past the connection's end until released.
+    // What the connections of one display name hold for the receiver; kept while one of them
+    // lives or anything of theirs is held, so that a connection's end leaves its count standing.
     struct Holding {
-        QString displayName;
-        qint64 reading = 0;   // the frame admitted on its header, not whole yet
-        qint64 delivered = 0; // handed to the receiver, not released
+        qint64 reading = 0;   // frames admitted on their header, not whole yet
+        qint64 delivered = 0; // handed to the receiver, not released, of whichever connection
         qint64 sentAhead = 0; // admitted since nothing was last held
-        bool ended = false;
+        int connections = 0;  // the live ones that count here
     };
-    using Holdings = std::list<Holding>;
+    using Holdings = std::map<QString, Holding>;
 
     void handleFrame(Connection& connection, int type, const QByteArray& payload);
     void handleLinkClosed(PeerLink* link);
@@ -111,6 +112,6 @@ private:
     std::map<QString, std::unique_ptr<Connection>> m_connections;
     QString m_resourceFolder;
     PeerSessionBounds m_bounds;
-    Holdings m_holdings; // in the order the connections began
+    Holdings m_holdings; // by display name
     qint64 m_heldBytes = 0;
 };

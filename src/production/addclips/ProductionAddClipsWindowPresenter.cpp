@@ -37,8 +37,10 @@ void ProductionAddClipsWindowPresenter::present(AppState& store,
     m_onClose = onCancel;
     m_onConfirm = std::move(onConfirm);
     m_onCancel = std::move(onCancel);
-    QWidget* timeline =
-        makeWindow(WindowRole::timeline, QStringLiteral("Quillmere — Timeline · ") + request.listName);
+    QWidget* timeline = makeWindow(WindowRole::timeline,
+                                   QStringLiteral("Quillmere — ") +
+                                       localizedAppString(QStringLiteral("app.linea.de.tiempo")) +
+                                       QStringLiteral(" · ") + request.listName);
     QWidget* viewer =
         makeWindow(WindowRole::viewer,
                    QStringLiteral("Quillmere — ") +

@@ -14,6 +14,7 @@
 #include "platform/media/PlayerSurface.h"
 #include "state/MediaAppStatePlayer.h"
 #include "support/RealDisplay.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestVideos.h"
 #include "ui/KeyEventInfo.h"
 #include "ui/UnifiedTimelineBar.h"
@@ -107,6 +108,33 @@ TEST_F(LinkedClipColumnsTest, OnlyPlayableClipsLoadAndTheListCountsThem)
     EXPECT_FALSE(column->rowButton(2)->isEnabled());
     EXPECT_FALSE(column->rowUpButton(0)->isEnabled());
     EXPECT_FALSE(column->rowDownButton(2)->isEnabled());
+}
+
+// The count of playable clips reads in its number, in both languages.
+TEST_F(LinkedClipColumnsTest, ThePlayableCountReadsInItsNumber)
+{
+    const ProductionItem first = externalItem(1000, 3000, "Primero");
+    const ProductionItem second = externalItem(4000, 9000, "Segundo");
+    writeItems({first, second});
+    const QUuid missing = QUuid::createUuid();
+    const struct {
+        QList<QUuid> items;
+        QuillmereLanguagePreference language;
+        const char* count;
+    } rows[] = {
+        {{first.id, missing}, QuillmereLanguagePreference::spanish, "1 reproducible"},
+        {{first.id, missing}, QuillmereLanguagePreference::english, "1 playable"},
+        {{first.id, second.id}, QuillmereLanguagePreference::spanish, "2 reproducibles"},
+        {{first.id, second.id}, QuillmereLanguagePreference::english, "2 playable"},
+    };
+    for (const auto& row : rows) {
+        ScopedInterfaceLanguage language(row.language);
+        QList<PlayLink> links;
+        for (const QUuid& id : row.items)
+            links << itemLink(id);
+        PlayLinkedClipsColumnView* column = showColumn(playOf(links));
+        EXPECT_EQ(column->playableCountLabel()->text(), QString::fromUtf8(row.count));
+    }
 }
 
 TEST_F(LinkedClipColumnsTest, UnplayableFirstClipShowsItsReasonAndNoPlayAll)

@@ -34,9 +34,15 @@ protected:
     PeerRawClient& join(const QString& name)
     {
         identities.push_back(makeTestPeerIdentity(name));
+        return join(name, identities.back());
+    }
+
+    // Under a key it had before: the same peer again.
+    PeerRawClient& join(const QString& name, const PeerIdentity& key)
+    {
         clients.push_back(std::make_unique<PeerRawClient>());
         PeerRawClient& client = *clients.back();
-        EXPECT_TRUE(client.connectTls(pair.advertiser.port(), &identities.back()));
+        EXPECT_TRUE(client.connectTls(pair.advertiser.port(), &key));
         client.hello(name.toUtf8());
         client.write(encodePeerFrame(PeerFrameType::invite));
         EXPECT_TRUE(pair.waitForInvitation(int(clients.size())));
@@ -98,6 +104,54 @@ TEST_F(PeerSessionLimits, APeerIsRefusedOnTheHeaderThatWouldTakeItPastWhatItMayS
     pair.computerSession.releaseReceived(peer(luis), message.size());
     EXPECT_EQ(pair.computerSession.heldBytes(), 0);
     EXPECT_FALSE(steady.closed);
+}
+
+// What a peer sent and its receiver still holds counts against it when it comes back under the
+// same identity, whichever connection brought it: a peer that drops after each message and joins
+// again is refused on the header that would take it past its bound, as one that stays would be.
+// Let go of, those bytes count no more, though their connection is gone.
+TEST_F(PeerSessionLimits, WhatAPeerLeftHeldCountsAgainstItWhenItJoinsAgain)
+{
+    ScopedPeerTimings timings({5000, 5000, 15000, 50, 200});
+    pair.computerSession.setBounds({1024 * kKiB, 0, 0});
+    const QString ana = QStringLiteral("iPad de Ana");
+    const PeerIdentity key = makeTestPeerIdentity(ana);
+    const QByteArray message(600 * kKiB, 'a');
+    const auto gone = [&] { return pair.computerSession.connectedPeers().isEmpty(); };
+
+    // Each time: joins, sends a message, and drops once it is in.
+    int joined = 0;
+    for (; joined < 4 && refused.isEmpty(); ++joined) {
+        PeerRawClient& tablet = join(ana, key);
+        tablet.write(encodePeerFrame(PeerFrameType::data, message));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return receivedFrom(ana) == joined + 1 || !refused.isEmpty(); }, 20000));
+        if (refused.isEmpty())
+            tablet.socket->disconnectFromHost();
+        ASSERT_TRUE(QTest::qWaitFor(gone, 20000));
+        ASSERT_TRUE(refused.isEmpty() || tablet.waitClosed(20000));
+    }
+    EXPECT_EQ(joined, 2);
+    ASSERT_EQ(refused, QStringList{ana}) << receivedFrom(ana) << " messages held";
+    EXPECT_EQ(receivedFrom(ana), 1);
+    EXPECT_EQ(pair.computerSession.heldBytes(peer(ana)), message.size());
+
+    // Let go of while it is away, and while it is back: it may send as much as before.
+    pair.computerSession.releaseReceived(peer(ana), message.size());
+    EXPECT_EQ(pair.computerSession.heldBytes(), 0);
+    PeerRawClient& back = join(ana, key);
+    back.write(encodePeerFrame(PeerFrameType::data, message));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receivedFrom(ana) == 2; }, 20000));
+    back.socket->disconnectFromHost();
+    ASSERT_TRUE(QTest::qWaitFor(gone, 20000));
+    PeerRawClient& again = join(ana, key);
+    pair.computerSession.releaseReceived(peer(ana), message.size());
+    EXPECT_EQ(pair.computerSession.heldBytes(peer(ana)), 0);
+    again.write(encodePeerFrame(PeerFrameType::data, message) +
+                encodePeerFrame(PeerFrameType::data, message));
+    ASSERT_TRUE(again.waitClosed(20000));
+    EXPECT_EQ(receivedFrom(ana), 3);
+    EXPECT_EQ(refused, (QStringList{ana, ana}));
 }
 
 // Over all peers: a frame that does not fit waits unread, and comes once room is made.

@@ -3,6 +3,7 @@
 #include "production/addclips/ProductionAddClipsWindowPresenter.h"
 #include "state/AppState.h"
 #include "state/StoreOnDisk.h"
+#include "support/ScopedInterfaceLanguage.h"
 #include "support/TestEnvironment.h"
 #include "ui/StoredWindowFrame.h"
 
@@ -110,8 +111,6 @@ TEST_F(AddClipsWindowsTest, WindowsOpenInTheirCornersWithoutUsableSavedFrames)
         QWidget* timeline = presenter->timelineWindow();
         QWidget* viewer = presenter->viewerWindow();
         ASSERT_TRUE(timeline && viewer) << c.what;
-        EXPECT_EQ(timeline->windowTitle(), QStringLiteral("Quillmere — Timeline · Ataque"));
-        EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Quillmere — Visor · Añadir clips"));
         const QRectF t = frameOf(timeline);
         const QRectF v = frameOf(viewer);
         EXPECT_NEAR(t.left(), screen.left() + 24, 1) << c.what;
@@ -123,6 +122,29 @@ TEST_F(AddClipsWindowsTest, WindowsOpenInTheirCornersWithoutUsableSavedFrames)
         presenter->dismiss();
     }
     EXPECT_EQ(cancelled, 0);
+}
+
+// Both windows are titled in the interface's language, the timeline's with the list's name.
+TEST_F(AddClipsWindowsTest, TheWindowsAreTitledInTheInterfacesLanguage)
+{
+    const struct {
+        QuillmereLanguagePreference language;
+        const char* timeline;
+        const char* viewer;
+    } rows[] = {
+        {QuillmereLanguagePreference::spanish, "Quillmere — Línea de tiempo · Ataque",
+         "Quillmere — Visor · Añadir clips"},
+        {QuillmereLanguagePreference::english, "Quillmere — Timeline · Ataque",
+         "Quillmere — Viewer · Add clips"},
+    };
+    for (const auto& row : rows) {
+        ScopedInterfaceLanguage language(row.language);
+        present();
+        ASSERT_TRUE(presenter->timelineWindow() && presenter->viewerWindow());
+        EXPECT_EQ(presenter->timelineWindow()->windowTitle(), QString::fromUtf8(row.timeline));
+        EXPECT_EQ(presenter->viewerWindow()->windowTitle(), QString::fromUtf8(row.viewer));
+        presenter->dismiss();
+    }
 }
 
 TEST_F(AddClipsWindowsTest, ASavedFrameIsReusedAndTheFramesAreSavedOnClosing)
