@@ -143,8 +143,7 @@ TEST_F(MarkingButtonPanelTest, AScreenReaderReadsAndPressesThePanelsButtons)
         EXPECT_EQ(face->indexOfChild(button), i);
         const QRect drawn = canvas->drawnFrame(shown[i].id)->toAlignedRect();
         EXPECT_EQ(button->rect(), QRect(canvas->mapToGlobal(drawn.topLeft()), drawn.size()));
-        EXPECT_EQ(face->childAt(button->rect().center().x(), button->rect().center().y()),
-                  button);
+        EXPECT_EQ(face->childAt(button->rect().center().x(), button->rect().center().y()), button);
         ASSERT_NE(button->actionInterface(), nullptr);
         EXPECT_EQ(button->actionInterface()->actionNames(),
                   QStringList{QAccessibleActionInterface::pressAction()});
