@@ -47,12 +47,25 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(quillmereVersion());
     // Answered on the terminal, before any display or the data folder's lock is looked at.
-    if (const TerminalRequest request = terminalRequest(argc, argv);
-        request != TerminalRequest::none) {
+    QString refused;
+    switch (const TerminalRequest request = terminalRequest(argc, argv, &refused)) {
+    case TerminalRequest::none:
+        break;
+    case TerminalRequest::unknownOption:
+    case TerminalRequest::unexpectedArgument:
+        std::fputs(refusedArgumentAnswer(request, refused).toLocal8Bit().constData(), stderr);
+        return kRefusedArgumentStatus;
+    case TerminalRequest::version:
+    case TerminalRequest::help:
         std::fputs(terminalAnswer(request).toLocal8Bit().constData(), stdout);
         return 0;
     }
     chooseDisplayServerPlatform();
+    // Without a display Qt would end the process with its own message and an abort.
+    if (!displayIsReachable(argc, argv)) {
+        std::fputs(noDisplayAnswer().toLocal8Bit().constData(), stderr);
+        return kNoDisplayStatus;
+    }
     avoidSessionBusLaunchThatCannotStart();
     // The installed desktop entry's name (resources/desktop): the desktop groups the windows
     // with the entry and takes its icon and name.

@@ -2,15 +2,17 @@
 
 #include "ui/ModalSheetFrame.h"
 #include "ui/UiStyle.h"
+#include "ui/UiText.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
-QPlainTextEdit* makeBulkTextEditor(QWidget* parent)
+QPlainTextEdit* makeBulkTextEditor(const QString& name, QWidget* parent)
 {
     auto* editor = new QPlainTextEdit(parent);
     editor->setObjectName(QStringLiteral("bulkTextEditor"));
+    editor->setAccessibleName(localizedIfKey(name));
     editor->setFont(uiFont(UiTextStyle::body, true));
     editor->setMinimumHeight(240);
     editor->setTabChangesFocus(false);
@@ -40,10 +42,10 @@ BulkEditButtonsSheet::BulkEditButtonsSheet(const QString& text, Actions actions,
 {
     setObjectName(QStringLiteral("bulkEditButtonsSheet"));
     auto* layout = new ModalSheetLayout(560, 420);
+    const QString title = QStringLiteral("marking.crear.botones.desde.texto");
     layout->addContent(new ModalHeader(
-        QStringLiteral("marking.crear.botones.desde.texto"),
-        QStringLiteral("marking.una.linea.un.boton.tras.quitar.espacios.al.inicio.")));
-    m_editor = makeBulkTextEditor(layout);
+        title, QStringLiteral("marking.una.linea.un.boton.tras.quitar.espacios.al.inicio.")));
+    m_editor = makeBulkTextEditor(title, layout);
     m_editor->setPlainText(text);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
         if (m_actions.onTextChanged)
@@ -88,7 +90,7 @@ BulkPickerTextSheet::BulkPickerTextSheet(Config config, QWidget* parent)
     setObjectName(QStringLiteral("bulkPickerTextSheet"));
     auto* layout = new ModalSheetLayout(560, 420);
     layout->addContent(new ModalHeader(m_config.title, m_config.subtitle));
-    m_editor = makeBulkTextEditor(layout);
+    m_editor = makeBulkTextEditor(m_config.title, layout);
     m_editor->setPlainText(m_config.text);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
         if (m_config.onTextChanged)

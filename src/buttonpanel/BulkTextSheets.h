@@ -15,7 +15,7 @@ class QPlainTextEdit;
 // host sets with setText. The sheets never close themselves; the host dismisses them.
 
 // The multi-line editor of both sheets: monospaced, padded, rounded and outlined.
-QPlainTextEdit* makeBulkTextEditor(QWidget* parent);
+QPlainTextEdit* makeBulkTextEditor(const QString& name, QWidget* parent);
 
 class BulkEditButtonsSheet : public ModalSheet {
     Q_OBJECT

@@ -1,9 +1,11 @@
 #include "buttonpanel/ButtonPanelCanvas.h"
 
 #include "buttonpanel/ButtonOutlineShape.h"
+#include "buttonpanel/ButtonPanelCanvasAccessibility.h"
 #include "platform/Localization.h"
 #include "ui/UiStyle.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -33,6 +35,8 @@ ButtonPanelCanvas::ButtonPanelCanvas(ButtonPanelLayoutModel& model, QWidget* par
     setObjectName(QStringLiteral("buttonPanelCanvas"));
     setFocusPolicy(Qt::NoFocus); // focus comes from the model's token and from edit-mode clicks
     setAttribute(Qt::WA_OpaquePaintEvent, true);
+    installButtonPanelCanvasAccessibility();
+    setAccessibleName(localizedAppString(QStringLiteral("marking.botonera.ventana")));
     refreshColors();
     auto requestSync = [this] {
         if (m_inPointerEvent)
@@ -203,6 +207,43 @@ void ButtonPanelCanvas::syncWithModel()
         m_drawnDefinitions.remove(it->first);
         it = m_wrappers.erase(it);
     }
+    // A screen reader reads the buttons again when one comes, goes or is renamed.
+    QList<std::pair<QUuid, QString>> accessibleButtons;
+    for (const QUuid& id : shownButtonIds())
+        accessibleButtons.append({id, m_drawnDefinitions.value(id).title});
+    if (accessibleButtons != m_accessibleButtons) {
+        m_accessibleButtons = std::move(accessibleButtons);
+        if (QAccessible::isActive()) {
+            QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+            QAccessible::updateAccessibility(&reorder);
+        }
+    }
+}
+
+QList<QUuid> ButtonPanelCanvas::shownButtonIds() const
+{
+    QList<QUuid> ids;
+    for (const ButtonDefinition& button : m_model.buttons()) {
+        if (m_wrappers.find(button.id) != m_wrappers.end() && !ids.contains(button.id))
+            ids.append(button.id);
+    }
+    return ids;
+}
+
+void ButtonPanelCanvas::pressButton(const QUuid& id)
+{
+    if (m_wrappers.find(id) == m_wrappers.end())
+        return;
+    if (m_model.editingMode())
+        m_model.selectButton(id, false);
+    else
+        activate(id);
+}
+
+void ButtonPanelCanvas::activate(const QUuid& id)
+{
+    if (onActivate)
+        onActivate(m_model.buttonOrPlaceholder(id));
 }
 
 QList<const ButtonDefinition*> ButtonPanelCanvas::buttonsInDrawingOrder() const
@@ -408,9 +449,8 @@ void ButtonPanelCanvas::mouseReleaseEvent(QMouseEvent* event)
         break;
     case GestureKind::tap: {
         // The click ends on the button it began on.
-        const auto id = faceHit(position);
-        if (id == gesture.id && onActivate)
-            onActivate(m_model.buttonOrPlaceholder(gesture.id));
+        if (faceHit(position) == gesture.id)
+            activate(gesture.id);
         break;
     }
     case GestureKind::none:

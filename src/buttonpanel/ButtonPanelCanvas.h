@@ -54,6 +54,14 @@ public:
     // Brings the drawn frames in step with the model.
     void syncWithModel();
 
+    // What assistive technology reads and presses: the shown buttons in panel order, the one
+    // drawn on top at a point, and what a click on a button does (selects it in edit mode,
+    // activates it while marking).
+    ButtonPanelLayoutModel& layoutModel() const { return m_model; }
+    QList<QUuid> shownButtonIds() const;
+    std::optional<QUuid> buttonAt(const QPointF& point) const { return faceHit(point); }
+    void pressButton(const QUuid& id);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -77,6 +85,7 @@ private:
     };
 
     bool isShown(const ButtonDefinition& button) const;
+    void activate(const QUuid& id);
     QList<const ButtonDefinition*> buttonsInDrawingOrder() const;
     std::optional<Hit> editHit(const QPointF& point) const;
     std::optional<QUuid> faceHit(const QPointF& point) const;
@@ -102,5 +111,7 @@ private:
     bool m_transparentBackground = false;
     bool m_passesEmptyClicks = false;
     std::optional<QRectF> m_drawnMarquee;
+    // The shown buttons' ids and titles as assistive technology last read them.
+    QList<std::pair<QUuid, QString>> m_accessibleButtons;
     QPointer<QMenu> m_contextMenu;
 };

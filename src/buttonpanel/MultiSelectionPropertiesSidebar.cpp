@@ -176,6 +176,8 @@ QWidget* MultiSelectionInspectorSidebar::buildControls()
             writeBinding(m_inputs.fontSize, std::clamp(double(value), 8.0, 96.0));
     });
     auto* fontLabel = new QLabel(localizedAppString(QStringLiteral("marking.fuente.pt")));
+    m_fontField->setAccessibleName(fontLabel->text());
+    m_fontSlider->setAccessibleName(fontLabel->text());
     fontLabel->setFont(uiFont(UiTextStyle::subheadline));
     auto* fontRow = new QWidget(content);
     auto* fontLayout = new QHBoxLayout(fontRow);
@@ -187,8 +189,10 @@ QWidget* MultiSelectionInspectorSidebar::buildControls()
 
     m_width = new CommitLineEdit(content);
     m_width->setObjectName(QStringLiteral("inspectorWidthField"));
+    m_width->setAccessibleName(localizedAppString(QStringLiteral("marking.ancho")));
     m_height = new CommitLineEdit(content);
     m_height->setObjectName(QStringLiteral("inspectorHeightField"));
+    m_height->setAccessibleName(localizedAppString(QStringLiteral("marking.alto")));
     for (CommitLineEdit* field : {m_width, m_height}) {
         field->setFixedWidth(56);
         field->setAlignment(Qt::AlignRight);

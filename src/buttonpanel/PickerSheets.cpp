@@ -15,6 +15,7 @@ QLineEdit* nameLine(const QString& placeholderKey, const QString& text, QWidget*
 {
     auto* field = new QLineEdit(text, parent);
     field->setPlaceholderText(localizedAppString(placeholderKey));
+    field->setAccessibleName(field->placeholderText());
     return field;
 }
 

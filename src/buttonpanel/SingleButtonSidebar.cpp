@@ -208,6 +208,7 @@ QWidget* ButtonInspectorSidebar::buildControls()
     });
     m_fontSlider = new QSlider(Qt::Horizontal, content);
     m_fontSlider->setObjectName(QStringLiteral("inspectorFontSlider"));
+    m_fontSlider->setAccessibleName(m_fontField->accessibleName());
     m_fontSlider->setRange(8, 96);
     m_fontSlider->setSingleStep(1);
     connect(m_fontSlider, &QSlider::valueChanged, this, [this](int value) {

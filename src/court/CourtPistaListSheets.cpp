@@ -167,6 +167,7 @@ CourtPistaNewListSheet::CourtPistaNewListSheet(
     m_field = new QLineEdit(listName, this);
     m_field->setObjectName(QStringLiteral("courtNewListName"));
     m_field->setPlaceholderText(localizedAppString(QStringLiteral("court.nombre")));
+    m_field->setAccessibleName(m_field->placeholderText());
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_onListNameChanged)
             m_onListNameChanged(text);

@@ -87,6 +87,7 @@ QWidget* CourtShotChartFilterBar::makeSearchRow()
     m_search->setObjectName(QStringLiteral("courtSearchField"));
     m_search->setFrame(false);
     m_search->setPlaceholderText(localizedAppString(QStringLiteral("court.buscar.placeholder")));
+    m_search->setAccessibleName(m_search->placeholderText());
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     connect(m_search, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_state->setSearchText(text); });

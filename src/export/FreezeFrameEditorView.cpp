@@ -100,6 +100,7 @@ QWidget* FreezeFrameEditorView::makeHeader()
     m_durationSlider->setRange(int(FreezeFrameEditorModel::kMinDurationSec * 2),
                                int(FreezeFrameEditorModel::kMaxDurationSec * 2));
     m_durationSlider->setFixedWidth(160);
+    m_durationSlider->setAccessibleName(label->text());
     connect(m_durationSlider, &QSlider::valueChanged, this,
             [this](int halfSeconds) { m_model.setDurationSeconds(halfSeconds / 2.0); });
     layout->addWidget(m_durationSlider);

@@ -23,6 +23,7 @@ NotesEditorModal::NotesEditorModal(Binding note, std::function<void()> onSave,
     m_field = new QLineEdit(body);
     m_field->setObjectName(QStringLiteral("noteField"));
     m_field->setPlaceholderText(localizedAppString(QStringLiteral("marking.nota.placeholder")));
+    m_field->setAccessibleName(localizedAppString(QStringLiteral("marking.nota")));
     m_field->setFont(uiFont(UiTextStyle::body));
     connect(m_field, &QLineEdit::returnPressed, this, &NotesEditorModal::save);
     body->addContent(m_field);

@@ -33,6 +33,8 @@ QWidget* labeledField(const QString& title, QWidget* field, QWidget* parent)
     caption->setPalette(palette);
     column->addWidget(caption);
     column->addWidget(field);
+    if (field->accessibleName().isEmpty())
+        field->setAccessibleName(caption->text());
     return block;
 }
 
@@ -54,6 +56,7 @@ RenamePlayLibrarySheet::RenamePlayLibrarySheet(const QString& initialName,
     m_name = new QLineEdit(initialName, this);
     m_name->setObjectName(QStringLiteral("renamePlayName"));
     m_name->setPlaceholderText(localizedAppString("diagram.nombre.de.jugada"));
+    m_name->setAccessibleName(m_name->placeholderText());
     layout->addContent(m_name);
     ModalFooterConfig footer;
     footer.onCancel = [this] { cancelFromKeyboard(); };

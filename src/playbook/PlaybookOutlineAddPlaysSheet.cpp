@@ -104,6 +104,7 @@ PlaybookOutlineAddPlaysSheet::PlaybookOutlineAddPlaysSheet(PlaybookOutlineEditor
     column->addWidget(m_empty);
     m_list = new PlayDiagramRowWidgetList(content);
     m_list->setObjectName(QStringLiteral("organizeAddPlaysList"));
+    m_list->setAccessibleName(localizedAppString("diagram.biblioteca"));
     m_list->setMinimumHeight(280);
     m_list->setMaximumHeight(420);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);

@@ -17,6 +17,7 @@ RenameOutlineItemSheet::RenameOutlineItemSheet(const QString& title, const QStri
     m_name = new QLineEdit(initialName, layout);
     m_name->setObjectName(QStringLiteral("renameOutlineItemName"));
     m_name->setPlaceholderText(localizedAppString(QStringLiteral("diagram.nombre")));
+    m_name->setAccessibleName(m_name->placeholderText());
     layout->addContent(m_name);
     ModalFooterConfig footer;
     footer.onCancel = [this] { cancel(); };

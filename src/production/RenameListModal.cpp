@@ -19,6 +19,7 @@ RenameListModal::RenameListModal(const QString& currentName,
     m_field = new QLineEdit(currentName, body);
     m_field->setObjectName(QStringLiteral("listNameField"));
     m_field->setPlaceholderText(localizedAppString(QStringLiteral("production.nombre.de.la.lista")));
+    m_field->setAccessibleName(m_field->placeholderText());
     body->addContent(m_field);
     ModalFooterConfig footer;
     footer.onCancel = [this] { cancel(); };

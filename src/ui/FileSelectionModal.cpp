@@ -130,9 +130,10 @@ QWidget* FileSelectionModal::buildFileArea(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
+    const QString saved = localizedIfKey(QStringLiteral("app.guardados"));
     auto* header = new QHBoxLayout;
-    header->addWidget(makeStyledLabel(localizedIfKey(QStringLiteral("app.guardados")),
-                                      uiFont(UiTextStyle::headline), uiColor(UiColor::primary)));
+    header->addWidget(
+        makeStyledLabel(saved, uiFont(UiTextStyle::headline), uiColor(UiColor::primary)));
     header->addStretch(1);
     m_count = makeStyledLabel(QString(), uiFont(UiTextStyle::caption), uiColor(UiColor::secondary));
     m_count->setObjectName(QStringLiteral("fileSelectionCount"));
@@ -163,6 +164,7 @@ QWidget* FileSelectionModal::buildFileArea(QWidget* parent)
     column->addWidget(m_noMatch);
 
     m_list = new FileSelectionListView(area);
+    m_list->setAccessibleName(saved);
     connect(m_list->rowDelegate(), &FileSelectionListDelegate::rowClicked, this,
             &FileSelectionModal::selectFile);
     connect(m_list->rowDelegate(), &FileSelectionListDelegate::menuRequested, this,

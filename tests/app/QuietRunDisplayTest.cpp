@@ -306,7 +306,7 @@ TEST_F(QuietRunDisplay, ATaggingSessionWritesNothingOfItsOwn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_home->exportedClips().isEmpty(); }, 60000))
         << "no clip was exported:\n"
         << onScreen();
-    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("push button"), QStringLiteral("Ok"),
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("push button"), QStringLiteral("Aceptar"),
                                   QStringLiteral("Exportación completada")));
 
     ASSERT_NO_FATAL_FAILURE(goHomeAndQuit());
@@ -355,4 +355,68 @@ TEST_F(QuietRunDisplay, AskedForTheDiagnosticLinesComeOnStandardError)
         << told.toStdString();
 }
 
+// The home's other screens and sheets, one after another: a new editor project with its
+// transport, a new play in the diagram editor, the production picker and every section of the
+// preferences. Nothing of their own on the terminal either (and the install check sees every
+// file they need come with the package).
+TEST_F(QuietRunDisplay, AWalkThroughTheOtherScreensWritesNothingOfItsOwn)
+{
+    const QString push = QStringLiteral("push button");
+    const QString home = QStringLiteral("Abrir");
+    // A button on screen, whether or not it answers now.
+    const auto shown = [&](const QString& name) {
+        return m_bus.waitFor(m_program->processId(), [&](const AccessibilityBus::Node& node) {
+            return node.role == push && node.name == name;
+        });
+    };
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
+    ASSERT_TRUE(waitFor(push, home)) << onScreen();
+
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Editor de vídeo")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nuevo"), QStringLiteral("Editor")));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Crear"), QStringLiteral("Nuevo proyecto de editor")))
+        << onScreen();
+    m_bus.typeText(QStringLiteral("Resumen"));
+    ASSERT_NO_FATAL_FAILURE(
+        press(push, QStringLiteral("Crear"), QStringLiteral("Nuevo proyecto de editor")));
+    // The editor's transport, idle without clips.
+    ASSERT_TRUE(shown(QStringLiteral("Clip siguiente"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(
+        press(push, QStringLiteral("Cancelar"), QStringLiteral("Seleccionar archivo de producción")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver")));
+    ASSERT_TRUE(waitFor(push, home)) << onScreen();
+
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Playbook")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nueva jugada")));
+    // Its button to create it answers once the play has a name.
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Cancelar"), QStringLiteral("Nueva jugada")))
+        << onScreen();
+    m_bus.typeText(QStringLiteral("Cuernos"));
+    ASSERT_NO_FATAL_FAILURE(
+        press(push, QStringLiteral("Crear y abrir"), QStringLiteral("Nueva jugada")));
+    // The diagram editor, whose ball button is an emoji.
+    ASSERT_TRUE(shown(QStringLiteral("🏀 Balón"))) << onScreen();
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver")));
+    ASSERT_TRUE(waitFor(push, home)) << onScreen();
+
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Producción")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Cancelar"), QStringLiteral("Abrir producción")));
+    ASSERT_TRUE(waitFor(push, home)) << onScreen();
+
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Abrir las preferencias")));
+    for (const char* section : {"Cuenta", "Idioma", "Tu equipo", "Rótulos", "Exportación"})
+        ASSERT_NO_FATAL_FAILURE(
+            clickOn(push, QString::fromUtf8(section), QStringLiteral("Preferencias")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Listo"), QStringLiteral("Preferencias")));
+
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("menu item"), QStringLiteral("Quillmere")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("menu item"), QStringLiteral("Salir de Quillmere")));
+    ASSERT_TRUE(m_program->waitForExit(30000)) << "the program did not quit";
+    EXPECT_TRUE(m_program->exited());
+    EXPECT_EQ(m_program->exitCode(), 0);
+    const QByteArray written = m_program->takeOutput();
+    EXPECT_EQ(written, QByteArray()) << written.toStdString();
+}
+
 } // namespace
+

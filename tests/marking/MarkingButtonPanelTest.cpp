@@ -6,6 +6,8 @@
 #include "buttonpanel/ButtonPanelView.h"
 #include "marking/MarkingCourtPickerPresenter.h"
 
+#include <QAccessible>
+
 namespace {
 
 class FooterProvider : public MarkingPickerFooterProvider {
@@ -105,6 +107,75 @@ TEST_F(MarkingButtonPanelTest, CanvasPressesMakeMarksWithTheirLeadInTheFile)
     for (const Mark& mark : saved->marks)
         leadFound = leadFound || (mark.tInMs == 28000 && mark.tOutMs == 31000);
     EXPECT_TRUE(leadFound);
+}
+
+// A screen reader finds the painted buttons by their titles, where they are drawn, and presses
+// them as a click does: marks while marking, the selection in edit mode.
+TEST_F(MarkingButtonPanelTest, AScreenReaderReadsAndPressesThePanelsButtons)
+{
+    makePanel(MarkingButtonPanelPlacement::auxiliaryWindow);
+    ButtonPanelCanvas* canvas = panel->canvasView()->canvas();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(canvas);
+    ASSERT_NE(face, nullptr);
+    EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
+    // Every drawn button, in panel order: ours and the picker the panel adds.
+    QList<ButtonDefinition> shown;
+    for (const ButtonDefinition& definition : layout->buttons()) {
+        if (canvas->drawnFrame(definition.id))
+            shown.append(definition);
+    }
+    ASSERT_GE(shown.size(), 4);
+    ASSERT_EQ(face->childCount(), shown.size());
+    const auto element = [&](const ButtonDefinition& definition) -> QAccessibleInterface* {
+        for (int i = 0; i < face->childCount(); ++i) {
+            if (face->child(i)->text(QAccessible::Name) == definition.title)
+                return face->child(i);
+        }
+        return nullptr;
+    };
+    for (int i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(shown[i].title.toStdString());
+        QAccessibleInterface* button = face->child(i);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->role(), QAccessible::Button);
+        EXPECT_EQ(button->text(QAccessible::Name), shown[i].title);
+        EXPECT_EQ(button->parent(), face);
+        EXPECT_EQ(face->indexOfChild(button), i);
+        const QRect drawn = canvas->drawnFrame(shown[i].id)->toAlignedRect();
+        EXPECT_EQ(button->rect(), QRect(canvas->mapToGlobal(drawn.topLeft()), drawn.size()));
+        EXPECT_EQ(face->childAt(button->rect().center().x(), button->rect().center().y()), button);
+        ASSERT_NE(button->actionInterface(), nullptr);
+        EXPECT_EQ(button->actionInterface()->actionNames(),
+                  QStringList{QAccessibleActionInterface::pressAction()});
+    }
+
+    fake().time = 10.0;
+    element(master)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    fake().time = 14.0;
+    element(ataque)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(store->marks().size(), 1);
+    EXPECT_EQ(store->marks()[0].tInMs, 10000);
+    EXPECT_EQ(store->marks()[0].tOutMs, 14000);
+    element(tiro)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(store->marks()[0].descriptorIds.size(), 1);
+
+    layout->setEditingMode(true);
+    QAccessibleInterface* button = element(ataque);
+    EXPECT_TRUE(button->state().selectable);
+    EXPECT_FALSE(button->state().selected);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(layout->selectedButtonIds(), QSet<QUuid>{ataque.id});
+    EXPECT_TRUE(button->state().selected);
+    EXPECT_EQ(store->marks().size(), 1);
+
+    // A button taken out of the panel leaves the elements.
+    layout->setEditingMode(false);
+    writePanel("default", {master, ataque, system});
+    layout->reloadCurrentLayout();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(face->childCount(), shown.size() - 1);
+    EXPECT_EQ(element(tiro), nullptr);
+    EXPECT_NE(element(ataque), nullptr);
 }
 
 TEST_F(MarkingButtonPanelTest, PressesWhileTheVideoPreparesLeaveOnePendingCapture)

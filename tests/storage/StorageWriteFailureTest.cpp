@@ -9,6 +9,7 @@
 #include <QDirIterator>
 
 #include <functional>
+#include <initializer_list>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -22,9 +23,13 @@ namespace {
 
 constexpr int kSkipped = 77;
 
-// Runs `body` in a forked child; its result is the exit status (0: every check held).
-int runInChild(const std::function<int()>& body)
+// Runs `body` in a forked child; its result is the exit status (0: every check held). Only the
+// forking thread goes on in the child: `idle` are the settings whose writer threads must hold no
+// lock then (Qt's environment lock among them), so their writes are waited for first.
+int runInChild(const std::function<int()>& body, std::initializer_list<UserDefaults*> idle)
 {
+    for (UserDefaults* settings : idle)
+        settings->sync();
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t pid = ::fork();
@@ -93,7 +98,13 @@ QStringList entriesIn(const QString& folder)
     return names;
 }
 
-class FailingWrites : public StoreFixture {};
+class FailingWrites : public StoreFixture {
+protected:
+    int runInChild(const std::function<int()>& body)
+    {
+        return ::runInChild(body, {&UserDefaults::standard(), defaults.get()});
+    }
+};
 
 struct SizeCase {
     qint64 newBytes;

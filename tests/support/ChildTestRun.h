@@ -9,15 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 // Runs the tests of this test program that `filter` names in a program of their own, with
 // `added` ("NAME=value") in its environment and none of the parent's sharding or filter, and
-// expects it to end on its own with every one of them passed (one test, as each child runs).
-inline void expectTestsPassInAChild(const QString& filter, const QList<QByteArray>& added)
+// expects it to end on its own with every one of them passed (one test, as each child runs),
+// within `timeoutMs` when given (else the spawn's own limit).
+inline void expectTestsPassInAChild(const QString& filter, const QList<QByteArray>& added,
+                                    std::optional<int> timeoutMs = std::nullopt)
 {
     SpawnedProgram child{QCoreApplication::applicationFilePath(),
                          {QStringLiteral("--gtest_filter=") + filter}};
+    if (timeoutMs)
+        child.timeoutMs = *timeoutMs;
     child.environment = SpawnedProgram::currentEnvironment(
         {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER", "GTEST_OUTPUT"}, added);
     child.output = SpawnedProgram::Output::Both;

@@ -100,6 +100,7 @@ CopyPlayStartPickerSheet::CopyPlayStartPickerSheet(PlayLibraryMetadataCatalog& c
     layout->addContent(m_empty, 1);
     m_list = new PlayDiagramRowWidgetList(layout);
     m_list->setObjectName(QStringLiteral("copyStartPlayList"));
+    m_list->setAccessibleName(windowTitle());
     m_list->setMinimumHeight(220);
     m_list->setMaximumHeight(320);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);

@@ -205,6 +205,7 @@ PlayLibraryPlayFilterPanel::PlayLibraryPlayFilterPanel(
     m_name->setFrame(false);
     m_name->setFont(uiFont(UiTextStyle::caption));
     m_name->setPlaceholderText(localizedAppString(QStringLiteral("diagram.buscar.jugada")));
+    m_name->setAccessibleName(m_name->placeholderText());
     m_name->setText(m_filters.name.value());
     m_name->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -44,6 +44,7 @@ PlayLibraryMetadataValueSheet::PlayLibraryMetadataValueSheet(
     m_field = new QLineEdit(initialText, layout);
     m_field->setObjectName(QStringLiteral("metadataValueField"));
     m_field->setPlaceholderText(localizedIfKey(placeholder));
+    m_field->setAccessibleName(m_field->placeholderText());
     layout->addContent(m_field);
     // Shown only for a text longer than the catalogue takes, so the disabled button has a reason.
     m_problem = makeStyledLabel(
@@ -312,6 +313,7 @@ void PlayLibraryMetadataManagerSheet::refresh()
             m_rows.append({value, usage.value(value.toCaseFolded())});
     }
     m_count->setText(countText());
+    m_list->setAccessibleName(localizedAppString(PlayLibraryMetadataCatalog::titleKey(m_kind)));
     m_list->clear();
     for (const Row& row : std::as_const(m_rows)) {
         auto* item = new QListWidgetItem(m_list);

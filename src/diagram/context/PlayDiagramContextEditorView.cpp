@@ -311,6 +311,7 @@ void PlayDiagramContextEditorView::buildPickerPage()
     m_nameFilter->setClearButtonEnabled(true);
     m_nameFilter->setPlaceholderText(
         localizedAppString(QStringLiteral("production.filtro.buscar.jugada")));
+    m_nameFilter->setAccessibleName(m_nameFilter->placeholderText());
     connect(m_nameFilter, &QLineEdit::textEdited, m_controller,
             &PlayDiagramContextEditorController::setNameFilter);
     filters->addWidget(m_nameFilter, 2);
@@ -327,6 +328,7 @@ void PlayDiagramContextEditorView::buildPickerPage()
     layout->addLayout(body);
     m_playList = new PlayDiagramRowWidgetList(m_pickerPage);
     m_playList->setObjectName(QStringLiteral("contextPlayList"));
+    m_playList->setAccessibleName(localizedAppString(QStringLiteral("diagram.biblioteca")));
     m_playList->setSelectionMode(QAbstractItemView::NoSelection);
     m_playList->setFrameShape(QFrame::NoFrame);
     m_playList->setUniformItemSizes(true);

@@ -59,6 +59,7 @@ PlayDiagramPlayerEditSheet::PlayDiagramPlayerEditSheet(PlayDiagramEditorState& s
     row->addWidget(label);
     m_field = new QLineEdit;
     m_field->setPlaceholderText(lookUp("diagram.etiqueta"));
+    m_field->setAccessibleName(label->text());
     m_field->setFixedWidth(80);
     m_field->setText(m_state.editingPlayerLabel);
     m_field->installEventFilter(new ReturnEater(m_field));
@@ -110,6 +111,7 @@ RenameStepSheet::RenameStepSheet(const QString& defaultName, const QString& name
     layout->addContent(new ModalHeader(QStringLiteral("diagram.renombrar.cuadro"), subtitle));
     m_field = new QLineEdit(name);
     m_field->setPlaceholderText(lookUp("diagram.nombre.del.cuadro"));
+    m_field->setAccessibleName(m_field->placeholderText());
     layout->addContent(m_field);
     ModalFooterConfig footer;
     footer.onCancel = [this] { dismiss(); };

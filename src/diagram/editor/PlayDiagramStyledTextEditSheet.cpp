@@ -188,6 +188,7 @@ PlayDiagramStyledTextEditSheet::PlayDiagramStyledTextEditSheet(
 
     m_editor = new QPlainTextEdit(this);
     m_editor->setObjectName(QStringLiteral("sheetTextEditor"));
+    m_editor->setAccessibleName(shownTitle(title));
     m_editor->setFont(uiFont(UiTextStyle::body));
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setPlainText(text.value());

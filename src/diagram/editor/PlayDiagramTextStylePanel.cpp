@@ -181,6 +181,7 @@ PlayDiagramTextStylePanel::PlayDiagramTextStylePanel(UiBinding<PlayDiagramTextSt
     m_slider->setRange(sizeMinimum, sizeMaximum);
     m_slider->setSingleStep(1);
     m_slider->setPageStep(1);
+    m_slider->setAccessibleName(localizedAppString(QStringLiteral("diagram.tamano")));
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
         write([value](PlayDiagramTextStyle& s) { s.fontSize = value; });
     });
