@@ -177,7 +177,7 @@ QWidget* AppScreenFactory::makeProjectionScreen(AppState& store,
     // The handed-in production is the store's: its media follow the store's.
     if (inputs.productionList)
         QObject::connect(&store, &AppState::mediaItemsChanged, view, [view, &store] {
-            view->controller().setMediaItems(store.mediaItems());
+            view->controller().setMediaItems(store.productionMediaItems());
         });
     return view;
 }

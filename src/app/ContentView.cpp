@@ -153,7 +153,7 @@ QWidget* ContentView::makeScreen()
             inputs.productionLists = store.productionLists();
             inputs.marks = store.marks();
             inputs.categories = store.categories();
-            inputs.mediaItems = store.mediaItems();
+            inputs.mediaItems = store.productionMediaItems();
         }
         inputs.onBack = [&controller] { controller.returnFromProjection(); };
         inputs.onVideoNeedsRelinking = [&controller](const QUuid& mediaId, const QString& name,

@@ -14,7 +14,7 @@ DazudadureInputs dazudadureStoreInputs(const AppState& store)
     inputs.marks = store.marks();
     inputs.categories = store.categories();
     inputs.descriptors = store.descriptors();
-    inputs.mediaItems = store.mediaItems();
+    inputs.mediaItems = store.productionMediaItems();
     inputs.currentMedia = store.currentMedia();
     inputs.productionMediaId = store.activeProductionMediaId();
     inputs.productionCustomName = store.activeProductionCustomName();

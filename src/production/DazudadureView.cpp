@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSpacerItem>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -229,8 +230,10 @@ QWidget* DazudadureView::buildHeader()
     m_headerTitle->setFont(titleFont);
     m_headerTitle->setObjectName(QStringLiteral("productionTitle"));
     m_headerTitle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    row->addWidget(m_headerTitle, 1);
-    row->addSpacing(16);
+    row->addWidget(m_headerTitle);
+    // The room the title leaves goes here, never to the controls, with or without a title.
+    row->addSpacerItem(
+        new QSpacerItem(16, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
 
     const auto iconButton = [header](const QString& name, const QString& symbol,
                                      const QString& helpKey) {
@@ -265,10 +268,15 @@ QWidget* DazudadureView::buildHeader()
     connect(send, &QToolButton::clicked, this,
             [this] { present(m_env.presenters.makeSendToiPadSheet([] {}, this)); });
     row->addWidget(send);
+    // Every control keeps the size it asks for, however long the title.
+    const auto addControl = [row](QWidget* control) {
+        control->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        row->addWidget(control);
+    };
     if (QWidget* help = m_env.presenters.makeHelpButton(header))
-        row->addWidget(help);
+        addControl(help);
     if (QWidget* preferences = m_env.presenters.makePreferencesButton(header))
-        row->addWidget(preferences);
+        addControl(preferences);
     auto* shortcuts = new QuillmereKeyboardShortcutsButton(
         QuillmereShortcutsSurface::production, QuillmereKeyboardShortcutsButton::Style::bordered,
         header);
@@ -280,7 +288,7 @@ QWidget* DazudadureView::buildHeader()
     back->setObjectName(QStringLiteral("backButton"));
     applyButtonLook(back, UiButtonLook::prominent);
     connect(back, &QPushButton::clicked, this, [this] { goBack(); });
-    row->addWidget(back);
+    addControl(back);
     return header;
 }
 

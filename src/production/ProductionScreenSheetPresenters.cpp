@@ -310,7 +310,7 @@ void ProductionScreenSheetPresenters::openAddClipsWindows(
     flow.marks = m_store.marks();
     flow.categories = m_store.categories();
     flow.descriptors = m_store.descriptors();
-    flow.mediaItems = m_store.mediaItems();
+    flow.mediaItems = m_store.productionMediaItems();
     flow.productionDisplayNamesByMarkId = productionDisplayNamesByMarkId(m_store.productionLists());
     m_addClips->present(m_store, flow, request.onConfirm, request.onCancel);
 }

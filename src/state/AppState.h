@@ -480,6 +480,10 @@ public:
                                                      const MediaIdTextMap& map);
     // The first existing file among the resolved path, the media's and its analysis's videos.
     std::optional<QUrl> productionVideoURLForMedia(const QUuid& mediaId) const;
+    // The media list with the media of the production's video and of its marks that it leaves
+    // out: the list keeps one analysis per video name, and an analysis of the same video (an
+    // XML import of a tagged match) may hold the name.
+    MediaList productionMediaItems() const;
     QString videoDisplayNameForMedia(const QUuid& mediaId);
     // The videos of the open production that cannot be found, each once, sorted by name; a
     // focus id not in the list is added with the focus name. Reads only.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +73,31 @@ std::optional<QUrl> AppState::productionVideoURLForMedia(const QUuid& mediaId) c
             return url;
     }
     return std::nullopt;
+}
+
+MediaList AppState::productionMediaItems() const
+{
+    MediaList items = m_mediaItems;
+    QSet<QUuid> known;
+    for (const Media& media : items)
+        known.insert(media.id);
+    const auto addMedia = [&](const QUuid& mediaId) {
+        if (known.contains(mediaId))
+            return;
+        known.insert(mediaId);
+        const auto entry = m_analysisStore.constFind(mediaId);
+        const Media* media = entry != m_analysisStore.constEnd() ? &entry->media : nullptr;
+        if (!media && m_currentMedia && m_currentMedia->id == mediaId)
+            media = &*m_currentMedia;
+        // Like the list itself, no entry for a video without a name.
+        if (media && !media->videoFilename.trimmed().isEmpty())
+            items.append(*media);
+    };
+    if (m_activeProductionMediaId)
+        addMedia(*m_activeProductionMediaId);
+    for (const Mark& mark : m_marks)
+        addMedia(mark.mediaId);
+    return items;
 }
 
 namespace {

@@ -2,12 +2,22 @@
 
 #include "app/AppMarkingWorkspace.h"
 #include "app/HomeCards.h"
+#include "app/OutsideFileImporters.h"
 #include "app/StartScreen.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "model/ButtonLayoutSnapshot.h"
+#include "production/DazudadureView.h"
+#include "production/tables/ProductionItemsTableCells.h"
+#include "projection/ProjectionView.h"
 #include "support/TestVideos.h"
+#include "ui/UiWidgets.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -62,8 +72,43 @@ protected:
                   QByteArray::fromStdString(layout.toJson().dump()));
     }
 
+    bool reaches(ContentScreen screen)
+    {
+        return waitUntil([&] { return controller().currentScreen() == screen; });
+    }
+
+    // A button of the screen shown, clicked once it shows.
+    void click(const QString& name)
+    {
+        QAbstractButton* button = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            button = view->currentScreenWidget()->findChild<QAbstractButton*>(name);
+            return button && button->isVisible();
+        })) << name.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Actions a second apart as the video plays: the master, then the category, each time.
+    void tag(int actions)
+    {
+        MarkingWorkspaceSession& session = workspace->session();
+        ASSERT_TRUE(waitUntil([&] { return session.isVideoReadyForPlayback(); }));
+        session.markPlayerSurfaceReady(*store);
+        QWidget* window = view->window();
+        QTest::keyClick(window, Qt::Key_Right);
+        for (int action = 1; action <= actions; ++action) {
+            QTest::keyClick(window, Qt::Key_I);
+            ASSERT_TRUE(waitUntil([&] { return store->player()->currentTimeSeconds() > action; }));
+            QTest::keyClick(window, Qt::Key_A);
+        }
+        ASSERT_EQ(store->marks().size(), actions);
+    }
+
+    void importTheExportAndCheckItsProduction();
+
     AppMarkingWorkspace* workspace = nullptr;
     QString videoPath;
+    OutsideFileImporters realImporters;
 };
 
 } // namespace
@@ -129,4 +174,91 @@ TEST_F(WholeRoad, AFileThatIsNoVideoIsNamedAndTheWindowStaysHome)
     EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
     EXPECT_FALSE(store->player());
     EXPECT_TRUE(filesIn(persistence->analysisFolder()).isEmpty());
+}
+
+// An XML export of a video imported after another analysis of that video had its production
+// open. The media list keeps one analysis per video name: with no actions the import holds the
+// name, with more than the import's the first analysis does, and either way the import's
+// production finds its video.
+TEST_F(WholeRoad, AnImportedAnalysisFindsItsVideoAfterAProductionOfAnotherOfThatVideo)
+{
+    for (int actions : {0, 3}) {
+        SCOPED_TRACE(actions);
+        SetUp();
+        services.importers = &realImporters;
+        writePanel();
+        showView();
+        // An analysis of the video, and its production opened and left.
+        chooser.openAnswers = {videoPath};
+        controller().pickerNewAnalysis();
+        ASSERT_TRUE(reaches(ContentScreen::marking));
+        tag(actions);
+        click(QStringLiteral("markingProductionButton"));
+        ASSERT_TRUE(reaches(ContentScreen::production));
+        click(QStringLiteral("backButton"));
+        ASSERT_TRUE(reaches(ContentScreen::marking));
+        click(QStringLiteral("markingHomeButton"));
+        ASSERT_TRUE(reaches(ContentScreen::start));
+        importTheExportAndCheckItsProduction();
+    }
+}
+
+void WholeRoad::importTheExportAndCheckItsProduction()
+{
+    // An export of the same video with one instance inside it and one past its end: FIBA, and
+    // the warning about the second.
+    const QString xml = root + "/Partido.xml";
+    writeFile(xml, "<file><ALL_INSTANCES>"
+                   "<instance><start>5</start><end>9</end><code>Ataque</code></instance>"
+                   "<instance><start>500</start><end>510</end><code>Ataque</code></instance>"
+                   "</ALL_INSTANCES></file>");
+    chooser.openAnswers = {xml, videoPath};
+    prompter.answers = {0, 0};
+    controller().pickerImportXML();
+    ASSERT_TRUE(reaches(ContentScreen::marking));
+    ASSERT_EQ(prompter.asked.size(), 2);
+    ASSERT_EQ(store->marks().size(), 2);
+    click(QStringLiteral("markingProductionButton"));
+    ASSERT_TRUE(reaches(ContentScreen::production));
+
+    // The header and the clips name the video.
+    auto* screen = qobject_cast<DazudadureView*>(view->currentScreenWidget());
+    ASSERT_NE(screen, nullptr);
+    const QString videoName = QFileInfo(videoPath).completeBaseName();
+    auto* title = screen->findChild<ElidedLabel*>(QStringLiteral("productionTitle"));
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), videoName);
+    auto* clips = screen->findChild<QTableView*>(QStringLiteral("quillmere.production.items"));
+    ASSERT_NE(clips, nullptr);
+    ASSERT_EQ(clips->model()->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(clips->model()->index(row, int(ProductionItemsColumn::video)).data().toString(),
+                  videoName)
+            << "row " << row;
+    }
+
+    // The projection plays the clip inside the video from its in point.
+    click(QStringLiteral("projectionButton"));
+    ASSERT_TRUE(reaches(ContentScreen::projection));
+    auto* projection = view->findChild<ProjectionView*>(QStringLiteral("projectionScreen"));
+    ASSERT_NE(projection, nullptr);
+    const ProjectionViewController& shown = projection->controller();
+    const auto ready = [&] {
+        return shown.player() &&
+               shown.player()->currentItemStatus() == AppStatePlayer::ItemStatus::readyToPlay;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown.videoLoadIssue() || ready(); }));
+    ASSERT_FALSE(shown.videoLoadIssue().has_value()) << "told the video cannot be found";
+    EXPECT_EQ(shown.activeProjectionVideoURL(), QUrl::fromLocalFile(videoPath));
+    const QList<ProductionItem>& items = shown.filteredItems();
+    const auto current = std::find_if(items.begin(), items.end(), [&](const ProductionItem& item) {
+        return item.id == shown.currentClipItemId();
+    });
+    ASSERT_NE(current, items.end());
+    ASSERT_TRUE(current->markId.has_value());
+    const std::optional<Mark> clip = store->markWithId(*current->markId);
+    ASSERT_TRUE(clip.has_value());
+    EXPECT_EQ(clip->tInMs, 5000);
+    EXPECT_TRUE(
+        waitUntil([&] { return std::abs(shown.player()->currentTimeSeconds() - 5.0) < 0.1; }));
 }

@@ -59,7 +59,7 @@ QHash<QUuid, QString> ProductionCourtPistaController::mediaNameById() const
     const std::optional<QUuid> mediaId = pistaMediaId();
     if (!mediaId)
         return names;
-    for (const Media& media : m_store.mediaItems()) {
+    for (const Media& media : m_store.productionMediaItems()) {
         if (media.id == *mediaId) {
             names.insert(media.id, media.videoFilename);
             break;
@@ -148,7 +148,7 @@ const QHash<QUuid, QStringList>& ProductionCourtPistaController::productionDispl
 
 std::optional<QString> ProductionCourtPistaController::pistaTitle() const
 {
-    return productionHeaderTitle(pistaMediaId(), m_store.mediaItems(),
+    return productionHeaderTitle(pistaMediaId(), m_store.productionMediaItems(),
                                  m_store.activeProductionCustomName());
 }
 

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -138,8 +139,11 @@ QWidget* ProductionCourtPistaPanel::makeHeader()
     m_title->setObjectName(QStringLiteral("pistaTitle"));
     m_title->setFont(
         uiSystemFont(uiTextStylePixelSize(UiTextStyle::title3), UiFontWeight::semibold));
-    row->addWidget(m_title, 1);
-    row->addSpacing(16);
+    m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    row->addWidget(m_title);
+    // The room the title leaves goes here, never to the buttons, with or without a title.
+    row->addSpacerItem(
+        new QSpacerItem(16, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
 
     m_targetButton = new QToolButton(header);
     m_targetButton->setObjectName(QStringLiteral("pistaTargetList"));
@@ -151,14 +155,19 @@ QWidget* ProductionCourtPistaPanel::makeHeader()
     m_targetButton->setMenu(m_targetMenu);
     connect(m_targetMenu, &QMenu::aboutToShow, this,
             &ProductionCourtPistaPanel::rebuildTargetListMenu);
-    row->addWidget(m_targetButton);
+    // Every button keeps the size it asks for, however long the title.
+    const auto addButton = [row](QWidget* button) {
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        row->addWidget(button);
+    };
+    addButton(m_targetButton);
 
     m_addButton = new QPushButton(header);
     m_addButton->setObjectName(QStringLiteral("pistaAddMarks"));
     applyButtonLook(m_addButton, UiButtonLook::bordered);
     connect(m_addButton, &QPushButton::clicked, this,
             [this] { m_controller->requestAppendFilteredMarks(); });
-    row->addWidget(m_addButton);
+    addButton(m_addButton);
 
     m_back = new QPushButton(localizedAppString(QStringLiteral("production.volver")), header);
     m_back->setObjectName(QStringLiteral("pistaBack"));
@@ -167,7 +176,7 @@ QWidget* ProductionCourtPistaPanel::makeHeader()
         if (m_onBack)
             m_onBack();
     });
-    row->addWidget(m_back);
+    addButton(m_back);
     return header;
 }
 
@@ -429,11 +438,11 @@ void ProductionCourtPistaPanel::showPreview()
     request.marks = m_store.marks();
     request.categories = m_store.categories();
     request.descriptors = m_store.descriptors();
-    request.mediaItems = m_store.mediaItems();
+    request.mediaItems = m_store.productionMediaItems();
     request.currentMedia = m_store.currentMedia();
     if (!request.currentMedia) {
         if (const std::optional<QUuid> mediaId = m_controller->pistaMediaId()) {
-            for (const Media& media : m_store.mediaItems()) {
+            for (const Media& media : m_store.productionMediaItems()) {
                 if (media.id == *mediaId) {
                     request.currentMedia = media;
                     break;

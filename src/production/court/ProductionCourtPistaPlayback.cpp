@@ -102,7 +102,7 @@ bool ProductionCourtPistaController::requestRelinkingIfMissing(const QUuid& medi
         player->pause();
     std::optional<QString> formerPath;
     QString fileName;
-    for (const Media& media : m_store.mediaItems()) {
+    for (const Media& media : m_store.productionMediaItems()) {
         if (media.id != mediaId)
             continue;
         fileName = media.videoFilename;

@@ -289,7 +289,7 @@ void ProductionCourtPistaVideoSidebar::scrubTimeline(double fraction)
 qint64 ProductionCourtPistaVideoSidebar::videoDurationMs() const
 {
     if (const std::optional<QUuid> mediaId = m_controller.pistaMediaId()) {
-        for (const Media& media : m_store.mediaItems()) {
+        for (const Media& media : m_store.productionMediaItems()) {
             if (media.id == *mediaId) {
                 if (media.durationMs >= 1)
                     return media.durationMs;

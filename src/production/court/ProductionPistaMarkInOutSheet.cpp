@@ -163,7 +163,7 @@ AppStatePlayer* ProductionPistaMarkInOutSheet::player() const
 
 qint64 ProductionPistaMarkInOutSheet::videoDurationMs() const
 {
-    for (const Media& media : m_store.mediaItems()) {
+    for (const Media& media : m_store.productionMediaItems()) {
         if (media.id != m_mark.mediaId)
             continue;
         if (media.durationMs > 0)

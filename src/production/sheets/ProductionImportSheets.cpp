@@ -26,7 +26,7 @@
 ProductionImportContext productionImportContext(const AppState& store)
 {
     return {store.productionLists(), store.marks(), store.productionMediaIdToFilename(),
-            store.mediaItems()};
+            store.productionMediaItems()};
 }
 
 // --- The shared sheet ----------------------------------------------------------------------
