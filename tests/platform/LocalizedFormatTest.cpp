@@ -265,6 +265,8 @@ TEST(LocalizedFormat, EveryTableEntryTakesTheArgumentsItsCallersPass)
         {"app.selecciona.el.video.fmt", {kText}},
         {"app.se.borrara.la.produccion.de.forma.permanente.fmt", {kText}},
         {"app.version.fmt", {kText}},
+        {"app.terminal.opcion.desconocida.fmt", {kText}},
+        {"app.terminal.argumento.inesperado.fmt", {kText}},
         {"app.overlay.texto.ref.format", {kReal}},
         {"app.solo.puede.haber.un.analisis.por.video", {kText, kInteger}},
         {"app.ya.tienes.se.importara.como", {kText, kText}},
