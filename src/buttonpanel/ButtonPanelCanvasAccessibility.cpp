@@ -43,9 +43,8 @@ ButtonPanelCanvas* ButtonPanelCanvasAccessible::canvas() const
     return static_cast<ButtonPanelCanvas*>(widget());
 }
 
-void ButtonPanelCanvasAccessible::forgetHiddenButtons() const
+void ButtonPanelCanvasAccessible::forgetHiddenButtons(const QList<QUuid>& shown) const
 {
-    const QList<QUuid> shown = canvas()->shownButtonIds();
     for (auto it = m_buttons.begin(); it != m_buttons.end();) {
         if (shown.contains(it.key())) {
             ++it;
@@ -74,8 +73,8 @@ int ButtonPanelCanvasAccessible::childCount() const
 
 QAccessibleInterface* ButtonPanelCanvasAccessible::child(int index) const
 {
-    forgetHiddenButtons();
     const QList<QUuid> shown = canvas()->shownButtonIds();
+    forgetHiddenButtons(shown);
     if (index < 0 || index >= shown.size())
         return nullptr;
     return buttonInterface(shown.at(index));
@@ -94,7 +93,7 @@ QAccessibleInterface* ButtonPanelCanvasAccessible::childAt(int x, int y) const
     const auto id = canvas()->buttonAt(QPointF(canvas()->mapFromGlobal(QPoint(x, y))));
     if (!id)
         return nullptr;
-    forgetHiddenButtons();
+    forgetHiddenButtons(canvas()->shownButtonIds());
     return buttonInterface(*id);
 }
 

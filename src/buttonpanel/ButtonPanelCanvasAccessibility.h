@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QUuid>
 
@@ -26,7 +27,7 @@ private:
     ButtonPanelCanvas* canvas() const;
     QAccessibleInterface* buttonInterface(const QUuid& id) const;
     // Lets go of the elements of buttons no longer shown.
-    void forgetHiddenButtons() const;
+    void forgetHiddenButtons(const QList<QUuid>& shown) const;
 
     // Made on first reading; the accessibility cache owns them, this interface ends them.
     mutable QHash<QUuid, QAccessible::Id> m_buttons;

@@ -400,16 +400,27 @@ TEST_F(EditorExportTest, SheetsProposeTheNameAndShowTheProgress)
     EXPECT_EQ(cancels, 1);
 }
 
+namespace {
+
+// "Partido 3": one clip of `media`'s first 480 ms.
+EditorViewInputs oneClipProject(const Media& media)
+{
+    EditorViewInputs inputs;
+    inputs.project.id = QUuid::createUuid();
+    inputs.project.name = QStringLiteral("Partido 3");
+    inputs.project.videoTracks = {editorTestTrack({editorTestClip(media, 0, 0, 480)})};
+    inputs.mediaItems = {media};
+    inputs.productionLists.append(ProductionList{});
+    return inputs;
+}
+
+} // namespace
+
 TEST_F(EditorExportTest, TheScreenRunsTheExportFromItsHeaderButton)
 {
     const QString x = videoX();
     const Media mx = mediaAt(x);
-    EditorViewInputs inputs;
-    inputs.project.id = QUuid::createUuid();
-    inputs.project.name = QStringLiteral("Partido 3");
-    inputs.project.videoTracks = {editorTestTrack({editorTestClip(mx, 0, 0, 480)})};
-    inputs.mediaItems = {mx};
-    inputs.productionLists.append(ProductionList{});
+    const EditorViewInputs inputs = oneClipProject(mx);
     QWidget window;
     EditorScreen* screen = showScreen(window, inputs);
     const QString output = QDir(folder).filePath("Partido 3.mp4");
@@ -456,12 +467,7 @@ TEST_F(EditorExportTest, TheAlertThatTheFolderDidNotOpenWaitsForItsAnswer)
                                        QStringLiteral("com.quillmere.Test.NoFileManager"));
     setDefaultExportFileRevealer(&folderRevealer);
     const Media mx = mediaAt(videoX());
-    EditorViewInputs inputs;
-    inputs.project.id = QUuid::createUuid();
-    inputs.project.name = QStringLiteral("Partido 3");
-    inputs.project.videoTracks = {editorTestTrack({editorTestClip(mx, 0, 0, 480)})};
-    inputs.mediaItems = {mx};
-    inputs.productionLists.append(ProductionList{});
+    const EditorViewInputs inputs = oneClipProject(mx);
     EditorScreen* screen = showScreen(window, inputs);
     const QString output = QDir(folder).filePath("Partido 3.mp4");
     screen->setSavePanel([&](QWidget*, const QString&, auto done) { done(output); });

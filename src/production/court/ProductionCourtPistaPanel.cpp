@@ -442,7 +442,7 @@ void ProductionCourtPistaPanel::showPreview()
     request.currentMedia = m_store.currentMedia();
     if (!request.currentMedia) {
         if (const std::optional<QUuid> mediaId = m_controller->pistaMediaId()) {
-            for (const Media& media : m_store.productionMediaItems()) {
+            for (const Media& media : std::as_const(request.mediaItems)) {
                 if (media.id == *mediaId) {
                     request.currentMedia = media;
                     break;
