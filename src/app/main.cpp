@@ -2,6 +2,7 @@
 #include "app/ApplicationInstanceGuard.h"
 #include "app/DisplayServer.h"
 #include "app/MissingLibraryWindow.h"
+#include "app/QtAccessibilityAnswers.h"
 #include "app/QuillmereApp.h"
 #include "app/SessionBus.h"
 #include "app/StartupPreloads.h"
@@ -61,6 +62,8 @@ int main(int argc, char* argv[])
         std::fputs(terminalAnswer(request).toLocal8Bit().constData(), stdout);
         return 0;
     }
+    // Before the threads: what Qt answers an accessibility client is not the program's output.
+    quietQtAccessibilityAnswers();
     chooseDisplayServerPlatform();
     // Without a display Qt would end the process with its own message and an abort.
     if (!displayIsReachable(argc, argv)) {
