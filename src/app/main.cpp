@@ -2,6 +2,7 @@
 #include "app/ApplicationInstanceGuard.h"
 #include "app/DisplayServer.h"
 #include "app/MissingLibraryWindow.h"
+#include "app/QtAccessibilityAnswers.h"
 #include "app/QuillmereApp.h"
 #include "app/SessionBus.h"
 #include "app/StartupPreloads.h"
@@ -12,6 +13,7 @@
 #include "state/AnalysisStoreContents.h"
 #include "storage/PersistenceManager.h"
 #include "ui/QuillmereStyle.h"
+#include "ui/ScrollAreaAccessibility.h"
 #include "ui/UiSymbols.h"
 
 #include <QApplication>
@@ -60,6 +62,8 @@ int main(int argc, char* argv[])
         std::fputs(terminalAnswer(request).toLocal8Bit().constData(), stdout);
         return 0;
     }
+    // Before the threads: what Qt answers an accessibility client is not the program's output.
+    quietQtAccessibilityAnswers();
     chooseDisplayServerPlatform();
     // Without a display Qt would end the process with its own message and an abort.
     if (!displayIsReachable(argc, argv)) {
@@ -91,6 +95,8 @@ int main(int argc, char* argv[])
     std::setlocale(LC_NUMERIC, "C");
     // A library opened later that cannot be loaded is said in a window, and the program ends.
     installMissingLibraryWindow();
+    // A screen reader's question about a child gone past the end leaves the program running.
+    installScrollAreaAccessibility();
     preloadForFirstPaintInBackground();
     // Destroyed before the application object, whichever way main ends.
     const struct PreloadsEnd {

@@ -18,6 +18,8 @@ namespace {
 constexpr char kAccessible[] = "org.a11y.atspi.Accessible";
 constexpr char kRegistry[] = "org.a11y.atspi.Registry";
 constexpr char kRootPath[] = "/org/a11y/atspi/accessible/root";
+// What the bus gives for no object.
+constexpr char kNullPath[] = "/org/a11y/atspi/null";
 constexpr char kDeviceControllerPath[] = "/org/a11y/atspi/registry/deviceeventcontroller";
 constexpr char kDeviceController[] = "org.a11y.atspi.DeviceEventController";
 // The bits of the bus's state set.
@@ -48,6 +50,20 @@ QList<std::pair<QString, QString>> accessibleReferences(const QVariantList& repl
     }
     list.endArray();
     return found;
+}
+
+// The (service, path) pair of a reply that gives one accessible object.
+std::pair<QString, QString> accessibleReference(const QVariantList& reply)
+{
+    if (reply.isEmpty())
+        return {};
+    QString service;
+    QDBusObjectPath path;
+    const QDBusArgument reference = reply.first().value<QDBusArgument>();
+    reference.beginStructure();
+    reference >> service >> path;
+    reference.endStructure();
+    return {service, path.path()};
 }
 
 QString accessibleName(const QVariantList& reply)
@@ -156,15 +172,15 @@ void AccessibilityBus::collect(const QString& service, const QString& path, cons
     else
         node.window = window;
     // The application holds windows without being on screen itself.
-    if (!application) {
-        if (!has(kStateShowing))
-            return;
-        nodes.append(node);
-    }
-    if (depth >= kDeepest)
+    if (!application && !has(kStateShowing))
         return;
     const QList<std::pair<QString, QString>> found =
-        accessibleReferences(call(bus, service, path, kAccessible, "GetChildren"));
+        depth < kDeepest
+            ? accessibleReferences(call(bus, service, path, kAccessible, "GetChildren"))
+            : QList<std::pair<QString, QString>>();
+    node.childCount = int(found.size());
+    if (!application)
+        nodes.append(node);
     for (const auto& [childService, childPath] : found)
         collect(childService, childPath, application ? QString() : node.window, depth + 1, nodes);
 }
@@ -200,6 +216,38 @@ AccessibilityBus::waitFor(qint64 processId, const std::function<bool(const Node&
         QTest::qWait(100);
     } while (clock.elapsed() < timeoutMs);
     return std::nullopt;
+}
+
+void AccessibilityBus::askAbout(const Node& node)
+{
+    QDBusConnection bus = QDBusConnection(m_accessibilityName);
+    const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
+    const auto ask = [&](const QString& interface, const QString& method,
+                         const QVariantList& arguments = {}) {
+        return call(bus, node.service, node.path, interface, method, arguments);
+    };
+    for (const char* property : {"Name", "Description", "Parent", "ChildCount"})
+        ask(properties, QStringLiteral("Get"),
+            {QString::fromLatin1(kAccessible), QString::fromLatin1(property)});
+    for (const char* method : {"GetRoleName", "GetState", "GetIndexInParent", "GetChildren"})
+        ask(kAccessible, QString::fromLatin1(method));
+    for (int index = 0; index <= node.childCount + 1; ++index) {
+        const auto [service, path] = accessibleReference(
+            ask(kAccessible, QStringLiteral("GetChildAtIndex"), {QVariant::fromValue(index)}));
+        // The name of what it was given for an index past the children it had.
+        if (index >= node.childCount && !path.isEmpty() && path != QLatin1String(kNullPath))
+            call(bus, service, path, properties, QStringLiteral("Get"),
+                 {QString::fromLatin1(kAccessible), QStringLiteral("Name")});
+    }
+    if (node.role == QLatin1String("table")) {
+        const QString table = QStringLiteral("org.a11y.atspi.Table");
+        const QVariantList rows =
+            ask(properties, QStringLiteral("Get"), {table, QStringLiteral("NRows")});
+        const int rowCount =
+            rows.isEmpty() ? 0 : qdbus_cast<QDBusVariant>(rows.first()).variant().toInt();
+        ask(table, QStringLiteral("GetAccessibleAt"),
+            {QVariant::fromValue(rowCount), QVariant::fromValue(0)});
+    }
 }
 
 bool AccessibilityBus::doAction(const Node& node)

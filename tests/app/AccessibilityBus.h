@@ -24,6 +24,7 @@ public:
         QString name;
         QString window; // the name of the window that holds it
         bool enabled = false;
+        int childCount = 0; // when it was found
     };
 
     AccessibilityBus() = default;
@@ -42,6 +43,11 @@ public:
     // The first node on screen that matches, waiting for one up to `timeoutMs`.
     std::optional<Node> waitFor(qint64 processId, const std::function<bool(const Node&)>& matches,
                                 int timeoutMs = 20000);
+
+    // Asks of a node what a screen reader asks, whether or not it is still there: its name,
+    // role, state, parent and children, each child by the index it had when the node was found
+    // and the one past them (a client that missed a change), and a table's row past its last.
+    void askAbout(const Node& node);
 
     bool doAction(const Node& node);
     std::optional<QRect> extents(const Node& node);

@@ -2,9 +2,10 @@
 // the accessibility bus: an analysis opened, two actions tagged with the panel's buttons, one
 // exported as a clip, the analysis saved and the program quit; and an analysis whose video was
 // cut short opened. It writes none of its own lines to standard output or standard error, nor
-// do the media libraries; asked for with Qt's logging rules, its diagnostic lines come on
-// standard error. QM_QUIET_RUN_PROGRAM names another program to run so: the install check runs
-// these tests over the installed one.
+// do the media libraries, nor Qt when the accessibility client asks about what a closed screen
+// showed; asked for with Qt's logging rules, its diagnostic lines and Qt's answers to the client
+// come on standard error. QM_QUIET_RUN_PROGRAM names another program to run so: the install check
+// runs these tests over the installed one.
 
 #include "AccessibilityBus.h"
 
@@ -338,13 +339,71 @@ TEST_F(QuietRunDisplay, ADamagedVideoWritesNothingOfItsOwn)
     EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
 }
 
+// A screen reader keeps what it was shown: after a sheet and then the whole workspace closed, it
+// asks about every element it had found, the gone ones and those still there whose children
+// changed (by the indexes they had, one past). The program answers without a word on the
+// terminal, and goes on.
+TEST_F(QuietRunDisplay, AClientAskingAboutClosedScreensWritesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
+    ASSERT_NO_FATAL_FAILURE(openTheAnalysis());
+    pressPanelKeys(QStringLiteral("ic"));
+    ASSERT_TRUE(waitFor(QStringLiteral("cell"), QStringLiteral("Contraataque"))) << onScreen();
+    QList<AccessibilityBus::Node> kept = m_bus.showing(m_program->processId());
+
+    const QString push = QStringLiteral("push button");
+    const QString actions = QStringLiteral("Quillmere — Acciones");
+    ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("cell"), QStringLiteral("Contraataque")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Exportar"), actions));
+    const auto sheetCancel =
+        m_bus.waitFor(m_program->processId(), [&](const AccessibilityBus::Node& node) {
+            return node.enabled && node.role == push && node.name == QStringLiteral("Cancelar") &&
+                   node.window != actions;
+        });
+    ASSERT_TRUE(sheetCancel) << "no export sheet:\n" << onScreen();
+    kept += m_bus.showing(m_program->processId());
+    ASSERT_TRUE(m_bus.doAction(*sheetCancel));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_bus.extents(*sheetCancel); }, 10000))
+        << "the export sheet stayed";
+    for (const AccessibilityBus::Node& node : std::as_const(kept))
+        m_bus.askAbout(node);
+    ASSERT_TRUE(m_program->isRunning()) << "the program ended while it answered";
+
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver al inicio")));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+    for (const AccessibilityBus::Node& node : std::as_const(kept))
+        m_bus.askAbout(node);
+    ASSERT_TRUE(m_program->isRunning()) << "the program ended while it answered";
+
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("menu item"), QStringLiteral("Quillmere")));
+    ASSERT_NO_FATAL_FAILURE(
+        press(QStringLiteral("menu item"), QStringLiteral("Salir de Quillmere")));
+    ASSERT_TRUE(m_program->waitForExit(30000)) << "the program did not quit";
+    EXPECT_TRUE(m_program->exited());
+    EXPECT_EQ(m_program->exitCode(), 0);
+    const QByteArray written = m_program->takeOutput();
+    EXPECT_EQ(written, QByteArray()) << written.toStdString();
+}
+
 TEST_F(QuietRunDisplay, AskedForTheDiagnosticLinesComeOnStandardError)
 {
     ASSERT_NO_FATAL_FAILURE(
-        startProgram(RunningProgram::Piped::messages, QStringLiteral("quillmere.*=true")));
+        startProgram(RunningProgram::Piped::messages,
+                     QStringLiteral("quillmere.*=true;qt.accessibility.atspi.warning=true")));
     ASSERT_NO_FATAL_FAILURE(openTheAnalysis());
+    // Asked for too, Qt's answers to an accessibility client: the table of one tagged action,
+    // past its end.
+    pressPanelKeys(QStringLiteral("ic"));
+    const auto table =
+        m_bus.waitFor(m_program->processId(), [](const AccessibilityBus::Node& node) {
+            return node.role == QStringLiteral("table");
+        });
+    ASSERT_TRUE(table) << onScreen();
+    m_bus.askAbout(*table);
     ASSERT_NO_FATAL_FAILURE(goHomeAndQuit());
     const QString told = QString::fromUtf8(m_written);
+    EXPECT_TRUE(told.contains(QStringLiteral("QAccessibleTable::child: Invalid index")))
+        << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("📂 Cargando análisis para ") + kVideoName + ":"))
         << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("✅ Análisis guardado correctamente en disco")))

@@ -1,0 +1,52 @@
+#include "app/QtAccessibilityAnswers.h"
+
+#include <QLoggingCategory>
+#include <QString>
+
+#include <cstring>
+
+namespace {
+
+// Qt's own category, read for its rules: an object of the same name is filtered alike.
+Q_LOGGING_CATEGORY(lcQtAtSpi, "qt.accessibility.atspi")
+
+// Qt 6.4's item views write these with qWarning when asked for a child or a cell past their
+// end, whoever asks; the application's own code never does.
+constexpr const char* kItemViewAnswers[] = {
+    "QAccessibleTable::child: Invalid index",
+    "QAccessibleTable::cellAt: invalid index",
+    "QAccessibleTree::indexFromLogical: invalid index",
+    "Requested invalid tree cell",
+};
+
+QtMessageHandler g_next = nullptr;
+
+bool isItemViewAnswer(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtWarningMsg || !context.category || std::strcmp(context.category, "default") != 0)
+        return false;
+    for (const char* answer : kItemViewAnswers) {
+        if (message.startsWith(QLatin1String(answer)))
+            return true;
+    }
+    return false;
+}
+
+void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (isItemViewAnswer(type, context, message) && !lcQtAtSpi().isWarningEnabled())
+        return;
+    g_next(type, context, message);
+}
+
+} // namespace
+
+void quietQtAccessibilityAnswers()
+{
+    // Rules set here rank below the environment's and the QT_LOGGING_CONF file's.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.atspi.warning=false"));
+    // Qt gives its default handler back when none was installed.
+    const QtMessageHandler previous = qInstallMessageHandler(&handleMessage);
+    if (previous != &handleMessage)
+        g_next = previous;
+}
