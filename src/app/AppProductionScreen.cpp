@@ -2,6 +2,7 @@
 
 #include "app/HelpViews.h"
 #include "editor/EditorSelectionModal.h"
+#include "export/ClipsExportSheetModel.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -241,7 +242,7 @@ QWidget* AppScreenFactory::makeProductionScreen(const ProductionScreenContext& c
     return view;
 }
 
-QWidget* AppScreenFactory::makeEditorScreen(AppState&, const EditorScreenInputs& inputs,
+QWidget* AppScreenFactory::makeEditorScreen(AppState& store, const EditorScreenInputs& inputs,
                                             QWidget* parent)
 {
     EditorViewInputs editorInputs;
@@ -250,6 +251,10 @@ QWidget* AppScreenFactory::makeEditorScreen(AppState&, const EditorScreenInputs&
     editorInputs.productionLists = inputs.productionLists;
     editorInputs.onBack = inputs.onBack;
     editorInputs.onSave = inputs.onSave;
+    // Asked when the panel opens: the preferences may have changed meanwhile.
+    editorInputs.exportFolder = [&store] {
+        return resolvedExportDestinationFolder(store.exportPreferences());
+    };
     if (PersistenceManager* persistence = m_editorServices.persistence)
         editorInputs.loadAllAnalyses = [persistence] { return persistence->loadAllAnalyses(); };
     return new EditorScreen(std::move(editorInputs), m_editorServices, parent);

@@ -3,6 +3,7 @@
 #include "app/ShellMarking.h"
 #include "app/StartScreen.h"
 #include "state/AppState.h"
+#include "state/EveryAnalysisMedia.h"
 #include "storage/PersistenceManager.h"
 
 #include <QVBoxLayout>
@@ -172,7 +173,7 @@ QWidget* ContentView::makeScreen()
                 controller.selectedEditorProject()) {
             EditorScreenInputs inputs;
             inputs.project = *project;
-            inputs.mediaItems = store.mediaItems();
+            inputs.mediaItems = everyAnalysisMediaItems(store);
             inputs.marks = controller.editorMarks();
             inputs.productionLists = controller.editorProductionLists();
             inputs.onBack = [&controller] { controller.leaveEditor(); };

@@ -5,7 +5,9 @@
 #include "ui/UiStyle.h"
 #include "ui/UiWidgets.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -19,9 +21,10 @@
 
 ExportDialogView::ExportDialogView(const QString& projectName,
                                    std::function<void(const QString&)> onExport,
-                                   std::function<void()> onCancel, QWidget* parent)
-    : ModalSheet(parent), m_projectName(projectName), m_onExport(std::move(onExport)),
-      m_onCancel(std::move(onCancel)), m_panel(defaultSavePanel())
+                                   std::function<void()> onCancel, QWidget* parent,
+                                   const QString& folder)
+    : ModalSheet(parent), m_projectName(projectName), m_folder(folder),
+      m_onExport(std::move(onExport)), m_onCancel(std::move(onCancel)), m_panel(defaultSavePanel())
 {
     setObjectName(QStringLiteral("editorExportDialog"));
     auto* content = new QWidget(this);
@@ -59,11 +62,13 @@ QString ExportDialogView::proposedFileName(const QString& projectName)
 
 ExportDialogView::SavePanel ExportDialogView::defaultSavePanel()
 {
-    return [](QWidget* parent, const QString& proposedName,
+    return [](QWidget* parent, const QString& folder, const QString& proposedName,
               std::function<void(std::optional<QString>)> done) {
-        // A window of its own: the dialog stays up meanwhile.
-        auto* panel = new QFileDialog(parent->window(), QString(), QString(),
-                                      QStringLiteral("MPEG-4 (*.mp4)"));
+        // A window of its own: the dialog stays up meanwhile. Without a folder Qt would open
+        // where the last panel of the program was, which may be its own hidden data folder.
+        const QString start = QFileInfo(folder).isDir() ? folder : QDir::homePath();
+        auto* panel =
+            new QFileDialog(parent->window(), QString(), start, QStringLiteral("MPEG-4 (*.mp4)"));
         panel->setAttribute(Qt::WA_DeleteOnClose);
         panel->setAcceptMode(QFileDialog::AcceptSave);
         panel->setFileMode(QFileDialog::AnyFile);
@@ -91,7 +96,7 @@ void ExportDialogView::chooseLocation()
     if (!m_panel)
         return;
     QPointer<ExportDialogView> self(this);
-    m_panel(this, proposedFileName(m_projectName), [self](std::optional<QString> path) {
+    m_panel(this, m_folder, proposedFileName(m_projectName), [self](std::optional<QString> path) {
         if (!self)
             return;
         if (path && !path->isEmpty()) {

@@ -10,18 +10,20 @@ class QProgressBar;
 class QPushButton;
 
 // Asks where the movie goes: "Elegir ubicación" opens a save panel for one ".mp4" file proposed
-// as the project's name + ".mp4". A chosen file calls onExport; the panel closed any other way,
-// or the dialog's cancel, calls onCancel.
+// as the project's name + ".mp4", in the given folder. A chosen file calls onExport; the panel
+// closed any other way, or the dialog's cancel, calls onCancel.
 class ExportDialogView : public ModalSheet {
     Q_OBJECT
 public:
-    // Shows a save panel for MPEG-4 movies with the proposed name and later calls back with the
-    // chosen path, or none. Tests replace it.
-    using SavePanel = std::function<void(QWidget* parent, const QString& proposedName,
-                                         std::function<void(std::optional<QString>)> done)>;
+    // Shows a save panel for MPEG-4 movies open at the folder (none: the panel's own) with the
+    // proposed name and later calls back with the chosen path, or none. Tests replace it.
+    using SavePanel =
+        std::function<void(QWidget* parent, const QString& folder, const QString& proposedName,
+                           std::function<void(std::optional<QString>)> done)>;
 
     ExportDialogView(const QString& projectName, std::function<void(const QString& path)> onExport,
-                     std::function<void()> onCancel, QWidget* parent = nullptr);
+                     std::function<void()> onCancel, QWidget* parent = nullptr,
+                     const QString& folder = QString());
     void setSavePanel(SavePanel panel) { m_panel = std::move(panel); }
 
     static QString proposedFileName(const QString& projectName);
@@ -36,6 +38,7 @@ private:
     static SavePanel defaultSavePanel();
 
     QString m_projectName;
+    QString m_folder;
     std::function<void(const QString&)> m_onExport;
     std::function<void()> m_onCancel;
     SavePanel m_panel;

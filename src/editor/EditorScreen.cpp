@@ -252,7 +252,7 @@ void EditorScreen::followSheets()
         auto* sheet = new ExportDialogView(
             m_editor->currentProject().name,
             [this](const QString& path) { m_editor->startExport(path); },
-            [this] { m_editor->setShowingExportDialog(false); }, this);
+            [this] { m_editor->setShowingExportDialog(false); }, this, m_editor->exportFolder());
         if (m_savePanel)
             sheet->setSavePanel(m_savePanel);
         connect(sheet, &ModalSheet::finished, sheet, &QObject::deleteLater);

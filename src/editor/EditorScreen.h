@@ -49,8 +49,9 @@ public:
     void setOpenPanel(OpenPanel panel) { m_openPanel = std::move(panel); }
     void importExternalVideo();
     // The export dialog's save panel; tests script it.
-    void setSavePanel(std::function<void(QWidget*, const QString&,
-                                         std::function<void(std::optional<QString>)>)> panel)
+    void setSavePanel(std::function<void(QWidget*, const QString&, const QString&,
+                                         std::function<void(std::optional<QString>)>)>
+                          panel)
     {
         m_savePanel = std::move(panel);
     }
@@ -79,7 +80,8 @@ private:
     QPointer<ModalSheet> m_exportSheet;
     QPointer<ModalSheet> m_progressSheet;
     OpenPanel m_openPanel;
-    std::function<void(QWidget*, const QString&, std::function<void(std::optional<QString>)>)>
+    std::function<void(QWidget*, const QString&, const QString&,
+                       std::function<void(std::optional<QString>)>)>
         m_savePanel;
     bool m_keyMonitorInstalled = false;
 };

@@ -45,6 +45,9 @@ struct EditorViewInputs {
     std::function<void(const EditorProjectSnapshot&)> onSave;
     // The store's analyses, for the marks of a production loaded into the clip library.
     std::function<QList<AnalysisSnapshot>()> loadAllAnalyses;
+    // The folder the export's save panel opens at (the preferences' export folder); none: the
+    // panel's own.
+    std::function<QString()> exportFolder;
 };
 
 // The editor screen's state and operations: the working copy of the project, the preview's
@@ -82,6 +85,10 @@ public:
     bool exportInProgress() const { return m_exportInProgress; }
     double exportProgress() const { return m_exportProgress; }
     const QString& exportStatusMessage() const { return m_exportStatusMessage; }
+    QString exportFolder() const
+    {
+        return m_inputs.exportFolder ? m_inputs.exportFolder() : QString();
+    }
     // A movie is being written (after a cancel, until its job has stopped).
     bool exportRunning() const { return bool(m_exportCancellation); }
     const QList<Media>& importedMediaItems() const { return m_importedMediaItems; }

@@ -3,12 +3,15 @@
 #include "app/HomeCards.h"
 #include "app/MainWindow.h"
 #include "app/StartScreen.h"
+#include "editor/EditorExportSheets.h"
 #include "editor/EditorScreen.h"
 #include "editor/EditorSelectionModal.h"
+#include "export/ClipsExportSheetModel.h"
 #include "support/ScopedInterfaceLanguage.h"
 #include "ui/ModalSheetFrame.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QMenu>
 
 // The ways into the video editor, wired as the application wires them over the real store: the
@@ -145,4 +148,47 @@ TEST_F(EditorEntry, TheSavePanelOfANewProjectOpensInTheEditorFolder)
     EXPECT_TRUE(QDir(root + "/internal/Editor").exists())
         << "the panel starts in the folder even before the first project";
     EXPECT_EQ(controller().currentScreen(), ContentScreen::start);
+}
+
+// The export's save panel, the desktop's own, opens at the folder the preferences give exports
+// (the videos folder when none is set) with the project's name proposed.
+TEST_F(EditorEntry, TheExportPanelOpensAtThePreferencesExportFolder)
+{
+    const QString chosen = root + "/Exportaciones";
+    const std::optional<QString> movies = ClipsExportSheetState::defaultExportMoviesFolder();
+    ASSERT_TRUE(movies.has_value());
+    ASSERT_TRUE(QDir().mkpath(chosen) && QDir().mkpath(*movies));
+    for (const auto& [preference, expected] : {std::pair{std::optional<QString>(chosen), chosen},
+                                               std::pair{std::optional<QString>(), *movies}}) {
+        SCOPED_TRACE(expected.toStdString());
+        ExportPreferences preferences = store->exportPreferences();
+        preferences.defaultDestinationPath = preference;
+        store->setExportPreferences(preferences);
+        ContentView& content = showView();
+        controller().setShowingEditorSelectionModal(true);
+        settle();
+        EditorSelectionModal* picker = shownPicker(content);
+        ASSERT_NE(picker, nullptr);
+        createProject(*picker, QStringLiteral("Montaje"));
+        EditorScreen* editor = shownEditor(content);
+        ASSERT_NE(editor, nullptr);
+        editor->editor().setShowingExportDialog(true);
+        settle();
+        auto* sheet = qobject_cast<ExportDialogView*>(editor->exportSheet());
+        ASSERT_NE(sheet, nullptr);
+        QTest::mouseClick(sheet->chooseButton(), Qt::LeftButton);
+        settle();
+        QFileDialog* panel = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
+                panel = found;
+        }
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(QDir(panel->directory()).absolutePath(), QDir(expected).absolutePath());
+        EXPECT_EQ(panel->selectedFiles().value(0), QDir(expected).filePath("Montaje.mp4"));
+        panel->reject();
+        settle();
+        controller().leaveEditor();
+        settle();
+    }
 }

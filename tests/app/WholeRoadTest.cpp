@@ -4,11 +4,15 @@
 #include "app/HomeCards.h"
 #include "app/OutsideFileImporters.h"
 #include "app/StartScreen.h"
+#include "editor/EditorExportSheets.h"
+#include "editor/EditorScreen.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "model/ButtonLayoutSnapshot.h"
+#include "platform/media/MediaPlayer.h"
 #include "production/DazudadureView.h"
 #include "production/tables/ProductionItemsTableCells.h"
 #include "projection/ProjectionView.h"
+#include "support/ExportReadBack.h"
 #include "support/TestVideos.h"
 #include "ui/UiWidgets.h"
 
@@ -105,6 +109,30 @@ protected:
     }
 
     void importTheExportAndCheckItsProduction();
+
+    // An XML export of the video with `instances` one-second instances, the first from 4 s,
+    // imported as a new analysis of it (FIBA); its marking screen left for home. `media` gets
+    // the analysis's media.
+    void importXml(int instances, QUuid& media)
+    {
+        QByteArray xml = "<file><ALL_INSTANCES>";
+        for (int i = 0; i < instances; ++i)
+            xml += QStringLiteral("<instance><start>%1</start><end>%2</end><code>Ataque</code>"
+                                  "</instance>")
+                       .arg(4 + i)
+                       .arg(5 + i)
+                       .toUtf8();
+        xml += "</ALL_INSTANCES></file>";
+        writeFile(root + "/Partido.xml", xml);
+        chooser.openAnswers = {root + "/Partido.xml", videoPath};
+        prompter.answers = {0, 0};
+        controller().pickerImportXML();
+        ASSERT_TRUE(reaches(ContentScreen::marking));
+        ASSERT_EQ(store->marks().size(), instances);
+        media = store->marks()[0].mediaId;
+        click(QStringLiteral("markingHomeButton"));
+        ASSERT_TRUE(reaches(ContentScreen::start));
+    }
 
     AppMarkingWorkspace* workspace = nullptr;
     QString videoPath;
@@ -261,4 +289,90 @@ void WholeRoad::importTheExportAndCheckItsProduction()
     EXPECT_EQ(clip->tInMs, 5000);
     EXPECT_TRUE(
         waitUntil([&] { return std::abs(shown.player()->currentTimeSeconds() - 5.0) < 0.1; }));
+}
+
+// A tagged match and another tool's XML of the same video: the media list keeps one analysis
+// per video name (the one with more actions), and an editor project holding a clip of each
+// previews and exports both, whichever the list kept.
+TEST_F(WholeRoad, AnEditorProjectPlaysAndExportsAClipOfEachOfTwoAnalysesOfOneVideo)
+{
+    for (const auto& [tagged, imported] : {std::pair{3, 1}, std::pair{1, 3}}) {
+        SCOPED_TRACE(testing::Message() << tagged << " tagged, " << imported << " imported");
+        SetUp();
+        services.importers = &realImporters;
+        EditorScreenServices editorServices;
+        editorServices.playerFactory = playerFactory.get();
+        editorServices.persistence = persistence.get();
+        screens->setEditorServices(editorServices);
+        writePanel();
+        showView();
+        chooser.openAnswers = {videoPath};
+        controller().pickerNewAnalysis();
+        ASSERT_TRUE(reaches(ContentScreen::marking));
+        ASSERT_NO_FATAL_FAILURE(tag(tagged));
+        const QUuid taggedMedia = store->currentMedia()->id;
+        click(QStringLiteral("markingHomeButton"));
+        ASSERT_TRUE(reaches(ContentScreen::start));
+        QUuid importedMedia;
+        ASSERT_NO_FATAL_FAILURE(importXml(imported, importedMedia));
+        ASSERT_NE(importedMedia, taggedMedia);
+        ASSERT_EQ(store->mediaItems().size(), 1) << "one analysis per video name";
+
+        // Of the tagged analysis 1-2 s at 0, of the imported one 5-7 s after it.
+        EditorProjectSnapshot project;
+        project.id = QUuid::createUuid();
+        project.name = QStringLiteral("Dos analisis");
+        EditorTrack track;
+        track.id = QUuid::createUuid();
+        for (const auto& [media, position, in, out] :
+             {std::tuple{taggedMedia, 0, 1000, 2000},
+              std::tuple{importedMedia, 1000, 5000, 7000}}) {
+            EditorClip clip;
+            clip.id = QUuid::createUuid();
+            clip.mediaId = media;
+            clip.positionMs = position;
+            clip.tInMs = in;
+            clip.tOutMs = out;
+            track.clips.append(clip);
+        }
+        project.videoTracks.append(track);
+        persistence->saveEditorProject(project);
+        controller().openEditorProject(persistence->editorProjectFileURL(project));
+        ASSERT_TRUE(reaches(ContentScreen::editor));
+        settle();
+        while (QWidget* sheet = QApplication::activeModalWidget()) {
+            sheet->close(); // the production selector, opened as no production is chosen
+            settle();
+        }
+        auto* screen = view->findChild<EditorScreen*>();
+        ASSERT_NE(screen, nullptr);
+        EditorView& editor = screen->editor();
+        const auto frameShown = [&] {
+            AppStatePlayer* player = editor.previewPlayer();
+            if (!player || !player->mediaPlayer())
+                return -1;
+            return TestVideos::frameNumberInImage(player->mediaPlayer()->videoFrameImage());
+        };
+        // The counter video runs at 25 frames a second.
+        for (const auto& [at, frame] : {std::pair{0, 25}, std::pair{1500, 137}}) {
+            editor.seekTimeline(at);
+            EXPECT_TRUE(waitUntil([&] { return frameShown() == frame; }, 20000))
+                << "at " << at << " ms: frame " << frameShown();
+        }
+
+        const QString output = root + "/Dos analisis.mp4";
+        screen->setSavePanel(
+            [&](QWidget*, const QString&, const QString&, auto done) { done(output); });
+        click(QStringLiteral("editorExportButton"));
+        ASSERT_TRUE(waitUntil([&] { return screen->exportSheet() != nullptr; }));
+        qobject_cast<ExportDialogView*>(screen->exportSheet())->chooseButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return editor.exportProgress() >= 1.0; }, 60000));
+        EXPECT_TRUE(editor.exportStatusMessage().startsWith(
+            localizedAppString(QStringLiteral("editor.export.completada")) + QLatin1Char('\n')))
+            << editor.exportStatusMessage().toStdString();
+        const QList<int> frames = ExportReadBack::frameCounters(output);
+        EXPECT_TRUE(frames.contains(25) && frames.contains(49)) << "the tagged analysis's clip";
+        EXPECT_TRUE(frames.contains(125) && frames.contains(174)) << "the imported one's";
+        screens->setEditorServices({});
+    }
 }

@@ -365,16 +365,19 @@ TEST_F(EditorExportTest, SheetsProposeTheNameAndShowTheProgress)
     EXPECT_EQ(ExportDialogView::proposedFileName("Partido 3"), "Partido 3.mp4");
     EXPECT_EQ(ExportDialogView::proposedFileName(""), ".mp4");
     QStringList calls;
-    QString proposed;
-    ExportDialogView dialog("Partido 3", [&](const QString& path) { calls << "export " + path; },
-                            [&] { calls << "cancel"; });
+    QString proposed, openedAt;
+    ExportDialogView dialog(
+        "Partido 3", [&](const QString& path) { calls << "export " + path; },
+        [&] { calls << "cancel"; }, nullptr, "/home/coach/Videos");
     std::optional<QString> answer;
-    dialog.setSavePanel([&](QWidget*, const QString& name, auto done) {
+    dialog.setSavePanel([&](QWidget*, const QString& folder, const QString& name, auto done) {
+        openedAt = folder;
         proposed = name;
         done(answer);
     });
     dialog.chooseButton()->click();
     EXPECT_EQ(proposed, "Partido 3.mp4");
+    EXPECT_EQ(openedAt, "/home/coach/Videos");
     answer = "/tmp/x.mp4";
     dialog.chooseButton()->click();
     dialog.cancelButton()->click();
@@ -425,7 +428,7 @@ TEST_F(EditorExportTest, TheScreenRunsTheExportFromItsHeaderButton)
     EditorScreen* screen = showScreen(window, inputs);
     const QString output = QDir(folder).filePath("Partido 3.mp4");
     QString proposed;
-    screen->setSavePanel([&](QWidget*, const QString& name, auto done) {
+    screen->setSavePanel([&](QWidget*, const QString&, const QString& name, auto done) {
         proposed = name;
         done(output);
     });
@@ -470,7 +473,8 @@ TEST_F(EditorExportTest, TheAlertThatTheFolderDidNotOpenWaitsForItsAnswer)
     const EditorViewInputs inputs = oneClipProject(mx);
     EditorScreen* screen = showScreen(window, inputs);
     const QString output = QDir(folder).filePath("Partido 3.mp4");
-    screen->setSavePanel([&](QWidget*, const QString&, auto done) { done(output); });
+    screen->setSavePanel(
+        [&](QWidget*, const QString&, const QString&, auto done) { done(output); });
     QTest::qWait(1);
     screen->findChild<QPushButton*>("editorExportButton")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->exportSheet() != nullptr; }, 2000));
@@ -536,7 +540,8 @@ TEST_F(EditorExportTest, ClipsStartingAtOrPastTheirVideosEndAreLeftOutAndNamed)
         EditorScreen* screen = showScreen(window, inputs);
         const QString output = QDir(folder).filePath("Partido.mp4");
         QFile::remove(output);
-        screen->setSavePanel([&](QWidget*, const QString&, auto done) { done(output); });
+        screen->setSavePanel(
+            [&](QWidget*, const QString&, const QString&, auto done) { done(output); });
         screen->findChild<QPushButton*>("editorExportButton")->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen->exportSheet() != nullptr; }, 2000));
         qobject_cast<ExportDialogView*>(screen->exportSheet())->chooseButton()->click();

@@ -1,0 +1,32 @@
+#include "state/EveryAnalysisMedia.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+MediaList everyAnalysisMediaItems(const AppState& store)
+{
+    MediaList items = store.mediaItems();
+    QSet<QUuid> known;
+    for (const Media& media : items)
+        known.insert(media.id);
+    QList<const AnalysisSnapshot*> others;
+    for (const AnalysisSnapshot& analysis : store.analysisStore()) {
+        // Like the list itself, no entry for a video without a name.
+        if (!known.contains(analysis.media.id) && !analysis.media.videoFilename.trimmed().isEmpty())
+            others.append(&analysis);
+    }
+    std::stable_sort(others.begin(), others.end(), [](const auto* a, const auto* b) {
+        return AppState::analysisOpenedMoreRecently(*a, *b);
+    });
+    for (const AnalysisSnapshot* analysis : others) {
+        if (!known.contains(analysis->media.id)) {
+            known.insert(analysis->media.id);
+            items.append(analysis->media);
+        }
+    }
+    const OptionalMedia& current = store.currentMedia();
+    if (current && !known.contains(current->id) && !current->videoFilename.trimmed().isEmpty())
+        items.append(*current);
+    return items;
+}
