@@ -533,6 +533,10 @@ const QList<ListedTexts>& notShown()
         {"src/export/FreezeAnnotationLayerGestures.cpp",
          {"System"},
          "a new text's stored font name"},
+        {"src/app/QtAccessibilityAnswers.cpp",
+         {"QAccessibleTable::child: Invalid index", "QAccessibleTable::cellAt: invalid index",
+          "QAccessibleTree::indexFromLogical: invalid index", "Requested invalid tree cell"},
+         "Qt's own warnings, matched to keep them off the terminal"},
     };
     return listed;
 }
