@@ -260,6 +260,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             press(QStringLiteral("push button"), QStringLiteral("Volver al inicio")));
         ASSERT_TRUE(waitFor(QStringLiteral("push button"), QStringLiteral("Abrir"))) << onScreen();
+        ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
+    }
+
+    // Quits from the menu; m_written gets what the program wrote.
+    void quitFromTheMenu()
+    {
         ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("menu item"), QStringLiteral("Quillmere")));
         ASSERT_NO_FATAL_FAILURE(
             press(QStringLiteral("menu item"), QStringLiteral("Salir de Quillmere")));
@@ -375,14 +381,8 @@ TEST_F(QuietRunDisplay, AClientAskingAboutClosedScreensWritesNothing)
         m_bus.askAbout(node);
     ASSERT_TRUE(m_program->isRunning()) << "the program ended while it answered";
 
-    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("menu item"), QStringLiteral("Quillmere")));
-    ASSERT_NO_FATAL_FAILURE(
-        press(QStringLiteral("menu item"), QStringLiteral("Salir de Quillmere")));
-    ASSERT_TRUE(m_program->waitForExit(30000)) << "the program did not quit";
-    EXPECT_TRUE(m_program->exited());
-    EXPECT_EQ(m_program->exitCode(), 0);
-    const QByteArray written = m_program->takeOutput();
-    EXPECT_EQ(written, QByteArray()) << written.toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
+    EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
 }
 
 TEST_F(QuietRunDisplay, AskedForTheDiagnosticLinesComeOnStandardError)
