@@ -19,11 +19,10 @@ MediaList everyAnalysisMediaItems(const AppState& store)
     std::stable_sort(others.begin(), others.end(), [](const auto* a, const auto* b) {
         return AppState::analysisOpenedMoreRecently(*a, *b);
     });
+    // The store is keyed by media id: each of the others is there once.
     for (const AnalysisSnapshot* analysis : others) {
-        if (!known.contains(analysis->media.id)) {
-            known.insert(analysis->media.id);
-            items.append(analysis->media);
-        }
+        known.insert(analysis->media.id);
+        items.append(analysis->media);
     }
     const OptionalMedia& current = store.currentMedia();
     if (current && !known.contains(current->id) && !current->videoFilename.trimmed().isEmpty())
