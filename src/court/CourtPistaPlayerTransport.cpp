@@ -1,6 +1,7 @@
 #include "court/CourtPistaPlayerTransport.h"
 
 #include "state/AppState.h"
+#include "state/FrameStepRate.h"
 
 #include <cmath>
 
@@ -88,15 +89,21 @@ void CourtPistaPlayerTransport::applyReverseSpeed(AppState& store, int level, Sp
 std::optional<double> CourtPistaPlayerTransport::frameRate(const AppState& store,
                                                            const std::optional<QUuid>& mediaId)
 {
-    if (const auto& current = store.currentMedia(); current && current->fps > 0.0)
-        return current->fps;
+    double recorded = 0.0;
     if (mediaId) {
-        for (const Media& media : store.mediaItems()) {
-            if (media.id == *mediaId && media.fps > 0.0)
-                return media.fps;
+        // The production's list: the plain one keeps one analysis per video name, and the
+        // court view's video may be of the analysis it left out.
+        for (const Media& media : store.productionMediaItems()) {
+            if (media.id == *mediaId) {
+                recorded = media.fps;
+                break;
+            }
         }
     }
-    return std::nullopt;
+    const OptionalMedia& current = store.currentMedia();
+    if (!(recorded > 0.0) && current && (!mediaId || current->id == *mediaId))
+        recorded = current->fps;
+    return frameStepRate(recorded, store.player().get());
 }
 
 void CourtPistaPlayerTransport::stepBackwardFrame(AppState& store,

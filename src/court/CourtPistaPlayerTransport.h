@@ -38,7 +38,8 @@ public:
     static void stepForwardFrame(AppState& store, const std::optional<QUuid>& mediaId,
                                  SpeedMode& mode);
 
-    // The current video's frame rate when known, else that of the video with `mediaId`.
+    // The frame rate of the video with `mediaId` (the store's current video without one) as its
+    // media records it, else as the store's player read it from the file.
     static std::optional<double> frameRate(const AppState& store,
                                            const std::optional<QUuid>& mediaId);
 

@@ -1,8 +1,10 @@
 #include "editor/EditorView.h"
 
 #include "export/ExportCancellation.h"
+#include "platform/media/MediaAsset.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -18,6 +20,7 @@ EditorView::EditorView(EditorViewInputs inputs, AppStatePlayerFactory* playerFac
     // The first clip previewed finds its player started.
     if (m_playerFactory && !::timelineVideoClips(m_currentProject).isEmpty())
         m_playerFactory->prepareToMakePlayer();
+    readUnrecordedVideos();
 }
 
 EditorView::~EditorView()
@@ -91,7 +94,47 @@ void EditorView::toggleListExpansion(const QUuid& listId)
 
 std::optional<Media> EditorView::mediaFor(const EditorClip& clip) const
 {
-    return editorMediaFor(clip.mediaId, m_inputs.mediaItems, m_importedMediaItems);
+    std::optional<Media> media =
+        editorMediaFor(clip.mediaId, m_inputs.mediaItems, m_importedMediaItems);
+    if (!media)
+        return media;
+    if (const auto read = m_readVideos.constFind(media->id); read != m_readVideos.constEnd()) {
+        if (!(media->fps > 0))
+            media->fps = read->fps;
+        if (media->durationMs <= 0)
+            media->durationMs = read->durationMs;
+    }
+    return media;
+}
+
+// The media of an analysis the store listed without reading it whole records neither the rate
+// nor the length of its video (0): the file's header says them, read once off the main thread.
+void EditorView::readUnrecordedVideos()
+{
+    for (const EditorClip& clip : ::timelineVideoClips(m_currentProject)) {
+        const std::optional<Media> media =
+            editorMediaFor(clip.mediaId, m_inputs.mediaItems, m_importedMediaItems);
+        if (!media || (media->fps > 0 && media->durationMs > 0) ||
+            m_readVideos.contains(media->id) || !media->videoPath ||
+            !media->videoPath->isLocalFile())
+            continue;
+        // Only a regular file: a pipe or a device would keep the read waiting.
+        const QString path = media->videoPath->toLocalFile();
+        if (!QFileInfo(path).isFile())
+            continue;
+        const QUuid mediaId = media->id;
+        m_readVideos.insert(mediaId, {});
+        MediaAsset::loadAsync(path, this, [this, mediaId](const MediaAsset& asset) {
+            if (!asset.isValid())
+                return;
+            ReadVideo& read = m_readVideos[mediaId];
+            read.fps = asset.nominalFrameRate();
+            const double seconds = asset.durationSeconds();
+            read.durationMs = std::isfinite(seconds) && seconds > 0 ? qint64(seconds * 1000) : 0;
+            if (m_selectedEditorClip && m_selectedEditorClip->mediaId == mediaId)
+                watchOutPoint();
+        });
+    }
 }
 
 qint64 EditorView::mediaDurationMsFor(const QUuid& clipId) const
@@ -99,9 +142,9 @@ qint64 EditorView::mediaDurationMsFor(const QUuid& clipId) const
     const std::optional<EditorClipPlace> place = findVideoClip(m_currentProject, clipId);
     if (!place)
         return 0;
-    const std::optional<Media> media =
-        mediaFor(m_currentProject.videoTracks[place->track].clips[place->index]);
-    return media ? media->durationMs : 0;
+    const std::optional<double> length =
+        videoLengthMs(m_currentProject.videoTracks[place->track].clips[place->index]);
+    return length ? qint64(std::llround(*length)) : 0;
 }
 
 // --- State changes ---------------------------------------------------------------------------
@@ -136,6 +179,7 @@ void EditorView::commit(const EditorProjectSnapshot& edited)
             watchOutPoint();
         }
     }
+    readUnrecordedVideos();
     emit projectChanged();
     saveCurrentProject();
 }

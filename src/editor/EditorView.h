@@ -226,9 +226,13 @@ private:
         bool play = false;
     };
 
+    // The clip's media, with what its file said of a rate or a length the media does not record.
     std::optional<Media> mediaFor(const EditorClip& clip) const;
+    void readUnrecordedVideos();
     // The clip made the previewed one, as the user or playback moves there.
     void showClip(const EditorClip& clip);
+    // Whether the preview's player is of the media's file.
+    bool showsVideoOf(const Media& media) const;
     // The length of the clip's video: the player's once it has read the file, else the media's.
     std::optional<double> videoLengthMs(const EditorClip& clip) const;
     bool startsPastVideoEnd(const EditorClip& clip) const;
@@ -238,6 +242,7 @@ private:
     // Play was asked of a player at the end of its file, which stays stopped: playback goes on
     // with the next clip (or ends), as at an out point.
     void moveOnIfPlayRefused();
+    // The length of the clip's video as videoLengthMs() knows it; 0 while it is not known.
     qint64 mediaDurationMsFor(const QUuid& clipId) const;
     void loadClipIntoNewPlayer(const EditorClip& clip, const QUrl& url);
     void runStepsAfterNewPlayer(std::weak_ptr<AppStatePlayer> player, EditorClip clip);
@@ -300,6 +305,13 @@ private:
     std::shared_ptr<ExportCancellation> m_exportCancellation;
     int m_exportGeneration = 0;
     QList<Media> m_importedMediaItems;
+    // What the files of the clips' videos said, by media id, for the media that record no rate
+    // or no length; an entry is made as its read starts.
+    struct ReadVideo {
+        double fps = 0;
+        qint64 durationMs = 0;
+    };
+    QHash<QUuid, ReadVideo> m_readVideos;
     EditorSpeedMode m_speedMode;
     bool m_isMuted = false;
 

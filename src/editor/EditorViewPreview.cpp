@@ -357,13 +357,18 @@ std::optional<double> EditorView::videoLengthMs(const EditorClip& clip) const
     const std::optional<Media> media = mediaFor(clip);
     if (!media)
         return std::nullopt;
-    if (m_previewPlayer && media->videoPath && m_currentMediaURL == *media->videoPath)
+    if (showsVideoOf(*media))
         if (const std::optional<double> seconds = m_previewPlayer->currentItemDurationSeconds();
             seconds && std::isfinite(*seconds) && *seconds > 0)
             return *seconds * 1000;
     if (media->durationMs > 0)
         return double(media->durationMs);
     return std::nullopt;
+}
+
+bool EditorView::showsVideoOf(const Media& media) const
+{
+    return m_previewPlayer && media.videoPath && m_currentMediaURL == *media.videoPath;
 }
 
 bool EditorView::startsPastVideoEnd(const EditorClip& clip) const

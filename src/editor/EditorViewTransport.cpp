@@ -1,5 +1,6 @@
 #include "editor/EditorView.h"
 
+#include "state/FrameStepRate.h"
 #include "ui/KeyEventInfo.h"
 
 #include <QMetaObject>
@@ -115,9 +116,13 @@ void EditorView::stepFrame(int direction)
     double fps = 30;
     if (m_selectedEditorClip) {
         if (const std::optional<Media> media = mediaFor(*m_selectedEditorClip)) {
-            if (!(media->fps > 0) || !std::isfinite(media->fps))
+            // The media of an analysis not read whole records no rate: the player's, read from
+            // the file, is the video's own.
+            const std::optional<double> rate =
+                frameStepRate(media->fps, showsVideoOf(*media) ? m_previewPlayer.get() : nullptr);
+            if (!rate)
                 return; // no frame length to step by: it only pauses
-            fps = media->fps;
+            fps = *rate;
         }
     }
     const double now = m_previewPlayer->currentTimeSeconds();
@@ -298,8 +303,8 @@ void EditorView::watchOutPoint()
 double EditorView::outPointMs(const EditorClip& clip) const
 {
     double end = double(clip.tInMs) + double(clipSpanMs(clip));
-    if (const std::optional<Media> media = mediaFor(clip); media && media->durationMs > 0)
-        end = std::min(end, double(media->durationMs));
+    if (const std::optional<double> length = videoLengthMs(clip))
+        end = std::min(end, *length);
     return end;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/DiagnosticLog.h"
 #include "platform/Localization.h"
 #include "state/AppState.h"
+#include "state/FrameStepRate.h"
 
 #include <QPointer>
 
@@ -338,10 +339,12 @@ std::optional<Media> ProjectionViewController::mediaWithId(const QUuid& id) cons
 double ProjectionViewController::itemFrameRate(const ProductionItem& item) const
 {
     const Mark* mark = item.markId ? markIndex().find(*item.markId) : nullptr;
-    if (!mark)
-        return 30.0;
-    const std::optional<Media> media = mediaWithId(mark->mediaId);
-    return media ? media->fps : 30.0;
+    const std::optional<Media> media = mark ? mediaWithId(mark->mediaId) : std::nullopt;
+    // The clip's video's own rate: its media's, else the player's, read from the file (an
+    // analysis the store did not read whole records none, and a video from outside has no media).
+    if (const std::optional<double> rate = frameStepRate(media ? media->fps : 0.0, m_player.get()))
+        return *rate;
+    return media ? 0.0 : 30.0;
 }
 
 void ProjectionViewController::resetClipPhaseState(const ProductionItem& item)

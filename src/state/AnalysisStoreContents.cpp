@@ -9,7 +9,9 @@
 
 namespace {
 
-// Takes the summary's texts: the listing is dropped once the store is built.
+// Takes the summary's texts: the listing is dropped once the store is built. The listing does
+// not say the video's rate or length: both stay 0, unknown, until the analysis is read whole,
+// and whoever needs them learns them from the video itself (its player or its file).
 AnalysisSnapshot summaryEntry(AnalysisFileSummary& summary)
 {
     AnalysisSnapshot entry;
@@ -17,7 +19,7 @@ AnalysisSnapshot summaryEntry(AnalysisFileSummary& summary)
     entry.media.id = summary.mediaId;
     entry.media.videoFilename = std::move(summary.videoFilename);
     entry.media.videoPath = std::move(summary.videoPath);
-    entry.media.fps = 25.0;
+    entry.media.fps = 0.0;
     entry.media.durationMs = 0;
     entry.media.createdAt = summary.createdAt;
     entry.media.lastOpenedAt = summary.lastOpenedAt;

@@ -40,7 +40,9 @@ class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override { setUpShell(false); }
 
-    void setUpShell(bool realMedia)
+    // `sameFolders`: over the folders and settings of the run before, as the program started
+    // again finds them.
+    void setUpShell(bool realMedia, bool sameFolders = false)
     {
         tearDownShell();
         prompter = ScriptedPrompter{};
@@ -53,7 +55,8 @@ protected:
         wifi.invitationAnswers.clear();
         wifi.conflictAnswers.clear();
         UserDefaults::standard().setString(kLanguagePreferenceKey, "english");
-        root = TestEnvironment::makeTempFolder(QStringLiteral("shell"));
+        if (!sameFolders || root.isEmpty())
+            root = TestEnvironment::makeTempFolder(QStringLiteral("shell"));
         defaults = std::make_unique<UserDefaults>(root + "/defaults.ini");
         defaults->setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"), true);
         persistence = std::make_unique<PersistenceManager>(root + "/data", root + "/internal",

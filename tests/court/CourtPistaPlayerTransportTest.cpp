@@ -134,11 +134,12 @@ TEST_F(TransportTest, FrameStepsSeekExactlyOneFrame)
     EXPECT_EQ(player->seeks.size(), seeks);
 }
 
-TEST_F(TransportTest, FrameRateFallsBackToTheMediaOfTheGivenId)
+TEST_F(TransportTest, FrameRateIsTheGivenVideosElseThePlayersOwn)
 {
     Media current = *store.currentMedia();
     current.fps = 0.0;
     store.setCurrentMedia(current);
+    player->frameRate = 0.0; // a player that has not read its file
     Mode mode = Mode::forward(1);
     Transport::stepForwardFrame(store, QUuid::createUuid(), mode);
     EXPECT_TRUE(player->seeks.isEmpty());
@@ -150,6 +151,21 @@ TEST_F(TransportTest, FrameRateFallsBackToTheMediaOfTheGivenId)
     store.setMediaItems({other});
     EXPECT_EQ(Transport::frameRate(store, other.id), 50.0);
     EXPECT_EQ(Transport::frameRate(store, std::nullopt), std::nullopt);
+    // The given video's rate, not the current one's.
+    current.fps = 30.0;
+    store.setCurrentMedia(current);
+    EXPECT_EQ(Transport::frameRate(store, other.id), 50.0);
+    EXPECT_EQ(Transport::frameRate(store, current.id), 30.0);
+
+    // A rate no media records (a store entry of the listing alone) is the player's own.
+    other.fps = 0.0;
+    store.setMediaItems({other});
+    player->frameRate = 60.0;
+    EXPECT_EQ(Transport::frameRate(store, other.id), 60.0);
+    player->time = 1.0;
+    Transport::stepForwardFrame(store, other.id, mode);
+    ASSERT_EQ(player->seeks.size(), 1);
+    EXPECT_NEAR(player->seeks[0].seconds, 1.0 + 1.0 / 60, 1e-9);
 }
 
 // The real player on a generated video: a step lands on the next frame.

@@ -1,5 +1,9 @@
 #include "EditorFixture.h"
 
+#include "support/TestVideos.h"
+
+#include <QTest>
+
 // The timeline's edits through the screen's state: each one saves at once, the selection and the
 // preview follow the trimmed clip, duplicates are previewed.
 
@@ -37,6 +41,44 @@ TEST_F(EditorTimelineEdits, AnOutPointStaysWithinTheVideo)
     makeEditor({editorTestTrack({clip})}, {video});
     editor->trimClipEnd(clip.id, 25000);
     EXPECT_EQ(clipAt(0, 0).tOutMs, 20000);
+}
+
+// A media that records no length (an analysis the store has only listed): the length is the
+// one its file says, else the one the preview's player read; unknown, the out point is left be.
+TEST_F(EditorTimelineEdits, AnOutPointStaysWithinTheVideoWhoseLengthTheMediaDoesNotRecord)
+{
+    TestVideoSpec spec;
+    spec.durationSeconds = 3.0;
+    const QString file = TestVideos::path(spec);
+    ASSERT_FALSE(file.isEmpty());
+    const struct {
+        const char* name;
+        bool realFile;
+        bool previewed;
+        qint64 out;
+    } rows[] = {{"its file", true, false, 3000},
+                {"the player", false, true, 12000},
+                {"neither", false, false, 25000}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Media video = editorTestMedia(QStringLiteral("v.mp4"), 0, 0);
+        if (row.realFile)
+            video.videoPath = QUrl::fromLocalFile(file);
+        const EditorClip clip = editorTestClip(video, 0, 1000, 2000);
+        makeEditor({editorTestTrack({clip})}, {video});
+        if (row.previewed) {
+            editor->selectClipForPreview(clip);
+            settle();
+            player().duration = 12.0;
+        }
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                editor->trimClipEnd(clip.id, 25000);
+                return clipAt(0, 0).tOutMs == row.out;
+            },
+            10000))
+            << clipAt(0, 0).tOutMs;
+    }
 }
 
 TEST_F(EditorTimelineEdits, TrimmingTheSelectedClipMovesThePreviewToItsInPoint)

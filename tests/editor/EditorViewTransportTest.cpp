@@ -77,14 +77,19 @@ TEST_F(EditorTransport, ShuttleSpeedsAndBadges)
 
 TEST_F(EditorTransport, FrameStepsByTheClipsFrameRate)
 {
+    // A rate the media does not record (an analysis the store has not read whole) is the one
+    // the player read from the file.
     const struct {
         double fps;
+        double playerFps;
         std::optional<double> step;
-    } rows[] = {{30, 1.0 / 30}, {25, 1.0 / 25}, {0, std::nullopt}, {-5, std::nullopt}};
+    } rows[] = {{30, 25, 1.0 / 30}, {25, 50, 1.0 / 25},   {0, 50, 1.0 / 50},
+                {-5, 50, 1.0 / 50}, {0, 0, std::nullopt}, {-5, 0, std::nullopt}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.fps);
+        SCOPED_TRACE(testing::Message() << row.fps << " recorded, " << row.playerFps << " read");
         makeThree(row.fps);
         preview(x);
+        player().frameRate = row.playerFps;
         editor->stepSpeedForward();
         editor->stepSpeedForward(); // ×3, then a step pauses first
         player().time = 1.0;
@@ -94,7 +99,7 @@ TEST_F(EditorTransport, FrameStepsByTheClipsFrameRate)
         EXPECT_FALSE(editor->isPlaying());
         EXPECT_EQ(editor->speedMode(), EditorSpeedMode::normal());
         if (!row.step) {
-            EXPECT_EQ(player().seeks.size(), seeks) << "fps 0 only pauses";
+            EXPECT_EQ(player().seeks.size(), seeks) << "no rate known only pauses";
             continue;
         }
         EXPECT_DOUBLE_EQ(player().seeks.last().seconds, 1.0 + *row.step);

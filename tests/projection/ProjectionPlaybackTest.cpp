@@ -154,17 +154,27 @@ TEST_F(ProjectionPlayback, SpeedStepsForwardAndReverse)
 
 TEST_F(ProjectionPlayback, FrameStepsMoveByTheMediaFrameRate)
 {
+    // A rate the media does not record (an analysis the store has not read whole) is the one
+    // the player read from the file.
     struct Case {
         double fps;
+        double playerFps;
         double from;
         int direction;
         std::optional<double> expected; // none: paused without a step
     };
-    const QList<Case> cases{{30, 1.0, 1, 1.0 + 1.0 / 30}, {25, 1.0, -1, 0.96}, {25, 0.02, -1, 0.0},
-                            {0, 1.0, 1, std::nullopt}, {std::nan(""), 1.0, 1, std::nullopt}};
+    const QList<Case> cases{{30, 50, 1.0, 1, 1.0 + 1.0 / 30},
+                            {25, 50, 1.0, -1, 0.96},
+                            {25, 50, 0.02, -1, 0.0},
+                            {0, 50, 1.0, 1, 1.02},
+                            {std::nan(""), 50, 1.0, -1, 0.98},
+                            {0, 0, 1.0, 1, std::nullopt},
+                            {std::nan(""), 0, 1.0, 1, std::nullopt}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fps << " recorded, " << c.playerFps << " read");
         inputs.mediaItems.first().fps = c.fps;
         ProjectionViewController& p = openProjection();
+        fakePlayer()->frameRate = c.playerFps;
         fakePlayer()->time = c.from;
         const qsizetype seeks = fakePlayer()->seeks.size();
         p.stepFrame(c.direction);

@@ -33,8 +33,12 @@ TEST_F(AppStateTest, HydratedAnalysisSurvivesReloadWhileItsFileExists)
         makeAnalysis(media, {makeMark(media.id, QUuid::createUuid(), 0, 1000)}, {}));
     AppState& s = makeState();
     EXPECT_TRUE(s.analysisSnapshotForMediaId(media.id)->marks.isEmpty()); // a summary entry
-    EXPECT_EQ(s.analysisSnapshotForMediaId(media.id)->media.fps, 25.0);
+    // The listing says neither the video's rate nor its length: unknown, not a guess.
+    EXPECT_EQ(s.analysisSnapshotForMediaId(media.id)->media.fps, 0.0);
+    EXPECT_EQ(s.analysisSnapshotForMediaId(media.id)->media.durationMs, 0);
     EXPECT_EQ(s.hydratedAnalysisSnapshot(media.id)->marks.size(), 1);
+    EXPECT_EQ(s.analysisSnapshotForMediaId(media.id)->media.fps, 25.0);
+    EXPECT_EQ(s.analysisSnapshotForMediaId(media.id)->media.durationMs, 60000);
     s.reloadAnalysisStore();
     EXPECT_TRUE(s.hydratedAnalysisIds().contains(media.id));
     QFile::remove(storage->analysisFilePath(media.id));

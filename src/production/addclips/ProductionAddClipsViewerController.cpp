@@ -4,6 +4,7 @@
 #include "platform/Localization.h"
 #include "production/addclips/ProductionTimelinePickerLogic.h"
 #include "state/AppState.h"
+#include "state/FrameStepRate.h"
 #include "ui/UiText.h"
 
 #include <QFileInfo>
@@ -118,14 +119,17 @@ std::optional<QUrl> ProductionAddClipsViewerController::videoURL(const QUuid& me
 
 std::optional<double> ProductionAddClipsViewerController::frameRate(const QUuid& mediaId) const
 {
-    if (const Media* media = mediaOf(mediaId); media && media->fps > 0)
-        return media->fps;
-    if (m_services.store) {
-        const auto& current = m_services.store->currentMedia();
-        if (current && current->fps > 0)
-            return current->fps;
+    double recorded = 0.0;
+    if (const Media* media = mediaOf(mediaId))
+        recorded = media->fps;
+    if (m_services.store && !(recorded > 0)) {
+        if (const auto& current = m_services.store->currentMedia();
+            current && current->id == mediaId)
+            recorded = current->fps;
     }
-    return std::nullopt;
+    // An analysis the store did not read whole records no rate: the player's, read from the
+    // file, is the video's own.
+    return frameStepRate(recorded, m_player.get());
 }
 
 void ProductionAddClipsViewerController::requestRelinking(const QUuid& mediaId)

@@ -2,6 +2,7 @@
 
 #include "platform/LocalizedFormat.h"
 #include "platform/UserDefaults.h"
+#include "state/FrameStepRate.h"
 
 #include <QPointer>
 
@@ -217,15 +218,22 @@ void DazudadurePreviewController::simulatedReverseTick()
     bump();
 }
 
+// The clip's video's own rate: its media's, else the player's, read from the file (an analysis
+// the store did not read whole records none, and a video from outside has no media).
 double DazudadurePreviewController::clipFramesPerSecond() const
 {
     const auto item = currentItem();
     const auto mark = item ? markForItem(*item) : std::nullopt;
-    if (mark)
-        for (const Media& media : m_inputs.mediaItems)
-            if (media.id == mark->mediaId)
-                return media.fps;
-    return 30.0;
+    double recorded = 0.0;
+    if (mark) {
+        for (const Media& media : m_inputs.mediaItems) {
+            if (media.id == mark->mediaId) {
+                recorded = media.fps;
+                break;
+            }
+        }
+    }
+    return frameStepRate(recorded, m_player.get()).value_or(30.0);
 }
 
 void DazudadurePreviewController::stepFrameBackward()

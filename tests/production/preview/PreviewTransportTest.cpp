@@ -88,13 +88,19 @@ TEST_F(PreviewTransport, SimulatedReverseStepsToTheStartOfTheVideo)
 
 TEST_F(PreviewTransport, FrameStepsAndTheirFrameRates)
 {
+    // A rate the media does not record (an analysis the store has not read whole), or a video
+    // from outside, steps by the rate the player read from the file; 30 fps while it knows none.
     struct Row {
         double fps;
         bool external;
+        double playerFps;
         double step;
     };
-    const Row rows[] = {{25, false, 0.04}, {0.5, false, 1.0}, {25, true, 1.0 / 30}};
+    const Row rows[] = {{25, false, 50, 0.04},   {0.5, false, 50, 1.0}, {0, false, 50, 0.02},
+                        {0, false, 0, 1.0 / 30}, {25, true, 50, 0.02},  {25, true, 0, 1.0 / 30}};
     for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << row.fps << (row.external ? " outside " : " ") << row.playerFps);
         inputs.mediaItems.first().fps = row.fps;
         if (row.external) {
             inputs.list.items.first().markId.reset();
@@ -102,6 +108,7 @@ TEST_F(PreviewTransport, FrameStepsAndTheirFrameRates)
                 QUrl::fromLocalFile(QDir(root).filePath("fuera.mp4"));
         }
         openPreview();
+        player().frameRate = row.playerFps;
         player().time = 10.0;
         preview->stepFrameForward();
         EXPECT_NEAR(player().seeks.last().seconds, 10.0 + row.step, 1e-9);
