@@ -1,5 +1,6 @@
 #include "AppOnScreen.h"
 #include "app/HomeCards.h"
+#include "app/MainWindowPlacement.h"
 #include "app/QuillmereApp.h"
 #include "app/StartScreen.h"
 #include "editor/EditorPanes.h"
@@ -139,6 +140,8 @@ protected:
         ASSERT_FALSE(video.isEmpty());
         UserDefaults::standard().setBool(QStringLiteral("quillmere.profile.initialSetupCompleted"),
                                          true);
+        // The window starts at its default size whatever an earlier test left it at.
+        UserDefaults::standard().setBool(MainWindowPlacement::maximizedKey, false);
         PersistenceManager& persistence = PersistenceManager::shared();
         AnalysisSnapshot analysis;
         analysis.media.id = QUuid::createUuid();
