@@ -565,7 +565,21 @@ TEST_P(ScreensWholeDisplay, NoSectionOfAScreenOrSheetLiesOverAnother)
         [&] { return controller().currentScreen() == ContentScreen::start; }, 10000));
 
     // The marking workspace, the production of its analysis and the projection of that.
-    AppOnScreen::openTheAnalysis(window);
+    // This test's own analysis: the home lists the earlier tests' too.
+    app->appState().reloadAnalysisStore();
+    controller().enterMarking(analysis.media.id, false, false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            const auto& windows = MarkingMultiWindowManager::shared().windows();
+            for (Kind kind : {Kind::buttonPanel, Kind::actionFeed, Kind::graphicTimeline}) {
+                if (!windows.value(kind) || !windows.value(kind)->windowHandle() ||
+                    !windows.value(kind)->windowHandle()->isExposed())
+                    return false;
+            }
+            return true;
+        },
+        20000))
+        << "the workspace's windows did not show";
     ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the marking workspace"));
     controller().goToProductionFromMarking();
     ASSERT_TRUE(QTest::qWaitFor(
