@@ -182,7 +182,7 @@ protected:
         ASSERT_TRUE(AppOnScreen::waitForStillFrames([&] { return window.frameGeometry(); }));
     }
 
-    // The home's card, the project in the picker, its production sheet dismissed: the editor.
+    // The home's card, the project in the picker, a production sheet dismissed: the editor.
     EditorScreen* openTheProject(MainWindow& window)
     {
         StatCard* card = window.content()->startScreen()->statsGrid()->editorCard();
@@ -210,25 +210,27 @@ protected:
         QTest::mouseClick(row, Qt::LeftButton);
         QTest::mouseClick(picker->footer()->primaryButton(), Qt::LeftButton);
         EditorScreen* screen = nullptr;
-        // A project without a production file asks for one at once.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 screen = window.findChild<EditorScreen*>();
-                return screen && screen->isVisible() && screen->productionSheet() &&
-                       screen->productionSheet()->isVisible();
+                return screen && screen->isVisible();
             },
             20000))
-            << "the editor did not open with its production sheet";
-        if (!screen || !screen->productionSheet())
+            << "the editor did not open";
+        if (!screen)
             return nullptr;
-        QPushButton* cancel = nullptr;
-        for (ModalFooter* footer : screen->productionSheet()->findChildren<ModalFooter*>())
-            cancel = footer->cancelButton();
-        EXPECT_TRUE(cancel);
-        if (!cancel)
-            return nullptr;
-        QTest::mouseClick(cancel, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->productionSheet(); }, 10000));
+        // Without a production's lists in the store it asks for a production file as it shows.
+        if (ModalSheet* sheet = screen->productionSheet()) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->isVisible(); }, 10000));
+            QPushButton* cancel = nullptr;
+            for (ModalFooter* footer : sheet->findChildren<ModalFooter*>())
+                cancel = footer->cancelButton();
+            EXPECT_TRUE(cancel);
+            if (!cancel)
+                return nullptr;
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->productionSheet(); }, 10000));
+        }
         return screen;
     }
 
