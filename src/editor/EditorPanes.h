@@ -13,12 +13,17 @@ class UnifiedTimelineBar;
 
 // The preview: the player's picture fitted 16:9 on black (a click plays or pauses), or the
 // empty state while there is no player, with the editor's notice across its top while there is
-// one. When it goes away the player is released.
+// one. When it goes away the player is released. It asks for its own height and takes less, down
+// to none, when its screen has less room: the picture stays fitted whole in what it has.
 class EditorPreviewPane : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int preferredHeight = 400;
+
     explicit EditorPreviewPane(EditorView& editor, QWidget* parent = nullptr);
     PlayerSurface* surface() const { return m_surface; }
+    QSize sizeHint() const override { return {0, preferredHeight}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

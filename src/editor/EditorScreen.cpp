@@ -161,8 +161,10 @@ QWidget* EditorScreen::buildWorkArea(const EditorScreenServices& services)
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // Where the window is too short for all three, the preview gives way: the timeline and the
+    // playback bar keep their heights, and nothing is laid over anything.
     m_preview = new EditorPreviewPane(*m_editor, area);
-    m_preview->setFixedHeight(400);
+    m_preview->setMaximumHeight(EditorPreviewPane::preferredHeight);
     column->addWidget(m_preview);
     column->addWidget(divider(area));
     auto* section = new QWidget(area);

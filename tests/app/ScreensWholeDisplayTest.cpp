@@ -1,6 +1,9 @@
 #include "AppOnScreen.h"
 #include "SharedLibraryPlay.h"
+#include "app/HomeCards.h"
+#include "app/MainWindowPlacement.h"
 #include "app/QuillmereApp.h"
+#include "app/StartScreen.h"
 #include "buttonpanel/ButtonPanelCanvas.h"
 #include "buttonpanel/ButtonPanelLayoutModel.h"
 #include "buttonpanel/ButtonPanelView.h"
@@ -9,7 +12,13 @@
 #include "diagram/mode/DiagramDrawMode.h"
 #include "diagram/mode/DiagramModeController.h"
 #include "diagram/mode/DiagramModeView.h"
+#include "diagram/workspace/DiagramWorkspaceModePicker.h"
+#include "editor/EditorScreen.h"
+#include "editor/EditorSelectionModal.h"
+#include "editor/EditorTimelineView.h"
 #include "export/DetailedEditModal.h"
+#include "model/EditorProjectSnapshot.h"
+#include "production/DazudadureView.h"
 #include "production/tables/ProductionItemsTableCells.h"
 #include "projection/PlayDiagramProjectionView.h"
 #include "settings/PreferencesSections.h"
@@ -20,12 +29,15 @@
 #include "support/RealDisplay.h"
 #include "support/ScopedInterfaceLanguage.h"
 #include "support/SmallScreenRun.h"
+#include "ui/ModalCards.h"
+#include "ui/ModalSheetFrame.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -146,6 +158,91 @@ template <typename Found> QMessageBox* shownAlert(Found found)
         },
         10000));
     return alert;
+}
+
+// Every window of the program on screen now: no section of one lies over another.
+void expectNoSectionLaidOver(const std::string& where)
+{
+    QList<QRect> frames;
+    const auto shownWindows = [] {
+        QList<QWidget*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                shown.append(window);
+        }
+        return shown;
+    };
+    ASSERT_TRUE(AppOnScreen::waitForStillFrames([&] {
+        QList<QRect> all;
+        for (const QWidget* window : shownWindows())
+            all.append(window->frameGeometry());
+        return all;
+    })) << where;
+    for (QWidget* window : shownWindows()) {
+        const std::string name =
+            (window->windowTitle().isEmpty() ? window->objectName() : window->windowTitle())
+                .toStdString();
+        for (const QString& fault : CoachView::sectionsLaidOver(*window))
+            ADD_FAILURE() << where << ", window «" << name << "» " << rectText(window->geometry())
+                          << ": " << fault.toStdString();
+    }
+    if (CoachView::picturesWanted()) {
+        const QString test =
+            QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        CoachView::savePicture(
+            QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+            QStringLiteral("sections-%1-%2")
+                .arg(QString::fromStdString(where).replace(u' ', u'-'), test.section(u'/', -1)));
+    }
+}
+
+// The window or sheet that `open` shows over the program's window, checked as the one above,
+// then closed.
+void expectSheetWhole(const std::string& what, const std::function<void()>& open)
+{
+    QSet<QWidget*> before;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            before.insert(window);
+    }
+    open();
+    QPointer<QWidget> shown;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && !before.contains(window))
+                    shown = window;
+            }
+            return shown != nullptr;
+        },
+        10000))
+        << what << " showed nothing";
+    ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver(what));
+    if (auto* sheet = qobject_cast<ModalSheet*>(shown.data()))
+        sheet->dismiss();
+    else
+        shown->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 10000)) << what;
+}
+
+// A project in the editor's folder whose one clip is the first mark of the analysis; its file.
+QString storeEditorProject(const AnalysisSnapshot& analysis, QUuid& clipId)
+{
+    EditorProjectSnapshot project;
+    project.id = QUuid::createUuid();
+    project.name = QStringLiteral("Resumen");
+    EditorTrack track;
+    track.id = QUuid::createUuid();
+    EditorClip clip;
+    clip.id = QUuid::createUuid();
+    clip.mediaId = analysis.media.id;
+    clip.tInMs = analysis.marks.first().tInMs;
+    clip.tOutMs = analysis.marks.first().tOutMs;
+    track.clips.append(clip);
+    project.videoTracks.append(track);
+    PersistenceManager::shared().saveEditorProject(project);
+    clipId = clip.id;
+    return PersistenceManager::shared().editorProjectFileURL(project);
 }
 
 } // namespace
@@ -327,6 +424,7 @@ TEST_P(ScreensWholeDisplay, TheDrawProjectionWindowOpensWithItsTitleBarInSight)
     ASSERT_TRUE(QTest::qWaitFor([&] { return windowHasOwnDecorations(window); }, 10000));
     ASSERT_TRUE(AppOnScreen::waitForStillFrames([&] { return window->frameGeometry(); }));
     AppOnScreen::expectWithinTheScreen(*window, "the Draw projection window");
+    expectNoSectionLaidOver("the Draw projection window");
     // The screen holds it at its smallest too.
     const QMargins decorations = windowDecorationsOf(window);
     const QSize smallest = window->minimumSize().grownBy(decorations);
@@ -360,10 +458,171 @@ TEST_P(ScreensWholeDisplay, TheDetailedEditOpensWithItsTitleBarInSight)
     ASSERT_TRUE(QTest::qWaitFor([&] { return windowHasOwnDecorations(modal); }, 10000));
     ASSERT_TRUE(AppOnScreen::waitForStillFrames([&] { return modal->frameGeometry(); }));
     AppOnScreen::expectWithinTheScreen(*modal, "the detailed edit");
+    expectNoSectionLaidOver("the detailed edit");
     const QSize smallest = modal->minimumSize().grownBy(windowDecorationsOf(modal));
     EXPECT_LE(smallest.width(), AppOnScreen::available().width());
     EXPECT_LE(smallest.height(), AppOnScreen::available().height());
     modal->close();
+}
+
+// The window at its default size (on the small screen, maximized, as a coach has it there): the
+// home, the preferences, the editor and its sheets, the marking workspace, the production, its
+// projection and the diagram screen's modes.
+TEST_P(ScreensWholeDisplay, NoSectionOfAScreenOrSheetLiesOverAnother)
+{
+    if (!onTheScreen())
+        return;
+    if (PersistenceManager::shared().defaultPlaybookLibrary().plays.isEmpty())
+        saveSharedLibraryPlay(QStringLiteral("Cuernos"));
+    // At its default size whatever an earlier test left it at.
+    UserDefaults::standard().setBool(MainWindowPlacement::maximizedKey, false);
+    start();
+    MainWindow& window = app->window();
+    if (GetParam().smallScreen)
+        ASSERT_NO_FATAL_FAILURE(maximize());
+    else
+        ASSERT_EQ(window.size(), QSize(1280, 800));
+    QUuid clipId;
+    const QString project = storeEditorProject(analysis, clipId);
+    ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the home"));
+    StartScreen* home = window.content()->startScreen();
+    for (const char* card : {"statAnalyses", "statProductions", "statButtonLayouts"}) {
+        ASSERT_NO_FATAL_FAILURE(expectSheetWhole(std::string("the home's ") + card, [&] {
+            QTest::mouseClick(home->findChild<QWidget*>(card), Qt::LeftButton);
+        }));
+    }
+    ASSERT_NO_FATAL_FAILURE(
+        expectSheetWhole("every analysis", [&] { home->setShowingAllAnalyses(true); }));
+    ASSERT_NO_FATAL_FAILURE(
+        expectSheetWhole("every production", [&] { home->setShowingAllProductions(true); }));
+
+    QTest::mouseClick(AppOnScreen::button(window, "preferencesButton"), Qt::LeftButton);
+    QuillmerePreferencesSheet* preferences = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            preferences = window.findChild<QuillmerePreferencesSheet*>();
+            return preferences && preferences->isVisible();
+        },
+        10000));
+    for (QuillmerePreferencesSection section : preferencesSidebarSections()) {
+        QTest::mouseClick(preferences->sidebarRow(section), Qt::LeftButton);
+        settle();
+        ASSERT_NO_FATAL_FAILURE(
+            expectNoSectionLaidOver("the preferences, " + rawValue(section).toStdString()));
+    }
+    preferences->dismiss();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preferences->isVisible(); }, 10000));
+
+    // The editor, through the home's card and its picker.
+    QTest::mouseClick(window.content()->startScreen()->statsGrid()->editorCard(), Qt::LeftButton);
+    EditorSelectionModal* picker = nullptr;
+    ModalSelectableRow* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            picker = window.findChild<EditorSelectionModal*>();
+            for (ModalSelectableRow* each :
+                 picker ? picker->rowViews() : QList<ModalSelectableRow*>())
+                if (each->property("qmPath").toString() == project)
+                    row = each;
+            return picker && picker->isVisible() && row;
+        },
+        10000));
+    ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the editor's picker"));
+    QTest::mouseClick(row, Qt::LeftButton);
+    QTest::mouseClick(picker->footer()->primaryButton(), Qt::LeftButton);
+    EditorScreen* editor = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            editor = window.findChild<EditorScreen*>();
+            return editor && editor->isVisible();
+        },
+        20000));
+    // Without a production's lists in the store it asks for a production file at once.
+    settle();
+    if (!editor->productionSheet())
+        QTest::mouseClick(AppOnScreen::button(window, "editorProductionButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return editor->productionSheet() && editor->productionSheet()->isVisible(); },
+        10000));
+    ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the editor's production sheet"));
+    editor->productionSheet()->dismiss();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->productionSheet(); }, 10000));
+    const std::optional<QRectF> block = editor->timeline()->blockRect(clipId);
+    ASSERT_TRUE(block);
+    QTest::mouseClick(editor->timeline()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      block->center().toPoint());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return editor->editor().previewPlayer() != nullptr; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the editor"));
+    QTest::mouseClick(AppOnScreen::button(window, "editorExportButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return editor->exportSheet() && editor->exportSheet()->isVisible(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the editor's export sheet"));
+    editor->exportSheet()->dismiss();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->exportSheet(); }, 10000));
+    QTest::mouseClick(AppOnScreen::button(window, "editorBackButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return controller().currentScreen() == ContentScreen::start; }, 10000));
+
+    // The marking workspace, the production of its analysis and the projection of that.
+    // This test's own analysis: the home lists the earlier tests' too.
+    app->appState().reloadAnalysisStore();
+    controller().enterMarking(analysis.media.id, false, false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            const auto& windows = MarkingMultiWindowManager::shared().windows();
+            for (Kind kind : {Kind::buttonPanel, Kind::actionFeed, Kind::graphicTimeline}) {
+                if (!windows.value(kind) || !windows.value(kind)->windowHandle() ||
+                    !windows.value(kind)->windowHandle()->isExposed())
+                    return false;
+            }
+            return true;
+        },
+        20000))
+        << "the workspace's windows did not show";
+    ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the marking workspace"));
+    controller().goToProductionFromMarking();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return controller().currentScreen() == ContentScreen::production; }, 10000));
+    QList<QUuid> marks;
+    for (const Mark& mark : analysis.marks)
+        marks.append(mark.id);
+    const std::optional<QUuid> list =
+        app->appState().listEditor().createManualList(QStringLiteral("Ataques"), marks);
+    ASSERT_TRUE(list);
+    app->appState().selectActiveProductionList(*list);
+    settle();
+    ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the production screen"));
+    // Its clip preview and its court view.
+    auto* production = window.findChild<DazudadureView*>();
+    ASSERT_TRUE(production && !production->currentItems().isEmpty());
+    production->openPreview(production->currentItems().first().id,
+                            DazudadurePreviewClipAction::none);
+    settle();
+    ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the production's clip preview"));
+    production->closePreview(std::nullopt);
+    production->showCourtView(true);
+    settle();
+    ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the production's court view"));
+    production->showCourtView(false);
+    settle();
+    controller().openProjectionFromProduction();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return controller().currentScreen() == ContentScreen::projection; }, 10000));
+    settle();
+    ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the projection screen"));
+
+    // The diagram screen in each of its modes.
+    controller().setCurrentScreen(ContentScreen::diagram);
+    settle();
+    auto* diagram = qobject_cast<DiagramModeView*>(app->window().content()->currentScreenWidget());
+    ASSERT_TRUE(diagram);
+    for (DiagramWorkspaceMode mode : allDiagramWorkspaceModes()) {
+        diagram->controller().setWorkspaceMode(mode);
+        settle();
+        ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver(
+            "the diagram screen, " + diagramWorkspaceModeId(mode).toStdString()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScreensWholeDisplay,

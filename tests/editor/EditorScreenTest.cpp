@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/media/PlayerSurface.h"
 #include "storage/PersistenceManager.h"
+#include "support/CoachView.h"
 #include "support/PaintedTexts.h"
 #include "support/ScopedInterfaceLanguage.h"
 #include "support/TestEnvironment.h"
@@ -27,8 +28,8 @@
 #include <cmath>
 #include <functional>
 
-// The screen offscreen over scripted players: its fixed sizes, its keys, drops on the timeline
-// and trims with the pointer.
+// The screen offscreen over scripted players: its sizes, its keys, drops on the timeline and
+// trims with the pointer.
 
 namespace {
 
@@ -83,15 +84,40 @@ const Media kVideo = editorTestMedia(QStringLiteral("v.mp4"));
 
 } // namespace
 
-TEST_F(EditorScreenTest, FixedSizesWhateverTheWindow)
+// Where the window holds them the sizes are the screen's own; where it is too short the preview
+// gives way first, its picture fitted whole and centred in what is left, and nothing lies over
+// anything.
+TEST_F(EditorScreenTest, ItsOwnSizesWhereTheWindowHoldsThemElseThePreviewGivesWay)
 {
-    for (const QSize size : {QSize(1280, 900), QSize(1600, 1200), QSize(900, 500)}) {
-        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
-        show({editorTestTrack({})}, {kVideo}, size);
+    struct Case {
+        QSize window;
+        bool room;
+    };
+    for (const Case& c : {Case{{1280, 900}, true}, Case{{1600, 1200}, true},
+                          Case{{1280, 800}, false}, Case{{900, 500}, false}}) {
+        SCOPED_TRACE(QString("%1x%2").arg(c.window.width()).arg(c.window.height()).toStdString());
+        show({editorTestTrack({})}, {kVideo}, c.window);
+        ASSERT_EQ(window->size(), c.window);
+        const QWidget* preview = child("editorPreview");
+        const QWidget* section = child("editorTimelineSection");
+        const QWidget* bar = child("editorPlaybackBar");
         EXPECT_EQ(child("editorLibrary")->width(), 250);
-        EXPECT_EQ(child("editorPreview")->height(), 400);
-        EXPECT_EQ(child("editorPlaybackBar")->height(), 80);
-        EXPECT_GE(child("editorTimelineSection")->height(), 300);
+        EXPECT_EQ(bar->height(), 80);
+        if (c.room) {
+            EXPECT_EQ(preview->height(), 400);
+            EXPECT_GE(section->height(), 300);
+        } else {
+            EXPECT_LT(preview->height(), 400);
+            EXPECT_GT(preview->height(), 0);
+            EXPECT_EQ(section->height(), 300);
+        }
+        EXPECT_EQ(bar->mapTo(screen, QPoint(0, bar->height())).y(), screen->height());
+        EXPECT_TRUE(CoachView::sectionsLaidOver(*window).isEmpty())
+            << CoachView::sectionsLaidOver(*window).join(u'\n').toStdString();
+        const QRect picture = screen->preview()->surface()->geometry();
+        EXPECT_TRUE(picture.width() == preview->width() || picture.height() == preview->height())
+            << "the picture at " << picture.width() << " x " << picture.height();
+        EXPECT_LE((picture.center() - preview->rect().center()).manhattanLength(), 1);
     }
 }
 

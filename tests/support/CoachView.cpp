@@ -6,11 +6,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
+#include <QStackedLayout>
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -188,6 +192,129 @@ std::optional<QString> cutButton(const QAbstractButton* button)
         .arg(button->height());
 }
 
+QString sectionName(const QWidget* widget)
+{
+    const QString name = widget->objectName().isEmpty()
+                             ? QString::fromLatin1(widget->metaObject()->className())
+                             : widget->objectName();
+    const QString text = textOf(widget);
+    return text.trimmed().isEmpty() ? name : name + u' ' + quoted(text);
+}
+
+// What one item of a layout holds: its shown widgets, by name, with their frames in the
+// coordinates of the layout's widget.
+struct LaidOutItem {
+    QStringList names;
+    QRect frame;
+};
+
+class SectionsCheck {
+public:
+    explicit SectionsCheck(const QWidget& root) : m_root(root) {}
+
+    void check(const QWidget* owner)
+    {
+        if (const auto* splitter = qobject_cast<const QSplitter*>(owner)) {
+            QList<LaidOutItem> items;
+            for (int i = 0; i < splitter->count(); ++i)
+                items.append(held(splitter->widget(i)));
+            compare(owner, items, [](int, int) { return false; });
+        }
+        if (QLayout* layout = owner->layout())
+            checkLayout(owner, layout);
+    }
+
+    QStringList faults;
+
+private:
+    LaidOutItem held(const QWidget* widget) const
+    {
+        if (!widget || widget->isWindow() || !widget->isVisibleTo(&m_root))
+            return {};
+        return {{sectionName(widget)}, widget->geometry()};
+    }
+
+    LaidOutItem held(QLayoutItem* item) const
+    {
+        if (item->widget())
+            return held(item->widget());
+        LaidOutItem all;
+        if (QLayout* layout = item->layout()) {
+            for (int i = 0; i < layout->count(); ++i) {
+                const LaidOutItem one = held(layout->itemAt(i));
+                all.names += one.names;
+                all.frame |= one.frame;
+            }
+        }
+        return all;
+    }
+
+    // Whether two items of the layout share a place in it on purpose.
+    static std::function<bool(int, int)> sharedPlaces(QLayout* layout)
+    {
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            return [grid](int a, int b) {
+                int row[2], column[2], rows[2], columns[2];
+                grid->getItemPosition(a, &row[0], &column[0], &rows[0], &columns[0]);
+                grid->getItemPosition(b, &row[1], &column[1], &rows[1], &columns[1]);
+                const auto meet = [](int from0, int span0, int from1, int span1) {
+                    return from0 < from1 + span1 && from1 < from0 + span0;
+                };
+                return meet(row[0], rows[0], row[1], rows[1]) &&
+                       meet(column[0], columns[0], column[1], columns[1]);
+            };
+        }
+        return [](int, int) { return false; };
+    }
+
+    void checkLayout(const QWidget* owner, QLayout* layout)
+    {
+        // A stack shows its pages one over another; each page is checked as a widget.
+        if (qobject_cast<QStackedLayout*>(layout))
+            return;
+        QList<LaidOutItem> items;
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            items.append(held(item));
+            if (item->layout())
+                checkLayout(owner, item->layout());
+        }
+        compare(owner, items, sharedPlaces(layout));
+    }
+
+    void compare(const QWidget* owner, const QList<LaidOutItem>& items,
+                 const std::function<bool(int, int)>& shared)
+    {
+        const QPoint origin = owner->mapTo(&m_root, QPoint(0, 0));
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            for (qsizetype j = i + 1; j < items.size(); ++j) {
+                const QRect both = items[i].frame & items[j].frame;
+                // Touching borders are not an overlap.
+                if (both.width() <= 1 || both.height() <= 1 || shared(int(i), int(j)))
+                    continue;
+                faults.append(QStringLiteral("in %1: %2 at %3 and %4 at %5 overlap in %6 x %7 px")
+                                  .arg(sectionName(owner), items[i].names.join(u'+'),
+                                       rectText(items[i].frame.translated(origin)),
+                                       items[j].names.join(u'+'),
+                                       rectText(items[j].frame.translated(origin)))
+                                  .arg(both.width())
+                                  .arg(both.height()));
+            }
+        }
+    }
+
+    static QString rectText(const QRect& rect)
+    {
+        return QStringLiteral("%1,%2 %3x%4")
+            .arg(rect.x())
+            .arg(rect.y())
+            .arg(rect.width())
+            .arg(rect.height());
+    }
+
+    const QWidget& m_root;
+};
+
 } // namespace
 
 QStringList shownTexts(const QWidget& root)
@@ -243,6 +370,14 @@ QStringList overlappingControls(const QWidget& root)
         }
     }
     return faults;
+}
+
+QStringList sectionsLaidOver(const QWidget& root)
+{
+    SectionsCheck check(root);
+    for (const QWidget* widget : shownWidgets(root))
+        check.check(widget);
+    return check.faults;
 }
 
 void expectSeenWhole(QWidget& widget, const QString& name)

@@ -18,6 +18,13 @@ QStringList cutTexts(const QWidget& root);
 // Pairs of visible controls (labels with text, buttons, fields, boxes, sliders) whose shown parts
 // overlap; a control inside another is not counted.
 QStringList overlappingControls(const QWidget& root);
+// Pairs of visible sections that a layout (or a splitter) sets side by side and that lie over
+// each other: a widget of fixed or minimum size keeps it when its layout has less room, and the
+// next section is laid over it. Only the items of one layout are compared with each other (a
+// nested layout counts as one item, all it holds); what a widget places by hand (controls over a
+// video, a banner over a picture), a stack's pages and the items of one grid cell lie over each
+// other on purpose.
+QStringList sectionsLaidOver(const QWidget& root);
 
 // Fails the running test with the faults of both checks, then saves the picture (below).
 void expectSeenWhole(QWidget& widget, const QString& name);

@@ -1,9 +1,13 @@
 #include "support/CoachView.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -58,4 +62,61 @@ TEST(CoachView, SeesCutTextsAndControlsOverOthers)
         << CoachView::cutTexts(window).join(u'\n').toStdString();
     EXPECT_TRUE(CoachView::overlappingControls(window).isEmpty())
         << CoachView::overlappingControls(window).join(u'\n').toStdString();
+}
+
+// A preview of fixed height over a timeline of a minimum height, in a column too short for both:
+// the check names the pair, and none of what lies over another on purpose.
+TEST(CoachView, SeesSectionsALayoutLaysOverEachOther)
+{
+    QWidget window;
+    window.resize(400, 600);
+    auto* screen = new QWidget(&window);
+    screen->setGeometry(0, 0, 400, 250);
+    auto* column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* preview = new QWidget(screen);
+    preview->setObjectName(QStringLiteral("preview"));
+    preview->setFixedHeight(200);
+    column->addWidget(preview);
+    // Controls placed by hand over the preview.
+    (new QPushButton(QStringLiteral("Reproducir"), preview))->setGeometry(10, 150, 100, 30);
+    auto* row = new QHBoxLayout;
+    auto* timeline = new QWidget(screen);
+    timeline->setObjectName(QStringLiteral("timeline"));
+    timeline->setMinimumHeight(150);
+    row->addWidget(timeline);
+    row->addWidget(new QLabel(QStringLiteral("Zoom"), screen));
+    column->addLayout(row, 1);
+    // A page over another in a stack, and a badge sharing a grid cell with its picture.
+    auto* cards = new QWidget(&window);
+    cards->setGeometry(0, 300, 400, 200);
+    auto* grid = new QGridLayout(cards);
+    auto* stacked = new QWidget(cards);
+    auto* stack = new QStackedLayout(stacked);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    stack->addWidget(new QLabel(QStringLiteral("Arriba"), stacked));
+    stack->addWidget(new QLabel(QStringLiteral("Abajo"), stacked));
+    grid->addWidget(stacked, 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Foto"), cards), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Nuevo"), cards), 0, 1, Qt::AlignTop);
+    window.show();
+    QApplication::processEvents();
+
+    const QStringList laidOver = CoachView::sectionsLaidOver(window);
+    ASSERT_EQ(laidOver.size(), 1) << laidOver.join(u'\n').toStdString();
+    EXPECT_TRUE(laidOver[0].startsWith(QStringLiteral(
+        "in QWidget: preview at 0,0 400x200 and timeline+QLabel \"Zoom\" at 0,125 400x150")))
+        << laidOver[0].toStdString();
+
+    // With room for both, nothing; nor when the preview is hidden.
+    screen->resize(400, 360);
+    QApplication::processEvents();
+    EXPECT_TRUE(CoachView::sectionsLaidOver(window).isEmpty())
+        << CoachView::sectionsLaidOver(window).join(u'\n').toStdString();
+    screen->resize(400, 250);
+    preview->hide();
+    QApplication::processEvents();
+    EXPECT_TRUE(CoachView::sectionsLaidOver(window).isEmpty())
+        << CoachView::sectionsLaidOver(window).join(u'\n').toStdString();
 }
