@@ -6,6 +6,8 @@
 // the first cell of an empty view), Qt 6.4's view answers none, and its AT-SPI adaptor reads the
 // cell it was not given: the program crashes. Here the view answers a cell that is no cell: not
 // valid, in no row or column, of no extent, not selected, with no headers, and no child of the
-// view. Installed once, after the application object exists: factories installed later are asked
-// first.
+// view. A cell is read through its table and does not list the Table interface; asked through it
+// all the same, Qt's adaptor, seeing a cell, reads the table interface the cell has not and
+// crashes, which only Qt can mend. Installed once, after the application object exists: factories
+// installed later are asked first.
 void installItemViewAccessibility();

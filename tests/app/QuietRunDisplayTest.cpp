@@ -551,8 +551,11 @@ TEST_F(QuietRunDisplay, AClientAskingListsTablesAndTreesAboutTheirCellsWritesNot
     ASSERT_NO_FATAL_FAILURE(openTheAnalysis());
     EXPECT_EQ(askAboutTheCellsOf(table, QStringLiteral("Acciones")), 0);
     pressPanelKeys(QStringLiteral("ic"));
-    ASSERT_TRUE(waitFor(QStringLiteral("cell"), QStringLiteral("Contraataque"))) << onScreen();
+    const auto cell = waitFor(QStringLiteral("cell"), QStringLiteral("Contraataque"));
+    ASSERT_TRUE(cell) << onScreen();
     EXPECT_EQ(askAboutTheCellsOf(table, QStringLiteral("Acciones")), 1);
+    // A cell is read through its table: it does not say it is one.
+    EXPECT_FALSE(m_bus.interfaces(*cell).contains(QStringLiteral("org.a11y.atspi.Table")));
 
     ASSERT_NO_FATAL_FAILURE(goHomeAndQuit());
     EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
