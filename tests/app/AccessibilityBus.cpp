@@ -399,6 +399,25 @@ AccessibilityBus::CellAnswers AccessibilityBus::askAboutCells(const Node& view)
     return asked;
 }
 
+bool AccessibilityBus::listenTo(const QString& event)
+{
+    QDBusConnection bus = QDBusConnection(m_accessibilityName);
+    bool ok = false;
+    call(bus, kRegistry, QStringLiteral("/org/a11y/atspi/registry"), kRegistry,
+         QStringLiteral("RegisterEvent"), {event, QStringList(), QString()}, &ok);
+    return ok;
+}
+
+qint64 AccessibilityBus::registryProcessId()
+{
+    QDBusConnection bus = QDBusConnection(m_accessibilityName);
+    const QVariantList owner =
+        call(bus, QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"),
+             {QString::fromLatin1(kRegistry)});
+    return owner.isEmpty() ? 0 : qint64(owner.first().toUInt());
+}
+
 bool AccessibilityBus::doAction(const Node& node)
 {
     QDBusConnection bus = QDBusConnection(m_accessibilityName);

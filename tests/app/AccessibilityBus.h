@@ -81,6 +81,13 @@ public:
     // The interfaces a node says it has ("org.a11y.atspi.Table"…).
     QStringList interfaces(const Node& node);
 
+    // Listens to an event of every program ("object:state-changed:focused"), as a screen reader
+    // does: a program then hands each key pressed to the registry first.
+    bool listenTo(const QString& event);
+    // The process of the registry, which hands the keys pressed to the screen readers that
+    // listen to them; 0 when it cannot be told.
+    qint64 registryProcessId();
+
     bool doAction(const Node& node);
     std::optional<QRect> extents(const Node& node);
     void click(QPoint at);

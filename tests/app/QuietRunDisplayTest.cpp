@@ -586,4 +586,39 @@ TEST_F(QuietRunDisplay, AQuestionLeftUnansweredFailsWithWhatItAsked)
     EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
 }
 
+// A screen reader that stops answering: the registry that hands it the keys the user presses is
+// held while each key goes to the program, which waits for it in vain. The program goes on, and
+// says nothing of it unless asked for Qt's accessibility warnings.
+class QuietRunDisplayKeys : public QuietRunDisplay, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QuietRunDisplayKeys, KeysThatAScreenReaderLeavesUnansweredAreToldOnlyWhenAskedFor)
+{
+    const bool askedFor = GetParam();
+    ASSERT_NO_FATAL_FAILURE(
+        startProgram(RunningProgram::Piped::both,
+                     askedFor ? QStringLiteral("qt.accessibility.atspi.warning=true") : QString()));
+    ASSERT_TRUE(waitFor(QStringLiteral("push button"), QStringLiteral("Abrir"))) << onScreen();
+    ASSERT_TRUE(m_bus.listenTo(QStringLiteral("object:state-changed:focused")));
+    const qint64 registry = m_bus.registryProcessId();
+    ASSERT_GT(registry, 0);
+    // The registry answers for the keys it types before it reads what the program says of them:
+    // of several keys, some reach it stopped.
+    for (int round = 0; round < 3; ++round) {
+        m_bus.typeText(QStringLiteral("xxxxxxxx"));
+        ::kill(pid_t(registry), SIGSTOP);
+        QTest::qWait(1500);
+        ::kill(pid_t(registry), SIGCONT);
+        QTest::qWait(200);
+    }
+    ASSERT_TRUE(m_program->isRunning());
+    ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
+    if (askedFor)
+        EXPECT_TRUE(m_written.contains("QSpiApplication::keyEventError"))
+            << m_written.toStdString();
+    else
+        EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, QuietRunDisplayKeys, ::testing::Bool());
+
 } // namespace
