@@ -94,6 +94,7 @@ AccessibilityBus::~AccessibilityBus()
         QDBusConnection::disconnectFromBus(m_accessibilityName);
     if (!m_sessionName.isEmpty())
         QDBusConnection::disconnectFromBus(m_sessionName);
+    m_focusMonitor.reset();
     // The accessibility bus and its registry leave with the session bus they were started for.
     m_daemon.reset();
 }
@@ -144,9 +145,10 @@ bool AccessibilityBus::start(const QProcessEnvironment& environment, QString* wh
             QStringLiteral("no accessibility bus (at-spi2-core): ") + session.lastError().message();
         return false;
     }
+    m_accessibilityAddress = address.first().toString();
     m_accessibilityName = QStringLiteral("quillmere-test-accessibility-%1").arg(number);
     QDBusConnection accessibility =
-        QDBusConnection::connectToBus(address.first().toString(), m_accessibilityName);
+        QDBusConnection::connectToBus(m_accessibilityAddress, m_accessibilityName);
     if (!accessibility.isConnected()) {
         *why = QStringLiteral("cannot reach the accessibility bus: ") +
                accessibility.lastError().message();
@@ -406,6 +408,39 @@ bool AccessibilityBus::listenTo(const QString& event)
     call(bus, kRegistry, QStringLiteral("/org/a11y/atspi/registry"), kRegistry,
          QStringLiteral("RegisterEvent"), {event, QStringList(), QString()}, &ok);
     return ok;
+}
+
+bool AccessibilityBus::watchFocus()
+{
+    const QString monitor = QStandardPaths::findExecutable(QStringLiteral("dbus-monitor"));
+    if (monitor.isEmpty() || m_accessibilityAddress.isEmpty() ||
+        !listenTo(QStringLiteral("focus:")))
+        return false;
+    m_focusMonitor =
+        startTiedToTest(monitor,
+                        {QStringLiteral("--address"), m_accessibilityAddress,
+                         QStringLiteral("type='signal',interface='org.a11y.atspi.Event.Focus'")},
+                        {}, RunningProgram::Piped::output);
+    m_focusSignals.clear();
+    m_focusMonitor->setOutputHandler([this](const QByteArray& chunk) { m_focusSignals += chunk; });
+    // It says so once it is connected and watching.
+    return QTest::qWaitFor([this] { return !m_focusSignals.isEmpty(); }, 10000);
+}
+
+QStringList AccessibilityBus::focused()
+{
+    QStringList paths;
+    if (!m_focusMonitor)
+        return paths;
+    m_focusMonitor->takeOutput();
+    for (const QByteArray& line : m_focusSignals.split('\n')) {
+        const qsizetype at = line.indexOf(" path=");
+        if (at < 0 || !line.contains("member=Focus"))
+            continue;
+        const qsizetype end = line.indexOf(';', at);
+        paths.append(QString::fromUtf8(line.mid(at + 6, end < 0 ? -1 : end - at - 6)));
+    }
+    return paths;
 }
 
 qint64 AccessibilityBus::registryProcessId()

@@ -84,6 +84,11 @@ public:
     // Listens to an event of every program ("object:state-changed:focused"), as a screen reader
     // does: a program then hands each key pressed to the registry first.
     bool listenTo(const QString& event);
+    // Starts keeping what the program tells a screen reader of the focus, as one that listens to
+    // it; false when it cannot be watched.
+    bool watchFocus();
+    // The paths of the objects the program said took the focus since the watch began, in order.
+    QStringList focused();
     // The process of the registry, which hands the keys pressed to the screen readers that
     // listen to them; 0 when it cannot be told.
     qint64 registryProcessId();
@@ -113,7 +118,10 @@ private:
                  bool hiddenToo, QList<Node>& nodes);
 
     std::unique_ptr<RunningProgram> m_daemon;
+    std::unique_ptr<RunningProgram> m_focusMonitor;
+    QByteArray m_focusSignals;
     QString m_sessionAddress;
+    QString m_accessibilityAddress;
     QString m_sessionName;
     QString m_accessibilityName;
 };

@@ -556,6 +556,12 @@ TEST_F(QuietRunDisplay, AClientAskingListsTablesAndTreesAboutTheirCellsWritesNot
     EXPECT_EQ(askAboutTheCellsOf(table, QStringLiteral("Acciones")), 1);
     // A cell is read through its table: it does not say it is one.
     EXPECT_FALSE(m_bus.interfaces(*cell).contains(QStringLiteral("org.a11y.atspi.Table")));
+    // A screen reader follows the focus to the cell clicked, as Qt's tables tell it.
+    ASSERT_TRUE(m_bus.watchFocus());
+    ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("cell"), QStringLiteral("Contraataque")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_bus.focused().contains(cell->path); }, 10000))
+        << "the focus went to " << m_bus.focused().join(QStringLiteral(", ")).toStdString()
+        << ", not to the cell at " << cell->path.toStdString();
 
     ASSERT_NO_FATAL_FAILURE(goHomeAndQuit());
     EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
