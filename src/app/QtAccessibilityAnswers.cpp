@@ -10,22 +10,25 @@ namespace {
 // Qt's own category, read for its rules: an object of the same name is filtered alike.
 Q_LOGGING_CATEGORY(lcQtAtSpi, "qt.accessibility.atspi")
 
-// Qt 6.4's item views write these with qWarning when asked for a child or a cell past their
-// end, whoever asks; the application's own code never does.
-constexpr const char* kItemViewAnswers[] = {
+// Qt 6.4 writes these with qWarning, in no category: its item views when asked for a child or a
+// cell past their end, whoever asks, and its bridge once per key when the screen reader that
+// listens to keys does not answer in time. The application's own code never does.
+constexpr const char* kUncategorisedAnswers[] = {
     "QAccessibleTable::child: Invalid index",
     "QAccessibleTable::cellAt: invalid index",
     "QAccessibleTree::indexFromLogical: invalid index",
     "Requested invalid tree cell",
+    "QSpiApplication::keyEventError",
 };
 
 QtMessageHandler g_next = nullptr;
 
-bool isItemViewAnswer(QtMsgType type, const QMessageLogContext& context, const QString& message)
+bool isUncategorisedAnswer(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message)
 {
     if (type != QtWarningMsg || !context.category || std::strcmp(context.category, "default") != 0)
         return false;
-    for (const char* answer : kItemViewAnswers) {
+    for (const char* answer : kUncategorisedAnswers) {
         if (message.startsWith(QLatin1String(answer)))
             return true;
     }
@@ -34,7 +37,7 @@ bool isItemViewAnswer(QtMsgType type, const QMessageLogContext& context, const Q
 
 void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (isItemViewAnswer(type, context, message) && !lcQtAtSpi().isWarningEnabled())
+    if (isUncategorisedAnswer(type, context, message) && !lcQtAtSpi().isWarningEnabled())
         return;
     g_next(type, context, message);
 }

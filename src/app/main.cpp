@@ -12,6 +12,7 @@
 #include "platform/ProcessMemory.h"
 #include "state/AnalysisStoreContents.h"
 #include "storage/PersistenceManager.h"
+#include "ui/ItemViewAccessibility.h"
 #include "ui/QuillmereStyle.h"
 #include "ui/ScrollAreaAccessibility.h"
 #include "ui/UiSymbols.h"
@@ -95,8 +96,10 @@ int main(int argc, char* argv[])
     std::setlocale(LC_NUMERIC, "C");
     // A library opened later that cannot be loaded is said in a window, and the program ends.
     installMissingLibraryWindow();
-    // A screen reader's question about a child gone past the end leaves the program running.
+    // A screen reader's question about a child or a cell gone past the end leaves the program
+    // running.
     installScrollAreaAccessibility();
+    installItemViewAccessibility();
     preloadForFirstPaintInBackground();
     // Destroyed before the application object, whichever way main ends.
     const struct PreloadsEnd {

@@ -3,14 +3,18 @@
 #include "support/SpawnedProgram.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusObjectPath>
+#include <QtDBus/QDBusPendingCallWatcher>
 #include <QtDBus/QDBusVariant>
 
-#include <csignal>
+#include <gtest/gtest.h>
+
 #include <utility>
 
 namespace {
@@ -66,6 +70,16 @@ std::pair<QString, QString> accessibleReference(const QVariantList& reply)
     return {service, path.path()};
 }
 
+// A question as a client's log writes it: "Table.IsSelected(1, 0)".
+QString question(const QString& interface, const QString& method, const QVariantList& arguments)
+{
+    QStringList values;
+    for (const QVariant& argument : arguments)
+        values.append(argument.toString());
+    return interface.section(QLatin1Char('.'), -1) + QLatin1Char('.') + method + QLatin1Char('(') +
+           values.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 QString accessibleName(const QVariantList& reply)
 {
     return reply.isEmpty() ? QString()
@@ -80,9 +94,9 @@ AccessibilityBus::~AccessibilityBus()
         QDBusConnection::disconnectFromBus(m_accessibilityName);
     if (!m_sessionName.isEmpty())
         QDBusConnection::disconnectFromBus(m_sessionName);
+    m_focusMonitor.reset();
     // The accessibility bus and its registry leave with the session bus they were started for.
-    if (m_daemonPid > 0)
-        ::kill(pid_t(m_daemonPid), SIGTERM);
+    m_daemon.reset();
 }
 
 bool AccessibilityBus::start(const QProcessEnvironment& environment, QString* why)
@@ -92,21 +106,32 @@ bool AccessibilityBus::start(const QProcessEnvironment& environment, QString* wh
         *why = QStringLiteral("no dbus-daemon");
         return false;
     }
-    SpawnedProgram program{daemon,
-                           {QStringLiteral("--session"), QStringLiteral("--fork"),
-                            QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1")}};
+    // Not forked off into a session of its own: it stays in the test's process group, and ends
+    // with the test. What it writes besides its address (what it started, and why not) is not
+    // the test's.
+    std::vector<QByteArray> variables;
     for (const QString& variable : environment.toStringList())
-        program.environment.push_back(variable.toUtf8());
-    program.output = SpawnedProgram::Output::Both;
-    program.timeoutMs = 20000;
-    const SpawnedProgram::Result result = program.run();
-    const QList<QByteArray> lines = result.output.trimmed().split('\n');
-    if (!result.finished || result.exitCode != 0 || lines.size() < 2) {
-        *why = QStringLiteral("the session bus did not start: ") + QString::fromUtf8(result.output);
+        variables.push_back(variable.toUtf8());
+    m_daemon = startTiedToTest(daemon,
+                               {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                QStringLiteral("--print-address=1")},
+                               variables, RunningProgram::Piped::both);
+    QString sessionAddress;
+    m_daemon->setOutputHandler([&sessionAddress](const QByteArray& chunk) {
+        for (const QByteArray& line : chunk.split('\n')) {
+            if (sessionAddress.isEmpty() && line.startsWith("unix:"))
+                sessionAddress = QString::fromUtf8(line.trimmed());
+        }
+    });
+    const bool addressed =
+        m_daemon->started() &&
+        QTest::qWaitFor([&] { return !sessionAddress.isEmpty() || !m_daemon->isRunning(); }, 20000);
+    m_daemon->setOutputHandler([](const QByteArray&) {});
+    if (!addressed || sessionAddress.isEmpty() || !m_daemon->isRunning()) {
+        *why = QStringLiteral("the session bus did not start");
         return false;
     }
-    m_sessionAddress = QString::fromUtf8(lines.at(0).trimmed());
-    m_daemonPid = lines.at(1).trimmed().toLongLong();
+    m_sessionAddress = sessionAddress;
 
     const int number = ++g_connections;
     m_sessionName = QStringLiteral("quillmere-test-session-%1").arg(number);
@@ -120,9 +145,10 @@ bool AccessibilityBus::start(const QProcessEnvironment& environment, QString* wh
             QStringLiteral("no accessibility bus (at-spi2-core): ") + session.lastError().message();
         return false;
     }
+    m_accessibilityAddress = address.first().toString();
     m_accessibilityName = QStringLiteral("quillmere-test-accessibility-%1").arg(number);
     QDBusConnection accessibility =
-        QDBusConnection::connectToBus(address.first().toString(), m_accessibilityName);
+        QDBusConnection::connectToBus(m_accessibilityAddress, m_accessibilityName);
     if (!accessibility.isConnected()) {
         *why = QStringLiteral("cannot reach the accessibility bus: ") +
                accessibility.lastError().message();
@@ -131,22 +157,77 @@ bool AccessibilityBus::start(const QProcessEnvironment& environment, QString* wh
     return true;
 }
 
+std::unique_ptr<RunningProgram>
+AccessibilityBus::startTiedToTest(const QString& program, const QStringList& arguments,
+                                  const std::vector<QByteArray>& environment,
+                                  RunningProgram::Piped piped)
+{
+    // The signal comes when the process that started it ends; setpriv keeps it over its exec.
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        return std::make_unique<RunningProgram>(program, arguments, environment, piped);
+    return std::make_unique<RunningProgram>(setpriv,
+                                            QStringList{QStringLiteral("--pdeathsig"),
+                                                        QStringLiteral("TERM"),
+                                                        QStringLiteral("--"), program} +
+                                                arguments,
+                                            environment, piped);
+}
+
+AccessibilityBus::Reply AccessibilityBus::ask(QDBusConnection& bus, const QString& service,
+                                              const QString& path, const QString& interface,
+                                              const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    QElapsedTimer clock;
+    clock.start();
+    // Not a blocking call: QtDBus's own loop for one can miss an answer that comes before it
+    // starts, and wait for good. This waits for the answer, or for its time to pass, while the
+    // test's event loop goes on (it reads what the program writes).
+    QDBusPendingCallWatcher watcher(bus.asyncCall(message, kAnswerTimeoutMs));
+    if (!watcher.isFinished()) {
+        QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        deadline.start(kAnswerTimeoutMs);
+        loop.exec();
+    }
+    Reply reply;
+    const QDBusMessage answer = watcher.isFinished() ? watcher.reply() : QDBusMessage();
+    if (answer.type() == QDBusMessage::ReplyMessage) {
+        reply.answered = true;
+        reply.arguments = answer.arguments();
+    } else if (answer.type() == QDBusMessage::ErrorMessage &&
+               answer.errorName() != QLatin1String("org.freedesktop.DBus.Error.NoReply")) {
+        reply.answered = true;
+        reply.error = answer.errorName();
+    } else {
+        ADD_FAILURE() << "no answer in " << clock.elapsed() << " ms to "
+                      << question(interface, method, arguments).toStdString() << " of "
+                      << path.toStdString() << " at " << service.toStdString()
+                      << (answer.type() == QDBusMessage::ErrorMessage
+                              ? ": " + answer.errorMessage().toStdString()
+                              : std::string());
+    }
+    return reply;
+}
+
 QVariantList AccessibilityBus::call(QDBusConnection& bus, const QString& service,
                                     const QString& path, const QString& interface,
                                     const QString& method, const QVariantList& arguments, bool* ok)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
-    message.setArguments(arguments);
-    // The test's event loop goes on meanwhile: it reads what the program writes.
-    const QDBusMessage reply = bus.call(message, QDBus::BlockWithGui, 10000);
-    const bool answered = reply.type() == QDBusMessage::ReplyMessage;
+    Reply reply = ask(bus, service, path, interface, method, arguments);
+    const bool answered = reply.answered && reply.error.isNull();
     if (ok)
         *ok = answered;
-    return answered ? reply.arguments() : QVariantList();
+    return answered ? reply.arguments : QVariantList();
 }
 
 void AccessibilityBus::collect(const QString& service, const QString& path, const QString& window,
-                               int depth, QList<Node>& nodes)
+                               int depth, bool hiddenToo, QList<Node>& nodes)
 {
     QDBusConnection bus = QDBusConnection(m_accessibilityName);
     bool ok = false;
@@ -172,7 +253,7 @@ void AccessibilityBus::collect(const QString& service, const QString& path, cons
     else
         node.window = window;
     // The application holds windows without being on screen itself.
-    if (!application && !has(kStateShowing))
+    if (!application && !hiddenToo && !has(kStateShowing))
         return;
     const QList<std::pair<QString, QString>> found =
         depth < kDeepest
@@ -182,10 +263,21 @@ void AccessibilityBus::collect(const QString& service, const QString& path, cons
     if (!application)
         nodes.append(node);
     for (const auto& [childService, childPath] : found)
-        collect(childService, childPath, application ? QString() : node.window, depth + 1, nodes);
+        collect(childService, childPath, application ? QString() : node.window, depth + 1,
+                hiddenToo, nodes);
 }
 
 QList<AccessibilityBus::Node> AccessibilityBus::showing(qint64 processId)
+{
+    return collectAll(processId, false);
+}
+
+QList<AccessibilityBus::Node> AccessibilityBus::every(qint64 processId)
+{
+    return collectAll(processId, true);
+}
+
+QList<AccessibilityBus::Node> AccessibilityBus::collectAll(qint64 processId, bool hiddenToo)
 {
     QList<Node> nodes;
     QDBusConnection bus = QDBusConnection(m_accessibilityName);
@@ -197,7 +289,7 @@ QList<AccessibilityBus::Node> AccessibilityBus::showing(qint64 processId)
                  QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
                  QStringLiteral("GetConnectionUnixProcessID"), {service});
         if (!owner.isEmpty() && qint64(owner.first().toUInt()) == processId)
-            collect(service, path, QString(), 0, nodes);
+            collect(service, path, QString(), 0, hiddenToo, nodes);
     }
     return nodes;
 }
@@ -248,6 +340,117 @@ void AccessibilityBus::askAbout(const Node& node)
         ask(table, QStringLiteral("GetAccessibleAt"),
             {QVariant::fromValue(rowCount), QVariant::fromValue(0)});
     }
+}
+
+QStringList AccessibilityBus::interfaces(const Node& node)
+{
+    QDBusConnection bus = QDBusConnection(m_accessibilityName);
+    const QVariantList reply = call(bus, node.service, node.path, kAccessible, "GetInterfaces");
+    return reply.isEmpty() ? QStringList() : reply.first().toStringList();
+}
+
+AccessibilityBus::CellAnswers AccessibilityBus::askAboutCells(const Node& view)
+{
+    QDBusConnection bus = QDBusConnection(m_accessibilityName);
+    const QString table = QStringLiteral("org.a11y.atspi.Table");
+    CellAnswers asked;
+    QList<Answer>& answers = asked.answers;
+    const auto askTable = [&](const QString& method, const QVariantList& arguments) {
+        const Reply reply = ask(bus, view.service, view.path, table, method, arguments);
+        answers.append({question(table, method, arguments), reply.answered, reply.error});
+        return reply;
+    };
+    const auto count = [&](const char* property) {
+        const Reply reply =
+            ask(bus, view.service, view.path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                QStringLiteral("Get"), {table, QString::fromLatin1(property)});
+        answers.append({QStringLiteral("Table.") + QString::fromLatin1(property), reply.answered,
+                        reply.error});
+        return reply.arguments.isEmpty()
+                   ? 0
+                   : qdbus_cast<QDBusVariant>(reply.arguments.first()).variant().toInt();
+    };
+    const int rows = asked.rows = count("NRows");
+    const int columns = asked.columns = count("NColumns");
+    count("NSelectedRows");
+    count("NSelectedColumns");
+    askTable(QStringLiteral("GetSelectedRows"), {});
+    askTable(QStringLiteral("GetSelectedColumns"), {});
+
+    // The first and last cells, those one past the last row and column, and one before the first.
+    QList<std::pair<int, int>> cells{{0, 0}, {rows, 0}, {0, columns}, {rows, columns}, {-1, -1}};
+    if (rows > 0 && columns > 0)
+        cells.append({rows - 1, columns - 1});
+    for (const auto& [row, column] : cells) {
+        const QVariantList at{QVariant::fromValue(row), QVariant::fromValue(column)};
+        for (const char* method :
+             {"IsSelected", "GetRowExtentAt", "GetColumnExtentAt", "GetAccessibleAt", "GetIndexAt"})
+            askTable(QString::fromLatin1(method), at);
+        for (const char* method : {"GetRowHeader", "IsRowSelected", "GetRowDescription"})
+            askTable(QString::fromLatin1(method), {QVariant::fromValue(row)});
+        for (const char* method : {"GetColumnHeader", "IsColumnSelected", "GetColumnDescription"})
+            askTable(QString::fromLatin1(method), {QVariant::fromValue(column)});
+    }
+    // The same through a cell's index: the first, the last, one past it and one before the first.
+    const int last = rows * columns - 1;
+    for (const int index : {0, last, last + 1, last + columns + 1, -1}) {
+        for (const char* method :
+             {"GetRowColumnExtentsAtIndex", "GetRowAtIndex", "GetColumnAtIndex"})
+            askTable(QString::fromLatin1(method), {QVariant::fromValue(index)});
+    }
+    return asked;
+}
+
+bool AccessibilityBus::listenTo(const QString& event)
+{
+    QDBusConnection bus = QDBusConnection(m_accessibilityName);
+    bool ok = false;
+    call(bus, kRegistry, QStringLiteral("/org/a11y/atspi/registry"), kRegistry,
+         QStringLiteral("RegisterEvent"), {event, QStringList(), QString()}, &ok);
+    return ok;
+}
+
+bool AccessibilityBus::watchFocus()
+{
+    const QString monitor = QStandardPaths::findExecutable(QStringLiteral("dbus-monitor"));
+    if (monitor.isEmpty() || m_accessibilityAddress.isEmpty() ||
+        !listenTo(QStringLiteral("focus:")))
+        return false;
+    m_focusMonitor =
+        startTiedToTest(monitor,
+                        {QStringLiteral("--address"), m_accessibilityAddress,
+                         QStringLiteral("type='signal',interface='org.a11y.atspi.Event.Focus'")},
+                        {}, RunningProgram::Piped::output);
+    m_focusSignals.clear();
+    m_focusMonitor->setOutputHandler([this](const QByteArray& chunk) { m_focusSignals += chunk; });
+    // It says so once it is connected and watching.
+    return QTest::qWaitFor([this] { return !m_focusSignals.isEmpty(); }, 10000);
+}
+
+QStringList AccessibilityBus::focused()
+{
+    QStringList paths;
+    if (!m_focusMonitor)
+        return paths;
+    m_focusMonitor->takeOutput();
+    for (const QByteArray& line : m_focusSignals.split('\n')) {
+        const qsizetype at = line.indexOf(" path=");
+        if (at < 0 || !line.contains("member=Focus"))
+            continue;
+        const qsizetype end = line.indexOf(';', at);
+        paths.append(QString::fromUtf8(line.mid(at + 6, end < 0 ? -1 : end - at - 6)));
+    }
+    return paths;
+}
+
+qint64 AccessibilityBus::registryProcessId()
+{
+    QDBusConnection bus = QDBusConnection(m_accessibilityName);
+    const QVariantList owner =
+        call(bus, QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"),
+             {QString::fromLatin1(kRegistry)});
+    return owner.isEmpty() ? 0 : qint64(owner.first().toUInt());
 }
 
 bool AccessibilityBus::doAction(const Node& node)

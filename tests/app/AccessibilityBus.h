@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/SpawnedProgram.h"
+
 #include <QList>
 #include <QPoint>
 #include <QProcessEnvironment>
@@ -9,7 +11,9 @@
 #include <QtDBus/QDBusConnection>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // A program driven as an assistive technology drives it: a session bus of its own, with the
 // accessibility bus that the bus starts on first request (at-spi2-core), and through that bus
@@ -33,13 +37,22 @@ public:
     AccessibilityBus& operator=(const AccessibilityBus&) = delete;
 
     // Starts the session bus with `environment` (the home of the program it will serve) and
-    // connects to its accessibility bus; false, with the reason, when either cannot be had.
+    // connects to its accessibility bus; false, with the reason, when either cannot be had. The
+    // bus, and the accessibility bus and registry it starts, end with this object, and with the
+    // test's process however it ends.
     bool start(const QProcessEnvironment& environment, QString* why);
     // What a program needs to find this session bus.
     QString sessionAddress() const { return m_sessionAddress; }
+    // Starts a program as RunningProgram does, which also ends when the test's process ends,
+    // however it ends (stopped at its time limit too).
+    static std::unique_ptr<RunningProgram>
+    startTiedToTest(const QString& program, const QStringList& arguments,
+                    const std::vector<QByteArray>& environment, RunningProgram::Piped piped);
 
     // Every node on screen of the program with this process id, in the bus's order.
     QList<Node> showing(qint64 processId);
+    // Every node of its windows, on screen or not (hidden behind another page, or empty).
+    QList<Node> every(qint64 processId);
     // The first node on screen that matches, waiting for one up to `timeoutMs`.
     std::optional<Node> waitFor(qint64 processId, const std::function<bool(const Node&)>& matches,
                                 int timeoutMs = 20000);
@@ -49,20 +62,66 @@ public:
     // and the one past them (a client that missed a change), and a table's row past its last.
     void askAbout(const Node& node);
 
+    // One question of a client and what came back: a reply, or an error the program sent.
+    struct Answer {
+        QString question; // "Table.IsSelected(1, 0)"
+        bool answered = false;
+        QString error; // the error's name, when it refused
+    };
+    struct CellAnswers {
+        int rows = 0;
+        int columns = 0;
+        QList<Answer> answers;
+    };
+    // Asks a list, table or tree about its cells as its Table interface lets a client ask, in
+    // range, one past its last row, column and cell, and before its first: whether each is
+    // selected, its extents, its header, the cell and its index, and the same through the
+    // index of a cell.
+    CellAnswers askAboutCells(const Node& view);
+    // The interfaces a node says it has ("org.a11y.atspi.Table"…).
+    QStringList interfaces(const Node& node);
+
+    // Listens to an event of every program ("object:state-changed:focused"), as a screen reader
+    // does: a program then hands each key pressed to the registry first.
+    bool listenTo(const QString& event);
+    // Starts keeping what the program tells a screen reader of the focus, as one that listens to
+    // it; false when it cannot be watched.
+    bool watchFocus();
+    // The paths of the objects the program said took the focus since the watch began, in order.
+    QStringList focused();
+    // The process of the registry, which hands the keys pressed to the screen readers that
+    // listen to them; 0 when it cannot be told.
+    qint64 registryProcessId();
+
     bool doAction(const Node& node);
     std::optional<QRect> extents(const Node& node);
     void click(QPoint at);
     void typeText(const QString& text);
 
+    // The longest a question waits for its answer; one answered later fails the test with what
+    // it asked.
+    static constexpr int kAnswerTimeoutMs = 10000;
+
 private:
+    struct Reply {
+        bool answered = false;  // a reply or an error, within the time
+        QVariantList arguments; // of a reply
+        QString error;          // of an error
+    };
+    Reply ask(QDBusConnection& bus, const QString& service, const QString& path,
+              const QString& interface, const QString& method, const QVariantList& arguments);
     QVariantList call(QDBusConnection& bus, const QString& service, const QString& path,
                       const QString& interface, const QString& method,
                       const QVariantList& arguments = {}, bool* ok = nullptr);
+    QList<Node> collectAll(qint64 processId, bool hiddenToo);
     void collect(const QString& service, const QString& path, const QString& window, int depth,
-                 QList<Node>& nodes);
+                 bool hiddenToo, QList<Node>& nodes);
 
-    qint64 m_daemonPid = 0;
+    std::unique_ptr<RunningProgram> m_daemon;
+    std::unique_ptr<RunningProgram> m_focusMonitor;
+    QByteArray m_focusSignals;
     QString m_sessionAddress;
+    QString m_accessibilityAddress;
     QString m_sessionName;
     QString m_accessibilityName;
 };

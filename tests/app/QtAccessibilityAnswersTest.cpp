@@ -81,6 +81,26 @@ TEST_F(QtAccessibilityAnswers, ItemViewsAskedPastTheirEndWriteNothing)
     EXPECT_EQ(passed(), QStringList());
 }
 
+// A screen reader that stops answering while it listens to keys: the bridge says so for each key
+// the user presses, in Qt's words.
+TEST_F(QtAccessibilityAnswers, AScreenReaderThatDoesNotAnswerForKeysWritesNothing)
+{
+    for (int key = 0; key < 3; ++key)
+        qWarning() << "QSpiApplication::keyEventError "
+                   << QStringLiteral("org.freedesktop.DBus.Error.NoReply")
+                   << QStringLiteral("Did not receive a reply.");
+    EXPECT_EQ(passed(), QStringList());
+}
+
+// Asked for with the adaptor's warnings, they come as Qt writes them.
+TEST_F(QtAccessibilityAnswers, AskedForTheyComeBack)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.atspi.warning=true"));
+    qWarning("QSpiApplication::keyEventError  \"org.freedesktop.DBus.Error.NoReply\"");
+    qWarning("QAccessibleTable::cellAt: invalid index");
+    EXPECT_EQ(passed().size(), 2) << passed().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(QtAccessibilityAnswers, TheAdaptorsWarningsAreOff)
 {
     qCWarning(lcAnswersTestAtSpi) << "Accessible invalid:";

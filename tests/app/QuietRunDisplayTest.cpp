@@ -27,8 +27,10 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -175,7 +177,7 @@ protected:
         std::vector<QByteArray> variables;
         for (const QString& variable : environment.toStringList())
             variables.push_back(variable.toUtf8());
-        m_program = std::make_unique<RunningProgram>(program(), QStringList{}, variables, piped);
+        m_program = AccessibilityBus::startTiedToTest(program(), {}, variables, piped);
         ASSERT_TRUE(m_program->started());
     }
 
@@ -221,6 +223,36 @@ protected:
                 text += (node.window + " | " + node.role + " «" + node.name + "»\n").toStdString();
         }
         return text;
+    }
+
+    // Asks a list, table or tree of the program, on screen or not, about its cells; each question
+    // is answered, and the program goes on. Its rows, or -1 when there is no such view.
+    int askAboutTheCellsOf(const QString& role, const QString& name)
+    {
+        std::optional<AccessibilityBus::Node> view;
+        QTest::qWaitFor(
+            [&] {
+                for (const AccessibilityBus::Node& node : m_bus.every(m_program->processId())) {
+                    if (node.role == role && node.name == name)
+                        view = node;
+                }
+                return view.has_value();
+            },
+            30000);
+        EXPECT_TRUE(view) << "no " << role.toStdString() << " «" << name.toStdString()
+                          << "», on screen:\n"
+                          << onScreen();
+        if (!view)
+            return -1;
+        EXPECT_TRUE(m_bus.interfaces(*view).contains(QStringLiteral("org.a11y.atspi.Table")));
+        const AccessibilityBus::CellAnswers asked = m_bus.askAboutCells(*view);
+        const std::string what = role.toStdString() + " «" + name.toStdString() + "» of " +
+                                 std::to_string(asked.rows) + " x " + std::to_string(asked.columns);
+        EXPECT_TRUE(m_program->isRunning())
+            << "the program ended when a client asked the " << what << " about its cells";
+        for (const AccessibilityBus::Answer& answer : asked.answers)
+            EXPECT_TRUE(answer.answered) << what << ": " << answer.question.toStdString();
+        return asked.rows;
     }
 
     // Opens the analysis from the home and waits for its video.
@@ -477,5 +509,122 @@ TEST_F(QuietRunDisplay, AWalkThroughTheOtherScreensWritesNothingOfItsOwn)
     EXPECT_EQ(written, QByteArray()) << written.toStdString();
 }
 
-} // namespace
+// A screen reader asks a list, a table or a tree about the cells it had: at the rows and columns
+// it read, one past the last (a row gone since) and before the first, or the first cell of one
+// that is empty. The program answers each question, goes on and writes nothing.
+TEST_F(QuietRunDisplay, AClientAskingListsTablesAndTreesAboutTheirCellsWritesNothing)
+{
+    const QString push = QStringLiteral("push button");
+    const QString list = QStringLiteral("list");
+    const QString table = QStringLiteral("table");
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
 
+    // The saved analyses, one.
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Análisis")));
+    EXPECT_EQ(askAboutTheCellsOf(list, QStringLiteral("Guardados")), 1);
+    ASSERT_NO_FATAL_FAILURE(
+        press(push, QStringLiteral("Cancelar"), QStringLiteral("Abrir análisis")));
+
+    // The play library's empty table, and a new playbook's outline: its tree of sections and its
+    // list of blocks, empty and then with one.
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Playbook")));
+    EXPECT_EQ(askAboutTheCellsOf(table, QStringLiteral("Biblioteca")), 0);
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Organizar")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nuevo playbook")));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Cancelar"), QStringLiteral("Nuevo playbook")))
+        << onScreen();
+    m_bus.typeText(QStringLiteral("Ataque"));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Crear"), QStringLiteral("Nuevo playbook")));
+    const QString tree = QStringLiteral("tree");
+    EXPECT_EQ(askAboutTheCellsOf(tree, QStringLiteral("Secciones")), 0);
+    EXPECT_EQ(askAboutTheCellsOf(list, QStringLiteral("Bloques")), 0);
+    // A block with a section.
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nuevo bloque")));
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Nueva sección")));
+    EXPECT_EQ(askAboutTheCellsOf(list, QStringLiteral("Bloques")), 1);
+    EXPECT_GT(askAboutTheCellsOf(tree, QStringLiteral("Secciones")), 0);
+    ASSERT_NO_FATAL_FAILURE(press(push, QStringLiteral("Volver")));
+    ASSERT_TRUE(waitFor(push, QStringLiteral("Abrir"))) << onScreen();
+
+    // The workspace's actions, none and then one of five columns.
+    ASSERT_NO_FATAL_FAILURE(openTheAnalysis());
+    EXPECT_EQ(askAboutTheCellsOf(table, QStringLiteral("Acciones")), 0);
+    pressPanelKeys(QStringLiteral("ic"));
+    const auto cell = waitFor(QStringLiteral("cell"), QStringLiteral("Contraataque"));
+    ASSERT_TRUE(cell) << onScreen();
+    EXPECT_EQ(askAboutTheCellsOf(table, QStringLiteral("Acciones")), 1);
+    // A cell is read through its table: it does not say it is one.
+    EXPECT_FALSE(m_bus.interfaces(*cell).contains(QStringLiteral("org.a11y.atspi.Table")));
+    // A screen reader follows the focus to the cell clicked, as Qt's tables tell it.
+    ASSERT_TRUE(m_bus.watchFocus());
+    ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("cell"), QStringLiteral("Contraataque")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_bus.focused().contains(cell->path); }, 10000))
+        << "the focus went to " << m_bus.focused().join(QStringLiteral(", ")).toStdString()
+        << ", not to the cell at " << cell->path.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(goHomeAndQuit());
+    EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
+}
+
+// The client waits for an answer no longer than its time, whatever keeps the program from
+// answering (here, the program stopped): the test fails with what it asked, and goes on.
+TEST_F(QuietRunDisplay, AQuestionLeftUnansweredFailsWithWhatItAsked)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram(RunningProgram::Piped::both));
+    ASSERT_TRUE(waitFor(QStringLiteral("push button"), QStringLiteral("Abrir"))) << onScreen();
+    ASSERT_EQ(::kill(m_program->processId(), SIGSTOP), 0);
+    ::testing::TestPartResultArray failures;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        m_bus.showing(m_program->processId());
+    }
+    ::kill(m_program->processId(), SIGCONT);
+    ASSERT_EQ(failures.size(), 1);
+    const std::string told = failures.GetTestPartResult(0).message();
+    EXPECT_NE(told.find("no answer in "), std::string::npos) << told;
+    EXPECT_NE(told.find("Accessible.GetState() of /org/a11y/atspi/accessible/root"),
+              std::string::npos)
+        << told;
+
+    ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
+    EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
+}
+
+// A screen reader that stops answering: the registry that hands it the keys the user presses is
+// held while each key goes to the program, which waits for it in vain. The program goes on, and
+// says nothing of it unless asked for Qt's accessibility warnings.
+class QuietRunDisplayKeys : public QuietRunDisplay, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QuietRunDisplayKeys, KeysThatAScreenReaderLeavesUnansweredAreToldOnlyWhenAskedFor)
+{
+    const bool askedFor = GetParam();
+    ASSERT_NO_FATAL_FAILURE(
+        startProgram(RunningProgram::Piped::both,
+                     askedFor ? QStringLiteral("qt.accessibility.atspi.warning=true") : QString()));
+    ASSERT_TRUE(waitFor(QStringLiteral("push button"), QStringLiteral("Abrir"))) << onScreen();
+    ASSERT_TRUE(m_bus.listenTo(QStringLiteral("object:state-changed:focused")));
+    const qint64 registry = m_bus.registryProcessId();
+    ASSERT_GT(registry, 0);
+    // The registry answers for the keys it types before it reads what the program says of them:
+    // of several keys, some reach it stopped.
+    for (int round = 0; round < 3; ++round) {
+        m_bus.typeText(QStringLiteral("xxxxxxxx"));
+        ::kill(pid_t(registry), SIGSTOP);
+        QTest::qWait(1500);
+        ::kill(pid_t(registry), SIGCONT);
+        QTest::qWait(200);
+    }
+    ASSERT_TRUE(m_program->isRunning());
+    ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
+    if (askedFor)
+        EXPECT_TRUE(m_written.contains("QSpiApplication::keyEventError"))
+            << m_written.toStdString();
+    else
+        EXPECT_EQ(m_written, QByteArray()) << m_written.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, QuietRunDisplayKeys, ::testing::Bool());
+
+} // namespace

@@ -1,0 +1,177 @@
+#include "ui/ItemViewAccessibility.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+
+namespace {
+
+// The answer for a row and column without a cell. It is never anyone's child and never given a
+// path: the adaptor only reads it.
+class NoCell final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    explicit NoCell(QAccessibleInterface* table) : m_table(table) {}
+    ~NoCell() override = default;
+
+    bool isValid() const override { return false; }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text) const override { return QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return QRect(); }
+    QAccessible::Role role() const override { return QAccessible::NoRole; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invalid = true;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TableCellInterface
+                   ? static_cast<QAccessibleTableCellInterface*>(this)
+                   : nullptr;
+    }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return -1; }
+    int rowIndex() const override { return -1; }
+    int columnExtent() const override { return 0; }
+    int rowExtent() const override { return 0; }
+    QAccessibleInterface* table() const override { return m_table; }
+
+private:
+    QAccessibleInterface* m_table;
+};
+
+// Qt's accessible of the view, answering for it in all but one thing: a cell it has not.
+class ItemViewAccessible final : public QAccessibleInterface, public QAccessibleTableInterface {
+public:
+    explicit ItemViewAccessible(QAccessibleInterface* qts)
+        : m_qts(qts), m_qtsTable(qts->tableInterface()), m_noCell(this)
+    {
+    }
+
+    // The cache deletes what it holds; Qt's interface takes its cells with it.
+    ~ItemViewAccessible() override
+    {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(m_qts));
+    }
+
+    bool isValid() const override { return m_qts->isValid(); }
+    QObject* object() const override { return m_qts->object(); }
+    QWindow* window() const override { return m_qts->window(); }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        return m_qts->relations(match);
+    }
+    QAccessibleInterface* focusChild() const override { return m_qts->focusChild(); }
+    QAccessibleInterface* childAt(int x, int y) const override { return m_qts->childAt(x, y); }
+    QAccessibleInterface* parent() const override { return m_qts->parent(); }
+    QAccessibleInterface* child(int index) const override { return m_qts->child(index); }
+    int childCount() const override { return m_qts->childCount(); }
+    // Qt's reads the child's parent and takes it for one of its cells.
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child || child == &m_noCell)
+            return -1;
+        const QAccessibleInterface* parent = child->parent();
+        if (!parent || !parent->object() || parent->object() != object())
+            return -1;
+        return m_qts->indexOfChild(child);
+    }
+    QString text(QAccessible::Text t) const override { return m_qts->text(t); }
+    void setText(QAccessible::Text t, const QString& text) override { m_qts->setText(t, text); }
+    QRect rect() const override { return m_qts->rect(); }
+    QAccessible::Role role() const override { return m_qts->role(); }
+    QAccessible::State state() const override { return m_qts->state(); }
+    QColor foregroundColor() const override { return m_qts->foregroundColor(); }
+    QColor backgroundColor() const override { return m_qts->backgroundColor(); }
+    void virtual_hook(int id, void* data) override { m_qts->virtual_hook(id, data); }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface)
+            return m_qtsTable ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
+        return m_qts->interface_cast(type);
+    }
+
+    QAccessibleInterface* cellAt(int row, int column) const override
+    {
+        if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
+            return &m_noCell;
+        QAccessibleInterface* cell = m_qtsTable->cellAt(row, column);
+        return cell && cell->tableCellInterface() ? cell : &m_noCell;
+    }
+    QAccessibleInterface* caption() const override { return m_qtsTable->caption(); }
+    QAccessibleInterface* summary() const override { return m_qtsTable->summary(); }
+    int selectedCellCount() const override { return m_qtsTable->selectedCellCount(); }
+    QList<QAccessibleInterface*> selectedCells() const override
+    {
+        return m_qtsTable->selectedCells();
+    }
+    QString columnDescription(int column) const override
+    {
+        return m_qtsTable->columnDescription(column);
+    }
+    QString rowDescription(int row) const override { return m_qtsTable->rowDescription(row); }
+    int selectedColumnCount() const override { return m_qtsTable->selectedColumnCount(); }
+    int selectedRowCount() const override { return m_qtsTable->selectedRowCount(); }
+    int columnCount() const override { return m_qtsTable->columnCount(); }
+    int rowCount() const override { return m_qtsTable->rowCount(); }
+    QList<int> selectedColumns() const override { return m_qtsTable->selectedColumns(); }
+    QList<int> selectedRows() const override { return m_qtsTable->selectedRows(); }
+    bool isColumnSelected(int column) const override
+    {
+        return m_qtsTable->isColumnSelected(column);
+    }
+    bool isRowSelected(int row) const override { return m_qtsTable->isRowSelected(row); }
+    bool selectRow(int row) override { return m_qtsTable->selectRow(row); }
+    bool selectColumn(int column) override { return m_qtsTable->selectColumn(column); }
+    bool unselectRow(int row) override { return m_qtsTable->unselectRow(row); }
+    bool unselectColumn(int column) override { return m_qtsTable->unselectColumn(column); }
+    void modelChange(QAccessibleTableModelChangeEvent* event) override
+    {
+        m_qtsTable->modelChange(event);
+    }
+
+private:
+    QAccessibleInterface* m_qts;
+    QAccessibleTableInterface* m_qtsTable;
+    mutable NoCell m_noCell;
+};
+
+// Set while Qt's own factories are asked for the view's accessible.
+bool g_askingQt = false;
+
+// The class names Qt gives its item view accessibles for.
+QAccessibleInterface* itemViewAccessible(const QString& className, QObject* object)
+{
+    if (g_askingQt ||
+        (className != QLatin1String("QTableView") && className != QLatin1String("QListView") &&
+         className != QLatin1String("QTreeView")))
+        return nullptr;
+    if (!qobject_cast<QAbstractItemView*>(object))
+        return nullptr;
+    // Qt's answer is cached for the view, and ours then takes its place there.
+    g_askingQt = true;
+    QAccessibleInterface* qts = QAccessible::queryAccessibleInterface(object);
+    g_askingQt = false;
+    return qts ? new ItemViewAccessible(qts) : nullptr;
+}
+
+} // namespace
+
+void installItemViewAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(itemViewAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}

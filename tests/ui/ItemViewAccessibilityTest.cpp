@@ -1,0 +1,154 @@
+#include "ui/ItemViewAccessibility.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QListView>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct ItemViewCase {
+    const char* name;
+    std::function<QAbstractItemView*()> make;
+    QAccessible::Role role;
+    int rows;
+    int columns;
+};
+
+// A model of `rows` rows of `columns` columns, each cell named by its place ("r1c0").
+std::unique_ptr<QStandardItemModel> namedCells(int rows, int columns)
+{
+    auto model = std::make_unique<QStandardItemModel>(rows, columns);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column)
+            model->setItem(row, column,
+                           new QStandardItem(QStringLiteral("r%1c%2").arg(row).arg(column)));
+    }
+    return model;
+}
+
+const ItemViewCase kItemViewCases[] = {
+    {"a table", [] { return new QTableView; }, QAccessible::Table, 2, 3},
+    {"an empty table", [] { return new QTableView; }, QAccessible::Table, 0, 5},
+    {"a list", [] { return new QListView; }, QAccessible::List, 3, 1},
+    {"an empty list", [] { return new QListView; }, QAccessible::List, 0, 1},
+    {"a tree", [] { return new QTreeView; }, QAccessible::Tree, 2, 2},
+    {"an empty tree", [] { return new QTreeView; }, QAccessible::Tree, 0, 2},
+};
+
+// A view on screen with its model, asked as a client asks.
+struct ShownView {
+    explicit ShownView(const ItemViewCase& row)
+        : model(namedCells(row.rows, row.columns)), view(row.make())
+    {
+        view->setModel(model.get());
+        view->resize(400, 300);
+        view->show();
+        shown = QTest::qWaitForWindowExposed(view.get());
+    }
+
+    QAccessibleInterface* face() const { return QAccessible::queryAccessibleInterface(view.get()); }
+    QAccessibleTableInterface* table() const { return face() ? face()->tableInterface() : nullptr; }
+
+    std::unique_ptr<QStandardItemModel> model;
+    std::unique_ptr<QAbstractItemView> view;
+    bool shown = false;
+};
+
+} // namespace
+
+// Cells, their places and the view's role as Qt gives them; asked for a row or column it has
+// not, the view answers a cell that is none, which the adaptor can read.
+TEST(ItemViewAccessibility, AnswersEveryCellAndANoCellPastThem)
+{
+    installItemViewAccessibility();
+    for (const ItemViewCase& row : kItemViewCases) {
+        SCOPED_TRACE(row.name);
+        ShownView shown(row);
+        ASSERT_TRUE(shown.shown);
+        QAccessibleInterface* face = shown.face();
+        ASSERT_TRUE(face);
+        EXPECT_EQ(shown.face(), face) << "one accessible for the view";
+        EXPECT_EQ(face->object(), shown.view.get());
+        EXPECT_EQ(face->role(), row.role);
+        QAccessibleTableInterface* table = shown.table();
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->rowCount(), row.rows);
+        EXPECT_EQ(table->columnCount(), row.columns);
+
+        for (int r = 0; r < row.rows; ++r) {
+            for (int c = 0; c < row.columns; ++c) {
+                QAccessibleInterface* cell = table->cellAt(r, c);
+                ASSERT_TRUE(cell && cell->isValid()) << r << "," << c;
+                EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("r%1c%2").arg(r).arg(c));
+                EXPECT_EQ(cell->parent(), face);
+                ASSERT_TRUE(cell->tableCellInterface());
+                EXPECT_EQ(cell->tableCellInterface()->rowIndex(), r);
+                EXPECT_EQ(cell->tableCellInterface()->columnIndex(), c);
+                EXPECT_EQ(cell->tableCellInterface()->table(), face);
+                EXPECT_GE(face->indexOfChild(cell), 0);
+            }
+        }
+
+        const std::pair<int, int> past[] = {
+            {row.rows, 0}, {0, row.columns}, {row.rows, row.columns},
+            {-1, -1},      {0, -1},          {row.rows + 40, 0}};
+        for (const auto& [r, c] : past) {
+            SCOPED_TRACE(testing::Message() << "cell " << r << "," << c);
+            QAccessibleInterface* none = table->cellAt(r, c);
+            ASSERT_TRUE(none);
+            EXPECT_FALSE(none->isValid());
+            EXPECT_EQ(none->object(), nullptr);
+            EXPECT_EQ(none->parent(), nullptr);
+            EXPECT_EQ(face->indexOfChild(none), -1);
+            QAccessibleTableCellInterface* place = none->tableCellInterface();
+            ASSERT_TRUE(place);
+            EXPECT_FALSE(place->isSelected());
+            EXPECT_EQ(place->rowIndex(), -1);
+            EXPECT_EQ(place->columnIndex(), -1);
+            EXPECT_EQ(place->rowExtent(), 0);
+            EXPECT_EQ(place->columnExtent(), 0);
+            EXPECT_TRUE(place->rowHeaderCells().isEmpty());
+            EXPECT_TRUE(place->columnHeaderCells().isEmpty());
+        }
+    }
+}
+
+// A row added is a cell, and a row gone is none, for a client that asks later.
+TEST(ItemViewAccessibility, FollowsTheModel)
+{
+    installItemViewAccessibility();
+    for (const ItemViewCase& row : kItemViewCases) {
+        SCOPED_TRACE(row.name);
+        ShownView shown(row);
+        ASSERT_TRUE(shown.shown);
+        QAccessibleTableInterface* table = shown.table();
+        ASSERT_TRUE(table);
+
+        QList<QStandardItem*> added;
+        for (int c = 0; c < row.columns; ++c)
+            added.append(new QStandardItem(QStringLiteral("added%1").arg(c)));
+        shown.model->appendRow(added);
+        // A tree lays out its rows once the events of the change are done.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(table->rowCount(), row.rows + 1);
+        QAccessibleInterface* cell = table->cellAt(row.rows, 0);
+        ASSERT_TRUE(cell && cell->isValid());
+        EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("added0"));
+
+        shown.model->removeRow(row.rows);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(table->rowCount(), row.rows);
+        QAccessibleInterface* gone = table->cellAt(row.rows, 0);
+        ASSERT_TRUE(gone);
+        EXPECT_FALSE(gone->isValid());
+    }
+}
