@@ -4,11 +4,13 @@
 
 #include "app/AppMarkingWorkspace.h"
 #include "app/OutsideFileImporters.h"
+#include "editor/EditorScreen.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "model/ButtonLayoutSnapshot.h"
 #include "support/TestVideos.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
 
 #include <functional>
@@ -113,17 +115,18 @@ protected:
 
     void importTheExportAndCheckItsProduction();
 
-    // An XML export of the video with `instances` one-second instances, the first from 4 s,
-    // imported as a new analysis of it (FIBA); its marking screen left for home. `media` gets
-    // the analysis's media.
-    void importXml(int instances, QUuid& media)
+    // An XML export of the video with `instances` one-second instances of `code`, the first from
+    // 4 s, each with `fields` after its code, imported as a new analysis of it (FIBA): its
+    // marking screen shows.
+    void importXmlAndStay(int instances, const QString& code, const QString& fields = {})
     {
         QByteArray xml = "<file><ALL_INSTANCES>";
         for (int i = 0; i < instances; ++i)
-            xml += QStringLiteral("<instance><start>%1</start><end>%2</end><code>Ataque</code>"
+            xml += QStringLiteral("<instance><start>%1</start><end>%2</end><code>%3</code>%4"
                                   "</instance>")
                        .arg(4 + i)
                        .arg(5 + i)
+                       .arg(code, fields)
                        .toUtf8();
         xml += "</ALL_INSTANCES></file>";
         writeFile(root + "/Partido.xml", xml);
@@ -132,9 +135,32 @@ protected:
         controller().pickerImportXML();
         ASSERT_TRUE(reaches(ContentScreen::marking));
         ASSERT_EQ(store->marks().size(), instances);
+    }
+
+    // The same of «Ataque» instances, its marking screen left for home. `media` gets the
+    // analysis's media.
+    void importXml(int instances, QUuid& media)
+    {
+        ASSERT_NO_FATAL_FAILURE(importXmlAndStay(instances, QStringLiteral("Ataque")));
         media = store->marks()[0].mediaId;
         click(QStringLiteral("markingHomeButton"));
         ASSERT_TRUE(reaches(ContentScreen::start));
+    }
+
+    // The project saved and opened as the home opens one, past the production selector that the
+    // editor asks with while no production is chosen; `screen` gets the editor's screen.
+    void openEditor(const EditorProjectSnapshot& project, EditorScreen*& screen)
+    {
+        persistence->saveEditorProject(project);
+        controller().openEditorProject(persistence->editorProjectFileURL(project));
+        ASSERT_TRUE(reaches(ContentScreen::editor));
+        settle();
+        while (QWidget* sheet = QApplication::activeModalWidget()) {
+            sheet->close();
+            settle();
+        }
+        screen = view->findChild<EditorScreen*>();
+        ASSERT_NE(screen, nullptr);
     }
 
     AppMarkingWorkspace* workspace = nullptr;

@@ -76,20 +76,8 @@ TEST_F(WholeRoad, TheCourtViewStepsOneFrameOfTheVideoOfEitherOfTwoAnalysesOfIt)
             store->setMarkCourtPosition(mark.id, 0.3, 0.6);
         ASSERT_NO_FATAL_FAILURE(makeProductionAndGoHome());
 
-        QByteArray xml = "<file><ALL_INSTANCES>";
-        for (int i = 0; i < imported; ++i)
-            xml += QStringLiteral("<instance><start>%1</start><end>%2</end><code>Tiro</code>"
-                                  "<pos_x>5</pos_x><pos_y>7</pos_y></instance>")
-                       .arg(4 + i)
-                       .arg(5 + i)
-                       .toUtf8();
-        xml += "</ALL_INSTANCES></file>";
-        writeFile(root + "/Partido.xml", xml);
-        chooser.openAnswers = {root + "/Partido.xml", videoPath};
-        prompter.answers = {0, 0};
-        controller().pickerImportXML();
-        ASSERT_TRUE(reaches(ContentScreen::marking));
-        ASSERT_EQ(store->marks().size(), imported);
+        ASSERT_NO_FATAL_FAILURE(importXmlAndStay(
+            imported, QStringLiteral("Tiro"), QStringLiteral("<pos_x>5</pos_x><pos_y>7</pos_y>")));
         ASSERT_NO_FATAL_FAILURE(makeProductionAndGoHome());
         ASSERT_EQ(store->mediaItems().size(), 1) << "one analysis per video name";
 
@@ -162,16 +150,8 @@ TEST_F(WholeRoad, AfterANewStartTheEditorStepsOneFrameOfTheClipsVideo)
     clip.tOutMs = 3000;
     track.clips.append(clip);
     project.videoTracks.append(track);
-    persistence->saveEditorProject(project);
-    controller().openEditorProject(persistence->editorProjectFileURL(project));
-    ASSERT_TRUE(reaches(ContentScreen::editor));
-    settle();
-    while (QWidget* sheet = QApplication::activeModalWidget()) {
-        sheet->close(); // the production selector, opened as no production is chosen
-        settle();
-    }
-    auto* screen = view->findChild<EditorScreen*>();
-    ASSERT_NE(screen, nullptr);
+    EditorScreen* screen = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openEditor(project, screen));
     EditorView& editor = screen->editor();
     editor.seekTimeline(0);
     ASSERT_TRUE(waitUntil(

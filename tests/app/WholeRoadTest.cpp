@@ -211,16 +211,8 @@ TEST_F(WholeRoad, AnEditorProjectPlaysAndExportsAClipOfEachOfTwoAnalysesOfOneVid
             track.clips.append(clip);
         }
         project.videoTracks.append(track);
-        persistence->saveEditorProject(project);
-        controller().openEditorProject(persistence->editorProjectFileURL(project));
-        ASSERT_TRUE(reaches(ContentScreen::editor));
-        settle();
-        while (QWidget* sheet = QApplication::activeModalWidget()) {
-            sheet->close(); // the production selector, opened as no production is chosen
-            settle();
-        }
-        auto* screen = view->findChild<EditorScreen*>();
-        ASSERT_NE(screen, nullptr);
+        EditorScreen* screen = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openEditor(project, screen));
         EditorView& editor = screen->editor();
         const auto frameShown = [&] {
             AppStatePlayer* player = editor.previewPlayer();
