@@ -119,19 +119,7 @@ class EditorPreviewDisplay : public ::testing::TestWithParam<WindowLook> {
 protected:
     // False when the test has nothing left to do here: it ran on the small screen, or there is no
     // display.
-    bool onTheScreen()
-    {
-        if (!qmHasRealDisplay()) {
-            if (qmRealDisplayExpected())
-                ADD_FAILURE() << "needs a real X display";
-            return false;
-        }
-        if (GetParam().smallScreen && ranOnTheSmallScreen())
-            return false;
-        const QSize expected = GetParam().smallScreen ? smallLaptopScreen : QSize(1920, 1080);
-        EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), expected);
-        return QGuiApplication::primaryScreen()->geometry().size() == expected;
-    }
+    bool onTheScreen() { return onTheScreenOfItsSize(GetParam().smallScreen); }
 
     // An analysis of the bordered video and a project whose one clip is two seconds of it.
     void fillHome()

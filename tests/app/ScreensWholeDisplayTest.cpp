@@ -73,18 +73,21 @@ class ScreensWholeDisplay : public ::testing::TestWithParam<Look> {
 protected:
     // False when the test has nothing left to do here: it ran on the small screen, or there is no
     // display.
-    bool onTheScreen()
+    bool onTheScreen() { return onTheScreenOfItsSize(GetParam().smallScreen); }
+
+    // From the marking workspace to its production, with a list of every mark chosen.
+    void goToProductionWithAList()
     {
-        if (!qmHasRealDisplay()) {
-            if (qmRealDisplayExpected())
-                ADD_FAILURE() << "needs a real X display";
-            return false;
-        }
-        if (GetParam().smallScreen && ranOnTheSmallScreen())
-            return false;
-        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-        EXPECT_EQ(screen, GetParam().smallScreen ? smallLaptopScreen : QSize(1920, 1080));
-        return screen == (GetParam().smallScreen ? smallLaptopScreen : QSize(1920, 1080));
+        controller().goToProductionFromMarking();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return controller().currentScreen() == ContentScreen::production; }, 10000));
+        QList<QUuid> marks;
+        for (const Mark& mark : analysis.marks)
+            marks.append(mark.id);
+        const std::optional<QUuid> list =
+            app->appState().listEditor().createManualList(QStringLiteral("Ataques"), marks);
+        ASSERT_TRUE(list);
+        app->appState().selectActiveProductionList(*list);
     }
 
     // The program started over the home, in the look's language, its window framed.
@@ -336,16 +339,7 @@ TEST_P(ScreensWholeDisplay, TheProductionTableKeepsInAndOutInSight)
     app->appState().reloadAnalysisStore();
     controller().enterMarking(analysis.media.id, false, false);
     settle();
-    controller().goToProductionFromMarking();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return controller().currentScreen() == ContentScreen::production; }, 10000));
-    QList<QUuid> marks;
-    for (const Mark& mark : analysis.marks)
-        marks.append(mark.id);
-    const std::optional<QUuid> list =
-        app->appState().listEditor().createManualList(QStringLiteral("Ataques"), marks);
-    ASSERT_TRUE(list);
-    app->appState().selectActiveProductionList(*list);
+    ASSERT_NO_FATAL_FAILURE(goToProductionWithAList());
     ASSERT_TRUE(AppOnScreen::waitForStillFrames([&] { return app->window().frameGeometry(); }));
     settle();
     QTableView* table = nullptr;
@@ -355,7 +349,7 @@ TEST_P(ScreensWholeDisplay, TheProductionTableKeepsInAndOutInSight)
             table = candidate;
     }
     ASSERT_TRUE(table);
-    ASSERT_EQ(table->model()->rowCount(), marks.size());
+    ASSERT_EQ(table->model()->rowCount(), analysis.marks.size());
     QHeaderView* header = table->horizontalHeader();
     const int shown = table->viewport()->width();
     EXPECT_EQ(table->horizontalScrollBar()->value(), 0);
@@ -581,16 +575,7 @@ TEST_P(ScreensWholeDisplay, NoSectionOfAScreenOrSheetLiesOverAnother)
         20000))
         << "the workspace's windows did not show";
     ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the marking workspace"));
-    controller().goToProductionFromMarking();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return controller().currentScreen() == ContentScreen::production; }, 10000));
-    QList<QUuid> marks;
-    for (const Mark& mark : analysis.marks)
-        marks.append(mark.id);
-    const std::optional<QUuid> list =
-        app->appState().listEditor().createManualList(QStringLiteral("Ataques"), marks);
-    ASSERT_TRUE(list);
-    app->appState().selectActiveProductionList(*list);
+    ASSERT_NO_FATAL_FAILURE(goToProductionWithAList());
     settle();
     ASSERT_NO_FATAL_FAILURE(expectNoSectionLaidOver("the production screen"));
     // Its clip preview and its court view.

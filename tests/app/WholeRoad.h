@@ -147,6 +147,17 @@ protected:
         ASSERT_TRUE(reaches(ContentScreen::start));
     }
 
+    // From the marking screen to its production and back, then home: the production is written.
+    void makeProductionAndGoHome()
+    {
+        click(QStringLiteral("markingProductionButton"));
+        ASSERT_TRUE(reaches(ContentScreen::production));
+        click(QStringLiteral("backButton"));
+        ASSERT_TRUE(reaches(ContentScreen::marking));
+        click(QStringLiteral("markingHomeButton"));
+        ASSERT_TRUE(reaches(ContentScreen::start));
+    }
+
     // The project saved and opened as the home opens one, past the production selector that the
     // editor asks with while no production is chosen; `screen` gets the editor's screen.
     void openEditor(const EditorProjectSnapshot& project, EditorScreen*& screen)

@@ -59,15 +59,6 @@ TEST_F(WholeRoad, TheCourtViewStepsOneFrameOfTheVideoOfEitherOfTwoAnalysesOfIt)
         services.importers = &realImporters;
         writePanel();
         showView();
-        const auto makeProductionAndGoHome = [&] {
-            click(QStringLiteral("markingProductionButton"));
-            ASSERT_TRUE(reaches(ContentScreen::production));
-            click(QStringLiteral("backButton"));
-            ASSERT_TRUE(reaches(ContentScreen::marking));
-            click(QStringLiteral("markingHomeButton"));
-            ASSERT_TRUE(reaches(ContentScreen::start));
-        };
-
         chooser.openAnswers = {videoPath};
         controller().pickerNewAnalysis();
         ASSERT_TRUE(reaches(ContentScreen::marking));

@@ -96,12 +96,7 @@ TEST_F(WholeRoad, AnImportedAnalysisFindsItsVideoAfterAProductionOfAnotherOfThat
         controller().pickerNewAnalysis();
         ASSERT_TRUE(reaches(ContentScreen::marking));
         tag(actions);
-        click(QStringLiteral("markingProductionButton"));
-        ASSERT_TRUE(reaches(ContentScreen::production));
-        click(QStringLiteral("backButton"));
-        ASSERT_TRUE(reaches(ContentScreen::marking));
-        click(QStringLiteral("markingHomeButton"));
-        ASSERT_TRUE(reaches(ContentScreen::start));
+        ASSERT_NO_FATAL_FAILURE(makeProductionAndGoHome());
         importTheExportAndCheckItsProduction();
     }
 }

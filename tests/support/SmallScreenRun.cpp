@@ -1,8 +1,11 @@
 #include "support/SmallScreenRun.h"
 
+#include "support/RealDisplay.h"
 #include "support/SpawnedProgram.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -48,4 +51,19 @@ exit $status)")
         << "the run on the 1366 × 768 display ran no test:\n"
         << result.output.toStdString();
     return true;
+}
+
+bool onTheScreenOfItsSize(bool smallScreen)
+{
+    if (!qmHasRealDisplay()) {
+        if (qmRealDisplayExpected())
+            ADD_FAILURE() << "needs a real X display";
+        return false;
+    }
+    if (smallScreen && ranOnTheSmallScreen())
+        return false;
+    const QSize expected = smallScreen ? smallLaptopScreen : QSize(1920, 1080);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(screen, expected);
+    return screen == expected;
 }
