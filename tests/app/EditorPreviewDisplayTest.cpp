@@ -282,8 +282,9 @@ TEST_P(EditorPreviewDisplay, AClipsPictureShowsWholeAndNoSectionLiesOverAnother)
     EXPECT_LE(std::abs(frame.center().x() - pane.center().x()), 2);
     EXPECT_LE(std::abs(frame.center().y() - pane.center().y()), 2);
     // Where the window has room, the preview keeps its own height.
-    if (!GetParam().smallScreen && GetParam().maximized)
+    if (!GetParam().smallScreen && GetParam().maximized) {
         EXPECT_EQ(pane.height(), EditorPreviewPane::preferredHeight);
+    }
     window.close();
 }
 

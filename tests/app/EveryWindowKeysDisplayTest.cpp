@@ -15,12 +15,11 @@
 #include "projection/ProjectionViewController.h"
 #include "storage/PersistenceManager.h"
 #include "support/RealDisplay.h"
-#include "support/SpawnedProgram.h"
+#include "support/XTestInput.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,17 +36,6 @@
 namespace {
 
 using Kind = MarkingAuxiliaryWindowKind;
-
-void xdotool(const QStringList& arguments)
-{
-    SpawnedProgram program;
-    program.program = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    program.arguments = arguments;
-    program.timeoutMs = 20000;
-    const SpawnedProgram::Result result = program.run();
-    ASSERT_TRUE(result.finished && result.exited && result.exitCode == 0)
-        << "xdotool " << arguments.join(' ').toStdString() << ": " << result.output.toStdString();
-}
 
 void clickAt(const QPoint& global)
 {

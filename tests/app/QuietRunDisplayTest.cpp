@@ -20,6 +20,7 @@
 #include "support/SpawnedProgram.h"
 #include "support/TestEnvironment.h"
 #include "support/TestVideos.h"
+#include "support/XTestInput.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -230,7 +231,8 @@ protected:
     int askAboutTheCellsOf(const QString& role, const QString& name)
     {
         std::optional<AccessibilityBus::Node> view;
-        QTest::qWaitFor(
+        // Whether it came is told below, with what is on screen.
+        (void)QTest::qWaitFor(
             [&] {
                 for (const AccessibilityBus::Node& node : m_bus.every(m_program->processId())) {
                     if (node.role == role && node.name == name)
@@ -604,18 +606,25 @@ TEST_P(QuietRunDisplayKeys, KeysThatAScreenReaderLeavesUnansweredAreToldOnlyWhen
         startProgram(RunningProgram::Piped::both,
                      askedFor ? QStringLiteral("qt.accessibility.atspi.warning=true") : QString()));
     ASSERT_TRUE(waitFor(QStringLiteral("push button"), QStringLiteral("Abrir"))) << onScreen();
-    ASSERT_TRUE(m_bus.listenTo(QStringLiteral("object:state-changed:focused")));
+    // A screen reader that follows the focus. The program hands keys to the registry once it has
+    // read that somebody listens, which it tells by the first focus it reports.
+    ASSERT_TRUE(m_bus.watchFocus());
+    bool told = false;
+    for (int tab = 0; tab < 20 && !told; ++tab) {
+        xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+        told = QTest::qWaitFor([&] { return !m_bus.focused().isEmpty(); }, 1000);
+    }
+    ASSERT_TRUE(told) << "Tab moved no focus that the program told";
     const qint64 registry = m_bus.registryProcessId();
     ASSERT_GT(registry, 0);
-    // The registry answers for the keys it types before it reads what the program says of them:
-    // of several keys, some reach it stopped.
-    for (int round = 0; round < 3; ++round) {
-        m_bus.typeText(QStringLiteral("xxxxxxxx"));
-        ::kill(pid_t(registry), SIGSTOP);
-        QTest::qWait(1500);
-        ::kill(pid_t(registry), SIGCONT);
-        QTest::qWait(200);
-    }
+    // The registry stopped before the keys come, and the keys typed through the X server, not by
+    // the registry: the program tells it of each key, and none of them is answered.
+    ::kill(pid_t(registry), SIGSTOP);
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"),
+             QStringLiteral("xxxx")});
+    // Each question waits 100 ms for its answer.
+    QTest::qWait(1500);
+    ::kill(pid_t(registry), SIGCONT);
     ASSERT_TRUE(m_program->isRunning());
     ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
     if (askedFor)
