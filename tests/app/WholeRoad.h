@@ -7,6 +7,7 @@
 #include "editor/EditorScreen.h"
 #include "marking/MarkingWorkspaceSession.h"
 #include "model/ButtonLayoutSnapshot.h"
+#include "support/TestButtons.h"
 #include "support/TestVideos.h"
 
 #include <QAbstractButton>
@@ -64,19 +65,8 @@ protected:
     {
         ButtonLayoutSnapshot layout;
         layout.createdAt = Date{1.0};
-        const auto button = [](const QString& title, ButtonType type, const QString& key) {
-            ButtonDefinition definition;
-            definition.id = QUuid::createUuid();
-            definition.title = title;
-            definition.type = type;
-            definition.frame = CGRectCodable{0, 0, 120, 40};
-            definition.backgroundColor = "#336699";
-            definition.foregroundColor = "#FFFFFF";
-            definition.shortcut = key;
-            return definition;
-        };
-        layout.buttons = {button("Ataque", ButtonType::category, "a"),
-                          button("Inicio", ButtonType::master, "i")};
+        layout.buttons = {testButton("Ataque", ButtonType::category, "a"),
+                          testButton("Inicio", ButtonType::master, "i")};
         writeFile(QUrl(store->buttonLayoutFileUrl("default")).toLocalFile(),
                   QByteArray::fromStdString(layout.toJson().dump()));
     }
@@ -84,6 +74,17 @@ protected:
     bool reaches(ContentScreen screen)
     {
         return waitUntil([&] { return controller().currentScreen() == screen; });
+    }
+
+    // The panel written, the window shown and a new analysis of the video started from the
+    // picker, as far as its marking screen.
+    void startAnAnalysisOfTheVideo()
+    {
+        writePanel();
+        showView();
+        chooser.openAnswers = {videoPath};
+        controller().pickerNewAnalysis();
+        ASSERT_TRUE(reaches(ContentScreen::marking));
     }
 
     // A button of the screen shown, clicked once it shows.

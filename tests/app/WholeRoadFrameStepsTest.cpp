@@ -57,11 +57,7 @@ TEST_F(WholeRoad, TheCourtViewStepsOneFrameOfTheVideoOfEitherOfTwoAnalysesOfIt)
         videoPath = fiftyFramesVideo(8.0);
         ASSERT_FALSE(videoPath.isEmpty());
         services.importers = &realImporters;
-        writePanel();
-        showView();
-        chooser.openAnswers = {videoPath};
-        controller().pickerNewAnalysis();
-        ASSERT_TRUE(reaches(ContentScreen::marking));
+        ASSERT_NO_FATAL_FAILURE(startAnAnalysisOfTheVideo());
         ASSERT_NO_FATAL_FAILURE(tag(tagged));
         for (const Mark& mark : store->marks()) // as the court chart places each shot
             store->setMarkCourtPosition(mark.id, 0.3, 0.6);
@@ -110,11 +106,7 @@ TEST_F(WholeRoad, AfterANewStartTheEditorStepsOneFrameOfTheClipsVideo)
 {
     videoPath = fiftyFramesVideo(4.0);
     ASSERT_FALSE(videoPath.isEmpty());
-    writePanel();
-    showView();
-    chooser.openAnswers = {videoPath};
-    controller().pickerNewAnalysis();
-    ASSERT_TRUE(reaches(ContentScreen::marking));
+    ASSERT_NO_FATAL_FAILURE(startAnAnalysisOfTheVideo());
     ASSERT_NO_FATAL_FAILURE(tag(2));
     const QUuid media = store->currentMedia()->id;
     click(QStringLiteral("markingHomeButton"));

@@ -18,11 +18,7 @@
 
 TEST_F(WholeRoad, ANewAnalysisIsTaggedByShortcutAndLandsOnDiskAndAtHome)
 {
-    writePanel();
-    showView();
-    chooser.openAnswers = {videoPath};
-    controller().pickerNewAnalysis();
-    ASSERT_TRUE(waitUntil([&] { return controller().currentScreen() == ContentScreen::marking; }));
+    ASSERT_NO_FATAL_FAILURE(startAnAnalysisOfTheVideo());
     ASSERT_NE(workspace, nullptr);
     MarkingWorkspaceSession& session = workspace->session();
     ASSERT_TRUE(waitUntil([&] { return session.isVideoReadyForPlayback(); }));
@@ -89,12 +85,8 @@ TEST_F(WholeRoad, AnImportedAnalysisFindsItsVideoAfterAProductionOfAnotherOfThat
         SCOPED_TRACE(actions);
         SetUp();
         services.importers = &realImporters;
-        writePanel();
-        showView();
         // An analysis of the video, and its production opened and left.
-        chooser.openAnswers = {videoPath};
-        controller().pickerNewAnalysis();
-        ASSERT_TRUE(reaches(ContentScreen::marking));
+        ASSERT_NO_FATAL_FAILURE(startAnAnalysisOfTheVideo());
         tag(actions);
         ASSERT_NO_FATAL_FAILURE(makeProductionAndGoHome());
         importTheExportAndCheckItsProduction();
@@ -174,11 +166,7 @@ TEST_F(WholeRoad, AnEditorProjectPlaysAndExportsAClipOfEachOfTwoAnalysesOfOneVid
         editorServices.playerFactory = playerFactory.get();
         editorServices.persistence = persistence.get();
         screens->setEditorServices(editorServices);
-        writePanel();
-        showView();
-        chooser.openAnswers = {videoPath};
-        controller().pickerNewAnalysis();
-        ASSERT_TRUE(reaches(ContentScreen::marking));
+        ASSERT_NO_FATAL_FAILURE(startAnAnalysisOfTheVideo());
         ASSERT_NO_FATAL_FAILURE(tag(tagged));
         const QUuid taggedMedia = store->currentMedia()->id;
         click(QStringLiteral("markingHomeButton"));

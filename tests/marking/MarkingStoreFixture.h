@@ -9,6 +9,7 @@
 #include "state/MediaAppStatePlayer.h"
 #include "state/StoreOnDisk.h"
 #include "support/FakeAppStatePlayer.h"
+#include "support/TestButtons.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -121,18 +122,7 @@ protected:
     static ButtonDefinition button(const QString& title, ButtonType type,
                                    const QString& shortcut = {}, double pre = 0, double post = 0)
     {
-        ButtonDefinition definition;
-        definition.id = QUuid::createUuid();
-        definition.title = title;
-        definition.type = type;
-        definition.frame = CGRectCodable{0, 0, 120, 40};
-        definition.backgroundColor = "#336699";
-        definition.foregroundColor = "#FFFFFF";
-        if (!shortcut.isEmpty())
-            definition.shortcut = shortcut;
-        definition.markPreSeconds = pre;
-        definition.markPostSeconds = post;
-        return definition;
+        return testButton(title, type, shortcut, pre, post);
     }
 
     QString root;
