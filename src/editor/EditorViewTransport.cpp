@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,6 +29,9 @@ QString badge(int level)
 {
     return QStringLiteral("×") + QString::number(int(stepRate(level)));
 }
+
+// Player times are seconds as doubles: source times this near count as one.
+constexpr double kTimeSlackMs = 0.5;
 
 } // namespace
 
@@ -125,13 +129,10 @@ void EditorView::stepFrame(int direction)
             fps = *rate;
         }
     }
-    const double now = m_previewPlayer->currentTimeSeconds();
-    if (!std::isfinite(now))
+    const std::optional<double> now = previewSourceSeconds();
+    if (!now)
         return;
-    double target = now + direction / fps;
-    if (direction < 0 && target <= 0)
-        target = 0;
-    seekExactly(target);
+    moveAlongClips(*now + direction / fps, direction, false);
 }
 
 void EditorView::stepBackwardFrame()
@@ -148,13 +149,124 @@ void EditorView::jumpBy(qint64 deltaMs)
 {
     if (!m_previewPlayer)
         return;
-    const double now = m_previewPlayer->currentTimeSeconds();
-    if (!std::isfinite(now))
+    const std::optional<double> now = previewSourceSeconds();
+    if (!now)
         return;
-    double target = now + double(deltaMs) / 1000;
-    if (deltaMs < 0 && target <= 0)
-        target = 0;
-    seekToKeyFrame(target);
+    moveAlongClips(*now + double(deltaMs) / 1000, deltaMs < 0 ? -1 : 1, true);
+}
+
+std::optional<double> EditorView::previewSourceSeconds() const
+{
+    if (!m_previewPlayer)
+        return std::nullopt;
+    // A new player whose queued steps have not run lands where they take it.
+    if (m_stepsPendingFor == m_previewPlayer.get()) {
+        if (m_pendingLanding)
+            return m_pendingLanding->sourceSeconds;
+        if (m_selectedEditorClip)
+            return double(m_selectedEditorClip->tInMs) / 1000;
+        return std::nullopt;
+    }
+    // The player tells its time once its seeks land: steps asked meanwhile go on from the last
+    // one, so a held key walks on frame after frame.
+    if (m_seeksInFlight > 0 && m_seekTargetSeconds)
+        return *m_seekTargetSeconds;
+    const double now = m_previewPlayer->currentTimeSeconds();
+    return std::isfinite(now) ? std::optional<double>(now) : std::nullopt;
+}
+
+double EditorView::lastFrameMs(const EditorClip& clip) const
+{
+    // A frame counts as shown from 1 ms before its own time (marks store whole milliseconds,
+    // truncated): nearer the out point than this, the frame at the out point may show.
+    constexpr double outPointFrameMarginMs = 2;
+    return std::max(double(clip.tInMs), outPointMs(clip) - outPointFrameMarginMs);
+}
+
+std::optional<EditorClip> EditorView::neighbourClipWithFrames(const EditorClip& clip, int direction)
+{
+    const QList<EditorClip> clips = timelineVideoClips();
+    int index = -1;
+    for (int i = 0; i < clips.size() && index < 0; ++i)
+        if (clips[i].id == clip.id)
+            index = i;
+    if (index < 0)
+        return std::nullopt;
+    // Passed over as playback passes them, and said so.
+    for (int i = index + direction; i >= 0 && i < clips.size(); i += direction) {
+        if (!startsPastVideoEnd(clips[i]))
+            return clips[i];
+        notePastVideoEnd(clips[i]);
+    }
+    return std::nullopt;
+}
+
+void EditorView::moveAlongClips(double targetSeconds, int direction, bool carryOver)
+{
+    if (!std::isfinite(targetSeconds))
+        return;
+    if (!m_selectedEditorClip) {
+        seekExactly(std::max(targetSeconds, 0.0));
+        return;
+    }
+    const EditorClip clip = *m_selectedEditorClip;
+    const double targetMs = targetSeconds * 1000;
+    const double startMs = double(clip.tInMs);
+    const double lastMs = lastFrameMs(clip);
+    const bool noFrames = startsPastVideoEnd(clip);
+    if (direction > 0 && (noFrames || targetMs > lastMs + kTimeSlackMs)) {
+        // Past the out point: the next clip's first frame, as playback goes on there.
+        if (const std::optional<EditorClip> next = neighbourClipWithFrames(clip, 1))
+            showClipAt(*next, double(next->tInMs));
+        else if (!noFrames)
+            showClipAt(clip, lastMs);
+        return;
+    }
+    if (direction < 0 && (noFrames || targetMs < startMs - kTimeSlackMs)) {
+        // Before the in point: the previous clip's last frame, or as far before its out point
+        // as a jump has left to go.
+        if (const std::optional<EditorClip> previous = neighbourClipWithFrames(clip, -1)) {
+            const double beyondMs = carryOver ? startMs - targetMs : 0;
+            showClipAt(*previous, std::clamp(outPointMs(*previous) - beyondMs,
+                                             double(previous->tInMs), lastFrameMs(*previous)));
+        } else if (!noFrames) {
+            showClipAt(clip, startMs);
+        }
+        return;
+    }
+    showClipAt(clip, std::clamp(targetMs, startMs, lastMs));
+}
+
+void EditorView::showClipAt(const EditorClip& clip, double sourceMs)
+{
+    const double timelineMs = double(clip.positionMs) + (sourceMs - double(clip.tInMs));
+    const double sourceSeconds = sourceMs / 1000;
+    const bool selected = m_selectedEditorClip && m_selectedEditorClip->id == clip.id;
+    if (!selected) {
+        const std::optional<Media> media = mediaFor(clip);
+        if (!media || !media->videoPath)
+            return;
+        if (!showsVideoOf(*media)) {
+            // A player of the clip's file, made now, lands there, playing only if the preview
+            // was.
+            const bool play = m_isPlaying;
+            showClip(clip);
+            landNewPlayer(qint64(std::llround(timelineMs)), sourceSeconds, play);
+            return;
+        }
+        m_reachedBackwardsClipId.reset();
+        m_selectedEditorClip = clip;
+        emit selectionChanged();
+        watchOutPoint();
+    }
+    if (landNewPlayer(qint64(std::llround(timelineMs)), sourceSeconds, m_isPlaying))
+        return;
+    // Already there (a held key at the first or the last frame of the clips): no seek, which
+    // would decode the frame again from its key frame.
+    const std::optional<double> now = previewSourceSeconds();
+    if (!selected || !now || std::abs(*now - sourceSeconds) * 1000 >= kTimeSlackMs)
+        seekExactly(sourceSeconds);
+    setCurrentTime(timelineMs);
 }
 
 std::optional<int> EditorView::indexOfSelectedClip(const QList<EditorClip>& clips) const
@@ -243,15 +355,8 @@ void EditorView::installPlaybackObserver()
     std::weak_ptr<AppStatePlayer> weak = m_previewPlayer;
     m_playbackObserver =
         m_previewPlayer->addPeriodicTimeObserver(0.1, [this, weak](double seconds) {
-            if (weak.expired())
-                return;
-            QMetaObject::invokeMethod(
-                this,
-                [this, weak, seconds] {
-                    if (const auto player = weak.lock())
-                        handlePlaybackTick(player.get(), seconds);
-                },
-                Qt::QueuedConnection);
+            if (!weak.expired())
+                queueFollowerStep(weak, seconds, &EditorView::handlePlaybackTick);
         });
     // The end of the file is the out point of a clip that reaches it: the player stops on its
     // last frame, whose time is short of the file's length. It is the end of the clip shown as
@@ -275,6 +380,18 @@ void EditorView::installPlaybackObserver()
             Qt::QueuedConnection);
     });
     watchOutPoint();
+}
+
+void EditorView::queueFollowerStep(std::weak_ptr<AppStatePlayer> weak, double seconds,
+                                   void (EditorView::*step)(AppStatePlayer*, double))
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, weak, seconds, step] {
+            if (const auto player = weak.lock())
+                (this->*step)(player.get(), seconds);
+        },
+        Qt::QueuedConnection);
 }
 
 void EditorView::watchOutPoint()
@@ -308,8 +425,7 @@ double EditorView::outPointMs(const EditorClip& clip) const
     return end;
 }
 
-void EditorView::handleOutPointCrossed(AppStatePlayer* player, const QUuid& clipId,
-                                       double seconds)
+void EditorView::handleOutPointCrossed(AppStatePlayer* player, const QUuid& clipId, double seconds)
 {
     if (!player || player != m_previewPlayer.get() || !m_selectedEditorClip ||
         m_selectedEditorClip->id != clipId || m_seeksInFlight > 0 || !(player->rate() > 0))
@@ -362,8 +478,7 @@ void EditorView::handlePlaybackTick(AppStatePlayer* player, double seconds)
     const double tm = seconds * 1000;
     const double start = double(clip.tInMs);
     const double end = outPointMs(clip);
-    if (start <= tm && tm <= end)
-        setCurrentTime(double(clip.positionMs) + (tm - start));
+    showSourceTime(clip, tm);
     if (m_speedMode.kind == EditorSpeedMode::Kind::reverse && player->rate() < 0 &&
         tm <= start + 100) {
         endPlayback(player);
@@ -374,6 +489,27 @@ void EditorView::handlePlaybackTick(AppStatePlayer* player, double seconds)
     // A player that stopped at the end of its file was playing up to this out point.
     m_isPlaying = m_isPlaying || wasPlaying;
     reachOutPoint(clip, player);
+}
+
+void EditorView::showSourceTime(const EditorClip& clip, double sourceMs)
+{
+    const double start = double(clip.tInMs);
+    if (start <= sourceMs && sourceMs <= outPointMs(clip))
+        setCurrentTime(double(clip.positionMs) + (sourceMs - start));
+}
+
+void EditorView::followLandedSeek(AppStatePlayer* player, double seconds)
+{
+    if (!player || player != m_previewPlayer.get() || m_seeksInFlight > 0 || !m_selectedEditorClip)
+        return;
+    // Playing, this is the tick the landing made, which came while the seek still counted.
+    if (player->rate() != 0) {
+        handlePlaybackTick(player, seconds);
+        return;
+    }
+    // Paused, no tick comes after it: the time shows where the picture stopped.
+    if (std::isfinite(seconds))
+        showSourceTime(*m_selectedEditorClip, seconds * 1000);
 }
 
 void EditorView::reachOutPoint(const EditorClip& clip, AppStatePlayer* player)
