@@ -263,8 +263,8 @@ private:
     void seekExactly(double seconds);
     // A step of the follower for a time the player reported, on a later turn (it may replace
     // the player), and only while that player lives.
-    void queueFollowerStep(std::weak_ptr<AppStatePlayer> player, double seconds,
-                           void (EditorView::*step)(AppStatePlayer*, double));
+    enum class FollowerStep { tick, landing };
+    void queueFollowerStep(std::weak_ptr<AppStatePlayer> player, double seconds, FollowerStep step);
     // The follower's step for the time a landed seek left the player at (see seekExactly).
     void followLandedSeek(AppStatePlayer* player, double seconds);
     // The time shown follows a source time of the clip, when it lies within the clip.

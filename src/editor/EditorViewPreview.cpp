@@ -175,7 +175,7 @@ void EditorView::seekExactly(double seconds)
             return;
         // The tick of the landing came while this seek still counted, so the follower let it
         // go; paused, no other comes. Queued as ticks are.
-        queueFollowerStep(weak, player->currentTimeSeconds(), &EditorView::followLandedSeek);
+        queueFollowerStep(weak, player->currentTimeSeconds(), FollowerStep::landing);
     });
 }
 

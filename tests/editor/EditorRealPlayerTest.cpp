@@ -463,7 +463,7 @@ TEST_F(EditorScreenRealPlayer, PausedTheTimeFollowsEveryStepAndJumpAcrossTwoFile
     }));
     const EditorClip b = editor().currentProject().videoTracks[0].clips.last();
     ASSERT_EQ(b.positionMs, 2200);
-    const auto* bar = screen->findChild<UnifiedTimelineBar*>(QStringLiteral("editorScrubBar"));
+    auto* bar = screen->findChild<UnifiedTimelineBar*>(QStringLiteral("editorScrubBar"));
     ASSERT_NE(bar, nullptr);
     const auto press = [&](Qt::Key key) { QTest::keyClick(window.get(), key); };
 
@@ -554,7 +554,7 @@ TEST_F(EditorScreenRealPlayer, PausedTheTimeFollowsEveryStepAndJumpAcrossTwoFile
         SCOPED_TRACE(progress);
         const QRectF track = bar->trackRect();
         QTest::mouseClick(
-            const_cast<UnifiedTimelineBar*>(bar), Qt::LeftButton, Qt::NoModifier,
+            bar, Qt::LeftButton, Qt::NoModifier,
             QPointF(track.left() + progress * track.width(), track.center().y()).toPoint());
         ASSERT_TRUE(pausedAt(progress < 0.5 ? a : b)) << trace();
     }
